@@ -1,0 +1,221 @@
+#include "fixedrec.h"
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarven {
+
+namespace {
+void check(std::size_t size, std::size_t off, std::size_t width) {
+    if (off > size || width > size - off)
+        throw std::out_of_range("record field at offset " + std::to_string(off) + " width " +
+                                std::to_string(width) + " outside a record of " + std::to_string(size) + " bytes");
+}
+template <typename U>
+void putLE(std::span<std::uint8_t> buf, std::size_t off, U v) {
+    check(buf.size(), off, sizeof(U));
+    for (std::size_t i = 0; i < sizeof(U); ++i) buf[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+template <typename U>
+U getLE(std::span<const std::uint8_t> buf, std::size_t off) {
+    check(buf.size(), off, sizeof(U));
+    U v = 0;
+    for (std::size_t i = 0; i < sizeof(U); ++i) v |= static_cast<U>(static_cast<U>(buf[off + i]) << (8 * i));
+    return v;
+}
+} // namespace
+
+void putByte(std::span<std::uint8_t> buf, std::size_t off, std::uint8_t v) {
+    check(buf.size(), off, 1);
+    buf[off] = v;
+}
+void putInt16(std::span<std::uint8_t> buf, std::size_t off, std::int16_t v) {
+    putLE<std::uint16_t>(buf, off, static_cast<std::uint16_t>(v));
+}
+void putInt32(std::span<std::uint8_t> buf, std::size_t off, std::int32_t v) {
+    putLE<std::uint32_t>(buf, off, static_cast<std::uint32_t>(v));
+}
+void putSingle(std::span<std::uint8_t> buf, std::size_t off, float v) {
+    putLE<std::uint32_t>(buf, off, std::bit_cast<std::uint32_t>(v));
+}
+void putDouble(std::span<std::uint8_t> buf, std::size_t off, double v) {
+    putLE<std::uint64_t>(buf, off, std::bit_cast<std::uint64_t>(v));
+}
+void putText(std::span<std::uint8_t> buf, std::size_t off, std::size_t width, std::string_view text) {
+    check(buf.size(), off, width);
+    for (std::size_t i = 0; i < width; ++i)
+        buf[off + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : std::uint8_t{' '};
+}
+
+std::uint8_t getByte(std::span<const std::uint8_t> buf, std::size_t off) {
+    check(buf.size(), off, 1);
+    return buf[off];
+}
+std::int16_t getInt16(std::span<const std::uint8_t> buf, std::size_t off) {
+    return static_cast<std::int16_t>(getLE<std::uint16_t>(buf, off));
+}
+std::int32_t getInt32(std::span<const std::uint8_t> buf, std::size_t off) {
+    return static_cast<std::int32_t>(getLE<std::uint32_t>(buf, off));
+}
+float getSingle(std::span<const std::uint8_t> buf, std::size_t off) {
+    return std::bit_cast<float>(getLE<std::uint32_t>(buf, off));
+}
+double getDouble(std::span<const std::uint8_t> buf, std::size_t off) {
+    return std::bit_cast<double>(getLE<std::uint64_t>(buf, off));
+}
+std::string getText(std::span<const std::uint8_t> buf, std::size_t off, std::size_t width) {
+    check(buf.size(), off, width);
+    return std::string(reinterpret_cast<const char*>(buf.data() + off), width);
+}
+
+std::string fixedText(std::string_view text, std::size_t width) {
+    std::string s(text.substr(0, std::min(width, text.size())));
+    s.resize(width, ' ');
+    return s;
+}
+
+std::int16_t roundToInt16(double v) {
+    if (std::isnan(v)) return 0;
+    double r = std::nearbyint(v); // default rounding mode: half to even
+    if (r > std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
+    if (r < std::numeric_limits<std::int16_t>::min()) return std::numeric_limits<std::int16_t>::min();
+    return static_cast<std::int16_t>(r);
+}
+
+RecordFile::RecordFile(RecordFile&& o) noexcept
+    : f_(o.f_), len_(o.len_), path_(std::move(o.path_)), err_(std::move(o.err_)) {
+    o.f_ = nullptr;
+}
+RecordFile& RecordFile::operator=(RecordFile&& o) noexcept {
+    if (this != &o) {
+        close();
+        f_ = o.f_;
+        len_ = o.len_;
+        path_ = std::move(o.path_);
+        err_ = std::move(o.err_);
+        o.f_ = nullptr;
+    }
+    return *this;
+}
+RecordFile::~RecordFile() { close(); }
+
+bool RecordFile::open(const std::string& path, std::size_t recordLength) {
+    close();
+    path_ = path;
+    len_ = recordLength;
+    f_ = std::fopen(path.c_str(), "r+b");
+    if (!f_ && errno == ENOENT) f_ = std::fopen(path.c_str(), "w+b");
+    if (!f_) {
+        err_ = std::strerror(errno);
+        return false;
+    }
+    err_.clear();
+    return true;
+}
+
+bool RecordFile::openReadOnly(const std::string& path, std::size_t recordLength) {
+    close();
+    path_ = path;
+    len_ = recordLength;
+    f_ = std::fopen(path.c_str(), "rb");
+    if (!f_) {
+        err_ = std::strerror(errno);
+        return false;
+    }
+    err_.clear();
+    return true;
+}
+
+void RecordFile::close() {
+    if (f_) std::fclose(f_);
+    f_ = nullptr;
+}
+
+long RecordFile::count() const {
+    if (!f_ || len_ == 0) return 0;
+    struct stat st {};
+    std::fflush(f_);
+    if (fstat(fileno(f_), &st) != 0) return 0;
+    return static_cast<long>(static_cast<std::size_t>(st.st_size) / len_);
+}
+
+bool RecordFile::read(long n, std::span<std::uint8_t> buf) const {
+    if (buf.size() < len_) throw std::out_of_range("record buffer shorter than the record");
+    std::memset(buf.data(), 0, len_);
+    if (!f_ || n < 1) return false;
+    if (fseeko(f_, static_cast<off_t>(n - 1) * static_cast<off_t>(len_), SEEK_SET) != 0) return false;
+    std::size_t got = std::fread(buf.data(), 1, len_, f_);
+    if (got != len_) {
+        std::memset(buf.data(), 0, len_);
+        std::clearerr(f_);
+        return false;
+    }
+    return true;
+}
+
+Bytes RecordFile::read(long n) const {
+    Bytes b(len_);
+    read(n, b);
+    return b;
+}
+
+bool RecordFile::write(long n, std::span<const std::uint8_t> buf) {
+    if (!f_ || n < 1 || buf.size() < len_) return false;
+    if (fseeko(f_, static_cast<off_t>(n - 1) * static_cast<off_t>(len_), SEEK_SET) != 0) {
+        err_ = std::strerror(errno);
+        return false;
+    }
+    if (std::fwrite(buf.data(), 1, len_, f_) != len_) {
+        err_ = std::strerror(errno);
+        std::clearerr(f_);
+        return false;
+    }
+    return true;
+}
+
+bool RecordFile::flush() { return f_ && std::fflush(f_) == 0; }
+
+bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string* error) {
+    std::string tmp = path + ".new";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    auto fail = [&](const char* what) {
+        if (error) *error = std::string(what) + " " + tmp + ": " + std::strerror(errno);
+        if (f) std::fclose(f);
+        std::remove(tmp.c_str());
+        return false;
+    };
+    if (!f) return fail("cannot create");
+    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f) != data.size()) return fail("cannot write");
+    if (std::fflush(f) != 0 || fsync(fileno(f)) != 0) return fail("cannot write");
+    if (std::fclose(f) != 0) {
+        f = nullptr;
+        return fail("cannot close");
+    }
+    f = nullptr;
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot rename");
+    return true;
+}
+
+bool readWholeFile(const std::string& path, Bytes& out, std::string* error) {
+    out.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (error) *error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::uint8_t chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + got);
+    bool ok = !std::ferror(f);
+    if (!ok && error) *error = path + ": read error";
+    std::fclose(f);
+    return ok;
+}
+
+} // namespace tarven

@@ -1,0 +1,119 @@
+#include "qtplatform.h"
+
+#include "platform/codepage.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace tarven::platform {
+
+QString toQString(const std::string& text) { return QString::fromStdString(cp1252ToUtf8(text)); }
+std::string fromQString(const QString& text) { return utf8ToCp1252(text.toStdString()); }
+
+QString qtFilter(const std::string& filter) {
+    QStringList parts = toQString(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        QStringList pats = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        for (auto& p : pats) {
+            p = p.trimmed();
+            if (p == "*.*") p = "*";
+        }
+        desc.remove(QRegularExpression("\\s*\\([^)]*\\)\\s*$"));
+        out << desc + " (" + pats.join(' ') + ")";
+    }
+    return out.join(";;");
+}
+
+namespace {
+QMessageBox::StandardButton toQt(Answer a) {
+    switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+} // namespace
+
+Answer QtMessageBoxes::show(const MessageRequest& r) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(toQString(r.title));
+    box.setText(toQString(r.text));
+    switch (r.icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    QMessageBox::StandardButtons set;
+    switch (r.buttons) {
+    case Buttons::Ok: set = QMessageBox::Ok; break;
+    case Buttons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case Buttons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
+    case Buttons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    }
+    box.setStandardButtons(set);
+    box.setDefaultButton(toQt(defaultAnswer(r)));
+    switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default:
+        // Closed with Escape or the window's close box.
+        return hasButton(r.buttons, Answer::Cancel) ? Answer::Cancel
+               : hasButton(r.buttons, Answer::No)   ? Answer::No
+                                                    : Answer::Ok;
+    }
+}
+
+std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& r) {
+    QFileDialog dlg(parent_, toQString(r.title), toQString(r.initialFolder), qtFilter(r.filter));
+    dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!r.save || !r.confirmOverwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!r.defaultExtension.empty()) dlg.setDefaultSuffix(toQString(r.defaultExtension));
+    if (!r.initialName.empty()) dlg.selectFile(toQString(r.initialName));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return fromQString(dlg.selectedFiles().first());
+}
+
+void QtEventPump::giveTurn() { QCoreApplication::processEvents(); }
+
+QtHelpViewer::~QtHelpViewer() { delete browser_.data(); }
+
+void QtHelpViewer::open(const QString& page, const QString& title) {
+    if (!browser_) {
+        browser_ = new QTextBrowser;
+        browser_->setAttribute(Qt::WA_DeleteOnClose, false);
+        browser_->resize(640, 480);
+    }
+    browser_->setWindowTitle(title);
+    if (QFileInfo::exists(page))
+        browser_->setSource(QUrl::fromLocalFile(page));
+    else
+        browser_->setHtml("<p>This help topic is not available:</p><p>" + page.toHtmlEscaped() + "</p>");
+    browser_->show();
+    browser_->raise();
+}
+
+void QtHelpViewer::showTopic(const std::string& helpFile, long context) {
+    QString folder = toQString(helpFile) + ".d/";
+    open(folder + QString::number(context) + ".html", "Help");
+}
+
+void QtHelpViewer::showFinder(const std::string& helpFile) {
+    open(toQString(helpFile) + ".d/index.html", "Help topics");
+}
+
+} // namespace tarven::platform

@@ -1,0 +1,63 @@
+// Qt implementations of the platform services, for the desktop program.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <QWidget>
+class QTextBrowser;
+
+namespace tarven::platform {
+
+QString toQString(const std::string& text);   // from the system's code page
+std::string fromQString(const QString& text); // to the system's code page
+// "Desc|*.a;*.b|All|*.*" to Qt's "Desc (*.a *.b);;All (*)".
+QString qtFilter(const std::string& filter);
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    explicit QtMessageBoxes(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+    Answer show(const MessageRequest& request) override;
+private:
+    QPointer<QWidget> parent_;
+};
+
+class QtFileDialogs : public FileDialogs {
+public:
+    explicit QtFileDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+    std::optional<std::string> choose(const FileDialogRequest& request) override;
+private:
+    QPointer<QWidget> parent_;
+};
+
+class QtEventPump : public EventPump {
+public:
+    void giveTurn() override;
+};
+
+// Help pages are HTML files of our own, kept beside the help file's name:
+// "<help file>.d/<context>.html", and "index.html" for the contents.
+class QtHelpViewer : public HelpViewer {
+public:
+    ~QtHelpViewer() override;
+    void showTopic(const std::string& helpFile, long context) override;
+    void showFinder(const std::string& helpFile) override;
+private:
+    void open(const QString& page, const QString& title);
+    QPointer<QTextBrowser> browser_;
+};
+
+class QtPlatform {
+public:
+    QtMessageBoxes messages;
+    QtFileDialogs files;
+    QtEventPump events;
+    QtHelpViewer help;
+    Platform platform() { return Platform{messages, files, events, help}; }
+};
+
+} // namespace tarven::platform

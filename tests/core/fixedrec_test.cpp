@@ -1,0 +1,127 @@
+#include "core/fixedrec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
+using namespace tarven;
+
+TEST(FixedRecord, FieldsAreLittleEndianAtTheirOffsets) {
+    Bytes b(16, 0xAA);
+    putInt16(b, 0, -2);
+    putSingle(b, 2, 1.0f);
+    putByte(b, 6, 200);
+    putInt32(b, 7, 0x01020304);
+    putText(b, 11, 5, "ab");
+    const Bytes expect = {0xFE, 0xFF, 0x00, 0x00, 0x80, 0x3F, 200, 0x04, 0x03, 0x02, 0x01,
+                          'a',  'b',  ' ',  ' ',  ' '};
+    EXPECT_EQ(b, expect);
+    EXPECT_EQ(getInt16(b, 0), -2);
+    EXPECT_EQ(getSingle(b, 2), 1.0f);
+    EXPECT_EQ(getByte(b, 6), 200);
+    EXPECT_EQ(getInt32(b, 7), 0x01020304);
+    EXPECT_EQ(getText(b, 11, 5), "ab   ");
+}
+
+TEST(FixedRecord, TextIsCutOrPaddedToItsWidth) {
+    struct Case { const char* in; std::size_t width; const char* out; };
+    for (auto c : {Case{"", 3, "   "}, Case{"abc", 3, "abc"}, Case{"abcdef", 3, "abc"}, Case{"a b", 5, "a b  "}}) {
+        EXPECT_EQ(fixedText(c.in, c.width), c.out);
+        Bytes b(c.width);
+        putText(b, 0, c.width, c.in);
+        EXPECT_EQ(getText(b, 0, c.width), c.out);
+    }
+}
+
+TEST(FixedRecord, FieldOutsideTheRecordThrows) {
+    Bytes b(4);
+    EXPECT_THROW(putInt16(b, 3, 1), std::out_of_range);
+    EXPECT_THROW(getSingle(b, 1), std::out_of_range);
+    EXPECT_THROW(putText(b, 2, 3, "x"), std::out_of_range);
+    EXPECT_THROW(getByte(b, std::numeric_limits<std::size_t>::max()), std::out_of_range);
+    EXPECT_NO_THROW(putSingle(b, 0, 2.0f));
+}
+
+TEST(FixedRecord, RoundToInt16IsHalfEvenAndClamped) {
+    struct Case { double in; std::int16_t out; };
+    for (auto c : {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-2.5, -2}, Case{-3.5, -4}, Case{2.4999, 2},
+                   Case{40000, 32767}, Case{-40000, -32768}})
+        EXPECT_EQ(roundToInt16(c.in), c.out) << c.in;
+}
+
+TEST(FixedRecord, SequentialWriterAndReaderKeepTheOffsets) {
+    Bytes b(11);
+    RecordWriter w(b);
+    w.text("xy", 3).i16(7).single(-1.5f).byte(9).byte(1);
+    EXPECT_EQ(w.offset(), 11u);
+    RecordReader r(b);
+    EXPECT_EQ(r.text(3), "xy ");
+    EXPECT_EQ(r.i16(), 7);
+    EXPECT_EQ(r.single(), -1.5f);
+    EXPECT_EQ(r.byte(), 9);
+    EXPECT_EQ(r.byte(), 1);
+}
+
+class RecordFileTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("tarven_recfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(RecordFileTest, OpenCreatesAnEmptyFileAndRecordsLandAtTheirPlace) {
+    auto path = (dir / "r.dat").string();
+    RecordFile f;
+    ASSERT_TRUE(f.open(path, 4));
+    EXPECT_EQ(f.count(), 0);
+    Bytes rec = {1, 2, 3, 4};
+    ASSERT_TRUE(f.write(3, rec));
+    EXPECT_EQ(f.count(), 3);
+    f.close();
+    Bytes all;
+    ASSERT_TRUE(readWholeFile(path, all));
+    EXPECT_EQ(all, (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}));
+}
+
+TEST_F(RecordFileTest, ReadPastTheEndGivesABlankRecord) {
+    auto path = (dir / "r.dat").string();
+    RecordFile f;
+    ASSERT_TRUE(f.open(path, 4));
+    ASSERT_TRUE(f.write(1, Bytes{9, 9, 9, 9}));
+    Bytes buf(4, 0x55);
+    EXPECT_TRUE(f.read(1, buf));
+    EXPECT_EQ(buf, (Bytes{9, 9, 9, 9}));
+    EXPECT_FALSE(f.read(2, buf));
+    EXPECT_EQ(buf, (Bytes{0, 0, 0, 0}));
+    EXPECT_FALSE(f.read(0, buf));
+    EXPECT_EQ(f.read(-5), Bytes(4, 0));
+}
+
+TEST_F(RecordFileTest, PartialLastRecordReadsBlank) {
+    auto path = (dir / "short.dat").string();
+    ASSERT_TRUE(writeFileAtomically(path, Bytes{1, 2, 3, 4, 5, 6}));
+    RecordFile f;
+    ASSERT_TRUE(f.openReadOnly(path, 4));
+    EXPECT_EQ(f.count(), 1);
+    EXPECT_EQ(f.read(2), Bytes(4, 0));
+}
+
+TEST_F(RecordFileTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
+    auto path = (dir / "p.wwd").string();
+    ASSERT_TRUE(writeFileAtomically(path, Bytes{1}));
+    ASSERT_TRUE(writeFileAtomically(path, Bytes{2, 3}));
+    Bytes all;
+    ASSERT_TRUE(readWholeFile(path, all));
+    EXPECT_EQ(all, (Bytes{2, 3}));
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
+TEST_F(RecordFileTest, AtomicWriteIntoAMissingFolderFailsAndSaysWhy) {
+    std::string err;
+    EXPECT_FALSE(writeFileAtomically((dir / "no" / "such.wwd").string(), Bytes{1}, &err));
+    EXPECT_NE(err.find("such.wwd"), std::string::npos);
+}
