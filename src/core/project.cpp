@@ -1,0 +1,57 @@
+#include "core/project.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace tarven {
+
+namespace {
+
+void requireIndex(int n, int low, int high, const char* what) {
+    if (n < low || n > high)
+        throw std::out_of_range(std::string(what) + " " + std::to_string(n) + " is outside " +
+                                std::to_string(low) + " to " + std::to_string(high));
+}
+
+} // namespace
+
+bool Project::isFreeUnitNumber(int n) const {
+    return n >= 1 && n <= maxUnits && units[static_cast<std::size_t>(n)].type == 0;
+}
+
+bool Project::isExit(int n) const {
+    if (n < 1 || n > maxUnits) return false;
+    const unitrec& u = units[static_cast<std::size_t>(n)];
+    return u.type != 0 && u.endunit == n;
+}
+
+bool Project::hasOptimizeRecord() const {
+    return hasOptimizeName(units[optimizeElement]);
+}
+
+void Project::clearUnit(int n) {
+    requireIndex(n, 1, optimizeElement, "unit element");
+    units[static_cast<std::size_t>(n)] = units[0];
+}
+
+void Project::clearTemplate(int t) {
+    requireIndex(t, 1, lastTemplate, "unit template");
+    unittemplates[static_cast<std::size_t>(t)] = unittemplates[0];
+}
+
+void Project::clearWaste(int n) {
+    requireIndex(n, 1, lastWaste, "waste");
+    wastes[static_cast<std::size_t>(n)] = wastes[0];
+}
+
+SheetMapSettings<unitrec> Project::sheetMap(int s) {
+    requireIndex(s, 1, sheetCount, "sheet");
+    return SheetMapSettings<unitrec>(unittemplates[static_cast<std::size_t>(s)]);
+}
+
+SheetMapSettings<const unitrec> Project::sheetMap(int s) const {
+    requireIndex(s, 1, sheetCount, "sheet");
+    return SheetMapSettings<const unitrec>(unittemplates[static_cast<std::size_t>(s)]);
+}
+
+} // namespace tarven
