@@ -1,0 +1,531 @@
+#include "core/numtext.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace tarven {
+
+namespace {
+
+// The decimal digits of a positive finite magnitude: value = d[0].d[1]d[2]...
+// times 10^exp; digits at or past n are zeros, and n == 0 means the value 0.
+struct Digits {
+    char d[24];
+    int n = 0;
+    int exp = 0;
+    char at(int k) const { return (k >= 0 && k < n) ? d[k] : '0'; }
+};
+
+// Rounds the magnitude to `sig` significant decimal digits (1 to 17), as the
+// value's decimal text with that many digits shows it.
+void decompose(double mag, int sig, Digits& out) {
+    char buf[48];
+    auto res = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, sig - 1);
+    const char* p = buf;
+    const char* end = res.ptr;
+    out.n = 0;
+    while (p < end && *p != 'e') {
+        if (*p >= '0' && *p <= '9' && out.n < static_cast<int>(sizeof out.d)) out.d[out.n++] = *p;
+        ++p;
+    }
+    int e = 0;
+    bool neg = false;
+    if (p < end && *p == 'e') {
+        ++p;
+        if (p < end && (*p == '+' || *p == '-')) neg = (*p++ == '-');
+        while (p < end && *p >= '0' && *p <= '9') e = e * 10 + (*p++ - '0');
+    }
+    out.exp = neg ? -e : e;
+    while (out.n > 0 && out.d[out.n - 1] == '0') --out.n;
+    if (out.n == 0) out.exp = 0;
+}
+
+// Keeps the first `keep` digits, rounding half away from zero on the next one.
+void roundDigits(Digits& g, int keep) {
+    if (g.n == 0 || keep >= g.n) return;
+    if (keep < 0) {
+        g.n = 0;
+        g.exp = 0;
+        return;
+    }
+    const bool up = g.d[keep] >= '5';
+    g.n = keep;
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && g.d[i] == '9') g.d[i--] = '0';
+        if (i >= 0) {
+            ++g.d[i];
+        } else {
+            g.d[0] = '1';
+            if (g.n == 0) g.n = 1;
+            ++g.exp;
+        }
+    }
+    while (g.n > 0 && g.d[g.n - 1] == '0') --g.n;
+    if (g.n == 0) g.exp = 0;
+}
+
+void appendNonFinite(std::string& out, double v, bool blank) {
+    if (std::isnan(v)) {
+        if (blank) out += ' ';
+        out += "NaN";
+    } else if (v < 0) {
+        out += "-Inf";
+    } else {
+        if (blank) out += ' ';
+        out += "Inf";
+    }
+}
+
+void appendExponent(std::string& out, int e, int minDigits) {
+    char buf[12];
+    auto res = std::to_chars(buf, buf + sizeof buf, e < 0 ? -e : e);
+    int len = static_cast<int>(res.ptr - buf);
+    for (int k = len; k < minDigits; ++k) out += '0';
+    out.append(buf, res.ptr);
+}
+
+// The plain number text, with or without its leading blank.
+void appendPlain(std::string& out, double v, int digits, bool blank) {
+    if (!std::isfinite(v)) {
+        appendNonFinite(out, v, blank);
+        return;
+    }
+    if (v < 0) {
+        out += '-';
+    } else if (blank) {
+        out += ' ';
+    }
+    if (v == 0) {
+        out += '0';
+        return;
+    }
+    Digits g;
+    decompose(std::fabs(v), digits, g);
+    if (g.exp < -4 || g.exp >= digits) {
+        out += g.d[0];
+        if (g.n > 1) {
+            out += '.';
+            out.append(g.d + 1, g.d + g.n);
+        }
+        out += 'E';
+        out += g.exp < 0 ? '-' : '+';
+        appendExponent(out, g.exp, 2);
+    } else if (g.exp >= 0) {
+        for (int k = 0; k <= g.exp; ++k) out += g.at(k);
+        if (g.n > g.exp + 1) {
+            out += '.';
+            out.append(g.d + g.exp + 1, g.d + g.n);
+        }
+    } else {
+        out += '.';
+        out.append(static_cast<std::size_t>(-g.exp - 1), '0');
+        out.append(g.d, g.d + g.n);
+    }
+}
+
+} // namespace
+
+std::string numtextDigits(double v, int digits) {
+    std::string out;
+    appendPlain(out, v, std::clamp(digits, 1, 17), true);
+    return out;
+}
+
+std::string numtext(float v) { return numtextDigits(static_cast<double>(v), 7); }
+std::string numtext(double v) { return numtextDigits(v, 15); }
+
+double leadingnumber(std::string_view t) {
+    std::size_t i = 0;
+    const std::size_t len = t.size();
+    while (i < len && (t[i] == ' ' || t[i] == '\t')) ++i;
+    bool neg = false;
+    if (i < len && (t[i] == '+' || t[i] == '-')) neg = (t[i++] == '-');
+    const std::size_t start = i;
+    std::size_t intDigits = 0, fracDigits = 0, leadZeros = 0;
+    bool seenNonZero = false;
+    while (i < len && t[i] >= '0' && t[i] <= '9') {
+        if (t[i] != '0') seenNonZero = true;
+        if (!seenNonZero) ++leadZeros;
+        ++i;
+        ++intDigits;
+    }
+    if (i < len && t[i] == '.') {
+        ++i;
+        while (i < len && t[i] >= '0' && t[i] <= '9') {
+            ++i;
+            ++fracDigits;
+        }
+    }
+    if (intDigits + fracDigits == 0) return 0.0;
+    long long expValue = 0;
+    if (i < len && (t[i] == 'e' || t[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool eneg = false;
+        if (j < len && (t[j] == '+' || t[j] == '-')) eneg = (t[j++] == '-');
+        if (j < len && t[j] >= '0' && t[j] <= '9') {
+            while (j < len && t[j] >= '0' && t[j] <= '9') {
+                if (expValue < 100000) expValue = expValue * 10 + (t[j] - '0');
+                ++j;
+            }
+            if (eneg) expValue = -expValue;
+            i = j;
+        }
+    }
+    double v = 0.0;
+    auto res = std::from_chars(t.data() + start, t.data() + i, v, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Too large or too small for a double: an infinity or zero by the
+        // number's decimal order of magnitude.
+        const long long order = static_cast<long long>(intDigits - leadZeros) + expValue;
+        v = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (res.ec != std::errc()) {
+        v = 0.0;
+    }
+    return neg ? -v : v;
+}
+
+// ---------------------------------------------------------------------------
+// Number masks
+
+NumberMask::NumberMask(std::string_view mask) {
+    std::size_t start = 0;
+    while (count_ < 3) {
+        std::size_t semi = mask.find(';', start);
+        std::string_view part = mask.substr(start, semi == std::string_view::npos ? std::string_view::npos : semi - start);
+        sections_[count_++] = parse(part);
+        if (semi == std::string_view::npos) break;
+        start = semi + 1;
+    }
+}
+
+NumberMask::Section NumberMask::parse(std::string_view t) {
+    Section s;
+    s.present = !t.empty();
+    enum { InInteger, InFraction, InExponent, After } phase = InInteger;
+    int fracIndex = 0;
+    bool zeroSeen = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        const bool digit = (c == '0' || c == '#');
+        if (c == '%') {
+            s.percent = true;
+            s.items.push_back({Percent, c});
+            continue;
+        }
+        if (phase == InInteger || phase == InFraction) {
+            if (digit) {
+                if (phase == InInteger) {
+                    s.items.push_back({IntDigit, c});
+                    ++s.intCount;
+                    if (c == '0') zeroSeen = true;
+                    if (zeroSeen) ++s.intMin;
+                } else {
+                    s.items.push_back({FracDigit, c});
+                    ++fracIndex;
+                    ++s.fracMax;
+                    if (c == '0') s.fracMin = fracIndex;
+                }
+                continue;
+            }
+            if (c == '.' && phase == InInteger) {
+                s.items.push_back({Point, c});
+                s.hasPoint = true;
+                phase = InFraction;
+                continue;
+            }
+            if (c == ',' && phase == InInteger && s.intCount > 0 && i + 1 < t.size() &&
+                (t[i + 1] == '0' || t[i + 1] == '#' || t[i + 1] == ',')) {
+                s.grouping = true;
+                continue;
+            }
+            if ((c == 'e' || c == 'E') && s.intCount + s.fracMax > 0 && i + 2 < t.size() &&
+                (t[i + 1] == '+' || t[i + 1] == '-') && (t[i + 2] == '0' || t[i + 2] == '#')) {
+                s.items.push_back({ExpMark, c});
+                s.hasExp = true;
+                s.expPlus = (t[i + 1] == '+');
+                s.expMin = 0;
+                ++i; // the sign
+                phase = InExponent;
+                continue;
+            }
+            s.items.push_back({Literal, c});
+            continue;
+        }
+        if (phase == InExponent && digit) {
+            s.items.push_back({ExpDigit, c});
+            if (c == '0') ++s.expMin;
+            continue;
+        }
+        phase = After;
+        s.items.push_back({Literal, c});
+    }
+    if (s.hasExp && s.expMin < 1) s.expMin = 1;
+    return s;
+}
+
+void NumberMask::render(std::string& out, const Section& s, double mag, bool minus, int sourceDigits) {
+    if (s.percent) mag *= 100.0;
+    if (!std::isfinite(mag)) {
+        appendNonFinite(out, minus ? -mag : mag, false);
+        return;
+    }
+    Digits g;
+    if (mag > 0) decompose(mag, sourceDigits, g);
+
+    // Integer and fraction digits, and the exponent shown.
+    char intBuf[400];
+    int intLen = 0;
+    char fracBuf[64];
+    const int fracMax = std::min(s.fracMax, static_cast<int>(sizeof fracBuf));
+    int shownExp = 0;
+    if (s.hasExp) {
+        roundDigits(g, std::max(1, s.intCount + fracMax));
+        if (g.n > 0) shownExp = g.exp - s.intCount + 1;
+        for (int k = 0; k < s.intCount && intLen < static_cast<int>(sizeof intBuf); ++k) intBuf[intLen++] = g.at(k);
+        for (int k = 0; k < fracMax; ++k) fracBuf[k] = g.at(s.intCount + k);
+    } else {
+        roundDigits(g, g.exp + 1 + fracMax);
+        if (g.n > 0) {
+            for (int k = 0; k <= g.exp && intLen < static_cast<int>(sizeof intBuf); ++k) intBuf[intLen++] = g.at(k);
+        }
+        for (int k = 0; k < fracMax; ++k) fracBuf[k] = g.at(g.exp + 1 + k);
+    }
+    // "#" shows no leading zero; "0" places force the digits.
+    int lead = 0;
+    while (lead < intLen && intBuf[lead] == '0') ++lead;
+    std::string intStr;
+    const int sig = intLen - lead;
+    if (sig < s.intMin) intStr.append(static_cast<std::size_t>(s.intMin - sig), '0');
+    intStr.append(intBuf + lead, intBuf + intLen);
+    if (s.grouping && intStr.size() > 3) {
+        std::string grouped;
+        const std::size_t n = intStr.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k > 0 && (n - k) % 3 == 0) grouped += ',';
+            grouped += intStr[k];
+        }
+        intStr.swap(grouped);
+    }
+    int fracLen = fracMax;
+    while (fracLen > s.fracMin && fracBuf[fracLen - 1] == '0') --fracLen;
+
+    if (minus && g.n > 0) out += '-';
+    const int intStrLen = static_cast<int>(intStr.size());
+    int intIndex = 0, fracIndex = 0;
+    bool expWritten = false;
+    bool intWritten = false;
+    for (const Item& it : s.items) {
+        switch (it.kind) {
+        case Literal:
+        case Percent:
+            out += it.ch;
+            break;
+        case IntDigit: {
+            const int j = intIndex++;
+            if (s.grouping) {
+                if (j == 0) out += intStr;
+                break;
+            }
+            // Digits fill the places from the right; the first place takes
+            // every digit beyond the mask's.
+            if (j == 0) {
+                const int take = intStrLen - (s.intCount - 1);
+                if (take > 0) out.append(intStr, 0, static_cast<std::size_t>(take));
+            } else {
+                const int idx = intStrLen - (s.intCount - j);
+                if (idx >= 0) out += intStr[static_cast<std::size_t>(idx)];
+            }
+            intWritten = true;
+            break;
+        }
+        case Point:
+            if (s.intCount == 0 && !intWritten) {
+                out += intStr;
+                intWritten = true;
+            }
+            out += '.';
+            break;
+        case FracDigit:
+            if (fracIndex < fracLen) out += fracBuf[fracIndex];
+            ++fracIndex;
+            break;
+        case ExpMark:
+            out += it.ch;
+            if (shownExp < 0) {
+                out += '-';
+            } else if (s.expPlus) {
+                out += '+';
+            }
+            break;
+        case ExpDigit:
+            if (!expWritten) {
+                appendExponent(out, shownExp, s.expMin);
+                expWritten = true;
+            }
+            break;
+        }
+    }
+}
+
+std::string NumberMask::format(double v, int sourceDigits) const {
+    std::string out;
+    if (std::isnan(v)) {
+        appendNonFinite(out, v, false);
+        return out;
+    }
+    const Section* s = &sections_[0];
+    bool minus = v < 0;
+    if (v < 0 && count_ >= 2 && sections_[1].present) {
+        s = &sections_[1];
+        minus = false;
+    } else if (v == 0 && count_ >= 3 && sections_[2].present) {
+        s = &sections_[2];
+    }
+    if (!s->present) {
+        appendPlain(out, v, sourceDigits, false);
+        return out;
+    }
+    render(out, *s, std::fabs(v), minus, sourceDigits);
+    return out;
+}
+
+std::string formatmask(double v, std::string_view mask) { return NumberMask(mask).apply(v); }
+std::string formatmask(float v, std::string_view mask) { return NumberMask(mask).apply(v); }
+
+// ---------------------------------------------------------------------------
+// Report numbers
+
+namespace {
+
+struct FmtMasks {
+    NumberMask expo{"0.###e+00"};
+    NumberMask mid{"###0.###"};
+    NumberMask small6{"0.######"};
+    NumberMask small5{"0.#####"};
+    NumberMask unit4{"0.####"};
+    NumberMask zero{"#0.##"};
+};
+
+const FmtMasks& fmtMasks() {
+    static const FmtMasks masks;
+    return masks;
+}
+
+// T is the argument's precision: positive values are compared as given,
+// negative ones by their magnitude rounded to single precision.
+template <typename T>
+const NumberMask* pickMask(T x) {
+    const FmtMasks& m = fmtMasks();
+    if (x > 0) {
+        if (x > T(1e30)) return nullptr;
+        if (x > T(10000) || x < T(0.001)) return &m.expo;
+        if (x > T(9)) return &m.mid;
+        if (x < T(0.1)) return &m.small6;
+        return &m.small5;
+    }
+    const double a = -static_cast<double>(x);
+    if (a > static_cast<double>(std::numeric_limits<float>::max())) return nullptr;
+    const float mag = static_cast<float>(a);
+    if (mag >= 1e30f) return nullptr;
+    if (mag > 10000.0f || mag < 0.0001f) return &m.expo;
+    if (mag > 9.0f) return &m.mid;
+    if (mag < 0.1f) return &m.small5;
+    return &m.unit4;
+}
+
+} // namespace
+
+std::string fmtnum(double x) {
+    if (std::isnan(x) || x == 0) return fmtMasks().zero.apply(0.0);
+    const NumberMask* m = pickMask(x);
+    return m ? m->apply(x) : std::string("error");
+}
+
+std::string fmtnum(float x) {
+    if (std::isnan(x) || x == 0) return fmtMasks().zero.apply(0.0f);
+    const NumberMask* m = pickMask(x);
+    return m ? m->apply(x) : std::string("error");
+}
+
+std::string fmtnumRef(double& x) {
+    if (std::isnan(x) || x == 0) x = 0.0;
+    return fmtnum(x);
+}
+
+std::string fmtnumRef(float& x) {
+    if (std::isnan(x) || x == 0) x = 0.0f;
+    return fmtnum(x);
+}
+
+// ---------------------------------------------------------------------------
+// Shortened values and table interpolation
+
+namespace {
+
+// The value of the number text t cut to n characters: in exponent form the
+// mantissa is cut and the exponent kept whole; in plain form the fraction is
+// cut. A text that cannot be cut without changing the magnitude gives nothing.
+bool shortened(const std::string& t, int n, double& out) {
+    const std::size_t width = static_cast<std::size_t>(n);
+    if (n < 5 || t.size() <= width) return false;
+    const std::size_t e = t.find('E');
+    if (e != std::string::npos) {
+        const std::size_t expLen = t.size() - e;
+        if (expLen + 2 > width) return false; // no room for a digit before the exponent
+        out = leadingnumber(t.substr(0, width - expLen) + t.substr(e));
+        return true;
+    }
+    const std::size_t point = t.find('.');
+    if (point == std::string::npos || point >= width) return false;
+    out = leadingnumber(std::string_view(t).substr(0, width));
+    return true;
+}
+
+} // namespace
+
+double shortnum(double& x, int n) {
+    double v = 0;
+    if (std::isfinite(x) && shortened(numtext(x), n, v)) x = v;
+    return x;
+}
+
+float shortnum(float& x, int n) {
+    double v = 0;
+    if (std::isfinite(x) && shortened(numtext(x), n, v)) x = static_cast<float>(v);
+    return x;
+}
+
+float interpstr(int w, float x, float& y, std::string_view xs, std::string_view ys) {
+    y = 0.0f;
+    if (w <= 0) return y;
+    const long n = static_cast<long>(xs.size() / static_cast<std::size_t>(w));
+    if (n < 1) return y;
+    auto field = [w](std::string_view s, long i) -> float {
+        const std::size_t from = static_cast<std::size_t>(w) * static_cast<std::size_t>(i - 1);
+        if (from >= s.size()) return 0.0f;
+        return static_cast<float>(leadingnumber(s.substr(from, static_cast<std::size_t>(w))));
+    };
+    const float xn = field(xs, n);
+    const float yn = field(ys, n);
+    auto X = [&](long i) { return i > n ? 1000.0f * xn : field(xs, i); };
+    auto Y = [&](long i) { return i > n ? yn : field(ys, i); };
+    long i = 2;
+    while (i < n + 1 && x > X(i)) ++i;
+    const float x0 = X(i - 1), x1 = X(i), y0 = Y(i - 1), y1 = Y(i);
+    const float d = x1 - x0;
+    if (d != 0.0f) {
+        y = static_cast<float>(static_cast<double>(y0) +
+                               (static_cast<double>(x) - x0) * (static_cast<double>(y1) - y0) / d);
+    } else {
+        y = y0;
+    }
+    if (i > n) y = yn;
+    return y;
+}
+
+} // namespace tarven

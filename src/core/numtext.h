@@ -1,0 +1,133 @@
+// Number texts: the plain number text that the program writes wherever a
+// number is joined into a text or a grid cell without a mask, the reading of
+// the number at the start of a text, and the number masks ("0", "#", the
+// decimal point, the exponent forms) that every report and grid uses.
+#pragma once
+
+#include <concepts>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarven {
+
+// The plain number text: up to 7 significant digits for a single, 15 for a
+// double, one leading blank when the value is not negative and a minus sign
+// otherwise, no zero before the decimal point (" .5"), no point for a whole
+// number (" 5"), and the exponent form (" 1.5E-05", " 1E+07") when the
+// decimal exponent is below -4 or reaches the digit count (1e7 for a single,
+// 1e15 for a double).
+std::string numtext(float v);
+std::string numtext(double v);
+template <std::integral I>
+std::string numtext(I v) { return numtext(static_cast<double>(v)); }
+
+// The same text with the given count of significant digits (1 to 17).
+std::string numtextDigits(double v, int digits);
+
+// The number at the start of a text: leading blanks and tabs are skipped, an
+// optional sign, digits with at most one decimal point and an optional
+// exponent (E or e, optional sign, digits) are read; reading stops at the first
+// character that cannot continue the number, and a text without a number
+// gives 0. A magnitude too large for a double gives an infinity, one too
+// small gives 0.
+double leadingnumber(std::string_view text);
+
+// A parsed number mask. Rules (the same for every mask of the program):
+// - "0" is a digit always written, "#" a digit written only when significant
+//   (no leading zeros, no trailing zeros in the fraction); integer digits beyond
+//   the mask's are all written.
+// - The first "." is the decimal point and is always written, even with no
+//   digit after it ("0.###" writes 5 as "5.").
+// - "E+", "E-", "e+", "e-" followed by "0" or "#" digits is the exponent: the
+//   value is written with as many digits before the point as the mask has
+//   (none: the mantissa is below 1), then the letter, the exponent's sign
+//   ("+" forms always, "-" forms only when negative) and at least as many
+//   exponent digits as the mask has "0"s (at least one).
+// - A "," between integer digits groups them by thousands; a "%" multiplies
+//   the value by 100 and is written where it stands.
+// - Every other character (blanks included) is written unchanged where it
+//   stands.
+// - The value is rounded half away from zero at the last fraction digit of
+//   the mask, from the value's decimal text (15 significant digits for a
+//   double, 7 for a single); a negative value is preceded by "-", unless it
+//   rounds to zero at the mask's digits.
+// - ";" separates sections: the second is used for negative values (their
+//   magnitude, without a minus sign), the third for zero; an empty or missing
+//   section falls back to the first.
+// - An empty mask writes the plain number text without its leading blank; a
+//   value that is no number or infinite is written "NaN", "Inf" or "-Inf".
+class NumberMask {
+public:
+    explicit NumberMask(std::string_view mask);
+    std::string apply(double v) const { return format(v, 15); }
+    std::string apply(float v) const { return format(static_cast<double>(v), 7); }
+
+private:
+    enum Kind : unsigned char { Literal, IntDigit, Point, FracDigit, ExpMark, ExpDigit, Percent };
+    struct Item {
+        Kind kind;
+        char ch; // the literal character or the exponent letter
+    };
+    struct Section {
+        std::vector<Item> items;
+        bool present = false;   // the section has any text
+        bool hasExp = false;
+        bool expPlus = false;   // "E+": the exponent's sign is always written
+        bool grouping = false;
+        bool percent = false;
+        bool hasPoint = false;
+        int intCount = 0;       // integer placeholders
+        int intMin = 0;         // integer digits always written
+        int fracMax = 0;        // fraction placeholders
+        int fracMin = 0;        // fraction digits always written
+        int expMin = 1;         // exponent digits always written
+    };
+    static Section parse(std::string_view text);
+    static void render(std::string& out, const Section& s, double mag, bool minus, int sourceDigits);
+    std::string format(double v, int sourceDigits) const;
+
+    Section sections_[3];
+    int count_ = 0; // number of ";"-separated sections given
+};
+
+// Formats a value with a mask given as text (parsed on every call; keep a
+// NumberMask for a mask used in a loop).
+std::string formatmask(double v, std::string_view mask);
+std::string formatmask(float v, std::string_view mask);
+template <std::integral I>
+std::string formatmask(I v, std::string_view mask) { return formatmask(static_cast<double>(v), mask); }
+
+// The report number text by magnitude: "error" beyond 1e30, else one of the
+// masks "0.###e+00", "###0.###", "0.######", "0.#####" for positive values,
+// "0.###e+00", "###0.###", "0.#####", "0.####" for negative ones (whose
+// magnitude is compared in single precision) and "#0.##" for zero. A value
+// that is no number is treated as zero.
+std::string fmtnum(double x);
+std::string fmtnum(float x);
+template <std::integral I>
+std::string fmtnum(I x) { return fmtnum(static_cast<double>(x)); }
+// As fmtnum, for callers that pass the variable itself: a zero (or a value
+// that is no number) is set to the plain 0.
+std::string fmtnumRef(double& x);
+std::string fmtnumRef(float& x);
+
+// Shortens a value whose plain number text is longer than n characters to
+// what the first n characters of that text say: in exponent form the first
+// n - 4 characters and the four-character exponent (" 1.23456789E-05" with
+// n = 9 gives 1.23E-05; a longer exponent is kept whole), in plain form the
+// text cut after n characters (the fraction cut; a text whose integer part
+// does not fit is left alone). Stores the new value in x and returns it.
+// Callers pass n = 9.
+double shortnum(double& x, int n);
+float shortnum(float& x, int n);
+
+// Linear interpolation in a table of fixed-width numbers held in two texts:
+// point i is the number in characters w(i-1)+1 to wi of xs and of ys (the X
+// values ascending). Below the first point the first segment is extended;
+// above the last point y is the last Y; of two equal X values the earlier
+// point's Y is taken. Sets y and returns it; a table without a whole field
+// gives 0.
+float interpstr(int w, float x, float& y, std::string_view xs, std::string_view ys);
+
+} // namespace tarven

@@ -1,0 +1,47 @@
+#include "core/textutil.h"
+
+#include "core/numtext.h"
+#include "platform/platform.h"
+
+namespace tarven {
+
+void splittabs(std::string_view text, std::span<std::string> fields) {
+    for (auto& f : fields) f.clear();
+    // The line is read as if one tab followed it, so the last part ends at a tab.
+    const std::size_t workLen = text.size() + 1;
+    std::size_t k = 1;
+    std::size_t s = 0; // 0-based start of the current part
+    while (s + 1 < workLen) {
+        std::size_t p = text.find('\t', s);
+        if (p == std::string_view::npos) p = text.size();
+        if (k >= 38) break;
+        if (k < fields.size()) fields[k].assign(text.substr(s, p - s));
+        ++k;
+        s = p + 1;
+    }
+}
+
+std::string blankzero(double value) {
+    if (value == 0) return {};
+    return numtextDigits(value, 7);
+}
+
+std::string trimtext(std::string& text) {
+    std::size_t end = text.size();
+    while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    text.resize(end);
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+void showhelp(platform::HelpViewer& help, std::string_view datafolder, std::int32_t helpcontext) {
+    std::string file(datafolder);
+    file += helpFileName;
+    if (helpcontext != 0) {
+        help.showTopic(file, helpcontext);
+    } else {
+        help.showFinder(file);
+    }
+}
+
+} // namespace tarven

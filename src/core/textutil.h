@@ -1,0 +1,40 @@
+// Small text utilities shared by the readers and windows: tab-separated
+// fields, the text a grid cell shows for a number, fixed-length names, and the
+// request for the program's help at a context number.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tarven::platform {
+class HelpViewer;
+}
+
+namespace tarven {
+
+// Splits one line (without its line end) at tab characters: every element of
+// `fields` is emptied, then part k of the line goes to element k for k = 1 to
+// 37 (element 0 is never written; parts from 38 on are dropped). Nothing is
+// trimmed. Elements the array does not have are not written.
+void splittabs(std::string_view text, std::span<std::string> fields);
+
+// The text a grid cell shows for a value: empty for 0, else the plain number
+// text with up to seven significant digits (" 5", "-2.5", " .5").
+std::string blankzero(double value);
+
+// Cuts the text after its last character above the blank (blanks, tabs, line
+// ends and NUL fill after it go; a text without one becomes empty). The
+// variable keeps the cut text; the result is that text without its leading
+// blanks.
+std::string trimtext(std::string& text);
+
+// The program's help file in the data folder.
+inline constexpr std::string_view helpFileName = "TARVEN.hlp";
+
+// Opens the help file (datafolder + "TARVEN.hlp") at the context number, or
+// its topics finder for context 0. Returns at once.
+void showhelp(platform::HelpViewer& help, std::string_view datafolder, std::int32_t helpcontext);
+
+} // namespace tarven

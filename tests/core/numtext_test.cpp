@@ -1,0 +1,296 @@
+#include "core/numtext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+using namespace tarven;
+
+namespace {
+
+struct DoubleCase {
+    double v;
+    const char* text;
+};
+
+struct MaskCase {
+    double v;
+    const char* mask;
+    const char* text;
+};
+
+} // namespace
+
+// The report number text by magnitude, at the bounds where it changes masks.
+TEST(Fmtnum, ExamplesByMagnitude) {
+    const DoubleCase cases[] = {
+        {12345.678, "1.235e+04"}, {10000.5, "1.e+04"},   {10000, "10000."},       {123.4567, "123.457"},
+        {9, "9."},                {2.5, "2.5"},          {0.1, "0.1"},            {0.0123456, "0.012346"},
+        {0.001, "0.001"},         {0.000999, "9.99e-04"}, {0, "0."},              {-3.14159, "-3.1416"},
+        {-0.05, "-0.05"},         {-0.0001, "-0.0001"},  {-0.00009, "-9.e-05"},   {1e30, "1.e+30"},
+        {-1e30, "error"},         {2e30, "error"},       {-12345.678, "-1.235e+04"}, {-9, "-9."},
+        {-123.4567, "-123.457"},  {0.0009999999, "1.e-03"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fmtnum(c.v), c.text) << "double " << c.v;
+        // A single-precision argument gives the same texts at these bounds.
+        EXPECT_EQ(fmtnum(static_cast<float>(c.v)), c.text) << "single " << c.v;
+    }
+}
+
+TEST(Fmtnum, NegativeBoundsAreTestedInSinglePrecision) {
+    // 0.0001 is not exactly a single: its single is just below 0.0001 but
+    // equal to the single of the bound, so the plain mask is kept.
+    EXPECT_EQ(fmtnum(-0.0001), "-0.0001");
+    // 10000.0004 rounds to the single 10000, which is not above the bound.
+    EXPECT_EQ(fmtnum(-10000.0004), "-10000.");
+    // As given, the positive value is above the bound.
+    EXPECT_EQ(fmtnum(10000.0004), "1.e+04");
+}
+
+TEST(Fmtnum, NonNumbersAndInfinities) {
+    EXPECT_EQ(fmtnum(std::numeric_limits<double>::quiet_NaN()), "0.");
+    EXPECT_EQ(fmtnum(std::numeric_limits<double>::infinity()), "error");
+    EXPECT_EQ(fmtnum(-std::numeric_limits<double>::infinity()), "error");
+    EXPECT_EQ(fmtnum(-1e300), "error");
+    EXPECT_EQ(fmtnum(5), "5.");
+
+    double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(fmtnumRef(nan), "0.");
+    EXPECT_EQ(nan, 0.0);
+    float negZero = -0.0f;
+    EXPECT_EQ(fmtnumRef(negZero), "0.");
+    EXPECT_FALSE(std::signbit(negZero));
+    double kept = 2.5;
+    EXPECT_EQ(fmtnumRef(kept), "2.5");
+    EXPECT_EQ(kept, 2.5);
+}
+
+// Each rule of the number masks, as every report and grid uses them.
+TEST(NumberMask, DigitPointAndLiteralRules) {
+    const MaskCase cases[] = {
+        // "0" always written, "#" only when significant
+        {5, "0.#####", "5."},
+        {0.5, "#.####", ".5"},
+        {0, "#.####", "."},
+        {0, "####", ""},
+        {1, "#", "1"},
+        {0, "#", ""},
+        {0.25, "#.#####", ".25"},
+        {100, "####.##", "100."},
+        {0.5, "###.###", ".5"},
+        {12.345, "00000.00", "00012.35"},
+        {3.1, "##0.0#", "3.1"},
+        {0.1, "0.0000", "0.1000"},
+        {7, "000", "007"},
+        // integer digits beyond the mask's are all written
+        {12345.678, "#.##", "12345.68"},
+        {123456, "0", "123456"},
+        {12.5, ".##", "12.5"},
+        // rounding half away from zero at the last fraction digit
+        {2.5, "0", "3"},
+        {-2.5, "0", "-3"},
+        {0.125, "0.00", "0.13"},
+        {-0.125, "0.00", "-0.13"},
+        {1.0005, "0.###", "1.001"},
+        {9.999, "0.##", "10."},
+        {0.0049, "#.##", "."},
+        // negative values
+        {-123.4567, "###0.###", "-123.457"},
+        {-0.5, "#.#", "-.5"},
+        {-0.001, "0.00", "0.00"},
+        // literals stand where they are; a second point is a literal
+        {12.5, "(##0.### Mg/yr.)", "(12.5 Mg/yr.)"},
+        {5, " #0'", " 5'"},
+        {42.6, "###### min.", "43 min."},
+        {0, "## ", " "},
+        {3.25, "####.#  ft.", "3.3  ft."},
+        // percent and thousands
+        {0.25, "##%", "25%"},
+        {0, "##%", "%"},
+        {1.5, "###%", "150%"},
+        {1234567.4, "##,###.", "1,234,567."},
+        {999, "##,###.", "999."},
+        // sections for negative values and zero
+        {-1.25, "0.0;(0.0)", "(1.3)"},
+        {1.25, "0.0;(0.0)", "1.3"},
+        {0, "0.0;(0.0);zero", "zero"},
+        {-1, "0.0;;zero", "-1.0"},
+        // no mask at all: the plain number text without its blank
+        {0.5, "", ".5"},
+        {-2, "", "-2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatmask(c.v, c.mask), c.text) << c.v << " with \"" << c.mask << "\"";
+}
+
+TEST(NumberMask, ExponentForms) {
+    const MaskCase cases[] = {
+        {12345, "#.###e+00", "1.235e+04"}, // half away from zero, not to even
+        {0.00123, "#.###e+00 (y/x)", "1.23e-03 (y/x)"},
+        {1e-100, "0.###e+00", "1.e-100"},
+        {1e100, "0.###e+00", "1.e+100"},
+        {0, "0.###e+00", "0.e+00"},
+        {0, "#.###e+00", ".e+00"},
+        {123, "0.000E+00", "1.230E+02"},
+        {0.00123, "#.###E-00", "1.23E-03"},
+        {1230, "#.###E-00", "1.23E03"},
+        {12345, "#.## E+00", "1.23 E+04"},
+        {12345, "##.##E+00", "12.35E+03"},
+        {12345, "0.###e+##", "1.235e+4"},
+        {1.5, "0.###e+##", "1.5e+0"},
+        {123, ".##e+##", ".12e+3"},
+        {9.9996, "0.###e+00", "1.e+01"},
+        {-0.00009, "0.###e+00", "-9.e-05"},
+        {-12345, "0.00E+00 Mg/yr)", "-1.23E+04 Mg/yr)"},
+        {5, "0 deg", "5 deg"}, // a letter e without sign and digit is a literal
+        {5, "0 e+x", "5 e+x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatmask(c.v, c.mask), c.text) << c.v << " with \"" << c.mask << "\"";
+}
+
+TEST(NumberMask, SingleValuesAreReadWithSevenDigits) {
+    // The single nearest 0.1 is 0.100000001490116...; as a single it reads 0.1.
+    EXPECT_EQ(formatmask(0.1f, "0.000000000"), "0.100000000");
+    EXPECT_EQ(formatmask(static_cast<double>(0.1f), "0.000000000"), "0.100000001");
+    EXPECT_EQ(formatmask(2.675f, "0.00"), "2.68");
+    // A parsed mask gives the same texts as the one-off call.
+    const NumberMask m("#.###e+00");
+    EXPECT_EQ(m.apply(12345.0), formatmask(12345.0, "#.###e+00"));
+    EXPECT_EQ(m.apply(12345.0f), "1.235e+04");
+}
+
+TEST(NumberMask, NonFiniteValuesGiveAWordNotGarbage) {
+    EXPECT_EQ(formatmask(std::numeric_limits<double>::quiet_NaN(), "0.00"), "NaN");
+    EXPECT_EQ(formatmask(std::numeric_limits<double>::infinity(), "0.00"), "Inf");
+    EXPECT_EQ(formatmask(-std::numeric_limits<double>::infinity(), "#.##e+00"), "-Inf");
+    // The largest double in a plain mask writes all its integer digits.
+    const std::string big = formatmask(std::numeric_limits<double>::max(), "0.0");
+    EXPECT_EQ(big.size(), 311u);
+    EXPECT_EQ(big.substr(0, 5), "17976");
+    EXPECT_EQ(big.substr(big.size() - 2), ".0");
+}
+
+TEST(NumberText, PlainTextOfSinglesAndDoubles) {
+    struct FloatCase {
+        float v;
+        const char* text;
+    };
+    const FloatCase singles[] = {
+        {0.5f, " .5"},         {-2.5f, "-2.5"},        {5, " 5"},
+        {0, " 0"},             {-0.0f, " 0"},          {100, " 100"},
+        {1234567, " 1234567"}, {1e7f, " 1E+07"},       {12345678, " 1.234568E+07"},
+        {1.0f / 3, " .3333333"}, {0.0001f, " .0001"},  {0.00001f, " 1E-05"},
+        {1.5e-5f, " 1.5E-05"}, {-1.5e-5f, "-1.5E-05"}, {1e30f, " 1E+30"},
+        {-0.25f, "-.25"},      {0.1f, " .1"},          {12.75f, " 12.75"},
+    };
+    for (const auto& c : singles) EXPECT_EQ(numtext(c.v), c.text) << c.v;
+
+    const DoubleCase doubles[] = {
+        {1.0 / 3, " .333333333333333"},
+        {1e15, " 1E+15"},
+        {999999999999999.0, " 999999999999999"},
+        {1.23456789e-05, " 1.23456789E-05"},
+        {1e-300, " 1E-300"},
+        {0.1 + 0.2, " .3"},
+        {-1234.5, "-1234.5"},
+        {0.1f, " .100000001490116"},
+    };
+    for (const auto& c : doubles) EXPECT_EQ(numtext(c.v), c.text) << c.v;
+    EXPECT_EQ(numtext(42), " 42");
+    EXPECT_EQ(numtext(std::numeric_limits<double>::quiet_NaN()), " NaN");
+    EXPECT_EQ(numtext(-std::numeric_limits<float>::infinity()), "-Inf");
+}
+
+TEST(NumberText, LeadingNumber) {
+    struct Case {
+        const char* text;
+        double v;
+    };
+    const Case cases[] = {
+        {"  12.5abc", 12.5}, {"-3", -3},     {"+4", 4},       {".088", 0.088}, {"1.27 ", 1.27},
+        {"abc", 0},          {"", 0},        {"   ", 0},      {"1e3", 1000},   {"1E-2x", 0.01},
+        {"1e", 1},           {"1e+", 1},     {"2.5.3", 2.5},  {"- 5", 0},      {".", 0},
+        {"-.5", -0.5},       {"5.", 5},      {"1e-999", 0},   {"\t7", 7},      {"12 34", 12},
+        {"0007", 7},         {"-0", 0},      {" 1.23E-05", 1.23e-05},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(leadingnumber(c.text), c.v) << '"' << c.text << '"';
+    EXPECT_EQ(leadingnumber("1e999"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(leadingnumber("-1e999"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(leadingnumber(std::string(400, '9')), std::numeric_limits<double>::infinity());
+    // The text is read only up to its end: a view into a longer buffer stops there.
+    const std::string buf = "12345";
+    EXPECT_EQ(leadingnumber(std::string_view(buf).substr(0, 2)), 12);
+    // Every plain number text reads back to its value.
+    for (double v : {0.5, -2.5, 1.23456789e-05, 1e15, 123456.789, -1e-300})
+        EXPECT_DOUBLE_EQ(leadingnumber(numtext(v)), v) << v;
+}
+
+TEST(Shortnum, KeepsTheFirstDigitsAndTheExponent) {
+    double d = 1.23456789e-05;
+    EXPECT_DOUBLE_EQ(shortnum(d, 9), 1.23e-05);
+    EXPECT_DOUBLE_EQ(d, 1.23e-05);
+
+    float f = 1.2345678e-5f;
+    EXPECT_FLOAT_EQ(shortnum(f, 9), 1.23e-5f);
+    EXPECT_FLOAT_EQ(f, 1.23e-5f);
+
+    double neg = -4.5678912e-7;
+    EXPECT_DOUBLE_EQ(shortnum(neg, 9), -4.56e-7);
+
+    // A text of at most n characters leaves the value as it is.
+    for (double v : {0.5, 123.4567, -2.0, 0.0, 1.5e-5}) {
+        double x = v;
+        EXPECT_EQ(shortnum(x, 9), v);
+        EXPECT_EQ(x, v);
+    }
+}
+
+TEST(Shortnum, PlainTextsAreCutInTheirFractionNeverInTheirMagnitude) {
+    // Joining the first five and last four characters of " 1234.5678" would
+    // give 12345678; the fraction is cut instead.
+    double a = 1234.5678;
+    EXPECT_DOUBLE_EQ(shortnum(a, 9), 1234.567);
+    double b = 0.0876543219;
+    EXPECT_DOUBLE_EQ(shortnum(b, 9), 0.0876543);
+    // An integer part longer than n cannot be cut.
+    double c = 123456789012.0;
+    EXPECT_EQ(shortnum(c, 9), 123456789012.0);
+    // A three-digit exponent is kept whole.
+    double d = 1.23456789e-100;
+    EXPECT_DOUBLE_EQ(shortnum(d, 9), 1.2e-100);
+}
+
+TEST(Interpstr, NinePointTable) {
+    const char* xs = " .088.178 .51   1.27 2.22 4.74 11.5 14.7 20.8";
+    const char* ys = "    0  10   27    43   54   71   93  100  110";
+    struct Case {
+        float x;
+        float y;
+    };
+    const Case cases[] = {
+        {0.178f, 10},  {0.344f, 18.5f}, {30, 110},       {20.8f, 110}, {0.088f, 0},
+        {1.27f, 43},   {0.0f, -9.7777778f}, // below the table: the first segment extended
+        {1000, 110},   {16.0f, 102.131148f},
+    };
+    for (const auto& c : cases) {
+        float y = -1;
+        EXPECT_NEAR(interpstr(5, c.x, y, xs, ys), c.y, 1e-4) << c.x;
+        EXPECT_NEAR(y, c.y, 1e-4) << c.x;
+    }
+}
+
+TEST(Interpstr, EqualPointsShortAndEmptyTables) {
+    float y = 0;
+    // Two equal X values: the earlier point's Y.
+    EXPECT_FLOAT_EQ(interpstr(5, 2.0f, y, "    1    2    2    3", "   10   20   30   40"), 20.0f);
+    // A ys shorter than xs reads its missing fields as 0.
+    EXPECT_FLOAT_EQ(interpstr(5, 1.5f, y, "    1    2", "   10"), 5.0f);
+    // One point: its Y everywhere.
+    EXPECT_FLOAT_EQ(interpstr(5, 7.0f, y, "    2", "    9"), 9.0f);
+    // No whole field, or no width: 0.
+    EXPECT_FLOAT_EQ(interpstr(5, 1.0f, y, "  1", "  2"), 0.0f);
+    EXPECT_FLOAT_EQ(interpstr(0, 1.0f, y, "    1", "    2"), 0.0f);
+    EXPECT_FLOAT_EQ(interpstr(-3, 1.0f, y, "    1", "    2"), 0.0f);
+}

@@ -1,0 +1,104 @@
+#include "core/textutil.h"
+
+#include "platform/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+using namespace tarven;
+
+TEST(Splittabs, FieldsAreTheTabSeparatedParts) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> fields; // fields 1, 2, ... (the rest empty)
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\t", {"a", ""}},
+        {"\tb", {"", "b"}},
+        {"a\t\tb", {"a", "", "b"}},
+        {" 12 \t x", {" 12 ", " x"}}, // nothing is trimmed
+        {"\t", {""}},
+    };
+    for (const auto& c : cases) {
+        std::array<std::string, 41> f;
+        f.fill("stale");
+        splittabs(c.text, f);
+        EXPECT_EQ(f[0], "");
+        for (std::size_t k = 1; k < f.size(); ++k) {
+            const std::string want = k <= c.fields.size() ? c.fields[k - 1] : "";
+            EXPECT_EQ(f[k], want) << "field " << k << " of \"" << c.text << '"';
+        }
+    }
+}
+
+TEST(Splittabs, PartsFromThirtyEightOnAreDropped) {
+    std::string line;
+    for (int i = 1; i <= 40; ++i) line += (i > 1 ? "\t" : "") + std::to_string(i);
+    std::array<std::string, 41> f;
+    splittabs(line, f);
+    EXPECT_EQ(f[1], "1");
+    EXPECT_EQ(f[37], "37");
+    EXPECT_EQ(f[38], "");
+    EXPECT_EQ(f[40], "");
+
+    // An array shorter than the parts is written only where it has elements.
+    std::array<std::string, 4> small;
+    splittabs(line, small);
+    EXPECT_EQ(small[3], "3");
+    splittabs("a\tb", std::span<std::string>());
+}
+
+TEST(Blankzero, GridCellTexts) {
+    struct Case {
+        double v;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, ""},           {-0.0, ""},         {5, " 5"},         {-2.5, "-2.5"},
+        {0.5, " .5"},      {1e-5, " 1E-05"},   {1.0 / 3, " .3333333"}, // seven digits, even for a double
+        {12345678.0, " 1.234568E+07"}, {1e300, " 1E+300"}, {1500, " 1500"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(blankzero(c.v), c.text) << c.v;
+    EXPECT_EQ(blankzero(0.1f), " .1");
+}
+
+TEST(Trimtext, CutsAfterTheLastVisibleCharacter) {
+    struct Case {
+        std::string in;
+        const char* kept;     // what the variable keeps
+        const char* returned; // without leading blanks
+    };
+    const Case cases[] = {
+        {std::string("Benzene") + std::string(33, '\0'), "Benzene", "Benzene"},
+        {std::string(40, ' '), "", ""},
+        {"  Toluene  \t\r\n", "  Toluene", "Toluene"},
+        {"Caf\xe9", "Caf\xe9", "Caf\xe9"}, // a character above 127 is visible
+        {"\tx", "\tx", "\tx"},              // only blanks are taken from the front
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string t = c.in;
+        EXPECT_EQ(trimtext(t), c.returned);
+        EXPECT_EQ(t, c.kept);
+    }
+}
+
+TEST(Showhelp, OpensTheTopicOrTheFinderInTheDataFolder) {
+    platform::RecordingHelpViewer help;
+    showhelp(help, "/opt/tarven/data/", 522);
+    showhelp(help, "/opt/tarven/data/", 0);
+    showhelp(help, "/opt/tarven/data/", -3);
+    ASSERT_EQ(help.requests.size(), 3u);
+    EXPECT_EQ(help.requests[0].helpFile, "/opt/tarven/data/TARVEN.hlp");
+    EXPECT_EQ(help.requests[0].context, 522);
+    EXPECT_FALSE(help.requests[0].finder);
+    EXPECT_EQ(help.requests[1].helpFile, "/opt/tarven/data/TARVEN.hlp");
+    EXPECT_TRUE(help.requests[1].finder);
+    EXPECT_EQ(help.requests[2].context, -3);
+    EXPECT_FALSE(help.requests[2].finder);
+}
