@@ -1,0 +1,112 @@
+#include "listitems.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace tarven::unifac {
+
+namespace {
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A whole item as a number: blanks around it allowed, an empty item is 0.
+bool parseNumber(std::string_view item, double& out) {
+    std::string_view s = trimmed(item);
+    if (s.empty()) {
+        out = 0;
+        return true;
+    }
+    if (s.front() == '+') s.remove_prefix(1);
+    if (s.empty() || s.front() == '+') return false;
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+} // namespace
+
+bool ListItemReader::next(std::string& out, std::string& error) {
+    out.clear();
+    // Leading blanks and empty lines come before an item.
+    while (pos_ < text_.size()) {
+        char c = text_[pos_];
+        if (isBlank(c) || c == '\r') {
+            ++pos_;
+        } else if (c == '\n') {
+            ++pos_;
+            ++lineNo_;
+        } else {
+            break;
+        }
+    }
+    if (pos_ >= text_.size()) {
+        error = "the file ends after " + std::to_string(count_) + " items";
+        return false;
+    }
+    itemLine_ = lineNo_;
+
+    if (text_[pos_] == '"') {
+        std::size_t close = text_.find_first_of("\"\n", pos_ + 1);
+        if (close == std::string_view::npos || text_[close] != '"') {
+            error = "line " + std::to_string(itemLine_) + ": quoted text without its closing quote";
+            return false;
+        }
+        out.assign(text_.substr(pos_ + 1, close - pos_ - 1));
+        pos_ = close + 1;
+        while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+        if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n') {
+            error = "line " + std::to_string(itemLine_) + ": unexpected text after the quoted item \"" + out + "\"";
+            return false;
+        }
+    } else {
+        std::size_t end = text_.find_first_of(",\r\n", pos_);
+        if (end == std::string_view::npos) end = text_.size();
+        std::string_view item = text_.substr(pos_, end - pos_);
+        while (!item.empty() && isBlank(item.back())) item.remove_suffix(1);
+        out.assign(item);
+        pos_ = end;
+    }
+
+    // The separator: a comma; a line end is skipped before the next item, so
+    // a comma at the end of a line does not make an empty item.
+    if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
+    ++count_;
+    return true;
+}
+
+bool ListItemReader::text(std::string& out, std::string& error) {
+    return next(out, error);
+}
+
+bool ListItemReader::number(double& out, std::string& error) {
+    std::string item;
+    if (!next(item, error)) return false;
+    if (!parseNumber(item, out)) {
+        error = "line " + std::to_string(itemLine_) + ": \"" + item + "\" where a number is expected";
+        return false;
+    }
+    return true;
+}
+
+bool ListItemReader::integer(long& out, long lo, long hi, std::string& error) {
+    std::string item;
+    if (!next(item, error)) return false;
+    double v = 0;
+    if (!parseNumber(item, v) || v != std::nearbyint(v) || v < static_cast<double>(lo) ||
+        v > static_cast<double>(hi)) {
+        error = "line " + std::to_string(itemLine_) + ": \"" + item + "\" where a whole number from " +
+                std::to_string(lo) + " to " + std::to_string(hi) + " is expected";
+        return false;
+    }
+    out = static_cast<long>(v);
+    return true;
+}
+
+} // namespace tarven::unifac

@@ -1,0 +1,145 @@
+// The data build tool: its source-table reader and the checks of the UNIFAC
+// group data generator, on small fixtures.
+#include "tempdir.h"
+#include "tarven-data/generator.h"
+#include "tarven-data/tsv.h"
+#include "unifac/groupdata.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace tarven::datagen;
+using tarven::testing::TempDir;
+
+namespace tarven::datagen {
+void generateUnifacFiles(const Context& ctx);
+}
+
+namespace {
+std::string errorOf(auto&& f) {
+    try {
+        f();
+    } catch (const DataError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+std::string readText(const std::string& path) {
+    tarven::Bytes b;
+    tarven::readWholeFile(path, b);
+    return std::string(b.begin(), b.end());
+}
+} // namespace
+
+TEST(SourceTables, HeaderCommentsAndBlankLinesAreSkipped) {
+    TempDir dir;
+    dir.write("t.tsv", "# about this table\n\nname\tvalue\r\nA\t1.5\n# a note\nB\t+2e1\r\n\nC\t\n");
+    TsvTable t = TsvTable::read(dir.file("t.tsv"), {"value"});
+    ASSERT_EQ(t.rows().size(), 3u);
+    EXPECT_EQ(t.rows()[0].text("name"), "A");
+    EXPECT_EQ(t.rows()[0].number("value"), 1.5);
+    EXPECT_EQ(t.rows()[1].number("value"), 20);
+    EXPECT_EQ(t.rows()[1].line(), 6);
+    EXPECT_FALSE(t.rows()[2].optionalNumber("value").has_value());
+}
+
+TEST(SourceTables, MalformedRowsAreReportedWithFileAndLine) {
+    TempDir dir;
+    const struct { const char* text; const char* expect; } cases[] = {
+        {"a\tb\n1\t2\n3\n", "t.tsv:3: 1 fields where the header has 2"},
+        {"a\tb\n1\t2\t\n", "t.tsv:2: 3 fields"},
+        {"a\tb\n#\n1\tx2\n", "t.tsv:3: column b: \"x2\" is not a number"},
+        {"a\tb\n1\t\n", "t.tsv:2: column b is empty"},
+        {"a\tb\n1.5\t2\n", "t.tsv:2: column a: \"1.5\" is not a whole number from 0 to 9"},
+        {"a\n1\n", "the header lacks the column \"b\""},
+        {"# only a comment\n", "no header line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        dir.write("t.tsv", c.text);
+        std::string err = errorOf([&] {
+            TsvTable t = TsvTable::read(dir.file("t.tsv"), {"a", "b"});
+            for (const auto& row : t.rows()) {
+                row.integer("a", 0, 9);
+                row.number("b");
+            }
+        });
+        EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+    }
+    EXPECT_NE(errorOf([&] { TsvTable::read(dir.file("missing.tsv")); }).find("missing.tsv: cannot be read"),
+              std::string::npos);
+}
+
+// The generator on a copy of the shipped sources, one source line changed per case.
+class UnifacGenerator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* f : {"unifac_elements.tsv", "unifac_groups.tsv", "unifac_interactions.tsv",
+                              "fragment_values.tsv"})
+            src.write(f, readText(std::string(TARVEN_DATA_SOURCE_DIR) + f));
+        ctx = Context{src.path(), out.path(), out.path(), out.path()};
+    }
+    // Replaces the first line of `file` that starts with `start`.
+    void edit(const std::string& file, const std::string& start, const std::string& line) {
+        std::string text = readText(src.file(file));
+        std::size_t at = text.find("\n" + start);
+        ASSERT_NE(at, std::string::npos) << start;
+        std::size_t end = text.find('\n', at + 1);
+        text.replace(at + 1, end - at - 1, line);
+        src.write(file, text);
+    }
+    TempDir src, out;
+    Context ctx;
+};
+
+TEST_F(UnifacGenerator, FragmentValuesLandInTheirRecordsAndFieldsAndAreReadBack) {
+    std::string text = readText(src.file("fragment_values.tsv"));
+    text += "1\tbpa\t\t1.5\ttest\n2\tfragparams\t99\t-4.25\ttest\n105\tpkarow\t100\t3\ttest\n17\tbiorate\t\t0.5\ttest\n";
+    src.write("fragment_values.tsv", text);
+    generateUnifacFiles(ctx);
+
+    auto t = std::make_unique<tarven::unifac::UnifacTables>();
+    std::string error;
+    ASSERT_TRUE(tarven::unifac::loadunifac(out.path(), *t, error)) << error;
+    EXPECT_EQ(t->fragdata2[1].frag2consts[tarven::unifac::kBpa], 1.5f);
+    EXPECT_EQ(t->fragdata[2].fragparams[99], -4.25f);
+    EXPECT_EQ(t->fragdata2[105].pkarow[100], 3.0f);
+    EXPECT_EQ(t->fragdata[17].biorate, 0.5f);
+    EXPECT_EQ(t->fragdata[17].HMgroup, 0.0f);
+    // A composed fragment: AC + CH3CO gives the aryl ketone.
+    EXPECT_EQ(t->fragdata[90].rr, static_cast<float>(0.3652 + 1.6724));
+    EXPECT_EQ(t->fragdata[90].qq, static_cast<float>(0.12 + 1.488));
+}
+
+TEST_F(UnifacGenerator, BadSourceRowsStopTheRunNamingFileAndLine) {
+    const struct { const char* file; const char* start; const char* line; const char* expect; } cases[] = {
+        {"unifac_groups.tsv", "5\t", "4\tCH2=CH\t2\t5\t1.3454\t1.176\t\tC2H3\tx", "unifac_groups.tsv:"},
+        {"unifac_groups.tsv", "5\t", "5\tCH2=CH\t2\t5\t1.3454\t1.176\t\tC2Xy3\tx", "element Xy has no atomic weight"},
+        {"unifac_groups.tsv", "5\t", "5\tCH2=CH-TOO-LONG\t2\t5\t1.3454\t1.176\t\tC2H3\tx", "1 to 12 characters"},
+        {"unifac_groups.tsv", "5\t", "5\tCH2=CH\t2\t5\t1.3454\t1.176\t\tC2H3\t", "says nowhere where"},
+        {"unifac_groups.tsv", "5\t", "5\tCH2=CH\t2\t5\t1.3454\t\t\tC2H3\tx", "R and Q are given together"},
+        {"unifac_groups.tsv", "5\t", "5\tCH2=CH\t101\t5\t1.3454\t1.176\t\tC2H3\tx", "main_group"},
+        {"unifac_groups.tsv", "90\t", "90\tACCOCH3\t9\t\t\t\t11+86\tC3H3O\tx", "group 86 has no R and Q"},
+        {"unifac_groups.tsv", "90\t", "90\tACCOCH3\t9\t\t\t\t11*19\tC3H3O\tx", "'+' or '-' expected"},
+        {"unifac_interactions.tsv", "1\t2\t", "1\t3\t5\tORIG", "a(1,3) given twice"},
+        {"unifac_interactions.tsv", "1\t2\t", "1\t1\t5\tORIG", "with itself"},
+        {"unifac_elements.tsv", "C\t", "C\tabc\tx", "unifac_elements.tsv:"},
+        {"fragment_values.tsv", "79\t", "79\trr\t\t0\tx", "\"rr\" is not a field"},
+        {"fragment_values.tsv", "79\t", "79\taqrow\t102\t0\tx", "index"},
+        {"fragment_values.tsv", "79\t", "80\taqrow\t17\t0\tx", "given twice"},
+        {"fragment_values.tsv", "79\t", "106\taqrow\t17\t0\tx", "group"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        edit(c.file, c.start, c.line);
+        std::string err = errorOf([&] { generateUnifacFiles(ctx); });
+        EXPECT_NE(err.find(c.file), std::string::npos) << err;
+        EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(out.file("UNIFAC.CH7"))) << "nothing is written after a bad row";
+    }
+}

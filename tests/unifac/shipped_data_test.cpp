@@ -1,0 +1,129 @@
+// The data files that the build writes, read back with loadunifac and checked
+// against the published UNIFAC tables.
+#include "unifac/groupdata.h"
+
+#include "core/fixedrec.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace tarven::unifac;
+
+namespace {
+class ShippedGroupData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(loadunifac(TARVEN_BUILD_DATA_DIR, *tables_, error)) << error;
+    }
+    const UnifacTables& shipped() const { return *tables_; }
+
+private:
+    std::unique_ptr<UnifacTables> tables_ = std::make_unique<UnifacTables>();
+};
+} // namespace
+
+TEST_F(ShippedGroupData, PublishedSubgroupsKeepTheirPublishedConstants) {
+    const struct { int group; const char* name; double r, q; int main; } published[] = {
+        {1, "CH3", 0.9011, 0.848, 1},     {10, "ACH", 0.5313, 0.4, 3},       {15, "OH", 1.0, 1.2, 5},
+        {17, "H2O", 0.92, 1.4, 7},        {23, "CH2COO", 1.6764, 1.42, 11}, {53, "CCL4", 3.39, 2.91, 24},
+        {9, "C=C", 0.6605, 0.485, 2},     {70, "CL-(C=C)", 0.791, 0.724, 37}, {85, "NMP", 3.981, 3.2, 44},
+        {98, "CONH2", 1.4515, 1.248, 46}, {87, "CON(CH3)2", 2.8589, 2.428, 46},
+    };
+    const UnifacTables& t = shipped();
+    for (const auto& p : published) {
+        SCOPED_TRACE(p.name);
+        EXPECT_DOUBLE_EQ(t.grouptable.rr[p.group], p.group < 90 ? p.r : static_cast<float>(p.r));
+        EXPECT_DOUBLE_EQ(t.grouptable.qq[p.group], p.group < 90 ? p.q : static_cast<float>(p.q));
+        EXPECT_EQ(t.grouptable.nktab[p.group], p.main);
+        EXPECT_EQ(t.fragdata[p.group].rr, static_cast<float>(p.r));
+        EXPECT_EQ(t.fragdata[p.group].qq, static_cast<float>(p.q));
+        EXPECT_EQ(t.fragdata[p.group].nktab, p.main);
+        EXPECT_EQ(t.fragdata[p.group].gnam, tarven::fixedText(p.name, 12));
+    }
+}
+
+TEST_F(ShippedGroupData, EveryGroupTo105IsFilledAndTheGroupsFrom90AreNamedFromTheFragmentRecords) {
+    const UnifacTables& t = shipped();
+    EXPECT_EQ(t.fragcount, 105);
+    for (int g = 1; g <= 105; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_GT(t.fragdata[g].rr, 0);
+        EXPECT_GT(t.fragdata[g].fmwt, 0);
+        EXPECT_GE(t.grouptable.nktab[g], 1);
+        EXPECT_EQ(t.grouptable.nktab[g], t.fragdata[g].nktab);
+        EXPECT_FALSE(t.grouptable.name[g].empty());
+    }
+    EXPECT_EQ(t.grouptable.name[90], "ACCOCH3     ");
+    EXPECT_EQ(t.grouptable.name[89], "CON(CH2)2");
+    // The general engine takes group 98 as group 86: both are amides of main group 46.
+    EXPECT_EQ(t.grouptable.nktab[98], t.grouptable.nktab[86]);
+    EXPECT_EQ(std::filesystem::file_size(std::string(TARVEN_BUILD_DATA_DIR) + "fragmentdata.CH7"), 105u * 873u);
+    EXPECT_EQ(std::filesystem::file_size(std::string(TARVEN_BUILD_DATA_DIR) + "fragmentdata2.CH7"), 105u * 1044u);
+}
+
+TEST_F(ShippedGroupData, InteractionParametersArePublishedOrMarkedAsMissing) {
+    const UnifacTables& t = shipped();
+    // CH2 with H2O, both ways.
+    EXPECT_DOUBLE_EQ(t.interactparm[1][7], 1318);
+    EXPECT_DOUBLE_EQ(t.interactparm[7][1], 300);
+    EXPECT_EQ(t.interactflag[1][7], 0);
+    EXPECT_DOUBLE_EQ(t.interactparm[46][7], -509.3);
+    EXPECT_DOUBLE_EQ(t.interactparm[1][2], 86.02);
+    // No published a(2, 27): marker 8 and 0.
+    EXPECT_EQ(t.interactflag[2][27], 8);
+    EXPECT_EQ(t.interactparm[2][27], 0);
+    // A main group with itself: 0 and an ordinary marker.
+    EXPECT_EQ(t.interactflag[5][5], 0);
+    EXPECT_EQ(t.interactparm[5][5], 0);
+    // Beyond 46 x 49 nothing is filled.
+    EXPECT_EQ(t.interactparm[47][1], 0);
+    EXPECT_EQ(t.interactflag[1][50], 0);
+}
+
+TEST_F(ShippedGroupData, WeightsAndMassFractionsFollowTheFormulas) {
+    const UnifacTables& t = shipped();
+    EXPECT_NEAR(t.grouptable.fmwt[1], 15.035, 0.001);  // CH3
+    EXPECT_NEAR(t.grouptable.fcar[1], 12.0107 / 15.03452, 1e-6);
+    EXPECT_NEAR(t.grouptable.fmwt[17], 18.015, 0.001); // H2O
+    EXPECT_EQ(t.grouptable.fcar[17], 0);
+    EXPECT_NEAR(t.grouptable.fmwt[53], 153.82, 0.01);  // CCl4
+    EXPECT_NEAR(t.grouptable.fchl[53], 4 * 35.453 / 153.8227, 1e-6);
+    EXPECT_NEAR(t.fragdata[92].fchl, 35.453 / 61.49028, 1e-6); // AC-CH2Cl: C2H2Cl
+    EXPECT_NEAR(t.fragdata[70].fchl, 1.0, 1e-7);
+}
+
+TEST_F(ShippedGroupData, AqueousRowsHoldTheStandardParametersByGroupColumn) {
+    const UnifacTables& t = shipped();
+    EXPECT_EQ(t.fragdata[1].aqrow[17], 1318.0f);    // CH3 row, water column
+    EXPECT_EQ(t.fragdata[17].aqrow[2], 300.0f);     // water row, CH2 column
+    EXPECT_EQ(t.fragdata[1].aqrow[2], 0.0f);        // one main group
+    EXPECT_EQ(t.fragdata[98].aqrow[17], -509.3f);   // CONH2 with water: a(46, 7)
+    // Records 79-83 carry the chain-length correction in column 17, switched off.
+    for (int g = 79; g <= 83; ++g) EXPECT_EQ(t.fragdata[g].aqrow[17], 0.0f) << g;
+    EXPECT_EQ(t.fragdata[79].aqrow[1], -34.36f);     // the rest of the row keeps a(42, n)
+    // Water with a group: a(7, 19) for the bonded nitrile, a(7, 46) for CONH2.
+    EXPECT_EQ(t.fragdata2[103].frag2consts[kAqwater], 112.6f);
+    EXPECT_EQ(t.fragdata2[98].frag2consts[kWaterint], 835.6f);
+    // Constants that later estimates bring stay 0.
+    EXPECT_EQ(t.fragdata2[1].frag2consts[kBpa], 0.0f);
+    EXPECT_EQ(t.fragdata2[12].frag2consts[kAqconst], 0.0f);
+}
+
+TEST(ShippedFolderFile, FolderFilePointsAtTheDataAndAnExistingWorkFolder) {
+    tarven::Bytes raw;
+    ASSERT_TRUE(tarven::readWholeFile(std::string(TARVEN_BINARY_DIR) + "/bin/DIRTVRN", raw));
+    std::string text(raw.begin(), raw.end());
+    const std::size_t eol = text.find('\n');
+    ASSERT_NE(eol, std::string::npos);
+    const std::string data = text.substr(0, eol);
+    const std::string work = text.substr(eol + 1, text.find('\n', eol + 1) - eol - 1);
+    EXPECT_EQ(std::filesystem::path(data), std::filesystem::path(TARVEN_BUILD_DATA_DIR).lexically_normal());
+    EXPECT_EQ(data.back(), '/');
+    EXPECT_EQ(work.back(), '/');
+    EXPECT_TRUE(std::filesystem::path(work).is_absolute());
+    EXPECT_TRUE(std::filesystem::is_directory(work));
+}

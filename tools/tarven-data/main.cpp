@@ -1,0 +1,64 @@
+// tarven-data <data/src folder> <output data folder> <program folder> <work folder>
+//
+// Writes every data file of the program from the text sources. Any problem in
+// a source stops the run with a message naming the file and line, and a
+// non-zero exit status, so the build stops too.
+#include "generator.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+namespace tarven::datagen {
+// One line per data file: declare its generator here and list it below.
+void generateFolderFile(const Context& ctx);  // DIRTVRN
+void generateUnifacFiles(const Context& ctx); // UNIFAC.CH7, fragmentdata.CH7, fragmentdata2.CH7
+} // namespace tarven::datagen
+
+namespace {
+using namespace tarven::datagen;
+
+struct Entry {
+    const char* what;
+    Generator run;
+};
+
+const Entry kGenerators[] = {
+    {"folder file", generateFolderFile},
+    {"UNIFAC group data", generateUnifacFiles},
+};
+
+std::string folder(const char* arg) {
+    std::string f = std::filesystem::absolute(std::filesystem::path(arg)).lexically_normal().string();
+    if (f.empty() || f.back() != '/') f += '/';
+    return f;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: tarven-data <data/src folder> <output data folder> <program folder> <work folder>\n");
+        return 2;
+    }
+    try {
+        Context ctx{folder(argv[1]), folder(argv[2]), folder(argv[3]), folder(argv[4])};
+        for (const std::string& dir : {ctx.dataDir, ctx.programDir}) {
+            std::error_code ec;
+            std::filesystem::create_directories(dir, ec);
+            if (ec) throw DataError(dir + ": cannot be created (" + ec.message() + ")");
+        }
+        for (const Entry& e : kGenerators) {
+            try {
+                e.run(ctx);
+            } catch (const std::exception& ex) {
+                std::fprintf(stderr, "tarven-data: %s: %s\n", e.what, ex.what());
+                return 1;
+            }
+        }
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "tarven-data: %s\n", ex.what());
+        return 1;
+    }
+    return 0;
+}
