@@ -139,10 +139,14 @@ std::string numtextDigits(double v, int digits) {
 std::string numtext(float v) { return numtextDigits(static_cast<double>(v), 7); }
 std::string numtext(double v) { return numtextDigits(v, 15); }
 
-double leadingnumber(std::string_view t) {
-    std::size_t i = 0;
+namespace {
+// Reads the number that starts at t[i] (optional sign, digits with at most one
+// decimal point, optional exponent E, e, D or d with optional sign and digits).
+// Returns the index just past it, or i when no number starts there.
+std::size_t scannumber(std::string_view t, std::size_t i, double& value) {
+    value = 0.0;
     const std::size_t len = t.size();
-    while (i < len && (t[i] == ' ' || t[i] == '\t')) ++i;
+    const std::size_t first = i;
     bool neg = false;
     if (i < len && (t[i] == '+' || t[i] == '-')) neg = (t[i++] == '-');
     const std::size_t start = i;
@@ -161,9 +165,10 @@ double leadingnumber(std::string_view t) {
             ++fracDigits;
         }
     }
-    if (intDigits + fracDigits == 0) return 0.0;
+    if (intDigits + fracDigits == 0) return first;
+    const std::size_t mantissaEnd = i;
     long long expValue = 0;
-    if (i < len && (t[i] == 'e' || t[i] == 'E')) {
+    if (i < len && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
         std::size_t j = i + 1;
         bool eneg = false;
         if (j < len && (t[j] == '+' || t[j] == '-')) eneg = (t[j++] == '-');
@@ -176,8 +181,11 @@ double leadingnumber(std::string_view t) {
             i = j;
         }
     }
+    // The exponent is handed over in E form, whatever letter the text used.
+    std::string buf(t.substr(start, mantissaEnd - start));
+    if (i > mantissaEnd) buf += "e" + std::to_string(expValue);
     double v = 0.0;
-    auto res = std::from_chars(t.data() + start, t.data() + i, v, std::chars_format::general);
+    auto res = std::from_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: an infinity or zero by the
         // number's decimal order of magnitude.
@@ -186,8 +194,31 @@ double leadingnumber(std::string_view t) {
     } else if (res.ec != std::errc()) {
         v = 0.0;
     }
-    return neg ? -v : v;
+    value = neg ? -v : v;
+    return i;
 }
+
+std::size_t skipblanks(std::string_view t, std::size_t i) {
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    return i;
+}
+} // namespace
+
+double leadingnumber(std::string_view t) {
+    double v = 0.0;
+    scannumber(t, skipblanks(t, 0), v);
+    return v;
+}
+
+std::optional<double> wholenumber(std::string_view t) {
+    double v = 0.0;
+    const std::size_t start = skipblanks(t, 0);
+    const std::size_t end = scannumber(t, start, v);
+    if (end == start || skipblanks(t, end) != t.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+double roundhalfeven(double v) { return std::nearbyint(v); }
 
 // ---------------------------------------------------------------------------
 // Number masks

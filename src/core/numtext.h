@@ -5,6 +5,7 @@
 #pragma once
 
 #include <concepts>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +28,19 @@ std::string numtextDigits(double v, int digits);
 
 // The number at the start of a text: leading blanks and tabs are skipped, an
 // optional sign, digits with at most one decimal point and an optional
-// exponent (E or e, optional sign, digits) are read; reading stops at the first
+// exponent (E, e, D or d, optional sign, digits) are read; reading stops at the first
 // character that cannot continue the number, and a text without a number
 // gives 0. A magnitude too large for a double gives an infinity, one too
 // small gives 0.
 double leadingnumber(std::string_view text);
+
+// The whole text as one number in the same form, blanks and tabs around it
+// allowed; nothing when anything else is present, the text holds no number or
+// the value is not finite. For reading data and list files strictly.
+std::optional<double> wholenumber(std::string_view text);
+
+// The nearest whole number, a half going to the even neighbour.
+double roundhalfeven(double v);
 
 // A parsed number mask. Rules (the same for every mask of the program):
 // - "0" is a digit always written, "#" a digit written only when significant

@@ -1,12 +1,9 @@
 #include "properties/cas.h"
 
-#include "properties/textnumbers.h"
+#include "core/numtext.h"
 
 namespace tarven {
 
-using textnumbers::leadingNumber;
-using textnumbers::roundHalfEven;
-using textnumbers::wholeNumber;
 
 namespace {
 
@@ -25,9 +22,9 @@ void flushRun(std::string& out, std::string_view run) {
         if (item == "00") {
             code = 200;
         } else if (item.size() == 1) {
-            code = item == "0" ? 205 : static_cast<int>(roundHalfEven(leadingNumber(item)));
+            code = item == "0" ? 205 : static_cast<int>(roundhalfeven(leadingnumber(item)));
         } else {
-            code = (item[0] == '0' ? 100 : 0) + static_cast<int>(roundHalfEven(leadingNumber(item)));
+            code = (item[0] == '0' ? 100 : 0) + static_cast<int>(roundhalfeven(leadingnumber(item)));
         }
         // A two-character item reads at most 99 (and at least -9 for "-"
         // free runs such as "+9"); keep the code a byte whatever the item.

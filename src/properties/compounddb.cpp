@@ -1,15 +1,12 @@
 #include "properties/compounddb.h"
 
-#include "properties/textnumbers.h"
+#include "core/numtext.h"
 
 #include <cerrno>
 #include <limits>
 
 namespace tarven {
 
-using textnumbers::leadingNumber;
-using textnumbers::roundHalfEven;
-using textnumbers::wholeNumber;
 
 namespace {
 constexpr long kMaxRecordNumber = std::numeric_limits<std::int16_t>::max();
@@ -129,7 +126,7 @@ void CompoundDatabases::copymaster(std::span<compoundrec> compounds, long slot, 
                                    compoundrec& classdefaults) const {
     if (!(n >= 1 && n <= kCopyMasterLimit)) return;
     if (slot < 0 || static_cast<std::size_t>(slot) >= compounds.size()) return;
-    readMaster(static_cast<long>(roundHalfEven(n)), classdefaults);
+    readMaster(static_cast<long>(roundhalfeven(n)), classdefaults);
     compounds[static_cast<std::size_t>(slot)] = classdefaults;
 }
 

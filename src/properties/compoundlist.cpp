@@ -1,15 +1,12 @@
 #include "properties/compoundlist.h"
 
 #include "properties/cas.h"
-#include "properties/textnumbers.h"
+#include "core/numtext.h"
 
 #include <algorithm>
 
 namespace tarven {
 
-using textnumbers::leadingNumber;
-using textnumbers::roundHalfEven;
-using textnumbers::wholeNumber;
 
 namespace {
 
@@ -164,12 +161,12 @@ CssNumbers parseCss(std::string_view text) {
         std::size_t start = i;
         while (i < text.size() && !separator(text[i])) ++i;
         if (i == start) break;
-        auto v = wholeNumber(text.substr(start, i - start));
+        auto v = wholenumber(text.substr(start, i - start));
         if (!v) {
             ++out.skipped;
             continue;
         }
-        double r = roundHalfEven(*v);
+        double r = roundhalfeven(*v);
         if (r < -32768 || r > 32767) {
             ++out.skipped;
             continue;
@@ -188,7 +185,7 @@ CasEntry parseCasLine(std::string_view line) {
     e.cas = std::string(rest.substr(0, t2));
     std::string_view rest2 = t2 == std::string_view::npos ? std::string_view{} : rest.substr(t2 + 1);
     e.name = std::string(rest2.substr(0, rest2.find('\t')));
-    double v = roundHalfEven(leadingNumber(f1));
+    double v = roundhalfeven(leadingnumber(f1));
     // Beyond the 16-bit database numbers no record can match: keep such a
     // number out of range without overflowing.
     e.number = v > 32768 ? 32768 : (v < -32769 ? -32769 : static_cast<long>(v));

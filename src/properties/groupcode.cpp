@@ -1,12 +1,9 @@
 #include "properties/groupcode.h"
 
-#include "properties/textnumbers.h"
+#include "core/numtext.h"
 
 namespace tarven {
 
-using textnumbers::leadingNumber;
-using textnumbers::roundHalfEven;
-using textnumbers::wholeNumber;
 
 namespace {
 
@@ -186,7 +183,7 @@ BuiltCode buildcode(const std::array<int, kCodeSlots>& groups, const std::array<
         const int g = groups[i - 1];
         if (g < 0 || g > kCodeGroupMax) return fail(i);
         if (i <= 7) {
-            const double rc = roundHalfEven(counts[i - 1]);
+            const double rc = roundhalfeven(counts[i - 1]);
             if (!(rc >= -48 && rc <= 255 - 48)) return fail(i);
             const int c = static_cast<int>(rc);
             if (i <= 6) {
@@ -205,8 +202,8 @@ BuiltCode buildcode(const std::array<int, kCodeSlots>& groups, const std::array<
         // the same two whole counts.
         for (int first : {8, 10}) {
             const double a = counts[first - 1], b = counts[first];
-            const double sum = roundHalfEven(15.0 * a + b);
-            const double ra = roundHalfEven(a), rb = roundHalfEven(b);
+            const double sum = roundhalfeven(15.0 * a + b);
+            const double ra = roundhalfeven(a), rb = roundhalfeven(b);
             if (!(rb >= 0 && rb <= 14)) return fail(first + 1);
             if (!(ra >= 0 && sum >= 0 && sum <= 255)) return fail(first);
             const int v = static_cast<int>(sum);

@@ -1,8 +1,8 @@
 #include "listitems.h"
 
-#include <charconv>
+#include "core/numtext.h"
+
 #include <cmath>
-#include <system_error>
 
 namespace tarven::unifac {
 
@@ -17,18 +17,13 @@ std::string_view trimmed(std::string_view s) {
 
 // A whole item as a number: blanks around it allowed, an empty item is 0.
 bool parseNumber(std::string_view item, double& out) {
-    std::string_view s = trimmed(item);
-    if (s.empty()) {
+    if (trimmed(item).empty()) {
         out = 0;
         return true;
     }
-    if (s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.front() == '+') return false;
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v)) return false;
-    out = v;
-    return true;
+    auto v = wholenumber(item);
+    if (v) out = *v;
+    return v.has_value();
 }
 } // namespace
 

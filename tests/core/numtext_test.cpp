@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -213,7 +215,7 @@ TEST(NumberText, LeadingNumber) {
         {"abc", 0},          {"", 0},        {"   ", 0},      {"1e3", 1000},   {"1E-2x", 0.01},
         {"1e", 1},           {"1e+", 1},     {"2.5.3", 2.5},  {"- 5", 0},      {".", 0},
         {"-.5", -0.5},       {"5.", 5},      {"1e-999", 0},   {"\t7", 7},      {"12 34", 12},
-        {"0007", 7},         {"-0", 0},      {" 1.23E-05", 1.23e-05},
+        {"0007", 7},         {"-0", 0},      {" 1.23E-05", 1.23e-05}, {"1.5D2", 150}, {"2d-1x", 0.2},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(leadingnumber(c.text), c.v) << '"' << c.text << '"';
     EXPECT_EQ(leadingnumber("1e999"), std::numeric_limits<double>::infinity());
@@ -225,6 +227,24 @@ TEST(NumberText, LeadingNumber) {
     // Every plain number text reads back to its value.
     for (double v : {0.5, -2.5, 1.23456789e-05, 1e15, 123456.789, -1e-300})
         EXPECT_DOUBLE_EQ(leadingnumber(numtext(v)), v) << v;
+}
+
+TEST(NumberText, WholeNumberAcceptsOnlyANumberWithBlanksAround) {
+    struct Case {
+        const char* text;
+        std::optional<double> v;
+    };
+    const Case cases[] = {
+        {" 12.5 ", 12.5}, {"\t-3", -3},       {"1D2", 100},        {"+.5", 0.5},
+        {"", std::nullopt}, {"  ", std::nullopt}, {"12x", std::nullopt}, {"1 2", std::nullopt},
+        {"1e999", std::nullopt}, {"--1", std::nullopt}, {"++1", std::nullopt}, {".", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wholenumber(c.text), c.v) << '"' << c.text << '"';
+}
+
+TEST(NumberText, RoundHalfEven) {
+    for (auto [in, out] : {std::pair{0.5, 0.0}, {1.5, 2.0}, {2.5, 2.0}, {-2.5, -2.0}, {2.6, 3.0}, {-0.4, -0.0}})
+        EXPECT_EQ(roundhalfeven(in), out) << in;
 }
 
 TEST(Shortnum, KeepsTheFirstDigitsAndTheExponent) {

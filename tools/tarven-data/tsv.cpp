@@ -1,6 +1,7 @@
 #include "tsv.h"
 
 #include "core/fixedrec.h"
+#include "core/numtext.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,13 +10,9 @@
 namespace tarven::datagen {
 
 bool parseNumber(std::string_view s, double& out) {
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.front() == '+') return false;
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v)) return false;
-    out = v;
-    return true;
+    auto v = wholenumber(s);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 void TsvRow::fail(const std::string& message) const {
