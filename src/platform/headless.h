@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform.h"
+#include "printer.h"
 
 #include <deque>
 #include <functional>
@@ -53,6 +54,73 @@ public:
     void showFinder(const std::string& helpFile) override { requests.push_back({helpFile, 0, true}); }
 };
 
+// A printer that keeps what it is given: every document with its pages, the
+// lines written on each and a log of every operation. Its measures are those
+// of a fixed-pitch font (a character 0.6 em wide, a line 1.2 em high) on a
+// Letter sheet with half-inch margins. For tests of printing errors it can be
+// told to fail at a chosen operation.
+struct RecordedPage {
+    Orientation orientation = Orientation::Portrait;
+    std::vector<std::string> lines;   // the texts of printLine, in order
+    std::vector<std::string> drawing; // every operation on the page, as text
+};
+
+struct RecordedDocument {
+    std::vector<RecordedPage> pages;
+    bool ended = false;  // endDoc was called
+    bool killed = false; // killDoc was called
+};
+
+class RecordingPrinter : public Printer {
+public:
+    std::vector<RecordedDocument> documents;
+    // The font sizes the printer has; a size asked for becomes the nearest of
+    // them. Empty: every size.
+    std::vector<double> availableSizes;
+    // The number of the operation (counted from 0 over every call) that
+    // throws PrinterError; negative: none fails.
+    long failAt = -1;
+    long operations = 0;
+
+    void setOrientation(Orientation o) override;
+    Orientation orientation() const override { return orientation_; }
+    void setFontName(const std::string& name) override;
+    std::string fontName() const override { return fontName_; }
+    void setFontSize(double points) override;
+    double fontSize() const override { return fontSize_; }
+    void setFontBold(bool bold) override;
+    void setPosition(double x, double y) override;
+    double currentX() const override { return x_; }
+    double currentY() const override { return y_; }
+    void printLine(const std::string& text) override;
+    void text(double x, double y, const std::string& text) override;
+    void line(double x1, double y1, double x2, double y2) override;
+    void circle(double x, double y, double radius, double aspect = 1.0) override;
+    double textWidth(const std::string& text) const override;
+    double lineHeight() const override { return fontSize_ * 24.0; }
+    double pageWidth() const override { return 7.5 * 1440.0; }
+    double pageHeight() const override { return 10.0 * 1440.0; }
+    void newPage() override;
+    void endDoc() override;
+    void killDoc() override;
+
+    // All lines of the last document, page by page.
+    const RecordedDocument* lastDocument() const { return documents.empty() ? nullptr : &documents.back(); }
+
+private:
+    void step(); // counts an operation, failing where asked
+    RecordedPage& page(); // the page being written, begun as needed
+    void log(const std::string& what);
+
+    bool open_ = false;     // a document is under way
+    bool pageOpen_ = false; // its last page takes output
+    Orientation orientation_ = Orientation::Portrait;
+    std::string fontName_ = "Courier New";
+    double fontSize_ = 12;
+    bool bold_ = false;
+    double x_ = 0, y_ = 0;
+};
+
 // One of each, wired into a Platform.
 class HeadlessPlatform {
 public:
@@ -60,6 +128,7 @@ public:
     ScriptedFileDialogs files;
     HookEventPump events;
     RecordingHelpViewer help;
+    RecordingPrinter printer; // handed separately to what prints
     Platform platform() { return Platform{messages, files, events, help}; }
 };
 

@@ -32,6 +32,12 @@ QString qtFilter(const std::string& filter) {
     return out.join(";;");
 }
 
+QString qtDefaultSuffix(const std::string& extension) {
+    QString s = toQString(extension);
+    while (!s.isEmpty() && (s.front() == '*' || s.front() == '.')) s.remove(0, 1);
+    return s;
+}
+
 namespace {
 QMessageBox::StandardButton toQt(Answer a) {
     switch (a) {
@@ -82,7 +88,7 @@ std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& r) {
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!r.save || !r.confirmOverwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!r.defaultExtension.empty()) dlg.setDefaultSuffix(toQString(r.defaultExtension));
+    if (QString suffix = qtDefaultSuffix(r.defaultExtension); !suffix.isEmpty()) dlg.setDefaultSuffix(suffix);
     if (!r.initialName.empty()) dlg.selectFile(toQString(r.initialName));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return fromQString(dlg.selectedFiles().first());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/qt/qtprinter.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,6 +16,9 @@ QString toQString(const std::string& text);   // from the system's code page
 std::string fromQString(const QString& text); // to the system's code page
 // "Desc|*.a;*.b|All|*.*" to Qt's "Desc (*.a *.b);;All (*)".
 QString qtFilter(const std::string& filter);
+// A default extension as Qt's dialog wants it: "*.prn", ".prn" and "prn" all
+// give "prn".
+QString qtDefaultSuffix(const std::string& extension);
 
 class QtMessageBoxes : public MessageBoxes {
 public:
@@ -57,6 +61,7 @@ public:
     QtFileDialogs files;
     QtEventPump events;
     QtHelpViewer help;
+    QtPrinter printer{&files}; // handed separately to what prints
     Platform platform() { return Platform{messages, files, events, help}; }
 };
 

@@ -1,0 +1,211 @@
+#include "qtprinter.h"
+
+#include "qtplatform.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace tarven::platform {
+
+namespace {
+QPageLayout::Orientation toQt(Orientation o) {
+    return o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+} // namespace
+
+QtPrinter::QtPrinter(FileDialogs* files) : files_(files) {}
+
+QFont QtPrinter::font() const {
+    QFont f(toQString(fontName_));
+    f.setPointSizeF(fontSize_);
+    f.setBold(bold_);
+    return f;
+}
+
+QtPrinter::~QtPrinter() {
+    // A document still open is finished, so that what was drawn is not lost.
+    if (painter_ && painter_->isActive()) painter_->end();
+}
+
+void QtPrinter::begin() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    std::string pdf = pdfFile_;
+    if (pdf.empty() && QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // No printer on this system: the printout becomes a PDF file.
+        if (!files_) throw PrinterError("there is no printer");
+        FileDialogRequest ask;
+        ask.save = true;
+        ask.title = "There is no printer: save the printout as a PDF file";
+        ask.filter = "PDF files (*.pdf)|*.pdf";
+        ask.defaultExtension = "pdf";
+        ask.initialName = "printout.pdf";
+        auto chosen = files_->choose(ask);
+        if (!chosen || chosen->empty()) throw PrintCancelled();
+        pdf = *chosen;
+    }
+    if (!pdf.empty()) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(toQString(pdf));
+        printer->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    } else if (!QPrinterInfo::defaultPrinter().isNull()) {
+        printer->setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+    }
+    printer->setPageOrientation(toQt(orientation_));
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(printer.get()))
+        throw PrinterError(pdf.empty() ? "the printer could not be started" : "the file " + pdf + " could not be written");
+    printer_ = std::move(printer);
+    painter_ = std::move(painter);
+    pages_ = 1;
+    pagePending_ = false;
+    x_ = y_ = 0;
+    applyFont();
+}
+
+QPainter& QtPrinter::painter() {
+    if (!painter_) begin();
+    if (pagePending_) {
+        printer_->setPageOrientation(toQt(orientation_));
+        if (!printer_->newPage()) throw PrinterError("the printer could not start a new page");
+        ++pages_;
+        pagePending_ = false;
+        x_ = y_ = 0;
+        applyFont();
+    }
+    return *painter_;
+}
+
+void QtPrinter::applyFont() {
+    if (painter_) painter_->setFont(font());
+}
+
+double QtPrinter::toDevice() const {
+    return printer_ ? printer_->resolution() / 1440.0 : 1.0;
+}
+
+void QtPrinter::setOrientation(Orientation o) {
+    orientation_ = o;
+    // A document under way takes the orientation from its next page on.
+}
+
+void QtPrinter::setFontName(const std::string& name) {
+    fontName_ = name;
+    applyFont();
+}
+
+std::string QtPrinter::fontName() const { return fontName_; }
+
+void QtPrinter::setFontSize(double points) {
+    if (!(points > 0) || points > 1000) throw PrinterError("invalid font size");
+    fontSize_ = points;
+    applyFont();
+}
+
+double QtPrinter::fontSize() const { return fontSize_; }
+
+void QtPrinter::setFontBold(bool bold) {
+    bold_ = bold;
+    applyFont();
+}
+
+void QtPrinter::setPosition(double x, double y) {
+    x_ = x;
+    y_ = y;
+}
+
+void QtPrinter::printLine(const std::string& text) {
+    painter();
+    if (y_ > 0 && y_ + lineHeight() > pageHeight()) newPage();
+    QPainter& p = painter();
+    double k = toDevice();
+    QFontMetricsF fm(font(), printer_.get());
+    p.drawText(QPointF(x_ * k, y_ * k + fm.ascent()), toQString(text));
+    x_ = 0;
+    y_ += lineHeight();
+}
+
+void QtPrinter::text(double x, double y, const std::string& text) {
+    QPainter& p = painter();
+    double k = toDevice();
+    QFontMetricsF fm(font(), printer_.get());
+    p.drawText(QPointF(x * k, y * k + fm.ascent()), toQString(text));
+}
+
+void QtPrinter::line(double x1, double y1, double x2, double y2) {
+    QPainter& p = painter();
+    double k = toDevice();
+    p.drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
+}
+
+void QtPrinter::circle(double x, double y, double radius, double aspect) {
+    QPainter& p = painter();
+    double k = toDevice();
+    double rx = radius, ry = radius;
+    if (aspect > 1) rx = radius / aspect;
+    else ry = radius * aspect;
+    p.drawEllipse(QPointF(x * k, y * k), rx * k, ry * k);
+}
+
+double QtPrinter::textWidth(const std::string& text) const {
+    if (printer_) return QFontMetricsF(font(), printer_.get()).horizontalAdvance(toQString(text)) / toDevice();
+    // Before a document starts, measure at the screen's resolution.
+    QFontMetricsF fm(font());
+    double dpi = fm.fontDpi() > 0 ? fm.fontDpi() : 96;
+    return fm.horizontalAdvance(toQString(text)) * 1440.0 / dpi;
+}
+
+double QtPrinter::lineHeight() const {
+    if (printer_) return QFontMetricsF(font(), printer_.get()).lineSpacing() / toDevice();
+    QFontMetricsF fm(font());
+    double dpi = fm.fontDpi() > 0 ? fm.fontDpi() : 96;
+    return fm.lineSpacing() * 1440.0 / dpi;
+}
+
+double QtPrinter::pageWidth() const {
+    if (printer_) return printer_->pageLayout().paintRect(QPageLayout::Point).width() * 20.0;
+    QPrinter probe(QPrinter::HighResolution);
+    probe.setPageOrientation(toQt(orientation_));
+    return probe.pageLayout().paintRect(QPageLayout::Point).width() * 20.0;
+}
+
+double QtPrinter::pageHeight() const {
+    if (printer_) return printer_->pageLayout().paintRect(QPageLayout::Point).height() * 20.0;
+    QPrinter probe(QPrinter::HighResolution);
+    probe.setPageOrientation(toQt(orientation_));
+    return probe.pageLayout().paintRect(QPageLayout::Point).height() * 20.0;
+}
+
+void QtPrinter::newPage() {
+    painter(); // a page break on an empty document still gives its first page
+    pagePending_ = true;
+}
+
+void QtPrinter::endDoc() {
+    if (!painter_) return; // nothing was printed: no document
+    bool ok = painter_->end();
+    painter_.reset();
+    printer_.reset();
+    pages_ = 0;
+    pagePending_ = false;
+    if (!ok) throw PrinterError("the document could not be finished");
+}
+
+void QtPrinter::killDoc() {
+    if (!painter_) return;
+    QString file = printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName() : QString();
+    if (file.isEmpty()) printer_->abort();
+    if (painter_->isActive()) painter_->end();
+    painter_.reset();
+    printer_.reset();
+    pages_ = 0;
+    pagePending_ = false;
+    // An abandoned PDF would hold half a printout: it is removed.
+    if (!file.isEmpty()) QFile::remove(file);
+}
+
+} // namespace tarven::platform

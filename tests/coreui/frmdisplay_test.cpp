@@ -1,0 +1,408 @@
+#include "core/ui/frmdisplay.h"
+
+#include "core/fixedrec.h"
+#include "core/numtext.h"
+#include "platform/headless.h"
+#include "platform/qt/qtprinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+using namespace tarven;
+using namespace tarven::platform;
+using tarven::ui::FrmDisplay;
+namespace fs = std::filesystem;
+
+namespace {
+
+void ensureApp() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "coreui_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv); // lives until the process ends
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+fs::path expected(const std::string& name) { return fs::path(TARVEN_TEST_SOURCE_DIR) / "expected" / name; }
+
+// The expected file's content. With TARVEN_WRITE_EXPECTED set in the
+// environment, the actual content is written as the new expected file (to be
+// reviewed before it is kept).
+std::string expectedFile(const std::string& name, const std::string& actual) {
+    if (std::getenv("TARVEN_WRITE_EXPECTED")) {
+        std::ofstream out(expected(name), std::ios::binary);
+        out << actual;
+    }
+    return readFile(expected(name));
+}
+
+int pdfPageCount(const std::string& pdf) {
+    static const std::regex page(R"(/Type\s*/Page(?![a-zA-Z]))");
+    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
+// A loading summary of three screen-page lengths: two heading lines (a title
+// and a column heading made by printcols), 130 body rows with one marker
+// after row 40 and a column-position line, a compound that only row 100
+// names ("Trichloroethylene", on page 4) and "Benzene" in rows 5 and 60.
+Report sampleReport() {
+    Report r;
+    r.reportcount = 0;
+    r.printline(std::string_view("Loading summary for Plant A"));
+    r.printcols(2, "Unit", 20, "Compound", 42, "Load Mg/yr");
+    r.pagetable() = "2";
+    const char* compounds[] = {"Toluene", "Xylene", "Phenol", "Acetone"};
+    for (int i = 1; i <= 130; ++i) {
+        std::string compound = compounds[i % 4];
+        if (i == 5 || i == 60) compound = "Benzene";
+        if (i == 100) compound = "Trichloroethylene";
+        r.printcols(2, "Unit " + std::to_string(i), 20, compound, 42, fmtnum(i * 0.37));
+        if (i == 40) r.printline(std::string_view("@NEW PAGE"));
+        if (i == 41) r.printline(std::string_view("!TABS: 2 20 42"));
+    }
+    r.printline(std::string_view("#"));
+    return r;
+}
+
+class ReportWindow : public ::testing::Test {
+protected:
+    void SetUp() override { ensureApp(); }
+    void TearDown() override { delete window.data(); }
+
+    FrmDisplay* open(Printer* p = nullptr) {
+        FrmDisplay::Context ctx{report, platform, p ? *p : printer, settings, helpContext, "/data/", "/work/"};
+        return FrmDisplay::showReport(window, ctx);
+    }
+    template <class T>
+    T* child(const char* name) {
+        T* c = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    std::string caption() { return child<QLabel>("Label1")->text().toStdString(); }
+    void search(const char* text) { child<QLineEdit>("Text2")->setText(QString::fromLatin1(text)); }
+    // Whether a drawn line of the page holds a marked run with this text.
+    bool marked(const std::string& text) {
+        for (const auto& line : window->drawnLines())
+            for (const auto& run : line)
+                if (run.marked && run.text == text) return true;
+        return false;
+    }
+
+    HeadlessPlatform hp;
+    Platform platform{hp.platform()};
+    RecordingPrinter printer;
+    ReportPrintSettings settings;
+    double helpContext = 0;
+    Report report = sampleReport();
+    QPointer<FrmDisplay> window;
+};
+
+} // namespace
+
+TEST_F(ReportWindow, OpensOnPageOneWithItsControls) {
+    open();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Display");
+    // 40 rows and the marker close pages of 28 and 13 lines; the other 90
+    // rows and the column-position line make pages of 28, 28, 28 and 7.
+    ASSERT_EQ(report.pagetable(), "2\x4C\x3D\x4C\x4C\x4C\x37");
+    EXPECT_EQ(window->currentpage(), 1);
+    EXPECT_EQ(caption(), "page 1 of 6 pages.");
+    const auto& lines = window->drawnLines();
+    ASSERT_EQ(lines.size(), 30u);
+    EXPECT_EQ(lines[0][0].text, "  Loading summary for Plant A");
+    EXPECT_EQ(lines[1][0].text, "  " + cleantabs(report.line(2)));
+    EXPECT_EQ(lines[2][0].text.substr(0, 9), "   Unit 1");
+
+    struct Texts { const char* name; const char* text; };
+    for (auto [name, text] : {Texts{"Command1", "Exit"}, Texts{"Command2", "Page UP"}, Texts{"Command3", "Page DOWN"},
+                              Texts{"Command4", "Print "}, Texts{"Command5", "File"}, Texts{"Command6", "SS TSV"},
+                              Texts{"Command7", "<"}, Texts{"Command8", ">"}, Texts{"Command9", "Help"}})
+        EXPECT_EQ(child<QPushButton>(name)->text().toStdString(), text);
+    EXPECT_EQ(child<QLineEdit>("Text1")->text().toStdString(), "Title");
+    EXPECT_EQ(child<QLineEdit>("Text2")->text().toStdString(), "Text here");
+    EXPECT_EQ(child<QLabel>("Label2")->text().toStdString(), "  Search text");
+    EXPECT_TRUE(child<QRadioButton>("Option1")->isChecked());
+    EXPECT_EQ(child<QListWidget>("List2")->count(), 3);
+    EXPECT_EQ(child<QListWidget>("List2")->item(0)->text().toStdString(), "Ariel");
+    EXPECT_EQ(child<QListWidget>("List1")->count(), 5);
+}
+
+TEST_F(ReportWindow, PagesWithTheButtonsAndThePageKeys) {
+    open();
+    click("Command2"); // Page UP on page 1 redraws page 1
+    EXPECT_EQ(window->currentpage(), 1);
+    click("Command3");
+    click("Command3");
+    EXPECT_EQ(window->currentpage(), 3);
+    EXPECT_EQ(caption(), "page 3 of 6 pages.");
+    // The page holds its own body lines under the same headings.
+    long first = 0, last = 0;
+    report.pagelines(3, first, last);
+    EXPECT_EQ(window->drawnLines()[2][0].text, "  " + cleantabs(report.line(first)));
+
+    // The keys act wherever the focus is, but not with Shift, Ctrl or Alt.
+    QLineEdit* title = child<QLineEdit>("Text1");
+    QTest::keyClick(title, Qt::Key_PageDown);
+    EXPECT_EQ(window->currentpage(), 4);
+    QTest::keyClick(window, Qt::Key_PageDown, Qt::ShiftModifier);
+    QTest::keyClick(window, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(window->currentpage(), 4);
+    QTest::keyClick(window, Qt::Key_PageDown);
+    QTest::keyClick(window, Qt::Key_PageDown);
+    QTest::keyClick(window, Qt::Key_PageDown); // on the last page: stays
+    EXPECT_EQ(window->currentpage(), 6);
+    QTest::keyClick(window, Qt::Key_PageUp);
+    EXPECT_EQ(window->currentpage(), 5);
+}
+
+TEST_F(ReportWindow, FindsAWordOnALaterPageAndBack) {
+    open();
+    search("trichloroethylene"); // forward ignores the case
+    click("Command8");
+    EXPECT_EQ(window->currentpage(), 5);
+    EXPECT_TRUE(marked("Trichloroethylene"));
+    EXPECT_EQ(caption(), "page 5 of 6 pages.");
+
+    search("Benzene"); // backward matches the case: row 60 on page 3
+    click("Command7");
+    EXPECT_EQ(window->currentpage(), 3);
+    EXPECT_TRUE(marked("Benzene"));
+    click("Command7"); // then row 5 on page 1
+    EXPECT_EQ(window->currentpage(), 1);
+    click("Command8");
+    EXPECT_EQ(window->currentpage(), 3);
+
+    search("BENZENE"); // backward finds no such case: page 1
+    click("Command7");
+    EXPECT_EQ(window->currentpage(), 1);
+    EXPECT_TRUE(marked("Benzene")); // the marking on the page ignores the case
+
+    search("no such text"); // forward finds nothing: the last page
+    click("Command8");
+    EXPECT_EQ(window->currentpage(), 6);
+
+    // An empty search changes nothing and the window goes on.
+    search("");
+    click("Command7");
+    click("Command8");
+    EXPECT_EQ(window->currentpage(), 6);
+    click("Command2");
+    EXPECT_EQ(window->currentpage(), 5);
+}
+
+TEST_F(ReportWindow, MarkedTextIsDrawnInBoldRed) {
+    open();
+    search("Benzene");
+    click("Command2");
+    ASSERT_TRUE(marked("Benzene"));
+    QWidget* page = child<QWidget>("Page");
+    QImage image = page->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 60 && c.blue() < 60) ++red;
+        }
+    EXPECT_GT(red, 0);
+    search("zzz");
+    click("Command2");
+    image = page->grab().toImage();
+    red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 60 && c.blue() < 60) ++red;
+        }
+    EXPECT_EQ(red, 0);
+}
+
+TEST_F(ReportWindow, WritesTheTextAndTabSeparatedFilesAsExpected) {
+    fs::path dir = fs::temp_directory_path() / ("tarven_coreui_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    hp.files.answers = {(dir / "report.prn").string(), (dir / "set report.prn").string(), std::nullopt};
+    open();
+    click("Command5");
+    click("Command6");
+    click("Command5"); // cancelled: nothing written
+    const std::string text = readFile(dir / "report.prn");
+    const std::string tsv = readFile(dir / "set report.prn");
+    EXPECT_EQ(text, expectedFile("report.prn", text));
+    EXPECT_EQ(tsv, expectedFile("set report.prn", tsv));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    ASSERT_EQ(hp.files.asked.size(), 3u);
+    EXPECT_EQ(hp.files.asked[0].initialFolder, "/work/");
+    EXPECT_EQ(hp.files.asked[1].title, "Save this report as a TSV print file");
+    EXPECT_TRUE(hp.messages.shown.empty());
+    fs::remove_all(dir);
+}
+
+TEST_F(ReportWindow, PrintsSheetsAsExpectedInTheChosenFont) {
+    open();
+    child<QListWidget>("List2")->setCurrentRow(2); // Times New Roman
+    child<QListWidget>("List1")->setCurrentRow(2); // 10
+    EXPECT_EQ(settings.reportfont, "Times New Roman");
+    EXPECT_EQ(settings.reportfontsize, 10);
+    child<QLineEdit>("Text1")->setText("Plant A");
+    child<QRadioButton>("Option2")->setChecked(true);
+    click("Command4");
+    ASSERT_EQ(printer.documents.size(), 1u);
+    const auto& doc = printer.documents[0];
+    EXPECT_TRUE(doc.ended);
+    std::string sheets;
+    for (const auto& page : doc.pages) {
+        EXPECT_LE(page.lines.size(), 56u);
+        EXPECT_EQ(page.orientation, Orientation::Landscape);
+        EXPECT_NE(page.drawing[0].find("in Times New Roman 10:"), std::string::npos);
+        sheets += "==== sheet ====\n";
+        for (const auto& l : page.lines) sheets += l + "\n";
+    }
+    EXPECT_EQ(sheets, expectedFile("sheets.txt", sheets));
+
+    // The printer gives its nearest size; the setting takes what it gives.
+    printer.availableSizes = {8, 10, 12};
+    child<QListWidget>("List1")->setCurrentRow(4); // 14
+    EXPECT_EQ(settings.reportfontsize, 12);
+}
+
+TEST_F(ReportWindow, PrintingToAPdfFileGivesOnePagePerSheet) {
+    fs::path dir = fs::temp_directory_path() / ("tarven_coreui_pdf_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    QtPrinter pdf;
+    pdf.setPdfFile((dir / "report.pdf").string());
+    open(&pdf);
+    click("Command4");
+    EXPECT_TRUE(hp.messages.shown.empty());
+    long h = 0;
+    const auto sheets = layoutSheets(report, "Title", h);
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(pdfPageCount(readFile(dir / "report.pdf")), 3);
+    fs::remove_all(dir);
+}
+
+TEST_F(ReportWindow, APrinterFailureShowsPrinterError) {
+    printer.failAt = 20;
+    open();
+    click("Command4");
+    ASSERT_EQ(hp.messages.shown.size(), 1u);
+    EXPECT_EQ(hp.messages.shown[0].text, "printer error");
+    EXPECT_TRUE(printer.documents[0].killed);
+
+    // A PDF that cannot be written is a printer error too.
+    QtPrinter pdf;
+    pdf.setPdfFile("/nonexistent-folder-for-tarven/report.pdf");
+    delete window.data();
+    open(&pdf);
+    click("Command4");
+    ASSERT_EQ(hp.messages.shown.size(), 2u);
+    EXPECT_EQ(hp.messages.shown[1].text, "printer error");
+}
+
+TEST_F(ReportWindow, HelpOpensTheReportsTopicOr315) {
+    open();
+    click("Command9");
+    helpContext = 402;
+    click("Command9");
+    ASSERT_EQ(hp.help.requests.size(), 2u);
+    EXPECT_EQ(hp.help.requests[0].helpFile, "/data/TARVEN.hlp");
+    EXPECT_EQ(hp.help.requests[0].context, 315);
+    EXPECT_EQ(hp.help.requests[1].context, 402);
+    EXPECT_FALSE(hp.help.requests[1].finder);
+}
+
+TEST_F(ReportWindow, ExitEmptiesTheBufferAndANewReportStartsOnPageOne) {
+    helpContext = 402;
+    open();
+    click("Command3");
+    click("Command3");
+    click("Command1");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_EQ(helpContext, 0);
+    EXPECT_TRUE(report.pagetable().empty());
+    EXPECT_TRUE(report.line(3).empty());
+
+    report = Report();
+    report.reportcount = 0;
+    report.printline(std::string_view("New report"));
+    report.pagetable() = "1";
+    for (int i = 0; i < 40; ++i) report.printline(std::string_view("row"));
+    report.printline(std::string_view("#"));
+    open();
+    EXPECT_EQ(window->currentpage(), 1);
+    EXPECT_EQ(caption(), "page 1 of 2 pages.");
+}
+
+TEST_F(ReportWindow, ClosingOtherwiseKeepsTheReportAndShowingAgainKeepsThePage) {
+    helpContext = 316;
+    open();
+    click("Command3");
+    click("Command3");
+    click("Command3");
+    FrmDisplay* first = window;
+
+    // A newer, shorter report while the window is open: showing brings the
+    // same window forward with the page as drawn; the next page command
+    // draws from the new report.
+    report.reportcount = 0;
+    report.printline(std::string_view("Short report"));
+    report.pagetable() = "1";
+    for (int i = 0; i < 35; ++i) report.printline(std::string_view("short row"));
+    report.printline(std::string_view("#"));
+    EXPECT_EQ(open(), first);
+    EXPECT_EQ(window->currentpage(), 4);
+    EXPECT_EQ(caption(), "page 4 of 6 pages.");
+    click("Command2");
+    EXPECT_EQ(window->currentpage(), 2);
+    EXPECT_EQ(caption(), "page 2 of 2 pages.");
+    EXPECT_EQ(window->drawnLines()[0][0].text, "  Short report");
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_EQ(helpContext, 0);
+    EXPECT_EQ(report.line(1), "Short report");
+}
+
+TEST_F(ReportWindow, AReportWithoutAClosedPageShowsItsHeadingsOnly) {
+    report = Report();
+    report.reportcount = 0;
+    report.printline(std::string_view("Heading only"));
+    report.pagetable() = "1";
+    report.printline(std::string_view("never closed"));
+    open();
+    EXPECT_EQ(caption(), "page 1 of  pages.");
+    ASSERT_EQ(window->drawnLines().size(), 1u);
+    click("Command3");
+    EXPECT_EQ(window->currentpage(), 1);
+    search("never");
+    click("Command8");
+    click("Command7");
+    EXPECT_EQ(window->currentpage(), 1);
+}

@@ -1,0 +1,167 @@
+#include "platform/headless.h"
+#include "platform/qt/qtplatform.h"
+#include "platform/qt/qtprinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+using namespace tarven::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Painting text on a printer needs a GUI application; one serves the process.
+void ensureApp() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "platform_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv); // lives until the process ends
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Page objects of a PDF file ("/Type /Page", not the "/Type /Pages" tree).
+int pdfPageCount(const std::string& pdf) {
+    static const std::regex page(R"(/Type\s*/Page(?![a-zA-Z]))");
+    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
+// The first page's media box as width and height.
+std::pair<double, double> firstMediaBox(const std::string& pdf) {
+    std::smatch m;
+    static const std::regex box(R"(/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])");
+    if (!std::regex_search(pdf, m, box)) return {0, 0};
+    return {std::stod(m[3]) - std::stod(m[1]), std::stod(m[4]) - std::stod(m[2])};
+}
+
+fs::path tempDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("tarven_printer_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+} // namespace
+
+TEST(RecordingPrinter, KeepsPagesLinesAndSettingsOfEachDocument) {
+    RecordingPrinter p;
+    p.endDoc(); // nothing printed: no document
+    EXPECT_TRUE(p.documents.empty());
+
+    p.setOrientation(Orientation::Landscape);
+    p.setFontName("Times New Roman");
+    p.setFontSize(10);
+    p.printLine("one");
+    p.printLine("two");
+    p.newPage();
+    p.setOrientation(Orientation::Portrait);
+    p.printLine("three");
+    p.endDoc();
+    ASSERT_EQ(p.documents.size(), 1u);
+    const auto& doc = p.documents[0];
+    EXPECT_TRUE(doc.ended);
+    ASSERT_EQ(doc.pages.size(), 2u); // the page break alone starts no empty page
+    EXPECT_EQ(doc.pages[0].lines, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(doc.pages[0].orientation, Orientation::Landscape);
+    EXPECT_EQ(doc.pages[1].orientation, Orientation::Portrait);
+    EXPECT_EQ(doc.pages[1].lines, (std::vector<std::string>{"three"}));
+    EXPECT_NE(doc.pages[0].drawing[0].find("Times New Roman 10"), std::string::npos);
+}
+
+TEST(RecordingPrinter, ALineBelowTheSheetStartsANewPage) {
+    RecordingPrinter p;
+    int perPage = static_cast<int>(p.pageHeight() / p.lineHeight());
+    for (int i = 0; i < perPage + 1; ++i) p.printLine("x" + std::to_string(i));
+    p.endDoc();
+    ASSERT_EQ(p.documents[0].pages.size(), 2u);
+    EXPECT_EQ(p.documents[0].pages[0].lines.size(), static_cast<size_t>(perPage));
+    EXPECT_EQ(p.documents[0].pages[1].lines, (std::vector<std::string>{"x" + std::to_string(perPage)}));
+}
+
+TEST(RecordingPrinter, FontSizeBecomesTheNearestThePrinterHasAndFailuresThrow) {
+    RecordingPrinter p;
+    p.availableSizes = {8, 10, 12};
+    p.setFontSize(10);
+    EXPECT_EQ(p.fontSize(), 10);
+    p.setFontSize(13.5);
+    EXPECT_EQ(p.fontSize(), 12);
+    EXPECT_THROW(p.setFontSize(0), PrinterError);
+
+    RecordingPrinter f;
+    f.failAt = 2;
+    f.printLine("a");
+    f.printLine("b");
+    EXPECT_THROW(f.printLine("c"), PrinterError);
+    f.killDoc();
+    ASSERT_EQ(f.documents.size(), 1u);
+    EXPECT_TRUE(f.documents[0].killed);
+    EXPECT_FALSE(f.documents[0].ended);
+}
+
+TEST(QtPrinter, WritesOnePdfPagePerPageWithTheChosenOrientation) {
+    ensureApp();
+    fs::path dir = tempDir("pages");
+    QtPrinter p;
+    p.setPdfFile((dir / "three.pdf").string());
+    p.setOrientation(Orientation::Landscape);
+    p.setFontName("Courier New");
+    p.setFontSize(10);
+    for (int page = 0; page < 3; ++page) {
+        if (page) p.newPage();
+        for (int i = 0; i < 20; ++i) p.printLine("page " + std::to_string(page) + " line " + std::to_string(i));
+        p.line(0, 0, 1440, 1440);
+        p.circle(2000, 2000, 500, 0.5);
+        p.text(100, 100, "corner");
+    }
+    EXPECT_EQ(p.pagesBegun(), 3);
+    p.endDoc();
+    std::string pdf = readFile(dir / "three.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_EQ(pdfPageCount(pdf), 3);
+    auto [w, h] = firstMediaBox(pdf);
+    EXPECT_GT(w, h);
+    fs::remove_all(dir);
+}
+
+TEST(QtPrinter, ReadsBackTheFontAndFailsOnAFileItCannotWrite) {
+    ensureApp();
+    QtPrinter p;
+    p.setFontName("Courier New");
+    p.setFontSize(9);
+    EXPECT_EQ(p.fontName(), "Courier New");
+    EXPECT_DOUBLE_EQ(p.fontSize(), 9);
+    EXPECT_GT(p.lineHeight(), 0);
+    EXPECT_GT(p.textWidth("abc"), 0);
+    EXPECT_THROW(p.setFontSize(-1), PrinterError);
+
+    p.setPdfFile("/nonexistent-folder-for-tarven/x.pdf");
+    EXPECT_THROW(p.printLine("text"), PrinterError);
+}
+
+TEST(QtPrinter, AnAbandonedPdfIsRemoved) {
+    ensureApp();
+    fs::path dir = tempDir("kill");
+    QtPrinter p;
+    p.setPdfFile((dir / "half.pdf").string());
+    p.printLine("half a printout");
+    p.killDoc();
+    EXPECT_FALSE(fs::exists(dir / "half.pdf"));
+    fs::remove_all(dir);
+}
+
+TEST(QtPlatform, DefaultExtensionsLoseTheirPatternAndPoint) {
+    for (const char* e : {"*.prn", ".prn", "prn"}) EXPECT_EQ(qtDefaultSuffix(e).toStdString(), "prn") << e;
+    EXPECT_EQ(qtDefaultSuffix("").toStdString(), "");
+}
