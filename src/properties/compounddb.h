@@ -50,7 +50,7 @@ inline constexpr long blank = 8;            // "Clear all" of the compound edito
 inline constexpr long defaultCompound = 95; // the compound taken when the project has none
 inline constexpr long casTemplate = 466;    // compound of a .cas list not in the database
 inline constexpr long hydrogenSulfide = 592;
-inline constexpr long water = 763;
+inline constexpr long referenceOil = 763; // the reference oil (identifier -8 of the UNIFAC mixtures)
 inline constexpr long evaporationCompound = 981;
 } // namespace masterrecord
 

@@ -49,7 +49,7 @@ bool UnifacMixture::loadComponent(int identifier, std::span<mixcomprec> componen
     if (identifier >= 0) {
         rec = curcompound;
     } else if (identifier == kOilReference) {
-        if (databases) databases->readMaster(kOilReferenceRecord, rec);
+        if (databases) databases->readMaster(masterrecord::referenceOil, rec);
     } else if (identifier >= kSolventOrganicCarbon) {
         solvent = &kSolvents[-identifier - 1];
         rec.code1 = fixedText(solvent->code, compoundfield::code1Width);

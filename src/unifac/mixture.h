@@ -44,7 +44,6 @@ inline constexpr int kEsterGroup = 23;
 inline constexpr int kAcidGroup = 43;
 inline constexpr int kAliasedGroup = 98;    // taken as group 86 by the general engine
 inline constexpr int kAliasTarget = 86;
-inline constexpr long kOilReferenceRecord = 763; // compound database record of identifier -8
 
 // Component identifiers of the built-in reference solvents.
 enum Solvent : int {

@@ -14,6 +14,8 @@ namespace tarven::datagen {
 // One line per data file: declare its generator here and list it below.
 void generateFolderFile(const Context& ctx);  // DIRTVRN
 void generateUnifacFiles(const Context& ctx); // UNIFAC.CH7, fragmentdata.CH7, fragmentdata2.CH7
+void generateSmilesFiles(const Context& ctx);   // SMILESRIP.TXT, smilecas.db
+void generateCompoundFiles(const Context& ctx); // master.ch7, masterLKS.ch7, defprop.cwp, cmpref.cwp
 } // namespace tarven::datagen
 
 namespace {
@@ -27,6 +29,8 @@ struct Entry {
 const Entry kGenerators[] = {
     {"folder file", generateFolderFile},
     {"UNIFAC group data", generateUnifacFiles},
+    {"SMILES fragment table and data set", generateSmilesFiles},
+    {"compound databases", generateCompoundFiles},
 };
 
 std::string folder(const char* arg) {
