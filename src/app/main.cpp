@@ -1,12 +1,120 @@
 // tarven: the desktop program.
+//
+//   tarven [command line]   the notice, start-up and the main window
+//   tarven --check          start-up without any window: prints what it
+//                           loaded and exits 0, or names the file that
+//                           stopped it and exits 1
+#include "app/ui/frmagree.h"
+#include "app/ui/frmcolls.h"
+#include "core/session/session.h"
+#include "core/session/startup.h"
+#include "platform/headless.h"
+#include "platform/qt/qtplatform.h"
+
+#include <QApplication>
+
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace tarven;
+
+std::string commandLineText(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+void reportFailure(const StartupFailure& f) {
+    std::fprintf(stderr, "TARVEN could not start: %s\n", f.message.c_str());
+}
+
+int check(const std::string& appfolder) {
+    platform::HeadlessPlatform headless;
+    auto session = std::make_unique<Session>(headless.platform());
+    const auto failure = startup(session->databases, appfolder, session->curcompound, session->platform);
+    for (const auto& box : headless.messages.shown) std::fprintf(stderr, "TARVEN: %s\n", box.text.c_str());
+    if (failure) {
+        reportFailure(*failure);
+        return 1;
+    }
+    session->loadunittypes();
+    std::fputs(startupreport(session->databases, session->window.unittypes).c_str(), stdout);
+    return 0;
+}
+
+bool hasDisplay() {
+    return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--check") == 0) {
-        std::printf("TARVEN: built; no data files are loaded yet\n");
-        return 0;
+    const std::string appfolder = programfolder(argc > 0 ? argv[0] : "tarven");
+    const std::string commandline = commandLineText(argc, argv);
+    if (commandline == "--check") return check(appfolder);
+    if (!hasDisplay()) {
+        std::fprintf(stderr, "TARVEN: no display to show its windows on (set DISPLAY, or QT_QPA_PLATFORM=offscreen); "
+                             "'tarven --check' runs the start-up without one\n");
+        return 1;
     }
-    std::printf("TARVEN\n");
-    return 0;
+
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    platform::QtPlatform qt;
+    auto session = std::make_unique<Session>(qt.platform());
+    session->commandline = commandline;
+
+    std::unique_ptr<app::frmcolls> mainWindow;
+    int exitCode = 0;
+    bool finished = false;
+    auto endProgram = [&](int code) {
+        exitCode = code;
+        finished = true;
+        QCoreApplication::exit(code);
+    };
+
+    app::frmagree notice;
+    notice.giveTurn = [&] { session->platform.events.giveTurn(); };
+    notice.endProgram = [&] { endProgram(0); };
+    notice.startup = [&] {
+        if (auto failure = startup(session->databases, appfolder, session->curcompound, session->platform)) {
+            reportFailure(*failure);
+            session->platform.messages.show(platform::MessageRequest{
+                "TARVEN could not start.\n\n" + failure->message, "TARVEN start-up", platform::Buttons::Ok,
+                platform::Answer::Ok, platform::Icon::Critical});
+            endProgram(1);
+            return false;
+        }
+        mainWindow = std::make_unique<app::frmcolls>(*session);
+        qt.messages.setParent(mainWindow.get());
+        qt.files.setParent(mainWindow.get());
+        mainWindow->endProgram = [&] { endProgram(0); };
+        // Until projects can be saved there is nothing in the session to save.
+        mainWindow->saveProject = [] { return true; };
+        mainWindow->runMode = [&](CommandMode mode) {
+            std::fprintf(stderr, "TARVEN: the command line \"%s\" asks for a mode this build does not have yet\n",
+                         session->commandline.c_str());
+            // A project named after "$" is not loaded; the window waits for the user.
+            if (mode != CommandMode::Load) endProgram(2);
+        };
+        mainWindow->setEnabled(false);
+        mainWindow->load();
+        return !finished;
+    };
+    notice.enableMain = [&] {
+        if (mainWindow) mainWindow->setEnabled(true);
+        session->window.iconscale = 1;
+    };
+
+    if (skipsnotice(commandline)) notice.agree();
+    else notice.show();
+    if (finished) return exitCode;
+    return app.exec();
 }

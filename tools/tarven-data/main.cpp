@@ -14,6 +14,7 @@ namespace tarven::datagen {
 // One line per data file: declare its generator here and list it below.
 void generateFolderFile(const Context& ctx);  // DIRTVRN
 void generateUnifacFiles(const Context& ctx); // UNIFAC.CH7, fragmentdata.CH7, fragmentdata2.CH7
+void generateCollectFile(const Context& ctx); // collect.cwp
 void generateSmilesFiles(const Context& ctx);   // SMILESRIP.TXT, smilecas.db
 void generateCompoundFiles(const Context& ctx); // master.ch7, masterLKS.ch7, defprop.cwp, cmpref.cwp
 } // namespace tarven::datagen
@@ -29,6 +30,7 @@ struct Entry {
 const Entry kGenerators[] = {
     {"folder file", generateFolderFile},
     {"UNIFAC group data", generateUnifacFiles},
+    {"parameter database", generateCollectFile},
     {"SMILES fragment table and data set", generateSmilesFiles},
     {"compound databases", generateCompoundFiles},
 };

@@ -1,0 +1,116 @@
+#include "core/paramdb.h"
+
+#include "core/numtext.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace tarven {
+
+namespace {
+void checkLength(std::size_t size) {
+    if (size < paramrec::recordLength)
+        throw std::out_of_range("a parameter record needs 172 bytes, the buffer has " + std::to_string(size));
+}
+} // namespace
+
+void pack(const paramrec& r, std::span<std::uint8_t> out) {
+    checkLength(out.size());
+    RecordWriter w(out.first(paramrec::recordLength));
+    w.text(r.caption.str(), 40).single(r.low).single(r.defaultvalue).single(r.high);
+    w.text(r.text1.str(), 60).text(r.text2.str(), 60);
+}
+
+void unpack(std::span<const std::uint8_t> in, paramrec& r) {
+    checkLength(in.size());
+    RecordReader rd(in.first(paramrec::recordLength));
+    paramrec t;
+    t.caption = rd.text(40);
+    t.low = rd.single();
+    t.defaultvalue = rd.single();
+    t.high = rd.single();
+    t.text1 = rd.text(60);
+    t.text2 = rd.text(60);
+    r = std::move(t);
+}
+
+int listposition(std::string_view list, int i) {
+    if (i < 1) return 0;
+    const std::size_t start = static_cast<std::size_t>(i - 1) * 3;
+    if (start >= list.size()) return 0;
+    double v = leadingnumber(list.substr(start, 3));
+    // Half to the even neighbour, as a whole-number conversion does.
+    return static_cast<int>(std::nearbyint(v));
+}
+
+double viadecimaltext(float v) {
+    if (!std::isfinite(v)) return static_cast<double>(v);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return std::strtod(buf, nullptr);
+}
+
+bool ParamDatabase::open(const std::string& datafolder, std::string* error) {
+    file_.close();
+    const std::string path = datafolder + kFileName;
+    if (!file_.open(path, paramrec::recordLength)) {
+        if (error) *error = file_.error();
+        return false;
+    }
+    return true;
+}
+
+paramrec ParamDatabase::record(long n) const {
+    paramrec r;
+    if (!file_.isOpen() || n < 1) return r;
+    std::uint8_t buf[paramrec::recordLength];
+    if (!file_.read(n, buf)) return r; // past the end: the blank record
+    unpack(buf, r);
+    return r;
+}
+
+const paramrec& ParamDatabase::readparam(long n) {
+    parambuf = record(n);
+    return parambuf;
+}
+
+bool ParamDatabase::write(long n, const paramrec& r, std::string* error) {
+    if (n < 1 || n > paramrecord::lastRecord) {
+        if (error) *error = "record " + std::to_string(n) + " lies outside 1 to 700";
+        return false;
+    }
+    std::uint8_t buf[paramrec::recordLength];
+    pack(r, buf);
+    if (!file_.write(n, buf) || !file_.flush()) {
+        if (error) *error = file_.error();
+        return false;
+    }
+    return true;
+}
+
+int unittypelistindex(int t) {
+    if (t >= 1 && t <= 49) return t - 1;
+    if (t >= 51 && t <= 56) return t - 2;
+    return -1;
+}
+
+std::vector<std::string> readunittypelist(const ParamDatabase& db) {
+    std::vector<std::string> out;
+    out.reserve(unitTypeListSize);
+    for (int t = 1; t <= 56; ++t) {
+        if (t == 50) continue;
+        out.push_back(db.record(paramrecord::typeBase + t).caption.str());
+    }
+    return out;
+}
+
+std::string unittypename(std::span<const std::string> list, int t) {
+    const int i = unittypelistindex(t);
+    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return {};
+    return list[static_cast<std::size_t>(i)];
+}
+
+} // namespace tarven

@@ -1,0 +1,103 @@
+// One run of the program: the project, the open data files, the report
+// buffer, the platform services and the main window's state. Tests build a
+// fresh Session per case; windows and batch modes take it by reference.
+#pragma once
+
+#include "core/defaults.h"
+#include "core/project.h"
+#include "core/report.h"
+#include "core/session/databases.h"
+#include "platform/platform.h"
+#include "properties/compoundrec.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarven {
+
+// Constants of the build, fixed for the whole run.
+struct BuildConstants {
+    std::uint8_t maintflag = 0; // maintenance mode: never set
+    std::uint8_t edition = 3;   // selects the version caption and the menu set
+    std::string reportfont = "Courier New";
+    std::int16_t reportfontsize = 12;
+};
+
+inline constexpr std::string_view versionCaption = "TARVEN Version 3.0.0";
+
+// State of the main window that other parts of the program read.
+struct MainWindowState {
+    std::int16_t activeunittype = 3; // the type new units get
+    std::int16_t currentsheet = 1;
+    std::int16_t displaymode = 0;
+    std::int16_t drawmode = 0;
+    double iconscale = 1;
+    std::int16_t showunitnumbers = 0;
+    std::int16_t showarrows = 1;
+    std::int16_t showemissions = 0;
+    std::int16_t showwasteload = 0;
+    std::int16_t largerfont = 0;
+    std::uint8_t batchmode = 0;    // 1 while the "L$" and "A$" modes run: reports show no window
+    std::uint8_t autonamemode = 0; // 1 while the "auto[" mode runs
+    // The unit-type list (List1): names of types 1 to 49 and 51 to 56.
+    std::vector<std::string> unittypes;
+};
+
+// The modes of the command line, tested in this order.
+enum class CommandMode {
+    AutoNamed, // "auto[" name "]": import name.unt/.cmp/.was, summaries, save, end
+    Auto,      // "auto...": import autounit/autocomp/autowast.txt, summaries, save, end
+    Load,      // "$" file: load the project and wait for the user
+    Sweep,     // "L$" project "|" list: parameter sweep, end
+    Agauto,    // "A$" project "|" folder: summary II and unit balance to agauto.txt, end
+    Wait,      // anything else: wait for the user
+};
+CommandMode commandmode(std::string_view commandline);
+// True when the notice window is skipped: the command line begins with
+// "auto" or holds "A$" anywhere (both compared exactly).
+bool skipsnotice(std::string_view commandline);
+
+// A menu item whose state the main window sets at load for edition 3.
+struct MenuItemState {
+    const char* name;    // the item's control name
+    const char* caption;
+    bool visible;
+    bool enabled;
+};
+// Every item the load handler hides or disables; every other item is
+// visible and enabled (except "comments for units", cmdspeds(1), never shown).
+std::span<const MenuItemState> edition3menus();
+
+class Session {
+public:
+    explicit Session(platform::Platform services) : platform(services) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    platform::Platform platform; // the services (references to them)
+    BuildConstants build;
+    Project project;
+    Databases databases;
+    Report report;
+    MainWindowState window;
+    std::string commandline; // the text after the program name
+
+    // Working state of the calculation that the defaults share with the
+    // property dialog: the general working list (elements 0 to 900), the
+    // type being handled and the compound being calculated.
+    std::vector<double> parmlist = std::vector<double>(901);
+    std::int16_t worktype = 0;
+    compoundrec curcompound;
+
+    // What the defaults procedures work on, over this session's records.
+    DefaultsWork defaults() {
+        return DefaultsWork{project, databases.params, parmlist, worktype, window.unittypes};
+    }
+    // Reads the unit-type list from the parameter database into window.unittypes.
+    void loadunittypes() { window.unittypes = readunittypelist(databases.params); }
+};
+
+} // namespace tarven

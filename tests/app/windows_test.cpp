@@ -1,0 +1,278 @@
+// The notice and the main window, driven as a user would, offscreen, on the
+// data files of the build.
+#include "app/ui/frmagree.h"
+#include "app/ui/frmcolls.h"
+#include "app/ui/twips.h"
+#include "core/session/startup.h"
+#include "platform/headless.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tarven::app {
+namespace {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv); // lives until the process ends
+    return *app;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        application();
+        const auto failure = startup(session->databases, std::string(TARVEN_BINARY_DIR) + "/bin/", session->curcompound,
+                                     session->platform);
+        ASSERT_FALSE(failure) << failure->message;
+        window = std::make_unique<frmcolls>(*session);
+        ends = 0;
+        window->endProgram = [this] { ++ends; };
+    }
+
+    template <class T>
+    T* child(const char* name) const {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    template <class T>
+    T* indexed(const char* name, int index) const {
+        for (T* w : window->findChildren<T*>(QString::fromLatin1(name)))
+            if (w->property("index").toInt() == index) return w;
+        return nullptr;
+    }
+    QAction* action(const char* name) const { return window->menuBar()->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    platform::HeadlessPlatform headless;
+    std::unique_ptr<Session> session = std::make_unique<Session>(headless.platform());
+    std::unique_ptr<frmcolls> window;
+    int ends = 0;
+};
+
+TEST_F(MainWindowTest, LoadShowsTheStartScreenWithEveryUnitType) {
+    EXPECT_EQ(window->load(), CommandMode::Wait);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Wastewater Collection and Treatment Units");
+
+    auto* list1 = child<QListWidget>("List1");
+    ASSERT_TRUE(list1);
+    ASSERT_EQ(list1->count(), 55);
+    EXPECT_EQ(list1->item(0)->text().trimmed(), "open U drain");
+    EXPECT_EQ(list1->item(0)->text().size(), 40); // the caption with its trailing blanks
+    EXPECT_EQ(list1->item(49)->text().trimmed(), "livestock impoundment"); // type 51 follows type 49
+    EXPECT_EQ(session->window.activeunittype, 3);
+    EXPECT_EQ(session->window.currentsheet, 1);
+    EXPECT_EQ(session->window.showarrows, 1);
+    EXPECT_EQ(session->window.autonamemode, 0);
+
+    for (const char* name : {"Picture1", "List2", "List3", "Command1", "Command3", "Command5", "Command16", "Command9",
+                             "Label23", "HScroll1", "Shape1", "Label10", "Label8", "Text10", "Command20"})
+        EXPECT_TRUE(window->findChild<QWidget*>(QString::fromLatin1(name))) << name;
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(indexed<QLabel>("Label6", i)) << "Label6 " << i;
+    for (int i : {0, 1, 2, 3, 4, 6}) EXPECT_TRUE(indexed<QPushButton>("Command8", i)) << "Command8 " << i;
+    EXPECT_EQ(child<QPushButton>("Command5")->text(), "Update");
+
+    // Menus for edition 3.
+    struct Item { const char* name; bool visible, enabled; } items[] = {
+        {"cmdyyy", false, true}, {"cmdallHldatabase", false, false}, {"cmdoptimize", false, true},
+        {"cmdevaporation", true, false}, {"cmdtankdisp", true, false}, {"cmdstorage", true, false},
+        {"cmdspeds", false, true}, {"cmdarrows", true, true}, {"cmdreturn", true, true},
+    };
+    for (const auto& it : items) {
+        QAction* a = action(it.name);
+        ASSERT_TRUE(a) << it.name;
+        EXPECT_EQ(a->isVisible(), it.visible) << it.name;
+        if (it.visible) { // a hidden item cannot be chosen anyway
+            EXPECT_EQ(a->isEnabled(), it.enabled) << it.name;
+        }
+    }
+    ASSERT_TRUE(action("cmdarrows"));
+    EXPECT_TRUE(action("cmdarrows")->isChecked());
+
+    // The start screen: the caption's lines stand in the lower part of the
+    // canvas, and nothing is drawn at its top.
+    QApplication::processEvents();
+    const QImage shot = window->canvas()->grab().toImage();
+    shot.save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/start-screen.png");
+    window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/main-window.png");
+    auto inked = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (qGray(shot.pixel(x, y)) < 128) ++n;
+        return n;
+    };
+    const int W = shot.width(), H = shot.height();
+    const int captionTop = H - twipsToPixels(3500);
+    EXPECT_GT(inked(W / 8, captionTop, W - 1, captionTop + 30), 50) << "version caption";
+    EXPECT_GT(inked(W / 8, H - twipsToPixels(3000), W - 1, H - twipsToPixels(3000) + 30), 50) << "first line";
+    EXPECT_EQ(inked(0, 0, W / 2, captionTop - 10), 0) << "above the caption";
+}
+
+TEST_F(MainWindowTest, LaysOutTheControlsInTwips) {
+    window->load();
+    const auto* canvas = child<QWidget>("Picture1");
+    EXPECT_EQ(canvas->width(), twipsToPixels(8775));
+    EXPECT_EQ(canvas->height(), twipsToPixels(5895));
+    const double cw = 8775, ch = 5895;
+    EXPECT_EQ(child<QWidget>("Command5")->x(), twipsToPixels(cw + 30));
+    EXPECT_EQ(child<QWidget>("List1")->x(), twipsToPixels(cw + 30 - 3000));
+    EXPECT_EQ(child<QWidget>("Shape1")->x(), twipsToPixels(cw) - child<QWidget>("Shape1")->width());
+    EXPECT_EQ(child<QWidget>("Label10")->x(), twipsToPixels(cw - 1000));
+    EXPECT_EQ(indexed<QPushButton>("Command8", 2)->x(), twipsToPixels(cw - 4000));
+    EXPECT_EQ(indexed<QPushButton>("Command8", 3)->x(), twipsToPixels(cw - 2775));
+    EXPECT_EQ(indexed<QPushButton>("Command8", 0)->y(), twipsToPixels(ch + 125));
+    EXPECT_EQ(child<QWidget>("Text10")->y(), twipsToPixels(ch + 125));
+    // The load handler puts the sheet tabs 255 twips above the canvas bottom,
+    // the resize handler 300.
+    EXPECT_EQ(indexed<QLabel>("Label6", 6)->y(), twipsToPixels(ch - 255));
+    EXPECT_EQ(child<QWidget>("Label8")->y(), twipsToPixels(ch - 500));
+    window->layoutControls();
+    EXPECT_EQ(indexed<QLabel>("Label6", 6)->y(), twipsToPixels(ch - 300));
+    // The controls beside the canvas do not overlap it.
+    EXPECT_GE(child<QWidget>("Command1")->x(), canvas->x() + canvas->width());
+}
+
+TEST_F(MainWindowTest, ClosePromptKeepsTheWindowUnlessTheWorkIsSavedOrDropped) {
+    struct Case {
+        const char* what;
+        platform::Answer answer;
+        int saveResult; // -1: no save step set; 0: cancelled or failed; 1: saved
+        bool ends;
+        int saves;
+    } cases[] = {
+        {"Cancel", platform::Answer::Cancel, 1, false, 0},
+        {"No", platform::Answer::No, 1, true, 0},
+        {"Yes, save completed", platform::Answer::Yes, 1, true, 1},
+        {"Yes, save cancelled or failed", platform::Answer::Yes, 0, false, 1},
+        {"Yes, no save step", platform::Answer::Yes, -1, false, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        window->load();
+        int saves = 0;
+        if (c.saveResult >= 0) window->saveProject = [&] { ++saves; return c.saveResult == 1; };
+        headless.messages.answers = {c.answer};
+        headless.messages.shown.clear();
+        window->close();
+        ASSERT_EQ(headless.messages.shown.size(), 1u) << c.what;
+        const auto& box = headless.messages.shown[0];
+        EXPECT_EQ(box.title, "TARVEN Exit");
+        EXPECT_EQ(box.buttons, platform::Buttons::YesNoCancel);
+        EXPECT_EQ(box.defaultButton, platform::Answer::No);
+        EXPECT_EQ(box.text, "Do you wish to save your work in a project file?\nPress [Yes] to save your work\n"
+                            "Press [No] to not change your project file and to end your TARVEN work session!\n"
+                            "Press [Cancel] to return to TARVEN");
+        EXPECT_EQ(window->ended(), c.ends) << c.what;
+        EXPECT_EQ(window->isVisible(), !c.ends) << c.what;
+        EXPECT_EQ(ends, c.ends ? 1 : 0) << c.what;
+        EXPECT_EQ(saves, c.saves) << c.what;
+    }
+}
+
+TEST_F(MainWindowTest, ReturnEndsOnlyOnOkAndWithoutTheClosePrompt) {
+    window->load();
+    headless.messages.answers = {platform::Answer::Cancel};
+    window->cmdreturn();
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    const auto& box = headless.messages.shown[0];
+    EXPECT_EQ(box.title, "TARVEN Exit");
+    EXPECT_EQ(box.buttons, platform::Buttons::OkCancel);
+    EXPECT_EQ(box.defaultButton, platform::Answer::Cancel);
+    EXPECT_EQ(box.icon, platform::Icon::Question);
+    EXPECT_EQ(box.text, "Pressing [OK] will end your TARVEN work session!\n Have you saved your work?\n"
+                        "Press [Cancel] to save your work");
+    EXPECT_FALSE(window->ended());
+    EXPECT_TRUE(window->isVisible());
+
+    headless.messages.answers = {platform::Answer::Ok};
+    action("cmdreturn")->trigger();
+    EXPECT_TRUE(window->ended());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(headless.messages.shown.size(), 2u); // no save prompt after OK
+}
+
+TEST_F(MainWindowTest, CommandLineModes) {
+    struct Case {
+        std::string line;
+        CommandMode mode;
+        bool shown;
+        bool endsWithoutHandler;
+        std::uint8_t batchmode;
+    } cases[] = {
+        {"", CommandMode::Wait, true, false, 0},
+        {"auto", CommandMode::Auto, false, true, 0},
+        {"auto[abc]", CommandMode::AutoNamed, false, true, 0},
+        {"$plant", CommandMode::Load, true, false, 0},
+        {"A$plant|/tmp/", CommandMode::Agauto, true, true, 1},
+        {"L$plant|list.txt", CommandMode::Sweep, true, true, 1},
+    };
+    for (const auto& c : cases) {
+        // With a handler the mode is handed to it.
+        SetUp();
+        session->commandline = c.line;
+        std::optional<CommandMode> handed;
+        window->runMode = [&](CommandMode m) { handed = m; };
+        EXPECT_EQ(window->load(), c.mode) << c.line;
+        EXPECT_EQ(window->isVisible(), c.shown) << c.line;
+        EXPECT_EQ(session->window.batchmode, c.batchmode) << c.line;
+        if (c.mode == CommandMode::Wait) {
+            EXPECT_FALSE(handed) << c.line;
+        } else {
+            EXPECT_EQ(handed, c.mode) << c.line;
+        }
+
+        // Without one, an unattended mode ends the program.
+        SetUp();
+        session->commandline = c.line;
+        window->load();
+        EXPECT_EQ(window->ended(), c.endsWithoutHandler) << c.line;
+    }
+}
+
+TEST(Notice, AgreeRunsTheStartupAndExitRunsNothing) {
+    application();
+    frmagree notice;
+    EXPECT_EQ(notice.windowTitle(), "TARVEN   Initial agreement");
+    for (int i = 1; i <= 4; ++i) {
+        auto* l = notice.findChild<QLabel*>(QStringLiteral("Label%1").arg(i));
+        ASSERT_TRUE(l);
+        EXPECT_FALSE(l->text().isEmpty());
+    }
+    std::vector<std::string> calls;
+    notice.startup = [&] { calls.push_back("startup"); return true; };
+    notice.enableMain = [&] { calls.push_back("enable"); };
+    notice.giveTurn = [&] { calls.push_back("turn"); };
+    notice.endProgram = [&] { calls.push_back("end"); };
+    notice.show();
+    QTest::mouseClick(notice.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(calls, (std::vector<std::string>{"startup", "enable", "turn"}));
+    EXPECT_FALSE(notice.isVisible());
+
+    // A start-up that stops does not enable the main window.
+    calls.clear();
+    notice.startup = [&] { calls.push_back("startup"); return false; };
+    notice.agree();
+    EXPECT_EQ(calls, (std::vector<std::string>{"startup"}));
+
+    calls.clear();
+    notice.show();
+    QTest::mouseClick(notice.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(calls, (std::vector<std::string>{"end"}));
+    EXPECT_FALSE(notice.isVisible());
+}
+
+} // namespace
+} // namespace tarven::app

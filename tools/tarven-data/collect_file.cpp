@@ -1,0 +1,162 @@
+// The parameter database collect.cwp (172-byte records) from every
+// data/src/collect_*.tsv, read in name order. A file is one of two kinds, told
+// by its header:
+//   parameter records  record, caption, low, default, high, text1, text2, source
+//   list records       record, caption, positions, source
+// A list record (399, 400 and 401 to 462) holds in text1 its position list:
+// the parameter records of positions 1 to 20, written as three-character
+// fields; "0" in `positions` leaves a position empty.
+//
+// Refused: a record number outside 1 to 700 or defined twice (in any of the
+// files), a text too long for its field or outside the Windows-1252 code page,
+// a row without its source, and a position that names a record that is not a
+// defined parameter record. The file is written with all 700 records; records
+// no source defines are blank.
+#include "generator.h"
+#include "tsv.h"
+
+#include "core/paramdb.h"
+#include "platform/codepage.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tarven::datagen {
+
+namespace {
+
+struct Defined {
+    paramrec rec;
+    bool isList = false;
+    std::vector<int> positions; // list records only
+    std::string where;          // "path:line"
+    const TsvRow* row = nullptr;
+};
+
+std::string cp1252(const TsvRow& row, const std::string& column, std::size_t width) {
+    const std::string& text = row.text(column);
+    std::string out = utf8ToCp1252(text);
+    if (cp1252ToUtf8(out) != text) row.fail(column + " \"" + text + "\" holds a character outside the Windows-1252 code page");
+    if (out.size() > width)
+        row.fail(column + " \"" + text + "\" is " + std::to_string(out.size()) + " characters long; the field holds " +
+                 std::to_string(width));
+    return out;
+}
+
+float single(const TsvRow& row, const std::string& column) {
+    const double v = row.number(column);
+    if (std::fabs(v) > FLT_MAX) row.fail(column + " " + row.text(column) + " does not fit a single-precision field");
+    return static_cast<float>(v);
+}
+
+std::vector<int> positionList(const TsvRow& row) {
+    std::vector<int> out;
+    std::istringstream in(row.text("positions"));
+    std::string item;
+    while (in >> item) {
+        double v = 0;
+        if (!parseNumber(item, v) || v != std::floor(v) || v < 0 || v > 999)
+            row.fail("position \"" + item + "\" is not a record number from 0 to 999");
+        out.push_back(static_cast<int>(v));
+    }
+    if (out.size() > static_cast<std::size_t>(paramrecord::listPositions))
+        row.fail("the position list has " + std::to_string(out.size()) + " positions; a list holds 20");
+    return out;
+}
+
+std::string listText(const std::vector<int>& positions) {
+    std::string text;
+    for (int p : positions) {
+        std::string f = std::to_string(p);
+        text += std::string(3 - f.size(), ' ') + f;
+    }
+    return text;
+}
+
+} // namespace
+
+void generateCollectFile(const Context& ctx) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(ctx.sourceDir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.starts_with("collect_") && name.ends_with(".tsv")) files.push_back(name);
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) throw DataError(ctx.sourceDir + ": no collect_*.tsv source for collect.cwp");
+
+    std::vector<TsvTable> tables;
+    tables.reserve(files.size());
+    std::map<long, Defined> records;
+
+    for (const std::string& name : files) {
+        const std::string path = ctx.source(name);
+        TsvTable probe = TsvTable::read(path);
+        const auto& cols = probe.columns();
+        const bool isList = std::find(cols.begin(), cols.end(), "positions") != cols.end();
+        if (isList)
+            tables.push_back(TsvTable::read(path, {"record", "caption", "positions", "source"}));
+        else
+            tables.push_back(
+                TsvTable::read(path, {"record", "caption", "low", "default", "high", "text1", "text2", "source"}));
+        const TsvTable& table = tables.back();
+
+        for (const TsvRow& row : table.rows()) {
+            const long n = isList ? row.integer("record", 399, 462) : row.integer("record", 1, paramrecord::lastRecord);
+            if (row.empty("source")) row.fail("record " + std::to_string(n) + " does not say where its values come from");
+            const std::string where = table.path() + ":" + std::to_string(row.line());
+            if (auto it = records.find(n); it != records.end())
+                row.fail("record " + std::to_string(n) + " is already defined at " + it->second.where);
+
+            Defined d;
+            d.where = where;
+            d.isList = isList;
+            d.row = &row;
+            d.rec.caption = cp1252(row, "caption", paramrec::captionWidth);
+            if (isList) {
+                d.positions = positionList(row);
+                d.rec.text1 = listText(d.positions);
+            } else {
+                d.rec.low = single(row, "low");
+                d.rec.defaultvalue = single(row, "default");
+                d.rec.high = single(row, "high");
+                d.rec.text1 = cp1252(row, "text1", paramrec::textWidth);
+                d.rec.text2 = cp1252(row, "text2", paramrec::textWidth);
+            }
+            records.emplace(n, std::move(d));
+        }
+    }
+
+    // Every position must name a parameter record defined above.
+    for (const auto& [n, d] : records) {
+        if (!d.isList) continue;
+        for (std::size_t i = 0; i < d.positions.size(); ++i) {
+            const int p = d.positions[i];
+            if (p == 0) continue;
+            auto it = records.find(p);
+            if (it == records.end())
+                d.row->fail("position " + std::to_string(i + 1) + " of record " + std::to_string(n) + " names record " +
+                            std::to_string(p) + ", which no collect_*.tsv defines");
+            if (it->second.isList)
+                d.row->fail("position " + std::to_string(i + 1) + " of record " + std::to_string(n) + " names record " +
+                            std::to_string(p) + ", which is a list record, not a parameter record");
+        }
+    }
+
+    Bytes bytes(static_cast<std::size_t>(paramrecord::lastRecord) * paramrec::recordLength);
+    const paramrec blank;
+    for (long n = 1; n <= paramrecord::lastRecord; ++n) {
+        auto it = records.find(n);
+        const paramrec& r = it == records.end() ? blank : it->second.rec;
+        pack(r, std::span<std::uint8_t>(bytes).subspan(static_cast<std::size_t>(n - 1) * paramrec::recordLength,
+                                                      paramrec::recordLength));
+    }
+    ctx.writeData(ParamDatabase::kFileName, bytes);
+}
+
+} // namespace tarven::datagen
