@@ -5,6 +5,7 @@ function(tarven_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     TARVEN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     TARVEN_BUILD_DATA_DIR="${CMAKE_BINARY_DIR}/data/"

@@ -1,5 +1,6 @@
 // The notice and the main window, driven as a user would, offscreen, on the
 // data files of the build.
+#include "support/qtapp.h"
 #include "app/ui/frmagree.h"
 #include "app/ui/frmcolls.h"
 #include "app/ui/twips.h"
@@ -22,13 +23,7 @@
 namespace tarven::app {
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv); // lives until the process ends
-    return *app;
-}
+QApplication& application() { return tarven::testing::testApplication(); }
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -1,3 +1,5 @@
+#include "support/qtapp.h"
+#include "support/tempdir.h"
 #include "core/ui/frmdisplay.h"
 
 #include "core/fixedrec.h"
@@ -27,23 +29,12 @@ using namespace tarven;
 using namespace tarven::platform;
 using tarven::ui::FrmDisplay;
 namespace fs = std::filesystem;
+using tarven::testing::readFile;
 
 namespace {
 
-void ensureApp() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "coreui_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives until the process ends
-}
+void ensureApp() { tarven::testing::testApplication(); }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 fs::path expected(const std::string& name) { return fs::path(TARVEN_TEST_SOURCE_DIR) / "expected" / name; }
 

@@ -1,3 +1,5 @@
+#include "support/qtapp.h"
+#include "support/tempdir.h"
 #include "platform/headless.h"
 #include "platform/qt/qtplatform.h"
 #include "platform/qt/qtprinter.h"
@@ -13,24 +15,12 @@
 
 using namespace tarven::platform;
 namespace fs = std::filesystem;
+using tarven::testing::readFile;
 
 namespace {
 
-// Painting text on a printer needs a GUI application; one serves the process.
-void ensureApp() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives until the process ends
-}
+void ensureApp() { tarven::testing::testApplication(); }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Page objects of a PDF file ("/Type /Page", not the "/Type /Pages" tree).
 int pdfPageCount(const std::string& pdf) {

@@ -1,6 +1,6 @@
 // The data build tool: its source-table reader and the checks of the UNIFAC
 // group data generator, on small fixtures.
-#include "tempdir.h"
+#include "support/tempdir.h"
 #include "tarven-data/generator.h"
 #include "tarven-data/tsv.h"
 #include "unifac/groupdata.h"

@@ -1,6 +1,6 @@
 // loadunifac on small fixture data folders: how the three files fill the
 // tables, the record-count edge cases, and the errors for bad files.
-#include "tempdir.h"
+#include "support/tempdir.h"
 #include "unifac/groupdata.h"
 
 #include <gtest/gtest.h>

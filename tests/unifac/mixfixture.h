@@ -2,7 +2,7 @@
 // compound with a given group composition, and a small compound database.
 #pragma once
 
-#include "tempdir.h"
+#include "support/tempdir.h"
 
 #include "core/fixedrec.h"
 #include "platform/headless.h"

@@ -1,4 +1,5 @@
-// A scratch folder for one test, removed afterwards.
+// A scratch folder for one test, removed afterwards, with writers for the
+// small fixture files the cases need.
 #pragma once
 
 #include "core/fixedrec.h"
@@ -13,7 +14,7 @@ namespace tarven::testing {
 class TempDir {
 public:
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tarven-unifac-XXXXXX").string();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tarven-test-XXXXXX").string();
         if (char* p = ::mkdtemp(tmpl.data())) path_ = std::string(p) + "/";
     }
     ~TempDir() {
@@ -26,6 +27,11 @@ public:
     // The folder, ending with "/".
     const std::string& path() const { return path_; }
     std::string file(std::string_view name) const { return path_ + std::string(name); }
+    // A subfolder, created; its name ends with "/".
+    std::string folder(std::string_view name) const {
+        std::filesystem::create_directories(file(name));
+        return file(name) + "/";
+    }
 
     void write(std::string_view name, std::string_view text) const {
         writeFileAtomically(file(name), std::span<const std::uint8_t>(
@@ -36,5 +42,12 @@ public:
 private:
     std::string path_;
 };
+
+// The whole content of a file, empty when it cannot be read.
+inline std::string readFile(const std::filesystem::path& p) {
+    Bytes b;
+    readWholeFile(p.string(), b);
+    return std::string(b.begin(), b.end());
+}
 
 } // namespace tarven::testing
