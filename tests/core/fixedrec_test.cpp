@@ -1,4 +1,5 @@
 #include "core/fixedrec.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -66,11 +67,8 @@ TEST(FixedRecord, SequentialWriterAndReaderKeepTheOffsets) {
 
 class RecordFileTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("tarven_recfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    tarven::testing::TempDir scratch;
+    std::filesystem::path dir = scratch.path();
 };
 
 TEST_F(RecordFileTest, OpenCreatesAnEmptyFileAndRecordsLandAtTheirPlace) {

@@ -1,3 +1,4 @@
+#include "support/tempdir.h"
 #include "core/reportoutput.h"
 
 #include "core/fixedrec.h"
@@ -6,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 using namespace tarven;
 using namespace tarven::platform;
@@ -237,9 +237,8 @@ TEST(ReportOutput, TextAndTabSeparatedFilesHoldHeadingsOnceAndEveryLine) {
 }
 
 TEST(ReportOutput, SavingAsksForTheNameAndWritesNothingWithoutOne) {
-    fs::path dir = fs::temp_directory_path() / ("tarven_reportoutput_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    tarven::testing::TempDir scratch;
+    const fs::path dir = scratch.path();
     Report r = makeReport({"H"}, {"a\tb"});
     ScriptedFileDialogs files;
     ScriptedMessageBoxes messages;

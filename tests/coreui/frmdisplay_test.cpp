@@ -23,7 +23,6 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <unistd.h>
 
 using namespace tarven;
 using namespace tarven::platform;
@@ -233,9 +232,8 @@ TEST_F(ReportWindow, MarkedTextIsDrawnInBoldRed) {
 }
 
 TEST_F(ReportWindow, WritesTheTextAndTabSeparatedFilesAsExpected) {
-    fs::path dir = fs::temp_directory_path() / ("tarven_coreui_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    tarven::testing::TempDir scratch;
+    const fs::path dir = scratch.path();
     hp.files.answers = {(dir / "report.prn").string(), (dir / "set report.prn").string(), std::nullopt};
     open();
     click("Command5");
@@ -282,9 +280,8 @@ TEST_F(ReportWindow, PrintsSheetsAsExpectedInTheChosenFont) {
 }
 
 TEST_F(ReportWindow, PrintingToAPdfFileGivesOnePagePerSheet) {
-    fs::path dir = fs::temp_directory_path() / ("tarven_coreui_pdf_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    tarven::testing::TempDir scratch;
+    const fs::path dir = scratch.path();
     QtPrinter pdf;
     pdf.setPdfFile((dir / "report.pdf").string());
     open(&pdf);

@@ -36,12 +36,6 @@ std::pair<double, double> firstMediaBox(const std::string& pdf) {
     return {std::stod(m[3]) - std::stod(m[1]), std::stod(m[4]) - std::stod(m[2])};
 }
 
-fs::path tempDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("tarven_printer_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
 
 } // namespace
 
@@ -102,7 +96,8 @@ TEST(RecordingPrinter, FontSizeBecomesTheNearestThePrinterHasAndFailuresThrow) {
 
 TEST(QtPrinter, WritesOnePdfPagePerPageWithTheChosenOrientation) {
     ensureApp();
-    fs::path dir = tempDir("pages");
+    tarven::testing::TempDir scratch;
+    const fs::path dir = scratch.path();
     QtPrinter p;
     p.setPdfFile((dir / "three.pdf").string());
     p.setOrientation(Orientation::Landscape);
@@ -142,7 +137,8 @@ TEST(QtPrinter, ReadsBackTheFontAndFailsOnAFileItCannotWrite) {
 
 TEST(QtPrinter, AnAbandonedPdfIsRemoved) {
     ensureApp();
-    fs::path dir = tempDir("kill");
+    tarven::testing::TempDir scratch;
+    const fs::path dir = scratch.path();
     QtPrinter p;
     p.setPdfFile((dir / "half.pdf").string());
     p.printLine("half a printout");

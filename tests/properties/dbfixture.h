@@ -3,6 +3,7 @@
 
 #include "core/fixedrec.h"
 #include "properties/compoundrec.h"
+#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +14,12 @@
 
 namespace tarven::testing {
 
-// A fresh folder under the test temp folder, removed at the end.
-class TempFolder {
+// A fresh folder of its own, removed at the end; folder() names it as a data
+// folder is given, ending in "/".
+class TempFolder : public TempDir {
 public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::path(::testing::TempDir()) /
-                ("tarven_props_" + std::string(info->test_suite_name()) + "_" + info->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    // The folder name ending in "/", as the data folder is given.
-    std::string folder() const { return path_.string() + "/"; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
+    using TempDir::folder;
+    std::string folder() const { return path(); }
 };
 
 inline compoundrec namedCompound(int number, const std::string& name, const std::string& cas = "") {
