@@ -61,6 +61,13 @@ double gammaFromLn(double ln, bool exactOne) {
     return std::exp(ln);
 }
 
+// Components 1 to n all got a coefficient (a 0 is "no result").
+bool allResults(const std::array<double, kMaxComponents + 1>& gamma, int n) {
+    for (int j = 1; j <= n; ++j)
+        if (!(gamma[static_cast<std::size_t>(j)] > 0.0)) return false;
+    return true;
+}
+
 } // namespace
 
 struct UnifacMixture::ExtraTerms {
@@ -289,6 +296,12 @@ bool UnifacMixture::unifacgamma(double temperature, int groupcount, std::span<do
     if (!solve(groupcount, fractions, compcount, components, false, nullptr, messages, nullptr)) return false;
     for (int j = 1; j <= compcount; ++j)
         mixgamma[static_cast<std::size_t>(j)] = gammaFromLn(lnGamma_[static_cast<std::size_t>(j)], true);
+    // One undefined coefficient (a component without surface area, a
+    // fraction that is not a number) makes the whole mixture no result.
+    if (!allResults(mixgamma, compcount)) {
+        clearResults();
+        return false;
+    }
     return true;
 }
 
@@ -377,6 +390,10 @@ bool UnifacMixture::unifacaqueous(double temperature, const compoundrec& curcomp
 
     mixgamma[1] = gammaFromLn(lnGamma_[1] + K, false);
     mixgamma[2] = gammaFromLn(lnGamma_[2] + K + M, false);
+    if (!allResults(mixgamma, 2)) {
+        clearResults();
+        return false;
+    }
     return true;
 }
 

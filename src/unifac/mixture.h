@@ -15,7 +15,8 @@
 //
 // An activity coefficient of 0 in mixgamma means "no result": every early
 // return of an engine (too cold, a negative group, a component without groups,
-// a mixture beyond the table limits) leaves 0 in mixgamma 1 to 35.
+// a mixture beyond the table limits, an undefined coefficient) leaves 0 in
+// mixgamma 1 to 35.
 #pragma once
 
 #include "platform/platform.h"
@@ -151,8 +152,9 @@ public:
     // mixgamma 1 to compcount and volumefraction1. Returns false with mixgamma
     // 1 to 35 set to 0 when T (C + 273.16) is below 200, a mixture group is
     // negative or beyond the fragment records, a component has no groups
-    // (after the "UNIFAC code missing" box), or compcount or groupcount lie
-    // beyond 35 or beyond the tables passed.
+    // (after the "UNIFAC code missing" box), compcount or groupcount lie
+    // beyond 35 or beyond the tables passed, or a coefficient comes out
+    // undefined (not a number, or 0).
     bool unifacgamma(double temperature, int groupcount, std::span<double> fractions, int compcount,
                      std::span<const mixcomprec> components, platform::MessageBoxes& messages);
     // The same with mixgroupcount and mixfractions.
@@ -165,7 +167,8 @@ public:
     // Sets up the two-component mixture (water is component 1, the compound
     // component 2) and writes mixgamma 1 and 2 and volumefraction1. A compound
     // whose number is 0 gets 0 and nothing is computed; the other early
-    // returns are those of unifacgamma and also leave 0.
+    // returns, and an undefined coefficient, are those of unifacgamma and
+    // also leave 0.
     bool unifacaqueous(double temperature, const compoundrec& curcompound, double x,
                        platform::MessageBoxes& messages);
     // The component records of the aqueous engine's last mixture (slots 1, 2).

@@ -280,6 +280,37 @@ TEST_F(Engines, CallsBeyondTheTablesGetNoResult) {
     EXPECT_FALSE(run(25.0, 0.5, 0.5));
 }
 
+// A result that is not a number (a component whose groups have no surface
+// area, a fraction that is not a number) is no result for the whole mixture,
+// and the call says so.
+TEST_F(Engines, AnUndefinedResultIsNoResult) {
+    const compoundrec noArea = compoundWith("quaternary carbon", {{1, 4}}, 12.0f, 9); // Q of C is 0
+    ASSERT_EQ(tables->fragdata[4].qq, 0.0f);
+    const struct {
+        const char* what;
+        compoundrec compound;
+        double x2;
+    } cases[] = {
+        {"no surface area", noArea, 0.5},
+        {"fraction not a number", ethanol(9), std::nan("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        waterAnd(ethanol());
+        ASSERT_TRUE(run(25.0, 0.5, 0.5));
+        waterAnd(c.compound);
+        EXPECT_FALSE(run(25.0, 0.5, c.x2));
+        EXPECT_EQ(mix->mixgamma[1], 0.0);
+        EXPECT_EQ(mix->mixgamma[2], 0.0);
+
+        ASSERT_TRUE(mix->unifacaqueous(25.0, ethanol(9), 0.5, boxes));
+        EXPECT_FALSE(mix->unifacaqueous(25.0, c.compound, c.x2, boxes));
+        EXPECT_EQ(mix->mixgamma[1], 0.0);
+        EXPECT_EQ(mix->mixgamma[2], 0.0);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 // With the shipped data the aqueous rows hold the standard parameters and the
 // corrections are off, so the aqueous engine gives the general engine's
 // values.
@@ -380,6 +411,11 @@ TEST_F(Engines, AqueousGroupCorrection) {
         {"three OH, heavy", compoundWith("triol", {{3, 15}, {1, 3}}, 96.0f, 8), 3 * 0.0625},
         {"several slots", compoundWith("mix", {{3, 2}, {3, 15}, {2, 1}}, 100.0f, 8), 3 * 0.03125 + 3 * 0.0625},
         {"two of a group", compoundWith("pair", {{2, 2}, {2, 15}}, 200.0f, 8), 0.0},
+        // The acid rule comes before the heavy-compound rule, which comes
+        // before the alcohol rule; the weights are strict bounds.
+        {"three acid groups, light", compoundWith("triacid", {{3, 43}, {1, 3}}, 100.0f, 8), 3 * 0.5},
+        {"two acid groups at 120", compoundWith("diacid", {{2, 43}, {2, 2}}, 120.0f, 8), 0.0},
+        {"three OH at 95", compoundWith("triol", {{3, 15}, {1, 3}}, 95.0f, 8), 3 * 0.25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
