@@ -29,6 +29,11 @@ U getLE(std::span<const std::uint8_t> buf, std::size_t off) {
     for (std::size_t i = 0; i < sizeof(U); ++i) v |= static_cast<U>(static_cast<U>(buf[off + i]) << (8 * i));
     return v;
 }
+// The byte offset of record n (1-based); false when it cannot be a file offset.
+bool recordOffset(long n, std::size_t len, off_t& at) {
+    if (n < 1) return false;
+    return !__builtin_mul_overflow(static_cast<off_t>(n - 1), static_cast<off_t>(len), &at);
+}
 } // namespace
 
 void putByte(std::span<std::uint8_t> buf, std::size_t off, std::uint8_t v) {
@@ -148,8 +153,9 @@ long RecordFile::count() const {
 bool RecordFile::read(long n, std::span<std::uint8_t> buf) const {
     if (buf.size() < len_) throw std::out_of_range("record buffer shorter than the record");
     std::memset(buf.data(), 0, len_);
-    if (!f_ || n < 1) return false;
-    if (fseeko(f_, static_cast<off_t>(n - 1) * static_cast<off_t>(len_), SEEK_SET) != 0) return false;
+    off_t at = 0;
+    if (!f_ || !recordOffset(n, len_, at)) return false;
+    if (fseeko(f_, at, SEEK_SET) != 0) return false;
     std::size_t got = std::fread(buf.data(), 1, len_, f_);
     if (got != len_) {
         std::memset(buf.data(), 0, len_);
@@ -166,8 +172,13 @@ Bytes RecordFile::read(long n) const {
 }
 
 bool RecordFile::write(long n, std::span<const std::uint8_t> buf) {
+    off_t at = 0;
     if (!f_ || n < 1 || buf.size() < len_) return false;
-    if (fseeko(f_, static_cast<off_t>(n - 1) * static_cast<off_t>(len_), SEEK_SET) != 0) {
+    if (!recordOffset(n, len_, at)) {
+        err_ = "record " + std::to_string(n) + " lies beyond any file offset";
+        return false;
+    }
+    if (fseeko(f_, at, SEEK_SET) != 0) {
         err_ = std::strerror(errno);
         return false;
     }

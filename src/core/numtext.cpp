@@ -265,7 +265,6 @@ NumberMask::Section NumberMask::parse(std::string_view t) {
             }
             if (c == '.' && phase == InInteger) {
                 s.items.push_back({Point, c});
-                s.hasPoint = true;
                 phase = InFraction;
                 continue;
             }
@@ -345,7 +344,7 @@ void NumberMask::render(std::string& out, const Section& s, double mag, bool min
     int fracLen = fracMax;
     while (fracLen > s.fracMin && fracBuf[fracLen - 1] == '0') --fracLen;
 
-    if (minus && g.n > 0) out += '-';
+    if (minus) out += '-';
     const int intStrLen = static_cast<int>(intStr.size());
     int intIndex = 0, fracIndex = 0;
     bool expWritten = false;

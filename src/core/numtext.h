@@ -59,8 +59,8 @@ double roundhalfeven(double v);
 //   stands.
 // - The value is rounded half away from zero at the last fraction digit of
 //   the mask, from the value's decimal text (15 significant digits for a
-//   double, 7 for a single); a negative value is preceded by "-", unless it
-//   rounds to zero at the mask's digits.
+//   double, 7 for a single); a negative value is preceded by "-", also when
+//   it rounds to zero at the mask's digits ("-0.00").
 // - ";" separates sections: the second is used for negative values (their
 //   magnitude, without a minus sign), the third for zero; an empty or missing
 //   section falls back to the first.
@@ -85,7 +85,6 @@ private:
         bool expPlus = false;   // "E+": the exponent's sign is always written
         bool grouping = false;
         bool percent = false;
-        bool hasPoint = false;
         int intCount = 0;       // integer placeholders
         int intMin = 0;         // integer digits always written
         int fracMax = 0;        // fraction placeholders

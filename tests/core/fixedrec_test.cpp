@@ -99,6 +99,24 @@ TEST_F(RecordFileTest, ReadPastTheEndGivesABlankRecord) {
     EXPECT_EQ(f.read(-5), Bytes(4, 0));
 }
 
+TEST_F(RecordFileTest, RecordNumbersBeyondAnyFileOffsetAreRefused) {
+    // A record number taken from a damaged file can be any value: its byte
+    // offset must not overflow, and no write may reach for it.
+    auto path = (dir / "far.dat").string();
+    RecordFile f;
+    ASSERT_TRUE(f.open(path, 166));
+    ASSERT_TRUE(f.write(1, Bytes(166, 7)));
+    Bytes buf(166, 0x55);
+    for (long n : {std::numeric_limits<long>::max(), std::numeric_limits<long>::max() / 166 + 2}) {
+        EXPECT_FALSE(f.read(n, buf)) << n;
+        EXPECT_EQ(buf, Bytes(166, 0)) << n;
+        EXPECT_FALSE(f.write(n, Bytes(166, 1))) << n;
+    }
+    EXPECT_EQ(f.count(), 1);
+    EXPECT_TRUE(f.read(1, buf));
+    EXPECT_EQ(buf, Bytes(166, 7));
+}
+
 TEST_F(RecordFileTest, PartialLastRecordReadsBlank) {
     auto path = (dir / "short.dat").string();
     ASSERT_TRUE(writeFileAtomically(path, Bytes{1, 2, 3, 4, 5, 6}));

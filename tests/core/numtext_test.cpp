@@ -102,7 +102,11 @@ TEST(NumberMask, DigitPointAndLiteralRules) {
         // negative values
         {-123.4567, "###0.###", "-123.457"},
         {-0.5, "#.#", "-.5"},
-        {-0.001, "0.00", "0.00"},
+        // a negative value keeps its sign when it rounds to zero at the mask's digits
+        {-0.001, "0.00", "-0.00"},
+        {-0.04, "##0.0", "-0.0"},
+        {-0.4, "#", "-"},
+        {-0.0, "0.00", "0.00"},
         // literals stand where they are; a second point is a literal
         {12.5, "(##0.### Mg/yr.)", "(12.5 Mg/yr.)"},
         {5, " #0'", " 5'"},
