@@ -210,8 +210,9 @@ compoundrec resolveCasEntry(const CompoundDatabases& db, const CasEntry& entry) 
     }
     db.readMaster(masterrecord::casTemplate, rec);
     rec.number = 0;
-    std::string text = entry.cas;
-    casconvert(0, text, rec.cas);
+    std::string text = entry.cas, packed;
+    casconvert(0, text, packed);
+    rec.cas = fixedText(packed, compoundfield::casWidth);
     rec.name = fixedText(entry.name, compoundfield::nameWidth);
     return rec;
 }

@@ -125,7 +125,7 @@ ExtendedCompoundData extendedFromRecord(const compoundrec& r) {
 
 void extendedToRecord(const ExtendedCompoundData& d, compoundrec& r) {
     r.number = d.number;
-    r.name = d.name;
+    r.name = fixedText(d.name, f::nameWidth);
     r.density = d.kocref;
     r.hl = d.hl2;
     r.dl = d.biomassyield;
@@ -136,8 +136,8 @@ void extendedToRecord(const ExtendedCompoundData& d, compoundrec& r) {
     r.kmax = d.bio;
     r.k1 = d.k1;
     r.hydroka = d.odourthreshold;
-    r.cas = d.cas;
-    r.code1 = d.odour;
+    r.cas = fixedText(d.cas, f::casWidth);
+    r.code1 = fixedText(d.odour, f::code1Width);
     r.tempfactor = d.tlv;
     r.hlref = d.vsdlevel;
     r.tlvbasis = d.tlvlevel;

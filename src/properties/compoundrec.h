@@ -154,7 +154,8 @@ struct ExtendedCompoundData {
     float vsd = 0;                  // k100 slot
 };
 ExtendedCompoundData extendedFromRecord(const compoundrec& rec);
-// Writes the named slots into rec, leaving every other slot as it is.
+// Writes the named slots into rec (texts cut or blank-padded to their widths),
+// leaving every other slot as it is.
 void extendedToRecord(const ExtendedCompoundData& data, compoundrec& rec);
 
 } // namespace tarven

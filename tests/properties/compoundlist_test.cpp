@@ -172,7 +172,8 @@ TEST_F(ListFiles, CasEntriesResolveByNumberThenByCas) {
         compoundrec r = resolveCasEntry(db, parseCasLine(c.line));
         EXPECT_EQ(r.number, c.number);
         EXPECT_EQ(trimmedName(r), c.name);
-        EXPECT_EQ(fixedText(r.cas, 9), fixedText(c.cas, 9));
+        EXPECT_EQ(r.cas, fixedText(c.cas, 9));
+        EXPECT_EQ(unpackCompound(packCompound(r)), r) << "the compound is the one a saved project gives back";
         if (c.number == 0) {
             EXPECT_EQ(r.mw, 466.5f) << "properties come from the template record";
             EXPECT_EQ(r.tail, "abc  kq");
@@ -258,4 +259,23 @@ TEST_F(ListFiles, FilesThatCannotBeReadOrWritten) {
     EXPECT_TRUE(run(3));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(view.entries, std::vector<std::string>{"kept"});
+}
+
+TEST_F(ListFiles, NumberListDropsAFloppyDrivePrefix) {
+    const std::string file = dir.file("drive.css");
+    writeTextFile(file, "12\r\n");
+    struct Case { std::string prefix; bool loads; };
+    for (const Case& c : {Case{"A:\\", true}, Case{"B:\\", true}, Case{"a:\\", false}, Case{"C:\\", false}}) {
+        SCOPED_TRACE(c.prefix);
+        loadfile = c.prefix + file;
+        listfile.clear();
+        count = 0;
+        EXPECT_EQ(run(kReadCssList), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(loadfile, file) << "the prefix is removed from the name to load";
+            EXPECT_EQ(listfile, file);
+            EXPECT_EQ(count, 1);
+            EXPECT_EQ(compounds[1], db.master(12));
+        }
+    }
 }

@@ -173,6 +173,7 @@ TEST(CompoundRecord, ExtendedDataUsesTheRecordSlots) {
     EXPECT_EQ(getText(b, 116, 14), fixedText("sweet", 14));
     EXPECT_EQ(getByte(b, 138), 3);
     EXPECT_EQ(getByte(b, 139), 4);
+    EXPECT_EQ(unpackCompound(b), r) << "texts are held at their widths in memory as on disk";
     const ExtendedCompoundData back = extendedFromRecord(unpackCompound(b));
     EXPECT_EQ(back.koc, 2.2f);
     EXPECT_EQ(back.odourthreshold, 13.6f);
