@@ -64,9 +64,10 @@ TEST(ReportOutput, SearchIgnoresCaseInTheCodePage) {
 
 TEST(ReportOutput, PageViewDrawsHeadingsBodyAndMarksEveryOccurrence) {
     Report r = makeReport({"Emission report", "\tUnit\tMg/yr"},
-                          {"Benzene in drain", "@NEW PAGE", "no match here", "benzene BENZENE x", "aaa"});
+                          {"Benzene in drain", "@NEW PAGE", "no match here", "benzene BENZENE x", "aaa",
+                           "!TABS: 3 12"});
     // The marker closed page 1 after two lines; the rest is page 2.
-    ASSERT_EQ(r.pagetable(), std::string("223"));
+    ASSERT_EQ(r.pagetable(), std::string("224"));
 
     auto page1 = pageView(r, 1, "benzene");
     ASSERT_EQ(page1.size(), 3u); // two headings, one body line, the marker not drawn
@@ -76,7 +77,8 @@ TEST(ReportOutput, PageViewDrawsHeadingsBodyAndMarksEveryOccurrence) {
     EXPECT_EQ(page1[2][0], (DrawnRun{"  ", false}));
 
     auto page2 = pageView(r, 2, "benzene");
-    ASSERT_EQ(page2.size(), 5u);
+    ASSERT_EQ(page2.size(), 6u);
+    EXPECT_EQ(flatten(page2[5]), "  !TABS: 3 12"); // drawn on screen, only printing leaves it out
     EXPECT_EQ(flatten(page2[2]), "  no match here"); // no blank appended without a match
     EXPECT_EQ(flatten(page2[3]), "  [benzene] [BENZENE] x ");
     EXPECT_EQ(flatten(pageView(r, 2, "aa")[4]), "  [aa]a "); // occurrences do not overlap
@@ -266,6 +268,8 @@ TEST(ReportOutput, SavingAsksForTheNameAndWritesNothingWithoutOne) {
     EXPECT_EQ(files.asked[2].title, "Save this report as a TSV print file");
     EXPECT_EQ(files.asked[2].initialName, "set*.prn");
     EXPECT_EQ(files.asked[2].filter, "Data set files (*.prn)|*.prn");
+    EXPECT_EQ(files.asked[0].defaultExtension, "*.prn");
+    EXPECT_EQ(files.asked[2].defaultExtension, ".prn");
     fs::remove_all(dir);
 }
 

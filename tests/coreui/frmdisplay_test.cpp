@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,9 +138,30 @@ TEST_F(ReportWindow, OpensOnPageOneWithItsControls) {
     EXPECT_EQ(child<QLineEdit>("Text2")->text().toStdString(), "Text here");
     EXPECT_EQ(child<QLabel>("Label2")->text().toStdString(), "  Search text");
     EXPECT_TRUE(child<QRadioButton>("Option1")->isChecked());
-    EXPECT_EQ(child<QListWidget>("List2")->count(), 3);
-    EXPECT_EQ(child<QListWidget>("List2")->item(0)->text().toStdString(), "Ariel");
-    EXPECT_EQ(child<QListWidget>("List1")->count(), 5);
+    EXPECT_EQ(child<QRadioButton>("Option1")->text().toStdString(), "Portrait");
+    EXPECT_EQ(child<QRadioButton>("Option2")->text().toStdString(), "Landscape");
+    EXPECT_EQ(child<QGroupBox>("Frame1")->title().toStdString(), "Printer orientation");
+    auto entries = [this](const char* name) {
+        std::vector<std::string> v;
+        auto* list = child<QListWidget>(name);
+        for (int i = 0; i < list->count(); ++i) v.push_back(list->item(i)->text().toStdString());
+        return v;
+    };
+    EXPECT_EQ(entries("List2"), (std::vector<std::string>{"Ariel", "Courier New", "Times New Roman"}));
+    EXPECT_EQ(entries("List1"), (std::vector<std::string>{"8", "9", "10", "12", "14"}));
+
+    // The tool tips, character for character (trailing blanks included).
+    for (auto [name, tip] :
+         {Texts{"Command3", "To scan a very long list, click this button and then hold the enter key down."},
+          Texts{"Command4", "Print to a printer directly.  "},
+          Texts{"Command5", "Print to a file that can be imported to a word processing program or a spreadsheet."},
+          Texts{"Command6", "Create a tab separated value file (for supported lists)"},
+          Texts{"Command9", "Use this button for help understanding this report."},
+          Texts{"Command7", "locate previous text match"}, Texts{"Command8", "Locate next text match."}})
+        EXPECT_EQ(child<QPushButton>(name)->toolTip().toStdString(), tip) << name;
+    EXPECT_EQ(child<QLineEdit>("Text2")->toolTip().toStdString(),
+              "Enter the text here that you wish to find in this report. Scan up and down with the buttons on the "
+              "right.");
 }
 
 TEST_F(ReportWindow, PagesWithTheButtonsAndThePageKeys) {
@@ -167,6 +189,16 @@ TEST_F(ReportWindow, PagesWithTheButtonsAndThePageKeys) {
     QTest::keyClick(window, Qt::Key_PageDown); // on the last page: stays
     EXPECT_EQ(window->currentpage(), 6);
     QTest::keyClick(window, Qt::Key_PageUp);
+    EXPECT_EQ(window->currentpage(), 5);
+
+    // Enter on Page DOWN presses it, once for every key press that holding
+    // the key repeats: how a long report is scanned.
+    QPushButton* down = child<QPushButton>("Command3");
+    QTest::keyClick(window, Qt::Key_PageUp);
+    QTest::keyClick(window, Qt::Key_PageUp);
+    EXPECT_EQ(window->currentpage(), 3);
+    QTest::keyClick(down, Qt::Key_Return);
+    QTest::keyClick(down, Qt::Key_Enter);
     EXPECT_EQ(window->currentpage(), 5);
 }
 
@@ -253,6 +285,16 @@ TEST_F(ReportWindow, WritesTheTextAndTabSeparatedFilesAsExpected) {
 
 TEST_F(ReportWindow, PrintsSheetsAsExpectedInTheChosenFont) {
     open();
+    // As the window opens: portrait, no title, the report font of start-up.
+    click("Command4");
+    ASSERT_EQ(printer.documents.size(), 1u);
+    for (const auto& page : printer.documents[0].pages) {
+        EXPECT_EQ(page.orientation, Orientation::Portrait);
+        EXPECT_NE(page.drawing[0].find("in Courier New 12:"), std::string::npos);
+    }
+    EXPECT_EQ(printer.documents[0].pages[0].lines[1], " ");
+    printer.documents.clear();
+
     child<QListWidget>("List2")->setCurrentRow(2); // Times New Roman
     child<QListWidget>("List1")->setCurrentRow(2); // 10
     EXPECT_EQ(settings.reportfont, "Times New Roman");

@@ -135,6 +135,25 @@ TEST(QtPrinter, ReadsBackTheFontAndFailsOnAFileItCannotWrite) {
     EXPECT_THROW(p.printLine("text"), PrinterError);
 }
 
+TEST(QtPrinter, APdfFileNameIsAFileSystemPath) {
+    // The name is used as the file system has it (UTF-8 here), as every other
+    // path of the program is: a name with an accent is written under that name.
+    ensureApp();
+    tarven::testing::TempDir scratch;
+    const std::string name = scratch.file("caf\xC3\xA9 r\xC3\xA9sum\xC3\xA9.pdf");
+    QtPrinter p;
+    p.setPdfFile(name);
+    p.printLine("one line");
+    p.endDoc();
+    EXPECT_TRUE(fs::exists(fs::path(name)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1);
+
+    // An abandoned one is removed under the same name.
+    p.printLine("half");
+    p.killDoc();
+    EXPECT_FALSE(fs::exists(fs::path(name)));
+}
+
 TEST(QtPrinter, AnAbandonedPdfIsRemoved) {
     ensureApp();
     tarven::testing::TempDir scratch;

@@ -29,8 +29,8 @@ public:
     QtPrinter(const QtPrinter&) = delete;
     QtPrinter& operator=(const QtPrinter&) = delete;
 
-    // Later documents go to this PDF file; an empty name returns them to the
-    // system printer.
+    // Later documents go to this PDF file (a file system path); an empty
+    // name returns them to the system printer.
     void setPdfFile(const std::string& path) { pdfFile_ = path; }
     const std::string& pdfFile() const { return pdfFile_; }
 
