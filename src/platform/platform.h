@@ -47,6 +47,8 @@ struct FileDialogRequest {
     // patterns separated by ";" ("Projects (*.wwd)|*.wwd|All files|*.*").
     std::string filter;
     std::string defaultExtension; // without the point; added to a name without one
+    // Paths are file-system paths (bytes as the file system has them), not
+    // texts of the code page.
     std::string initialFolder;
     std::string initialName;
     bool confirmOverwrite = true;
@@ -55,7 +57,7 @@ struct FileDialogRequest {
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
-    // The chosen file's full path, or nothing when the user cancelled.
+    // The chosen file's full file-system path, or nothing when the user cancelled.
     virtual std::optional<std::string> choose(const FileDialogRequest& request) = 0;
 };
 

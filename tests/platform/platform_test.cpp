@@ -56,6 +56,13 @@ TEST(HeadlessPlatform, FileDialogsHelpAndTurnsAreRecorded) {
     EXPECT_TRUE(hp.help.requests[1].finder);
 }
 
+TEST(QtPlatform, PathsKeepTheFileSystemBytes) {
+    // A UTF-8 file name is no code-page text: it must come back byte for byte.
+    const std::string path = "/tmp/caf\xC3\xA9 r\xC3\xA9sum\xC3\xA9.prn";
+    EXPECT_EQ(pathToQString(path), QString::fromUtf8("/tmp/caf\u00e9 r\u00e9sum\u00e9.prn"));
+    EXPECT_EQ(pathFromQString(pathToQString(path)), path);
+}
+
 TEST(QtPlatform, FilterPairsBecomeQtFilters) {
     EXPECT_EQ(qtFilter("Projects (*.wwd)|*.wwd|All files|*.*").toStdString(), "Projects (*.wwd);;All files (*)");
     EXPECT_EQ(qtFilter("Text|*.txt;*.prn").toStdString(), "Text (*.txt *.prn)");

@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -15,6 +16,8 @@ namespace tarven::platform {
 
 QString toQString(const std::string& text) { return QString::fromStdString(cp1252ToUtf8(text)); }
 std::string fromQString(const QString& text) { return utf8ToCp1252(text.toStdString()); }
+QString pathToQString(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string pathFromQString(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString qtFilter(const std::string& filter) {
     QStringList parts = toQString(filter).split('|');
@@ -84,14 +87,14 @@ Answer QtMessageBoxes::show(const MessageRequest& r) {
 }
 
 std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& r) {
-    QFileDialog dlg(parent_, toQString(r.title), toQString(r.initialFolder), qtFilter(r.filter));
+    QFileDialog dlg(parent_, toQString(r.title), pathToQString(r.initialFolder), qtFilter(r.filter));
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!r.save || !r.confirmOverwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (QString suffix = qtDefaultSuffix(r.defaultExtension); !suffix.isEmpty()) dlg.setDefaultSuffix(suffix);
-    if (!r.initialName.empty()) dlg.selectFile(toQString(r.initialName));
+    if (!r.initialName.empty()) dlg.selectFile(pathToQString(r.initialName));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    return fromQString(dlg.selectedFiles().first());
+    return pathFromQString(dlg.selectedFiles().first());
 }
 
 void QtEventPump::giveTurn() { QCoreApplication::processEvents(); }

@@ -14,6 +14,9 @@ namespace tarven::platform {
 
 QString toQString(const std::string& text);   // from the system's code page
 std::string fromQString(const QString& text); // to the system's code page
+// File-system paths are bytes as the file system has them, not code-page texts.
+QString pathToQString(const std::string& path);
+std::string pathFromQString(const QString& path);
 // "Desc|*.a;*.b|All|*.*" to Qt's "Desc (*.a *.b);;All (*)".
 QString qtFilter(const std::string& filter);
 // A default extension as Qt's dialog wants it: "*.prn", ".prn" and "prn" all

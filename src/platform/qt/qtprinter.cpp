@@ -16,10 +16,6 @@ namespace {
 QPageLayout::Orientation toQt(Orientation o) {
     return o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
-
-// A file name is a path as the file system has it, like every path of the
-// program, not a text in the system's code page.
-QString pathToQt(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 } // namespace
 
 QtPrinter::QtPrinter(FileDialogs* files) : files_(files) {}
@@ -54,7 +50,7 @@ void QtPrinter::begin() {
     }
     if (!pdf.empty()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pathToQt(pdf));
+        printer->setOutputFileName(pathToQString(pdf));
         printer->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     } else if (!QPrinterInfo::defaultPrinter().isNull()) {
         printer->setPrinterName(QPrinterInfo::defaultPrinter().printerName());
