@@ -15,12 +15,23 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
 
 using namespace tarven;
+
+// The program file: the running executable itself, so that a program found
+// through PATH (argv[0] without a folder) still finds its DIRTVRN; argv[0]
+// where the system does not say.
+std::string programPath(const char* argv0) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && !self.empty()) return self.string();
+    return argv0 ? argv0 : "tarven";
+}
 
 std::string commandLineText(int argc, char** argv) {
     std::string text;
@@ -56,7 +67,7 @@ bool hasDisplay() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string appfolder = programfolder(argc > 0 ? argv[0] : "tarven");
+    const std::string appfolder = programfolder(programPath(argc > 0 ? argv[0] : nullptr));
     const std::string commandline = commandLineText(argc, argv);
     if (commandline == "--check") return check(appfolder);
     if (!hasDisplay()) {

@@ -41,9 +41,10 @@ int listposition(std::string_view list, int i) {
     if (i < 1) return 0;
     const std::size_t start = static_cast<std::size_t>(i - 1) * 3;
     if (start >= list.size()) return 0;
-    double v = leadingnumber(list.substr(start, 3));
-    // Half to the even neighbour, as a whole-number conversion does.
-    return static_cast<int>(std::nearbyint(v));
+    // Half to the even neighbour, as a whole-number conversion does; record
+    // numbers are 16-bit, so a number beyond them (an exponent form such as
+    // "9E9") names the last one, which no file holds.
+    return roundToInt16(leadingnumber(list.substr(start, 3)));
 }
 
 double viadecimaltext(float v) {

@@ -137,6 +137,20 @@ TEST_F(MainWindowTest, LaysOutTheControlsInTwips) {
     EXPECT_EQ(indexed<QLabel>("Label6", 6)->y(), twipsToPixels(ch - 300));
     // The controls beside the canvas do not overlap it.
     EXPECT_GE(child<QWidget>("Command1")->x(), canvas->x() + canvas->width());
+
+    // Maximised, the canvas and the column follow the screen's size.
+    window->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->isMaximized());
+    const QSize screen = window->screen()->geometry().size();
+    const double sw = pixelsToTwips(screen.width()), sh = pixelsToTwips(screen.height());
+    EXPECT_EQ(canvas->width(), twipsToPixels(sw - 930));
+    EXPECT_EQ(canvas->height(), twipsToPixels(sh - 2 * 930));
+    EXPECT_EQ(child<QWidget>("Command5")->x(), twipsToPixels(sw - 880));
+    EXPECT_EQ(child<QWidget>("List3")->x(), twipsToPixels(sw - 880 - 3000));
+    EXPECT_EQ(indexed<QPushButton>("Command8", 4)->x(), twipsToPixels(sw - 930 - 1335));
+    EXPECT_EQ(child<QWidget>("Text10")->y(), twipsToPixels(sh - 2 * 930 + 125));
+    EXPECT_EQ(indexed<QLabel>("Label6", 0)->y(), twipsToPixels(sh - 2 * 930 - 300));
 }
 
 TEST_F(MainWindowTest, ClosePromptKeepsTheWindowUnlessTheWorkIsSavedOrDropped) {
@@ -265,6 +279,19 @@ TEST(Notice, AgreeRunsTheStartupAndExitRunsNothing) {
     calls.clear();
     notice.show();
     QTest::mouseClick(notice.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    EXPECT_EQ(calls, (std::vector<std::string>{"end"}));
+    EXPECT_FALSE(notice.isVisible());
+
+    // Closing the notice by its close box or Escape is "exit": the program
+    // ends instead of running on without a window.
+    calls.clear();
+    notice.show();
+    notice.close();
+    EXPECT_EQ(calls, (std::vector<std::string>{"end"}));
+    EXPECT_FALSE(notice.isVisible());
+    calls.clear();
+    notice.show();
+    QTest::keyClick(&notice, Qt::Key_Escape);
     EXPECT_EQ(calls, (std::vector<std::string>{"end"}));
     EXPECT_FALSE(notice.isVisible());
 }

@@ -53,6 +53,10 @@ TEST(ParamRec, ReadsListPositions) {
     for (const auto& c : cases) EXPECT_EQ(listposition(list, c.pos), c.expected) << "position " << c.pos;
     EXPECT_EQ(listposition("  1  2", 3), 0);
     EXPECT_EQ(listposition(std::string(57, ' ') + "123", 20), 123);
+    // A field whose number lies beyond every record number (an exponent form)
+    // names the last record number a list can hold, which the file lacks.
+    EXPECT_EQ(listposition("9E9", 1), 32767);
+    EXPECT_EQ(listposition("  19D9", 2), 32767);
 }
 
 TEST(ParamRec, DefaultsPassThroughTheirSevenDigitText) {

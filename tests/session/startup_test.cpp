@@ -45,6 +45,19 @@ TEST(FolderFile, ReadsItsTwoItems) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(FolderFile, TheProgramFolderEndsWithItsSeparator) {
+    struct Case {
+        std::string program, folder;
+    } cases[] = {
+        {"/opt/tarven/bin/tarven", "/opt/tarven/bin/"},
+        {"/opt/tarven/./bin/../bin/tarven", "/opt/tarven/bin/"},
+        {"/tarven", "/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(programfolder(c.program), c.folder) << c.program;
+    const std::string here = std::filesystem::current_path().string();
+    EXPECT_EQ(programfolder("./tarven"), here + (here.ends_with('/') ? "" : "/"));
+}
+
 TEST(CommandLine, PicksTheModeAndWhetherTheNoticeShows) {
     struct Case {
         std::string line;

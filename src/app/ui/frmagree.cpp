@@ -68,4 +68,10 @@ void frmagree::exitProgram() {
     if (endProgram) endProgram();
 }
 
+void frmagree::reject() {
+    // Without this the notice would only hide, and the program would run on
+    // with no window to end it from.
+    exitProgram();
+}
+
 } // namespace tarven::app

@@ -33,6 +33,10 @@ public:
     // The exit handler: ends the program; nothing is opened or written.
     void exitProgram();
 
+protected:
+    // Closing the notice by its close box or Escape is "exit".
+    void reject() override;
+
 private:
     QPushButton* agree_;
     QPushButton* exit_;

@@ -12,7 +12,7 @@ std::string programfolder(const std::string& programPath) {
     std::error_code ec;
     std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(programPath), ec);
     if (ec) p = std::filesystem::path(programPath);
-    std::string folder = p.parent_path().string();
+    std::string folder = p.lexically_normal().parent_path().string();
     if (folder.empty()) folder = ".";
     if (folder.back() != '/') folder += '/';
     return folder;

@@ -14,8 +14,8 @@
 
 namespace tarven {
 
-// The folder of a program file, ending with "/" (the file's own folder for a
-// bare name is the current folder "./").
+// The folder of a program file as an absolute path without "." or ".."
+// steps, ending with "/" (a bare name lies in the current folder).
 std::string programfolder(const std::string& programPath);
 
 // Reads the text of DIRTVRN: item 1 the data folder, item 2 the work folder.
