@@ -209,6 +209,7 @@ public:
     bool tooManyGroups = false;
 
 private:
+    bool hasSlot(int group) const;
     bool countGroup(int group);
     bool before(int code, int p) const;
     bool ringTail(const Row& r, int e, int codeAfter, bool beforeOk);
@@ -218,6 +219,12 @@ private:
     std::string digits_;
     GroupRow& row_;
 };
+
+bool Fragmenter::hasSlot(int group) const {
+    for (int s = 1; s <= kCodeSlots; ++s)
+        if (row_.groups[static_cast<std::size_t>(s)] == group || row_.groups[static_cast<std::size_t>(s)] == 0) return true;
+    return false;
+}
 
 bool Fragmenter::countGroup(int group) {
     int slot = 0;
@@ -304,7 +311,16 @@ void Fragmenter::runRow(const smilesfragrec& frag, bool pyridineRow) {
         bool accepted = false;
         int closing = 0;
         if (r.marker == Marker::branch) {
+            // The tail routes overwrite the tail as they accept it; a match
+            // that then finds no group slot gives its tail back.
+            const bool slotFree = hasSlot(frag.group);
+            const std::string kept = slotFree ? std::string() : work_;
             accepted = ringTail(r, e, codeAfter, beforeOk) || branchTail(r, e, codeAfter, beforeOk);
+            if (accepted && !slotFree) {
+                tooManyGroups = true;
+                work_ = kept;
+                continue;
+            }
         } else {
             int afterPos = e;
             bool tailOk = true;
@@ -343,8 +359,9 @@ SmilesCode smilestocode(std::string_view input, std::span<const smilesfragrec> f
     }
 
     Fragmenter f(std::move(work), std::move(digits), row);
+    // Rows 1 to the declared count, never past the table handed in.
     const int declared = frags.empty() ? 0 : frags[0].group;
-    const int rows = std::clamp(declared, 0, static_cast<int>(frags.size()) - 1);
+    const int rows = frags.empty() ? 0 : std::clamp(declared, 0, static_cast<int>(frags.size()) - 1);
     for (int i = rows; i >= 1; --i) f.runRow(frags[static_cast<std::size_t>(i)], i == rows - 2);
 
     // Selection sort of the used slots by group; slot 0 is the scratch slot.

@@ -9,6 +9,7 @@
 #include "properties/smilesdb.h"
 #include "properties/smilestocode.h"
 #include "tarven-data/smiles_source.h"
+#include "tarven-data/tsv.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,6 @@ protected:
             if (cas.find_first_not_of(' ') != std::string::npos) byCas[cas.substr(0, cas.find_last_not_of(' ') + 1)] = n;
         }
     }
-    compoundrec byCasNumber(const std::string& cas) {
-        auto it = byCas.find(cas);
-        EXPECT_NE(it, byCas.end()) << cas;
-        return it == byCas.end() ? compoundrec{} : db.master(it->second);
-    }
     CompoundDatabases db;
     std::map<std::string, long> byCas;
 };
@@ -55,52 +51,89 @@ std::string groupsOf(const compoundrec& r) {
 }
 
 TEST_F(ShippedCompounds, RecordsCarryTheReferenceValuesInRecordUnits) {
-    // Reference values (compounds.tsv; SOURCES.md spot checks) converted by
-    // hand: mmHg = kPa x 760 / 101.325, atm-m3/mol = Hxp / 55344.59 / 101325.
+    // The published values of compounds.tsv and diffusion_parameters.tsv as
+    // they stand there (Pa, K, kg/m3, m3/mol), converted here as SOURCES.md
+    // says: mmHg = Pa x 760 / 101325; Antoine A + log10(760/101325), B, and C
+    // + 273.15 for degrees C; atm-m3/mol = Hxp / 55344.59 / 101325. The
+    // vapour pressure is the published set whose range holds 298.15 K,
+    // evaluated there in Pa: the Antoine set, or for decane, whose Antoine
+    // range begins at 338 K, the DIPPR-101 set. The diffusivities were worked
+    // out by hand from the Fuller volume and the molar volume at the boiling
+    // point.
+    constexpr double kNone = 0;
+    auto antoinePa = [](double a, double b, double c) { return std::pow(10.0, a - b / (298.15 + c)); };
+    auto dipprPa = [](double c1, double c2, double c3, double c4, double c5) {
+        const double t = 298.15;
+        return std::exp(c1 + c2 / t + c3 * std::log(t) + c4 * std::pow(t, c5));
+    };
     struct Case {
         std::string cas, name;
-        double mw, density, vp25, bp, logkow, hl;
+        long record; // 0: wherever the compound was placed
+        char klass;
+        int hap;
+        double mw, rho, tb, a, b, c, vpPa, logkow, hxp, tdepA, tdepB, dl, dv;
         std::string groups;
+        char kind;
+        double ka;
     };
     const std::vector<Case> cases = {
-        {"71-43-2", "benzene", 78.11184, 0.8730, 12.68 * 760 / 101.325, 353.2188 - 273.15, 2.13, 3.08e7 / 55344.59 / 101325, "10:6"},
-        {"108-88-3", "toluene", 92.13842, 0.8639, 3.79 * 760 / 101.325, 383.7458 - 273.15, 2.73, 0, "10:5 12:1"},
-        {"79-01-6", "trichloroethylene", 131.38834, 0, 9.20 * 760 / 101.325, 359.95 - 273.15, 0, 9.9e-3, "8:1 70:3"},
-        {"67-56-1", "methanol", 32.04186, 0.7896, 16.9 * 760 / 101.325, 337.6324 - 273.15, -0.74, 0, "16:1"},
+        {"71-43-2", "benzene", 95, 'H', 1, 78.11184, 872.9878, 353.218780053, 8.98523, 1184.24, -55.578, antoinePa(8.98523, 1184.24, -55.578), 2.13, 3.08116e+07,
+         28.460543078738592, -3302.7688237546554, 1.1449e-05, 0.08964, "10:6", ' ', 0},
+        {"108-88-3", "toluene", 0, 'H', 1, 92.13842, 863.9141, 383.745753146, 9.05043, 1327.62, -55.525, antoinePa(9.05043, 1327.62, -55.525), 2.73, 3.889947e+07,
+         29.026658097333318, -3457.336771602796, 1.0287e-05, 0.08056, "10:5 12:1", ' ', 0},
+        {"79-01-6", "trichloroethylene", 0, 'C', 1, 131.38834, 1455.631, 359.95, 8.553459787, 974.5380124, -85.811,
+         antoinePa(8.553459787, 974.5380124, -85.811), 2.53, 5.570479e+07,
+         30.676687845297113, -3833.8999827760667, 1.1393e-05, 0.08230, "8:1 70:3", ' ', 0},
+        {"67-56-1", "methanol", 0, 'O', 1, 32.04186, 789.6089, 337.632383296, 10.20277, 1580.08, -33.65, antoinePa(10.20277, 1580.08, -33.65), -0.74, 117279.2,
+         27.90390738447035, -5274.517472396539, 1.8350e-05, 0.1599, "16:1", ' ', 0},
+        // Ammonia carries the base kind letter; its Ka is that of the
+        // ammonium ion, 1e-14 / Kb with pKb 4.75.
+        {"7664-41-7", "ammonia", 75, 'I', 0, 17.03052, 601.9108, 239.83431862, 9.868860034, 1113.927997, -10.409,
+         antoinePa(9.868860034, 1113.927997, -10.409), kNone, 105639.4,
+         22.69835585987732, -3256.3875606436077, 2.4617e-05, 0.2198, "", 'b', 1e-14 / std::pow(10.0, -4.75)},
+        {"7783-06-4", "hydrogen sulfide", masterrecord::hydrogenSulfide, 'I', 0, 34.08088, 778.0218, 212.854883148, 9.528869993,
+         958.5869841, -0.539, antoinePa(9.528869993, 958.5869841, -0.539), kNone, 5.831241e+07, 24.506356083664105, -1975.8218110342955, 1.7566e-05, 0.1649, "", ' ', 0},
+        // The reference oil: no temperature form of Henry's law is published.
+        {"124-18-5", "decane", masterrecord::referenceOil, 'H', 0, 142.28168, 727.8882, 447.270229382, 9.06853, 1495.17, -79.292,
+         dipprPa(112.73, -9749.6, -13.245, 7.1266e-06, 2), 6.25,
+         2.671959e+10, kNone, kNone, 7.1498e-06, 0.05826, "1:2 2:8", ' ', 0},
     };
     for (const Case& c : cases) {
-        const compoundrec r = byCasNumber(c.cas);
         SCOPED_TRACE(c.name);
+        auto it = byCas.find(c.cas);
+        ASSERT_NE(it, byCas.end());
+        if (c.record) {
+            EXPECT_EQ(it->second, c.record);
+        }
+        const compoundrec r = db.master(it->second);
+        const compoundrec x = db.extended(it->second);
+        auto near = [](double got, double want, double rel) { EXPECT_NEAR(got, want, std::abs(want) * rel) << "want " << want; };
         EXPECT_EQ(trimmedName(r), c.name);
-        EXPECT_NEAR(r.mw, c.mw, 1e-3);
-        if (c.density) {
-            EXPECT_NEAR(r.density, c.density, 1e-3);
-        }
-        EXPECT_NEAR(r.vp25, c.vp25, c.vp25 * 0.01);
-        EXPECT_NEAR(r.bp, c.bp, 0.01);
-        if (c.logkow) {
-            EXPECT_NEAR(r.logkow, c.logkow, 1e-6);
-        }
-        if (c.hl) {
-            EXPECT_NEAR(r.hl, c.hl, c.hl * 0.02);
-        }
-        EXPECT_GT(r.hl, 0);
+        EXPECT_EQ(classLetter(r), c.klass);
+        EXPECT_EQ(r.hapflag, c.hap);
+        near(r.mw, c.mw, 1e-6);
+        near(r.density, c.rho / 1000, 1e-6);
+        near(r.bp, c.tb - 273.15, 1e-6);
+        near(r.antoinea, c.a + std::log10(760.0 / 101325.0), 1e-6);
+        near(r.antoineb, c.b, 1e-6);
+        near(r.antoinec, c.c + 273.15, 1e-6);
+        near(r.vp25, c.vpPa * 760 / 101325, 1e-5);
+        EXPECT_EQ(r.logkow, static_cast<float>(c.logkow));
+        near(r.hl, c.hxp / 55344.59 / 101325, 1e-6);
         EXPECT_EQ(r.hlref, 3); // cmpref.cwp record 4: the compilation's 25 C values
-        // The record's own Antoine constants give its vapour pressure at 25 C.
-        EXPECT_NEAR(std::pow(10.0, r.antoinea - r.antoineb / (25.0 + r.antoinec)), r.vp25, r.vp25 * 1e-4);
+        near(r.dl, c.dl, 1e-3);
+        near(r.dv, c.dv, 1e-3);
         EXPECT_EQ(groupsOf(r), c.groups);
-        EXPECT_GT(r.dl, 0);
-        EXPECT_GT(r.dv, 0);
-        EXPECT_EQ(r.solubility, 0); // no published value: left to the estimation chain
+        EXPECT_EQ(kindLetter(r), c.kind);
+        near(r.hydroka, c.ka, 1e-6);
+        // No published value: left to the estimation chain.
+        EXPECT_EQ(r.solubility, 0);
         EXPECT_EQ(r.k1, 0);
+        EXPECT_EQ(r.kmax, 0);
+        // masterLKS.ch7: the temperature form at 25 C as the second value.
+        EXPECT_EQ(unpackCas(x.cas), unpackCas(r.cas));
+        near(x.hl, c.tdepA ? std::exp(c.tdepA + c.tdepB / 298.15) / 55344.59 / 101325 : 0, 1e-6);
     }
-    // Diffusivities of benzene by the two correlations, worked by hand from
-    // its ChemSep inputs (Fuller volume 90.68, Vb 9.6016e-5 m3/mol).
-    const compoundrec benzene = byCasNumber("71-43-2");
-    EXPECT_NEAR(benzene.dv, 0.0896, 0.0015);
-    EXPECT_NEAR(benzene.dl, 1.14e-5, 0.03e-5);
-    EXPECT_EQ(benzene.hapflag, 1);
-    EXPECT_EQ(classLetter(benzene), 'H');
 }
 
 TEST_F(ShippedCompounds, FixedRoleRecords) {
@@ -114,8 +147,6 @@ TEST_F(ShippedCompounds, FixedRoleRecords) {
     const compoundrec ammonia = db.master(75);
     EXPECT_EQ(trimmedName(ammonia), "ammonia");
     EXPECT_EQ(kindLetter(ammonia), 'b');
-    EXPECT_NEAR(ammonia.hydroka, 1e-14 / std::pow(10.0, -4.75), 1e-12);
-    EXPECT_NEAR(ammonia.vp25, 990 * 760 / 101.325, 990 * 760 / 101.325 * 0.01);
 
     const compoundrec h2s = db.master(masterrecord::hydrogenSulfide);
     EXPECT_EQ(trimmedName(h2s), "hydrogen sulfide");
@@ -191,6 +222,22 @@ TEST(ShippedHenryReferences, TextsOfTheReferenceNumbers) {
 
 // The shipped fragment table on the shipped compounds: the lists at the end
 // of smiles_fragments.tsv must stay true.
+TEST(ShippedGroupNumbering, PublishedSubgroupsMapToTheGroupsThatWereCopiedFromThem) {
+    // The renumbering of published group assignments must agree with the group
+    // table: a published subgroup maps to the group copied from it, and to no
+    // group at all when none was (85, the NMP molecule, is such a subgroup).
+    const auto groups = datagen::TsvTable::read(kSources + "unifac_groups.tsv", {"group", "published_subgroup"});
+    std::map<long, long> copiedFrom;
+    for (const auto& row : groups.rows())
+        if (auto p = row.optionalInteger("published_subgroup", 1, 200)) copiedFrom[*p] = row.integer("group", 1, 207);
+    ASSERT_FALSE(copiedFrom.empty());
+    for (long p = 1; p <= 200; ++p) {
+        const auto it = copiedFrom.find(p);
+        EXPECT_EQ(datagen::programGroup(static_cast<int>(p)), it == copiedFrom.end() ? 0 : it->second)
+            << "published subgroup " << p;
+    }
+}
+
 TEST(ShippedFragmentTable, CoversTheShippedCompoundsAsItsSourceSays) {
     SmilesFragTable frags;
     std::string error;
@@ -294,6 +341,31 @@ TEST(ShippedFragmentTable, FragmentsCommonStructures) {
             if (row.counts[i]) got += (got.empty() ? "" : " ") + std::to_string(row.groups[i]) + ":" + std::to_string(row.counts[i]);
         EXPECT_EQ(got, want) << smiles << " -> " << c.working;
     }
+}
+
+// A record takes the code of its SMILES only when the rows consumed every
+// atom and every triple bond: a "#" left standing means that two atoms of a
+// triple bond were counted by rows for single-bonded carbon.
+TEST(ShippedFragmentTable, StructuresTheRowsDoNotReadGetNoCode) {
+    SmilesFragTable frags;
+    std::string error;
+    ASSERT_TRUE(readsmilesfrags(kData + "SMILESRIP.TXT", frags, error)) << error;
+    for (const std::string smiles : {"C#C", "N", "C=C", "O=C=O", "S"}) {
+        EXPECT_FALSE(datagen::smilesGroupCode(smiles, frags)) << smiles;
+    }
+    EXPECT_TRUE(datagen::smilesGroupCode("CC#N", frags));
+    EXPECT_TRUE(datagen::smilesGroupCode("C#CCO", frags)); // propargyl alcohol: CH#C, CH2, OH
+
+    CompoundDatabases db;
+    ASSERT_TRUE(db.openFiles(kData, &error)) << error;
+    for (long n = 1; n <= db.recordCount(); ++n) {
+        const compoundrec r = db.master(n);
+        if (trimmedName(r) == "acetylene") {
+            EXPECT_EQ(groupsOf(r), "");
+            return;
+        }
+    }
+    ADD_FAILURE() << "acetylene is not in the database";
 }
 
 TEST(ShippedSmilesDataSet, LooksUpByZeroFilledCas) {

@@ -69,6 +69,13 @@ TEST(SmilesToCode, EmptyInputGivesTheCodeOfNoGroupsAndClearsTheRow) {
     EXPECT_EQ(c.workcode, noGroups());
     for (int i = 1; i <= kCodeSlots; ++i) EXPECT_EQ(row.groups[i] + row.counts[i], 0);
     EXPECT_EQ(row.groups[12], 7); // beyond the eleven slots nothing is touched
+
+    // A table that declares more rows than it holds, or none at all.
+    SmilesFragTable overstated = table({{1, "C", "x", 9, 9}});
+    overstated[0].group = 400;
+    EXPECT_EQ(smilestocode("CC", overstated, row).working, "xx");
+    EXPECT_EQ(smilestocode("CC", std::span<const smilesfragrec>(), row).working, "CC");
+    EXPECT_EQ(row.counts[1], 0);
 }
 
 TEST(SmilesToCode, LaterRowsWinAndEveryMatchCountsOnce) {
@@ -138,8 +145,14 @@ TEST(SmilesToCode, TailMarkers) {
         {{35, "N-C", "x", 9, 0}, "NCC", "NCC", ""},
         // "2": after the second branch.
         {{4, "N2C", "x", 9, 0}, "N(C)(C)C", "x(C)(C)x", "4:1"},
+        // A tail replacement shorter than the tail overwrites only its own length.
+        {{35, "N-CC", "x-y", 9, 9}, "N(O)CC", "x(O)yC", "35:1"},
         // "-" across a ring closure: the tail stands before the partner digit.
         {{28, "C-O", "x", 0, 1}, "C1CCCCO1", "x^CCCCx^", "28:1"},
+        // ... or before the digit that precedes the partner, whose atom then
+        // has both ring bonds.
+        {{28, "C-O", "x", 0, 2}, "C1CC2CCO21", "x^CC^CCx^^", "28:1"},
+        {{28, "C-O", "x", 0, 1}, "C1CC2CCO21", "C^CC^CCO^^", ""},
         // A tail beginning with "=" is never looked for across a ring.
         {{28, "C-=O", "x", 0, 9}, "C1CC=O1", "C^CC=O^", ""},
     };
@@ -184,6 +197,21 @@ TEST(SmilesToCode, GroupsBeyondElevenAndCountsBeyondTheCodeAreFlagged) {
     EXPECT_EQ(c.working, "Axxxxxxxxxxx"); // the twelfth group's atom stays for the user to see
     EXPECT_EQ(row.groups[1], 2);
     EXPECT_EQ(row.groups[11], 12);
+
+    // A refused match leaves its tail standing too, on either route.
+    std::vector<Frag> full;
+    for (int g = 1; g <= 11; ++g) full.push_back({g, std::string(1, static_cast<char>('A' + g - 1)), "x", 9, 9});
+    for (const auto& [pattern, in, working] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"Z-Y", "ABCDEFGHIJKZ(W)Y", "xxxxxxxxxxxZ(W)Y"},  // after the branch
+             {"Z-Y", "ABCDEFGHIJKZ1WY1", "xxxxxxxxxxxZ^WY^"},  // across the ring closure
+             {"Z(-)Y", "ABCDEFGHIJKZ(W)Y", "xxxxxxxxxxxZ(W)Y"}, // after the closing ")"
+         }) {
+        std::vector<Frag> rows = {{12, pattern, "x", 9, 9}};
+        rows.insert(rows.end(), full.begin(), full.end());
+        c = smilestocode(in, table(rows), row);
+        EXPECT_TRUE(c.tooManyGroups) << pattern << " " << in;
+        EXPECT_EQ(c.working, working) << pattern << " " << in;
+    }
 
     c = smilestocode(std::string(208, 'C'), table({{1, "C", "x", 9, 9}}), row);
     EXPECT_TRUE(c.codeUnfit);

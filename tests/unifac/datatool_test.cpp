@@ -132,6 +132,7 @@ TEST_F(UnifacGenerator, BadSourceRowsStopTheRunNamingFileAndLine) {
         {"fragment_values.tsv", "79\t", "79\taqrow\t102\t0\tx", "index"},
         {"fragment_values.tsv", "79\t", "80\taqrow\t17\t0\tx", "given twice"},
         {"fragment_values.tsv", "79\t", "106\taqrow\t17\t0\tx", "group"},
+        {"fragment_values.tsv", "79\t", "79\tbpa\t\t1\tx\n79\tfrag2consts\t1\t2\tx", "given twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

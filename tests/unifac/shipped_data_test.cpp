@@ -30,7 +30,7 @@ TEST_F(ShippedGroupData, PublishedSubgroupsKeepTheirPublishedConstants) {
     const struct { int group; const char* name; double r, q; int main; } published[] = {
         {1, "CH3", 0.9011, 0.848, 1},     {10, "ACH", 0.5313, 0.4, 3},       {15, "OH", 1.0, 1.2, 5},
         {17, "H2O", 0.92, 1.4, 7},        {23, "CH2COO", 1.6764, 1.42, 11}, {53, "CCL4", 3.39, 2.91, 24},
-        {9, "C=C", 0.6605, 0.485, 2},     {70, "CL-(C=C)", 0.791, 0.724, 37}, {85, "NMP", 3.981, 3.2, 44},
+        {9, "C=C", 0.6605, 0.485, 2},     {70, "CL-(C=C)", 0.791, 0.724, 37}, {84, "SIO", 1.1044, 0.4657, 43},
         {98, "CONH2", 1.4515, 1.248, 46}, {87, "CON(CH3)2", 2.8589, 2.428, 46},
     };
     const UnifacTables& t = shipped();
@@ -44,6 +44,30 @@ TEST_F(ShippedGroupData, PublishedSubgroupsKeepTheirPublishedConstants) {
         EXPECT_EQ(t.fragdata[p.group].nktab, p.main);
         EXPECT_EQ(t.fragdata[p.group].gnam, tarven::fixedText(p.name, 12));
     }
+}
+
+// Fragments without a published subgroup of their own: R and Q are sums and
+// differences of published subgroups, the main group that of the closest one.
+// Group 85 is a bare tertiary amine nitrogen (drawn as N with three bonds, with
+// the boiling-point constants of CH2N less CH2), not the published NMP molecule.
+TEST_F(ShippedGroupData, OwnFragmentsTakeTheirConstantsFromPublishedSubgroups) {
+    const struct { int group; double r, q; int main; double mw; } own[] = {
+        {85, 0.9597 - 0.6744, 0.632 - 0.54, 16, 14.0067},                     // CH2N - CH2
+        {86, 2.4054 - 2 * 0.6744, 1.812 - 2 * 0.54, 46, 42.0168},             // CON(CH2)2 - 2 CH2
+        {93, 0.3652 + 0.9492, 0.12 + 0.832, 33, 12.0107 + 79.904},            // AC + BR
+        {99, 1.3863 - 0.6744, 1.06 - 0.54, 48, 32.065},                       // CH2S - CH2
+        {105, 0.9183 - 0.6744 + 2.0086 - 0.9011, 0.78 - 0.54 + 1.868 - 0.848, 26, 62.0049}, // O + NO2
+    };
+    const UnifacTables& t = shipped();
+    for (const auto& o : own) {
+        SCOPED_TRACE(o.group);
+        EXPECT_NEAR(t.fragdata[o.group].rr, o.r, 1e-6);
+        EXPECT_NEAR(t.fragdata[o.group].qq, o.q, 1e-6);
+        EXPECT_EQ(static_cast<int>(t.fragdata[o.group].nktab), o.main);
+        EXPECT_EQ(t.grouptable.nktab[o.group], o.main);
+        EXPECT_NEAR(t.fragdata[o.group].fmwt, o.mw, 1e-3);
+    }
+    EXPECT_DOUBLE_EQ(t.grouptable.rr[85], 0.2853); // the text file carries the sum as written
 }
 
 TEST_F(ShippedGroupData, EveryGroupTo105IsFilledAndTheGroupsFrom90AreNamedFromTheFragmentRecords) {

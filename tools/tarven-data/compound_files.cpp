@@ -107,14 +107,16 @@ struct Built {
 } // namespace
 
 // The code a SMILES string gets from the shipped table: only when every atom
-// was consumed (nothing but "x" is left of the letters) and the code holds.
+// was consumed (nothing but "x" is left of the letters), no triple bond is
+// left standing (its two atoms would have been counted by the rows for
+// single-bonded atoms: acetylene would read as two CH3) and the code holds.
 std::optional<std::string> smilesGroupCode(const std::string& smiles, const SmilesFragTable& frags) {
     if (smiles.empty()) return std::nullopt;
     GroupRow row;
     SmilesCode sc = smilestocode(smiles, frags, row);
     if (sc.tooManyGroups || sc.codeUnfit || row.counts[1] == 0) return std::nullopt;
     for (char ch : sc.working)
-        if (std::isalpha(static_cast<unsigned char>(ch)) && ch != 'x') return std::nullopt;
+        if ((std::isalpha(static_cast<unsigned char>(ch)) && ch != 'x') || ch == '#') return std::nullopt;
     return sc.workcode;
 }
 
@@ -173,8 +175,9 @@ void generateCompoundFiles(const Context& ctx) {
 
     auto master = TsvTable::read(ctx.source("compounds_master.tsv"),
                                  {"record", "cas", "name", "class", "hap", "smiles", "mw", "mw_source", "rho_kg_m3", "rho_source", "tb_K",
-                                  "tb_source", "antoine_A", "antoine_B_K", "antoine_C_K", "antoine_source", "dippr_C1", "dippr_C2",
-                                  "dippr_C3", "dippr_C4", "dippr_C5", "dippr_source", "logkow", "logkow_source", "henry_Hxp_Pa",
+                                  "tb_source", "antoine_A", "antoine_B_K", "antoine_C_K", "antoine_Tmin_K", "antoine_Tmax_K",
+                                  "antoine_source", "dippr_C1", "dippr_C2", "dippr_C3", "dippr_C4", "dippr_C5", "dippr_Tmin_K",
+                                  "dippr_Tmax_K", "dippr_source", "logkow", "logkow_source", "henry_Hxp_Pa",
                                   "henry_source", "henry_tdep_A", "henry_tdep_B_K", "henry_tdep_source", "fuller_volume", "vb_m3_mol",
                                   "diffusion_source", "unifac_published"});
     for (const auto& row : master.rows()) {
@@ -198,7 +201,13 @@ void generateCompoundFiles(const Context& ctx) {
         if (valued("tb_K", "tb_source")) r.bp = static_cast<float>(row.number("tb_K") - kKelvinOffset);
         if (valued("logkow", "logkow_source")) r.logkow = static_cast<float>(row.number("logkow"));
 
-        double vp = 0;
+        // The vapour pressure at 25 C comes from the set whose range holds
+        // 298.15 K, the Antoine set first; a set used outside its range only
+        // when neither holds it (the reference table's own order of
+        // preference). The Antoine constants go into the record in any case.
+        auto covers = [&](const char* lo, const char* hi) { return row.number(lo) <= kT25 && kT25 <= row.number(hi); };
+        std::optional<double> antoineVp, dipprVp;
+        bool antoineCovers = false, dipprCovers = false;
         if (valued("antoine_A", "antoine_source")) {
             const double a = row.number("antoine_A") + std::log10(kMmHgPerAtm / kPaPerAtm);
             const double bb = row.number("antoine_B_K");
@@ -207,13 +216,21 @@ void generateCompoundFiles(const Context& ctx) {
             r.antoinea = static_cast<float>(a);
             r.antoineb = static_cast<float>(bb);
             r.antoinec = static_cast<float>(c);
-            vp = std::pow(10.0, a - bb / (25.0 + c));
-        } else if (valued("dippr_C1", "dippr_source")) {
+            antoineVp = std::pow(10.0, a - bb / (25.0 + c));
+            antoineCovers = covers("antoine_Tmin_K", "antoine_Tmax_K");
+        }
+        if (valued("dippr_C1", "dippr_source")) {
             const double t = kT25;
             const double lnp = row.number("dippr_C1") + row.number("dippr_C2") / t + row.number("dippr_C3") * std::log(t) +
                                row.number("dippr_C4") * std::pow(t, row.number("dippr_C5"));
-            vp = std::exp(lnp) * kMmHgPerAtm / kPaPerAtm;
+            dipprVp = std::exp(lnp) * kMmHgPerAtm / kPaPerAtm;
+            dipprCovers = covers("dippr_Tmin_K", "dippr_Tmax_K");
         }
+        double vp = 0;
+        if (antoineVp && (antoineCovers || !dipprCovers))
+            vp = *antoineVp;
+        else if (dipprVp)
+            vp = *dipprVp;
         if (!std::isfinite(vp) || vp < 0) row.fail("the vapour pressure at 25 C is not a finite positive number");
         r.vp25 = static_cast<float>(vp);
 

@@ -19,7 +19,7 @@ int programGroup(int s) {
     if (s >= 1 && s <= 8) return s;
     if (s == 70) return 9;
     if (s >= 9 && s <= 69) return s + 1;
-    if (s >= 71 && s <= 85) return s;
+    if (s >= 71 && s <= 84) return s;
     switch (s) {
     case 94: return 98;
     case 97: return 87;

@@ -19,15 +19,17 @@ inline constexpr const char* kSmilesFragmentSource = "smiles_fragments.tsv";
 SmilesFragTable readSmilesFragments(const Context& ctx);
 
 // The published original-UNIFAC subgroup numbers in this program's numbering:
-// 1-8 and 71-85 keep their numbers, 70 is group 9, 9-69 are groups 10-70, and
+// 1-8 and 71-84 keep their numbers, 70 is group 9, 9-69 are groups 10-70, and
 // the amide subgroups 94, 97, 98, 99 are groups 98, 87, 88, 89. 0 for a
-// published subgroup the program has no group for.
+// published subgroup the program has no group for (85, the whole NMP molecule,
+// among them: group 85 is a bare tertiary amine nitrogen).
 int programGroup(int publishedSubgroup);
 
 } // namespace tarven::datagen
 
 namespace tarven::datagen {
 // The code the shipped table gives a SMILES string: only when every atom was
-// consumed (no letter but "x" left in the working text) and the code holds.
+// consumed (no letter but "x" left in the working text), no "#" is left and
+// the code holds.
 std::optional<std::string> smilesGroupCode(const std::string& smiles, const SmilesFragTable& frags);
 } // namespace tarven::datagen

@@ -19,7 +19,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -208,7 +207,9 @@ FieldRef fieldOf(const std::string& name, fragrec& f, fragrec2& f2) {
 void applyFragmentValues(const Context& ctx, std::vector<fragrec>& frags, std::vector<fragrec2>& frags2) {
     auto table = TsvTable::read(ctx.source("fragment_values.tsv"), {"group", "field", "index", "value", "source"});
     const int count = static_cast<int>(frags.size()) - 1;
-    std::set<std::tuple<int, std::string, long>> seen;
+    // Keyed by the value's place, so that a named element and its index
+    // ("bpa" and frag2consts 1) count as one value.
+    std::set<std::pair<int, const float*>> seen;
     for (const auto& row : table.rows()) {
         int g = static_cast<int>(row.integer("group", 1, count));
         const std::string& field = row.text("field");
@@ -224,7 +225,7 @@ void applyFragmentValues(const Context& ctx, std::vector<fragrec>& frags, std::v
         } else if (!row.empty("index")) {
             row.fail(field + " takes no index");
         }
-        if (!seen.emplace(g, field, index).second) row.fail("group " + std::to_string(g) + " " + field + " given twice");
+        if (!seen.emplace(g, target).second) row.fail("group " + std::to_string(g) + " " + field + " given twice");
         *target = static_cast<float>(row.number("value"));
     }
 }
