@@ -20,14 +20,8 @@ namespace {
 
 constexpr double kT25 = 25.0 + 273.16;
 
-class Engines : public ::testing::Test {
+class Engines : public tarven::testing::MixtureFixture {
 protected:
-    // Tables a test may change before it builds its mixture.
-    std::unique_ptr<UnifacTables> tables = tarven::testing::shippedTables();
-    std::unique_ptr<UnifacMixture> mix = std::make_unique<UnifacMixture>(*tables);
-    std::array<mixcomprec, kMaxComponents + 1> comps{};
-    CompoundDatabases closedDb;
-    platform::ScriptedMessageBoxes boxes;
 
     // Water and the given compound, as the callers build that mixture.
     void waterAnd(const compoundrec& compound) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -91,6 +92,18 @@ public:
 private:
     TempDir dir_;
     CompoundDatabases db_;
+};
+
+// The state every mixture and engine case starts from: the shipped group
+// tables, a mixture over them, the component records, a closed compound
+// database and scripted message boxes.
+class MixtureFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<unifac::UnifacTables> tables = shippedTables();
+    std::unique_ptr<unifac::UnifacMixture> mix = std::make_unique<unifac::UnifacMixture>(*tables);
+    std::array<unifac::mixcomprec, unifac::kMaxComponents + 1> comps{};
+    CompoundDatabases closedDb;
+    platform::ScriptedMessageBoxes boxes;
 };
 
 } // namespace tarven::testing

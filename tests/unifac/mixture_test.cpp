@@ -15,13 +15,8 @@ using tarven::testing::SmallDatabase;
 
 namespace {
 
-class Mixtures : public ::testing::Test {
+class Mixtures : public tarven::testing::MixtureFixture {
 protected:
-    std::unique_ptr<UnifacTables> tables = tarven::testing::shippedTables();
-    std::unique_ptr<UnifacMixture> mix = std::make_unique<UnifacMixture>(*tables);
-    std::array<mixcomprec, kMaxComponents + 1> comps{};
-    CompoundDatabases closedDb;
-    platform::ScriptedMessageBoxes boxes;
 
     void list(std::initializer_list<int> ids) {
         int i = 1;
