@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/fixedrec.h"
+#include "core/textutil.h"
 
 #include <array>
 #include <cstddef>
@@ -38,10 +39,7 @@ public:
     operator const std::string&() const { return s_; }
     operator std::string_view() const { return s_; }
     // The text without its trailing blanks.
-    std::string_view trimmed() const {
-        auto end = s_.find_last_not_of(' ');
-        return end == std::string::npos ? std::string_view() : std::string_view(s_).substr(0, end + 1);
-    }
+    std::string_view trimmed() const { return trimright(s_); }
 
     friend bool operator==(const FixedText& a, const FixedText& b) { return a.s_ == b.s_; }
     friend bool operator==(const FixedText& a, std::string_view b) { return a.s_ == b; }

@@ -1,4 +1,5 @@
 #include "core/report.h"
+#include "core/textutil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,16 +14,6 @@ const std::string& emptyText() {
 }
 
 int countOf(char c) { return static_cast<int>(static_cast<unsigned char>(c)) - 48; }
-
-void trimRight(std::string& t) {
-    std::size_t end = t.find_last_not_of(' ');
-    t.resize(end == std::string::npos ? 0 : end + 1);
-}
-
-std::string_view trimRight(std::string_view t) {
-    std::size_t end = t.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : t.substr(0, end + 1);
-}
 
 } // namespace
 
@@ -83,7 +74,7 @@ void Report::printline(std::string& text) {
     ++reportcount;
     expandColumn(text);
     std::string stored = text;
-    trimRight(stored);
+    stored.resize(trimright(stored).size());
     storeLine(reportcount, std::move(stored));
 }
 
@@ -104,7 +95,7 @@ void Report::printcols(long p1, std::string_view t1, long p2, std::string_view t
     const long len = std::max(0L, 6 + pos[m] + static_cast<long>(txt[m].size()));
     std::string line(static_cast<std::size_t>(len), ' ');
     for (int i = 0; i <= m; ++i) {
-        const std::string_view t = trimRight(txt[i]);
+        const std::string_view t = trimright(txt[i]);
         // The tab lands in column p_i + i (i from 0 here), 0-based p_i + i - 1.
         const long start = pos[i] + i - 1;
         for (long k = 0; k <= static_cast<long>(t.size()); ++k) {

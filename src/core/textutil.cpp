@@ -44,4 +44,15 @@ void showhelp(platform::HelpViewer& help, std::string_view datafolder, std::int3
     }
 }
 
+std::string_view trimright(std::string_view text, std::string_view chars) {
+    const std::size_t end = text.find_last_not_of(chars);
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+std::string_view trimends(std::string_view text, std::string_view chars) {
+    text = trimright(text, chars);
+    const std::size_t start = text.find_first_not_of(chars);
+    return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
 } // namespace tarven

@@ -30,6 +30,11 @@ std::string blankzero(double value);
 // blanks.
 std::string trimtext(std::string& text);
 
+// The text without the given characters at its end (trimright) or at both
+// ends (trimends); blanks by default.
+std::string_view trimright(std::string_view text, std::string_view chars = " ");
+std::string_view trimends(std::string_view text, std::string_view chars = " ");
+
 // The program's help file in the data folder.
 inline constexpr std::string_view helpFileName = "TARVEN.hlp";
 

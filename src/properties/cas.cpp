@@ -1,4 +1,5 @@
 #include "properties/cas.h"
+#include "core/textutil.h"
 
 #include "core/numtext.h"
 
@@ -6,12 +7,6 @@ namespace tarven {
 
 
 namespace {
-
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 // Appends the codes of one dash-free run: pairs from its left, a single
 // last character on its own.
@@ -37,7 +32,7 @@ void flushRun(std::string& out, std::string_view run) {
 } // namespace
 
 std::optional<std::string> packCas(std::string_view text) {
-    std::string_view t = trimBlanks(text);
+    std::string_view t = trimends(text);
     if (t.size() < 10) return std::string(t);
     std::string out(1, '\0'); // placeholder for the length byte
     std::size_t runStart = 0;
@@ -76,7 +71,7 @@ std::string unpackCas(std::string_view field) {
 
 bool casconvert(int mode, std::string& text, std::string& packed) {
     if (mode == 0) {
-        text = std::string(trimBlanks(text));
+        text = std::string(trimends(text));
         auto p = packCas(text);
         packed = p ? *p : std::string(kCasFieldWidth, ' ');
         return p.has_value();

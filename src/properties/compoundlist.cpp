@@ -1,4 +1,5 @@
 #include "properties/compoundlist.h"
+#include "core/textutil.h"
 
 #include "properties/cas.h"
 #include "core/numtext.h"
@@ -10,14 +11,6 @@ namespace tarven {
 
 namespace {
 
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-bool isBlankLine(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
 
 // Lines of a text file, CR LF or LF ended; a last line without an end counts.
 std::vector<std::string_view> splitLines(std::string_view text) {
@@ -116,7 +109,7 @@ bool loadCas(CompoundListBinding& s, const CompoundDatabases& db, platform::Mess
     const std::size_t room = capacity(s);
     std::size_t loaded = 0, dropped = 0;
     for (std::string_view line : splitLines(text)) {
-        if (isBlankLine(line)) continue;
+        if (trimends(line, " \t").empty()) continue;
         if (loaded == room) {
             ++dropped;
             continue;
@@ -193,11 +186,11 @@ CasEntry parseCasLine(std::string_view line) {
 }
 
 compoundrec resolveCasEntry(const CompoundDatabases& db, const CasEntry& entry) {
-    const std::string_view wanted = trimRight(entry.cas);
+    const std::string_view wanted = trimright(entry.cas);
     compoundrec rec;
     auto casOf = [](const compoundrec& r) {
         std::string field = fixedText(r.cas, compoundfield::casWidth);
-        return std::string(trimRight(unpackCas(field)));
+        return std::string(trimright(unpackCas(field)));
     };
     const long count = db.recordCount();
     if (entry.number > 0 && entry.number <= count && db.readMaster(entry.number, rec) && casOf(rec) == wanted)

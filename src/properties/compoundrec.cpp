@@ -1,4 +1,5 @@
 #include "properties/compoundrec.h"
+#include "core/textutil.h"
 
 namespace tarven {
 
@@ -79,9 +80,7 @@ compoundrec unpackCompound(std::span<const std::uint8_t> buf) {
 }
 
 std::string trimmedName(const compoundrec& rec) {
-    std::string s = rec.name;
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-    return s;
+    return std::string(trimright(rec.name, std::string_view(" \0", 2)));
 }
 
 char kindLetter(const compoundrec& rec) { return rec.tail.size() >= 6 ? rec.tail[5] : ' '; }

@@ -1,4 +1,5 @@
 #include "properties/smilestocode.h"
+#include "core/textutil.h"
 
 #include <algorithm>
 #include <array>
@@ -115,13 +116,6 @@ using smiles::at;
 
 bool isRingDigit(char c) { return c >= '1' && c <= '9'; }
 
-std::string trimmed(std::string_view s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && s[a] == ' ') ++a;
-    while (b > a && s[b - 1] == ' ') --b;
-    return std::string(s.substr(a, b - a));
-}
-
 void removefirst(std::string& text, std::string_view find) {
     const std::size_t p = text.find(find);
     if (p != std::string::npos) text.erase(p, find.size());
@@ -164,8 +158,8 @@ struct Row {
 
 Row splitRow(const smilesfragrec& frag) {
     Row r;
-    const std::string pattern = trimmed(frag.smiles);
-    const std::string repl = trimmed(frag.name);
+    const std::string pattern(trimends(frag.smiles));
+    const std::string repl(trimends(frag.name));
     std::string mark;
     if (pattern.find("-)") != std::string::npos) {
         r.marker = Marker::closing;

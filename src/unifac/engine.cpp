@@ -15,6 +15,7 @@
 // products count x Q are single precision, as the data files carry them; the
 // mixture sums, psi, the logarithms and the results are double precision.
 #include "unifac/mixture.h"
+#include "core/textutil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,12 +48,6 @@ constexpr int kChainFreeLength = 7;
 constexpr int kAcidConstRecord = 13;
 constexpr int kAlcoholConstRecord = 12;
 
-std::string trimmedText(const std::string& text) {
-    std::size_t end = text.size();
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-    return text.substr(0, end);
-}
-
 // ln gamma capped; a value that is not a number gives no result (0).
 double gammaFromLn(double ln, bool exactOne) {
     if (std::isnan(ln)) return 0.0;
@@ -77,7 +72,7 @@ struct UnifacMixture::ExtraTerms {
 };
 
 platform::MessageRequest missingCodeMessage(const std::string& name) {
-    return platform::MessageRequest{"no data for UNIFAC for " + trimmedText(name) + ", set parameters",
+    return platform::MessageRequest{"no data for UNIFAC for " + std::string(trimright(name, std::string_view(" \0", 2))) + ", set parameters",
                                     "UNIFAC code missing", platform::Buttons::OkCancel, platform::Answer::Cancel,
                                     platform::Icon::Information};
 }

@@ -1,4 +1,5 @@
 #include "listitems.h"
+#include "core/textutil.h"
 
 #include "core/numtext.h"
 
@@ -9,15 +10,9 @@ namespace tarven::unifac {
 namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // A whole item as a number: blanks around it allowed, an empty item is 0.
 bool parseNumber(std::string_view item, double& out) {
-    if (trimmed(item).empty()) {
+    if (trimends(item, " \t").empty()) {
         out = 0;
         return true;
     }

@@ -102,3 +102,21 @@ TEST(Showhelp, OpensTheTopicOrTheFinderInTheDataFolder) {
     EXPECT_EQ(help.requests[2].context, -3);
     EXPECT_FALSE(help.requests[2].finder);
 }
+
+TEST(TextUtil, TrimRightAndTrimEndsCutOnlyTheGivenCharacters) {
+    struct Case {
+        std::string_view text, chars, right, ends;
+    };
+    const Case cases[] = {
+        {"  ab c  ", " ", "  ab c", "ab c"},
+        {"", " ", "", ""},
+        {"   ", " ", "", ""},
+        {"\tx\t ", " \t", "\tx", "x"},
+        {"\tx\t ", " ", "\tx\t", "\tx\t"},
+        {std::string_view("name\0\0 ", 8), std::string_view(" \0", 2), "name", "name"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trimright(c.text, c.chars), c.right);
+        EXPECT_EQ(trimends(c.text, c.chars), c.ends);
+    }
+}

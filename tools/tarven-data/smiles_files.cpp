@@ -1,6 +1,7 @@
 // SMILESRIP.TXT (the SMILES fragment table) from smiles_fragments.tsv, and the
 // SMILES data set smilecas.db (SQLite, table SMILECAS) from smiles_dataset.tsv.
 #include "smiles_source.h"
+#include "core/textutil.h"
 #include "tsv.h"
 
 #include "core/fixedrec.h"
@@ -79,18 +80,12 @@ SmilesFragTable readSmilesFragments(const Context& ctx) {
 
 namespace {
 
-std::string trimRight(const std::string& s) {
-    std::size_t e = s.size();
-    while (e > 0 && s[e - 1] == ' ') --e;
-    return s.substr(0, e);
-}
-
 void writeFragmentFile(const Context& ctx) {
     const SmilesFragTable t = readSmilesFragments(ctx);
     std::string text = std::to_string(t.size() - 1) + "\r\n";
     for (std::size_t i = 1; i < t.size(); ++i) {
         const smilesfragrec& r = t[i];
-        text += std::to_string(r.group) + "\t" + std::to_string(i) + "\t" + trimRight(r.smiles) + "\t" + trimRight(r.name) + "\t" +
+        text += std::to_string(r.group) + "\t" + std::to_string(i) + "\t" + std::string(trimright(r.smiles)) + "\t" + std::string(trimright(r.name)) + "\t" +
                 std::to_string(r.codebefore) + "\t" + std::to_string(r.codeafter) + "\r\n";
     }
     ctx.writeData(kSmilesFragFileName, text);
