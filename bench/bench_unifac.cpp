@@ -1,6 +1,7 @@
 // One call of the general UNIFAC engine, which runs inside every unit of
 // every calculation pass: a two-component mixture (water and ethanol) and a
 // 30-component mixture, both on the group data the build writes.
+#include "../tests/support/tempdir.h"
 #include "core/fixedrec.h"
 #include "platform/headless.h"
 #include "properties/compounddb.h"
@@ -10,8 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -40,28 +39,21 @@ struct Setup {
     std::unique_ptr<UnifacMixture> mix;
     std::array<mixcomprec, kMaxComponents + 1> comps{};
     platform::ScriptedMessageBoxes boxes;
+    tarven::testing::TempDir folder; // declared before db, so that the files are closed before it goes
     CompoundDatabases db;
-    std::string folder;
     std::string error;
 
     Setup() {
         if (!loadunifac(TARVEN_BUILD_DATA_DIR, *tables, error)) return;
         mix = std::make_unique<UnifacMixture>(*tables);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tarven-bench-XXXXXX").string();
-        if (char* p = ::mkdtemp(tmpl.data())) folder = std::string(p) + "/";
         // Records 10 to 38 (identifiers -1 to -9 name built-in components).
         Bytes all(9 * kCompoundRecLength, 0);
         for (int k = 0; k < 29; ++k) {
             Bytes b = packCompound(benchCompound(k));
             all.insert(all.end(), b.begin(), b.end());
         }
-        writeFileAtomically(folder + CompoundDatabases::kMasterName, all);
-        db.openFiles(folder, &error);
-    }
-    ~Setup() {
-        db.close();
-        std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+        folder.write(CompoundDatabases::kMasterName, all);
+        db.openFiles(folder.path(), &error);
     }
     // Water and `others` compounds of the database (records 10 up).
     void build(int others) {

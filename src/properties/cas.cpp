@@ -1,10 +1,9 @@
 #include "properties/cas.h"
-#include "core/textutil.h"
 
 #include "core/numtext.h"
+#include "core/textutil.h"
 
 namespace tarven {
-
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 namespace tarven {
 
-
 namespace {
 constexpr long kMaxRecordNumber = std::numeric_limits<std::int16_t>::max();
 

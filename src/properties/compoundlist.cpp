@@ -1,30 +1,15 @@
 #include "properties/compoundlist.h"
-#include "core/textutil.h"
 
-#include "properties/cas.h"
 #include "core/numtext.h"
+#include "core/textutil.h"
+#include "properties/cas.h"
+#include "properties/textlines.h"
 
 #include <algorithm>
 
 namespace tarven {
 
-
 namespace {
-
-
-// Lines of a text file, CR LF or LF ended; a last line without an end counts.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
 
 std::string numberText(long n) { return n == 0 ? std::string() : std::to_string(n); }
 
@@ -108,7 +93,7 @@ bool loadCas(CompoundListBinding& s, const CompoundDatabases& db, platform::Mess
     events.giveTurn();
     const std::size_t room = capacity(s);
     std::size_t loaded = 0, dropped = 0;
-    for (std::string_view line : splitLines(text)) {
+    for (std::string_view line : textLines(text)) {
         if (trimends(line, " \t").empty()) continue;
         if (loaded == room) {
             ++dropped;
@@ -217,8 +202,7 @@ bool compoundlist(int mode, CompoundListBinding& state, const CompoundDatabases&
         return loadCss(state, db, messages);
     case kReadCasList:
         return loadCas(state, db, messages, events);
-    case kWriteCssList:
-    {
+    case kWriteCssList: {
         const std::size_t n = writeCount(state);
         return writeText(state.listfile, cssText(n ? state.compounds.subspan(1, n) : std::span<compoundrec>{}),
                          messages);

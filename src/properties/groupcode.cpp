@@ -1,9 +1,9 @@
 #include "properties/groupcode.h"
 
 #include "core/numtext.h"
+#include "core/textutil.h"
 
 namespace tarven {
-
 
 namespace {
 
@@ -11,15 +11,6 @@ namespace {
 int at(std::string_view code, int pos) {
     auto i = static_cast<std::size_t>(pos - 1);
     return i < code.size() ? static_cast<unsigned char>(code[i]) : 0;
-}
-
-void clearSlots(GroupRow& row) {
-    for (int s = 1; s <= kCodeSlots; ++s) row.groups[s] = row.counts[s] = 0;
-}
-
-bool blankAfterTrim(std::string_view code) {
-    while (!code.empty() && code.back() == ' ') code.remove_suffix(1);
-    return code.empty();
 }
 
 // Decoded values of slots 1 to 11 before they enter the row; `written`
@@ -45,7 +36,7 @@ void unpackCounts(std::string_view code, Raw& r) {
 CodeDecode store(const Raw& r, int n, GroupRow& row, int maxGroup) {
     for (int s = 1; s <= kCodeSlots; ++s) {
         if (r.written[s] && (r.g[s] < 0 || r.g[s] > maxGroup) && s <= n) {
-            clearSlots(row);
+            clearCodeSlots(row);
             return {false, 0};
         }
     }
@@ -62,6 +53,10 @@ CodeDecode store(const Raw& r, int n, GroupRow& row, int maxGroup) {
 }
 
 } // namespace
+
+void clearCodeSlots(GroupRow& row) {
+    for (int s = 1; s <= kCodeSlots; ++s) row.groups[s] = row.counts[s] = 0;
+}
 
 std::string codefromrecord(const compoundrec& rec) {
     return fixedText(rec.code1, compoundfield::code1Width) + fixedText(rec.code2, compoundfield::code2Width) +
@@ -81,7 +76,7 @@ void codetorecord(std::string_view workcode, compoundrec& rec) {
 }
 
 CodeDecode codetogroups(std::string_view workcode, GroupRow& row, int maxGroup) {
-    clearSlots(row);
+    clearCodeSlots(row);
     if (workcode.empty()) return {true, 0};
     const int n = at(workcode, 1) - 48;
     if (n > kCodeSlots) return {false, 0};
@@ -109,10 +104,10 @@ CodeDecode codetogroups(std::string_view workcode, GroupRow& row, int maxGroup) 
 }
 
 CodeDecode parsecode(std::string& code, GroupRow& row, int maxGroup) {
-    if (blankAfterTrim(code)) code = "00000000000000";
+    if (trimright(code).empty()) code = "00000000000000";
     const int n = at(code, 1) - 48;
     if (n > kCodeSlots) {
-        clearSlots(row);
+        clearCodeSlots(row);
         return {false, 0};
     }
     Raw r;
@@ -138,8 +133,8 @@ CodeDecode parsecode(std::string& code, GroupRow& row, int maxGroup) {
 }
 
 CodeDecode parsecode2(std::string& code, GroupRow& row, int maxGroup) {
-    clearSlots(row);
-    if (blankAfterTrim(code)) code = "00000000000000";
+    clearCodeSlots(row);
+    if (trimright(code).empty()) code = "00000000000000";
     const int n = at(code, 1) - 48;
     if (n > kCodeSlots) return {false, 0};
     Raw r;

@@ -47,6 +47,10 @@ struct GroupRow {
     bool operator==(const GroupRow&) const = default;
 };
 
+// Clears slots 1 to 11 of a row (groups and counts); slot 0 and slots 12-15
+// keep what they hold.
+void clearCodeSlots(GroupRow& row);
+
 struct CodeDecode {
     bool valid = true; // false: the code named a group outside the tables
     int groupCount = 0; // groups in use (n of position 1); 0 for an invalid code

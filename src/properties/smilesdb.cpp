@@ -1,5 +1,6 @@
 #include "properties/smilesdb.h"
 
+#include "core/textutil.h"
 #include "platform/codepage.h"
 
 #include <sqlite3.h>
@@ -7,10 +8,7 @@
 namespace tarven {
 
 std::string dataSetCas(std::string_view cas) {
-    std::size_t a = 0, b = cas.size();
-    while (a < b && (cas[a] == ' ' || cas[a] == '\t')) ++a;
-    while (b > a && (cas[b - 1] == ' ' || cas[b - 1] == '\t')) --b;
-    std::string t(cas.substr(a, b - a));
+    std::string t(trimends(cas, " \t"));
     const std::size_t dash = t.find('-');
     const std::size_t p = dash == std::string::npos ? 0 : dash + 1; // 1-based, 0 for none
     if (p < 7) t.insert(0, 7 - p, '0');

@@ -1,36 +1,22 @@
 #include "properties/smilesfrags.h"
 
 #include "core/fixedrec.h"
+#include "core/numtext.h"
 #include "core/textutil.h"
+#include "properties/textlines.h"
 
 #include <array>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 
 namespace tarven {
 
 namespace {
 
-// A number filling the field (blanks around it allowed).
-bool fieldNumber(const std::string& field, double& out) {
-    std::size_t a = 0, b = field.size();
-    while (a < b && (field[a] == ' ' || field[a] == '\t')) ++a;
-    while (b > a && (field[b - 1] == ' ' || field[b - 1] == '\t')) --b;
-    if (a == b) return false;
-    const std::string t = field.substr(a, b - a);
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || errno == ERANGE || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
+// A number filling the field (blanks around it allowed), taken to the nearest
+// whole number (a half to the even neighbour) and within [lo, hi].
 bool wholeNumber(const std::string& field, double lo, double hi, long& out) {
-    double v = 0;
-    if (!fieldNumber(field, v)) return false;
-    const double r = std::nearbyint(v); // half to even
+    const auto v = wholenumber(field);
+    if (!v) return false;
+    const double r = roundhalfeven(*v);
     if (r < lo || r > hi) return false;
     out = static_cast<long>(r);
     return true;
@@ -39,17 +25,7 @@ bool wholeNumber(const std::string& field, double lo, double hi, long& out) {
 } // namespace
 
 bool parsesmilesfrags(std::string_view text, SmilesFragTable& table, std::string& error) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-
+    const std::vector<std::string_view> lines = textLines(text);
     std::array<std::string, 38> f;
     auto fail = [&](std::size_t lineNo, const std::string& what) {
         error = std::string(kSmilesFragFileName) + " line " + std::to_string(lineNo) + ": " + what;

@@ -140,7 +140,7 @@ std::string padded(std::string_view repl, std::size_t width) {
 bool textAt(std::string_view text, int pos, std::string_view what) {
     if (pos < 1) return false;
     const std::size_t p = static_cast<std::size_t>(pos - 1);
-    return p <= text.size() && text.substr(p, what.size()) == what && text.size() - p >= what.size();
+    return p <= text.size() && text.substr(p, what.size()) == what;
 }
 
 enum class Marker { none, closing, branch };
@@ -203,7 +203,9 @@ public:
     bool tooManyGroups = false;
 
 private:
-    bool hasSlot(int group) const;
+    // The slot already holding the group, else the first free one; 0 when
+    // all eleven hold other groups.
+    int slotFor(int group) const;
     bool countGroup(int group);
     bool before(int code, int p) const;
     bool ringTail(const Row& r, int e, int codeAfter, bool beforeOk);
@@ -214,18 +216,16 @@ private:
     GroupRow& row_;
 };
 
-bool Fragmenter::hasSlot(int group) const {
+int Fragmenter::slotFor(int group) const {
     for (int s = 1; s <= kCodeSlots; ++s)
-        if (row_.groups[static_cast<std::size_t>(s)] == group || row_.groups[static_cast<std::size_t>(s)] == 0) return true;
-    return false;
+        if (row_.groups[static_cast<std::size_t>(s)] == group) return s;
+    for (int s = 1; s <= kCodeSlots; ++s)
+        if (row_.groups[static_cast<std::size_t>(s)] == 0) return s;
+    return 0;
 }
 
 bool Fragmenter::countGroup(int group) {
-    int slot = 0;
-    for (int s = 1; s <= kCodeSlots && slot == 0; ++s)
-        if (row_.groups[static_cast<std::size_t>(s)] == group) slot = s;
-    for (int s = 1; s <= kCodeSlots && slot == 0; ++s)
-        if (row_.groups[static_cast<std::size_t>(s)] == 0) slot = s;
+    const int slot = slotFor(group);
     if (slot == 0) {
         tooManyGroups = true;
         return false;
@@ -307,7 +307,7 @@ void Fragmenter::runRow(const smilesfragrec& frag, bool pyridineRow) {
         if (r.marker == Marker::branch) {
             // The tail routes overwrite the tail as they accept it; a match
             // that then finds no group slot gives its tail back.
-            const bool slotFree = hasSlot(frag.group);
+            const bool slotFree = slotFor(frag.group) != 0;
             const std::string kept = slotFree ? std::string() : work_;
             accepted = ringTail(r, e, codeAfter, beforeOk) || branchTail(r, e, codeAfter, beforeOk);
             if (accepted && !slotFree) {
@@ -347,10 +347,7 @@ SmilesCode smilestocode(std::string_view input, std::span<const smilesfragrec> f
     for (char& c : work)
         if (isRingDigit(c)) c = '^';
 
-    for (int s = 1; s <= kCodeSlots; ++s) {
-        row.groups[static_cast<std::size_t>(s)] = 0;
-        row.counts[static_cast<std::size_t>(s)] = 0;
-    }
+    clearCodeSlots(row);
 
     Fragmenter f(std::move(work), std::move(digits), row);
     // Rows 1 to the declared count, never past the table handed in.

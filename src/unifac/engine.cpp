@@ -311,13 +311,7 @@ bool UnifacMixture::unifacaqueous(double temperature, const compoundrec& curcomp
 
     // The two-component mixture: water, then the compound, whose groups are
     // taken one by one (not merged, not aliased).
-    for (int r = 1; r <= kMaxAqueousGroups; ++r) {
-        auto& row = grouprows[static_cast<std::size_t>(r)];
-        for (int s = 1; s <= kCodeSlots; ++s) {
-            row.groups[static_cast<std::size_t>(s)] = 0;
-            row.counts[static_cast<std::size_t>(s)] = 0;
-        }
-    }
+    for (int r = 1; r <= kMaxAqueousGroups; ++r) clearCodeSlots(grouprows[static_cast<std::size_t>(r)]);
     mixcompcount = 2;
     mixcomponents[0] = 2;
     loadComponent(0, aqueousComponents_, 2, curcompound, nullptr);

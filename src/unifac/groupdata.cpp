@@ -75,29 +75,37 @@ fragrec2 unpackFragRec2(std::span<const std::uint8_t> buf) {
 
 namespace {
 
-// Whole records of a fragment file, or an error for a missing or cut file.
-bool readRecords(const std::string& path, std::size_t length, Bytes& data, long& count, std::string& error) {
+bool readFile(const std::string& path, Bytes& data, std::string& error) {
     std::string why;
-    if (!readWholeFile(path, data, &why)) {
-        error = path + ": cannot be read" + (why.empty() ? std::string() : " (" + why + ")");
-        return false;
-    }
+    if (readWholeFile(path, data, &why)) return true;
+    error = path + ": cannot be read" + (why.empty() ? std::string() : " (" + why + ")");
+    return false;
+}
+
+// The records of a fragment file, unpacked into slots 1 to the count (at most
+// 115; later records are ignored). `count` is the number of whole records in
+// the file; a missing file or one cut inside a record is an error.
+template <typename Rec>
+bool readFragments(const std::string& path, std::size_t length, Rec (*unpack)(std::span<const std::uint8_t>),
+                   std::array<Rec, kFragSlots>& slots, long& count, std::string& error) {
+    Bytes data;
+    if (!readFile(path, data, error)) return false;
     if (data.size() % length != 0) {
         error = path + ": " + std::to_string(data.size()) + " bytes is not a whole number of " +
                 std::to_string(length) + "-byte records; the file is damaged";
         return false;
     }
     count = static_cast<long>(data.size() / length);
+    const long kept = std::min<long>(count, kFragSlots - 1);
+    for (long k = 1; k <= kept; ++k)
+        slots[static_cast<std::size_t>(k)] =
+            unpack(std::span<const std::uint8_t>(data).subspan(static_cast<std::size_t>(k - 1) * length, length));
     return true;
 }
 
 bool readText(const std::string& path, UnifacTables& t, std::string& error) {
     Bytes raw;
-    std::string why;
-    if (!readWholeFile(path, raw, &why)) {
-        error = path + ": cannot be read" + (why.empty() ? std::string() : " (" + why + ")");
-        return false;
-    }
+    if (!readFile(path, raw, error)) return false;
     std::string_view text(reinterpret_cast<const char*>(raw.data()), raw.size());
     ListItemReader in(text);
     auto fail = [&](const std::string& what, const std::string& problem) {
@@ -155,30 +163,22 @@ bool loadunifac(const std::string& datafolder, UnifacTables& tables, std::string
     if (!readText(datafolder + "UNIFAC.CH7", *t, error)) return false;
 
     const std::string fragPath = datafolder + "fragmentdata.CH7";
-    Bytes data;
     long records = 0;
-    if (!readRecords(fragPath, kFragRecordLength, data, records, error)) return false;
-    const long kept = std::min<long>(records, kFragSlots - 1);
-    for (long k = 1; k <= kept; ++k) {
-        auto rec = std::span<const std::uint8_t>(data).subspan(static_cast<std::size_t>(k - 1) * kFragRecordLength,
-                                                               kFragRecordLength);
-        t->fragdata[k] = unpackFragRec(rec);
+    if (!readFragments(fragPath, kFragRecordLength, unpackFragRec, t->fragdata, records, error)) return false;
+    t->fragrecords = static_cast<int>(std::min<long>(records, kFragSlots - 1));
+    t->fragcount = static_cast<int>(std::min<long>(records, kMaxGroupTableGroup));
+    for (int k = 1; k <= t->fragrecords; ++k) {
         if (t->fragdata[k].nktab >= kMainGroupSlots) {
             error = fragPath + ": record " + std::to_string(k) + ": main group " +
                     std::to_string(t->fragdata[k].nktab) + " is above " + std::to_string(kMainGroupSlots - 1);
             return false;
         }
     }
-    t->fragrecords = static_cast<int>(kept);
-    t->fragcount = static_cast<int>(std::min<long>(records, kMaxGroupTableGroup));
 
-    const std::string frag2Path = datafolder + "fragmentdata2.CH7";
-    if (!readRecords(frag2Path, kFrag2RecordLength, data, records, error)) return false;
-    for (long k = 1; k <= std::min<long>(records, kFragSlots - 1); ++k) {
-        auto rec = std::span<const std::uint8_t>(data).subspan(static_cast<std::size_t>(k - 1) * kFrag2RecordLength,
-                                                               kFrag2RecordLength);
-        t->fragdata2[k] = unpackFragRec2(rec);
-    }
+    long records2 = 0;
+    if (!readFragments(datafolder + "fragmentdata2.CH7", kFrag2RecordLength, unpackFragRec2, t->fragdata2, records2,
+                       error))
+        return false;
 
     GroupTable& g = t->grouptable;
     for (int k = kGroupTableFromFragments; k <= t->fragcount; ++k) {

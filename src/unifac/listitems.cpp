@@ -1,7 +1,7 @@
 #include "listitems.h"
-#include "core/textutil.h"
 
 #include "core/numtext.h"
+#include "core/textutil.h"
 
 #include <cmath>
 
@@ -58,9 +58,7 @@ bool ListItemReader::next(std::string& out, std::string& error) {
     } else {
         std::size_t end = text_.find_first_of(",\r\n", pos_);
         if (end == std::string_view::npos) end = text_.size();
-        std::string_view item = text_.substr(pos_, end - pos_);
-        while (!item.empty() && isBlank(item.back())) item.remove_suffix(1);
-        out.assign(item);
+        out.assign(trimright(text_.substr(pos_, end - pos_), " \t"));
         pos_ = end;
     }
 

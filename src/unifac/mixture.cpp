@@ -3,7 +3,6 @@
 
 #include "core/fixedrec.h"
 
-
 namespace tarven::unifac {
 
 namespace {
@@ -19,10 +18,6 @@ constexpr BuiltinSolvent kSolvents[] = {
     {kSolventPeg400, "PEG400", 400.0f, "3:22?8J000000"},
     {kSolventOrganicCarbon, "organic carbon", 315.0f, "642232?1G1[1n0"},
 };
-
-void clearRow(GroupRow& row) {
-    for (int s = 1; s <= kCodeSlots; ++s) row.groups[s] = row.counts[s] = 0;
-}
 
 } // namespace
 
@@ -77,7 +72,7 @@ bool UnifacMixture::loadComponent(int identifier, std::span<mixcomprec> componen
 
 void UnifacMixture::setmixture(std::span<mixcomprec> components, const compoundrec& curcompound,
                                const CompoundDatabases& databases) {
-    for (int r = 1; r <= kMaxComponents; ++r) clearRow(grouprows[static_cast<std::size_t>(r)]);
+    for (int r = 1; r <= kMaxComponents; ++r) clearCodeSlots(grouprows[static_cast<std::size_t>(r)]);
 
     for (int i = 1; i < kComponentListSlots; ++i) {
         if (mixcomponents[static_cast<std::size_t>(i)] == 0) {
