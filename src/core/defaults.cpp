@@ -2,6 +2,7 @@
 
 #include "core/numtext.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace tarven {
@@ -77,12 +78,18 @@ void checkWork(const DefaultsWork& w) {
     if (w.parmlist.size() < 21) throw std::length_error("the working list needs elements 0 to 20");
 }
 
-// The default named by position j of the list in parmnumbers, or 0 when the
-// position names no record; passed through its decimal text.
-double positionDefault(DefaultsWork& w, int j) {
+// The default named by position j of the list in parmnumbers, as stored;
+// nothing when the position names no record.
+std::optional<float> storedDefault(DefaultsWork& w, int j) {
     const int n = listposition(w.params.parmnumbers, j);
-    if (n < 1) return 0;
-    return viadecimaltext(w.params.readparam(n).defaultvalue);
+    if (n < 1) return std::nullopt;
+    return w.params.readparam(n).defaultvalue;
+}
+
+// The same passed through its decimal text, or 0 when the position names no record.
+double positionDefault(DefaultsWork& w, int j) {
+    const std::optional<float> v = storedDefault(w, j);
+    return v ? viadecimaltext(*v) : 0.0;
 }
 
 // Reads the defaults of positions from..to into parmlist(from..to).
@@ -136,19 +143,18 @@ void loadgendefaults(DefaultsWork& w) {
     // positions 8 to 20 only where the list names a record.
     readList(w, paramrecord::generalList2);
     for (int i = 1; i <= paramrecord::listPositions; ++i) {
-        const int n = listposition(w.params.parmnumbers, i);
-        const double v = n >= 1 ? static_cast<double>(w.params.readparam(n).defaultvalue) : 0.0;
-        w.parmlist[static_cast<std::size_t>(i)] = v;
-        if (i <= 7 || n >= 1) setField(p.workunit, gen399Field(i), v);
+        const std::optional<float> v = storedDefault(w, i);
+        const double value = v.value_or(0.0f);
+        w.parmlist[static_cast<std::size_t>(i)] = value;
+        if (i <= 7 || v) setField(p.workunit, gen399Field(i), value);
     }
 
     // Record 400: the general settings set 1.
     readList(w, paramrecord::generalList1);
     for (int i = 1; i <= paramrecord::listPositions; ++i) {
-        const int n = listposition(w.params.parmnumbers, i);
-        const double v = n >= 1 ? static_cast<double>(w.params.readparam(n).defaultvalue) : 0.0;
-        w.parmlist[static_cast<std::size_t>(i)] = v;
-        *gen400Field(p.workunit, i) = static_cast<float>(v);
+        const double value = storedDefault(w, i).value_or(0.0f);
+        w.parmlist[static_cast<std::size_t>(i)] = value;
+        *gen400Field(p.workunit, i) = static_cast<float>(value);
     }
 
     general = p.workunit;

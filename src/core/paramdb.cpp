@@ -20,20 +20,20 @@ void checkLength(std::size_t size) {
 void pack(const paramrec& r, std::span<std::uint8_t> out) {
     checkLength(out.size());
     RecordWriter w(out.first(paramrec::recordLength));
-    w.text(r.caption.str(), 40).single(r.low).single(r.defaultvalue).single(r.high);
-    w.text(r.text1.str(), 60).text(r.text2.str(), 60);
+    w.text(r.caption.str(), paramrec::captionWidth).single(r.low).single(r.defaultvalue).single(r.high);
+    w.text(r.text1.str(), paramrec::textWidth).text(r.text2.str(), paramrec::textWidth);
 }
 
 void unpack(std::span<const std::uint8_t> in, paramrec& r) {
     checkLength(in.size());
     RecordReader rd(in.first(paramrec::recordLength));
     paramrec t;
-    t.caption = rd.text(40);
+    t.caption = rd.text(paramrec::captionWidth);
     t.low = rd.single();
     t.defaultvalue = rd.single();
     t.high = rd.single();
-    t.text1 = rd.text(60);
-    t.text2 = rd.text(60);
+    t.text1 = rd.text(paramrec::textWidth);
+    t.text2 = rd.text(paramrec::textWidth);
     r = std::move(t);
 }
 
@@ -66,9 +66,8 @@ bool ParamDatabase::open(const std::string& datafolder, std::string* error) {
 
 paramrec ParamDatabase::record(long n) const {
     paramrec r;
-    if (!file_.isOpen() || n < 1) return r;
     std::uint8_t buf[paramrec::recordLength];
-    if (!file_.read(n, buf)) return r; // past the end: the blank record
+    if (!file_.read(n, buf)) return r; // no file, below 1 or past the end: the blank record
     unpack(buf, r);
     return r;
 }

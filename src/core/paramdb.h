@@ -27,12 +27,12 @@ struct paramrec {
     static constexpr std::size_t captionWidth = 40;
     static constexpr std::size_t textWidth = 60;
 
-    FixedText<40> caption;   // 0   the parameter's caption, or a type record's type name
-    float low = 0;           // 40  low end of the expected range
-    float defaultvalue = 0;  // 44  the default value
-    float high = 0;          // 48  high end of the expected range
-    FixedText<60> text1;     // 52  comment line; the position list of a list record
-    FixedText<60> text2;     // 112 second text; "&H" and three digits give a help context
+    FixedText<captionWidth> caption; // 0   the parameter's caption, or a type record's type name
+    float low = 0;                   // 40  low end of the expected range
+    float defaultvalue = 0;          // 44  the default value
+    float high = 0;                  // 48  high end of the expected range
+    FixedText<textWidth> text1;      // 52  comment line; the position list of a list record
+    FixedText<textWidth> text2;      // 112 second text; "&H" and three digits give a help context
 
     bool operator==(const paramrec&) const = default;
 };

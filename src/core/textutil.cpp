@@ -7,16 +7,13 @@ namespace tarven {
 
 void splittabs(std::string_view text, std::span<std::string> fields) {
     for (auto& f : fields) f.clear();
-    // The line is read as if one tab followed it, so the last part ends at a tab.
-    const std::size_t workLen = text.size() + 1;
-    std::size_t k = 1;
-    std::size_t s = 0; // 0-based start of the current part
-    while (s + 1 < workLen) {
+    // The line is read as if one tab followed it: the last part ends at the
+    // end of the line, and a tab that ends the line starts no further part.
+    std::size_t s = 0; // start of part k
+    for (std::size_t k = 1; k < 38 && s < text.size(); ++k) {
         std::size_t p = text.find('\t', s);
         if (p == std::string_view::npos) p = text.size();
-        if (k >= 38) break;
         if (k < fields.size()) fields[k].assign(text.substr(s, p - s));
-        ++k;
         s = p + 1;
     }
 }

@@ -270,23 +270,39 @@ TEST(ReportOutput, SavingAsksForTheNameAndWritesNothingWithoutOne) {
     EXPECT_EQ(files.asked[2].filter, "Data set files (*.prn)|*.prn");
     EXPECT_EQ(files.asked[0].defaultExtension, "*.prn");
     EXPECT_EQ(files.asked[2].defaultExtension, ".prn");
-    fs::remove_all(dir);
 }
 
 TEST(ReportOutput, ADamagedPageTableNeverReadsOutsideTheBuffer) {
     Report r;
     r.setline(1, "only line");
-    // A heading count below 0, pages claiming far more lines than are held.
-    for (std::string table : {std::string("/~~"), std::string("\xFF\xFF\xFF"), std::string("0\xFF")}) {
-        r.pagetable() = table;
-        long h = 0;
-        EXPECT_GE(headingCount(r), 0);
-        auto sheets = layoutSheets(r, "t", h);
-        EXPECT_FALSE(sheets.empty());
-        for (const auto& s : sheets) EXPECT_LE(s.size(), 56u + static_cast<std::size_t>(headingCount(r)));
-        EXPECT_FALSE(reportFileText(r, ReportFileKind::Text).empty());
-        EXPECT_NO_THROW(pageView(r, 2, "line"));
-        EXPECT_GE(findForward(r, 1, "line"), 1);
+    // A heading count below 0 or far above 30, pages claiming far more lines
+    // than are held. The one line held is written to the file once, and the
+    // forward search stops on the page that holds it (the last page when it
+    // stands among the headings, where it is drawn but not marked).
+    struct Case {
+        std::string table;
+        long headings, pages, foundOn;
+        int marked;
+    };
+    for (const auto& c : {Case{"/~~", 0, 2, 1, 1}, Case{"\xFF\xFF\xFF", 207, 2, 2, 0}, Case{"0\xFF", 0, 1, 1, 1}}) {
+        SCOPED_TRACE(c.table);
+        r.pagetable() = c.table;
+        EXPECT_EQ(headingCount(r), c.headings);
+        EXPECT_EQ(pageCount(r), c.pages);
+        long h = -1;
+        const auto sheets = layoutSheets(r, "t", h);
+        EXPECT_EQ(h, c.headings);
+        for (const auto& s : sheets) EXPECT_LE(s.size(), static_cast<std::size_t>(sheetLines + c.headings));
+
+        const std::string text = reportFileText(r, ReportFileKind::Text);
+        EXPECT_EQ(text.find("only line"), text.rfind("only line"));
+        EXPECT_NE(text.find("only line"), std::string::npos);
+
+        EXPECT_EQ(findForward(r, 0, "only line"), c.foundOn);
+        int marked = 0;
+        for (const DrawnLine& line : pageView(r, c.foundOn, "only line"))
+            for (const DrawnRun& run : line) marked += run.marked ? 1 : 0;
+        EXPECT_EQ(marked, c.marked);
     }
 }
 

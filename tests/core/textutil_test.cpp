@@ -46,10 +46,14 @@ TEST(Splittabs, PartsFromThirtyEightOnAreDropped) {
     EXPECT_EQ(f[38], "");
     EXPECT_EQ(f[40], "");
 
-    // An array shorter than the parts is written only where it has elements.
-    std::array<std::string, 4> small;
-    splittabs(line, small);
-    EXPECT_EQ(small[3], "3");
+    // An array shorter than the parts is written only where it has elements:
+    // the elements after the four handed over keep their texts.
+    std::array<std::string, 6> room;
+    room.fill("untouched");
+    splittabs(line, std::span<std::string>(room).first(4));
+    EXPECT_EQ(room[3], "3");
+    EXPECT_EQ(room[4], "untouched");
+    EXPECT_EQ(room[5], "untouched");
     splittabs("a\tb", std::span<std::string>());
 }
 

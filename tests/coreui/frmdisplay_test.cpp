@@ -1,8 +1,8 @@
+#include "support/pdf.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "core/ui/frmdisplay.h"
 
-#include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "platform/headless.h"
 #include "platform/qt/qtprinter.h"
@@ -22,19 +22,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
 
 using namespace tarven;
 using namespace tarven::platform;
 using tarven::ui::FrmDisplay;
 namespace fs = std::filesystem;
+using tarven::testing::pdfPageCount;
 using tarven::testing::readFile;
 
 namespace {
 
 void ensureApp() { tarven::testing::testApplication(); }
-
 
 fs::path expected(const std::string& name) { return fs::path(TARVEN_TEST_SOURCE_DIR) / "expected" / name; }
 
@@ -49,9 +47,16 @@ std::string expectedFile(const std::string& name, const std::string& actual) {
     return readFile(expected(name));
 }
 
-int pdfPageCount(const std::string& pdf) {
-    static const std::regex page(R"(/Type\s*/Page(?![a-zA-Z]))");
-    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+// Pixels of the widget as drawn that are clearly red.
+int redPixels(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 60 && c.blue() < 60) ++red;
+        }
+    return red;
 }
 
 // A loading summary of three screen-page lengths: two heading lines (a title
@@ -243,24 +248,10 @@ TEST_F(ReportWindow, MarkedTextIsDrawnInBoldRed) {
     click("Command2");
     ASSERT_TRUE(marked("Benzene"));
     QWidget* page = child<QWidget>("Page");
-    QImage image = page->grab().toImage();
-    int red = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            QColor c = image.pixelColor(x, y);
-            if (c.red() > 150 && c.green() < 60 && c.blue() < 60) ++red;
-        }
-    EXPECT_GT(red, 0);
+    EXPECT_GT(redPixels(page), 0);
     search("zzz");
     click("Command2");
-    image = page->grab().toImage();
-    red = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            QColor c = image.pixelColor(x, y);
-            if (c.red() > 150 && c.green() < 60 && c.blue() < 60) ++red;
-        }
-    EXPECT_EQ(red, 0);
+    EXPECT_EQ(redPixels(page), 0);
 }
 
 TEST_F(ReportWindow, WritesTheTextAndTabSeparatedFilesAsExpected) {
@@ -280,7 +271,6 @@ TEST_F(ReportWindow, WritesTheTextAndTabSeparatedFilesAsExpected) {
     EXPECT_EQ(hp.files.asked[0].initialFolder, "/work/");
     EXPECT_EQ(hp.files.asked[1].title, "Save this report as a TSV print file");
     EXPECT_TRUE(hp.messages.shown.empty());
-    fs::remove_all(dir);
 }
 
 TEST_F(ReportWindow, PrintsSheetsAsExpectedInTheChosenFont) {
@@ -333,7 +323,6 @@ TEST_F(ReportWindow, PrintingToAPdfFileGivesOnePagePerSheet) {
     const auto sheets = layoutSheets(report, "Title", h);
     ASSERT_EQ(sheets.size(), 3u);
     EXPECT_EQ(pdfPageCount(readFile(dir / "report.pdf")), 3);
-    fs::remove_all(dir);
 }
 
 TEST_F(ReportWindow, APrinterFailureShowsPrinterError) {

@@ -1,3 +1,4 @@
+#include "support/pdf.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "platform/headless.h"
@@ -6,27 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 using namespace tarven::platform;
 namespace fs = std::filesystem;
+using tarven::testing::pdfPageCount;
 using tarven::testing::readFile;
 
 namespace {
 
 void ensureApp() { tarven::testing::testApplication(); }
-
-
-// Page objects of a PDF file ("/Type /Page", not the "/Type /Pages" tree).
-int pdfPageCount(const std::string& pdf) {
-    static const std::regex page(R"(/Type\s*/Page(?![a-zA-Z]))");
-    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
-}
 
 // The first page's media box as width and height.
 std::pair<double, double> firstMediaBox(const std::string& pdf) {
@@ -35,7 +26,6 @@ std::pair<double, double> firstMediaBox(const std::string& pdf) {
     if (!std::regex_search(pdf, m, box)) return {0, 0};
     return {std::stod(m[3]) - std::stod(m[1]), std::stod(m[4]) - std::stod(m[2])};
 }
-
 
 } // namespace
 
@@ -117,7 +107,6 @@ TEST(QtPrinter, WritesOnePdfPagePerPageWithTheChosenOrientation) {
     EXPECT_EQ(pdfPageCount(pdf), 3);
     auto [w, h] = firstMediaBox(pdf);
     EXPECT_GT(w, h);
-    fs::remove_all(dir);
 }
 
 TEST(QtPrinter, ReadsBackTheFontAndFailsOnAFileItCannotWrite) {
@@ -163,7 +152,6 @@ TEST(QtPrinter, AnAbandonedPdfIsRemoved) {
     p.printLine("half a printout");
     p.killDoc();
     EXPECT_FALSE(fs::exists(dir / "half.pdf"));
-    fs::remove_all(dir);
 }
 
 TEST(QtPlatform, DefaultExtensionsLoseTheirPatternAndPoint) {

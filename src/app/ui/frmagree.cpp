@@ -51,14 +51,10 @@ frmagree::frmagree(QWidget* parent) : QDialog(parent) {
 
 void frmagree::agree() {
     setCursor(Qt::WaitCursor);
-    const bool started = startup ? startup() : false;
-    if (!started) {
-        unsetCursor();
-        hide();
-        return;
+    if (startup && startup()) {
+        if (enableMain) enableMain();
+        if (giveTurn) giveTurn();
     }
-    if (enableMain) enableMain();
-    if (giveTurn) giveTurn();
     unsetCursor();
     hide();
 }

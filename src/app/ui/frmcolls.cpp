@@ -246,34 +246,31 @@ void frmcolls::applyMenuStates() {
 
 CommandMode frmcolls::load() {
     MainWindowState& w = session_.window;
-    // 1. The canvas is the drawing surface.
+    // The canvas is the drawing surface, with flow arrows and icons at their own size.
     w.showarrows = 1;
     w.iconscale = 1;
-    // 2. Menus for edition 3.
-    applyMenuStates();
-    // 3. The parameter database is opened again.
+    applyMenuStates(); // the menus of edition 3
+    // The parameter database is opened again.
     std::string why;
     if (!session_.databases.params.open(session_.databases.datafolder, &why))
         session_.platform.messages.inform(session_.databases.datafolder + ParamDatabase::kFileName + ": " + why);
-    // 4.
+    // New units are of type 3, on sheet 1.
     w.activeunittype = 3;
     w.currentsheet = 1;
-    // 5. The unit-type list.
+    // The unit-type list.
     session_.loadunittypes();
     list1_->clear();
     for (const std::string& name : w.unittypes) list1_->addItem(platform::toQString(name));
-    // 7. The window is shown unless an unattended mode runs.
+    // The window is shown unless an unattended mode runs.
     const CommandMode mode = commandmode(session_.commandline);
     if (mode != CommandMode::Auto && mode != CommandMode::AutoNamed) show();
-    // 8. Start screen.
     drawStartScreen();
-    // 11. Sheet tabs and project label.
+    // Sheet tabs and project label at the foot of the canvas.
     const double h = kCanvasHeight;
     for (QLabel* l : label6_) moveTop(l, h - 255);
     moveTop(label8_, h - 500);
-    // 12.
     w.autonamemode = 0;
-    // 13. The command line.
+    // The command line.
     if (mode == CommandMode::Sweep || mode == CommandMode::Agauto) w.batchmode = 1;
     if (mode != CommandMode::Wait) {
         if (runMode) {

@@ -3,6 +3,7 @@
 #include "core/fixedrec.h"
 #include "core/textutil.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -112,10 +113,7 @@ std::optional<StartupFailure> startup(Databases& db, const std::string& appfolde
 
     // The SMILES fragment table.
     const std::string smilesPath = db.datafolder + kSmilesFragFileName;
-    if (!readWholeFile(smilesPath, bytes, &why))
-        return failure(smilesPath, "the SMILES fragment table cannot be read (" + why + ")", hint);
-    std::string_view smilesText(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!parsesmilesfrags(smilesText, db.smilesfrags, why)) return failure(smilesPath, why);
+    if (!readsmilesfrags(smilesPath, db.smilesfrags, why)) return failure(smilesPath, why, hint);
 
     // The files kept open for reading and writing; a missing one is created empty.
     db.classdefaults.close();
@@ -137,10 +135,6 @@ std::optional<StartupFailure> startup(Databases& db, const std::string& appfolde
     return std::nullopt;
 }
 
-} // namespace tarven
-
-namespace tarven {
-
 std::string startupreport(const Databases& db, const std::vector<std::string>& unittypes) {
     auto line = [](std::string& out, const std::string& what, const std::string& value) {
         out += what + ": " + value + "\n";
@@ -151,26 +145,22 @@ std::string startupreport(const Databases& db, const std::vector<std::string>& u
     line(out, "work folder", db.workfolder);
     line(out, CompoundDatabases::kMasterName, std::to_string(db.compounds.recordCount()) + " compounds");
     line(out, CompoundDatabases::kExtendedName, std::to_string(db.compounds.extendedRecordCount()) + " compounds");
+    auto named = [](std::string_view name) { return !trimright(name).empty(); };
     int groups = 0;
-    for (int g = 1; g < unifac::kGroupSlots; ++g) {
-        const std::string& name = db.unifac.grouptable.name[static_cast<std::size_t>(g)];
-        if (name.find_first_not_of(' ') != std::string::npos) ++groups;
-    }
+    for (int g = 1; g < unifac::kGroupSlots; ++g)
+        if (named(db.unifac.grouptable.name[static_cast<std::size_t>(g)])) ++groups;
     line(out, "UNIFAC groups", std::to_string(groups) + " (" + std::to_string(db.unifac.fragrecords) +
                                    " fragment records)");
     line(out, kSmilesFragFileName, std::to_string(db.smilesCount()) + " SMILES fragments");
     std::string codes;
     for (int i = 1; i <= classCount; ++i) codes += db.classcodes[static_cast<std::size_t>(i)];
     line(out, Databases::kClassDefaultsName,
-         std::to_string(db.classdefaults.isOpen() ? db.classdefaults.count() : 0) + " class-default records, class codes \"" +
-             codes + "\"");
+         std::to_string(db.classdefaults.count()) + " class-default records, class codes \"" + codes + "\"");
     line(out, ParamDatabase::kFileName, std::to_string(db.params.count()) + " records");
-    line(out, Databases::kHenryRefsName,
-         std::to_string(db.henryrefs.isOpen() ? db.henryrefs.count() : 0) + " Henry's-law references");
-    int named = 0;
-    for (const std::string& t : unittypes)
-        if (t.find_first_not_of(' ') != std::string::npos) ++named;
-    line(out, "unit types", std::to_string(unittypes.size()) + " in the list, " + std::to_string(named) + " named");
+    line(out, Databases::kHenryRefsName, std::to_string(db.henryrefs.count()) + " Henry's-law references");
+    const auto namedTypes = std::count_if(unittypes.begin(), unittypes.end(), named);
+    line(out, "unit types",
+         std::to_string(unittypes.size()) + " in the list, " + std::to_string(namedTypes) + " named");
     return out;
 }
 

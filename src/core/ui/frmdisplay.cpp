@@ -225,8 +225,6 @@ void FrmDisplay::fillLists() {
                       QStringLiteral("14")});
 }
 
-std::string FrmDisplay::cleantabs(long i) const { return tarven::cleantabs(ctx_.report, i); }
-
 std::string FrmDisplay::searchText() const { return platform::fromQString(text2_->text()); }
 
 void FrmDisplay::printpage() {
@@ -237,18 +235,18 @@ void FrmDisplay::printpage() {
 }
 
 void FrmDisplay::pageUp() {
-    drawn_.clear();
     if (currentpage_ > 1) --currentpage_;
-    // A newer, shorter report may have fewer pages than the one page shown.
-    const long pages = pageCount(ctx_.report);
-    if (pages >= 1 && currentpage_ > pages) currentpage_ = pages;
-    printpage();
+    printWithinPages();
 }
 
 void FrmDisplay::pageDown() {
-    drawn_.clear();
+    if (currentpage_ < pageCount(ctx_.report)) ++currentpage_;
+    printWithinPages();
+}
+
+void FrmDisplay::printWithinPages() {
+    // A newer, shorter report may have fewer pages than the one page shown.
     const long pages = pageCount(ctx_.report);
-    if (currentpage_ < pages) ++currentpage_;
     if (pages >= 1 && currentpage_ > pages) currentpage_ = pages;
     printpage();
 }
@@ -257,7 +255,6 @@ void FrmDisplay::findPrevious() {
     const std::string what = searchText();
     if (what.empty()) return; // an empty search finds nothing to go to
     currentpage_ = findBackward(ctx_.report, currentpage_, what);
-    drawn_.clear();
     printpage();
 }
 
@@ -265,7 +262,6 @@ void FrmDisplay::findNext() {
     const std::string what = searchText();
     if (what.empty()) return;
     currentpage_ = findForward(ctx_.report, currentpage_, what);
-    drawn_.clear();
     printpage();
 }
 

@@ -63,8 +63,6 @@ public:
 
     // Draws page currentpage() from the buffer as it is now.
     void printpage();
-    // Line i of the buffer with its first six tabs removed.
-    std::string cleantabs(long i) const;
 
     long currentpage() const { return currentpage_; }
     long pagecount() const { return pagecount_; }
@@ -93,6 +91,7 @@ private:
     void fillLists();
     void fontSizeChosen(int row);
     void fontNameChosen(int row);
+    void printWithinPages(); // printpage, the page first brought within the report's pages
     bool pageKey(QKeyEvent* event); // the Page Up / Page Down keys; true when acted on
     std::string searchText() const;
     void placeControls();

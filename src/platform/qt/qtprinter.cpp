@@ -151,34 +151,34 @@ void QtPrinter::circle(double x, double y, double radius, double aspect) {
     p.drawEllipse(QPointF(x * k, y * k), rx * k, ry * k);
 }
 
-double QtPrinter::textWidth(const std::string& text) const {
-    if (printer_) return QFontMetricsF(font(), printer_.get()).horizontalAdvance(toQString(text)) / toDevice();
+QtPrinter::Metrics QtPrinter::metrics() const {
+    if (printer_) return {QFontMetricsF(font(), printer_.get()), 1.0 / toDevice()};
     // Before a document starts, measure at the screen's resolution.
     QFontMetricsF fm(font());
-    double dpi = fm.fontDpi() > 0 ? fm.fontDpi() : 96;
-    return fm.horizontalAdvance(toQString(text)) * 1440.0 / dpi;
+    const double dpi = fm.fontDpi() > 0 ? fm.fontDpi() : 96;
+    return {fm, 1440.0 / dpi};
+}
+
+double QtPrinter::textWidth(const std::string& text) const {
+    const Metrics m = metrics();
+    return m.font.horizontalAdvance(toQString(text)) * m.twipsPerUnit;
 }
 
 double QtPrinter::lineHeight() const {
-    if (printer_) return QFontMetricsF(font(), printer_.get()).lineSpacing() / toDevice();
-    QFontMetricsF fm(font());
-    double dpi = fm.fontDpi() > 0 ? fm.fontDpi() : 96;
-    return fm.lineSpacing() * 1440.0 / dpi;
+    const Metrics m = metrics();
+    return m.font.lineSpacing() * m.twipsPerUnit;
 }
 
-double QtPrinter::pageWidth() const {
-    if (printer_) return printer_->pageLayout().paintRect(QPageLayout::Point).width() * 20.0;
+QRectF QtPrinter::printableArea() const {
+    if (printer_) return printer_->pageLayout().paintRect(QPageLayout::Point);
     QPrinter probe(QPrinter::HighResolution);
     probe.setPageOrientation(toQt(orientation_));
-    return probe.pageLayout().paintRect(QPageLayout::Point).width() * 20.0;
+    return probe.pageLayout().paintRect(QPageLayout::Point);
 }
 
-double QtPrinter::pageHeight() const {
-    if (printer_) return printer_->pageLayout().paintRect(QPageLayout::Point).height() * 20.0;
-    QPrinter probe(QPrinter::HighResolution);
-    probe.setPageOrientation(toQt(orientation_));
-    return probe.pageLayout().paintRect(QPageLayout::Point).height() * 20.0;
-}
+// A point is 20 twips.
+double QtPrinter::pageWidth() const { return printableArea().width() * 20.0; }
+double QtPrinter::pageHeight() const { return printableArea().height() * 20.0; }
 
 void QtPrinter::newPage() {
     painter(); // a page break on an empty document still gives its first page

@@ -11,6 +11,8 @@
 #include "platform/printer.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -65,6 +67,16 @@ private:
     void applyFont();
     QFont font() const;      // the font asked for, built when needed
     double toDevice() const; // device pixels per twip
+    // The font's measures on the device that takes the output (the screen
+    // before a document starts), and the twips one of their units spans.
+    struct Metrics {
+        QFontMetricsF font;
+        double twipsPerUnit;
+    };
+    Metrics metrics() const;
+    // The printable area in points, of the document under way or else of
+    // the default page in the orientation asked for.
+    QRectF printableArea() const;
 
     FileDialogs* files_;
     std::string pdfFile_;
