@@ -44,7 +44,6 @@ with open(OUT + 'smiles_dataset.tsv', 'w', encoding='utf-8', newline='') as f:
         name = r['name'].replace('\t', ' ')
         f.write(f"{r['cas']}\t{name}\t{s}\n")
 
-HAL = re.compile(r'Cl|Br|F|I')
 def klass(formula, mol, name, group):
     n = name.lower()
     if group == 'inorganic gas':

@@ -182,11 +182,7 @@ TEST_F(ShippedCompounds, DatabaseListsTheShippedCompounds) {
     EXPECT_EQ(static_cast<long>(list.entries.size()), db.recordCount());
     EXPECT_EQ(list.entries[94], "benzene");
     // Every compound of the source is there once.
-    std::ifstream src(kSources + "compounds_master.tsv");
-    std::string line;
-    int compounds = 0;
-    while (std::getline(src, line))
-        if (!line.empty() && line[0] != '#' && line.rfind("record\t", 0) != 0) ++compounds;
+    const int compounds = static_cast<int>(datagen::TsvTable::read(kSources + "compounds_master.tsv").rows().size());
     EXPECT_EQ(compounds, 544);
     EXPECT_EQ(static_cast<int>(byCas.size()), compounds + 1); // and water at 981
 }
@@ -257,37 +253,21 @@ TEST(ShippedFragmentTable, CoversTheShippedCompoundsAsItsSourceSays) {
     }
     ASSERT_FALSE(listedNoCode.empty());
 
-    std::ifstream src(kSources + "compounds_master.tsv");
-    std::string line;
-    std::vector<std::string> cols;
+    const auto master = datagen::TsvTable::read(kSources + "compounds_master.tsv", {"cas", "smiles", "unifac_published"});
     std::set<std::string> noCode, differs;
     int withSmiles = 0, agree = 0;
-    while (std::getline(src, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::stringstream ss(line);
-        std::string field;
-        while (std::getline(ss, field, '\t')) f.push_back(field);
-        if (!line.empty() && line.back() == '\t') f.push_back("");
-        if (cols.empty()) {
-            cols = f;
-            continue;
-        }
-        auto col = [&](const std::string& name) {
-            const auto at = std::find(cols.begin(), cols.end(), name) - cols.begin();
-            return static_cast<std::size_t>(at) < f.size() ? f[static_cast<std::size_t>(at)] : std::string();
-        };
-        if (col("smiles").empty()) continue;
+    for (const auto& compound : master.rows()) {
+        if (compound.empty("smiles")) continue;
         ++withSmiles;
-        const std::string cas = col("cas");
-        const auto code = datagen::smilesGroupCode(col("smiles"), frags);
+        const std::string& cas = compound.text("cas");
+        const auto code = datagen::smilesGroupCode(compound.text("smiles"), frags);
         if (!code) {
             noCode.insert(cas);
             continue;
         }
         std::map<int, int> published;
-        bool expressible = !col("unifac_published").empty();
-        std::istringstream ps(col("unifac_published"));
+        bool expressible = !compound.empty("unifac_published");
+        std::istringstream ps(compound.text("unifac_published"));
         std::string item;
         while (ps >> item) {
             const int g = datagen::programGroup(std::stoi(item.substr(0, item.find(':'))));

@@ -1,5 +1,5 @@
 // The data build tool: its source-table reader and the checks of the UNIFAC
-// group data generator, on small fixtures.
+// group data and compound generators, on small fixtures.
 #include "support/tempdir.h"
 #include "tarven-data/generator.h"
 #include "tarven-data/tsv.h"
@@ -8,14 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 using namespace tarven::datagen;
+using tarven::testing::readFile;
 using tarven::testing::TempDir;
 
 namespace tarven::datagen {
 void generateUnifacFiles(const Context& ctx);
+void generateCompoundFiles(const Context& ctx);
 }
 
 namespace {
@@ -26,12 +29,6 @@ std::string errorOf(auto&& f) {
         return e.what();
     }
     return "no error";
-}
-
-std::string readText(const std::string& path) {
-    tarven::Bytes b;
-    tarven::readWholeFile(path, b);
-    return std::string(b.begin(), b.end());
 }
 } // namespace
 
@@ -74,18 +71,16 @@ TEST(SourceTables, MalformedRowsAreReportedWithFileAndLine) {
               std::string::npos);
 }
 
-// The generator on a copy of the shipped sources, one source line changed per case.
-class UnifacGenerator : public ::testing::Test {
+// A generator on a copy of the shipped sources, one source line changed per case.
+class GeneratorOnSources : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* f : {"unifac_elements.tsv", "unifac_groups.tsv", "unifac_interactions.tsv",
-                              "fragment_values.tsv"})
-            src.write(f, readText(std::string(TARVEN_DATA_SOURCE_DIR) + f));
+    void copySources(std::initializer_list<const char*> files) {
+        for (const char* f : files) src.write(f, readFile(std::string(TARVEN_DATA_SOURCE_DIR) + f));
         ctx = Context{src.path(), out.path(), out.path(), out.path()};
     }
     // Replaces the first line of `file` that starts with `start`.
     void edit(const std::string& file, const std::string& start, const std::string& line) {
-        std::string text = readText(src.file(file));
+        std::string text = readFile(src.file(file));
         std::size_t at = text.find("\n" + start);
         ASSERT_NE(at, std::string::npos) << start;
         std::size_t end = text.find('\n', at + 1);
@@ -96,8 +91,23 @@ protected:
     Context ctx;
 };
 
+class UnifacGenerator : public GeneratorOnSources {
+protected:
+    void SetUp() override {
+        copySources({"unifac_elements.tsv", "unifac_groups.tsv", "unifac_interactions.tsv", "fragment_values.tsv"});
+    }
+};
+
+class CompoundGenerator : public GeneratorOnSources {
+protected:
+    void SetUp() override {
+        copySources({"compounds_constants.tsv", "smiles_fragments.tsv", "cmpref_sources.tsv", "defprop_classes.tsv",
+                     "compounds_master.tsv", "compounds_fixed.tsv"});
+    }
+};
+
 TEST_F(UnifacGenerator, FragmentValuesLandInTheirRecordsAndFieldsAndAreReadBack) {
-    std::string text = readText(src.file("fragment_values.tsv"));
+    std::string text = readFile(src.file("fragment_values.tsv"));
     text += "1\tbpa\t\t1.5\ttest\n2\tfragparams\t99\t-4.25\ttest\n105\tpkarow\t100\t3\ttest\n17\tbiorate\t\t0.5\ttest\n";
     src.write("fragment_values.tsv", text);
     generateUnifacFiles(ctx);
@@ -142,5 +152,25 @@ TEST_F(UnifacGenerator, BadSourceRowsStopTheRunNamingFileAndLine) {
         EXPECT_NE(err.find(c.file), std::string::npos) << err;
         EXPECT_NE(err.find(c.expect), std::string::npos) << err;
         EXPECT_FALSE(std::filesystem::exists(out.file("UNIFAC.CH7"))) << "nothing is written after a bad row";
+    }
+}
+
+// A group list holds whole numbers small enough for a group code: a group or
+// a count beyond what an int holds stops the run instead of being wrapped into
+// a code.
+TEST_F(CompoundGenerator, GroupListNumbersOutOfRangeStopTheRun) {
+    generateCompoundFiles(ctx);
+    ASSERT_TRUE(std::filesystem::exists(out.file("master.ch7"))) << "the shipped sources pass";
+    std::filesystem::remove(out.file("master.ch7"));
+
+    for (const char* groups : {"17:4294967297", "17:1e300", "4294967313:1"}) {
+        SCOPED_TRACE(groups);
+        SetUp();
+        edit("compounds_fixed.tsv", "981\t",
+             std::string("981\tevaporation calculator compound\tno\twater\t7732-18-5\tI\t18.01528\t") + groups + "\t\t");
+        std::string err = errorOf([&] { generateCompoundFiles(ctx); });
+        EXPECT_NE(err.find("compounds_fixed.tsv:"), std::string::npos) << err;
+        EXPECT_NE(err.find("is not group:count"), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(out.file("master.ch7")));
     }
 }

@@ -15,6 +15,7 @@
 #include "generator.h"
 #include "tsv.h"
 
+#include "core/numtext.h"
 #include "core/paramdb.h"
 #include "platform/codepage.h"
 
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,7 +37,6 @@ struct Defined {
     paramrec rec;
     bool isList = false;
     std::vector<int> positions; // list records only
-    std::string where;          // "path:line"
     const TsvRow* row = nullptr;
 };
 
@@ -60,10 +61,10 @@ std::vector<int> positionList(const TsvRow& row) {
     std::istringstream in(row.text("positions"));
     std::string item;
     while (in >> item) {
-        double v = 0;
-        if (!parseNumber(item, v) || v != std::floor(v) || v < 0 || v > 999)
+        const std::optional<double> v = wholenumber(item);
+        if (!v || *v != std::floor(*v) || *v < 0 || *v > 999)
             row.fail("position \"" + item + "\" is not a record number from 0 to 999");
-        out.push_back(static_cast<int>(v));
+        out.push_back(static_cast<int>(*v));
     }
     if (out.size() > static_cast<std::size_t>(paramrecord::listPositions))
         row.fail("the position list has " + std::to_string(out.size()) + " positions; a list holds 20");
@@ -90,31 +91,24 @@ void generateCollectFile(const Context& ctx) {
     std::sort(files.begin(), files.end());
     if (files.empty()) throw DataError(ctx.sourceDir + ": no collect_*.tsv source for collect.cwp");
 
-    std::vector<TsvTable> tables;
-    tables.reserve(files.size());
+    std::vector<TsvTable> tables; // kept for the rows that the records point at
     std::map<long, Defined> records;
 
     for (const std::string& name : files) {
-        const std::string path = ctx.source(name);
-        TsvTable probe = TsvTable::read(path);
-        const auto& cols = probe.columns();
-        const bool isList = std::find(cols.begin(), cols.end(), "positions") != cols.end();
+        const TsvTable& table = tables.emplace_back(TsvTable::read(ctx.source(name)));
+        const bool isList = table.hasColumn("positions");
         if (isList)
-            tables.push_back(TsvTable::read(path, {"record", "caption", "positions", "source"}));
+            table.require({"record", "caption", "positions", "source"});
         else
-            tables.push_back(
-                TsvTable::read(path, {"record", "caption", "low", "default", "high", "text1", "text2", "source"}));
-        const TsvTable& table = tables.back();
+            table.require({"record", "caption", "low", "default", "high", "text1", "text2", "source"});
 
         for (const TsvRow& row : table.rows()) {
             const long n = isList ? row.integer("record", 399, 462) : row.integer("record", 1, paramrecord::lastRecord);
             if (row.empty("source")) row.fail("record " + std::to_string(n) + " does not say where its values come from");
-            const std::string where = table.path() + ":" + std::to_string(row.line());
             if (auto it = records.find(n); it != records.end())
-                row.fail("record " + std::to_string(n) + " is already defined at " + it->second.where);
+                row.fail("record " + std::to_string(n) + " is already defined at " + it->second.row->where());
 
             Defined d;
-            d.where = where;
             d.isList = isList;
             d.row = &row;
             d.rec.caption = cp1252(row, "caption", paramrec::captionWidth);

@@ -11,8 +11,10 @@
 #include "tsv.h"
 
 #include "core/fixedrec.h"
+#include "core/numtext.h"
 #include "platform/codepage.h"
 #include "properties/cas.h"
+#include "properties/compounddb.h"
 #include "properties/compoundrec.h"
 #include "properties/groupcode.h"
 #include "properties/smilestocode.h"
@@ -25,6 +27,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarven::datagen {
@@ -57,21 +60,29 @@ Constants readConstants(const Context& ctx) {
     return c;
 }
 
-// "1:2 9:5" in the published numbering -> groups and counts in this
-// program's numbering; nothing when a subgroup has no group here.
+// A group or count of a group list: a whole number from 1 to 999 (far above
+// any group number or count a code can carry, which codeOf checks).
+std::optional<int> groupListNumber(std::string_view text) {
+    const std::optional<double> v = wholenumber(text);
+    if (!v || *v != std::floor(*v) || *v < 1 || *v > 999) return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+// "1:2 9:5" in the published numbering (or, with `published` false, in this
+// program's) -> groups and counts in this program's numbering; nothing when a
+// subgroup has no group here.
 std::optional<std::map<int, int>> publishedGroups(const TsvRow& row, const std::string& text, bool published) {
     std::map<int, int> out;
     std::istringstream in(text);
     std::string item;
     while (in >> item) {
         const std::size_t colon = item.find(':');
-        double g = 0, n = 0;
-        if (colon == std::string::npos || !parseNumber(item.substr(0, colon), g) || !parseNumber(item.substr(colon + 1), n) ||
-            g < 1 || n < 1 || g != std::floor(g) || n != std::floor(n))
-            row.fail("group list item \"" + item + "\" is not group:count");
-        const int group = published ? programGroup(static_cast<int>(g)) : static_cast<int>(g);
+        const std::optional<int> g = colon == std::string::npos ? std::nullopt : groupListNumber(item.substr(0, colon));
+        const std::optional<int> n = colon == std::string::npos ? std::nullopt : groupListNumber(item.substr(colon + 1));
+        if (!g || !n) row.fail("group list item \"" + item + "\" is not group:count");
+        const int group = published ? programGroup(*g) : *g;
         if (group == 0) return std::nullopt;
-        out[group] += static_cast<int>(n);
+        out[group] += *n;
     }
     return out;
 }
@@ -101,15 +112,10 @@ double median(std::vector<double> v) {
 struct Built {
     compoundrec master;
     compoundrec extended;
-    bool used = false;
 };
 
 } // namespace
 
-// The code a SMILES string gets from the shipped table: only when every atom
-// was consumed (nothing but "x" is left of the letters), no triple bond is
-// left standing (its two atoms would have been counted by the rows for
-// single-bonded atoms: acetylene would read as two CH3) and the code holds.
 std::optional<std::string> smilesGroupCode(const std::string& smiles, const SmilesFragTable& frags) {
     if (smiles.empty()) return std::nullopt;
     GroupRow row;
@@ -159,7 +165,6 @@ void generateCompoundFiles(const Context& ctx) {
     auto fresh = [&](const TsvRow& row, long n) -> Built& {
         if (recs.count(n)) row.fail("record " + std::to_string(n) + " defined twice");
         Built& b = recs[n];
-        b.used = true;
         b.master.number = b.extended.number = static_cast<std::int16_t>(n);
         return b;
     };
@@ -335,8 +340,8 @@ void generateCompoundFiles(const Context& ctx) {
         packCompound(b.master, std::span<std::uint8_t>(masterBytes).subspan(off, kCompoundRecLength));
         packCompound(b.extended, std::span<std::uint8_t>(extendedBytes).subspan(off, kCompoundRecLength));
     }
-    ctx.writeData("master.ch7", masterBytes);
-    ctx.writeData("masterLKS.ch7", extendedBytes);
+    ctx.writeData(CompoundDatabases::kMasterName, masterBytes);
+    ctx.writeData(CompoundDatabases::kExtendedName, extendedBytes);
 
     // Class defaults: medians of the shipped compounds of each class.
     Bytes defBytes(classes.size() * kCompoundRecLength);

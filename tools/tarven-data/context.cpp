@@ -4,14 +4,21 @@
 
 namespace tarven::datagen {
 
-void Context::writeData(std::string_view name, std::span<const std::uint8_t> bytes) const {
-    const std::string path = dataDir + std::string(name);
+void writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::string why;
     if (!writeFileAtomically(path, bytes, &why)) throw DataError(path + ": cannot be written (" + why + ")");
 }
 
+void writeFile(const std::string& path, std::string_view text) {
+    writeFile(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void Context::writeData(std::string_view name, std::span<const std::uint8_t> bytes) const {
+    writeFile(dataDir + std::string(name), bytes);
+}
+
 void Context::writeData(std::string_view name, std::string_view text) const {
-    writeData(name, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    writeFile(dataDir + std::string(name), text);
 }
 
 } // namespace tarven::datagen

@@ -3,10 +3,6 @@
 // list item, so a folder holding a comma is written in double quotes.
 #include "generator.h"
 
-#include "core/fixedrec.h"
-
-#include <filesystem>
-
 namespace tarven::datagen {
 
 namespace {
@@ -19,16 +15,7 @@ std::string folderItem(const std::string& folder) {
 } // namespace
 
 void generateFolderFile(const Context& ctx) {
-    std::error_code ec;
-    std::filesystem::create_directories(ctx.workDir, ec);
-    if (ec) throw DataError(ctx.workDir + ": cannot be created (" + ec.message() + ")");
-    const std::string text = folderItem(ctx.dataDir) + "\n" + folderItem(ctx.workDir) + "\n";
-    const std::string path = ctx.programDir + "DIRTVRN";
-    std::string why;
-    if (!writeFileAtomically(path,
-                             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
-                             &why))
-        throw DataError(path + ": cannot be written (" + why + ")");
+    writeFile(ctx.programDir + "DIRTVRN", folderItem(ctx.dataDir) + "\n" + folderItem(ctx.workDir) + "\n");
 }
 
 } // namespace tarven::datagen

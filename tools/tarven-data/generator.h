@@ -29,6 +29,10 @@ struct Context {
     void writeData(std::string_view name, std::string_view text) const;
 };
 
+// Writes a file (atomically); throws DataError on failure.
+void writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+void writeFile(const std::string& path, std::string_view text);
+
 // A generator reads its sources from ctx.sourceDir and writes its files.
 using Generator = void (*)(const Context& ctx);
 

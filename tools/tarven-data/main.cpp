@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     }
     try {
         Context ctx{folder(argv[1]), folder(argv[2]), folder(argv[3]), folder(argv[4])};
-        for (const std::string& dir : {ctx.dataDir, ctx.programDir}) {
+        for (const std::string& dir : {ctx.dataDir, ctx.programDir, ctx.workDir}) {
             std::error_code ec;
             std::filesystem::create_directories(dir, ec);
             if (ec) throw DataError(dir + ": cannot be created (" + ec.message() + ")");

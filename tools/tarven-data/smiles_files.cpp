@@ -1,20 +1,49 @@
 // SMILESRIP.TXT (the SMILES fragment table) from smiles_fragments.tsv, and the
 // SMILES data set smilecas.db (SQLite, table SMILECAS) from smiles_dataset.tsv.
 #include "smiles_source.h"
-#include "core/textutil.h"
 #include "tsv.h"
 
 #include "core/fixedrec.h"
+#include "core/textutil.h"
+#include "properties/groupcode.h"
 #include "properties/smilesdb.h"
 
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace tarven::datagen {
+
+namespace {
+// The program writes a replacement over the match and pads it with "x":
+// whatever a replacement keeps (its characters other than "x") must stand
+// where the pattern has the same character, or the row would overwrite the
+// bonds and parentheses it means to keep. Head and tail (split at the
+// pattern's marker) are compared separately.
+bool replacementKeepsPattern(const std::string& pattern, const std::string& repl) {
+    const std::string mark = pattern.find("-)") != std::string::npos ? "-)"
+                             : pattern.find('2') != std::string::npos ? "2"
+                             : pattern.find('-') != std::string::npos ? "-"
+                                                                      : "";
+    auto parts = [&](const std::string& t) {
+        const std::size_t at = mark.empty() ? std::string::npos : t.find(mark);
+        if (at == std::string::npos) return std::pair<std::string, std::string>{t, ""};
+        return std::pair<std::string, std::string>{t.substr(0, at), t.substr(at + mark.size())};
+    };
+    auto keeps = [](const std::string& p, const std::string& r) {
+        if (r.size() > p.size()) return false;
+        for (std::size_t i = 0; i < r.size(); ++i)
+            if (r[i] != 'x' && r[i] != p[i]) return false;
+        return true;
+    };
+    const auto [ph, pt] = parts(pattern);
+    const auto [rh, rt] = parts(repl);
+    return keeps(ph, rh) && keeps(pt, rt);
+}
+} // namespace
 
 int programGroup(int s) {
     if (s >= 1 && s <= 8) return s;
@@ -34,40 +63,18 @@ SmilesFragTable readSmilesFragments(const Context& ctx) {
     auto table = TsvTable::read(ctx.source(kSmilesFragmentSource), {"group", "pattern", "replacement", "before", "after", "note"});
     SmilesFragTable out(1);
     for (const auto& row : table.rows()) {
-        if (out.size() > static_cast<std::size_t>(kMaxSmilesFrags)) row.fail("more than 400 fragment rows");
+        if (out.size() > static_cast<std::size_t>(kMaxSmilesFrags))
+            row.fail("more than " + std::to_string(kMaxSmilesFrags) + " fragment rows");
         smilesfragrec r;
-        r.group = static_cast<std::int16_t>(row.integer("group", 1, 207));
+        r.group = static_cast<std::int16_t>(row.integer("group", 1, kCodeGroupMax));
         const std::string& pattern = row.text("pattern");
         const std::string& repl = row.text("replacement");
         if (pattern.empty() || pattern.size() > kSmilesFragSmilesWidth) row.fail("the pattern must have 1 to 15 characters");
         if (repl.size() > kSmilesFragNameWidth) row.fail("the replacement must have at most 12 characters");
         if (pattern.find(' ') != std::string::npos || repl.find(' ') != std::string::npos)
             row.fail("a pattern or replacement cannot hold blanks (the program trims them)");
-        // The program writes a replacement over the match and pads it with
-        // "x": whatever a replacement keeps (its characters other than "x")
-        // must stand where the pattern has the same character, or the row
-        // would overwrite the bonds and parentheses it means to keep.
-        {
-            const std::string mark = pattern.find("-)") != std::string::npos ? "-)"
-                                     : pattern.find('2') != std::string::npos ? "2"
-                                     : pattern.find('-') != std::string::npos ? "-"
-                                                                              : "";
-            auto parts = [&](const std::string& t) {
-                const std::size_t at = mark.empty() ? std::string::npos : t.find(mark);
-                if (at == std::string::npos) return std::pair<std::string, std::string>{t, ""};
-                return std::pair<std::string, std::string>{t.substr(0, at), t.substr(at + mark.size())};
-            };
-            const auto [ph, pt] = parts(pattern);
-            const auto [rh, rt] = parts(repl);
-            auto keeps = [](const std::string& p, const std::string& r) {
-                if (r.size() > p.size()) return false;
-                for (std::size_t i = 0; i < r.size(); ++i)
-                    if (r[i] != 'x' && r[i] != p[i]) return false;
-                return true;
-            };
-            if (!keeps(ph, rh) || !keeps(pt, rt))
-                row.fail("the replacement \"" + repl + "\" moves or changes characters of the pattern \"" + pattern + "\"");
-        }
+        if (!replacementKeepsPattern(pattern, repl))
+            row.fail("the replacement \"" + repl + "\" moves or changes characters of the pattern \"" + pattern + "\"");
         r.smiles = fixedText(pattern, kSmilesFragSmilesWidth);
         r.name = fixedText(repl, kSmilesFragNameWidth);
         r.codebefore = static_cast<std::uint8_t>(row.integer("before", 0, 255));

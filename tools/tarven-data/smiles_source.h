@@ -25,11 +25,10 @@ SmilesFragTable readSmilesFragments(const Context& ctx);
 // among them: group 85 is a bare tertiary amine nitrogen).
 int programGroup(int publishedSubgroup);
 
-} // namespace tarven::datagen
-
-namespace tarven::datagen {
-// The code the shipped table gives a SMILES string: only when every atom was
-// consumed (no letter but "x" left in the working text), no "#" is left and
-// the code holds.
+// The code a SMILES string gets from the fragment table: only when every atom
+// was consumed (nothing but "x" is left of the letters), no triple bond is
+// left standing (its two atoms would have been counted by the rows for
+// single-bonded atoms: acetylene would read as two CH3) and the code holds.
 std::optional<std::string> smilesGroupCode(const std::string& smiles, const SmilesFragTable& frags);
+
 } // namespace tarven::datagen

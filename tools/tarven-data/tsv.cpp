@@ -3,21 +3,14 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
-#include <system_error>
 
 namespace tarven::datagen {
 
-bool parseNumber(std::string_view s, double& out) {
-    auto v = wholenumber(s);
-    if (v) out = *v;
-    return v.has_value();
-}
+std::string TsvRow::where() const { return header_->path + ":" + std::to_string(line_); }
 
-void TsvRow::fail(const std::string& message) const {
-    throw DataError(header_->path + ":" + std::to_string(line_) + ": " + message);
-}
+void TsvRow::fail(const std::string& message) const { throw DataError(where() + ": " + message); }
 
 const std::string& TsvRow::text(std::string_view column) const {
     const auto& cols = header_->columns;
@@ -28,10 +21,10 @@ const std::string& TsvRow::text(std::string_view column) const {
 
 double TsvRow::number(std::string_view column) const {
     const std::string& t = text(column);
-    double v = 0;
     if (t.empty()) fail("column " + std::string(column) + " is empty where a number is required");
-    if (!parseNumber(t, v)) fail("column " + std::string(column) + ": \"" + t + "\" is not a number");
-    return v;
+    const std::optional<double> v = wholenumber(t);
+    if (!v) fail("column " + std::string(column) + ": \"" + t + "\" is not a number");
+    return *v;
 }
 
 std::optional<double> TsvRow::optionalNumber(std::string_view column) const {
@@ -77,7 +70,6 @@ TsvTable TsvTable::read(const std::string& path, const std::vector<std::string>&
     TsvTable table;
     auto header = std::make_shared<TsvHeader>();
     header->path = path;
-    bool haveHeader = false;
     int lineNo = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -89,17 +81,13 @@ TsvTable TsvTable::read(const std::string& path, const std::vector<std::string>&
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
         auto fields = splitTabs(line);
-        if (!haveHeader) {
+        if (!table.header_) {
             for (const auto& f : fields)
                 if (f.empty()) throw DataError(path + ":" + std::to_string(lineNo) + ": empty column name in the header");
             header->columns = std::move(fields);
-            haveHeader = true;
-            for (const auto& col : required) {
-                bool found = false;
-                for (const auto& c : header->columns) found = found || c == col;
-                if (!found)
-                    throw DataError(path + ":" + std::to_string(lineNo) + ": the header lacks the column \"" + col + "\"");
-            }
+            header->line = lineNo;
+            table.header_ = header;
+            table.require(required);
             continue;
         }
         if (fields.size() != header->columns.size())
@@ -107,9 +95,20 @@ TsvTable TsvTable::read(const std::string& path, const std::vector<std::string>&
                             " fields where the header has " + std::to_string(header->columns.size()));
         table.rows_.emplace_back(header, lineNo, std::move(fields));
     }
-    if (!haveHeader) throw DataError(path + ": no header line");
-    table.header_ = std::move(header);
+    if (!table.header_) throw DataError(path + ": no header line");
     return table;
+}
+
+bool TsvTable::hasColumn(std::string_view column) const {
+    const auto& cols = header_->columns;
+    return std::find(cols.begin(), cols.end(), column) != cols.end();
+}
+
+void TsvTable::require(const std::vector<std::string>& columns) const {
+    for (const auto& col : columns)
+        if (!hasColumn(col))
+            throw DataError(header_->path + ":" + std::to_string(header_->line) + ": the header lacks the column \"" +
+                            col + "\"");
 }
 
 } // namespace tarven::datagen

@@ -16,6 +16,7 @@ namespace tarven::datagen {
 
 struct TsvHeader {
     std::string path;
+    int line = 0; // the header's line in the file
     std::vector<std::string> columns;
 };
 
@@ -34,6 +35,8 @@ public:
     long integer(std::string_view column, long lo, long hi) const;
     std::optional<long> optionalInteger(std::string_view column, long lo, long hi) const;
 
+    // "path:line" of the row.
+    std::string where() const;
     // Throws DataError "path:line: message".
     [[noreturn]] void fail(const std::string& message) const;
 
@@ -50,14 +53,15 @@ public:
 
     const std::string& path() const { return header_->path; }
     const std::vector<std::string>& columns() const { return header_->columns; }
+    bool hasColumn(std::string_view column) const;
+    // Throws DataError "path:line: the header lacks the column ..." for the
+    // first of `columns` that the header does not have.
+    void require(const std::vector<std::string>& columns) const;
     const std::vector<TsvRow>& rows() const { return rows_; }
 
 private:
     std::shared_ptr<const TsvHeader> header_;
     std::vector<TsvRow> rows_;
 };
-
-// Parses a whole text as a finite number (a leading '+' allowed).
-bool parseNumber(std::string_view text, double& out);
 
 } // namespace tarven::datagen

@@ -38,7 +38,6 @@ struct Group {
     bool direct = false; // R and Q given in the row, not composed
     std::string composition;
     std::string formula;
-    int line = 0;
     double mw = 0, carbon = 0, chlorine = 0; // g/mol of the group, and of its C and Cl
 };
 
@@ -91,7 +90,6 @@ std::vector<Group> readGroups(const Context& ctx, const std::map<std::string, do
         if (g.number != static_cast<int>(groups.size()))
             row.fail("group " + std::to_string(g.number) + " where group " + std::to_string(groups.size()) +
                      " comes next (groups are listed 1, 2, 3, ... once each)");
-        g.line = row.line();
         g.name = row.text("name");
         if (g.name.empty() || g.name.size() > kNameWidth)
             row.fail("group name \"" + g.name + "\" must have 1 to 12 characters");
