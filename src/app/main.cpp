@@ -6,8 +6,8 @@
 //                           stopped it and exits 1
 #include "app/ui/frmagree.h"
 #include "app/ui/frmcolls.h"
-#include "core/session/session.h"
-#include "core/session/startup.h"
+#include "session/session.h"
+#include "session/startup.h"
 #include "platform/headless.h"
 #include "platform/qt/qtplatform.h"
 

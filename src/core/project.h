@@ -1,9 +1,10 @@
 // The open project: its units, unit templates, system description, wastes,
-// unit comments and state flags. The project file set saves and loads exactly
-// these records; every other subsystem reads and changes them in place through
-// the Project it is handed.
+// compounds, unit comments and state flags. The project file set saves and
+// loads exactly these records; every other subsystem reads and changes them in
+// place through the Project it is handed.
 #pragma once
 
+#include "core/compoundrec.h"
 #include "core/records.h"
 
 #include <array>
@@ -22,6 +23,7 @@ inline constexpr int displaySettingsTemplate2 = 21;
 inline constexpr int sheetCount = 7;         // sheets 1..7 keep their map settings in templates 1..7
 inline constexpr int lastWaste = 100;        // wastes 0..100
 inline constexpr int lastCommentSlot = 40;   // unitcomments / commentowners 0..40
+inline constexpr int lastCompound = 400;     // compounds 0..400
 
 // The map settings of one drawing sheet, held in the placement fields of unit
 // template s (s = 1 to 7). Whole numbers; R is unitrec or const unitrec.
@@ -109,10 +111,9 @@ struct Project {
     std::array<std::string, lastCommentSlot + 1> unitcomments{};
     std::array<std::int16_t, lastCommentSlot + 1> commentowners{};
 
-    // ---- Project compounds ----
-    // `compounds` (array of compoundrec, the project compound list) belongs
-    // here. Its record is defined with the compound database code; it joins
-    // this object once that record is available to the core library.
+    // The project compound list: element 0 is the blank compound copied over
+    // an element to clear it; 1..n are the project compounds in list order.
+    std::array<compoundrec, lastCompound + 1> compounds{};
 
     // State flags and names of the open project.
     std::uint8_t projectopen = 0;    // 1 once "New project" or a confirmed load ran

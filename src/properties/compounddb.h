@@ -7,7 +7,7 @@
 
 #include "core/fixedrec.h"
 #include "platform/platform.h"
-#include "properties/compoundrec.h"
+#include "core/compoundrec.h"
 
 #include <span>
 #include <string>

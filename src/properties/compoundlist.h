@@ -7,7 +7,7 @@
 
 #include "platform/platform.h"
 #include "properties/compounddb.h"
-#include "properties/compoundrec.h"
+#include "core/compoundrec.h"
 
 #include <cstdint>
 #include <span>

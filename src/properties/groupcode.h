@@ -22,7 +22,7 @@
 // one, to no groups, so that no reader can index a table with it.
 #pragma once
 
-#include "properties/compoundrec.h"
+#include "core/compoundrec.h"
 
 #include <array>
 #include <cstdint>

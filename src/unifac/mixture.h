@@ -21,7 +21,7 @@
 
 #include "platform/platform.h"
 #include "properties/compounddb.h"
-#include "properties/compoundrec.h"
+#include "core/compoundrec.h"
 #include "properties/groupcode.h"
 #include "unifac/groupdata.h"
 

@@ -3,8 +3,8 @@
 #include "support/qtapp.h"
 #include "app/ui/frmagree.h"
 #include "app/ui/frmcolls.h"
-#include "app/ui/twips.h"
-#include "core/session/startup.h"
+#include "platform/qt/twips.h"
+#include "session/startup.h"
 #include "platform/headless.h"
 
 #include <QAction>
@@ -21,6 +21,9 @@
 #include <memory>
 
 namespace tarven::app {
+
+using platform::pixelsToTwips;
+using platform::twipsToPixels;
 namespace {
 
 QApplication& application() { return tarven::testing::testApplication(); }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/fixedrec.h"
-#include "properties/compoundrec.h"
+#include "core/compoundrec.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "core/session/startup.h"
+#include "session/startup.h"
 
-#include "core/session/session.h"
+#include "session/session.h"
 #include "platform/headless.h"
 #include "scratch.h"
 

@@ -7,7 +7,7 @@
 #include "core/fixedrec.h"
 #include "platform/headless.h"
 #include "properties/compounddb.h"
-#include "properties/compoundrec.h"
+#include "core/compoundrec.h"
 #include "properties/groupcode.h"
 #include "unifac/groupdata.h"
 #include "unifac/mixture.h"

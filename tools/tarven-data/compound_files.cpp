@@ -15,7 +15,7 @@
 #include "platform/codepage.h"
 #include "properties/cas.h"
 #include "properties/compounddb.h"
-#include "properties/compoundrec.h"
+#include "core/compoundrec.h"
 #include "properties/groupcode.h"
 #include "properties/smilestocode.h"
 

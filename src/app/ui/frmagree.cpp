@@ -1,12 +1,14 @@
 #include "app/ui/frmagree.h"
 
-#include "app/ui/twips.h"
+#include "platform/qt/twips.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
 namespace tarven::app {
+
+using platform::twipsToPixels;
 
 namespace {
 // The notice, one label each.

@@ -1,6 +1,6 @@
 #include "app/ui/frmcolls.h"
 
-#include "app/ui/twips.h"
+#include "platform/qt/twips.h"
 #include "platform/qt/qtplatform.h"
 
 #include <QAction>
@@ -22,6 +22,9 @@
 #include <cstdio>
 
 namespace tarven::app {
+
+using platform::pixelsToTwips;
+using platform::twipsToPixels;
 
 namespace {
 

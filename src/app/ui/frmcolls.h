@@ -5,7 +5,7 @@
 // name and carry their index in the property "index".
 #pragma once
 
-#include "core/session/session.h"
+#include "session/session.h"
 
 #include <QImage>
 #include <QMainWindow>

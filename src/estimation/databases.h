@@ -8,7 +8,7 @@
 #include "core/paramdb.h"
 #include "core/records.h"
 #include "properties/compounddb.h"
-#include "properties/compoundrec.h"
+#include "core/compoundrec.h"
 #include "properties/smilesfrags.h"
 #include "unifac/groupdata.h"
 

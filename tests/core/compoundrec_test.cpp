@@ -1,4 +1,4 @@
-#include "properties/compoundrec.h"
+#include "core/compoundrec.h"
 
 #include <gtest/gtest.h>
 

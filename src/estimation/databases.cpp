@@ -1,4 +1,4 @@
-#include "core/session/databases.h"
+#include "estimation/databases.h"
 
 namespace tarven {
 

@@ -1,4 +1,4 @@
-#include "core/session/startup.h"
+#include "session/startup.h"
 
 #include "core/fixedrec.h"
 #include "core/textutil.h"

@@ -1,15 +1,15 @@
 // Window positions are given in twips (1440 to the inch). This is the one
-// place where they become pixels: the screen's logical resolution of 96 dots
-// per inch gives 15 twips to a pixel.
+// place where they become pixels, for the windows of every folder: the
+// screen's logical resolution of 96 dots per inch gives 15 twips to a pixel.
 #pragma once
 
 #include <cmath>
 
-namespace tarven::app {
+namespace tarven::platform {
 
 inline constexpr double twipsPerPixel = 15.0;
 
 inline int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / twipsPerPixel)); }
 inline double pixelsToTwips(int pixels) { return pixels * twipsPerPixel; }
 
-} // namespace tarven::app
+} // namespace tarven::platform

@@ -6,9 +6,9 @@
 #include "core/defaults.h"
 #include "core/project.h"
 #include "core/report.h"
-#include "core/session/databases.h"
+#include "estimation/databases.h"
 #include "platform/platform.h"
-#include "properties/compoundrec.h"
+#include "core/compoundrec.h"
 
 #include <cstdint>
 #include <span>

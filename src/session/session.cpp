@@ -1,4 +1,4 @@
-#include "core/session/session.h"
+#include "session/session.h"
 
 #include <array>
 

@@ -1,0 +1,2 @@
+#include "core/compoundrec.h"
+#include "unifac/groupdata.h"

@@ -1,0 +1,2 @@
+#include "estimation/databases.h"
+#include "core/project.h"

@@ -1,0 +1,2 @@
+#include "reports/r.h"
+#  include <app/ui/frmcolls.h>

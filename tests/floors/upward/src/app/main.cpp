@@ -1,0 +1,2 @@
+#include "session/session.h"
+#include "platform/qt/twips.h"

@@ -1,0 +1,2 @@
+#include "core/fixedrec.h"
+#include "unifac/groupdata.h"

@@ -1,0 +1,1 @@
+#include "sewermodel/trnk.h"

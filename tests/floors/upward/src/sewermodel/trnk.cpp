@@ -1,0 +1,2 @@
+#include "core/fixedrec.h"
+#include "platform/platform.h"
