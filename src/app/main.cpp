@@ -6,10 +6,10 @@
 //                           stopped it and exits 1
 #include "app/ui/frmagree.h"
 #include "app/ui/frmcolls.h"
-#include "session/session.h"
-#include "session/startup.h"
 #include "platform/headless.h"
 #include "platform/qt/qtplatform.h"
+#include "session/session.h"
+#include "session/startup.h"
 
 #include <QApplication>
 

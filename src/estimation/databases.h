@@ -4,11 +4,11 @@
 // the class codes and the three folders.
 #pragma once
 
+#include "core/compoundrec.h"
 #include "core/fixedrec.h"
 #include "core/paramdb.h"
 #include "core/records.h"
 #include "properties/compounddb.h"
-#include "core/compoundrec.h"
 #include "properties/smilesfrags.h"
 #include "unifac/groupdata.h"
 

@@ -5,9 +5,9 @@
 // number is n; there is no header and no stored count.
 #pragma once
 
+#include "core/compoundrec.h"
 #include "core/fixedrec.h"
 #include "platform/platform.h"
-#include "core/compoundrec.h"
 
 #include <span>
 #include <string>

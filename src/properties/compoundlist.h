@@ -5,9 +5,9 @@
 // be made by hand from CAS numbers. Lines end with CR LF.
 #pragma once
 
+#include "core/compoundrec.h"
 #include "platform/platform.h"
 #include "properties/compounddb.h"
-#include "core/compoundrec.h"
 
 #include <cstdint>
 #include <span>

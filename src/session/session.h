@@ -3,12 +3,12 @@
 // fresh Session per case; windows and batch modes take it by reference.
 #pragma once
 
+#include "core/compoundrec.h"
 #include "core/defaults.h"
 #include "core/project.h"
 #include "core/report.h"
 #include "estimation/databases.h"
 #include "platform/platform.h"
-#include "core/compoundrec.h"
 
 #include <cstdint>
 #include <span>

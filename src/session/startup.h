@@ -3,9 +3,9 @@
 // and the unattended modes run the same start-up.
 #pragma once
 
+#include "core/compoundrec.h"
 #include "estimation/databases.h"
 #include "platform/platform.h"
-#include "core/compoundrec.h"
 
 #include <optional>
 #include <string>

@@ -19,9 +19,9 @@
 // mixgamma 1 to 35.
 #pragma once
 
+#include "core/compoundrec.h"
 #include "platform/platform.h"
 #include "properties/compounddb.h"
-#include "core/compoundrec.h"
 #include "properties/groupcode.h"
 #include "unifac/groupdata.h"
 

@@ -1,7 +1,7 @@
 #include "app/ui/frmcolls.h"
 
-#include "platform/qt/twips.h"
 #include "platform/qt/qtplatform.h"
+#include "platform/qt/twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
