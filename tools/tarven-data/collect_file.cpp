@@ -7,11 +7,16 @@
 // the parameter records of positions 1 to 20, written as three-character
 // fields; "0" in `positions` leaves a position empty.
 //
+// Low and high are the ends of the expected range of a parameter record. An
+// empty end bounds nothing on its side (it is written as 0), and a row whose
+// ends are both 0 has no range. The default of a parameter record (1 to 398)
+// must lie within the ends it has.
+//
 // Refused: a record number outside 1 to 700 or defined twice (in any of the
 // files), a text too long for its field or outside the Windows-1252 code page,
-// a row without its source, and a position that names a record that is not a
-// defined parameter record. The file is written with all 700 records; records
-// no source defines are blank.
+// a row without its source, a default outside its range, and a position that
+// names a record that is not a defined parameter record. The file is written
+// with all 700 records; records no source defines are blank.
 #include "generator.h"
 #include "tsv.h"
 
@@ -54,6 +59,23 @@ float single(const TsvRow& row, const std::string& column) {
     const double v = row.number(column);
     if (std::fabs(v) > FLT_MAX) row.fail(column + " " + row.text(column) + " does not fit a single-precision field");
     return static_cast<float>(v);
+}
+
+std::optional<float> optionalSingle(const TsvRow& row, const std::string& column) {
+    if (row.empty(column)) return std::nullopt;
+    return single(row, column);
+}
+
+// Records 1 to 398 are parameter records, whose low and high are a range;
+// the data records above the lists use the three values otherwise.
+bool isParameterRecord(long n) { return n >= 1 && n < paramrecord::generalList2; }
+
+// Refuses a default that lies outside the ends the row gives.
+void checkRange(const TsvRow& row, long n, std::optional<float> low, float def, std::optional<float> high) {
+    if (!isParameterRecord(n) || (low && high && *low == 0 && *high == 0)) return;
+    const std::string what = "record " + std::to_string(n) + ": the default " + row.text("default");
+    if (low && def < *low) row.fail(what + " lies below the low end " + row.text("low"));
+    if (high && def > *high) row.fail(what + " lies above the high end " + row.text("high"));
 }
 
 std::vector<int> positionList(const TsvRow& row) {
@@ -116,9 +138,12 @@ void generateCollectFile(const Context& ctx) {
                 d.positions = positionList(row);
                 d.rec.text1 = listText(d.positions);
             } else {
-                d.rec.low = single(row, "low");
+                const std::optional<float> low = optionalSingle(row, "low");
+                const std::optional<float> high = optionalSingle(row, "high");
+                d.rec.low = low.value_or(0.0f);
                 d.rec.defaultvalue = single(row, "default");
-                d.rec.high = single(row, "high");
+                d.rec.high = high.value_or(0.0f);
+                checkRange(row, n, low, d.rec.defaultvalue, high);
                 d.rec.text1 = cp1252(row, "text1", paramrec::textWidth);
                 d.rec.text2 = cp1252(row, "text2", paramrec::textWidth);
             }
