@@ -1,5 +1,5 @@
 // The design defaults of the shipped collect.cwp: the records that the table of
-// typical design values (data/src/design_defaults.tsv) fills, checked against
+// typical design values (data/src/design_values.tsv) fills, checked against
 // that table and against values worked out by hand from its rows, and what a
 // new project's general settings and collection templates get from them.
 #include "core/defaults.h"
@@ -34,7 +34,7 @@ std::map<long, std::string> recordSources() {
 
 // The rows of the design table by key.
 std::map<std::string, datagen::TsvRow> designRows() {
-    static const datagen::TsvTable table = datagen::TsvTable::read(kSources + "design_defaults.tsv", {"key", "typical"});
+    static const datagen::TsvTable table = datagen::TsvTable::read(kSources + "design_values.tsv", {"key", "typical"});
     std::map<std::string, datagen::TsvRow> out;
     for (const auto& row : table.rows()) out.emplace(row.text("key"), row);
     return out;
@@ -42,7 +42,7 @@ std::map<std::string, datagen::TsvRow> designRows() {
 
 // The keys of the design-table rows that a source text names.
 std::vector<std::string> namedKeys(const std::string& source) {
-    static const std::regex named("design_defaults\\.tsv ([a-z0-9_]+)");
+    static const std::regex named("design_values\\.tsv ([a-z0-9_]+)");
     std::vector<std::string> keys;
     for (std::sregex_iterator it(source.begin(), source.end(), named), end; it != end; ++it) keys.push_back((*it)[1]);
     return keys;
@@ -135,7 +135,7 @@ TEST_F(ShippedDefaults, EveryNamedRowExistsAndPlainRowsAreCopiedExactly) {
         SCOPED_TRACE("record " + std::to_string(record));
         const auto keys = namedKeys(source);
         for (const auto& key : keys) EXPECT_TRUE(design.count(key)) << key;
-        if (keys.size() != 1 || !source.starts_with("design_defaults.tsv " + keys[0] + ":")) continue;
+        if (keys.size() != 1 || !source.starts_with("design_values.tsv " + keys[0] + ":")) continue;
         ++plain;
         const datagen::TsvRow& row = design.at(keys[0]);
         const paramrec r = db.record(record);
