@@ -120,6 +120,10 @@ public:
     // The volume fraction of component 1 after an activity computation (the
     // program's work-list entry 56).
     double volumefraction1 = 0;
+    // The project compound slot each mixture component stands for, entries 0
+    // to 36; the estimates copy entry 1 to entry 2 when they enter the current
+    // compound twice.
+    std::array<std::int16_t, 37> mixcompoundindex{};
 
     // compcounts(s, r): how often the group of slot s occurs in row r.
     // compgroups(s, r): the group number of slot s, which setmixture replaces
