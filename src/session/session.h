@@ -5,6 +5,7 @@
 
 #include "core/compoundrec.h"
 #include "core/defaults.h"
+#include "core/graphdata.h"
 #include "core/project.h"
 #include "core/report.h"
 #include "estimation/databases.h"
@@ -84,6 +85,7 @@ public:
     Report report;
     MainWindowState window;
     std::string commandline; // the text after the program name
+    GraphData graph;         // points and texts of the dispersion graph
 
     // Working state of the calculation that the defaults share with the
     // property dialog: the general working list (elements 0 to 900), the
