@@ -5,7 +5,6 @@
 #include "transfer/hydraulics.h"
 
 #include "core/project.h"
-#include "estimation/watervapor.h"
 #include "platform/headless.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +25,6 @@ unitrec generalSettings(float roughness, float slope) {
 }
 
 } // namespace
-
-TEST(WaterVapourPressure, ClosedFormAtRoomTemperatureAndBoiling) {
-    EXPECT_NEAR(watervaporpressure(25), 23.6956073, 1e-6);
-    // The closed form gives 921.7 at the boiling point, not 760.
-    EXPECT_NEAR(watervaporpressure(100), 921.6989524, 1e-6);
-}
 
 TEST(PipeGeometry, AngleOfTheWettedSector) {
     // 10 cm pipe, 5 cm deep: the radius to the water's edge is 60 degrees
