@@ -6,6 +6,7 @@
 #include "sewermodel/network.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,23 @@ void opentrenchemissions(Network& net);
 
 // The text of trnk.out: banner, network part and one emission block.
 std::string writereport(const Network& net);
+
+// Parts of the steps that can be checked on their own.
+//
+// The velocity scale u of the outlet headspace: Newton's method on
+// V/u - 2.49 ln(X/u^2) = 0 from 1e-10, ending when a step would change u by
+// 1 % or less (that step is not taken). Stops the run after 1000 steps.
+double velocityscale(double v, double x);
+// The depth (m) at which a pipe of the given diameter (m) and slope carries
+// q (m3/s > 0) within 1 %, by bisection from the half-full pipe; nothing
+// when 200 trials find no such depth.
+std::optional<double> flowdepth(double diameter, double slope, double q);
+// Coefficients of a drop structure's deficit ratio for unit discharge q and
+// drop height h.
+struct DropCoefficients {
+    double a, hexponent, qexponent, wexponent;
+};
+DropCoefficients dropcoefficients(double q, double h);
 
 // The program's exit statuses: 0 only for a run that wrote its report.
 enum ExitStatus : int {
