@@ -292,6 +292,14 @@ TEST(TrnkAir, AWalkThatNeverReachesTheOutletStops) {
     EXPECT_NE(s.message.find("does not drain to the outlet node 20"), std::string::npos) << s.message;
 }
 
+TEST(TrnkAir, AFrictionFactorSwingingAcrossTheLaminarLimitStops) {
+    // 99.5 L/s in the 1 m outlet: the air's Reynolds number swings about
+    // 2000, where 64/Re and 0.316/Re^0.25 part, and never settles.
+    RunOutcome run = runtrnk(edit(tree(), "4,24,2,1e-05", "83.1,24,2,1e-05"));
+    EXPECT_EQ(run.status, exitNotSettled);
+    EXPECT_EQ(run.out, " The air velocity of the outlet headspace does not settle within 1000 steps\n");
+}
+
 TEST(TrnkAir, TheVelocityScaleLiesWithinOnePercentOfTheRoot) {
     // V/u - 2.49 ln(X/u^2) = 0 solved by plain bisection. The left side
     // falls from +infinity to its least value at u = V/4.98 and rises again;
