@@ -6,15 +6,20 @@
 // taken as a half-full pipe.
 #include "sewermodel/trnk.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace trnk {
 
 namespace {
 
-// Iterations that settle in a few dozen steps on any valid network.
+// Bound of the three iterations, far above the few dozen steps they take
+// when they settle. The friction factor may never settle: where the air's
+// Reynolds number lies about 2000, 64/Re and 0.316/Re^0.25 part and the
+// passes swing between them.
 constexpr int steplimit = 1000;
 
 [[noreturn]] void notsettled(const std::string& what) {
@@ -155,8 +160,9 @@ std::optional<double> ventbalance(const Network& net) {
     const double qconv = (tm - tf) * ha * d * lo;
     const double qwall = (tf - ta) * (perimeter - d) * hwall * lo;
 
-    const double aup = net.nv * net.nm * sp(0.45f) * net.av;
-    const double adown = net.nv * net.nm * sp(0.55f) * net.av;
+    const double vents = static_cast<double>(net.nv) * net.nm;
+    const double aup = vents * sp(0.45f) * net.av;
+    const double adown = vents * sp(0.55f) * net.av;
     const double c = (1 / (adown * adown) + 1 / (aup * aup)) * sp(1.6200001f);
 
     // c Q^3 + b Q = r by Newton's method from 0, keeping the last value.
@@ -196,7 +202,9 @@ void headspaceairflows(Network& net) {
         return;
     }
 
-    net.defaultairflow = net.nv * net.nm * sp(0.22f) * net.wind * net.av * 1000 / net.nv;
+    // Counts enter the products as doubles: no count can overflow them.
+    const double nv = net.nv, nm = net.nm;
+    net.defaultairflow = nv * nm * sp(0.22f) * net.wind * net.av * 1000 / nv;
     for (std::int32_t k = 1; k <= net.nnode; ++k) net.airflow[k] = net.sealed(k) ? 0 : net.defaultairflow;
 
     net.dragflow = waterdrag(net);

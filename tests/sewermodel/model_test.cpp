@@ -113,6 +113,13 @@ TEST(TrnkMixing, ASourceOnALeavingBranchAddsItsWaterToWhatEnters) {
     EXPECT_DOUBLE_EQ(net->flow[3], 2.0);
     EXPECT_DOUBLE_EQ(net->temperature[2], (1.5 * 30 + 0.5 * 18) / 2.0);
     EXPECT_DOUBLE_EQ(net->fraction[2], 1.5 * 2e-5 / 2.0);
+
+    // Its load counts in the input and reaches the outlet: the balance closes
+    // in the pass that brings it there.
+    auto run = runupto(edit(three(), "Sources\n1\n", "Sources\n2\n") + "2\n0.5,18,4,0\n", Upto::OpenTrench);
+    EXPECT_DOUBLE_EQ(run->totalinput, (1 - 2e-5) * 10 * 1.5 + 4 * 0.5);
+    EXPECT_NEAR(run->massrate[3] + run->ottotal, run->totalinput, 1e-9 * run->totalinput);
+    EXPECT_EQ(run->otpasses, 1);
 }
 
 TEST(TrnkMixing, ALoopStopsAfterItsPassLimit) {
@@ -132,6 +139,15 @@ TEST(TrnkMixing, ALoopStopsAfterItsPassLimit) {
     ASSERT_TRUE(s.stopped);
     EXPECT_EQ(s.kind, StopKind::NotSettled);
     EXPECT_NE(s.message.find("after 5 passes"), std::string::npos) << s.message;
+
+    // The equilibrium passes have the same limit.
+    net->flow = {};
+    net->flow[1] = net->flow[2] = net->flow[3] = 1;
+    net->sourcemass[3] = net->massrate[3] = 1;
+    s = stopof([&] { equilibriumemissions(*net); });
+    ASSERT_TRUE(s.stopped);
+    EXPECT_EQ(s.kind, StopKind::NotSettled);
+    EXPECT_EQ(s.message, "The equilibrium mass rates still change after 5 passes over the nodes: the network is not a tree");
 }
 
 // --- Henry's law constants ------------------------------------------------------
@@ -247,6 +263,13 @@ TEST(TrnkAir, NoVentsOpeningsOrAreaOrEverySealedNodeGiveNoAirFlow) {
         RunOutcome run = runtrnk(c.text);
         EXPECT_EQ(run.status, exitReport) << c.name << ": " << run.console;
     }
+}
+
+TEST(TrnkAir, TheLargestVentCountsOverflowNothing) {
+    // 2147483647 vents of 2147483647 openings: products of the counts are
+    // taken in floating point (the sanitizer build would catch an overflow).
+    auto net = runupto(edit(tree(), "18,4,0.0081", "2147483647,2147483647,0.0081"), Upto::Air);
+    EXPECT_NEAR(net->defaultairflow, 2147483647.0 * sp(0.22f) * 2.5 * 0.0081 * 1000, 1e-6 * net->defaultairflow);
 }
 
 TEST(TrnkAir, TheHeatBalanceHoldsItsLimitsAgainstTheIndependentWorking) {

@@ -178,6 +178,15 @@ TEST(TrnkInputLayout, NodeBlocksDropsAndLinks) {
     EXPECT_TRUE(net->dropnodeflag(2));
 }
 
+TEST(TrnkInputLayout, WindowsLineEndsReadTheSame) {
+    std::string crlf;
+    for (char c : three()) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    EXPECT_EQ(runtrnk(crlf).out, runtrnk(three()).out);
+}
+
 TEST(TrnkInputLayout, AnEmptyValueBetweenCommasReadsAsZero) {
     auto net = readtext(edit(three(), "1.5,30,10,2e-05", "1.5,,10,"));
     EXPECT_EQ(net->temperature[1], 0.0);

@@ -41,12 +41,12 @@ class Reader:
         while len(out) < n:
             line = self.lines[self.i].replace("\t", " ").replace("\r", " ")
             self.i += 1
-            pieces = line.split(",")
-            for j, piece in enumerate(pieces):
-                words = piece.split()
+            cells = line.split(",")
+            for j, cell in enumerate(cells):
+                words = cell.split()
                 if words:
                     out.extend(words)
-                elif j < len(pieces) - 1 and (j > 0 or len(pieces) > 1):
+                elif j < len(cells) - 1 and (j > 0 or len(cells) > 1):
                     out.append("0")
         return [float(v.replace("d", "e").replace("D", "e")) for v in out[:n]]
 
