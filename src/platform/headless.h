@@ -1,6 +1,7 @@
 // Headless platform: for the batch modes and for tests. Message boxes and
 // file dialogs take their answers from a script and record every request;
-// help requests are recorded; the event pump calls an optional hook.
+// help requests are recorded; the event pump calls an optional hook; the
+// random numbers come from a fixed seed.
 #pragma once
 
 #include "platform.h"
@@ -139,7 +140,9 @@ public:
     HookEventPump events;
     RecordingHelpViewer help;
     RecordingPrinter printer; // handed separately to what prints
-    Platform platform() { return Platform{messages, files, events, help}; }
+    // A fixed seed: seeding "from the clock" starts the same sequence again.
+    Random random = Random::withFixedSeed(Random::startSeed);
+    Platform platform() { return Platform{messages, files, events, help, random}; }
 };
 
 } // namespace tarven::platform
