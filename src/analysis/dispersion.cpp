@@ -33,7 +33,11 @@ DispersionInput readinput(const DispersionBoxes& b) {
     double* fields[13] = {&in.width,    &in.depth,   &in.restime,   &in.runs,      &in.diffusivity,
                           &in.length,   &in.biomass, &in.biorate,   &in.inletconc, &in.speciated,
                           &in.kmax,     &in.recycled, &in.clarifier};
-    for (int i = 0; i < 13; ++i) *fields[i] = leadingnumber(b.text[i]);
+    for (int i = 0; i < 13; ++i) {
+        std::string text = b.text[i];
+        std::erase(text, ' ');
+        *fields[i] = leadingnumber(text);
+    }
     in.shape = shapeFromCaption(b.shape);
     in.exit = exitFromCaption(b.exit);
     in.inlet = inletFromCaption(b.inlet);

@@ -62,7 +62,8 @@ struct DispersionBoxes {
     std::string inlet;     // Command7
     std::string curvemode; // Command8
 };
-// Every box read by the number at the start of its text (0 when none).
+// Every box read by the number at the start of its text, blanks ignored
+// (0 when there is none).
 DispersionInput readinput(const DispersionBoxes& boxes);
 
 // The reasons a calculation is refused, with the box they name: nothing

@@ -32,19 +32,20 @@ std::optional<double> fitdispersion(double variance, ExitKind exit) {
 DispersionStats statistics(const DispersionRun& run) {
     DispersionStats st;
     const int N = run.N;
+    // Samples 1 to N (a simulation always records at least N).
+    const auto first = run.samples.begin(), last = first + std::min<std::ptrdiff_t>(N, std::ssize(run.samples));
     const double m = run.meantime;
     st.meanhours = m / 3600;
     double sum = 0;
-    for (int i = 0; i < N; ++i) {
-        const double dev = (run.samples[i] / 60.0 - st.meanhours) / st.meanhours;
+    for (auto it = first; it != last; ++it) {
+        const double dev = (*it / 60.0 - st.meanhours) / st.meanhours;
         sum += dev * dev;
     }
     st.variance = sum / N;
 
     const double mmin = m / 60;
     for (double c = mmin / 2; c <= 2 * mmin; c += mmin / 20) {
-        const auto above = std::count_if(run.samples.begin(), run.samples.begin() + N,
-                                         [c](float v) { return v > c; });
+        const auto above = std::count_if(first, last, [c](float v) { return v > c; });
         if (above < N / 2.0) {
             st.median = c;
             break;

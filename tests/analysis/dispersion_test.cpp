@@ -42,7 +42,7 @@ std::optional<DispersionRun> run(const DispersionInput& in, platform::HeadlessPl
 
 TEST(DispersionInput, BoxesAreReadByTheirLeadingNumberAndTogglesByTheirCaptions) {
     DispersionBoxes b;
-    b.text = {" 50", "25 m", "9", "100", ".068", "", "4", "5", "11", ".2", "x40", "0.4", "1"};
+    b.text = {" 50", "25 m", "9", "1 00", ".068", "", "4", "5", "11", ".2", "x40", "0.4", "1"};
     b.shape = "trench model";
     b.exit = "wide exit";
     b.inlet = "Center inlet";
@@ -50,6 +50,7 @@ TEST(DispersionInput, BoxesAreReadByTheirLeadingNumberAndTogglesByTheirCaptions)
     const auto in = readinput(b);
     EXPECT_EQ(in.width, 50);
     EXPECT_EQ(in.depth, 25);
+    EXPECT_EQ(in.runs, 100); // blanks inside the number are ignored
     EXPECT_EQ(in.diffusivity, 0.068);
     EXPECT_EQ(in.length, 0);
     EXPECT_EQ(in.kmax, 0);
