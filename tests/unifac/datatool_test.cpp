@@ -120,7 +120,7 @@ TEST_F(UnifacGenerator, FragmentValuesLandInTheirRecordsAndFieldsAndAreReadBack)
     EXPECT_EQ(t->fragdata[2].fragparams[99], -4.25f);
     EXPECT_EQ(t->fragdata2[105].pkarow[100], 3.0f);
     EXPECT_EQ(t->fragdata[17].biorate, 0.5f);
-    EXPECT_EQ(t->fragdata[17].HMgroup, 0.0f);
+    EXPECT_EQ(t->fragdata[17].HMgroup2, 0.0f);
     // A composed fragment: AC + CH3CO gives the aryl ketone.
     EXPECT_EQ(t->fragdata[90].rr, static_cast<float>(0.3652 + 1.6724));
     EXPECT_EQ(t->fragdata[90].qq, static_cast<float>(0.12 + 1.488));
