@@ -2,6 +2,7 @@
 
 #include "engine/dispatch.h"
 #include "engine/unitparms.h"
+#include "engine/water.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -114,6 +115,11 @@ void ModelTable::run(Engine& e, int type, std::int16_t& unit) const {
 }
 
 Road::Road() {
+    steps.wasteflows = wasteflows;
+    steps.waterflows = waterflows;
+    steps.wasteinflow = [](Engine& e, std::int16_t& unit, float& inflow, std::int16_t& gaswaste) {
+        wasteinflow(e, unit, inflow, gaswaste);
+    };
     steps.loadunitparms = [](Engine& e, std::int16_t& unit) { loadunitparms(e.project, e.calc, unit); };
     steps.saveunitparms = [](Engine& e, std::int16_t& unit) { saveunitparms(e.project, e.calc, unit); };
 }

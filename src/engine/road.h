@@ -65,6 +65,9 @@ struct Steps {
     // Diffusivities, water flow and oil-corrected Henry's law factor of every
     // unit, after the water routing.
     Step unitflowprops;
+    // Marks vent link `link` as a node of the air-flow network fed by a gas
+    // stream (its node state 4).
+    UnitStep gasstreamnode;
     UnitStep conduitrun, collectunitbalance;
     Step gaslinks;
     // The gas arriving at a unit through the vent links that end at it.
