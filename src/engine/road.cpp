@@ -1,6 +1,7 @@
 #include "engine/road.h"
 
 #include "engine/dispatch.h"
+#include "engine/loads.h"
 #include "engine/unitparms.h"
 #include "engine/water.h"
 
@@ -117,6 +118,11 @@ void ModelTable::run(Engine& e, int type, std::int16_t& unit) const {
 Road::Road() {
     steps.wasteflows = wasteflows;
     steps.waterflows = waterflows;
+    steps.oilflows = oilflows;
+    steps.solidsflows = solidsflows;
+    steps.dissolvedflows = dissolvedflows;
+    steps.nocflows = nocflows;
+    steps.socflows = socflows;
     steps.wasteinflow = [](Engine& e, std::int16_t& unit, float& inflow, std::int16_t& gaswaste) {
         wasteinflow(e, unit, inflow, gaswaste);
     };

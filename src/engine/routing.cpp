@@ -11,12 +11,12 @@ int routingpasses(const Project& project) {
     return r;
 }
 
-double limittakes(Engine& e, int unit, std::span<double> takes, double arriving) {
+double limitshares(Engine& e, int unit, std::span<double> shares) {
     double total = 0;
-    for (double t : takes) total += t;
-    if (!(arriving > 0) || !(total > arriving)) return 1;
-    const double factor = arriving / total;
-    for (double& t : takes) t *= factor;
+    for (double s : shares) total += s;
+    if (!(total > 1)) return 1;
+    const double factor = 1 / total;
+    for (double& s : shares) s *= factor;
     roadmessageonce(e, "diversion shares",
                     "The flow diversions at unit" + numtext(unit) +
                         " would take more than all that reaches the unit. Their shares are scaled down so that "

@@ -28,10 +28,10 @@ inline bool inuse(const Project& p, int u) {
 }
 
 // The diversions at one unit each take their share of the whole arriving
-// amount. When what they take together exceeds that amount, every take is
-// scaled down in proportion so that together they take exactly the whole and
-// nothing negative goes on; the scaling is reported once in the run. Returns
-// the factor applied (1 when nothing was scaled).
-double limittakes(Engine& e, int unit, std::span<double> takes, double arriving);
+// amount. When their shares add up to more than 1, every share is scaled down
+// in proportion so that together they take exactly the whole and nothing
+// negative goes on; the scaling is reported once in the run. Returns the
+// factor applied (1 when nothing was scaled).
+double limitshares(Engine& e, int unit, std::span<double> shares);
 
 } // namespace tarven

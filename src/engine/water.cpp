@@ -142,7 +142,15 @@ void watersplit(Engine& e, int unit, float& flow) {
             take = f0;
         }
     }
-    const bool scaled = limittakes(e, unit, takes, f0) != 1;
+    bool scaled = false;
+    if (f0 > 0) {
+        std::array<double, 10> shares{};
+        for (std::size_t k = 0; k < shares.size(); ++k) shares[k] = takes[k] / f0;
+        if (limitshares(e, unit, shares) != 1) {
+            scaled = true;
+            for (std::size_t k = 0; k < shares.size(); ++k) takes[k] = shares[k] * f0;
+        }
+    }
     double total = 0;
     for (int k = 1; k <= 10; ++k) {
         const double take = takes[static_cast<std::size_t>(k - 1)];
