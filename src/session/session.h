@@ -7,10 +7,14 @@
 #include "core/defaults.h"
 #include "core/project.h"
 #include "core/report.h"
+#include "engine/calc.h"
+#include "engine/calcwindow.h"
+#include "engine/road.h"
 #include "estimation/databases.h"
 #include "platform/platform.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,16 +89,27 @@ public:
     MainWindowState window;
     std::string commandline; // the text after the program name
 
-    // Working state of the calculation that the defaults share with the
-    // property dialog: the general working list (elements 0 to 900), the
-    // type being handled and the compound being calculated.
-    std::vector<double> parmlist = std::vector<double>(901);
-    std::int16_t worktype = 0;
-    compoundrec curcompound;
+    // The working state of the calculation (the current compound, the working
+    // lists, the unit results), over the UNIFAC tables of `databases`.
+    Calc calc{databases.unifac};
+    // The calculation road: its flow steps and the model table, with the
+    // engine's own steps filled; the libraries of the unit models fill theirs.
+    Road road;
+    // What the calculation shows on the main window: the window sets its own,
+    // batch modes and tests keep this recording one.
+    RecordingCalcWindow headlesswindow;
+    CalcWindow* calcwindow = &headlesswindow;
+    // Set in the batch modes: messages of the calculation become lines of the
+    // batch error file.
+    std::function<void(const std::string&)> batchlog;
 
     // What the defaults procedures work on, over this session's records.
     DefaultsWork defaults() {
-        return DefaultsWork{project, databases.params, parmlist, worktype, window.unittypes};
+        return DefaultsWork{project, databases.params, calc.parmlist, calc.worktype, window.unittypes, calc.workunit};
+    }
+    // What the calculation road works on, over this session's records.
+    Engine engine() {
+        return Engine{project, calc, databases, report, platform, *calcwindow, road, window.unittypes, batchlog};
     }
     // Reads the unit-type list from the parameter database into window.unittypes.
     void loadunittypes() { window.unittypes = readunittypelist(databases.params); }
