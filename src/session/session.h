@@ -10,6 +10,7 @@
 #include "engine/calc.h"
 #include "engine/calcwindow.h"
 #include "engine/road.h"
+#include "session/registry.h"
 #include "estimation/databases.h"
 #include "platform/platform.h"
 
@@ -94,7 +95,7 @@ public:
     Calc calc{databases.unifac};
     // The calculation road: its flow steps and the model table, with the
     // engine's own steps filled; the libraries of the unit models fill theirs.
-    Road road;
+    Road road = registeredroad();
     // What the calculation shows on the main window: the window sets its own,
     // batch modes and tests keep this recording one.
     RecordingCalcWindow headlesswindow;
