@@ -10,6 +10,7 @@
 #include "estimation/databases.h"
 #include "platform/platform.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -42,8 +43,35 @@ struct MainWindowState {
     std::int16_t largerfont = 0;
     std::uint8_t batchmode = 0;    // 1 while the "L$" and "A$" modes run: reports show no window
     std::uint8_t autonamemode = 0; // 1 while the "auto[" mode runs
+    // The unit whose properties are edited, or a unit-type number while a
+    // type's default record or a global update is edited.
+    std::int16_t selectedunit = 0;
+    // The unit whose pop-up was opened last.
+    std::int16_t drawnunit = 0;
     // The unit-type list (List1): names of types 1 to 49 and 51 to 56.
     std::vector<std::string> unittypes;
+};
+
+// What the property dialog shares with the sheets that open it and the
+// store that takes its texts.
+struct PropertyDialogState {
+    // The purpose of the sheet on the dialog (its row rules and help line;
+    // 0 none) and where OK stores the texts (the store mode).
+    std::int16_t proppurpose = 0;
+    std::int16_t propmode = 0;
+    // Unit sheets: 0 the unit itself, 1 the unit type's default record, 3
+    // every unit of the type.
+    std::int16_t editscope = 0;
+    // Texts handed to the store: element 10 + k holds the text of row k.
+    std::array<std::string, 41> proptexts{};
+    // Three-digit parameter record numbers: row i's record is characters
+    // 3i - 2 to 3i.
+    std::string sheetparamlist;
+    // The number of rows of the sheet on the dialog.
+    std::int16_t sheetrows = 0;
+    // Values remembered by binding number for the sheets of store mode 0;
+    // an element never set reads 0.
+    std::vector<double> calcvalues = std::vector<double>(1000);
 };
 
 // The modes of the command line, tested in this order.
@@ -91,6 +119,11 @@ public:
     std::vector<double> parmlist = std::vector<double>(901);
     std::int16_t worktype = 0;
     compoundrec curcompound;
+
+    // The property dialog's shared state.
+    PropertyDialogState propdialog;
+    // The context number that the help viewer opens (0: the contents).
+    std::int32_t helpcontext = 0;
 
     // What the defaults procedures work on, over this session's records.
     DefaultsWork defaults() {
