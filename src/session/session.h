@@ -74,6 +74,26 @@ struct PropertyDialogState {
     std::vector<double> calcvalues = std::vector<double>(1000);
 };
 
+// One page slot of the help notes: the page text (the rich text of the
+// note window), two further texts that only "Clear" touches, and the page
+// code: "{{}}" or empty for none, "{{END}}" for the end page, "{{n}}" for
+// help context n.
+struct NotePage {
+    std::string text;
+    std::string text2;
+    std::string text3;
+    std::string code;
+};
+
+// The help notes of the run: slots 1 to 20 are pages 1 to 20; slot 0's text
+// is the page count as a text without a leading blank.
+struct HelpNoteState {
+    static constexpr int lastPage = 20;
+    std::array<NotePage, lastPage + 1> notepages{};
+    std::string notetext;        // the note file as loaded, its lines joined
+    std::int16_t notepageno = 0; // the page shown; 0 while the note window is not loaded
+};
+
 // The modes of the command line, tested in this order.
 enum class CommandMode {
     AutoNamed, // "auto[" name "]": import name.unt/.cmp/.was, summaries, save, end
@@ -124,6 +144,7 @@ public:
     PropertyDialogState propdialog;
     // The context number that the help viewer opens (0: the contents).
     std::int32_t helpcontext = 0;
+    HelpNoteState helpnotes;
 
     // What the defaults procedures work on, over this session's records.
     DefaultsWork defaults() {

@@ -14,6 +14,7 @@
 // as typing does: the purpose's row rules and the help line run.
 #pragma once
 
+#include "session/parmlist.h"
 #include "session/session.h"
 #include "unitinput/sheetbuilder.h"
 
@@ -25,9 +26,6 @@
 #include <vector>
 
 namespace tarven::unitinput {
-
-// The general working list; its help elements are those of the dialog.
-inline std::vector<double>& parmlist(Session& s) { return s.parmlist; }
 
 // Elements of the working list that the dialog uses.
 inline constexpr int unitHelpElement = 885;    // the unit's help context, set by the caller

@@ -3,6 +3,7 @@
 #include "sheetfixture.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
+#include "support/windowtest.h"
 #include "unitinput/ui/frmproperty.h"
 
 #include "core/reportoutput.h"
@@ -117,10 +118,7 @@ protected:
     }
     template <class T>
     T* child(const char* name, int index = -1) {
-        for (T* c : window->findChildren<T*>(QString::fromLatin1(name)))
-            if (index < 0 || c->property("index").toInt() == index) return c;
-        ADD_FAILURE() << name << "(" << index << ") not found";
-        return nullptr;
+        return tarven::testing::control<T>(window, name, index);
     }
     QLineEdit* row(int k) { return child<QLineEdit>("text1", k); }
     QLabel* label(int k) { return child<QLabel>("label1", k); }
@@ -146,11 +144,7 @@ protected:
         QWidget* f = QApplication::focusWidget();
         return f && f->objectName() == QStringLiteral("text1") ? f->property("index").toInt() : -1;
     }
-    void grab(const char* name) {
-        if (const char* dirName = std::getenv("TARVEN_GRAB_DIR")) {
-            window->grab().save(QString::fromLocal8Bit(dirName) + "/" + QString::fromLatin1(name) + ".png");
-        }
-    }
+    void grab(const char* name) { tarven::testing::grabWindow(window, name); }
 
     tarven::testing::TempDir dir;
     platform::HeadlessPlatform headless;

@@ -18,6 +18,7 @@
 namespace tarven::unitinput::ui {
 
 using platform::fromQString;
+using platform::namedButton;
 using platform::toQString;
 using platform::twipsToPixels;
 
@@ -34,27 +35,14 @@ constexpr double kConverterHeight = 285; // input and result
 // The dialog's heights count the frame and title bar (about 400 twips); ours
 // are those of the client area, so the converter opens that much lower,
 // under the second row of buttons.
-constexpr double kFrameAllowance = 400;
+constexpr double kFrameAllowance = platform::frameTwips;
 // Tab positions after the rows (0 to 20).
 constexpr int kFirstButtonTab = 21;
 constexpr int kNoTab = 1000;
 
-void place(QWidget* w, double left, double top, double width, double height) {
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), std::max(1, twipsToPixels(width)),
-                   std::max(1, twipsToPixels(height)));
-}
-
 void setTextIfChanged(QLineEdit* e, const std::string& text) {
     const QString t = toQString(text);
     if (e->text() != t) e->setText(t);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip = {}) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
 }
 
 } // namespace
@@ -109,16 +97,16 @@ FrmProperty::FrmProperty(const Context& context, QWidget* parent)
     label2_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label2_->hide();
 
-    command1_ = button(this, "Command1", QStringLiteral("&OK"), QStringLiteral("Accept these properties."));
-    command2_ = button(this, "Command2", QStringLiteral("&Cancel"),
+    command1_ = namedButton(this, "Command1", QStringLiteral("&OK"), QStringLiteral("Accept these properties."));
+    command2_ = namedButton(this, "Command2", QStringLiteral("&Cancel"),
                        QStringLiteral("Reject your work on this form and close without changes."));
-    command3_ = button(this, "Command3", QStringLiteral("Print"),
+    command3_ = namedButton(this, "Command3", QStringLiteral("Print"),
                        QStringLiteral("Print this form so that you have a copy of the properties."));
-    command4_ = button(this, "Command4", QStringLiteral("Conversion factors"),
+    command4_ = namedButton(this, "Command4", QStringLiteral("Conversion factors"),
                        QStringLiteral("Click here to obtain a custom conversion factor utility. Select the conversion "
                                       "at the base of this window and then enter the number to convert in the left "
                                       "text box."));
-    command5_ = button(this, "Command5", QStringLiteral("Help"));
+    command5_ = namedButton(this, "Command5", QStringLiteral("Help"));
 
     text2_ = new QLineEdit(this);
     text2_->setObjectName(QStringLiteral("Text2"));
@@ -209,43 +197,43 @@ void FrmProperty::show_() {
     for (int k = 0; k < rowSlots; ++k) {
         const ControlState& t = d.text1[static_cast<std::size_t>(k)];
         QLineEdit* box = text1_[static_cast<std::size_t>(k)];
-        place(box, t.left, t.top, t.width, kTextBoxHeight);
+        platform::placeTwips(box, t.left, t.top, t.width, kTextBoxHeight);
         setTextIfChanged(box, t.text);
         box->setToolTip(toQString(d.tooltips[static_cast<std::size_t>(k)]));
         box->setVisible(t.visible);
         const ControlState& l = d.label1[static_cast<std::size_t>(k)];
         QLabel* label = label1_[static_cast<std::size_t>(k)];
-        place(label, l.left, l.top, l.width, kLabelHeight);
+        platform::placeTwips(label, l.left, l.top, l.width, kLabelHeight);
         label->setText(toQString(l.text));
         label->setVisible(l.visible);
         // Labels stand behind the text boxes.
         label->lower();
     }
-    place(label2_, d.helpline.left, d.helpline.top, d.helpline.width, d.helpline.height);
+    platform::placeTwips(label2_, d.helpline.left, d.helpline.top, d.helpline.width, d.helpline.height);
     label2_->setText(toQString(d.helpline.text));
     label2_->setVisible(d.helpline.visible);
 
-    place(command1_, d.command1.left, d.command1.top, kButtonWidth, kButtonHeight);
-    place(command2_, d.command2.left, d.command2.top, kButtonWidth, kButtonHeight);
-    place(command3_, d.command3.left, d.command3.top, kButtonWidth, kButtonHeight);
+    platform::placeTwips(command1_, d.command1.left, d.command1.top, kButtonWidth, kButtonHeight);
+    platform::placeTwips(command2_, d.command2.left, d.command2.top, kButtonWidth, kButtonHeight);
+    platform::placeTwips(command3_, d.command3.left, d.command3.top, kButtonWidth, kButtonHeight);
     const double secondRow = d.command1.top + kSecondRowGap;
     const double width4 = platform::pixelsToTwips(command4_->sizeHint().width());
-    place(command4_, 120, secondRow, width4, kSecondRowHeight);
+    platform::placeTwips(command4_, 120, secondRow, width4, kSecondRowHeight);
     command5_->setText(toQString(d.command5.text));
     const double width5 = std::max(kButtonWidth, platform::pixelsToTwips(command5_->sizeHint().width()));
-    place(command5_, 120 + width4 + 120, secondRow, width5, kSecondRowHeight);
+    platform::placeTwips(command5_, 120 + width4 + 120, secondRow, width5, kSecondRowHeight);
     command5_->setVisible(d.command5.visible);
 
-    place(text2_, d.text2.left, d.text2.top + kFrameAllowance, d.text2.width, kConverterHeight);
+    platform::placeTwips(text2_, d.text2.left, d.text2.top + kFrameAllowance, d.text2.width, kConverterHeight);
     setTextIfChanged(text2_, d.text2.text);
     text2_->setVisible(d.text2.visible);
     // The list is as wide as its longest entry needs in our font, the result
     // label standing as far to the right of it as the layout has it.
     const double listWidth = std::max(d.list1.width, listWidthNeeded());
     const double shift = listWidth - d.list1.width;
-    place(list1_, d.list1.left, d.list1.top + kFrameAllowance, listWidth, d.list1.height);
+    platform::placeTwips(list1_, d.list1.left, d.list1.top + kFrameAllowance, listWidth, d.list1.height);
     list1_->setVisible(d.list1.visible);
-    place(label3_, d.label3.left + shift, d.label3.top + kFrameAllowance, d.label3.width, kConverterHeight);
+    platform::placeTwips(label3_, d.label3.left + shift, d.label3.top + kFrameAllowance, d.label3.width, kConverterHeight);
     label3_->setText(toQString(d.label3.text));
     label3_->setVisible(d.label3.visible);
 
