@@ -1,5 +1,6 @@
 #include "headless.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -60,6 +61,23 @@ void RecordingPrinter::setOrientation(Orientation o) {
 void RecordingPrinter::setFontName(const std::string& name) {
     step();
     fontName_ = name;
+    spacing_ = 0;
+}
+
+std::string RecordingPrinter::familyFor(const std::string& name) const {
+    if (families.empty() || std::find(families.begin(), families.end(), name) != families.end()) return name;
+    return standInFamily;
+}
+
+std::vector<double> RecordingPrinter::fontSizes() const {
+    if (!availableSizes.empty()) {
+        std::vector<double> sizes = availableSizes;
+        std::sort(sizes.begin(), sizes.end());
+        return sizes;
+    }
+    std::vector<double> sizes;
+    for (int s = 1; s <= 72; ++s) sizes.push_back(s);
+    return sizes;
 }
 
 void RecordingPrinter::setFontSize(double points) {
@@ -72,6 +90,7 @@ void RecordingPrinter::setFontSize(double points) {
             if (std::fabs(s - points) < std::fabs(best - points)) best = s;
     }
     fontSize_ = best;
+    spacing_ = 0;
 }
 
 void RecordingPrinter::setFontBold(bool bold) {
@@ -93,7 +112,7 @@ void RecordingPrinter::printLine(const std::string& text) {
         p = &page();
     }
     p->lines.push_back(text);
-    p->drawing.push_back("line of text at " + num(x_) + "," + num(y_) + " in " + fontName_ + " " + num(fontSize_) +
+    p->drawing.push_back("line of text at " + num(x_) + "," + num(y_) + " in " + fontName() + " " + num(fontSize_) +
                          (bold_ ? " bold" : "") + ": " + text);
     x_ = 0;
     y_ += lineHeight();
@@ -101,7 +120,7 @@ void RecordingPrinter::printLine(const std::string& text) {
 
 void RecordingPrinter::text(double x, double y, const std::string& text) {
     step();
-    log("text at " + num(x) + "," + num(y) + " in " + fontName_ + " " + num(fontSize_) + (bold_ ? " bold" : "") +
+    log("text at " + num(x) + "," + num(y) + " in " + fontName() + " " + num(fontSize_) + (bold_ ? " bold" : "") +
         ": " + text);
 }
 

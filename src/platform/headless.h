@@ -1,6 +1,7 @@
 // Headless platform: for the batch modes and for tests. Message boxes and
 // file dialogs take their answers from a script and record every request;
-// help requests are recorded; the event pump calls an optional hook.
+// help requests are recorded; the event pump calls an optional hook; the
+// random numbers come from a fixed seed.
 #pragma once
 
 #include "platform.h"
@@ -56,8 +57,8 @@ public:
 
 // A printer that keeps what it is given: every document with its pages, the
 // lines written on each and a log of every operation. Its measures are those
-// of a fixed-pitch font (a character 0.6 em wide, a line 1.2 em high) on a
-// Letter sheet with half-inch margins. For tests of printing errors it can be
+// of a fixed-pitch font (a character 0.6 em wide and 1 em high, a line 1.2 em
+// high) on a Letter sheet with half-inch margins. For tests of printing errors it can be
 // told to fail at a chosen operation.
 struct RecordedPage {
     Orientation orientation = Orientation::Portrait;
@@ -77,6 +78,10 @@ public:
     // The font sizes the printer has; a size asked for becomes the nearest of
     // them. Empty: every size.
     std::vector<double> availableSizes;
+    // The font families the printer has; it prints any other in
+    // standInFamily. Empty: every family.
+    std::vector<std::string> families;
+    std::string standInFamily = "DejaVu Sans Mono";
     // The number of the operation (counted from 0 over every call) that
     // throws PrinterError; negative: none fails.
     long failAt = -1;
@@ -85,10 +90,14 @@ public:
     void setOrientation(Orientation o) override;
     Orientation orientation() const override { return orientation_; }
     void setFontName(const std::string& name) override;
-    std::string fontName() const override { return fontName_; }
+    std::string fontName() const override { return familyFor(fontName_); }
     void setFontSize(double points) override;
     double fontSize() const override { return fontSize_; }
     void setFontBold(bool bold) override;
+    std::string familyFor(const std::string& name) const override;
+    // availableSizes, or with every size the whole sizes from 1 to 72.
+    std::vector<double> fontSizes() const override;
+    void setLineSpacing(double twips) override { spacing_ = twips; }
     void setPosition(double x, double y) override;
     double currentX() const override { return x_; }
     double currentY() const override { return y_; }
@@ -97,7 +106,8 @@ public:
     void line(double x1, double y1, double x2, double y2) override;
     void circle(double x, double y, double radius, double aspect = 1.0) override;
     double textWidth(const std::string& text) const override;
-    double lineHeight() const override { return fontSize_ * 24.0; }
+    double lineHeight() const override { return spacing_ > 0 ? spacing_ : fontSize_ * 24.0; }
+    double textHeight() const override { return fontSize_ * 20.0; }
     double pageWidth() const override { return 7.5 * 1440.0; }
     double pageHeight() const override { return 10.0 * 1440.0; }
     void newPage() override;
@@ -117,6 +127,7 @@ private:
     Orientation orientation_ = Orientation::Portrait;
     std::string fontName_ = "Courier New";
     double fontSize_ = 12;
+    double spacing_ = 0; // 0: the font's own line spacing
     bool bold_ = false;
     double x_ = 0, y_ = 0;
 };
@@ -129,7 +140,9 @@ public:
     HookEventPump events;
     RecordingHelpViewer help;
     RecordingPrinter printer; // handed separately to what prints
-    Platform platform() { return Platform{messages, files, events, help}; }
+    // A fixed seed: seeding "from the clock" starts the same sequence again.
+    Random random = Random::withFixedSeed(Random::startSeed);
+    Platform platform() { return Platform{messages, files, events, help, random}; }
 };
 
 } // namespace tarven::platform

@@ -11,6 +11,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tarven::platform {
 
@@ -35,12 +36,25 @@ public:
     virtual Orientation orientation() const = 0;
 
     // Font of the text written from now on. The read-back values are what the
-    // printer holds, which may be the nearest it has to what was asked.
+    // printer holds, which may be the nearest it has to what was asked: a
+    // family the printer does not have reads back as the family it prints in
+    // instead (familyFor). A new name or size brings back the font's own line
+    // spacing.
     virtual void setFontName(const std::string& name) = 0;
     virtual std::string fontName() const = 0;
     virtual void setFontSize(double points) = 0;
     virtual double fontSize() const = 0;
     virtual void setFontBold(bool bold) = 0;
+    // The family the printer prints in when `name` is asked for: the family
+    // itself when the printer has it, else a fixed-pitch family it has.
+    virtual std::string familyFor(const std::string& name) const = 0;
+    // The sizes the printer offers for the current family, in points,
+    // ascending.
+    virtual std::vector<double> fontSizes() const = 0;
+    // The distance from one line of printLine to the next: 0 gives the font's
+    // own (lineHeight of the font), any other value that distance in twips.
+    // Lines closer than textHeight overlap.
+    virtual void setLineSpacing(double twips) = 0;
 
     // The position where printLine writes next.
     virtual void setPosition(double x, double y) = 0;
@@ -60,8 +74,12 @@ public:
     virtual void circle(double x, double y, double radius, double aspect = 1.0) = 0;
 
     // Measures in the current font, and the printable area, in twips.
+    // lineHeight is the distance printLine moves down: the font's own line
+    // spacing, or the one setLineSpacing set; textHeight is the height of the
+    // font's characters (ascent and descent, without the gap between lines).
     virtual double textWidth(const std::string& text) const = 0;
     virtual double lineHeight() const = 0;
+    virtual double textHeight() const = 0;
     virtual double pageWidth() const = 0;
     virtual double pageHeight() const = 0;
 

@@ -57,6 +57,13 @@ enum Solvent : int {
     kOilReference = -8,
 };
 
+// Whether the component identifier -record names compound database record
+// `record`: not for records 1 to 6 and 8, whose identifiers are the built-in
+// solvents and the oil reference, nor beyond what a 16-bit identifier holds.
+constexpr bool namesDatabaseRecord(long record) {
+    return record > -kSolventOrganicCarbon && record != -kOilReference && record <= 32768;
+}
+
 // One mixture component.
 struct mixcomprec {
     std::string name = std::string(kComponentNameWidth, ' '); // 40 characters

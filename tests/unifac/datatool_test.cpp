@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -119,7 +120,7 @@ TEST_F(UnifacGenerator, FragmentValuesLandInTheirRecordsAndFieldsAndAreReadBack)
     EXPECT_EQ(t->fragdata[2].fragparams[99], -4.25f);
     EXPECT_EQ(t->fragdata2[105].pkarow[100], 3.0f);
     EXPECT_EQ(t->fragdata[17].biorate, 0.5f);
-    EXPECT_EQ(t->fragdata[17].HMgroup, 0.0f);
+    EXPECT_EQ(t->fragdata[17].HMgroup2, 0.0f);
     // A composed fragment: AC + CH3CO gives the aryl ketone.
     EXPECT_EQ(t->fragdata[90].rr, static_cast<float>(0.3652 + 1.6724));
     EXPECT_EQ(t->fragdata[90].qq, static_cast<float>(0.12 + 1.488));
@@ -173,4 +174,46 @@ TEST_F(CompoundGenerator, GroupListNumbersOutOfRangeStopTheRun) {
         EXPECT_NE(err.find("is not group:count"), std::string::npos) << err;
         EXPECT_FALSE(std::filesystem::exists(out.file("master.ch7")));
     }
+}
+
+// A mixture names database record n by the identifier -n, and -1 to -6 and -8
+// are the built-in solvents and the reference oil: a compound placed at one of
+// those records stops the run, naming the file and line. Record 7 and a blank
+// or template row at a reserved record are accepted.
+TEST_F(CompoundGenerator, ACompoundAtARecordOfAReservedIdentifierStopsTheRun) {
+    // The line number of the first line of `file` that starts with `start`.
+    auto lineOf = [&](const std::string& file, const std::string& start) {
+        const std::string text = readFile(src.file(file));
+        const std::size_t at = text.find("\n" + start);
+        return 2 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    };
+    auto masterRowAt = [&](const std::string& record) {
+        const std::string text = readFile(src.file("compounds_master.tsv"));
+        const std::size_t at = text.find("\n547\t") + 1;
+        return record + text.substr(at + 3, text.find('\n', at) - at - 3); // acetaldehyde moved
+    };
+    const struct { const char* file; const char* start; std::string line; const char* expect; } cases[] = {
+        {"compounds_master.tsv", "547\t", masterRowAt("4"), "identifier -4 of a mixture names a built-in solvent"},
+        {"compounds_master.tsv", "547\t", masterRowAt("1"), "identifier -1 of a mixture names a built-in solvent"},
+        {"compounds_master.tsv", "547\t", masterRowAt("6"), "record 6 cannot hold a compound"},
+        {"compounds_fixed.tsv", "8\t", "8\tblank record\tno\tsome compound\t50-00-0\t\t\t\t\t",
+         "identifier -8 of a mixture names the reference oil"},
+        {"compounds_fixed.tsv", "2\t", "2\tnew-compound template\tno\tnew compound template\t\t\t\t17:1\t\t",
+         "record 2 cannot hold a compound"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        SetUp();
+        const long line = lineOf(c.file, c.start);
+        edit(c.file, c.start, c.line);
+        const std::string err = errorOf([&] { generateCompoundFiles(ctx); });
+        EXPECT_NE(err.find(std::string(c.file) + ":" + std::to_string(line) + ":"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(out.file("master.ch7")));
+    }
+
+    // Identifier -7 names record 7.
+    SetUp();
+    edit("compounds_master.tsv", "547\t", masterRowAt("7"));
+    EXPECT_EQ(errorOf([&] { generateCompoundFiles(ctx); }), "no error");
 }

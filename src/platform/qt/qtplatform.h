@@ -72,7 +72,8 @@ public:
     QtEventPump events;
     QtHelpViewer help;
     QtPrinter printer{&files}; // handed separately to what prints
-    Platform platform() { return Platform{messages, files, events, help}; }
+    Random random;             // seeded from the clock where asked
+    Platform platform() { return Platform{messages, files, events, help, random}; }
 };
 
 } // namespace tarven::platform

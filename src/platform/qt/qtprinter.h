@@ -16,11 +16,22 @@
 #include <QString>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QPainter;
 class QPrinter;
 
 namespace tarven::platform {
+
+// The fixed-pitch family that scripts/install-deps installs.
+inline constexpr const char* kStandInFamily = "DejaVu Sans Mono";
+
+// The family text is drawn in when `family` is asked for: the family itself
+// when it is installed (any case), else DejaVu Sans Mono, else the system's
+// fixed-pitch font. Never the substitute fontconfig would pick, whose measures
+// depend on what else the machine has. Needs a QGuiApplication.
+QString installedFamily(const QString& family);
 
 class QtPrinter : public Printer {
 public:
@@ -33,7 +44,7 @@ public:
 
     // Later documents go to this PDF file (a file system path); an empty
     // name returns them to the system printer.
-    void setPdfFile(const std::string& path) { pdfFile_ = path; }
+    void setPdfFile(const std::string& path);
     const std::string& pdfFile() const { return pdfFile_; }
 
     void setOrientation(Orientation o) override;
@@ -43,6 +54,9 @@ public:
     void setFontSize(double points) override;
     double fontSize() const override;
     void setFontBold(bool bold) override;
+    std::string familyFor(const std::string& name) const override;
+    std::vector<double> fontSizes() const override;
+    void setLineSpacing(double twips) override { spacing_ = twips; }
     void setPosition(double x, double y) override;
     double currentX() const override { return x_; }
     double currentY() const override { return y_; }
@@ -52,6 +66,7 @@ public:
     void circle(double x, double y, double radius, double aspect = 1.0) override;
     double textWidth(const std::string& text) const override;
     double lineHeight() const override;
+    double textHeight() const override;
     double pageWidth() const override;
     double pageHeight() const override;
     void newPage() override;
@@ -65,28 +80,33 @@ private:
     QPainter& painter(); // the painter of the page taking output, begun as needed
     void begin();
     void applyFont();
-    QFont font() const;      // the font asked for, built when needed
+    QFont font() const;      // the font printed in, built when needed
     double toDevice() const; // device pixels per twip
-    // The font's measures on the device that takes the output (the screen
-    // before a document starts), and the twips one of their units spans.
+    // The printer of the document under way, or before one starts a printer
+    // set up as its will be, on which fonts and the page are measured.
+    QPrinter& measuringDevice() const;
+    // The font's measures on the measuring device, and the twips one of their
+    // units spans.
     struct Metrics {
         QFontMetricsF font;
         double twipsPerUnit;
     };
     Metrics metrics() const;
-    // The printable area in points, of the document under way or else of
-    // the default page in the orientation asked for.
+    // The printable area of the measuring device, in points.
     QRectF printableArea() const;
 
     FileDialogs* files_;
     std::string pdfFile_;
     std::unique_ptr<QPrinter> printer_;
+    mutable std::unique_ptr<QPrinter> probe_; // the measuring device before a document starts
     std::unique_ptr<QPainter> painter_;
     Orientation orientation_ = Orientation::Portrait;
     // Kept as plain values, so that a printer may be made before the
     // application object exists.
     std::string fontName_ = "Courier New";
+    mutable QString family_; // the family fontName_ prints in, found when first needed
     double fontSize_ = 12;
+    double spacing_ = 0; // 0: the font's own line spacing
     bool bold_ = false;
     bool pagePending_ = false; // newPage was asked; the page starts at the next output
     int pages_ = 0;
