@@ -363,6 +363,9 @@ TEST_F(PropertyWindow, LivestockRowsAddTheirCodeLists) {
 TEST_F(PropertyWindow, ContainerCodesSetTheVolumeAndTheOptions) {
     build(11, 41, 11, paramlist({}));
     type(4, "55");
+    type(3, "3");
+    EXPECT_EQ(label(4)->text(), QStringLiteral(" marine ship volume (m3)"));
+    EXPECT_GE(label(4)->width(), label(4)->fontMetrics().horizontalAdvance(label(4)->text())) << "shown whole";
     type(3, "2.7");
     EXPECT_EQ(label(4)->text(), QStringLiteral(" rail volume (m3)"));
     EXPECT_EQ(row(4)->text(), QStringLiteral("114"));
@@ -376,7 +379,8 @@ TEST_F(PropertyWindow, ContainerCodesSetTheVolumeAndTheOptions) {
     type(10, "1");
     EXPECT_EQ(row(9)->text(), QStringLiteral("0"));
     EXPECT_EQ(row(11)->text(), QStringLiteral("0"));
-    EXPECT_EQ(label(10)->width(), label(7)->width());
+    EXPECT_EQ(window->dialog().label1[10].width, window->dialog().label1[7].width);
+    EXPECT_GE(label(10)->width(), label(10)->fontMetrics().horizontalAdvance(label(10)->text())) << "shown whole";
     // Code 5 leaves row 4 alone and marks the options not applicable.
     type(4, "55");
     type(3, "5");
@@ -392,6 +396,7 @@ TEST_F(PropertyWindow, ContainerCodesSetTheVolumeAndTheOptions) {
     EXPECT_EQ(label(4)->text(), QStringLiteral(" drum volume (m3)"));
     EXPECT_EQ(row(4)->text(), QStringLiteral("0.208"));
     EXPECT_EQ(label(9)->text(), QStringLiteral(" not applicable"));
+    grab("frmproperty-container");
 }
 
 TEST_F(PropertyWindow, OkHandsEveryRowAndTheRowCountToTheStore) {

@@ -203,8 +203,11 @@ void FrmProperty::show_() {
         box->setVisible(t.visible);
         const ControlState& l = d.label1[static_cast<std::size_t>(k)];
         QLabel* label = label1_[static_cast<std::size_t>(k)];
-        platform::placeTwips(label, l.left, l.top, l.width, kLabelHeight);
         label->setText(toQString(l.text));
+        // A caption set by a row rule may be longer than the label's place:
+        // the label grows to show it whole.
+        const double textWidth = platform::pixelsToTwips(label->fontMetrics().horizontalAdvance(label->text()) + 1);
+        platform::placeTwips(label, l.left, l.top, std::max(l.width, textWidth), kLabelHeight);
         label->setVisible(l.visible);
         // Labels stand behind the text boxes.
         label->lower();
