@@ -7,6 +7,6 @@
 
 namespace tarven {
 
-inline auto& parmlist(Session& s) { return s.parmlist; }
+inline auto& parmlist(Session& s) { return s.calc.parmlist; }
 
 } // namespace tarven

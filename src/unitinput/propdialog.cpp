@@ -99,7 +99,7 @@ void PropertyDialog::place(const Placement& p) {
 void PropertyDialog::buildsheet(std::span<const std::string> lines, int count, SheetValues& values) {
     PropertyDialogState& st = state();
     const Project& project = session_.project;
-    SheetFill fill{st.propmode, &project.workunit, &project.sysdesc, session_.databases.datafolder,
+    SheetFill fill{st.propmode, &session_.calc.workunit, &project.sysdesc, session_.databases.datafolder,
                    session_.databases.workfolder, &st.calcvalues};
     sheet = plansheet(lines, count, values, fill, st.proppurpose, rules_);
 

@@ -28,7 +28,7 @@ protected:
         session.databases.workfolder = dir.folder("work");
     }
     const NotePage& page(int i) { return session.helpnotes.notepages[static_cast<std::size_t>(i)]; }
-    double& pathMode() { return session.parmlist[notePathElement]; }
+    double& pathMode() { return session.calc.parmlist[notePathElement]; }
 
     tarven::testing::TempDir dir;
     platform::HeadlessPlatform headless;

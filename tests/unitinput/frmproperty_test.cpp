@@ -92,7 +92,7 @@ protected:
         ctx.showReport = [this] {
             ++reportsShown;
             FrmDisplay::showReport(report, FrmDisplay::Context{session.report, session.platform, headless.printer,
-                                                                printSettings, session.parmlist[885],
+                                                                printSettings, session.calc.parmlist[885],
                                                                 session.databases.datafolder, session.databases.workfolder});
         };
         return FrmProperty::load(window, ctx);
@@ -190,7 +190,7 @@ TEST_F(PropertyWindow, ShowsTheSheetAsAToolWindowWithTheFirstRowInFocus) {
 }
 
 TEST_F(PropertyWindow, NothingOverlapsAndEverythingFitsInTheWindow) {
-    session.parmlist[885] = 4;
+    session.calc.parmlist[885] = 4;
     // Captions as long as the shipped ones (up to 39 characters).
     const char* captions[] = {"friction factor of vents and headspaces", "oil partition (0 Kow,1 solub.,2 UNIFAC)",
                               "design ventilation of manholes, ft/min"};
@@ -288,7 +288,7 @@ TEST_F(PropertyWindow, UpAndDownStopAtTheEnds) {
 }
 
 TEST_F(PropertyWindow, HelpLineShowsTheRecordsTextDefaultAndRange) {
-    session.parmlist[885] = 4; // the unit's help
+    session.calc.parmlist[885] = 4; // the unit's help
     build(4, 20, 11, paramlist({0, 5, 7, 0}));
     focus(2);
     EXPECT_EQ(helpline()->text().toStdString(), kHelpOfRecord5);
@@ -305,7 +305,7 @@ TEST_F(PropertyWindow, HelpLineShowsTheRecordsTextDefaultAndRange) {
     // A record whose second text names a help context: "Special Help" opens it.
     focus(3);
     EXPECT_EQ(help->text(), QStringLiteral("Special Help"));
-    EXPECT_DOUBLE_EQ(session.parmlist[886], 123);
+    EXPECT_DOUBLE_EQ(session.calc.parmlist[886], 123);
     click("Command5");
     EXPECT_EQ(headless.help.requests.back().context, 123);
     EXPECT_EQ(session.helpcontext, 123);
@@ -349,7 +349,7 @@ TEST_F(PropertyWindow, SecondGeneralDefaultsSheetTakesHelpFromTheTenthEntry) {
     focus(1);
     EXPECT_EQ(helpline()->text().toStdString(), kHelpOfRecord5);
     focus(2);
-    EXPECT_DOUBLE_EQ(session.parmlist[886], 123);
+    EXPECT_DOUBLE_EQ(session.calc.parmlist[886], 123);
 }
 
 TEST_F(PropertyWindow, LivestockRowsAddTheirCodeLists) {
@@ -400,7 +400,7 @@ TEST_F(PropertyWindow, ContainerCodesSetTheVolumeAndTheOptions) {
 }
 
 TEST_F(PropertyWindow, OkHandsEveryRowAndTheRowCountToTheStore) {
-    session.parmlist[885] = 4;
+    session.calc.parmlist[885] = 4;
     session.propdialog.editscope = 1;
     build(20, 13, 13, paramlist({5}));
     for (int k = 1; k <= 20; ++k) type(k, QString::number(k * 10));
@@ -412,7 +412,7 @@ TEST_F(PropertyWindow, OkHandsEveryRowAndTheRowCountToTheStore) {
     EXPECT_EQ(session.propdialog.editscope, 0);
     EXPECT_EQ(session.propdialog.proppurpose, 0);
     EXPECT_EQ(session.propdialog.propmode, 0);
-    EXPECT_DOUBLE_EQ(session.parmlist[885], 0);
+    EXPECT_DOUBLE_EQ(session.calc.parmlist[885], 0);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(popupHides, 1);
 }
@@ -429,7 +429,7 @@ TEST_F(PropertyWindow, OkOfAShortSheetEmptiesTheTextsOfRowsItDoesNotHave) {
 }
 
 TEST_F(PropertyWindow, CancelStoresNothingAndLeavesNoScope) {
-    session.parmlist[885] = 4;
+    session.calc.parmlist[885] = 4;
     session.propdialog.editscope = 3;
     build(3, 20, 11, paramlist({0, 5, 7}));
     focus(3);
@@ -438,8 +438,8 @@ TEST_F(PropertyWindow, CancelStoresNothingAndLeavesNoScope) {
     EXPECT_EQ(session.propdialog.editscope, 0);
     EXPECT_EQ(session.propdialog.proppurpose, 0);
     EXPECT_EQ(session.propdialog.propmode, 11) << "the mode keeps its value";
-    EXPECT_DOUBLE_EQ(session.parmlist[885], 0);
-    EXPECT_DOUBLE_EQ(session.parmlist[886], 0);
+    EXPECT_DOUBLE_EQ(session.calc.parmlist[885], 0);
+    EXPECT_DOUBLE_EQ(session.calc.parmlist[886], 0);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(popupHides, 1);
 }
