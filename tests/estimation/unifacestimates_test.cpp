@@ -321,11 +321,14 @@ TEST_F(UnifacEstimates, HlcheckAndUnifacgeneral) {
     hlcheck(ctx, cur.number, yx, 0.125);
     EXPECT_DOUBLE_EQ(yx, mix->mixgamma[2] * 0.125);
 
-    // Two components listed with octanol third: the engine runs two.
+    // Two components listed with octanol third: the engine runs two, so it
+    // writes no coefficient for the third.
     double pp = 0, gamma = 0;
+    mix->mixgamma[3] = 123;
     unifacgeneral(ctx, cur.number, -1, -2, 0.001, 0.999, 0, 25, pp, gamma);
     EXPECT_EQ(mix->mixcomponents[3], -2);
     EXPECT_EQ(mix->mixcomponents[0], 3);
+    EXPECT_EQ(mix->mixgamma[3], 123);
     const double x1 = (0.001 / 78.11) / (0.001 / 78.11 + 0.999 / 18.015);
     EXPECT_NEAR(mix->mixfractions[1], x1, 1e-9);
     EXPECT_GT(gamma, 1000);
