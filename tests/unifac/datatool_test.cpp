@@ -144,7 +144,8 @@ TEST_F(UnifacGenerator, BadSourceRowsStopTheRunNamingFileAndLine) {
         {"fragment_values.tsv", "79\t", "106\taqrow\t17\t0\tx", "group"},
         {"fragment_values.tsv", "79\t", "79\tbpa\t\t1\tx\n79\tfrag2consts\t1\t2\tx", "given twice"},
         // A second value for a shipped one (group 1's oxygen atoms).
-        {"fragment_values.tsv", "79\t", "79\taqrow\t17\t0\tx\n1\tfrag2consts\t8\t2\tx", "group 1 frag2consts given twice"},
+        {"fragment_values.tsv", "79\taqrow\t17", "79\taqrow\t17\t0\tx\n1\tfrag2consts\t8\t2\tx",
+         "group 1 frag2consts given twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
