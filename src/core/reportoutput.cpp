@@ -184,14 +184,7 @@ std::vector<std::vector<std::string>> layoutSheets(const Report& report, const s
 
 bool printReport(const Report& report, platform::Printer& printer, platform::MessageBoxes& messages,
                  const ReportPrintSettings& settings, const PrintRequest& request, long& headings) {
-    auto abandon = [&] {
-        try {
-            printer.killDoc();
-        } catch (const std::exception&) {
-            // The document is given up either way.
-        }
-    };
-    try {
+    return platform::printJob(printer, messages, [&] {
         printer.setOrientation(request.orientation);
         printer.setFontName(settings.reportfont);
         printer.setFontSize(settings.reportfontsize);
@@ -201,16 +194,7 @@ bool printReport(const Report& report, platform::Printer& printer, platform::Mes
             for (const auto& line : sheets[s]) printer.printLine(line);
         }
         printer.endDoc();
-        return true;
-    } catch (const platform::PrintCancelled&) {
-        abandon();
-        return false;
-    } catch (const std::exception&) {
-        abandon();
-        messages.show(platform::MessageRequest{"printer error", "TARVEN", platform::Buttons::Ok,
-                                               platform::Answer::Ok, platform::Icon::None});
-        return false;
-    }
+    });
 }
 
 std::string reportFileText(const Report& report, ReportFileKind kind) {

@@ -1,10 +1,13 @@
 // The services a window system gives the program: message boxes, file
-// dialogs, a turn for the interface during long work and the help viewer.
+// dialogs, a turn for the interface during long work, the help viewer and
+// the random-number generator.
 // Logic reaches the user only through these interfaces; the real program
 // plugs in the Qt implementations (qt/qtplatform.h), batch modes and tests the
 // headless ones (headless.h). Texts cross this layer in the system's
 // single-byte code page.
 #pragma once
+
+#include "random.h"
 
 #include <optional>
 #include <string>
@@ -84,6 +87,7 @@ struct Platform {
     FileDialogs& files;
     EventPump& events;
     HelpViewer& help;
+    Random& random;
 };
 
 } // namespace tarven::platform

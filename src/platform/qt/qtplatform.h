@@ -64,8 +64,9 @@ public:
     QtFileDialogs files;
     QtEventPump events;
     QtHelpViewer help;
+    Random random;
     QtPrinter printer{&files}; // handed separately to what prints
-    Platform platform() { return Platform{messages, files, events, help}; }
+    Platform platform() { return Platform{messages, files, events, help, random}; }
 };
 
 } // namespace tarven::platform
