@@ -34,12 +34,19 @@ struct MainWindowState {
     std::int16_t currentsheet = 1;
     std::int16_t displaymode = 0;
     std::int16_t drawmode = 0;
+    // Display settings: "small unit icons" halves iconscale; "Show unit
+    // numbers", "Show line flow direction", "Show emissions image", "show
+    // waste loading" and "Larger font unit display text".
     double iconscale = 1;
-    std::int16_t showunitnumbers = 0;
+    std::int16_t shownumbers = 0;
     std::int16_t showarrows = 1;
-    std::int16_t showemissions = 0;
+    std::int16_t emissionimage = 0;
     std::int16_t showwasteload = 0;
-    std::int16_t largerfont = 0;
+    std::int16_t largefont = 0;
+    // The drawing goes to the printer while this is exactly 1.0.
+    float toprinter = 0;
+    // The unit the run drawing handled last; its labels go with every icon.
+    std::int16_t drawnunit = 0;
     std::uint8_t batchmode = 0;    // 1 while the "L$" and "A$" modes run: reports show no window
     std::uint8_t autonamemode = 0; // 1 while the "auto[" mode runs
     // The unit-type list (List1): names of types 1 to 49 and 51 to 56.

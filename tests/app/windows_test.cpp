@@ -22,8 +22,6 @@
 
 namespace tarven::app {
 
-using platform::pixelsToTwips;
-using platform::twipsToPixels;
 namespace {
 
 QApplication& application() { return tarven::testing::testApplication(); }
@@ -112,32 +110,32 @@ TEST_F(MainWindowTest, LoadShowsTheStartScreenWithEveryUnitType) {
         return n;
     };
     const int W = shot.width(), H = shot.height();
-    const int captionTop = H - twipsToPixels(3500);
+    const int captionTop = H - window->scale().px(3500);
     EXPECT_GT(inked(W / 8, captionTop, W - 1, captionTop + 30), 50) << "version caption";
-    EXPECT_GT(inked(W / 8, H - twipsToPixels(3000), W - 1, H - twipsToPixels(3000) + 30), 50) << "first line";
+    EXPECT_GT(inked(W / 8, H - window->scale().px(3000), W - 1, H - window->scale().px(3000) + 30), 50) << "first line";
     EXPECT_EQ(inked(0, 0, W / 2, captionTop - 10), 0) << "above the caption";
 }
 
 TEST_F(MainWindowTest, LaysOutTheControlsInTwips) {
     window->load();
     const auto* canvas = child<QWidget>("Picture1");
-    EXPECT_EQ(canvas->width(), twipsToPixels(8775));
-    EXPECT_EQ(canvas->height(), twipsToPixels(5895));
+    EXPECT_EQ(canvas->width(), window->scale().px(8775));
+    EXPECT_EQ(canvas->height(), window->scale().px(5895));
     const double cw = 8775, ch = 5895;
-    EXPECT_EQ(child<QWidget>("Command5")->x(), twipsToPixels(cw + 30));
-    EXPECT_EQ(child<QWidget>("List1")->x(), twipsToPixels(cw + 30 - 3000));
-    EXPECT_EQ(child<QWidget>("Shape1")->x(), twipsToPixels(cw) - child<QWidget>("Shape1")->width());
-    EXPECT_EQ(child<QWidget>("Label10")->x(), twipsToPixels(cw - 1000));
-    EXPECT_EQ(indexed<QPushButton>("Command8", 2)->x(), twipsToPixels(cw - 4000));
-    EXPECT_EQ(indexed<QPushButton>("Command8", 3)->x(), twipsToPixels(cw - 2775));
-    EXPECT_EQ(indexed<QPushButton>("Command8", 0)->y(), twipsToPixels(ch + 125));
-    EXPECT_EQ(child<QWidget>("Text10")->y(), twipsToPixels(ch + 125));
+    EXPECT_EQ(child<QWidget>("Command5")->x(), window->scale().px(cw + 30));
+    EXPECT_EQ(child<QWidget>("List1")->x(), window->scale().px(cw + 30 - 3000));
+    EXPECT_EQ(child<QWidget>("Shape1")->x(), window->scale().px(cw) - child<QWidget>("Shape1")->width());
+    EXPECT_EQ(child<QWidget>("Label10")->x(), window->scale().px(cw - 1000));
+    EXPECT_EQ(indexed<QPushButton>("Command8", 2)->x(), window->scale().px(cw - 4000));
+    EXPECT_EQ(indexed<QPushButton>("Command8", 3)->x(), window->scale().px(cw - 2775));
+    EXPECT_EQ(indexed<QPushButton>("Command8", 0)->y(), window->scale().px(ch + 125));
+    EXPECT_EQ(child<QWidget>("Text10")->y(), window->scale().px(ch + 125));
     // The load handler puts the sheet tabs 255 twips above the canvas bottom,
     // the resize handler 300.
-    EXPECT_EQ(indexed<QLabel>("Label6", 6)->y(), twipsToPixels(ch - 255));
-    EXPECT_EQ(child<QWidget>("Label8")->y(), twipsToPixels(ch - 500));
+    EXPECT_EQ(indexed<QLabel>("Label6", 6)->y(), window->scale().px(ch - 255));
+    EXPECT_EQ(child<QWidget>("Label8")->y(), window->scale().px(ch - 500));
     window->layoutControls();
-    EXPECT_EQ(indexed<QLabel>("Label6", 6)->y(), twipsToPixels(ch - 300));
+    EXPECT_EQ(indexed<QLabel>("Label6", 6)->y(), window->scale().px(ch - 300));
     // The controls beside the canvas do not overlap it.
     EXPECT_GE(child<QWidget>("Command1")->x(), canvas->x() + canvas->width());
 
@@ -146,14 +144,14 @@ TEST_F(MainWindowTest, LaysOutTheControlsInTwips) {
     QApplication::processEvents();
     ASSERT_TRUE(window->isMaximized());
     const QSize screen = window->screen()->geometry().size();
-    const double sw = pixelsToTwips(screen.width()), sh = pixelsToTwips(screen.height());
-    EXPECT_EQ(canvas->width(), twipsToPixels(sw - 930));
-    EXPECT_EQ(canvas->height(), twipsToPixels(sh - 2 * 930));
-    EXPECT_EQ(child<QWidget>("Command5")->x(), twipsToPixels(sw - 880));
-    EXPECT_EQ(child<QWidget>("List3")->x(), twipsToPixels(sw - 880 - 3000));
-    EXPECT_EQ(indexed<QPushButton>("Command8", 4)->x(), twipsToPixels(sw - 930 - 1335));
-    EXPECT_EQ(child<QWidget>("Text10")->y(), twipsToPixels(sh - 2 * 930 + 125));
-    EXPECT_EQ(indexed<QLabel>("Label6", 0)->y(), twipsToPixels(sh - 2 * 930 - 300));
+    const double sw = window->scale().twips(screen.width()), sh = window->scale().twips(screen.height());
+    EXPECT_EQ(canvas->width(), window->scale().px(sw - 930));
+    EXPECT_EQ(canvas->height(), window->scale().px(sh - 2 * 930));
+    EXPECT_EQ(child<QWidget>("Command5")->x(), window->scale().px(sw - 880));
+    EXPECT_EQ(child<QWidget>("List3")->x(), window->scale().px(sw - 880 - 3000));
+    EXPECT_EQ(indexed<QPushButton>("Command8", 4)->x(), window->scale().px(sw - 930 - 1335));
+    EXPECT_EQ(child<QWidget>("Text10")->y(), window->scale().px(sh - 2 * 930 + 125));
+    EXPECT_EQ(indexed<QLabel>("Label6", 0)->y(), window->scale().px(sh - 2 * 930 - 300));
 }
 
 TEST_F(MainWindowTest, ClosePromptKeepsTheWindowUnlessTheWorkIsSavedOrDropped) {
@@ -297,6 +295,31 @@ TEST(Notice, AgreeRunsTheStartupAndExitRunsNothing) {
     QTest::keyClick(&notice, Qt::Key_Escape);
     EXPECT_EQ(calls, (std::vector<std::string>{"end"}));
     EXPECT_FALSE(notice.isVisible());
+}
+
+} // namespace
+} // namespace tarven::app
+
+namespace tarven::app {
+namespace {
+
+TEST(MainWindowLayout, TheUnmaximisedWindowFillsMostOfEveryScreenWithoutPassingIt) {
+    struct Screen {
+        double width, height, dpi;
+    } screens[] = {{1280, 1024, 96},  {1920, 1080, 96},  {3840, 2160, 96},
+                   {1280, 1024, 192}, {1920, 1080, 192}, {3840, 2160, 192}};
+    for (const auto& s : screens) {
+        const double k = s.dpi / 1440.0 * frmcolls::layoutScaleFor(s.width, s.height, s.dpi);
+        // The window: its extent in twips and the frame the window system adds.
+        const double w = frmcolls::windowWidthTwips() * k + platform::windowFramePixels;
+        const double h = frmcolls::windowHeightTwips() * k + platform::windowFramePixels;
+        const std::string what = std::to_string(s.width) + "x" + std::to_string(s.height) + " at " + std::to_string(s.dpi);
+        EXPECT_LE(w, s.width) << what;
+        EXPECT_LE(h, s.height) << what;
+        EXPECT_TRUE(w >= 0.8 * s.width || h >= 0.8 * s.height) << what << ": " << w << " x " << h;
+        // At 15 twips to the pixel the window would cover half of the smallest screen.
+        EXPECT_GT(k, 1.0 / 15.0) << what;
+    }
 }
 
 } // namespace

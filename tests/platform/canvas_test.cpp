@@ -1,7 +1,7 @@
 // The drawing surfaces: the recording canvas and printer that tests read,
 // the canvas over a QImage that the drawing sheet shows, one print job's
 // failure handling and the seeded random numbers.
-#include "support/qtapp.h"
+#include "support/imagecanvas.h"
 #include "support/tempdir.h"
 #include "platform/headless.h"
 #include "platform/qt/qtcanvas.h"
@@ -117,23 +117,15 @@ TEST(Random, TheSameSeedGivesTheSameFractions) {
 // A 300 x 300 pixel image at 10 twips per pixel: 3000 x 3000 twips.
 class ImageCanvas : public ::testing::Test {
 protected:
-    void SetUp() override {
-        tarven::testing::testApplication();
-        image = QImage(300, 300, QImage::Format_RGB32);
-        canvas.setImage(&image);
-        canvas.setPixelsPerTwip(0.1);
-        canvas.setExtent(3000, 3000);
-        canvas.clear();
-    }
+    void SetUp() override { surface.start(3000, 3000); }
     bool inked(double xTwips, double yTwips) const {
-        const QRgb px = image.pixel(static_cast<int>(std::lround(xTwips / 10)), static_cast<int>(std::lround(yTwips / 10)));
+        const QRgb px = surface.at(xTwips, yTwips);
         return qRed(px) < 250 || qGreen(px) < 250 || qBlue(px) < 250;
     }
-    QRgb at(double xTwips, double yTwips) const {
-        return image.pixel(static_cast<int>(std::lround(xTwips / 10)), static_cast<int>(std::lround(yTwips / 10)));
-    }
-    QImage image;
-    QtImageCanvas canvas;
+    QRgb at(double xTwips, double yTwips) const { return surface.at(xTwips, yTwips); }
+    tarven::testing::ImageCanvas surface;
+    QImage& image = surface.image;
+    QtImageCanvas& canvas = surface.canvas;
 };
 
 TEST_F(ImageCanvas, LinesBoxesAndColours) {

@@ -5,7 +5,10 @@
 // name and carry their index in the property "index".
 #pragma once
 
+#include "platform/qt/qtcanvas.h"
+#include "platform/qt/twips.h"
 #include "session/session.h"
+#include "sheet/drawing.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -13,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -27,13 +31,23 @@ class QScrollBar;
 namespace tarven::app {
 
 // The drawing canvas: an image that keeps what is drawn on it until it is
-// cleared, shown at the widget's size.
+// cleared, shown at the widget's size, and over it a picture (the start
+// screen) until it is removed. Its surface draws into the image in twips.
 class SheetCanvas : public QWidget {
     Q_OBJECT
 public:
     explicit SheetCanvas(QWidget* parent = nullptr);
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
+    // The picture layer: transparent where it shows the drawing.
+    QImage& picture() { return picture_; }
+    bool pictureShown() const { return pictureShown_; }
+    void showPicture(bool shown);
+    platform::QtImageCanvas& surface() { return surface_; }
+    // The canvas's extent in twips, mapped to pixels by the scale.
+    void setExtent(double widthTwips, double heightTwips, const platform::TwipScale& scale);
+    double widthTwips() const { return surface_.width(); }
+    double heightTwips() const { return surface_.height(); }
     void clear();
 
 protected:
@@ -42,6 +56,9 @@ protected:
 
 private:
     QImage image_;
+    QImage picture_;
+    bool pictureShown_ = false;
+    platform::QtImageCanvas surface_;
 };
 
 class frmcolls : public QMainWindow {
@@ -71,6 +88,19 @@ public:
     bool ended() const { return ended_; }
 
     SheetCanvas* canvas() const { return picture1_; }
+    sheet::SheetDrawing& drawing() { return *drawing_; }
+    // The printer the flowsheet is drawn on while toprinter is 1.0.
+    void setPrinter(platform::Printer* printer) { drawing_->printer = printer; }
+    // Pixels per twip of this window's layout, and the layout scale that
+    // gives it on a screen (available size in pixels, dots per inch).
+    const platform::TwipScale& scale() const { return scale_; }
+    static double layoutScaleFor(double availableWidth, double availableHeight, double dpi);
+    // The window's extent in twips when not maximised: its client area and
+    // an allowance for the menu bar.
+    static double windowWidthTwips();
+    static double windowHeightTwips();
+    // The rectangle a button's caption is wrapped and centred in.
+    static QRect captionRect(const QWidget* button);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,12 +113,20 @@ private:
     void applyMenuStates();
     void drawStartScreen();
     void end();
+    void applyScale();
+    void centreOnScreen();
+    void place(QWidget* w, double left, double top, double width, double height);
+    void moveLeft(QWidget* w, double left);
+    void moveTop(QWidget* w, double top);
 
     Session& session_;
     bool ended_ = false;
     bool endingNow_ = false; // "Return": close without the prompt
 
+    platform::TwipScale scale_;
+    double layoutScale_ = 1;
     SheetCanvas* picture1_ = nullptr;
+    std::unique_ptr<sheet::SheetDrawing> drawing_;
     QListWidget* list1_ = nullptr;
     QListWidget* list2_ = nullptr;
     QListWidget* list3_ = nullptr;
@@ -103,6 +141,7 @@ private:
     QLabel* label10_ = nullptr;
     QLabel* label8_ = nullptr;
     QLabel* label3_ = nullptr;
+    QLabel* label5_ = nullptr;
     QScrollBar* hscroll1_ = nullptr;
     QFrame* shape1_ = nullptr;
     QLineEdit* text10_ = nullptr;

@@ -1,0 +1,105 @@
+// Drawing the flowsheet: the two primitives that send a line or a circle to
+// the sheet's canvas or to the printer, the icon language, the icons of the
+// unit types with their labels, the active-type box and the run of a unit.
+//
+// The icon language: a shape is a text of commands of exactly seven
+// characters; a trailing rest shorter than seven is ignored. The first
+// character is the letter; for "T" the other six are text, for every other
+// letter characters 2 to 4 and 5 to 7 are two numbers (blanks skipped, an
+// optional sign, digits with an optional point, read up to the first
+// character that cannot continue; nothing readable is 0). Both numbers are
+// multiplied by the scale s: the size when it lies strictly between 10 and
+// 1000, else the scale argument, times iconscale. y grows downwards.
+//   M  move: pen := origin + (dx, dy)
+//   L  line from the pen to pen + (dx, dy), which becomes the pen
+//   B  base: origin := (dx, dy) as a point; pen := origin
+//   E  white filled box from the pen to pen + (dx, dy), on the canvas
+//   R  dark green strokes every 5 twips from the pen's x to x + dx, each up
+//      from the pen's y by a random fraction of dy plus 1, on the canvas
+//   T  the six characters at the canvas's current position, on the canvas
+//   C  circle at the pen, radius dx, figure by the kind dy / s (0 to 11)
+// Lines and circles follow toprinter; E, R and T always go to the canvas.
+// Before each command the canvas's fill style becomes transparent, after the
+// last one solid.
+//
+// Printer failures (PrinterError) are not caught here: they end the drawing
+// and reach the print job, which tells the user once (platform::printJob).
+#pragma once
+
+#include "platform/canvas.h"
+#include "platform/printer.h"
+#include "session/session.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tarven::sheet {
+
+// The active-type box in the canvas's top right corner, in twips.
+inline constexpr double activeTypeBoxWidth = 1335;
+inline constexpr double activeTypeBoxHeight = 855;
+
+// What the drawing reads of a unit's calculated results.
+struct DrawnResults {
+    float e = 0;      // the compound emitted to air, g/s
+    float cwaste = 0; // the waste loading shown by the waste-loading circle
+};
+
+// The captions of the active-type box.
+struct ActiveTypeCaptions {
+    std::string label10; // "edit unit " and the highest unit number
+    std::string label5;  // the name of the active type
+};
+
+// The number at the start of a field of a shape command.
+double shapefield(std::string_view field);
+
+class SheetDrawing {
+public:
+    SheetDrawing(Session& session, platform::Canvas& canvas) : session_(session), canvas_(canvas) {}
+
+    // Where the drawing goes while toprinter is 1.0; none: printing fails.
+    platform::Printer* printer = nullptr;
+    // The calculated results of unit n (zero until a calculation gives them).
+    std::function<DrawnResults(int n)> results;
+
+    platform::Canvas& canvas() { return canvas_; }
+
+    // The primitives: to the printer when toprinter is exactly 1.0, else to
+    // the canvas, in the target's fore colour and fill.
+    void linev(double x1, double y1, double x2, double y2);
+    // A whole circle for start = end = aspect = 0; aspect 0 means 1. Which
+    // optional parts the target is given follows its own rules: the printer
+    // draws nothing for an arc from a start angle to 0 without aspect.
+    void circlev(double x, double y, double r, double start, double end, double aspect);
+
+    // The icon interpreter.
+    void DRAW(double size, double scale, double x, double y, std::string_view shape);
+
+    // The icon of a type at (x, y) with its size (0 keeps the row's scale),
+    // then the divert label and the waste number of drawnunit.
+    void drawunit(int type, double x, double y, double size);
+
+    // The white active-type box over its rectangle and the active type's
+    // icon in it; returns the box's captions.
+    ActiveTypeCaptions defaultunit();
+    // The captions alone.
+    ActiveTypeCaptions activeTypeCaptions() const;
+    // The icon point of the active-type box.
+    double activeTypeIconX() const { return canvas_.width() - activeTypeBoxWidth + activeTypeBoxWidth / 2; }
+    double activeTypeIconY() const { return activeTypeBoxHeight / 1.3; }
+
+private:
+    bool toPrinter() const { return session_.window.toprinter == 1.0f; }
+    platform::Printer& thePrinter();
+    // A label of the icon: on the printer at size 8 (the printer's size
+    // restored after), else on the canvas. (x, y) is its top left corner.
+    void label(double x, double y, const std::string& text, double printerSize);
+    DrawnResults resultsOf(int n) const { return results ? results(n) : DrawnResults{}; }
+
+    Session& session_;
+    platform::Canvas& canvas_;
+};
+
+} // namespace tarven::sheet

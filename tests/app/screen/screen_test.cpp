@@ -1,0 +1,133 @@
+// The main window on a 1280 x 1024 screen at 96 dots per inch, as a user
+// would see it: centred, large enough, and every caption whole.
+#include "app/ui/frmcolls.h"
+#include "platform/headless.h"
+#include "session/startup.h"
+#include "support/tempdir.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tarven::app {
+namespace {
+
+// The one application of this program, on an offscreen screen of the size
+// asked for.
+QApplication& screenApplication() {
+    static tarven::testing::TempDir folder;
+    static QApplication* app = [] {
+        const std::string config = folder.path() + "screen.json";
+        QFile f(QString::fromStdString(config));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
+                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(config));
+        static int argc = 1;
+        static char name[] = "tarven_screen_tests";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// The caption of a button or label laid out as the control lays it out; the
+// text that does not fit is named.
+std::string cutCaption(QWidget* w) {
+    const QFontMetrics fm(w->font());
+    QString text;
+    QRect room;
+    int flags = 0;
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        text = b->text();
+        room = frmcolls::captionRect(b);
+        flags = Qt::AlignCenter | Qt::TextWordWrap;
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        text = l->text();
+        room = l->contentsRect();
+        flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+    } else {
+        return {};
+    }
+    if (text.trimmed().isEmpty()) return {};
+    const QRect need = fm.boundingRect(room, flags, text);
+    if (room.contains(need)) return {};
+    return w->objectName().toStdString() + " \"" + text.toStdString() + "\" needs " + std::to_string(need.width()) +
+           " x " + std::to_string(need.height()) + " in " + std::to_string(room.width()) + " x " +
+           std::to_string(room.height());
+}
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screenApplication();
+        const auto failure = startup(session->databases, std::string(TARVEN_BINARY_DIR) + "/bin/", session->curcompound,
+                                     session->platform);
+        ASSERT_FALSE(failure) << failure->message;
+        window = std::make_unique<frmcolls>(*session);
+    }
+    platform::HeadlessPlatform headless;
+    std::unique_ptr<Session> session = std::make_unique<Session>(headless.platform());
+    std::unique_ptr<frmcolls> window;
+};
+
+TEST_F(ScreenTest, TheWindowOpensCentredCoveringMostOfTheScreen) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_EQ(screen->geometry().size(), QSize(1280, 1024));
+    window->load();
+    QApplication::processEvents();
+    const QRect avail = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(avail.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_NEAR(frame.center().x(), avail.center().x(), 2);
+    EXPECT_NEAR(frame.center().y(), avail.center().y(), 2);
+    EXPECT_TRUE(frame.width() >= 0.8 * avail.width() || frame.height() >= 0.8 * avail.height())
+        << frame.width() << "x" << frame.height();
+    window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/main-window-1280.png");
+}
+
+TEST_F(ScreenTest, NoVisibleCaptionIsCut) {
+    window->load();
+    QApplication::processEvents();
+    std::vector<std::string> cut;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        const std::string c = cutCaption(w);
+        if (!c.empty()) cut.push_back(c);
+    }
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+
+    // Every unit type's name fits the active-type caption.
+    auto* label5 = window->findChild<QLabel*>(QStringLiteral("Label5"));
+    ASSERT_TRUE(label5);
+    for (const std::string& name : session->window.unittypes) {
+        label5->setText(QString::fromStdString(name));
+        EXPECT_EQ(cutCaption(label5), "");
+    }
+}
+
+TEST_F(ScreenTest, TheActiveTypeIconStandsInItsBoxAfterLoad) {
+    window->load();
+    auto* label5 = window->findChild<QLabel*>(QStringLiteral("Label5"));
+    ASSERT_TRUE(label5);
+    EXPECT_EQ(label5->text().toStdString(), unittypename(session->window.unittypes, 3));
+    const QWidget* shape1 = window->findChild<QWidget*>(QStringLiteral("Shape1"));
+    ASSERT_TRUE(shape1);
+    const QImage& img = window->canvas()->image();
+    int ink = 0;
+    for (int y = shape1->y() + 2; y < shape1->y() + shape1->height() - 2; ++y)
+        for (int x = shape1->x() + 2; x < shape1->x() + shape1->width() - 2; ++x) ink += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 20);
+}
+
+} // namespace
+} // namespace tarven::app
