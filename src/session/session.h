@@ -45,8 +45,18 @@ struct MainWindowState {
     std::int16_t largefont = 0;
     // The drawing goes to the printer while this is exactly 1.0.
     float toprinter = 0;
-    // The unit the run drawing handled last; its labels go with every icon.
+    // The unit the run drawing handled last (and the unit being dragged); its
+    // labels go with every icon.
     std::int16_t drawnunit = 0;
+    // The sheet editor's state.
+    std::int16_t selectedunit = 0;   // the unit chosen for the pop-up and property editing
+    std::int16_t pickunit = 0;       // the unit the last hit test snapped to; 0 none
+    std::int16_t layingline = 0;     // 1 while a new unit's line is being laid
+    std::int16_t dragstate = 0;      // 0 no drag, 1 a start point (icon), 2 an end point
+    std::int16_t endpointflag = 0;   // the hit test found an end point in move mode
+    std::int16_t mousedownflag = 0;  // 1 between a press and the release on the canvas
+    float trackx = 0, tracky = 0;    // last drawn end of the rubber band or place of a dragged icon
+    std::int16_t changetypeflag = 0; // the next unit-type choice changes selectedunit's type
     std::uint8_t batchmode = 0;    // 1 while the "L$" and "A$" modes run: reports show no window
     std::uint8_t autonamemode = 0; // 1 while the "auto[" mode runs
     // The unit-type list (List1): names of types 1 to 49 and 51 to 56.
@@ -91,6 +101,7 @@ public:
     Report report;
     MainWindowState window;
     std::string commandline; // the text after the program name
+    std::int32_t helpcontext = 0; // the help topic of the control last asked for help
 
     // Working state of the calculation that the defaults share with the
     // property dialog: the general working list (elements 0 to 900), the

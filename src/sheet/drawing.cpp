@@ -4,7 +4,9 @@
 #include "core/paramdb.h"
 #include "core/textutil.h"
 #include "sheet/icons.h"
+#include "sheet/unittypes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -36,9 +38,24 @@ constexpr ArcKind arcKinds[12] = {
     {0, 0, 0.45},               // ellipse 0.45 times as high as wide
 };
 
-constexpr platform::Color darkGreen = platform::rgb(0, 128, 0);
+constexpr platform::Color darkGreen = colors::darkGreen;
+
+std::int16_t toInt16(double v) {
+    return static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0));
+}
 
 } // namespace
+
+platform::Color runColor(int type) {
+    switch (type) {
+    case unittype::waterDiversion: return colors::blue;
+    case unittype::oilDiversion: return colors::grey;
+    case unittype::solidsDiversion: return colors::brown;
+    case unittype::ventLink:
+    case unittype::fence: return colors::paleBlue;
+    default: return platform::black;
+    }
+}
 
 double shapefield(std::string_view field) {
     std::size_t i = 0;
@@ -170,7 +187,7 @@ void SheetDrawing::drawunit(int type, double x, double y, double size) {
     // Texts are placed by their size on the canvas, also when they are printed.
     const auto height = [this](const std::string& t) { return canvas_.textHeight(t); };
 
-    if (type == exitType) label(x - 60, y - 170 - height("EXIT") / 2, "EXIT", printerSize);
+    if (type == unittype::exit) label(x - 60, y - 170 - height("EXIT") / 2, "EXIT", printerSize);
     if (const IconRow* row = findicon(type)) DRAW(size, row->scale, x, y, row->shape);
 
     // The labels belong to the unit drawn last.
@@ -210,6 +227,139 @@ ActiveTypeCaptions SheetDrawing::defaultunit() {
     else canvas_.box(left, top, left + activeTypeBoxWidth, top + activeTypeBoxHeight, platform::white, true);
     drawunit(session_.window.activeunittype, activeTypeIconX(), activeTypeIconY(), 0);
     return activeTypeCaptions();
+}
+
+void SheetDrawing::showxline(int n) {
+    MainWindowState& w = session_.window;
+    const bool erase = n == -1;
+    if (erase) n = w.drawnunit;
+    if (n < 1 || n > maxUnits) return; // no unit was drawn yet, or no unit number
+    unitrec& u = session_.project.units[static_cast<std::size_t>(n)];
+    if (erase) {
+        canvas_.setFillColor(platform::white);
+        canvas_.setForeColor(platform::white);
+    }
+    if (u.type == 0) return;
+    const int type = u.type;
+    const bool printing = toPrinter();
+
+    // The run's geometry: P1 and P2 lie 60 twips inside its ends.
+    const double xs = u.xstart, ys = u.ystart, xe = u.xend, ye = u.yend;
+    double ddx = xs - xe, ddy = ys - ye;
+    const double sx = ddx < 0 ? -1 : 1, sy = ddy < 0 ? -1 : 1;
+    if (ddx == 0) ddx = 1;
+    if (ddy == 0) ddy = 1;
+    const double cx = std::sqrt(ddx * ddx / (ddx * ddx + ddy * ddy));
+    const double cy = std::sqrt(ddy * ddy / (ddx * ddx + ddy * ddy));
+    const double p1x = xs - 60 * sx * cx, p1y = ys - 60 * sy * cy;
+    const double p2x = xe + 60 * sx * cx, p2y = ye + 60 * sy * cy;
+
+    // The unit's number at the quarter point, 100 twips higher.
+    if (w.shownumbers == 1) {
+        const std::string t = std::string(trimends(numtext(n))) + (u.commentslot != 0 ? " C" : "");
+        const double tx = xs * 3 / 4 + xe / 4, ty = ys * 3 / 4 + ye / 4 - 100;
+        if (printing) {
+            platform::Printer& p = thePrinter();
+            const double size = p.fontSize();
+            p.setFontSize(8);
+            p.setFontTransparent(true);
+            p.text(tx, ty, t);
+            p.setFontSize(size);
+        } else {
+            canvas_.setForeColor(erase ? platform::white : colors::orange);
+            canvas_.text(tx, ty, t);
+            if (!erase) canvas_.setForeColor(platform::black);
+        }
+    }
+
+    // The flow arrow, seven eighths of the way along the run.
+    if (w.showarrows == 1 && type != unittype::fence && type != unittype::receptor && !printing) {
+        if (!erase) canvas_.setForeColor(platform::black);
+        const double qx = xs / 8 + 7 * xe / 8, qy = ys / 8 + 7 * ye / 8;
+        const double slope = xe == xs ? 1000 : (ye - ys) / std::fabs(xe - xs);
+        const double g = xe < xs ? 3.14159 / 2 : 0;
+        double barbs[2][2];
+        for (int i = 0; i < 2; ++i) {
+            const double a = std::atan(slope) + g + (i == 0 ? -0.15 : 0.15);
+            const double b1 = 200 * std::cos(a), b2 = 200 * std::sin(a);
+            barbs[i][0] = xe < xs ? -b2 : b1;
+            barbs[i][1] = xe < xs ? -b1 : b2;
+        }
+        if (xe == xs && ys < ye) {
+            barbs[0][0] = 30, barbs[0][1] = 180, barbs[1][0] = -30, barbs[1][1] = 180;
+        } else if (xe == xs && ye < ys) {
+            barbs[0][0] = 30, barbs[0][1] = -180, barbs[1][0] = -30, barbs[1][1] = -180;
+        }
+        for (const auto& b : barbs) canvas_.line(qx, qy, qx - b[0], qy - b[1]);
+    }
+
+    // The emission mark: a hatched circle above P1 while the unit emits.
+    if (w.emissionimage == 1 && !printing) {
+        canvas_.setFillStyle(FillStyle::UpwardDiagonal);
+        if (resultsOf(n).e != 0)
+            canvas_.circle(p1x, p1y - 300, 120, CircleParts::outline(erase ? platform::white : colors::darkRed));
+    }
+    canvas_.setFillStyle(FillStyle::Solid);
+
+    // The markers at P1, P2 and the start point (the end point on paper).
+    if (type != unittype::receptor && type != unittype::fence) {
+        if (printing) {
+            platform::Printer& p = thePrinter();
+            p.circle(p1x, p1y, 30);
+            p.circle(p2x, p2y, 30);
+            p.circle(xe, ye, 50);
+        } else {
+            const struct {
+                double x, y, r;
+                platform::Color fill, outline;
+            } dots[] = {{p1x, p1y, 30, colors::red, colors::darkRed},
+                        {p2x, p2y, 30, colors::green, colors::darkGreen},
+                        {xs, ys, 50, colors::blue, colors::darkBlue}};
+            for (const auto& d : dots) {
+                if (!erase) canvas_.setFillColor(d.fill);
+                canvas_.circle(d.x, d.y, d.r, CircleParts::outline(erase ? platform::white : d.outline));
+            }
+        }
+    }
+
+    const platform::Color color = erase ? platform::white : runColor(type);
+    if (!erase && w.toprinter == 0) canvas_.setFillColor(platform::black);
+
+    if (type == unittype::receptor) {
+        // A receptor has no run: its end point stands 500 twips beside its
+        // start, and its wind sector is drawn on the canvas.
+        u.xend = toInt16(u.cmr > 180 ? xs + 500 : xs - 500);
+        u.yend = u.ystart;
+        double F = 90 - u.cmr;
+        if (F < 0) F += 360;
+        F = F / 180 * 3.1415;
+        const double f = u.cmdrop < 1 ? 1.0 : u.cmdrop;
+        const double W = F + 0.5 / f;
+        if (F == 0) F = 0.001;
+        const platform::Color fill = canvas_.fillColor();
+        canvas_.setFillColor(colors::pink);
+        canvas_.circle(xs, ys, u.leng, CircleParts::arc(-F, -W).in(colors::darkRed));
+        canvas_.setFillColor(fill);
+    } else if (printing) {
+        thePrinter().line(xs, ys, xe, ye, color);
+    } else {
+        canvas_.line(xs, ys, xe, ye, color);
+    }
+
+    w.drawnunit = static_cast<std::int16_t>(n);
+    if (erase) return; // the icon stays
+
+    switch (type) {
+    case unittype::exit: drawunit(unittype::exit, u.xend, u.yend, 0); break;
+    case unittype::containerLoading: {
+        const double kind = roundhalfeven(u.rad);
+        if (std::isfinite(kind) && std::fabs(kind) < 1000) drawunit(410 + static_cast<int>(kind), xs, ys, 0);
+        break;
+    }
+    case unittype::storageTank: drawunit(type, xs, ys, u.uvent < 0.5 ? 30 : u.uvent < 1 ? 40 : 2 * u.uvent + 40); break;
+    case unittype::type51: drawunit(type, xs, ys, u.rad < 15 ? 30 : 2 * u.rad); break;
+    default: drawunit(type, xs, ys, 0); break;
+    }
 }
 
 } // namespace tarven::sheet

@@ -46,6 +46,24 @@ struct DrawnResults {
     float cwaste = 0; // the waste loading shown by the waste-loading circle
 };
 
+// Colours of the run drawing.
+namespace colors {
+inline constexpr platform::Color orange = platform::rgb(255, 128, 0);
+inline constexpr platform::Color red = platform::rgb(255, 0, 0);
+inline constexpr platform::Color darkRed = platform::rgb(128, 0, 0);
+inline constexpr platform::Color green = platform::rgb(0, 192, 0);
+inline constexpr platform::Color darkGreen = platform::rgb(0, 128, 0);
+inline constexpr platform::Color blue = platform::rgb(0, 0, 255);
+inline constexpr platform::Color darkBlue = platform::rgb(0, 0, 128);
+inline constexpr platform::Color grey = platform::rgb(128, 128, 128);
+inline constexpr platform::Color brown = platform::rgb(192, 64, 0);
+inline constexpr platform::Color paleBlue = platform::rgb(192, 192, 255);
+inline constexpr platform::Color pink = platform::rgb(250, 100, 100);
+} // namespace colors
+
+// The colour of a unit's run by its type (black for most).
+platform::Color runColor(int type);
+
 // The captions of the active-type box.
 struct ActiveTypeCaptions {
     std::string label10; // "edit unit " and the highest unit number
@@ -89,6 +107,13 @@ public:
     // The icon point of the active-type box.
     double activeTypeIconX() const { return canvas_.width() - activeTypeBoxWidth + activeTypeBoxWidth / 2; }
     double activeTypeIconY() const { return activeTypeBoxHeight / 1.3; }
+
+    // Draws unit n (1 to 400): its run in the colour of its type, the
+    // markers, its number, flow arrow and emission mark as the display
+    // settings ask, a receptor's wind sector, and last its icon. n = -1
+    // erases, in white, the run of the unit drawn last and leaves its icon.
+    // Other numbers, and a free record, draw nothing.
+    void showxline(int n);
 
 private:
     bool toPrinter() const { return session_.window.toprinter == 1.0f; }

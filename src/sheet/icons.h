@@ -25,9 +25,7 @@ inline constexpr std::string_view wasteCircleShape = "M  0 -7C  2  0";
 inline constexpr std::string_view wasteLoadingCircleShape = "M  0 -7C2.5  0";
 inline constexpr int wasteCircleScale = 60;
 
-// The icon of the exit type writes "EXIT"; the north arrow stands on sheets
-// that hold a receptor.
-inline constexpr int exitType = 46;
+// The north arrow stands on sheets that hold a receptor.
 inline constexpr int northArrowType = 555;
 
 } // namespace tarven::sheet

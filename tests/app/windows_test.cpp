@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,73 @@ TEST_F(MainWindowTest, CommandLineModes) {
         window->load();
         EXPECT_EQ(window->ended(), c.endsWithoutHandler) << c.line;
     }
+}
+
+// Pixels near a point of the canvas (twips) in exactly this colour.
+int pixelsNear(const frmcolls& w, double x, double y, QRgb colour) {
+    const QImage& img = w.canvas()->image();
+    const int px = w.scale().px(x), py = w.scale().px(y);
+    int n = 0;
+    for (int j = py - 6; j <= py + 6; ++j)
+        for (int i = px - 6; i <= px + 6; ++i)
+            if (img.valid(i, j) && img.pixel(i, j) == colour) ++n;
+    return n;
+}
+
+TEST_F(MainWindowTest, TheTabsShowTheirSheetsWhenClicked) {
+    unitrec& u = session->project.units[1];
+    u.type = 12;
+    u.sheet = 3;
+    u.xstart = 1000, u.ystart = 1000, u.xend = 3000, u.yend = 1000;
+    u.endunit = 1;
+    session->project.unitcount = 1;
+    window->load();
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(indexed<QLabel>("Label6", i));
+        EXPECT_EQ(indexed<QLabel>("Label6", i)->text().toStdString(), "sheet  " + std::to_string(i + 1));
+        EXPECT_FALSE(indexed<QLabel>("Label6", i)->isVisible()); // until the sheet is cleared
+    }
+    window->sheet().clearscr();
+    QTest::mouseClick(indexed<QLabel>("Label6", 2), Qt::LeftButton);
+    EXPECT_EQ(session->window.currentsheet, 3);
+    EXPECT_EQ(session->helpcontext, 533);
+    // The red marker 60 twips along the run and the blue one at its start.
+    EXPECT_GT(pixelsNear(*window, 1060, 1000, qRgb(255, 0, 0)), 0);
+    EXPECT_GT(pixelsNear(*window, 1000, 1000, qRgb(0, 0, 255)), 0);
+    for (int i = 0; i < 7; ++i) {
+        const QColor back = indexed<QLabel>("Label6", i)->palette().color(QPalette::Window);
+        EXPECT_EQ(back, i == 2 ? QColor(255, 255, 255) : QColor(192, 192, 192)) << i;
+    }
+    // Sheet 1 holds nothing.
+    QTest::mouseClick(indexed<QLabel>("Label6", 0), Qt::LeftButton);
+    EXPECT_EQ(pixelsNear(*window, 1000, 1000, qRgb(0, 0, 255)), 0);
+    window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/main-window-sheet.png");
+}
+
+TEST_F(MainWindowTest, ClearingTheScreenRemovesTheStartScreenAndKeepsTheDrawing) {
+    unitrec& u = session->project.units[1];
+    u.type = 12;
+    u.sheet = 1;
+    u.xstart = 1000, u.ystart = 1000, u.xend = 3000, u.yend = 1000;
+    window->load();
+    EXPECT_TRUE(window->canvas()->pictureShown());
+    for (const char* name : {"Text1", "Label5", "Command5", "Label3"})
+        EXPECT_FALSE(child<QWidget>(name)->isVisible()) << name;
+    window->drawing().showxline(1);
+    window->sheet().clearscr();
+    EXPECT_FALSE(window->canvas()->pictureShown());
+    EXPECT_GT(pixelsNear(*window, 1000, 1000, qRgb(0, 0, 255)), 0);
+    for (const char* name : {"Text1", "Label5", "Command5", "Label3"})
+        EXPECT_TRUE(child<QWidget>(name)->isVisible()) << name;
+    EXPECT_TRUE(indexed<QLabel>("Label6", 6)->isVisible());
+    EXPECT_FALSE(indexed<QLabel>("Label6", 7)->isVisible()); // the scratch tab
+
+    // Typing a title with a label renames the tab.
+    auto* text1 = child<QLineEdit>("Text1");
+    text1->setText(QStringLiteral("Influent|Inlet works"));
+    EXPECT_EQ(session->project.sysdesc.sheettitle[1].trimmed(), "Influent|Inlet works");
+    EXPECT_EQ(indexed<QLabel>("Label6", 0)->text().trimmed(), "Inlet works");
+    EXPECT_EQ(indexed<QLabel>("Label6", 7)->text(), "Inlet works");
 }
 
 TEST(Notice, AgreeRunsTheStartupAndExitRunsNothing) {

@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -61,6 +63,25 @@ protected:
         p.drawControl(QStyle::CE_PushButton, option);
         p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         p.drawText(frmcolls::captionRect(this), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+};
+
+// A sheet tab: a left click shows its sheet; a right press asks for the
+// sheet's settings.
+class TabLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> clicked;
+    std::function<void()> rightPressed;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::RightButton && rightPressed) rightPressed();
+        QLabel::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && clicked) clicked();
+        QLabel::mouseReleaseEvent(e);
     }
 };
 
@@ -148,6 +169,7 @@ frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), ses
     setFont(f);
     buildControls();
     drawing_ = std::make_unique<sheet::SheetDrawing>(session_, picture1_->surface());
+    sheet_ = std::make_unique<sheet::Sheet>(session_, *drawing_, static_cast<sheet::SheetWindow&>(*this));
     buildMenus();
     layoutControls();
 }
@@ -174,6 +196,7 @@ void frmcolls::buildControls() {
     command1_ = button(central, "Command1", QStringLiteral("Unit type"));
     command3_ = button(central, "Command3", QStringLiteral("toggle: draw modes"));
     command5_ = button(central, "Command5", QStringLiteral("Update"));
+    command5_->hide(); // shown once the sheet is cleared
     command16_ = button(central, "Command16", QStringLiteral("Undo"));
     command9_ = button(central, "Command9", QString());
     command9_->hide();
@@ -212,18 +235,32 @@ void frmcolls::buildControls() {
     label3_ = new QLabel(central);
     label3_->setObjectName(QStringLiteral("Label3"));
     label3_->setWordWrap(true);
+    label3_->hide(); // shown once the sheet is cleared
     // The active type's name under its box; shown once the sheet is cleared.
     label5_ = new QLabel(central);
     label5_->setObjectName(QStringLiteral("Label5"));
     label5_->setWordWrap(true);
     label5_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label5_->hide();
-    for (int i = 0; i < 7; ++i) {
-        auto* l = new QLabel(QStringLiteral(" sheet %1 ").arg(i + 1), central);
+    // The sheet's title; shown once the sheet is cleared.
+    text1_ = new QLineEdit(central);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setToolTip(QStringLiteral(
+        "Title of this sheet.  Only 40 letters saved. put custom sheet label at end with \"|\"tab info."));
+    text1_->hide();
+    connect(text1_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { sheet_->Text1Change(platform::fromQString(t)); });
+    // The sheet tabs, hidden until the sheet is cleared, and the scratch tab.
+    for (int i = 0; i < 8; ++i) {
+        auto* l = new TabLabel(QStringLiteral(" sheet %1 ").arg(i + 1), central);
         l->setObjectName(QStringLiteral("Label6"));
         l->setProperty("index", i);
         l->setFrameShape(QFrame::Box);
         l->setAlignment(Qt::AlignCenter);
+        l->setAutoFillBackground(true);
+        l->setToolTip(QStringLiteral("Click to show the sheet. Right click to open sheet edit menu."));
+        l->clicked = [this, i] { sheet_->Label6Click(i); };
+        l->hide();
         label6_[static_cast<std::size_t>(i)] = l;
     }
 
@@ -252,7 +289,9 @@ void frmcolls::buildControls() {
     place(label10_, 0, kShapeHeight, 1000, kBottomHeight);
     place(label5_, 0, kShapeHeight + kBottomHeight, kShapeWidth, 510);
     place(label8_, 60, 0, 4000, kBottomHeight);
-    for (int i = 0; i < 7; ++i) place(label6_[static_cast<std::size_t>(i)], 60 + i * 1100, 0, 1050, kBottomHeight);
+    for (int i = 0; i < 8; ++i)
+        place(label6_[static_cast<std::size_t>(i)], sheet::firstTabLeft + i * 1100, 0, 1050, kBottomHeight);
+    place(text1_, 60, 60, 4500, 285);
 
     // What stands over the canvas is drawn above it.
     for (QWidget* w : {static_cast<QWidget*>(shape1_), static_cast<QWidget*>(label10_), static_cast<QWidget*>(label5_),
@@ -260,6 +299,7 @@ void frmcolls::buildControls() {
                        static_cast<QWidget*>(list3_), static_cast<QWidget*>(command20_)})
         w->raise();
     for (QLabel* l : label6_) l->raise();
+    text1_->raise();
 }
 
 void frmcolls::buildMenus() {
@@ -336,6 +376,8 @@ CommandMode frmcolls::load() {
     session_.loadunittypes();
     list1_->clear();
     for (const std::string& name : w.unittypes) list1_->addItem(platform::toQString(name));
+    // The sheet tabs' captions.
+    sheet_->highlight();
     // The window is shown, centred on its screen, unless an unattended mode runs.
     const CommandMode mode = commandmode(session_.commandline);
     if (mode != CommandMode::Auto && mode != CommandMode::AutoNamed) {
@@ -464,8 +506,47 @@ void frmcolls::layoutControls() {
     if (!isMaximized()) {
         centralWidget()->setMinimumSize(scale_.px(x + kColumnWidth + 60), scale_.px(ch + 125 + kBottomHeight + 120));
     }
-    // The sheet is drawn again by the sheet editor; the start screen stays as drawn.
+    // The sheet is drawn again; the start screen, a picture over it, stays.
+    if (sheet_) sheet_->displayupdate();
 }
+
+double frmcolls::textWidth(const std::string& text) const {
+    return QFontMetricsF(font()).horizontalAdvance(platform::toQString(text)) / scale_.pixelsPerTwip();
+}
+
+void frmcolls::setTab(int index, const sheet::SheetTab& tab) {
+    if (index < 0 || index >= static_cast<int>(label6_.size())) return;
+    QLabel* l = label6_[static_cast<std::size_t>(index)];
+    l->setText(platform::toQString(tab.caption));
+    if (index == sheet::scratchTab) return; // it only holds a caption
+    l->setGeometry(scale_.px(tab.left), l->y(), scale_.px(tab.width), l->height());
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, tab.white ? QColor(255, 255, 255) : QColor(192, 192, 192));
+    l->setPalette(pal);
+}
+
+void frmcolls::removeStartScreen() { picture1_->showPicture(false); }
+
+void frmcolls::showEditingControls() {
+    for (QWidget* c : {static_cast<QWidget*>(text1_), static_cast<QWidget*>(label5_),
+                       static_cast<QWidget*>(command5_), static_cast<QWidget*>(label3_)})
+        c->show();
+    for (int i = 0; i < sheetCount; ++i) label6_[static_cast<std::size_t>(i)]->show();
+}
+
+void frmcolls::showActiveTypeBox(const sheet::ActiveTypeCaptions& captions) {
+    label10_->setText(platform::toQString(captions.label10));
+    label5_->setText(platform::toQString(captions.label5));
+    for (QWidget* c : {static_cast<QWidget*>(shape1_), static_cast<QWidget*>(label8_), static_cast<QWidget*>(label10_)})
+        c->show();
+}
+
+void frmcolls::setTitleText(const std::string& text) {
+    const QSignalBlocker quiet(text1_);
+    text1_->setText(platform::toQString(text));
+}
+
+void frmcolls::hideTypeList() { list1_->hide(); }
 
 void frmcolls::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);

@@ -9,6 +9,7 @@
 #include "platform/qt/twips.h"
 #include "session/session.h"
 #include "sheet/drawing.h"
+#include "sheet/sheet.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -61,7 +62,7 @@ private:
     platform::QtImageCanvas surface_;
 };
 
-class frmcolls : public QMainWindow {
+class frmcolls : public QMainWindow, private sheet::SheetWindow {
     Q_OBJECT
 public:
     explicit frmcolls(Session& session, QWidget* parent = nullptr);
@@ -89,6 +90,8 @@ public:
 
     SheetCanvas* canvas() const { return picture1_; }
     sheet::SheetDrawing& drawing() { return *drawing_; }
+    // The sheets: redraw, tabs, titles and the start screen.
+    sheet::Sheet& sheet() { return *sheet_; }
     // The printer the flowsheet is drawn on while toprinter is 1.0.
     void setPrinter(platform::Printer* printer) { drawing_->printer = printer; }
     // Pixels per twip of this window's layout, and the layout scale that
@@ -116,6 +119,14 @@ private:
     void applyScale();
     void centreOnScreen();
     void place(QWidget* w, double left, double top, double width, double height);
+    // What the sheet's procedures ask of the window.
+    double textWidth(const std::string& text) const override;
+    void setTab(int index, const sheet::SheetTab& tab) override;
+    void removeStartScreen() override;
+    void showEditingControls() override;
+    void showActiveTypeBox(const sheet::ActiveTypeCaptions& captions) override;
+    void setTitleText(const std::string& text) override;
+    void hideTypeList() override;
     void moveLeft(QWidget* w, double left);
     void moveTop(QWidget* w, double top);
 
@@ -127,6 +138,7 @@ private:
     double layoutScale_ = 1;
     SheetCanvas* picture1_ = nullptr;
     std::unique_ptr<sheet::SheetDrawing> drawing_;
+    std::unique_ptr<sheet::Sheet> sheet_;
     QListWidget* list1_ = nullptr;
     QListWidget* list2_ = nullptr;
     QListWidget* list3_ = nullptr;
@@ -145,7 +157,8 @@ private:
     QScrollBar* hscroll1_ = nullptr;
     QFrame* shape1_ = nullptr;
     QLineEdit* text10_ = nullptr;
-    std::array<QLabel*, 7> label6_{};
+    QLineEdit* text1_ = nullptr;
+    std::array<QLabel*, 8> label6_{}; // the sheet tabs and the hidden scratch tab
 };
 
 } // namespace tarven::app

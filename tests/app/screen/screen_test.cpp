@@ -129,5 +129,32 @@ TEST_F(ScreenTest, TheActiveTypeIconStandsInItsBoxAfterLoad) {
     EXPECT_GT(ink, 20);
 }
 
+// A small network on sheet 1, for review (not asserted): build/sheet-1280.png.
+TEST_F(ScreenTest, ASmallNetworkForReview) {
+    struct U {
+        int type, xs, ys, xe, ye, end, waste;
+    } units[] = {{3, 800, 1500, 2200, 1500, 2, 1}, {12, 2200, 1500, 3800, 2600, 3, 0}, {25, 3800, 2600, 5600, 2600, 4, 2},
+                 {16, 2600, 1500, 4200, 800, 4, 0}, {46, 5600, 2600, 6800, 3400, 5, 0}, {57, 1500, 4200, 0, 0, 6, 0}};
+    int n = 0;
+    for (const U& d : units) {
+        unitrec& u = session->project.units[static_cast<std::size_t>(++n)];
+        u.type = static_cast<std::uint8_t>(d.type);
+        u.sheet = 1;
+        u.xstart = static_cast<std::int16_t>(d.xs), u.ystart = static_cast<std::int16_t>(d.ys);
+        u.xend = static_cast<std::int16_t>(d.xe), u.yend = static_cast<std::int16_t>(d.ye);
+        u.endunit = static_cast<std::int16_t>(d.end);
+        u.waste = static_cast<std::int16_t>(d.waste);
+    }
+    session->project.units[6].cmr = 250;
+    session->project.units[6].leng = 1200;
+    session->project.unitcount = static_cast<std::int16_t>(n);
+    session->window.shownumbers = 1;
+    window->load();
+    window->sheet().Label6Click(0);
+    QApplication::processEvents();
+    window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/sheet-1280.png");
+    SUCCEED();
+}
+
 } // namespace
 } // namespace tarven::app
