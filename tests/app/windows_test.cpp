@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -318,6 +320,48 @@ TEST_F(MainWindowTest, ClearingTheScreenRemovesTheStartScreenAndKeepsTheDrawing)
     EXPECT_EQ(session->project.sysdesc.sheettitle[1].trimmed(), "Influent|Inlet works");
     EXPECT_EQ(indexed<QLabel>("Label6", 0)->text().trimmed(), "Inlet works");
     EXPECT_EQ(indexed<QLabel>("Label6", 7)->text(), "Inlet works");
+}
+
+TEST_F(MainWindowTest, ARightPressOnATabOpensTheMapSettingsOfTheSheetShown) {
+    window->load();
+    window->sheet().clearscr();
+    auto* frame = child<QGroupBox>("Frame3");
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->isVisible());
+    // The tab of sheet 5, while sheet 1 is shown: the settings of sheet 1.
+    QTest::mousePress(indexed<QLabel>("Label6", 4), Qt::RightButton);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->title(), "Sheet  1");
+    const char* const first[] = {"79", "", "", "1000", "36", "", "", "500"};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(indexed<QLineEdit>("Text7", i)->text().toStdString(), first[i]) << i;
+    EXPECT_TRUE(child<QRadioButton>("Option2")->isChecked());
+    EXPECT_EQ(child<QLabel>("Label20")->text(), "height for unit  (m)");
+    window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/main-window-frame3.png");
+
+    QTest::keyClicks(indexed<QLineEdit>("Text7", 3), "5");
+    EXPECT_EQ(session->project.sheetMap(1).screenWidth(), 10005);
+    QTest::mouseClick(child<QRadioButton>("Option1"), Qt::LeftButton);
+    EXPECT_EQ(session->project.sheetMap(1).exactDistances(), 1);
+    EXPECT_EQ(session->project.sheetMap(5).xDegrees(), 0); // sheet 5 untouched
+
+    // "close" with an empty active-unit box stores nothing, not even into
+    // the blank record.
+    std::array<std::uint8_t, unitrec::recordLength> blank{}, after{};
+    pack(session->project.units[0], blank);
+    child<QLineEdit>("Text8")->setText(QStringLiteral("350"));
+    QTest::mouseClick(child<QPushButton>("Command27"), Qt::LeftButton);
+    EXPECT_FALSE(frame->isVisible());
+    pack(session->project.units[0], after);
+    EXPECT_EQ(after, blank);
+
+    // With unit 5 in the box, 350 m is stored as the largest height, 32000 cm.
+    indexed<QLabel>("Label2", 0)->setText(QStringLiteral("5"));
+    QTest::mousePress(indexed<QLabel>("Label6", 0), Qt::RightButton);
+    EXPECT_EQ(child<QLabel>("Label20")->text(), "height for unit 5 (m)");
+    EXPECT_EQ(child<QLineEdit>("Text8")->text(), " 0");
+    child<QLineEdit>("Text8")->setText(QStringLiteral("350"));
+    QTest::mouseClick(child<QPushButton>("Command27"), Qt::LeftButton);
+    EXPECT_EQ(session->project.units[5].height, 32000);
 }
 
 TEST(Notice, AgreeRunsTheStartupAndExitRunsNothing) {

@@ -1,6 +1,7 @@
 #include "app/ui/frmcolls.h"
 
 #include "platform/qt/qtplatform.h"
+#include "sheet/links.h"
 #include "platform/qt/twips.h"
 
 #include <QAction>
@@ -250,6 +251,12 @@ void frmcolls::buildControls() {
     text1_->hide();
     connect(text1_, &QLineEdit::textChanged, this,
             [this](const QString& t) { sheet_->Text1Change(platform::fromQString(t)); });
+    label2_ = new QLabel(central);
+    label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setProperty("index", 0);
+    label2_->hide();
+    frame3_ = new sheet::SheetMapFrame(session_, central);
+    frame3_->activeUnitCaption = [this] { return platform::fromQString(label2_->text()); };
     // The sheet tabs, hidden until the sheet is cleared, and the scratch tab.
     for (int i = 0; i < 8; ++i) {
         auto* l = new TabLabel(QStringLiteral(" sheet %1 ").arg(i + 1), central);
@@ -260,6 +267,8 @@ void frmcolls::buildControls() {
         l->setAutoFillBackground(true);
         l->setToolTip(QStringLiteral("Click to show the sheet. Right click to open sheet edit menu."));
         l->clicked = [this, i] { sheet_->Label6Click(i); };
+        // The right button on any tab opens the map settings of the sheet shown.
+        l->rightPressed = [this] { frame3_->open(); };
         l->hide();
         label6_[static_cast<std::size_t>(i)] = l;
     }
@@ -292,6 +301,8 @@ void frmcolls::buildControls() {
     for (int i = 0; i < 8; ++i)
         place(label6_[static_cast<std::size_t>(i)], sheet::firstTabLeft + i * 1100, 0, 1050, kBottomHeight);
     place(text1_, 60, 60, 4500, 285);
+    place(label2_, 60, 420, 1000, kBottomHeight);
+    frame3_->move(scale_.px(120), scale_.px(420));
 
     // What stands over the canvas is drawn above it.
     for (QWidget* w : {static_cast<QWidget*>(shape1_), static_cast<QWidget*>(label10_), static_cast<QWidget*>(label5_),
@@ -322,6 +333,8 @@ void frmcolls::buildMenus() {
 
     item(file, "cmdprocessmoskettab", "Process MOSKET file to tab text");
 
+    QAction* recon = item(units, "cmdrecon", "Reconnect units");
+    connect(recon, &QAction::triggered, this, [this] { sheet::cmdrecon(session_.project); });
     item(units, "cmdwalk", "Walk through");
     item(units, "cmdoptimize", "optimize");
     item(units, "cmdtankdisp", "tank dispersion");

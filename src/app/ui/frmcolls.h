@@ -10,6 +10,7 @@
 #include "session/session.h"
 #include "sheet/drawing.h"
 #include "sheet/sheet.h"
+#include "sheet/ui/sheetmapframe.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -158,6 +159,8 @@ private:
     QFrame* shape1_ = nullptr;
     QLineEdit* text10_ = nullptr;
     QLineEdit* text1_ = nullptr;
+    QLabel* label2_ = nullptr; // the active-unit box Label2(0): empty until a unit's pop-up fills it
+    sheet::SheetMapFrame* frame3_ = nullptr;
     std::array<QLabel*, 8> label6_{}; // the sheet tabs and the hidden scratch tab
 };
 
