@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
@@ -263,7 +264,7 @@ void frmcolls::buildControls() {
         l->setObjectName(QStringLiteral("Label6"));
         l->setProperty("index", i);
         l->setFrameShape(QFrame::Box);
-        l->setAlignment(Qt::AlignCenter);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         l->setAutoFillBackground(true);
         l->setToolTip(QStringLiteral("Click to show the sheet. Right click to open sheet edit menu."));
         l->clicked = [this, i] { sheet_->Label6Click(i); };
@@ -530,9 +531,14 @@ double frmcolls::textWidth(const std::string& text) const {
 void frmcolls::setTab(int index, const sheet::SheetTab& tab) {
     if (index < 0 || index >= static_cast<int>(label6_.size())) return;
     QLabel* l = label6_[static_cast<std::size_t>(index)];
-    l->setText(platform::toQString(tab.caption));
+    const QString caption = platform::toQString(tab.caption);
+    l->setText(caption);
     if (index == sheet::scratchTab) return; // it only holds a caption
     l->setGeometry(scale_.px(tab.left), l->y(), scale_.px(tab.width), l->height());
+    // The caption's trailing blanks run off the tab's right edge; its
+    // letters stand in the middle.
+    const double letters = QFontMetricsF(l->font()).horizontalAdvance(QString(caption).remove(QRegularExpression(" +$")));
+    l->setIndent(std::max(0, static_cast<int>((l->contentsRect().width() - letters) / 2)));
     QPalette pal = l->palette();
     pal.setColor(QPalette::Window, tab.white ? QColor(255, 255, 255) : QColor(192, 192, 192));
     l->setPalette(pal);

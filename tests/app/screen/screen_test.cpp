@@ -11,7 +11,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -52,8 +54,10 @@ std::string cutCaption(QWidget* w) {
         room = frmcolls::captionRect(b);
         flags = Qt::AlignCenter | Qt::TextWordWrap;
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        text = l->text();
+        // Trailing blanks show nothing: they may run off the edge.
+        text = QString(l->text()).remove(QRegularExpression(" +$"));
         room = l->contentsRect();
+        if ((l->alignment() & Qt::AlignLeft) && l->indent() > 0) room.setLeft(room.left() + l->indent());
         flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
     } else {
         return {};
@@ -96,15 +100,24 @@ TEST_F(ScreenTest, TheWindowOpensCentredCoveringMostOfTheScreen) {
 }
 
 TEST_F(ScreenTest, NoVisibleCaptionIsCut) {
+    auto check = [&](const char* when) {
+        QApplication::processEvents();
+        std::vector<std::string> cut;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            const std::string c = cutCaption(w);
+            if (!c.empty()) cut.push_back(c);
+        }
+        EXPECT_TRUE(cut.empty()) << when << ": " << ::testing::PrintToString(cut);
+    };
     window->load();
-    QApplication::processEvents();
-    std::vector<std::string> cut;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible()) continue;
-        const std::string c = cutCaption(w);
-        if (!c.empty()) cut.push_back(c);
-    }
-    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+    check("after load");
+    // The sheet cleared and shown, with a labelled tab, and the map settings open.
+    session->project.sysdesc.sheettitle[2] = "Main plant|Aeration basins";
+    window->sheet().clearscr();
+    window->sheet().Label6Click(1);
+    QTest::mousePress(window->findChild<QLabel*>(QStringLiteral("Label6")), Qt::RightButton);
+    check("on sheet 2 with its settings open");
 
     // Every unit type's name fits the active-type caption.
     auto* label5 = window->findChild<QLabel*>(QStringLiteral("Label5"));
@@ -149,6 +162,7 @@ TEST_F(ScreenTest, ASmallNetworkForReview) {
     session->project.units[6].leng = 1200;
     session->project.unitcount = static_cast<std::int16_t>(n);
     session->window.shownumbers = 1;
+    session->project.sysdesc.sheettitle[1] = "Inlet works and aeration|Aeration";
     window->load();
     window->sheet().Label6Click(0);
     QApplication::processEvents();
