@@ -139,17 +139,22 @@ with open(OUT + 'compounds_master.tsv', 'w', encoding='utf-8', newline='') as f:
     f.write(master_header)
     f.write('\t'.join(['record'] + cols) + '\n')
     fixed = {'7664-41-7': 75, '7783-06-4': 592, '124-18-5': 763, '71-43-2': 95}
-    reserved = {1, 2, 8, 75, 95, 466, 592, 763, 981}
-    n = 0
+    # Records 1 to 8 hold no compound: a mixture names database record n by
+    # the identifier -n, and -1 to -6 and -8 are the built-in solvents and
+    # the reference oil. The first five compounds of compounds.tsv follow the
+    # others, so that every other compound keeps the record number that saved
+    # projects and compound lists hold.
+    reserved = {1, 2, 3, 4, 5, 6, 7, 8, 75, 95, 466, 592, 763, 981}
+    regular = [rec for rec in out if rec['cas'] not in fixed]
     for rec in out:
         if rec['cas'] in fixed:
-            num = fixed[rec['cas']]
-        else:
+            rec['record'] = str(fixed[rec['cas']])
+    n = 0
+    for rec in regular[5:] + regular[:5]:
+        n += 1
+        while n in reserved:
             n += 1
-            while n in reserved:
-                n += 1
-            num = n
-        rec['record'] = str(num)
+        rec['record'] = str(n)
     for rec in sorted(out, key=lambda x: int(x['record'])):
         f.write('\t'.join([rec['record']] + [rec[c] for c in cols]) + '\n')
 print('compounds', len(out), 'last record', n)

@@ -182,19 +182,50 @@ std::vector<std::vector<std::string>> layoutSheets(const Report& report, const s
     return sheets;
 }
 
+bool fitLines(platform::Printer& printer, long lines) {
+    if (lines <= 0) return true;
+    const double page = printer.pageHeight();
+    auto fitsWith = [&](double spacing) { return spacing * static_cast<double>(lines) <= page; };
+    if (fitsWith(printer.lineHeight())) return true;
+    if (!fitsWith(printer.textHeight())) {
+        const double asked = printer.fontSize();
+        const std::vector<double> sizes = printer.fontSizes();
+        for (auto it = sizes.rbegin(); it != sizes.rend(); ++it) {
+            if (*it >= asked) continue;
+            printer.setFontSize(*it);
+            if (fitsWith(printer.textHeight())) break;
+        }
+        if (fitsWith(printer.lineHeight())) return true;
+        if (!fitsWith(printer.textHeight())) return false;
+    }
+    // Whole twips, so that the last line ends within the page.
+    printer.setLineSpacing(std::floor(page / static_cast<double>(lines)));
+    return true;
+}
+
 bool printReport(const Report& report, platform::Printer& printer, platform::MessageBoxes& messages,
                  const ReportPrintSettings& settings, const PrintRequest& request, long& headings) {
-    return platform::printJob(printer, messages, [&] {
+    const bool printed = platform::printJob(printer, messages, [&] {
         printer.setOrientation(request.orientation);
         printer.setFontName(settings.reportfont);
         printer.setFontSize(settings.reportfontsize);
         const auto sheets = layoutSheets(report, request.title, headings);
+        std::size_t longest = 0;
+        for (const auto& sheet : sheets) longest = std::max(longest, sheet.size());
+        fitLines(printer, static_cast<long>(longest));
         for (std::size_t s = 0; s < sheets.size(); ++s) {
             if (s > 0) printer.newPage();
             for (const auto& line : sheets[s]) printer.printLine(line);
         }
         printer.endDoc();
     });
+    // The fitting of one printout does not stay with the printer.
+    try {
+        printer.setFontSize(settings.reportfontsize);
+    } catch (const std::exception&) {
+        // A size the printer refused stays refused.
+    }
+    return printed;
 }
 
 std::string reportFileText(const Report& report, ReportFileKind kind) {

@@ -84,13 +84,25 @@ std::vector<std::vector<std::string>> layoutSheets(const Report& report, const s
 // Lines on a printed sheet at most.
 inline constexpr long sheetLines = 56;
 
+// Makes `lines` lines of the printer's current font fit its printable
+// height, so that a sheet prints on one page whatever the font's measures:
+// the font's own line spacing when they fit; else a closer spacing, down to
+// the height of the characters; else the largest smaller size the printer
+// offers at which the characters fit, its lines closed up as far as needed.
+// When not even the smallest size fits, that size stays with its own spacing
+// and printLine carries the rest of a sheet onto another page. True when the
+// lines fit.
+bool fitLines(platform::Printer& printer, long lines);
+
 struct PrintRequest {
     platform::Orientation orientation = platform::Orientation::Portrait;
     std::string title; // "Title" counts as none
 };
 
 // Prints the whole report on the printer: orientation, then the font from
-// the settings, then the sheets, then the end of the document. Any printer
+// the settings, fitted to the longest sheet (fitLines), then the sheets, then
+// the end of the document; afterwards the printer holds the settings' size and
+// the font's own spacing again. Any printer
 // failure abandons the document and shows "printer error" (OK); a declined
 // choice of output file prints nothing and shows nothing. True when the
 // document was finished.

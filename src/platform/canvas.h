@@ -124,20 +124,20 @@ public:
     // nearest it has to what was asked.
     void setFontName(const std::string& name) {
         beforeChange();
-        state_.fontName = name;
-        fontChanged();
+        state_.fontName = nearestFontName(name);
+        fontChanged(FontChange::NameOrSize);
     }
     std::string fontName() const { return state_.fontName; }
     void setFontSize(double points) {
         beforeChange();
         state_.fontSize = nearestFontSize(points);
-        fontChanged();
+        fontChanged(FontChange::NameOrSize);
     }
     double fontSize() const { return state_.fontSize; }
     void setFontBold(bool bold) {
         beforeChange();
         state_.fontBold = bold;
-        fontChanged();
+        fontChanged(FontChange::Bold);
     }
     bool fontBold() const { return state_.fontBold; }
     void setFontTransparent(bool transparent) {
@@ -151,10 +151,13 @@ public:
 protected:
     // Runs before any setting changes; a surface that can fail throws here.
     virtual void beforeChange() {}
+    // The family the surface writes in when `name` is asked for.
+    virtual std::string nearestFontName(const std::string& name) { return name; }
     // The size the surface has nearest to `points`; a size it cannot take throws.
     virtual double nearestFontSize(double points) { return points; }
-    // Runs after the font's name, size or boldness changed.
-    virtual void fontChanged() {}
+    // Runs after the font's name or size, or its boldness, changed.
+    enum class FontChange { NameOrSize, Bold };
+    virtual void fontChanged(FontChange) {}
 
     SurfaceState state_;
 };

@@ -1,5 +1,6 @@
 #include "headless.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -152,6 +153,22 @@ void RecordingPrinter::record(DrawCall call) {
 void RecordingPrinter::setOrientation(Orientation o) {
     step();
     orientation_ = o;
+}
+
+std::string RecordingPrinter::familyFor(const std::string& name) const {
+    if (families.empty() || std::find(families.begin(), families.end(), name) != families.end()) return name;
+    return standInFamily;
+}
+
+std::vector<double> RecordingPrinter::fontSizes() const {
+    if (!availableSizes.empty()) {
+        std::vector<double> sizes = availableSizes;
+        std::sort(sizes.begin(), sizes.end());
+        return sizes;
+    }
+    std::vector<double> sizes;
+    for (int s = 1; s <= 72; ++s) sizes.push_back(s);
+    return sizes;
 }
 
 double RecordingPrinter::nearestFontSize(double points) {

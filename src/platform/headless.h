@@ -1,8 +1,8 @@
 // Headless platform: for the batch modes and for tests. Message boxes and
 // file dialogs take their answers from a script and record every request;
 // help requests are recorded; the event pump calls an optional hook; the
-// random numbers start from the fixed default seed; the recording canvas and
-// printer keep what is drawn on them.
+// random numbers come from a fixed seed; the recording canvas and printer
+// keep what is drawn on them.
 #pragma once
 
 #include "canvas.h"
@@ -108,8 +108,9 @@ public:
 
 // A printer that keeps what it is given: every document with its pages, the
 // lines written on each and a log of every operation. Its measures are those
-// of a fixed-pitch font (above) on a Letter sheet with half-inch margins. For
-// tests of printing errors it can be told to fail at a chosen operation.
+// of a fixed-pitch font (above; its characters 1 em high) on a Letter sheet
+// with half-inch margins. For tests of printing errors it can be told to fail
+// at a chosen operation.
 struct RecordedPage {
     Orientation orientation = Orientation::Portrait;
     std::vector<std::string> lines;   // the texts of printLine, in order
@@ -129,6 +130,10 @@ public:
     // The font sizes the printer has; a size asked for becomes the nearest of
     // them. Empty: every size.
     std::vector<double> availableSizes;
+    // The font families the printer has; it prints any other in
+    // standInFamily. Empty: every family.
+    std::vector<std::string> families;
+    std::string standInFamily = "DejaVu Sans Mono";
     // The number of the operation (counted from 0 over every call) that
     // throws PrinterError; negative: none fails.
     long failAt = -1;
@@ -141,6 +146,10 @@ public:
 
     void setOrientation(Orientation o) override;
     Orientation orientation() const override { return orientation_; }
+    std::string familyFor(const std::string& name) const override;
+    // availableSizes, or with every size the whole sizes from 1 to 72.
+    std::vector<double> fontSizes() const override;
+    void setLineSpacing(double twips) override { spacing_ = twips; }
     void printLine(const std::string& text) override;
     void text(double x, double y, const std::string& text) override;
     void line(double x1, double y1, double x2, double y2, std::optional<Color> color = std::nullopt) override;
@@ -148,7 +157,8 @@ public:
              bool filled = false) override;
     void circle(double x, double y, double radius, const CircleParts& parts = {}) override;
     double textWidth(const std::string& text) const override { return fixedTextWidth(text, state_.fontSize); }
-    double lineHeight() const override { return fixedTextHeight(state_.fontSize); }
+    double lineHeight() const override { return spacing_ > 0 ? spacing_ : fixedTextHeight(state_.fontSize); }
+    double textHeight() const override { return state_.fontSize * 20.0; }
     double pageWidth() const override { return 7.5 * 1440.0; }
     double pageHeight() const override { return 10.0 * 1440.0; }
     void newPage() override;
@@ -161,6 +171,9 @@ public:
 protected:
     void beforeChange() override { step(); }
     double nearestFontSize(double points) override;
+    void fontChanged(FontChange change) override {
+        if (change == FontChange::NameOrSize) spacing_ = 0;
+    }
 
 private:
     void step(); // counts an operation, failing where asked
@@ -170,6 +183,7 @@ private:
     bool open_ = false;     // a document is under way
     bool pageOpen_ = false; // its last page takes output
     Orientation orientation_ = Orientation::Portrait;
+    double spacing_ = 0; // 0: the font's own line spacing
 };
 
 // One of each, wired into a Platform.
@@ -179,8 +193,9 @@ public:
     ScriptedFileDialogs files;
     HookEventPump events;
     RecordingHelpViewer help;
-    Random random;
     RecordingPrinter printer; // handed separately to what prints
+    // A fixed seed: seeding "from the clock" starts the same sequence again.
+    Random random = Random::withFixedSeed(Random::startSeed);
     Platform platform() { return Platform{messages, files, events, help, random}; }
 };
 

@@ -1,6 +1,6 @@
 // The services a window system gives the program: message boxes, file
 // dialogs, a turn for the interface during long work, the help viewer and
-// the random-number generator.
+// the random numbers.
 // Logic reaches the user only through these interfaces; the real program
 // plugs in the Qt implementations (qt/qtplatform.h), batch modes and tests the
 // headless ones (headless.h). Texts cross this layer in the system's

@@ -16,6 +16,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tarven::platform {
 
@@ -39,16 +40,36 @@ public:
 
     // The font, colours, fill, position, lines, boxes, circles, text at a
     // position and text measures are those of every drawing surface; the
-    // current position is also where printLine writes next.
+    // current position is also where printLine writes next. The font read
+    // back is what the printer holds, which may be the nearest it has to what
+    // was asked: a family the printer does not have reads back as the family
+    // it prints in instead (familyFor). A new name or size brings back the
+    // font's own line spacing.
+
+    // The family the printer prints in when `name` is asked for: the family
+    // itself when the printer has it, else a fixed-pitch family it has.
+    virtual std::string familyFor(const std::string& name) const = 0;
+    // The sizes the printer offers for the current family, in points,
+    // ascending.
+    virtual std::vector<double> fontSizes() const = 0;
+    // The distance from one line of printLine to the next: 0 gives the font's
+    // own (lineHeight of the font), any other value that distance in twips.
+    // Lines closer than textHeight overlap.
+    virtual void setLineSpacing(double twips) = 0;
 
     // Writes the text at the current position, then moves to the left edge of
     // the next line. A line that would not fit below the last one starts a
     // new page first, so no text is lost off the bottom of a sheet.
     virtual void printLine(const std::string& text) = 0;
 
-    // The height of a line of text in the current font, and the printable
-    // area, in twips.
+    // Measures in the current font, and the printable area, in twips.
+    // lineHeight is the distance printLine moves down: the font's own line
+    // spacing, or the one setLineSpacing set; textHeight() is the height of
+    // the font's characters (ascent and descent, without the gap between
+    // lines). A drawn text is as high as the distance between lines.
     virtual double lineHeight() const = 0;
+    virtual double textHeight() const = 0;
+    using DrawingSurface::textHeight;
     double textHeight(const std::string&) const override { return lineHeight(); }
     virtual double pageWidth() const = 0;
     virtual double pageHeight() const = 0;
@@ -59,6 +80,9 @@ public:
     virtual void endDoc() = 0;
     // Abandons the document; nothing more of it is printed.
     virtual void killDoc() = 0;
+
+protected:
+    std::string nearestFontName(const std::string& name) override { return familyFor(name); }
 };
 
 // Runs one print job: `job` draws and ends the document. A printer failure

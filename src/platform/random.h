@@ -1,10 +1,10 @@
-// The program's one source of random numbers: a seeded generator object.
-// Its sequence depends only on the seed, so tests fix the seed and get the
-// same numbers on every machine; the program seeds it from the clock where a
-// feature asks for that.
+// The program's random numbers: one seeded generator object, handed to the
+// logic with the other platform services. It gives uniform single-precision
+// values in [0, 1). Work that wants a fresh sequence asks for seeding from
+// the clock; a generator made with a fixed seed (tests, reproducible runs)
+// starts over from that seed instead, so such work repeats exactly.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <random>
 
@@ -12,18 +12,28 @@ namespace tarven::platform {
 
 class Random {
 public:
-    static constexpr std::uint32_t defaultSeed = 12345;
+    // The seed a generator starts from until it is seeded.
+    static constexpr std::uint32_t startSeed = 1;
 
-    explicit Random(std::uint32_t seed = defaultSeed) : engine_(seed) {}
+    // The program's generator: seedFromClock() takes the time of day.
+    Random() : engine_(startSeed) {}
+    // A generator whose seedFromClock() starts over from `seed`.
+    static Random withFixedSeed(std::uint32_t seed) { return Random(seed, true); }
+
+    // Seeds from the clock, or with a fixed seed from that seed.
+    void seedFromClock();
     void seed(std::uint32_t s) { engine_.seed(s); }
-    void seedFromClock() {
-        seed(static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    }
-    // A fraction in [0, 1).
-    double next() { return static_cast<double>(engine_()) / 4294967296.0; }
+    bool fixed() const { return fixed_; }
+
+    // The next value, uniform in [0, 1): 24 random bits, every value a
+    // multiple of 2^-24, so it is exact in single precision.
+    float uniform() { return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f); }
 
 private:
+    Random(std::uint32_t seed, bool fixed) : engine_(seed), fixedSeed_(seed), fixed_(fixed) {}
     std::mt19937 engine_;
+    std::uint32_t fixedSeed_ = startSeed;
+    bool fixed_ = false;
 };
 
 } // namespace tarven::platform

@@ -151,7 +151,7 @@ void SheetDrawing::DRAW(double size, double scale, double x, double y, std::stri
                 const long strokes = static_cast<long>(std::floor(dx / 5));
                 for (long k = 0; k <= strokes; ++k) {
                     const double v = px + 5.0 * static_cast<double>(k);
-                    const double u = session_.platform.random.next();
+                    const double u = session_.platform.random.uniform();
                     canvas_.line(v, py, v, py - u * dy - 1, darkGreen);
                 }
             }

@@ -30,7 +30,6 @@
 #include "platform/printer.h"
 #include "session/session.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,12 +38,6 @@ namespace tarven::sheet {
 // The active-type box in the canvas's top right corner, in twips.
 inline constexpr double activeTypeBoxWidth = 1335;
 inline constexpr double activeTypeBoxHeight = 855;
-
-// What the drawing reads of a unit's calculated results.
-struct DrawnResults {
-    float e = 0;      // the compound emitted to air, g/s
-    float cwaste = 0; // the waste loading shown by the waste-loading circle
-};
 
 // Colours of the run drawing.
 namespace colors {
@@ -79,8 +72,6 @@ public:
 
     // Where the drawing goes while toprinter is 1.0; none: printing fails.
     platform::Printer* printer = nullptr;
-    // The calculated results of unit n (zero until a calculation gives them).
-    std::function<DrawnResults(int n)> results;
 
     platform::Canvas& canvas() { return canvas_; }
 
@@ -121,7 +112,8 @@ private:
     // A label of the icon: on the printer at size 8 (the printer's size
     // restored after), else on the canvas. (x, y) is its top left corner.
     void label(double x, double y, const std::string& text, double printerSize);
-    DrawnResults resultsOf(int n) const { return results ? results(n) : DrawnResults{}; }
+    // The calculated results of unit n (1 to 400) for the current compound.
+    const resultrec& resultsOf(int n) const { return session_.calc.unitresults[static_cast<std::size_t>(n)]; }
 
     Session& session_;
     platform::Canvas& canvas_;

@@ -98,13 +98,15 @@ void cmdrecon(Project& project) {
     for (int n = 1; n <= last; ++n) reconnectunit(project, n);
 }
 
-void drop_line(Project& project, int j, const DivSlotReader& firstDivSlot) {
+void drop_line(Project& project, int j, std::span<const resultrec> unitresults) {
     if (!isUnitNumber(j)) return;
     for (int i = 1; i <= maxUnits; ++i) {
         unitrec& u = at(project, i);
         if (u.endunit == j) u.endunit = number(i);
         if (u.startunit == j) u.startunit = 0;
-        if (u.type == unittype::ventLink && firstDivSlot && firstDivSlot(i) == j) deleteUnit(project, i);
+        const auto r = static_cast<std::size_t>(i);
+        if (u.type == unittype::ventLink && r < unitresults.size() && unitresults[r].divslots[1] == j)
+            deleteUnit(project, i);
     }
     deleteUnit(project, j);
 }

@@ -12,8 +12,9 @@
 #pragma once
 
 #include "core/project.h"
+#include "engine/resultrec.h"
 
-#include <functional>
+#include <span>
 
 namespace tarven::sheet {
 
@@ -32,13 +33,11 @@ void reconnectunit(Project& project, int n);
 // "Reconnect units": reconnectunit for every unit from 1 to unitcount.
 void cmdrecon(Project& project);
 
-// The first flow-diversion slot of a unit's calculated results.
-using DivSlotReader = std::function<int(int unit)>;
-
 // Deletes unit j (1 to 400; other numbers change nothing): units that flowed
 // into it become exits, no startunit names it any more, and vent links whose
-// first diversion slot names it are deleted too. unitcount stays.
-void drop_line(Project& project, int j, const DivSlotReader& firstDivSlot);
+// first diversion slot in the calculation's unit results (Calc::unitresults,
+// divslots[1]) names it are deleted too. unitcount stays.
+void drop_line(Project& project, int j, std::span<const resultrec> unitresults);
 
 // Renumbers links: every startunit and endunit equal to nownumber becomes
 // nextnumber. Records are not moved.

@@ -57,6 +57,13 @@ enum Solvent : int {
     kOilReference = -8,
 };
 
+// Whether the component identifier -record names compound database record
+// `record`: not for records 1 to 6 and 8, whose identifiers are the built-in
+// solvents and the oil reference, nor beyond what a 16-bit identifier holds.
+constexpr bool namesDatabaseRecord(long record) {
+    return record > -kSolventOrganicCarbon && record != -kOilReference && record <= 32768;
+}
+
 // One mixture component.
 struct mixcomprec {
     std::string name = std::string(kComponentNameWidth, ' '); // 40 characters
@@ -142,6 +149,12 @@ public:
     // count still says how many were listed, and the engine refuses it).
     void setmixture(std::span<mixcomprec> components, const compoundrec& curcompound,
                     const CompoundDatabases& databases);
+
+    // Numbers the distinct groups of rows 1 to `loaded` (as loaded by
+    // addcomponent) in order of first appearance: fills mixgroups and
+    // mixgroupcount and replaces each row's group numbers by their positions.
+    // The last step of setmixture, for callers that load the rows themselves.
+    void numbergroups(std::span<const mixcomprec> components, int loaded);
 
     // Loads one component into component record `row` and group row `row`.
     // The database is only read for identifiers -7, -8 and -9 or below; a

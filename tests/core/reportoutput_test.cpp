@@ -214,6 +214,68 @@ TEST(ReportOutput, APrinterFailureShowsPrinterErrorAndStops) {
     EXPECT_EQ(messages.shown.size(), 2u);
 }
 
+// The recording printer's page is 14400 twips high; at s points its lines
+// stand 24 s twips apart and its characters are 20 s twips high. 56 lines fit
+// with a spacing of at most 14400 / 56 = 257.14 twips.
+TEST(ReportOutput, LinesAreFittedToThePageByClosingThemUpOrASmallerSize) {
+    struct Case {
+        const char* what;
+        double size;
+        std::vector<double> sizes; // offered; empty: every whole size
+        long lines;
+        bool fits;
+        double size2, spacing; // afterwards
+    } cases[] = {
+        {"own spacing fits: 56 x 240", 10, {}, 56, true, 10, 240},
+        {"closed up: 56 x 288 > 14400 >= 56 x 240", 12, {}, 56, true, 12, 257},
+        {"13 points: 56 x 260 > 14400, so 12 and closed up", 14, {}, 56, true, 12, 257},
+        {"the next offered size fits with its own spacing", 14, {8, 10, 14}, 56, true, 10, 240},
+        {"no smaller size offered", 40, {40}, 56, false, 40, 960},
+        {"600 lines fit at no size: the smallest stays", 12, {8, 12}, 600, false, 8, 192},
+        {"nothing to fit", 12, {}, 0, true, 12, 288},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingPrinter p;
+        p.availableSizes = c.sizes;
+        p.setFontSize(c.size);
+        EXPECT_EQ(fitLines(p, c.lines), c.fits);
+        EXPECT_EQ(p.fontSize(), c.size2);
+        EXPECT_EQ(p.lineHeight(), c.spacing);
+    }
+}
+
+// Each sheet on one page, whatever the font's spacing; where no size can fit
+// a sheet on a page, the sheet goes on over further pages and no line is lost.
+TEST(ReportOutput, EverySheetPrintsOnOnePageInItsFontAndThePrinterGetsItsFontBack) {
+    Report r = makeReport({"H1", "H2"}, numbered("x", 150));
+    long h = 0;
+    const auto sheets = layoutSheets(r, "T", h);
+    ASSERT_EQ(sheets.size(), 3u);
+    ASSERT_EQ(sheets[0].size(), 56u);
+    ScriptedMessageBoxes messages;
+
+    RecordingPrinter printer;
+    ASSERT_TRUE(printReport(r, printer, messages, {"Courier New", 12}, {Orientation::Portrait, "T"}, h));
+    const auto& doc = printer.documents[0];
+    ASSERT_EQ(doc.pages.size(), 3u);
+    for (std::size_t i = 0; i < sheets.size(); ++i) EXPECT_EQ(doc.pages[i].lines, sheets[i]);
+    // Closed up to 257 twips, in 12 points.
+    EXPECT_NE(doc.pages[0].drawing[55].find("line of text at 0,14135 in Courier New 12:"), std::string::npos);
+    EXPECT_EQ(printer.fontSize(), 12);
+    EXPECT_EQ(printer.lineHeight(), 288);
+
+    RecordingPrinter big;
+    big.availableSizes = {40};
+    ASSERT_TRUE(printReport(r, big, messages, {"Courier New", 40}, {Orientation::Portrait, "T"}, h));
+    std::vector<std::string> printed, all;
+    for (const auto& page : big.documents[0].pages) printed.insert(printed.end(), page.lines.begin(), page.lines.end());
+    for (const auto& sheet : sheets) all.insert(all.end(), sheet.begin(), sheet.end());
+    EXPECT_EQ(printed, all);
+    EXPECT_GT(big.documents[0].pages.size(), 3u);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST(ReportOutput, TextAndTabSeparatedFilesHoldHeadingsOnceAndEveryLine) {
     Report r;
     r.reportcount = 0;

@@ -278,6 +278,7 @@ TEST_F(ReportWindow, PrintsSheetsAsExpectedInTheChosenFont) {
     // As the window opens: portrait, no title, the report font of start-up.
     click("Command4");
     ASSERT_EQ(printer.documents.size(), 1u);
+    EXPECT_EQ(printer.documents[0].pages.size(), 3u) << "one page per sheet";
     for (const auto& page : printer.documents[0].pages) {
         EXPECT_EQ(page.orientation, Orientation::Portrait);
         EXPECT_NE(page.drawing[0].find("in Courier New 12:"), std::string::npos);
@@ -311,18 +312,67 @@ TEST_F(ReportWindow, PrintsSheetsAsExpectedInTheChosenFont) {
     EXPECT_EQ(settings.reportfontsize, 12);
 }
 
+// The family "Courier New" is printed in under the font setup of the run
+// (tests/support/fonts): itself where it is installed, else DejaVu Sans Mono,
+// never fontconfig's substitute.
+std::string courierPrintedIn() {
+    return tarven::testing::fontSetup() == "tall-courier" ? "Courier New" : "DejaVu Sans Mono";
+}
+
+// Run in every font setup: where "Courier New" is missing, where it is
+// installed but its lines stand 1.2 em apart (56 of them at 12 points do not
+// fit a page), and where fontconfig answers it with such a tall substitute.
 TEST_F(ReportWindow, PrintingToAPdfFileGivesOnePagePerSheet) {
     tarven::testing::TempDir scratch;
     const fs::path dir = scratch.path();
-    QtPrinter pdf;
-    pdf.setPdfFile((dir / "report.pdf").string());
-    open(&pdf);
-    click("Command4");
-    EXPECT_TRUE(hp.messages.shown.empty());
     long h = 0;
     const auto sheets = layoutSheets(report, "Title", h);
     ASSERT_EQ(sheets.size(), 3u);
-    EXPECT_EQ(pdfPageCount(readFile(dir / "report.pdf")), 3);
+    ASSERT_EQ(sheets[1].size(), 56u);
+    for (const bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        const fs::path file = dir / (landscape ? "landscape.pdf" : "portrait.pdf");
+        QtPrinter pdf;
+        pdf.setPdfFile(file.string());
+        if (tarven::testing::fontSetup() == "tall-courier") {
+            // The setup is what it claims: without closing up, a sheet overflows.
+            pdf.setOrientation(landscape ? Orientation::Landscape : Orientation::Portrait);
+            pdf.setFontName("Courier New");
+            pdf.setFontSize(12);
+            EXPECT_GT(pdf.lineHeight() * 56, pdf.pageHeight());
+            EXPECT_NEAR(pdf.lineHeight() / pdf.textHeight(), 1.2, 0.02);
+        }
+        open(&pdf);
+        child<QRadioButton>(landscape ? "Option2" : "Option1")->setChecked(true);
+        click("Command4");
+        EXPECT_TRUE(hp.messages.shown.empty());
+        EXPECT_EQ(pdfPageCount(readFile(file)), 3);
+        EXPECT_EQ(pdf.fontName(), courierPrintedIn());
+        // The printer holds the report font again.
+        EXPECT_EQ(pdf.fontSize(), 12);
+        delete window.data();
+    }
+}
+
+TEST_F(ReportWindow, SaysWhichFontsItShowsAndPrintsIn) {
+    QtPrinter qt;
+    open(&qt);
+    const std::string family = courierPrintedIn();
+    const std::string missing = family == "Courier New" ? "" : " Courier New is not installed.";
+    EXPECT_EQ(window->findChild<QWidget*>("Page")->font().family().toStdString(), family);
+    EXPECT_EQ(child<QLabel>("FontNote")->text().toStdString(),
+              "Shown in " + family + " 9, printed in " + family + " 12." + missing);
+
+    // A family the machine lacks: the report font becomes the one it prints in.
+    child<QListWidget>("List2")->setCurrentRow(2); // Times New Roman
+    child<QListWidget>("List1")->setCurrentRow(2); // 10
+    EXPECT_EQ(settings.reportfont, "DejaVu Sans Mono");
+    EXPECT_EQ(settings.reportfontsize, 10);
+    EXPECT_EQ(child<QLabel>("FontNote")->text().toStdString(),
+              "Shown in " + family + " 9, printed in DejaVu Sans Mono 10." +
+                  (missing.empty() ? " Times New Roman is not installed."
+                                   : " Courier New and Times New Roman are not installed."));
+    EXPECT_TRUE(hp.messages.shown.empty());
 }
 
 TEST_F(ReportWindow, APrinterFailureShowsPrinterError) {

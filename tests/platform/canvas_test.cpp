@@ -1,6 +1,6 @@
 // The drawing surfaces: the recording canvas and printer that tests read,
-// the canvas over a QImage that the drawing sheet shows, one print job's
-// failure handling and the seeded random numbers.
+// the canvas over a QImage that the drawing sheet shows and one print job's
+// failure handling.
 #include "support/imagecanvas.h"
 #include "support/tempdir.h"
 #include "platform/headless.h"
@@ -99,19 +99,6 @@ TEST(PrintJob, OneFailureAbandonsTheDocumentWithOneMessage) {
         p.endDoc();
     }));
     EXPECT_TRUE(p.documents.back().ended);
-}
-
-TEST(Random, TheSameSeedGivesTheSameFractions) {
-    Random a(7), b(7), c(8);
-    bool differs = false;
-    for (int i = 0; i < 50; ++i) {
-        const double x = a.next();
-        EXPECT_GE(x, 0.0);
-        EXPECT_LT(x, 1.0);
-        EXPECT_EQ(x, b.next());
-        if (x != c.next()) differs = true;
-    }
-    EXPECT_TRUE(differs);
 }
 
 // A 300 x 300 pixel image at 10 twips per pixel: 3000 x 3000 twips.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -112,9 +113,9 @@ TEST(QtPrinter, WritesOnePdfPagePerPageWithTheChosenOrientation) {
 TEST(QtPrinter, ReadsBackTheFontAndFailsOnAFileItCannotWrite) {
     ensureApp();
     QtPrinter p;
-    p.setFontName("Courier New");
+    p.setFontName("dejavu serif");
     p.setFontSize(9);
-    EXPECT_EQ(p.fontName(), "Courier New");
+    EXPECT_EQ(p.fontName(), "DejaVu Serif");
     EXPECT_DOUBLE_EQ(p.fontSize(), 9);
     EXPECT_GT(p.lineHeight(), 0);
     EXPECT_GT(p.textWidth("abc"), 0);
@@ -157,4 +158,51 @@ TEST(QtPrinter, AnAbandonedPdfIsRemoved) {
 TEST(QtPlatform, DefaultExtensionsLoseTheirPatternAndPoint) {
     for (const char* e : {"*.prn", ".prn", "prn"}) EXPECT_EQ(qtDefaultSuffix(e).toStdString(), "prn") << e;
     EXPECT_EQ(qtDefaultSuffix("").toStdString(), "");
+}
+
+// Under every font setup of the tests (tests/support/fonts): a family the
+// machine lacks prints in DejaVu Sans Mono, whatever fontconfig would put in
+// its place ("Tall Mono" in the setup courier-substitute).
+TEST(QtPrinter, AFamilyTheMachineLacksPrintsInDejaVuSansMono) {
+    ensureApp();
+    const bool courier = tarven::testing::fontSetup() == "tall-courier";
+    QtPrinter p;
+    p.setFontName("Courier New");
+    EXPECT_EQ(p.fontName(), courier ? "Courier New" : "DejaVu Sans Mono");
+    EXPECT_EQ(p.familyFor("Ariel"), "DejaVu Sans Mono");
+    EXPECT_EQ(p.familyFor("DEJAVU SANS"), "DejaVu Sans");
+    // Scalable families offer the usual steps.
+    const std::vector<double> sizes = p.fontSizes();
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()));
+    EXPECT_NE(std::find(sizes.begin(), sizes.end(), 8.0), sizes.end());
+    EXPECT_NE(std::find(sizes.begin(), sizes.end(), 11.0), sizes.end());
+}
+
+// The measures of the fonts the setups hold, from their tables: DejaVu Sans
+// Mono ascends 1901 and descends 483 of 2048 units with no gap between lines
+// (1.1640625 em); the tall "Courier New" (DejaVu Math TeX Gyre) 792 and 208
+// of 1000 with a gap of 200 (characters 1 em, lines 1.2 em). At 12 points
+// (240 twips) and 1200 dots an inch (1.2 twips a dot; the font measures are
+// whole dots) that is 279.4 twips, or 240 and 288.
+TEST(QtPrinter, MeasuresLinesAndCharactersInTheFontItPrintsIn) {
+    ensureApp();
+    const bool courier = tarven::testing::fontSetup() == "tall-courier";
+    tarven::testing::TempDir scratch;
+    QtPrinter p;
+    p.setPdfFile(scratch.file("m.pdf"));
+    p.setFontName("Courier New");
+    p.setFontSize(12);
+    EXPECT_NEAR(p.lineHeight(), courier ? 288 : 279.375, 2.5);
+    EXPECT_NEAR(p.textHeight(), courier ? 240 : 279.375, 2.5);
+    p.setLineSpacing(250);
+    EXPECT_EQ(p.lineHeight(), 250);
+    p.setFontSize(12); // a new size brings back the font's own spacing
+    EXPECT_NEAR(p.lineHeight(), courier ? 288 : 279.375, 2.5);
+
+    // Before the document and while it is under way the page measures alike.
+    const double before = p.pageHeight();
+    p.printLine("one");
+    EXPECT_DOUBLE_EQ(p.pageHeight(), before);
+    p.endDoc();
 }

@@ -171,6 +171,25 @@ TEST_F(ShippedCompounds, FixedRoleRecords) {
         EXPECT_EQ(codefromrecord(r).find_first_not_of(' '), std::string::npos) << n;
     }
     EXPECT_EQ(trimmedName(db.master(masterrecord::blank)), "");
+
+    // A mixture names database record n as -n, and -1 to -6 and -8 are its
+    // own solvents: records 1 and 3 to 8 are blank in both files (2 is the
+    // property-less template), and the compounds of the reference table's
+    // first rows stand after the others.
+    for (long n : {1L, 3L, 4L, 5L, 6L, 7L, 8L}) {
+        for (const compoundrec& r : {db.master(n), db.extended(n)}) {
+            compoundrec blank;
+            blank.number = static_cast<std::int16_t>(n);
+            EXPECT_EQ(r, blank) << n;
+        }
+    }
+    const std::pair<long, const char*> moved[] = {
+        {547, "acetaldehyde"}, {548, "acetamide"}, {549, "acetonitrile"}, {550, "acetophenone"},
+        {551, "2-(Acetylamino)fluorene"}};
+    for (const auto& [n, name] : moved) {
+        EXPECT_EQ(trimmedName(db.master(n)), name);
+        EXPECT_EQ(db.extended(n).cas, db.master(n).cas);
+    }
 }
 
 TEST_F(ShippedCompounds, DatabaseListsTheShippedCompounds) {

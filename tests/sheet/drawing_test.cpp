@@ -263,9 +263,10 @@ TEST_F(Drawing, EraseBoxAndRandomStrokes) {
     EXPECT_EQ(boxes[0].args, (std::vector<double>{1010, 1010, 1050, 990}));
 
     // Strokes every 5 twips from x to x + dx, each up by a fraction of dy plus
-    // one, in dark green; the fractions are those of the seeded generator.
+    // one, in dark green; the fractions are those of the headless platform's
+    // generator, fixed at the start seed.
     canvas.calls.clear();
-    platform::Random same;
+    platform::Random same = platform::Random::withFixedSeed(platform::Random::startSeed);
     drawing.DRAW(0, 10, 1000, 1000, "R  2  4");
     const auto l = lines();
     ASSERT_EQ(l.size(), 5u);
@@ -275,7 +276,7 @@ TEST_F(Drawing, EraseBoxAndRandomStrokes) {
         EXPECT_EQ(l[i].args[0], x);
         EXPECT_EQ(l[i].args[2], x);
         EXPECT_EQ(l[i].args[1], 1000);
-        EXPECT_DOUBLE_EQ(l[i].args[3], 1000 - same.next() * 40 - 1);
+        EXPECT_DOUBLE_EQ(l[i].args[3], 1000 - static_cast<double>(same.uniform()) * 40 - 1);
     }
     canvas.calls.clear();
     drawing.DRAW(0, 10, 1000, 1000, "R -2  4");
@@ -347,8 +348,9 @@ TEST_F(Drawing, TheWasteNumberAndItsCircles) {
     unitrec& u = unit(9);
     u.type = 12;
     session->window.drawnunit = 9;
-    DrawnResults res;
-    drawing.results = [&](int n) { return n == 9 ? res : DrawnResults{}; };
+    // The waste loading of unit 9 in the calculation's results; other units' do not count.
+    resultrec& res = session->calc.unitresults[9];
+    session->calc.unitresults[12].cwaste = 1;
     const double h = canvas.textHeight("7"), w = canvas.textWidth("7");
 
     drawing.drawunit(12, 2000, 3000, 0);

@@ -162,16 +162,22 @@ TEST_F(Links, DropLineMakesUpstreamUnitsExitsAndTakesItsVentLinks) {
            {4, 16, 1, 0, 0, 100, 100, 4, 0},
            {5, 12, 1, 100, 100, 200, 200, 6, 1},
            {6, 12, 1, 200, 200, 300, 300, 6, 5}});
+    // The calculation's results: vent link 4's first diversion slot names 5;
+    // unit 6's does too, but 6 is no vent link.
+    std::vector<resultrec> results(lastResultUnit + 1);
+    results[4].divslots[1] = 5;
+    results[6].divslots[1] = 5;
     const auto before = bytes();
     for (int j : {0, 401, -1, 402}) {
-        drop_line(*p, j, [](int) { return 0; });
+        drop_line(*p, j, results);
         EXPECT_EQ(bytes(), before) << j;
     }
-    drop_line(*p, 5, [](int unit) { return unit == 4 ? 5 : 0; });
+    drop_line(*p, 5, results);
     EXPECT_EQ(u(1).endunit, 1);
     EXPECT_EQ(u(2).endunit, 2);
     for (int i = 1; i <= maxUnits; ++i) EXPECT_NE(u(i).startunit, 5) << i;
     EXPECT_EQ(u(4).type, 0); // the vent link from 5
+    EXPECT_EQ(u(6).type, 12);
     EXPECT_EQ(u(5).type, 0);
     EXPECT_EQ(u(5).endunit, 0);
     EXPECT_EQ(p->unitcount, 6);

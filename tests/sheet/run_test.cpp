@@ -232,8 +232,7 @@ TEST_F(Run, IconsBySizeAndKind) {
 TEST_F(Run, ANumberWithACommentAndTheEmissionMark) {
     unit(12, 12, 1000, 1000, 2000, 1000).commentslot = 3;
     session->window.emissionimage = 1;
-    float e = 0;
-    drawing.results = [&](int) { return DrawnResults{e, 0}; };
+    float& e = session->calc.unitresults[12].e;
     drawing.showxline(12);
     EXPECT_EQ(of(DrawCall::Text)[0].text, "12 C");
     EXPECT_EQ(of(DrawCall::Circle).size(), 3u); // no mark without an emission
@@ -278,7 +277,7 @@ TEST_F(Run, PrintingDrawsOutlineMarkersTheThirdAtTheEndAndNoArrowOrMark) {
     unit(2, 12, 1000, 1000, 2000, 1000);
     session->window.toprinter = 1;
     session->window.emissionimage = 1;
-    drawing.results = [](int) { return DrawnResults{1, 0}; };
+    session->calc.unitresults[2].e = 1;
     headless.printer.setFontSize(12);
     drawing.showxline(2);
     std::vector<DrawCall> circles, lines, texts;

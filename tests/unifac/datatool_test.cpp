@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -108,18 +109,18 @@ protected:
 
 TEST_F(UnifacGenerator, FragmentValuesLandInTheirRecordsAndFieldsAndAreReadBack) {
     std::string text = readFile(src.file("fragment_values.tsv"));
-    text += "1\tbpa\t\t1.5\ttest\n2\tfragparams\t99\t-4.25\ttest\n105\tpkarow\t100\t3\ttest\n17\tbiorate\t\t0.5\ttest\n";
+    text += "17\tbpa\t\t1.5\ttest\n2\tfragparams\t99\t-4.25\ttest\n105\tpkarow\t100\t3\ttest\n17\tbiorate\t\t0.5\ttest\n";
     src.write("fragment_values.tsv", text);
     generateUnifacFiles(ctx);
 
     auto t = std::make_unique<tarven::unifac::UnifacTables>();
     std::string error;
     ASSERT_TRUE(tarven::unifac::loadunifac(out.path(), *t, error)) << error;
-    EXPECT_EQ(t->fragdata2[1].frag2consts[tarven::unifac::kBpa], 1.5f);
+    EXPECT_EQ(t->fragdata2[17].frag2consts[tarven::unifac::kBpa], 1.5f);
     EXPECT_EQ(t->fragdata[2].fragparams[99], -4.25f);
     EXPECT_EQ(t->fragdata2[105].pkarow[100], 3.0f);
     EXPECT_EQ(t->fragdata[17].biorate, 0.5f);
-    EXPECT_EQ(t->fragdata[17].HMgroup, 0.0f);
+    EXPECT_EQ(t->fragdata[17].HMgroup2, 0.0f);
     // A composed fragment: AC + CH3CO gives the aryl ketone.
     EXPECT_EQ(t->fragdata[90].rr, static_cast<float>(0.3652 + 1.6724));
     EXPECT_EQ(t->fragdata[90].qq, static_cast<float>(0.12 + 1.488));
@@ -143,6 +144,9 @@ TEST_F(UnifacGenerator, BadSourceRowsStopTheRunNamingFileAndLine) {
         {"fragment_values.tsv", "79\t", "80\taqrow\t17\t0\tx", "given twice"},
         {"fragment_values.tsv", "79\t", "106\taqrow\t17\t0\tx", "group"},
         {"fragment_values.tsv", "79\t", "79\tbpa\t\t1\tx\n79\tfrag2consts\t1\t2\tx", "given twice"},
+        // A second value for a shipped one (group 1's oxygen atoms).
+        {"fragment_values.tsv", "79\taqrow\t17", "79\taqrow\t17\t0\tx\n1\tfrag2consts\t8\t2\tx",
+         "group 1 frag2consts given twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -173,4 +177,46 @@ TEST_F(CompoundGenerator, GroupListNumbersOutOfRangeStopTheRun) {
         EXPECT_NE(err.find("is not group:count"), std::string::npos) << err;
         EXPECT_FALSE(std::filesystem::exists(out.file("master.ch7")));
     }
+}
+
+// A mixture names database record n by the identifier -n, and -1 to -6 and -8
+// are the built-in solvents and the reference oil: a compound placed at one of
+// those records stops the run, naming the file and line. Record 7 and a blank
+// or template row at a reserved record are accepted.
+TEST_F(CompoundGenerator, ACompoundAtARecordOfAReservedIdentifierStopsTheRun) {
+    // The line number of the first line of `file` that starts with `start`.
+    auto lineOf = [&](const std::string& file, const std::string& start) {
+        const std::string text = readFile(src.file(file));
+        const std::size_t at = text.find("\n" + start);
+        return 2 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    };
+    auto masterRowAt = [&](const std::string& record) {
+        const std::string text = readFile(src.file("compounds_master.tsv"));
+        const std::size_t at = text.find("\n547\t") + 1;
+        return record + text.substr(at + 3, text.find('\n', at) - at - 3); // acetaldehyde moved
+    };
+    const struct { const char* file; const char* start; std::string line; const char* expect; } cases[] = {
+        {"compounds_master.tsv", "547\t", masterRowAt("4"), "identifier -4 of a mixture names a built-in solvent"},
+        {"compounds_master.tsv", "547\t", masterRowAt("1"), "identifier -1 of a mixture names a built-in solvent"},
+        {"compounds_master.tsv", "547\t", masterRowAt("6"), "record 6 cannot hold a compound"},
+        {"compounds_fixed.tsv", "8\t", "8\tblank record\tno\tsome compound\t50-00-0\t\t\t\t\t",
+         "identifier -8 of a mixture names the reference oil"},
+        {"compounds_fixed.tsv", "2\t", "2\tnew-compound template\tno\tnew compound template\t\t\t\t17:1\t\t",
+         "record 2 cannot hold a compound"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        SetUp();
+        const long line = lineOf(c.file, c.start);
+        edit(c.file, c.start, c.line);
+        const std::string err = errorOf([&] { generateCompoundFiles(ctx); });
+        EXPECT_NE(err.find(std::string(c.file) + ":" + std::to_string(line) + ":"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(out.file("master.ch7")));
+    }
+
+    // Identifier -7 names record 7.
+    SetUp();
+    edit("compounds_master.tsv", "547\t", masterRowAt("7"));
+    EXPECT_EQ(errorOf([&] { generateCompoundFiles(ctx); }), "no error");
 }

@@ -18,6 +18,7 @@
 #include "core/compoundrec.h"
 #include "properties/groupcode.h"
 #include "properties/smilestocode.h"
+#include "unifac/mixture.h"
 
 #include <algorithm>
 #include <array>
@@ -109,6 +110,16 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// Records 1 to 6 and 8 take no compound: a mixture names database record n
+// by the identifier -n, and those identifiers name a built-in solvent or the
+// reference oil, so the compound could never enter a mixture.
+void refuseUnnameableRecord(const TsvRow& row, long n) {
+    if (unifac::namesDatabaseRecord(n)) return;
+    const std::string id = std::to_string(n);
+    row.fail("record " + id + " cannot hold a compound: identifier -" + id + " of a mixture names " +
+             (-n == unifac::kOilReference ? "the reference oil" : "a built-in solvent") + ", not this record");
+}
+
 struct Built {
     compoundrec master;
     compoundrec extended;
@@ -187,6 +198,7 @@ void generateCompoundFiles(const Context& ctx) {
                                   "diffusion_source", "unifac_published"});
     for (const auto& row : master.rows()) {
         const long n = row.integer("record", 1, kLastRecord);
+        refuseUnnameableRecord(row, n);
         Built& b = fresh(row, n);
         compoundrec& r = b.master;
         // A value needs its source; a source without a value is a slip too.
@@ -296,6 +308,9 @@ void generateCompoundFiles(const Context& ctx) {
             if (!row.empty("class") || !row.empty("mw") || !row.empty("groups"))
                 row.fail("a compound of compounds_master.tsv takes its values from there");
         } else if (in == "no") {
+            // A blank record or a template may stand anywhere; a compound not.
+            for (const char* column : {"cas", "class", "mw", "groups", "kind"})
+                if (!row.empty(column)) refuseUnnameableRecord(row, n);
             b = &fresh(row, n);
             compoundrec& r = b->master;
             r.name = fixedText(row.text("name"), compoundfield::nameWidth);

@@ -1,5 +1,6 @@
 #include "app/ui/frmcolls.h"
 
+#include "engine/driver.h"
 #include "platform/qt/qtplatform.h"
 #include "sheet/links.h"
 #include "platform/qt/twips.h"
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -174,6 +176,11 @@ frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), ses
     sheet_ = std::make_unique<sheet::Sheet>(session_, *drawing_, static_cast<sheet::SheetWindow&>(*this));
     buildMenus();
     layoutControls();
+    session_.calcwindow = this;
+}
+
+frmcolls::~frmcolls() {
+    if (session_.calcwindow == this) session_.calcwindow = &session_.headlesswindow;
 }
 
 void frmcolls::buildControls() {
@@ -197,7 +204,14 @@ void frmcolls::buildControls() {
 
     command1_ = button(central, "Command1", QStringLiteral("Unit type"));
     command3_ = button(central, "Command3", QStringLiteral("toggle: draw modes"));
-    command5_ = button(central, "Command5", QStringLiteral("Update"));
+    command5_ = button(central, "Command5", QString::fromLatin1(updatebutton::idle));
+    command5_->setToolTip(QString::fromLatin1(updatebutton::idleTip));
+    connect(command5_, &QPushButton::clicked, this, [this] { totalcalculate(); });
+    // The caption of a run offers [ESC] to stop it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (command5_->text() == QString::fromLatin1(updatebutton::running)) totalcalculate();
+    });
     command5_->hide(); // shown once the sheet is cleared
     command16_ = button(central, "Command16", QStringLiteral("Undo"));
     command9_ = button(central, "Command9", QString());
@@ -258,6 +272,19 @@ void frmcolls::buildControls() {
     label2_->hide();
     frame3_ = new sheet::SheetMapFrame(session_, central);
     frame3_->activeUnitCaption = [this] { return platform::fromQString(label2_->text()); };
+    label9_ = new QLabel(QStringLiteral("please wait"), central);
+    label9_->setObjectName(QStringLiteral("Label9"));
+    label9_->setToolTip(QStringLiteral("Indicates progress."));
+    label9_->hide();
+    label22_ = new QLabel(QStringLiteral(" "), central);
+    label22_->setObjectName(QStringLiteral("Label22"));
+    label22_->setAutoFillBackground(true);
+    {
+        QPalette pal = label22_->palette();
+        pal.setColor(QPalette::Window, Qt::darkBlue);
+        label22_->setPalette(pal);
+    }
+    label22_->hide();
     // The sheet tabs, hidden until the sheet is cleared, and the scratch tab.
     for (int i = 0; i < 8; ++i) {
         auto* l = new TabLabel(QStringLiteral(" sheet %1 ").arg(i + 1), central);
@@ -312,6 +339,10 @@ void frmcolls::buildControls() {
         w->raise();
     for (QLabel* l : label6_) l->raise();
     text1_->raise();
+    place(label9_, 0, 0, 3000, kBottomHeight);
+    place(label22_, 0, 0, 0, kBottomHeight);
+    label9_->raise();
+    label22_->raise();
 }
 
 void frmcolls::buildMenus() {
@@ -626,6 +657,39 @@ void frmcolls::cmdreturn() {
     close();
     end();
 }
+
+void frmcolls::totalcalculate() {
+    Engine e = session_.engine();
+    tarven::totalcalculate(e);
+}
+
+std::string frmcolls::updatecaption() const { return platform::fromQString(command5_->text()); }
+void frmcolls::setupdatecaption(const std::string& caption) { command5_->setText(platform::toQString(caption)); }
+void frmcolls::setupdatetooltip(const std::string& tooltip) { command5_->setToolTip(platform::toQString(tooltip)); }
+void frmcolls::setprogresstext(const std::string& text) { label9_->setText(platform::toQString(text)); }
+
+void frmcolls::showprogressdisplay() {
+    const double h = picture1_->heightTwips();
+    const double w = picture1_->widthTwips();
+    const double top = 0.4 * h, left = 0.35 * w;
+    label9_->move(scale_.px(left), scale_.px(top));
+    label22_->move(scale_.px(left + 50), scale_.px(top + 200));
+    label9_->show();
+    label22_->show();
+}
+
+void frmcolls::setprogresswidth(double twips) { label22_->resize(std::max(0, scale_.px(twips)), label22_->height()); }
+
+void frmcolls::hideprogressdisplay() {
+    label9_->hide();
+    label22_->hide();
+}
+
+void frmcolls::setcompoundcaption(const std::string& name) { label3_->setText(platform::toQString(name)); }
+void frmcolls::clearsheet() { picture1_->clear(); }
+void frmcolls::displayupdate() { sheet_->displayupdate(); }
+// The waste grid writes its columns itself; nothing to refresh here yet.
+void frmcolls::showwaste(int) {}
 
 void frmcolls::end() {
     if (ended_) return;

@@ -20,13 +20,20 @@
 
 namespace tarven::ui {
 
+namespace {
+// The page text's font: Courier New 9, or where the machine lacks it the
+// fixed-pitch family the printer also falls back to.
+constexpr const char* kPageFamily = "Courier New";
+constexpr int kPageFontSize = 9;
+} // namespace
+
 // The page text: 30 lines in the window's fixed-pitch font, drawn from the
 // lines the window last laid out, so that it stays when the window is covered
 // and uncovered.
 class ReportPage : public QWidget {
 public:
     ReportPage(const std::vector<DrawnLine>& lines, QWidget* parent) : QWidget(parent), lines_(lines) {
-        QFont f(QStringLiteral("Courier New"), 9);
+        QFont f(platform::installedFamily(QString::fromLatin1(kPageFamily)), kPageFontSize);
         f.setStyleHint(QFont::TypeWriter);
         f.setFixedPitch(true);
         setFont(f);
@@ -136,6 +143,9 @@ FrmDisplay::FrmDisplay(const Context& context, QWidget* parent) : QWidget(parent
     option2_ = new QRadioButton(QStringLiteral("Landscape"), frame1_);
     option2_->setObjectName(QStringLiteral("Option2"));
     option1_->setChecked(true);
+    fontNote_ = new QLabel(this);
+    fontNote_->setObjectName(QStringLiteral("FontNote"));
+    fontNote_->setWordWrap(true);
 
     connect(command1_, &QPushButton::clicked, this, &FrmDisplay::exitWindow);
     connect(command2_, &QPushButton::clicked, this, &FrmDisplay::pageUp);
@@ -200,6 +210,10 @@ void FrmDisplay::placeControls() {
     place(text2_, 240);
     place(command7_, 36);
     place(command8_, 36);
+
+    y += rowH + 4;
+    x = 4;
+    place(fontNote_, pageWidth - 8, 40);
     setMinimumWidth(pageWidth / 2);
     if (width() < pageWidth) resize(pageWidth, height());
 }
@@ -223,6 +237,24 @@ void FrmDisplay::fillLists() {
     list1_->clear();
     list1_->addItems({QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("12"),
                       QStringLiteral("14")});
+    showFontNote();
+}
+
+void FrmDisplay::showFontNote() {
+    const std::string shown = platform::fromQString(page_->font().family());
+    if (askedFamily_.empty()) askedFamily_ = ctx_.settings.reportfont;
+    const std::string printed = ctx_.printer.familyFor(ctx_.settings.reportfont);
+    std::string note = "Shown in " + shown + " " + std::to_string(kPageFontSize) + ", printed in " + printed + " " +
+                       std::to_string(ctx_.settings.reportfontsize) + ".";
+    std::vector<std::string> missing;
+    for (const std::pair<std::string, std::string>& f :
+         {std::pair<std::string, std::string>{kPageFamily, shown}, {askedFamily_, printed}})
+        if (f.first != f.second && std::find(missing.begin(), missing.end(), f.first) == missing.end())
+            missing.push_back(f.first);
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        note += (i == 0 ? " " : " and ") + missing[i];
+    if (!missing.empty()) note += missing.size() == 1 ? " is not installed." : " are not installed.";
+    fontNote_->setText(platform::toQString(note));
 }
 
 std::string FrmDisplay::searchText() const { return platform::fromQString(text2_->text()); }
@@ -295,16 +327,19 @@ void FrmDisplay::fontSizeChosen(int row) {
     } catch (const std::exception&) {
         ctx_.platform.messages.inform("printer error");
     }
+    showFontNote();
 }
 
 void FrmDisplay::fontNameChosen(int row) {
     if (row < 0) return;
     try {
-        ctx_.printer.setFontName(platform::fromQString(list2_->item(row)->text()));
+        askedFamily_ = platform::fromQString(list2_->item(row)->text());
+        ctx_.printer.setFontName(askedFamily_);
         ctx_.settings.reportfont = ctx_.printer.fontName();
     } catch (const std::exception&) {
         ctx_.platform.messages.inform("printer error");
     }
+    showFontNote();
 }
 
 void FrmDisplay::exitWindow() {

@@ -91,6 +91,9 @@ private:
     void fillLists();
     void fontSizeChosen(int row);
     void fontNameChosen(int row);
+    // The note under the font lists: the families the page text is shown and
+    // printed in, and which asked family the machine does not have.
+    void showFontNote();
     void printWithinPages(); // printpage, the page first brought within the report's pages
     bool pageKey(QKeyEvent* event); // the Page Up / Page Down keys; true when acted on
     std::string searchText() const;
@@ -100,6 +103,7 @@ private:
     long currentpage_ = 1;
     long pagecount_ = 0;
     long printHeadings_ = 0; // H as the last print found it
+    std::string askedFamily_; // the printer family last asked for (the report font at first)
     std::vector<DrawnLine> drawn_;
 
     ReportPage* page_ = nullptr;
@@ -121,6 +125,7 @@ private:
     QGroupBox* frame1_ = nullptr;
     QRadioButton* option1_ = nullptr;
     QRadioButton* option2_ = nullptr;
+    QLabel* fontNote_ = nullptr;
 };
 
 } // namespace tarven::ui

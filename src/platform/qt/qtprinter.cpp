@@ -4,6 +4,7 @@
 #include "qtplatform.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -11,23 +12,60 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+
 namespace tarven::platform {
 
 namespace {
 QPageLayout::Orientation toQt(Orientation o) {
     return o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
+
+bool hasSystemPrinter() {
+    return !QPrinterInfo::defaultPrinter().isNull() || !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+// A printer for a PDF file (`file` may stay empty when it only measures) or
+// for the system's default printer, in the orientation asked for.
+std::unique_ptr<QPrinter> makePrinter(bool pdf, const std::string& file, Orientation o) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (pdf) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        if (!file.empty()) printer->setOutputFileName(pathToQString(file));
+        printer->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    } else if (!QPrinterInfo::defaultPrinter().isNull()) {
+        printer->setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+    }
+    printer->setPageOrientation(toQt(o));
+    return printer;
+}
 } // namespace
 
+QString installedFamily(const QString& family) {
+    const QStringList families = QFontDatabase::families();
+    auto find = [&](const QString& wanted) -> QString {
+        for (const QString& f : families) {
+            const QString name = f.section(QStringLiteral(" ["), 0, 0); // without a foundry
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0) return name;
+        }
+        return {};
+    };
+    if (QString found = find(family); !found.isEmpty()) return found;
+    if (QString found = find(QString::fromLatin1(kStandInFamily)); !found.isEmpty()) return found;
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
 QtPrinter::QtPrinter(FileDialogs* files) : files_(files) {
-    // The font is kept as plain values, so that a printer may be made before
-    // the application object exists.
     state_.fontName = "Courier New";
     state_.fontSize = 12;
 }
 
 QFont QtPrinter::font() const {
-    QFont f(toQString(state_.fontName));
+    if (family_.isEmpty() || familyAsked_ != state_.fontName) {
+        family_ = installedFamily(toQString(state_.fontName));
+        familyAsked_ = state_.fontName;
+    }
+    QFont f(family_);
     f.setPointSizeF(state_.fontSize);
     f.setBold(state_.fontBold);
     return f;
@@ -39,9 +77,8 @@ QtPrinter::~QtPrinter() {
 }
 
 void QtPrinter::begin() {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     std::string pdf = pdfFile_;
-    if (pdf.empty() && QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinterNames().isEmpty()) {
+    if (pdf.empty() && !hasSystemPrinter()) {
         // No printer on this system: the printout becomes a PDF file.
         if (!files_) throw PrinterError("there is no printer");
         FileDialogRequest ask;
@@ -54,14 +91,7 @@ void QtPrinter::begin() {
         if (!chosen || chosen->empty()) throw PrintCancelled();
         pdf = *chosen;
     }
-    if (!pdf.empty()) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pathToQString(pdf));
-        printer->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    } else if (!QPrinterInfo::defaultPrinter().isNull()) {
-        printer->setPrinterName(QPrinterInfo::defaultPrinter().printerName());
-    }
-    printer->setPageOrientation(toQt(orientation_));
+    auto printer = makePrinter(!pdf.empty(), pdf, orientation_);
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(printer.get()))
         throw PrinterError(pdf.empty() ? "the printer could not be started" : "the file " + pdf + " could not be written");
@@ -94,14 +124,40 @@ double QtPrinter::toDevice() const {
     return printer_ ? printer_->resolution() / 1440.0 : 1.0;
 }
 
+void QtPrinter::setPdfFile(const std::string& path) {
+    pdfFile_ = path;
+    probe_.reset();
+}
+
+QPrinter& QtPrinter::measuringDevice() const {
+    if (printer_) return *printer_;
+    // Before a document starts: a printer set up as the document's will be.
+    if (!probe_) probe_ = makePrinter(!pdfFile_.empty() || !hasSystemPrinter(), {}, orientation_);
+    return *probe_;
+}
+
 void QtPrinter::setOrientation(Orientation o) {
     orientation_ = o;
+    probe_.reset();
     // A document under way takes the orientation from its next page on.
 }
 
 double QtPrinter::nearestFontSize(double points) {
     if (!(points > 0) || points > 1000) throw PrinterError("invalid font size");
     return points;
+}
+
+std::string QtPrinter::familyFor(const std::string& name) const {
+    return fromQString(installedFamily(toQString(name)));
+}
+
+std::vector<double> QtPrinter::fontSizes() const {
+    std::vector<double> sizes;
+    for (int s : QFontDatabase::pointSizes(font().family())) sizes.push_back(s);
+    if (sizes.empty())
+        for (int s : QFontDatabase::standardSizes()) sizes.push_back(s);
+    std::sort(sizes.begin(), sizes.end());
+    return sizes;
 }
 
 void QtPrinter::printLine(const std::string& text) {
@@ -137,11 +193,8 @@ void QtPrinter::circle(double x, double y, double radius, const CircleParts& par
 }
 
 QtPrinter::Metrics QtPrinter::metrics() const {
-    if (printer_) return {QFontMetricsF(font(), printer_.get()), 1.0 / toDevice()};
-    // Before a document starts, measure at the screen's resolution.
-    QFontMetricsF fm(font());
-    const double dpi = fm.fontDpi() > 0 ? fm.fontDpi() : 96;
-    return {fm, 1440.0 / dpi};
+    QPrinter& device = measuringDevice();
+    return {QFontMetricsF(font(), &device), 1440.0 / device.resolution()};
 }
 
 double QtPrinter::textWidth(const std::string& text) const {
@@ -150,15 +203,18 @@ double QtPrinter::textWidth(const std::string& text) const {
 }
 
 double QtPrinter::lineHeight() const {
+    if (spacing_ > 0) return spacing_;
     const Metrics m = metrics();
     return m.font.lineSpacing() * m.twipsPerUnit;
 }
 
+double QtPrinter::textHeight() const {
+    const Metrics m = metrics();
+    return (m.font.ascent() + m.font.descent()) * m.twipsPerUnit;
+}
+
 QRectF QtPrinter::printableArea() const {
-    if (printer_) return printer_->pageLayout().paintRect(QPageLayout::Point);
-    QPrinter probe(QPrinter::HighResolution);
-    probe.setPageOrientation(toQt(orientation_));
-    return probe.pageLayout().paintRect(QPageLayout::Point);
+    return measuringDevice().pageLayout().paintRect(QPageLayout::Point);
 }
 
 // A point is 20 twips.

@@ -16,11 +16,22 @@
 #include <QString>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QPainter;
 class QPrinter;
 
 namespace tarven::platform {
+
+// The fixed-pitch family that scripts/install-deps installs.
+inline constexpr const char* kStandInFamily = "DejaVu Sans Mono";
+
+// The family text is drawn in when `family` is asked for: the family itself
+// when it is installed (any case), else DejaVu Sans Mono, else the system's
+// fixed-pitch font. Never the substitute fontconfig would pick, whose measures
+// depend on what else the machine has. Needs a QGuiApplication.
+QString installedFamily(const QString& family);
 
 class QtPrinter : public Printer {
 public:
@@ -33,11 +44,14 @@ public:
 
     // Later documents go to this PDF file (a file system path); an empty
     // name returns them to the system printer.
-    void setPdfFile(const std::string& path) { pdfFile_ = path; }
+    void setPdfFile(const std::string& path);
     const std::string& pdfFile() const { return pdfFile_; }
 
     void setOrientation(Orientation o) override;
     Orientation orientation() const override { return orientation_; }
+    std::string familyFor(const std::string& name) const override;
+    std::vector<double> fontSizes() const override;
+    void setLineSpacing(double twips) override { spacing_ = twips; }
     void printLine(const std::string& text) override;
     void text(double x, double y, const std::string& text) override;
     void line(double x1, double y1, double x2, double y2, std::optional<Color> color = std::nullopt) override;
@@ -46,6 +60,7 @@ public:
     void circle(double x, double y, double radius, const CircleParts& parts = {}) override;
     double textWidth(const std::string& text) const override;
     double lineHeight() const override;
+    double textHeight() const override;
     double pageWidth() const override;
     double pageHeight() const override;
     void newPage() override;
@@ -57,30 +72,42 @@ public:
 
 protected:
     double nearestFontSize(double points) override;
-    void fontChanged() override { applyFont(); }
+    void fontChanged(FontChange change) override {
+        if (change == FontChange::NameOrSize) spacing_ = 0;
+        applyFont();
+    }
 
 private:
     QPainter& painter(); // the painter of the page taking output, begun as needed
     void begin();
     void applyFont();
-    QFont font() const;      // the font asked for, built when needed
+    QFont font() const;      // the font printed in, built when needed
     double toDevice() const; // device pixels per twip
-    // The font's measures on the device that takes the output (the screen
-    // before a document starts), and the twips one of their units spans.
+    // The printer of the document under way, or before one starts a printer
+    // set up as its will be, on which fonts and the page are measured.
+    QPrinter& measuringDevice() const;
+    // The font's measures on the measuring device, and the twips one of their
+    // units spans.
     struct Metrics {
         QFontMetricsF font;
         double twipsPerUnit;
     };
     Metrics metrics() const;
-    // The printable area in points, of the document under way or else of
-    // the default page in the orientation asked for.
+    // The printable area of the measuring device, in points.
     QRectF printableArea() const;
 
     FileDialogs* files_;
     std::string pdfFile_;
     std::unique_ptr<QPrinter> printer_;
+    mutable std::unique_ptr<QPrinter> probe_; // the measuring device before a document starts
     std::unique_ptr<QPainter> painter_;
     Orientation orientation_ = Orientation::Portrait;
+    // The font is kept as plain values, so that a printer may be made before
+    // the application object exists; the family it prints in is found when
+    // first needed.
+    mutable std::string familyAsked_; // the name family_ was found for
+    mutable QString family_;
+    double spacing_ = 0; // 0: the font's own line spacing
     bool pagePending_ = false; // newPage was asked; the page starts at the next output
     int pages_ = 0;
 };

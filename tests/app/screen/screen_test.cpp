@@ -74,7 +74,7 @@ class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         screenApplication();
-        const auto failure = startup(session->databases, std::string(TARVEN_BINARY_DIR) + "/bin/", session->curcompound,
+        const auto failure = startup(session->databases, std::string(TARVEN_BINARY_DIR) + "/bin/", session->calc.curcompound,
                                      session->platform);
         ASSERT_FALSE(failure) << failure->message;
         window = std::make_unique<frmcolls>(*session);

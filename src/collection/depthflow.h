@@ -1,0 +1,24 @@
+// The hydraulic state of the collection units: before the air flows of the
+// collection system are balanced and before the passes over the units, every
+// collection unit gets its water depth, the fraction of its section that the
+// water fills and the split of the section between water and headspace,
+// from its routed water flow and its geometry.
+#pragma once
+
+#include "core/project.h"
+#include "platform/platform.h"
+
+namespace tarven {
+
+// Sets `fra`, `csecth`, `csectl` and `depth` of units 1 to `unitcount` from
+// their `wflow` (L/s): rectangular channels (types 1 and 2, width `rad` and
+// height `rsv1` in m) by Manning's equation, pressure conduits (type 14) as
+// full pipes, the other collection units (3 to 13, 15) and the flow
+// diversions (47 to 49) as partly full pipes of radius `rad` (cm) at their
+// uniform-flow depth; an area drain (type 10) shares its flow among `rsv3`
+// drains. A unit's `slope` is read, never changed. `currentunit` holds each
+// unit number in turn and is `unitcount` + 1 afterwards. A negative channel
+// flow is reported through `messages` and taken as a depth of 1 cm.
+void depthflow(Project& project, int& currentunit, platform::MessageBoxes& messages);
+
+} // namespace tarven
