@@ -48,6 +48,7 @@ public:
 namespace masterrecord {
 inline constexpr long blank = 8;            // "Clear all" of the compound editor
 inline constexpr long defaultCompound = 95; // the compound taken when the project has none
+inline constexpr long ammonia = 75;         // its Ka follows the temperature at unit conditions
 inline constexpr long casTemplate = 466;    // compound of a .cas list not in the database
 inline constexpr long hydrogenSulfide = 592;
 inline constexpr long referenceOil = 763; // the reference oil (identifier -8 of the UNIFAC mixtures)

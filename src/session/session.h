@@ -8,10 +8,16 @@
 #include "core/graphdata.h"
 #include "core/project.h"
 #include "core/report.h"
+#include "engine/calc.h"
+#include "engine/calcwindow.h"
+#include "engine/road.h"
+#include "session/registry.h"
 #include "estimation/databases.h"
 #include "platform/platform.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,16 +41,77 @@ struct MainWindowState {
     std::int16_t currentsheet = 1;
     std::int16_t displaymode = 0;
     std::int16_t drawmode = 0;
+    // Display settings: "small unit icons" halves iconscale; "Show unit
+    // numbers", "Show line flow direction", "Show emissions image", "show
+    // waste loading" and "Larger font unit display text".
     double iconscale = 1;
-    std::int16_t showunitnumbers = 0;
+    std::int16_t shownumbers = 0;
     std::int16_t showarrows = 1;
-    std::int16_t showemissions = 0;
+    std::int16_t emissionimage = 0;
     std::int16_t showwasteload = 0;
-    std::int16_t largerfont = 0;
+    std::int16_t largefont = 0;
+    // The drawing goes to the printer while this is exactly 1.0.
+    float toprinter = 0;
+    // The unit the run drawing handled last (and the unit being dragged), and
+    // the unit whose pop-up was opened last; its labels go with every icon.
+    std::int16_t drawnunit = 0;
+    // The unit chosen for the pop-up and property editing, or a unit-type
+    // number while a type's default record or a global update is edited.
+    std::int16_t selectedunit = 0;
+    // The sheet editor's state.
+    std::int16_t pickunit = 0;       // the unit the last hit test snapped to; 0 none
+    std::int16_t layingline = 0;     // 1 while a new unit's line is being laid
+    std::int16_t dragstate = 0;      // 0 no drag, 1 a start point (icon), 2 an end point
+    std::int16_t endpointflag = 0;   // the hit test found an end point in move mode
+    std::int16_t mousedownflag = 0;  // 1 between a press and the release on the canvas
+    float trackx = 0, tracky = 0;    // last drawn end of the rubber band or place of a dragged icon
+    std::int16_t changetypeflag = 0; // the next unit-type choice changes selectedunit's type
     std::uint8_t batchmode = 0;    // 1 while the "L$" and "A$" modes run: reports show no window
     std::uint8_t autonamemode = 0; // 1 while the "auto[" mode runs
     // The unit-type list (List1): names of types 1 to 49 and 51 to 56.
     std::vector<std::string> unittypes;
+};
+
+// What the property dialog shares with the sheets that open it and the
+// store that takes its texts.
+struct PropertyDialogState {
+    // The purpose of the sheet on the dialog (its row rules and help line;
+    // 0 none) and where OK stores the texts (the store mode).
+    std::int16_t proppurpose = 0;
+    std::int16_t propmode = 0;
+    // Unit sheets: 0 the unit itself, 1 the unit type's default record, 3
+    // every unit of the type.
+    std::int16_t editscope = 0;
+    // Texts handed to the store: element 10 + k holds the text of row k.
+    std::array<std::string, 41> proptexts{};
+    // Three-digit parameter record numbers: row i's record is characters
+    // 3i - 2 to 3i.
+    std::string sheetparamlist;
+    // The number of rows of the sheet on the dialog.
+    std::int16_t sheetrows = 0;
+    // Values remembered by binding number for the sheets of store mode 0;
+    // an element never set reads 0.
+    std::vector<double> calcvalues = std::vector<double>(1000);
+};
+
+// One page slot of the help notes: the page text (the rich text of the
+// note window), two further texts that only "Clear" touches, and the page
+// code: "{{}}" or empty for none, "{{END}}" for the end page, "{{n}}" for
+// help context n.
+struct NotePage {
+    std::string text;
+    std::string text2;
+    std::string text3;
+    std::string code;
+};
+
+// The help notes of the run: slots 1 to 20 are pages 1 to 20; slot 0's text
+// is the page count as a text without a leading blank.
+struct HelpNoteState {
+    static constexpr int lastPage = 20;
+    std::array<NotePage, lastPage + 1> notepages{};
+    std::string notetext;        // the note file as loaded, its lines joined
+    std::int16_t notepageno = 0; // the page shown; 0 while the note window is not loaded
 };
 
 // The modes of the command line, tested in this order.
@@ -87,16 +154,33 @@ public:
     std::string commandline; // the text after the program name
     GraphData graph;         // points and texts of the dispersion graph
 
-    // Working state of the calculation that the defaults share with the
-    // property dialog: the general working list (elements 0 to 900), the
-    // type being handled and the compound being calculated.
-    std::vector<double> parmlist = std::vector<double>(901);
-    std::int16_t worktype = 0;
-    compoundrec curcompound;
+    // The working state of the calculation (the current compound, the working
+    // lists, the unit results), over the UNIFAC tables of `databases`.
+    Calc calc{databases.unifac};
+    // The calculation road: its flow steps and the model table, with the
+    // engine's own steps filled; the libraries of the unit models fill theirs.
+    Road road = registeredroad();
+    // What the calculation shows on the main window: the window sets its own,
+    // batch modes and tests keep this recording one.
+    RecordingCalcWindow headlesswindow;
+    CalcWindow* calcwindow = &headlesswindow;
+    // Set in the batch modes: messages of the calculation become lines of the
+    // batch error file.
+    std::function<void(const std::string&)> batchlog;
+
+    // The property dialog's shared state.
+    PropertyDialogState propdialog;
+    // The context number that the help viewer opens (0: the contents).
+    std::int32_t helpcontext = 0;
+    HelpNoteState helpnotes;
 
     // What the defaults procedures work on, over this session's records.
     DefaultsWork defaults() {
-        return DefaultsWork{project, databases.params, parmlist, worktype, window.unittypes};
+        return DefaultsWork{project, databases.params, calc.parmlist, calc.worktype, window.unittypes, calc.workunit};
+    }
+    // What the calculation road works on, over this session's records.
+    Engine engine() {
+        return Engine{project, calc, databases, report, platform, *calcwindow, road, window.unittypes, batchlog};
     }
     // Reads the unit-type list from the parameter database into window.unittypes.
     void loadunittypes() { window.unittypes = readunittypelist(databases.params); }

@@ -70,20 +70,26 @@ inline std::unique_ptr<unifac::UnifacTables> shippedTables() {
     return tables;
 }
 
+// The bytes of a master.ch7 with `count` records, record n being
+// `records[n]` or a blank record, numbered n.
+inline Bytes databaseBytes(int count, const std::map<int, compoundrec>& records) {
+    Bytes all;
+    for (int n = 1; n <= count; ++n) {
+        auto it = records.find(n);
+        compoundrec rec = it != records.end() ? it->second : compoundrec{};
+        rec.number = static_cast<std::int16_t>(n);
+        Bytes b = packCompound(rec);
+        all.insert(all.end(), b.begin(), b.end());
+    }
+    return all;
+}
+
 // A compound database in a scratch folder: master.ch7 with `count` records,
 // record n being `records[n]` or a blank record.
 class SmallDatabase {
 public:
     SmallDatabase(int count, const std::map<int, compoundrec>& records) {
-        Bytes all;
-        for (int n = 1; n <= count; ++n) {
-            auto it = records.find(n);
-            compoundrec rec = it != records.end() ? it->second : compoundrec{};
-            rec.number = static_cast<std::int16_t>(n);
-            Bytes b = packCompound(rec);
-            all.insert(all.end(), b.begin(), b.end());
-        }
-        dir_.write(CompoundDatabases::kMasterName, all);
+        dir_.write(CompoundDatabases::kMasterName, databaseBytes(count, records));
         std::string error;
         EXPECT_TRUE(db_.openFiles(dir_.path(), &error)) << error;
     }

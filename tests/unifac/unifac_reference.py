@@ -36,7 +36,9 @@ A = {(int(r["main_group_m"]), int(r["main_group_n"])): float(r["a_mn_K"])
 
 
 def a(m, n):
-    return 0.0 if m == n else A[(m, n)]
+    """a(m, n) in kelvin; a pair without published data is 0, as the shipped
+    data carry it."""
+    return 0.0 if m == n else A.get((m, n), 0.0)
 
 
 def ln_group_gammas(theta, T):

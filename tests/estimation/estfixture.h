@@ -1,0 +1,74 @@
+// Shared state of the estimation cases: the shipped group data in a
+// Databases, a mixture over it, the current compound, the work list, the
+// report buffer and scripted message boxes, bundled as the estimates take
+// them; compounds with Antoine constants; a small compound database.
+#pragma once
+
+#include "support/tempdir.h"
+#include "unifac/mixfixture.h"
+
+#include "core/compoundrec.h"
+#include "core/report.h"
+#include "estimation/databases.h"
+#include "estimation/estimation.h"
+#include "estimation/propworklist.h"
+#include "platform/headless.h"
+#include "unifac/mixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+
+inline std::unique_ptr<Databases> shippedDatabases() {
+    auto db = std::make_unique<Databases>();
+    std::string error;
+    EXPECT_TRUE(unifac::loadunifac(TARVEN_BUILD_DATA_DIR, db->unifac, error)) << error;
+    db->classcodes = {0, 'A', 'B', 'C', 'D', 'E', 'H', 'K', 'N', 'P', 'C'};
+    return db;
+}
+
+// A compound with groups and the record constants the vapour-pressure and
+// Henry's law estimates read.
+inline compoundrec withAntoine(compoundrec c, float a, float b, float cc, float hl = 0.0f) {
+    c.antoinea = a;
+    c.antoineb = b;
+    c.antoinec = cc;
+    c.hl = hl;
+    return c;
+}
+
+class EstimationFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<Databases> db = shippedDatabases();
+    std::unique_ptr<unifac::UnifacMixture> mix = std::make_unique<unifac::UnifacMixture>(db->unifac);
+    compoundrec cur;
+    PropWorkList worklist;
+    Report report;
+    platform::ScriptedMessageBoxes boxes;
+    EstimationContext ctx{cur, *mix, *db, worklist, report, boxes};
+
+    // Lines 1 to reportcount of the report buffer.
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (long i = 1; i <= report.reportcount; ++i) out.push_back(report.line(i));
+        return out;
+    }
+
+    // master.ch7 in a scratch folder with records 1 to `count` (record n =
+    // records[n] or blank), opened as the context's compound database.
+    void openDatabase(int count, const std::map<int, compoundrec>& records) {
+        dir_.write(CompoundDatabases::kMasterName, databaseBytes(count, records));
+        std::string error;
+        ASSERT_TRUE(db->compounds.openFiles(dir_.path(), &error)) << error;
+    }
+
+private:
+    TempDir dir_;
+};
+
+} // namespace tarven::testing
