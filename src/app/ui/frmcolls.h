@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/calcwindow.h"
+#include "estimation/estimationchain.h"
 #include "session/session.h"
 
 #include <QImage>
@@ -104,7 +105,15 @@ private:
     void drawStartScreen();
     void end();
 
+    // The "UNIFAC biorate correlation" item of the Waste menu, as the
+    // estimation chain reads it while the window lives.
+    struct BiorateItem : BiorateCorrelationItem {
+        QAction* action = nullptr;
+        bool checked() const override;
+    };
+
     Session& session_;
+    BiorateItem biorateitem_;
     bool ended_ = false;
     bool endingNow_ = false; // "Return": close without the prompt
 
