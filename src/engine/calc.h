@@ -63,6 +63,10 @@ struct Calc {
     double fractionemitted = 0;
     // Carbon fraction of suspended solids; -1 = not given.
     float solidscarbon = -1;
+    // The compound's concentrations in the phases leaving the last unit whose
+    // partition was worked out: 0 all water (mg/L), 1 solids, 2 biomass and
+    // 3 oil (mg/kg), 4 dissolved (mg/L of water), 5 always 0.
+    std::array<float, 6> partitionconc{};
 
     // Rows 0 to 10 (row 0 unused); a receptor unit keeps its row.
     std::array<receptorrow, receptorRows + 1> receptors{};
