@@ -14,6 +14,7 @@
 #include "estimation/databases.h"
 #include "platform/platform.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -47,8 +48,55 @@ struct MainWindowState {
     std::int16_t largerfont = 0;
     std::uint8_t batchmode = 0;    // 1 while the "L$" and "A$" modes run: reports show no window
     std::uint8_t autonamemode = 0; // 1 while the "auto[" mode runs
+    // The unit whose properties are edited, or a unit-type number while a
+    // type's default record or a global update is edited.
+    std::int16_t selectedunit = 0;
+    // The unit whose pop-up was opened last.
+    std::int16_t drawnunit = 0;
     // The unit-type list (List1): names of types 1 to 49 and 51 to 56.
     std::vector<std::string> unittypes;
+};
+
+// What the property dialog shares with the sheets that open it and the
+// store that takes its texts.
+struct PropertyDialogState {
+    // The purpose of the sheet on the dialog (its row rules and help line;
+    // 0 none) and where OK stores the texts (the store mode).
+    std::int16_t proppurpose = 0;
+    std::int16_t propmode = 0;
+    // Unit sheets: 0 the unit itself, 1 the unit type's default record, 3
+    // every unit of the type.
+    std::int16_t editscope = 0;
+    // Texts handed to the store: element 10 + k holds the text of row k.
+    std::array<std::string, 41> proptexts{};
+    // Three-digit parameter record numbers: row i's record is characters
+    // 3i - 2 to 3i.
+    std::string sheetparamlist;
+    // The number of rows of the sheet on the dialog.
+    std::int16_t sheetrows = 0;
+    // Values remembered by binding number for the sheets of store mode 0;
+    // an element never set reads 0.
+    std::vector<double> calcvalues = std::vector<double>(1000);
+};
+
+// One page slot of the help notes: the page text (the rich text of the
+// note window), two further texts that only "Clear" touches, and the page
+// code: "{{}}" or empty for none, "{{END}}" for the end page, "{{n}}" for
+// help context n.
+struct NotePage {
+    std::string text;
+    std::string text2;
+    std::string text3;
+    std::string code;
+};
+
+// The help notes of the run: slots 1 to 20 are pages 1 to 20; slot 0's text
+// is the page count as a text without a leading blank.
+struct HelpNoteState {
+    static constexpr int lastPage = 20;
+    std::array<NotePage, lastPage + 1> notepages{};
+    std::string notetext;        // the note file as loaded, its lines joined
+    std::int16_t notepageno = 0; // the page shown; 0 while the note window is not loaded
 };
 
 // The modes of the command line, tested in this order.
@@ -103,6 +151,12 @@ public:
     // Set in the batch modes: messages of the calculation become lines of the
     // batch error file.
     std::function<void(const std::string&)> batchlog;
+
+    // The property dialog's shared state.
+    PropertyDialogState propdialog;
+    // The context number that the help viewer opens (0: the contents).
+    std::int32_t helpcontext = 0;
+    HelpNoteState helpnotes;
 
     // What the defaults procedures work on, over this session's records.
     DefaultsWork defaults() {
