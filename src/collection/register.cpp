@@ -12,9 +12,7 @@ void registercollection(Road& road) {
         depthflow(e.project, unit, e.platform.messages);
         e.calc.currentunit = static_cast<std::int16_t>(unit);
     };
-    // The drop of every waste into its unit. The oil correction of Henry's
-    // law joins here once the estimation library provides the oil partition;
-    // until then a waste's oil leaves Henry's law as it is.
+    // The drop of every waste into its unit.
     road.steps.wastedrop = [](Engine& e, std::int16_t& w, std::int16_t& mode) { wastedrop(e, w, mode); };
 
     road.models.fill(ModelStep::drainhubmodel, drainhubmodel);

@@ -3,6 +3,7 @@
 #include "core/numtext.h"
 #include "engine/resultstore.h"
 #include "estimation/unitprops.h"
+#include "estimation/watervapor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,7 @@ double headspaceloss(Calc& calc, double Q, double G, double K, double T, double 
     return result;
 }
 
-void wastedrop(Engine& e, std::int16_t number, std::int16_t mode, const OilFactor& oilfactor) {
+void wastedrop(Engine& e, std::int16_t number, std::int16_t mode) {
     const bool wastemode = mode == 0;
     if (wastemode ? number < 0 || number > lastWaste : number < 0 || number > lastResultUnit) return;
     Project& project = e.project;
@@ -114,8 +115,15 @@ void wastedrop(Engine& e, std::int16_t number, std::int16_t mode, const OilFacto
     if (details) report.printdetails = 1;
 
     double factor = 1;
-    if (!wastemode) factor = calc.parmlist[6];
-    else if (oilfactor) factor = oilfactor(e, oil, T);
+    if (wastemode) {
+        // The waste's own oil: no unit's loads.
+        double Koil, R, phi;
+        EstimationContext ctx{calc.curcompound, calc.mixture, e.databases, calc.propworklist, report,
+                              e.platform.messages};
+        oilpartition(ctx, project, oil, Koil, R, phi, 0, factor, T);
+    } else {
+        factor = calc.parmlist[6];
+    }
     const double K = kYPerHenry * factor * HL;
     if (details) report.printline("The oil corrected aqueous HL in the dropping waste stream is " +
                                   formatmask(K, "#.###e+00 (y/x)"));

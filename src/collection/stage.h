@@ -7,7 +7,6 @@
 #include "engine/road.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace tarven {
 
@@ -32,17 +31,11 @@ namespace tarven {
 double headspaceloss(Calc& calc, double Q, double G, double K, double T, double X0, double& Xo, double Y0,
                      double& Yo, double& N, double f);
 
-// The aqueous-phase factor by which an oil weight fraction fo at T (C)
-// multiplies the compound's Henry's law constant (1 without oil). The drop
-// takes it from the oil partition of the estimation library; an empty entry
-// gives 1.
-using OilFactor = std::function<double(Engine&, double fo, double T)>;
-
 // Stripping of a falling stream of the current compound.
 //
 // Mode 0, `number` a waste 0 to 100: the waste falls `drop` cm from a stream
 // of radius `radius` (cm) at its flow and temperature; its oil (ppm) corrects
-// Henry's law through `oilfactor`. The fraction emitted goes into the waste's
+// Henry's law by the oil partition of the current compound. The fraction emitted goes into the waste's
 // dropfraction and calc.fractionemitted. A waste whose color text begins
 // with "OCC" sets calc.solidscarbon to the number after it.
 //
@@ -56,6 +49,6 @@ using OilFactor = std::function<double(Engine&, double fo, double T)>;
 // read as 0.5). While report.printdetails is 1 the step lines go into the
 // report (a closed drop, 0 cm or less, writes one line and no property lines).
 // A number outside its records does nothing.
-void wastedrop(Engine& e, std::int16_t number, std::int16_t mode, const OilFactor& oilfactor = {});
+void wastedrop(Engine& e, std::int16_t number, std::int16_t mode);
 
 } // namespace tarven

@@ -70,6 +70,15 @@ def drop(Dl, Dv, HL, W, fw, radius, flow, dropcm, oilfactor=1.0):
     return kg, kl, KL, 1 - math.exp(-E)
 
 
+def oilfactor(fo, logkow):
+    """Henry's law factor of water carrying the oil weight fraction fo (below
+    0.95) for a compound of the given log Kow."""
+    K = 10 ** logkow
+    R = fo * K / (1 - fo)
+    phi = R / (R + 1)
+    return (1 - phi) / (1 - fo)
+
+
 def main():
     print("== Stage (stage_test: the stage computed by hand)")
     for f in (1, 0.5):
@@ -97,6 +106,10 @@ def main():
         print(f"drop {dropcm}: kg={kg:.7g} kl={kl:.7g} KL={KL:.7g} fraction={fe:.7g}")
     kg, kl, KL, fe = drop(8.8e-6, 0.088, 0.0055, 300, 0.5, 2.5, 1, 30, 0.8)
     print(f"pipe mode, diameter 5, factor 0.8: kg={kg:.7g} kl={kl:.7g} KL={KL:.7g} fraction={fe:.7g}")
+
+    a = oilfactor(2000 / 1e6, 2.13)
+    kg, kl, KL, fe = drop(8.8e-6, 0.088, 0.0055, 300, 0, 2.5, 1, 30, a)
+    print(f"2000 ppm oil, log Kow 2.13: factor={a:.7g} KL={KL:.7g} fraction={fe:.7g}")
 
     print("== Hub (hubs_test): drain flow 2 L/s, cwaste 0.004, ewaste 0.001, koc 300, 25 C")
     F = 2.0

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,18 +137,18 @@ TEST_F(WasteDrop, CarbonMarkerIsReadFromTheColorText) {
 }
 
 TEST_F(WasteDrop, OilCorrectsHenrysLaw) {
-    wasterec& w = waste(3, 30);
-    w.oil = 2000;
-    double seen = -1;
-    Engine e = world.engine();
-    wastedrop(e, 3, 0, [&seen](Engine&, double fo, double T) {
-        seen = fo;
-        EXPECT_EQ(T, 25.0);
-        return 0.8;
-    });
-    EXPECT_DOUBLE_EQ(seen, 0.002);
-    // The same stream as the pipe below with its factor 0.8.
-    EXPECT_NEAR(w.dropfraction, 0.6564541f, 1e-6);
+    // 2000 ppm of oil and a log Kow of 2.13: a fifth of the compound sits in
+    // the oil, Henry's law of the stream times 0.7887726.
+    world.calc.curcompound.logkow = 2.13f;
+    waste(3, 30).oil = 2000;
+    world.details();
+    drop(3);
+    EXPECT_NEAR(world.project.wastes[3].dropfraction, 0.6518241f, 1e-6);
+    // 55555 x 0.0055 x 0.7887726 = 241.0
+    const std::vector<std::string> lines = world.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "The oil corrected aqueous HL in the dropping waste stream is 2.41e+02 (y/x)"),
+              lines.end());
 }
 
 TEST_F(WasteDrop, PipeModeShowsTheCoefficientsInMetresPerSecond) {

@@ -17,5 +17,13 @@ TEST(Registry, TheRoadCarriesTheWaterVapourAndDepthSteps) {
     EXPECT_NEAR(y, 1.0, 1e-12);
 }
 
+TEST(Registry, TheRoadCarriesTheWasteDropAndTheHubModels) {
+    const Road road = registeredroad();
+    EXPECT_TRUE(road.steps.wastedrop);
+    for (ModelStep s : {ModelStep::drainhubmodel, ModelStep::coveredhubmodel, ModelStep::manholemodel,
+                        ModelStep::areadrainmodel, ModelStep::sealedheadspacemodel})
+        EXPECT_TRUE(road.models.filled(s)) << modelstepname(s);
+}
+
 } // namespace
 } // namespace tarven
