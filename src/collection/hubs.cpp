@@ -1,6 +1,7 @@
 #include "collection/hubs.h"
 
 #include "collection/stage.h"
+#include "collection/unitaccess.h"
 #include "core/numtext.h"
 #include "engine/water.h"
 
@@ -9,20 +10,10 @@
 
 namespace tarven {
 
-namespace {
-
-bool validUnit(int u) { return u >= 1 && u <= lastResultUnit; }
-
-bool details(const Engine& e) { return e.report.printdetails == 1; }
-
-std::string unittext(std::int16_t unit) { return numtext(unit); }
-
-} // namespace
-
 void drainhubmodel(Engine& e, std::int16_t& unit) {
-    if (!validUnit(unit)) return;
-    const unitrec& u = e.project.units[static_cast<std::size_t>(unit)];
-    resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+    if (!collectionunit(unit)) return;
+    const unitrec& u = unitof(e, unit);
+    resultrec& r = resultsof(e, unit);
 
     float F = 0;
     std::int16_t gaswaste = -1;
@@ -37,7 +28,7 @@ void drainhubmodel(Engine& e, std::int16_t& unit) {
         double Xo = 0, Yo = 0, N = 0;
         r.fevent = static_cast<float>(
             headspaceloss(e.calc, F * 1000.0, std::fabs(vent), r.koc, u.temp, X0, Xo, Y0, Yo, N, 1));
-        if (details(e)) {
+        if (stepdetails(e)) {
             Report& rep = e.report;
             rep.printline(" Equilibrium partitioning in drain drop hub is assumed.");
             rep.printline("   Total drain flow is " + numtext(F) + " l/s.");
@@ -74,29 +65,29 @@ void drainhubmodel(Engine& e, std::int16_t& unit) {
 }
 
 void coveredhubmodel(Engine& e, std::int16_t& unit) {
-    if (details(e)) {
+    if (stepdetails(e)) {
         e.report.printline(" ");
-        e.report.printline("Covered drain hub.  UNIT:" + unittext(unit));
+        e.report.printline("Covered drain hub.  UNIT:" + numtext(unit));
     }
     drainhubmodel(e, unit);
 }
 
 void manholemodel(Engine& e, std::int16_t& unit) {
-    if (details(e)) e.report.printline("Manhole cover loss due to wind effect and density.  UNIT: " + unittext(unit));
+    if (stepdetails(e)) e.report.printline("Manhole cover loss due to wind effect and density.  UNIT: " + numtext(unit));
     drainhubmodel(e, unit);
 }
 
 void areadrainmodel(Engine& e, std::int16_t& unit) {
-    if (details(e) && validUnit(unit)) {
-        e.report.printline("Opening in systen, area drain or open sump. UNIT: " + unittext(unit));
+    if (stepdetails(e) && collectionunit(unit)) {
+        e.report.printline("Opening in systen, area drain or open sump. UNIT: " + numtext(unit));
         e.report.printline("  The vent exit rate is " +
-                           fmtnum(-e.project.units[static_cast<std::size_t>(unit)].vent));
+                           fmtnum(-unitof(e, unit).vent));
     }
     drainhubmodel(e, unit);
 }
 
 void sealedheadspacemodel(Engine& e, std::int16_t& unit) {
-    if (details(e)) e.report.printline(" sealed headspace unit.  UNIT: " + unittext(unit));
+    if (stepdetails(e)) e.report.printline(" sealed headspace unit.  UNIT: " + numtext(unit));
     drainhubmodel(e, unit);
 }
 

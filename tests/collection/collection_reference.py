@@ -135,5 +135,46 @@ def main():
     print(f"headspace area {H:.6g}, perimeter rest {Ph:.6g}, radius as first described {H / Ph:.6g}")
 
 
+    print("== Open sump (sumps_test): 1641.7 cm2 over 61 cm, 1 L/s, wind 300, koc 305.5")
+    A, h, Qw, W, Dl, Dv, koc = 1641.7, 61, 1000, 300, 8.8e-6, 0.088, 305.5
+    d = math.sqrt(A)
+    hft = h / 2.54 / 12
+    v = Qw / (h * d) / 12 / 2.54
+    kl = (Dl / 0.000021) ** 0.83 * 21.6 * v ** 0.67 / hft ** 0.85 * 0.3048 / 86400
+    us = W * (6.1 + 0.0063 * W) ** 0.5 / 100
+    kg = (0.000462 * us * (0.15 / Dv) ** -0.67 + 0.001) * 100 / 24300
+    KL = 0.18 / (0.18 / kl + 1 / (kg * koc))
+    N = 100 * KL * A / Qw
+    print(f"kl={kl:.7g} kg={kg:.7g} (x240 {240 * kg:.7g}) KL={KL:.7g} fe={N / (1 + N):.7g}")
+
+    print("== J trap (sumps_test): cmr 5.08 cm, exchange length 0, amplitude 2.54 cm, period 1 min,"
+          " koc 300, drain 0.001 L/s")
+    D = 2 * 5.08 / 2.54
+    L = D
+    a = 2.54 / 2.54 / 12
+    Do = a ** 2 / 1 / 60 * 30.48 ** 2
+    Gx = Do / (L * 12 * 2.54) * (D * 2.54) ** 2 / 4 * 3.141592
+    Vc = Gx * 18 * 300 / 24400
+    Qc = 1.0
+    print(f"D={D} L={L} Do={Do:.7g} Gx={Gx:.7g} Vc={Vc:.7g} fe={Vc / (Vc + Qc):.7g}")
+
+    print("== Covered sump (sumps_test): 1 L/s at 1 ppm (cin 0.001 g/s), uvent 500, yin 0, koc 300")
+    r, Xo, Yo, N = stage(1000, 500, 300, 25, 1e-6, 0, 78.11, 1)
+    print(f"fraction={r:.7g}")
+
+    print("== Lift station (sumps_test): 1 L/s, cin 0.001 g/s, approach 1, 25 C, gmup 0, uvent -200")
+    rho = (1 / 22400) * 273 / (25 + 273)
+    Qw = Qd = 1000
+    gmline = -200 * rho
+    Ni = Qd * rho - gmline
+    No = 0
+    Gin, Gout = Ni / rho, No / rho
+    r, Xo, Yo, N = stage(Qw, Gin, 300, 25, 1e-6, 0, 78.11, 1)
+    rho16 = 273.16 / 22400 / (25 + 273.16)
+    Nv = (Gin - Gout) * rho16
+    print(f"Gin={Gin:.7g} Gout={Gout:.7g} fraction={(1e-6 - Xo) / 1e-6:.7g} Xo={Xo:.7g} Yo={Yo:.7g}"
+          f" cline={Qw * Xo:.7g} gmunit={Nv:.7g} eunit={Nv * Yo * 78.11:.7g}")
+
+
 if __name__ == "__main__":
     main()
