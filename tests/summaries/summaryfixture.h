@@ -1,10 +1,10 @@
-// A small project for the report tests: three units in a line to an exit,
+// A small project for the summary tests: three units in a line to an exit,
 // a plant waste feeding two of them and a "DIVERT" waste feeding the middle
 // one, four compounds (one without a database number, ammonia with only a
 // generated load), a fixed clock and a recording main window.
 #pragma once
 
-#include "support/storedsums.h"
+#include "support/resultfixture.h"
 #include "support/tempdir.h"
 
 #include "core/fixedrec.h"
@@ -22,18 +22,11 @@
 
 namespace tarven::testing {
 
-class SummaryFixture : public ::testing::Test {
+class SummaryFixture : public ::testing::Test, public ResultProject {
 protected:
-    platform::HeadlessPlatform headless;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<reports::RecordingReportHost> host;
-    StoredSums sums;
     TempDir work;
 
-    SummaryFixture() {
-        headless.clock.fixed = platform::DateTime{2005, 12, 31, 17, 5, 9};
-        session = std::make_unique<Session>(headless.platform());
-        host = std::make_unique<reports::RecordingReportHost>(*session);
+    SummaryFixture() : ResultProject("benzene", 4, 0) {
         host->project = "Project plant.wwd";
         session->databases.workfolder = work.path();
         // The engine's own steps only: no unit model runs.
@@ -46,29 +39,18 @@ protected:
         unit(1, 3, 2).waste = 1;
         unit(2, 21, 3).waste = 2;
         unit(3, 46, 3).waste = 1;
-        p.wastes[1].name = "plant A";
-        p.wastes[1].flow = 2;
-        p.wastes[2].name = "from unit 5";
-        p.wastes[2].code = "DIVERT";
-        p.wastes[2].flow = 1.5f;
-        compound(1, "benzene", 4);
+        waste(1, 2).name = "plant A";
+        waste(2, 1.5f, "DIVERT").name = "from unit 5";
         compound(2, "unlisted solvent", 0);
         compound(3, "toluene", 7);
         compound(4, "ammonia", 75);
+        session->calc.compoundindex = 0;
         // The sums: rates 0.25, 0.05 and 0.08 g/s, each with a balance error of 0.05.
         setsums(1, {1, 1, 0, 0, 0, 0.25f, 0.2f, 0.5f, 0.01f, 0.05f});
         setsums(3, {0.5f, 0.5f, 0, 0, 0.1f, 0.1f, 0.55f, 0.3f, 0.002f, 0});
         setsums(4, {0.25f, 0, 0.2f, 0, 0, 0.4f, 0.45f, 0.1f, 0, 0});
     }
 
-    unitrec& unit(int n, int type, int end) {
-        unitrec& u = session->project.units[static_cast<std::size_t>(n)];
-        u.type = static_cast<std::uint8_t>(type);
-        u.endunit = static_cast<std::int16_t>(end);
-        u.stat1 = 1;
-        if (n > session->project.unitcount) session->project.unitcount = static_cast<std::int16_t>(n);
-        return u;
-    }
     void compound(int i, const char* name, int number) {
         compoundrec& c = session->project.compounds[static_cast<std::size_t>(i)];
         c.name = fixedText(name, compoundfield::nameWidth);
@@ -81,20 +63,7 @@ protected:
         session->project.sumsvalid = 2;
     }
 
-    reports::ReportContext context() { return reports::ReportContext{*session, *host, sums}; }
-
-    // Lines 1 to reportcount as the report window shows them (tabs removed,
-    // trailing blanks cut).
-    std::vector<std::string> shown() const {
-        std::vector<std::string> out;
-        const Report& r = session->report;
-        for (long i = 1; i <= r.reportcount; ++i) {
-            std::string s = cleantabs(r, i);
-            s.erase(s.find_last_not_of(' ') + 1);
-            out.push_back(s);
-        }
-        return out;
-    }
+    std::vector<std::string> shown() const { return shownlines(session->report); }
 };
 
 } // namespace tarven::testing
