@@ -9,6 +9,7 @@
 #include "core/records.h"
 #include "engine/nitrogen.h"
 #include "engine/resultrec.h"
+#include "engine/ventrec.h"
 #include "estimation/propworklist.h"
 #include "unifac/groupdata.h"
 #include "unifac/mixture.h"
@@ -74,6 +75,8 @@ struct Calc {
 
     // The results of the current compound at every unit, 0 to 401.
     std::array<resultrec, lastResultUnit + 1> unitresults{};
+    // The nodes of the collection air-flow network, 0 to 401 (0 blank).
+    std::array<tarven::ventrec, lastVentRecord + 1> ventrec{};
     // The current unit's report values (elements 0 to 400).
     std::vector<double> resultlist = std::vector<double>(401);
 
@@ -91,9 +94,12 @@ struct Calc {
     // or an all-compound sweep from its first compound): each once.
     std::vector<std::string> reported;
 
-    // A new or loaded project: the results of units 1 to 401 and the receptor
-    // rows of the previous one go.
+    // A new or loaded project: the results of units 1 to 401, their vent
+    // records and the receptor rows of the previous one go.
     void clearproject();
+    // Records 1 to 401 of ventrec become copies of record 0 with no line
+    // flow, no line pressure and a free node.
+    void clearventrecs();
 };
 
 } // namespace tarven

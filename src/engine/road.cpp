@@ -126,6 +126,9 @@ Road::Road() {
     steps.wasteinflow = [](Engine& e, std::int16_t& unit, float& inflow, std::int16_t& gaswaste) {
         wasteinflow(e, unit, inflow, gaswaste);
     };
+    steps.gasstreamnode = [](Engine& e, std::int16_t& link) {
+        if (link >= 1 && link <= lastVentRecord) e.calc.ventrec[static_cast<std::size_t>(link)].ventfix = 4;
+    };
     steps.loadunitparms = [](Engine& e, std::int16_t& unit) { loadunitparms(e.project, e.calc, unit); };
     steps.saveunitparms = [](Engine& e, std::int16_t& unit) { saveunitparms(e.project, e.calc, unit); };
 }
