@@ -1,7 +1,7 @@
 // A collection system the air-flow network benchmarks run on.
 #pragma once
 
-#include "engine/enginefixture.h"
+#include "collection/sewerunits.h"
 
 #include <memory>
 
@@ -20,16 +20,7 @@ inline std::unique_ptr<testing::EngineWorld> sewernetwork() {
     g.ventFrictionFactor() = 0.0086f;
     constexpr int lines = 20, length = 19;
     auto collection = [&](int n, int type, int end) -> unitrec& {
-        unitrec& u = w->unit(n, type, end);
-        u.temp = 25;
-        u.cmarea = 100;
-        u.cmr = 5;
-        u.cmdrop = 90;
-        u.rad = 15;
-        u.leng = 1000;
-        u.fra = 0.5f;
-        u.csecth = 353.4f;
-        return u;
+        return testing::sewerunit(*w, n, type, end, 100, 90);
     };
     collection(400, 5, 400);
     for (int l = 0; l < lines; ++l) {

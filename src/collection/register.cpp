@@ -1,5 +1,6 @@
 #include "collection/register.h"
 
+#include "collection/airflow.h"
 #include "collection/depthflow.h"
 
 namespace tarven {
@@ -10,6 +11,7 @@ void registercollection(Road& road) {
         depthflow(e.project, unit, e.platform.messages);
         e.calc.currentunit = static_cast<std::int16_t>(unit);
     };
+    road.steps.ventflow = ventflow;
 }
 
 } // namespace tarven

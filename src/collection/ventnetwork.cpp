@@ -1,5 +1,6 @@
 #include "collection/ventnetwork.h"
 
+#include "collection/airflownodes.h"
 #include "core/numtext.h"
 #include "transfer/hydraulics.h"
 
@@ -20,18 +21,7 @@ constexpr double ftPerMinToCmPerS = 12 * 2.54 / 60;
 int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnits); }
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-// The network's view of the project: units, their records and results.
-struct Net {
-    Project& project;
-    Calc& calc;
-    int n;
-
-    unitrec& unit(int i) { return project.units[at(i)]; }
-    ventrec& node(int i) { return calc.ventrec[at(i)]; }
-    resultrec& result(int i) { return calc.unitresults[at(i)]; }
-    // A unit number of the network, 1 to unitcount.
-    bool inside(int i) const { return i >= 1 && i <= n; }
-};
+using Net = AirflowNodes;
 
 // The line-ends rule: a unit without headspace or with a sealed exit closes
 // the line; so does a sealed entrance without opening or open surface.
@@ -194,7 +184,7 @@ void registerfeeder(Engine& e, Net& net, int i, int t, int excluded) {
 } // namespace
 
 void ventnetwork(Engine& e) {
-    Net net{e.project, e.calc, unitlimit(e.project)};
+    Net net(e.project, e.calc);
     const int n = net.n;
 
     // Clear pass.
