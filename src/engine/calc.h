@@ -7,6 +7,7 @@
 
 #include "core/compoundrec.h"
 #include "core/records.h"
+#include "engine/gaslinksnet.h"
 #include "engine/nitrogen.h"
 #include "engine/resultrec.h"
 #include "engine/ventrec.h"
@@ -77,6 +78,9 @@ struct Calc {
     std::array<resultrec, lastResultUnit + 1> unitresults{};
     // The nodes of the collection air-flow network, 0 to 401 (0 blank).
     std::array<tarven::ventrec, lastVentRecord + 1> ventrec{};
+    // The gas-side neighbours of every unit, rebuilt at the start of each
+    // compound's system calculation.
+    GasNeighbours gasneighbours;
     // The current unit's report values (elements 0 to 400).
     std::vector<double> resultlist = std::vector<double>(401);
 

@@ -70,6 +70,12 @@ struct Steps {
     UnitStep gasstreamnode;
     UnitStep conduitrun, collectunitbalance;
     Step gaslinks;
+    // Hands a unit's exhaust gas (cm3/s) on to the first vent link that
+    // starts at it (link receives its number, -1 when there is none), or
+    // makes it the emission of a treatment unit without a link.
+    std::function<void(Engine&, std::int16_t& unit, float& gasflow, std::int16_t& link)> ventoutflow;
+    // Hands a collection unit's duct gas on to the vent link that starts at it.
+    UnitStep carryventgas;
     // The gas arriving at a unit through the vent links that end at it.
     UnitStep gasinflow;
     // Clears the nitrogen state before a livestock unit.
