@@ -104,7 +104,7 @@ void linkventflow(Engine& e, int unit, double gasflow, double T) {
         r.gmdry = r.gmvent - r.gmwater;
         r.yout = r.gmvent > 0 && MW > 0 ? static_cast<float>(r.e / MW / r.gmvent) : 0.0f;
         std::int16_t number = static_cast<std::int16_t>(unit), link = -1;
-        float flow = static_cast<float>(Q);
+        double flow = Q;
         runstep(e.road.steps.ventoutflow, e, number, flow, link);
         return;
     }

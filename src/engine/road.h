@@ -70,14 +70,13 @@ struct Steps {
     UnitStep gasstreamnode;
     UnitStep conduitrun, collectunitbalance;
     Step gaslinks;
-    // Hands a unit's exhaust gas (cm3/s) on to the first vent link that
-    // starts at it (link receives its number, -1 when there is none), or
-    // makes it the emission of a treatment unit without a link.
-    std::function<void(Engine&, std::int16_t& unit, float& gasflow, std::int16_t& link)> ventoutflow;
-    // Hands a collection unit's duct gas on to the vent link that starts at it.
-    UnitStep carryventgas;
     // The gas arriving at a unit through the vent links that end at it.
     UnitStep gasinflow;
+    // The vent-link hand-overs: a collection unit's duct gas to the link
+    // recorded for it, and a unit's vent gas (cm3/s) to the first link that
+    // starts at it (link receives its number, -1 for none).
+    UnitStep carryventgas;
+    std::function<void(Engine&, std::int16_t& unit, double& gasflow, std::int16_t& link)> ventoutflow;
     // Clears the nitrogen state before a livestock unit.
     Step resetnitrogen;
     // Adds what unit `source` causes at receptor `receptor` to parmlist 30 and 31.

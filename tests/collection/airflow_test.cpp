@@ -314,3 +314,27 @@ TEST_F(AirFlow, TheRoadReachesTheStepThroughItsEntry) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AirFlow, LiftStationHandsItsDisplacedAirToItsLink) {
+    // A lift station pumping 1 L/s displaces 1000 cm3/s of air; the road
+    // hands it to the vent link that starts at the station, whose flow was
+    // not given, and records the target flow in the station's node.
+    registercollection(w->road);
+    unitrec& station = add(1, 15, 2);
+    station.wflow = 1;
+    w->unit(2, 46, 2);
+    link(3, 1, 3, 0);
+    Engine e = engine();
+    std::int16_t n = 1;
+    w->road.models.run(e, 15, n);
+    EXPECT_EQ(unit(3).cmr, 1000.0f);
+    EXPECT_EQ(unit(3).uvent, 1000.0f);
+    EXPECT_EQ(result(3).forcedvent, 1000.0f);
+    EXPECT_EQ(result(1).ventgas, 1000.0f);
+    EXPECT_NEAR(result(1).gmduct, 1000 * 273.0 / 22400 / 298, 1e-8);
+    EXPECT_EQ(node(1).targetflow, 1000.0f);
+}
+
+} // namespace

@@ -119,7 +119,7 @@ TEST_F(GasLinks, TreatmentUnitKeepsItsVentGasAndHandsItOn) {
     result(1).e = 0.01f;
     link(2, 1, 2);
     std::vector<std::string> calls;
-    w->road.steps.ventoutflow = [&](Engine&, std::int16_t& u, float& q, std::int16_t&) {
+    w->road.steps.ventoutflow = [&](Engine&, std::int16_t& u, double& q, std::int16_t&) {
         calls.push_back(std::to_string(u) + ":" + std::to_string(static_cast<int>(q)));
     };
     run([](Engine& e) { linkventflow(e, 1, 0.001, 25); });
