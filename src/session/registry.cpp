@@ -2,6 +2,7 @@
 
 #include "collection/register.h"
 #include "estimation/watervapor.h"
+#include "livestock/register.h"
 #include "treatment/register.h"
 
 namespace tarven {
@@ -13,6 +14,7 @@ Road registeredroad() {
     };
     registercollection(road);
     registertreatment(road);
+    registerlivestock(road);
     return road;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/road.h"
 #include "session/registry.h"
 #include "estimation/databases.h"
+#include "estimation/estimationchain.h"
 #include "platform/platform.h"
 
 #include <array>
@@ -170,6 +171,10 @@ public:
 
     // The property dialog's shared state.
     PropertyDialogState propdialog;
+    // What the compound windows share with the estimation chain and the
+    // property report: the estimation-report switch, the chosen Henry's-law
+    // reference, the windows the chain reads and the look-up tables.
+    CompoundEstimateState compoundestimates;
     // The context number that the help viewer opens (0: the contents).
     std::int32_t helpcontext = 0;
     HelpNoteState helpnotes;

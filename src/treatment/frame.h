@@ -3,8 +3,9 @@
 // constant with its floor, the overall surface coefficient, the molar density
 // of air, and the split of a total loss over its paths.
 //
-// A treatment model takes the unit number and the objects it uses (Project,
-// Calc, Databases, Report, the message boxes); it keeps nothing between calls.
+// A treatment model takes the road's Engine (the project, the calculation
+// state, the data files, the report buffer and the platform services) and the
+// unit number; it keeps nothing between calls.
 // Its order of work: inlet, zero flow, parameters, oil, properties at the
 // unit's temperature and pH, coefficients, vent gas arriving, losses, the
 // result lists, the store, and last the unit's exhaust to its vent link.

@@ -1,5 +1,6 @@
 #include "treatment/opensurface.h"
 
+#include "collection/linkgas.h"
 #include "core/numtext.h"
 #include "engine/resultstore.h"
 #include "estimation/unitprops.h"
@@ -16,7 +17,7 @@ namespace tarven {
 
 namespace {
 
-// The calculation mode of a project imported from the predecessor's files:
+// The calculation mode of a project imported from the older project files:
 // the open surface then takes its oil content from its own parameter.
 constexpr int kImportedMode = 2;
 // Headspace mode of a swept headspace with a control device.
@@ -33,8 +34,10 @@ double biorate(double X, double kmax, double k1, double C) {
 
 } // namespace
 
-void opensurfacemodel(Project& project, Calc& calc, const Databases& databases, Report& report,
-                      platform::MessageBoxes& messages, std::int16_t& unit) {
+void opensurfacemodel(Engine& e, std::int16_t& unit) {
+    const Project& project = e.project;
+    Calc& calc = e.calc;
+    Report& report = e.report;
     ModelInlet in;
     if (!modelinlet(project, calc, unit, in, true)) return;
     const double n = in.count;
@@ -59,7 +62,7 @@ void opensurfacemodel(Project& project, Calc& calc, const Databases& databases, 
     const double V = depth * A;
     const double sweepair = length * width * sweep; // one unit's surface
 
-    EstimationContext ctx = modelestimation(calc, databases, report, messages);
+    EstimationContext ctx = modelestimation(calc, e.databases, report, e.platform.messages);
     double fo = 0, Koil = 0, ratio = 0, phi = 0, a = 0;
     if (project.generalSettings().openSurfaceOption() == kImportedMode) {
         fo = p[8] / 100.0;
@@ -75,7 +78,7 @@ void opensurfacemodel(Project& project, Calc& calc, const Databases& databases, 
 
     double C = calc.inletconc;
     double air = n * ventair, ventout = 0;
-    unitventaddition(project, calc, report, unit, 0, C, Q, V, air, ventout);
+    ventaddition(e, unit, 0, C, Q, V, air, ventout);
     calc.inletconc = C;
 
     double kl = klgiven / klToMs;
@@ -122,7 +125,8 @@ void opensurfacemodel(Project& project, Calc& calc, const Databases& databases, 
     listresults10(calc, {yxPerHl * H, phi, foil, 0, 0, 0, 0, fb + calc.unitfe, fs, fv});
     listresultsconv(calc, {kg, kl, KL / klToMs, calc.unitfe, fb, 0, 0});
     storeunitresults(project, calc, unit, calc.unitfe, fb, 0, A, 0, calc.controleff, 0);
-    unitlinkventflow(project, calc, unit, sweepair, T);
+    double exhaust = sweepair, exhausttemp = T;
+    unitlinkventflow(e, unit, exhaust, exhausttemp);
 }
 
 } // namespace tarven

@@ -4,11 +4,7 @@
 // biodegradation by suspended biomass.
 #pragma once
 
-#include "core/project.h"
-#include "core/report.h"
-#include "engine/calc.h"
-#include "estimation/databases.h"
-#include "platform/platform.h"
+#include "engine/road.h"
 
 #include <cstdint>
 
@@ -29,7 +25,6 @@ namespace tarven {
 // calc.controleff are set, and one unit's sweep air goes to its vent link.
 // While report.printdetails is 1 the oil-corrected Henry's law constant and
 // the residence time are reported.
-void opensurfacemodel(Project& project, Calc& calc, const Databases& databases, Report& report,
-                      platform::MessageBoxes& messages, std::int16_t& unit);
+void opensurfacemodel(Engine& e, std::int16_t& unit);
 
 } // namespace tarven

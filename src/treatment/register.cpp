@@ -5,9 +5,7 @@
 namespace tarven {
 
 void registertreatment(Road& road) {
-    road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
-        opensurfacemodel(e.project, e.calc, e.databases, e.report, e.platform.messages, unit);
-    });
+    road.models.fill(ModelStep::opensurfacemodel, opensurfacemodel);
 }
 
 } // namespace tarven

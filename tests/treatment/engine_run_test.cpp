@@ -24,14 +24,12 @@ namespace {
 std::unique_ptr<EngineWorld> surfacenetwork() {
     auto w = makeWorld();
     registertreatment(w->road);
-    // Until the compound balance is on the road: the waste's load and flow
-    // at the unit it enters.
-    if (!w->road.steps.streambalance) {
-        w->road.steps.streambalance = [](Engine& e, std::int16_t&, std::int16_t&) {
-            resultrec& r = e.calc.unitresults[1];
-            const wasterec& waste = e.project.wastes[1];
-            r.cin = waste.flow * waste.conc[static_cast<std::size_t>(e.calc.compoundindex)] / 1000.0f;
-            r.uwflow = e.project.units[1].wflow;
+    // Until the unit flow properties are on the road: the flow through each
+    // unit (no diversions here) for the inlet concentration.
+    if (!w->road.steps.unitflowprops) {
+        w->road.steps.unitflowprops = [](Engine& e) {
+            for (int u = 1; u <= e.project.unitcount; ++u)
+                e.calc.unitresults[static_cast<std::size_t>(u)].uwflow = e.project.units[static_cast<std::size_t>(u)].wflow;
         };
     }
     w->project.generalSettings().windSpeed() = 335.3f;

@@ -18,7 +18,8 @@ namespace tarven::testing {
 namespace {
 
 void runopensurface(TreatmentWorld& w, std::int16_t& unit) {
-    opensurfacemodel(w.project, w.calc, w.databases, w.report, w.boxes, unit);
+    Engine e = w.engine();
+    opensurfacemodel(e, unit);
 }
 
 // The unit of the reference cases: 20 m x 5 m x 1 m, 10 L/s carrying

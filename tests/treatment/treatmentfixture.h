@@ -7,6 +7,8 @@
 #include "core/project.h"
 #include "core/report.h"
 #include "engine/calc.h"
+#include "engine/calcwindow.h"
+#include "engine/road.h"
 #include "engine/resultrec.h"
 #include "estimation/databases.h"
 #include "platform/headless.h"
@@ -18,7 +20,9 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace tarven::testing {
 
@@ -39,11 +43,16 @@ inline void fixturecompound(compoundrec& c) {
 }
 
 struct TreatmentWorld {
-    platform::ScriptedMessageBoxes boxes;
+    platform::HeadlessPlatform headless;
     Project project;
     Databases databases;
     Report report;
     Calc calc{databases.unifac};
+    RecordingCalcWindow window;
+    Road road;
+    std::vector<std::string> typenames;
+
+    Engine engine() { return Engine{project, calc, databases, report, headless.platform(), window, road, typenames, {}}; }
 
     TreatmentWorld() {
         project.generalSettings().windSpeed() = 335.3f;
