@@ -66,6 +66,10 @@ double airmolardensity(double T);
 // add up to 0 every share is 0 and so is the total.
 double exponentshares(std::span<const double> exponents, std::span<double> shares);
 
+// The calculation mode of the general settings: 2 in a project imported from
+// the older project files, 0 in a new one.
+inline int calcmode(const Project& project) { return project.generalSettings().record().waste2; }
+
 // The compound-property context of a model's calculation (the oil partition
 // and the estimates run on the calculation's compound and mixture).
 EstimationContext modelestimation(Calc& calc, const Databases& databases, Report& report,

@@ -8,7 +8,6 @@
 #include "estimation/watervapor.h"
 #include "treatment/frame.h"
 #include "treatment/mixedfate.h"
-#include "treatment/ventcalls.h"
 
 #include <cmath>
 
@@ -41,7 +40,7 @@ Cover readcover(double c, double A, double& controleff) {
 
 } // namespace
 
-void oilymixtankmodel(Engine& e, std::int16_t& unit) {
+void oilymixtankmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow) {
     const Project& project = e.project;
     Calc& calc = e.calc;
     Report& report = e.report;
@@ -177,7 +176,7 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
         const double mw = calc.curcompound.mw;
         if (mw > 0) r.yout = static_cast<float>(Q * calc.inletconc * calc.unitfe / (p[15] * cair * mw));
         double air = p[15], temp = T;
-        unitlinkventflow(e, unit, air, temp);
+        if (linkventflow) linkventflow(e, unit, air, temp);
     }
 }
 

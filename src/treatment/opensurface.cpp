@@ -7,7 +7,6 @@
 #include "estimation/watervapor.h"
 #include "transfer/correlations.h"
 #include "treatment/frame.h"
-#include "treatment/ventcalls.h"
 
 #include <algorithm>
 #include <array>
@@ -34,7 +33,7 @@ double biorate(double X, double kmax, double k1, double C) {
 
 } // namespace
 
-void opensurfacemodel(Engine& e, std::int16_t& unit) {
+void opensurfacemodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow) {
     const Project& project = e.project;
     Calc& calc = e.calc;
     Report& report = e.report;
@@ -64,7 +63,7 @@ void opensurfacemodel(Engine& e, std::int16_t& unit) {
 
     EstimationContext ctx = modelestimation(calc, e.databases, report, e.platform.messages);
     double fo = 0, Koil = 0, ratio = 0, phi = 0, a = 0;
-    if (project.generalSettings().openSurfaceOption() == kImportedMode) {
+    if (calcmode(project) == kImportedMode) {
         fo = p[8] / 100.0;
         oilpartition(ctx, project, fo, Koil, ratio, phi, 0, a, T);
     } else {
@@ -126,7 +125,7 @@ void opensurfacemodel(Engine& e, std::int16_t& unit) {
     listresultsconv(calc, {kg, kl, KL / klToMs, calc.unitfe, fb, 0, 0});
     storeunitresults(project, calc, unit, calc.unitfe, fb, 0, A, 0, calc.controleff, 0);
     double exhaust = sweepair, exhausttemp = T;
-    unitlinkventflow(e, unit, exhaust, exhausttemp);
+    if (linkventflow) linkventflow(e, unit, exhaust, exhausttemp);
 }
 
 } // namespace tarven

@@ -4,6 +4,7 @@
 // biodegradation by suspended biomass.
 #pragma once
 
+#include "collection/sumps.h"
 #include "engine/road.h"
 
 #include <cstdint>
@@ -22,9 +23,11 @@ namespace tarven {
 // A unit without flow ends with calc.unitfe 0 and its results untouched.
 // Otherwise the fractions emitted, biodegraded and their paths go into the
 // unit's results and resultlist (107, 172 to 188), calc.unitfe and
-// calc.controleff are set, and one unit's sweep air goes to its vent link.
+// calc.controleff are set, and one unit's sweep air (m3/s, at the water
+// temperature) goes to its vent link through `linkventflow` (an empty one
+// hands nothing on).
 // While report.printdetails is 1 the oil-corrected Henry's law constant and
 // the residence time are reported.
-void opensurfacemodel(Engine& e, std::int16_t& unit);
+void opensurfacemodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow = {});
 
 } // namespace tarven

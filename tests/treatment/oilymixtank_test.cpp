@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven::testing {
@@ -52,9 +53,24 @@ TEST(OilyMixTank, OpenTankAgainstTheIndependentWorking) {
     EXPECT_EQ(r.srcheight, 2.0f);
     EXPECT_EQ(r.bios, 0.0f);
     EXPECT_EQ(w->calc.controleff, 0.0);
-    // 10 g/s of oil entering with its waste-free inlet: the unit's own loads
-    // do not count in the upstream sum.
+    EXPECT_EQ(r.yout, 0.0f); // an open tank has no vent gas
+    // The unit's own loads do not count in what enters it.
     EXPECT_EQ(w->calc.inletsolids, 0.0);
+}
+
+TEST(OilyMixTank, InletSolidsInMilligramsPerHour) {
+    auto w = makeTreatmentWorld();
+    unitrec& up = w->project.units[2];
+    up.type = 23;
+    up.endunit = 1;
+    up.solids = 0.5f;
+    up.sludge = 0.25f;
+    up.oil = 2;
+    up.dissol = 9; // not suspended
+    w->project.unitcount = 2;
+    oilytank(*w);
+    runmodelfinite(*w, 1, runoily);
+    EXPECT_NEAR(w->calc.inletsolids, 3600000.0 * 2.75, 1e-6);
 }
 
 TEST(OilyMixTank, MostlyOilTakesAFivePerCentAqueousPhase) {
@@ -78,7 +94,16 @@ TEST(OilyMixTank, CoverWithoutSweepLeavesOnlyTheAirAndKeepsTheOverallCoefficient
     auto w = makeTreatmentWorld();
     oilytank(*w);
     w->parms({{17, 1}, {16, 0.5}});
-    runmodelfinite(*w, 1, runoily);
+    std::vector<std::pair<double, double>> handed;
+    const LinkVentFlow link = [&](Engine&, std::int16_t&, double& flow, double& temp) { handed.emplace_back(flow, temp); };
+    runmodelfinite(*w, 1, [&](TreatmentWorld& tw, std::int16_t& unit) {
+        Engine e = tw.engine();
+        oilymixtankmodel(e, unit, link);
+    });
+    // The air blown through the water, at the water temperature.
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].first, 0.05);
+    EXPECT_EQ(handed[0].second, 25.0);
     const auto& rl = w->calc.resultlist;
     for (int s = 172; s <= 177; ++s) EXPECT_EQ(rl[static_cast<std::size_t>(s)], 1e-20) << s;
     EXPECT_NEAR(rl[178], 0.00434695050472, 2e-6 * 0.00434695050472);

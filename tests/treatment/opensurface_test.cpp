@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven::testing {
@@ -166,6 +167,27 @@ TEST(OpenSurface, SmallSweepCapsTheLossesAtTheSweepCapacity) {
     const double capped = (1 - std::exp(-Ew)) * std::exp(-Ev);
     EXPECT_NEAR(rl[180] + rl[174] + rl[186], capped, capped * 1e-6);
     EXPECT_NEAR(rl[181], 1 - std::exp(-Ev), 1e-9);
+}
+
+// One unit's length x width x sweep rate, 20 x 5 x 1e-3 = 0.1 m3/s at the
+// water temperature, also when element 13 counts three units.
+TEST(OpenSurface, TheVentLinkGetsOneUnitsSweepAirWhateverTheCount) {
+    auto w = makeTreatmentWorld();
+    baseunit(*w, 22);
+    w->parms({{13, 3}, {17, 1}, {16, 1e-3}});
+    std::vector<std::pair<double, double>> handed;
+    const LinkVentFlow link = [&](Engine&, std::int16_t& unit, double& flow, double& temp) {
+        EXPECT_EQ(unit, 1);
+        handed.emplace_back(flow, temp);
+    };
+    runmodelfinite(*w, 1, [&](TreatmentWorld& tw, std::int16_t& unit) {
+        Engine e = tw.engine();
+        opensurfacemodel(e, unit, link);
+    });
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_NEAR(handed[0].first, 0.1, 1e-15);
+    EXPECT_EQ(handed[0].second, 25.0);
+    EXPECT_EQ(w->results(1).area, 300.0f);
 }
 
 TEST(OpenSurface, NoFlowLeavesTheResultsAndClearsTheEmittedFraction) {
