@@ -95,8 +95,14 @@ struct Calc {
 
     // Values the models hand the result store and each other.
     double inletconc = 0;       // mg/L, inlet concentration of the current unit
-    double treatfraction = 0;   // fraction emitted by a treatment or livestock unit
-    double controlfraction = 0; // share of the emitted compound sent to a control device
+    // Fraction of the unit's load a treatment model sends to the air; after
+    // the result store, the share that passes the control device.
+    double unitfe = 0;
+    double controleff = 0;      // share of the unit's emission its control device captures
+    double unitconc = 0;        // mg/L, the compound in the unit's liquid as the model leaves it
+    // Suspended matter entering the unit (solids + biomass + oil), in the
+    // unit of the model that set it (mg/h or g/s).
+    double inletsolids = 0;
     std::uint8_t generaloption = 0; // general model option 1 to 4, 0 = not given
 
     // The run in progress: how deep the drivers are nested (0 = none) and
