@@ -80,7 +80,12 @@ double plume(const PlumeSpread& spread, const ReceptorWeather& wx, double q, dou
     const double g = std::fabs(wx.height - h);
     auto term = [sz](double v) { return std::exp(-0.5 * (v / sz) * (v / sz)); };
     double vertical = term(g);
-    for (int n = 1; n <= imagePairs; ++n) vertical += term(imageSpacing * n - g) + term(imageSpacing * n + g);
+    for (int n = 1; n <= imagePairs; ++n) {
+        // Beyond 40 sigma both images of this pair and of every later one
+        // add exactly 0 (exp(-800) is below the smallest double).
+        if (imageSpacing * n - g > 40 * sz) break;
+        vertical += term(imageSpacing * n - g) + term(imageSpacing * n + g);
+    }
     const double crosswind = std::exp(-0.5 * (y / sy) * (y / sy));
     const double denominator = piPlume * wx.wind * sy * sz;
     double c = crosswind * q * vertical / denominator;
