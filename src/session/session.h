@@ -8,8 +8,11 @@
 #include "core/project.h"
 #include "core/report.h"
 #include "estimation/databases.h"
+#include "estimation/propworklist.h"
 #include "platform/platform.h"
+#include "session/mainview.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -44,6 +47,22 @@ struct MainWindowState {
     std::uint8_t autonamemode = 0; // 1 while the "auto[" mode runs
     // The unit-type list (List1): names of types 1 to 49 and 51 to 56.
     std::vector<std::string> unittypes;
+
+    // Captions of the project label (Label8) and the compound label (Label3).
+    std::string projectcaption;
+    std::string compoundcaption;
+    // The recent projects, elements 1 to 10, newest first ("" an empty entry).
+    std::array<std::string, 11> recentfiles;
+    std::uint8_t backupticks = 0; // timer ticks since the last timed backup
+    bool autobackup = false;      // check mark of "Automatic backup"
+    bool smallicons = false;      // check mark of "small unit icons"
+    // What a click in the project compound list does: 1 opens the compound
+    // editor, 2 makes the entry the compound for evaluation.
+    std::int16_t listclickmode = 0;
+    std::int16_t listloaded = 0;      // 1 once a list or waste print file was loaded in this run
+    std::int16_t walkwastereturn = 0; // 1 while the walk-through waits for the end of waste editing
+    std::int16_t wasteslot = 0;       // the inlet (0, 1, 2) of selectedunit that the waste list fills
+    std::int16_t selectedunit = 0;    // the unit of the unit pop-up
 };
 
 // The modes of the command line, tested in this order.
@@ -84,6 +103,32 @@ public:
     Report report;
     MainWindowState window;
     std::string commandline; // the text after the program name
+    std::int32_t helpcontext = 0; // the help topic of the control last asked for help
+
+    // The main window, or the stand-in that records what was asked of it.
+    HeadlessMainView headlessview;
+    MainView* view = &headlessview;
+    MainView& mainview() { return *view; }
+    // The project label (Label8) and the compound label (Label3).
+    void setprojectcaption(const std::string& text) {
+        window.projectcaption = text;
+        view->setProjectCaption(text);
+    }
+    void setcompoundcaption(const std::string& text) {
+        window.compoundcaption = text;
+        view->setCompoundCaption(text);
+    }
+
+    // The work values the property estimates, sheets and compound tools share.
+    PropWorkList propworklist;
+
+    // The compound list file of "load new list of compounds" and "save list
+    // of compounds": the entries to write, the file written and the file
+    // read, and the database number of each compound loaded.
+    int listcount = 0;
+    std::string listfile;
+    std::string listloadfile;
+    std::array<std::int16_t, lastCompound + 1> listnumbers{};
 
     // Working state of the calculation that the defaults share with the
     // property dialog: the general working list (elements 0 to 900), the
@@ -91,6 +136,9 @@ public:
     std::vector<double> parmlist = std::vector<double>(901);
     std::int16_t worktype = 0;
     compoundrec curcompound;
+    std::int16_t compoundindex = 0;    // place of curcompound in project.compounds
+    std::int16_t editslot = 0;         // the compound the editor and the estimation chain write back
+    std::int16_t mixcompoundindex1 = 0; // the mixture's component 1: the compound for evaluation
 
     // What the defaults procedures work on, over this session's records.
     DefaultsWork defaults() {
