@@ -5,7 +5,14 @@
 #include "core/compoundrec.h"
 #include "core/project.h"
 #include "core/report.h"
+#include "estimation/databases.h"
+#include "estimation/estimation.h"
+#include "estimation/propworklist.h"
+#include "estimation/unifacestimates.h"
 #include "estimation/unitprops.h"
+#include "platform/headless.h"
+#include "properties/groupcode.h"
+#include "unifac/mixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,5 +61,32 @@ void CompoundPropsPerPass(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * maxUnits);
 }
 BENCHMARK(CompoundPropsPerPass);
+
+// Phenol (five ACH, one ACOH): its dilute estimate lies far above 2000 ppm,
+// so every call runs the 70 two-liquid passes (two engine runs each).
+void SolubilityTwoLiquid(benchmark::State& state) {
+    auto db = std::make_unique<Databases>();
+    std::string error;
+    if (!unifac::loadunifac(TARVEN_BUILD_DATA_DIR, db->unifac, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto mix = std::make_unique<unifac::UnifacMixture>(db->unifac);
+    compoundrec cur = acid();
+    std::array<int, kCodeSlots> groups{10, 18};
+    std::array<double, kCodeSlots> counts{5, 1};
+    codetorecord(buildcode(groups, counts).code, cur);
+    cur.mw = 94.11f;
+    PropWorkList worklist;
+    Report report;
+    platform::ScriptedMessageBoxes boxes;
+    EstimationContext ctx{cur, *mix, *db, worklist, report, boxes};
+    double s = 0;
+    for (auto _ : state) {
+        solunifac(ctx, 25, cur.number, s);
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(SolubilityTwoLiquid);
 
 } // namespace

@@ -49,7 +49,7 @@ void reportFailure(const StartupFailure& f) {
 int check(const std::string& appfolder) {
     platform::HeadlessPlatform headless;
     auto session = std::make_unique<Session>(headless.platform());
-    const auto failure = startup(session->databases, appfolder, session->curcompound, session->platform);
+    const auto failure = startup(session->databases, appfolder, session->calc.curcompound, session->platform);
     for (const auto& box : headless.messages.shown) std::fprintf(stderr, "TARVEN: %s\n", box.text.c_str());
     if (failure) {
         reportFailure(*failure);
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     notice.giveTurn = [&] { session->platform.events.giveTurn(); };
     notice.endProgram = [&] { endProgram(0); };
     notice.startup = [&] {
-        if (auto failure = startup(session->databases, appfolder, session->curcompound, session->platform)) {
+        if (auto failure = startup(session->databases, appfolder, session->calc.curcompound, session->platform)) {
             reportFailure(*failure);
             session->platform.messages.show(platform::MessageRequest{
                 "TARVEN could not start.\n\n" + failure->message, "TARVEN start-up", platform::Buttons::Ok,

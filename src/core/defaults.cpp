@@ -136,7 +136,7 @@ void loadgendefaults(DefaultsWork& w) {
     if (general.stat1 != 0) return;
 
     // Fields that no position sets keep the general template's content.
-    p.workunit = general;
+    w.workunit = general;
 
     // Record 399: the calculation parameters and the general settings set 2.
     // Positions 1 to 7 are always set (0 where the list names no record);
@@ -146,7 +146,7 @@ void loadgendefaults(DefaultsWork& w) {
         const std::optional<float> v = storedDefault(w, i);
         const double value = v.value_or(0.0f);
         w.parmlist[static_cast<std::size_t>(i)] = value;
-        if (i <= 7 || v) setField(p.workunit, gen399Field(i), value);
+        if (i <= 7 || v) setField(w.workunit, gen399Field(i), value);
     }
 
     // Record 400: the general settings set 1.
@@ -154,10 +154,10 @@ void loadgendefaults(DefaultsWork& w) {
     for (int i = 1; i <= paramrecord::listPositions; ++i) {
         const double value = storedDefault(w, i).value_or(0.0f);
         w.parmlist[static_cast<std::size_t>(i)] = value;
-        *gen400Field(p.workunit, i) = static_cast<float>(value);
+        *gen400Field(w.workunit, i) = static_cast<float>(value);
     }
 
-    general = p.workunit;
+    general = w.workunit;
     general.stat1 = 1;
 }
 
@@ -170,7 +170,7 @@ void resetdefaults(DefaultsWork& w) {
 
     for (int t = 1; t <= 15; ++t) {
         if (p.unittemplates[t].stat1 != 0) continue;
-        unitrec& u = p.workunit;
+        unitrec& u = w.workunit;
         u = p.unittemplates[t];
         w.worktype = static_cast<std::int16_t>(t);
         readList(w, paramrecord::typeBase + t);
@@ -207,7 +207,7 @@ void resetdefaults(DefaultsWork& w) {
 
     for (int t = 17; t <= 45; ++t) {
         if (p.unittemplates[t].stat1 != 0) continue;
-        unitrec& u = p.workunit;
+        unitrec& u = w.workunit;
         u = p.unittemplates[t];
         u.name = "default " + typeName(w, t);
         u.type = static_cast<std::uint8_t>(t);
@@ -227,7 +227,7 @@ void showtypedefaults(DefaultsWork& w, int k) {
     Project& p = w.project;
     if (k < 0 || k > optimizeElement) return;
     unitrec& unit = p.units[static_cast<std::size_t>(k)];
-    unitrec& u = p.workunit;
+    unitrec& u = w.workunit;
     const int typ = unit.type;
 
     if (typ > 50 && unit.stat1 == 0) {

@@ -22,6 +22,16 @@ namespace tarven {
 // 20, `workunit`, `parambuf` and `parmnumbers` with the property dialog and
 // the imports, and leave them holding what they wrote last.
 struct DefaultsWork {
+    // Without a working copy of a unit the procedures use one of their own.
+    DefaultsWork(Project& p, ParamDatabase& db, std::span<double> list, std::int16_t& type,
+                 std::span<const std::string> names)
+        : DefaultsWork(p, db, list, type, names, scratch_) {}
+    DefaultsWork(Project& p, ParamDatabase& db, std::span<double> list, std::int16_t& type,
+                 std::span<const std::string> names, unitrec& work)
+        : project(p), params(db), parmlist(list), worktype(type), typenames(names), workunit(work) {}
+    DefaultsWork(const DefaultsWork&) = delete;
+    DefaultsWork& operator=(const DefaultsWork&) = delete;
+
     Project& project;
     ParamDatabase& params;
     // The general working list; it must have at least 21 elements.
@@ -30,6 +40,11 @@ struct DefaultsWork {
     std::int16_t& worktype;
     // The unit-type list of the main window (type names).
     std::span<const std::string> typenames;
+    // The working copy of the unit being handled.
+    unitrec& workunit;
+
+private:
+    unitrec scratch_{};
 };
 
 // Fills the general template from records 399 and 400 unless its stat1 is

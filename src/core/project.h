@@ -92,9 +92,6 @@ struct Project {
     std::array<unitrec, optimizeElement + 1> units{};
     std::int16_t unitcount = 0; // highest unit number in use, 0..400
 
-    // Working copy of a unit (or of a type's default record) while it is edited or imported.
-    unitrec workunit{};
-
     // unittemplates: element 0 blank; t = 1..49 the default record of unit type
     // t; 1..7 also the sheets' map settings, 20 and 21 the display settings,
     // 50 the general settings.

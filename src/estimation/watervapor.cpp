@@ -1,5 +1,7 @@
 #include "estimation/watervapor.h"
 
+#include "estimation/unifacestimates.h"
+
 #include <cmath>
 
 namespace tarven {
@@ -22,6 +24,33 @@ void watervapor(double& T, double& RH, double& y, double& z) {
     const double p = watervaporpressure(T) * RH;
     y = p / 760.0;
     z = 2.888e-6 * RH * p / (T + 273.16);
+}
+
+void oilpartition(EstimationContext& ctx, const Project& project, double& fo, double& K, double& R, double& phi,
+                  int unit, double& a, double T) {
+    if (unit >= 1 && unit <= maxUnits) {
+        const unitrec& u = project.units[static_cast<std::size_t>(unit)];
+        fo = u.wflow > 0.0f ? (0.2 * u.sludge + u.oil + 0.2 * u.solids) / u.wflow / 1000.0 : 0.0;
+    }
+    koilwater(ctx, project.generalSettings().oilWaterPartitionMethod(), T, ctx.curcompound.number, K);
+    if (!(fo > 0.95)) {
+        R = fo * K / (1.0 - fo);
+        phi = R / (R + 1.0);
+        a = (1.0 - phi) / (1.0 - fo);
+        return;
+    }
+    if (fo < 1.0) {
+        R = fo * K / (1.0 - fo);
+        phi = R / (R + 1.0);
+    } else {
+        fo = 1.0;
+        R = 99999.0;
+        phi = 1.0;
+    }
+    // The water as a 5 % aqueous phase.
+    const double R5 = 0.95 * K / 0.05;
+    const double phi5 = R5 / (R5 + 1.0);
+    a = (1.0 - phi5) / 0.05;
 }
 
 } // namespace tarven

@@ -5,7 +5,7 @@
 namespace tarven {
 
 CompoundChoice compoundchoice(Session& s) {
-    return CompoundChoice{s.curcompound, s.compoundindex, s.editslot, s.mixcompoundindex1};
+    return CompoundChoice{s.calc.curcompound, s.calc.compoundindex, s.calc.editslot, s.calc.mixture.mixcompoundindex[1]};
 }
 
 void choosecompound(Session& s, int k) {
@@ -16,6 +16,9 @@ void choosecompound(Session& s, int k) {
     c.curcompound = s.project.compounds[static_cast<std::size_t>(k)];
 }
 
-void clearcalculation(Session&) {}
+void clearcalculation(Session& s) {
+    s.calc.clearproject();
+    s.calc.nitrogentable = NitrogenTable{};
+}
 
 } // namespace tarven

@@ -24,8 +24,8 @@ CompoundChoice compoundchoice(Session& s);
 // Makes project compound k (1 to 400) the compound for evaluation.
 void choosecompound(Session& s, int k);
 
-// Clears the calculation's records of the project: the per-compound sums,
-// every unit's results and vent records.
+// Clears the calculation's records of the project: every unit's results,
+// the receptor rows and the nitrogen table.
 void clearcalculation(Session& s);
 
 } // namespace tarven

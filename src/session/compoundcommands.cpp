@@ -147,7 +147,7 @@ void cmdeditprop(Session& s) {
 }
 
 void cmdfix(Session& s) {
-    s.propworklist.setNumber(PropWorkList::kEvaluationTemperature, 25);
+    s.calc.propworklist.setNumber(PropWorkList::kEvaluationTemperature, 25);
     s.platform.messages.inform(
         "TARVEN will attempt to estimate missing compound properties from existing compound properties.  Remember "
         "that the estimation procedures can result in inaccurate properties for some compounds.  Accurate measured "
@@ -176,7 +176,7 @@ void cmdloadcmpd(Session& s) {
     s.listfile = s.listloadfile = name;
 
     compoundrec buffer;
-    double loaded = s.propworklist.number(loadedCountEntry);
+    double loaded = s.calc.propworklist.number(loadedCountEntry);
     CompoundListBinding b = listbinding(s, buffer, loaded);
     bool ok = false;
     if (iscaslist(name)) {
@@ -188,7 +188,7 @@ void cmdloadcmpd(Session& s) {
         ok = compoundlist(kReadCssList, b, s.databases.compounds, s.platform.messages, s.platform.events);
     }
     if (!ok) return; // the file could not be read: nothing changed, and the message said why
-    s.propworklist.setNumber(loadedCountEntry, loaded);
+    s.calc.propworklist.setNumber(loadedCountEntry, loaded);
     s.project.sumsvalid = 0;
     s.project.needupdate = 1;
     s.window.listloaded = 1;
@@ -220,7 +220,7 @@ void cmdsavelist(Session& s) {
     s.listfile = name;
     s.listcount = s.mainview().list3().count();
     compoundrec buffer;
-    double loaded = s.propworklist.number(loadedCountEntry);
+    double loaded = s.calc.propworklist.number(loadedCountEntry);
     CompoundListBinding b = listbinding(s, buffer, loaded);
     compoundlist(iscaslist(name) ? kWriteCasList : kWriteCssList, b, s.databases.compounds, s.platform.messages,
                  s.platform.events);

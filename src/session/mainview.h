@@ -1,5 +1,7 @@
-// What the project commands need of the main window: its captions, lists,
-// waste grid, canvas steps, buttons, menu check marks and timer, and the
+// What the project commands need of the main window beyond what the
+// calculation shows on it (the calculation window: the sheet, the progress
+// display and the compound label): the project label, the lists, the waste
+// grid, the canvas steps, buttons, menu check marks and timer, and the
 // windows it opens. The main window implements it; HeadlessMainView stands
 // in for it in batch runs and tests and records what was asked of it.
 #pragma once
@@ -70,10 +72,8 @@ class MainView {
 public:
     virtual ~MainView() = default;
 
-    // Canvas and sheet.
-    virtual void clearscr() = 0;
+    // Canvas and sheet (clearing and redrawing it: the calculation window).
     virtual void showLoadingNotice() = 0; // "LOADING DATA SETS FOR PROJECT", "Please wait a few moments"
-    virtual void displayupdate() = 0;
     virtual void defaultunit() = 0;
     virtual void highlight() = 0;
     virtual void showSheet(int index) = 0; // the click on sheet tab `index` (0 to 6)
@@ -81,11 +81,6 @@ public:
 
     // Captions.
     virtual void setProjectCaption(const std::string& text) = 0;  // Label8
-    virtual void setCompoundCaption(const std::string& text) = 0; // Label3
-    virtual void setProgressCaption(const std::string& text) = 0; // Label9
-    // 0 shows the progress label and bar, -1 or less hides them, any other
-    // value is the bar's length in per cent.
-    virtual void showprogress(double v) = 0;
     virtual void setDrawModeCaption(const std::string& text) = 0; // Command3
     virtual void setActiveWasteLabel(const std::string& text) = 0; // Label2(1), shown
 
@@ -131,14 +126,13 @@ public:
     HeadlessList compoundlist; // List3
     HeadlessList wastelist;    // List2
 
-    std::string projectcaption, compoundcaption, progresscaption, drawmodecaption, activewastelabel;
+    std::string projectcaption, drawmodecaption, activewastelabel;
     std::string undocaption = "Undo", undotooltip, sheettitle;
     bool undovisible = false, timerrunning = true, diversionhidden = false, wasteediting = false, busy = false;
     WasteEditControls editcontrols = WasteEditControls::All;
-    int windowstate = 0, resizes = 0, displayupdates = 0, clears = 0, loadingnotices = 0, highlights = 0;
+    int windowstate = 0, resizes = 0, loadingnotices = 0, highlights = 0;
     int defaultunits = 0, popuphides = 0;
     std::vector<int> sheetclicks;
-    std::vector<double> progress;
     std::map<MenuCheck, bool> checks;
     std::array<std::string, 10> recentcaptions;
     std::vector<SubWindow> opened;
@@ -147,17 +141,12 @@ public:
     std::vector<SubWindow> available;
     bool notesavailable = false;
 
-    void clearscr() override { ++clears; }
     void showLoadingNotice() override { ++loadingnotices; }
-    void displayupdate() override { ++displayupdates; }
     void defaultunit() override { ++defaultunits; }
     void highlight() override { ++highlights; }
     void showSheet(int index) override { sheetclicks.push_back(index); }
     void setSheetTitle(const std::string& text) override { sheettitle = text; }
     void setProjectCaption(const std::string& text) override { projectcaption = text; }
-    void setCompoundCaption(const std::string& text) override { compoundcaption = text; }
-    void setProgressCaption(const std::string& text) override { progresscaption = text; }
-    void showprogress(double v) override { progress.push_back(v); }
     void setDrawModeCaption(const std::string& text) override { drawmodecaption = text; }
     void setActiveWasteLabel(const std::string& text) override { activewastelabel = text; }
     void hideDiversionControls() override { diversionhidden = true; }

@@ -74,7 +74,7 @@ void eraseprojectrecords(DefaultsWork& w) {
 }
 
 void erasearrays(Session& s) {
-    s.mainview().clearscr();
+    s.calcwindow->clearsheet();
     DefaultsWork w = s.defaults();
     eraseprojectrecords(w);
     erasewindow(s);
@@ -107,7 +107,7 @@ bool cmdload(Session& s) {
 
     p.projectopen = 1;
     v.hideDiversionControls();
-    v.clearscr();
+    s.calcwindow->clearsheet();
     v.showLoadingNotice();
     s.platform.events.giveTurn();
     p.projectfile = chosen;
@@ -116,21 +116,23 @@ bool cmdload(Session& s) {
     // The set is read into a fresh, cleared copy; the project is replaced
     // only when every member was read.
     auto fresh = std::make_unique<Project>(p);
-    std::vector<double> parmlist = s.parmlist;
-    std::int16_t worktype = s.worktype;
-    DefaultsWork work{*fresh, s.databases.params, parmlist, worktype, s.window.unittypes};
+    std::vector<double> parmlist = s.calc.parmlist;
+    std::int16_t worktype = s.calc.worktype;
+    unitrec workunit = s.calc.workunit;
+    DefaultsWork work{*fresh, s.databases.params, parmlist, worktype, s.window.unittypes, workunit};
     eraseprojectrecords(work);
     int compoundsread = 0;
     if (const auto fault = readprojectset(chosen, *fresh, compoundsread)) {
         s.platform.messages.inform("project not loaded. Reference " + fault->step + " error number " +
                                    std::to_string(fault->fault.number) + "  " + fault->fault.description());
-        v.clearscr();
-        v.displayupdate();
+        s.calcwindow->clearsheet();
+        s.calcwindow->displayupdate();
         return false;
     }
     s.project = std::move(*fresh);
-    s.parmlist = std::move(parmlist);
-    s.worktype = worktype;
+    s.calc.parmlist = std::move(parmlist);
+    s.calc.worktype = worktype;
+    s.calc.workunit = workunit;
     erasewindow(s);
 
     ListControl& list = v.list3();
@@ -143,14 +145,14 @@ bool cmdload(Session& s) {
     s.setprojectcaption("Project " + base + " " + (when ? shortdatetime(*when) : std::string()));
     p.projectname = base;
     v.defaultunit();
-    v.clearscr();
+    s.calcwindow->clearsheet();
     if (list.count() > 0) {
         list.select(0);
         choosecompound(s, 1);
         s.setcompoundcaption(p.compounds[1].name);
     }
     formsettings(s, 0);
-    v.displayupdate();
+    s.calcwindow->displayupdate();
     p.compoundchanged = 1;
     p.needupdate = 1;
     timesave(s);
@@ -190,7 +192,7 @@ bool cmdsave(Session& s) {
         return false;
 
     const std::string caption = s.window.projectcaption;
-    v.setProgressCaption("saving system description");
+    s.calcwindow->setprogresstext("saving system description");
     s.platform.events.giveTurn();
     s.setprojectcaption("saving system description...");
     if (const auto fault = writeset(s, name)) {
@@ -221,7 +223,7 @@ void cmdnew(Session& s) {
         return;
     p.projectopen = 1;
     erasearrays(s);
-    s.mainview().displayupdate();
+    s.calcwindow->displayupdate();
     s.mainview().showSheet(0);
     if (s.platform.messages.confirm("Do you want me to open a special help list of procedures for a new project?\n"
                                     "This is optional but suggested for beginners.",
@@ -417,7 +419,7 @@ void formsettings(Session& s, int saveit) {
     if (w.currentsheet > sheetCount) w.currentsheet = 1; // no such sheet: a damaged record
     if (w.currentsheet > 0) {
         v.highlight();
-        v.displayupdate();
+        s.calcwindow->displayupdate();
         v.setSheetTitle(s.project.sysdesc.sheettitle[static_cast<std::size_t>(w.currentsheet)]);
         v.defaultunit();
     } else {

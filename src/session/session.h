@@ -7,6 +7,10 @@
 #include "core/defaults.h"
 #include "core/project.h"
 #include "core/report.h"
+#include "engine/calc.h"
+#include "engine/calcwindow.h"
+#include "engine/road.h"
+#include "session/registry.h"
 #include "estimation/databases.h"
 #include "estimation/propworklist.h"
 #include "platform/platform.h"
@@ -14,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +50,11 @@ struct MainWindowState {
     std::int16_t largerfont = 0;
     std::uint8_t batchmode = 0;    // 1 while the "L$" and "A$" modes run: reports show no window
     std::uint8_t autonamemode = 0; // 1 while the "auto[" mode runs
+    // The unit whose properties are edited, or a unit-type number while a
+    // type's default record or a global update is edited.
+    std::int16_t selectedunit = 0;
+    // The unit whose pop-up was opened last.
+    std::int16_t drawnunit = 0;
     // The unit-type list (List1): names of types 1 to 49 and 51 to 56.
     std::vector<std::string> unittypes;
 
@@ -62,7 +72,48 @@ struct MainWindowState {
     std::int16_t listloaded = 0;      // 1 once a list or waste print file was loaded in this run
     std::int16_t walkwastereturn = 0; // 1 while the walk-through waits for the end of waste editing
     std::int16_t wasteslot = 0;       // the inlet (0, 1, 2) of selectedunit that the waste list fills
-    std::int16_t selectedunit = 0;    // the unit of the unit pop-up
+};
+
+// What the property dialog shares with the sheets that open it and the
+// store that takes its texts.
+struct PropertyDialogState {
+    // The purpose of the sheet on the dialog (its row rules and help line;
+    // 0 none) and where OK stores the texts (the store mode).
+    std::int16_t proppurpose = 0;
+    std::int16_t propmode = 0;
+    // Unit sheets: 0 the unit itself, 1 the unit type's default record, 3
+    // every unit of the type.
+    std::int16_t editscope = 0;
+    // Texts handed to the store: element 10 + k holds the text of row k.
+    std::array<std::string, 41> proptexts{};
+    // Three-digit parameter record numbers: row i's record is characters
+    // 3i - 2 to 3i.
+    std::string sheetparamlist;
+    // The number of rows of the sheet on the dialog.
+    std::int16_t sheetrows = 0;
+    // Values remembered by binding number for the sheets of store mode 0;
+    // an element never set reads 0.
+    std::vector<double> calcvalues = std::vector<double>(1000);
+};
+
+// One page slot of the help notes: the page text (the rich text of the
+// note window), two further texts that only "Clear" touches, and the page
+// code: "{{}}" or empty for none, "{{END}}" for the end page, "{{n}}" for
+// help context n.
+struct NotePage {
+    std::string text;
+    std::string text2;
+    std::string text3;
+    std::string code;
+};
+
+// The help notes of the run: slots 1 to 20 are pages 1 to 20; slot 0's text
+// is the page count as a text without a leading blank.
+struct HelpNoteState {
+    static constexpr int lastPage = 20;
+    std::array<NotePage, lastPage + 1> notepages{};
+    std::string notetext;        // the note file as loaded, its lines joined
+    std::int16_t notepageno = 0; // the page shown; 0 while the note window is not loaded
 };
 
 // The modes of the command line, tested in this order.
@@ -103,7 +154,6 @@ public:
     Report report;
     MainWindowState window;
     std::string commandline; // the text after the program name
-    std::int32_t helpcontext = 0; // the help topic of the control last asked for help
 
     // The main window, or the stand-in that records what was asked of it.
     HeadlessMainView headlessview;
@@ -116,11 +166,8 @@ public:
     }
     void setcompoundcaption(const std::string& text) {
         window.compoundcaption = text;
-        view->setCompoundCaption(text);
+        calcwindow->setcompoundcaption(text);
     }
-
-    // The work values the property estimates, sheets and compound tools share.
-    PropWorkList propworklist;
 
     // The compound list file of "load new list of compounds" and "save list
     // of compounds": the entries to write, the file written and the file
@@ -130,19 +177,33 @@ public:
     std::string listloadfile;
     std::array<std::int16_t, lastCompound + 1> listnumbers{};
 
-    // Working state of the calculation that the defaults share with the
-    // property dialog: the general working list (elements 0 to 900), the
-    // type being handled and the compound being calculated.
-    std::vector<double> parmlist = std::vector<double>(901);
-    std::int16_t worktype = 0;
-    compoundrec curcompound;
-    std::int16_t compoundindex = 0;    // place of curcompound in project.compounds
-    std::int16_t editslot = 0;         // the compound the editor and the estimation chain write back
-    std::int16_t mixcompoundindex1 = 0; // the mixture's component 1: the compound for evaluation
+    // The working state of the calculation (the current compound, the working
+    // lists, the unit results), over the UNIFAC tables of `databases`.
+    Calc calc{databases.unifac};
+    // The calculation road: its flow steps and the model table, with the
+    // engine's own steps filled; the libraries of the unit models fill theirs.
+    Road road = registeredroad();
+    // What the calculation shows on the main window: the window sets its own,
+    // batch modes and tests keep this recording one.
+    RecordingCalcWindow headlesswindow;
+    CalcWindow* calcwindow = &headlesswindow;
+    // Set in the batch modes: messages of the calculation become lines of the
+    // batch error file.
+    std::function<void(const std::string&)> batchlog;
+
+    // The property dialog's shared state.
+    PropertyDialogState propdialog;
+    // The context number that the help viewer opens (0: the contents).
+    std::int32_t helpcontext = 0;
+    HelpNoteState helpnotes;
 
     // What the defaults procedures work on, over this session's records.
     DefaultsWork defaults() {
-        return DefaultsWork{project, databases.params, parmlist, worktype, window.unittypes};
+        return DefaultsWork{project, databases.params, calc.parmlist, calc.worktype, window.unittypes, calc.workunit};
+    }
+    // What the calculation road works on, over this session's records.
+    Engine engine() {
+        return Engine{project, calc, databases, report, platform, *calcwindow, road, window.unittypes, batchlog};
     }
     // Reads the unit-type list from the parameter database into window.unittypes.
     void loadunittypes() { window.unittypes = readunittypelist(databases.params); }

@@ -3,6 +3,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "core/wastegrid.h"
+#include "engine/system.h"
 #include "session/calcstate.h"
 
 namespace tarven {
@@ -42,18 +43,19 @@ void cmdeditwaste(Session& s) {
 void returnfromwasteedit(Session& s) {
     Project& p = s.project;
     MainView& v = s.mainview();
-    v.showprogress(0);
-    v.setProgressCaption("wastes update");
+    Engine e = s.engine();
+    showprogress(e, 0);
+    s.calcwindow->setprogresstext("wastes update");
     p.compoundchanged = 1;
     v.hideWasteEditing();
     v.setActiveWasteLabel(numtext(v.grid().col()));
     rebuildwastelist(s);
     p.wastecount = lastWaste;
     for (int w = 1; w <= lastWaste; ++w) {
-        v.showprogress(w * 100.0 / p.wastecount);
+        showprogress(e, w * 100.0 / p.wastecount);
         readwastecolumn(p, v.grid(), w);
     }
-    v.showprogress(-1);
+    showprogress(e, -1);
     p.needupdate = 1;
     if (s.window.walkwastereturn == 1 && !v.openWindow(SubWindow::WalkThrough))
         s.platform.messages.inform(notavailabletext(SubWindow::WalkThrough));
@@ -88,7 +90,7 @@ void wastelistclick(Session& s) {
     }
     v.showWasteList(false);
     v.hideUnitPopup();
-    v.displayupdate();
+    s.calcwindow->displayupdate();
 }
 
 void wasteinletbutton(Session& s, int index) {

@@ -3,6 +3,8 @@
 
 #include "core/fixedrec.h"
 
+#include <algorithm>
+
 namespace tarven::unifac {
 
 namespace {
@@ -88,9 +90,13 @@ void UnifacMixture::setmixture(std::span<mixcomprec> components, const compoundr
         if (!addcomponent(mixcomponents[static_cast<std::size_t>(c)], components, c, curcompound, databases)) break;
         loaded = c;
     }
+    numbergroups(components, loaded);
+}
 
+void UnifacMixture::numbergroups(std::span<const mixcomprec> components, int loaded) {
     // Distinct groups in order of first appearance. Decoded groups lie in
     // 0..115, so the 121 entries of mixgroups always hold them all.
+    loaded = std::min<int>(loaded, std::min<int>(kMaxComponents, static_cast<int>(components.size()) - 1));
     int count = 0;
     for (int c = 1; c <= loaded; ++c) {
         GroupRow& row = grouprows[static_cast<std::size_t>(c)];

@@ -150,6 +150,12 @@ public:
     void setmixture(std::span<mixcomprec> components, const compoundrec& curcompound,
                     const CompoundDatabases& databases);
 
+    // Numbers the distinct groups of rows 1 to `loaded` (as loaded by
+    // addcomponent) in order of first appearance: fills mixgroups and
+    // mixgroupcount and replaces each row's group numbers by their positions.
+    // The last step of setmixture, for callers that load the rows themselves.
+    void numbergroups(std::span<const mixcomprec> components, int loaded);
+
     // Loads one component into component record `row` and group row `row`.
     // The database is only read for identifiers -7, -8 and -9 or below; a
     // record that cannot be read is the blank record. Returns false, changing

@@ -32,7 +32,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         application();
-        const auto failure = startup(session->databases, std::string(TARVEN_BINARY_DIR) + "/bin/", session->curcompound,
+        const auto failure = startup(session->databases, std::string(TARVEN_BINARY_DIR) + "/bin/", session->calc.curcompound,
                                      session->platform);
         ASSERT_FALSE(failure) << failure->message;
         window = std::make_unique<frmcolls>(*session);
@@ -252,6 +252,60 @@ TEST_F(MainWindowTest, CommandLineModes) {
         window->load();
         EXPECT_EQ(window->ended(), c.endsWithoutHandler) << c.line;
     }
+}
+
+TEST_F(MainWindowTest, UpdateRunsTheCalculationWithItsProgressAndStopsOnASecondPress) {
+    window->load();
+    auto* update = child<QPushButton>("Command5");
+    auto* label9 = child<QLabel>("Label9");
+    auto* label22 = child<QLabel>("Label22");
+    ASSERT_TRUE(update && label9 && label22);
+    EXPECT_EQ(update->text(), "Update");
+    EXPECT_EQ(update->toolTip(), "Click on this button to update your calculations for the selected compound.");
+    EXPECT_EQ(label9->toolTip(), "Indicates progress.");
+    EXPECT_EQ(session->calcwindow, window.get());
+
+    // No exit: the message, and the button comes back.
+    QTest::mouseClick(update, Qt::LeftButton);
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].title, "Critical Error in Design");
+    EXPECT_EQ(update->text(), "Update");
+    EXPECT_FALSE(label9->isVisible());
+
+    // One exit unit and two passes; the first pass presses the button again.
+    session->project.units[1].type = 46;
+    session->project.units[1].endunit = 1;
+    session->project.units[1].stat1 = 1;
+    session->project.unitcount = 1;
+    session->project.generalSettings().stored() = 1;
+    session->project.generalSettings().systemPasses() = 2;
+    QString duringRun, stepText;
+    bool barShown = false;
+    session->road.steps.wasteflows = [&](Engine&) {
+        duringRun = update->text();
+        stepText = label9->text();
+        barShown = label9->isVisible() && label22->isVisible();
+    };
+    int units = 0;
+    session->road.steps.wasteinflow = [&](Engine&, std::int16_t&, float&, std::int16_t&) { ++units; };
+    QString afterPress;
+    bool pressed = false;
+    headless.events.hook = [&] {
+        if (pressed) return;
+        pressed = true;
+        QTest::mouseClick(update, Qt::LeftButton);
+        afterPress = update->text();
+    };
+    QTest::mouseClick(update, Qt::LeftButton);
+    EXPECT_EQ(duringRun, "Stop Running [ESC]");
+    EXPECT_EQ(stepText, "waste flows");
+    EXPECT_TRUE(barShown);
+    EXPECT_EQ(afterPress, "Please Wait...");
+    EXPECT_EQ(units, 1); // the second pass found the stop request
+    EXPECT_EQ(update->text(), "Update");
+    EXPECT_FALSE(label9->isVisible());
+    EXPECT_FALSE(label22->isVisible());
+    headless.events.hook = nullptr;
 }
 
 TEST(Notice, AgreeRunsTheStartupAndExitRunsNothing) {

@@ -70,8 +70,8 @@ TEST_F(ProjectCommands, ALoadShowsTheProjectAndBacksItUp) {
     ASSERT_EQ(view().compoundlist.count(), 4);
     EXPECT_EQ(view().compoundlist.item(1), p.compounds[2].name);
     EXPECT_EQ(view().compoundlist.selected, 0);
-    EXPECT_EQ(s->compoundindex, 1);
-    EXPECT_EQ(s->curcompound, p.compounds[1]);
+    EXPECT_EQ(s->calc.compoundindex, 1);
+    EXPECT_EQ(s->calc.curcompound, p.compounds[1]);
     EXPECT_EQ(s->window.compoundcaption, p.compounds[1].name);
 
     EXPECT_EQ(view().wastegrid.text(11, 0), p.compounds[1].name);
@@ -266,7 +266,7 @@ TEST_F(ProjectCommands, LoadingAWasteSetTakesItsCompoundsAndWastesOnly) {
     EXPECT_EQ(p.wastes[7].name.trimmed(), "seventh");
     EXPECT_EQ(view().wastegrid.text(1, 7), p.wastes[7].name.str());
     EXPECT_EQ(p.units[1], unit1);
-    EXPECT_EQ(s->compoundindex, 1);
+    EXPECT_EQ(s->calc.compoundindex, 1);
     EXPECT_EQ(p.needupdate, 1);
 
     // A set whose waste file is missing changes nothing.
@@ -381,7 +381,7 @@ TEST_F(ProjectCommands, DisplaySettingsTravelWithTheProject) {
     w.displaymode = 17;
     w.currentsheet = 3;
     w.drawmode = 2;
-    s->compoundindex = 2;
+    s->calc.compoundindex = 2;
     view().windowstate = 2;
     cmdenableundo(*s);
     formsettings(*s, 1);
@@ -409,9 +409,9 @@ TEST_F(ProjectCommands, DisplaySettingsTravelWithTheProject) {
     EXPECT_EQ(t.headlessview.resizes, 1);
     EXPECT_TRUE(t.window.autobackup);
     EXPECT_TRUE(t.headlessview.undovisible);
-    EXPECT_EQ(t.compoundindex, 2);
-    EXPECT_EQ(t.mixcompoundindex1, 2);
-    EXPECT_EQ(t.curcompound, t.project.compounds[2]);
+    EXPECT_EQ(t.calc.compoundindex, 2);
+    EXPECT_EQ(t.calc.mixture.mixcompoundindex[1], 2);
+    EXPECT_EQ(t.calc.curcompound, t.project.compounds[2]);
     EXPECT_EQ(t.headlessview.compoundlist.selected, 1);
     EXPECT_EQ(t.window.compoundcaption, t.project.compounds[2].name);
     EXPECT_EQ(trimright(t.headlessview.sheettitle), "third");

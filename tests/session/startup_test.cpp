@@ -95,7 +95,7 @@ struct StartupFolders {
     }
 
     std::optional<StartupFailure> run() {
-        return startup(session->databases, app, session->curcompound, session->platform);
+        return startup(session->databases, app, session->calc.curcompound, session->platform);
     }
 
     Scratch s;
@@ -127,7 +127,7 @@ TEST_F(StartupTest, OpensEveryFileAndCreatesTheMissingOnes) {
     EXPECT_EQ(db.smilesCount(), 1);
     EXPECT_GT(db.unifac.fragrecords, 0);
     EXPECT_EQ(std::string(db.classcodes.begin() + 1, db.classcodes.end()), "ABCDEFGHIJ");
-    EXPECT_EQ(session->curcompound.name.substr(0, 8), "class 10");
+    EXPECT_EQ(session->calc.curcompound.name.substr(0, 8), "class 10");
     for (const char* f : {"collect.cwp", "cmpref.cwp", "master.ch7", "masterLKS.ch7"})
         EXPECT_TRUE(std::filesystem::exists(data + f)) << f;
     EXPECT_TRUE(db.params.isOpen());
@@ -143,7 +143,7 @@ TEST_F(StartupTest, OpensEveryFileAndCreatesTheMissingOnes) {
 TEST_F(StartupTest, EmptyClassDefaultsGiveBlankCodes) {
     ASSERT_FALSE(run());
     EXPECT_EQ(session->databases.classcodes[1], ' ');
-    EXPECT_EQ(session->curcompound, compoundrec{});
+    EXPECT_EQ(session->calc.curcompound, compoundrec{});
 }
 
 TEST_F(StartupTest, ReadsTheSmilesFragmentTable) {

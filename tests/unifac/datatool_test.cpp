@@ -109,18 +109,18 @@ protected:
 
 TEST_F(UnifacGenerator, FragmentValuesLandInTheirRecordsAndFieldsAndAreReadBack) {
     std::string text = readFile(src.file("fragment_values.tsv"));
-    text += "1\tbpa\t\t1.5\ttest\n2\tfragparams\t99\t-4.25\ttest\n105\tpkarow\t100\t3\ttest\n17\tbiorate\t\t0.5\ttest\n";
+    text += "17\tbpa\t\t1.5\ttest\n2\tfragparams\t99\t-4.25\ttest\n105\tpkarow\t100\t3\ttest\n17\tbiorate\t\t0.5\ttest\n";
     src.write("fragment_values.tsv", text);
     generateUnifacFiles(ctx);
 
     auto t = std::make_unique<tarven::unifac::UnifacTables>();
     std::string error;
     ASSERT_TRUE(tarven::unifac::loadunifac(out.path(), *t, error)) << error;
-    EXPECT_EQ(t->fragdata2[1].frag2consts[tarven::unifac::kBpa], 1.5f);
+    EXPECT_EQ(t->fragdata2[17].frag2consts[tarven::unifac::kBpa], 1.5f);
     EXPECT_EQ(t->fragdata[2].fragparams[99], -4.25f);
     EXPECT_EQ(t->fragdata2[105].pkarow[100], 3.0f);
     EXPECT_EQ(t->fragdata[17].biorate, 0.5f);
-    EXPECT_EQ(t->fragdata[17].HMgroup, 0.0f);
+    EXPECT_EQ(t->fragdata[17].HMgroup2, 0.0f);
     // A composed fragment: AC + CH3CO gives the aryl ketone.
     EXPECT_EQ(t->fragdata[90].rr, static_cast<float>(0.3652 + 1.6724));
     EXPECT_EQ(t->fragdata[90].qq, static_cast<float>(0.12 + 1.488));
@@ -144,6 +144,9 @@ TEST_F(UnifacGenerator, BadSourceRowsStopTheRunNamingFileAndLine) {
         {"fragment_values.tsv", "79\t", "80\taqrow\t17\t0\tx", "given twice"},
         {"fragment_values.tsv", "79\t", "106\taqrow\t17\t0\tx", "group"},
         {"fragment_values.tsv", "79\t", "79\tbpa\t\t1\tx\n79\tfrag2consts\t1\t2\tx", "given twice"},
+        // A second value for a shipped one (group 1's oxygen atoms).
+        {"fragment_values.tsv", "79\taqrow\t17", "79\taqrow\t17\t0\tx\n1\tfrag2consts\t8\t2\tx",
+         "group 1 frag2consts given twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

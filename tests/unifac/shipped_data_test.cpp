@@ -132,8 +132,9 @@ TEST_F(ShippedGroupData, AqueousRowsHoldTheStandardParametersByGroupColumn) {
     // Water with a group: a(7, 19) for the bonded nitrile, a(7, 46) for CONH2.
     EXPECT_EQ(t.fragdata2[103].frag2consts[kAqwater], 112.6f);
     EXPECT_EQ(t.fragdata2[98].frag2consts[kWaterint], 835.6f);
-    // Constants that later estimates bring stay 0.
-    EXPECT_EQ(t.fragdata2[1].frag2consts[kBpa], 0.0f);
+    // Constants without a value at hand stay 0: water has no boiling-point
+    // constants, and the aqueous group correction none.
+    EXPECT_EQ(t.fragdata2[17].frag2consts[kBpa], 0.0f);
     EXPECT_EQ(t.fragdata2[12].frag2consts[kAqconst], 0.0f);
 }
 

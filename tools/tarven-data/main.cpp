@@ -17,6 +17,7 @@ void generateUnifacFiles(const Context& ctx); // UNIFAC.CH7, fragmentdata.CH7, f
 void generateCollectFile(const Context& ctx); // collect.cwp
 void generateSmilesFiles(const Context& ctx);   // SMILESRIP.TXT, smilecas.db
 void generateCompoundFiles(const Context& ctx); // master.ch7, masterLKS.ch7, defprop.cwp, cmpref.cwp
+void generateNoteFiles(const Context& ctx);     // <topic>.note of every help-note topic
 } // namespace tarven::datagen
 
 namespace {
@@ -33,6 +34,7 @@ const Entry kGenerators[] = {
     {"parameter database", generateCollectFile},
     {"SMILES fragment table and data set", generateSmilesFiles},
     {"compound databases", generateCompoundFiles},
+    {"help notes", generateNoteFiles},
 };
 
 std::string folder(const char* arg) {

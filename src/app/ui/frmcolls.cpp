@@ -1,5 +1,6 @@
 #include "app/ui/frmcolls.h"
 
+#include "engine/driver.h"
 #include "platform/qt/qtplatform.h"
 #include "platform/qt/twips.h"
 
@@ -18,7 +19,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tarven::app {
@@ -85,6 +88,11 @@ frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), ses
     buildControls();
     buildMenus();
     layoutControls();
+    session_.calcwindow = this;
+}
+
+frmcolls::~frmcolls() {
+    if (session_.calcwindow == this) session_.calcwindow = &session_.headlesswindow;
 }
 
 void frmcolls::buildControls() {
@@ -108,7 +116,14 @@ void frmcolls::buildControls() {
 
     command1_ = button(central, "Command1", QStringLiteral("Unit type"));
     command3_ = button(central, "Command3", QStringLiteral("toggle: draw modes"));
-    command5_ = button(central, "Command5", QStringLiteral("Update"));
+    command5_ = button(central, "Command5", QString::fromLatin1(updatebutton::idle));
+    command5_->setToolTip(QString::fromLatin1(updatebutton::idleTip));
+    connect(command5_, &QPushButton::clicked, this, [this] { totalcalculate(); });
+    // The caption of a run offers [ESC] to stop it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (command5_->text() == QString::fromLatin1(updatebutton::running)) totalcalculate();
+    });
     command16_ = button(central, "Command16", QStringLiteral("Undo"));
     command9_ = button(central, "Command9", QString());
     command9_->hide();
@@ -147,6 +162,19 @@ void frmcolls::buildControls() {
     label3_ = new QLabel(central);
     label3_->setObjectName(QStringLiteral("Label3"));
     label3_->setWordWrap(true);
+    label9_ = new QLabel(QStringLiteral("please wait"), central);
+    label9_->setObjectName(QStringLiteral("Label9"));
+    label9_->setToolTip(QStringLiteral("Indicates progress."));
+    label9_->hide();
+    label22_ = new QLabel(QStringLiteral(" "), central);
+    label22_->setObjectName(QStringLiteral("Label22"));
+    label22_->setAutoFillBackground(true);
+    {
+        QPalette pal = label22_->palette();
+        pal.setColor(QPalette::Window, Qt::darkBlue);
+        label22_->setPalette(pal);
+    }
+    label22_->hide();
     for (int i = 0; i < 7; ++i) {
         auto* l = new QLabel(QStringLiteral(" sheet %1 ").arg(i + 1), central);
         l->setObjectName(QStringLiteral("Label6"));
@@ -188,6 +216,10 @@ void frmcolls::buildControls() {
                        static_cast<QWidget*>(list3_), static_cast<QWidget*>(command20_)})
         w->raise();
     for (QLabel* l : label6_) l->raise();
+    place(label9_, 0, 0, 3000, kBottomHeight);
+    place(label22_, 0, 0, 0, kBottomHeight);
+    label9_->raise();
+    label22_->raise();
 }
 
 void frmcolls::buildMenus() {
@@ -413,6 +445,41 @@ void frmcolls::cmdreturn() {
     close();
     end();
 }
+
+void frmcolls::totalcalculate() {
+    Engine e = session_.engine();
+    tarven::totalcalculate(e);
+}
+
+std::string frmcolls::updatecaption() const { return platform::fromQString(command5_->text()); }
+void frmcolls::setupdatecaption(const std::string& caption) { command5_->setText(platform::toQString(caption)); }
+void frmcolls::setupdatetooltip(const std::string& tooltip) { command5_->setToolTip(platform::toQString(tooltip)); }
+void frmcolls::setprogresstext(const std::string& text) { label9_->setText(platform::toQString(text)); }
+
+void frmcolls::showprogressdisplay() {
+    const double h = pixelsToTwips(picture1_->height());
+    const double w = pixelsToTwips(picture1_->width());
+    const double top = 0.4 * h, left = 0.35 * w;
+    label9_->move(twipsToPixels(left), twipsToPixels(top));
+    label22_->move(twipsToPixels(left + 50), twipsToPixels(top + 200));
+    label9_->show();
+    label22_->show();
+}
+
+void frmcolls::setprogresswidth(double twips) { label22_->resize(std::max(0, twipsToPixels(twips)), label22_->height()); }
+
+void frmcolls::hideprogressdisplay() {
+    label9_->hide();
+    label22_->hide();
+}
+
+void frmcolls::setcompoundcaption(const std::string& name) { label3_->setText(platform::toQString(name)); }
+void frmcolls::clearsheet() { picture1_->clear(); }
+// The sheet is drawn by the sheet editor; until it draws here the canvas is
+// repainted as it stands.
+void frmcolls::displayupdate() { picture1_->update(); }
+// The waste grid writes its columns itself; nothing to refresh here yet.
+void frmcolls::showwaste(int) {}
 
 void frmcolls::end() {
     if (ended_) return;

@@ -5,6 +5,7 @@
 // name and carry their index in the property "index".
 #pragma once
 
+#include "engine/calcwindow.h"
 #include "session/session.h"
 
 #include <QImage>
@@ -44,10 +45,29 @@ private:
     QImage image_;
 };
 
-class frmcolls : public QMainWindow {
+// The main window is also what the calculation shows its progress on: the
+// session's calculation window while it lives.
+class frmcolls : public QMainWindow, public CalcWindow {
     Q_OBJECT
 public:
     explicit frmcolls(Session& session, QWidget* parent = nullptr);
+    ~frmcolls() override;
+
+    // "Update" (Command5): runs the selected compound, or stops the run in progress.
+    void totalcalculate();
+
+    // CalcWindow
+    std::string updatecaption() const override;
+    void setupdatecaption(const std::string& caption) override;
+    void setupdatetooltip(const std::string& tooltip) override;
+    void setprogresstext(const std::string& text) override;
+    void showprogressdisplay() override;
+    void setprogresswidth(double twips) override;
+    void hideprogressdisplay() override;
+    void setcompoundcaption(const std::string& name) override;
+    void clearsheet() override;
+    void displayupdate() override;
+    void showwaste(int k) override;
 
     // The save command of the close prompt: true when the project was saved,
     // false when the user cancelled or the save failed (the window then stays).
@@ -103,6 +123,8 @@ private:
     QLabel* label10_ = nullptr;
     QLabel* label8_ = nullptr;
     QLabel* label3_ = nullptr;
+    QLabel* label9_ = nullptr;  // progress step text
+    QLabel* label22_ = nullptr; // progress bar
     QScrollBar* hscroll1_ = nullptr;
     QFrame* shape1_ = nullptr;
     QLineEdit* text10_ = nullptr;

@@ -1,16 +1,20 @@
 #include "qtplatform.h"
 
 #include "platform/codepage.h"
+#include "platform/qt/twips.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace tarven::platform {
 
@@ -98,6 +102,19 @@ std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& r) {
 }
 
 void QtEventPump::giveTurn() { QCoreApplication::processEvents(); }
+
+void placeTwips(QWidget* w, double left, double top, double width, double height) {
+    w->setGeometry(twipsToPixels(left), twipsToPixels(top), std::max(1, twipsToPixels(width)),
+                   std::max(1, twipsToPixels(height)));
+}
+
+QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+}
 
 QtHelpViewer::~QtHelpViewer() { delete browser_.data(); }
 

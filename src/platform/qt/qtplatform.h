@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <QWidget>
+class QPushButton;
 class QTextBrowser;
 
 namespace tarven::platform {
@@ -22,6 +23,12 @@ QString qtFilter(const std::string& filter);
 // A default extension as Qt's dialog wants it: "*.prn", ".prn" and "prn" all
 // give "prn".
 QString qtDefaultSuffix(const std::string& extension);
+
+// Places a control at a position and size given in twips (each at least a pixel).
+void placeTwips(QWidget* w, double left, double top, double width, double height);
+// A button with its control name, caption and tooltip (none when empty) that
+// Enter does not press unless it has the focus.
+QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption, const QString& tip = {});
 
 class QtMessageBoxes : public MessageBoxes {
 public:

@@ -10,6 +10,10 @@ namespace tarven::platform {
 inline constexpr double twipsPerPixel = 15.0;
 
 inline int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / twipsPerPixel)); }
+
+// A window height given in twips counts the title bar and borders; the client
+// area of a window of that height is about this much lower.
+inline constexpr double frameTwips = 400;
 inline double pixelsToTwips(int pixels) { return pixels * twipsPerPixel; }
 
 } // namespace tarven::platform

@@ -1,0 +1,99 @@
+// The working state of one compound's calculation: the current compound and
+// unit, the working lists, the stop request, the unit result records and the
+// values the unit models hand each other. A Session owns one; a worker that
+// calculates compounds on its own thread can own another over the same
+// Project and Databases.
+#pragma once
+
+#include "core/compoundrec.h"
+#include "core/records.h"
+#include "engine/nitrogen.h"
+#include "engine/resultrec.h"
+#include "estimation/propworklist.h"
+#include "unifac/groupdata.h"
+#include "unifac/mixture.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarven {
+
+// One row of the receptor table: the concentration each project compound
+// (1 to 100) reaches at the receptor unit that owns the row.
+struct receptorrow {
+    std::array<float, 101> conc{}; // element 0 unused
+    std::int16_t receptorowner = 0; // the receptor unit (type 57), 0 = free
+};
+inline constexpr int receptorRows = 10; // rows 1 to 10; row 0 unused
+
+struct Calc {
+    explicit Calc(const unifac::UnifacTables& tables) : mixture(tables) {}
+    Calc(const Calc&) = delete;
+    Calc& operator=(const Calc&) = delete;
+
+    // The compound being calculated and its number in the project list (1 to 100).
+    compoundrec curcompound;
+    std::int16_t compoundindex = 0;
+    // The project slot curcompound was copied from by the compound windows
+    // (1 and above), or the negated database record number.
+    std::int16_t editslot = 0;
+
+    // The general working list, elements 0 to 900 (numbers): 2 to 19 the
+    // current unit's parameters, the rest working values named where used.
+    std::vector<double> parmlist = std::vector<double>(901);
+    // The working copy of the unit being loaded, stored, edited or imported,
+    // and the type of the unit or template being handled.
+    unitrec workunit{};
+    std::int16_t worktype = 0;
+
+    // 1 asks every pass, routing step and unit calculation to return at once.
+    std::int16_t stopflag = 0;
+    // 1 after the optimizer's stop: a new run then keeps stopflag.
+    std::uint8_t stopoptimize = 0;
+
+    std::int16_t currentunit = 0;
+    std::int16_t currenttype = 0;
+    // 1 when a unit received a seasonal ("DAYS") waste; 2 when a year share
+    // came out negative; 0 after the water routing.
+    std::int16_t daysflag = 0;
+    // The fraction the last collection model emitted (the collection models'
+    // share emitted).
+    double fractionemitted = 0;
+    // Carbon fraction of suspended solids; -1 = not given.
+    float solidscarbon = -1;
+
+    // Rows 0 to 10 (row 0 unused); a receptor unit keeps its row.
+    std::array<receptorrow, receptorRows + 1> receptors{};
+    NitrogenTable nitrogentable{};
+    NitrogenState nitrogenstate{};
+
+    PropWorkList propworklist;
+    unifac::UnifacMixture mixture;
+
+    // The results of the current compound at every unit, 0 to 401.
+    std::array<resultrec, lastResultUnit + 1> unitresults{};
+    // The current unit's report values (elements 0 to 400).
+    std::vector<double> resultlist = std::vector<double>(401);
+
+    // Values the models hand the result store and each other.
+    double inletconc = 0;       // mg/L, inlet concentration of the current unit
+    double treatfraction = 0;   // fraction emitted by a treatment or livestock unit
+    double controlfraction = 0; // share of the emitted compound sent to a control device
+    std::uint8_t generaloption = 0; // general model option 1 to 4, 0 = not given
+
+    // The run in progress: how deep the drivers are nested (0 = none) and
+    // whether the outer run was started from the "Update" button.
+    int running = 0;
+    bool buttonrun = false;
+    // Messages of the road already given in this run (a run of the driver,
+    // or an all-compound sweep from its first compound): each once.
+    std::vector<std::string> reported;
+
+    // A new or loaded project: the results of units 1 to 401 and the receptor
+    // rows of the previous one go.
+    void clearproject();
+};
+
+} // namespace tarven

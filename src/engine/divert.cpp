@@ -1,0 +1,74 @@
+#include "engine/divert.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace tarven {
+
+namespace {
+
+bool validUnit(int u) { return u >= 0 && u <= lastResultUnit; }
+
+// The diversion in slot k of the unit, 0 for an empty slot or a number that
+// names no unit.
+int slotunit(const resultrec& r, int k) {
+    const int d = r.divslots[static_cast<std::size_t>(k)];
+    return d > 0 && d <= lastResultUnit ? d : 0;
+}
+
+const unitrec& unitof(const Project& p, int u) { return p.units[static_cast<std::size_t>(u)]; }
+
+} // namespace
+
+DivertShares divertslots(const Project& project, const Calc& calc, int unit) {
+    DivertShares out;
+    if (!validUnit(unit)) return out;
+    const unitrec& u = unitof(project, unit);
+    if (u.type != 36 || u.csectl != 1.0f) return out;
+    const resultrec& r = calc.unitresults[static_cast<std::size_t>(unit)];
+
+    const int slots[2] = {slotunit(r, 1), slotunit(r, 2)};
+    double Q = 0, M = 0;
+    for (int d : slots) {
+        if (d == 0) continue;
+        const unitrec& dv = unitof(project, d);
+        Q += dv.wflow;
+        M += (static_cast<double>(dv.oil) + dv.solids + dv.sludge) / 1000.0;
+    }
+    const double W = M > Q ? 0.05 * Q : Q - M;
+    const double T = Q + u.wflow;
+
+    double kept = 1;
+    for (int d : slots) {
+        if (d == 0) continue;
+        const unitrec& dv = unitof(project, d);
+        double share = 0;
+        // Each water or oil diversion takes the share of its own flow.
+        if (dv.type == 47 || dv.type == 48) share = T > 0 ? dv.wflow / T : 0.0;
+        else if (dv.type == 49) share = dv.rsv5;
+        kept -= share;
+    }
+    kept = std::max(kept, 0.0);
+
+    const double C = r.cin;
+    const double S = static_cast<double>(r.fsludge) + r.fsolids;
+    out.sludgekept = kept * C * S;
+    out.sludgediverted = (1 - kept) * C * S;
+    if (T > 0) {
+        out.inwater = W / T * C;
+        out.withoil = Q / T * C * r.foil;
+    }
+    return out;
+}
+
+void diverttotals(Calc& calc, int unit) {
+    if (!validUnit(unit)) return;
+    resultrec& r = calc.unitresults[static_cast<std::size_t>(unit)];
+    double D = 0;
+    for (int k = 1; k <= 10; ++k)
+        if (const int d = slotunit(r, k)) D += calc.unitresults[static_cast<std::size_t>(d)].cin;
+    r.cout = static_cast<float>(r.cout - D);
+    r.cline = r.cout;
+}
+
+} // namespace tarven

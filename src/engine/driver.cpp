@@ -1,0 +1,145 @@
+#include "engine/driver.h"
+
+#include "core/defaults.h"
+#include "engine/system.h"
+
+#include <cstddef>
+#include <string>
+
+namespace tarven {
+
+namespace {
+
+// Marks a run in progress for as long as it lives.
+class RunScope {
+public:
+    RunScope(Calc& c, bool button) : c_(c) {
+        if (c_.running++ == 0) c_.buttonrun = button;
+    }
+    ~RunScope() {
+        if (--c_.running == 0) c_.buttonrun = false;
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    Calc& c_;
+};
+
+void setbutton(Engine& e, const char* caption, const char* tooltip) {
+    e.window.setupdatecaption(caption);
+    e.window.setupdatetooltip(tooltip);
+}
+
+void resetdefaults(Engine& e) {
+    DefaultsWork w(e.project, e.databases.params, e.calc.parmlist, e.calc.worktype, e.unittypes, e.calc.workunit);
+    tarven::resetdefaults(w);
+}
+
+// The compound of a project slot; the blank record for a number outside the list.
+const compoundrec& projectcompound(const Project& p, int i) {
+    return p.compounds[static_cast<std::size_t>(i >= 0 && i <= lastCompound ? i : 0)];
+}
+
+void step(Engine& e, const char* text, double percent) {
+    e.window.setprogresstext(text);
+    showprogress(e, percent);
+}
+
+// The flow steps in their order; `full` adds the vent-link duct flows and the
+// second water routing of the button's run.
+void flowsteps(Engine& e, bool full, int keepvent) {
+    const Steps& s = e.road.steps;
+    step(e, "waste flows", 20);
+    runstep(s.wasteflows, e);
+    step(e, "water flows", 40);
+    runstep(s.waterflows, e);
+    step(e, "oil flows", 60);
+    runstep(s.oilflows, e);
+    runstep(s.nocflows, e);
+    if (full) runstep(s.calcductflow, e);
+    runstep(s.socflows, e);
+    runstep(s.solidsflows, e);
+    step(e, "dissolved solids", 80);
+    runstep(s.dissolvedflows, e);
+    if (full) runstep(s.waterflows, e);
+    showprogress(e, 100);
+    e.window.setprogresstext("depth flow");
+    runstep(s.depthflow, e);
+    step(e, "vent flow", 10);
+    calcsystem(e, keepvent);
+}
+
+} // namespace
+
+void totalcalculate(Engine& e) {
+    Calc& c = e.calc;
+    if (c.running > 0) {
+        c.stopflag = 1;
+        if (c.buttonrun) {
+            e.window.setupdatetooltip(updatebutton::stoppingTip);
+            e.window.setupdatecaption(updatebutton::stopping);
+        }
+        e.platform.events.giveTurn();
+        return;
+    }
+    for (auto& row : c.nitrogentable) row.fill(0);
+    if (c.stopoptimize != 1) c.stopflag = 0;
+    if (e.window.updatecaption() == updatebutton::idle) {
+        e.window.setupdatecaption(updatebutton::running);
+        e.window.setupdatetooltip(updatebutton::runningTip);
+    }
+    RunScope run(c, true);
+    c.reported.clear();
+    c.solidscarbon = -1;
+    showprogress(e, 0);
+    e.window.clearsheet();
+    resetdefaults(e);
+    c.curcompound = projectcompound(e.project, c.compoundindex);
+    if (checkentrance(e) == 0) {
+        showprogress(e, -1);
+        setbutton(e, updatebutton::idle, updatebutton::idleTip);
+        return;
+    }
+    flowsteps(e, true, 0);
+    showprogress(e, -1);
+    e.window.displayupdate();
+    setbutton(e, updatebutton::idle, updatebutton::idleTip);
+}
+
+void calccompounds(Engine& e, int i) {
+    Calc& c = e.calc;
+    showprogress(e, 0);
+    e.window.clearsheet();
+    c.curcompound = projectcompound(e.project, i);
+    if (c.curcompound.number == 0) {
+        showprogress(e, -1);
+        return;
+    }
+    RunScope run(c, false);
+    if (i == 1) c.reported.clear();
+    c.compoundindex = static_cast<std::int16_t>(i);
+    c.mixture.mixcompoundindex[1] = static_cast<std::int16_t>(i);
+    resetdefaults(e);
+    if (checkentrance(e) == 0) {
+        showprogress(e, -1);
+        return;
+    }
+    flowsteps(e, false, i == 1 ? 0 : 1);
+    showprogress(e, -1);
+    e.window.displayupdate();
+}
+
+std::int16_t checkentrance(Engine& e) {
+    std::int16_t check = 0;
+    for (int u = 1; u <= e.project.unitcount && u <= maxUnits; ++u)
+        if (e.project.isExit(u)) check = 1;
+    if (check == 0)
+        roadmessage(e,
+                    "There is no exit from the system! Where will the water go? Please delete a line and add an "
+                    "exit path.",
+                    "Critical Error in Design", platform::Icon::Critical);
+    return check;
+}
+
+} // namespace tarven

@@ -1,0 +1,27 @@
+// The entry of the calculation road: makes a project compound current, checks
+// that the network has an exit, runs the flow steps with their progress on
+// the main window, then the system passes, and redraws the sheet.
+#pragma once
+
+#include "engine/road.h"
+
+#include <cstdint>
+
+namespace tarven {
+
+// The "Update" button: runs the compound compoundindex. While a run is in
+// progress a press only asks it to stop (stopflag 1; a run started from the
+// button shows "Please Wait..."); no run starts inside another.
+void totalcalculate(Engine& e);
+
+// Runs project compound i (1 to 400) for the reports over all compounds: the
+// air flows of the collection system are computed for compound 1 and kept
+// for the others. An empty slot returns at once. Does not touch the button,
+// stopflag, solidscarbon or the nitrogen table.
+void calccompounds(Engine& e, int i);
+
+// 1 when some unit 1 to unitcount is an exit (in use, its end unit itself);
+// else 0, after the message "There is no exit from the system! ...".
+std::int16_t checkentrance(Engine& e);
+
+} // namespace tarven

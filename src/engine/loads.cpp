@@ -1,0 +1,343 @@
+#include "engine/loads.h"
+
+#include "core/numtext.h"
+#include "engine/routing.h"
+#include "engine/wastecodes.h"
+#include "engine/water.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace tarven {
+
+namespace {
+
+// Where one load lives: a field of the unit record or of the result record.
+struct Field {
+    float unitrec::*unit = nullptr;
+    float resultrec::*result = nullptr;
+
+    float& of(Engine& e, int n) const {
+        return unit ? e.project.units[static_cast<std::size_t>(n)].*unit
+                    : e.calc.unitresults[static_cast<std::size_t>(n)].*result;
+    }
+};
+constexpr Field U(float unitrec::*f) { return {f, nullptr}; }
+constexpr Field R(float resultrec::*f) { return {nullptr, f}; }
+
+// Where a load comes from at its own unit.
+enum class Source : std::uint8_t {
+    WasteOil, WasteSolids, WasteDissolved, // ppm x L/s: mg/s
+    Biomass,                               // the unit's bios (g/s) for the units that grow it
+    Noc, Soc                               // the number of a "NOC" or "SOC" code x L/s / 1000: g/s
+};
+
+struct Load {
+    Field field;   // the load leaving the unit
+    Field store;   // what a diversion gathered and has not released
+    Source source;
+    bool scaled;   // carried in mg/s, divided by 1000 at the end
+    bool floored;  // a negative arriving load is taken as 0
+};
+
+// How a diversion's share of a load is chosen.
+enum class Shares : std::uint8_t { Oil, Solids, Flow };
+// How a diversion releases what it gathered in a routing pass.
+enum class Release : std::uint8_t {
+    IntoItselfThenOn, // added to its own field, then walked on from its end unit
+    FlooredFromItself, // a negative store taken as 0, then walked from the diversion itself
+    FromItself,
+    PositiveFromItself, // only a store above 0
+};
+
+struct Member {
+    std::array<Load, 2> loads;
+    int count;
+    Shares shares;
+    Release release;
+    bool walkneedsload;   // a walk goes on only while the load is above 0
+    bool clampoil;        // no negative load arrives or goes on
+    bool removesdissolved;
+    bool addsnoc;         // every unit adds nocadd - nocloss to its own load
+};
+
+constexpr Member kOil{{{{U(&unitrec::oil), R(&resultrec::divload), Source::WasteOil, true, false}}},
+                      1, Shares::Oil, Release::IntoItselfThenOn, true, true, false, false};
+constexpr Member kSolids{{{{U(&unitrec::solids), U(&unitrec::rsv3), Source::WasteSolids, true, false},
+                           {U(&unitrec::sludge), U(&unitrec::dp), Source::Biomass, false, true}}},
+                         2, Shares::Solids, Release::FlooredFromItself, false, false, false, false};
+constexpr Member kDissolved{{{{U(&unitrec::dissol), R(&resultrec::divload), Source::WasteDissolved, true, false}}},
+                            1, Shares::Flow, Release::FromItself, false, false, true, false};
+constexpr Member kNoc{{{{R(&resultrec::nocout), R(&resultrec::divload), Source::Noc, false, false}}},
+                      1, Shares::Oil, Release::PositiveFromItself, false, false, false, true};
+constexpr Member kSoc{{{{R(&resultrec::socout), R(&resultrec::divload), Source::Soc, false, false}}},
+                      1, Shares::Oil, Release::FromItself, false, false, false, false};
+
+using Loads = std::array<double, 2>;
+
+bool isdiversion(int type) { return type >= 47 && type <= 49; }
+int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnits); }
+const unitrec& unitof(const Engine& e, int u) { return e.project.units[static_cast<std::size_t>(u)]; }
+
+bool growsbiomass(int type) {
+    switch (type) {
+    case 24: case 26: case 28: case 29: case 30: case 36: case 38: case 52: case 58: return true;
+    default: return false;
+    }
+}
+
+// The concentration of a "NOC" or "SOC" code: the number after its prefix.
+double codedvalue(const wasterec& w, std::string_view prefix) {
+    const std::string& code = w.code.str();
+    return code.starts_with(prefix) ? leadingnumber(std::string_view(code).substr(prefix.size())) : 0.0;
+}
+
+double ownload(Engine& e, const Load& l, int i) {
+    const unitrec& u = unitof(e, i);
+    if (l.source == Source::Biomass) return growsbiomass(u.type) ? e.calc.unitresults[static_cast<std::size_t>(i)].bios : 0.0;
+    if (isdiversion(u.type)) return 0;
+    double sum = 0;
+    for (int w : {u.waste, u.waste2, u.waste3}) {
+        if (w < 1 || w > lastWaste) continue;
+        const wasterec& waste = e.project.wastes[static_cast<std::size_t>(w)];
+        if (isgaswaste(waste)) continue;
+        switch (l.source) {
+        case Source::WasteOil: sum += static_cast<double>(waste.flow) * waste.oil; break;
+        case Source::WasteSolids: sum += static_cast<double>(waste.flow) * waste.solids; break;
+        case Source::WasteDissolved: sum += static_cast<double>(waste.flow) * waste.dissolved; break;
+        case Source::Noc: sum += waste.flow * codedvalue(waste, "NOC") / 1000; break;
+        case Source::Soc: sum += waste.flow * codedvalue(waste, "SOC") / 1000; break;
+        default: break;
+        }
+    }
+    return sum;
+}
+
+// The share of each slot's diversion in the loads passing unit u; returns
+// the number of slots in use (0: no diversion starts at u).
+int slotshares(Engine& e, const Member& m, int unit, std::array<double, 10>& shares, std::array<int, 10>& divs) {
+    const auto& slots = e.calc.unitresults[static_cast<std::size_t>(unit)].divslots;
+    const unitrec& u = unitof(e, unit);
+    double total = u.wflow;
+    int used = 0;
+    for (int k = 1; k <= 10; ++k) {
+        const int d = slots[static_cast<std::size_t>(k)];
+        divs[static_cast<std::size_t>(k - 1)] = d > 0 && d <= maxUnits ? d : 0;
+        if (divs[static_cast<std::size_t>(k - 1)]) {
+            total += unitof(e, d).wflow;
+            ++used;
+        }
+    }
+    if (used == 0) return 0;
+    for (int k = 0; k < 10; ++k) {
+        const int d = divs[static_cast<std::size_t>(k)];
+        double s = 0;
+        if (d) {
+            const unitrec& dv = unitof(e, d);
+            const double flowshare = total > 0 ? dv.wflow / total : 0.0;
+            switch (m.shares) {
+            case Shares::Flow: s = isdiversion(dv.type) ? flowshare : 0.0; break;
+            case Shares::Oil:
+                if (dv.type == 48) s = (u.type == 33 || u.type == 39) && u.depth > 0 ? u.depth : dv.rsv5;
+                else if (dv.type == 47 || dv.type == 49) s = flowshare;
+                break;
+            case Shares::Solids:
+                if (dv.type == 49) {
+                    if ((u.type == 25 || u.type == 32 || u.type == 40) && u.cmdrop > 0) s = u.cmdrop;
+                    else if (u.type == 39 && dv.depth > 0) s = dv.depth;
+                    else s = dv.rsv5;
+                } else if (dv.type == 47 || dv.type == 48) {
+                    s = flowshare;
+                }
+                break;
+            }
+        }
+        shares[static_cast<std::size_t>(k)] = s;
+    }
+    limitshares(e, unit, shares);
+    return used;
+}
+
+// The diversions that start at each unit with their shares, the next unit
+// of every walk and the diversions in unit order: fixed for one routing.
+struct Plan {
+    struct Part {
+        int diversion;
+        double share;
+    };
+    std::vector<int> begin;    // parts of unit u: parts[begin[u] .. begin[u + 1])
+    std::vector<Part> parts;
+    std::vector<int> next;     // 0: the walk ends after the unit
+    std::vector<char> inuse;
+    std::vector<int> diversions;
+
+    Plan(Engine& e, const Member& m, int n) : begin(static_cast<std::size_t>(n) + 2), next(static_cast<std::size_t>(n) + 1),
+                                              inuse(static_cast<std::size_t>(n) + 1) {
+        std::array<double, 10> shares;
+        std::array<int, 10> divs;
+        for (int u = 1; u <= n; ++u) {
+            begin[static_cast<std::size_t>(u)] = static_cast<int>(parts.size());
+            inuse[static_cast<std::size_t>(u)] = tarven::inuse(e.project, u);
+            const int to = nextunit(e.project, u);
+            next[static_cast<std::size_t>(u)] = to <= n ? to : 0;
+            if (isdiversion(unitof(e, u).type)) diversions.push_back(u);
+            if (slotshares(e, m, u, shares, divs) == 0) continue;
+            for (std::size_t j = 0; j < divs.size(); ++j)
+                if (divs[j]) parts.push_back({divs[j], shares[j]});
+        }
+        begin[static_cast<std::size_t>(n) + 1] = static_cast<int>(parts.size());
+    }
+};
+
+// The loads passing unit u: the dissolved solids the unit removes, the floors
+// of oil and biomass, then every diversion's share of the whole arriving load.
+void split(Engine& e, const Member& m, int unit, std::span<const Plan::Part> parts, Loads& loads) {
+    if (m.removesdissolved) loads[0] *= 1 - e.calc.unitresults[static_cast<std::size_t>(unit)].fdissol;
+    for (int k = 0; k < m.count; ++k) {
+        const Load& l = m.loads[static_cast<std::size_t>(k)];
+        if ((m.clampoil || l.floored) && loads[static_cast<std::size_t>(k)] < 0) loads[static_cast<std::size_t>(k)] = 0;
+    }
+    if (parts.empty()) return;
+    for (int k = 0; k < m.count; ++k) {
+        const Load& l = m.loads[static_cast<std::size_t>(k)];
+        double& load = loads[static_cast<std::size_t>(k)];
+        const double arriving = load;
+        double taken = 0;
+        for (const Plan::Part& p : parts) {
+            const double part = p.share * arriving;
+            float& store = l.store.of(e, p.diversion);
+            store = static_cast<float>(store + part);
+            taken += part;
+        }
+        load = arriving - taken;
+        if (m.clampoil && load < 0) load = 0;
+    }
+}
+
+std::span<const Plan::Part> partsof(const Plan& plan, int u) {
+    const auto b = static_cast<std::size_t>(plan.begin[static_cast<std::size_t>(u)]);
+    const auto f = static_cast<std::size_t>(plan.begin[static_cast<std::size_t>(u) + 1]);
+    return std::span<const Plan::Part>(plan.parts.data() + b, f - b);
+}
+
+// Walks the loads down from unit u: at most 500 units, stopping at an exit
+// or an unconnected end (and, for oil, when no load is left).
+void walk(Engine& e, const Member& m, const Plan& plan, int u, Loads loads) {
+    for (int steps = 0; u != 0 && steps < 500; ++steps) {
+        if (!plan.inuse[static_cast<std::size_t>(u)] || (m.walkneedsload && !(loads[0] > 0))) break;
+        split(e, m, u, partsof(plan, u), loads);
+        for (int k = 0; k < m.count; ++k) {
+            float& f = m.loads[static_cast<std::size_t>(k)].field.of(e, u);
+            f = static_cast<float>(f + loads[static_cast<std::size_t>(k)]);
+        }
+        u = plan.next[static_cast<std::size_t>(u)];
+    }
+}
+
+void release(Engine& e, const Member& m, const Plan& plan, int i) {
+    Loads loads{};
+    if (m.release == Release::PositiveFromItself && !(m.loads[0].store.of(e, i) > 0)) return;
+    for (int k = 0; k < m.count; ++k) {
+        float& store = m.loads[static_cast<std::size_t>(k)].store.of(e, i);
+        if (m.release == Release::FlooredFromItself && store < 0) store = 0;
+        loads[static_cast<std::size_t>(k)] = store;
+        store = 0;
+    }
+    if (m.release == Release::IntoItselfThenOn) {
+        float& own = m.loads[0].field.of(e, i);
+        own = static_cast<float>(own + loads[0]);
+        const int end = unitof(e, i).endunit;
+        walk(e, m, plan, end >= 1 && end < static_cast<int>(plan.next.size()) ? end : 0, loads);
+    } else {
+        walk(e, m, plan, i, loads);
+    }
+}
+
+void route(Engine& e, const Member& m) {
+    const int n = unitlimit(e.project);
+    const Plan plan(e, m, n);
+    for (int u = 1; u <= n; ++u) {
+        const bool div = isdiversion(unitof(e, u).type);
+        for (int k = 0; k < m.count; ++k) {
+            const Load& l = m.loads[static_cast<std::size_t>(k)];
+            l.field.of(e, u) = 0;
+            if (div) l.store.of(e, u) = 0;
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        Loads loads{};
+        for (int k = 0; k < m.count; ++k) loads[static_cast<std::size_t>(k)] = ownload(e, m.loads[static_cast<std::size_t>(k)], i);
+        if (m.addsnoc) {
+            const resultrec& r = e.calc.unitresults[static_cast<std::size_t>(i)];
+            loads[0] += static_cast<double>(r.nocadd) - r.nocloss;
+        }
+        walk(e, m, plan, i, loads);
+    }
+    const int passes = routingpasses(e.project);
+    for (int pass = 0; pass < passes && e.calc.stopflag != 1; ++pass)
+        for (int i : plan.diversions) release(e, m, plan, i);
+    for (int u = 1; u <= n; ++u)
+        for (const Load& l : m.loads)
+            if (l.scaled) l.field.of(e, u) /= 1000;
+}
+
+// One split outside a routing, with the unit's shares worked out for it.
+void splitat(Engine& e, const Member& m, int unit, Loads& loads) {
+    std::array<double, 10> shares;
+    std::array<int, 10> divs;
+    std::array<Plan::Part, 10> parts;
+    std::size_t used = 0;
+    if (slotshares(e, m, unit, shares, divs) > 0)
+        for (std::size_t j = 0; j < divs.size(); ++j)
+            if (divs[j]) parts[used++] = {divs[j], shares[j]};
+    split(e, m, unit, std::span<const Plan::Part>(parts.data(), used), loads);
+}
+
+void splitone(Engine& e, const Member& m, int unit, double& load) {
+    if (unit < 1 || unit > maxUnits) return;
+    Loads loads{load, 0};
+    splitat(e, m, unit, loads);
+    load = loads[0];
+}
+
+} // namespace
+
+void oilflows(Engine& e) { route(e, kOil); }
+void solidsflows(Engine& e) { route(e, kSolids); }
+void dissolvedflows(Engine& e) { route(e, kDissolved); }
+void nocflows(Engine& e) { route(e, kNoc); }
+void socflows(Engine& e) { route(e, kSoc); }
+
+void oilsplit(Engine& e, int unit, double& load) { splitone(e, kOil, unit, load); }
+void dissolvedsplit(Engine& e, int unit, double& load) { splitone(e, kDissolved, unit, load); }
+void nocsplit(Engine& e, int unit, double& load) { splitone(e, kNoc, unit, load); }
+void socsplit(Engine& e, int unit, double& load) { splitone(e, kSoc, unit, load); }
+
+void solidssplit(Engine& e, int unit, double& solids, double& biomass) {
+    if (unit < 1 || unit > maxUnits) return;
+    Loads loads{solids, biomass};
+    splitat(e, kSolids, unit, loads);
+    solids = loads[0];
+    biomass = loads[1];
+}
+
+void sumupstream(const Project& project, int unit, double& solids, double& biomass, double& oil,
+                 double& dissolved) {
+    solids = biomass = oil = dissolved = 0;
+    if (unit < 0 || unit > maxUnits) return;
+    for (int i = 1; i <= unitlimit(project); ++i) {
+        const unitrec& u = project.units[static_cast<std::size_t>(i)];
+        if (u.endunit != unit || u.endunit == i) continue;
+        solids += u.solids;
+        biomass += u.sludge;
+        oil += u.oil;
+        dissolved += u.dissol;
+    }
+    inletwasteloads(project, unit, oil, solids, dissolved);
+}
+
+} // namespace tarven

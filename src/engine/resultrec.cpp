@@ -1,0 +1,141 @@
+#include "engine/resultrec.h"
+
+#include "core/fixedrec.h"
+
+namespace tarven {
+
+namespace {
+
+constexpr ResultSlot kSlots[resultSlotCount] = {
+    {0, "linkno", SlotKind::Whole, &resultrec::linkno},
+    {1, "yearshare", SlotKind::Single, nullptr, &resultrec::yearshare},
+    {2, "cwaste", SlotKind::Single, nullptr, &resultrec::cwaste},
+    {3, "cvent", SlotKind::Single, nullptr, &resultrec::cvent},
+    {4, "ewaste", SlotKind::Single, nullptr, &resultrec::ewaste},
+    {5, "eendofline", SlotKind::Single, nullptr, &resultrec::eendofline},
+    {6, "eheadin", SlotKind::Single, nullptr, &resultrec::eheadin},
+    {7, "eheadout", SlotKind::Single, nullptr, &resultrec::eheadout},
+    {8, "eline", SlotKind::Single, nullptr, &resultrec::eline},
+    {9, "eunit", SlotKind::Single, nullptr, &resultrec::eunit},
+    {10, "exitload", SlotKind::Single, nullptr, &resultrec::exitload},
+    {11, "ehub", SlotKind::Single, nullptr, &resultrec::ehub},
+    {12, "cup", SlotKind::Single, nullptr, &resultrec::cup},
+    {13, "cin", SlotKind::Single, nullptr, &resultrec::cin},
+    {14, "cline", SlotKind::Single, nullptr, &resultrec::cline},
+    {15, "cout", SlotKind::Single, nullptr, &resultrec::cout},
+    {16, "crem", SlotKind::Single, nullptr, &resultrec::crem},
+    {17, "cmtr", SlotKind::Single, nullptr, &resultrec::cmtr},
+    {18, "yin", SlotKind::Single, nullptr, &resultrec::yin},
+    {19, "yventout", SlotKind::Single, nullptr, &resultrec::yventout},
+    {20, "yup", SlotKind::Single, nullptr, &resultrec::yup},
+    {21, "ytoup", SlotKind::Single, nullptr, &resultrec::ytoup},
+    {22, "yline", SlotKind::Single, nullptr, &resultrec::yline},
+    {23, "yout", SlotKind::Single, nullptr, &resultrec::yout},
+    {24, "yvent", SlotKind::Single, nullptr, &resultrec::yvent},
+    {25, "", SlotKind::Reserved},
+    {26, "yunit", SlotKind::Single, nullptr, &resultrec::yunit},
+    {27, "vin", SlotKind::Single, nullptr, &resultrec::vin},
+    {28, "vup", SlotKind::Single, nullptr, &resultrec::vup},
+    {29, "vline", SlotKind::Single, nullptr, &resultrec::vline},
+    {30, "vout", SlotKind::Single, nullptr, &resultrec::vout},
+    {31, "vvent", SlotKind::Single, nullptr, &resultrec::vvent},
+    {32, "gastempin", SlotKind::Single, nullptr, &resultrec::gastempin},
+    {33, "fedrop", SlotKind::Single, nullptr, &resultrec::fedrop},
+    {34, "fevent", SlotKind::Single, nullptr, &resultrec::fevent},
+    {35, "feline", SlotKind::Single, nullptr, &resultrec::feline},
+    {36, "fewind", SlotKind::Single, nullptr, &resultrec::fewind},
+    {37, "feunit", SlotKind::Single, nullptr, &resultrec::feunit},
+    {38, "fbio", SlotKind::Single, nullptr, &resultrec::fbio},
+    {39, "fremain", SlotKind::Single, nullptr, &resultrec::fremain},
+    {40, "foil", SlotKind::Double, nullptr, nullptr, &resultrec::foil},
+    {41, "foil", SlotKind::Double, nullptr, nullptr, &resultrec::foil},
+    {42, "fsludge", SlotKind::Single, nullptr, &resultrec::fsludge},
+    {43, "fsolids", SlotKind::Single, nullptr, &resultrec::fsolids},
+    {44, "", SlotKind::Reserved},
+    {45, "fe", SlotKind::Single, nullptr, &resultrec::fe},
+    {46, "p", SlotKind::Single, nullptr, &resultrec::p},
+    {47, "econtrol", SlotKind::Single, nullptr, &resultrec::econtrol},
+    {48, "forcedvent", SlotKind::Single, nullptr, &resultrec::forcedvent},
+    {49, "ventclass", SlotKind::Whole, &resultrec::ventclass},
+    {50, "koc", SlotKind::Single, nullptr, &resultrec::koc},
+    {51, "dl", SlotKind::Single, nullptr, &resultrec::dl},
+    {52, "dv", SlotKind::Single, nullptr, &resultrec::dv},
+    {53, "srcheight", SlotKind::Single, nullptr, &resultrec::srcheight},
+    {54, "area", SlotKind::Single, nullptr, &resultrec::area},
+    {55, "e", SlotKind::Single, nullptr, &resultrec::e},
+    {56, "gmline", SlotKind::Single, nullptr, &resultrec::gmline},
+    {57, "gmduct", SlotKind::Single, nullptr, &resultrec::gmduct},
+    {58, "gmout", SlotKind::Single, nullptr, &resultrec::gmout},
+    {59, "gmup", SlotKind::Single, nullptr, &resultrec::gmup},
+    {60, "gmtoup", SlotKind::Single, nullptr, &resultrec::gmtoup},
+    {61, "gmvent", SlotKind::Single, nullptr, &resultrec::gmvent},
+    {62, "gmwater", SlotKind::Single, nullptr, &resultrec::gmwater},
+    {63, "gmunit", SlotKind::Single, nullptr, &resultrec::gmunit},
+    {64, "fdissol", SlotKind::Single, nullptr, &resultrec::fdissol},
+    {65, "bios", SlotKind::Single, nullptr, &resultrec::bios},
+    {66, "bioadd", SlotKind::Single, nullptr, &resultrec::bioadd},
+    {67, "kg", SlotKind::Single, nullptr, &resultrec::kg},
+    {68, "kl", SlotKind::Single, nullptr, &resultrec::kl},
+    {69, "nocout", SlotKind::Single, nullptr, &resultrec::nocout},
+    {70, "divload", SlotKind::Single, nullptr, &resultrec::divload},
+    {71, "nocadd", SlotKind::Single, nullptr, &resultrec::nocadd},
+    {72, "nocloss", SlotKind::Single, nullptr, &resultrec::nocloss},
+    {73, "cremhyd", SlotKind::Single, nullptr, &resultrec::cremhyd},
+    {74, "socout", SlotKind::Single, nullptr, &resultrec::socout},
+    {75, "fflow", SlotKind::Single, nullptr, &resultrec::fflow},
+    {76, "", SlotKind::Reserved},
+    {77, "", SlotKind::Reserved},
+    {78, "uwflow", SlotKind::Single, nullptr, &resultrec::uwflow},
+    {79, "ventdiff", SlotKind::Single, nullptr, &resultrec::ventdiff},
+    {80, "gastemp", SlotKind::Single, nullptr, &resultrec::gastemp},
+    {81, "unittrans", SlotKind::Single, nullptr, &resultrec::unittrans},
+    {82, "wasteflowin", SlotKind::Single, nullptr, &resultrec::wasteflowin},
+    {83, "upflow", SlotKind::Single, nullptr, &resultrec::upflow},
+    {84, "wfactor", SlotKind::Single, nullptr, &resultrec::wfactor},
+    {85, "gmwaterin", SlotKind::Single, nullptr, &resultrec::gmwaterin},
+    {86, "gmdryin", SlotKind::Single, nullptr, &resultrec::gmdryin},
+    {87, "gmdry", SlotKind::Single, nullptr, &resultrec::gmdry},
+    {88, "ventgas", SlotKind::Single, nullptr, &resultrec::ventgas},
+    {89, "ventin", SlotKind::Single, nullptr, &resultrec::ventin},
+    {90, "loadmult", SlotKind::Whole, &resultrec::loadmult},
+    {91, "fsludgekept", SlotKind::Single, nullptr, &resultrec::fsludgekept},
+    {92, "divslots", SlotKind::Slots},
+    {93, "divslots", SlotKind::Slots},
+    {94, "divslots", SlotKind::Slots},
+    {95, "divslots", SlotKind::Slots},
+    {96, "divslots", SlotKind::Slots},
+    {97, "divslots", SlotKind::Slots},
+};
+
+} // namespace
+
+std::span<const ResultSlot> resultslots() { return kSlots; }
+
+const ResultSlot* resultslot(int slot) {
+    if (slot < 0 || slot >= resultSlotCount) return nullptr;
+    return &kSlots[slot];
+}
+
+double slotvalue(const resultrec& r, int slot) {
+    const ResultSlot* s = resultslot(slot);
+    if (!s) return 0;
+    switch (s->kind) {
+    case SlotKind::Whole: return r.*(s->whole);
+    case SlotKind::Single: return r.*(s->single);
+    case SlotKind::Double: return r.*(s->dbl);
+    default: return 0;
+    }
+}
+
+void setslotvalue(resultrec& r, int slot, double v) {
+    const ResultSlot* s = resultslot(slot);
+    if (!s) return;
+    switch (s->kind) {
+    case SlotKind::Whole: r.*(s->whole) = roundToInt16(v); break;
+    case SlotKind::Single: r.*(s->single) = static_cast<float>(v); break;
+    case SlotKind::Double: r.*(s->dbl) = v; break;
+    default: break;
+    }
+}
+
+} // namespace tarven

@@ -1,0 +1,142 @@
+// The result record of one unit for the compound being calculated, and the
+// numbering of its four-byte slots.
+//
+// Every unit model leaves the fate of the current compound in its unit's
+// record; the routing steps, the balances and every report read the same
+// fields by these names. Values are single precision except `foil` (double)
+// and the 16-bit integers `linkno`, `ventclass`, `loadmult` and `divslots`.
+// Loads are g/s, water flows L/s, molar gas flows mol/s, gas flows cm3/s.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace tarven {
+
+struct resultrec {
+    std::int16_t linkno = 0;   // the type-16 vent link that starts at the unit, 0 = none
+    float yearshare = 0;       // share of the year the unit's load is present, 0 to 1
+    float cwaste = 0;          // g/s entering with the unit's own wastes
+    float cvent = 0;           // g/s of the own-waste load that enters the unit's water
+    float ewaste = 0;          // g/s lost at the drops of the entering wastes
+    float eendofline = 0;      // g/s emitted at the end of a vent line
+    float eheadin = 0;         // g/s from the headspace at the inlet
+    float eheadout = 0;        // g/s from the headspace at the outlet
+    float eline = 0;           // g/s along the line
+    float eunit = 0;           // g/s from the unit's own surface
+    float exitload = 0;        // g/s leaving the system at an exit unit
+    float ehub = 0;            // g/s at a hub or vent opening
+    float cup = 0;             // g/s arriving from upstream
+    float cin = 0;             // g/s entering the unit (all sources)
+    float cline = 0;           // g/s passed on into the line
+    float cout = 0;            // g/s leaving by the exit line
+    float crem = 0;            // g/s removed (biodegraded)
+    float cmtr = 0;            // g/s added by mass transfer
+    float yin = 0;             // mole fractions: vent base,
+    float yventout = 0;        //   copy of yvent kept by the vent outflow step,
+    float yup = 0;             //   gas arriving from upstream or vent links,
+    float ytoup = 0;           //   gas leaving towards upstream units,
+    float yline = 0;           //   line entrance,
+    float yout = 0;            //   gas leaving the unit,
+    float yvent = 0;           //   vent top (of a link: the gas it carries),
+    float yunit = 0;           //   mixed headspace gas
+    float vin = 0;             // g/s in the gas: vent base,
+    float vup = 0;             //   arriving,
+    float vline = 0;           //   line gas,
+    float vout = 0;            //   gas exit,
+    float vvent = 0;           //   through the vent
+    float gastempin = 0;       // C, of the gas arriving from vent links
+    float fedrop = 0;          // fractions: emitted at waste drops,
+    float fevent = 0;          //   through the vent,
+    float feline = 0;          //   along the line,
+    float fewind = 0;          //   by wind,
+    float feunit = 0;          //   by the unit,
+    float fbio = 0;            //   biodegraded,
+    float fremain = 0;         //   remaining in the unit (land treatment, landfill),
+    double foil = 0;           //   in the oil phase,
+    float fsludge = 0;         //   sorbed on biomass,
+    float fsolids = 0;         //   sorbed on suspended solids,
+    float fe = 0;              //   emitted, as the unit records dump prints it
+    float p = 0;               // pressure at the unit (air-flow network)
+    float econtrol = 0;        // g/s sent to a control device
+    float forcedvent = 0;      // cm3/s, defined vent flow
+    std::int16_t ventclass = 0; // vent class 0 to 6
+    float koc = 0;             // Henry's-law partition value at the unit
+    float dl = 0;              // cm2/s, liquid diffusivity at the unit's temperature
+    float dv = 0;              // cm2/s, gas diffusivity
+    float srcheight = 0;       // m, source height for dispersion; above 1000 is kept
+    float area = 0;            // m2, emitting area
+    float e = 0;               // g/s, total loss to the air; above 0 marks an emitting unit
+    float gmline = 0;          // mol/s: down the line,
+    float gmduct = 0;          //   drawn by the vent link that starts at the unit,
+    float gmout = 0;           //   leaving the unit,
+    float gmup = 0;            //   arriving from upstream or vent links,
+    float gmtoup = 0;          //   leaving towards upstream units,
+    float gmvent = 0;          //   through the vent (a treatment unit's exhaust),
+    float gmwater = 0;         //   water vapour of the vent gas,
+    float gmunit = 0;          //   of the headspace (lift station)
+    float fdissol = 0;         // share of the dissolved solids the unit removes
+    float bios = 0;            // g/s biosolids leaving the unit
+    float bioadd = 0;          // g/s biosolids generated in the unit
+    float kg = 0;              // m/s gas-side coefficient
+    float kl = 0;              // m/s liquid-side coefficient
+    float nocout = 0;          // g/s NOC leaving the unit
+    float divload = 0;         // g/s gathered by a diversion, not yet released
+    float nocadd = 0;          // g/s NOC added in the unit
+    float nocloss = 0;         // g/s NOC lost in the unit
+    float cremhyd = 0;         // g/s removed by biodegradation and hydrolysis
+    float socout = 0;          // g/s SOC leaving the unit
+    float fflow = 0;
+    float uwflow = 0;          // L/s through the unit after recycle
+    float ventdiff = 0;        // cm3/s specified minus delivered vent flow
+    float gastemp = 0;         // C, of the unit's vent gas
+    float unittrans = 0;       // g/s added from vents or generated in the unit
+    float wasteflowin = 0;     // L/s direct waste inflow
+    float upflow = 0;          // L/s net of the unit's own waste flow
+    float wfactor = 0;         // water-flow factor of a steam stripper
+    float gmwaterin = 0;       // mol/s water vapour arriving through vent links
+    float gmdryin = 0;         // mol/s dry gas arriving through vent links
+    float gmdry = 0;           // mol/s dry part of the vent gas
+    float ventgas = 0;         // cm3/s vent gas flow
+    float ventin = 0;          // cm3/s vent flow arriving from links
+    std::int16_t loadmult = 0; // multiplier of the unit's load in the stream balance, 0 = none
+    float fsludgekept = 0;     // share of the load that leaves with an impoundment's sludge
+    // Element 0: the diverted water flow in whole L/s; 1 to 10: the unit's
+    // diversion slots (unit numbers of the diversions that start at it, 0 = empty).
+    std::array<std::int16_t, 11> divslots{};
+
+    bool operator==(const resultrec&) const = default;
+};
+
+inline constexpr int lastResultUnit = 401; // unitresults 0 to 401
+
+// The slot numbering of the record: 98 four-byte slots, 0 to 97. Four slots
+// hold no named field (25, after `yvent`; 44, after `fsolids`; 76 and 77,
+// after `fflow`); `foil` fills 40 and 41; `divslots` fill 92 to 97.
+enum class SlotKind : std::uint8_t { Whole, Single, Double, Reserved, Slots };
+
+struct ResultSlot {
+    int slot;
+    std::string_view name;
+    SlotKind kind;
+    std::int16_t resultrec::*whole = nullptr;
+    float resultrec::*single = nullptr;
+    double resultrec::*dbl = nullptr;
+};
+
+inline constexpr int resultSlotCount = 98;
+
+// Every slot 0 to 97, in order (slot k at index k).
+std::span<const ResultSlot> resultslots();
+// The slot, or nothing for a number outside 0 to 97.
+const ResultSlot* resultslot(int slot);
+// The value of a numeric slot (the double `foil` at slot 40 and 41);
+// 0 for a reserved slot, the diversion slots and numbers outside 0 to 97.
+double slotvalue(const resultrec& r, int slot);
+// Stores v (rounded to the field's width) into a numeric slot; reserved
+// slots, the diversion slots and numbers outside 0 to 97 change nothing.
+void setslotvalue(resultrec& r, int slot, double v);
+
+} // namespace tarven

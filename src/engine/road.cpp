@@ -1,0 +1,149 @@
+#include "engine/road.h"
+
+#include "engine/dispatch.h"
+#include "engine/loads.h"
+#include "engine/unitparms.h"
+#include "engine/water.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+namespace tarven {
+
+namespace {
+
+using M = ModelStep;
+
+constexpr std::string_view kNames[modelStepCount] = {
+    "udrainmodel", "coveredtrenchmodel", "drainhubmodel", "coveredhubmodel", "manholemodel",
+    "opensurfaceelementmodel", "ventedsumpmodel", "areadrainmodel", "jtrapmodel", "sealedheadspacemodel",
+    "pressureconduitmodel", "liftstationmodel", "conduitrun", "collectsummary", "conduitresultclear", "ventinflow",
+    "waterfallmodel", "packedbedmodel", "condenserinputs", "condensermodel", "saveunitparms",
+    "stripperconditions", "stripperrates", "steamstrippermodel", "gasunitmodel", "opensurfacemodel",
+    "aeratedbasinmodel", "circularclarifiermodel", "tricklingfiltermodel", "coolingtowermodel",
+    "weirsurfacemodel", "storagetankmodel", "exposedwastemodel", "surfaceimpoundmentmodel",
+    "sorbingsurfacemodel", "rectclarifiermodel", "containerloadingmodel", "landfillmodel", "landtreatmentmodel",
+    "floatingroofmodel", "dischargepipemodel", "passthrough", "impoundmentmodel", "confinementmodel",
+    "sprayfieldmodel", "fluxchambermodel", "receptor", "feedlotmodel", "broadcastmodel", "pitstoragemodel",
+    "fieldapplicationmodel", "unit62model",
+};
+
+using Rows = std::array<std::vector<ModelStep>, 256>;
+
+// The steps of every unit-type code. Codes not set here (0, 6, 9, 16, 23,
+// 42, 50, 63 and above, the treatment tank 171 included) run no model.
+Rows makeRows() {
+    Rows r;
+    auto set = [&](std::initializer_list<int> types, std::initializer_list<ModelStep> steps) {
+        for (int t : types) r[static_cast<std::size_t>(t)] = steps;
+    };
+    set({1}, {M::udrainmodel, M::collectsummary});
+    set({2}, {M::coveredtrenchmodel, M::conduitrun, M::collectsummary});
+    set({3}, {M::drainhubmodel, M::collectsummary});
+    set({4}, {M::coveredhubmodel, M::collectsummary});
+    set({5}, {M::manholemodel, M::collectsummary, M::conduitrun});
+    set({7}, {M::opensurfaceelementmodel, M::collectsummary});
+    set({8}, {M::ventedsumpmodel});
+    set({10}, {M::areadrainmodel, M::collectsummary});
+    set({11}, {M::jtrapmodel});
+    set({12}, {M::sealedheadspacemodel, M::collectsummary});
+    set({13}, {M::waterfallmodel});
+    set({14}, {M::pressureconduitmodel, M::conduitresultclear});
+    set({15}, {M::liftstationmodel, M::collectsummary});
+    set({17, 37}, {M::ventinflow, M::packedbedmodel});
+    set({18}, {M::ventinflow, M::condenserinputs, M::condensermodel, M::saveunitparms});
+    set({19}, {M::stripperconditions, M::stripperrates, M::steamstrippermodel});
+    set({20}, {M::gasunitmodel});
+    set({21, 22}, {M::opensurfacemodel});
+    set({24, 26, 28, 29, 30, 38}, {M::aeratedbasinmodel});
+    set({25, 32}, {M::circularclarifiermodel});
+    set({27}, {M::tricklingfiltermodel});
+    set({31}, {M::coolingtowermodel});
+    set({33}, {M::weirsurfacemodel});
+    set({34}, {M::storagetankmodel});
+    set({35}, {M::exposedwastemodel});
+    set({36}, {M::surfaceimpoundmentmodel});
+    set({39}, {M::sorbingsurfacemodel});
+    set({40}, {M::rectclarifiermodel});
+    set({41}, {M::containerloadingmodel});
+    set({43}, {M::landfillmodel});
+    set({44, 45}, {M::landtreatmentmodel});
+    set({46, 47, 48, 49}, {M::passthrough});
+    set({51}, {M::impoundmentmodel});
+    set({52}, {M::confinementmodel});
+    set({53}, {M::sprayfieldmodel});
+    set({54}, {M::fluxchambermodel});
+    set({55}, {M::floatingroofmodel});
+    set({56}, {M::dischargepipemodel});
+    set({57}, {M::receptor});
+    set({58}, {M::feedlotmodel});
+    set({59}, {M::broadcastmodel});
+    set({60}, {M::pitstoragemodel});
+    set({61}, {M::fieldapplicationmodel});
+    set({62}, {M::unit62model});
+    return r;
+}
+
+const Rows& rows() {
+    static const Rows r = makeRows();
+    return r;
+}
+
+} // namespace
+
+std::string_view modelstepname(ModelStep s) {
+    const auto i = static_cast<std::size_t>(s);
+    return i < modelStepCount ? kNames[i] : std::string_view();
+}
+
+ModelTable::ModelTable() {
+    fill(M::condenserinputs, condenserinputs);
+    fill(M::passthrough, passthrough);
+    fill(M::receptor, receptorstep);
+    // The same procedures as the step list's entries, wherever they are filled.
+    fill(M::saveunitparms, [](Engine& e, std::int16_t& unit) { runstep(e.road.steps.saveunitparms, e, unit); });
+    fill(M::conduitrun, [](Engine& e, std::int16_t& unit) { runstep(e.road.steps.conduitrun, e, unit); });
+}
+
+std::span<const ModelStep> ModelTable::steps(int type) const {
+    if (type < 0 || type > 255) return {};
+    return rows()[static_cast<std::size_t>(type)];
+}
+
+void ModelTable::run(Engine& e, int type, std::int16_t& unit) const {
+    for (ModelStep s : steps(type)) runstep(procs_[index(s)], e, unit);
+}
+
+Road::Road() {
+    steps.wasteflows = wasteflows;
+    steps.waterflows = waterflows;
+    steps.oilflows = oilflows;
+    steps.solidsflows = solidsflows;
+    steps.dissolvedflows = dissolvedflows;
+    steps.nocflows = nocflows;
+    steps.socflows = socflows;
+    steps.wasteinflow = [](Engine& e, std::int16_t& unit, float& inflow, std::int16_t& gaswaste) {
+        wasteinflow(e, unit, inflow, gaswaste);
+    };
+    steps.loadunitparms = [](Engine& e, std::int16_t& unit) { loadunitparms(e.project, e.calc, unit); };
+    steps.saveunitparms = [](Engine& e, std::int16_t& unit) { saveunitparms(e.project, e.calc, unit); };
+}
+
+void roadmessage(Engine& e, const std::string& text, const std::string& title, platform::Icon icon) {
+    if (e.batchlog) {
+        e.batchlog(text);
+        return;
+    }
+    e.platform.messages.show(platform::MessageRequest{text, title, platform::Buttons::Ok, platform::Answer::Ok, icon});
+}
+
+void roadmessageonce(Engine& e, const std::string& key, const std::string& text, const std::string& title,
+                     platform::Icon icon) {
+    auto& seen = e.calc.reported;
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) return;
+    seen.push_back(key);
+    roadmessage(e, text, title, icon);
+}
+
+} // namespace tarven

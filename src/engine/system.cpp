@@ -1,0 +1,176 @@
+#include "engine/system.h"
+
+#include "core/numtext.h"
+#include "engine/dispatch.h"
+#include "engine/wastecodes.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+namespace tarven {
+
+namespace {
+
+int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnits); }
+
+resultrec& results(Calc& c, int u) { return c.unitresults[static_cast<std::size_t>(u)]; }
+
+// The balance with seasonal wastes at their share of the year, then at full
+// weight; every unit with a load keeps the ratio of the two as its year share.
+void yearshares(Engine& e) {
+    Calc& c = e.calc;
+    const Steps& s = e.road.steps;
+    const int n = unitlimit(e.project);
+    std::int16_t days = c.daysflag, full = 0, single = 0;
+    runstep(s.streambalance, e, days, single);
+    for (int u = 1; u <= n; ++u) results(c, u).yearshare = results(c, u).cin;
+    single = 0;
+    runstep(s.streambalance, e, full, single);
+    for (int u = 1; u <= n; ++u) {
+        resultrec& r = results(c, u);
+        if (!(r.cin > 0)) continue;
+        r.yearshare = r.yearshare / r.cin;
+        if (r.yearshare > 1) r.yearshare = 1;
+        if (r.yearshare < 0) c.daysflag = 2;
+        if (single > 0 && single <= lastWaste)
+            r.yearshare = static_cast<float>(wastedays(e.project.wastes[static_cast<std::size_t>(single)]) / 365.25);
+    }
+}
+
+// The closing lines of the one-unit report.
+void closeunitreport(Engine& e, int unit) {
+    Calc& c = e.calc;
+    Report& rep = e.report;
+    rep.printline("Fraction of VO emitted in unit + underflow following the unit.. " + fmtnum(c.fractionemitted));
+    const double input = systeminput(e.project, c);
+    double emitted = 0;
+    for (int u = 1; u <= unit; ++u) emitted += results(c, u).e;
+    rep.printline("Cumulative fraction emitted in system " + fmtnum(input > 0 ? emitted / input : 0.0));
+    rep.printline("  ");
+    rep.printline("#");
+    rep.newpage(rep.reportcount);
+    rep.printdetails = 0;
+}
+
+} // namespace
+
+void showprogress(Engine& e, double percent) {
+    if (percent == 0) e.window.showprogressdisplay();
+    else if (percent > -1) e.window.setprogresswidth(30 * percent);
+    else e.window.hideprogressdisplay();
+}
+
+void calcsystem(Engine& e, int keepvent) {
+    Calc& c = e.calc;
+    const Steps& s = e.road.steps;
+    e.window.setcompoundcaption(c.curcompound.name);
+    runstep(s.depthflow, e);
+    e.window.setprogresstext("vent flow");
+    showprogress(e, 0);
+    if (keepvent != 1) runstep(s.ventflow, e);
+
+    const int passes = e.project.generalSettings().systemPasses();
+    resetresults(e.project, c);
+    std::int16_t days = 0, single = 0;
+    runstep(s.streambalance, e, days, single);
+
+    const std::string caption = "concentrations " + c.curcompound.name.substr(0, 10) + "...";
+    for (int pass = 1; pass <= passes; ++pass) {
+        if (c.stopflag == 1) return;
+        e.window.setprogresstext(caption);
+        showprogress(e, 100.0 * pass / passes);
+        e.platform.events.giveTurn();
+
+        const int n = unitlimit(e.project);
+        for (int u = 1; u <= n; ++u) {
+            c.currentunit = static_cast<std::int16_t>(u);
+            c.currenttype = e.project.units[static_cast<std::size_t>(u)].type;
+            float inflow = 0;
+            std::int16_t gaswaste = 0;
+            runstep(s.wasteinflow, e, c.currentunit, inflow, gaswaste);
+            calcunit(e, c.currentunit);
+            runstep(s.dissolvedflows, e);
+            runstep(s.solidsflows, e);
+            if (e.report.printdetails == 1) {
+                closeunitreport(e, u);
+                return;
+            }
+            c.fractionemitted = 0;
+        }
+
+        if (c.daysflag > 0) {
+            yearshares(e);
+        } else {
+            days = 0;
+            runstep(s.streambalance, e, days, single);
+        }
+        runstep(s.nocflows, e);
+        runstep(s.socflows, e);
+        for (int sweep = 0; sweep < 6; ++sweep) {
+            for (std::int16_t u = 1; u <= unitlimit(e.project); ++u) {
+                if (e.project.units[static_cast<std::size_t>(u)].type >= 16) continue;
+                std::int16_t unit = u;
+                runstep(s.conduitrun, e, unit);
+                unit = u;
+                runstep(s.collectunitbalance, e, unit);
+            }
+        }
+        runstep(s.gaslinks, e);
+    }
+    exitloads(e.project, c);
+}
+
+void resetresults(const Project& project, Calc& calc) {
+    for (int u = 1; u <= unitlimit(project); ++u) {
+        resultrec& r = results(calc, u);
+        r.ewaste = r.eendofline = r.eheadin = r.eheadout = r.eline = 0;
+        r.fedrop = r.fevent = r.feline = r.feunit = r.fbio = 0;
+        r.foil = 0;
+        r.fsludge = r.fsolids = r.e = 0;
+    }
+}
+
+void clearunitresults(Calc& calc, int unit) {
+    if (unit < 0 || unit > lastResultUnit) return;
+    resultrec& r = results(calc, unit);
+    for (float* f : {&r.cwaste, &r.cvent, &r.ewaste, &r.eendofline, &r.eheadin, &r.eheadout, &r.eline, &r.eunit,
+                     &r.ehub, &r.cup, &r.cin, &r.cline, &r.cout, &r.crem, &r.cmtr, &r.yin, &r.yventout, &r.yup,
+                     &r.ytoup, &r.yline, &r.yout, &r.yvent, &r.vin, &r.vup, &r.vline, &r.vout, &r.vvent,
+                     &r.gastempin, &r.fedrop, &r.fevent, &r.feline, &r.fewind, &r.feunit, &r.fbio, &r.fsludge,
+                     &r.fsolids, &r.fe, &r.econtrol, &r.e, &r.fdissol, &r.bios, &r.bioadd, &r.fflow})
+        *f = 0;
+    r.foil = 0;
+}
+
+void clearhead(Calc& calc) {
+    for (int u = 1; u <= lastResultUnit; ++u) clearunitresults(calc, u);
+}
+
+void exitloads(const Project& project, Calc& calc) {
+    for (int u = 1; u <= unitlimit(project); ++u) {
+        resultrec& r = results(calc, u);
+        r.exitload = project.units[static_cast<std::size_t>(u)].endunit == u ? r.cout : 0.0f;
+    }
+}
+
+double systeminput(const Project& project, const Calc& calc) {
+    double input = 0;
+    const int k = calc.compoundindex;
+    for (int u = 1; u <= unitlimit(project); ++u) {
+        const unitrec& unit = project.units[static_cast<std::size_t>(u)];
+        const resultrec& r = calc.unitresults[static_cast<std::size_t>(u)];
+        input += r.cwaste;
+        if (unit.type > 50) input += r.unittrans;
+        if (k < 1 || k >= 100) continue;
+        for (int w : {unit.waste, unit.waste2, unit.waste3}) {
+            if (w < 1 || w > lastWaste) continue;
+            const wasterec& waste = project.wastes[static_cast<std::size_t>(w)];
+            if (waste.code.str().starts_with(divertCode))
+                input -= static_cast<double>(waste.conc[static_cast<std::size_t>(k)]) * waste.flow / 1000;
+        }
+    }
+    return input;
+}
+
+} // namespace tarven

@@ -1,0 +1,43 @@
+// The per-compound calculation over the whole network: the air flows of the
+// collection system, the compound balance, the system passes over every unit
+// and the exit loads; with the clearing of the result records.
+#pragma once
+
+#include "core/project.h"
+#include "engine/road.h"
+
+namespace tarven {
+
+// keepvent 1 keeps the air flows of the collection system computed for an
+// earlier compound; any other value computes them. Makes systempasses passes
+// (none for 0 or less); in each: every unit in number order (waste inflow,
+// calcunit, the dissolved and suspended solids routed again), the compound
+// balance with the year shares of seasonal wastes, the NOC and SOC routing,
+// six sweeps of the collection unit balance, and the gas links. Then the exit
+// loads. A stop at the start of a pass ends it without exit loads.
+//
+// With printdetails 1 only unit 1 is calculated: the unit's report closes with
+// the fraction it emitted and the fraction of the system input emitted up to
+// it, "#" ends the page, and printdetails returns to 0.
+void calcsystem(Engine& e, int keepvent);
+
+// Clears the emission and fraction fields of units 1 to unitcount.
+void resetresults(const Project& project, Calc& calc);
+// Clears the load, emission, mole-fraction, gas-load and fraction fields of
+// one unit (0 to 401; any other number changes nothing).
+void clearunitresults(Calc& calc, int unit);
+// clearunitresults of units 1 to 401, in use or not.
+void clearhead(Calc& calc);
+// exitload := cout at every exit (a unit whose end unit is itself), 0 elsewhere.
+void exitloads(const Project& project, Calc& calc);
+
+// The compound entering the system (g/s): the waste loads of every unit and
+// what livestock units (type above 50) generate, less the loads of wastes
+// written from diverted outflows ("DIVERT"), which entered the system before.
+double systeminput(const Project& project, const Calc& calc);
+
+// The progress display: 0 shows it, a value above -1 sets the bar to 30
+// twips per per cent, -1 or below hides it.
+void showprogress(Engine& e, double percent);
+
+} // namespace tarven

@@ -1,0 +1,59 @@
+// A unit's parameters as the numbered working list: parmlist elements 2 to
+// 19 in one of three layouts by unit type.
+//
+//  element  types 0-15   type 16   types 17 and above
+//     2     temp         temp      leng
+//     3     twastef      twastef   rad
+//     4     cmarea       cmarea    cmr
+//     5     cmr          cmr       cmdrop
+//     6     cmdrop       -         cmarea
+//     7     open         -         vent
+//     8     openi        -         uvent
+//     9     openo        -         csecth
+//    10     rad          -         csectl
+//    11     leng         -         depth
+//    12     slope        -         dp
+//    13     rsv1         -         rsv5
+//    14     rsv2         -         rsv6
+//    15     rsv3         -         rsv1
+//    16     rsv4         -         rsv2
+//    17     rsv5         -         rsv3
+//    18     rsv6         -         rsv4
+//    19     pH           -         pH
+//
+// "-": not written; the element keeps what the previous unit left. The
+// opening counts open, openi and openo are 16-bit whole numbers.
+#pragma once
+
+#include "core/project.h"
+#include "engine/calc.h"
+
+#include <string>
+#include <vector>
+
+namespace tarven {
+
+// Copies units(unit) into workunit and writes the elements of its type's
+// layout. A unit number outside 0 to 401 changes nothing.
+void loadunitparms(const Project& project, Calc& calc, int unit);
+
+// Copies units(unit) into workunit, stores the elements of its type into
+// workunit's fields, copies workunit back and sets the unit's stat1 to 1:
+//  - types 0 to 16: every element by the collection layout; elements 8 and 9
+//    above 32000 become 32000 (in parmlist too); the opening counts are
+//    rounded into the 16-bit range;
+//  - type 18 (condenser): only 2, 3, 6, 8, 12, 13 and 19;
+//  - type 19 (steam stripper): 3 to 11 and 14 to 19, then 2 into leng;
+//  - every other type: every element by the layout of types 17 and above.
+// A unit number outside 0 to 401 changes nothing.
+void saveunitparms(Project& project, Calc& calc, int unit);
+
+// texts[r][1], r = 1 to 19, from workunit: row 1 the name (18 characters as
+// stored), rows 2 to 19 the parameters as plain number texts (a leading blank
+// when not negative). Types 0 to 15 by the collection layout; types 47 to 50
+// row 2 twastef, 3 rsv5, 4 rsv4, rows 5 to 18 " 0", row 19 left as it was;
+// every other type (the vent link included) by the layout of types 17 and
+// above. Missing rows and columns are added as empty texts.
+void unitparmtexts(const unitrec& workunit, std::vector<std::vector<std::string>>& texts);
+
+} // namespace tarven

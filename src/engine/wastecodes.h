@@ -1,0 +1,21 @@
+// The codes of a waste (its 10-character "code"): "GAS" anywhere marks a gas
+// stream, "DAYS" followed by a number of days a seasonal waste, "DIVERT" a
+// waste written from a unit's diverted outflow. Capitals only.
+#pragma once
+
+#include "core/records.h"
+
+#include <string_view>
+
+namespace tarven {
+
+inline constexpr std::string_view divertCode = "DIVERT";
+
+bool isgaswaste(const wasterec& w);
+bool isdayswaste(const wasterec& w);
+// The days of a seasonal waste: the number in characters 5 to 10 of its code
+// (blanks skipped, read up to the first character that cannot belong to it;
+// 0 when there is none). "DAYS 120" gives 120.
+double wastedays(const wasterec& w);
+
+} // namespace tarven

@@ -1,0 +1,249 @@
+#include "engine/water.h"
+
+#include "core/numtext.h"
+#include "engine/dispatch.h"
+#include "engine/routing.h"
+#include "engine/wastecodes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace tarven {
+
+namespace {
+
+unitrec& unitof(Engine& e, int u) { return e.project.units[static_cast<std::size_t>(u)]; }
+resultrec& results(Engine& e, int u) { return e.calc.unitresults[static_cast<std::size_t>(u)]; }
+int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnits); }
+bool isdiversion(int type) { return type >= 47 && type <= 49; }
+
+// The unit's inlet wastes that name a waste record (0 is the blank one).
+std::array<int, 3> inlets(const unitrec& u) {
+    std::array<int, 3> w{u.waste, u.waste2, u.waste3};
+    for (int& k : w)
+        if (k < 0 || k > lastWaste) k = -1;
+    return w;
+}
+
+// Gas-stream waste w feeds vent link l, which starts at unit s.
+void feedlink(Engine& e, int w, int l, int s) {
+    const wasterec& waste = e.project.wastes[static_cast<std::size_t>(w)];
+    unitrec& link = unitof(e, l);
+    resultrec& r = results(e, l);
+    link.uvent = waste.flow * 1000;
+    const float t = waste.temp;
+    r.gastemp = t;
+    link.temp = t;
+    r.gmvent = static_cast<float>(link.uvent / 22400.0 * 273.16 / (t + 273.16));
+    const double x = waste.oil / 1000000.0; // a gas stream's water vapour
+    r.gmwater = static_cast<float>(x * r.gmvent);
+    link.rsv4 = static_cast<float>((1 - x) * r.gmvent);
+    results(e, s).ventgas = link.uvent;
+    r.vup = static_cast<float>(static_cast<double>(results(e, s).yvent) * r.gmvent * e.calc.curcompound.mw);
+    std::int16_t node = static_cast<std::int16_t>(l);
+    runstep(e.road.steps.gasstreamnode, e, node);
+}
+
+// Walks `flow` down from unit u: at most `limit` units, stopping at an exit,
+// an unconnected end, or (for the initial walks) when no water is left.
+void walk(Engine& e, int u, float flow, int limit, bool needsflow) {
+    for (int steps = 0; u != 0 && steps < limit && (!needsflow || flow > 0); ++steps) {
+        if (!inuse(e.project, u)) break;
+        unitrec& unit = unitof(e, u);
+        if (unit.type == 19) flow *= results(e, u).wfactor;
+        watersplit(e, u, flow);
+        unit.wflow += flow;
+        u = nextunit(e.project, u);
+    }
+}
+
+} // namespace
+
+void wasteflows(Engine& e) {
+    for (std::int16_t w = 1; w <= lastWaste; ++w) {
+        if (!(e.project.wastes[static_cast<std::size_t>(w)].flow > 0)) continue;
+        std::int16_t waste = w, mode = 0;
+        runstep(e.road.steps.wastedrop, e, waste, mode);
+    }
+}
+
+void wasteinflow(Engine& e, int unit, float& inflow, std::int16_t& gaswaste) {
+    gaswaste = -1;
+    if (unit < 0 || unit > maxUnits) {
+        inflow = 0;
+        return;
+    }
+    const unitrec& u = unitof(e, unit);
+    double sum = 0;
+    for (int w : inlets(u)) {
+        if (w < 0) continue;
+        const wasterec& waste = e.project.wastes[static_cast<std::size_t>(w)];
+        if (isdayswaste(waste)) e.calc.daysflag = 1;
+        if (isgaswaste(waste)) {
+            for (int l = 1; l <= unitlimit(e.project); ++l) {
+                const unitrec& link = unitof(e, l);
+                if (link.type == 16 && link.startunit == unit) {
+                    gaswaste = static_cast<std::int16_t>(w);
+                    feedlink(e, w, l, unit);
+                    break;
+                }
+            }
+        } else {
+            sum += waste.flow;
+        }
+    }
+    const int type = u.type;
+    if (type < 16) inflow = static_cast<float>(std::max<double>(u.twastef, sum));
+    else if (type == 52 || type == 58) inflow = static_cast<float>(u.twastef + sum);
+    else if (type == 18) inflow = u.twastef;
+    else inflow = static_cast<float>(sum);
+    results(e, unit).wasteflowin = inflow;
+}
+
+void inletwasteloads(const Project& project, int unit, double& oilload, double& solidsload, double& dissolvedload) {
+    if (unit < 0 || unit > maxUnits) return;
+    for (int w : inlets(project.units[static_cast<std::size_t>(unit)])) {
+        if (w < 1) continue;
+        const wasterec& waste = project.wastes[static_cast<std::size_t>(w)];
+        if (isgaswaste(waste)) continue;
+        solidsload += waste.solids * waste.flow / 1000.0;
+        oilload += waste.oil * waste.flow / 1000.0;
+        dissolvedload += waste.dissolved * waste.flow / 1000.0;
+    }
+}
+
+void watersplit(Engine& e, int unit, float& flow) {
+    if (unit < 1 || unit > lastResultUnit) return;
+    const auto& slots = results(e, unit).divslots;
+    const float f0 = flow;
+    // What each diversion would take: the part added to its pending water,
+    // and whether its pending water then fills its target exactly.
+    std::array<double, 10> takes{};
+    std::array<bool, 10> fills{};
+    for (int k = 1; k <= 10; ++k) {
+        const int d = slots[static_cast<std::size_t>(k)];
+        if (d <= 0 || d > maxUnits) continue;
+        const unitrec& div = unitof(e, d);
+        const float fraction = div.type == 47 ? div.rsv4 : 0.0f;
+        double& take = takes[static_cast<std::size_t>(k - 1)];
+        if (fraction != 0) {
+            take = f0 * fraction;
+            continue;
+        }
+        const float target = div.twastef;
+        if (div.wflow >= target || static_cast<float>(div.rsv1 + div.wflow) >= target) continue;
+        const float room = target - div.wflow - div.rsv1;
+        if (f0 >= room) {
+            take = room;
+            fills[static_cast<std::size_t>(k - 1)] = true;
+        } else {
+            take = f0;
+        }
+    }
+    bool scaled = false;
+    if (f0 > 0) {
+        std::array<double, 10> shares{};
+        for (std::size_t k = 0; k < shares.size(); ++k) shares[k] = takes[k] / f0;
+        if (limitshares(e, unit, shares) != 1) {
+            scaled = true;
+            for (std::size_t k = 0; k < shares.size(); ++k) takes[k] = shares[k] * f0;
+        }
+    }
+    double total = 0;
+    for (int k = 1; k <= 10; ++k) {
+        const double take = takes[static_cast<std::size_t>(k - 1)];
+        const int d = slots[static_cast<std::size_t>(k)];
+        if (take == 0 || d <= 0 || d > maxUnits) continue;
+        unitrec& div = unitof(e, d);
+        if (fills[static_cast<std::size_t>(k - 1)] && !scaled) div.rsv1 = div.twastef - div.wflow;
+        else div.rsv1 = static_cast<float>(div.rsv1 + take);
+        total += take;
+    }
+    flow = static_cast<float>(f0 - total);
+    if (scaled) flow = std::max(flow, 0.0f);
+}
+
+void waterflows(Engine& e) {
+    Calc& c = e.calc;
+    Project& p = e.project;
+    const int n = unitlimit(p);
+    c.daysflag = 0;
+
+    for (int u = 1; u <= n; ++u) {
+        unitof(e, u).wflow = 0;
+        std::fill(results(e, u).divslots.begin() + 1, results(e, u).divslots.end(), std::int16_t{0});
+    }
+
+    // The diversion slots, in the order of the diversions' unit numbers.
+    for (int i = 1; i <= n; ++i) {
+        unitrec& div = unitof(e, i);
+        if (!isdiversion(div.type)) continue;
+        div.rsv1 = 0; // a diversion that is not registered takes, and so holds, no water
+        const int s = div.startunit;
+        if (s < 1 || s > maxUnits || s == i) {
+            roadmessageonce(e, "no startunit" + numtext(i),
+                            "The flow diversion " + numtext(i) + " does not have a startunit.  Reconnect.", "TARVEN",
+                            platform::Icon::None);
+            continue;
+        }
+        auto& slots = results(e, s).divslots;
+        auto free = std::find(slots.begin() + 1, slots.end(), std::int16_t{0});
+        if (free == slots.end()) {
+            roadmessageonce(e, "ten diversions" + numtext(s),
+                            "only ten flow diversions are permitted for each unit.  You should redesign your "
+                            "system.  Divert from one line to ten lines, then divert from ten lines to 100!",
+                            "TARVEN", platform::Icon::None);
+            continue;
+        }
+        *free = static_cast<std::int16_t>(i);
+    }
+
+    // The steam strippers' water-flow factors.
+    for (std::int16_t i = 1; i <= n; ++i) {
+        if (unitof(e, i).type != 19) continue;
+        std::int16_t unit = i;
+        calcunit(e, unit);
+    }
+
+    p.wastes[0].flow = 0;
+
+    // Every unit's own water, down its end units.
+    for (int i = 1; i <= n; ++i) {
+        float q = 0;
+        if (!isdiversion(unitof(e, i).type)) {
+            std::int16_t gas = 0;
+            wasteinflow(e, i, q, gas);
+        }
+        walk(e, i, q, 499, true);
+    }
+
+    // The routing passes release the diverted water.
+    const int passes = routingpasses(p);
+    std::vector<float> pending(static_cast<std::size_t>(n) + 1);
+    for (int pass = 0; pass < passes; ++pass) {
+        if (c.stopflag == 1) return;
+        for (int u = 1; u <= n; ++u) {
+            const unitrec& unit = unitof(e, u);
+            pending[static_cast<std::size_t>(u)] = isdiversion(unit.type) ? unit.rsv1 : 0.0f;
+        }
+        for (int i = 1; i <= n; ++i) {
+            const float q = pending[static_cast<std::size_t>(i)];
+            if (!(q > 0)) continue;
+            unitrec& div = unitof(e, i);
+            div.rsv1 -= q;
+            div.wflow += q;
+            const int end = div.endunit;
+            walk(e, end >= 1 && end <= maxUnits ? end : 0, q, 500, false);
+        }
+    }
+
+    for (int u = 1; u <= n; ++u) {
+        const unitrec& unit = unitof(e, u);
+        results(e, u).upflow = unit.type < 47 ? unit.wflow - unit.twastef : unit.wflow;
+    }
+    runstep(e.road.steps.unitflowprops, e);
+}
+
+} // namespace tarven

@@ -1,0 +1,46 @@
+// The water of the network: what the wastes bring into each unit, and the
+// routing of that water down the end units with the flow diversions (types 47
+// water, 48 oil, 49 solids) taking their share where they start.
+//
+// A diversion's record plays these roles: startunit, where it takes water;
+// endunit, where the water goes; rsv4, the fraction of the passing water a
+// water diversion takes (0: none, then the target flow applies; oil and
+// solids diversions take water by their target flow only); twastef, the
+// target flow (L/s); rsv1, water taken and not yet released; wflow, the water
+// it has carried.
+#pragma once
+
+#include "engine/road.h"
+
+#include <cstdint>
+
+namespace tarven {
+
+// Drops every waste 1 to 100 that has a flow into the unit that receives it.
+void wasteflows(Engine& e);
+
+// The water flow (L/s) the inlet wastes bring into a unit, by its type: the
+// larger of its own waste flow twastef and the wastes' sum for collection
+// elements (below 16), twastef plus the sum for the confinement structure and
+// feedlot (52, 58), twastef for the condenser (18), the sum for the rest.
+// A "GAS" waste adds no water but feeds the first vent link that starts at
+// the unit (gaswaste receives its number; -1 when none fed a link); a "DAYS"
+// waste sets daysflag. Waste numbers outside 0 to 100 are no waste. Stores
+// the flow as the unit's wasteflowin.
+void wasteinflow(Engine& e, int unit, float& inflow, std::int16_t& gaswaste);
+
+// Adds the oil, solids and dissolved solids (g/s) of the unit's inlet wastes
+// that are not gas streams to the three loads.
+void inletwasteloads(const Project& project, int unit, double& oilload, double& solidsload, double& dissolvedload);
+
+// Rebuilds the diversion slots, walks the water of every unit's wastes down
+// its end units, releases the diverted water in the routing passes, and sets
+// upflow; then the unit flow properties. A stop request ends it at the start
+// of a pass.
+void waterflows(Engine& e);
+
+// The diversions in the unit's slots take their water from flow (L/s): each
+// sees the whole arriving flow; flow returns what goes on.
+void watersplit(Engine& e, int unit, float& flow);
+
+} // namespace tarven

@@ -1,0 +1,17 @@
+#include "session/registry.h"
+
+#include "collection/register.h"
+#include "estimation/watervapor.h"
+
+namespace tarven {
+
+Road registeredroad() {
+    Road road;
+    road.steps.watervapor = [](double& tempC, double& saturation, double& fraction, double& ratio) {
+        watervapor(tempC, saturation, fraction, ratio);
+    };
+    registercollection(road);
+    return road;
+}
+
+} // namespace tarven

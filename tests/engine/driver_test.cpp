@@ -1,0 +1,237 @@
+// The calculation driver: the flow steps in their order with their progress,
+// the exit check, the "Update" button's states and the stop request.
+#include "enginefixture.h"
+
+#include "engine/driver.h"
+#include "engine/system.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tarven::testing {
+namespace {
+
+const std::string kBenzene = "benzene" + std::string(33, ' ');
+
+long count(const std::vector<std::string>& log, const std::string& line) {
+    return std::count(log.begin(), log.end(), line);
+}
+
+// One exit unit; one system pass.
+std::unique_ptr<EngineWorld> oneExit() {
+    auto w = makeWorld();
+    w->unit(1, 46, 1);
+    w->recordsteps();
+    return w;
+}
+
+TEST(Driver, UpdateRunsTheFlowStepsInOrderWithTheirProgress) {
+    auto w = oneExit();
+    Engine e = w->engine();
+    totalcalculate(e);
+    const std::vector<std::string> expected = {
+        "caption:Stop Running [ESC]", "tooltip:click to exit the calculation procedure", "show", "clear",
+        "text:waste flows", "width:600", "wasteflows",
+        "text:water flows", "width:1200", "waterflows",
+        "text:oil flows", "width:1800", "oilflows", "nocflows", "calcductflow", "socflows", "solidsflows",
+        "text:dissolved solids", "width:2400", "dissolvedflows", "waterflows",
+        "width:3000", "text:depth flow", "depthflow",
+        "text:vent flow", "width:300",
+        // the system passes
+        "compound:" + kBenzene, "depthflow", "text:vent flow", "show", "ventflow", "streambalance(0)",
+        "text:concentrations benzene   ...", "width:3000",
+        "wasteinflow(1)", "loadunitparms(1)", "gasinflow(1)", "dissolvedflows", "solidsflows",
+        "streambalance(0)", "nocflows", "socflows", "gaslinks",
+        "hide", "display", "caption:Update",
+        "tooltip:Click on this button to update your calculations for the selected compound."};
+    EXPECT_EQ(w->window.log, expected);
+    EXPECT_EQ(w->calc.curcompound.number, 4);
+    EXPECT_FALSE(w->window.progressvisible);
+    EXPECT_EQ(w->headless.events.turns, 1); // one turn per pass
+}
+
+TEST(Driver, AllCompoundRunLeavesOutTheDuctFlowsAndTheSecondWaterRouting) {
+    // Compound 1 computes the air flows of the collection system; compound 2 keeps them.
+    for (int i : {1, 2}) {
+        auto w = oneExit();
+        Engine e = w->engine();
+        calccompounds(e, i);
+        const std::vector<std::string> head = {"wasteflows", "waterflows", "oilflows", "nocflows", "socflows",
+                                               "solidsflows", "dissolvedflows", "depthflow", "depthflow"};
+        std::vector<std::string> steps = w->steplog();
+        ASSERT_GE(steps.size(), head.size() + 1) << i;
+        EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 9), head) << i;
+        EXPECT_EQ(steps[9], i == 1 ? "ventflow" : "streambalance(0)") << i;
+        EXPECT_EQ(count(w->window.log, "text:depth flow"), 1);
+        EXPECT_EQ(w->window.log.front(), "show");
+        EXPECT_EQ(w->window.log.back(), "display");
+        EXPECT_EQ(count(w->window.log, "caption:Update"), 0) << "the button is not touched";
+        EXPECT_EQ(w->calc.compoundindex, i);
+        EXPECT_EQ(w->calc.mixture.mixcompoundindex[1], i);
+        EXPECT_EQ(w->calc.curcompound.number, i == 1 ? 4 : 7);
+    }
+}
+
+TEST(Driver, AllCompoundRunOfAnEmptySlotReturnsAtOnce) {
+    auto w = oneExit();
+    w->calc.compoundindex = 2;
+    Engine e = w->engine();
+    calccompounds(e, 3);
+    EXPECT_EQ(w->window.log, (std::vector<std::string>{"show", "clear", "hide"}));
+    EXPECT_EQ(w->calc.compoundindex, 2);
+    EXPECT_EQ(w->calc.curcompound.number, 0);
+    calccompounds(e, 9999); // beyond the list: the blank record
+    EXPECT_EQ(w->calc.compoundindex, 2);
+}
+
+TEST(Driver, NoExitShowsOneMessageRunsNoStepAndResetsTheButton) {
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    w->unit(2, 0, 2); // a free unit number that is its own end unit is no exit
+    w->recordsteps();
+    Engine e = w->engine();
+    totalcalculate(e);
+    EXPECT_TRUE(w->steplog().empty());
+    ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+    const auto& box = w->headless.messages.shown[0];
+    EXPECT_EQ(box.text, "There is no exit from the system! Where will the water go? Please delete a line and add an "
+                        "exit path.");
+    EXPECT_EQ(box.title, "Critical Error in Design");
+    EXPECT_EQ(box.icon, platform::Icon::Critical);
+    EXPECT_EQ(w->window.caption, "Update");
+    EXPECT_EQ(w->window.tooltip, "Click on this button to update your calculations for the selected compound.");
+    EXPECT_FALSE(w->window.progressvisible);
+
+    w->window.log.clear();
+    calccompounds(e, 1);
+    EXPECT_TRUE(w->steplog().empty());
+    EXPECT_EQ(w->headless.messages.shown.size(), 2u);
+}
+
+TEST(Driver, NoExitInABatchModeIsALineNotABox) {
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    std::vector<std::string> lines;
+    w->batchlog = [&](const std::string& l) { lines.push_back(l); };
+    Engine e = w->engine();
+    EXPECT_EQ(checkentrance(e), 0);
+    EXPECT_TRUE(w->headless.messages.shown.empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("There is no exit from the system!"));
+}
+
+TEST(Driver, TheExitCheckLooksAtEveryUnit) {
+    auto w = makeWorld();
+    w->unit(1, 21, 3);
+    w->unit(2, 0, 2);
+    w->unit(3, 46, 3);
+    Engine e = w->engine();
+    EXPECT_EQ(checkentrance(e), 1);
+    EXPECT_TRUE(w->headless.messages.shown.empty());
+}
+
+// A run of three passes in which the hook presses "Update" at the first turn
+// it gets (and again `presses` - 1 times).
+struct PressDuringRun {
+    std::unique_ptr<EngineWorld> w = oneExit();
+    int presses = 1;
+    int done = 0;
+    std::vector<std::string> captions; // the caption after each press
+
+    void run() {
+        w->project.generalSettings().systemPasses() = 3;
+        w->headless.events.hook = [this] {
+            if (done >= presses) return;
+            ++done;
+            Engine inner = w->engine();
+            totalcalculate(inner);
+            captions.push_back(w->window.caption);
+        };
+        Engine e = w->engine();
+        totalcalculate(e);
+    }
+};
+
+TEST(Driver, APressDuringARunStopsIt) {
+    PressDuringRun t;
+    t.run();
+    EXPECT_EQ(t.captions, (std::vector<std::string>{"Please Wait..."}));
+    EXPECT_EQ(t.w->calc.stopflag, 1);
+    // One pass ran; the next found the stop request.
+    EXPECT_EQ(count(t.w->window.log, "wasteinflow(1)"), 1);
+    EXPECT_EQ(count(t.w->window.log, "wasteflows"), 1);
+    EXPECT_EQ(t.w->window.caption, "Update");
+    EXPECT_EQ(t.w->window.tooltip, "Click on this button to update your calculations for the selected compound.");
+    EXPECT_EQ(count(t.w->window.log, "tooltip:Exiting calculation process please wait"), 1);
+}
+
+TEST(Driver, APressWhileStoppingStartsNoRunInsideTheRun) {
+    PressDuringRun t;
+    t.presses = 2; // the second press comes while the caption reads "Please Wait..."
+    t.run();
+    EXPECT_EQ(t.captions, (std::vector<std::string>{"Please Wait...", "Please Wait..."}));
+    EXPECT_EQ(count(t.w->window.log, "wasteflows"), 1);
+    EXPECT_EQ(count(t.w->window.log, "wasteinflow(1)"), 1);
+    EXPECT_EQ(t.w->calc.stopflag, 1);
+    EXPECT_EQ(t.w->calc.running, 0);
+    EXPECT_EQ(t.w->window.caption, "Update");
+}
+
+TEST(Driver, ThePressOfAStoppedRunClearsTheStopForTheNext) {
+    PressDuringRun t;
+    t.run();
+    ASSERT_EQ(t.w->calc.stopflag, 1);
+    t.w->headless.events.hook = nullptr;
+    t.w->window.log.clear();
+    Engine e = t.w->engine();
+    totalcalculate(e);
+    EXPECT_EQ(t.w->calc.stopflag, 0);
+    EXPECT_EQ(count(t.w->window.log, "wasteinflow(1)"), 3);
+}
+
+TEST(Driver, TheOptimizersStopKeepsTheStopRequest) {
+    auto w = oneExit();
+    w->calc.stopoptimize = 1;
+    w->calc.stopflag = 1;
+    w->results(1).exitload = 7;
+    Engine e = w->engine();
+    totalcalculate(e);
+    EXPECT_EQ(w->calc.stopflag, 1);
+    // Every pass and unit step returns at once: no unit is calculated, no exit load set.
+    EXPECT_EQ(count(w->window.log, "loadunitparms(1)"), 0);
+    EXPECT_EQ(w->results(1).exitload, 7);
+    EXPECT_EQ(w->window.caption, "Update");
+}
+
+TEST(Driver, ARunResetsTheSolidsCarbonAndEmptiesTheNitrogenTable) {
+    auto w = oneExit();
+    w->calc.solidscarbon = 0.4f;
+    w->calc.nitrogentable[3][2] = 5;
+    Engine e = w->engine();
+    calccompounds(e, 1);
+    EXPECT_EQ(w->calc.solidscarbon, 0.4f); // the all-compound run leaves both
+    EXPECT_EQ(w->calc.nitrogentable[3][2], 5);
+    totalcalculate(e);
+    EXPECT_EQ(w->calc.solidscarbon, -1.0f);
+    EXPECT_EQ(w->calc.nitrogentable[3][2], 0);
+}
+
+TEST(Driver, ProgressShowsHidesAndSizesTheBar) {
+    auto w = makeWorld();
+    Engine e = w->engine();
+    w->window.progresswidth = 3000;
+    showprogress(e, 0);
+    EXPECT_TRUE(w->window.progressvisible);
+    EXPECT_EQ(w->window.progresswidth, 3000); // the bar keeps its width
+    showprogress(e, 45);
+    EXPECT_EQ(w->window.progresswidth, 1350);
+    showprogress(e, -0.5);
+    EXPECT_EQ(w->window.progresswidth, -15);
+    EXPECT_TRUE(w->window.progressvisible);
+    showprogress(e, -1);
+    EXPECT_FALSE(w->window.progressvisible);
+}
+
+} // namespace
+} // namespace tarven::testing

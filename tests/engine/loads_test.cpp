@@ -1,0 +1,325 @@
+// The oil, solids, biomass, dissolved-solids, NOC and SOC loads carried
+// through networks built in code, after the water routing has filled the
+// diversion slots and water flows.
+#include "enginefixture.h"
+
+#include "engine/loads.h"
+#include "engine/water.h"
+
+#include <gtest/gtest.h>
+
+namespace tarven::testing {
+namespace {
+
+struct Net {
+    std::unique_ptr<EngineWorld> w = makeWorld();
+
+    unitrec& unit(int n, int type, int end) { return w->unit(n, type, end); }
+    unitrec& diversion(int n, int type, int start, int end) {
+        unitrec& d = w->unit(n, type, end);
+        d.startunit = static_cast<std::int16_t>(start);
+        return d;
+    }
+    // Waste k of `flow` L/s into unit u.
+    wasterec& waste(int u, int k, float flow, const char* code = "") {
+        wasterec& x = w->project.wastes[static_cast<std::size_t>(k)];
+        x.flow = flow;
+        x.code = code;
+        unitrec& r = w->project.units[static_cast<std::size_t>(u)];
+        (r.waste == 0 ? r.waste : r.waste2) = static_cast<std::int16_t>(k);
+        return x;
+    }
+    const unitrec& u(int n) const { return w->project.units[static_cast<std::size_t>(n)]; }
+    resultrec& r(int n) { return w->results(n); }
+    template <class F>
+    void run(F routing) {
+        Engine e = w->engine();
+        waterflows(e);
+        routing(e);
+    }
+    void all() {
+        run([](Engine& e) {
+            oilflows(e);
+            solidsflows(e);
+            dissolvedflows(e);
+            nocflows(e);
+            socflows(e);
+        });
+    }
+};
+
+TEST(LoadRouting, WithoutDiversionsEachUnitCarriesEveryChainThroughIt) {
+    // 1 -> 2 -> exit 3, and 4 -> 3. Unit 1: 2 L/s at 500 ppm oil (1 g/s);
+    // unit 4: 1 L/s at 100 ppm (0.1 g/s).
+    Net n;
+    n.unit(1, 21, 2);
+    n.unit(2, 21, 3);
+    n.unit(3, 46, 3);
+    n.unit(4, 21, 3);
+    n.waste(1, 1, 2).oil = 500;
+    n.waste(4, 2, 1).oil = 100;
+    n.all();
+    EXPECT_FLOAT_EQ(n.u(1).oil, 1);
+    EXPECT_FLOAT_EQ(n.u(2).oil, 1);
+    EXPECT_FLOAT_EQ(n.u(3).oil, 1.1f);
+    EXPECT_FLOAT_EQ(n.u(4).oil, 0.1f);
+}
+
+TEST(LoadRouting, AGasStreamBringsNoLoad) {
+    Net n;
+    n.unit(1, 21, 2);
+    n.unit(2, 46, 2);
+    wasterec& gas = n.waste(1, 1, 2, "GAS");
+    gas.oil = 20000; // its water vapour
+    gas.solids = 50;
+    n.all();
+    EXPECT_EQ(n.u(2).oil, 0);
+    EXPECT_EQ(n.u(2).solids, 0);
+}
+
+// Unit 1 (type `type`) passed by 10 g/s of oil (20 L/s at 500 ppm), ending at
+// the exit 2; the oil diversion 3 with rsv5 0.4 starts there and ends at the
+// exit 4.
+Net oilDiversion(int type) {
+    Net n;
+    n.unit(1, type, 2);
+    n.unit(2, 46, 2);
+    n.unit(4, 46, 4);
+    n.diversion(3, 48, 1, 4).rsv5 = 0.4f;
+    n.waste(1, 1, 20).oil = 500;
+    return n;
+}
+
+TEST(LoadRouting, AnOilDiversionTakesItsFractionAndCarriesItAfterThePasses) {
+    Net n = oilDiversion(21);
+    n.run(oilflows);
+    EXPECT_FLOAT_EQ(n.u(1).oil, 6);
+    EXPECT_FLOAT_EQ(n.u(2).oil, 6);
+    EXPECT_FLOAT_EQ(n.u(3).oil, 4);
+    EXPECT_FLOAT_EQ(n.u(4).oil, 4);
+    EXPECT_EQ(n.r(3).divload, 0);
+}
+
+TEST(LoadRouting, AnOilSeparatorsDepthGivesTheShare) {
+    for (int type : {33, 39}) {
+        Net n = oilDiversion(type);
+        n.w->project.units[1].depth = 0.7f;
+        n.run(oilflows);
+        EXPECT_FLOAT_EQ(n.u(1).oil, 3) << type;
+        EXPECT_FLOAT_EQ(n.u(4).oil, 7) << type;
+    }
+}
+
+TEST(LoadRouting, SharesAboveTheWholeAreScaledSoNothingNegativeGoesOn) {
+    Net n = oilDiversion(21);
+    n.w->project.units[3].rsv5 = 0.6f;
+    n.diversion(5, 48, 1, 4).rsv5 = 0.6f;
+    n.run(oilflows);
+    EXPECT_FLOAT_EQ(n.u(1).oil, 0);
+    EXPECT_FLOAT_EQ(n.u(3).oil, 5);
+    EXPECT_FLOAT_EQ(n.u(5).oil, 5);
+    EXPECT_FLOAT_EQ(n.u(4).oil, 10);
+    EXPECT_EQ(n.w->headless.messages.shown.size(), 1u);
+}
+
+TEST(LoadRouting, AWaterDiversionTakesItsShareOfTheWaterOfEveryLoad) {
+    // Unit 1 (an aerated basin growing 0.4 g/s of biomass) gets 4 L/s; the
+    // water diversion 3 takes a quarter (1 L/s of the unit's own 3) to the exit 4.
+    Net n;
+    n.unit(1, 24, 2);
+    n.unit(2, 46, 2);
+    n.unit(4, 46, 4);
+    n.diversion(3, 47, 1, 4).rsv4 = 0.25f;
+    wasterec& x = n.waste(1, 1, 4);
+    x.oil = 250;       // 1 g/s
+    x.solids = 500;    // 2 g/s
+    x.dissolved = 100; // 0.4 g/s
+    n.r(1).bios = 0.4f;
+    n.all();
+    EXPECT_FLOAT_EQ(n.u(1).wflow, 3);
+    EXPECT_FLOAT_EQ(n.u(3).wflow, 1);
+    for (auto [field, total] : {std::pair{&unitrec::oil, 1.0f}, std::pair{&unitrec::solids, 2.0f},
+                                std::pair{&unitrec::sludge, 0.4f}, std::pair{&unitrec::dissol, 0.4f}}) {
+        EXPECT_FLOAT_EQ(n.u(1).*field, 0.75f * total);
+        EXPECT_FLOAT_EQ(n.u(4).*field, 0.25f * total);
+    }
+}
+
+TEST(LoadRouting, AUnitRemovesItsShareOfTheDissolvedSolids) {
+    Net n;
+    n.unit(1, 21, 2);
+    n.unit(2, 46, 2);
+    n.waste(1, 1, 8).dissolved = 1000; // 8 g/s
+    n.r(1).fdissol = 0.25f;
+    n.run(dissolvedflows);
+    EXPECT_FLOAT_EQ(n.u(1).dissol, 6);
+    EXPECT_FLOAT_EQ(n.u(2).dissol, 6);
+}
+
+TEST(LoadRouting, BiomassIsCarriedInGramsPerSecondFromTheUnitsThatGrowIt) {
+    for (int type : {24, 26, 28, 29, 30, 36, 38, 52, 58, 21}) {
+        Net n;
+        n.unit(1, type, 2);
+        n.unit(2, 21, 3);
+        n.unit(3, 46, 3);
+        n.r(1).bios = 0.5f;
+        n.run(solidsflows);
+        const float expected = type == 21 ? 0.0f : 0.5f;
+        EXPECT_FLOAT_EQ(n.u(1).sludge, expected) << type;
+        EXPECT_FLOAT_EQ(n.u(3).sludge, expected) << type;
+    }
+}
+
+TEST(LoadRouting, ANegativeBiomassLoadGoesNowhere) {
+    Net n;
+    n.unit(1, 24, 2);
+    n.unit(2, 46, 2);
+    n.unit(4, 46, 4);
+    n.diversion(3, 47, 1, 4).rsv4 = 0.5f;
+    n.waste(1, 1, 2);
+    n.r(1).bios = -0.3f;
+    n.run(solidsflows);
+    EXPECT_EQ(n.u(1).sludge, 0);
+    EXPECT_EQ(n.u(3).sludge, 0);
+    EXPECT_EQ(n.u(3).dp, 0);
+    EXPECT_EQ(n.u(4).sludge, 0);
+}
+
+TEST(LoadRouting, SolidsDiversionsTakeTheirFractionOrTheClarifiersUnderflow) {
+    struct Case {
+        int type;
+        float cmdrop, depth;
+        float taken;
+    } cases[] = {{21, 0, 0, 0.3f}, {25, 0.8f, 0, 0.8f}, {40, 0, 0, 0.3f}, {39, 0.8f, 0.6f, 0.6f}, {32, 0.9f, 0.6f, 0.9f}};
+    for (const Case& c : cases) {
+        Net n;
+        unitrec& a = n.unit(1, c.type, 2);
+        a.cmdrop = c.cmdrop;
+        n.unit(2, 46, 2);
+        n.unit(4, 46, 4);
+        unitrec& d = n.diversion(3, 49, 1, 4);
+        d.rsv5 = 0.3f;
+        d.depth = c.depth;
+        n.waste(1, 1, 10).solids = 100; // 1 g/s
+        n.run(solidsflows);
+        EXPECT_FLOAT_EQ(n.u(4).solids, c.taken) << c.type;
+        EXPECT_FLOAT_EQ(n.u(1).solids, 1 - c.taken) << c.type;
+    }
+}
+
+TEST(LoadRouting, AStoppedRoutingStillLeavesGramsPerSecond) {
+    Net n = oilDiversion(21);
+    Engine e = n.w->engine();
+    waterflows(e);
+    n.w->calc.stopflag = 1;
+    oilflows(e);
+    solidsflows(e);
+    EXPECT_FLOAT_EQ(n.u(1).oil, 6); // the initial walk, in g/s
+    EXPECT_EQ(n.u(4).oil, 0);       // no pass released the gathered oil
+    EXPECT_FLOAT_EQ(n.r(3).divload, 4000); // the store keeps mg/s
+}
+
+TEST(LoadSplit, OilNeverGoesOnNegativeNocDoes) {
+    Net n = oilDiversion(21);
+    Engine e = n.w->engine();
+    waterflows(e);
+    double oil = -2, noc = -2, solids = -2, biomass = -2;
+    oilsplit(e, 1, oil);
+    nocsplit(e, 1, noc);
+    EXPECT_EQ(oil, 0);
+    EXPECT_NEAR(noc, -2 * 0.6, 1e-6);
+    EXPECT_FLOAT_EQ(n.r(3).divload, static_cast<float>(-2 * 0.4)); // only the NOC share
+    solidssplit(e, 1, solids, biomass);
+    EXPECT_EQ(solids, -2); // an oil diversion takes no solids here: its flow share is 0
+    EXPECT_EQ(biomass, 0);
+}
+
+TEST(SumUpstream, TheLoadsOfTheUnitsEndingHereAndOfTheInletWastes) {
+    Net n;
+    n.unit(1, 21, 3);
+    n.unit(2, 21, 3);
+    n.unit(3, 46, 3);
+    n.unit(4, 46, 4);
+    for (int u : {1, 2}) {
+        unitrec& r = n.w->project.units[static_cast<std::size_t>(u)];
+        r.solids = 0.5f * u;
+        r.sludge = 0.1f;
+        r.oil = 0.2f;
+        r.dissol = 0.3f;
+    }
+    n.w->project.units[3].solids = 9; // the exit itself does not count
+    n.waste(3, 1, 1).solids = 100;     // 0.1 g/s
+    double solids, biomass, oil, dissolved;
+    sumupstream(n.w->project, 3, solids, biomass, oil, dissolved);
+    EXPECT_NEAR(solids, 0.5 + 1 + 0.1, 1e-6);
+    EXPECT_NEAR(biomass, 0.2, 1e-6);
+    EXPECT_NEAR(oil, 0.4, 1e-6);
+    EXPECT_NEAR(dissolved, 0.6, 1e-6);
+}
+
+TEST(NocRouting, TheCodedConcentrationOfAWaste) {
+    for (const char* code : {"NOC25", "NOC 25", "noc25", "NOC", "SOC25"}) {
+        Net n;
+        n.unit(1, 21, 2);
+        n.unit(2, 46, 2);
+        n.waste(1, 1, 2, code);
+        n.all();
+        const std::string c = code;
+        const float noc = c == "NOC25" || c == "NOC 25" ? 0.05f : 0.0f; // 2 L/s x 25 / 1000
+        EXPECT_FLOAT_EQ(n.r(1).nocout, noc) << code;
+        EXPECT_FLOAT_EQ(n.r(2).nocout, noc) << code;
+        EXPECT_FLOAT_EQ(n.r(2).socout, c == "SOC25" ? 0.05f : 0.0f) << code;
+    }
+}
+
+TEST(NocRouting, WhatLivestockUnitsAddAndLoseReachesEveryUnitBelow) {
+    for (auto [add, loss] : {std::pair{0.3f, 0.1f}, std::pair{0.1f, 0.4f}}) {
+        Net n;
+        n.unit(1, 51, 2);
+        n.unit(2, 21, 3);
+        n.unit(3, 46, 3);
+        n.r(1).nocadd = add;
+        n.r(1).nocloss = loss;
+        n.run(nocflows);
+        EXPECT_FLOAT_EQ(n.r(2).nocout, add - loss);
+        EXPECT_FLOAT_EQ(n.r(3).nocout, add - loss);
+    }
+}
+
+TEST(NocRouting, AnOilDiversionGathersItsShareAndCarriesItLater) {
+    Net n;
+    n.unit(1, 21, 2);
+    n.unit(2, 46, 2);
+    n.unit(4, 46, 4);
+    n.diversion(3, 48, 1, 4).rsv5 = 0.5f;
+    n.waste(1, 1, 2, "NOC500"); // 1 g/s
+    n.run(nocflows);
+    EXPECT_FLOAT_EQ(n.r(2).nocout, 0.5f);
+    EXPECT_FLOAT_EQ(n.r(3).nocout, 0.5f);
+    EXPECT_FLOAT_EQ(n.r(4).nocout, 0.5f);
+}
+
+TEST(NocRouting, NegativeGatheredNocStaysButSocIsReleased) {
+    // Unit 1 sends -1 g/s of NOC and -0.004 g/s of SOC; the water diversion 3
+    // takes half of its water to the exit 4.
+    Net n;
+    n.unit(1, 51, 2);
+    n.unit(2, 46, 2);
+    n.unit(4, 46, 4);
+    n.diversion(3, 47, 1, 4).rsv4 = 0.5f;
+    n.waste(1, 1, 2);
+    n.waste(1, 2, 1, "SOC-4");
+    n.r(1).nocloss = 1;
+    n.run(nocflows);
+    EXPECT_FLOAT_EQ(n.r(1).nocout, -0.5f);
+    EXPECT_FLOAT_EQ(n.r(3).divload, -0.5f); // never released
+    EXPECT_FLOAT_EQ(n.r(4).nocout, 0);
+    Engine e = n.w->engine();
+    socflows(e);
+    EXPECT_FLOAT_EQ(n.r(1).socout, -0.002f);
+    EXPECT_EQ(n.r(3).divload, 0);
+    EXPECT_FLOAT_EQ(n.r(4).socout, -0.002f);
+}
+
+} // namespace
+} // namespace tarven::testing

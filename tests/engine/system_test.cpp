@@ -1,0 +1,245 @@
+// The system passes: pass count, the one-unit report, the year shares of
+// seasonal wastes, the stop request, the exit loads and the clearing of the
+// result records.
+#include "enginefixture.h"
+
+#include "engine/system.h"
+#include "engine/wastecodes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tarven::testing {
+namespace {
+
+long count(const std::vector<std::string>& log, const std::string& line) {
+    return std::count(log.begin(), log.end(), line);
+}
+
+// Unit 1 (type 21) ends at the exit 2 (type 46).
+std::unique_ptr<EngineWorld> twoUnits() {
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    w->unit(2, 46, 2);
+    w->recordsteps();
+    w->calc.curcompound = w->project.compounds[1];
+    return w;
+}
+
+TEST(SystemPass, EveryPassCalculatesEveryUnitAndBalancesTheCollectionUnitsSixTimes) {
+    auto w = makeWorld();
+    w->unit(1, 3, 2);  // a collection element
+    w->unit(2, 0, 0);  // a free unit number, type 0, is swept as well
+    w->unit(3, 46, 3);
+    w->recordsteps();
+    w->project.generalSettings().systemPasses() = 2;
+    Engine e = w->engine();
+    calcsystem(e, 1);
+    const auto& log = w->window.log;
+    EXPECT_EQ(count(log, "ventflow"), 0); // kept from an earlier compound
+    EXPECT_EQ(count(log, "wasteinflow(3)"), 2);
+    EXPECT_EQ(count(log, "loadunitparms(3)"), 2);
+    EXPECT_EQ(count(log, "conduitrun(1)"), 12);
+    EXPECT_EQ(count(log, "collectunitbalance(2)"), 12);
+    EXPECT_EQ(count(log, "conduitrun(3)"), 0);
+    EXPECT_EQ(count(log, "dissolvedflows"), 6); // after every unit
+    EXPECT_EQ(count(log, "streambalance(0)"), 3); // before the passes and after each
+    EXPECT_EQ(count(log, "gaslinks"), 2);
+    EXPECT_EQ(count(log, "width:1500"), 1);
+    EXPECT_EQ(count(log, "width:3000"), 1);
+    EXPECT_EQ(w->headless.events.turns, 2);
+    // The conduit run comes before the balance of the same unit.
+    auto first = std::find(log.begin(), log.end(), "conduitrun(1)");
+    ASSERT_NE(first, log.end());
+    EXPECT_EQ(*(first + 1), "collectunitbalance(1)");
+}
+
+TEST(SystemPass, NoPassesStillSetTheExitLoads) {
+    auto w = twoUnits();
+    w->project.generalSettings().systemPasses() = 0;
+    // The compound balance before the passes leaves these loads.
+    w->road.steps.streambalance = [&](Engine&, std::int16_t&, std::int16_t&) {
+        w->results(1).cout = 3;
+        w->results(2).cout = 2;
+    };
+    w->results(1).exitload = 5;
+    Engine e = w->engine();
+    calcsystem(e, 0);
+    EXPECT_EQ(count(w->window.log, "wasteinflow(1)"), 0);
+    EXPECT_EQ(w->results(1).exitload, 0); // not an exit
+    EXPECT_EQ(w->results(2).exitload, 2);
+}
+
+TEST(SystemPass, AStopAtTheStartOfAPassSetsNoExitLoads) {
+    auto w = twoUnits();
+    w->results(2).cout = 2;
+    w->results(2).exitload = 9;
+    w->calc.stopflag = 1;
+    Engine e = w->engine();
+    calcsystem(e, 0);
+    EXPECT_EQ(w->results(2).exitload, 9);
+    EXPECT_EQ(count(w->window.log, "wasteinflow(1)"), 0);
+}
+
+TEST(SystemPass, TheOneUnitReportCalculatesUnitOneAndClosesItsPage) {
+    auto w = twoUnits();
+    w->project.generalSettings().systemPasses() = 3;
+    w->report.printdetails = 1;
+    w->results(1).exitload = 9;
+    // System input 2 g/s, entering at unit 1 (the balance writes cwaste).
+    w->road.steps.streambalance = [&](Engine&, std::int16_t&, std::int16_t&) { w->results(1).cwaste = 2; };
+    // The model of unit 1 emits 0.5 g/s, a quarter of the input, and 40 % of
+    // what enters it with its underflow.
+    w->road.models.fill(ModelStep::opensurfacemodel, [&](Engine& e, std::int16_t& u) {
+        e.report.printline("model of unit " + std::to_string(u));
+        e.calc.unitresults[static_cast<std::size_t>(u)].e = 0.5f;
+        e.calc.fractionemitted = 0.4;
+    });
+    Engine e = w->engine();
+    calcsystem(e, 0);
+    EXPECT_EQ(count(w->window.log, "wasteinflow(1)"), 1);
+    EXPECT_EQ(count(w->window.log, "wasteinflow(2)"), 0);
+    EXPECT_EQ(w->report.printdetails, 0);
+    EXPECT_EQ(w->results(1).exitload, 9);
+    ASSERT_EQ(w->report.reportcount, 4);
+    EXPECT_EQ(w->report.line(1), "model of unit 1");
+    EXPECT_EQ(w->report.line(2), "Fraction of VO emitted in unit + underflow following the unit.. 0.4");
+    EXPECT_EQ(w->report.line(3), "Cumulative fraction emitted in system 0.25");
+    EXPECT_EQ(w->report.line(4), "");
+    EXPECT_EQ(w->report.pagetable().size(), 2u); // one page closed
+}
+
+TEST(SystemPass, AfterEveryOtherUnitTheEmittedFractionIsCleared) {
+    auto w = twoUnits();
+    w->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t&) { e.calc.fractionemitted = 0.4; });
+    Engine e = w->engine();
+    calcsystem(e, 0);
+    EXPECT_EQ(w->calc.fractionemitted, 0);
+}
+
+// The balance of a network fed by `single` only: units 1 and 2 receive 2 g/s
+// at full weight and `share` of it with the seasonal wastes weighted.
+void seasonalBalance(EngineWorld& w, double share, int single) {
+    w.road.steps.wasteinflow = [](Engine& e, std::int16_t&, float&, std::int16_t&) { e.calc.daysflag = 1; };
+    w.road.steps.streambalance = [&w, share, single](Engine&, std::int16_t& days, std::int16_t& s) {
+        for (int u : {1, 2}) w.results(u).cin = static_cast<float>(days > 0 ? 2 * share : 2);
+        s = static_cast<std::int16_t>(days > 0 ? 0 : single);
+    };
+}
+
+TEST(SystemPass, ASingleSeasonalWasteGivesEveryLoadedUnitItsDaysOfTheYear) {
+    auto w = twoUnits();
+    w->project.wastes[1].code = "DAYS 120"; // 120 days, not 12
+    seasonalBalance(*w, 0.9, 1);
+    Engine e = w->engine();
+    calcsystem(e, 0);
+    const float expected = static_cast<float>(120 / 365.25); // 0.328542...
+    EXPECT_EQ(w->results(1).yearshare, expected);
+    EXPECT_EQ(w->results(2).yearshare, expected);
+    EXPECT_EQ(w->calc.daysflag, 1);
+}
+
+TEST(SystemPass, SeveralWastesGiveTheRatioOfTheWeightedLoadAtMostOne) {
+    for (double share : {0.25, 1.5, -0.5}) {
+        auto w = twoUnits();
+        seasonalBalance(*w, share, 0);
+        Engine e = w->engine();
+        calcsystem(e, 0);
+        EXPECT_FLOAT_EQ(w->results(1).yearshare, static_cast<float>(std::min(share, 1.0))) << share;
+        EXPECT_EQ(w->calc.daysflag, share < 0 ? 2 : 1) << share;
+    }
+}
+
+TEST(WasteCodes, TheDaysOfASeasonalWasteAreReadFromTheWholeCode) {
+    struct Case {
+        const char* code;
+        double days;
+    } cases[] = {{"DAYS 120", 120}, {"DAYS120", 120}, {"DAYS  73.5", 73.5}, {"DAYS", 0}, {"DAYSx", 0},
+                 {"DAYS 36500", 36500}};
+    for (const Case& c : cases) {
+        wasterec w;
+        w.code = c.code;
+        EXPECT_EQ(wastedays(w), c.days) << c.code;
+        EXPECT_TRUE(isdayswaste(w)) << c.code;
+    }
+    wasterec gas;
+    gas.code = "  GAS";
+    EXPECT_TRUE(isgaswaste(gas));
+    gas.code = "gas";
+    EXPECT_FALSE(isgaswaste(gas));
+    EXPECT_FALSE(isdayswaste(gas));
+}
+
+TEST(ResultClearing, ResetBeforeThePassesClearsTheFatesOfTheUnitsInUse) {
+    auto w = twoUnits();
+    for (int u : {1, 2, 3}) {
+        resultrec& r = w->results(u);
+        r.e = r.fbio = r.ewaste = r.fsolids = r.cin = r.cout = r.kg = 1;
+        r.foil = 0.5;
+    }
+    resetresults(w->project, w->calc);
+    for (int u : {1, 2}) {
+        const resultrec& r = w->results(u);
+        EXPECT_EQ(r.e + r.fbio + r.ewaste + r.fsolids + r.foil, 0) << u;
+        EXPECT_EQ(r.cin + r.cout + r.kg, 3) << u; // loads and coefficients stay
+    }
+    EXPECT_EQ(w->results(3).e, 1); // above unitcount
+}
+
+TEST(ResultClearing, ClearheadClearsEveryRecordAndKeepsLinksSharesAndSlots) {
+    auto w = twoUnits();
+    for (int u : {1, 2, 300, 401}) {
+        resultrec& r = w->results(u);
+        r.cin = r.cout = r.e = r.fflow = r.bioadd = r.yventout = 2;
+        r.foil = 0.3;
+        r.linkno = 7;
+        r.yearshare = 0.5f;
+        r.exitload = 1;
+        r.kg = 4;
+        r.divslots[1] = 9;
+        r.nocout = 3;
+    }
+    clearhead(w->calc);
+    for (int u : {1, 2, 300, 401}) {
+        const resultrec& r = w->results(u);
+        EXPECT_EQ(r.cin + r.cout + r.e + r.fflow + r.bioadd + r.yventout + r.foil, 0) << u;
+        EXPECT_EQ(r.linkno, 7);
+        EXPECT_EQ(r.yearshare, 0.5f);
+        EXPECT_EQ(r.exitload, 1);
+        EXPECT_EQ(r.kg, 4);
+        EXPECT_EQ(r.divslots[1], 9);
+        EXPECT_EQ(r.nocout, 3);
+    }
+    clearunitresults(w->calc, 402); // names no record: nothing happens
+    clearunitresults(w->calc, -1);
+}
+
+TEST(ResultClearing, ANewProjectClearsResultsAndReceptorRows) {
+    auto w = twoUnits();
+    w->results(0).cin = 0;
+    w->results(5).cin = 3;
+    w->calc.receptors[1].receptorowner = 5;
+    w->calc.receptors[1].conc[2] = 1;
+    w->calc.clearproject();
+    EXPECT_EQ(w->results(5), resultrec{});
+    EXPECT_EQ(w->calc.receptors[1].receptorowner, 0);
+    EXPECT_EQ(w->calc.receptors[1].conc[2], 0);
+}
+
+TEST(SystemInput, WasteLoadsAndGenerationLessDivertedWastes) {
+    auto w = twoUnits();
+    w->unit(3, 51, 2);
+    w->results(1).cwaste = 2;
+    w->results(3).unittrans = 0.5f;
+    w->results(1).unittrans = 9; // not a livestock unit: not counted
+    // Unit 2 receives a waste written from a diverted outflow: 2 L/s at 500 ppm.
+    w->project.units[2].waste2 = 4;
+    w->project.wastes[4].code = "DIVERT";
+    w->project.wastes[4].flow = 2;
+    w->project.wastes[4].conc[1] = 500;
+    EXPECT_DOUBLE_EQ(systeminput(w->project, w->calc), 2 + 0.5 - 1);
+}
+
+} // namespace
+} // namespace tarven::testing

@@ -1,0 +1,350 @@
+// The waste inflow of a unit and the routing of the water with its flow
+// diversions, on networks built in code.
+#include "enginefixture.h"
+
+#include "engine/routing.h"
+#include "engine/water.h"
+
+#include <gtest/gtest.h>
+
+namespace tarven::testing {
+namespace {
+
+// Waste k with a flow (L/s), fed into unit u's first free inlet.
+wasterec& feed(EngineWorld& w, int u, int k, float flow, const char* code = "") {
+    wasterec& waste = w.project.wastes[static_cast<std::size_t>(k)];
+    waste.flow = flow;
+    waste.code = code;
+    unitrec& unit = w.project.units[static_cast<std::size_t>(u)];
+    if (unit.waste == 0) unit.waste = static_cast<std::int16_t>(k);
+    else if (unit.waste2 == 0) unit.waste2 = static_cast<std::int16_t>(k);
+    else unit.waste3 = static_cast<std::int16_t>(k);
+    return waste;
+}
+
+// A flow diversion n of a type from unit `start` to unit `end`.
+unitrec& diversion(EngineWorld& w, int n, int type, int start, int end, float fraction, float target = 0) {
+    unitrec& d = w.unit(n, type, end);
+    d.startunit = static_cast<std::int16_t>(start);
+    d.rsv4 = fraction;
+    d.twastef = target;
+    return d;
+}
+
+float wflow(EngineWorld& w, int u) { return w.project.units[static_cast<std::size_t>(u)].wflow; }
+
+void route(EngineWorld& w) {
+    Engine e = w.engine();
+    waterflows(e);
+}
+
+TEST(WasteInflow, TheFlowByUnitType) {
+    struct Case {
+        int type;
+        float twastef, a, b;
+        float inflow;
+    } cases[] = {
+        {3, 2, 0.5f, 1, 2},       // a collection element: the larger of twastef and the sum
+        {3, 2, 1.5f, 1, 2.5f},
+        {52, 1, 0.5f, 0, 1.5f},   // confinement structure and feedlot: twastef plus the sum
+        {58, 1, 0.5f, 1, 2.5f},
+        {18, 3, 5, 1, 3},         // condenser: its twastef
+        {21, 9, 0.5f, 1, 1.5f},   // the rest: the sum
+    };
+    for (const Case& c : cases) {
+        auto w = makeWorld();
+        w->unit(3, c.type, 3).twastef = c.twastef;
+        feed(*w, 3, 1, c.a);
+        feed(*w, 3, 2, c.b);
+        Engine e = w->engine();
+        float inflow = -1;
+        std::int16_t gas = 0;
+        wasteinflow(e, 3, inflow, gas);
+        EXPECT_FLOAT_EQ(inflow, c.inflow) << c.type;
+        EXPECT_EQ(w->results(3).wasteflowin, inflow);
+        EXPECT_EQ(gas, -1);
+    }
+}
+
+TEST(WasteInflow, AGasStreamFeedsTheFirstVentLinkStartingAtTheUnit) {
+    auto w = makeWorld();
+    w->unit(3, 21, 3);
+    w->unit(7, 16, 4).startunit = 3;
+    w->unit(9, 16, 4).startunit = 3; // a second link is not fed
+    w->unit(4, 46, 4);
+    wasterec& gas = feed(*w, 3, 1, 2, "GAS");
+    gas.temp = 20;
+    gas.oil = 10000; // 1 % water vapour
+    feed(*w, 3, 2, 0.5f);
+    w->results(3).yvent = 0.001f;
+    w->calc.curcompound.mw = 78;
+    std::vector<int> nodes;
+    w->road.steps.gasstreamnode = [&](Engine&, std::int16_t& link) { nodes.push_back(link); };
+    Engine e = w->engine();
+    float inflow = 0;
+    std::int16_t gaswaste = 0;
+    wasteinflow(e, 3, inflow, gaswaste);
+    EXPECT_EQ(inflow, 0.5f); // the gas adds no water
+    EXPECT_EQ(gaswaste, 1);
+    const unitrec& link = w->project.units[7];
+    const resultrec& r = w->results(7);
+    // 2000 cm3/s / 22400 x 273.16 / 293.16 = 0.0831944 mol/s
+    EXPECT_EQ(link.uvent, 2000);
+    EXPECT_NEAR(r.gmvent, 0.0831944, 1e-6);
+    EXPECT_EQ(link.temp, 20);
+    EXPECT_EQ(r.gastemp, 20);
+    EXPECT_NEAR(r.gmwater, 0.01 * 0.0831944, 1e-8);
+    EXPECT_NEAR(link.rsv4, 0.99 * 0.0831944, 1e-7);
+    EXPECT_EQ(w->results(3).ventgas, 2000);
+    EXPECT_NEAR(r.vup, 0.001 * 0.0831944 * 78, 1e-8);
+    EXPECT_EQ(nodes, std::vector<int>{7});
+    EXPECT_EQ(w->project.units[9].uvent, 0);
+}
+
+TEST(WasteInflow, CodesAreCapitalsAndWasteNumbersOutsideTheListAreNoWaste) {
+    auto w = makeWorld();
+    w->unit(3, 21, 3);
+    feed(*w, 3, 1, 0, "DAYS 90"); // a seasonal waste marks the run even without flow
+    feed(*w, 3, 2, 1.5f, "gas");   // not a gas stream
+    w->project.units[3].waste3 = 500;
+    Engine e = w->engine();
+    float inflow = 0;
+    std::int16_t gas = 0;
+    wasteinflow(e, 3, inflow, gas);
+    EXPECT_EQ(inflow, 1.5f);
+    EXPECT_EQ(w->calc.daysflag, 1);
+    EXPECT_EQ(gas, -1);
+}
+
+TEST(WasteInflow, InletLoadsSkipGasStreams) {
+    auto w = makeWorld();
+    w->unit(3, 21, 3);
+    wasterec& a = feed(*w, 3, 1, 2);
+    a.oil = 500;
+    a.solids = 100;
+    a.dissolved = 50;
+    feed(*w, 3, 2, 4, "GAS").oil = 20000;
+    double oil = 1, solids = 0, dissolved = 0;
+    inletwasteloads(w->project, 3, oil, solids, dissolved);
+    EXPECT_DOUBLE_EQ(oil, 1 + 500 * 2 / 1000.0);
+    EXPECT_DOUBLE_EQ(solids, 0.2);
+    EXPECT_DOUBLE_EQ(dissolved, 0.1);
+}
+
+TEST(WasteFlows, EveryWasteWithAFlowDrops) {
+    auto w = makeWorld();
+    w->project.wastes[2].flow = 1;
+    w->project.wastes[100].flow = 0.5f;
+    w->project.wastes[5].flow = -1;
+    std::vector<int> dropped;
+    w->road.steps.wastedrop = [&](Engine&, std::int16_t& k, std::int16_t& mode) {
+        EXPECT_EQ(mode, 0);
+        dropped.push_back(k);
+    };
+    Engine e = w->engine();
+    wasteflows(e);
+    EXPECT_EQ(dropped, (std::vector<int>{2, 100}));
+}
+
+TEST(RoutingPasses, ZeroGivesTwoHundredAndTheFloorIsTen) {
+    for (auto [set, passes] : {std::pair{0, 200}, std::pair{1, 10}, std::pair{9, 10}, std::pair{-5, 10},
+                               std::pair{10, 10}, std::pair{50, 50}, std::pair{3000, 3000}}) {
+        auto w = makeWorld();
+        w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(set);
+        EXPECT_EQ(routingpasses(w->project), passes) << set;
+    }
+}
+
+TEST(WaterFlows, WithoutDiversionsEachUnitCarriesTheWasteOfEveryChainThroughIt) {
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    w->unit(2, 3, 3).twastef = 0.5f;
+    w->unit(3, 46, 3);
+    w->unit(4, 21, 3);
+    feed(*w, 1, 1, 2);
+    feed(*w, 4, 2, 3);
+    w->results(5).divslots[1] = 9; // beyond unitcount: left alone
+    route(*w);
+    EXPECT_EQ(wflow(*w, 1), 2);
+    EXPECT_EQ(wflow(*w, 2), 2.5f); // its own 0.5 (larger than its wastes' 0) and unit 1's 2
+    EXPECT_EQ(wflow(*w, 3), 5.5f);
+    EXPECT_EQ(wflow(*w, 4), 3);
+    EXPECT_EQ(w->results(2).upflow, 2); // wflow - twastef
+    EXPECT_EQ(w->results(5).divslots[1], 9);
+}
+
+TEST(WaterFlows, ARecycleHalfOfTheExitWaterBackSettles) {
+    // A (1) ends at the exit B (2); diversion D (3) takes half of B's water
+    // back to A; W = 4 L/s into A: A approaches 2W, B and D approach W.
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    w->unit(2, 46, 2);
+    diversion(*w, 3, 47, 2, 1, 0.5f);
+    feed(*w, 1, 1, 4);
+    route(*w);
+    EXPECT_NEAR(wflow(*w, 1), 8, 1e-4);
+    EXPECT_NEAR(wflow(*w, 2), 4, 1e-4);
+    EXPECT_NEAR(wflow(*w, 3), 4, 1e-4);
+    EXPECT_EQ(w->results(2).divslots[1], 3);
+    EXPECT_NEAR(w->results(3).upflow, 4, 1e-4); // a diversion's upflow is its wflow
+}
+
+TEST(WaterFlows, ATargetFlowIsTakenOnceAndLaterWaterPasses) {
+    // 12 L/s pass unit 1 first: the diversion takes its 5, 7 go on; the 3 L/s
+    // of unit 2 pass unit 1 later and are not taken.
+    auto w = makeWorld();
+    w->unit(1, 21, 4);
+    w->unit(2, 21, 1);
+    diversion(*w, 3, 47, 1, 5, 0, 5);
+    w->unit(4, 46, 4);
+    w->unit(5, 46, 5);
+    feed(*w, 1, 1, 12);
+    feed(*w, 2, 2, 3);
+    route(*w);
+    EXPECT_EQ(wflow(*w, 1), 10);
+    EXPECT_EQ(wflow(*w, 3), 5);
+    EXPECT_EQ(wflow(*w, 5), 5);
+    EXPECT_EQ(wflow(*w, 4), 10);
+}
+
+TEST(WaterFlows, EveryDiversionSeesTheWholeArrivingFlow) {
+    // Two fractions at 10 L/s. 0.3 each: 3 and 3 taken, 4 go on. 0.6 each
+    // would take 12: scaled to 5 and 5, nothing goes on, and reported once.
+    struct Case {
+        float fraction, taken, goeson;
+        std::size_t messages;
+    } cases[] = {{0.3f, 3, 4, 0}, {0.6f, 5, 0, 1}};
+    for (const Case& c : cases) {
+        auto w = makeWorld();
+        w->unit(1, 21, 2);
+        w->unit(2, 46, 2);
+        w->unit(5, 46, 5);
+        diversion(*w, 3, 47, 1, 5, c.fraction);
+        diversion(*w, 4, 47, 1, 5, c.fraction);
+        feed(*w, 1, 1, 10);
+        route(*w);
+        route(*w); // the same run: no second message
+        EXPECT_FLOAT_EQ(wflow(*w, 1), c.goeson) << c.fraction;
+        EXPECT_FLOAT_EQ(wflow(*w, 2), c.goeson);
+        EXPECT_FLOAT_EQ(wflow(*w, 3), c.taken);
+        EXPECT_FLOAT_EQ(wflow(*w, 4), c.taken);
+        EXPECT_FLOAT_EQ(wflow(*w, 5), 2 * c.taken);
+        EXPECT_EQ(w->headless.messages.shown.size(), c.messages);
+    }
+}
+
+TEST(WaterFlows, OilAndSolidsDiversionsTakeOnlyTheirTargetAndKeepTheirFraction) {
+    for (int type : {48, 49}) {
+        auto w = makeWorld();
+        w->unit(1, 21, 2);
+        w->unit(2, 46, 2);
+        w->unit(5, 46, 5);
+        diversion(*w, 3, type, 1, 5, 0.4f, 2);
+        feed(*w, 1, 1, 10);
+        route(*w);
+        EXPECT_EQ(wflow(*w, 3), 2) << type;
+        EXPECT_EQ(wflow(*w, 1), 8) << type;
+        EXPECT_EQ(w->project.units[3].rsv4, 0.4f) << "the record keeps the user's value";
+    }
+}
+
+TEST(WaterFlows, TheTenLowestDiversionsAtAUnitAreRegistered) {
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    w->unit(2, 46, 2);
+    w->unit(30, 46, 30);
+    for (int d = 10; d <= 20; ++d) diversion(*w, d, 47, 1, 30, 0.01f);
+    w->project.units[20].rsv1 = 7; // water an earlier run left pending
+    feed(*w, 1, 1, 10);
+    route(*w);
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(w->results(1).divslots[static_cast<std::size_t>(k)], 9 + k);
+    EXPECT_EQ(wflow(*w, 20), 0); // the eleventh takes nothing and releases nothing
+    EXPECT_FLOAT_EQ(wflow(*w, 10), 0.1f);
+    ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+    EXPECT_EQ(w->headless.messages.shown[0].text,
+              "only ten flow diversions are permitted for each unit.  You should redesign your system.  Divert from "
+              "one line to ten lines, then divert from ten lines to 100!");
+}
+
+TEST(WaterFlows, ADiversionWithoutAStartUnitTakesNothingAnywhere) {
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    w->unit(2, 46, 2);
+    diversion(*w, 3, 47, 0, 1, 0.5f);
+    diversion(*w, 4, 47, 4, 1, 0.5f); // its own number
+    feed(*w, 1, 1, 10);
+    std::vector<std::string> lines;
+    w->batchlog = [&](const std::string& l) { lines.push_back(l); };
+    route(*w);
+    EXPECT_EQ(wflow(*w, 2), 10);
+    EXPECT_EQ(wflow(*w, 3), 0);
+    EXPECT_EQ(w->results(0).divslots, (std::array<std::int16_t, 11>{}));
+    EXPECT_EQ(w->results(4).divslots[1], 0);
+    EXPECT_TRUE(w->headless.messages.shown.empty()); // a batch mode: lines, no boxes
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "The flow diversion  3 does not have a startunit.  Reconnect.",
+                         "The flow diversion  4 does not have a startunit.  Reconnect."}));
+}
+
+TEST(WaterFlows, AStopBeforeTheFirstPassLeavesTheInitialWalk) {
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    w->unit(2, 46, 2);
+    diversion(*w, 3, 47, 2, 1, 0.5f);
+    feed(*w, 1, 1, 4);
+    w->results(1).upflow = -9;
+    bool props = false;
+    w->road.steps.unitflowprops = [&](Engine&) { props = true; };
+    w->calc.stopflag = 1;
+    route(*w);
+    EXPECT_EQ(wflow(*w, 1), 4);
+    EXPECT_EQ(wflow(*w, 2), 2);
+    EXPECT_EQ(w->project.units[3].rsv1, 2);
+    EXPECT_EQ(wflow(*w, 3), 0);
+    EXPECT_EQ(w->results(1).upflow, -9);
+    EXPECT_FALSE(props);
+    w->calc.stopflag = 0;
+    route(*w);
+    EXPECT_TRUE(props);
+}
+
+TEST(WaterFlows, ASteamStripperScalesTheWaterPassingIt) {
+    auto w = makeWorld();
+    w->unit(1, 19, 2);
+    w->unit(2, 46, 2);
+    feed(*w, 1, 1, 10);
+    w->road.models.fill(ModelStep::steamstrippermodel, [](Engine& e, std::int16_t& u) {
+        e.calc.unitresults[static_cast<std::size_t>(u)].wfactor = 0.8f;
+    });
+    route(*w);
+    EXPECT_FLOAT_EQ(wflow(*w, 1), 8);
+    EXPECT_FLOAT_EQ(wflow(*w, 2), 8);
+}
+
+TEST(WaterFlows, LoopsOfEndUnitsAreCutAfter499And500Units) {
+    // Units 1 and 2 end at each other. 1 L/s into 1 walks 499 units: 250
+    // visits of unit 1 and 249 of unit 2.
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    w->unit(2, 21, 1);
+    feed(*w, 1, 1, 1);
+    route(*w);
+    EXPECT_EQ(wflow(*w, 1), 250);
+    EXPECT_EQ(wflow(*w, 2), 249);
+
+    // Released water walks 500: the diversion takes 1 L/s at the exit 4 and
+    // releases it into the loop once: 250 visits each.
+    auto v = makeWorld();
+    v->unit(1, 21, 2);
+    v->unit(2, 21, 1);
+    v->unit(4, 46, 4);
+    diversion(*v, 3, 47, 4, 1, 0, 1);
+    feed(*v, 4, 1, 2);
+    route(*v);
+    EXPECT_EQ(wflow(*v, 1), 250);
+    EXPECT_EQ(wflow(*v, 2), 250);
+    EXPECT_EQ(wflow(*v, 3), 1);
+}
+
+} // namespace
+} // namespace tarven::testing
