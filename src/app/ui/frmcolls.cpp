@@ -1,7 +1,11 @@
 #include "app/ui/frmcolls.h"
 
 #include "engine/driver.h"
+#include "core/wastegrid.h"
+#include "platform/qt/qtgrid.h"
 #include "platform/qt/qtplatform.h"
+#include "session/projectcommands.h"
+#include "session/wasteediting.h"
 #include "platform/qt/twips.h"
 
 #include <QAction>
@@ -89,10 +93,12 @@ frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), ses
     buildMenus();
     layoutControls();
     session_.calcwindow = this;
+    session_.view = this;
 }
 
 frmcolls::~frmcolls() {
     if (session_.calcwindow == this) session_.calcwindow = &session_.headlesswindow;
+    if (session_.view == this) session_.view = &session_.headlessview;
 }
 
 void frmcolls::buildControls() {
@@ -216,6 +222,7 @@ void frmcolls::buildControls() {
                        static_cast<QWidget*>(list3_), static_cast<QWidget*>(command20_)})
         w->raise();
     for (QLabel* l : label6_) l->raise();
+    buildProjectControls(central);
     place(label9_, 0, 0, 3000, kBottomHeight);
     place(label22_, 0, 0, 0, kBottomHeight);
     label9_->raise();
@@ -265,6 +272,8 @@ void frmcolls::buildMenus() {
     connect(arrows, &QAction::toggled, this,
             [this](bool on) { session_.window.showarrows = on ? 1 : 0; });
 
+    buildProjectMenus();
+
     QAction* ret = bar->addAction(QStringLiteral("Return"));
     ret->setObjectName(QStringLiteral("cmdreturn"));
     connect(ret, &QAction::triggered, this, [this] { cmdreturn(); });
@@ -300,6 +309,8 @@ CommandMode frmcolls::load() {
     const CommandMode mode = commandmode(session_.commandline);
     if (mode != CommandMode::Auto && mode != CommandMode::AutoNamed) show();
     drawStartScreen();
+    // The empty waste grid.
+    rebuildwastegrid(session_);
     // Sheet tabs and project label at the foot of the canvas.
     const double h = kCanvasHeight;
     for (QLabel* l : label6_) moveTop(l, h - 255);
@@ -307,7 +318,9 @@ CommandMode frmcolls::load() {
     w.autonamemode = 0;
     // The command line.
     if (mode == CommandMode::Sweep || mode == CommandMode::Agauto) w.batchmode = 1;
-    if (mode != CommandMode::Wait) {
+    if (mode == CommandMode::Wait) {
+        loadlast(session_, 1);
+    } else {
         if (runMode) {
             runMode(mode);
         } else {
@@ -478,8 +491,7 @@ void frmcolls::clearsheet() { picture1_->clear(); }
 // The sheet is drawn by the sheet editor; until it draws here the canvas is
 // repainted as it stands.
 void frmcolls::displayupdate() { picture1_->update(); }
-// The waste grid writes its columns itself; nothing to refresh here yet.
-void frmcolls::showwaste(int) {}
+void frmcolls::showwaste(int k) { tarven::showwaste(session_.project, *grid1_, k); }
 
 void frmcolls::end() {
     if (ended_) return;

@@ -63,6 +63,9 @@ QtGrid::QtGrid(QWidget* parent) : QTableWidget(parent) {
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setCornerButtonEnabled(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Rows as high as a line of the grid's font, as a spreadsheet shows them.
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     corner_ = new QLabel(this);
     corner_->setObjectName(QStringLiteral("GridCorner"));
