@@ -1,5 +1,7 @@
 #include "session/mainview.h"
 
+#include "core/wastegrid.h"
+
 #include <algorithm>
 
 namespace tarven {
@@ -17,6 +19,11 @@ bool HeadlessMainView::openWindow(SubWindow w) {
     if (std::find(available.begin(), available.end(), w) == available.end()) return false;
     opened.push_back(w);
     return true;
+}
+
+void HeadlessCalcWindow::showwaste(int k) {
+    RecordingCalcWindow::showwaste(k);
+    tarven::showwaste(project_, grid_, k);
 }
 
 } // namespace tarven

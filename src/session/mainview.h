@@ -6,6 +6,8 @@
 // in for it in batch runs and tests and records what was asked of it.
 #pragma once
 
+#include "core/project.h"
+#include "engine/calcwindow.h"
 #include "platform/grid.h"
 #include "properties/compounddb.h"
 
@@ -184,6 +186,19 @@ public:
         return true;
     }
     void setBusy(bool b) override { busy = b; }
+};
+
+// The calculation window of batch runs and tests: it records every change
+// and writes a waste that the calculation changed into the headless waste
+// grid, as the main window does into its own.
+class HeadlessCalcWindow : public RecordingCalcWindow {
+public:
+    HeadlessCalcWindow(const Project& p, platform::GridControl& grid) : project_(p), grid_(grid) {}
+    void showwaste(int k) override;
+
+private:
+    const Project& project_;
+    platform::GridControl& grid_;
 };
 
 } // namespace tarven

@@ -175,7 +175,6 @@ std::optional<FileFault> writeset(Session& s, const std::string& wwd) {
 
 bool cmdsave(Session& s) {
     Project& p = s.project;
-    MainView& v = s.mainview();
     platform::FileDialogRequest r;
     r.save = true;
     r.filter = "TARVEN project files |*.wwd";

@@ -185,7 +185,7 @@ public:
     Road road = registeredroad();
     // What the calculation shows on the main window: the window sets its own,
     // batch modes and tests keep this recording one.
-    RecordingCalcWindow headlesswindow;
+    HeadlessCalcWindow headlesswindow{project, headlessview.wastegrid};
     CalcWindow* calcwindow = &headlesswindow;
     // Set in the batch modes: messages of the calculation become lines of the
     // batch error file.
