@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
             return false;
         }
         mainWindow = std::make_unique<app::frmcolls>(*session);
+        mainWindow->setPrinter(&qt.printer);
         qt.messages.setParent(mainWindow.get());
         qt.files.setParent(mainWindow.get());
         mainWindow->endProgram = [&] { endProgram(0); };

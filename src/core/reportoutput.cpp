@@ -205,23 +205,7 @@ bool fitLines(platform::Printer& printer, long lines) {
 
 bool printReport(const Report& report, platform::Printer& printer, platform::MessageBoxes& messages,
                  const ReportPrintSettings& settings, const PrintRequest& request, long& headings) {
-    // The fitting of one printout does not stay with the printer.
-    auto restoreFont = [&] {
-        try {
-            printer.setFontSize(settings.reportfontsize);
-        } catch (const std::exception&) {
-            // A size the printer refused stays refused.
-        }
-    };
-    auto abandon = [&] {
-        try {
-            printer.killDoc();
-        } catch (const std::exception&) {
-            // The document is given up either way.
-        }
-        restoreFont();
-    };
-    try {
+    const bool printed = platform::printJob(printer, messages, [&] {
         printer.setOrientation(request.orientation);
         printer.setFontName(settings.reportfont);
         printer.setFontSize(settings.reportfontsize);
@@ -234,17 +218,14 @@ bool printReport(const Report& report, platform::Printer& printer, platform::Mes
             for (const auto& line : sheets[s]) printer.printLine(line);
         }
         printer.endDoc();
-        restoreFont();
-        return true;
-    } catch (const platform::PrintCancelled&) {
-        abandon();
-        return false;
+    });
+    // The fitting of one printout does not stay with the printer.
+    try {
+        printer.setFontSize(settings.reportfontsize);
     } catch (const std::exception&) {
-        abandon();
-        messages.show(platform::MessageRequest{"printer error", "TARVEN", platform::Buttons::Ok,
-                                               platform::Answer::Ok, platform::Icon::None});
-        return false;
+        // A size the printer refused stays refused.
     }
+    return printed;
 }
 
 std::string reportFileText(const Report& report, ReportFileKind kind) {

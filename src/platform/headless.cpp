@@ -28,7 +28,100 @@ std::string num(double v) {
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
 }
+
+std::string colorText(Color c) { return "rgb(" + num(c.r) + "," + num(c.g) + "," + num(c.b) + ")"; }
+
+const char* fillText(FillStyle f) {
+    switch (f) {
+    case FillStyle::Solid: return "solid";
+    case FillStyle::Transparent: return "transparent";
+    case FillStyle::UpwardDiagonal: return "upward diagonal";
+    }
+    return "?";
+}
+
+DrawCall makeCall(DrawCall::Kind kind, std::vector<double> args, const SurfaceState& state) {
+    DrawCall c;
+    c.kind = kind;
+    c.args = std::move(args);
+    c.state = state;
+    return c;
+}
+
 } // namespace
+
+std::string DrawCall::describe() const {
+    auto at = [this](std::size_t i) { return i < args.size() ? num(args[i]) : std::string("?"); };
+    std::string s;
+    switch (kind) {
+    case Line: s = "line " + at(0) + "," + at(1) + " to " + at(2) + "," + at(3); break;
+    case Box: s = std::string(filled ? "filled box " : "box ") + at(0) + "," + at(1) + " to " + at(2) + "," + at(3); break;
+    case Circle:
+        s = "circle at " + at(0) + "," + at(1) + " radius " + at(2);
+        if (parts.angles) s += " from " + num(parts.start) + " to " + num(parts.end);
+        if (parts.aspect) s += " aspect " + num(*parts.aspect);
+        break;
+    case Text:
+        return "text at " + at(0) + "," + at(1) + " in " + state.fontName + " " + num(state.fontSize) +
+               (state.fontBold ? " bold" : "") + ": " + text;
+    case Clear: return "clear";
+    }
+    if (color) s += " in " + colorText(*color);
+    if (kind == Box || kind == Circle) s += std::string(" fill ") + fillText(state.fillStyle) + " " + colorText(state.fill);
+    return s;
+}
+
+double fixedTextWidth(const std::string& text, double points) { return static_cast<double>(text.size()) * points * 12.0; }
+double fixedTextHeight(double points) { return points * 24.0; }
+
+void RecordingCanvas::line(double x1, double y1, double x2, double y2, std::optional<Color> color) {
+    DrawCall c = makeCall(DrawCall::Line, {x1, y1, x2, y2}, state_);
+    c.color = color;
+    calls.push_back(std::move(c));
+    state_.x = x2;
+    state_.y = y2;
+}
+
+void RecordingCanvas::box(double x1, double y1, double x2, double y2, std::optional<Color> color, bool filled) {
+    DrawCall c = makeCall(DrawCall::Box, {x1, y1, x2, y2}, state_);
+    c.color = color;
+    c.filled = filled;
+    calls.push_back(std::move(c));
+    state_.x = x2;
+    state_.y = y2;
+}
+
+void RecordingCanvas::circle(double x, double y, double radius, const CircleParts& parts) {
+    DrawCall c = makeCall(DrawCall::Circle, {x, y, radius}, state_);
+    c.parts = parts;
+    c.color = parts.color;
+    calls.push_back(std::move(c));
+    state_.x = x;
+    state_.y = y;
+}
+
+void RecordingCanvas::text(double x, double y, const std::string& text) {
+    DrawCall c = makeCall(DrawCall::Text, {x, y}, state_);
+    c.text = text;
+    calls.push_back(std::move(c));
+}
+
+void RecordingCanvas::clear() {
+    calls.push_back(makeCall(DrawCall::Clear, {}, state_));
+    state_.x = state_.y = 0;
+}
+
+bool RecordingCanvas::saveBitmap(const std::string& path) const {
+    savedBitmaps.push_back(path);
+    return true;
+}
+
+std::vector<DrawCall> RecordingCanvas::of(DrawCall::Kind kind) const {
+    std::vector<DrawCall> out;
+    for (const auto& c : calls)
+        if (c.kind == kind) out.push_back(c);
+    return out;
+}
 
 void RecordingPrinter::step() {
     long n = operations++;
@@ -46,22 +139,20 @@ RecordedPage& RecordingPrinter::page() {
         doc.pages.emplace_back();
         doc.pages.back().orientation = orientation_;
         pageOpen_ = true;
-        x_ = y_ = 0;
+        state_.x = state_.y = 0;
     }
     return doc.pages.back();
 }
 
-void RecordingPrinter::log(const std::string& what) { page().drawing.push_back(what); }
+void RecordingPrinter::record(DrawCall call) {
+    RecordedPage& p = page();
+    p.drawing.push_back(call.describe());
+    p.calls.push_back(std::move(call));
+}
 
 void RecordingPrinter::setOrientation(Orientation o) {
     step();
     orientation_ = o;
-}
-
-void RecordingPrinter::setFontName(const std::string& name) {
-    step();
-    fontName_ = name;
-    spacing_ = 0;
 }
 
 std::string RecordingPrinter::familyFor(const std::string& name) const {
@@ -80,8 +171,7 @@ std::vector<double> RecordingPrinter::fontSizes() const {
     return sizes;
 }
 
-void RecordingPrinter::setFontSize(double points) {
-    step();
+double RecordingPrinter::nearestFontSize(double points) {
     if (!(points > 0)) throw PrinterError("invalid font size");
     double best = points;
     if (!availableSizes.empty()) {
@@ -89,53 +179,57 @@ void RecordingPrinter::setFontSize(double points) {
         for (double s : availableSizes)
             if (std::fabs(s - points) < std::fabs(best - points)) best = s;
     }
-    fontSize_ = best;
-    spacing_ = 0;
-}
-
-void RecordingPrinter::setFontBold(bool bold) {
-    step();
-    bold_ = bold;
-}
-
-void RecordingPrinter::setPosition(double x, double y) {
-    step();
-    x_ = x;
-    y_ = y;
+    return best;
 }
 
 void RecordingPrinter::printLine(const std::string& text) {
     step();
     RecordedPage* p = &page();
-    if (y_ > 0 && y_ + lineHeight() > pageHeight()) {
+    if (state_.y > 0 && state_.y + lineHeight() > pageHeight()) {
         pageOpen_ = false;
         p = &page();
     }
     p->lines.push_back(text);
-    p->drawing.push_back("line of text at " + num(x_) + "," + num(y_) + " in " + fontName() + " " + num(fontSize_) +
-                         (bold_ ? " bold" : "") + ": " + text);
-    x_ = 0;
-    y_ += lineHeight();
+    p->drawing.push_back("line of text at " + num(state_.x) + "," + num(state_.y) + " in " + state_.fontName + " " +
+                         num(state_.fontSize) + (state_.fontBold ? " bold" : "") + ": " + text);
+    state_.x = 0;
+    state_.y += lineHeight();
 }
 
 void RecordingPrinter::text(double x, double y, const std::string& text) {
     step();
-    log("text at " + num(x) + "," + num(y) + " in " + fontName() + " " + num(fontSize_) + (bold_ ? " bold" : "") +
-        ": " + text);
+    DrawCall c = makeCall(DrawCall::Text, {x, y}, state_);
+    c.text = text;
+    record(std::move(c));
 }
 
-void RecordingPrinter::line(double x1, double y1, double x2, double y2) {
+void RecordingPrinter::line(double x1, double y1, double x2, double y2, std::optional<Color> color) {
     step();
-    log("line " + num(x1) + "," + num(y1) + " to " + num(x2) + "," + num(y2));
+    DrawCall c = makeCall(DrawCall::Line, {x1, y1, x2, y2}, state_);
+    c.color = color;
+    record(std::move(c));
+    state_.x = x2;
+    state_.y = y2;
 }
 
-void RecordingPrinter::circle(double x, double y, double radius, double aspect) {
+void RecordingPrinter::box(double x1, double y1, double x2, double y2, std::optional<Color> color, bool filled) {
     step();
-    log("circle at " + num(x) + "," + num(y) + " radius " + num(radius) + " aspect " + num(aspect));
+    DrawCall c = makeCall(DrawCall::Box, {x1, y1, x2, y2}, state_);
+    c.color = color;
+    c.filled = filled;
+    record(std::move(c));
+    state_.x = x2;
+    state_.y = y2;
 }
 
-double RecordingPrinter::textWidth(const std::string& text) const {
-    return static_cast<double>(text.size()) * fontSize_ * 12.0;
+void RecordingPrinter::circle(double x, double y, double radius, const CircleParts& parts) {
+    step();
+    DrawCall c = makeCall(DrawCall::Circle, {x, y, radius}, state_);
+    c.parts = parts;
+    c.color = parts.color;
+    record(std::move(c));
+    state_.x = x;
+    state_.y = y;
 }
 
 void RecordingPrinter::newPage() {

@@ -1,14 +1,19 @@
 // Headless platform: for the batch modes and for tests. Message boxes and
 // file dialogs take their answers from a script and record every request;
 // help requests are recorded; the event pump calls an optional hook; the
-// random numbers come from a fixed seed.
+// random numbers come from a fixed seed; the recording canvas and printer
+// keep what is drawn on them.
 #pragma once
 
+#include "canvas.h"
 #include "platform.h"
 #include "printer.h"
+#include "random.h"
 
 #include <deque>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tarven::platform {
@@ -55,15 +60,62 @@ public:
     void showFinder(const std::string& helpFile) override { requests.push_back({helpFile, 0, true}); }
 };
 
+// One drawing operation as a recording surface kept it: its arguments in
+// twips and the surface's state when it was drawn.
+struct DrawCall {
+    enum Kind { Line, Box, Circle, Text, Clear };
+    Kind kind = Line;
+    std::vector<double> args; // line and box: x1 y1 x2 y2; circle: x y r; text: x y
+    std::optional<Color> color;  // a colour given with a line or box
+    bool filled = false;         // box: a filled box
+    CircleParts parts;           // circle: the optional parts passed
+    std::string text;            // text: what was written
+    SurfaceState state;          // colours, fill, font and position before the call
+    // The call as one line of text, for logs and test messages.
+    std::string describe() const;
+};
+
+// Metrics of a fixed-pitch font used by the recording surfaces: a character
+// 0.6 em wide and a line 1.2 em high (an em is the font size in points times
+// 20 twips).
+double fixedTextWidth(const std::string& text, double points);
+double fixedTextHeight(double points);
+
+// A canvas that keeps every call, for tests of drawing. Its text metrics
+// are the fixed ones above; it measures 8775 x 5895 twips unless told.
+class RecordingCanvas : public Canvas {
+public:
+    std::vector<DrawCall> calls;
+    double widthTwips = 8775;
+    double heightTwips = 5895;
+    mutable std::vector<std::string> savedBitmaps; // paths saveBitmap was given
+
+    void line(double x1, double y1, double x2, double y2, std::optional<Color> color = std::nullopt) override;
+    void box(double x1, double y1, double x2, double y2, std::optional<Color> color = std::nullopt,
+             bool filled = false) override;
+    void circle(double x, double y, double radius, const CircleParts& parts = {}) override;
+    void text(double x, double y, const std::string& text) override;
+    double textWidth(const std::string& text) const override { return fixedTextWidth(text, state_.fontSize); }
+    double textHeight(const std::string&) const override { return fixedTextHeight(state_.fontSize); }
+    void clear() override;
+    double width() const override { return widthTwips; }
+    double height() const override { return heightTwips; }
+    bool saveBitmap(const std::string& path) const override;
+
+    // The calls of one kind, in order.
+    std::vector<DrawCall> of(DrawCall::Kind kind) const;
+};
+
 // A printer that keeps what it is given: every document with its pages, the
 // lines written on each and a log of every operation. Its measures are those
-// of a fixed-pitch font (a character 0.6 em wide and 1 em high, a line 1.2 em
-// high) on a Letter sheet with half-inch margins. For tests of printing errors it can be
-// told to fail at a chosen operation.
+// of a fixed-pitch font (above; its characters 1 em high) on a Letter sheet
+// with half-inch margins. For tests of printing errors it can be told to fail
+// at a chosen operation.
 struct RecordedPage {
     Orientation orientation = Orientation::Portrait;
     std::vector<std::string> lines;   // the texts of printLine, in order
     std::vector<std::string> drawing; // every operation on the page, as text
+    std::vector<DrawCall> calls;      // the drawing operations (lines, boxes, circles, text at a position)
 };
 
 struct RecordedDocument {
@@ -87,27 +139,26 @@ public:
     long failAt = -1;
     long operations = 0;
 
+    RecordingPrinter() {
+        state_.fontName = "Courier New";
+        state_.fontSize = 12;
+    }
+
     void setOrientation(Orientation o) override;
     Orientation orientation() const override { return orientation_; }
-    void setFontName(const std::string& name) override;
-    std::string fontName() const override { return familyFor(fontName_); }
-    void setFontSize(double points) override;
-    double fontSize() const override { return fontSize_; }
-    void setFontBold(bool bold) override;
     std::string familyFor(const std::string& name) const override;
     // availableSizes, or with every size the whole sizes from 1 to 72.
     std::vector<double> fontSizes() const override;
     void setLineSpacing(double twips) override { spacing_ = twips; }
-    void setPosition(double x, double y) override;
-    double currentX() const override { return x_; }
-    double currentY() const override { return y_; }
     void printLine(const std::string& text) override;
     void text(double x, double y, const std::string& text) override;
-    void line(double x1, double y1, double x2, double y2) override;
-    void circle(double x, double y, double radius, double aspect = 1.0) override;
-    double textWidth(const std::string& text) const override;
-    double lineHeight() const override { return spacing_ > 0 ? spacing_ : fontSize_ * 24.0; }
-    double textHeight() const override { return fontSize_ * 20.0; }
+    void line(double x1, double y1, double x2, double y2, std::optional<Color> color = std::nullopt) override;
+    void box(double x1, double y1, double x2, double y2, std::optional<Color> color = std::nullopt,
+             bool filled = false) override;
+    void circle(double x, double y, double radius, const CircleParts& parts = {}) override;
+    double textWidth(const std::string& text) const override { return fixedTextWidth(text, state_.fontSize); }
+    double lineHeight() const override { return spacing_ > 0 ? spacing_ : fixedTextHeight(state_.fontSize); }
+    double textHeight() const override { return state_.fontSize * 20.0; }
     double pageWidth() const override { return 7.5 * 1440.0; }
     double pageHeight() const override { return 10.0 * 1440.0; }
     void newPage() override;
@@ -117,19 +168,22 @@ public:
     // All lines of the last document, page by page.
     const RecordedDocument* lastDocument() const { return documents.empty() ? nullptr : &documents.back(); }
 
+protected:
+    void beforeChange() override { step(); }
+    double nearestFontSize(double points) override;
+    void fontChanged(FontChange change) override {
+        if (change == FontChange::NameOrSize) spacing_ = 0;
+    }
+
 private:
     void step(); // counts an operation, failing where asked
     RecordedPage& page(); // the page being written, begun as needed
-    void log(const std::string& what);
+    void record(DrawCall call); // logs a drawing operation on the page
 
     bool open_ = false;     // a document is under way
     bool pageOpen_ = false; // its last page takes output
     Orientation orientation_ = Orientation::Portrait;
-    std::string fontName_ = "Courier New";
-    double fontSize_ = 12;
     double spacing_ = 0; // 0: the font's own line spacing
-    bool bold_ = false;
-    double x_ = 0, y_ = 0;
 };
 
 // One of each, wired into a Platform.

@@ -1,14 +1,19 @@
-// The printer: one document of pages at a time, with an orientation, a font,
-// text written line by line or at a position, lines and circles. The document
-// starts with the first thing drawn and is printed by endDoc(); killDoc()
-// abandons it. Positions are in twips (1/1440 inch) from the top left corner
+// The printer: one document of pages at a time, with an orientation, text
+// written line by line, and everything a drawing surface draws (canvas.h).
+// The document starts with the first thing drawn and is printed by endDoc();
+// killDoc() abandons it. Positions are in twips (1/1440 inch) from the top left corner
 // of the printable area. Texts are in the system's single-byte code page.
 //
 // Every failure of the printer throws PrinterError; callers trap it around
-// the whole print job and tell the user. When the user declines to name an
-// output file, PrintCancelled is thrown instead: that is no error.
+// the whole print job (printJob) and tell the user once. When the user
+// declines to name an output file, PrintCancelled is thrown instead: that is
+// no error.
 #pragma once
 
+#include "canvas.h"
+#include "platform.h"
+
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,24 +32,20 @@ public:
     PrintCancelled() : std::runtime_error("printing cancelled") {}
 };
 
-class Printer {
+class Printer : public DrawingSurface {
 public:
-    virtual ~Printer() = default;
-
     // Takes effect for the pages begun after it.
     virtual void setOrientation(Orientation o) = 0;
     virtual Orientation orientation() const = 0;
 
-    // Font of the text written from now on. The read-back values are what the
-    // printer holds, which may be the nearest it has to what was asked: a
-    // family the printer does not have reads back as the family it prints in
-    // instead (familyFor). A new name or size brings back the font's own line
-    // spacing.
-    virtual void setFontName(const std::string& name) = 0;
-    virtual std::string fontName() const = 0;
-    virtual void setFontSize(double points) = 0;
-    virtual double fontSize() const = 0;
-    virtual void setFontBold(bool bold) = 0;
+    // The font, colours, fill, position, lines, boxes, circles, text at a
+    // position and text measures are those of every drawing surface; the
+    // current position is also where printLine writes next. The font read
+    // back is what the printer holds, which may be the nearest it has to what
+    // was asked: a family the printer does not have reads back as the family
+    // it prints in instead (familyFor). A new name or size brings back the
+    // font's own line spacing.
+
     // The family the printer prints in when `name` is asked for: the family
     // itself when the printer has it, else a fixed-pitch family it has.
     virtual std::string familyFor(const std::string& name) const = 0;
@@ -56,30 +57,20 @@ public:
     // Lines closer than textHeight overlap.
     virtual void setLineSpacing(double twips) = 0;
 
-    // The position where printLine writes next.
-    virtual void setPosition(double x, double y) = 0;
-    virtual double currentX() const = 0;
-    virtual double currentY() const = 0;
-
     // Writes the text at the current position, then moves to the left edge of
     // the next line. A line that would not fit below the last one starts a
     // new page first, so no text is lost off the bottom of a sheet.
     virtual void printLine(const std::string& text) = 0;
-    // Writes the text with its top left corner at (x, y); the current position
-    // does not move.
-    virtual void text(double x, double y, const std::string& text) = 0;
-    virtual void line(double x1, double y1, double x2, double y2) = 0;
-    // A circle, or with an aspect other than 1 an ellipse whose height is the
-    // aspect times its width; the radius is the larger half-axis.
-    virtual void circle(double x, double y, double radius, double aspect = 1.0) = 0;
 
     // Measures in the current font, and the printable area, in twips.
     // lineHeight is the distance printLine moves down: the font's own line
-    // spacing, or the one setLineSpacing set; textHeight is the height of the
-    // font's characters (ascent and descent, without the gap between lines).
-    virtual double textWidth(const std::string& text) const = 0;
+    // spacing, or the one setLineSpacing set; textHeight() is the height of
+    // the font's characters (ascent and descent, without the gap between
+    // lines). A drawn text is as high as the distance between lines.
     virtual double lineHeight() const = 0;
     virtual double textHeight() const = 0;
+    using DrawingSurface::textHeight;
+    double textHeight(const std::string&) const override { return lineHeight(); }
     virtual double pageWidth() const = 0;
     virtual double pageHeight() const = 0;
 
@@ -89,6 +80,15 @@ public:
     virtual void endDoc() = 0;
     // Abandons the document; nothing more of it is printed.
     virtual void killDoc() = 0;
+
+protected:
+    std::string nearestFontName(const std::string& name) override { return familyFor(name); }
 };
+
+// Runs one print job: `job` draws and ends the document. A printer failure
+// anywhere in it abandons the document and shows one "printer error" box
+// (OK); a declined choice of output file abandons it and shows nothing. True
+// when the job ran to its end.
+bool printJob(Printer& printer, MessageBoxes& messages, const std::function<void()>& job);
 
 } // namespace tarven::platform

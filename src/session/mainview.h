@@ -74,7 +74,8 @@ class MainView {
 public:
     virtual ~MainView() = default;
 
-    // Canvas and sheet (clearing and redrawing it: the calculation window).
+    // Canvas and sheet (redrawing it: the calculation window).
+    virtual void clearscr() = 0; // the canvas made ready for the project's sheet
     virtual void showLoadingNotice() = 0; // "LOADING DATA SETS FOR PROJECT", "Please wait a few moments"
     virtual void defaultunit() = 0;
     virtual void highlight() = 0;
@@ -132,7 +133,7 @@ public:
     std::string undocaption = "Undo", undotooltip, sheettitle;
     bool undovisible = false, timerrunning = true, diversionhidden = false, wasteediting = false, busy = false;
     WasteEditControls editcontrols = WasteEditControls::All;
-    int windowstate = 0, resizes = 0, loadingnotices = 0, highlights = 0;
+    int windowstate = 0, resizes = 0, clears = 0, loadingnotices = 0, highlights = 0;
     int defaultunits = 0, popuphides = 0;
     std::vector<int> sheetclicks;
     std::map<MenuCheck, bool> checks;
@@ -143,6 +144,7 @@ public:
     std::vector<SubWindow> available;
     bool notesavailable = false;
 
+    void clearscr() override { ++clears; }
     void showLoadingNotice() override { ++loadingnotices; }
     void defaultunit() override { ++defaultunits; }
     void highlight() override { ++highlights; }

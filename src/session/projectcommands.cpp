@@ -74,7 +74,7 @@ void eraseprojectrecords(DefaultsWork& w) {
 }
 
 void erasearrays(Session& s) {
-    s.calcwindow->clearsheet();
+    s.mainview().clearscr();
     DefaultsWork w = s.defaults();
     eraseprojectrecords(w);
     erasewindow(s);
@@ -107,7 +107,7 @@ bool cmdload(Session& s) {
 
     p.projectopen = 1;
     v.hideDiversionControls();
-    s.calcwindow->clearsheet();
+    s.mainview().clearscr();
     v.showLoadingNotice();
     s.platform.events.giveTurn();
     p.projectfile = chosen;
@@ -125,7 +125,7 @@ bool cmdload(Session& s) {
     if (const auto fault = readprojectset(chosen, *fresh, compoundsread)) {
         s.platform.messages.inform("project not loaded. Reference " + fault->step + " error number " +
                                    std::to_string(fault->fault.number) + "  " + fault->fault.description());
-        s.calcwindow->clearsheet();
+        s.mainview().clearscr();
         s.calcwindow->displayupdate();
         return false;
     }
@@ -145,7 +145,7 @@ bool cmdload(Session& s) {
     s.setprojectcaption("Project " + base + " " + (when ? shortdatetime(*when) : std::string()));
     p.projectname = base;
     v.defaultunit();
-    s.calcwindow->clearsheet();
+    s.mainview().clearscr();
     if (list.count() > 0) {
         list.select(0);
         choosecompound(s, 1);
@@ -369,11 +369,11 @@ void formsettings(Session& s, int saveit) {
     unitrec& t21 = s.project.displaySettings2();
     CompoundChoice c = compoundchoice(s);
     if (saveit == 1) {
-        t20.ystart = w.showunitnumbers;
+        t20.ystart = w.shownumbers;
         t20.yend = w.showarrows;
-        t20.endunit = w.showemissions;
+        t20.endunit = w.emissionimage;
         t20.xstart = w.showwasteload;
-        t20.xend = w.largerfont;
+        t20.xend = w.largefont;
         t20.sheet = w.smallicons ? 1 : 0;
         t20.split1 = 1;
         t20.split2 = w.displaymode;
@@ -394,11 +394,11 @@ void formsettings(Session& s, int saveit) {
         setting = stored;
         v.setMenuChecked(item, stored == 1);
     };
-    flag(w.showunitnumbers, t20.ystart, MenuCheck::ShowUnitNumbers);
+    flag(w.shownumbers, t20.ystart, MenuCheck::ShowUnitNumbers);
     flag(w.showarrows, t20.yend, MenuCheck::ShowArrows);
-    flag(w.showemissions, t20.endunit, MenuCheck::ShowEmissions);
+    flag(w.emissionimage, t20.endunit, MenuCheck::ShowEmissions);
     flag(w.showwasteload, t20.xstart, MenuCheck::ShowWasteLoad);
-    flag(w.largerfont, t20.xend, MenuCheck::LargerFont);
+    flag(w.largefont, t20.xend, MenuCheck::LargerFont);
     // The menu items behave as their check marks say.
     applysmallicons(s, t20.sheet == 1);
     applyautobackup(s, t21.yend == 111);

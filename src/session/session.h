@@ -42,19 +42,33 @@ struct MainWindowState {
     std::int16_t currentsheet = 1;
     std::int16_t displaymode = 0;
     std::int16_t drawmode = 0;
+    // Display settings: "small unit icons" halves iconscale; "Show unit
+    // numbers", "Show line flow direction", "Show emissions image", "show
+    // waste loading" and "Larger font unit display text".
     double iconscale = 1;
-    std::int16_t showunitnumbers = 0;
+    std::int16_t shownumbers = 0;
     std::int16_t showarrows = 1;
-    std::int16_t showemissions = 0;
+    std::int16_t emissionimage = 0;
     std::int16_t showwasteload = 0;
-    std::int16_t largerfont = 0;
+    std::int16_t largefont = 0;
+    // The drawing goes to the printer while this is exactly 1.0.
+    float toprinter = 0;
+    // The unit the run drawing handled last (and the unit being dragged), and
+    // the unit whose pop-up was opened last; its labels go with every icon.
+    std::int16_t drawnunit = 0;
+    // The unit chosen for the pop-up and property editing, or a unit-type
+    // number while a type's default record or a global update is edited.
+    std::int16_t selectedunit = 0;
+    // The sheet editor's state.
+    std::int16_t pickunit = 0;       // the unit the last hit test snapped to; 0 none
+    std::int16_t layingline = 0;     // 1 while a new unit's line is being laid
+    std::int16_t dragstate = 0;      // 0 no drag, 1 a start point (icon), 2 an end point
+    std::int16_t endpointflag = 0;   // the hit test found an end point in move mode
+    std::int16_t mousedownflag = 0;  // 1 between a press and the release on the canvas
+    float trackx = 0, tracky = 0;    // last drawn end of the rubber band or place of a dragged icon
+    std::int16_t changetypeflag = 0; // the next unit-type choice changes selectedunit's type
     std::uint8_t batchmode = 0;    // 1 while the "L$" and "A$" modes run: reports show no window
     std::uint8_t autonamemode = 0; // 1 while the "auto[" mode runs
-    // The unit whose properties are edited, or a unit-type number while a
-    // type's default record or a global update is edited.
-    std::int16_t selectedunit = 0;
-    // The unit whose pop-up was opened last.
-    std::int16_t drawnunit = 0;
     // The unit-type list (List1): names of types 1 to 49 and 51 to 56.
     std::vector<std::string> unittypes;
 

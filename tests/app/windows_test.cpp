@@ -19,6 +19,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QImage>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -27,8 +30,6 @@
 
 namespace tarven::app {
 
-using platform::pixelsToTwips;
-using platform::twipsToPixels;
 namespace {
 
 QApplication& application() { return tarven::testing::testApplication(); }
@@ -117,32 +118,32 @@ TEST_F(MainWindowTest, LoadShowsTheStartScreenWithEveryUnitType) {
         return n;
     };
     const int W = shot.width(), H = shot.height();
-    const int captionTop = H - twipsToPixels(3500);
+    const int captionTop = H - window->scale().px(3500);
     EXPECT_GT(inked(W / 8, captionTop, W - 1, captionTop + 30), 50) << "version caption";
-    EXPECT_GT(inked(W / 8, H - twipsToPixels(3000), W - 1, H - twipsToPixels(3000) + 30), 50) << "first line";
+    EXPECT_GT(inked(W / 8, H - window->scale().px(3000), W - 1, H - window->scale().px(3000) + 30), 50) << "first line";
     EXPECT_EQ(inked(0, 0, W / 2, captionTop - 10), 0) << "above the caption";
 }
 
 TEST_F(MainWindowTest, LaysOutTheControlsInTwips) {
     window->load();
     const auto* canvas = child<QWidget>("Picture1");
-    EXPECT_EQ(canvas->width(), twipsToPixels(8775));
-    EXPECT_EQ(canvas->height(), twipsToPixels(5895));
+    EXPECT_EQ(canvas->width(), window->scale().px(8775));
+    EXPECT_EQ(canvas->height(), window->scale().px(5895));
     const double cw = 8775, ch = 5895;
-    EXPECT_EQ(child<QWidget>("Command5")->x(), twipsToPixels(cw + 30));
-    EXPECT_EQ(child<QWidget>("List1")->x(), twipsToPixels(cw + 30 - 3000));
-    EXPECT_EQ(child<QWidget>("Shape1")->x(), twipsToPixels(cw) - child<QWidget>("Shape1")->width());
-    EXPECT_EQ(child<QWidget>("Label10")->x(), twipsToPixels(cw - 1000));
-    EXPECT_EQ(indexed<QPushButton>("Command8", 2)->x(), twipsToPixels(cw - 4000));
-    EXPECT_EQ(indexed<QPushButton>("Command8", 3)->x(), twipsToPixels(cw - 2775));
-    EXPECT_EQ(indexed<QPushButton>("Command8", 0)->y(), twipsToPixels(ch + 125));
-    EXPECT_EQ(child<QWidget>("Text10")->y(), twipsToPixels(ch + 125));
+    EXPECT_EQ(child<QWidget>("Command5")->x(), window->scale().px(cw + 30));
+    EXPECT_EQ(child<QWidget>("List1")->x(), window->scale().px(cw + 30 - 3000));
+    EXPECT_EQ(child<QWidget>("Shape1")->x(), window->scale().px(cw) - child<QWidget>("Shape1")->width());
+    EXPECT_EQ(child<QWidget>("Label10")->x(), window->scale().px(cw - 1000));
+    EXPECT_EQ(indexed<QPushButton>("Command8", 2)->x(), window->scale().px(cw - 4000));
+    EXPECT_EQ(indexed<QPushButton>("Command8", 3)->x(), window->scale().px(cw - 2775));
+    EXPECT_EQ(indexed<QPushButton>("Command8", 0)->y(), window->scale().px(ch + 125));
+    EXPECT_EQ(child<QWidget>("Text10")->y(), window->scale().px(ch + 125));
     // The load handler puts the sheet tabs 255 twips above the canvas bottom,
     // the resize handler 300.
-    EXPECT_EQ(indexed<QLabel>("Label6", 6)->y(), twipsToPixels(ch - 255));
-    EXPECT_EQ(child<QWidget>("Label8")->y(), twipsToPixels(ch - 500));
+    EXPECT_EQ(indexed<QLabel>("Label6", 6)->y(), window->scale().px(ch - 255));
+    EXPECT_EQ(child<QWidget>("Label8")->y(), window->scale().px(ch - 500));
     window->layoutControls();
-    EXPECT_EQ(indexed<QLabel>("Label6", 6)->y(), twipsToPixels(ch - 300));
+    EXPECT_EQ(indexed<QLabel>("Label6", 6)->y(), window->scale().px(ch - 300));
     // The controls beside the canvas do not overlap it.
     EXPECT_GE(child<QWidget>("Command1")->x(), canvas->x() + canvas->width());
 
@@ -151,14 +152,14 @@ TEST_F(MainWindowTest, LaysOutTheControlsInTwips) {
     QApplication::processEvents();
     ASSERT_TRUE(window->isMaximized());
     const QSize screen = window->screen()->geometry().size();
-    const double sw = pixelsToTwips(screen.width()), sh = pixelsToTwips(screen.height());
-    EXPECT_EQ(canvas->width(), twipsToPixels(sw - 930));
-    EXPECT_EQ(canvas->height(), twipsToPixels(sh - 2 * 930));
-    EXPECT_EQ(child<QWidget>("Command5")->x(), twipsToPixels(sw - 880));
-    EXPECT_EQ(child<QWidget>("List3")->x(), twipsToPixels(sw - 880 - 3000));
-    EXPECT_EQ(indexed<QPushButton>("Command8", 4)->x(), twipsToPixels(sw - 930 - 1335));
-    EXPECT_EQ(child<QWidget>("Text10")->y(), twipsToPixels(sh - 2 * 930 + 125));
-    EXPECT_EQ(indexed<QLabel>("Label6", 0)->y(), twipsToPixels(sh - 2 * 930 - 300));
+    const double sw = window->scale().twips(screen.width()), sh = window->scale().twips(screen.height());
+    EXPECT_EQ(canvas->width(), window->scale().px(sw - 930));
+    EXPECT_EQ(canvas->height(), window->scale().px(sh - 2 * 930));
+    EXPECT_EQ(child<QWidget>("Command5")->x(), window->scale().px(sw - 880));
+    EXPECT_EQ(child<QWidget>("List3")->x(), window->scale().px(sw - 880 - 3000));
+    EXPECT_EQ(indexed<QPushButton>("Command8", 4)->x(), window->scale().px(sw - 930 - 1335));
+    EXPECT_EQ(child<QWidget>("Text10")->y(), window->scale().px(sh - 2 * 930 + 125));
+    EXPECT_EQ(indexed<QLabel>("Label6", 0)->y(), window->scale().px(sh - 2 * 930 - 300));
 }
 
 TEST_F(MainWindowTest, ClosePromptKeepsTheWindowUnlessTheWorkIsSavedOrDropped) {
@@ -257,6 +258,115 @@ TEST_F(MainWindowTest, CommandLineModes) {
         window->load();
         EXPECT_EQ(window->ended(), c.endsWithoutHandler) << c.line;
     }
+}
+
+// Pixels near a point of the canvas (twips) in exactly this colour.
+int pixelsNear(const frmcolls& w, double x, double y, QRgb colour) {
+    const QImage& img = w.canvas()->image();
+    const int px = w.scale().px(x), py = w.scale().px(y);
+    int n = 0;
+    for (int j = py - 6; j <= py + 6; ++j)
+        for (int i = px - 6; i <= px + 6; ++i)
+            if (img.valid(i, j) && img.pixel(i, j) == colour) ++n;
+    return n;
+}
+
+TEST_F(MainWindowTest, TheTabsShowTheirSheetsWhenClicked) {
+    unitrec& u = session->project.units[1];
+    u.type = 12;
+    u.sheet = 3;
+    u.xstart = 1000, u.ystart = 1000, u.xend = 3000, u.yend = 1000;
+    u.endunit = 1;
+    session->project.unitcount = 1;
+    window->load();
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(indexed<QLabel>("Label6", i));
+        EXPECT_EQ(indexed<QLabel>("Label6", i)->text().toStdString(), "sheet  " + std::to_string(i + 1));
+        EXPECT_FALSE(indexed<QLabel>("Label6", i)->isVisible()); // until the sheet is cleared
+    }
+    window->sheet().clearscr();
+    QTest::mouseClick(indexed<QLabel>("Label6", 2), Qt::LeftButton);
+    EXPECT_EQ(session->window.currentsheet, 3);
+    EXPECT_EQ(session->helpcontext, 533);
+    // The red marker 60 twips along the run and the blue one at its start.
+    EXPECT_GT(pixelsNear(*window, 1060, 1000, qRgb(255, 0, 0)), 0);
+    EXPECT_GT(pixelsNear(*window, 1000, 1000, qRgb(0, 0, 255)), 0);
+    for (int i = 0; i < 7; ++i) {
+        const QColor back = indexed<QLabel>("Label6", i)->palette().color(QPalette::Window);
+        EXPECT_EQ(back, i == 2 ? QColor(255, 255, 255) : QColor(192, 192, 192)) << i;
+    }
+    // Sheet 1 holds nothing.
+    QTest::mouseClick(indexed<QLabel>("Label6", 0), Qt::LeftButton);
+    EXPECT_EQ(pixelsNear(*window, 1000, 1000, qRgb(0, 0, 255)), 0);
+    window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/main-window-sheet.png");
+}
+
+TEST_F(MainWindowTest, ClearingTheScreenRemovesTheStartScreenAndKeepsTheDrawing) {
+    unitrec& u = session->project.units[1];
+    u.type = 12;
+    u.sheet = 1;
+    u.xstart = 1000, u.ystart = 1000, u.xend = 3000, u.yend = 1000;
+    window->load();
+    EXPECT_TRUE(window->canvas()->pictureShown());
+    for (const char* name : {"Text1", "Label5", "Command5", "Label3"})
+        EXPECT_FALSE(child<QWidget>(name)->isVisible()) << name;
+    window->drawing().showxline(1);
+    window->sheet().clearscr();
+    EXPECT_FALSE(window->canvas()->pictureShown());
+    EXPECT_GT(pixelsNear(*window, 1000, 1000, qRgb(0, 0, 255)), 0);
+    for (const char* name : {"Text1", "Label5", "Command5", "Label3"})
+        EXPECT_TRUE(child<QWidget>(name)->isVisible()) << name;
+    EXPECT_TRUE(indexed<QLabel>("Label6", 6)->isVisible());
+    EXPECT_FALSE(indexed<QLabel>("Label6", 7)->isVisible()); // the scratch tab
+
+    // Typing a title with a label renames the tab.
+    auto* text1 = child<QLineEdit>("Text1");
+    text1->setText(QStringLiteral("Influent|Inlet works"));
+    EXPECT_EQ(session->project.sysdesc.sheettitle[1].trimmed(), "Influent|Inlet works");
+    EXPECT_EQ(indexed<QLabel>("Label6", 0)->text().trimmed(), "Inlet works");
+    EXPECT_EQ(indexed<QLabel>("Label6", 7)->text(), "Inlet works");
+}
+
+TEST_F(MainWindowTest, ARightPressOnATabOpensTheMapSettingsOfTheSheetShown) {
+    window->load();
+    window->sheet().clearscr();
+    auto* frame = child<QGroupBox>("Frame3");
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->isVisible());
+    // The tab of sheet 5, while sheet 1 is shown: the settings of sheet 1.
+    QTest::mousePress(indexed<QLabel>("Label6", 4), Qt::RightButton);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->title(), "Sheet  1");
+    const char* const first[] = {"79", "", "", "1000", "36", "", "", "500"};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(indexed<QLineEdit>("Text7", i)->text().toStdString(), first[i]) << i;
+    EXPECT_TRUE(child<QRadioButton>("Option2")->isChecked());
+    EXPECT_EQ(child<QLabel>("Label20")->text(), "height for unit  (m)");
+    window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/main-window-frame3.png");
+
+    QTest::keyClicks(indexed<QLineEdit>("Text7", 3), "5");
+    EXPECT_EQ(session->project.sheetMap(1).screenWidth(), 10005);
+    QTest::mouseClick(child<QRadioButton>("Option1"), Qt::LeftButton);
+    EXPECT_EQ(session->project.sheetMap(1).exactDistances(), 1);
+    EXPECT_EQ(session->project.sheetMap(5).xDegrees(), 0); // sheet 5 untouched
+
+    // "close" with an empty active-unit box stores nothing, not even into
+    // the blank record.
+    std::array<std::uint8_t, unitrec::recordLength> blank{}, after{};
+    pack(session->project.units[0], blank);
+    child<QLineEdit>("Text8")->setText(QStringLiteral("350"));
+    QTest::mouseClick(child<QPushButton>("Command27"), Qt::LeftButton);
+    EXPECT_FALSE(frame->isVisible());
+    pack(session->project.units[0], after);
+    EXPECT_EQ(after, blank);
+
+    // With unit 5 in the box, 350 m is stored as the largest height, 32000 cm.
+    indexed<QLabel>("Label2", 0)->setText(QStringLiteral("5"));
+    QTest::mousePress(indexed<QLabel>("Label6", 0), Qt::RightButton);
+    EXPECT_EQ(child<QLabel>("Label20")->text(), "height for unit 5 (m)");
+    EXPECT_EQ(child<QLineEdit>("Text8")->text(), " 0");
+    child<QLineEdit>("Text8")->setText(QStringLiteral("350"));
+    QTest::mouseClick(child<QPushButton>("Command27"), Qt::LeftButton);
+    EXPECT_EQ(session->project.units[5].height, 32000);
 }
 
 TEST_F(MainWindowTest, UpdateRunsTheCalculationWithItsProgressAndStopsOnASecondPress) {
@@ -467,6 +577,31 @@ TEST_F(MainWindowTest, TheFileMenuSavesAndLoadsAndTheBackupFollowsItsCheckMark) 
     action("cmdenableundo")->trigger();
     EXPECT_FALSE(undo->isVisible());
     EXPECT_FALSE(window->findChild<QTimer*>("Timer1")->isActive());
+}
+
+} // namespace
+} // namespace tarven::app
+
+namespace tarven::app {
+namespace {
+
+TEST(MainWindowLayout, TheUnmaximisedWindowFillsMostOfEveryScreenWithoutPassingIt) {
+    struct Screen {
+        double width, height, dpi;
+    } screens[] = {{1280, 1024, 96},  {1920, 1080, 96},  {3840, 2160, 96},
+                   {1280, 1024, 192}, {1920, 1080, 192}, {3840, 2160, 192}};
+    for (const auto& s : screens) {
+        const double k = s.dpi / 1440.0 * frmcolls::layoutScaleFor(s.width, s.height, s.dpi);
+        // The window: its extent in twips and the frame the window system adds.
+        const double w = frmcolls::windowWidthTwips() * k + platform::windowFramePixels;
+        const double h = frmcolls::windowHeightTwips() * k + platform::windowFramePixels;
+        const std::string what = std::to_string(s.width) + "x" + std::to_string(s.height) + " at " + std::to_string(s.dpi);
+        EXPECT_LE(w, s.width) << what;
+        EXPECT_LE(h, s.height) << what;
+        EXPECT_TRUE(w >= 0.8 * s.width || h >= 0.8 * s.height) << what << ": " << w << " x " << h;
+        // At 15 twips to the pixel the window would cover half of the smallest screen.
+        EXPECT_GT(k, 1.0 / 15.0) << what;
+    }
 }
 
 } // namespace

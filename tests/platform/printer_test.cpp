@@ -98,7 +98,7 @@ TEST(QtPrinter, WritesOnePdfPagePerPageWithTheChosenOrientation) {
         if (page) p.newPage();
         for (int i = 0; i < 20; ++i) p.printLine("page " + std::to_string(page) + " line " + std::to_string(i));
         p.line(0, 0, 1440, 1440);
-        p.circle(2000, 2000, 500, 0.5);
+        p.circle(2000, 2000, 500, CircleParts::ellipse(0.5));
         p.text(100, 100, "corner");
     }
     EXPECT_EQ(p.pagesBegun(), 3);

@@ -373,11 +373,11 @@ TEST_F(ProjectCommands, TheTimerBacksUpEveryThirteenthTick) {
 
 TEST_F(ProjectCommands, DisplaySettingsTravelWithTheProject) {
     MainWindowState& w = s->window;
-    w.showunitnumbers = 1;
+    w.shownumbers = 1;
     w.showarrows = 0;
-    w.showemissions = 1;
+    w.emissionimage = 1;
     w.showwasteload = 1;
-    w.largerfont = 1;
+    w.largefont = 1;
     w.displaymode = 17;
     w.currentsheet = 3;
     w.drawmode = 2;
@@ -396,11 +396,11 @@ TEST_F(ProjectCommands, DisplaySettingsTravelWithTheProject) {
     t.project.sysdesc.sheettitle[3] = "third";
     t.headlessview.compoundlist.entries = {"one", "two"};
     formsettings(t, 0);
-    EXPECT_EQ(t.window.showunitnumbers, 1);
+    EXPECT_EQ(t.window.shownumbers, 1);
     EXPECT_EQ(t.window.showarrows, 0);
     EXPECT_TRUE(t.headlessview.checks[MenuCheck::ShowEmissions]);
     EXPECT_FALSE(t.headlessview.checks[MenuCheck::ShowArrows]);
-    EXPECT_EQ(t.window.largerfont, 1);
+    EXPECT_EQ(t.window.largefont, 1);
     EXPECT_EQ(t.window.displaymode, 17);
     EXPECT_EQ(t.window.currentsheet, 3);
     EXPECT_EQ(t.window.drawmode, 2);
@@ -419,10 +419,10 @@ TEST_F(ProjectCommands, DisplaySettingsTravelWithTheProject) {
     // Settings never stored keep the current ones; only the tabs are drawn.
     platform::HeadlessPlatform third;
     Session u(third.platform());
-    u.window.showunitnumbers = 1;
+    u.window.shownumbers = 1;
     u.window.drawmode = 1;
     formsettings(u, 0);
-    EXPECT_EQ(u.window.showunitnumbers, 1);
+    EXPECT_EQ(u.window.shownumbers, 1);
     EXPECT_EQ(u.window.drawmode, 1);
     EXPECT_EQ(u.headlessview.highlights, 1);
     EXPECT_EQ(u.headlessview.resizes, 0);

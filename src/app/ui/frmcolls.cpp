@@ -6,6 +6,7 @@
 #include "platform/qt/qtplatform.h"
 #include "session/projectcommands.h"
 #include "session/wasteediting.h"
+#include "sheet/links.h"
 #include "platform/qt/twips.h"
 
 #include <QAction>
@@ -19,19 +20,21 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace tarven::app {
-
-using platform::pixelsToTwips;
-using platform::twipsToPixels;
 
 namespace {
 
@@ -40,18 +43,58 @@ constexpr int kCanvasWidth = 8775;
 constexpr int kCanvasHeight = 5895;
 constexpr int kColumnWidth = 850;
 constexpr int kListWidth = 2950;
-constexpr int kShapeWidth = 1200;
-constexpr int kShapeHeight = 1100;
+constexpr double kShapeWidth = sheet::activeTypeBoxWidth;
+constexpr double kShapeHeight = sheet::activeTypeBoxHeight;
 constexpr int kBottomHeight = 255;
+// The extent of the unmaximised window: the canvas, the column beside it,
+// the row of buttons below it, and an allowance for the menu bar.
+constexpr double kClientWidth = kCanvasWidth + 30 + kColumnWidth + 60;
+constexpr double kClientHeight = kCanvasHeight + 125 + kBottomHeight + 120;
+constexpr double kMenuAllowance = 360;
 
-void place(QWidget* w, double left, double top, double width, double height) {
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-void moveLeft(QWidget* w, double left) { w->move(twipsToPixels(left), w->y()); }
-void moveTop(QWidget* w, double top) { w->move(w->x(), twipsToPixels(top)); }
+// The controls' font: DejaVu Sans at this size (points, at layout scale 1),
+// at which every caption fits its control.
+constexpr double kControlFontPoints = 6.5;
+const char* const kControlFont = "DejaVu Sans";
+
+// A button whose caption wraps at blanks when its height holds two lines.
+class CaptionButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        p.drawControl(QStyle::CE_PushButton, option);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(frmcolls::captionRect(this), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+};
+
+// A sheet tab: a left click shows its sheet; a right press asks for the
+// sheet's settings.
+class TabLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> clicked;
+    std::function<void()> rightPressed;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::RightButton && rightPressed) rightPressed();
+        QLabel::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && clicked) clicked();
+        QLabel::mouseReleaseEvent(e);
+    }
+};
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new CaptionButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setFocusPolicy(Qt::NoFocus);
     return b;
@@ -59,37 +102,82 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 
 } // namespace
 
-SheetCanvas::SheetCanvas(QWidget* parent) : QWidget(parent) {
+SheetCanvas::SheetCanvas(QWidget* parent) : QWidget(parent), surface_(&image_) {
     setObjectName(QStringLiteral("Picture1"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    surface_.changed = [this] { update(); };
 }
 
-void SheetCanvas::clear() {
-    if (!image_.isNull()) image_.fill(Qt::white);
+void SheetCanvas::clear() { surface_.clear(); }
+
+void SheetCanvas::showPicture(bool shown) {
+    pictureShown_ = shown;
+    if (!shown) picture_.fill(Qt::transparent);
     update();
+}
+
+void SheetCanvas::setExtent(double widthTwips, double heightTwips, const platform::TwipScale& scale) {
+    surface_.setPixelsPerTwip(scale.pixelsPerTwip());
+    surface_.setExtent(widthTwips, heightTwips);
+    resize(scale.px(widthTwips), scale.px(heightTwips));
 }
 
 void SheetCanvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.drawImage(0, 0, image_);
+    if (pictureShown_) p.drawImage(0, 0, picture_);
 }
 
 void SheetCanvas::resizeEvent(QResizeEvent*) {
     // What is drawn stays; a larger canvas gains white space.
-    QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const QSize size = this->size().expandedTo(QSize(1, 1));
+    QImage grown(size, QImage::Format_RGB32);
     grown.fill(Qt::white);
-    if (!image_.isNull()) {
+    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
         QPainter p(&grown);
-        p.drawImage(0, 0, image_);
+        if (!image_.isNull()) p.drawImage(0, 0, image_);
+        QPainter q(&layer);
+        if (!picture_.isNull()) q.drawImage(0, 0, picture_);
     }
     image_ = grown;
+    picture_ = layer;
 }
+
+double frmcolls::windowWidthTwips() { return kClientWidth; }
+double frmcolls::windowHeightTwips() { return kClientHeight + kMenuAllowance; }
+
+double frmcolls::layoutScaleFor(double availableWidth, double availableHeight, double dpi) {
+    return platform::layoutScale(availableWidth, availableHeight, dpi, windowWidthTwips(), windowHeightTwips());
+}
+
+QRect frmcolls::captionRect(const QWidget* button) { return button->rect().adjusted(3, 2, -3, -2); }
+
+void frmcolls::place(QWidget* w, double left, double top, double width, double height) {
+    w->setGeometry(scale_.px(left), scale_.px(top), scale_.px(width), scale_.px(height));
+}
+void frmcolls::moveLeft(QWidget* w, double left) { w->move(scale_.px(left), w->y()); }
+void frmcolls::moveTop(QWidget* w, double top) { w->move(w->x(), scale_.px(top)); }
 
 frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("frmcolls"));
     setWindowTitle(QStringLiteral("Wastewater Collection and Treatment Units"));
+    // Pixels per twip: the screen's dots per inch / 1440, times the layout
+    // scale at which the window fills most of the screen.
+    if (QScreen* sc = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect avail = sc->availableGeometry();
+        const double dpi = sc->logicalDotsPerInch();
+        layoutScale_ = layoutScaleFor(avail.width(), avail.height(), dpi);
+        scale_ = platform::TwipScale(dpi / 1440.0 * layoutScale_);
+    }
+    QFont f(QString::fromLatin1(kControlFont));
+    f.setPointSizeF(kControlFontPoints * layoutScale_);
+    setFont(f);
     buildControls();
+    drawing_ = std::make_unique<sheet::SheetDrawing>(session_, picture1_->surface());
+    sheet_ = std::make_unique<sheet::Sheet>(session_, *drawing_, static_cast<sheet::SheetWindow&>(*this));
     buildMenus();
     layoutControls();
     session_.calcwindow = this;
@@ -130,6 +218,7 @@ void frmcolls::buildControls() {
     connect(escape, &QShortcut::activated, this, [this] {
         if (command5_->text() == QString::fromLatin1(updatebutton::running)) totalcalculate();
     });
+    command5_->hide(); // shown once the sheet is cleared
     command16_ = button(central, "Command16", QStringLiteral("Undo"));
     command9_ = button(central, "Command9", QString());
     command9_->hide();
@@ -168,6 +257,27 @@ void frmcolls::buildControls() {
     label3_ = new QLabel(central);
     label3_->setObjectName(QStringLiteral("Label3"));
     label3_->setWordWrap(true);
+    label3_->hide(); // shown once the sheet is cleared
+    // The active type's name under its box; shown once the sheet is cleared.
+    label5_ = new QLabel(central);
+    label5_->setObjectName(QStringLiteral("Label5"));
+    label5_->setWordWrap(true);
+    label5_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label5_->hide();
+    // The sheet's title; shown once the sheet is cleared.
+    text1_ = new QLineEdit(central);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setToolTip(QStringLiteral(
+        "Title of this sheet.  Only 40 letters saved. put custom sheet label at end with \"|\"tab info."));
+    text1_->hide();
+    connect(text1_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { sheet_->Text1Change(platform::fromQString(t)); });
+    label2_ = new QLabel(central);
+    label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setProperty("index", 0);
+    label2_->hide();
+    frame3_ = new sheet::SheetMapFrame(session_, central);
+    frame3_->activeUnitCaption = [this] { return platform::fromQString(label2_->text()); };
     label9_ = new QLabel(QStringLiteral("please wait"), central);
     label9_->setObjectName(QStringLiteral("Label9"));
     label9_->setToolTip(QStringLiteral("Indicates progress."));
@@ -181,12 +291,19 @@ void frmcolls::buildControls() {
         label22_->setPalette(pal);
     }
     label22_->hide();
-    for (int i = 0; i < 7; ++i) {
-        auto* l = new QLabel(QStringLiteral(" sheet %1 ").arg(i + 1), central);
+    // The sheet tabs, hidden until the sheet is cleared, and the scratch tab.
+    for (int i = 0; i < 8; ++i) {
+        auto* l = new TabLabel(QStringLiteral(" sheet %1 ").arg(i + 1), central);
         l->setObjectName(QStringLiteral("Label6"));
         l->setProperty("index", i);
         l->setFrameShape(QFrame::Box);
-        l->setAlignment(Qt::AlignCenter);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        l->setAutoFillBackground(true);
+        l->setToolTip(QStringLiteral("Click to show the sheet. Right click to open sheet edit menu."));
+        l->clicked = [this, i] { sheet_->Label6Click(i); };
+        // The right button on any tab opens the map settings of the sheet shown.
+        l->rightPressed = [this] { frame3_->open(); };
+        l->hide();
         label6_[static_cast<std::size_t>(i)] = l;
     }
 
@@ -213,15 +330,21 @@ void frmcolls::buildControls() {
     place(text10_, 3420, 0, 600, kBottomHeight);
     place(shape1_, 0, 0, kShapeWidth, kShapeHeight);
     place(label10_, 0, kShapeHeight, 1000, kBottomHeight);
+    place(label5_, 0, kShapeHeight + kBottomHeight, kShapeWidth, 510);
     place(label8_, 60, 0, 4000, kBottomHeight);
-    for (int i = 0; i < 7; ++i) place(label6_[static_cast<std::size_t>(i)], 60 + i * 1100, 0, 1050, kBottomHeight);
+    for (int i = 0; i < 8; ++i)
+        place(label6_[static_cast<std::size_t>(i)], sheet::firstTabLeft + i * 1100, 0, 1050, kBottomHeight);
+    place(text1_, 60, 60, 4500, 285);
+    place(label2_, 60, 420, 1000, kBottomHeight);
+    frame3_->move(scale_.px(120), scale_.px(420));
 
     // What stands over the canvas is drawn above it.
-    for (QWidget* w : {static_cast<QWidget*>(shape1_), static_cast<QWidget*>(label10_),
+    for (QWidget* w : {static_cast<QWidget*>(shape1_), static_cast<QWidget*>(label10_), static_cast<QWidget*>(label5_),
                        static_cast<QWidget*>(label8_), static_cast<QWidget*>(list1_), static_cast<QWidget*>(list2_),
                        static_cast<QWidget*>(list3_), static_cast<QWidget*>(command20_)})
         w->raise();
     for (QLabel* l : label6_) l->raise();
+    text1_->raise();
     buildProjectControls(central);
     place(label9_, 0, 0, 3000, kBottomHeight);
     place(label22_, 0, 0, 0, kBottomHeight);
@@ -249,6 +372,8 @@ void frmcolls::buildMenus() {
 
     item(file, "cmdprocessmoskettab", "Process MOSKET file to tab text");
 
+    QAction* recon = item(units, "cmdrecon", "Reconnect units");
+    connect(recon, &QAction::triggered, this, [this] { sheet::cmdrecon(session_.project); });
     item(units, "cmdwalk", "Walk through");
     item(units, "cmdoptimize", "optimize");
     item(units, "cmdtankdisp", "tank dispersion");
@@ -305,14 +430,24 @@ CommandMode frmcolls::load() {
     session_.loadunittypes();
     list1_->clear();
     for (const std::string& name : w.unittypes) list1_->addItem(platform::toQString(name));
-    // The window is shown unless an unattended mode runs.
+    // The sheet tabs' captions.
+    sheet_->highlight();
+    // The window is shown, centred on its screen, unless an unattended mode runs.
     const CommandMode mode = commandmode(session_.commandline);
-    if (mode != CommandMode::Auto && mode != CommandMode::AutoNamed) show();
+    if (mode != CommandMode::Auto && mode != CommandMode::AutoNamed) {
+        centreOnScreen();
+        show();
+        centreOnScreen(); // the frame's size is known once shown
+    }
     drawStartScreen();
     // The empty waste grid.
     rebuildwastegrid(session_);
+    // The active type's icon in its box.
+    sheet::SheetDrawing& d = *drawing_;
+    d.drawunit(w.activeunittype, d.activeTypeIconX(), d.activeTypeIconY(), 0);
+    label5_->setText(platform::toQString(d.activeTypeCaptions().label5));
     // Sheet tabs and project label at the foot of the canvas.
-    const double h = kCanvasHeight;
+    const double h = picture1_->heightTwips();
     for (QLabel* l : label6_) moveTop(l, h - 255);
     moveTop(label8_, h - 500);
     w.autonamemode = 0;
@@ -333,31 +468,64 @@ CommandMode frmcolls::load() {
 }
 
 void frmcolls::drawStartScreen() {
-    QImage& img = picture1_->image();
+    // The start screen is a picture over the drawing, until the sheet is cleared.
+    QImage& img = picture1_->picture();
     if (img.isNull()) return;
-    const double W = pixelsToTwips(picture1_->width());
-    const double H = pixelsToTwips(picture1_->height());
-    QPainter p(&img);
-    p.setRenderHint(QPainter::TextAntialiasing);
+    img.fill(Qt::transparent);
+    const double k = scale_.pixelsPerTwip();
+    platform::setTwipResolution(img, k);
+    const double W = picture1_->widthTwips();
+    const double H = picture1_->heightTwips();
+    // Times New Roman 18 bold, or the nearest serif face the system has;
+    // a wider stand-in is made smaller until every line fits the canvas.
     QFont f;
-    // Fonts with the metrics of Times New Roman stand in where it is missing.
-    f.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("FreeSerif"),
-                   QStringLiteral("Nimbus Roman")});
-    f.setPointSize(18);
+    f.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    f.setPointSizeF(18);
     f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    const QFontMetrics fm(f);
-    // Text is placed by its top-left corner; each print moves one line down.
-    auto print = [&](double x, double y, std::string_view text) {
-        p.drawText(twipsToPixels(x), twipsToPixels(y) + fm.ascent(), QString::fromLatin1(text.data(), static_cast<int>(text.size())));
-        return y + pixelsToTwips(fm.height());
-    };
-    print(W / 8, H - 3500, versionCaption);
-    double y = print(W / 8, H - 3000, "Mouse click on this screen to begin.");
-    y = print(W / 5, y, "Press [F1] for help. ");
-    print(W / 10, y, "Use right click for context sensitive help.");
-    picture1_->update();
+    const char* const lines[] = {"Mouse click on this screen to begin.", "Press [F1] for help. ",
+                                 "Use right click for context sensitive help."};
+    const double lefts[] = {W / 8, W / 5, W / 10};
+    double fit = 1;
+    {
+        const QFontMetricsF fm(f, &img);
+        for (int i = 0; i < 3; ++i)
+            fit = std::min(fit, (W - 120 - lefts[i]) * k / fm.horizontalAdvance(QString::fromLatin1(lines[i])));
+    }
+    f.setPointSizeF(18 * fit);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        const QFontMetricsF fm(f, &img);
+        // Text is placed by its top-left corner; each print moves one line down.
+        auto print = [&](double x, double y, std::string_view text) {
+            p.drawText(QPointF(x * k, y * k + fm.ascent()), QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+            return y + fm.height() / k;
+        };
+        print(W / 8, H - 3500, versionCaption);
+        double y = print(lefts[0], H - 3000, lines[0]);
+        y = print(lefts[1], y, lines[1]);
+        print(lefts[2], y, lines[2]);
+    }
+    picture1_->showPicture(true);
+    // The drawing's own font: the canvas font at 8 points, black.
+    platform::QtImageCanvas& c = picture1_->surface();
+    c.setPosition(W / 2, H - 500);
+    c.setFontName("DejaVu Serif");
+    c.setFontSize(8);
+    c.setFontBold(false);
+    c.setForeColor(platform::black);
+}
+
+void frmcolls::centreOnScreen() {
+    QScreen* sc = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!sc || isMaximized()) return;
+    adjustSize();
+    const QRect avail = sc->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveCenter(avail.center());
+    move(frame.topLeft());
 }
 
 void frmcolls::layoutControls() {
@@ -365,14 +533,14 @@ void frmcolls::layoutControls() {
     double x = 0;
     if (isMaximized() && screen()) {
         const QSize s = screen()->geometry().size();
-        const double sw = pixelsToTwips(s.width()), sh = pixelsToTwips(s.height());
+        const double sw = scale_.twips(s.width()), sh = scale_.twips(s.height());
         cw = sw - 930;
         ch = sh - 2 * 930;
         x = sw - 880;
     } else {
-        x = pixelsToTwips(picture1_->x()) + cw + 30;
+        x = scale_.twips(picture1_->x()) + cw + 30;
     }
-    picture1_->resize(twipsToPixels(cw), twipsToPixels(ch));
+    picture1_->setExtent(cw, ch, scale_);
     for (QWidget* c : {static_cast<QWidget*>(command1_), static_cast<QWidget*>(command3_),
                        static_cast<QWidget*>(command5_), static_cast<QWidget*>(command16_),
                        static_cast<QWidget*>(command9_), static_cast<QWidget*>(label23_),
@@ -382,6 +550,7 @@ void frmcolls::layoutControls() {
     for (QListWidget* l : {list1_, list2_, list3_}) moveLeft(l, x - 3000);
 
     moveLeft(shape1_, cw - kShapeWidth);
+    moveLeft(label5_, cw - kShapeWidth);
     moveLeft(label10_, cw - 1000);
     moveTop(label8_, ch - 500);
     moveLeft(command8_[2], cw - 4000);
@@ -393,11 +562,54 @@ void frmcolls::layoutControls() {
     for (QLabel* l : label6_) moveTop(l, ch - 300);
 
     if (!isMaximized()) {
-        centralWidget()->setMinimumSize(twipsToPixels(x + kColumnWidth + 60),
-                                        twipsToPixels(ch + 125 + kBottomHeight + 120));
+        centralWidget()->setMinimumSize(scale_.px(x + kColumnWidth + 60), scale_.px(ch + 125 + kBottomHeight + 120));
     }
-    // The sheet is drawn again by the sheet editor; the start screen stays as drawn.
+    // The sheet is drawn again; the start screen, a picture over it, stays.
+    if (sheet_) sheet_->displayupdate();
 }
+
+double frmcolls::textWidth(const std::string& text) const {
+    return QFontMetricsF(font()).horizontalAdvance(platform::toQString(text)) / scale_.pixelsPerTwip();
+}
+
+void frmcolls::setTab(int index, const sheet::SheetTab& tab) {
+    if (index < 0 || index >= static_cast<int>(label6_.size())) return;
+    QLabel* l = label6_[static_cast<std::size_t>(index)];
+    const QString caption = platform::toQString(tab.caption);
+    l->setText(caption);
+    if (index == sheet::scratchTab) return; // it only holds a caption
+    l->setGeometry(scale_.px(tab.left), l->y(), scale_.px(tab.width), l->height());
+    // The caption's trailing blanks run off the tab's right edge; its
+    // letters stand in the middle.
+    const double letters = QFontMetricsF(l->font()).horizontalAdvance(QString(caption).remove(QRegularExpression(" +$")));
+    l->setIndent(std::max(0, static_cast<int>((l->contentsRect().width() - letters) / 2)));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, tab.white ? QColor(255, 255, 255) : QColor(192, 192, 192));
+    l->setPalette(pal);
+}
+
+void frmcolls::removeStartScreen() { picture1_->showPicture(false); }
+
+void frmcolls::showEditingControls() {
+    for (QWidget* c : {static_cast<QWidget*>(text1_), static_cast<QWidget*>(label5_),
+                       static_cast<QWidget*>(command5_), static_cast<QWidget*>(label3_)})
+        c->show();
+    for (int i = 0; i < sheetCount; ++i) label6_[static_cast<std::size_t>(i)]->show();
+}
+
+void frmcolls::showActiveTypeBox(const sheet::ActiveTypeCaptions& captions) {
+    label10_->setText(platform::toQString(captions.label10));
+    label5_->setText(platform::toQString(captions.label5));
+    for (QWidget* c : {static_cast<QWidget*>(shape1_), static_cast<QWidget*>(label8_), static_cast<QWidget*>(label10_)})
+        c->show();
+}
+
+void frmcolls::setTitleText(const std::string& text) {
+    const QSignalBlocker quiet(text1_);
+    text1_->setText(platform::toQString(text));
+}
+
+void frmcolls::hideTypeList() { list1_->hide(); }
 
 void frmcolls::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
@@ -470,16 +682,16 @@ void frmcolls::setupdatetooltip(const std::string& tooltip) { command5_->setTool
 void frmcolls::setprogresstext(const std::string& text) { label9_->setText(platform::toQString(text)); }
 
 void frmcolls::showprogressdisplay() {
-    const double h = pixelsToTwips(picture1_->height());
-    const double w = pixelsToTwips(picture1_->width());
+    const double h = picture1_->heightTwips();
+    const double w = picture1_->widthTwips();
     const double top = 0.4 * h, left = 0.35 * w;
-    label9_->move(twipsToPixels(left), twipsToPixels(top));
-    label22_->move(twipsToPixels(left + 50), twipsToPixels(top + 200));
+    label9_->move(scale_.px(left), scale_.px(top));
+    label22_->move(scale_.px(left + 50), scale_.px(top + 200));
     label9_->show();
     label22_->show();
 }
 
-void frmcolls::setprogresswidth(double twips) { label22_->resize(std::max(0, twipsToPixels(twips)), label22_->height()); }
+void frmcolls::setprogresswidth(double twips) { label22_->resize(std::max(0, scale_.px(twips)), label22_->height()); }
 
 void frmcolls::hideprogressdisplay() {
     label9_->hide();
@@ -488,9 +700,7 @@ void frmcolls::hideprogressdisplay() {
 
 void frmcolls::setcompoundcaption(const std::string& name) { label3_->setText(platform::toQString(name)); }
 void frmcolls::clearsheet() { picture1_->clear(); }
-// The sheet is drawn by the sheet editor; until it draws here the canvas is
-// repainted as it stands.
-void frmcolls::displayupdate() { picture1_->update(); }
+void frmcolls::displayupdate() { sheet_->displayupdate(); }
 void frmcolls::showwaste(int k) { tarven::showwaste(session_.project, *grid1_, k); }
 
 void frmcolls::end() {

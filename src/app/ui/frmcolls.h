@@ -8,7 +8,12 @@
 #include "app/ui/qtlist.h"
 #include "engine/calcwindow.h"
 #include "session/mainview.h"
+#include "platform/qt/qtcanvas.h"
+#include "platform/qt/twips.h"
 #include "session/session.h"
+#include "sheet/drawing.h"
+#include "sheet/sheet.h"
+#include "sheet/ui/sheetmapframe.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -36,13 +41,23 @@ class QtGrid;
 namespace tarven::app {
 
 // The drawing canvas: an image that keeps what is drawn on it until it is
-// cleared, shown at the widget's size.
+// cleared, shown at the widget's size, and over it a picture (the start
+// screen) until it is removed. Its surface draws into the image in twips.
 class SheetCanvas : public QWidget {
     Q_OBJECT
 public:
     explicit SheetCanvas(QWidget* parent = nullptr);
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
+    // The picture layer: transparent where it shows the drawing.
+    QImage& picture() { return picture_; }
+    bool pictureShown() const { return pictureShown_; }
+    void showPicture(bool shown);
+    platform::QtImageCanvas& surface() { return surface_; }
+    // The canvas's extent in twips, mapped to pixels by the scale.
+    void setExtent(double widthTwips, double heightTwips, const platform::TwipScale& scale);
+    double widthTwips() const { return surface_.width(); }
+    double heightTwips() const { return surface_.height(); }
     void clear();
 
 protected:
@@ -51,12 +66,15 @@ protected:
 
 private:
     QImage image_;
+    QImage picture_;
+    bool pictureShown_ = false;
+    platform::QtImageCanvas surface_;
 };
 
 // The main window is also what the calculation shows its progress on, and
 // what the project commands show the project on: the session's calculation
 // window and main view while it lives.
-class frmcolls : public QMainWindow, public CalcWindow, public MainView {
+class frmcolls : public QMainWindow, public CalcWindow, public MainView, private sheet::SheetWindow {
     Q_OBJECT
 public:
     explicit frmcolls(Session& session, QWidget* parent = nullptr);
@@ -79,6 +97,7 @@ public:
     void showwaste(int k) override;
 
     // MainView (the definitions are in frmcolls_project.cpp)
+    void clearscr() override;
     void showLoadingNotice() override;
     void defaultunit() override;
     void highlight() override;
@@ -134,6 +153,21 @@ public:
     bool ended() const { return ended_; }
 
     SheetCanvas* canvas() const { return picture1_; }
+    sheet::SheetDrawing& drawing() { return *drawing_; }
+    // The sheets: redraw, tabs, titles and the start screen.
+    sheet::Sheet& sheet() { return *sheet_; }
+    // The printer the flowsheet is drawn on while toprinter is 1.0.
+    void setPrinter(platform::Printer* printer) { drawing_->printer = printer; }
+    // Pixels per twip of this window's layout, and the layout scale that
+    // gives it on a screen (available size in pixels, dots per inch).
+    const platform::TwipScale& scale() const { return scale_; }
+    static double layoutScaleFor(double availableWidth, double availableHeight, double dpi);
+    // The window's extent in twips when not maximised: its client area and
+    // an allowance for the menu bar.
+    static double windowWidthTwips();
+    static double windowHeightTwips();
+    // The rectangle a button's caption is wrapped and centred in.
+    static QRect captionRect(const QWidget* button);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -151,12 +185,29 @@ private:
     // controls, the timer, the file, waste and backup commands.
     void buildProjectControls(QWidget* central);
     void buildProjectMenus();
+    void applyScale();
+    void centreOnScreen();
+    void place(QWidget* w, double left, double top, double width, double height);
+    // What the sheet's procedures ask of the window.
+    double textWidth(const std::string& text) const override;
+    void setTab(int index, const sheet::SheetTab& tab) override;
+    void removeStartScreen() override;
+    void showEditingControls() override;
+    void showActiveTypeBox(const sheet::ActiveTypeCaptions& captions) override;
+    void setTitleText(const std::string& text) override;
+    void hideTypeList() override;
+    void moveLeft(QWidget* w, double left);
+    void moveTop(QWidget* w, double top);
 
     Session& session_;
     bool ended_ = false;
     bool endingNow_ = false; // "Return": close without the prompt
 
+    platform::TwipScale scale_;
+    double layoutScale_ = 1;
     SheetCanvas* picture1_ = nullptr;
+    std::unique_ptr<sheet::SheetDrawing> drawing_;
+    std::unique_ptr<sheet::Sheet> sheet_;
     QListWidget* list1_ = nullptr;
     QListWidget* list2_ = nullptr;
     QListWidget* list3_ = nullptr;
@@ -171,12 +222,16 @@ private:
     QLabel* label10_ = nullptr;
     QLabel* label8_ = nullptr;
     QLabel* label3_ = nullptr;
+    QLabel* label5_ = nullptr;
     QLabel* label9_ = nullptr;  // progress step text
     QLabel* label22_ = nullptr; // progress bar
     QScrollBar* hscroll1_ = nullptr;
     QFrame* shape1_ = nullptr;
     QLineEdit* text10_ = nullptr;
-    std::array<QLabel*, 7> label6_{};
+    QLineEdit* text1_ = nullptr;
+    QLabel* label2_ = nullptr; // the active-unit box Label2(0): empty until a unit's pop-up fills it
+    sheet::SheetMapFrame* frame3_ = nullptr;
+    std::array<QLabel*, 8> label6_{}; // the sheet tabs and the hidden scratch tab
 
     // The waste grid and its editing controls.
     platform::QtGrid* grid1_ = nullptr;
@@ -186,7 +241,7 @@ private:
     QPushButton* command18_ = nullptr;  // "Delete the compound"
     QPushButton* command19_ = nullptr;  // "Insert row "
     QPushButton* command28_ = nullptr;  // "Shift waste"
-    std::array<QLabel*, 2> label2_{};   // (0) the active unit, (1) the active waste
+    QLabel* label2waste_ = nullptr;     // Label2(1): the active waste
     QTimer* timer1_ = nullptr;          // the backup timer, 10 seconds
     std::array<QAction*, 10> cmdlastfile_{};
     std::unique_ptr<QtListControl> list2control_;

@@ -3,7 +3,6 @@
 // commands of the menus, the backup timer and the Undo button.
 #include "app/ui/frmcolls.h"
 
-#include "core/textutil.h"
 #include "platform/qt/qtgrid.h"
 #include "platform/qt/qtplatform.h"
 #include "platform/qt/twips.h"
@@ -31,9 +30,7 @@
 
 namespace tarven::app {
 
-using platform::pixelsToTwips;
 using platform::toQString;
-using platform::twipsToPixels;
 
 namespace {
 
@@ -44,18 +41,14 @@ constexpr double kEditorHeight = 300;
 constexpr double kGridTop = kEditorTop + kEditorHeight + 30;
 constexpr double kButtonHeight = 375;
 
-void setgeometry(QWidget* w, double left, double top, double width, double height) {
-    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
-// Places buttons side by side from `left`, each at least as wide as its caption; returns the next left.
-double placebuttons(std::initializer_list<QPushButton*> buttons, double left, double top) {
+// Places buttons side by side from `left`, each at least as wide as its caption.
+void placebuttons(const platform::TwipScale& scale, std::initializer_list<QPushButton*> buttons, double left,
+                  double top) {
     for (QPushButton* b : buttons) {
-        const double width = std::max(pixelsToTwips(b->sizeHint().width()), 800.0);
-        setgeometry(b, left, top, width, kButtonHeight);
+        const double width = std::max(scale.twips(b->sizeHint().width()), 800.0);
+        b->setGeometry(scale.px(left), scale.px(top), scale.px(width), scale.px(kButtonHeight));
         left += width + 60;
     }
-    return left;
 }
 
 // The menu item that carries a display setting's check mark.
@@ -84,6 +77,7 @@ void frmcolls::buildProjectControls(QWidget* central) {
 
     grid1_ = new platform::QtGrid(central);
     grid1_->setObjectName(QStringLiteral("Grid1"));
+    grid1_->setScale(scale_);
     grid1_->hide();
     text2_ = new QLineEdit(central);
     text2_->setObjectName(QStringLiteral("Text2"));
@@ -112,13 +106,10 @@ void frmcolls::buildProjectControls(QWidget* central) {
         b->setEnabled(false);
         b->setToolTip(QStringLiteral("not available yet"));
     }
-    for (int i = 0; i < 2; ++i) {
-        auto* l = new QLabel(central);
-        l->setObjectName(QStringLiteral("Label2"));
-        l->setProperty("index", i);
-        l->hide();
-        label2_[static_cast<std::size_t>(i)] = l;
-    }
+    label2waste_ = new QLabel(central);
+    label2waste_->setObjectName(QStringLiteral("Label2"));
+    label2waste_->setProperty("index", 1);
+    label2waste_->hide();
 
     list2control_ = std::make_unique<QtListControl>(list2_);
     list3control_ = std::make_unique<QtListControl>(list3_);
@@ -221,62 +212,32 @@ void frmcolls::showLoadingNotice() {
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(Qt::black);
-    auto print = [&p](double x, double y, int points, bool bold, const QString& text) {
+    auto print = [&p, this](double x, double y, int points, bool bold, const QString& text) {
         QFont f = p.font();
         f.setPointSize(points);
         f.setBold(bold);
         p.setFont(f);
-        p.drawText(twipsToPixels(x), twipsToPixels(y) + QFontMetrics(f).ascent(), text);
+        p.drawText(scale_.px(x), scale_.px(y) + QFontMetrics(f).ascent(), text);
     };
     print(1000, 2000, 18, true, QStringLiteral("LOADING DATA SETS FOR PROJECT"));
     print(1500, 3000, 14, false, QStringLiteral("Please wait a few moments"));
     picture1_->update();
 }
 
-// The active-type box is drawn by the sheet editor.
-void frmcolls::defaultunit() {}
-
-void frmcolls::highlight() {
-    const systemrec& sys = session_.project.sysdesc;
-    double left = 60;
-    for (int i = 0; i < 7; ++i) {
-        QLabel* tab = label6_[static_cast<std::size_t>(i)];
-        const std::string title = sys.sheettitle[static_cast<std::size_t>(i) + 1].str();
-        const std::size_t bar = title.find('|');
-        const std::string caption =
-            bar == std::string::npos ? "sheet " + std::to_string(i + 1) : std::string(trimright(title.substr(bar + 1)));
-        tab->setText(toQString(" " + caption + " "));
-        tab->adjustSize();
-        tab->move(twipsToPixels(left), tab->y());
-        left += pixelsToTwips(tab->width()) + 30;
-        tab->setAutoFillBackground(true);
-        QPalette pal = tab->palette();
-        pal.setColor(QPalette::Window, i + 1 == session_.window.currentsheet ? Qt::white : Qt::lightGray);
-        tab->setPalette(pal);
-    }
-}
-
-void frmcolls::showSheet(int index) {
-    clearsheet();
-    session_.window.currentsheet = static_cast<std::int16_t>(index + 1);
-    highlight();
-    displayupdate();
-    if (index >= 0 && index < sheetCount) setSheetTitle(session_.project.sysdesc.sheettitle[static_cast<std::size_t>(index) + 1]);
-    defaultunit();
-}
-
-void frmcolls::setSheetTitle(const std::string& text) {
-    if (auto* title = findChild<QLineEdit*>(QStringLiteral("Text1"))) title->setText(toQString(text));
-}
+void frmcolls::clearscr() { sheet_->clearscr(); }
+void frmcolls::defaultunit() { showActiveTypeBox(drawing_->defaultunit()); }
+void frmcolls::highlight() { sheet_->highlight(); }
+void frmcolls::showSheet(int index) { sheet_->Label6Click(index); }
+void frmcolls::setSheetTitle(const std::string& text) { setTitleText(text); }
 
 void frmcolls::setProjectCaption(const std::string& text) { label8_->setText(toQString(text)); }
 void frmcolls::setDrawModeCaption(const std::string& text) { command3_->setText(toQString(text)); }
 
 void frmcolls::setActiveWasteLabel(const std::string& text) {
-    QLabel* l = label2_[1];
+    QLabel* l = label2waste_;
     l->setText(toQString(text));
-    l->setGeometry(command1_->x(), label3_->y() + label3_->height() + twipsToPixels(60), command1_->width(),
-                   twipsToPixels(255));
+    l->setGeometry(command1_->x(), label3_->y() + label3_->height() + scale_.px(60), command1_->width(),
+                   scale_.px(255));
     l->show();
     l->raise();
 }
@@ -327,12 +288,12 @@ void frmcolls::setWindowState(int state) {
 platform::GridControl& frmcolls::grid() { return *grid1_; }
 
 void frmcolls::showWasteEditing(WasteEditControls which) {
-    const double width = pixelsToTwips(picture1_->width()) - 300;
-    const double height = pixelsToTwips(picture1_->height()) - 1800;
-    setgeometry(text2_, kEditorLeft, kEditorTop, width, kEditorHeight);
-    grid1_->move(twipsToPixels(kEditorLeft), twipsToPixels(kGridTop));
+    const double width = picture1_->widthTwips() - 300;
+    const double height = picture1_->heightTwips() - 1800;
+    place(text2_, kEditorLeft, kEditorTop, width, kEditorHeight);
+    grid1_->move(scale_.px(kEditorLeft), scale_.px(kGridTop));
     grid1_->setSize(width, height);
-    placebuttons({command6_, command25_, command18_, command19_, command28_}, kEditorLeft, kGridTop + height + 60);
+    placebuttons(scale_, {command6_, command25_, command18_, command19_, command28_}, kEditorLeft, kGridTop + height + 60);
     std::vector<QWidget*> shown{grid1_, text2_, command6_, command25_};
     if (which == WasteEditControls::All) shown.insert(shown.end(), {command18_, command19_, command28_});
     for (QWidget* w : shown) {

@@ -1,13 +1,13 @@
 #include "platform/qt/qtgrid.h"
 
 #include "platform/qt/qtplatform.h"
-#include "platform/qt/twips.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 
 #include <algorithm>
+#include <vector>
 
 namespace tarven::platform {
 
@@ -128,19 +128,26 @@ void QtGrid::setCols(int n) {
     keepinside();
 }
 
+void QtGrid::setScale(const TwipScale& scale) {
+    std::vector<double> widths;
+    for (int c = 0; c < cols(); ++c) widths.push_back(colWidth(c));
+    scale_ = scale;
+    for (int c = 0; c < cols(); ++c) setColWidth(c, widths[static_cast<std::size_t>(c)]);
+}
+
 double QtGrid::colWidth(int c) const {
     if (c == 0) return col0Width_;
     if (c < 1 || c >= cols()) return 0;
-    return pixelsToTwips(columnWidth(c - 1));
+    return scale_.twips(columnWidth(c - 1));
 }
 
 void QtGrid::setColWidth(int c, double twips) {
     if (c == 0) {
         col0Width_ = twips;
-        verticalHeader()->setFixedWidth(twipsToPixels(twips));
+        verticalHeader()->setFixedWidth(scale_.px(twips));
         placeCorner();
     } else if (c >= 1 && c < cols()) {
-        setColumnWidth(c - 1, twipsToPixels(twips));
+        setColumnWidth(c - 1, scale_.px(twips));
     }
 }
 
@@ -206,7 +213,7 @@ void QtGrid::removeRow(int r) {
 }
 
 void QtGrid::setSize(double widthTwips, double heightTwips) {
-    resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    resize(scale_.px(widthTwips), scale_.px(heightTwips));
 }
 
 void QtGrid::keyPressEvent(QKeyEvent* event) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/grid.h"
+#include "platform/qt/twips.h"
 
 #include <QTableWidget>
 
@@ -17,6 +18,9 @@ class QtGrid : public QTableWidget, public GridControl {
     Q_OBJECT
 public:
     explicit QtGrid(QWidget* parent = nullptr);
+    // How twips become pixels here: the classic mapping unless the window
+    // that holds the grid maps with a scale of its own.
+    void setScale(const TwipScale& scale);
     using GridControl::row; // the current row, not the table widget's row of an item
 
     int rows() const override { return rowCount() + 1; }
@@ -49,6 +53,7 @@ private:
     QTableWidgetItem* makeItem(int r, int c);    // the item, created when missing
     void placeCorner();
 
+    TwipScale scale_;
     QLabel* corner_ = nullptr;
     double col0Width_ = 1000; // twips
     bool syncing_ = false; // the program is moving the widget's current cell

@@ -1,5 +1,6 @@
 #include "qtprinter.h"
 
+#include "qtcanvas.h"
 #include "qtplatform.h"
 
 #include <QFile>
@@ -54,13 +55,19 @@ QString installedFamily(const QString& family) {
     return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }
 
-QtPrinter::QtPrinter(FileDialogs* files) : files_(files) {}
+QtPrinter::QtPrinter(FileDialogs* files) : files_(files) {
+    state_.fontName = "Courier New";
+    state_.fontSize = 12;
+}
 
 QFont QtPrinter::font() const {
-    if (family_.isEmpty()) family_ = installedFamily(toQString(fontName_));
+    if (family_.isEmpty() || familyAsked_ != state_.fontName) {
+        family_ = installedFamily(toQString(state_.fontName));
+        familyAsked_ = state_.fontName;
+    }
     QFont f(family_);
-    f.setPointSizeF(fontSize_);
-    f.setBold(bold_);
+    f.setPointSizeF(state_.fontSize);
+    f.setBold(state_.fontBold);
     return f;
 }
 
@@ -92,7 +99,7 @@ void QtPrinter::begin() {
     painter_ = std::move(painter);
     pages_ = 1;
     pagePending_ = false;
-    x_ = y_ = 0;
+    state_.x = state_.y = 0;
     applyFont();
 }
 
@@ -103,7 +110,7 @@ QPainter& QtPrinter::painter() {
         if (!printer_->newPage()) throw PrinterError("the printer could not start a new page");
         ++pages_;
         pagePending_ = false;
-        x_ = y_ = 0;
+        state_.x = state_.y = 0;
         applyFont();
     }
     return *painter_;
@@ -135,14 +142,10 @@ void QtPrinter::setOrientation(Orientation o) {
     // A document under way takes the orientation from its next page on.
 }
 
-void QtPrinter::setFontName(const std::string& name) {
-    fontName_ = name;
-    family_.clear();
-    spacing_ = 0;
-    applyFont();
+double QtPrinter::nearestFontSize(double points) {
+    if (!(points > 0) || points > 1000) throw PrinterError("invalid font size");
+    return points;
 }
-
-std::string QtPrinter::fontName() const { return fromQString(font().family()); }
 
 std::string QtPrinter::familyFor(const std::string& name) const {
     return fromQString(installedFamily(toQString(name)));
@@ -157,56 +160,36 @@ std::vector<double> QtPrinter::fontSizes() const {
     return sizes;
 }
 
-void QtPrinter::setFontSize(double points) {
-    if (!(points > 0) || points > 1000) throw PrinterError("invalid font size");
-    fontSize_ = points;
-    spacing_ = 0;
-    applyFont();
-}
-
-double QtPrinter::fontSize() const { return fontSize_; }
-
-void QtPrinter::setFontBold(bool bold) {
-    bold_ = bold;
-    applyFont();
-}
-
-void QtPrinter::setPosition(double x, double y) {
-    x_ = x;
-    y_ = y;
-}
-
 void QtPrinter::printLine(const std::string& text) {
     painter();
-    if (y_ > 0 && y_ + lineHeight() > pageHeight()) newPage();
+    if (state_.y > 0 && state_.y + lineHeight() > pageHeight()) newPage();
     QPainter& p = painter();
-    double k = toDevice();
-    QFontMetricsF fm(font(), printer_.get());
-    p.drawText(QPointF(x_ * k, y_ * k + fm.ascent()), toQString(text));
-    x_ = 0;
-    y_ += lineHeight();
+    paintText(p, toDevice(), state_, QFontMetricsF(font(), printer_.get()), state_.x, state_.y, toQString(text));
+    state_.x = 0;
+    state_.y += lineHeight();
 }
 
 void QtPrinter::text(double x, double y, const std::string& text) {
     QPainter& p = painter();
-    double k = toDevice();
-    QFontMetricsF fm(font(), printer_.get());
-    p.drawText(QPointF(x * k, y * k + fm.ascent()), toQString(text));
+    paintText(p, toDevice(), state_, QFontMetricsF(font(), printer_.get()), x, y, toQString(text));
 }
 
-void QtPrinter::line(double x1, double y1, double x2, double y2) {
-    QPainter& p = painter();
-    double k = toDevice();
-    p.drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
+void QtPrinter::line(double x1, double y1, double x2, double y2, std::optional<Color> color) {
+    paintLine(painter(), toDevice(), state_, x1, y1, x2, y2, color);
+    state_.x = x2;
+    state_.y = y2;
 }
 
-void QtPrinter::circle(double x, double y, double radius, double aspect) {
-    QPainter& p = painter();
-    double k = toDevice();
-    double rx = radius, ry = radius;
-    if (aspect > 1) rx = radius / aspect;
-    else ry = radius * aspect;
-    p.drawEllipse(QPointF(x * k, y * k), rx * k, ry * k);
+void QtPrinter::box(double x1, double y1, double x2, double y2, std::optional<Color> color, bool filled) {
+    paintBox(painter(), toDevice(), state_, x1, y1, x2, y2, color, filled);
+    state_.x = x2;
+    state_.y = y2;
+}
+
+void QtPrinter::circle(double x, double y, double radius, const CircleParts& parts) {
+    paintCircle(painter(), toDevice(), state_, x, y, radius, parts);
+    state_.x = x;
+    state_.y = y;
 }
 
 QtPrinter::Metrics QtPrinter::metrics() const {

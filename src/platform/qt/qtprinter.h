@@ -49,21 +49,15 @@ public:
 
     void setOrientation(Orientation o) override;
     Orientation orientation() const override { return orientation_; }
-    void setFontName(const std::string& name) override;
-    std::string fontName() const override;
-    void setFontSize(double points) override;
-    double fontSize() const override;
-    void setFontBold(bool bold) override;
     std::string familyFor(const std::string& name) const override;
     std::vector<double> fontSizes() const override;
     void setLineSpacing(double twips) override { spacing_ = twips; }
-    void setPosition(double x, double y) override;
-    double currentX() const override { return x_; }
-    double currentY() const override { return y_; }
     void printLine(const std::string& text) override;
     void text(double x, double y, const std::string& text) override;
-    void line(double x1, double y1, double x2, double y2) override;
-    void circle(double x, double y, double radius, double aspect = 1.0) override;
+    void line(double x1, double y1, double x2, double y2, std::optional<Color> color = std::nullopt) override;
+    void box(double x1, double y1, double x2, double y2, std::optional<Color> color = std::nullopt,
+             bool filled = false) override;
+    void circle(double x, double y, double radius, const CircleParts& parts = {}) override;
     double textWidth(const std::string& text) const override;
     double lineHeight() const override;
     double textHeight() const override;
@@ -75,6 +69,13 @@ public:
 
     // Pages begun in the document under way (0 when none is).
     int pagesBegun() const { return pages_; }
+
+protected:
+    double nearestFontSize(double points) override;
+    void fontChanged(FontChange change) override {
+        if (change == FontChange::NameOrSize) spacing_ = 0;
+        applyFont();
+    }
 
 private:
     QPainter& painter(); // the painter of the page taking output, begun as needed
@@ -101,16 +102,14 @@ private:
     mutable std::unique_ptr<QPrinter> probe_; // the measuring device before a document starts
     std::unique_ptr<QPainter> painter_;
     Orientation orientation_ = Orientation::Portrait;
-    // Kept as plain values, so that a printer may be made before the
-    // application object exists.
-    std::string fontName_ = "Courier New";
-    mutable QString family_; // the family fontName_ prints in, found when first needed
-    double fontSize_ = 12;
+    // The font is kept as plain values, so that a printer may be made before
+    // the application object exists; the family it prints in is found when
+    // first needed.
+    mutable std::string familyAsked_; // the name family_ was found for
+    mutable QString family_;
     double spacing_ = 0; // 0: the font's own line spacing
-    bool bold_ = false;
     bool pagePending_ = false; // newPage was asked; the page starts at the next output
     int pages_ = 0;
-    double x_ = 0, y_ = 0;
 };
 
 } // namespace tarven::platform

@@ -1,0 +1,99 @@
+// The drawing sheet: a full redraw of 400 units with their numbers and flow
+// arrows, on the image the main window shows and on the recording canvas.
+#include "platform/headless.h"
+#include "platform/qt/qtcanvas.h"
+#include "sheet/sheet.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace tarven;
+
+// A window that shows nothing.
+class NoWindow : public sheet::SheetWindow {
+public:
+    double textWidth(const std::string& text) const override { return 100.0 * static_cast<double>(text.size()); }
+    void setTab(int, const sheet::SheetTab&) override {}
+    void removeStartScreen() override {}
+    void showEditingControls() override {}
+    void showActiveTypeBox(const sheet::ActiveTypeCaptions&) override {}
+    void setTitleText(const std::string&) override {}
+    void hideTypeList() override {}
+};
+
+// 400 units of types 1 to 45 in a grid of 20 x 20 on sheet 1, each running
+// to its right-hand neighbour.
+void fillSheet(Session& s) {
+    for (int n = 1; n <= maxUnits; ++n) {
+        unitrec& u = s.project.units[static_cast<std::size_t>(n)];
+        const int col = (n - 1) % 20, row = (n - 1) / 20;
+        u.type = static_cast<std::uint8_t>(1 + (n - 1) % 45);
+        u.sheet = 1;
+        u.xstart = static_cast<std::int16_t>(200 + col * 420);
+        u.ystart = static_cast<std::int16_t>(400 + row * 270);
+        u.xend = static_cast<std::int16_t>(u.xstart + 400);
+        u.yend = static_cast<std::int16_t>(u.ystart + 100);
+        u.endunit = static_cast<std::int16_t>(n);
+        u.waste = static_cast<std::int16_t>(n % 7 == 0 ? 1 + n % 30 : 0);
+    }
+    s.project.unitcount = maxUnits;
+    s.window.shownumbers = 1;
+    s.window.showarrows = 1;
+    s.window.unittypes.assign(55, "unit type");
+}
+
+// `reset` runs untimed before each redraw.
+void redraw(benchmark::State& state, platform::Canvas& canvas, const std::function<void()>& reset = {}) {
+    platform::HeadlessPlatform headless;
+    auto session = std::make_unique<Session>(headless.platform());
+    fillSheet(*session);
+    sheet::SheetDrawing drawing(*session, canvas);
+    NoWindow window;
+    sheet::Sheet sheet(*session, drawing, window);
+    for (auto _ : state) {
+        if (reset) {
+            state.PauseTiming();
+            reset();
+            state.ResumeTiming();
+        }
+        sheet.displayupdate();
+    }
+    state.SetItemsProcessed(state.iterations() * maxUnits);
+}
+
+QGuiApplication& application() {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "bench_sheet";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    return *app;
+}
+
+} // namespace
+
+static void BM_RedrawOnTheImage(benchmark::State& state) {
+    application();
+    // The unmaximised canvas at 1.75 times the classic 15 twips to a pixel.
+    const double k = 1.75 / 15;
+    QImage image(static_cast<int>(8775 * k), static_cast<int>(5895 * k), QImage::Format_RGB32);
+    platform::QtImageCanvas canvas(&image, k);
+    canvas.setExtent(8775, 5895);
+    redraw(state, canvas);
+}
+BENCHMARK(BM_RedrawOnTheImage)->Unit(benchmark::kMillisecond);
+
+static void BM_RedrawOnTheRecordingCanvas(benchmark::State& state) {
+    platform::RecordingCanvas canvas;
+    // The record would keep growing: each redraw starts from an empty one.
+    redraw(state, canvas, [&] { canvas.calls.clear(); });
+}
+BENCHMARK(BM_RedrawOnTheRecordingCanvas)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,167 @@
+#include "sheet/links.h"
+
+#include "sheet/unittypes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace tarven::sheet {
+
+namespace {
+
+constexpr int linkReach = 100; // twips on each coordinate
+constexpr double scanReach = 200;
+
+// The units up to unitcount, never beyond 400.
+int lastUnit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnits); }
+
+unitrec& at(Project& p, int n) { return p.units[static_cast<std::size_t>(n)]; }
+const unitrec& at(const Project& p, int n) { return p.units[static_cast<std::size_t>(n)]; }
+
+bool isUnitNumber(int n) { return n >= 1 && n <= maxUnits; }
+
+bool near(int x1, int y1, int x2, int y2) { return std::abs(x1 - x2) < linkReach && std::abs(y1 - y2) < linkReach; }
+
+// Clears record n with the blank record; no link is left in it.
+void deleteUnit(Project& p, int n) {
+    p.clearUnit(n);
+    at(p, n).startunit = 0;
+    at(p, n).endunit = 0;
+}
+
+std::int16_t number(int n) { return static_cast<std::int16_t>(n); }
+
+// When the point (x, y) lies within reach of (tx, ty) it moves there and
+// `link` names unit i.
+bool snap(std::int16_t& x, std::int16_t& y, std::int16_t tx, std::int16_t ty, std::int16_t& link, int i) {
+    if (!near(x, y, tx, ty)) return false;
+    x = tx;
+    y = ty;
+    link = number(i);
+    return true;
+}
+
+} // namespace
+
+void reconnect(Project& project) {
+    const int last = lastUnit(project);
+    for (int j = 1; j <= last; ++j) {
+        unitrec& u = at(project, j);
+        if (u.startunit == 0) {
+            for (int i = 1; i <= last; ++i)
+                if (at(project, i).endunit == j) u.startunit = number(i);
+        }
+        const int down = u.endunit;
+        if (down != j && isUnitNumber(down) && at(project, down).sheet == u.sheet) {
+            u.xend = at(project, down).xstart;
+            u.yend = at(project, down).ystart;
+        }
+    }
+}
+
+void reconnectunit(Project& project, int n) {
+    if (!isUnitNumber(n)) return;
+    unitrec& u = at(project, n);
+    if (u.divert < 1) u.endunit = number(n);
+    if (!isUnitNumber(u.startunit) || at(project, u.startunit).type == 0) u.startunit = 0;
+    if (u.type == 0) {
+        deleteUnit(project, n);
+        return;
+    }
+    const int kind = u.type;
+    const int last = lastUnit(project);
+    for (int i = 1; i <= last; ++i) {
+        unitrec& other = at(project, i);
+        if (other.sheet != u.sheet) continue;
+        if (kind == unittype::ventLink) {
+            if (i == n) continue;
+            snap(u.xend, u.yend, other.xstart, other.ystart, u.endunit, i);
+            snap(u.xstart, u.ystart, other.xend, other.yend, u.startunit, i);
+        } else if (unittype::isDiversion(kind)) {
+            if (i == n || (other.type >= unittype::waterDiversion && other.type <= unittype::diversion50)) continue;
+            snap(u.xstart, u.ystart, other.xstart, other.ystart, u.startunit, i);
+            snap(u.xend, u.yend, other.xstart, other.ystart, u.endunit, i);
+        } else {
+            const int t = other.type;
+            if (t == 0 || t == unittype::ventLink || (t >= unittype::waterDiversion && t <= unittype::diversion50))
+                continue;
+            if (snap(u.xend, u.yend, other.xstart, other.ystart, u.endunit, i) && other.startunit == 0)
+                other.startunit = number(n);
+        }
+    }
+    if (unittype::isDiversion(kind) && u.startunit == 0 && u.endunit == n) deleteUnit(project, n);
+}
+
+void cmdrecon(Project& project) {
+    const int last = lastUnit(project);
+    for (int n = 1; n <= last; ++n) reconnectunit(project, n);
+}
+
+void drop_line(Project& project, int j, std::span<const resultrec> unitresults) {
+    if (!isUnitNumber(j)) return;
+    for (int i = 1; i <= maxUnits; ++i) {
+        unitrec& u = at(project, i);
+        if (u.endunit == j) u.endunit = number(i);
+        if (u.startunit == j) u.startunit = 0;
+        const auto r = static_cast<std::size_t>(i);
+        if (u.type == unittype::ventLink && r < unitresults.size() && unitresults[r].divslots[1] == j)
+            deleteUnit(project, i);
+    }
+    deleteUnit(project, j);
+}
+
+void replaceln(Project& project, int nownumber, int nextnumber) {
+    for (int i = 1; i <= maxUnits; ++i) {
+        unitrec& u = at(project, i);
+        if (u.startunit == nownumber) u.startunit = number(nextnumber);
+        if (u.endunit == nownumber) u.endunit = number(nextnumber);
+    }
+}
+
+int scanup(const Project& project, double x, double y, int& status) {
+    status = 0;
+    for (int i = 1; i <= maxUnits; ++i) {
+        const unitrec& u = at(project, i);
+        if (std::hypot(u.xend - x, u.yend - y) < scanReach) {
+            status = -1;
+            return i;
+        }
+    }
+    return 0;
+}
+
+void moveunitstart(Project& project, int d, int x, int y) {
+    if (!isUnitNumber(d)) return;
+    unitrec& moved = at(project, d);
+    const int oldx = moved.xstart, oldy = moved.ystart;
+    const int last = lastUnit(project);
+    for (int k = 1; k <= last; ++k) {
+        if (k == d) continue;
+        unitrec& u = at(project, k);
+        if (u.endunit == d && u.divert < 1) {
+            u.xend = number(x);
+            u.yend = number(y);
+        } else if (u.type == unittype::ventLink && u.xstart == oldx && u.ystart == oldy) {
+            u.xstart = number(x);
+            u.ystart = number(y);
+        } else if (u.startunit == d && unittype::isDiversion(u.type)) {
+            u.xstart = number(x);
+            u.ystart = number(y);
+        }
+    }
+    moved.xstart = number(x);
+    moved.ystart = number(y);
+}
+
+void captureventlinks(Project& project, int u, int sheet) {
+    if (!isUnitNumber(u)) return;
+    const unitrec& laid = at(project, u);
+    for (int k = 1; k <= maxUnits; ++k) {
+        unitrec& v = at(project, k);
+        if (k != u && v.type == unittype::ventLink && v.sheet == sheet && near(v.xend, v.yend, laid.xstart, laid.ystart))
+            v.endunit = number(u);
+    }
+}
+
+} // namespace tarven::sheet

@@ -1,0 +1,61 @@
+// Links between units. Units are linked by number (endunit names the unit
+// downstream, the unit's own number marks an exit; startunit names one unit
+// upstream) while the sheet shows runs whose end points lie on the start
+// points of the units they flow into. These procedures keep the two
+// consistent when units are drawn, moved, deleted, renumbered or imported.
+// They work on records 1 to 400 only (never on the optimisation record 401)
+// and draw nothing: their callers redraw.
+//
+// Kinds of unit: vent link (type 16), diversion (47, 48, 49), ordinary (any
+// other type). Positions are twips; rebuilding links from positions allows
+// 100 twips on each coordinate.
+#pragma once
+
+#include "core/project.h"
+#include "engine/resultrec.h"
+
+#include <span>
+
+namespace tarven::sheet {
+
+// Rebuilds what the imports leave unset, for every unit up to unitcount: a
+// unit without a startunit takes the highest-numbered unit that flows into
+// it (an exit with none takes its own number); a unit whose downstream unit
+// lies on its sheet ends on that unit's start point.
+void reconnect(Project& project);
+
+// Links unit n anew from the positions on its sheet, by its kind; of several
+// units that qualify the highest-numbered wins. A unit that is not diverted
+// becomes an exit until a downstream unit is found; a free record n is
+// cleared; a diversion left with no start and no downstream unit is deleted.
+void reconnectunit(Project& project, int n);
+
+// "Reconnect units": reconnectunit for every unit from 1 to unitcount.
+void cmdrecon(Project& project);
+
+// Deletes unit j (1 to 400; other numbers change nothing): units that flowed
+// into it become exits, no startunit names it any more, and vent links whose
+// first diversion slot in the calculation's unit results (Calc::unitresults,
+// divslots[1]) names it are deleted too. unitcount stays.
+void drop_line(Project& project, int j, std::span<const resultrec> unitresults);
+
+// Renumbers links: every startunit and endunit equal to nownumber becomes
+// nextnumber. Records are not moved.
+void replaceln(Project& project, int nownumber, int nextnumber);
+
+// The lowest-numbered unit, on any sheet and of any type, whose end point
+// lies less than 200 twips from (x, y); 0 when there is none. status is -1
+// when a unit was found, else 0.
+int scanup(const Project& project, double x, double y, int& status);
+
+// Unit d's start point moves to (x, y), and with it the end points of the
+// units that flow into it (unless diverted), the start points of vent links
+// that started exactly on it, and the start points of its diversions.
+void moveunitstart(Project& project, int d, int x, int y);
+
+// A new unit u has been laid on `sheet`: every vent link there whose end
+// point lies within 100 twips of u's start point now vents into u. The vent
+// link's end point does not move.
+void captureventlinks(Project& project, int u, int sheet);
+
+} // namespace tarven::sheet

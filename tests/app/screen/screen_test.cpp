@@ -1,0 +1,174 @@
+// The main window on a 1280 x 1024 screen at 96 dots per inch, as a user
+// would see it: centred, large enough, and every caption whole.
+#include "app/ui/frmcolls.h"
+#include "platform/headless.h"
+#include "session/startup.h"
+#include "support/tempdir.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tarven::app {
+namespace {
+
+// The one application of this program, on an offscreen screen of the size
+// asked for.
+QApplication& screenApplication() {
+    static tarven::testing::TempDir folder;
+    static QApplication* app = [] {
+        const std::string config = folder.path() + "screen.json";
+        QFile f(QString::fromStdString(config));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
+                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(config));
+        static int argc = 1;
+        static char name[] = "tarven_screen_tests";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// The caption of a button or label laid out as the control lays it out; the
+// text that does not fit is named.
+std::string cutCaption(QWidget* w) {
+    const QFontMetrics fm(w->font());
+    QString text;
+    QRect room;
+    int flags = 0;
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        text = b->text();
+        room = frmcolls::captionRect(b);
+        flags = Qt::AlignCenter | Qt::TextWordWrap;
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        // Trailing blanks show nothing: they may run off the edge.
+        text = QString(l->text()).remove(QRegularExpression(" +$"));
+        room = l->contentsRect();
+        if ((l->alignment() & Qt::AlignLeft) && l->indent() > 0) room.setLeft(room.left() + l->indent());
+        flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+    } else {
+        return {};
+    }
+    if (text.trimmed().isEmpty()) return {};
+    const QRect need = fm.boundingRect(room, flags, text);
+    if (room.contains(need)) return {};
+    return w->objectName().toStdString() + " \"" + text.toStdString() + "\" needs " + std::to_string(need.width()) +
+           " x " + std::to_string(need.height()) + " in " + std::to_string(room.width()) + " x " +
+           std::to_string(room.height());
+}
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screenApplication();
+        const auto failure = startup(session->databases, std::string(TARVEN_BINARY_DIR) + "/bin/", session->calc.curcompound,
+                                     session->platform);
+        ASSERT_FALSE(failure) << failure->message;
+        window = std::make_unique<frmcolls>(*session);
+    }
+    platform::HeadlessPlatform headless;
+    std::unique_ptr<Session> session = std::make_unique<Session>(headless.platform());
+    std::unique_ptr<frmcolls> window;
+};
+
+TEST_F(ScreenTest, TheWindowOpensCentredCoveringMostOfTheScreen) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_EQ(screen->geometry().size(), QSize(1280, 1024));
+    window->load();
+    QApplication::processEvents();
+    const QRect avail = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(avail.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_NEAR(frame.center().x(), avail.center().x(), 2);
+    EXPECT_NEAR(frame.center().y(), avail.center().y(), 2);
+    EXPECT_TRUE(frame.width() >= 0.8 * avail.width() || frame.height() >= 0.8 * avail.height())
+        << frame.width() << "x" << frame.height();
+    window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/main-window-1280.png");
+}
+
+TEST_F(ScreenTest, NoVisibleCaptionIsCut) {
+    auto check = [&](const char* when) {
+        QApplication::processEvents();
+        std::vector<std::string> cut;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            const std::string c = cutCaption(w);
+            if (!c.empty()) cut.push_back(c);
+        }
+        EXPECT_TRUE(cut.empty()) << when << ": " << ::testing::PrintToString(cut);
+    };
+    window->load();
+    check("after load");
+    // The sheet cleared and shown, with a labelled tab, and the map settings open.
+    session->project.sysdesc.sheettitle[2] = "Main plant|Aeration basins";
+    window->sheet().clearscr();
+    window->sheet().Label6Click(1);
+    QTest::mousePress(window->findChild<QLabel*>(QStringLiteral("Label6")), Qt::RightButton);
+    check("on sheet 2 with its settings open");
+
+    // Every unit type's name fits the active-type caption.
+    auto* label5 = window->findChild<QLabel*>(QStringLiteral("Label5"));
+    ASSERT_TRUE(label5);
+    for (const std::string& name : session->window.unittypes) {
+        label5->setText(QString::fromStdString(name));
+        EXPECT_EQ(cutCaption(label5), "");
+    }
+}
+
+TEST_F(ScreenTest, TheActiveTypeIconStandsInItsBoxAfterLoad) {
+    window->load();
+    auto* label5 = window->findChild<QLabel*>(QStringLiteral("Label5"));
+    ASSERT_TRUE(label5);
+    EXPECT_EQ(label5->text().toStdString(), unittypename(session->window.unittypes, 3));
+    const QWidget* shape1 = window->findChild<QWidget*>(QStringLiteral("Shape1"));
+    ASSERT_TRUE(shape1);
+    const QImage& img = window->canvas()->image();
+    int ink = 0;
+    for (int y = shape1->y() + 2; y < shape1->y() + shape1->height() - 2; ++y)
+        for (int x = shape1->x() + 2; x < shape1->x() + shape1->width() - 2; ++x) ink += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 20);
+}
+
+// A small network on sheet 1, for review (not asserted): build/sheet-1280.png.
+TEST_F(ScreenTest, ASmallNetworkForReview) {
+    struct U {
+        int type, xs, ys, xe, ye, end, waste;
+    } units[] = {{3, 800, 1500, 2200, 1500, 2, 1}, {12, 2200, 1500, 3800, 2600, 3, 0}, {25, 3800, 2600, 5600, 2600, 4, 2},
+                 {16, 2600, 1500, 4200, 800, 4, 0}, {46, 5600, 2600, 6800, 3400, 5, 0}, {57, 1500, 4200, 0, 0, 6, 0}};
+    int n = 0;
+    for (const U& d : units) {
+        unitrec& u = session->project.units[static_cast<std::size_t>(++n)];
+        u.type = static_cast<std::uint8_t>(d.type);
+        u.sheet = 1;
+        u.xstart = static_cast<std::int16_t>(d.xs), u.ystart = static_cast<std::int16_t>(d.ys);
+        u.xend = static_cast<std::int16_t>(d.xe), u.yend = static_cast<std::int16_t>(d.ye);
+        u.endunit = static_cast<std::int16_t>(d.end);
+        u.waste = static_cast<std::int16_t>(d.waste);
+    }
+    session->project.units[6].cmr = 250;
+    session->project.units[6].leng = 1200;
+    session->project.unitcount = static_cast<std::int16_t>(n);
+    session->window.shownumbers = 1;
+    session->project.sysdesc.sheettitle[1] = "Inlet works and aeration|Aeration";
+    window->load();
+    window->sheet().Label6Click(0);
+    QApplication::processEvents();
+    window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/sheet-1280.png");
+    SUCCEED();
+}
+
+} // namespace
+} // namespace tarven::app
