@@ -90,6 +90,7 @@ void list3mousedown(Session& s, bool rightbutton) {
     s.window.listclickmode = 1;
     CompoundChoice c = compoundchoice(s);
     choosecompound(s, selectedplace(s));
+    s.project.needupdate = 1;
     if (c.curcompound.number == 0) return;
     s.mainview().list3().setVisible(false);
     c.editslot = c.compoundindex;
@@ -232,6 +233,7 @@ void cmdupdatecompd(Session& s) {
         compoundrec& c = s.project.compounds[static_cast<std::size_t>(i)];
         if (c.number > 0) s.databases.compounds.readMaster(c.number, c);
     }
+    s.project.needupdate = 1;
 }
 
 } // namespace tarven

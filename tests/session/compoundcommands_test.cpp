@@ -228,7 +228,10 @@ TEST_F(CompoundCommands, UpdatingTakesTheDatabaseRecordsOfNumberedCompounds) {
     s->project.compounds[1].mw = 1;
     const compoundrec own = s->project.compounds[2];
     const auto list = view().compoundlist.entries;
+    s->project.sumsvalid = 2;
     cmdupdatecompd(*s);
+    EXPECT_EQ(s->project.sumsvalid, 2);
+    EXPECT_EQ(s->project.needupdate, 1);
     EXPECT_EQ(s->project.compounds[1], master(95));
     EXPECT_EQ(s->project.compounds[2], own);
     EXPECT_EQ(s->project.compounds[3], master(75));
