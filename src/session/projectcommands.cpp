@@ -340,8 +340,8 @@ void applyautobackup(Session& s, bool on) {
     s.mainview().setUndoVisible(on);
     s.mainview().setTimerRunning(on);
 }
+// "small unit icons" is checked exactly while the icons are drawn at half size.
 void applysmallicons(Session& s, bool on) {
-    s.window.smallicons = on;
     s.window.iconscale = on ? 0.5 : 1;
     s.mainview().setMenuChecked(MenuCheck::SmallIcons, on);
 }
@@ -374,7 +374,7 @@ void formsettings(Session& s, int saveit) {
         t20.endunit = w.emissionimage;
         t20.xstart = w.showwasteload;
         t20.xend = w.largefont;
-        t20.sheet = w.smallicons ? 1 : 0;
+        t20.sheet = w.iconscale == 0.5 ? 1 : 0;
         t20.split1 = 1;
         t20.split2 = w.displaymode;
         t21.ystart = w.currentsheet;

@@ -79,7 +79,6 @@ struct MainWindowState {
     std::array<std::string, 11> recentfiles;
     std::uint8_t backupticks = 0; // timer ticks since the last timed backup
     bool autobackup = false;      // check mark of "Automatic backup"
-    bool smallicons = false;      // check mark of "small unit icons"
     // What a click in the project compound list does: 1 opens the compound
     // editor, 2 makes the entry the compound for evaluation.
     std::int16_t listclickmode = 0;

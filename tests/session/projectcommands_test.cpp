@@ -381,6 +381,7 @@ TEST_F(ProjectCommands, DisplaySettingsTravelWithTheProject) {
     w.displaymode = 17;
     w.currentsheet = 3;
     w.drawmode = 2;
+    w.iconscale = 0.5;
     s->calc.compoundindex = 2;
     view().windowstate = 2;
     cmdenableundo(*s);
@@ -409,6 +410,8 @@ TEST_F(ProjectCommands, DisplaySettingsTravelWithTheProject) {
     EXPECT_EQ(t.headlessview.resizes, 1);
     EXPECT_TRUE(t.window.autobackup);
     EXPECT_TRUE(t.headlessview.undovisible);
+    EXPECT_EQ(t.window.iconscale, 0.5);
+    EXPECT_TRUE(t.headlessview.checks[MenuCheck::SmallIcons]);
     EXPECT_EQ(t.calc.compoundindex, 2);
     EXPECT_EQ(t.calc.mixture.mixcompoundindex[1], 2);
     EXPECT_EQ(t.calc.curcompound, t.project.compounds[2]);
