@@ -1,12 +1,13 @@
 // Compound-property estimates on the calculation road: the properties of the
 // current compound at every unit of a 400-unit network (one call per unit
-// and pass), and the UNIFAC solubility of a compound that takes the
-// two-liquid passes.
+// and pass), the UNIFAC solubility of a compound that takes the two-liquid
+// passes, and the automatic property estimation of 400 project compounds.
 #include "core/compoundrec.h"
 #include "core/project.h"
 #include "core/report.h"
 #include "estimation/databases.h"
 #include "estimation/estimation.h"
+#include "estimation/estimationchain.h"
 #include "estimation/propworklist.h"
 #include "estimation/unifacestimates.h"
 #include "estimation/unitprops.h"
@@ -88,5 +89,56 @@ void SolubilityTwoLiquid(benchmark::State& state) {
     }
 }
 BENCHMARK(SolubilityTwoLiquid);
+
+// "Automatic property estimation" over a project of 400 compounds: the
+// database records in turn, each with only its name, number, class, code and
+// molecular weight, estimated and (slots 1 to 200) written back.
+void AutomaticPropertyEstimation(benchmark::State& state) {
+    auto db = std::make_unique<Databases>();
+    std::string error;
+    const std::string data = TARVEN_BUILD_DATA_DIR;
+    if (!unifac::loadunifac(data, db->unifac, error) || !db->compounds.openFiles(data, &error) ||
+        !db->classdefaults.openReadOnly(data + Databases::kClassDefaultsName, kCompoundRecLength)) {
+        state.SkipWithError(error.empty() ? "no class defaults" : error.c_str());
+        return;
+    }
+    for (int i = 1; i <= classCount; ++i)
+        db->classcodes[static_cast<std::size_t>(i)] = db->classdefault(i).classcode[0];
+
+    auto project = std::make_unique<Project>();
+    const long records = db->compounds.recordCount();
+    for (int i = 1; i <= 400; ++i) {
+        compoundrec& c = project->compounds[static_cast<std::size_t>(i)];
+        db->compounds.readMaster(1 + (i - 1) % records, c);
+        for (float* f : {&c.density, &c.vp25, &c.hl, &c.dl, &c.dv, &c.bp, &c.antoinea, &c.antoineb, &c.antoinec,
+                         &c.logkow, &c.kmax, &c.k1, &c.solubility, &c.k100})
+            *f = 0;
+    }
+    const auto start = project->compounds;
+
+    auto mix = std::make_unique<unifac::UnifacMixture>(db->unifac);
+    compoundrec cur;
+    PropWorkList worklist;
+    Report report;
+    platform::ScriptedMessageBoxes boxes;
+    EstimationContext ctx{cur, *mix, *db, worklist, report, boxes};
+    const EstimationWindows windows;
+    int coded = 0;
+    for (auto _ : state) {
+        project->compounds = start;
+        coded = 0;
+        for (std::int16_t i = 1; i <= 400; ++i) {
+            cur = project->compounds[static_cast<std::size_t>(i)];
+            mix->mixcompoundindex[1] = i;
+            std::int16_t hascode = 0;
+            autoprops(ctx, *project, i, windows, hascode);
+            coded += hascode;
+        }
+        benchmark::DoNotOptimize(project->compounds[200].k1);
+    }
+    state.SetItemsProcessed(state.iterations() * 400);
+    state.counters["with group code"] = coded;
+}
+BENCHMARK(AutomaticPropertyEstimation)->Unit(benchmark::kMillisecond);
 
 } // namespace

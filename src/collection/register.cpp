@@ -1,6 +1,10 @@
 #include "collection/register.h"
 
 #include "collection/depthflow.h"
+#include "collection/hubs.h"
+#include "collection/linkgas.h"
+#include "collection/stage.h"
+#include "collection/sumps.h"
 
 namespace tarven {
 
@@ -10,6 +14,30 @@ void registercollection(Road& road) {
         depthflow(e.project, unit, e.platform.messages);
         e.calc.currentunit = static_cast<std::int16_t>(unit);
     };
+    // The drop of every waste into its unit.
+    road.steps.wastedrop = [](Engine& e, std::int16_t& w, std::int16_t& mode) { wastedrop(e, w, mode); };
+    // The vent-link hand-overs and the lift station read and write fields of
+    // the air-flow network's nodes through their VentNodes entries, left
+    // empty until the calculation state holds the nodes.
+    road.steps.carryventgas = [](Engine& e, std::int16_t& unit) { carryventgas(e, unit); };
+    road.steps.ventoutflow = [](Engine& e, std::int16_t& unit, double& gasflow, std::int16_t& link) {
+        ventoutflow(e, unit, gasflow, link);
+    };
+
+    ModelTable& m = road.models;
+    m.fill(ModelStep::drainhubmodel, drainhubmodel);
+    m.fill(ModelStep::coveredhubmodel, coveredhubmodel);
+    m.fill(ModelStep::manholemodel, manholemodel);
+    m.fill(ModelStep::areadrainmodel, areadrainmodel);
+    m.fill(ModelStep::sealedheadspacemodel, sealedheadspacemodel);
+    m.fill(ModelStep::opensurfaceelementmodel, opensurfaceelementmodel);
+    m.fill(ModelStep::ventedsumpmodel, ventedsumpmodel);
+    m.fill(ModelStep::jtrapmodel, jtrapmodel);
+    m.fill(ModelStep::pressureconduitmodel, pressureconduitmodel);
+    // The lift station hands its displaced air to its vent link through the
+    // engine's vent coupling once the engine provides it.
+    m.fill(ModelStep::liftstationmodel, [](Engine& e, std::int16_t& unit) { liftstationmodel(e, unit, {}); });
+    m.fill(ModelStep::ventinflow, [](Engine& e, std::int16_t& unit) { ventinflow(e, unit); });
 }
 
 } // namespace tarven

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/compoundrec.h"
+#include "core/paramdb.h"
 #include "core/records.h"
 #include "engine/nitrogen.h"
 #include "engine/resultrec.h"
@@ -63,11 +64,19 @@ struct Calc {
     double fractionemitted = 0;
     // Carbon fraction of suspended solids; -1 = not given.
     float solidscarbon = -1;
+    // The compound's concentrations in the phases leaving the last unit whose
+    // partition was worked out: 0 all water (mg/L), 1 solids, 2 biomass and
+    // 3 oil (mg/kg), 4 dissolved (mg/L of water), 5 always 0.
+    std::array<float, 6> partitionconc{};
 
     // Rows 0 to 10 (row 0 unused); a receptor unit keeps its row.
     std::array<receptorrow, receptorRows + 1> receptors{};
-    NitrogenTable nitrogentable{};
+    // Emptied at the start of every run and with a new or loaded project.
+    NitrogenTable nitrogentable = NitrogenTable(nitrogenTableRows);
     NitrogenState nitrogenstate{};
+    // The livestock data record read last (the data-base listing prints it);
+    // the property dialog's shared record buffer is not touched by it.
+    paramrec datarecord;
 
     PropWorkList propworklist;
     unifac::UnifacMixture mixture;
@@ -91,8 +100,8 @@ struct Calc {
     // or an all-compound sweep from its first compound): each once.
     std::vector<std::string> reported;
 
-    // A new or loaded project: the results of units 1 to 401 and the receptor
-    // rows of the previous one go.
+    // A new or loaded project: the results of units 1 to 401, the receptor
+    // rows and the nitrogen table of the previous one go.
     void clearproject();
 };
 

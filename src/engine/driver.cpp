@@ -83,7 +83,7 @@ void totalcalculate(Engine& e) {
         e.platform.events.giveTurn();
         return;
     }
-    for (auto& row : c.nitrogentable) row.fill(0);
+    emptynitrogentable(c.nitrogentable);
     if (c.stopoptimize != 1) c.stopflag = 0;
     if (e.window.updatecaption() == updatebutton::idle) {
         e.window.setupdatecaption(updatebutton::running);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace tarven {
 
@@ -38,8 +40,13 @@ struct NitrogenState {
     double nfixation = 0;         // g N/s
 };
 
-// Rows 1 to 30, one per livestock unit (row 0 unused); columns 0 to 6: the
-// unit number, then its released NH3, NO, N2O, the reserved value, N2, NO2.
-using NitrogenTable = std::array<std::array<double, 7>, 31>;
+// One row per livestock unit (row 0 unused); columns 0 to 6: the unit
+// number (0: a free row), then its released NH3, NO, N2O, the reserved value,
+// N2, NO2 (g N/s). It starts with rows 1 to 30 and grows by a row for every
+// further livestock unit; emptying it frees every row.
+using NitrogenRow = std::array<double, 7>;
+using NitrogenTable = std::vector<NitrogenRow>;
+inline constexpr std::size_t nitrogenTableRows = 31;
+inline void emptynitrogentable(NitrogenTable& t) { t.assign(nitrogenTableRows, NitrogenRow{}); }
 
 } // namespace tarven

@@ -2,6 +2,7 @@
 
 #include "engine/dispatch.h"
 #include "engine/loads.h"
+#include "engine/streambalance.h"
 #include "engine/unitparms.h"
 #include "engine/water.h"
 
@@ -123,6 +124,9 @@ Road::Road() {
     steps.dissolvedflows = dissolvedflows;
     steps.nocflows = nocflows;
     steps.socflows = socflows;
+    steps.streambalance = [](Engine& e, std::int16_t& daysmode, std::int16_t& singlewaste) {
+        streambalance(e, daysmode, singlewaste);
+    };
     steps.wasteinflow = [](Engine& e, std::int16_t& unit, float& inflow, std::int16_t& gaswaste) {
         wasteinflow(e, unit, inflow, gaswaste);
     };

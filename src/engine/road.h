@@ -72,6 +72,11 @@ struct Steps {
     Step gaslinks;
     // The gas arriving at a unit through the vent links that end at it.
     UnitStep gasinflow;
+    // The vent-link hand-overs: a collection unit's duct gas to the link
+    // recorded for it, and a unit's vent gas (cm3/s) to the first link that
+    // starts at it (link receives its number, -1 for none).
+    UnitStep carryventgas;
+    std::function<void(Engine&, std::int16_t& unit, double& gasflow, std::int16_t& link)> ventoutflow;
     // Clears the nitrogen state before a livestock unit.
     Step resetnitrogen;
     // Adds what unit `source` causes at receptor `receptor` to parmlist 30 and 31.

@@ -170,23 +170,43 @@ int compoundclass(const compoundrec& compound, const std::array<char, 11>& class
     return result;
 }
 
-void groupsums(EstimationContext& ctx, double& molweight, double& carbon, double& chlorine) {
+namespace {
+
+// The weights of one mole of the groups of the current compound's code (all
+// 11 slots), decoded into row 0 of the mixture.
+struct CodeWeights {
+    double molweight = 0.0, carbon = 0.0, chlorine = 0.0;
+};
+
+CodeWeights codeweights(EstimationContext& ctx) {
     unifac::UnifacMixture& mix = ctx.mixture;
     const unifac::UnifacTables& tables = ctx.tables();
     mix.workcode = codefromrecord(ctx.curcompound);
     GroupRow& row = mix.grouprows[0];
     parsecode2(mix.workcode, row);
-    molweight = carbon = chlorine = 0.0;
+    CodeWeights w;
     for (int s = 1; s <= kCodeSlots; ++s) {
         const int g = row.groups[static_cast<std::size_t>(s)];
         const double n = row.counts[static_cast<std::size_t>(s)];
         if (!validGroup(g)) continue;
         const unifac::fragrec& f = tables.fragdata[static_cast<std::size_t>(g)];
-        molweight += f.fmwt * n;
-        carbon += f.fmwt * n * f.fcar;
-        chlorine += f.fmwt * n * f.fchl;
+        w.molweight += f.fmwt * n;
+        w.carbon += f.fmwt * n * f.fcar;
+        w.chlorine += f.fmwt * n * f.fchl;
     }
+    return w;
+}
+
+} // namespace
+
+void groupsums(EstimationContext& ctx, double& molweight, double& carbon, double& chlorine) {
+    const CodeWeights w = codeweights(ctx);
+    molweight = w.molweight;
+    carbon = w.carbon;
+    chlorine = w.chlorine;
     if (molweight == 0.0) molweight = carbon = 12.0;
 }
+
+double groupmolweight(EstimationContext& ctx) { return codeweights(ctx).molweight; }
 
 } // namespace tarven

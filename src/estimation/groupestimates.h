@@ -43,4 +43,8 @@ int compoundclass(const compoundrec& compound, const std::array<char, 11>& class
 // without groups counts as one carbon atom: 12, 12 and 0.
 void groupsums(EstimationContext& ctx, double& molweight, double& carbon, double& chlorine);
 
+// The molecular weight of the current compound's groups alone (all 11
+// slots of its code, decoded into row 0 of the mixture); 0 without groups.
+double groupmolweight(EstimationContext& ctx);
+
 } // namespace tarven

@@ -16,9 +16,6 @@ void choosecompound(Session& s, int k) {
     c.curcompound = s.project.compounds[static_cast<std::size_t>(k)];
 }
 
-void clearcalculation(Session& s) {
-    s.calc.clearproject();
-    s.calc.nitrogentable = NitrogenTable{};
-}
+void clearcalculation(Session& s) { s.calc.clearproject(); }
 
 } // namespace tarven

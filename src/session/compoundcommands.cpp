@@ -4,6 +4,9 @@
 #include "core/wastegrid.h"
 #include "properties/compoundlist.h"
 #include "session/calcstate.h"
+#include "session/compoundestimates.h"
+
+#include <algorithm>
 
 namespace tarven {
 
@@ -153,8 +156,19 @@ void cmdfix(Session& s) {
         "TARVEN will attempt to estimate missing compound properties from existing compound properties.  Remember "
         "that the estimation procedures can result in inaccurate properties for some compounds.  Accurate measured "
         "values for your system should be used whenever possible.");
-    s.platform.messages.inform("The property estimation chain is not available yet: no property was estimated.");
+    CompoundChoice c = compoundchoice(s);
+    const int count = std::min(s.mainview().list3().count(), lastCompound);
+    for (int i = 1; i <= count; ++i) {
+        c.curcompound = s.project.compounds[static_cast<std::size_t>(i)];
+        c.editslot = static_cast<std::int16_t>(i);
+        c.mixindex = static_cast<std::int16_t>(i);
+        std::int16_t hascode = 0;
+        autoprops(s, hascode); // writes compounds 1 to 200 back
+    }
+    // The compound for evaluation stays the one chosen, with what was estimated for it.
+    choosecompound(s, c.compoundindex);
     s.project.sumsvalid = 0;
+    s.project.needupdate = 1;
 }
 
 void cmdloadcmpd(Session& s) {

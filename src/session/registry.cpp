@@ -2,6 +2,7 @@
 
 #include "collection/register.h"
 #include "estimation/watervapor.h"
+#include "livestock/register.h"
 
 namespace tarven {
 
@@ -11,6 +12,7 @@ Road registeredroad() {
         watervapor(tempC, saturation, fraction, ratio);
     };
     registercollection(road);
+    registerlivestock(road);
     return road;
 }
 

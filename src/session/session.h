@@ -5,6 +5,7 @@
 
 #include "core/compoundrec.h"
 #include "core/defaults.h"
+#include "core/graphdata.h"
 #include "core/project.h"
 #include "core/report.h"
 #include "engine/calc.h"
@@ -13,6 +14,7 @@
 #include "session/registry.h"
 #include "estimation/databases.h"
 #include "estimation/propworklist.h"
+#include "estimation/estimationchain.h"
 #include "platform/platform.h"
 #include "session/mainview.h"
 
@@ -167,6 +169,7 @@ public:
     Report report;
     MainWindowState window;
     std::string commandline; // the text after the program name
+    GraphData graph;         // points and texts of the dispersion graph
 
     // The main window, or the stand-in that records what was asked of it.
     HeadlessMainView headlessview;
@@ -206,6 +209,10 @@ public:
 
     // The property dialog's shared state.
     PropertyDialogState propdialog;
+    // What the compound windows share with the estimation chain and the
+    // property report: the estimation-report switch, the chosen Henry's-law
+    // reference, the windows the chain reads and the look-up tables.
+    CompoundEstimateState compoundestimates;
     // The context number that the help viewer opens (0: the contents).
     std::int32_t helpcontext = 0;
     HelpNoteState helpnotes;

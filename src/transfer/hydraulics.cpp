@@ -61,7 +61,9 @@ float headspacearea(double r, double h) {
 }
 
 double headspaceradius(double r, double h) {
-    if (r <= 0) return 0;
+    // A full pipe has no headspace (its rounding rests would make one wider
+    // than the pipe).
+    if (r <= 0 || h >= 2.0 * r) return 0;
     const double H = headspacearea(r, h);
     const double W = surfacewidth(r, h);
     const double P = wettedperimeter(r, h);

@@ -45,7 +45,8 @@ float headspacearea(double r, double h);
 
 // Hydraulic radius of the headspace, cm: headspace area over the headspace
 // perimeter (the dry arc plus the water surface); r/2 when that perimeter is
-// 0, and 0 for a radius of 0 or less.
+// 0, and 0 for a radius of 0 or less and for a full pipe (a depth of the
+// diameter or more).
 double headspaceradius(double r, double h);
 
 // Uniform-flow depth h (cm) of flow Q (cm3/s) in a pipe of radius r with

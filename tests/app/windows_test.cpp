@@ -124,6 +124,22 @@ TEST_F(MainWindowTest, LoadShowsTheStartScreenWithEveryUnitType) {
     EXPECT_EQ(inked(0, 0, W / 2, captionTop - 10), 0) << "above the caption";
 }
 
+TEST_F(MainWindowTest, UnifacBiorateItemSwitchesTheGroupEstimateOfK1) {
+    QAction* bio = action("cmdunifacbio");
+    ASSERT_TRUE(bio);
+    EXPECT_EQ(bio->text(), "UNIFAC biorate correlation");
+    const BiorateCorrelationItem* item = session->compoundestimates.windows.biorate;
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->checked());
+    bio->trigger();
+    EXPECT_TRUE(item->checked());
+    bio->trigger();
+    EXPECT_FALSE(item->checked());
+    // Without the window the check mark is off.
+    window.reset();
+    EXPECT_EQ(session->compoundestimates.windows.biorate, nullptr);
+}
+
 TEST_F(MainWindowTest, LaysOutTheControlsInTwips) {
     window->load();
     const auto* canvas = child<QWidget>("Picture1");

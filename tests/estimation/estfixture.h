@@ -42,6 +42,27 @@ inline compoundrec withAntoine(compoundrec c, float a, float b, float cc, float 
     return c;
 }
 
+// Every property a compound record can carry filled (toluene's order of
+// magnitude; a K at 100 C that is set), beside its name, code and molecular
+// weight.
+inline compoundrec withProperties(compoundrec c) {
+    c.density = 0.87f;
+    c.vp25 = 28.4f;
+    c.hl = 0.0066f;
+    c.dl = 8.6e-6f;
+    c.dv = 0.087f;
+    c.bp = 110.6f;
+    c.antoinea = 6.954f;
+    c.antoineb = 1344.8f;
+    c.antoinec = 219.48f;
+    c.logkow = 2.73f;
+    c.kmax = 12.0f;
+    c.k1 = 1.2f;
+    c.solubility = 526.0f;
+    c.k100 = 3000.0f;
+    return c;
+}
+
 class EstimationFixture : public ::testing::Test {
 protected:
     std::unique_ptr<Databases> db = shippedDatabases();

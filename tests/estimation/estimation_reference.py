@@ -13,6 +13,14 @@ rounded to single first, as the program stores them:
   trichloroethylene and phenol, for unifacestimates_test.cpp. The activity
   coefficients come from tests/unifac/unifac_reference.py (the published
   UNIFAC equations over the shipped parameters).
+- the estimation chain (estimationchain_test.cpp): the identities between
+  vapour pressure, solubility and Henry's law (759.992384 mmHg per atm), the
+  K at 100 C from Henry's law, K1 from log Kow, the Antoine constant from one
+  vapour pressure, and toluene's record completed from its group code alone:
+  the boiling point by the group method (molar refraction, parachor and
+  structural constant of its groups), the vapour pressure and Antoine
+  constants from that boiling point, Henry's law at 25 and 100 C, log Kow and
+  the solubility, each from the one before as the chain takes them.
 
 Numbers are written as the program writes them into a text (up to 7
 significant digits for a single, 15 for a double, a leading blank, no zero
@@ -79,8 +87,10 @@ def group_name(g):
     return {int(r["group"]): r["name"] for r in csv.DictReader(lines, delimiter="\t")}[g]
 
 
-def vpfromboil_lines(Tb, T, Kf, name):
-    """Class variant; Tb, T and Kf as the record and work list hold them."""
+def vpfromboil(Tb, T, Kf):
+    """Class variant: the vapour pressure (mmHg) at T and the Antoine
+    constants from the normal boiling point Tb (C) with the heat-of-
+    vaporisation factor Kf; every intermediate, as a dict."""
     Tb, T, Kf = f32(Tb), f32(T), f32(Kf)
     C = f32(18 - 0.19 * (Tb + 273.16) + 273.16)
     tbK = Tb + 273.16
@@ -92,6 +102,13 @@ def vpfromboil_lines(Tb, T, Kf, name):
     vp = f32(760 * Pa)
     B = f32(BV * tbC * tbC / (tbK * tbK) / 2.3026)
     A = f32(math.log(760 * Pa) / 2.302528 + B / tC)
+    return dict(Tb=Tb, T=T, Kf=Kf, C=C, dS=dS, BV=BV, L=L, vp=vp, A=A, B=B)
+
+
+def vpfromboil_lines(Tb, T, Kf, name):
+    """The derivation text; Tb, T and Kf as the record and work list hold them."""
+    v = vpfromboil(Tb, T, Kf)
+    Tb, T, Kf, C, dS, BV, L, vp, A, B = (v[k] for k in ("Tb", "T", "Kf", "C", "dS", "BV", "L", "vp", "A", "B"))
     s = lambda x: numtext(x, 7)
     return [
         "   COMPOUND: " + name,
@@ -219,7 +236,109 @@ def solubility(groups, mw, T):
     return solfromgamma(mw, xs * mw + xw * 18, a_s), passes
 
 
+# --- estimation chain -------------------------------------------------------
+
+ATM = 759.992384       # mmHg per atm in the identities
+YX = 55555.0           # atm-m3/mol to y/x
+LN10 = 2.3026          # the chain's ln 10
+
+# Group constants of the boiling-point method for the groups of toluene:
+# molar refraction a, parachor b and structural constant c per group.
+BP_CONSTANTS = {10: (4.2, 31.67, -1250.0), 12: (8.818, 71.67, -100.0)}
+
+
+def boilpoint(groups):
+    A = sum(n * BP_CONSTANTS[g][0] for g, n in groups.items())
+    B = sum(n * BP_CONSTANTS[g][1] for g, n in groups.items())
+    C = sum(n * BP_CONSTANTS[g][2] for g, n in groups.items())
+    return -273.16 + (637 * A ** 1.47 + C) / B
+
+
+def k1_from_logkow(logkow):
+    return 0.135 * math.exp(LN10 * f32(logkow)) ** 0.38
+
+
+def k100_from_hl(hl):
+    return (f32(hl) * YX) ** 0.71 * 49.5
+
+
+def small_cases():
+    out = {}
+    out["k100 from hl 0.001"] = k100_from_hl(0.001)
+    a, b, c = f32(8), f32(1500), f32(230)
+    out["vp from Antoine 8 1500 230"] = f32(f32(vpantoine(a, b, c, 25.0)) * 760)
+    out["vp from hl 0.01 sol 1000 mw 100"] = f32(f32(0.01) * f32(1000) * ATM / f32(100))
+    out["A from vp 10"] = f32(math.log(10) / LN10)
+    out["K1 from log Kow 2"] = f32(shortnum(f32(k1_from_logkow(2)), 9))
+    out["K1 from log Kow 6 (before the cap)"] = k1_from_logkow(6)
+    return out
+
+
+def toluene_chain():
+    """Toluene's record with only its code, name, class and molecular weight:
+    the chain's estimates in its order (Kf 1: neither ACH nor ACCH3 is a
+    group of a class with its own factor; evaluation at 25 C)."""
+    groups, mw, _, _, _ = compounds()["toluene"]
+    out = {}
+    bp = f32(boilpoint(groups))
+    v = vpfromboil(bp, 25.0, 1.0)
+    vp, A, B, C = v["vp"], v["A"], v["B"], v["C"]
+    h25, k25 = henry(groups, mw, A, B, C, 25.0)
+    _, k100u = henry(groups, mw, A, B, C, 100.0)
+    hl = f32(h25)
+    k100 = f32(hl * YX * k100u / k25)
+    logkow = f32(math.log(kow(groups, 25.0)) / LN10)
+    k1 = f32(shortnum(f32(k1_from_logkow(logkow)), 9))
+    sol = f32(f32(mw) * vp / hl / ATM)
+    out.update(bp=bp, vp=vp, A=A, B=B, C=C, hl=hl, k100=k100, logkow=logkow, k1=k1, solubility=sol)
+    return out
+
+
+# --- compound property report ----------------------------------------------
+
+def enthalpy(b, c, T, density, mw):
+    """Heat of vaporisation (cal/cc) from the Antoine slope between T and T + 10."""
+    b, c = f32(b), f32(c)
+    dH = 1.987 * 2.303 * b * (1 / (T + c) - 1 / (T + 10 + c)) / (1 / (T + 273.16) - 1 / (T + 283.16))
+    return dH * f32(density) / f32(mw)
+
+
+def gamma_at_mass_fraction(groups, mw, solvent, solvent_mw, T):
+    """Activity coefficient of the compound at mass fraction 1e-4 in the solvent."""
+    n1, n2 = 0.0001 / f32(mw), 0.9999 / f32(solvent_mw)
+    return unifac([groups, solvent], [n1 / (n1 + n2), n2 / (n1 + n2)], T)[0]
+
+
+def report_values():
+    groups, mw, a, b, c = compounds()["toluene"]
+    out = {}
+    for T in (25.0, 30.0):
+        out["water gamma %g" % T] = gamma_at_mass_fraction(groups, mw, WATER, 18.015, T)
+        out["octanol gamma %g" % T] = gamma_at_mass_fraction(groups, mw, OCTANOL, 130.3, T)
+        out["solubility %g" % T] = solubility(groups, mw, T)[0]
+    # The test's record: density 0.87, the database's Antoine constants.
+    out["enthalpy 25"] = enthalpy(b, c, 25.0, 0.87, mw)
+    out["enthalpy 30"] = enthalpy(b, c, 30.0, 0.87, mw)
+    out["vp 30 mmHg"] = f32(760 * f32(vpantoine(a, b, c, 30.0)))
+    # Henry's law in Antoine form through (25 C, 55.555) and (100 C, 555.55).
+    k25, k100 = f32(0.001) * YX, f32(555.55)
+    B = math.log(k100 / k25) / LN10 * (25 + 273.16) * (100 + 273.16) / 75
+    out["Antoine-form A"] = math.log(k25) / LN10 + B / (25 + 273.16)
+    out["Antoine-form B"] = B
+    return out
+
+
 if __name__ == "__main__":
+    print("compound property report, toluene:")
+    for k, v in report_values().items():
+        print("  %-40s %.9g" % (k, v))
+    print("estimation chain, small cases:")
+    for k, v in small_cases().items():
+        print("  %-40s %.9g" % (k, v))
+    print("estimation chain, toluene:")
+    for k, v in toluene_chain().items():
+        print("  %-12s %.9g" % (k, v))
+    print()
     print("vpfromboil, Tb 100, T 25, Kf 1.33:")
     for line in vpfromboil_lines(100.0, 25.0, 1.33, "ethanol" + " " * 33):
         print(repr(line.rstrip()))

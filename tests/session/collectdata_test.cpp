@@ -134,5 +134,22 @@ TEST(ShippedCollectFile, ListsNameDefinedRecordsAndEveryTypeHasAName) {
     EXPECT_EQ(project->unittemplates[7].open, 1);
 }
 
+// The vent link's property sheet captions its design air flow (`cmr`) in the
+// fourth row; the link takes no defaults, so nothing else is listed.
+TEST(ShippedCollectFile, VentLinkListsItsDesignAirFlow) {
+    ParamDatabase db;
+    ASSERT_TRUE(db.open(TARVEN_BUILD_DATA_DIR));
+    const paramrec link = db.record(416);
+    EXPECT_EQ(link.caption.trimmed(), "vent link");
+    EXPECT_EQ(listposition(link.text1, 4), 65);
+    for (int i : {1, 2, 3, 5}) EXPECT_EQ(listposition(link.text1, i), 0) << i;
+    const paramrec flow = db.record(65);
+    EXPECT_EQ(flow.caption.trimmed(), "design air flow of the link, cm3/s");
+    EXPECT_EQ(flow.defaultvalue, 0.0f);
+    EXPECT_EQ(flow.low, 0.0f);
+    EXPECT_EQ(flow.high, 0.0f);
+    EXPECT_EQ(flow.text1.trimmed(), "0: the first gas flow is the link's capacity");
+}
+
 } // namespace
 } // namespace tarven

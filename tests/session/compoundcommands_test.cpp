@@ -238,5 +238,28 @@ TEST_F(CompoundCommands, UpdatingTakesTheDatabaseRecordsOfNumberedCompounds) {
     EXPECT_EQ(view().compoundlist.entries, list);
 }
 
+TEST_F(CompoundCommands, AutomaticEstimationWritesBackTheFirstTwoHundredCompounds) {
+    // 202 listed compounds whose liquid diffusivity is missing.
+    compoundrec c = master(95);
+    c.dl = 0;
+    for (int k = 1; k <= 202; ++k) {
+        s->project.compounds[k] = c;
+        view().compoundlist.append(trimmedName(c));
+    }
+    s->calc.compoundindex = 2;
+    s->calc.propworklist.setNumber(40, 60);
+    cmdfix(*s);
+    EXPECT_EQ(s->calc.propworklist.number(40), 25);
+    EXPECT_GT(s->project.compounds[1].dl, 0.0f);
+    EXPECT_GT(s->project.compounds[200].dl, 0.0f);
+    EXPECT_EQ(s->project.compounds[201].dl, 0.0f);
+    EXPECT_EQ(s->project.compounds[202].dl, 0.0f);
+    // The compound for evaluation is still compound 2, estimated.
+    EXPECT_EQ(s->calc.compoundindex, 2);
+    EXPECT_EQ(s->calc.curcompound, s->project.compounds[2]);
+    EXPECT_EQ(s->project.needupdate, 1);
+    EXPECT_EQ(s->project.sumsvalid, 0);
+}
+
 } // namespace
 } // namespace tarven

@@ -211,6 +211,9 @@ TEST_F(ProjectCommands, ANewProjectClearsTheRecordsAndKeepsWhatTheClearingLeaves
     ASSERT_TRUE(loadByName(sampleSet("alpha")));
     s->project.compounds[150] = testing::sampleCompound(150, 7);
     s->project.unitcomments[4] = "kept comment";
+    s->calc.unitresults[3].cvent = 1.5f;
+    s->calc.receptors[2].receptorowner = 7;
+    s->calc.nitrogentable[1][0] = 9;
     headless.messages.shown.clear();
     cmdnew(*s); // the question's default is Cancel
     EXPECT_EQ(s->project.unitcount, 3);
@@ -229,6 +232,9 @@ TEST_F(ProjectCommands, ANewProjectClearsTheRecordsAndKeepsWhatTheClearingLeaves
     EXPECT_EQ(p.unitcomments[4], "kept comment");
     EXPECT_EQ(p.sysdesc.maintitle.trimmed(), "");
     EXPECT_EQ(p.unittemplates[generalSettingsTemplate].stat1, 1); // the defaults came back
+    EXPECT_EQ(s->calc.unitresults[3].cvent, 0.0f);
+    EXPECT_EQ(s->calc.receptors[2].receptorowner, 0);
+    EXPECT_NE(s->calc.nitrogentable[1][0], 9);
     EXPECT_EQ(p.needupdate, 1);
     EXPECT_EQ(p.sumsvalid, 0);
     EXPECT_EQ(view().compoundlist.count(), 0);

@@ -17,5 +17,17 @@ TEST(Registry, TheRoadCarriesTheWaterVapourAndDepthSteps) {
     EXPECT_NEAR(y, 1.0, 1e-12);
 }
 
+TEST(Registry, TheRoadCarriesTheCollectionModelsAndVentLinks) {
+    const Road road = registeredroad();
+    EXPECT_TRUE(road.steps.wastedrop);
+    EXPECT_TRUE(road.steps.carryventgas);
+    EXPECT_TRUE(road.steps.ventoutflow);
+    for (ModelStep s : {ModelStep::drainhubmodel, ModelStep::coveredhubmodel, ModelStep::manholemodel,
+                        ModelStep::areadrainmodel, ModelStep::sealedheadspacemodel,
+                        ModelStep::opensurfaceelementmodel, ModelStep::ventedsumpmodel, ModelStep::jtrapmodel,
+                        ModelStep::pressureconduitmodel, ModelStep::liftstationmodel, ModelStep::ventinflow})
+        EXPECT_TRUE(road.models.filled(s)) << modelstepname(s);
+}
+
 } // namespace
 } // namespace tarven

@@ -1,5 +1,8 @@
-// The data tool's range check of collect.cwp: a parameter record's default must
-// lie within the low and high ends its source row gives.
+// The data tool's range check of collect.cwp (a parameter record's default must
+// lie within the low and high ends its source row gives), and its livestock
+// data records (six numbers written into the second text as right-aligned
+// 10-character fields).
+#include "core/numtext.h"
 #include "core/paramdb.h"
 #include "support/tempdir.h"
 #include "tarven-data/generator.h"
@@ -18,11 +21,16 @@ namespace {
 
 using testing::TempDir;
 
-// Builds collect.cwp from one parameter source whose rows follow a comment
-// line; the error text, or "" on success.
-std::string build(const TempDir& dir, const std::string& rows) {
+constexpr const char* kParameterHeader = "record\tcaption\tlow\tdefault\thigh\ttext1\ttext2\tsource\n";
+constexpr const char* kDataHeader =
+    "record\tcaption\tlow\tdefault\thigh\tc1\tc2\tc3\tc4\tc5\tc6\ttext1\tsource\n";
+
+// Builds collect.cwp from one source (parameter records unless another
+// header is given) whose rows follow a comment line; the error text, or ""
+// on success.
+std::string build(const TempDir& dir, const std::string& rows, const char* header = kParameterHeader) {
     datagen::Context ctx{dir.folder("src"), dir.folder("out"), dir.folder("bin"), dir.folder("work")};
-    dir.write("src/collect_a.tsv", "# fixture\nrecord\tcaption\tlow\tdefault\thigh\ttext1\ttext2\tsource\n" + rows);
+    dir.write("src/collect_a.tsv", "# fixture\n" + std::string(header) + rows);
     try {
         datagen::generateCollectFile(ctx);
     } catch (const datagen::DataError& e) {
@@ -79,6 +87,43 @@ TEST(CollectRanges, AcceptsDefaultsWithinTheirEndsAndKeepsMissingEndsAtZero) {
     EXPECT_EQ(db.record(50).high, 0.0f);
     EXPECT_EQ(db.record(549).low, 160.6f);
     EXPECT_EQ(db.record(549).defaultvalue, 0.0835f);
+}
+
+TEST(CollectDataRecords, TheSixNumbersFillTheSecondText) {
+    TempDir dir;
+    ASSERT_EQ(build(dir, "556\twaste: dairy\t160.6\t0.6\t0\t0.0835\t\t-3\t1e3\t12345.6789\t0\tdairy\tsrc\n"
+                         "605\tconv: last\t13\t0\t0\t0\t0\t0\t0\t0\t0\tlast\tsrc\n",
+                    kDataHeader),
+              "");
+    ParamDatabase db;
+    ASSERT_TRUE(db.open(dir.file("out/")));
+    const paramrec r = db.record(556);
+    EXPECT_EQ(r.caption.trimmed(), "waste: dairy");
+    EXPECT_EQ(r.low, 160.6f);
+    EXPECT_EQ(r.text1.trimmed(), "dairy");
+    EXPECT_EQ(r.text2.str(), "    0.0835         0        -3       1e312345.6789         0");
+    const double want[6] = {0.0835, 0, -3, 1000, 12345.6789, 0};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(leadingnumber(std::string_view(r.text2.str()).substr(10 * i, 10)), want[i]) << i;
+}
+
+TEST(CollectDataRecords, RefusesRecordsOutsideTheBlockAndNumbersTooWide) {
+    struct Case {
+        std::string row;
+        const char* says;
+    } cases[] = {
+        {"520\twaste: x\t0\t0\t0\t0\t0\t0\t0\t0\t0\tt\tsrc\n", "520"},
+        {"606\twaste: x\t0\t0\t0\t0\t0\t0\t0\t0\t0\tt\tsrc\n", "606"},
+        {"530\twaste: x\t0\t0\t0\t0.00000012345\t0\t0\t0\t0\t0\tt\tsrc\n", "c1 \"0.00000012345\" does not fit"},
+        {"530\twaste: x\t0\t0\t0\t0\t0\t0\t0\t0\tabc\tt\tsrc\n", "c6"},
+        {"530\twaste: x\t0\t0\t0\t0\t0\t0\t0\t0\t0\tt\t\n", "does not say where its values come from"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string error = build(dir, c.row, kDataHeader);
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.row << ": " << error;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out/collect.cwp"))) << c.row;
+    }
 }
 
 } // namespace

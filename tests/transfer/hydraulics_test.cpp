@@ -87,6 +87,23 @@ TEST(PipeGeometry, HeadspaceAreaAndRadius) {
     EXPECT_NEAR(headspaceradius(10, 0), static_cast<float>(314.1592) / (2 * 3.141592 * 10), 1e-6);
 }
 
+TEST(PipeGeometry, FullPipeHasNoHeadspaceRadius) {
+    // The rounded water area leaves a rest of 0.0002 cm2 over a perimeter
+    // rest of 1.26e-5 cm: 15.8 cm, wider than the pipe, before the guard
+    // (tests/collection/collection_reference.py). A surcharged line, whose
+    // uniform-flow depth comes out as the diameter, has none either.
+    EXPECT_EQ(headspaceradius(10, 20), 0.0);
+    EXPECT_EQ(headspaceradius(10, 25), 0.0);
+    double S = 0.01, h = 0;
+    normaldepth(1e7, S, 0.00895, 10, h);
+    EXPECT_EQ(h, 20.0);
+    EXPECT_EQ(headspaceradius(10, h), 0.0);
+    // Just below full the headspace is a thin sliver, narrower than the pipe.
+    const double sliver = headspaceradius(10, 19.9);
+    EXPECT_GT(sliver, 0.0);
+    EXPECT_LT(sliver, 1.0);
+}
+
 TEST(NormalDepth, UniformFlowDepthInAPipe) {
     double S = 0.01, h = -1;
     normaldepth(1000, S, 0.00895, 10.16, h);

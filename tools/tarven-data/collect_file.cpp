@@ -1,11 +1,14 @@
 // The parameter database collect.cwp (172-byte records) from every
-// data/src/collect_*.tsv, read in name order. A file is one of two kinds, told
-// by its header:
+// data/src/collect_*.tsv, read in name order. A file is one of three kinds,
+// told by its header:
 //   parameter records  record, caption, low, default, high, text1, text2, source
 //   list records       record, caption, positions, source
+//   data records       record, caption, low, default, high, c1 to c6, text1, source
 // A list record (399, 400 and 401 to 462) holds in text1 its position list:
 // the parameter records of positions 1 to 20, written as three-character
-// fields; "0" in `positions` leaves a position empty.
+// fields; "0" in `positions` leaves a position empty. A data record (521 to
+// 605, the livestock data) holds in text2 the six numbers c1 to c6, each
+// right-aligned in a 10-character field (an empty cell is 0).
 //
 // Low and high are the ends of the expected range of a parameter record. An
 // empty end bounds nothing on its side (it is written as 0), and a row whose
@@ -93,6 +96,28 @@ std::vector<int> positionList(const TsvRow& row) {
     return out;
 }
 
+// The livestock data records.
+constexpr long kFirstDataRecord = 521;
+constexpr long kLastDataRecord = 605;
+constexpr std::size_t kNumberWidth = 10;
+
+// c1 to c6 as six right-aligned 10-character fields, each read back as
+// the number the row gives.
+std::string numberColumns(const TsvRow& row) {
+    std::string text;
+    for (int i = 1; i <= 6; ++i) {
+        const std::string column = "c" + std::to_string(i);
+        std::string field = row.empty(column) ? "0" : row.text(column);
+        if (!row.empty(column)) {
+            const double v = row.number(column);
+            if (field.size() > kNumberWidth || static_cast<float>(leadingnumber(field)) != static_cast<float>(v))
+                row.fail(column + " \"" + field + "\" does not fit a 10-character number field");
+        }
+        text += std::string(kNumberWidth - field.size(), ' ') + field;
+    }
+    return text;
+}
+
 std::string listText(const std::vector<int>& positions) {
     std::string text;
     for (int p : positions) {
@@ -119,13 +144,19 @@ void generateCollectFile(const Context& ctx) {
     for (const std::string& name : files) {
         const TsvTable& table = tables.emplace_back(TsvTable::read(ctx.source(name)));
         const bool isList = table.hasColumn("positions");
+        const bool isData = table.hasColumn("c1");
         if (isList)
             table.require({"record", "caption", "positions", "source"});
+        else if (isData)
+            table.require({"record", "caption", "low", "default", "high", "c1", "c2", "c3", "c4", "c5", "c6", "text1",
+                           "source"});
         else
             table.require({"record", "caption", "low", "default", "high", "text1", "text2", "source"});
 
         for (const TsvRow& row : table.rows()) {
-            const long n = isList ? row.integer("record", 399, 462) : row.integer("record", 1, paramrecord::lastRecord);
+            const long n = isList   ? row.integer("record", 399, 462)
+                           : isData ? row.integer("record", kFirstDataRecord, kLastDataRecord)
+                                    : row.integer("record", 1, paramrecord::lastRecord);
             if (row.empty("source")) row.fail("record " + std::to_string(n) + " does not say where its values come from");
             if (auto it = records.find(n); it != records.end())
                 row.fail("record " + std::to_string(n) + " is already defined at " + it->second.row->where());
@@ -145,7 +176,7 @@ void generateCollectFile(const Context& ctx) {
                 d.rec.high = high.value_or(0.0f);
                 checkRange(row, n, low, d.rec.defaultvalue, high);
                 d.rec.text1 = cp1252(row, "text1", paramrec::textWidth);
-                d.rec.text2 = cp1252(row, "text2", paramrec::textWidth);
+                d.rec.text2 = isData ? numberColumns(row) : cp1252(row, "text2", paramrec::textWidth);
             }
             records.emplace(n, std::move(d));
         }

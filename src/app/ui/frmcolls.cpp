@@ -182,12 +182,16 @@ frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), ses
     layoutControls();
     session_.calcwindow = this;
     session_.view = this;
+    session_.compoundestimates.windows.biorate = &biorateitem_;
 }
 
 frmcolls::~frmcolls() {
     if (session_.calcwindow == this) session_.calcwindow = &session_.headlesswindow;
     if (session_.view == this) session_.view = &session_.headlessview;
+    if (session_.compoundestimates.windows.biorate == &biorateitem_) session_.compoundestimates.windows.biorate = nullptr;
 }
+
+bool frmcolls::BiorateItem::checked() const { return action != nullptr && action->isChecked(); }
 
 void frmcolls::buildControls() {
     auto* central = new QWidget(this);
@@ -386,6 +390,9 @@ void frmcolls::buildMenus() {
                           "cmddiffusion", "cmdevaporation", "cmdproctank", "cmdstorage"})
         for (const MenuItemState& m : edition3menus())
             if (std::string_view(m.name) == n) item(waste, m.name, m.caption);
+    // Its click toggles its check mark.
+    biorateitem_.action = item(waste, "cmdunifacbio", "UNIFAC biorate correlation");
+    biorateitem_.action->setCheckable(true);
     for (const char* n : {"cmdyyy", "cmdwastereport", "cmddetailedfr", "cmddispinput", "cmdcompoundstructures",
                           "cmdemisspotential"})
         for (const MenuItemState& m : edition3menus())

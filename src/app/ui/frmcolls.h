@@ -8,6 +8,7 @@
 #include "app/ui/qtlist.h"
 #include "engine/calcwindow.h"
 #include "session/mainview.h"
+#include "estimation/estimationchain.h"
 #include "platform/qt/qtcanvas.h"
 #include "platform/qt/twips.h"
 #include "session/session.h"
@@ -199,7 +200,15 @@ private:
     void moveLeft(QWidget* w, double left);
     void moveTop(QWidget* w, double top);
 
+    // The "UNIFAC biorate correlation" item of the Waste menu, as the
+    // estimation chain reads it while the window lives.
+    struct BiorateItem : BiorateCorrelationItem {
+        QAction* action = nullptr;
+        bool checked() const override;
+    };
+
     Session& session_;
+    BiorateItem biorateitem_;
     bool ended_ = false;
     bool endingNow_ = false; // "Return": close without the prompt
 

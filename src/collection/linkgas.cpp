@@ -1,0 +1,252 @@
+#include "collection/linkgas.h"
+
+#include "collection/unitaccess.h"
+#include "core/numtext.h"
+#include "estimation/watervapor.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace tarven {
+
+namespace {
+
+constexpr double kMolarVolume = 22400; // cm3 per mol at 273 K
+constexpr double kKelvin = 273;        // the absolute offset of the vent gas
+
+int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, lastResultUnit); }
+
+double mw(const Engine& e) { return e.calc.curcompound.mw; }
+
+// Link L takes over unit u's vent gas; its mole fraction is y.
+void handover(Engine& e, int u, int L, float y) {
+    const resultrec& r = resultsof(e, u);
+    resultrec& lr = resultsof(e, L);
+    unitrec& link = unitof(e, L);
+    lr.forcedvent = r.ventgas;
+    lr.yvent = y;
+    link.temp = r.gastemp;
+    lr.gmvent = r.gmvent;
+    lr.gmwater = r.gmwater;
+    link.rsv3 = r.gmwater;
+    link.rsv4 = r.gmdry;
+    link.uvent = r.ventgas;
+    lr.vup = static_cast<float>(static_cast<double>(lr.gmvent) * lr.yvent * mw(e));
+}
+
+} // namespace
+
+int firstventlink(const Project& project, int u) {
+    for (int l = 1; l <= unitlimit(project); ++l) {
+        const unitrec& link = project.units[static_cast<std::size_t>(l)];
+        if (link.type == 16 && link.startunit == u) return l;
+    }
+    return 0;
+}
+
+void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L, const VentNodes& nodes) {
+    L = -1;
+    if (!collectionunit(u)) return;
+    resultrec& r = resultsof(e, u);
+    double capacity = 0;
+    if (const int l = firstventlink(e.project, u)) {
+        L = static_cast<std::int16_t>(l);
+        capacity = unitof(e, l).cmr;
+        r.linkno = L;
+    }
+    double excess = G - capacity;
+    if (excess < 0) {
+        excess = 0;
+        G = 0;
+    }
+    const double share = G > 0 ? excess / G : 0;
+    const int type = unitof(e, u).type;
+
+    if (L < 0) {
+        if (type > 16) {
+            r.eunit = 0;
+            r.e = r.vout;
+            r.eendofline = r.vout;
+            r.yventout = r.yvent;
+            r.gmout = r.gmvent;
+            r.ventgas = 0;
+            r.vout = 0;
+            r.gmvent = 0;
+        } else {
+            r.ventdiff = unitof(e, u).uvent;
+            r.gmout = r.gmline;
+            r.ventgas = 0;
+        }
+        return;
+    }
+
+    if (type == 18 || type == 19) {
+        r.e = 0;
+        r.eunit = 0;
+        r.vout = 0;
+        handover(e, u, L, nodes.gasfraction ? nodes.gasfraction(e.calc, u) : 0.0f);
+        return;
+    }
+    if (type <= 16) {
+        r.ventdiff = unitof(e, u).uvent - r.ventgas;
+        r.gmout = r.gmline - r.gmvent;
+        r.yout = r.yvent;
+        r.vout = static_cast<float>(static_cast<double>(r.gmout) * r.yout * mw(e));
+        handover(e, u, L, r.yout);
+        return;
+    }
+    if (share > 0 && share < 1.0001) {
+        // The gas beyond the link's capacity leaves to the air here.
+        const double vout = r.vout;
+        r.eunit = static_cast<float>(share * vout);
+        r.e = static_cast<float>(share * vout);
+        r.yventout = static_cast<float>(share * r.yvent);
+        r.vout = static_cast<float>(share * vout);
+        r.ventgas = static_cast<float>(excess);
+        resultrec& lr = resultsof(e, L);
+        unitrec& link = unitof(e, L);
+        const double rest = 1 - share;
+        lr.yvent = r.yout;
+        link.temp = r.gastemp;
+        lr.gmvent = static_cast<float>(rest * r.gmvent);
+        lr.gmwater = static_cast<float>(rest * r.gmwater);
+        link.rsv3 = static_cast<float>(rest * r.gmwater);
+        link.rsv4 = static_cast<float>(rest * r.gmdry);
+        link.uvent = static_cast<float>(capacity);
+        lr.vup = static_cast<float>(static_cast<double>(lr.gmvent) * lr.yvent * mw(e));
+        return;
+    }
+    r.e = 0;
+    r.eunit = 0;
+    r.yventout = 0;
+    r.vout = 0;
+    handover(e, u, L, r.yout);
+}
+
+void carryventgas(Engine& e, std::int16_t u, const VentNodes& nodes) {
+    if (!collectionunit(u) || unitof(e, u).type >= 16) return;
+    resultrec& r = resultsof(e, u);
+    const int L = r.linkno;
+    // A unit without a link hands nothing on (the blank record 0 stays blank).
+    if (!collectionunit(L)) return;
+    if (nodes.ventfix && nodes.ventfix(e.calc, L) == 4) return;
+    unitrec& unit = unitof(e, u);
+    unitrec& link = unitof(e, L);
+    resultrec& lr = resultsof(e, L);
+    link.uvent = r.ventgas;
+    link.temp = unit.temp;
+    lr.gmvent = r.gmduct;
+    lr.yvent = r.yout;
+    double T = unit.temp, saturation = 1, w = 0, ratio = 0;
+    watervapor(T, saturation, w, ratio);
+    r.gmwater = static_cast<float>(r.gmduct * w);
+    lr.gmdry = r.gmduct - r.gmwater;
+    lr.vup = static_cast<float>(static_cast<double>(lr.gmvent) * lr.yvent * mw(e));
+    r.ventdiff = unit.uvent - r.ventgas;
+    r.gmout = r.gmline - r.gmduct;
+    lr.gmwater = static_cast<float>(r.gmduct * w);
+    link.rsv4 = lr.gmdry;
+}
+
+void ventinflow(Engine& e, std::int16_t u) {
+    if (!collectionunit(u)) return;
+    double N = 0, C = 0, H = 0, W = 0;
+    for (int l = 1; l <= unitlimit(e.project); ++l) {
+        const unitrec& link = unitof(e, l);
+        if (link.type != 16 || link.endunit != u || !(link.uvent > 0)) continue;
+        const resultrec& lr = resultsof(e, l);
+        N += lr.gmvent;
+        C += static_cast<double>(lr.gmvent) * lr.yvent;
+        H += static_cast<double>(lr.gmvent) * link.temp;
+        W += lr.gmwater;
+    }
+    resultrec& r = resultsof(e, u);
+    r.gmup = static_cast<float>(N);
+    r.yup = N != 0 ? static_cast<float>(C / N) : 0.0f;
+    const double Tm = N != 0 ? H / N : 0;
+    if (unitof(e, u).type > 16) {
+        r.vup = static_cast<float>(C * mw(e));
+        r.gastempin = static_cast<float>(Tm);
+        r.gmwaterin = static_cast<float>(W);
+        r.gmdryin = static_cast<float>(std::max(N - W, 0.0));
+    }
+}
+
+void ventaddition(Engine& e, std::int16_t u, int mode, double& C, double Q, double V, double& A, double& R) {
+    if (!collectionunit(u)) return;
+    ventinflow(e, u);
+    resultrec& r = resultsof(e, u);
+    const double A0 = A;
+    const double vm = (r.gastempin + kKelvin) * 0.0224 / kKelvin;
+    const double Qv = r.gmup * vm;
+    const double Lw = C * Q;
+    const double Lv = static_cast<double>(r.gmup) * r.yup * mw(e);
+    r.unittrans = static_cast<float>(Lv);
+    if (Qv > A0) A = Qv;
+    if (mode == 0) {
+        C = Q > 0 ? (Lv + C * Q) / Q : 0;
+    } else if (mode == 2) {
+        const double gas = A / vm;
+        C = gas > 0 && mw(e) != 0 ? (r.vup / mw(e)) / gas : 0;
+    } else {
+        // A unit without volume has no rate.
+        R = V != 0 ? 3600 * r.vup / V : 0;
+    }
+    if (e.report.printdetails != 1) return;
+    Report& rep = e.report;
+    rep.printline("Compound flow rate from inlet water is " + fmtnum(Lw) + " g/s.");
+    rep.printline("Compound flow rate from inlet vent is " + fmtnum(r.unittrans) + " g/s.");
+    rep.printline("Compound flow rate from inlet duct is " + fmtnum(Lv) + " g/s.");
+    if (mode == 0 && r.unittrans > 0)
+        rep.printline("Total compound flow including inlet vent is " + fmtnum(C * Q) + " g/s.");
+    rep.printline("Submerged aeration rate from inlet vent is " + fmtnum(Qv) + " m3/s.");
+    rep.printline("Total submerged aeration is " + fmtnum(A) + " m3/s.");
+}
+
+void inletgasmix(Engine& e, std::int16_t u, double& y, double& N, double& Gv) {
+    y = N = Gv = 0;
+    if (!collectionunit(u)) return;
+    const unitrec& unit = unitof(e, u);
+    const resultrec& r = resultsof(e, u);
+    double S = 0;
+    N = 0;
+    if (unit.vent > 0) {
+        S += static_cast<double>(r.gmvent) * r.yin;
+        N += r.gmvent;
+    }
+    if (unit.uvent < 0) {
+        S -= static_cast<double>(r.gmline) * r.yline;
+        N -= r.gmline;
+    }
+    if (r.gmup > 0) {
+        S += static_cast<double>(r.gmup) * r.yup;
+        N += r.gmup;
+    }
+    if (N > 0) {
+        y = S / N;
+        Gv = N * (unit.temp + kKelvin) * kMolarVolume / kKelvin;
+    } else {
+        y = N = Gv = 0;
+    }
+}
+
+void liftstationgas(Engine& e, std::int16_t u, double& Qw, double& Qd, double& Gin, double& Gout) {
+    Qw = Qd = Gin = Gout = 0;
+    if (!collectionunit(u)) return;
+    const unitrec& unit = unitof(e, u);
+    resultrec& r = resultsof(e, u);
+    Qw = unit.wflow * 1000.0;
+    Qd = Qw;
+    const double rho = (1 / kMolarVolume) * kKelvin / (unit.temp + kKelvin);
+    r.gmline = static_cast<float>(unit.uvent * rho);
+    r.gmvent = static_cast<float>(Qd * rho);
+    double in = Qd * rho, out = 0;
+    if (r.gmup > 0) in += r.gmup;
+    else out -= r.gmup;
+    if (r.gmline < 0) in -= r.gmline;
+    else out += r.gmline;
+    Gin = in / rho;
+    Gout = out / rho;
+}
+
+} // namespace tarven

@@ -1,0 +1,80 @@
+// Gas carried by vent links (unit type 16): a link joins the headspace of its
+// start unit to the headspace or gas inlet of its end unit. These operations
+// hand a unit's exit gas on to the link that starts at it, gather at a unit
+// the gas of the links that end at it, and mix the gas entering a lift
+// station, a waterfall or a treatment unit.
+//
+// A link's unit record carries its gas: `cmr` its capacity (cm3/s), `uvent`
+// the flow it carries (cm3/s), `temp` the gas temperature (C), `rsv3` the water
+// vapour and `rsv4` the dry gas it carries (mol/s); its results carry
+// `gmvent`, `yvent`, `vup` (g/s of the compound) and its water vapour
+// `gmwater`. Molar volumes: 22400 cm3 per mol at 273 K, with 273 as the
+// absolute offset. MW is the current compound's molecular weight.
+//
+// Every operation takes unit numbers 1 to 401; others do nothing.
+#pragma once
+
+#include "engine/road.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace tarven {
+
+// The fields of the air-flow network's nodes that the hand-overs and the
+// lift station use: a link's node state (4: fed by a gas stream), the mole
+// fraction a condenser or steam stripper recorded for its exit gas, and a
+// unit's target air flow. The nodes are reached through these entries until
+// the calculation state holds them; an empty entry reads 0 and stores
+// nothing.
+struct VentNodes {
+    std::function<int(const Calc&, int unit)> ventfix;
+    std::function<float(const Calc&, int unit)> gasfraction;
+    std::function<void(Calc&, int unit, float flow)> settargetflow;
+};
+
+// The first vent link (in number order, units 1 to unitcount) that starts at
+// unit u; 0 when none.
+int firstventlink(const Project& project, int u);
+
+// Hands unit u's exit gas of G cm3/s to the first vent link that starts at
+// it (L receives its number and u's linkno too; -1 without one). Gas beyond
+// the link's capacity `cmr` (excess Ex = G - cmr, else 0 and G := 0) leaves
+// to the air at a treatment unit by the share Ex / G. Without a link a
+// treatment unit's vent gas (`vout`) is its emission; a collection unit keeps
+// its line gas. A condenser or steam stripper (18, 19) passes all its gas,
+// the link's mole fraction being the one its node recorded.
+void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L, const VentNodes& nodes = {});
+
+// Hands collection unit u's duct gas (its molar vent flow `gmduct`, its
+// `yout`, temperature and saturated water vapour) to the link recorded in its
+// linkno, unless that link is fed by a gas-stream waste (node state 4).
+void carryventgas(Engine& e, std::int16_t u, const VentNodes& nodes = {});
+
+// Gathers at unit u the gas of every link that ends at it with a flow above
+// 0: `gmup` and `yup`; a treatment unit (type above 16) also receives `vup`,
+// the mixed temperature `gastempin` and the water vapour and dry gas parts.
+void ventinflow(Engine& e, std::int16_t u);
+
+// Adds the vent-link gas arriving at treatment unit u (see ventinflow) to
+// its water or aeration: `unittrans` := the compound it brings (g/s); the
+// aeration A (m3/s) becomes the arriving gas flow when that is larger. Mode 0:
+// the inlet concentration C (mg/L) over the water flow Q (m3/s) takes the
+// compound in (0 without water); mode 2: C becomes the compound's mole
+// fraction in the aeration gas; any other mode: R := 3600 vup / V (0 for a
+// volume V of 0). Six step lines while printdetails is 1.
+void ventaddition(Engine& e, std::int16_t u, int mode, double& C, double Q, double V, double& A, double& R);
+
+// The gas entering unit u's headspace from its opening (`vent` above 0),
+// up the line (`uvent` below 0) and from upstream (`gmup` above 0): its mole
+// fraction y, molar flow N (mol/s) and volume flow Gv (cm3/s at the unit's
+// temperature); all 0 when no gas enters.
+void inletgasmix(Engine& e, std::int16_t u, double& y, double& N, double& Gv);
+
+// The gas flows of lift station u: the water pumped Qw = wflow x 1000 cm3/s
+// displaces Qd = Qw of air; Gin and Gout are the gas flows into and out of
+// the headspace (cm3/s, both counting the makeup air). Sets `gmline` from the
+// unit's `uvent` and `gmvent` from Qd.
+void liftstationgas(Engine& e, std::int16_t u, double& Qw, double& Qd, double& Gin, double& Gout);
+
+} // namespace tarven

@@ -1,0 +1,194 @@
+#include "collection/sumps.h"
+
+#include "collection/linkgas.h"
+#include "collection/stage.h"
+#include "collection/unitaccess.h"
+#include "core/numtext.h"
+#include "engine/water.h"
+#include "transfer/correlations.h"
+#include "transfer/hydraulics.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace tarven {
+
+void opensurfaceelementmodel(Engine& e, std::int16_t& unit) {
+    if (!collectionunit(unit)) return;
+    const unitrec& u = unitof(e, unit);
+    resultrec& r = resultsof(e, unit);
+    const double A = u.rsv1;
+    const double h = u.rsv2;
+    const double d = std::sqrt(A);
+    const double W = e.project.generalSettings().windSpeed();
+    const double Qw = u.wflow * 1000.0;
+
+    double kl = 0;
+    trenchkl(e.report, Qw, h, d, r.dl, kl);
+    if (kl < 1e-20) kl = 1e-20;
+    const double kg = kgsurface(e.report, W, d, r.dv, 3);
+    const double KL = r.koc == 0 ? 0 : 0.18 / (0.18 / kl + 1 / (kg * r.koc));
+    const double N = Qw > 0 ? 100 * KL * A / Qw : 0;
+    const double fe = N / (1 + N);
+    e.calc.fractionemitted = fe;
+    r.feunit = static_cast<float>(fe);
+    r.eunit = r.feunit * r.cin;
+    r.kl = static_cast<float>(kl);
+    r.kg = static_cast<float>(240 * kg);
+    if (u.open == 1) {
+        const double MW = e.calc.curcompound.mw;
+        if (r.gmline > 0) r.eheadout = static_cast<float>(r.gmline * r.yline * MW);
+        else r.yline = 0;
+        if (r.gmup > 0) r.eheadin = static_cast<float>(r.gmup * r.yup * MW);
+        else r.yup = 0;
+    }
+    r.e = r.eheadout + r.eheadin + r.eunit;
+}
+
+void ventedsumpmodel(Engine& e, std::int16_t& unit) {
+    if (!collectionunit(unit)) return;
+    const unitrec& u = unitof(e, unit);
+    resultrec& r = resultsof(e, unit);
+    if (stepdetails(e)) {
+        e.report.printline("Covered sump with an open vent. UNIT: " + numtext(unit));
+        e.report.printline("Flow of air from sump stack " + fmtnum(u.uvent) + " cm3/s");
+    }
+    const double Y0 = u.uvent < 0 ? r.yline : r.yin;
+    const double Q = u.wflow * 1000.0;
+    const double X0 = Q > 0 ? r.cin / Q : 0;
+    double Xo = 0, Yo = 0, N = 0;
+    e.calc.fractionemitted = headspaceloss(e.calc, Q, u.uvent, r.koc, u.temp, X0, Xo, Y0, Yo, N, 1);
+    r.feunit = static_cast<float>(e.calc.fractionemitted);
+}
+
+void jtrapmodel(Engine& e, std::int16_t& unit) {
+    if (!collectionunit(unit)) return;
+    const unitrec& u = unitof(e, unit);
+    resultrec& r = resultsof(e, unit);
+    if (stepdetails(e)) e.report.printline(" Sealed headspace unit J trap.  UNIT: " + numtext(unit));
+    const double K = r.koc;
+    // Pipe diameter in inches; exchange length, amplitude in feet.
+    double D = 2 * u.cmr / 2.54;
+    if (D == 0) D = 4;
+    double L = u.rsv1 / 2.54 / 12;
+    if (L == 0) L = D;
+    const double a = u.rsv2 / 2.54 / 12;
+    const double P = u.dp;
+    const double Do = P == 0 ? 0 : a * a / P / 60 * 30.48 * 30.48; // cm2/s
+    const double Gx = Do / (L * 12 * 2.54) * (D * 2.54) * (D * 2.54) / 4 * hydraulicsPi; // cm3/s
+    const double Vc = Gx * 18 * K / 24400; // cm3/s of water the exchange gas holds
+
+    float drain = 0;
+    std::int16_t gaswaste = -1;
+    wasteinflow(e, unit, drain, gaswaste);
+    const double Qc = drain * 1000.0;
+    const double fe = Vc + Qc != 0 ? Vc / (Vc + Qc) : 0;
+    r.fevent = static_cast<float>(fe);
+    e.calc.fractionemitted = fe;
+    r.feunit = 0;
+
+    if (stepdetails(e)) {
+        const double Dw = 0; // no wind reaches the seal
+        e.report.printline(" J Drain. UNIT: " + numtext(unit));
+        e.report.printline(" effective diffusivity of oscillation " + fmtnum(Do) + " cm2/s");
+        e.report.printline(" effective diffusivity of wind " + fmtnum(Dw) + " cm2/s");
+    }
+}
+
+void pressureconduitmodel(Engine& e, std::int16_t& unit) {
+    if (!collectionunit(unit)) return;
+    if (stepdetails(e)) e.report.printline(" Closed filled conduits under pressure.  UNIT: " + numtext(unit));
+    resultrec& r = resultsof(e, unit);
+    r.fevent = 0;
+    r.feunit = 0;
+    r.feline = 0;
+    r.eunit = 0;
+    r.eline = 0;
+}
+
+void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow, const VentNodes& nodes) {
+    if (!collectionunit(unit)) return;
+    unitrec& u = unitof(e, unit);
+    resultrec& r = resultsof(e, unit);
+    const double f = u.rsv1;
+    double Qw, Qd, Gin, Gout;
+    liftstationgas(e, unit, Qw, Qd, Gin, Gout);
+
+    r.forcedvent = static_cast<float>(Qd);
+    if (nodes.settargetflow) nodes.settargetflow(e.calc, unit, static_cast<float>(Qd));
+    r.vvent = 0;
+    r.yvent = 0;
+    u.vent = static_cast<float>(Qd);
+    r.yin = 0;
+
+    double Xo = 0, Yo = 0;
+    if (Qw == 0) {
+        e.calc.fractionemitted = 0;
+    } else {
+        const double X0 = r.cin / Qw;
+        double N = 0;
+        headspaceloss(e.calc, Qw, Gin, r.koc, u.temp, X0, Xo, 0, Yo, N, f);
+        if (X0 - Xo > 0) {
+            e.calc.fractionemitted = X0 > 0 ? (X0 - Xo) / X0 : 0;
+            r.unittrans = 0;
+        } else {
+            r.unittrans = static_cast<float>(Qw * (Xo - X0));
+            e.calc.fractionemitted = 0;
+        }
+    }
+    r.feunit = static_cast<float>(e.calc.fractionemitted);
+    r.cline = static_cast<float>(Qw * Xo);
+
+    const double MW = e.calc.curcompound.mw;
+    const double rho = 273.16 / 22400 / (u.temp + 273.16);
+    r.ehub = 0;
+    r.eunit = 0;
+    r.e = 0;
+    if (Gin - Gout > 0) {
+        const double Nv = (Gin - Gout) * rho;
+        r.eunit = static_cast<float>(Nv * Yo * MW);
+        r.e = r.eunit;
+        r.gmunit = static_cast<float>(Nv);
+    }
+
+    if (linkventflow) {
+        double flow = Qd / 1e6;
+        double T = u.temp;
+        linkventflow(e, unit, flow, T);
+    }
+
+    if (stepdetails(e)) {
+        Report& rep = e.report;
+        rep.printline(" Mass transfer in lift station based on laboratory investigation");
+        rep.printline("   that correlated volatilization with equilibrium concentrations.");
+        rep.printline("  Fractional approach to equilibrium " + fmtnum(f));
+        rep.printline("  Total inlet gas flow into unit " + fmtnum(Gin) + " cc/s");
+        rep.printline("  Total inlet gas flow from unit " + fmtnum(Gout) + " cc/s");
+        if (const int link = firstventlink(e.project, unit)) {
+            const float linkflow = unitof(e, link).uvent;
+            if (linkflow >= u.uvent) {
+                rep.printline("  Volume of air is assumed equal to working loss (high capacity pump)");
+                rep.printline("  Proportional pumping is assumed.");
+                rep.printline("  Inlet flow of makeup air from outside from pumping (cc/s) " + fmtnum(Qd));
+                rep.printline("  Excess Inlet flow of makeup air from outside (cc/s) " + fmtnum(linkflow - u.uvent));
+                rep.printline("  because of periodic pumping, excess vent flow must be provided.");
+            } else {
+                rep.printline("The working loss from a high capacity pump is greater than vent capacity.");
+            }
+        }
+    }
+
+    if (u.uvent > 0) {
+        const double Nl = (u.uvent - r.ventgas) * rho;
+        r.yline = static_cast<float>(Yo);
+        u.vent = static_cast<float>(Qd);
+        r.yout = static_cast<float>(Yo);
+        r.vout = static_cast<float>(Nl * Yo * MW);
+        if (u.endunit == unit) {
+            r.eendofline = r.vout;
+            r.e = r.vout;
+        }
+    }
+}
+
+} // namespace tarven

@@ -1,0 +1,54 @@
+// The collection elements that are neither hubs nor conduit runs: the open
+// collection sump (type 7), the covered sump with an open vent (8), the J trap
+// (11), the pressure conduit (14) and the lift station (15). Type 9 shares
+// the sumps' parameters and has no model.
+#pragma once
+
+#include "collection/linkgas.h"
+#include "engine/road.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace tarven {
+
+// Open sump: a completely mixed surface of `rsv1` cm2 over `rsv2` cm of water
+// carrying `wflow`, with the trench liquid film and the wind's gas film
+// (model 3) over a length of the square root of the area. feunit and
+// fractionemitted := N / (1 + N), N = 100 KL A / Qw; eunit, kl and kg (m/s);
+// an open sump adds the line and upstream gas leaving it (eheadout, eheadin)
+// to its emission e.
+void opensurfaceelementmodel(Engine& e, std::int16_t& unit);
+
+// Covered sump: one equilibrium stage between the sump's water (`wflow`) and
+// the gas through its headspace (`uvent` with its sign; gas coming up the
+// line carries `yline`, else `yin`). fractionemitted and feunit := the
+// stage's fraction.
+void ventedsumpmodel(Engine& e, std::int16_t& unit);
+
+// J trap: the water seal exchanges gas by its oscillation (amplitude `rsv2`
+// cm, period `dp` minutes) over the exchange length `rsv1` (0: twelve pipe
+// diameters; pipe diameter 2 `cmr`, 4 inches when 0). The exchange gas
+// holds the water equivalent Vc = Gx 18 koc / 24400 (cm3/s), and fevent and
+// fractionemitted := Vc / (Vc + Qc) with Qc the trap's drain flow (0 when
+// both are 0); feunit := 0.
+void jtrapmodel(Engine& e, std::int16_t& unit);
+
+// Pressure conduit: no free surface; fevent, feunit, feline, eunit and eline
+// := 0.
+void pressureconduitmodel(Engine& e, std::int16_t& unit);
+
+// Hands a unit's vent gas (m3/s at T, C) on to the vent link that starts
+// at it: the engine's vent coupling.
+using LinkVentFlow = std::function<void(Engine&, std::int16_t& unit, double& flow, double& tempC)>;
+
+// Lift station: the pumped water displaces its volume of headspace air; the
+// water and the gas through the headspace meet in one stage with the
+// approach `rsv1`. Sets forcedvent, vent, the node's target flow, feunit,
+// cline, unittrans (what the water gains), the emission of the surplus gas
+// through the vent (eunit, e, gmunit) and, with gas going on down the line,
+// yline, yout and vout (and eendofline at an exit); hands the displaced air
+// to its vent link through `linkventflow`.
+void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow, const VentNodes& nodes = {});
+
+} // namespace tarven

@@ -1,0 +1,149 @@
+#include "engine/partition.h"
+
+#include "core/numtext.h"
+#include "estimation/estimation.h"
+#include "estimation/unifacestimates.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+namespace tarven {
+
+namespace {
+
+// The carbon share of the organic matter in humic carbon.
+constexpr double kHumicCarbon = 0.533;
+
+EstimationContext contextof(Engine& e) {
+    Calc& c = e.calc;
+    return EstimationContext{c.curcompound, c.mixture, e.databases, c.propworklist, e.report, e.platform.messages};
+}
+
+int oilmethod(const Engine& e) { return e.project.generalSettings().oilWaterPartitionMethod(); }
+
+void reportlines(Engine& e, double koil, double kb, double ks) {
+    Report& r = e.report;
+    const std::string unitsoil = " g/kg oil per g/m3 water";
+    const std::string unitsbio = " g/Kg biomass per g/m3";
+    r.printline("In the partition calculations, the following partition coefficients are used.");
+    switch (oilmethod(e)) {
+    case 1: r.printline("  Oil partitioning is based upon aqueous solubility and Raoults law " + fmtnum(koil) + unitsoil); break;
+    case 2: r.printline("  Oil partitioning is based upon default oil " + fmtnum(koil) + unitsoil); break;
+    default:
+        r.printline("  Oil partitioning is based upon the octanol-water coefficient of " +
+                    fmtnum(std::pow(10.0, static_cast<double>(e.calc.curcompound.logkow)) / 1000) + unitsoil);
+        break;
+    }
+    r.printline("  Biomass partitioning is based upon Matter-Muller coefficient of " + fmtnum(kb) + unitsbio);
+    const float carbon = e.calc.solidscarbon;
+    if (carbon >= 0) {
+        r.printline("  The carbon on the solids was defined as a weight fraction of " + fmtnum(carbon));
+        r.printline("  Solids partitioning is calculated from UNIFAC humic carbon. " + fmtnum(ks) + unitsbio);
+        r.printline("  The carbon ratio to total organics in the humic carbon was " + fmtnum(kHumicCarbon));
+    } else {
+        r.printline("  Solids partitioning is assumed similar to biomass partitioning. " + fmtnum(kb) + unitsbio);
+    }
+    r.printline("  ");
+}
+
+} // namespace
+
+double PartitionCoefficients::koil(Engine& e, double temperature) {
+    if (!koiltemp_ || *koiltemp_ != temperature) {
+        EstimationContext ctx = contextof(e);
+        double k = 0;
+        koilwater(ctx, oilmethod(e), temperature, e.calc.curcompound.number, k);
+        koilvalue_ = k;
+        koiltemp_ = temperature;
+    }
+    return koilvalue_;
+}
+
+double PartitionCoefficients::koc(Engine& e) {
+    if (!kocvalue_) {
+        EstimationContext ctx = contextof(e);
+        double k = 0; // a compound UNIFAC cannot describe keeps no coefficient
+        kocunifac(ctx, 25.0, e.calc.curcompound.number, k);
+        kocvalue_ = k;
+    }
+    return *kocvalue_;
+}
+
+void partitionreport(Engine& e, double temperature, int unit, int reportflag) {
+    PartitionCoefficients k;
+    partitionreport(e, temperature, unit, reportflag, k);
+}
+
+void partitionreport(Engine& e, double temperature, int unit, int reportflag, PartitionCoefficients& k) {
+    if (unit < 1 || unit > maxUnits) return;
+    Calc& c = e.calc;
+    auto& conc = c.partitionconc;
+    conc.fill(0);
+    const unitrec& u = e.project.units[static_cast<std::size_t>(unit)];
+    resultrec& r = c.unitresults[static_cast<std::size_t>(unit)];
+
+    // The streams the diversions at the unit take: an empty slot between
+    // filled ones is passed over.
+    double S = 0, B = 0, O = 0, W = 0, Wn = 0, C = 0;
+    for (int j = 1; j <= 10; ++j) {
+        const int d = r.divslots[static_cast<std::size_t>(j)];
+        if (d < 1 || d > maxUnits) continue;
+        const unitrec& dv = e.project.units[static_cast<std::size_t>(d)];
+        S += dv.solids;
+        B += dv.sludge;
+        O += dv.oil;
+        W += dv.wflow;
+        double V = (static_cast<double>(dv.sludge) + dv.solids + dv.oil) / 1000; // L/s
+        if (V > 0.99 * dv.wflow) V = 0.95 * dv.wflow;
+        Wn += dv.wflow - V;
+        C += c.unitresults[static_cast<std::size_t>(d)].cin;
+    }
+    const double Wt = W + u.wflow;
+    const double St = S + u.solids;
+    const double Bt = B + u.sludge;
+    const double Ot = O + u.oil;
+    const double Ct = r.cline + C;
+    if (!(Wt > 0)) {
+        r.fsludge = r.fsolids = 0;
+        r.foil = 0;
+        return;
+    }
+
+    double V = (static_cast<double>(u.sludge) + u.solids + u.oil) / 1000;
+    if (V > 0.999 * u.wflow) V = 0.999 * u.wflow;
+    const double Wd = u.wflow + Wn - V; // L/s of water
+    const double w = Wd / Wt;
+    double x = Ot / Wt / 1000; // mass fraction of oil
+    const double koil = k.koil(e, temperature);
+    const double kb = std::pow(10.0, 0.67 * c.curcompound.logkow - 2.61);
+    const double ks = c.solidscarbon < 0 ? kb : c.solidscarbon * (k.koc(e) / 1000) / kHumicCarbon;
+    const double Rs = Wd > 0 ? St * ks / Wd : 0.0;
+    const double Rb = Wd > 0 ? Bt * kb / Wd : 0.0;
+    if (reportflag == 1) reportlines(e, koil, kb, ks);
+
+    double Ro, fo;
+    if (x >= 1) {
+        x = 1;
+        Ro = 99999;
+        fo = 1;
+    } else {
+        Ro = w > 0 ? x * koil / w : 0.0;
+        fo = Ro / (1 + Ro + Rs + Rb);
+    }
+    if (Bt + St > 0) {
+        r.fsludge = static_cast<float>(Rb / (Ro + Rb + Rs + 1));
+        r.fsolids = static_cast<float>(Rs / (Ro + Rb + Rs + 1));
+    } else {
+        r.fsludge = r.fsolids = 0;
+    }
+    if (u.type != 33) r.foil = fo;
+
+    conc[0] = static_cast<float>(1000 * Ct / Wt);
+    if (St > 0) conc[1] = static_cast<float>(1000000 * Ct * r.fsolids / St);
+    if (Bt > 0) conc[2] = static_cast<float>(1000000 * Ct * r.fsludge / Bt);
+    if (Ot > 0) conc[3] = static_cast<float>(1000000 * Ct * r.foil / Ot);
+    if (Wd > 0) conc[4] = static_cast<float>(1000 * Ct * (1 - r.foil - r.fsludge - r.fsolids) / Wd);
+}
+
+} // namespace tarven

@@ -1,0 +1,310 @@
+#include "engine/streambalance.h"
+
+#include "core/numtext.h"
+#include "core/textutil.h"
+#include "engine/partition.h"
+#include "engine/routing.h"
+#include "engine/wastecodes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tarven {
+
+namespace {
+
+// A walk along end units that loop back without an exit ends after this many
+// units; the loop's units then carry the load once per visit.
+constexpr int kWalkLimit = 10000;
+// The highest concentration a waste can hold, and the margin up to which a
+// higher one is taken as that (above it the waste brings no load).
+constexpr double kMaxConc = 1000000;
+constexpr double kConcLimit = 1001000;
+
+bool isdiversion(int type) { return type >= 47 && type <= 49; }
+
+// Water, oil, solids and biomass leaving a unit, g/s; the water at least
+// 50 g per litre of flow.
+struct Masses {
+    double water, oil, solids, biomass;
+};
+Masses massesof(const unitrec& u) {
+    const double o = u.oil, s = u.solids, b = u.sludge;
+    double w = 1000.0 * u.wflow - o - s - b;
+    if (w < 50.0 * u.wflow) w = 50.0 * u.wflow;
+    return {w, o, s, b};
+}
+
+class Balance {
+public:
+    explicit Balance(Engine& e)
+        : e_(e), p_(e.project), c_(e.calc), n_(std::clamp<int>(e.project.unitcount, 0, maxUnits)),
+          size_(static_cast<std::size_t>(n_) + 1), cin_(size_), cline_(size_), cout_(size_), cvent_(size_),
+          taken_(size_), pending_(static_cast<std::size_t>(maxUnits) + 1), next_(size_), begin_(size_ + 1),
+          splitfirst_(size_) {}
+
+    // Step 1; false when a stop request ends the run.
+    bool reset() {
+        for (int u = 1; u <= n_; ++u) {
+            if (c_.stopflag == 1) return false;
+            resultrec& r = res(u);
+            r.cin = r.cup = r.cline = r.cout = 0;
+            const int t = unit(u).type;
+            if (!(t <= 16 || t == 20)) r.yvent = 0;
+        }
+        return true;
+    }
+
+    void wasteloads(std::int16_t daysmode) {
+        for (int u = 1; u <= n_; ++u) {
+            const unitrec& un = unit(u);
+            resultrec& r = res(u);
+            if (un.type == 20) {
+                cvent_[idx(u)] = r.cvent;
+                continue;
+            }
+            double S = 0, D = 0, V = 0;
+            double hub = r.vin < 0 ? -1000.0 * r.vvent : 0.0;
+            for (int k : {un.waste, un.waste2, un.waste3}) {
+                if (k < 0 || k > lastWaste) continue; // names no waste record
+                used_[static_cast<std::size_t>(k)] = 1;
+                const wasterec& w = p_.wastes[static_cast<std::size_t>(k)];
+                if (isgaswaste(w)) continue;
+                const double q = wasteload(w, k, daysmode);
+                const double drop = w.dropfraction;
+                S += q;
+                D += drop * q;
+                V += (1 - drop) * (1 - static_cast<double>(r.fevent)) * q;
+                if (un.vent < 0) hub += (1 - drop) * r.fevent * q;
+            }
+            cvent_[idx(u)] = V;
+            r.cwaste = static_cast<float>(S / 1000);
+            r.ewaste = static_cast<float>(D / 1000);
+            r.ehub = static_cast<float>(hub / 1000);
+            r.fedrop = S > 0 ? static_cast<float>(D / S) : 0.0f;
+        }
+    }
+
+    // Step 3, and what the walks need of the units: where each goes on, and
+    // the share of the passing load each diversion at it takes.
+    void phases() {
+        PartitionCoefficients k;
+        for (int u = 1; u <= n_; ++u) {
+            taken_[idx(u)] = 0;
+            partitionreport(e_, unit(u).temp, u, 0, k);
+        }
+        for (int u = 1; u <= n_; ++u) {
+            begin_[idx(u)] = static_cast<int>(parts_.size());
+            next_[idx(u)] = nextunit(p_, u);
+            if (next_[idx(u)] > n_) next_[idx(u)] = 0;
+            plansplit(u);
+        }
+        begin_[size_] = static_cast<int>(parts_.size());
+    }
+
+    // Step 4: one walk from every unit that is not a diversion.
+    void mainwalks() {
+        for (int i = 1; i <= n_; ++i) {
+            if (isdiversion(unit(i).type) || unit(i).type == 50) continue;
+            double L = 0;
+            int u = i;
+            for (int steps = 0; u != 0 && steps < kWalkLimit; ++steps) {
+                const std::size_t x = idx(u);
+                double M = 0, T = 0;
+                if (!taken_[x]) {
+                    M = 1000.0 * res(u).cmtr;
+                    T = 1000.0 * res(u).unittrans;
+                    L += cvent_[x];
+                    taken_[x] = 1;
+                } else if (L == 0) {
+                    // Everything from here down was taken up by an earlier
+                    // walk, and nothing is carried: the rest adds nothing.
+                    break;
+                }
+                cin_[x] += L;
+                const double L0 = L;
+                if (splitfirst_[x]) split(u, L);
+                const resultrec& r = res(u);
+                const double F = static_cast<double>(r.feunit) + r.fbio + r.fsludgekept;
+                L = T > 0 ? L - F * L0 + (1 - F) * T : L - F * L0 + T;
+                if (!splitfirst_[x]) split(u, L);
+                cline_[x] += L;
+                L = (1 - static_cast<double>(r.feline)) * L + M;
+                cout_[x] += L;
+                u = next_[x];
+            }
+        }
+    }
+
+    // Step 5: the diversions release what they gathered. A stop request ends
+    // the passes; false then.
+    bool routingpasses() {
+        std::vector<int> diversions;
+        for (int u = 1; u <= n_; ++u)
+            if (isdiversion(unit(u).type)) diversions.push_back(u);
+        const int passes = tarven::routingpasses(p_);
+        for (int pass = 0; pass < passes; ++pass) {
+            if (c_.stopflag == 1) return false;
+            for (int i : diversions) {
+                double L = pending_[idx(i)];
+                pending_[idx(i)] = 0;
+                for (int u = i, steps = 0; u != 0 && L != 0 && steps < kWalkLimit; ++steps) {
+                    const std::size_t x = idx(u);
+                    const resultrec& r = res(u);
+                    cin_[x] += L;
+                    if (splitfirst_[x]) split(u, L);
+                    L = (1 - static_cast<double>(r.feunit) - r.fbio) * L;
+                    if (!splitfirst_[x]) split(u, L);
+                    cline_[x] += L;
+                    L = (1 - static_cast<double>(r.feline)) * L;
+                    cout_[x] += L;
+                    u = next_[x];
+                }
+            }
+        }
+        return true;
+    }
+
+    // Step 6: g/s, and the load each unit removes.
+    void finish() {
+        for (int u = 1; u <= n_; ++u) {
+            const std::size_t x = idx(u);
+            const unitrec& un = unit(u);
+            resultrec& r = res(u);
+            r.cin = static_cast<float>(cin_[x] / 1000);
+            r.cvent = static_cast<float>(cvent_[x] / 1000);
+            if (un.type == 20) r.crem = 0;
+            else if (un.type == 37) {
+                // the packed bed's model keeps its own
+            } else if ((un.type == 38 && un.csectl == 1) || un.type <= 16)
+                r.crem = r.cin * r.fbio;
+            else
+                r.crem = (r.cin + r.unittrans) * r.fbio;
+            r.cline = static_cast<float>(cline_[x] / 1000);
+            r.cout = static_cast<float>(cout_[x] / 1000);
+            r.cup = r.cin - r.cvent;
+        }
+    }
+
+    std::int16_t singlewaste() const {
+        int count = 0, last = 0;
+        for (int k = 1; k <= lastWaste; ++k)
+            if (used_[static_cast<std::size_t>(k)]) {
+                ++count;
+                last = k;
+            }
+        return static_cast<std::int16_t>(count == 1 ? last : 0);
+    }
+
+private:
+    static std::size_t idx(int u) { return static_cast<std::size_t>(u); }
+    const unitrec& unit(int u) const { return p_.units[idx(u)]; }
+    resultrec& res(int u) { return c_.unitresults[idx(u)]; }
+
+    // The load (mg/s) that waste k brings of the current compound.
+    double wasteload(const wasterec& w, int k, std::int16_t daysmode) {
+        const int ci = c_.compoundindex;
+        if (ci > 100) return w.flow * 0.001;
+        const double days = isdayswaste(w) && daysmode > 0 ? wastedays(w) / 365.25 : 1.0;
+        const double conc = ci >= 0 ? static_cast<double>(w.conc[static_cast<std::size_t>(ci)]) : 0.0;
+        double q = 0;
+        if (conc > kMaxConc) impossibleconcentration(k, conc);
+        if (conc > 0 && conc < kConcLimit) q = days * std::min(conc, kMaxConc) * w.flow;
+        if (q == 0 && k > 0) q = w.flow * 1e-20;
+        return q;
+    }
+
+    void impossibleconcentration(int k, double conc) {
+        std::string name = c_.curcompound.name;
+        roadmessageonce(e_, "waste concentration above 1000000 ppm",
+                        "Waste" + numtext(k) + " holds" + numtext(conc) + " ppm of " + trimtext(name) +
+                            ", more than 1000000 ppm, which is not possible. Up to 1001000 ppm the calculation takes "
+                            "1000000 ppm; a higher value brings no load of the compound. The waste itself is not "
+                            "changed (this applies to any waste where it happens in this calculation).",
+                        "Waste concentration");
+    }
+
+    // The share of the passing load each diversion at unit u takes.
+    void plansplit(int u) {
+        const resultrec& r = res(u);
+        const unitrec& un = unit(u);
+        std::array<int, 10> divs{};
+        std::array<Masses, 10> m{};
+        Masses total = massesof(un);
+        bool any = false;
+        for (std::size_t j = 0; j < 10; ++j) {
+            const int d = r.divslots[j + 1];
+            if (d < 1 || d > maxUnits) continue;
+            divs[j] = d;
+            m[j] = massesof(unit(d));
+            total.water += m[j].water;
+            total.oil += m[j].oil;
+            total.solids += m[j].solids;
+            total.biomass += m[j].biomass;
+            any = true;
+        }
+        splitfirst_[idx(u)] = un.type == 36 && un.csectl == 1;
+        if (!any) return;
+        const double sorbed = static_cast<double>(r.fsludge) + r.fsolids;
+        const double waterpart = splitfirst_[idx(u)] ? 1.0 : 1 - r.foil - sorbed;
+        for (std::size_t j = 0; j < 10; ++j) {
+            if (!divs[j]) continue;
+            double share = 0;
+            if (total.water > 0) share += waterpart * m[j].water / total.water;
+            if (total.oil > 0) share += r.foil * m[j].oil / total.oil;
+            const double held = total.solids + total.biomass;
+            if (held > 0) share += sorbed * (m[j].solids + m[j].biomass) / held;
+            parts_.push_back({divs[j], share});
+        }
+    }
+
+    // The diversions at u take their shares of L into their pending loads.
+    void split(int u, double& L) {
+        const auto b = static_cast<std::size_t>(begin_[idx(u)]);
+        const auto f = static_cast<std::size_t>(begin_[idx(u) + 1]);
+        double G = 0;
+        for (std::size_t j = b; j < f; ++j) {
+            const double share = L * parts_[j].share;
+            pending_[idx(parts_[j].diversion)] += share;
+            G += share;
+        }
+        L -= G;
+    }
+
+    struct Part {
+        int diversion;
+        double share;
+    };
+
+    Engine& e_;
+    Project& p_;
+    Calc& c_;
+    int n_;
+    std::size_t size_;
+    std::vector<double> cin_, cline_, cout_, cvent_; // mg/s
+    std::vector<char> taken_;                        // the unit's own load is carried
+    std::vector<double> pending_;                    // mg/s gathered by each diversion
+    std::array<char, lastWaste + 1> used_{};
+    std::vector<int> next_;
+    std::vector<int> begin_; // parts of unit u: parts_[begin_[u] .. begin_[u + 1])
+    std::vector<Part> parts_;
+    std::vector<char> splitfirst_; // the diversions take their share before the losses
+};
+
+} // namespace
+
+void streambalance(Engine& e, std::int16_t& daysmode, std::int16_t& singlewaste) {
+    Balance b(e);
+    if (!b.reset()) return;
+    b.wasteloads(daysmode);
+    b.phases();
+    b.mainwalks();
+    const bool done = b.routingpasses();
+    b.finish();
+    if (done) singlewaste = b.singlewaste();
+}
+
+} // namespace tarven

@@ -1,0 +1,37 @@
+// The load of the current compound through the unit network: what each
+// unit's own wastes bring, carried down the chains of end units with the loss
+// fractions the unit models left at every unit, each flow diversion taking
+// its share where it starts, and the diverted loads released again in the
+// routing passes so that recycles settle.
+//
+// It fills cwaste, ewaste, fedrop, cvent and ehub (the unit's own wastes; a
+// gas unit, type 20, keeps those of earlier runs), cin, cup, cline, cout and
+// crem of every unit's result record, in g/s, and the phase shares foil,
+// fsludge and fsolids through the partition step.
+//
+// While it runs the loads are mg/s (ppm x L/s). At each unit a walk takes up
+// the unit's own load and additions once (cvent, 1000 cmtr after the line,
+// 1000 unittrans at the unit), then loses F = feunit + fbio + fsludgekept of
+// what arrived and feline in the line. A diversion's share of the load at its
+// start unit: the water part (1 - foil - fsludge - fsolids) x its share of
+// the water, the oil part foil x its share of the oil, the sorbed part
+// (fsludge + fsolids) x its share of solids and biomass. An impoundment that
+// diverts its water before settling (type 36, csectl 1) hands its diversions
+// their water share of the whole arriving load before its losses.
+#pragma once
+
+#include "engine/road.h"
+
+#include <cstdint>
+
+namespace tarven {
+
+// daysmode above 0 weights every seasonal ("DAYS") waste by its days / 365.25.
+// singlewaste receives the only waste number (1 to 100) that feeds the units,
+// else 0; a stopped run leaves it. A waste of the current compound above
+// 1000000 ppm is reported once in the calculation: up to 1001000 ppm it counts
+// as 1000000 ppm, above that as no load; the waste record keeps its value.
+// A stop request ends the routing passes; what was written is still in g/s.
+void streambalance(Engine& e, std::int16_t& daysmode, std::int16_t& singlewaste);
+
+} // namespace tarven

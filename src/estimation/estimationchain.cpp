@@ -1,0 +1,509 @@
+#include "estimation/estimationchain.h"
+
+#include "core/fixedrec.h"
+#include "core/numtext.h"
+#include "core/textutil.h"
+#include "estimation/groupestimates.h"
+#include "estimation/unifacestimates.h"
+#include "estimation/unitprops.h"
+#include "estimation/vaporpressure.h"
+#include "properties/cas.h"
+#include "unifac/mixture.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+namespace tarven {
+
+namespace {
+
+// mmHg per atm in the identities between vapour pressure, solubility and
+// Henry's law.
+constexpr double kMmHgPerAtm = 759.992384;
+// Henry's law constant in atm-m3/mol times this is the mole-fraction ratio y/x.
+constexpr double kMolesPerRatio = 55555.0;
+// The chain's ln 10.
+constexpr double kLn10 = 2.3026;
+// A K at 100 C holding this value was never estimated.
+constexpr float kK100Unset = 25.0f;
+// The work-list entry that selects the test-method reference solvent.
+constexpr int kRecoverySolventChoice = 146;
+constexpr int kStripperTrays = 64;
+constexpr int kRecoveryTemperature = 139;
+// The last project slot that receives the completed compound.
+constexpr int kLastCopySlot = 200;
+// The largest K1 that the note variant takes from log Kow.
+constexpr float kNoteK1Cap = 6.0f;
+
+// K1 (L/g-hr) from log Kow.
+double k1fromlogkow(float logkow) { return 0.135 * std::pow(std::exp(kLn10 * logkow), 0.38); }
+
+// The chain of both variants; `note` is null for autoprops.
+std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, std::string* note) {
+    compoundrec& cur = ctx.curcompound;
+    Report& report = ctx.report;
+    const bool noted = note != nullptr;
+    const int level = ctx.estimatereport > 0 ? ctx.estimatereport : 0;
+    auto line = [&](std::string_view text) {
+        if (level == 1 && !noted) report.printline(text);
+    };
+    auto add = [&](std::string_view text) {
+        if (noted) *note += text;
+    };
+    auto details = [&](std::int16_t value) {
+        if (level == 1 && !noted) report.printdetails = value;
+    };
+
+    // 1, 2: the code flag and the opening lines.
+    const std::int16_t hascode = unifaccodeflag(cur);
+    line(" The following compound properties are estimated. ");
+    line(" ");
+    if (hascode == 0) line(" The UNIFAC code is not present.");
+
+    // 3: the class defaults.
+    const compoundrec defaults = ctx.databases.classdefault(compoundclass(cur, ctx.databases.classcodes));
+
+    // 4: density.
+    if (cur.density == 0.0f) {
+        cur.density = defaults.density;
+        line(" The density is estimated from the default values.");
+    }
+
+    // 5: Henry's law from vapour pressure and solubility.
+    if (cur.hl == 0.0f && cur.vp25 > 0.0f && cur.solubility > 0.0f && cur.mw > 0.0f) {
+        cur.hl = static_cast<float>(static_cast<double>(cur.mw) * cur.vp25 / cur.solubility / kMmHgPerAtm);
+        add("Hl:vp/sol ");
+    }
+
+    // 6: molecular weight.
+    if (cur.mw == 0.0f) {
+        if (hascode == 1) {
+            cur.mw = static_cast<float>(groupmolweight(ctx));
+            line(" The molecular weight is estimated from the UNIFAC code.");
+        } else {
+            cur.mw = defaults.mw;
+            line(" The molecular weight is estimated from the default values.");
+        }
+    }
+
+    // 7: boiling point.
+    if (cur.bp == 0.0f) {
+        double bp = 0.0;
+        if (noted) {
+            boilpoint2(ctx, bp);
+            cur.bp = static_cast<float>(bp);
+            if (cur.vp25 == 0.0f) add("Bp est.; ");
+        } else {
+            if (hascode == 1 && level == 1) {
+                report.printdetails = 1;
+                line(" Prediction of the boiling point by the modified MESSINGER METHOD");
+            }
+            boilpoint(ctx, bp);
+            cur.bp = static_cast<float>(bp);
+            if (level == 1) report.printdetails = 0;
+        }
+    }
+
+    // 8
+    ctx.worklist.setNumber(kRecoverySolventChoice, 0.0);
+
+    // 9: vapour pressure, the first case that applies.
+    if (cur.vp25 == 0.0f) {
+        if (cur.antoineb > 0.0f) {
+            double P = cur.vp25;
+            vpantoine(cur, 25.0, P);
+            cur.vp25 = static_cast<float>(P) * 760.0f;
+            line(" The vapor pressure is estimated from the Antoine coefficients.");
+            add("Antoine coefficients; ");
+        } else if (cur.hl > 0.0f && cur.solubility > 0.0f && cur.mw > 0.0f) {
+            cur.vp25 = static_cast<float>(static_cast<double>(cur.hl) * cur.solubility * kMmHgPerAtm / cur.mw);
+            line(" The vapor pressure is estimated from the solubility and Henry's law.");
+        } else if (hascode == 1) {
+            if (noted) {
+                // The group-constant variant; its A and B are not kept.
+                float a = -1.0f, b = -1.0f;
+                vpfromboil(ctx, cur.vp25, a, b, cur.antoinec);
+                add("vp est.; ");
+            } else {
+                details(1);
+                line(" The vapor pressure is estimated from the UNIFAC code.");
+                line(" The Antoine's coefficients are estimated from the UNIFAC code and Bpt.");
+                vpfromboil(ctx, cur.vp25, cur.antoinea, cur.antoineb, cur.antoinec);
+                details(0);
+            }
+        } else {
+            cur.vp25 = defaults.vp25;
+            line(" The vapor pressure is estimated from the default value.");
+            add("vp default; ");
+        }
+    }
+
+    // 10: Antoine constants.
+    if (cur.antoineb == 0.0f) {
+        if (cur.bp > 0.0f) {
+            antoinefit(25.0, cur.vp25, cur.bp, 760.0, 0.0, 0.0, cur.antoinea, cur.antoineb, cur.antoinec);
+            line(" The Antoines coefficients are estimated from VP and BP.");
+        } else {
+            cur.antoinea = cur.vp25 > 0.0f ? static_cast<float>(std::log(static_cast<double>(cur.vp25)) / kLn10) : 0.0f;
+            cur.antoineb = 0.0f;
+            cur.antoinec = 0.0f;
+        }
+    }
+
+    // 11: UNIFAC Henry's law at 100 and 25 C.
+    double k100u = 0.0, h100u = 0.0, k25u = 0.0, h25u = 0.0;
+    if (hascode == 1) {
+        henryunifac(ctx, 100.0, cur.number, k100u, h100u);
+        henryunifac(ctx, 25.0, cur.number, k25u, h25u);
+    }
+
+    // 12: Henry's law.
+    if (cur.hl == 0.0f) {
+        if (h25u > 0.0) {
+            cur.hl = static_cast<float>(h25u);
+            line(" Henry's law is estimated from the UNIFAC method.");
+            add(" HL from UNIFAC.");
+        } else {
+            cur.hl = defaults.hl;
+            if (noted) *note = "4. HL from default.";
+        }
+    }
+
+    // 13: K at 100 C.
+    if (cur.k100 == kK100Unset) cur.k100 = 0.0f;
+    if (cur.k100 == 0.0f && k25u > 0.0) {
+        cur.k100 = static_cast<float>(static_cast<double>(cur.hl) * kMolesPerRatio * k100u / k25u);
+    } else if (cur.k100 == 0.0f && cur.hl > 0.0f) {
+        cur.k100 = static_cast<float>(std::pow(static_cast<double>(cur.hl) * kMolesPerRatio, 0.71) * 49.5);
+    }
+
+    // 14: K1 from the groups while the biorate correlation is on.
+    if (hascode == 1 && windows.biorate != nullptr && windows.biorate->checked()) {
+        k1estimate(ctx, 1.0f, cur, cur.k1);
+        add(" k1 UNF");
+    }
+
+    // 15: K1 from log Kow, else the class default.
+    if (cur.k1 < 1e-7f) {
+        if (hascode == 1 && cur.logkow == 0.0f) {
+            double kow = 0.0;
+            kowunifac(ctx, 25.0, cur.number, kow);
+            if (kow > 0.0) {
+                cur.logkow = static_cast<float>(std::log(kow) / kLn10);
+                line(" The octanol water partition coef. is estimated from the UNIFAC method.");
+            } else {
+                cur.logkow = 0.0f;
+            }
+        }
+        if (cur.logkow != 0.0f && cur.logkow < 50.0f) {
+            cur.k1 = static_cast<float>(k1fromlogkow(cur.logkow));
+            shortnum(cur.k1, 9);
+            if (noted && cur.k1 > kNoteK1Cap) cur.k1 = kNoteK1Cap;
+            add(" k1 OWPC");
+        } else {
+            cur.k1 = defaults.k1;
+            add(" bio df ");
+        }
+    }
+
+    // 16: Kmax (its line also in the note variant).
+    if (cur.kmax == 0.0f) {
+        cur.kmax = defaults.kmax;
+        if (level == 1) report.printline(" The biorate Kmax is estimated from the default.");
+    }
+
+    // 17, 18: diffusivities (a zero molecular weight or density becomes 90 or 1).
+    if (cur.dl == 0.0f) {
+        cur.dl = static_cast<float>(dlestimate(cur.mw, cur.density));
+        line(" The liquid diffusion coef. is estimated from the correlation.");
+    }
+    if (cur.dv == 0.0f) {
+        cur.dv = static_cast<float>(dvestimate(cur.mw, cur.density));
+        line(" The vapor diffusion coef. is estimated from the correlation.");
+    }
+
+    // 19: solubility.
+    if (cur.solubility == 0.0f) {
+        if (cur.hl > 0.0f) {
+            cur.solubility = static_cast<float>(static_cast<double>(cur.mw) * cur.vp25 / cur.hl / kMmHgPerAtm);
+            line(" The solubility is estimated from the vapor pressure and Henry's law.");
+        } else if (hascode == 1) {
+            double s = 0.0;
+            solunifac(ctx, 25.0, cur.number, s);
+            cur.solubility = static_cast<float>(s);
+        }
+    }
+    return hascode;
+}
+
+// The number of the first character of code1: a digit gives its value, any
+// other character 0.
+int firstcodedigit(const compoundrec& c) {
+    if (c.code1.empty()) return 0;
+    const char ch = c.code1[0];
+    return ch >= '0' && ch <= '9' ? ch - '0' : 0;
+}
+
+// The text of the Henry's-law reference at position p.
+std::string henryreftext(const Databases& db, int p) {
+    switch (p) {
+    case 0: return "no database value";
+    case 1: return "measured-individual estimate";
+    case 2: return "Dorvel recommended (RAZ project)";
+    default: return db.henryref(p + 1);
+    }
+}
+
+// The plain number text of a single-precision result.
+std::string singletext(double v) { return numtext(static_cast<float>(v)); }
+
+} // namespace
+
+std::int16_t unifaccodeflag(const compoundrec& c) {
+    return firstcodedigit(c) > 0 && trimright(c.code1).size() > 4 ? 1 : 0;
+}
+
+void autoprops(EstimationContext& ctx, Project& project, std::int16_t editslot, const EstimationWindows& windows,
+               std::int16_t& hascode) {
+    hascode = runchain(ctx, windows, nullptr);
+    if (editslot >= 1 && editslot <= kLastCopySlot) project.compounds[static_cast<std::size_t>(editslot)] = ctx.curcompound;
+}
+
+void autopropsnote(EstimationContext& ctx, const EstimationWindows& windows, std::int16_t& hascode,
+                   std::string& note) {
+    note.clear();
+    hascode = runchain(ctx, windows, &note);
+}
+
+void propreport(EstimationContext& ctx, Project& project, std::int16_t editslot, const EstimationWindows& windows,
+                std::int16_t& refchoice, double T) {
+    Report& report = ctx.report;
+    compoundrec& cur = ctx.curcompound;
+
+    // Captions 1 to 11: records 175 to 185 (caption 2 is not used).
+    constexpr long kFirstCaption = 174;
+    std::array<std::string, 12> caption;
+    for (long k = 1; k <= 11; ++k)
+        caption[static_cast<std::size_t>(k)] = ctx.databases.params.record(kFirstCaption + k).caption.str();
+
+    report.printline(" ");
+    report.printline("COMPOUND PROPERTIES OF " + trimmedName(cur) + " at" + formatmask(T, " ##0") + " deg.C");
+    report.printline(" ");
+
+    if (ctx.estimatereport == 1) {
+        ctx.mixture.mixcompoundindex[1] = editslot;
+        std::int16_t hascode = 0;
+        autoprops(ctx, project, editslot, windows, hascode);
+    }
+
+    double k1 = 0, kmax = 0, dl = 0, dv = 0, vp = 0, hl = 0;
+    compoundprops(cur, project, report, k1, kmax, dl, dv, vp, hl, T, 0.0);
+
+    auto captioned = [&](int k, std::string_view gap, const std::string& rest) {
+        report.printline(caption[static_cast<std::size_t>(k)] + std::string(gap) + rest);
+    };
+    report.printline("Type of compound       " + cur.classcode);
+    captioned(10, "   ", fmtnum(cur.density));
+    captioned(1, "    ", fmtnum(cur.mw));
+    captioned(3, "    ", fmtnum(dl));
+    captioned(4, "    ", fmtnum(dv));
+    captioned(5, "    ", fmtnum(vp) + " (" + fmtnum(vp * 14.7 / 760.0) + " psia.)");
+    captioned(6, "    ", fmtnum(hl) + "   y/x= " + fmtnum(hl * kMolesPerRatio));
+    refchoice = cur.hlref;
+    report.printline("   Reference for Henry's law: " + henryreftext(ctx.databases, cur.hlref));
+    captioned(11, "    ", fmtnum(cur.antoinea) + "    " + fmtnum(cur.antoineb) + "    " + fmtnum(cur.antoinec));
+    if (cur.mw > 0.0f) {
+        // Heat of vaporisation (cal/mol) from the Antoine slope between T and T + 10.
+        const double B = cur.antoineb, C = cur.antoinec;
+        const double dH = 1.987 * 2.303 * B * (1.0 / (T + C) - 1.0 / (T + 10.0 + C)) /
+                          (1.0 / (T + 273.16) - 1.0 / (T + 283.16));
+        report.printline("The enthalpy of vaporization " + fmtnum(dH * cur.density / cur.mw) + " cal/cc.");
+    }
+    captioned(7, "    ", fmtnum(kmax));
+    captioned(8, "    ", fmtnum(k1));
+    captioned(9, "    ", fmtnum(cur.logkow));
+    report.printline("solubility ppmw " + fmtnum(cur.solubility));
+
+    // UNIFAC activity coefficients at 1e-4 in water and in octanol, and the
+    // solubility from them.
+    const int id = cur.number;
+    auto gammain = [&](int solvent, double t) {
+        double pp = 0.0, gamma = 0.0;
+        unifacgeneral(ctx, id, solvent, 0, 0.0001, 0.9999, 0.0, t, pp, gamma);
+        return gamma;
+    };
+    const double water25 = gammain(unifac::kSolventWater, 25.0);
+    const double octanol25 = gammain(unifac::kSolventOctanol, 25.0);
+    double sol25 = 0.0;
+    solunifac(ctx, 25.0, id, sol25);
+    report.printline("the UNIFAC activity coef. in water at 25 deg. C is " + fmtnum(water25));
+    report.printline("The water solubility estimated from the activity coefficient (25 C) is " + fmtnum(sol25));
+    report.printline("The activity coefficient in octanol at 25 deg. C is " + fmtnum(octanol25));
+    if (T != 25.0) {
+        const double waterT = gammain(unifac::kSolventWater, T);
+        const double octanolT = gammain(unifac::kSolventOctanol, T);
+        double solT = 0.0, solaT = 0.0;
+        solunifac(ctx, T, id, solT);
+        solaqueous(ctx, T, id, solaT);
+        const std::string t = fmtnum(T);
+        report.printline("the UNIFAC activity coef. in water at " + t + " deg. C is " + fmtnum(waterT));
+        report.printline("The water solubility estimated from the UNIFAC activity coef. " + t + " C is " + fmtnum(solT) +
+                         " ppmw");
+        report.printline("The water solubility estimated from the UNIFACa activity coef. " + t + " C is " +
+                         fmtnum(solaT) + " ppmw");
+        report.printline("the UNIFAC activity coef. in octanol at " + t + " deg. C is " + fmtnum(octanolT));
+    }
+
+    std::string castext;
+    std::string packed = cur.cas;
+    casconvert(1, castext, packed);
+    report.printline("UNIFAC code    " + fixedText(cur.code1, compoundfield::code1Width) + " ;     CAS code  " + castext);
+
+    // The correlations where they differ from the values in use.
+    const double E = dvestimate(cur.mw, cur.density);
+    if (std::abs(E - dv) / E > 0.1)
+        report.printline(std::string(10, ' ') + "The estimated vapor diffusion coefficient is" + singletext(E) + " cm2/s");
+    if (cur.antoineb > 0.0f && cur.antoinea != 0.0f) {
+        double P = 0.0;
+        vpantoine(cur, T, P);
+        if (P > 0.0 && std::abs(760.0 * P - vp) > 0.1 * 760.0 * P)
+            report.printline(std::string(10, ' ') + "The estimated vapor pressure is " + singletext(760.0 * P) +
+                             " mm Hg.");
+    }
+    report.newpage(report.reportcount);
+}
+
+void tablefactor(const compoundrec& compound, float& result, const float& trays) {
+    static constexpr std::string_view xs = "    0   .1  0.2  0.5    1    2    5   10  300";
+    static constexpr std::string_view ys = "    1 .860 .750 .580 .480  .41  .34  .3    .3";
+    const float x = compound.k100 / 0.25f;
+    float efficiency = 0.0f;
+    interpstr(5, x, efficiency, xs, ys);
+    result = efficiency * trays;
+}
+
+void propbycolumn(EstimationContext& ctx, const Project& project, const EstimationWindows& windows,
+                  const FractionTables& tables, double T, int column, int index, std::string& value,
+                  std::string& label) {
+    compoundrec& cur = ctx.curcompound;
+    const int g = firstcodedigit(cur);
+    const bool coded = g >= 1;
+
+    double k1 = 0, kmax = 0, dl = 0, dv = 0, vp = 0, hl = 0;
+    if (column >= 26 && column <= 30) compoundprops(cur, project, ctx.report, k1, kmax, dl, dv, vp, hl, T, 0.0);
+
+    auto set = [&](std::string_view l, std::string v) {
+        label = l;
+        value = std::move(v);
+    };
+    // A table entry with a mask; empty when unset or outside the table.
+    auto entry = [](const std::optional<float>* e, std::string_view mask) {
+        if (e == nullptr || !e->has_value()) return std::string();
+        return mask.empty() ? fmtnum(**e) : formatmask(**e, mask);
+    };
+    auto collection = [&]() -> const std::optional<float>* {
+        if (index < 0 || index > FractionTables::lastCollection) return nullptr;
+        return &tables.collection[static_cast<std::size_t>(index)];
+    };
+    auto fraction = [&](int k) -> const std::optional<float>* {
+        if (index < 0 || index > FractionTables::lastFraction) return nullptr;
+        return &tables.fractions[static_cast<std::size_t>(index)][static_cast<std::size_t>(k - 1)];
+    };
+    // Recoveries of the test methods: R the Method 305 percentage, Q the
+    // ratio of the Method 25D recovery to it.
+    auto recoveries = [&](double& R, double& Q) {
+        const double t = ctx.worklist.number(kRecoveryTemperature);
+        const int solvent = ctx.worklist.number(kRecoverySolventChoice) == 1.0 ? -3 : -5;
+        solventactivity(ctx, t, cur.number, solvent, R, Q);
+    };
+
+    if ((column == 9 || column == 10) && !coded) {
+        set(column == 9 ? "25D fm" : "305 fm", "unknown");
+        return;
+    }
+    switch (column) {
+    case 1: set("mol.wt.", fmtnum(cur.mw)); break;
+    case 2: set("vp mmHg", fmtnum(cur.vp25)); break;
+    case 3: set("K25 y/x", fmtnum(cur.hl * kMolesPerRatio)); break;
+    case 4: set("Kmax", fmtnum(cur.kmax)); break;
+    case 5: set("K1 l/gs", fmtnum(cur.k1)); break;
+    case 6: set("Solub.", fmtnum(cur.solubility)); break;
+    case 7: set("LogOWPC.", fmtnum(cur.logkow)); break;
+    case 8: set("K100 y/x", fmtnum(cur.k100)); break;
+    case 9:
+    case 10: {
+        double R = 0.0, Q = 0.0;
+        recoveries(R, Q);
+        if (column == 9)
+            set("25D fm", fmtnum(R * Q / 100.0));
+        else
+            set("305 fm", fmtnum(R / 100.0));
+        break;
+    }
+    case 11: {
+        // Theoretical trays from the actual ones when the efficiency option
+        // is selected, else 0 (one stage).
+        float N = 0.0f;
+        tablefactor(cur, N, static_cast<float>(ctx.worklist.number(kStripperTrays)));
+        const StripperReadout* stripper = windows.stripper;
+        if (stripper == nullptr || !stripper->efficiencyselected()) N = 0.0f;
+        const double V = stripper == nullptr ? 0.0 : leadingnumber(stripper->trayratiocaption());
+        float L = V > 0.0 ? static_cast<float>(1.0 / V) : 10.0f;
+        float F = 0.0f;
+        stagefactor(cur.k100, F, N, L);
+        set("Steam fr", fmtnum(F));
+        break;
+    }
+    case 12: set("numb.", formatmask(cur.number, "####")); break;
+    case 13: set("Coef. B", formatmask(cur.antoineb, "#####.##")); break;
+    case 14: set("Bpt.", formatmask(cur.bp, "####.##")); break;
+    case 15: set("Col fe", entry(collection(), "#.#####")); break;
+    case 16:
+    case 17: {
+        // Henry's law in Antoine form through (25 C, y/x) and (100 C, K100).
+        float A = 0.0f, B = 0.0f, C = 0.0f;
+        antoinefit(25.0, cur.hl * kMolesPerRatio, 100.0, cur.k100, 0.0, 0.0, A, B, C);
+        if (column == 16)
+            set("Ant.K, A", formatmask(A, "#.#####"));
+        else
+            set("Ant.K, B", formatmask(B, "####.##"));
+        break;
+    }
+    case 18: set("UCode", fixedText(cur.code1, compoundfield::code1Width)); break;
+    case 19: set("H a-m3/m ", fmtnum(cur.hl)); break;
+    case 20: set("fe water", entry(fraction(1), "")); break;
+    case 21: set("fb water", entry(fraction(2), "")); break;
+    case 22: set("fe coll.", entry(fraction(4), "")); break;
+    case 23: set("fe CWT", entry(fraction(5), "")); break;
+    case 24: set("HAP index", formatmask(cur.hapflag, "#")); break;
+    case 25: {
+        std::string text;
+        std::string packed = cur.cas;
+        casconvert(1, text, packed);
+        cur.cas = packed;
+        set("CAS", text);
+        break;
+    }
+    case 26: set("vp(T)", fmtnum(vp)); break;
+    case 27: set("y/x(T)", fmtnum(hl * kMolesPerRatio)); break;
+    case 28: set("Dv(T)", fmtnum(dv)); break;
+    case 29: set("Dl(T)", fmtnum(dl)); break;
+    case 31:
+        set("K1 (OWpartition)", coded || cur.logkow != 0.0f ? fmtnum(k1fromlogkow(cur.logkow)) : "unknown");
+        break;
+    case 32: {
+        if (!coded) {
+            set("K1 (UNIFAC)", "unknown");
+            break;
+        }
+        float k = 0.0f;
+        k1estimate(ctx, 1.0f, cur, k);
+        set("K1 (UNIFAC)", fmtnum(k));
+        break;
+    }
+    default: break; // 30 and columns outside 1 to 32: nothing
+    }
+}
+
+} // namespace tarven
