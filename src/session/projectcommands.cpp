@@ -43,13 +43,7 @@ std::string backupPath(const Session& s) { return s.databases.workfolder + std::
 
 } // namespace
 
-std::string shortdatetime(std::time_t t) {
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[64];
-    if (std::strftime(buf, sizeof buf, "%x %H:%M", &tm) == 0) return {};
-    return buf;
-}
+std::string shortdatetime(const platform::DateTime& t) { return platform::datetext(t) + " " + platform::timetext(t); }
 
 void eraseprojectrecords(DefaultsWork& w) {
     Project& p = w.project;
@@ -142,7 +136,7 @@ bool cmdload(Session& s) {
 
     const std::string base = projectbase(chosen);
     const auto when = filetime(base + ".wwd");
-    s.setprojectcaption("Project " + base + " " + (when ? shortdatetime(*when) : std::string()));
+    s.setprojectcaption("Project " + base + " " + (when ? shortdatetime(platform::localdatetime(*when)) : std::string()));
     p.projectname = base;
     v.defaultunit();
     s.mainview().clearscr();
@@ -310,7 +304,7 @@ void cmdlastfile(Session& s, int index) {
 
 bool timesave(Session& s) {
     const std::string path = backupPath(s);
-    s.mainview().setUndoToolTip("backup saved " + shortdatetime(std::time(nullptr)));
+    s.mainview().setUndoToolTip("backup saved " + shortdatetime(s.platform.clock.now()));
     return !writeset(s, path);
 }
 

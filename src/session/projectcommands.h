@@ -13,7 +13,6 @@
 #include "session/session.h"
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -75,7 +74,8 @@ std::string_view advancedrawmode(std::int16_t& drawmode);
 // in the work folder.
 void commandlineload(Session& s);
 
-// The date and time of the project caption and the backup tooltip.
-std::string shortdatetime(std::time_t t);
+// The date and time of the project caption and the backup tooltip
+// ("12-31-2005 17:05:09").
+std::string shortdatetime(const platform::DateTime& t);
 
 } // namespace tarven

@@ -65,7 +65,10 @@ TEST_F(ProjectCommands, ALoadShowsTheProjectAndBacksItUp) {
     EXPECT_EQ(p.projectopen, 1);
     EXPECT_EQ(p.needupdate, 1);
     EXPECT_EQ(p.compoundchanged, 1);
-    EXPECT_EQ(s->window.projectcaption.rfind("Project " + work("alpha") + " ", 0), 0u) << s->window.projectcaption;
+    // The caption carries the unit file's date and time.
+    const auto when = platform::localdatetime(*filetime(work("alpha.wwd")));
+    EXPECT_EQ(s->window.projectcaption, "Project " + work("alpha") + " " + platform::datetext(when) + " " +
+                                            platform::timetext(when));
 
     ASSERT_EQ(view().compoundlist.count(), 4);
     EXPECT_EQ(view().compoundlist.item(1), p.compounds[2].name);
@@ -354,13 +357,14 @@ TEST_F(ProjectCommands, TheTimerBacksUpEveryThirteenthTick) {
     EXPECT_TRUE(view().timerrunning);
     EXPECT_TRUE(view().checks[MenuCheck::AutomaticBackup]);
 
+    headless.clock.fixed = platform::DateTime{2026, 3, 7, 9, 5, 2};
     for (int t = 1; t <= 12; ++t) timertick(*s);
     EXPECT_FALSE(fs::exists(work("Timedbackup.wwd")));
     timertick(*s);
     EXPECT_TRUE(fs::exists(work("Timedbackup.wwd")));
     EXPECT_EQ(s->window.backupticks, 0);
     EXPECT_EQ(view().undocaption, "Undo");
-    EXPECT_EQ(view().undotooltip.rfind("backup saved ", 0), 0u);
+    EXPECT_EQ(view().undotooltip, "backup saved 03-07-2026 09:05:02");
     EXPECT_EQ(s->project.projectfile, work("Timedbackup.wwd"));
     fs::remove(work("Timedbackup.wwd"));
 
