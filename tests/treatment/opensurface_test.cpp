@@ -77,7 +77,7 @@ TEST(OpenSurface, TableOfCasesAgainstTheIndependentWorking) {
         // 2 g/s of oil (0.02 % of its water).
         {"imported_oil5", 21,
          [](TreatmentWorld& w) {
-             w.project.generalSettings().openSurfaceOption() = 2;
+             w.project.generalSettings().venttargetmode() = 2;
              w.project.units[1].oil = 2;
              w.parms({{8, 5}});
          },
