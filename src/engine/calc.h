@@ -8,8 +8,10 @@
 #include "core/compoundrec.h"
 #include "core/paramdb.h"
 #include "core/records.h"
+#include "engine/gaslinksnet.h"
 #include "engine/nitrogen.h"
 #include "engine/resultrec.h"
+#include "engine/ventrec.h"
 #include "estimation/propworklist.h"
 #include "unifac/groupdata.h"
 #include "unifac/mixture.h"
@@ -83,6 +85,11 @@ struct Calc {
 
     // The results of the current compound at every unit, 0 to 401.
     std::array<resultrec, lastResultUnit + 1> unitresults{};
+    // The nodes of the collection air-flow network, 0 to 401 (0 blank).
+    std::array<tarven::ventrec, lastVentRecord + 1> ventrec{};
+    // The gas-side neighbours of every unit, rebuilt at the start of each
+    // compound's system calculation.
+    GasNeighbours gasneighbours;
     // The current unit's report values (elements 0 to 400).
     std::vector<double> resultlist = std::vector<double>(401);
 
@@ -106,9 +113,12 @@ struct Calc {
     // or an all-compound sweep from its first compound): each once.
     std::vector<std::string> reported;
 
-    // A new or loaded project: the results of units 1 to 401, the receptor
-    // rows and the nitrogen table of the previous one go.
+    // A new or loaded project: the results of units 1 to 401, their vent
+    // records, the receptor rows and the nitrogen table of the previous one go.
     void clearproject();
+    // Records 1 to 401 of ventrec become copies of record 0 with no line
+    // flow, no line pressure and a free node.
+    void clearventrecs();
 };
 
 } // namespace tarven
