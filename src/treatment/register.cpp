@@ -5,7 +5,7 @@
 namespace tarven {
 
 void registertreatment(Road& road) {
-    road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) { opensurfacemodel(e, unit); });
+    road.models.fill(ModelStep::opensurfacemodel, opensurfacemodel);
 }
 
 } // namespace tarven
