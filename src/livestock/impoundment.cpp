@@ -131,14 +131,10 @@ void impoundmenttemperature(Engine& e, double& Tp) {
 
 void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& services) {
     if (!livestockunit(unit)) return;
-    Calc& c = e.calc;
-    NitrogenState& s = c.nitrogenstate;
-    NitrogenWork w = nitrogenwork(e);
-    resultrec& r = resultsof(e, unit);
-    Working k;
-
     // 1. Inlet and parameters.
-    const LivestockInlet in = livestockinlet(e, unit);
+    LivestockRun run(e, unit);
+    auto& [c, s, w, r, in] = run;
+    Working k;
     k.Q = in.flow;
     k.T = in.temp;
     const double U = in.wind;
@@ -251,12 +247,11 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     const double kg = kgsurface(e.report, U, 100 * De, props.dv, 2);
     double a6 = 0, b6 = 1;
     const double kl = klmodel(e.report, U, k.F, props.dl, k.T, 6, a6, b6);
-    const double gas = kg * yxPerAtm * k.He;
-    const double KL = kl > 0 && gas > 0 ? 1 / (1 / kl + 1 / gas) : 0.0;
-    r.kl = static_cast<float>(0.18 * kl);
+    const double KL = twofilmcoefficient(kl, kg, k.He);
+    r.kl = static_cast<float>(klToMs * kl);
     r.kg = static_cast<float>(240 * kg);
     r.koc = static_cast<float>(yxPerAtm * k.He);
-    const double kstrip = 3600 * 0.18 * KL / k.D;
+    const double kstrip = 3600 * klToMs * KL / k.D;
     const bool whollysorbed = k.S != 1 && k.fsorb0 >= 1;
     const double ksorb = k.S == 1 || whollysorbed ? 0.0 : k.fsorb0 / (k.th * (1 - k.fsorb0));
     double ktot = ksorb + kstrip;
@@ -297,7 +292,7 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     if (s.ammoniaflag == 1) s.nh3released = r.e * nPerNH3;
 
     // 29 to 31. Batch outputs and the emission lines.
-    parm(e, 800) = 0.18 * KL * Nentered * 60 * 1e6;
+    parm(e, 800) = klToMs * KL * Nentered * 60 * 1e6;
     parm(e, 801) = 1e6 * Nentered * k.He / (0.0224 * (k.T + 273) / 273);
     parm(e, 802) = kl;
     parm(e, 803) = yxPerAtm * k.He;

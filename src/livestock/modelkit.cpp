@@ -25,6 +25,16 @@ LivestockInlet livestockinlet(Engine& e, int unit) {
     return in;
 }
 
+LivestockRun::LivestockRun(Engine& e, int unit)
+    : c(e.calc), s(e.calc.nitrogenstate), w(nitrogenwork(e)), r(resultsof(e, unit)), in(livestockinlet(e, unit)) {}
+
+double unitwater(double flow, int n, double floor, std::string& heading) {
+    const double q = flow / n;
+    if (q != 0) return q;
+    heading = "water rate is zero.";
+    return floor;
+}
+
 void storeresults(Engine& e, int unit, double& fe, double fb, double spare, double area, double height,
                   double control, double other) {
     storeunitresults(e.project, e.calc, unit, fe, fb, spare, area, height, control, other);
@@ -35,6 +45,12 @@ void listconv(Engine& e, double a1, double a2, double a3, double a4, double a5, 
 }
 
 bool isammonia(const Engine& e) { return e.calc.curcompound.number == masterrecord::ammonia; }
+
+double twofilmcoefficient(double kl, double kg, double H) {
+    const double gas = yxPerAtm * H * kg;
+    if (!(kl > 0) || !(gas > 0)) return 0;
+    return 1 / (1 / kl + 1 / gas);
+}
 
 double quotient(double a, double b) {
     if (b == 0) return 0;

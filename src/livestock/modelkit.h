@@ -15,6 +15,9 @@ namespace tarven {
 inline constexpr double nh3PerN = 17.0 / 14; // g NH3 per g N
 inline constexpr double nPerNH3 = 14.0 / 17;
 inline constexpr double yxPerAtm = 55555.0; // Henry's law y/x per atm-m3/mol
+// A liquid-side coefficient in gmol/(cm2 s) times this is m/s (18 cm3 of
+// water per gmol).
+inline constexpr double klToMs = 0.18;
 
 // A unit number the models calculate: 1 to 401.
 inline bool livestockunit(int u) { return u >= 1 && u <= lastResultUnit; }
@@ -47,6 +50,22 @@ struct LivestockInlet {
 };
 LivestockInlet livestockinlet(Engine& e, int unit);
 
+// What a livestock model works on for one unit; constructing it runs the
+// unit's inlet.
+struct LivestockRun {
+    LivestockRun(Engine& e, int unit);
+    Calc& c;
+    NitrogenState& s;
+    NitrogenWork w;
+    resultrec& r;
+    LivestockInlet in;
+};
+
+// The water through one of n identical barns or lots (m3/s); a flow of 0
+// becomes `floor`, and the unit's heading text then reads "water rate is
+// zero." (else it is left as it was).
+double unitwater(double flow, int n, double floor, std::string& heading);
+
 // The result store with the fraction and the shares of the models
 // (storeunitresults); fe is written back as the share emitted to the air.
 void storeresults(Engine& e, int unit, double& fe, double fb, double spare, double area, double height,
@@ -57,6 +76,11 @@ void listconv(Engine& e, double a1, double a2, double a3, double a4, double a5, 
 
 // True when the current compound is ammonia.
 bool isammonia(const Engine& e);
+
+// Overall liquid-side coefficient of two films in series, gmol/(cm2 s), from
+// kl and kg (gmol/(cm2 s)) and Henry's law H (atm-m3/mol); 0 when either film
+// passes nothing.
+double twofilmcoefficient(double kl, double kg, double H);
 
 // a / b, or 0 when b is 0 (or the quotient is not a finite number).
 double quotient(double a, double b);

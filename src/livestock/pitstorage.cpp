@@ -27,18 +27,6 @@ PitRecords pitrecords(int storagetype, int animalcode) {
     return r;
 }
 
-namespace {
-
-// Overall liquid-side coefficient of two films in series, gmol/(cm2 s); 0
-// when either film passes nothing.
-double overall(double kl, double kg, double H) {
-    const double gas = yxPerAtm * H * kg;
-    if (!(kl > 0) || !(gas > 0)) return 0;
-    return 1 / (1 / kl + 1 / gas);
-}
-
-} // namespace
-
 void pitstoragemodel(Engine& e, std::int16_t& unit) {
     if (!livestockunit(unit)) return;
     Calc& c = e.calc;
@@ -83,8 +71,8 @@ void pitstoragemodel(Engine& e, std::int16_t& unit) {
             const double kg = kgsurface(e.report, 10, 3048, props.dv, 2);
             double a = 0, b = 1;
             const double kl = klmodel(e.report, 10, 30, props.dl, T, 5, a, b);
-            const double K = overall(kl, kg, props.hl);
-            const double x = quotient(A * K, Q);
+            const double K = twofilmcoefficient(kl, kg, props.hl);
+            const double x = quotient(A * klToMs * K, Q); // K in m/s over the pit's flow per area
             const double fraction = 1 - std::exp(-x);
             const double release = fraction * s.nh3loading; // g N/s
             stepline(e, "The waste is stored in a pit for " + fmtnum(days) + " days.");

@@ -1,6 +1,8 @@
 #include "livestock/register.h"
 
+#include "livestock/confinement.h"
 #include "livestock/datarecords.h"
+#include "livestock/feedlot.h"
 #include "livestock/impoundment.h"
 #include "livestock/pitstorage.h"
 
@@ -13,6 +15,11 @@ void registerlivestock(Road& road, const LivestockServices& services) {
     road.models.fill(ModelStep::pitstoragemodel, pitstoragemodel);
     road.models.fill(ModelStep::impoundmentmodel,
                      [services](Engine& e, std::int16_t& unit) { impoundmentmodel(e, unit, services); });
+    road.models.fill(ModelStep::feedlotmodel,
+                     [services](Engine& e, std::int16_t& unit) { feedlotmodel(e, unit, services); });
+    road.models.fill(ModelStep::confinementmodel,
+                     [services](Engine& e, std::int16_t& unit) { confinementmodel(e, unit, services); });
+    road.models.fill(ModelStep::unit62model, unit62model);
 }
 
 } // namespace tarven

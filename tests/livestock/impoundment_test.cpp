@@ -41,10 +41,7 @@ struct Lagoon : ModelFarm {
         parm(5) = 50;
     }
     void run() {
-        Engine e = engine();
-        std::int16_t u = 1;
-        resetnitrogen(w->calc);
-        impoundmentmodel(e, u, services);
+        runmodel([this](Engine& e, std::int16_t& u) { impoundmentmodel(e, u, services); });
     }
 };
 

@@ -58,9 +58,13 @@ TEST_F(LivestockRecords, PitStorageAndImpoundmentLists) {
     const std::vector<int> pit{0, 41, 320, 321, 322, 0, 0, 323, 0, 0, 324, 325, 0, 0, 0, 0, 0, 0, 64, 0};
     const std::vector<int> lagoon{0, 41, 320, 321, 322, 326, 327, 328, 329, 330,
                                   331, 332, 333, 334, 0, 0, 0, 0, 64, 0};
+    const std::vector<int> barn{0, 41, 335, 336, 337, 338, 0, 339, 340, 0, 0, 0, 0, 341, 342, 0, 0, 343, 64, 0};
+    const std::vector<int> lot{0, 41, 344, 345, 346, 338, 347, 348, 0, 0, 0, 0, 0, 349, 350, 0, 0, 351, 64, 0};
     EXPECT_EQ(positions(60), pit);
     EXPECT_EQ(positions(51), lagoon);
-    for (long n = 320; n <= 334; ++n) {
+    EXPECT_EQ(positions(52), barn);
+    EXPECT_EQ(positions(58), lot);
+    for (long n = 320; n <= 351; ++n) {
         const paramrec p = db.record(n);
         EXPECT_FALSE(std::string(p.caption.trimmed()).empty()) << n;
         EXPECT_FALSE(std::string(p.text1.trimmed()).empty()) << n;
@@ -88,7 +92,7 @@ TEST_F(LivestockRecords, DesignDefaultsAreTheTableRows) {
         EXPECT_TRUE(found);
         ++named;
     }
-    EXPECT_GE(named, 2); // depth and storage time
+    EXPECT_GE(named, 4); // depth, storage time, the two animal masses
 }
 
 TEST_F(LivestockRecords, ANewPitStorageTakesItsDefaults) {
@@ -98,6 +102,16 @@ TEST_F(LivestockRecords, ANewPitStorageTakesItsDefaults) {
     EXPECT_FLOAT_EQ(static_cast<float>(p[4]), 2.44f);
     EXPECT_FLOAT_EQ(static_cast<float>(p[8]), 273.9f);
     EXPECT_FLOAT_EQ(static_cast<float>(p[2]), 25);
+    // Barns of dairy cattle and lots of beef cattle, management 0 (none).
+    const std::vector<double> barn = newunit(52);
+    EXPECT_FLOAT_EQ(static_cast<float>(barn[5]), 7);
+    EXPECT_FLOAT_EQ(static_cast<float>(barn[4]), 1331.6f);
+    EXPECT_EQ(barn[8], 0);
+    EXPECT_EQ(barn[9], 0);
+    const std::vector<double> lot = newunit(58);
+    EXPECT_FLOAT_EQ(static_cast<float>(lot[5]), 8);
+    EXPECT_FLOAT_EQ(static_cast<float>(lot[4]), 857.6f);
+    EXPECT_EQ(lot[14], 0);
     const std::vector<double> q = newunit(51);
     for (int k : {7, 8, 10, 13, 14}) EXPECT_EQ(q[static_cast<std::size_t>(k)], 0) << k;
 }
@@ -131,13 +145,18 @@ TEST_F(LivestockRecords, StorageRecords) {
         EXPECT_TRUE(std::string(p.caption).starts_with("rate:")) << n;
         EXPECT_EQ(p.low, 0) << n;
     }
-    EXPECT_TRUE(std::string(db.record(537).caption).starts_with("solids:"));
+    for (long n : {521L, 522L, 523L, 524L, 525L, 526L, 537L}) {
+        const paramrec p = db.record(n);
+        EXPECT_TRUE(std::string(p.caption).starts_with("solids:")) << n;
+        EXPECT_EQ(p.low, 0) << n;
+    }
 }
 
 TEST(LivestockRegistration, ModelsOnTheTable) {
     Road road;
     registerlivestock(road);
-    for (ModelStep s : {ModelStep::pitstoragemodel, ModelStep::impoundmentmodel})
+    for (ModelStep s : {ModelStep::pitstoragemodel, ModelStep::impoundmentmodel, ModelStep::feedlotmodel,
+                        ModelStep::confinementmodel, ModelStep::unit62model})
         EXPECT_TRUE(road.models.filled(s)) << modelstepname(s);
 }
 

@@ -10,11 +10,26 @@
 #include "livestock/modelkit.h"
 #include "livestock/services.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace tarven::testing {
+
+// The effective diffusivity of a porous layer (Millington and Quirk), as the
+// treatment library gives it: De = Dv e^3.33 / p^2, p raised to e when
+// smaller and an air-filled porosity of 0 taken as p.
+inline LivestockServices millingtonquirk() {
+    LivestockServices s;
+    s.porousdiffusivity = [](double& De, double Dv, double& p, double& e, int model) {
+        if (p < e) p = e;
+        if (e == 0) e = p;
+        if (model == 0) model = 1;
+        De = model == 1 ? (p > 0 ? Dv * std::pow(e, 3.33) / (p * p) : 0.0) : Dv * std::pow(e, 1.333);
+    };
+    return s;
+}
 
 struct ModelFarm : Farm {
     // Opens the shipped collect.cwp instead of the scratch one.
@@ -25,6 +40,16 @@ struct ModelFarm : Farm {
     }
 
     Engine engine() { return w->engine(); }
+
+    // Runs a model on unit 1 after clearing the nitrogen state, as the
+    // dispatch does.
+    template <class Model>
+    void runmodel(Model&& model) {
+        Engine e = engine();
+        std::int16_t u = 1;
+        resetnitrogen(w->calc);
+        model(e, u);
+    }
 
     // The current compound: database number, molecular weight, Dl, Dv
     // (cm2/s) and Henry's law (atm-m3/mol).

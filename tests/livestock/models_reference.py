@@ -72,7 +72,7 @@ def pit_transfer():
     kg = kg_mackay_matsugu(10, 3048, Dv)
     kl = kl_mackay_yeun(10, Dl)
     K = overall(kl, kg, H)
-    frac = 1 - math.exp(-A * K / Q)
+    frac = 1 - math.exp(-A * 0.18 * K / Q)  # K in m/s
     released = frac * loading
     L_store = cin + released / NPERNH3
     print("pit transfer: conv %.12g formed %.12g loading %.12g" % (conv, formed, loading))
@@ -142,8 +142,85 @@ def impoundment_ammonia():
     print("report temperature at 20 C air: %.4f" % math.exp(0.054 * 20 + 2.001))
 
 
+# --- slab transfer -------------------------------------------------------------
+PI = 3.141592
+
+
+def slab_shares(t, tau, k):
+    r = t / tau
+    Fo = t * k
+    z = t * k * PI ** 2 / 4
+    q = tau * k
+    Z = tau * k * PI ** 2 / 4
+    s = 0.1878 + 0.811 * Z / (1 + Z) if Z > 0.62 else math.sqrt(q)
+    if s < 0.33:
+        f0 = 2 * math.sqrt(Fo / PI)
+        F = (1 - math.exp(-z - r)) * s
+    elif Fo > 0.22:
+        f0 = 0.1878 + 8 / PI ** 2 * (1 - math.exp(-z))
+        F = 0.1878 + (1 - math.exp(-z - r)) * 8 / PI ** 2 / (1 + 1 / Z)
+    else:
+        f0 = 2 * math.sqrt(Fo / PI)
+        F = (1 - r / 3) * f0
+    R = math.exp(-r) * (1 - f0)
+    G = (1 - F) - R
+    if G > 1 - s:
+        G = 1 - s
+        R = (1 - F) - G
+    return s, f0, F, G, R
+
+
+def slab_litter():
+    """Ammonia in 4 cm of litter (kind 33) for 24 h at 25 C; Millington-Quirk
+    diffusivity; no biomass."""
+    e, p, w = 0.3, 0.4, 0.5
+    Dv, H, T = 0.2, 1.6e-5, 25.0
+    L, hours, share, nav, nconc, A = 4.0, 24.0, 0.5, 0.1, 1000.0, 92.9
+    De = Dv * e ** 3.33 / p ** 2
+    g0 = e / (82.05 * (T + 273.16)) * 55555 * H
+    fg = g0 / (w / 18 + g0)
+    k = De * fg / L ** 2
+    t = 3600 * hours
+    s, f0, F, G, R = slab_shares(t, 1e10, k)
+    conc = 17 / 14 * share * nconc
+    print("slab litter: De %.12g fg %.12g k %.12g s %.12g" % (De, fg, k, s))
+    print("  F %.12g G %.12g R %.12g percent %.12g" % (F, G, R, 100 * share * F))
+    print("  conc %.12g outletconc %.12g E %.12g released %.12g formed %.12g" %
+          (conc, conc * w / 1e6, 17 / 14 * share * F * nav, share * F * nav, nav * share))
+    # Branches: around Z = 0.62, s = 0.33 and Fo = 0.22 (tau 1000 s).
+    for label, t, tau, k in [("Z>0.62", 10.0, 1000.0, 0.62 / (1000 * PI ** 2 / 4) * 1.001),
+                             ("Z<0.62", 10.0, 1000.0, 0.62 / (1000 * PI ** 2 / 4) * 0.999)]:
+        print("  %s: s %.12g" % (label, slab_shares(t, tau, k)[0]))
+
+
+# --- confinement flushing ----------------------------------------------------
+def confinement_flushing():
+    """1000 ft2 of floor (92.9 m2) flushed with 0.5 L/s; barn wind 10 cm/s over
+    3048 cm; a compound with Dl 1e-5, Dv 0.09 cm2/s and H 5.5e-3 atm-m3/mol.
+    By hand: Sc_g = (0.000181/0.0012)/0.09 = 1.675926, Sc^-0.67 = 0.70755;
+    kg = 0.00409 x 0.00482 x 0.1^0.78 (0.165959) x 0.70755 x 30.48^-0.11
+    (0.686687) = 1.58956e-6; u* = 10 x sqrt(6.163)/100 = 0.248254 cm/s, below
+    30: kl = (1e-6 + 0.0144 x 0.00248254^2.2 (1.8574e-6) x 1000^-0.5)/0.18 =
+    5.56026e-6; 55555 x 5.5e-3 x kg = 4.8570e-4; KL = 1/(179848 + 2058.9) =
+    5.49732e-6; x = 0.18 x KL x 92.9 / 0.0005 = 0.183852; fe = 0.167941."""
+    Dl, Dv, H = 1.0e-5, 0.09, 5.5e-3
+    A, q = 0.0929 * 1000, 0.0005
+    kg = kg_mackay_matsugu(10, 3048, Dv)
+    kl = kl_mackay_yeun(10, Dl)
+    KL = overall(kl, kg, H)
+    x = 0.18 * KL * A / q
+    print("confinement flushing: kg %.12g kl %.12g KL %.12g x %.12g fe %.12g" % (kg, kl, KL, x, 1 - math.exp(-x)))
+    kg = kg_mackay_matsugu(10, 1524, Dv)
+    KL = overall(kl, kg, H)
+    x = 0.18 * KL * A / q
+    print("confinement subfloor: kg %.12g KL %.12g fe %.12g halved %.12g" %
+          (kg, KL, 1 - math.exp(-x), 1 - math.exp(-x / 2)))
+
+
 if __name__ == "__main__":
     pit_transfer()
     pit_record()
     impoundment()
     impoundment_ammonia()
+    slab_litter()
+    confinement_flushing()

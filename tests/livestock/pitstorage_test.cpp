@@ -29,10 +29,7 @@ struct Pit : ModelFarm {
         parm(12) = storagetype;
     }
     void run() {
-        Engine e = engine();
-        std::int16_t u = 1;
-        resetnitrogen(w->calc);
-        pitstoragemodel(e, u);
+        runmodel(pitstoragemodel);
     }
 };
 
@@ -91,18 +88,18 @@ TEST(PitStorage, TransferBranch) {
     const NitrogenState& s = f.state();
     const resultrec& r = f.results(1);
     EXPECT_NEAR(s.nh3loading, 0.0845882352941, 1e-8); // cin is single precision
-    EXPECT_NEAR(s.nh3released, 0.0131003793314, 1e-9);
+    EXPECT_NEAR(s.nh3released, 0.00252361205134, 1e-9);
     EXPECT_NEAR(s.nh3formed, s.nh3released, 1e-15);
-    EXPECT_NEAR(f.fe(), 0.15487235649, 1e-8);
-    EXPECT_NEAR(r.feunit, 0.15487235649, 1e-6);
-    EXPECT_NEAR(r.e, 0.0102072658606, 1e-8); // the store's fe x (cin + unittrans)
-    EXPECT_NEAR(r.unittrans, 0.0131003793314 / kNH3N, 1e-8);
+    EXPECT_NEAR(f.fe(), 0.0298340784929, 1e-8);
+    EXPECT_NEAR(r.feunit, 0.0298340784929, 1e-6);
+    EXPECT_NEAR(r.e, 0.00158312705896, 1e-8); // the store's fe x (cin + unittrans)
+    EXPECT_NEAR(r.unittrans, 0.00252361205134 / kNH3N, 1e-8);
     EXPECT_FLOAT_EQ(r.area, 200);
     const NitrogenRow* row = f.nitrogenrow(1);
     ASSERT_NE(row, nullptr);
-    EXPECT_NEAR((*row)[1], 0.0131003793314, 1e-9);
+    EXPECT_NEAR((*row)[1], 0.00252361205134, 1e-9);
     EXPECT_TRUE(f.hasline("The waste is stored in a pit for 30. days."));
-    EXPECT_TRUE(f.hasline("There is an estimated ammonia release 0.0131g NH3 as N/s."));
+    EXPECT_TRUE(f.hasline("There is an estimated ammonia release 0.002524g NH3 as N/s."));
     EXPECT_TRUE(f.hasline("_______ pit storage inlet Nitrogen loadings___"));
     EXPECT_TRUE(f.hasline("(MB) The waste nitrogen loading exiting the pit storage is "));
 }
@@ -118,8 +115,8 @@ TEST(PitStorage, TransferWithoutOrganicNitrogen) {
     const NitrogenState& s = f.state();
     EXPECT_EQ(s.liquidnconc, 0);
     EXPECT_NEAR(s.nh3loading, kNH3N * 0.05, 1e-9);
-    EXPECT_NEAR(f.fe(), 0.15487235649, 1e-8); // the same surface and flow
-    EXPECT_NEAR(s.nh3released, 0.15487235649 * kNH3N * 0.05, 1e-9);
+    EXPECT_NEAR(f.fe(), 0.0298340784929, 1e-8); // the same surface and flow
+    EXPECT_NEAR(s.nh3released, 0.0298340784929 * kNH3N * 0.05, 1e-9);
 }
 
 TEST(PitStorage, DataRecordsReadByStorageType) {
