@@ -63,7 +63,7 @@ public:
     auto& unitInletOption() const { return r_.split1; }        // unit-inlet step, optimization window
     auto& agitatedSurfaceOption() const { return r_.split2; }  // agitated-surface correlation, aerator report (1 or 2)
     auto& systemPasses() const { return r_.waste; }            // passes of the per-compound system calculation
-    auto& openSurfaceOption() const { return r_.waste2; }      // open-surface model, unit material balance; 0 in a new project
+    auto& venttargetmode() const { return r_.waste2; }         // vent design mode of the air-flow network (1 or 2; other: 0); 0 in a new project
     auto& convergenceIterations() const { return r_.waste3; }  // iterations per call of the air-flow convergence
     auto& convergenceCalls() const { return r_.divert; }       // maximum calls of the air-flow convergence
     auto& relativeHumidity() const { return r_.oil; }          // %
@@ -77,8 +77,9 @@ public:
     auto& windSpeed() const { return r_.dissol; }              // cm/s
     auto& stored() const { return r_.stat1; }                  // 1: stored; the defaults loader leaves them alone
     auto& sweepCode6() const { return r_.height; }             // general code 6 of the parameter sweep
-    auto& convergenceInitialStep() const { return r_.pH; }     // air-flow convergence
-    auto& systemFlowValue() const { return r_.fra; }           // system calculation, depth-flow step, air-flow network
+    auto& convergenceInitialStep() const { return r_.pH; }     // air-flow convergence: first pressure step factor
+    auto& convergenceIncrement() const { return r_.sludge; }   // air-flow convergence: pressure increment, g/cm2
+    auto& ventFrictionFactor() const { return r_.fra; }        // friction factor f of vents and headspaces (air-flow network)
     R& record() const { return r_; }
 
 private:
