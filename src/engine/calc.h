@@ -70,10 +70,6 @@ struct Calc {
     // partition was worked out: 0 all water (mg/L), 1 solids, 2 biomass and
     // 3 oil (mg/kg), 4 dissolved (mg/L of water), 5 always 0.
     std::array<float, 6> partitionconc{};
-    // The last unit's outlet concentration (mg/L) of the biodegradation step,
-    // or a layer concentration or loading of a livestock model; not cleared
-    // between units.
-    double outletconc = 0;
 
     // Rows 0 to 10 (row 0 unused); a receptor unit keeps its row.
     std::array<receptorrow, receptorRows + 1> receptors{};

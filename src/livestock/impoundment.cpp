@@ -143,7 +143,7 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     if (k.D == 0) return;
     const double W = parm(e, 5);
     const double X = parm(e, 6);
-    int mix = parm(e, 7) == 1 ? 1 : 0;
+    int mode = parm(e, 7) == 1 ? 1 : 0; // biodegradation step: 1 plug flow, 0 completely mixed
     const double Hm = parm(e, 8);
     const double b = parm(e, 9);
     k.S = parm(e, 10) == 1 ? 1 : 0;
@@ -204,7 +204,7 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     // 9. Residence time.
     const double De = std::sqrt(4 * k.A / 3.14);
     if (Hm > 0) {
-        mix = 1;
+        mode = 1;
         k.th = 24 * (365.25 * Hm / 12);
         if (services.checkholdingtime) services.checkholdingtime(e, Hm, k.V, k.Q, unit);
         k.Q = k.V / k.th / 3600;
@@ -261,11 +261,11 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     double fe = 0;
     if (whollysorbed) {
         // Everything entering is held by the solids, biomass and oil.
-        c.outletconc = 0;
+        c.unitconc = 0;
         k.fs = 1;
     } else {
         if (services.monodfractions)
-            services.monodfractions(e, k.Cin * (1 - k.fd), X, props.kmax, ktot, kstrip, k.th, mix, c.outletconc, k.fb,
+            services.monodfractions(e, k.Cin * (1 - k.fd), X, props.kmax, ktot, kstrip, k.th, mode, c.unitconc, k.fb,
                                     fe);
         if (k.S != 1 && ktot > 0) {
             k.fs = fe * ksorb / ktot;
@@ -300,9 +300,9 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     if (s.ammoniaflag == 1) {
         stepline(e, "__________ammonia model only_________________");
         nocload(w, unit, noc);
-        stepline(e, "The nitrogen concentration in the impoundment is " + fmtnum(nPerNH3 * c.outletconc + N) +
+        stepline(e, "The nitrogen concentration in the impoundment is " + fmtnum(nPerNH3 * c.unitconc + N) +
                         " ppm N organic+NH3");
-        stepline(e, "The ammonia concentration in the impoundment is " + fmtnum(nPerNH3 * c.outletconc) + " ppm N ");
+        stepline(e, "The ammonia concentration in the impoundment is " + fmtnum(nPerNH3 * c.unitconc) + " ppm N ");
         stepline(e, "The total nitrogen concentration added to the impoundment is " + fmtnum(s.tknconc) +
                         " ppm N organic");
         stepline(e, "The total nitrogen loading added is " + fmtnum(s.tknadded) + " g/s N organic");

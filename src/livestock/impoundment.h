@@ -6,8 +6,9 @@
 //
 // Parameters (parmlist): 2 liquid temperature T (C), 3 length L (m, also the
 // distance of the downwind table), 4 depth D (m; 0: the unit is not
-// calculated), 5 width W (m), 6 biomass X (mg/L), 7 mixing (1 = mixed),
-// 8 holding time (months; above 0 it replaces the flow), 9 biomass rate
+// calculated), 5 width W (m), 6 biomass X (handed to the biodegradation step), 7 flow mode of the
+// biodegradation step (1 plug flow, else completely mixed),
+// 8 holding time (months; above 0 it replaces the flow and sets plug flow), 9 biomass rate
 // factor (1/h), 10 solids settle (1 = yes), 11 nitrogen conversion rate at
 // 25 C (1/month), 12 temperature rise that doubles it (C), 13 organic
 // nitrogen in the impoundment (mg N/L; 0 = the mixed-tank value), 14

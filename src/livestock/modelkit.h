@@ -28,7 +28,7 @@ inline bool details(const Engine& e) { return e.report.printdetails == 1; }
 
 // The fraction emitted that a livestock or treatment model hands the result
 // store (not cleared between units).
-inline double& treatfractionemitted(Calc& c) { return c.treatfraction; }
+inline double& treatfractionemitted(Calc& c) { return c.unitfe; }
 
 // Writes a step line while printdetails is 1.
 void stepline(Engine& e, std::string_view text);

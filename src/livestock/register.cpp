@@ -5,10 +5,22 @@
 #include "livestock/feedlot.h"
 #include "livestock/impoundment.h"
 #include "livestock/pitstorage.h"
+#include "treatment/mixedfate.h"
 
 namespace tarven {
 
-LivestockServices livestockservices() { return LivestockServices{}; }
+LivestockServices livestockservices() {
+    LivestockServices s;
+    // A held, mixed liquid: no sorbing solids, growth substrate, partition or
+    // source of its own; mode 0 completely mixed, else plug flow.
+    s.monodfractions = [](Engine& e, double c, double X, double kmax, double ktot, double kstrip, double t, int mode,
+                          double& cout, double& fb, double& fe) {
+        double biomass = X, substrate = 0, ratio = 0, zeroed = 0;
+        monodfractions(e.calc.curcompound, c, biomass, kmax, ktot, kstrip, 0, substrate, t, cout, fb, fe, ratio, mode,
+                       0, zeroed, 0);
+    };
+    return s;
+}
 
 void registerlivestock(Road& road, const LivestockServices& services) {
     road.steps.resetnitrogen = [](Engine& e) { resetnitrogen(e.calc); };

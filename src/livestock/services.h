@@ -12,13 +12,13 @@
 namespace tarven {
 
 struct LivestockServices {
-    // Biodegradation in a mixed liquid: from the inlet concentration c
-    // (mg/L), the biomass X (mg/L), Kmax, the first-order rate ktot and its
+    // Biodegradation in a held liquid: from the inlet concentration c
+    // (mg/L), the biomass X, Kmax, the first-order rate ktot and its
     // stripping part kstrip (per hour) over the residence time t (hours),
-    // steady and well mixed when mix is 1: the outlet concentration cout
-    // (mg/L), the fraction biodegraded fb and the fraction fe lost by the
-    // first-order processes.
-    std::function<void(Engine&, double c, double X, double kmax, double ktot, double kstrip, double t, int mix,
+    // completely mixed for mode 0 and in plug flow otherwise: the outlet
+    // concentration cout (mg/L), the fraction biodegraded fb and the fraction
+    // fe lost by the first-order processes.
+    std::function<void(Engine&, double c, double X, double kmax, double ktot, double kstrip, double t, int mode,
                        double& cout, double& fb, double& fe)>
         monodfractions;
     // Compares a holding time H (months) of volume V (m3) with the flow Q

@@ -83,7 +83,7 @@ void ammoniasurfacetransfer(Engine& e, const LivestockServices& services, int un
     if (services.porousdiffusivity) services.porousdiffusivity(De, props.dv, layer.p, layer.e, 1);
 
     const double M = conc * L * layer.w / 1e6; // compound per unit area of the layer
-    c.outletconc = conc * layer.w / 1e6;
+    c.unitconc = conc * layer.w / 1e6;
     kgsurface(e.report, 477, A == 0 ? 100.0 : std::sqrt(A), props.dv, 2);
     const double tau = props.kmax < 1e-30 || layer.b < 1e-30 ? 1e10 : 482823.072 / (layer.b * props.kmax);
     if (layer.w == 0) return;

@@ -24,7 +24,7 @@ namespace tarven {
 // (of the nitrogen emitted as the compound), E (emission rate), F (fraction
 // emitted), G (decayed), R (remaining), secondary (0.001 E, ammonia only).
 // Sets nh3formed always, nh3released and no2released for ammonia, and
-// outletconc. A layer depth or holding time of 0 transfers nothing (F and G
+// unitconc (the layer's loading). A layer depth or holding time of 0 transfers nothing (F and G
 // 0, R 1). A kind-3 layer without water sets nothing after its properties.
 void ammoniasurfacetransfer(Engine& e, const LivestockServices& services, int unit, double nconc, double& limited,
                             double& percent, double hours, double T, int kind, double L, double& conc, double& E,

@@ -99,7 +99,7 @@ TEST(Confinement, SubfloorHalvedForAmmonia) {
 // whatever the unit before left.
 TEST(Confinement, CombinationsNotImplementedStoreZero) {
     Barn f(0, 0);
-    f.w->calc.treatfraction = 0.6;
+    f.w->calc.unitfe = 0.6;
     f.details();
     f.run();
     EXPECT_TRUE(f.hasline("This type of waste management system is not implemented: 8-20-03."));

@@ -74,7 +74,7 @@ TEST(FeedLot, ManagementCodesChooseModeAndRate) {
 TEST(FeedLot, CodeEightIsNotImplemented) {
     for (auto [animal, record] : {std::pair{2, "525"}, std::pair{8, "526"}, std::pair{9, "524"}}) {
         Lot f(8, animal);
-        f.w->calc.treatfraction = 0.6;
+        f.w->calc.unitfe = 0.6;
         f.details();
         f.run();
         EXPECT_TRUE(f.hasline("This type of waste management system is not implemented: 3-20-04.")) << animal;

@@ -1,10 +1,11 @@
 // The livestock impoundment: conversion of organic nitrogen, residence time,
-// sorption, stripping and hydrolysis rates with a first-order stand-in for
-// the biodegradation step, the two stores, the report and its guards.
+// sorption, stripping and hydrolysis rates with the biodegradation step, the
+// two stores, the report and its guards.
 // Numbers: models_reference.py (impoundment, impoundment_ammonia).
 #include "modelfixture.h"
 
 #include "livestock/impoundment.h"
+#include "livestock/register.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +16,13 @@ namespace {
 
 constexpr double kNH3N = 14.0 / 17;
 
-// The steady well-mixed first-order loss ktot th / (1 + ktot th), no
-// biodegradation: enough to see how the model splits and stores it.
-LivestockServices firstorder() {
-    LivestockServices s;
-    s.monodfractions = [](Engine&, double c, double, double, double ktot, double, double t, int, double& cout,
-                          double& fb, double& fe) {
-        fe = ktot * t / (1 + ktot * t);
-        fb = 0;
-        cout = c * (1 - fe);
-    };
-    return s;
-}
-
 // A lagoon of 100 m by 50 m, 2 m deep, taking 5 L/s with 0.5 g/s of the
 // compound (100 mg/L) at 25 C, wind 400 cm/s, air at 20 C.
 struct Lagoon : ModelFarm {
-    LivestockServices services = firstorder();
+    // The registered services: the biodegradation step of the treatment
+    // library, completely mixed; without biomass its loss is the first-order
+    // ktot th / (1 + ktot th).
+    LivestockServices services = livestockservices();
     Lagoon() {
         compound(4, 78, 1.0e-5f, 0.09f, 5.5e-3f);
         unit(1, 51, 5, 0.5f);

@@ -89,7 +89,7 @@ struct ModelFarm : Farm {
         g.airTemperature() = airtemp;
     }
     resultrec& results(int n) { return w->results(n); }
-    double fe() const { return w->calc.treatfraction; }
+    double fe() const { return w->calc.unitfe; }
     int count(const std::string& text) const {
         int n = 0;
         for (const std::string& l : lines())

@@ -160,7 +160,7 @@ TEST(PitStorage, OtherCompoundsAreNotEmitted) {
     Pit f(1);
     f.shipped();
     f.compound(4, 78, 1e-5f, 0.09f, 5.5e-3f);
-    f.w->calc.treatfraction = 0.7; // left by the unit before
+    f.w->calc.unitfe = 0.7; // left by the unit before
     f.results(1).e = 2;
     f.details();
     f.run();

@@ -50,7 +50,7 @@ TEST(SlabTransfer, AmmoniaInLitter) {
     EXPECT_NEAR(s.nh3released, 0.0123670723708, 1e-9);
     EXPECT_NEAR(s.no2released, 0.001 * 0.0150171593074, 1e-12);
     EXPECT_NEAR(s.nh3formed, 0.05, 1e-15);
-    EXPECT_NEAR(f.w->calc.outletconc, 0.000303571428571, 1e-12);
+    EXPECT_NEAR(f.w->calc.unitconc, 0.000303571428571, 1e-12);
 }
 
 TEST(SlabTransfer, KindsOneAndTwoAreOneLayer) {
@@ -89,7 +89,7 @@ TEST(SlabTransfer, UnitLayerAndItsBiomass) {
 
     f.parm(9) = 0;
     f.state().nh3formed = 3;
-    f.w->calc.outletconc = 9;
+    f.w->calc.unitconc = 9;
     const SlabCall dry = f.run(3);
     EXPECT_EQ(dry.percent, -7);
     EXPECT_EQ(dry.E, -7);
@@ -98,7 +98,7 @@ TEST(SlabTransfer, UnitLayerAndItsBiomass) {
     EXPECT_EQ(dry.R, -7);
     EXPECT_EQ(f.state().nh3formed, 3);
     EXPECT_NEAR(dry.conc, 607.142857143, 1e-6); // set before the layer's table
-    EXPECT_EQ(f.w->calc.outletconc, 0);
+    EXPECT_EQ(f.w->calc.unitconc, 0);
 }
 
 TEST(SlabTransfer, AnotherCompoundKeepsItsConcentration) {
