@@ -1,5 +1,6 @@
 #include "livestock/register.h"
 
+#include "livestock/application.h"
 #include "livestock/confinement.h"
 #include "livestock/datarecords.h"
 #include "livestock/feedlot.h"
@@ -32,6 +33,9 @@ void registerlivestock(Road& road, const LivestockServices& services) {
     road.models.fill(ModelStep::confinementmodel,
                      [services](Engine& e, std::int16_t& unit) { confinementmodel(e, unit, services); });
     road.models.fill(ModelStep::unit62model, unit62model);
+    road.models.fill(ModelStep::fieldapplicationmodel, fieldapplicationmodel);
+    road.models.fill(ModelStep::broadcastmodel,
+                     [services](Engine& e, std::int16_t& unit) { broadcastmodel(e, unit, services); });
 }
 
 } // namespace tarven

@@ -156,7 +156,8 @@ TEST(LivestockRegistration, ModelsOnTheTable) {
     Road road;
     registerlivestock(road);
     for (ModelStep s : {ModelStep::pitstoragemodel, ModelStep::impoundmentmodel, ModelStep::feedlotmodel,
-                        ModelStep::confinementmodel, ModelStep::unit62model})
+                        ModelStep::confinementmodel, ModelStep::unit62model, ModelStep::fieldapplicationmodel,
+                        ModelStep::broadcastmodel})
         EXPECT_TRUE(road.models.filled(s)) << modelstepname(s);
 }
 

@@ -217,6 +217,29 @@ def confinement_flushing():
           (kg, KL, 1 - math.exp(-x), 1 - math.exp(-x / 2)))
 
 
+# --- field application and broadcast -----------------------------------------
+def field_application():
+    # Manure (source 0), method 3: record 597 low value 20 % of the ammonia
+    # and organic nitrogen entering (0.1 g NH3/s and 0.5 g N/s).
+    formed = (NPERNH3 * 0.1 + 0.5) * 20 / 100
+    print("field application, manure: nh3formed %.12g" % formed)
+    # Fertilizer (source 2): 10 % of 0.3 g N/s generated, 0.1 g NH3/s entering.
+    released = 0.3 * 10 / 100
+    e = released / NPERNH3
+    print("field application, fertilizer: released %.12g e %.12g fe %.12g" % (released, e, e / (0.1 + e)))
+
+
+def broadcast_slab():
+    """Ammonia in 2 cm of fresh manure (kind 1) for 24 h at 25 C."""
+    e, p, w = 0.2, 0.3, 0.67
+    Dv, H, T, L = 0.2, 1.6e-5, 25.0, 2.0
+    De = Dv * e ** 3.33 / p ** 2
+    g0 = e / (82.05 * (T + 273.16)) * 55555 * H
+    fg = g0 / (w / 18 + g0)
+    s, f0, F, G, R = slab_shares(86400, 1e10, De * fg / L ** 2)
+    print("broadcast slab: F %.12g G %.12g Rc %.12g" % (F, G, F * 0.01))
+
+
 if __name__ == "__main__":
     pit_transfer()
     pit_record()
@@ -224,3 +247,5 @@ if __name__ == "__main__":
     impoundment_ammonia()
     slab_litter()
     confinement_flushing()
+    field_application()
+    broadcast_slab()
