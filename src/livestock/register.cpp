@@ -6,6 +6,7 @@
 #include "livestock/feedlot.h"
 #include "livestock/impoundment.h"
 #include "livestock/pitstorage.h"
+#include "livestock/receptor.h"
 #include "treatment/mixedfate.h"
 
 namespace tarven {
@@ -19,6 +20,10 @@ LivestockServices livestockservices() {
         double biomass = X, substrate = 0, ratio = 0, zeroed = 0;
         monodfractions(e.calc.curcompound, c, biomass, kmax, ktot, kstrip, 0, substrate, t, cout, fb, fe, ratio, mode,
                        0, zeroed, 0);
+    };
+    // The plume spread of the program's dispersion table.
+    s.dispersion = [](Engine& e, double x, int stability, double& sigmay, double& sigmaz) {
+        DatabaseSpread(e.databases).dispersion(x, stability, sigmay, sigmaz);
     };
     return s;
 }
@@ -36,6 +41,7 @@ void registerlivestock(Road& road, const LivestockServices& services) {
     road.models.fill(ModelStep::fieldapplicationmodel, fieldapplicationmodel);
     road.models.fill(ModelStep::broadcastmodel,
                      [services](Engine& e, std::int16_t& unit) { broadcastmodel(e, unit, services); });
+    road.steps.receptorsource = receptorsourcestep;
 }
 
 } // namespace tarven

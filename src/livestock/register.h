@@ -11,8 +11,8 @@ namespace tarven {
 LivestockServices livestockservices();
 
 // Fills the road's entries that the livestock library owns: the clearing of
-// the nitrogen state before every livestock unit and the livestock models of
-// the model table, which call the given services.
+// the nitrogen state before every livestock unit, the receptor's sources and
+// the livestock models of the model table, which call the given services.
 void registerlivestock(Road& road, const LivestockServices& services = livestockservices());
 
 } // namespace tarven
