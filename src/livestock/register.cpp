@@ -4,9 +4,11 @@
 #include "livestock/confinement.h"
 #include "livestock/datarecords.h"
 #include "livestock/feedlot.h"
+#include "livestock/fluxchamber.h"
 #include "livestock/impoundment.h"
 #include "livestock/pitstorage.h"
 #include "livestock/receptor.h"
+#include "livestock/sprayfield.h"
 #include "treatment/mixedfate.h"
 
 namespace tarven {
@@ -41,6 +43,10 @@ void registerlivestock(Road& road, const LivestockServices& services) {
     road.models.fill(ModelStep::fieldapplicationmodel, fieldapplicationmodel);
     road.models.fill(ModelStep::broadcastmodel,
                      [services](Engine& e, std::int16_t& unit) { broadcastmodel(e, unit, services); });
+    road.models.fill(ModelStep::sprayfieldmodel,
+                     [services](Engine& e, std::int16_t& unit) { sprayfieldmodel(e, unit, services); });
+    road.models.fill(ModelStep::fluxchambermodel,
+                     [services](Engine& e, std::int16_t& unit) { fluxchambermodel(e, unit, services); });
     road.steps.receptorsource = receptorsourcestep;
 }
 

@@ -62,9 +62,17 @@ TEST_F(LivestockRecords, PitStorageAndImpoundmentLists) {
     const std::vector<int> lot{0, 41, 344, 345, 346, 338, 347, 348, 0, 0, 0, 0, 0, 349, 350, 0, 0, 351, 64, 0};
     EXPECT_EQ(positions(60), pit);
     EXPECT_EQ(positions(51), lagoon);
+    const std::vector<int> spray{0, 41, 370, 0, 371, 372, 373, 0, 374, 0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0};
+    const std::vector<int> chamber{0, 41, 375, 376, 377, 378, 379, 380, 381, 0, 382, 383, 0, 384, 0, 0, 0, 0, 64, 0};
+    const std::vector<int> field{0, 41, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<int> broadcast{0, 41, 362, 363, 364, 365, 356, 366, 367, 0, 368, 369, 0, 0, 0, 0, 0, 0, 64, 0};
     EXPECT_EQ(positions(52), barn);
     EXPECT_EQ(positions(58), lot);
-    for (long n = 320; n <= 351; ++n) {
+    EXPECT_EQ(positions(53), spray);
+    EXPECT_EQ(positions(54), chamber);
+    EXPECT_EQ(positions(61), field);
+    EXPECT_EQ(positions(59), broadcast);
+    for (long n = 320; n <= 384; ++n) {
         const paramrec p = db.record(n);
         EXPECT_FALSE(std::string(p.caption.trimmed()).empty()) << n;
         EXPECT_FALSE(std::string(p.text1.trimmed()).empty()) << n;
@@ -92,7 +100,7 @@ TEST_F(LivestockRecords, DesignDefaultsAreTheTableRows) {
         EXPECT_TRUE(found);
         ++named;
     }
-    EXPECT_GE(named, 4); // depth, storage time, the two animal masses
+    EXPECT_GE(named, 6); // depth, storage time, the two animal masses, the two total porosities
 }
 
 TEST_F(LivestockRecords, ANewPitStorageTakesItsDefaults) {
@@ -157,7 +165,8 @@ TEST(LivestockRegistration, ModelsOnTheTable) {
     registerlivestock(road);
     for (ModelStep s : {ModelStep::pitstoragemodel, ModelStep::impoundmentmodel, ModelStep::feedlotmodel,
                         ModelStep::confinementmodel, ModelStep::unit62model, ModelStep::fieldapplicationmodel,
-                        ModelStep::broadcastmodel})
+                        ModelStep::broadcastmodel, ModelStep::sprayfieldmodel,
+                        ModelStep::fluxchambermodel})
         EXPECT_TRUE(road.models.filled(s)) << modelstepname(s);
 }
 

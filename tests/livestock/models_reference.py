@@ -240,6 +240,75 @@ def broadcast_slab():
     print("broadcast slab: F %.12g G %.12g Rc %.12g" % (F, G, F * 0.01))
 
 
+# --- spray field and flux chamber ---------------------------------------------
+def spray_field():
+    """A compound with Dl 1e-5, Dv 0.09, H 1e-6 sprayed at 25 C, wind 400
+    cm/s: the jet (1 L/s through 1 cm, wind + 2000 cm/s, 3 s), droplets of
+    0.1 cm falling 10 ft at 500 cm/s with K 0.01 cm/s, 10 minutes on a field
+    of 10000 m2 (fetch 1000 cm) at 0.02 m."""
+    Dl, Dv, H, W = 1.0e-5, 0.09, 1.0e-6, 400.0
+    kg = 0.178 * ((W + 2000) / 200) ** 0.8 * (Dv / 0.088) ** 0.66
+    kl = 0.0041 * (1000 / 0.785) * (Dl / 0.0000088) ** 0.66
+    KL = 1 / (1 / kl + 1 / (40.9 * H * kg))
+    fr = 1 - math.exp(-3000 * KL)
+    h = 30.48 * 10
+    ff = 1 - math.exp(-0.01 * (6 / 0.1) * h / 500)
+    fsp = fr + ff * (1 - fr)
+    kg2 = kg_mackay_matsugu(W, 1000, Dv)
+    kl2 = kl_mackay_yeun(W, Dl)
+    KL2 = overall(kl2, kg2, H)
+    fs = 1 - math.exp(-600 * 0.18 * KL2 / 0.02)
+    total = fs * (1 - fsp) + fsp
+    print("spray: kg %.12g kl %.12g KL %.12g fr %.12g ff %.12g fsp %.12g" % (kg, kl, KL, fr, ff, fsp))
+    print("  kg2 %.12g kl2 %.12g KL2 %.12g fs %.12g total %.12g e %.12g" %
+          (kg2, kl2, KL2, fs, total, total * 0.001 * 100))
+
+
+def flux_chamber():
+    """The chamber's equilibrium of the test inputs, and an aqueous layer:
+    1 L/s of water with 0.1 g/s (100 mg/L) of the compound of spray_field, 10
+    cm deep, porosities 0.4 and 0.2, 1 day, loading 1.5 g/cm3, 2 m2, 5 L/min,
+    wind 400 cm/s at 25 C, no oil or solids, no biodegradation."""
+    C, K, T, Qc, A = 10.0, 300.0, 25.0, 5.0, 1300.0
+    Cg = 18 * C * K / 1e6 * 273 / (T + 273) / 0.0224
+    print("chamber: Cg %.12g Eeq %.12g" % (Cg, 1e7 * Cg * Qc / A))
+    print("  wind table from %.6g to %.6g m/s" % (0.15, 10 * 1.5 ** 10 / 100))
+    Dv, H, mw = 0.09, 5.5e-3, 78.0
+    K = 55555 * H
+    T, d, et, ea, rho, A, Qc, w = 25.0, 10.0, 0.4, 0.2, 1.5, 20000.0, 5.0, 400.0
+    De = Dv * ea ** 3.33 / et ** 2
+    M0 = 100 * d * rho / 1e6
+    kgs = 24000 * kg_mackay_matsugu(w, math.sqrt(A), Dv)
+    thw, tha = et - ea, ea
+    sa = 0.000738 * K * 1 * tha / thw
+    stot = sa + 1
+    G = rho * 100 / 1e6
+    mw_ = (1 - ea) * G / stot
+    cw = 1e6 * mw_ / thw
+    x = cw / (cw + mw * (1e6 - cw) / 18)
+    y = K * x
+    nl = rho / 18
+    ng = ea / (82.05 * (T + 273.16))
+    fa = ng * K / (nl + ng * K)
+    Feq = mw * y * Qc * 273.16 / (22.4 * (T + 273.16)) / 60
+    t = 86400
+    k = De * fa / d ** 2
+    tau = k * t
+    if tau < 0.213:
+        J = (M0 / d) / (math.sqrt(PI * t / (De * fa)) + ea / (fa * kgs))
+    else:
+        J = 2 * k * M0 * math.exp(-PI ** 2 / 4 * tau)
+    s, f0, F, Gd, R = slab_shares(t, 1e20, k)
+    print("layer: sa %.12g cw %.12g fa %.12g Feq %.12g Ef %.12g" % (sa, cw, fa, Feq, 1e9 * 3600 * Feq / A))
+    print("  De %.12g k %.12g tau %.12g J %.12g Ri %.12g Frem %.12g Ra %.12g" %
+          (De, k, tau, J, A * J, F, A * F * M0 / t))
+    # An oily layer (porosities 0.3 and 0.3: no water volume) of a compound
+    # without vapour pressure: no gas share, so the floor 0.0002106 holds.
+    De = Dv * 0.3 ** 3.33 / 0.3 ** 2
+    k = De * 0.0002106 / d ** 2
+    print("oily layer at the floor: De %.12g k %.12g Frem %.12g" % (De, k, slab_shares(86400, 1e20, k)[2]))
+
+
 if __name__ == "__main__":
     pit_transfer()
     pit_record()
@@ -249,3 +318,5 @@ if __name__ == "__main__":
     confinement_flushing()
     field_application()
     broadcast_slab()
+    spray_field()
+    flux_chamber()
