@@ -108,8 +108,10 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
     while (in.next(line)) {
         ++r.linesread;
         splittabs(line, f);
+        // A short line cannot be told apart; an empty one (a spreadsheet's
+        // trailing line) is passed over without a word.
         if (line.size() <= 15) {
-            in.skipline("too short to be a sheet line (16 characters or more)");
+            if (!line.empty()) in.skipline("too short to be a sheet line (16 characters or more)");
             continue;
         }
         const double n = whole(f, 1);

@@ -97,14 +97,14 @@ TEST_F(SheetImports, PositionsScaleByTheSheetSizeAndExitsEndToTheRight) {
 TEST_F(SheetImports, LinesThatWouldWriteOutsideTheRecordsAreSkippedAndReported) {
     unitrec optimize = s->project.optimizerec();
     const auto r = units(lines({sheetline("1", "0", "1000"), unitline("1", "3", "1", "a", "500", "500"),
-                                unitline("401", "3", "0", "over"), sheetline("8", "100", "100"), "5\t3\t0\t5",
+                                unitline("401", "3", "0", "over"), sheetline("8", "100", "100"), "5\t3\t0\t5", "",
                                 unitline("2", "3", "402", "far"), unitline("3", "300", "0", "badtype")}));
     ASSERT_EQ(r.skipped.size(), 5u);
     EXPECT_EQ(r.skipped[0].line, 3);
     EXPECT_EQ(r.skipped[1].line, 4);
     EXPECT_EQ(r.skipped[2].line, 5);
-    EXPECT_EQ(r.skipped[3].line, 6);
-    EXPECT_EQ(r.skipped[4].line, 7);
+    EXPECT_EQ(r.skipped[3].line, 7); // the empty line 6 passes without a word
+    EXPECT_EQ(r.skipped[4].line, 8);
     EXPECT_EQ(s->project.optimizerec(), optimize);
     EXPECT_EQ(unit(5).type, 0);
     EXPECT_EQ(unit(2).type, 0);
@@ -171,6 +171,28 @@ TEST_F(SheetImports, AMissingFileIsReportedByNameAndChangesNothing) {
     EXPECT_EQ(s->project.units, before.units);
     EXPECT_EQ(s->project.wastes, before.wastes);
     EXPECT_EQ(s->project.needupdate, 0);
+}
+
+TEST_F(SheetImports, DamagedSheetsNeverWriteOutsideTheRecords) {
+    std::string junk = "1e999\t1e999\t1e999\t-1e999\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t1e999\t-1e999\n";
+    junk += std::string("\0\x01\xff\t\t\t\t-888\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t", 40) + "\n";
+    junk += "7\t" + std::string(100000, '9') + "\t0\t7\t" + std::string(200, '\t') + "\n";
+    junk += "-3\t3\t0\t0\tname that is long enough\n2\t3\t0\t2\t0\t0\t0\t0\t0\t0\tok\n";
+    const unitrec optimize = s->project.optimizerec();
+    const unitrec blank = s->project.units[0];
+    const auto r = units(lines({sheetline("1", "1", "1"), junk}));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(s->project.optimizerec(), optimize);
+    EXPECT_EQ(s->project.units[0], blank);
+    EXPECT_EQ(unit(2).name, fixedText("ok", 18));
+    EXPECT_GE(r.skipped.size(), 3u);
+    for (auto& body : {junk, std::string(5000, '\t'), std::string("\xff\xfe\0\0", 4)}) {
+        compounds(body);
+        wastes(body);
+        wastes(body, 0);
+    }
+    EXPECT_EQ(s->project.compounds[0], compoundrec{});
+    EXPECT_LE(s->project.wastecount, lastWaste);
 }
 
 std::string compoundline(const std::string& index, const std::string& name, const std::string& db,
@@ -267,6 +289,66 @@ TEST_F(SheetImports, AShortWasteSheetStillSavesAllThirtyWastes) {
     s->project.wastecount = 45;
     wastes(wastebody(2, false));
     EXPECT_EQ(s->project.wastecount, 45);
+}
+
+} // namespace
+} // namespace tarven::exchange
+
+namespace tarven::exchange {
+namespace {
+
+std::string fmt(double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.6g", v);
+    return b;
+}
+
+// The imported records in a text form that the expected file holds.
+std::string dump(const Project& p) {
+    std::ostringstream o;
+    o << "unitcount " << p.unitcount << "\n";
+    for (int s = 1; s <= 2; ++s) {
+        const auto m = p.sheetMap(s);
+        o << "sheet " << s << " " << m.yDegrees() << " " << m.xDegrees() << " " << m.screenWidth() << " "
+          << m.screenHeight() << "\n";
+    }
+    for (int k = 1; k <= p.unitcount; ++k) {
+        const unitrec& u = p.units[k];
+        o << "unit " << k << " [" << u.name.str() << "] type " << int(u.type) << " sheet " << u.sheet << " start "
+          << u.startunit << " end " << u.endunit << " waste " << u.waste << " at " << u.xstart << "," << u.ystart
+          << " to " << u.xend << "," << u.yend << " temp " << fmt(u.temp) << " cmarea " << fmt(u.cmarea) << " rad "
+          << fmt(u.rad) << " leng " << fmt(u.leng) << " slope " << fmt(u.slope) << " stat1 " << u.stat1 << "\n";
+    }
+    for (int k = 1; k <= 3; ++k) {
+        const compoundrec& c = p.compounds[k];
+        o << "compound " << k << " " << c.number << " [" << trimmedName(c) << "] cas [" << c.cas << "] hl " << fmt(c.hl)
+          << " mw " << fmt(c.mw) << " bp " << fmt(c.bp) << " logkow " << fmt(c.logkow) << "\n";
+    }
+    for (int w = 1; w <= 2; ++w) {
+        const wasterec& x = p.wastes[w];
+        o << "waste " << w << " [" << x.name.str() << "] temp " << fmt(x.temp) << " flow " << fmt(x.flow) << " conc "
+          << fmt(x.conc[1]) << " " << fmt(x.conc[2]) << " " << fmt(x.conc[3]) << "\n";
+    }
+    o << "wastecount " << p.wastecount << "\n";
+    return o.str();
+}
+
+// Positions in the expected file, by hand: sheet 1 is 1000 x 600 m, sheet 2
+// 500 x 300 m, the canvas 8775 x 5895 twips. x 100 m -> 877.5 -> 878,
+// y 100 m -> 982.5 -> 982 (halves to even), y 400 m -> 3930, x 500 m -> 4388,
+// y 300 m -> 2948, x 800 m -> 7020; the basin at 250, 150 m on sheet 2 ->
+// 4388, 2948, and as the exit it ends at 4388 + 500. Acetaldehyde's Henry's
+// constant: 451191 Pa / 101325 / 55555 = 8.02e-5 atm-m3/mol.
+TEST_F(SheetImports, TheExampleSheetsBuildTheExpectedProject) {
+    const std::string dir = TARVEN_EXAMPLES_DIR;
+    for (const auto& r : {importunitsheet(*s, dir + "autounit.txt", 0), importcompoundsheet(*s, dir + "autocomp.txt", 0),
+                          importwastesheet(*s, dir + "autowast.txt", 0)})
+        EXPECT_TRUE(r.messages().empty()) << r.messages()[0];
+    std::ifstream in(std::string(TARVEN_EXCHANGE_FIXTURES) + "examples_expected.txt");
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(dump(s->project), expected.str());
+    if (const char* out = std::getenv("TARVEN_WRITE_EXPECTED")) std::ofstream(out) << dump(s->project);
 }
 
 } // namespace
