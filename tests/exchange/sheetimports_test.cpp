@@ -175,7 +175,7 @@ TEST_F(SheetImports, AMissingFileIsReportedByNameAndChangesNothing) {
 
 TEST_F(SheetImports, DamagedSheetsNeverWriteOutsideTheRecords) {
     std::string junk = "1e999\t1e999\t1e999\t-1e999\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t1e999\t-1e999\n";
-    junk += std::string("\0\x01\xff\t\t\t\t-888\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t", 40) + "\n";
+    junk += std::string("\0\x01\xff", 3) + "\t\t-888" + std::string(30, '\t') + "\n";
     junk += "7\t" + std::string(100000, '9') + "\t0\t7\t" + std::string(200, '\t') + "\n";
     junk += "-3\t3\t0\t0\tname that is long enough\n2\t3\t0\t2\t0\t0\t0\t0\t0\t0\tok\n";
     const unitrec optimize = s->project.optimizerec();
