@@ -353,3 +353,37 @@ TEST_F(SheetImports, TheExampleSheetsBuildTheExpectedProject) {
 
 } // namespace
 } // namespace tarven::exchange
+
+namespace tarven::exchange {
+namespace {
+
+TEST_F(SheetImports, TheMenuImportsShowThePathAndReconnectAfterTheUnits) {
+    d.write("u.txt", lines({"h", "h", "h", unitline("1", "3", "2", "a", "0", "0"), unitline("2", "3", "2", "b", "0", "0"),
+                            "short line"}));
+    headless.files.answers = {d.file("u.txt"), std::nullopt};
+    int shown = 0;
+    s->window.currentsheet = 4;
+    const auto r = cmdimportspreadsheet(*s, [&] { ++shown; });
+    ASSERT_EQ(headless.files.asked.size(), 1u);
+    EXPECT_EQ(headless.files.asked[0].title, "Open files to import spreadsheet properties");
+    EXPECT_EQ(headless.files.asked[0].initialName, "*.txt");
+    EXPECT_EQ(s->window.projectcaption, "import: " + d.file("u.txt"));
+    EXPECT_EQ(unit(1).type, 3);
+    EXPECT_EQ(s->window.currentsheet, 1);
+    EXPECT_EQ(shown, 1);
+    // The short line is named in a message box.
+    ASSERT_EQ(r.skipped.size(), 1u);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find(d.file("u.txt") + " line 6"), std::string::npos);
+
+    // Cancelled: nothing imported, the sheet is still shown again.
+    cmdimportspreadsheet(*s, [&] { ++shown; });
+    EXPECT_EQ(shown, 2);
+    headless.files.answers = {std::nullopt};
+    cmdcompdimporttxt(*s);
+    EXPECT_EQ(headless.files.asked.back().title, "Open compound import text file");
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+} // namespace
+} // namespace tarven::exchange
