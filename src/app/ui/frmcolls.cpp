@@ -1,6 +1,8 @@
 #include "app/ui/frmcolls.h"
 
+#include "core/mapposition.h"
 #include "engine/driver.h"
+#include "exchange/sheetimports.h"
 #include "reports/unitbalance/ui/balanceaction.h"
 #include "session/compoundcommands.h"
 #include "unitinput/ui/bubbleburstwindow.h"
@@ -42,8 +44,9 @@ namespace tarven::app {
 namespace {
 
 // Sizes of the controls, in twips.
-constexpr int kCanvasWidth = 8775;
-constexpr int kCanvasHeight = 5895;
+// The canvas spans the screen extent that the sheets' map settings scale to.
+constexpr int kCanvasWidth = static_cast<int>(mapScreenWidth);
+constexpr int kCanvasHeight = static_cast<int>(mapScreenHeight);
 constexpr int kColumnWidth = 850;
 constexpr int kListWidth = 2950;
 constexpr double kShapeWidth = sheet::activeTypeBoxWidth;
@@ -378,6 +381,11 @@ void frmcolls::buildMenus() {
     display->setObjectName(QStringLiteral("mnudisplay"));
 
     item(file, "cmdprocessmoskettab", "Process MOSKET file to tab text");
+    QAction* importunits = item(file, "cmdimportspreadsheet", "Import units spreadsheet .txt file");
+    connect(importunits, &QAction::triggered, this,
+            [this] { exchange::cmdimportspreadsheet(session_, [this] { sheet_->Label6Click(0); }); });
+    QAction* importcompounds = item(file, "cmdcompdimporttxt", "import compounds spreadsheet .txt file");
+    connect(importcompounds, &QAction::triggered, this, [this] { exchange::cmdcompdimporttxt(session_); });
 
     QAction* recon = item(units, "cmdrecon", "Reconnect units");
     connect(recon, &QAction::triggered, this, [this] { sheet::cmdrecon(session_.project); });

@@ -1,0 +1,358 @@
+#include "exchange/sheetimports.h"
+
+#include "core/defaults.h"
+#include "core/fixedrec.h"
+#include "core/numtext.h"
+#include "core/textutil.h"
+#include "sheet/links.h"
+#include "unitinput/sheetstore.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+namespace tarven::exchange {
+
+namespace {
+
+constexpr int fieldCount = 37;
+using Fields = std::array<std::string, fieldCount + 1>; // element k is field k
+
+// Reads a sheet line by line; a line end is LF, a CR before it is dropped.
+class SheetReader {
+public:
+    SheetReader(const std::string& path, ImportResult& r) : in_(path, std::ios::binary), r_(r) {
+        r_.path = path;
+        if (!in_.is_open()) fail("cannot be opened");
+    }
+    bool next(std::string& line) {
+        if (!r_.ok || !std::getline(in_, line)) {
+            if (r_.ok && in_.bad()) fail("could not be read to its end");
+            return false;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ++number_;
+        return true;
+    }
+    void skip(int headings) {
+        std::string line;
+        for (int k = 0; k < headings && next(line); ++k) {}
+    }
+    int number() const { return number_; }
+    void skipline(std::string reason) { r_.skipped.push_back({number_, std::move(reason)}); }
+
+private:
+    void fail(const char* why) {
+        r_.ok = false;
+        r_.error = why;
+    }
+    std::ifstream in_;
+    ImportResult& r_;
+    int number_ = 0;
+};
+
+double num(const Fields& f, int k) { return leadingnumber(f[k]); }
+// A field as a whole number, half to even; values beyond any record's range
+// stay beyond it, so that range checks see them.
+double whole(const Fields& f, int k) { return roundhalfeven(num(f, k)); }
+bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
+// An edit of the project: the calculation results are no longer current.
+void markchanged(Project& p) {
+    p.needupdate = 1;
+    p.sumsvalid = 0;
+}
+
+std::string numbertext(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+} // namespace
+
+std::vector<std::string> ImportResult::messages() const {
+    std::vector<std::string> out;
+    if (!ok) out.push_back(path + ": " + error);
+    for (const auto& sk : skipped) out.push_back(path + " line " + std::to_string(sk.line) + ": " + sk.reason);
+    return out;
+}
+
+void placeendpoints(Project& p) {
+    for (int i = 1; i <= p.unitcount && i <= maxUnits; ++i) {
+        unitrec& u = p.units[i];
+        const int e = within(u.endunit, 0, optimizeElement) ? u.endunit : 0;
+        u.xend = p.units[e].xstart;
+        u.yend = p.units[e].ystart;
+        if (e == 0 || e == i) u.xend = roundToInt16(u.xstart + 500.0);
+    }
+}
+
+ImportResult importunitsheet(Session& s, const std::string& path, int flag, CanvasExtent canvas) {
+    ImportResult r;
+    SheetReader in(path, r);
+    if (!r.ok) return r;
+    if (flag == 0) in.skip(3);
+
+    Project& p = s.project;
+    int last = 0;  // last explicit unit number of this file
+    int sheet = 1; // sheet of the unit lines
+    {
+        DefaultsWork w = s.defaults();
+        resetdefaults(w);
+    }
+    bool changed = false;
+    std::string line;
+    Fields f;
+    while (in.next(line)) {
+        ++r.linesread;
+        splittabs(line, f);
+        // A short line cannot be told apart; an empty one (a spreadsheet's
+        // trailing line) is passed over without a word.
+        if (line.size() <= 15) {
+            if (!line.empty()) in.skipline("too short to be a sheet line (16 characters or more)");
+            continue;
+        }
+        const double n = whole(f, 1);
+        const double m2 = num(f, 2), m3 = num(f, 3);
+        double raise = 0; // what unitcount is raised to
+        if (m2 == 1 && m3 == -999) {
+            if (!within(n, 1, sheetCount)) {
+                in.skipline("sheet number " + numbertext(n) + " is not 1 to 7");
+                continue;
+            }
+            sheet = static_cast<int>(n);
+            auto map = p.sheetMap(sheet);
+            map.yDegrees() = roundToInt16(num(f, 4));
+            map.yMinutes() = roundToInt16(num(f, 5));
+            map.ySeconds() = roundToInt16(num(f, 6));
+            map.xDegrees() = roundToInt16(num(f, 7));
+            map.xMinutes() = roundToInt16(num(f, 8));
+            map.xSeconds() = roundToInt16(num(f, 9));
+            map.screenWidth() = roundToInt16(num(f, 10));
+            map.screenHeight() = roundToInt16(num(f, 11));
+            raise = n;
+        } else if (m3 == -888) {
+            unitrec& work = s.calc.workunit;
+            work = p.unittemplates[generalSettingsTemplate];
+            unitinput::storesheettexts(work, unitinput::storeGeneral, std::span(f).subspan(11, 20));
+            work.waste2 = roundToInt16(num(f, 1));
+            work.csectl = static_cast<float>(num(f, 2));
+            work.startunit = roundToInt16(num(f, 4));
+            work.waste = roundToInt16(num(f, 5));
+            work.divert = roundToInt16(num(f, 6));
+            work.waste3 = roundToInt16(num(f, 7));
+            work.csecth = static_cast<float>(num(f, 8));
+            work.pH = static_cast<float>(num(f, 9));
+            work.sludge = static_cast<float>(num(f, 10));
+            p.unittemplates[generalSettingsTemplate] = work;
+            raise = n;
+        } else {
+            const double unit = n != 0 ? n : last + 1;
+            if (!within(unit, 1, maxUnits)) {
+                in.skipline("unit number " + numbertext(unit) + " is not 1 to 400");
+                continue;
+            }
+            const double type = whole(f, 2), endunit = whole(f, 4), startunit = whole(f, 3);
+            if (!within(type, 0, 255)) {
+                in.skipline("unit type " + numbertext(type) + " is not 0 to 255");
+                continue;
+            }
+            if (!within(endunit, 0, optimizeElement) || !within(startunit, 0, optimizeElement)) {
+                in.skipline("linked unit number is not 0 to 401");
+                continue;
+            }
+            if (n != 0) last = static_cast<int>(n);
+            const int k = static_cast<int>(unit);
+            unitrec& u = p.units[k];
+            u.sheet = static_cast<std::int16_t>(sheet);
+            u.type = static_cast<std::uint8_t>(type);
+            u.startunit = static_cast<std::int16_t>(startunit);
+            u.endunit = static_cast<std::int16_t>(endunit);
+            u.split1 = roundToInt16(num(f, 5));
+            u.split2 = roundToInt16(num(f, 6));
+            u.waste = roundToInt16(num(f, 7));
+            u.waste2 = roundToInt16(num(f, 8));
+            u.waste3 = roundToInt16(num(f, 9));
+
+            unitrec& work = s.calc.workunit;
+            work = u;
+            unitinput::storesheettexts(work, unitinput::storemodefortype(u.type), std::span(f).subspan(11, 19));
+            u = work;
+            if (num(f, 10) == 1) u.stat1 = 0;
+
+            // A sheet of size 0 cannot scale positions: its units stand at 0.
+            const auto map = p.sheetMap(sheet);
+            const double wm = map.screenWidth(), hm = map.screenHeight();
+            u.xstart = wm != 0 ? roundToInt16(canvas.width * num(f, 30) / wm) : 0;
+            u.ystart = hm != 0 ? roundToInt16(canvas.height * num(f, 31) / hm) : 0;
+            raise = unit;
+        }
+        changed = true;
+        if (within(raise, 1, maxUnits) && raise > p.unitcount) p.unitcount = static_cast<std::int16_t>(raise);
+    }
+    placeendpoints(p);
+    if (changed) markchanged(p);
+    return r;
+}
+
+ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) {
+    ImportResult r;
+    SheetReader in(path, r);
+    if (!r.ok) return r;
+    if (flag == 0) in.skip(2);
+
+    Project& p = s.project;
+    compoundrec& cur = s.calc.curcompound;
+    int counter = 1800;
+    int highest = 0;
+    std::string line;
+    Fields f;
+    while (in.next(line)) {
+        ++r.linesread;
+        splittabs(line, f);
+        const double index = whole(f, 1);
+        if (index <= 0) {
+            if (!line.empty()) in.skipline("compound index is 0 or less");
+            continue;
+        }
+        if (index > lastCompound) {
+            in.skipline("compound index " + numbertext(index) + " is above 400");
+            continue;
+        }
+        const int k = static_cast<int>(index);
+        highest = std::max(highest, k);
+        const double dbn = whole(f, 3);
+        if (dbn > 0) {
+            cur = s.databases.compounds.master(dbn > 32767 ? 0 : static_cast<long>(dbn));
+        } else {
+            cur = p.compounds[0];
+            cur.number = static_cast<std::int16_t>(++counter);
+            cur.name = fixedText(f[2], compoundfield::nameWidth);
+            cur.cas = fixedText(numbertext(num(f, 4)), compoundfield::casWidth);
+            float* values[] = {&cur.hl, &cur.vp25, &cur.antoinea, &cur.antoineb, &cur.antoinec,
+                               &cur.dv, &cur.dl,   &cur.density,  &cur.mw,       &cur.kmax,
+                               &cur.k1, &cur.logkow, &cur.bp,     &cur.solubility};
+            for (int v = 0; v < 14; ++v) *values[v] = static_cast<float>(num(f, 5 + v));
+            char kind = ' ';
+            double value = num(f, 21);
+            if (num(f, 19) > 0) {
+                kind = 'k';
+                value = num(f, 19);
+            } else if (num(f, 20) > 0) {
+                kind = 'b';
+                value = num(f, 20);
+            }
+            cur.hydroka = static_cast<float>(value);
+            cur.tail = fixedText(cur.tail, compoundfield::tailWidth);
+            cur.tail[5] = kind;
+            cur.hlref = 95;
+        }
+        p.compounds[k] = cur;
+        markchanged(p);
+    }
+    // The list shows compounds 1 to the highest index read; a sheet without
+    // compound lines leaves the list as it was.
+    if (highest > 0) {
+        ListControl& list = s.mainview().list3();
+        list.clear();
+        for (int k = 1; k <= highest; ++k) list.append(fixedText(p.compounds[k].name, compoundfield::nameWidth));
+    }
+    return r;
+}
+
+ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
+    ImportResult r;
+    SheetReader in(path, r);
+    if (!r.ok) return r;
+    if (flag == 0) in.skip(1);
+
+    Project& p = s.project;
+    constexpr int wastesInSheet = 30;
+    constexpr int dataLines = 110;
+    const int offset = flag == 0 ? 1 : 0;
+    int n = 0;
+    std::string line;
+    Fields f;
+    while (in.next(line)) {
+        ++r.linesread;
+        ++n;
+        if (n > dataLines) continue;
+        splittabs(line, f);
+        for (int w = 1; w <= wastesInSheet; ++w) {
+            const std::string& t = f[w + offset];
+            const float v = static_cast<float>(leadingnumber(t));
+            wasterec& x = p.wastes[w];
+            switch (n) {
+            case 1: x.name = t; break;
+            case 2: x.solids = v; break;
+            case 3: x.oil = v; break;
+            case 4: x.dissolved = v; break;
+            case 5: x.color = t; break;
+            case 6: x.temp = v; break;
+            case 7: x.flow = v; break;
+            case 8: x.code = t; break;
+            case 9: x.drop = v; break;
+            case 10: x.radius = v; break;
+            default: x.conc[n - 10] = v; break;
+            }
+        }
+    }
+    // The save writes wastes 1 to wastecount: keep every column of the sheet
+    // in it, and never drop wastes that were there before.
+    if (n > 0) {
+        p.wastecount = std::max<std::int16_t>(p.wastecount, wastesInSheet);
+        markchanged(p);
+    }
+    return r;
+}
+
+namespace {
+
+// The open dialog of the two menu imports; nothing when cancelled.
+std::optional<std::string> choosesheet(Session& s, const char* title) {
+    platform::FileDialogRequest q;
+    q.title = title;
+    q.defaultExtension = "txt";
+    q.filter = "Data set files (*.txt)|*.txt";
+    q.initialName = "*.txt";
+    auto answer = s.platform.files.choose(q);
+    if (!answer || answer->find('*') != std::string::npos) return std::nullopt;
+    s.setprojectcaption("import: " + *answer);
+    return answer;
+}
+
+void showproblems(Session& s, const ImportResult& r) {
+    const auto lines = r.messages();
+    if (lines.empty()) return;
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    s.platform.messages.show(platform::MessageRequest{text, "Import", platform::Buttons::Ok, platform::Answer::Ok,
+                                                      platform::Icon::Exclamation});
+}
+
+} // namespace
+
+ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& showsheet1) {
+    ImportResult r;
+    if (auto path = choosesheet(s, "Open files to import spreadsheet properties")) {
+        r = importunitsheet(s, *path, 0);
+        showproblems(s, r);
+    }
+    sheet::reconnect(s.project);
+    s.window.currentsheet = 1;
+    if (showsheet1) showsheet1();
+    return r;
+}
+
+ImportResult cmdcompdimporttxt(Session& s) {
+    ImportResult r;
+    if (auto path = choosesheet(s, "Open compound import text file")) {
+        r = importcompoundsheet(s, *path, 0);
+        showproblems(s, r);
+    }
+    return r;
+}
+
+} // namespace tarven::exchange

@@ -1,0 +1,66 @@
+// The three tab-separated sheets a spreadsheet saves for a project: the units
+// sheet (units, links, wastes, parameters, positions, the sheets' map
+// settings and the general settings), the compounds sheet (the project
+// compound list) and the wastes sheet (wastes 1 to 30 by column). The imports
+// merge into the project in memory; nothing is saved.
+//
+// Layout flag 0: the sheet starts with heading lines (3 units, 2 compounds,
+// 1 wastes) and the wastes sheet has a label column; flag 1: neither.
+//
+// A file that cannot be opened or read is reported with its name; lines read
+// before a read failure stay imported. A line that would write outside the
+// project's records is skipped and reported with its line number.
+#pragma once
+
+#include "core/mapposition.h"
+#include "session/session.h"
+
+#include <functional>
+
+#include <string>
+#include <vector>
+
+namespace tarven::exchange {
+
+struct SkippedLine {
+    int line = 0;        // line number in the file, counting from 1 (headings included)
+    std::string reason;
+};
+
+struct ImportResult {
+    std::string path;
+    bool ok = true;              // false: the file could not be opened or read
+    std::string error;           // why, when not ok
+    int linesread = 0;           // lines read after the headings
+    std::vector<SkippedLine> skipped;
+
+    // One line per problem, each naming the file: the failure, then every
+    // skipped line ("<path> line 7: ..."). Empty when all went well.
+    std::vector<std::string> messages() const;
+};
+
+// The drawing canvas's extent in twips, which a sheet's width and height in
+// metres span.
+struct CanvasExtent {
+    double width = mapScreenWidth;
+    double height = mapScreenHeight;
+};
+
+ImportResult importunitsheet(Session& s, const std::string& path, int flag, CanvasExtent canvas = {});
+ImportResult importcompoundsheet(Session& s, const std::string& path, int flag);
+ImportResult importwastesheet(Session& s, const std::string& path, int flag);
+
+// The end-point pass of the units import: for every unit 1 to unitcount the
+// end point becomes its end unit's start point (the blank unit's for none),
+// and a unit without an end unit, or an exit, ends 500 twips right of its start.
+void placeendpoints(Project& project);
+
+// The File menu's "Import units spreadsheet .txt file" and "import compounds
+// spreadsheet .txt file": the file dialog, the project label "import: " +
+// path, the import with flag 0 and a message box naming every problem. After
+// the units import (also when cancelled) the links are rebuilt
+// (sheet::reconnect) and `showsheet1` is called to show sheet 1.
+ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& showsheet1);
+ImportResult cmdcompdimporttxt(Session& s);
+
+} // namespace tarven::exchange

@@ -1,0 +1,389 @@
+// The tab-separated sheet imports of units, compounds and wastes into a
+// session over the data files of the build.
+#include "exchange/sheetimports.h"
+
+#include "../session/sessionfixture.h"
+#include "core/projectfiles.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace tarven::exchange {
+namespace {
+
+// One sheet line: the fields joined by tabs.
+std::string row(std::initializer_list<std::string> fields) {
+    std::string out;
+    for (const auto& f : fields) out += (out.empty() ? "" : "\t") + f;
+    return out;
+}
+// A unit line: number, type, start, end, then name and the x, y positions (m).
+std::string unitline(const std::string& n, const std::string& type, const std::string& end, const std::string& name,
+                     const std::string& x = "0", const std::string& y = "0") {
+    return row({n, type, "0", end, "0", "0", "1", "0", "0", "0", name, "20", "", "", "", "", "", "", "", "", "",
+                "", "", "", "", "", "", "", "", x, y});
+}
+std::string sheetline(const std::string& s, const std::string& width, const std::string& height) {
+    return row({s, "1", "-999", "30", "0", "0", "90", "0", "0", width, height});
+}
+std::string lines(std::initializer_list<std::string> ls) {
+    std::string out;
+    for (const auto& l : ls) out += l + "\r\n";
+    return out;
+}
+
+class SheetImports : public testing::SessionTest {
+protected:
+    ImportResult units(const std::string& body) {
+        d.write("u.unt", body);
+        return importunitsheet(*s, d.file("u.unt"), 1);
+    }
+    ImportResult compounds(const std::string& body) {
+        d.write("c.cmp", body);
+        return importcompoundsheet(*s, d.file("c.cmp"), 1);
+    }
+    ImportResult wastes(const std::string& body, int flag = 1) {
+        d.write("w.was", body);
+        return importwastesheet(*s, d.file("w.was"), flag);
+    }
+    unitrec& unit(int n) { return s->project.units[n]; }
+};
+
+TEST_F(SheetImports, UnitNumberZeroFollowsTheLastExplicitNumber) {
+    const auto r = units(lines({sheetline("1", "1000", "1000"), unitline("12", "3", "13", "twelve"),
+                                unitline("0", "3", "13", "first"), unitline("0", "3", "13", "second")}));
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.skipped.empty());
+    EXPECT_EQ(unit(12).name, std::string_view("twelve            "));
+    EXPECT_EQ(unit(13).name, std::string_view("second            "));
+    EXPECT_EQ(unit(14).type, 0);
+    EXPECT_EQ(s->project.unitcount, 13);
+    EXPECT_EQ(s->project.needupdate, 1);
+    EXPECT_EQ(s->project.sumsvalid, 0);
+}
+
+TEST_F(SheetImports, SheetSettingsLinesChooseTheSheetOfTheUnitsAfterThem) {
+    units(lines({unitline("1", "3", "2", "a"), sheetline("3", "800", "600"), unitline("2", "3", "3", "b"),
+                 row({"3", "2", "0", "3", "0", "0", "0", "0", "0", "0", "c-999"}) + "\t-999", sheetline("1", "100", "100"),
+                 unitline("4", "3", "4", "d")}));
+    EXPECT_EQ(unit(1).sheet, 1);
+    EXPECT_EQ(unit(2).sheet, 3);
+    EXPECT_EQ(unit(4).sheet, 1);
+    const auto map = s->project.sheetMap(3);
+    EXPECT_EQ(map.screenWidth(), 800);
+    EXPECT_EQ(map.screenHeight(), 600);
+    EXPECT_EQ(map.yDegrees(), 30);
+    EXPECT_EQ(map.xDegrees(), 90);
+    // 2 in field 2 with -999 in field 3: a unit line of type 2.
+    EXPECT_EQ(unit(3).type, 2);
+    EXPECT_EQ(unit(3).sheet, 3);
+}
+
+TEST_F(SheetImports, PositionsScaleByTheSheetSizeAndExitsEndToTheRight) {
+    // 8775 x 500 / 1000 = 4387.5 -> 4388 (half to even); 5895 x 250 / 500 = 2947.5 -> 2948.
+    units(lines({sheetline("1", "1000", "500"), unitline("1", "3", "2", "a", "500", "250"),
+                 unitline("2", "3", "2", "exit", "100", "100")}));
+    EXPECT_EQ(unit(1).xstart, 4388);
+    EXPECT_EQ(unit(1).ystart, 2948);
+    // 8775 x 100 / 1000 = 877.5 -> 878; 5895 x 100 / 500 = 1179.
+    EXPECT_EQ(unit(2).xstart, 878);
+    EXPECT_EQ(unit(2).ystart, 1179);
+    EXPECT_EQ(unit(1).xend, 878); // on its end unit's start
+    EXPECT_EQ(unit(1).yend, 1179);
+    EXPECT_EQ(unit(2).xend, 878 + 500); // the exit: 500 twips right, own height
+    EXPECT_EQ(unit(2).yend, 1179);
+}
+
+TEST_F(SheetImports, LinesThatWouldWriteOutsideTheRecordsAreSkippedAndReported) {
+    unitrec optimize = s->project.optimizerec();
+    const auto r = units(lines({sheetline("1", "0", "1000"), unitline("1", "3", "1", "a", "500", "500"),
+                                unitline("401", "3", "0", "over"), sheetline("8", "100", "100"), "5\t3\t0\t5", "",
+                                unitline("2", "3", "402", "far"), unitline("3", "300", "0", "badtype")}));
+    ASSERT_EQ(r.skipped.size(), 5u);
+    EXPECT_EQ(r.skipped[0].line, 3);
+    EXPECT_EQ(r.skipped[1].line, 4);
+    EXPECT_EQ(r.skipped[2].line, 5);
+    EXPECT_EQ(r.skipped[3].line, 7); // the empty line 6 passes without a word
+    EXPECT_EQ(r.skipped[4].line, 8);
+    EXPECT_EQ(s->project.optimizerec(), optimize);
+    EXPECT_EQ(unit(5).type, 0);
+    EXPECT_EQ(unit(2).type, 0);
+    EXPECT_EQ(s->project.unitcount, 1);
+    // Width 0: the unit stands at x 0; height 1000 still scales y (5895 / 2 = 2947.5 -> 2948).
+    EXPECT_EQ(unit(1).xstart, 0);
+    EXPECT_EQ(unit(1).ystart, 2948);
+    const auto m = r.messages();
+    ASSERT_EQ(m.size(), 5u);
+    EXPECT_EQ(m[0].rfind(d.file("u.unt") + " line 3: unit number 401", 0), 0u) << m[0];
+}
+
+TEST_F(SheetImports, FieldsOfAUnitGoByTheStoreModeOfItsType) {
+    units(lines({row({"1", "3", "0", "1", "0", "0", "0", "0", "0", "0", "pipe", "25", "2", "3", "4", "5", "1.5", "2.5",
+                      "3", "10", "100", "0.01", "", "", "", "", "", "", "7.5"}),
+                 row({"2", "25", "0", "2", "0", "0", "0", "0", "0", "1", "basin", "12"}),
+                 row({"3", "48", "0", "3", "0", "0", "0", "0", "0", "0", "split", "4", "5", "0.25"})}));
+    EXPECT_EQ(unit(1).temp, 25.0f);
+    EXPECT_EQ(unit(1).open, 2);  // 1.5 half to even
+    EXPECT_EQ(unit(1).openi, 2); // 2.5 half to even
+    EXPECT_EQ(unit(1).rad, 10.0f);
+    EXPECT_EQ(unit(1).leng, 100.0f);
+    EXPECT_EQ(unit(1).slope, 0.01f);
+    EXPECT_EQ(unit(1).pH, 7.5f);
+    EXPECT_EQ(unit(1).stat1, 1);
+    EXPECT_EQ(unit(2).leng, 12.0f);
+    EXPECT_EQ(unit(2).temp, 12.0f); // types 21 to 45 also take it as temperature
+    EXPECT_EQ(unit(2).stat1, 0);    // field 10 is 1
+    EXPECT_EQ(unit(3).twastef, 4.0f);
+    EXPECT_EQ(unit(3).rsv5, 5.0f);
+    EXPECT_EQ(unit(3).rsv4, 0.25f);
+}
+
+TEST_F(SheetImports, TheGeneralDataLineSetsTheGeneralRecord) {
+    std::vector<std::string> f = {"2", "0.5", "-888", "1", "3", "20", "15", "0.001", "1.2", "0.7"};
+    for (int k = 11; k <= 30; ++k) f.push_back(std::to_string(k));
+    std::string line;
+    for (const auto& x : f) line += (line.empty() ? "" : "\t") + x;
+    units(lines({line}));
+    const auto g = s->project.generalSettings();
+    EXPECT_EQ(g.venttargetmode(), 2);
+    EXPECT_EQ(g.systemPasses(), 3);
+    EXPECT_EQ(g.convergenceCalls(), 20);
+    EXPECT_EQ(g.convergenceIterations(), 15);
+    EXPECT_EQ(g.convergenceTolerance(), 0.001f);
+    EXPECT_EQ(g.relativeHumidity(), 15.0f); // field 15
+    EXPECT_EQ(g.airTemperature(), 16.0f);   // field 16
+    EXPECT_EQ(g.windSpeed(), 20.0f);        // field 20
+    EXPECT_EQ(g.roughness(), 23.0f);        // field 23
+    EXPECT_EQ(g.wasteDropWindFraction(), 30.0f);
+    EXPECT_EQ(g.stored(), 1);
+}
+
+TEST_F(SheetImports, AMissingFileIsReportedByNameAndChangesNothing) {
+    const Project before = s->project;
+    for (auto* import : {+[](Session& x, const std::string& p) { return importunitsheet(x, p, 0); },
+                         +[](Session& x, const std::string& p) { return importcompoundsheet(x, p, 0); },
+                         +[](Session& x, const std::string& p) { return importwastesheet(x, p, 0); }}) {
+        const auto r = import(*s, d.file("none.txt"));
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(r.messages().size(), 1u);
+        EXPECT_EQ(r.messages()[0], d.file("none.txt") + ": cannot be opened");
+    }
+    EXPECT_EQ(s->project.units, before.units);
+    EXPECT_EQ(s->project.wastes, before.wastes);
+    EXPECT_EQ(s->project.needupdate, 0);
+}
+
+TEST_F(SheetImports, DamagedSheetsNeverWriteOutsideTheRecords) {
+    std::string junk = "1e999\t1e999\t1e999\t-1e999\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t1e999\t-1e999\n";
+    junk += std::string("\0\x01\xff", 3) + "\t\t-888" + std::string(30, '\t') + "\n";
+    junk += "7\t" + std::string(100000, '9') + "\t0\t7\t" + std::string(200, '\t') + "\n";
+    junk += "-3\t3\t0\t0\tname that is long enough\n2\t3\t0\t2\t0\t0\t0\t0\t0\t0\tok\n";
+    const unitrec optimize = s->project.optimizerec();
+    const unitrec blank = s->project.units[0];
+    const auto r = units(lines({sheetline("1", "1", "1"), junk}));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(s->project.optimizerec(), optimize);
+    EXPECT_EQ(s->project.units[0], blank);
+    EXPECT_EQ(unit(2).name, fixedText("ok", 18));
+    EXPECT_GE(r.skipped.size(), 3u);
+    for (auto& body : {junk, std::string(5000, '\t'), std::string("\xff\xfe\0\0", 4)}) {
+        compounds(body);
+        wastes(body);
+        wastes(body, 0);
+    }
+    EXPECT_EQ(s->project.compounds[0], compoundrec{});
+    EXPECT_LE(s->project.wastecount, lastWaste);
+}
+
+std::string compoundline(const std::string& index, const std::string& name, const std::string& db,
+                         const std::string& cas, const std::string& f19 = "0", const std::string& f20 = "0",
+                         const std::string& f21 = "0") {
+    return row({index, name, db, cas, "0.005", "95", "6.9", "1211", "220", "0.088", "9.8e-6", "0.88", "78.1", "19",
+                "0.0002", "2.13", "80.1", "1780", f19, f20, f21});
+}
+
+TEST_F(SheetImports, NewCompoundsGetNumbersFrom1801OnEveryImport) {
+    const std::string body = lines({compoundline("1", "alpha", "0", "71432", "0.5"), compoundline("2", "beta", "0", "71-43-2", "0", "2", "3"),
+                                    compoundline("3", "gamma", "-1", "0", "0", "0", "3"), compoundline("4", "whatever", "45", "1")});
+    for (int pass = 0; pass < 2; ++pass) {
+        compounds(body);
+        const auto& c = s->project.compounds;
+        EXPECT_EQ(c[1].number, 1801);
+        EXPECT_EQ(c[2].number, 1802);
+        EXPECT_EQ(c[3].number, 1803);
+    }
+    const auto& c = s->project.compounds;
+    EXPECT_EQ(c[1].name, fixedText("alpha", 40));
+    EXPECT_EQ(c[1].cas, "71432    ");
+    EXPECT_EQ(c[2].cas, "71       ");
+    EXPECT_EQ(kindLetter(c[1]), 'k');
+    EXPECT_EQ(c[1].hydroka, 0.5f);
+    EXPECT_EQ(kindLetter(c[2]), 'b');
+    EXPECT_EQ(c[2].hydroka, 2.0f);
+    EXPECT_EQ(c[3].tail[5], ' ');
+    EXPECT_EQ(c[3].hydroka, 3.0f);
+    EXPECT_EQ(c[1].hlref, 95);
+    EXPECT_EQ(c[1].hl, 0.005f);
+    EXPECT_EQ(c[1].mw, 78.1f);
+    EXPECT_EQ(c[1].solubility, 1780.0f);
+    EXPECT_EQ(c[4], s->databases.compounds.master(45));
+    EXPECT_EQ(s->calc.curcompound, c[4]);
+    ASSERT_EQ(view().compoundlist.count(), 4);
+    EXPECT_EQ(view().compoundlist.item(1), fixedText("beta", 40));
+}
+
+TEST_F(SheetImports, TheShippedDatabaseEndsBelowTheNewCompoundNumbers) {
+    EXPECT_GT(s->databases.compounds.recordCount(), 0);
+    EXPECT_LT(s->databases.compounds.recordCount(), 1801);
+}
+
+TEST_F(SheetImports, CompoundIndexesOutsideTheListAreSkipped) {
+    const compoundrec blank = s->project.compounds[0];
+    const auto r = compounds(lines({compoundline("401", "x", "0", "1"), compoundline("0", "y", "0", "1")}));
+    EXPECT_EQ(r.skipped.size(), 2u);
+    EXPECT_EQ(s->project.compounds[0], blank);
+}
+
+// A wastes sheet of `count` data lines; line n holds n x 10 + w in column w.
+std::string wastebody(int count, bool labels) {
+    std::string out = labels ? "heading\n" : "";
+    for (int n = 1; n <= count; ++n) {
+        std::string line = labels ? "label" : "";
+        for (int w = 1; w <= 30; ++w) {
+            if (!line.empty() || labels) line += "\t";
+            line += std::to_string(n * 1000 + w);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+TEST_F(SheetImports, WasteSheetsSetWastesByColumnAndKeepEveryWasteInTheSave) {
+    wastes(wastebody(111, false));
+    const auto& w = s->project.wastes;
+    EXPECT_EQ(w[1].name, fixedText("1001", 20));
+    EXPECT_EQ(w[30].solids, 2030.0f);
+    EXPECT_EQ(w[2].code, fixedText("8002", 10));
+    EXPECT_EQ(w[3].drop, 9003.0f);
+    EXPECT_EQ(w[3].radius, 10003.0f);
+    EXPECT_EQ(w[4].conc[1], 11004.0f);
+    EXPECT_EQ(w[4].conc[100], 110004.0f); // the 111th line is ignored
+    EXPECT_EQ(w[31], s->project.wastes[0]);
+
+    Session other(headless.platform());
+    d.write("f0.was", wastebody(111, true));
+    importwastesheet(other, d.file("f0.was"), 0);
+    EXPECT_EQ(other.project.wastes, s->project.wastes);
+}
+
+TEST_F(SheetImports, AShortWasteSheetStillSavesAllThirtyWastes) {
+    s->project.wastecount = 3;
+    wastes(wastebody(20, false));
+    EXPECT_EQ(s->project.wastecount, 30);
+    const std::string wwd = writeSet("p", s->project, 0);
+    Project back;
+    int read = 0;
+    ASSERT_FALSE(readprojectset(wwd, back, read));
+    for (int k = 1; k <= 30; ++k) EXPECT_EQ(back.wastes[k], s->project.wastes[k]) << k;
+
+    s->project.wastecount = 45;
+    wastes(wastebody(2, false));
+    EXPECT_EQ(s->project.wastecount, 45);
+}
+
+} // namespace
+} // namespace tarven::exchange
+
+namespace tarven::exchange {
+namespace {
+
+std::string fmt(double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.6g", v);
+    return b;
+}
+
+// The imported records in a text form that the expected file holds.
+std::string dump(const Project& p) {
+    std::ostringstream o;
+    o << "unitcount " << p.unitcount << "\n";
+    for (int s = 1; s <= 2; ++s) {
+        const auto m = p.sheetMap(s);
+        o << "sheet " << s << " " << m.yDegrees() << " " << m.xDegrees() << " " << m.screenWidth() << " "
+          << m.screenHeight() << "\n";
+    }
+    for (int k = 1; k <= p.unitcount; ++k) {
+        const unitrec& u = p.units[k];
+        o << "unit " << k << " [" << u.name.str() << "] type " << int(u.type) << " sheet " << u.sheet << " start "
+          << u.startunit << " end " << u.endunit << " waste " << u.waste << " at " << u.xstart << "," << u.ystart
+          << " to " << u.xend << "," << u.yend << " temp " << fmt(u.temp) << " cmarea " << fmt(u.cmarea) << " rad "
+          << fmt(u.rad) << " leng " << fmt(u.leng) << " slope " << fmt(u.slope) << " stat1 " << u.stat1 << "\n";
+    }
+    for (int k = 1; k <= 3; ++k) {
+        const compoundrec& c = p.compounds[k];
+        o << "compound " << k << " " << c.number << " [" << trimmedName(c) << "] cas [" << c.cas << "] hl " << fmt(c.hl)
+          << " mw " << fmt(c.mw) << " bp " << fmt(c.bp) << " logkow " << fmt(c.logkow) << "\n";
+    }
+    for (int w = 1; w <= 2; ++w) {
+        const wasterec& x = p.wastes[w];
+        o << "waste " << w << " [" << x.name.str() << "] temp " << fmt(x.temp) << " flow " << fmt(x.flow) << " conc "
+          << fmt(x.conc[1]) << " " << fmt(x.conc[2]) << " " << fmt(x.conc[3]) << "\n";
+    }
+    o << "wastecount " << p.wastecount << "\n";
+    return o.str();
+}
+
+// Positions in the expected file, by hand: sheet 1 is 1000 x 600 m, sheet 2
+// 500 x 300 m, the canvas 8775 x 5895 twips. x 100 m -> 877.5 -> 878,
+// y 100 m -> 982.5 -> 982 (halves to even), y 400 m -> 3930, x 500 m -> 4388,
+// y 300 m -> 2948, x 800 m -> 7020; the basin at 250, 150 m on sheet 2 ->
+// 4388, 2948, and as the exit it ends at 4388 + 500. Acetaldehyde's Henry's
+// constant: 451191 Pa / 101325 / 55555 = 8.02e-5 atm-m3/mol.
+TEST_F(SheetImports, TheExampleSheetsBuildTheExpectedProject) {
+    const std::string dir = TARVEN_EXAMPLES_DIR;
+    for (const auto& r : {importunitsheet(*s, dir + "autounit.txt", 0), importcompoundsheet(*s, dir + "autocomp.txt", 0),
+                          importwastesheet(*s, dir + "autowast.txt", 0)})
+        EXPECT_TRUE(r.messages().empty()) << r.messages()[0];
+    std::ifstream in(std::string(TARVEN_EXCHANGE_FIXTURES) + "examples_expected.txt");
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(dump(s->project), expected.str());
+    if (const char* out = std::getenv("TARVEN_WRITE_EXPECTED")) std::ofstream(out) << dump(s->project);
+}
+
+} // namespace
+} // namespace tarven::exchange
+
+namespace tarven::exchange {
+namespace {
+
+TEST_F(SheetImports, TheMenuImportsShowThePathAndReconnectAfterTheUnits) {
+    d.write("u.txt", lines({"h", "h", "h", unitline("1", "3", "2", "a", "0", "0"), unitline("2", "3", "2", "b", "0", "0"),
+                            "short line"}));
+    headless.files.answers = {d.file("u.txt"), std::nullopt};
+    int shown = 0;
+    s->window.currentsheet = 4;
+    const auto r = cmdimportspreadsheet(*s, [&] { ++shown; });
+    ASSERT_EQ(headless.files.asked.size(), 1u);
+    EXPECT_EQ(headless.files.asked[0].title, "Open files to import spreadsheet properties");
+    EXPECT_EQ(headless.files.asked[0].initialName, "*.txt");
+    EXPECT_EQ(s->window.projectcaption, "import: " + d.file("u.txt"));
+    EXPECT_EQ(unit(1).type, 3);
+    EXPECT_EQ(s->window.currentsheet, 1);
+    EXPECT_EQ(shown, 1);
+    // The short line is named in a message box.
+    ASSERT_EQ(r.skipped.size(), 1u);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find(d.file("u.txt") + " line 6"), std::string::npos);
+
+    // Cancelled: nothing imported, the sheet is still shown again.
+    cmdimportspreadsheet(*s, [&] { ++shown; });
+    EXPECT_EQ(shown, 2);
+    headless.files.answers = {std::nullopt};
+    cmdcompdimporttxt(*s);
+    EXPECT_EQ(headless.files.asked.back().title, "Open compound import text file");
+    EXPECT_EQ(messages().size(), 1u);
+}
+
+} // namespace
+} // namespace tarven::exchange
