@@ -3,6 +3,7 @@
 #include "compoundtools/ui/frmtagform.h"
 #include "platform/headless.h"
 #include "session/session.h"
+#include "support/qtapp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@ using compoundtools::ui::FrmTagForm;
 class TagForm : public ::testing::Test {
 protected:
     TagForm() {
+        testApplication();
         const std::string f = folder.folder();
         writeDatabase(f + "master.ch7", kFixtureRecords, fixtureRecords());
         writeDatabase(f + "masterLKS.ch7", kFixtureRecords);

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarven::compoundtools::ui {
 
 using platform::fromQString;
@@ -28,9 +30,10 @@ using platform::twipsToPixels;
 
 namespace {
 
-// The window's extent in twips; its client area lies below the title bar.
+// The client area in twips: the window's width, and the height down to the
+// foot of the data set's path (the menu bar lies above it).
 constexpr double kWindowWidth = 12015;
-constexpr double kWindowHeight = 7680;
+constexpr double kClientHeight = 7500;
 
 // Help contexts of the right-button presses.
 constexpr int kTransferHelp = 308;
@@ -98,7 +101,7 @@ FrmTagForm::FrmTagForm(Session& session, QWidget* parent)
 
 void FrmTagForm::build() {
     QWidget* c = helpMenuAndClient(this, QStringLiteral("help for compound selection"), twipsToPixels(kWindowWidth),
-                                   twipsToPixels(kWindowHeight - platform::frameTwips), [this] { help(kMenuHelp); });
+                                   twipsToPixels(kClientHeight), [this] { help(kMenuHelp); });
 
     label2_ = namedLabel(c, "Label2", QStringLiteral("Extended Data Base List"));
     placeTwips(label2_, 120, 0, 4815, 375);
@@ -116,7 +119,9 @@ void FrmTagForm::build() {
                 listSelectionChanged();
             });
 
-    placeTwips(namedLabel(c, "Label1", QStringLiteral("Short List for Calculations")), 6360, 120, 2295, 255);
+    QLabel* label1 = namedLabel(c, "Label1", QStringLiteral("Short List for Calculations"));
+    placeTwips(label1, 6360, 120, 2295, 255);
+    label1->resize(std::max(label1->width(), label1->sizeHint().width()), label1->height()); // the caption whole
     list2_ = new QListWidget(c);
     list2_->setObjectName(QStringLiteral("List2"));
     placeTwips(list2_, 6000, 360, 3855, 3540);
@@ -133,7 +138,7 @@ void FrmTagForm::build() {
                                           "compound properties in your project with data base values.")),
                4800, 1440, 1095, 495);
     QPushButton* cmdClose = namedButton(
-        c, "cmdClose", QStringLiteral("&Transfer and Close"),
+        c, "cmdClose", QStringLiteral("&Transfer and\nClose"), // the caption on two lines, as the button's height allows
         QStringLiteral("Cllick on this button to transfer the compound set that you have selected on the right to "
                        "your active compound list. (Will not change existing compound properties)"));
     placeTwips(cmdClose, 4800, 1920, 1095, 615);
