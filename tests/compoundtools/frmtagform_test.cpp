@@ -115,6 +115,18 @@ TEST_F(TagForm, SearchAndTag) {
     EXPECT_EQ(text("Label7"), "by K100");
 }
 
+TEST_F(TagForm, FragmentBoxesNameTheGroupAndSearch) {
+    session.databases.unifac.fragdata[9].gnam = fixedText("ACH", 12);
+    child<QLineEdit>("Text5")->setText("6");
+    child<QLineEdit>("Text6")->setText("9");
+    EXPECT_EQ(text("Label7"), "by fragment");
+    EXPECT_EQ(text("Label10").toStdString(), "6 : " + fixedText("ACH", 12));
+    press("Command1");
+    EXPECT_EQ(text("Label4"), "Benzene");
+    child<QLineEdit>("Text6")->setText("99"); // past 98: group 0
+    EXPECT_EQ(text("Label10").toStdString(), "6 : " + fixedText(session.databases.unifac.fragdata[0].gnam, 12));
+}
+
 TEST_F(TagForm, CasLabelClickSearchesByCas) {
     form->selection().showit(4);
     form->show();
