@@ -6,6 +6,7 @@
 //                           stopped it and exits 1
 #include "app/ui/frmagree.h"
 #include "app/ui/frmcolls.h"
+#include "compoundtools/ui/frmtagform.h"
 #include "platform/headless.h"
 #include "platform/qt/qtplatform.h"
 #include "session/projectcommands.h"
@@ -13,6 +14,7 @@
 #include "session/startup.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
     session->commandline = commandline;
 
     std::unique_ptr<app::frmcolls> mainWindow;
+    QPointer<compoundtools::ui::FrmTagForm> tagform;
     int exitCode = 0;
     bool finished = false;
     auto endProgram = [&](int code) {
@@ -113,6 +116,11 @@ int main(int argc, char** argv) {
         qt.files.setParent(mainWindow.get());
         mainWindow->endProgram = [&] { endProgram(0); };
         mainWindow->saveProject = [&] { return cmdsave(*session); };
+        mainWindow->openSubWindow = [&](SubWindow w) {
+            if (w != SubWindow::CompoundSelection) return false;
+            compoundtools::ui::FrmTagForm::open(tagform, *session, mainWindow.get());
+            return true;
+        };
         mainWindow->runMode = [&](CommandMode mode) {
             if (mode == CommandMode::Load) {
                 // "$": the project named after it, from the work folder; the window waits for the user.

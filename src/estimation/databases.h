@@ -9,6 +9,7 @@
 #include "core/paramdb.h"
 #include "core/records.h"
 #include "properties/compounddb.h"
+#include "properties/smilesdb.h"
 #include "properties/smilesfrags.h"
 #include "unifac/groupdata.h"
 
@@ -37,6 +38,11 @@ struct Databases {
     RecordFile classdefaults;        // defprop.cwp: record n = class-default compound of class n
     ParamDatabase params;            // collect.cwp
     RecordFile henryrefs;            // cmpref.cwp: records 1..256 of 40 characters
+    // The SMILES data set, opened read-only at start-up from the data folder
+    // and kept for the whole run; smilespath names it even when it could not
+    // be opened.
+    SmilesDataSet smiles;
+    std::string smilespath;
 
     unifac::UnifacTables unifac;
     SmilesFragTable smilesfrags = SmilesFragTable(1); // row 0 holds the count

@@ -94,6 +94,12 @@ std::optional<StartupFailure> startup(Databases& db, const std::string& appfolde
     if (!db.henryrefs.open(refPath, hlrefRecordLength))
         return failure(refPath, "cannot be opened (" + db.henryrefs.error() + ")", hint);
 
+    // The SMILES data set: the program runs without it (its look-ups then
+    // find nothing).
+    db.smilespath = db.datafolder + kSmilesDataSetName;
+    db.smiles.close();
+    db.smiles.open(db.smilespath, why);
+
     // The class codes; the last class-default record stays in curcompound.
     for (int i = 1; i <= classCount; ++i) {
         curcompound = db.classdefault(i);

@@ -1,4 +1,5 @@
 #include "compoundtools/ui/frmeditunifac.h"
+#include "compoundtools/ui/windowparts.h"
 
 #include "compoundtools/fragdraw.h"
 #include "platform/qt/qtplatform.h"
@@ -40,13 +41,6 @@ constexpr double kClientHeight = kPicture2Height;
 constexpr double kSlotTop = 840;
 constexpr double kSlotStep = 360;
 
-QFont windowFont() {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    return f;
-}
-
 QFont fixedFont(double points) {
     QFont f(QStringLiteral("DejaVu Sans Mono"));
     f.setStyleHint(QFont::TypeWriter);
@@ -62,12 +56,6 @@ QString shownCode(const std::string& code) {
     for (char c : code)
         if (static_cast<unsigned char>(c) >= 32) shown += c;
     return toQString(shown);
-}
-
-QLabel* namedLabel(QWidget* parent, const char* name, const QString& caption) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
 }
 
 } // namespace
@@ -107,23 +95,8 @@ FrmEditUnifac::FrmEditUnifac(Session& session, FragSlots& fragslots, CompoundEdi
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* bar = new QMenuBar(this);
-    QMenu* helpMenu = bar->addMenu(QStringLiteral("help"));
-    helpMenu->setObjectName(QStringLiteral("cmdhelp"));
-    QAction* cmdff = helpMenu->addAction(QStringLiteral("Search for help ...."));
-    cmdff->setObjectName(QStringLiteral("cmdff"));
-    cmdff->setShortcut(QKeySequence(Qt::Key_F1));
-    cmdff->setShortcutContext(Qt::WindowShortcut);
-    addAction(cmdff);
-    connect(cmdff, &QAction::triggered, this, [this] { editor_.help(); });
-    layout->setMenuBar(bar);
-
-    auto* client = new QWidget(this);
-    client->setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
-    layout->addWidget(client);
+    QWidget* client = helpMenuAndClient(this, QStringLiteral("Search for help ...."), twipsToPixels(kClientWidth),
+                                        twipsToPixels(kClientHeight), [this] { editor_.help(); });
 
     text1_ = new QLineEdit(client);
     text1_->setObjectName(QStringLiteral("Text1"));
@@ -203,7 +176,7 @@ FrmEditUnifac::FrmEditUnifac(Session& session, FragSlots& fragslots, CompoundEdi
     text1_->setText(toQString(editor_.text1));
     showState();
     redraw();
-    layout->activate();
+    layout()->activate();
     setFixedSize(sizeHint());
 }
 
