@@ -120,6 +120,18 @@ def main():
         print(f"vent {vent}: X0={X0:.7g} fevent={r:.7g} Xo={Xo:.7g} Yo={Yo:.7g} N={N:.7g}"
               f" Yo*N*MW={Yo * N * 78.11:.7g} Y0*N*MW={Y0 * N * 78.11:.7g}")
 
+    print("== Hub in the stream balance (hubs_test): the hub above, its waste 2 L/s at 2 ppm"
+          " dropping 0.25 of it")
+    W = 2 * 2 * (1 - 0.25) / 1000  # g/s reaching the stage
+    X0 = W / F / 1000
+    for yin in (1e-6, 2e-4):
+        r, Xo, Yo, N = stage(F * 1000, 800, 300, 25, X0, yin, 78.11, 1)
+        gasin, gasout = yin * N * 78.11, Yo * N * 78.11
+        water = Xo * F * 1000
+        print(f"yin {yin}: fevent={r:.7g} water on (Xo F 1000)={water:.7g} ehub={gasout:.7g}"
+              f" gas in={gasin:.7g} balance in={W + gasin:.7g} out={water + gasout:.7g}"
+              f" as first described: cvent={W * (1 - r):.7g} ehub={gasout + W * r:.7g}")
+
     print("== Headspace radius of a full pipe, r = 10 cm (hydraulics_test)")
     pi = 3.141592
     r = 10.0
