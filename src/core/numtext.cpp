@@ -1,6 +1,7 @@
 #include "core/numtext.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -223,7 +224,24 @@ double roundhalfeven(double v) { return std::nearbyint(v); }
 // ---------------------------------------------------------------------------
 // Number masks
 
+namespace {
+
+// The named formats a mask text may give instead of a picture.
+std::string_view namedformat(std::string_view mask) {
+    auto is = [&](std::string_view name) {
+        if (mask.size() != name.size()) return false;
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(mask[i])) != name[i]) return false;
+        return true;
+    };
+    if (is("scientific")) return "0.00E+00";
+    return mask;
+}
+
+} // namespace
+
 NumberMask::NumberMask(std::string_view mask) {
+    mask = namedformat(mask);
     std::size_t start = 0;
     while (count_ < 3) {
         std::size_t semi = mask.find(';', start);

@@ -66,6 +66,8 @@ double roundhalfeven(double v);
 //   section falls back to the first.
 // - An empty mask writes the plain number text without its leading blank; a
 //   value that is no number or infinite is written "NaN", "Inf" or "-Inf".
+// - The named format "scientific" (any case) is the mask "0.00E+00": 123
+//   gives "1.23E+02".
 class NumberMask {
 public:
     explicit NumberMask(std::string_view mask);

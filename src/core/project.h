@@ -63,7 +63,7 @@ public:
     auto& unitInletOption() const { return r_.split1; }        // unit-inlet step, optimization window
     auto& agitatedSurfaceOption() const { return r_.split2; }  // agitated-surface correlation, aerator report (1 or 2)
     auto& systemPasses() const { return r_.waste; }            // passes of the per-compound system calculation
-    auto& openSurfaceOption() const { return r_.waste2; }      // open-surface model, unit material balance; 0 in a new project
+    auto& venttargetmode() const { return r_.waste2; }         // vent convergence target mode 0, 1 or 2; 0 in a new project
     auto& convergenceIterations() const { return r_.waste3; }  // iterations per call of the air-flow convergence
     auto& convergenceCalls() const { return r_.divert; }       // maximum calls of the air-flow convergence
     auto& relativeHumidity() const { return r_.oil; }          // %

@@ -203,6 +203,19 @@ bool fitLines(platform::Printer& printer, long lines) {
     return true;
 }
 
+bool fitWidth(platform::Printer& printer, const std::string& widest) {
+    auto fits = [&] { return printer.textWidth(widest) <= printer.pageWidth(); };
+    if (fits()) return true;
+    const double asked = printer.fontSize();
+    const std::vector<double> sizes = printer.fontSizes();
+    for (auto it = sizes.rbegin(); it != sizes.rend(); ++it) {
+        if (*it >= asked) continue;
+        printer.setFontSize(*it);
+        if (fits()) return true;
+    }
+    return false;
+}
+
 bool printReport(const Report& report, platform::Printer& printer, platform::MessageBoxes& messages,
                  const ReportPrintSettings& settings, const PrintRequest& request, long& headings) {
     const bool printed = platform::printJob(printer, messages, [&] {
@@ -211,7 +224,13 @@ bool printReport(const Report& report, platform::Printer& printer, platform::Mes
         printer.setFontSize(settings.reportfontsize);
         const auto sheets = layoutSheets(report, request.title, headings);
         std::size_t longest = 0;
-        for (const auto& sheet : sheets) longest = std::max(longest, sheet.size());
+        std::string widest;
+        for (const auto& sheet : sheets) {
+            longest = std::max(longest, sheet.size());
+            for (const auto& line : sheet)
+                if (line.size() > widest.size()) widest = line;
+        }
+        fitWidth(printer, widest);
         fitLines(printer, static_cast<long>(longest));
         for (std::size_t s = 0; s < sheets.size(); ++s) {
             if (s > 0) printer.newPage();

@@ -94,13 +94,19 @@ inline constexpr long sheetLines = 56;
 // lines fit.
 bool fitLines(platform::Printer& printer, long lines);
 
+// Makes a line fit the printer's printable width: the largest smaller size
+// the printer offers at which it fits, when it does not fit in the current
+// font. True when it fits.
+bool fitWidth(platform::Printer& printer, const std::string& widest);
+
 struct PrintRequest {
     platform::Orientation orientation = platform::Orientation::Portrait;
     std::string title; // "Title" counts as none
 };
 
 // Prints the whole report on the printer: orientation, then the font from
-// the settings, fitted to the longest sheet (fitLines), then the sheets, then
+// the settings, made smaller where the widest line needs it (fitWidth) and
+// fitted to the longest sheet (fitLines), then the sheets, then
 // the end of the document; afterwards the printer holds the settings' size and
 // the font's own spacing again. Any printer
 // failure abandons the document and shows "printer error" (OK); a declined

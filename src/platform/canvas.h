@@ -23,6 +23,8 @@
 //   whole ellipse and a pie slice are filled by the fill style and fill
 //   colour; an open arc is not. The outline is in the given colour, else the
 //   fore colour. Afterwards the current position is the centre.
+// - Lines, box outlines and circles are drawn as wide as the line width: a
+//   number of screen pixels of 15 twips each (1 unless set).
 // - Text is written with its top left corner at (x, y) in the font and the
 //   fore colour, on a white background unless the background is transparent;
 //   the current position does not move. Its size is measured in the current
@@ -81,6 +83,7 @@ struct SurfaceState {
     double fontSize = 8; // points
     bool fontBold = false;
     bool fontTransparent = true; // text leaves the background as it is
+    int lineWidth = 1;           // in screen pixels of 15 twips; at least 1
     double x = 0, y = 0;         // the current position
 };
 
@@ -145,6 +148,12 @@ public:
         state_.fontTransparent = transparent;
     }
     bool fontTransparent() const { return state_.fontTransparent; }
+
+    void setLineWidth(int pixels) {
+        beforeChange();
+        state_.lineWidth = pixels < 1 ? 1 : pixels;
+    }
+    int lineWidth() const { return state_.lineWidth; }
 
     const SurfaceState& state() const { return state_; }
 

@@ -1,8 +1,8 @@
 // Headless platform: for the batch modes and for tests. Message boxes and
 // file dialogs take their answers from a script and record every request;
 // help requests are recorded; the event pump calls an optional hook; the
-// random numbers come from a fixed seed; the recording canvas and printer
-// keep what is drawn on them.
+// random numbers come from a fixed seed; the clock can be fixed; the
+// recording canvas and printer keep what is drawn on them.
 #pragma once
 
 #include "canvas.h"
@@ -196,7 +196,9 @@ public:
     RecordingPrinter printer; // handed separately to what prints
     // A fixed seed: seeding "from the clock" starts the same sequence again.
     Random random = Random::withFixedSeed(Random::startSeed);
-    Platform platform() { return Platform{messages, files, events, help, random}; }
+    // The system's time until a test fixes it.
+    SettableClock clock;
+    Platform platform() { return Platform{messages, files, events, help, random, clock}; }
 };
 
 } // namespace tarven::platform

@@ -1,12 +1,13 @@
 // The services a window system gives the program: message boxes, file
-// dialogs, a turn for the interface during long work, the help viewer and
-// the random numbers.
+// dialogs, a turn for the interface during long work, the help viewer, the
+// random numbers and the clock.
 // Logic reaches the user only through these interfaces; the real program
 // plugs in the Qt implementations (qt/qtplatform.h), batch modes and tests the
 // headless ones (headless.h). Texts cross this layer in the system's
 // single-byte code page.
 #pragma once
 
+#include "clock.h"
 #include "random.h"
 
 #include <optional>
@@ -88,6 +89,7 @@ struct Platform {
     EventPump& events;
     HelpViewer& help;
     Random& random;
+    Clock& clock;
 };
 
 } // namespace tarven::platform

@@ -496,7 +496,7 @@ TEST(ProjectTemplates, SettingsAccessorsNameTheirRecordFields) {
         {"unitInletOption", 34, [](auto g) { g.unitInletOption() = 4; }, le16(4)},
         {"agitatedSurfaceOption", 36, [](auto g) { g.agitatedSurfaceOption() = 2; }, le16(2)},
         {"systemPasses", 42, [](auto g) { g.systemPasses() = 5; }, le16(5)},
-        {"openSurfaceOption", 44, [](auto g) { g.openSurfaceOption() = 6; }, le16(6)},
+        {"venttargetmode", 44, [](auto g) { g.venttargetmode() = 6; }, le16(6)},
         {"convergenceIterations", 46, [](auto g) { g.convergenceIterations() = 7; }, le16(7)},
         {"convergenceCalls", 48, [](auto g) { g.convergenceCalls() = 8; }, le16(8)},
         {"relativeHumidity", 50, [](auto g) { g.relativeHumidity() = 60.0f; }, le32f(60.0f)},

@@ -276,6 +276,43 @@ TEST(ReportOutput, EverySheetPrintsOnOnePageInItsFontAndThePrinterGetsItsFontBac
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// The recording printer's page is 10800 twips wide; at s points a character
+// is 12 s twips wide. A body line of 80 characters prints from column 6: 85
+// characters, 12240 twips at 12 points; 10 points (10200 twips) is the
+// largest whole size that fits, 11 points (11220) does not.
+TEST(ReportOutput, AWideReportPrintsInASizeItsWidestLineFits) {
+    Report r = makeReport({"H1"}, {std::string(80, 'w'), "short"});
+    long h = 0;
+    ScriptedMessageBoxes messages;
+    RecordingPrinter printer;
+    ASSERT_TRUE(printReport(r, printer, messages, {"Courier New", 12}, {Orientation::Portrait, "T"}, h));
+    const auto& page = printer.documents[0].pages[0];
+    EXPECT_EQ(page.lines[4], "     " + std::string(80, 'w'));
+    EXPECT_NE(page.drawing[4].find("in Courier New 10:"), std::string::npos) << page.drawing[4];
+    EXPECT_EQ(printer.fontSize(), 12);
+
+    struct Case {
+        const char* what;
+        std::size_t width;
+        std::vector<double> sizes;
+        bool fits;
+        double size;
+    } cases[] = {
+        {"fits as it is", 75, {}, true, 12},
+        {"the next whole size", 80, {}, true, 11},
+        {"the next offered size", 85, {8, 12}, true, 8},
+        {"no offered size fits: the smallest stays", 200, {8, 12}, false, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingPrinter p;
+        p.availableSizes = c.sizes;
+        p.setFontSize(12);
+        EXPECT_EQ(fitWidth(p, std::string(c.width, 'w')), c.fits);
+        EXPECT_EQ(p.fontSize(), c.size);
+    }
+}
+
 TEST(ReportOutput, TextAndTabSeparatedFilesHoldHeadingsOnceAndEveryLine) {
     Report r;
     r.reportcount = 0;

@@ -132,6 +132,21 @@ TEST_F(ImageCanvas, LinesBoxesAndColours) {
     EXPECT_EQ(canvas.currentX(), 2900);
 }
 
+TEST_F(ImageCanvas, LinesAreAsWideAsTheLineWidth) {
+    // At 10 twips to the pixel a screen pixel of 15 twips is 1.5 pixels: a
+    // line of width 1 is 2 pixels wide, one of width 4 six pixels (60 twips).
+    canvas.line(100, 1000, 2000, 1000);
+    EXPECT_TRUE(inked(1000, 1000));
+    EXPECT_FALSE(inked(1000, 1030));
+    canvas.setLineWidth(4);
+    canvas.line(100, 2000, 2000, 2000);
+    EXPECT_TRUE(inked(1000, 2020));
+    EXPECT_TRUE(inked(1000, 1980));
+    EXPECT_FALSE(inked(1000, 2050));
+    canvas.setLineWidth(0);
+    EXPECT_EQ(canvas.lineWidth(), 1);
+}
+
 TEST_F(ImageCanvas, CirclesArcsPiesAndEllipses) {
     // Whole circle, solid fill in the fill colour, outline in a given colour.
     canvas.setFillStyle(FillStyle::Solid);

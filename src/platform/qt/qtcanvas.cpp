@@ -17,10 +17,11 @@ constexpr double pi = 3.14159265358979323846;
 
 QColor qcolor(Color c) { return QColor(c.r, c.g, c.b); }
 
-// Lines are one screen pixel of the classic 15 twips wide, at least one pixel.
-QPen pen(double k, Color c) {
+// Lines are as many screen pixels of the classic 15 twips wide as the line
+// width, at least one device pixel.
+QPen pen(double k, const SurfaceState& s, Color c) {
     QPen p(qcolor(c));
-    p.setWidthF(std::max(1.0, std::round(15.0 * k)));
+    p.setWidthF(std::max(1.0, std::round(15.0 * k * std::max(1, s.lineWidth))));
     p.setCapStyle(Qt::SquareCap);
     p.setJoinStyle(Qt::MiterJoin);
     return p;
@@ -46,7 +47,7 @@ QFont surfaceFont(const SurfaceState& state) {
 
 void paintLine(QPainter& p, double k, const SurfaceState& state, double x1, double y1, double x2, double y2,
                std::optional<Color> color) {
-    p.setPen(pen(k, color.value_or(state.fore)));
+    p.setPen(pen(k, state, color.value_or(state.fore)));
     p.drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
 }
 
@@ -60,7 +61,7 @@ void paintBox(QPainter& p, double k, const SurfaceState& state, double x1, doubl
         p.fillRect(r.adjusted(0, 0, w, w), qcolor(c));
         return;
     }
-    p.setPen(pen(k, c));
+    p.setPen(pen(k, state, c));
     p.setBrush(fillBrush(state));
     p.drawRect(r);
     p.setBrush(Qt::NoBrush);
@@ -77,7 +78,7 @@ void paintCircle(QPainter& p, double k, const SurfaceState& state, double x, dou
     // The point of the outline at angle t, counter-clockwise as seen.
     auto at = [&](double t) { return QPointF(c.x() + rx * k * std::cos(t), c.y() - ry * k * std::sin(t)); };
 
-    p.setPen(pen(k, parts.color.value_or(state.fore)));
+    p.setPen(pen(k, state, parts.color.value_or(state.fore)));
     const QBrush brush = fillBrush(state);
     if (!parts.angles) {
         p.setBrush(brush);

@@ -73,7 +73,8 @@ public:
     QtHelpViewer help;
     QtPrinter printer{&files}; // handed separately to what prints
     Random random;             // seeded from the clock where asked
-    Platform platform() { return Platform{messages, files, events, help, random}; }
+    SystemClock clock;
+    Platform platform() { return Platform{messages, files, events, help, random, clock}; }
 };
 
 } // namespace tarven::platform

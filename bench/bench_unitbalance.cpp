@@ -1,0 +1,33 @@
+// The unit material balance of a 400-unit project with ammonia, every loss
+// path and the nitrogen sections: the report alone, from stored results.
+#include "support/resultfixture.h"
+
+#include "reports/unitbalance/unitbalance.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace tarven;
+
+void BM_UnitMaterialBalance(benchmark::State& state) {
+    testing::ResultProject p("ammonia", 75, 17.03f);
+    for (int u = 1; u <= 400; ++u) {
+        p.unit(u, u == 400 ? 46 : 52, u == 400 ? 400 : u + 1, "unit");
+        resultrec& r = p.results(u);
+        r.nocout = 0.001f;
+        r.e = 0.007f;
+        r.ewaste = r.ehub = r.eunit = r.eheadin = r.eheadout = r.eendofline = r.eline = 0.001f;
+    }
+    for (int row = 1; row <= 30; ++row) p.nitrogenrow(row, row, 0.001, 0.001, 0.001);
+    reports::ReportContext c = p.context();
+    for (auto _ : state) {
+        reports::unitmaterialbalance(c, p.records);
+        p.host->log.clear();
+        benchmark::DoNotOptimize(p.session->report.reportcount);
+    }
+    state.SetItemsProcessed(state.iterations() * p.session->report.reportcount); // lines
+}
+BENCHMARK(BM_UnitMaterialBalance)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "reports/summaries/autosummary.h"
+
+#include "core/fixedrec.h"
+#include "core/numtext.h"
+#include "core/textutil.h"
+#include "session/session.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <span>
+
+namespace tarven::reports {
+
+std::string autosummarypath(const Session& session) {
+    std::string name = session.commandline;
+    std::replace(name.begin(), name.end(), '/', '_');
+    return session.databases.workfolder + name + ".out";
+}
+
+std::string autosummarytext(ReportContext& c) {
+    const Session& s = c.session;
+    std::string text;
+    const int count = c.host.compoundlistcount();
+    for (int i = 1; i <= count && i <= lastCompound; ++i) {
+        const compoundrec& compound = s.project.compounds[static_cast<std::size_t>(i)];
+        if (compound.number <= 0) continue;
+        const compoundsumrec sums = c.sums.sums(i);
+        const double waste = poundsPerYearPerGram * sums.sumWaste;
+        text += trimright(compound.name);
+        text += '\t' + numtext(compound.number);
+        for (double v : {waste, waste * sums.sumEmis, waste * sums.sumRemov, waste * sums.sumRemain,
+                         waste * sums.sumcontrol, waste * sums.sumExit})
+            text += '\t' + numtext(v);
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool autosummary(ReportContext& c) {
+    const std::string path = autosummarypath(c.session);
+    if (preparesums(c) == Prepared::NoExit) return false;
+    const std::string text = autosummarytext(c);
+    std::string error;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (!writeFileAtomically(path, std::span<const std::uint8_t>(bytes, text.size()), &error)) {
+        batcherror(c.session, "The batch summary file " + path + " could not be written: " + error);
+        return false;
+    }
+    return true;
+}
+
+void batcherror(Session& session, const std::string& text) {
+    if (session.batchlog) {
+        session.batchlog(text);
+        return;
+    }
+    const std::string path = session.databases.workfolder + "auto.err";
+    if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
+        std::fputs((text + "\r\n").c_str(), f);
+        std::fclose(f);
+    }
+}
+
+} // namespace tarven::reports

@@ -1,0 +1,128 @@
+#include "reports/summaries/frame.h"
+
+#include "core/numtext.h"
+#include "core/paramdb.h"
+#include "engine/driver.h"
+#include "engine/system.h"
+#include "session/session.h"
+
+#include <cmath>
+
+namespace tarven::reports {
+
+Engine ReportContext::engine() { return session.engine(); }
+
+Report& ReportContext::report() { return session.report; }
+
+void countedopening(Report& report, std::string_view pagetable) {
+    report.reportcount = 0;
+    report.pagetable() = std::string(pagetable);
+}
+
+namespace {
+
+std::string digit(long n) { return std::string(1, static_cast<char>(48 + n)); }
+
+} // namespace
+
+void presetopening(Report& report, std::span<const std::string> headings) {
+    long k = 0;
+    for (const std::string& h : headings) report.setline(++k, h);
+    report.reportcount = k;
+    report.pagetable() = digit(k);
+}
+
+void closeheadings(Report& report) { report.pagetable() = digit(report.reportcount); }
+
+std::string reportdate(const platform::Platform& platform) { return platform::datetext(platform.clock.now()); }
+
+std::string reporttime(const platform::Platform& platform) { return platform::timetext(platform.clock.now()); }
+
+std::string lineimage(std::size_t width) { return std::string(width, ' '); }
+
+void storeline(Report& report, std::string image) { report.setline(++report.reportcount, std::move(image)); }
+
+std::string rule(std::size_t width) { return std::string(width, '_'); }
+
+std::string unittypetext(const Session& session, int type) { return unittypename(session.window.unittypes, type); }
+
+namespace {
+
+// The exit check of the calculation driver, once for the whole report; its
+// message goes to a box, or in a batch mode to the batch error file.
+bool hasexit(ReportContext& c) {
+    Engine e = c.engine();
+    return checkentrance(e) != 0;
+}
+
+} // namespace
+
+Prepared preparesums(ReportContext& c) {
+    if (!hasexit(c)) return Prepared::NoExit;
+    Project& project = c.session.project;
+    const bool calculates = project.sumsvalid != 2;
+    Engine e = c.engine();
+    c.sums.setsums(e, c.host.compoundlistcount());
+    if (calculates && c.session.calc.stopflag != 0) {
+        project.sumsvalid = 0;
+        c.report().printline(stoppedline);
+        return Prepared::Stopped;
+    }
+    return Prepared::Ready;
+}
+
+Prepared percompoundruns(ReportContext& c, bool clearfirst,
+                         const std::function<void(int position, const compoundsumrec& sums)>& row) {
+    if (!hasexit(c)) return Prepared::NoExit;
+    Engine e = c.engine();
+    const int count = c.host.compoundlistcount();
+    for (int i = 1; i <= count && i <= lastCompound; ++i) {
+        if (c.session.project.compounds[static_cast<std::size_t>(i)].number <= 0) continue;
+        if (clearfirst) clearhead(c.session.calc);
+        calccompounds(e, i);
+        if (c.session.calc.stopflag != 0) {
+            c.report().printline(stoppedline);
+            return Prepared::Stopped;
+        }
+        row(i, c.sums.findsums(e));
+    }
+    return Prepared::Ready;
+}
+
+void updatefirst(ReportContext& c) {
+    Engine e = c.engine();
+    totalcalculate(e);
+}
+
+void closepages(Report& report) {
+    report.printline("#");
+    report.newpage(report.reportcount);
+}
+
+void hideprogress(ReportContext& c) {
+    Engine e = c.engine();
+    showprogress(e, -1);
+}
+
+void closereport(ReportContext& c, const Closing& how) {
+    closepages(c.report());
+    if (how.calculated) hideprogress(c);
+    if (how.sheet1) c.host.showsheet(0);
+    c.report().printdetails = 0;
+    c.host.showreport();
+}
+
+std::optional<int> activeunit(ReportContext& c, NoUnitText text, bool zeroonly) {
+    const double read = leadingnumber(c.host.activeunitcaption());
+    // A caption that names no number of a unit reads as none.
+    const int unit = std::isfinite(read) && std::fabs(read) < 32768 ? static_cast<int>(std::lround(read)) : 0;
+    if (zeroonly ? unit == 0 : unit < 1) {
+        c.session.platform.messages.inform(text == NoUnitText::ClickOnUnit
+                                               ? "There is no unit selected. Click the mouse on an unit."
+                                               : "You need to select a unit by using your mouse to click on the unit");
+        return std::nullopt;
+    }
+    return unit;
+}
+
+} // namespace tarven::reports

@@ -1,0 +1,125 @@
+// The frame every report of the main window follows: open the report buffer
+// and write the heading lines, prepare the data, write the body, close the
+// last page and show the report window.
+#pragma once
+
+#include "core/report.h"
+#include "engine/road.h"
+#include "platform/platform.h"
+#include "reports/summaries/reporthost.h"
+#include "reports/summaries/systemsums.h"
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tarven {
+class Session;
+}
+
+namespace tarven::reports {
+
+// What a report works on: the run's state, the main window and the sums
+// over all compounds.
+struct ReportContext {
+    Session& session;
+    ReportHost& host;
+    SystemSums& sums;
+
+    Engine engine();
+    Report& report();
+};
+
+// ---------------------------------------------------------------------------
+// Opening
+
+// Counted opening: the line count to 0 and the page table to `pagetable`, the
+// digit of the report's heading count ("0", "3", "6", ...) or the empty text
+// for a report that gives none. The heading lines follow with printline.
+void countedopening(Report& report, std::string_view pagetable);
+
+// Preset opening: heading lines 1 to k stored as they stand, the line count
+// and the page table set to k.
+void presetopening(Report& report, std::span<const std::string> headings);
+
+// After the last heading line of a preset opening: the page table becomes the
+// digit of the line count, so that every line written so far heads each page.
+void closeheadings(Report& report);
+
+// The date and time of the report headings: "12-31-2005" and "17:05:09".
+std::string reportdate(const platform::Platform& platform);
+std::string reporttime(const platform::Platform& platform);
+
+// ---------------------------------------------------------------------------
+// Lines
+
+// A line image: `width` blanks, into which texts are written by column
+// (writecolumn, core/columnline.h).
+std::string lineimage(std::size_t width);
+// Stores a line image as the next line, trailing blanks kept.
+void storeline(Report& report, std::string image);
+// A rule of `width` "_".
+std::string rule(std::size_t width);
+// The name of a unit type as the main window's unit-type list holds it.
+std::string unittypetext(const Session& session, int type);
+
+// ---------------------------------------------------------------------------
+// Data preparation
+
+enum class Prepared {
+    Ready,   // the data are there
+    Stopped, // the calculation was stopped: the figures are incomplete
+    NoExit,  // the network has no exit: the message was given, no report
+};
+
+// The first body line of a report whose calculation was stopped.
+inline constexpr std::string_view stoppedline =
+    "The calculation was stopped before it ended: the figures of this report are incomplete.";
+
+// All-compound sums: the exit check once, then the sums of every list
+// position (at once when they are current). A stop during the calculation
+// leaves the sums marked out of date and writes the stopped line.
+Prepared preparesums(ReportContext& c);
+
+// Per-compound runs: the exit check once, then for each list position whose
+// compound has a database number above 0, the network for that compound
+// (its unit results cleared first when `clearfirst`), its system sums, and
+// `row`(position, sums) to write its lines. A stop ends the runs with the
+// stopped line.
+Prepared percompoundruns(ReportContext& c, bool clearfirst,
+                         const std::function<void(int position, const compoundsumrec& sums)>& row);
+
+// Update first: the Update calculation of the current compound.
+void updatefirst(ReportContext& c);
+
+// ---------------------------------------------------------------------------
+// Closing
+
+// "#", then newpage with the line count once more.
+void closepages(Report& report);
+
+// Hides the calculation's progress display.
+void hideprogress(ReportContext& c);
+
+struct Closing {
+    bool calculated = false; // ran the all-compound or per-compound preparation: hide the progress
+    bool sheet1 = true;      // show sheet 1 of the drawing again
+};
+// closepages, the progress hidden, sheet 1 shown, the step lines switched off
+// and the report window shown.
+void closereport(ReportContext& c, const Closing& how);
+
+// ---------------------------------------------------------------------------
+// Precondition of the reports about one unit
+
+enum class NoUnitText {
+    ClickOnUnit,   // "There is no unit selected. Click the mouse on an unit."
+    SelectByMouse, // "You need to select a unit by using your mouse to click on the unit"
+};
+// The active unit; nothing after the message box of `text` when it is below 1
+// (or, with `zeroonly`, when it is 0).
+std::optional<int> activeunit(ReportContext& c, NoUnitText text, bool zeroonly = false);
+
+} // namespace tarven::reports

@@ -1,0 +1,184 @@
+#include "reports/summaries/treatment.h"
+
+#include "core/columnline.h"
+#include "core/numtext.h"
+#include "core/textutil.h"
+#include "estimation/groupestimates.h"
+#include "session/session.h"
+
+#include <cstddef>
+#include <string>
+
+namespace tarven::reports {
+
+namespace {
+
+// The database number of ammonia, whose carbon the overall sum leaves out.
+constexpr int ammonia = 75;
+
+// g/s to lb/yr over a 365.25-day year with 453.6 g per lb.
+constexpr double poundsPerYear = 365.25 * 24 * 3600 / 453.6;
+
+std::string scientific(double v) { return formatmask(v, "scientific"); }
+
+// The heading lines shared by both summaries up to the project label.
+void titlelines(ReportContext& c, const std::string& title) {
+    Session& s = c.session;
+    Report& r = s.report;
+    countedopening(r, "");
+    r.printline(title + reportdate(s.platform) + "   " + reporttime(s.platform));
+    r.printline(s.project.sysdesc.maintitle.str());
+    r.printline(c.host.projectcaption());
+}
+
+// The corrected-days lines of a day-weighted load (g/s), or the part-time note.
+void dayslines(Report& r, std::int16_t daysflag, std::string_view emission, double ce, std::string_view loading,
+               double cl, bool withloading) {
+    if (daysflag == 1) {
+        r.printline(std::string(emission) + fmtnum(megagramsPerYear365 * ce) + " Mg/yr (" + fmtnum(ce * poundsPerYear) +
+                    " lb/yr)");
+        if (withloading)
+            r.printline(std::string(loading) + fmtnum(megagramsPerYear365 * cl) + " Mg/yr (" +
+                        fmtnum(cl * poundsPerYear) + " lb/yr)");
+    } else if (daysflag == 2) {
+        r.printline("Some wastes are only part time.  Do multiple projects and time average the results.");
+    }
+}
+
+const compoundrec& listcompound(const Session& s, int i) {
+    return s.project.compounds[static_cast<std::size_t>(i >= 0 && i <= lastCompound ? i : 0)];
+}
+
+// Carbon emitted with the compound's emission rate (g/s): its groups' carbon
+// weight over its molecular weight; nothing without a molecular weight.
+double carbonemitted(Session& s, float rate) {
+    const float mw = s.calc.curcompound.mw;
+    if (!(mw > 0)) return 0;
+    EstimationContext ctx{s.calc.curcompound, s.calc.mixture, s.databases, s.calc.propworklist, s.report,
+                          s.platform.messages};
+    double molweight = 0, carbon = 0, chlorine = 0;
+    groupsums(ctx, molweight, carbon, chlorine);
+    return carbon * rate / mw;
+}
+
+} // namespace
+
+double totalwaterflow(const Project& project) {
+    double f = 0;
+    for (int u = 1; u <= project.unitcount && u <= maxUnits; ++u) {
+        const unitrec& unit = project.units[static_cast<std::size_t>(u)];
+        for (std::int16_t w : {unit.waste, unit.waste2, unit.waste3}) {
+            if (w < 0 || w > lastWaste) continue;
+            const wasterec& waste = project.wastes[static_cast<std::size_t>(w)];
+            if (waste.code.str().compare(0, 6, "DIVERT") != 0) f += waste.flow;
+        }
+    }
+    return f;
+}
+
+Prepared treatmentsummary1(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+    const int remembered = s.calc.compoundindex < 1 ? 1 : s.calc.compoundindex;
+
+    titlelines(c, "WASTEWATER TREATMENT SUMMARY I   ");
+    r.printline("COMPOUND                                RATE    ________ Fraction____________");
+    r.printcols(1, "", 40, " (g/s)", 48, " Air", 57, "Removal", 65, " Exit ", 73, "Adsorb   error       emissions");
+    r.printline(rule(80));
+
+    const Prepared prepared = preparesums(c);
+    if (prepared == Prepared::NoExit) return prepared;
+
+    const NumberMask emis(" #.#####"), remov("  #.####"), exit(" #.####"), ads("0.0000  "), error(" 0.0000    ("),
+        annual("0.00E+00 Mg/yr)");
+    double w = 0, h = 0;
+    c.sums.overallcarbonsum = 0;
+    const int count = c.host.compoundlistcount();
+    for (int i = 1; i <= count && i <= lastCompound; ++i) {
+        const compoundrec& compound = listcompound(s, i);
+        if (compound.number <= 0) continue;
+        s.calc.curcompound = compound;
+        const compoundsumrec sums = c.sums.sums(i);
+        const float load = sums.sumWaste + sums.sumGeneration;
+        const float rate = load * sums.sumEmis;
+        const float err = 1.0f - sums.sumEmis - sums.sumRemov - sums.sumExit;
+        r.printcols(1, trimright(compound.name), 40, scientific(rate), 48, emis.apply(sums.sumEmis), 57,
+                    remov.apply(sums.sumRemov), 65, exit.apply(sums.sumExit), 73,
+                    ads.apply(sums.sumAds) + error.apply(err) + annual.apply(megagramsPerYear * rate));
+        w += rate;
+        h += static_cast<double>(sums.sumannual) * rate;
+        if (compound.number != ammonia) c.sums.overallcarbonsum += carbonemitted(s, rate);
+    }
+
+    r.printline(rule(80));
+    r.printline("TOTAL ALL COMPOUNDS                    " + scientific(w) + " g/s air emissions");
+    r.printline("TOTAL ALL COMPOUNDS                    " + scientific(megagramsPerYear365 * w) + " Mg/yr air emissions");
+    dayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", h, {}, 0, false);
+
+    closepages(r);
+    hideprogress(c);
+    c.host.showsheet(0);
+    c.host.repaint();
+    if (remembered <= count) c.host.setcompoundlistindex(remembered - 1);
+    c.host.compoundlistclick();
+    c.host.showreport();
+    return prepared;
+}
+
+Prepared treatmentsummary2(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+
+    titlelines(c, "WASTEWATER TREATMENT SUMMARY II ");
+    r.printline("COMPOUND                                RATE     Fraction     RATE  loading");
+    r.printline("                                       (g/s)       Air      (lb/day)  ppmw");
+
+    const double flow = totalwaterflow(s.project);
+    const Prepared prepared = preparesums(c);
+    if (prepared == Prepared::NoExit) return prepared;
+
+    const NumberMask fraction("   #.#####"), perday("   #.#####"), ppmw(" ######.###");
+    double e = 0, t = 0, g = 0, ce = 0, cl = 0;
+    const int count = c.host.compoundlistcount();
+    for (int i = 1; i <= count && i <= lastCompound; ++i) {
+        const compoundrec& compound = listcompound(s, i);
+        if (compound.number <= 0) continue;
+        const compoundsumrec sums = c.sums.sums(i);
+        const float load = sums.sumWaste + sums.sumGeneration;
+        const float rate = load * sums.sumEmis;
+        std::string line = lineimage(80);
+        writecolumn(line, 2, trimright(compound.name));
+        writecolumn(line, 40, scientific(rate));
+        if (sums.sumWaste > 0) writecolumn(line, 50, fraction.apply(sums.sumEmis));
+        writecolumn(line, 60, perday.apply(static_cast<double>(rate) * 3600 * 24 / 454));
+        if (flow > 0) writecolumn(line, 70, ppmw.apply(load / flow * 1000));
+        storeline(r, std::move(line));
+        e += rate;
+        t += load;
+        g += sums.sumGeneration;
+        ce += static_cast<double>(sums.sumannual) * rate;
+        cl += static_cast<double>(sums.sumannual) * sums.sumWaste;
+    }
+
+    const NumberMask annual("######.##");
+    r.printline(rule(50));
+    r.printline("TOTAL EMISSIONS ALL COMPOUNDS          " + scientific(e) + " g/s air emissions");
+    r.printline("TOTAL EMISSIONS ALL COMPOUNDS          " + annual.apply(megagramsPerYear * e) + " Mg/yr air emissions");
+    r.printline("TOTAL LOADING                          " + annual.apply(megagramsPerYear * t) + " Mg/yr in waste");
+    if (g > 0)
+        r.printline("   Loading from generation from waste.." + annual.apply(megagramsPerYear * g) + " Mg/yr in waste");
+    dayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", ce,
+              "Total loading (corrected days)         ", cl, true);
+    r.printline("TOTAL WATER FLOW                       " + formatmask(flow, "####.##") + " L/s");
+
+    if (s.window.autonamemode == 1) return prepared;
+    r.printline("#");
+    if (s.window.batchmode == 1) return prepared;
+    r.newpage(r.reportcount);
+    hideprogress(c);
+    c.host.showsheet(0);
+    c.host.showreport();
+    return prepared;
+}
+
+} // namespace tarven::reports

@@ -1,0 +1,111 @@
+#include "reports/summaries/ui/windowreporthost.h"
+
+#include "platform/qt/qtplatform.h"
+#include "reports/summaries/treatment.h"
+#include "session/session.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QVariant>
+#include <QWidget>
+
+namespace tarven::reports::ui {
+
+WindowReportHost::WindowReportHost(QWidget& window, Session& session, tarven::ui::FrmDisplay::Context display,
+                                   Hooks hooks)
+    : window_(&window), session_(session), display_(display), hooks_(std::move(hooks)) {}
+
+WindowReportHost::~WindowReportHost() {
+    while (busy_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busy_;
+    }
+}
+
+QLabel* WindowReportHost::label(const char* name, int index) const {
+    if (!window_) return nullptr;
+    for (QLabel* l : window_->findChildren<QLabel*>(QString::fromLatin1(name))) {
+        if (index < 0) return l;
+        const QVariant v = l->property("index");
+        if (v.isValid() && v.toInt() == index) return l;
+    }
+    return nullptr;
+}
+
+QListWidget* WindowReportHost::compoundlist() const {
+    return window_ ? window_->findChild<QListWidget*>(QStringLiteral("List3")) : nullptr;
+}
+
+void WindowReportHost::showsheet(int index) {
+    if (hooks_.showsheet) {
+        hooks_.showsheet(index);
+        return;
+    }
+    displayupdate();
+}
+
+void WindowReportHost::displayupdate() { session_.calcwindow->displayupdate(); }
+
+std::string WindowReportHost::activeunitcaption() const {
+    const QLabel* l = label("Label2", 0);
+    return l ? platform::fromQString(l->text()) : std::string();
+}
+
+std::string WindowReportHost::projectcaption() const {
+    const QLabel* l = label("Label8");
+    return l ? platform::fromQString(l->text()) : std::string();
+}
+
+int WindowReportHost::compoundlistcount() const {
+    const QListWidget* l = compoundlist();
+    return l ? l->count() : 0;
+}
+
+int WindowReportHost::compoundlistindex() const {
+    const QListWidget* l = compoundlist();
+    return l ? l->currentRow() : -1;
+}
+
+void WindowReportHost::setcompoundlistindex(int index) {
+    if (QListWidget* l = compoundlist()) l->setCurrentRow(index);
+}
+
+void WindowReportHost::compoundlistclick() {
+    if (hooks_.compoundlistclick) {
+        hooks_.compoundlistclick();
+        return;
+    }
+    const int row = compoundlistindex();
+    if (row >= 0) selectlistcompound(session_, row + 1);
+}
+
+void WindowReportHost::setbusypointer(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busy_;
+    } else if (busy_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busy_;
+    }
+}
+
+void WindowReportHost::repaint() { session_.platform.events.giveTurn(); }
+
+void WindowReportHost::showreport() {
+    tarven::ui::FrmDisplay::showReport(report_, display_, window_ ? window_->window() : nullptr);
+}
+
+void addsummaryactions(QMenu& view, ReportContext context) {
+    auto add = [&view](const char* name, const char* caption, std::function<void()> run) {
+        QAction* a = view.addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        QObject::connect(a, &QAction::triggered, &view, [run = std::move(run)] { run(); });
+    };
+    add("cmdoverall", "overall summary", [context]() mutable { treatmentsummary1(context); });
+    add("cmdemissumII", "emission summary II", [context]() mutable { treatmentsummary2(context); });
+}
+
+} // namespace tarven::reports::ui

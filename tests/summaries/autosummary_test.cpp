@@ -1,0 +1,69 @@
+// The batch summary file of the "auto" modes.
+#include "summaryfixture.h"
+
+#include "reports/summaries/autosummary.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tarven;
+using namespace tarven::reports;
+using namespace tarven::testing;
+
+class AutoSummary : public SummaryFixture {
+protected:
+    AutoSummary() { session->commandline = "auto"; }
+};
+
+TEST_F(AutoSummary, OneTabSeparatedLinePerCompoundInPoundsPerYear) {
+    ReportContext c = context();
+    ASSERT_TRUE(autosummary(c));
+    // K = 31557600 / 453.592 = 69572.6556023916 lb/yr per g/s (worked out
+    // in double precision, each fraction a single-precision value):
+    // benzene: waste 1 g/s: K; emitted x 0.25, removed x 0.5, remaining
+    //          x 0.05, control x 0, exit x 0.2;
+    // toluene: waste 0.5 g/s: K / 2; x 0.1, x 0.3, x 0, x 0.1, x 0.55;
+    // ammonia: generated only: zeros. The compound without a number has no line.
+    const std::string expect =
+        "benzene\t 4\t 69572.6556023916\t 17393.1639005979\t 34786.3278011958\t 3478.63283195525\t 0\t "
+        "13914.531327821\r\n"
+        "toluene\t 7\t 34786.3278011958\t 3478.63283195525\t 10435.8987550441\t 0\t 3478.63283195525\t "
+        "19132.480705343\r\n"
+        "ammonia\t 75\t 0\t 0\t 0\t 0\t 0\t 0\r\n";
+    EXPECT_EQ(readFile(work.file("auto.out")), expect);
+    EXPECT_FALSE(std::filesystem::exists(work.file("auto.out.new")));
+    // The file writes nothing into the report buffer.
+    EXPECT_EQ(session->report.reportcount, 0);
+}
+
+TEST_F(AutoSummary, NameEmptyListAndFailure) {
+    session->commandline = "auto[plant/east]";
+    EXPECT_EQ(autosummarypath(*session), work.path() + "auto[plant_east].out");
+
+    host->compoundcount = 0;
+    ReportContext c = context();
+    ASSERT_TRUE(autosummary(c));
+    EXPECT_TRUE(std::filesystem::exists(work.file("auto[plant_east].out")));
+    EXPECT_EQ(readFile(work.file("auto[plant_east].out")), "");
+
+    // A file that cannot be written: the older one stays, auto.err says why.
+    session->commandline = "auto";
+    work.write("auto.out", "older");
+    // The new file cannot be created: a folder holding a file stands in its place.
+    std::filesystem::create_directory(work.file("auto.out.new"));
+    work.write("auto.out.new/keep", "x");
+    host->compoundcount = -1;
+    EXPECT_FALSE(autosummary(c));
+    EXPECT_EQ(readFile(work.file("auto.out")), "older");
+    const std::string err = readFile(work.file("auto.err"));
+    EXPECT_EQ(err.rfind("The batch summary file " + work.path() + "auto.out could not be written: ", 0), 0u) << err;
+    EXPECT_EQ(err.substr(err.size() - 2), "\r\n");
+
+    // With a batch log the line goes there.
+    std::vector<std::string> logged;
+    session->batchlog = [&](const std::string& t) { logged.push_back(t); };
+    EXPECT_FALSE(autosummary(c));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(readFile(work.file("auto.err")), err);
+}
