@@ -1,5 +1,7 @@
 #include "collection/register.h"
 
+#include "collection/channels.h"
+#include "collection/conduitrun.h"
 #include "collection/depthflow.h"
 #include "collection/hubs.h"
 #include "collection/linkgas.h"
@@ -24,7 +26,14 @@ void registercollection(Road& road) {
         ventoutflow(e, unit, gasflow, link);
     };
 
+    // The run of conduit after a collection element. Its counter-current
+    // solver is not on the road yet: air against the water transfers
+    // nothing along the run until it is.
+    road.steps.conduitrun = [](Engine& e, std::int16_t& unit) { conduitrun(e, unit); };
+
     ModelTable& m = road.models;
+    m.fill(ModelStep::udrainmodel, udrainmodel);
+    m.fill(ModelStep::coveredtrenchmodel, coveredtrenchmodel);
     m.fill(ModelStep::drainhubmodel, drainhubmodel);
     m.fill(ModelStep::coveredhubmodel, coveredhubmodel);
     m.fill(ModelStep::manholemodel, manholemodel);

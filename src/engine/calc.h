@@ -88,7 +88,11 @@ struct Calc {
 
     // Values the models hand the result store and each other.
     double inletconc = 0;       // mg/L, inlet concentration of the current unit
-    double treatfraction = 0;   // fraction emitted by a treatment or livestock unit
+    // cm/s, the headspace air of the collection unit being computed: the
+    // covered trench leaves it for the conduit run, which keeps it for a unit
+    // without headspace.
+    double headspacevelocity = 0;
+    double treatfraction = 0;   // fraction emitted by a treatment or livestock unit (lost from the water by a channel or conduit run)
     double controlfraction = 0; // share of the emitted compound sent to a control device
     std::uint8_t generaloption = 0; // general model option 1 to 4, 0 = not given
 
