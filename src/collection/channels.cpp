@@ -58,7 +58,7 @@ void udrainmodel(Engine& e, std::int16_t& unit) {
         t = L / v;
     }
     const double fe = 1 - std::exp(-rate * t);
-    calc.treatfraction = fe;
+    calc.unitfe = fe;
 
     r.gmline = 0;
     u.uvent = 0;

@@ -24,7 +24,7 @@ namespace tarven {
 // (model 3), in series through koc (none when koc, kg or kl is 0), and a
 // first-order loss over the residence time: fe = 1 - exp(-r t), r = 100 KL / h
 // (1/s), t = leng / v (no flow: 0). Stores area (m2), kl and kg (m/s),
-// feline, e and eline (fe x cline), the fraction in calc.treatfraction and
+// feline, e and eline (fe x cline), the fraction in calc.unitfe and
 // resultlist 185; clears the unit's uvent and its gmline, feunit, vout, yout
 // and fbio.
 void udrainmodel(Engine& e, std::int16_t& unit);

@@ -85,7 +85,7 @@ void equilibriummodel(Engine& e, const unitrec& u, resultrec& r, Run& w) {
     if (w.Q > 0) {
         w0 = r.cline / w.Q;
         const double fe = headspaceloss(calc, w.Q, w.G, w.Y, w.T, w0, w1, y0, y1, N, 1);
-        calc.treatfraction = fe > 1 ? 0.99999 : fe;
+        calc.unitfe = fe > 1 ? 0.99999 : fe;
         if (stepdetails(e)) {
             Report& rep = e.report;
             rep.printline(" Equilibrium partitioning in underflow run is assumed.");
@@ -97,12 +97,12 @@ void equilibriummodel(Engine& e, const unitrec& u, resultrec& r, Run& w) {
             rep.printline("   Weight fraction out at line exit is " + numtext(static_cast<float>(w1)));
             rep.printline("   Gas concentration out " + numtext(static_cast<float>(y1)) + " mol fraction.");
             rep.printline("   fraction transferred in the run from underflow water is " +
-                          formatmask(calc.treatfraction, "#.######"));
+                          formatmask(calc.unitfe, "#.######"));
             rep.printline("   mass transferred from underflow water is " + formatmask(w.Q * (w0 - w1), "#.###e+00") +
                           " g/s");
         }
     } else {
-        calc.treatfraction = 0;
+        calc.unitfe = 0;
     }
     const double MW = calc.curcompound.mw;
     if (cocurrent) {
@@ -123,7 +123,7 @@ void equilibriummodel(Engine& e, const unitrec& u, resultrec& r, Run& w) {
         r.feline = 0;
     } else {
         r.cmtr = 0;
-        r.feline = static_cast<float>(calc.treatfraction);
+        r.feline = static_cast<float>(calc.unitfe);
     }
     if (mode2) {
         r.yin = static_cast<float>(y1);
@@ -191,7 +191,7 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
                       " m/s.");
     }
     if (w.Y == 0) {
-        calc.treatfraction = 0;
+        calc.unitfe = 0;
         r.cout = r.cline;
         return;
     }
@@ -206,7 +206,7 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
     double y0 = 0, y1 = 0, x1 = 0, fk = 0;
     if (cocurrent) {
         y0 = r.yline;
-        runtransfer(S, L, w.Y, 0, a, kCoSteps, w.t, y0, y1, x0, x1, calc.treatfraction, fk);
+        runtransfer(S, L, w.Y, 0, a, kCoSteps, w.t, y0, y1, x0, x1, calc.unitfe, fk);
         y1 = std::clamp(y1, 0.0, kMaxGasFraction);
         r.cout = static_cast<float>(MW * L * x1);
         r.yout = static_cast<float>(y1);
@@ -215,7 +215,7 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
         r.vline = static_cast<float>(MW * S * y0);
         if (details) {
             rep.printline("Cocurrent flow model model is used for mass transfer.");
-            tablefive(rep, KL, w, a, L, S, calc.treatfraction);
+            tablefive(rep, KL, w, a, L, S, calc.unitfe);
         }
         if (x1 > x0) {
             r.feline = 0;
@@ -230,11 +230,11 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
         if (y0 > 1) y0 = 0.01;
         double Ld = L, k = 0, ad = a, n = kCounterSteps, t = w.t, gl = 0;
         if (counter) {
-            counter(S, Ld, w.Y, k, ad, n, t, y0, y1, x0, x1, calc.treatfraction, fk, gl, MW);
+            counter(S, Ld, w.Y, k, ad, n, t, y0, y1, x0, x1, calc.unitfe, fk, gl, MW);
         } else {
             y1 = y0;
             x1 = x0;
-            calc.treatfraction = 0;
+            calc.unitfe = 0;
         }
         // The solver's leaving fractions must keep the run's molar balance.
         const double in = L * x0 + S * y0;
@@ -245,7 +245,7 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
         y1 = std::clamp(y1, 0.0, kMaxGasFraction);
         r.cmtr = static_cast<float>(gl);
         r.yline = static_cast<float>(y1);
-        r.feline = static_cast<float>(calc.treatfraction);
+        r.feline = static_cast<float>(calc.unitfe);
         r.cout = static_cast<float>(MW * x1 * L);
         r.vout = static_cast<float>(-MW * S * y0);
         r.vline = static_cast<float>(-MW * S * y1);
@@ -254,11 +254,11 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
             r.cmtr = r.cout - r.cline;
         } else {
             r.cmtr = 0;
-            r.feline = static_cast<float>(calc.treatfraction);
+            r.feline = static_cast<float>(calc.unitfe);
         }
         if (details) {
             rep.printline("Countercurrent flow model model is used for mass transfer.");
-            tablefive(rep, KL, w, a, L, S, calc.treatfraction);
+            tablefive(rep, KL, w, a, L, S, calc.unitfe);
             rep.printline("     the g/s from the gas to the liquid is " + formatmask(gl, "#.####e+00") + " g/s.");
         }
     }
@@ -356,7 +356,7 @@ void conduitrun(Engine& e, std::int16_t& unit, const ConduitTransfer& counter) {
         tableone(e, unit, u, w);
     }
     if (w.G == 0) {
-        calc.treatfraction = 0;
+        calc.unitfe = 0;
         r.cmtr = 0;
         r.feline = 0;
         r.yline = 0;

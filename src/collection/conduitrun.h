@@ -34,7 +34,7 @@ using ConduitTransfer =
 // steps or counter-current through `counter` with its molar balance checked,
 // and never beyond the run's equilibrium share. Writes feline, eline, cmtr,
 // cline, cout, yline, yout, yin, vline, vout, kg and kl of the unit as each
-// case says, calc.treatfraction, calc.headspacevelocity (kept for a run
+// case says, calc.unitfe, calc.headspacevelocity (kept for a run
 // without headspace) and calc.inletconc (the rate model: cline). Types 1
 // and above 15 are left alone; step lines while printdetails is 1.
 void conduitrun(Engine& e, std::int16_t& unit, const ConduitTransfer& counter = {});

@@ -1,5 +1,6 @@
 #include "collection/register.h"
 
+#include "collection/airflow.h"
 #include "collection/channels.h"
 #include "collection/conduitrun.h"
 #include "collection/depthflow.h"
@@ -7,8 +8,27 @@
 #include "collection/linkgas.h"
 #include "collection/stage.h"
 #include "collection/sumps.h"
+#include "engine/gaslinks.h"
 
 namespace tarven {
+
+namespace {
+
+// The nodes of the air-flow network in the calculation state.
+VentNodes ventnodes() {
+    auto node = [](const Calc& c, int u) -> const ventrec* {
+        return u >= 0 && u <= lastVentRecord ? &c.ventrec[static_cast<std::size_t>(u)] : nullptr;
+    };
+    VentNodes nodes;
+    nodes.ventfix = [node](const Calc& c, int u) { return node(c, u) ? int{node(c, u)->ventfix} : 0; };
+    nodes.gasfraction = [node](const Calc& c, int u) { return node(c, u) ? node(c, u)->gasfraction : 0.0f; };
+    nodes.settargetflow = [](Calc& c, int u, float flow) {
+        if (u >= 0 && u <= lastVentRecord) c.ventrec[static_cast<std::size_t>(u)].targetflow = flow;
+    };
+    return nodes;
+}
+
+} // namespace
 
 void registercollection(Road& road) {
     road.steps.depthflow = [](Engine& e) {
@@ -16,14 +36,14 @@ void registercollection(Road& road) {
         depthflow(e.project, unit, e.platform.messages);
         e.calc.currentunit = static_cast<std::int16_t>(unit);
     };
+    road.steps.ventflow = ventflow;
     // The drop of every waste into its unit.
     road.steps.wastedrop = [](Engine& e, std::int16_t& w, std::int16_t& mode) { wastedrop(e, w, mode); };
     // The vent-link hand-overs and the lift station read and write fields of
-    // the air-flow network's nodes through their VentNodes entries, left
-    // empty until the calculation state holds the nodes.
-    road.steps.carryventgas = [](Engine& e, std::int16_t& unit) { carryventgas(e, unit); };
+    // the air-flow network's nodes, which the calculation state holds.
+    road.steps.carryventgas = [](Engine& e, std::int16_t& unit) { carryventgas(e, unit, ventnodes()); };
     road.steps.ventoutflow = [](Engine& e, std::int16_t& unit, double& gasflow, std::int16_t& link) {
-        ventoutflow(e, unit, gasflow, link);
+        ventoutflow(e, unit, gasflow, link, ventnodes());
     };
 
     // The run of conduit after a collection element. Its counter-current
@@ -44,8 +64,13 @@ void registercollection(Road& road) {
     m.fill(ModelStep::jtrapmodel, jtrapmodel);
     m.fill(ModelStep::pressureconduitmodel, pressureconduitmodel);
     // The lift station hands its displaced air to its vent link through the
-    // engine's vent coupling once the engine provides it.
-    m.fill(ModelStep::liftstationmodel, [](Engine& e, std::int16_t& unit) { liftstationmodel(e, unit, {}); });
+    // engine's vent coupling.
+    m.fill(ModelStep::liftstationmodel, [](Engine& e, std::int16_t& unit) {
+        const LinkVentFlow handover = [](Engine& en, std::int16_t& u, double& flow, double& tempC) {
+            linkventflow(en, u, flow, tempC);
+        };
+        liftstationmodel(e, unit, handover, ventnodes());
+    });
     m.fill(ModelStep::ventinflow, [](Engine& e, std::int16_t& unit) { ventinflow(e, unit); });
 }
 

@@ -63,7 +63,7 @@ public:
     auto& unitInletOption() const { return r_.split1; }        // unit-inlet step, optimization window
     auto& agitatedSurfaceOption() const { return r_.split2; }  // agitated-surface correlation, aerator report (1 or 2)
     auto& systemPasses() const { return r_.waste; }            // passes of the per-compound system calculation
-    auto& venttargetmode() const { return r_.waste2; }         // vent convergence target mode 0, 1 or 2; 0 in a new project
+    auto& venttargetmode() const { return r_.waste2; }         // vent design mode of the air-flow network (1 or 2; other: 0); 0 in a new project
     auto& convergenceIterations() const { return r_.waste3; }  // iterations per call of the air-flow convergence
     auto& convergenceCalls() const { return r_.divert; }       // maximum calls of the air-flow convergence
     auto& relativeHumidity() const { return r_.oil; }          // %
@@ -77,8 +77,9 @@ public:
     auto& windSpeed() const { return r_.dissol; }              // cm/s
     auto& stored() const { return r_.stat1; }                  // 1: stored; the defaults loader leaves them alone
     auto& sweepCode6() const { return r_.height; }             // general code 6 of the parameter sweep
-    auto& convergenceInitialStep() const { return r_.pH; }     // air-flow convergence
-    auto& systemFlowValue() const { return r_.fra; }           // system calculation, depth-flow step, air-flow network
+    auto& convergenceInitialStep() const { return r_.pH; }     // air-flow convergence: first pressure step factor
+    auto& convergenceIncrement() const { return r_.sludge; }   // air-flow convergence: pressure increment, g/cm2
+    auto& ventFrictionFactor() const { return r_.fra; }        // friction factor f of vents and headspaces (air-flow network)
     R& record() const { return r_; }
 
 private:
@@ -118,6 +119,9 @@ struct Project {
     std::string projectname;         // loaded project's path without extension
     std::int16_t compoundchanged = 0; // 1 when the current compound or the data under it changed
     std::int16_t sumsvalid = 0;       // 2 while the per-compound system sums are current
+    std::int16_t needupdate = 0;      // 1: inputs changed since the last calculation
+    std::string loadname;             // the file the next load takes without a dialog ...
+    std::uint8_t loadbyname = 0;      // ... while this is 1 (the load sets it back to 0)
 
     // True for a unit number 1..400 whose record has type 0, whatever its
     // other fields hold. Numbers outside 1..400 are never free.

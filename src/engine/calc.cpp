@@ -6,6 +6,16 @@ void Calc::clearproject() {
     for (std::size_t u = 1; u < unitresults.size(); ++u) unitresults[u] = unitresults[0];
     for (auto& row : receptors) row = receptorrow{};
     emptynitrogentable(nitrogentable);
+    clearventrecs();
+}
+
+void Calc::clearventrecs() {
+    for (std::size_t u = 1; u < ventrec.size(); ++u) {
+        ventrec[u] = ventrec[0];
+        ventrec[u].airflow = 0;
+        ventrec[u].pline = 0;
+        ventrec[u].ventfix = 0;
+    }
 }
 
 } // namespace tarven

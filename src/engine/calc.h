@@ -8,8 +8,10 @@
 #include "core/compoundrec.h"
 #include "core/paramdb.h"
 #include "core/records.h"
+#include "engine/gaslinksnet.h"
 #include "engine/nitrogen.h"
 #include "engine/resultrec.h"
+#include "engine/ventrec.h"
 #include "estimation/propworklist.h"
 #include "unifac/groupdata.h"
 #include "unifac/mixture.h"
@@ -71,6 +73,10 @@ struct Calc {
 
     // Rows 0 to 10 (row 0 unused); a receptor unit keeps its row.
     std::array<receptorrow, receptorRows + 1> receptors{};
+    // The concentration (ug/m3) that each source unit causes at the receptor
+    // of the last receptor sum, per g/s of its own emission; emptied before
+    // every receptor sum and by the receptor table's heading.
+    std::array<double, lastResultUnit + 1> receptorfactors{};
     // Emptied at the start of every run and with a new or loaded project.
     NitrogenTable nitrogentable = NitrogenTable(nitrogenTableRows);
     NitrogenState nitrogenstate{};
@@ -83,6 +89,11 @@ struct Calc {
 
     // The results of the current compound at every unit, 0 to 401.
     std::array<resultrec, lastResultUnit + 1> unitresults{};
+    // The nodes of the collection air-flow network, 0 to 401 (0 blank).
+    std::array<tarven::ventrec, lastVentRecord + 1> ventrec{};
+    // The gas-side neighbours of every unit, rebuilt at the start of each
+    // compound's system calculation.
+    GasNeighbours gasneighbours;
     // The current unit's report values (elements 0 to 400).
     std::vector<double> resultlist = std::vector<double>(401);
 
@@ -92,8 +103,14 @@ struct Calc {
     // covered trench leaves it for the conduit run, which keeps it for a unit
     // without headspace.
     double headspacevelocity = 0;
-    double treatfraction = 0;   // fraction emitted by a treatment or livestock unit (lost from the water by a channel or conduit run)
-    double controlfraction = 0; // share of the emitted compound sent to a control device
+    // Fraction of the unit's load a treatment model sends to the air; after
+    // the result store, the share that passes the control device.
+    double unitfe = 0;
+    double controleff = 0;      // share of the unit's emission its control device captures
+    double unitconc = 0;        // mg/L, the compound in the unit's liquid as the model leaves it
+    // Suspended matter entering the unit (solids + biomass + oil), in the
+    // unit of the model that set it (mg/h or g/s).
+    double inletsolids = 0;
     std::uint8_t generaloption = 0; // general model option 1 to 4, 0 = not given
 
     // The run in progress: how deep the drivers are nested (0 = none) and
@@ -104,9 +121,12 @@ struct Calc {
     // or an all-compound sweep from its first compound): each once.
     std::vector<std::string> reported;
 
-    // A new or loaded project: the results of units 1 to 401, the receptor
-    // rows and the nitrogen table of the previous one go.
+    // A new or loaded project: the results of units 1 to 401, their vent
+    // records, the receptor rows and the nitrogen table of the previous one go.
     void clearproject();
+    // Records 1 to 401 of ventrec become copies of record 0 with no line
+    // flow, no line pressure and a free node.
+    void clearventrecs();
 };
 
 } // namespace tarven

@@ -1,6 +1,8 @@
 #include "engine/road.h"
 
 #include "engine/dispatch.h"
+#include "engine/gaslinks.h"
+#include "engine/gaslinksbalance.h"
 #include "engine/loads.h"
 #include "engine/streambalance.h"
 #include "engine/unitparms.h"
@@ -105,6 +107,8 @@ ModelTable::ModelTable() {
     // The same procedures as the step list's entries, wherever they are filled.
     fill(M::saveunitparms, [](Engine& e, std::int16_t& unit) { runstep(e.road.steps.saveunitparms, e, unit); });
     fill(M::conduitrun, [](Engine& e, std::int16_t& unit) { runstep(e.road.steps.conduitrun, e, unit); });
+    fill(M::collectsummary, [](Engine& e, std::int16_t& unit) { collectsummary(e, unit); });
+    fill(M::conduitresultclear, [](Engine& e, std::int16_t& unit) { conduitresultclear(e, unit); });
 }
 
 std::span<const ModelStep> ModelTable::steps(int type) const {
@@ -130,6 +134,14 @@ Road::Road() {
     steps.wasteinflow = [](Engine& e, std::int16_t& unit, float& inflow, std::int16_t& gaswaste) {
         wasteinflow(e, unit, inflow, gaswaste);
     };
+    steps.gasstreamnode = [](Engine& e, std::int16_t& link) {
+        if (link >= 1 && link <= lastVentRecord) e.calc.ventrec[static_cast<std::size_t>(link)].ventfix = 4;
+    };
+    steps.calcductflow = calcductflow;
+    steps.unitflowprops = unitflowprops;
+    steps.gaslinks = gaslinks;
+    steps.gasinflow = [](Engine& e, std::int16_t& unit) { gasinflow(e, unit); };
+    steps.collectunitbalance = [](Engine& e, std::int16_t& unit) { collectunitbalance(e, unit); };
     steps.loadunitparms = [](Engine& e, std::int16_t& unit) { loadunitparms(e.project, e.calc, unit); };
     steps.saveunitparms = [](Engine& e, std::int16_t& unit) { saveunitparms(e.project, e.calc, unit); };
 }

@@ -66,7 +66,7 @@ struct Steps {
     // unit, after the water routing.
     Step unitflowprops;
     // Marks vent link `link` as a node of the air-flow network fed by a gas
-    // stream (its node state 4).
+    // stream (its ventfix 4); the engine fills it.
     UnitStep gasstreamnode;
     UnitStep conduitrun, collectunitbalance;
     Step gaslinks;

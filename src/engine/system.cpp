@@ -2,6 +2,7 @@
 
 #include "core/numtext.h"
 #include "engine/dispatch.h"
+#include "engine/gaslinks.h"
 #include "engine/wastecodes.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ void calcsystem(Engine& e, int keepvent) {
     e.window.setprogresstext("vent flow");
     showprogress(e, 0);
     if (keepvent != 1) runstep(s.ventflow, e);
+    buildgasneighbours(e.project, c.gasneighbours);
 
     const int passes = e.project.generalSettings().systemPasses();
     resetresults(e.project, c);
@@ -121,14 +123,15 @@ void calcsystem(Engine& e, int keepvent) {
     exitloads(e.project, c);
 }
 
+void clearemissions(resultrec& r) {
+    r.ewaste = r.eendofline = r.eheadin = r.eheadout = r.eline = 0;
+    r.fedrop = r.fevent = r.feline = r.feunit = r.fbio = 0;
+    r.foil = 0;
+    r.fsludge = r.fsolids = r.e = 0;
+}
+
 void resetresults(const Project& project, Calc& calc) {
-    for (int u = 1; u <= unitlimit(project); ++u) {
-        resultrec& r = results(calc, u);
-        r.ewaste = r.eendofline = r.eheadin = r.eheadout = r.eline = 0;
-        r.fedrop = r.fevent = r.feline = r.feunit = r.fbio = 0;
-        r.foil = 0;
-        r.fsludge = r.fsolids = r.e = 0;
-    }
+    for (int u = 1; u <= unitlimit(project); ++u) clearemissions(results(calc, u));
 }
 
 void clearunitresults(Calc& calc, int unit) {

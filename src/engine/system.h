@@ -21,7 +21,9 @@ namespace tarven {
 // it, "#" ends the page, and printdetails returns to 0.
 void calcsystem(Engine& e, int keepvent);
 
-// Clears the emission and fraction fields of units 1 to unitcount.
+// Clears the emission and fraction fields of one result record, and of
+// units 1 to unitcount.
+void clearemissions(resultrec& r);
 void resetresults(const Project& project, Calc& calc);
 // Clears the load, emission, mole-fraction, gas-load and fraction fields of
 // one unit (0 to 401; any other number changes nothing).

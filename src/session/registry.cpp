@@ -3,6 +3,7 @@
 #include "collection/register.h"
 #include "estimation/watervapor.h"
 #include "livestock/register.h"
+#include "treatment/register.h"
 
 namespace tarven {
 
@@ -12,6 +13,7 @@ Road registeredroad() {
         watervapor(tempC, saturation, fraction, ratio);
     };
     registercollection(road);
+    registertreatment(road);
     registerlivestock(road);
     return road;
 }

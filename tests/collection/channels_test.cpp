@@ -84,7 +84,7 @@ TEST_F(Channels, UDrainLosesAtTheRateOverItsDepth) {
     r().cline = 1;
     udrain();
     EXPECT_NEAR(r().feline, 0.058235466, 1e-7);
-    EXPECT_NEAR(world.calc.treatfraction, 0.058235466, 1e-7);
+    EXPECT_NEAR(world.calc.unitfe, 0.058235466, 1e-7);
     EXPECT_NEAR(r().kl, 1e-5, 1e-11);
     EXPECT_NEAR(world.calc.resultlist[185], 0.058235466, 1e-7);
     EXPECT_NEAR(r().e, 0.058235466, 1e-7);

@@ -142,7 +142,7 @@ TEST_F(ConduitRun, CoCurrentRateModel) {
     const resultrec& res = r();
     EXPECT_NEAR(res.kg, 9.1076761e-05, 1e-11);
     EXPECT_NEAR(res.kl, 0.000103321042, 1e-11);
-    EXPECT_NEAR(world.calc.treatfraction, 0.0412540235, 1e-8);
+    EXPECT_NEAR(world.calc.unitfe, 0.0412540235, 1e-8);
     EXPECT_FLOAT_EQ(res.feline, 0.0412540374f); // from the single-precision cout
     EXPECT_NEAR(res.cout, 0.000958746022, 1e-10);
     EXPECT_NEAR(res.yout, 6.556691e-05, 1e-11);
@@ -212,14 +212,14 @@ TEST_F(ConduitRun, NeverBeyondTheEquilibriumOfTheRun) {
     EXPECT_NEAR(r().yline, yJ, 1e-11);
     EXPECT_NEAR(r().vline, -MW * S * yJ, 1e-11);
     EXPECT_NEAR(r().cout, (1 - J) * MW * x0 * (1000.0 / 18), 1e-10);
-    EXPECT_NEAR(world.calc.treatfraction, 1, 1e-12); // the solver's own fraction stays
+    EXPECT_NEAR(world.calc.unitfe, 1, 1e-12); // the solver's own fraction stays
 }
 
 TEST_F(ConduitRun, WithoutSolverAirAgainstTheWaterTransfersNothing) {
     pipe().uvent = -200;
     run();
     EXPECT_EQ(r().feline, 0.0f);
-    EXPECT_EQ(world.calc.treatfraction, 0.0);
+    EXPECT_EQ(world.calc.unitfe, 0.0);
     EXPECT_FLOAT_EQ(r().cout, 0.001f);
     EXPECT_FLOAT_EQ(r().yline, 2e-6f);
 }
@@ -292,7 +292,7 @@ TEST_F(ConduitRun, EquilibriumFractionAboveOneIsKeptBelowIt) {
     r().cline = 0.01139f;
     r().yline = 0;
     run();
-    EXPECT_EQ(world.calc.treatfraction, 0.99999);
+    EXPECT_EQ(world.calc.unitfe, 0.99999);
     EXPECT_FLOAT_EQ(r().feline, 0.99999f);
 }
 
@@ -303,7 +303,7 @@ TEST_F(ConduitRun, NoPartitionLeavesTheWaterAsItCame) {
     pipe().oil = 990;
     r().cout = 5;
     run();
-    EXPECT_EQ(world.calc.treatfraction, 0.0);
+    EXPECT_EQ(world.calc.unitfe, 0.0);
     EXPECT_FLOAT_EQ(r().cout, r().cline);
 }
 
@@ -311,13 +311,13 @@ TEST_F(ConduitRun, TypesWithoutARunAreLeftAlone) {
     for (int type : {1, 16, 17, 46}) {
         pipe(type);
         world.calc.headspacevelocity = 3;
-        world.calc.treatfraction = 4;
+        world.calc.unitfe = 4;
         world.details();
         const resultrec before = r();
         run();
         EXPECT_EQ(r(), before) << type;
         EXPECT_EQ(world.calc.headspacevelocity, 3.0) << type;
-        EXPECT_EQ(world.calc.treatfraction, 4.0) << type;
+        EXPECT_EQ(world.calc.unitfe, 4.0) << type;
         EXPECT_TRUE(world.lines().empty()) << type;
     }
 }
@@ -348,7 +348,7 @@ TEST_F(ConduitRun, AFloodedRunWithoutAir) {
     u.uvent = 0;
     resultrec& res = r();
     res.feline = res.eline = res.cmtr = res.yline = 5;
-    world.calc.treatfraction = 5;
+    world.calc.unitfe = 5;
     world.calc.headspacevelocity = -7;
     world.details();
     run();
@@ -356,7 +356,7 @@ TEST_F(ConduitRun, AFloodedRunWithoutAir) {
     EXPECT_EQ(res.eline, 0.0f);
     EXPECT_EQ(res.cmtr, 0.0f);
     EXPECT_EQ(res.yline, 0.0f);
-    EXPECT_EQ(world.calc.treatfraction, 0.0);
+    EXPECT_EQ(world.calc.unitfe, 0.0);
     EXPECT_EQ(world.calc.headspacevelocity, 7.0); // kept from before, as a speed
     const std::vector<std::string> expected = {
         "_____loss due to mass transfer in conduit run__________________",
@@ -396,7 +396,7 @@ TEST_F(ConduitRun, NoAirThroughTheHeadspace) {
     expected.cmtr = 0;
     expected.yline = 0;
     EXPECT_EQ(res, expected);
-    EXPECT_EQ(world.calc.treatfraction, 0.0);
+    EXPECT_EQ(world.calc.unitfe, 0.0);
     EXPECT_EQ(world.calc.headspacevelocity, 0.0);
 }
 

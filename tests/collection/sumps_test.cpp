@@ -257,7 +257,10 @@ TEST_F(Sumps, LiftStationReportsItsVentLink) {
         link.startunit = 4;
         link.uvent = c.linkflow;
         world.details();
-        run(15);
+        // The model alone: the hand-over to the link would set its flow.
+        Engine e = world.engine();
+        std::int16_t n = 4;
+        liftstationmodel(e, n, {});
         std::vector<std::string> lines = world.lines();
         ASSERT_GE(lines.size(), c.block.size());
         lines.erase(lines.begin(), lines.end() - static_cast<long>(c.block.size()));

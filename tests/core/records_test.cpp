@@ -511,7 +511,8 @@ TEST(ProjectTemplates, SettingsAccessorsNameTheirRecordFields) {
         {"stored", 146, [](auto g) { g.stored() = 1; }, le16(1)},
         {"sweepCode6", 148, [](auto g) { g.sweepCode6() = 12; }, le16(12)},
         {"convergenceInitialStep", 150, [](auto g) { g.convergenceInitialStep() = 1.5f; }, le32f(1.5f)},
-        {"systemFlowValue", 162, [](auto g) { g.systemFlowValue() = 0.125f; }, le32f(0.125f)},
+        {"convergenceIncrement", 154, [](auto g) { g.convergenceIncrement() = 0.001f; }, le32f(0.001f)},
+        {"ventFrictionFactor", 162, [](auto g) { g.ventFrictionFactor() = 0.125f; }, le32f(0.125f)},
     };
     Bytes blank(unitrec::recordLength);
     pack(unitrec{}, blank);

@@ -1,0 +1,396 @@
+#include "collection/airflow.h"
+
+#include "collection/airflownodes.h"
+#include "collection/ventnetwork.h"
+#include "core/numtext.h"
+#include "engine/system.h"
+#include "estimation/watervapor.h"
+#include "transfer/hydraulics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace tarven {
+
+namespace {
+
+constexpr double molarVolume = 22400; // cm3/mol at 0 C
+constexpr double ftPerMinToCmPerS = 12 * 2.54 / 60;
+constexpr float tiny = 1e-8f; // a boundary pressure that counts as set
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+using Air = AirflowNodes;
+
+// What a stopped step puts back.
+struct Saved {
+    std::vector<unitrec> units;
+    std::vector<resultrec> results;
+
+    explicit Saved(const Engine& e)
+        : units(e.project.units.begin(), e.project.units.end()),
+          results(e.calc.unitresults.begin(), e.calc.unitresults.end()) {}
+    void restore(Engine& e) const {
+        std::copy(units.begin(), units.end(), e.project.units.begin());
+        std::copy(results.begin(), results.end(), e.calc.unitresults.begin());
+    }
+};
+
+double sign(double x) { return x < 0 ? -1.0 : 1.0; }
+
+// Boundary pressures of step 4, by the first rule that applies.
+void boundarypressures(Air& a, double windp) {
+    for (int i = 1; i <= a.n; ++i) {
+        const unitrec& u = a.unit(i);
+        ventrec& v = a.node(i);
+        const int cls = a.result(i).ventclass;
+        if (u.type == 1) {
+            v.pup = static_cast<float>(windp);
+            v.pline = static_cast<float>(windp);
+            v.pdown = tiny;
+        } else if (u.endunit == i && u.openo != 1) {
+            v.pdown = static_cast<float>(windp);
+        } else if (cls == 5) {
+            v.pup = static_cast<float>(windp);
+            v.pline = tiny;
+        } else if (cls == 3 || cls == 4) {
+            std::int16_t count = 0, founddown = 0, foundup = 0;
+            ventpathdown(a.project, a.calc, i, count, founddown);
+            ventpathup(a.project, a.calc, i, foundup);
+            if (founddown == 0 && foundup == 0 && count == 0) v.pwind = static_cast<float>(windp);
+        } else if (v.openup > 0) {
+            v.pup = tiny;
+            v.pline = tiny;
+        }
+    }
+}
+
+// Starting flows and the pressures handed over between neighbours.
+void startingflows(Air& a) {
+    for (int i = 1; i <= a.n; ++i) {
+        const unitrec& u = a.unit(i);
+        ventrec& v = a.node(i);
+        if (u.type > 15) {
+            v.airflow = 0;
+            v.targetflow = 0;
+        } else {
+            v.airflow = u.uvent;
+            v.targetflow = u.vent;
+        }
+        if (v.ventfix > 0) v.targetflow = u.vent;
+        const int end = a.inside(u.endunit) ? u.endunit : 0;
+        const int start = a.inside(u.startunit) ? u.startunit : 0;
+        if (a.node(end).pup > 0 && v.sealout == 0) v.pdown = a.node(end).pup;
+        if (a.node(start).pdown > 0 && v.sealin == 0) v.pup = a.node(start).pdown;
+        if (u.open == 0) v.pline = v.pup;
+        if (u.type == 16 && start != 0 && a.node(start).sealout == 0) {
+            const int below = a.unit(start).endunit;
+            if (a.inside(below)) a.node(below).linkflow = u.uvent;
+        }
+    }
+}
+
+// The flow along the line of unit i, by the first rule that applies (a
+// closed line has none).
+void lineflow(Air& a, int i, int mode, double Pl, double Pd) {
+    unitrec& u = a.unit(i);
+    ventrec& v = a.node(i);
+    resultrec& r = a.result(i);
+    if (v.hubfix == 2) {
+        v.airflow = u.vent;
+    } else if (v.sealout == 1) {
+        v.airflow = r.ventgas;
+        r.gmline = static_cast<float>(r.ventgas / molarVolume * 273 / (u.temp + 273.0));
+        u.uvent = r.ventgas;
+    } else if (mode == 2 && i == 2 && v.ventfix == 1) {
+        ventrec& first = a.node(1);
+        first.airflow = -u.vent;
+        first.ventfix = 1;
+        a.unit(1).vent = -u.vent;
+    } else if (mode == 2) {
+        v.airflow = static_cast<float>(u.rsv4 * ftPerMinToCmPerS * u.cmarea);
+    } else if (v.kline > 0 && v.headfix == 0) {
+        const double D = Pl - Pd;
+        v.airflow = static_cast<float>(sign(D) * std::sqrt(std::abs(D)) * v.kline * u.csecth);
+    } else {
+        v.airflow = 0;
+    }
+}
+
+// The flow through unit i's opening or vent: the smaller of the orifice and
+// the vent law, out of the headspace when the pressure over it is positive.
+void ventlaw(Air& a, int i, double Pl) {
+    unitrec& u = a.unit(i);
+    ventrec& v = a.node(i);
+    if (v.sealin != 0 && v.linestate != 0) {
+        v.targetflow = 0;
+    } else {
+        const double E = static_cast<double>(v.stackvent) + Pl - v.pwind;
+        const double s = E > 0 ? -1.0 : 1.0;
+        const double Qo = s * u.cmarea * 814 * std::sqrt(std::abs(E));
+        const double Qv = s * std::sqrt(std::abs(E)) * v.Kup * v.ventarea;
+        const double Q = std::abs(Qo) < std::abs(Qv) ? Qo : Qv;
+        v.targetflow = u.vflag < 1 ? static_cast<float>(Q) : u.vent;
+    }
+    if (v.ventfix == 1) {
+        v.targetflow = u.vent;
+    } else if (v.ventfix == 2) {
+        v.targetflow = 0;
+        u.vent = 0;
+    }
+}
+
+// The flow pass over the collection units.
+void flowpass(Air& a, int mode) {
+    for (int i = 1; i <= a.n; ++i) {
+        unitrec& u = a.unit(i);
+        if (u.type > 15) continue;
+        ventrec& v = a.node(i);
+        const bool closed = v.linestate == 1 || v.linestate == 2;
+        if (closed) {
+            u.uvent = 0;
+            v.airflow = 0;
+        }
+        const double Pd = v.pdown > 0 ? v.pdown : a.result(a.inside(u.endunit) ? u.endunit : 0).p;
+        const double Pl = v.pline > 0 ? v.pline : a.result(i).p;
+        if (!closed) lineflow(a, i, mode, Pl, Pd);
+        ventlaw(a, i, Pl);
+        if (v.openup > 0) {
+            const float d = v.targetflow - v.airflow;
+            v.netinflow = -d;
+            for (std::int16_t j : v.N) {
+                if (j <= 0) continue;
+                a.node(j).openshare = a.node(j).linestate > 2 ? d / v.openup : 0.0f;
+            }
+        }
+    }
+}
+
+// The balance pass: every node's residual, its pressure step, and the sum R.
+void balancepass(Air& a, int mode, double& R, std::vector<float>& step, std::vector<float>& prev, float increment) {
+    R = 0;
+    for (int i = 1; i <= a.n; ++i) {
+        unitrec& u = a.unit(i);
+        ventrec& v = a.node(i);
+        if (u.type >= 16 || u.open != 0) {
+            // No node. Its flow counts by its magnitude, so that flows of
+            // opposite sense never cancel in R.
+            if (mode == 1 && a.result(i).ventclass < 6) {
+                const float r = v.sealout == 1 ? 0.0f : v.airflow;
+                v.residual = r;
+                R += std::abs(r);
+            } else if (mode == 2) {
+                R += std::abs(v.airflow);
+            }
+            continue;
+        }
+        double b = 0;
+        bool openfeed = false;
+        for (std::int16_t j : v.N) {
+            if (j <= 0) continue;
+            const unitrec& feeder = a.unit(j);
+            if (feeder.type == 1 && feeder.openo == 0) {
+                openfeed = true;
+            } else if (feeder.type == 16) {
+                b += feeder.endunit == i ? feeder.uvent : -feeder.uvent;
+            } else {
+                b += static_cast<double>(a.node(j).airflow) - a.node(j).openshare;
+            }
+        }
+        b -= v.linkflow;
+        if (v.openup == 0) v.netinflow = static_cast<float>(b);
+        if (u.type == 14) v.netinflow = 0;
+        float r = static_cast<float>((openfeed ? static_cast<double>(v.netinflow) : b) + v.targetflow - v.airflow);
+        if (v.headfix == 0) {
+            float& p = a.result(i).p;
+            float& s = step[at(i)];
+            p = static_cast<float>(p + static_cast<double>(s) * (r > 0 ? increment : -increment));
+            ventstepfactor(s, prev[at(i)], r);
+            prev[at(i)] = r;
+        }
+        if (mode == 2) r = u.vent - v.airflow;
+        else if (mode == 1) r = v.targetflow - v.airflow;
+        r = std::abs(r);
+        if (u.type == 1 || u.type == 14) r = 0;
+        v.residual = r;
+        R += r;
+    }
+}
+
+// The converged flows into the unit records and results.
+void writeback(Air& a) {
+    for (int i = 1; i <= a.n; ++i) {
+        unitrec& u = a.unit(i);
+        const ventrec& v = a.node(i);
+        resultrec& r = a.result(i);
+        if (u.type <= 15 || (u.type >= 47 && u.type <= 50)) {
+            if (u.vflag == 0) u.vent = v.targetflow;
+            if (v.ventfix == 2) u.vent = 0;
+            if (u.type <= 15) u.uvent = v.airflow;
+            const double c = (273 / 0.0224) / (u.temp + 273.0); // mol/m3
+            r.gmline = static_cast<float>(c * u.uvent / 1000000);
+            r.gmvent = static_cast<float>(c * u.vent / 1000000);
+            r.gmout = v.linestate >= 2 ? 0.0f : r.gmline - r.gmduct;
+        } else if (u.type == 16) {
+            u.vent = 0;
+        }
+    }
+}
+
+// The results the passes read: the headspace air less the gas passed to a
+// vent link, and the flow of a gas-phase unit handed to its start unit.
+void ventresults(Air& a) {
+    for (int i = 1; i <= a.n; ++i) {
+        unitrec& u = a.unit(i);
+        resultrec& r = a.result(i);
+        if (u.type <= 14) {
+            r.ventdiff = u.uvent - r.ventgas;
+        } else if (u.type == 20) {
+            u.uvent = static_cast<float>(r.gmduct * molarVolume * (u.temp + 273.0) / 273);
+            if (a.inside(u.startunit)) a.result(u.startunit).ventgas = u.uvent;
+        }
+    }
+}
+
+} // namespace
+
+void ventstepfactor(float& step, float prev, float r) {
+    if ((prev > 0 && r < 0) || (prev < 0 && r > 0)) {
+        if (step > 1e-5f) step *= 0.5f;
+        else if (step > 1e-7f) step *= 0.8f;
+    } else if (((prev > 0 && r > 0) || (prev < 0 && r < 0)) && step < 10) {
+        step *= 1.2f;
+    }
+}
+
+void treatmentventgas(Engine& e) {
+    Air a(e.project, e.calc);
+    // Pass 1: every link's own source.
+    for (int l = 1; l <= a.n; ++l) {
+        unitrec& link = a.unit(l);
+        if (link.type != 16) continue;
+        resultrec& lr = a.result(l);
+        const int s = link.startunit;
+        double Q = 0, T = 25, G = 0, M = 0;
+        if (a.inside(s) && a.unit(s).type > 16 && a.result(s).ventgas > 0) {
+            resultrec& sr = a.result(s);
+            Q = sr.ventgas;
+            T = sr.gastemp;
+            sr.gmout = static_cast<float>(273 * (Q / molarVolume) / (T + 273));
+            G = sr.gmout;
+            M = sr.gmwater;
+        } else if (a.islink(s)) {
+            // Nothing of its own: a chain may bring gas.
+        } else {
+            std::int16_t start = static_cast<std::int16_t>(s), gaswaste = -1;
+            float inflow = 0;
+            if (a.inside(s)) runstep(e.road.steps.wasteinflow, e, start, inflow, gaswaste);
+            if (gaswaste >= 0) {
+                Q = link.uvent;
+                G = lr.gmvent;
+                M = lr.gmwater;
+                T = lr.gastemp;
+            } else {
+                Q = link.cmr;
+                link.vent = link.cmr;
+                T = a.unit(s).temp;
+                G = (Q / molarVolume) * 273.16 / (T + 273.16);
+                double saturation = 1, y = 0, z = 0;
+                watervapor(T, saturation, y, z);
+                M = y * G;
+            }
+        }
+        const double W = G - M;
+        link.temp = static_cast<float>(T);
+        lr.gastemp = static_cast<float>(T);
+        lr.gmvent = static_cast<float>(G);
+        lr.gmwater = static_cast<float>(M);
+        link.rsv4 = static_cast<float>(W);
+        link.uvent = static_cast<float>(G * molarVolume * (T + 273.16) / 273.16);
+        lr.forcedvent = static_cast<float>(Q);
+    }
+
+    // Passes 2 and 3: the chains of links, from every link whose start is no
+    // link, each stopping at a link it has passed.
+    std::vector<double> heat(at(a.n) + 1);
+    std::vector<int> passed(at(a.n) + 1);
+    for (int l = 1; l <= a.n; ++l) {
+        const unitrec& head = a.unit(l);
+        if (head.type != 16 || a.islink(head.startunit)) continue;
+        const resultrec& hr = a.result(l);
+        const double g = hr.gmvent, m = hr.gmwater, w = head.rsv4, h = static_cast<double>(hr.gastemp) * g;
+        passed[at(l)] = l;
+        int left = l;
+        for (int k = head.endunit; k != left && a.islink(k) && passed[at(k)] != l; k = a.unit(k).endunit) {
+            passed[at(k)] = l;
+            unitrec& link = a.unit(k);
+            resultrec& r = a.result(k);
+            r.gmvent = static_cast<float>(r.gmvent + g);
+            heat[at(k)] += h;
+            r.gastemp = r.gmvent > 0 ? static_cast<float>(heat[at(k)] / r.gmvent) : 25.0f;
+            r.gmwater = static_cast<float>(r.gmwater + m);
+            link.rsv4 = static_cast<float>(link.rsv4 + w);
+            const float V = static_cast<float>(r.gmvent * molarVolume / 273.16 * (r.gastemp + 273.16));
+            link.uvent = V;
+            link.cmr = V;
+            r.forcedvent = V;
+            left = k;
+        }
+    }
+}
+
+void ventconverge(Engine& e, int n, double& R) {
+    Air a(e.project, e.calc);
+    e.platform.events.giveTurn();
+    const auto general = std::as_const(e.project).generalSettings();
+    const int mode = general.venttargetmode();
+    const float increment = general.convergenceIncrement();
+    std::vector<float> step(at(lastVentRecord) + 1, general.convergenceInitialStep());
+    std::vector<float> prev(at(lastVentRecord) + 1, 0.0f);
+    for (int k = 1; k <= n; ++k) {
+        if (k % 10 == 1) {
+            showprogress(e, 100.0 * k / n);
+            e.window.setprogresstext("vent converge=" + formatmask(R / 1000, "00000.00"));
+        }
+        flowpass(a, mode);
+        balancepass(a, mode, R, step, prev, increment);
+    }
+    writeback(a);
+}
+
+void ventflow(Engine& e) {
+    Air a(e.project, e.calc);
+    const Saved saved(e);
+    const auto general = std::as_const(e.project).generalSettings();
+    const double windp = windpressure(general.windSpeed(), general.airTemperature(), general.relativeHumidity());
+
+    treatmentventgas(e);
+    ventnetwork(e);
+    for (int i = 1; i <= a.n; ++i) {
+        ventrec& v = a.node(i);
+        v.pup = 0;
+        v.pdown = 0;
+        v.pwind = 0;
+    }
+    boundarypressures(a, windp);
+    for (int i = 1; i <= a.n; ++i) a.node(i).linkflow = 0;
+    startingflows(a);
+
+    double R = 0;
+    ventconverge(e, 20, R);
+    const double tolerance = general.convergenceTolerance();
+    const int calls = general.convergenceCalls();
+    for (int count = 1; R > tolerance && count < calls; ++count) {
+        if (e.calc.stopflag == 1) {
+            saved.restore(e);
+            return;
+        }
+        ventconverge(e, general.convergenceIterations(), R);
+    }
+    ventresults(a);
+}
+
+} // namespace tarven

@@ -1,0 +1,45 @@
+// The step "vent flow": the air that moves through the headspaces of the
+// collection system. The vent links first take the gas they carry (from a
+// treatment unit's vent gas, a gas-stream waste or their own design flow,
+// then along chains of links); the network is set up (ventnetwork.h), given
+// its boundary pressures and starting flows, and every node's pressure is
+// moved by an adaptive step until the summed residual falls below the
+// tolerance or the calls reach their maximum. The air flows stay in the unit
+// records (`vent`, `uvent`) and results for the passes that follow.
+//
+// Pressures are g/cm2 (cm of water), flows cm3/s, molar flows mol/s with
+// 22400 cm3/mol at 0 C (273 as the absolute offset in the network).
+#pragma once
+
+#include "engine/road.h"
+
+namespace tarven {
+
+// Gives every vent link (type 16) the gas it carries: the vent gas of a
+// treatment unit it starts at (from that unit's results), the gas-stream
+// waste entering its start unit, or its design flow `cmr` drawn saturated
+// from a collection unit; a link that starts at a link carries nothing of
+// its own (25 C). Then the gas of every link whose start is no link is
+// added down the links it ends at, with the molar-flow-weighted temperature;
+// a chain stops at a link it has already passed.
+void treatmentventgas(Engine& e);
+
+// The step "vent flow". A stop request between convergence calls ends it at
+// once and puts the unit records and results back as they were before the
+// step.
+void ventflow(Engine& e);
+
+// n iterations of the pressure adjustment: the interface gets one turn, the
+// step factors start at the initial step and the previous residuals at 0;
+// every tenth iteration (1, 11, ...) shows the bar at 100 k / n and the
+// caption "vent converge=" with R / 1000. R returns the summed residual of
+// the last iteration (unchanged when n < 1). The flows are written back to
+// the units afterwards, also when n < 1.
+void ventconverge(Engine& e, int n, double& R);
+
+// The step factor of one node after a residual r that followed prev: halved
+// (down to 1e-5, then times 0.8 down to 1e-7) when the sign changed, times
+// 1.2 while below 10 when it kept its sign, unchanged when either is 0.
+void ventstepfactor(float& step, float prev, float r);
+
+} // namespace tarven

@@ -1,0 +1,388 @@
+#include "collection/ventnetwork.h"
+
+#include "collection/airflownodes.h"
+#include "core/numtext.h"
+#include "transfer/hydraulics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarven {
+
+namespace {
+
+constexpr double twiceGravity = 2 * 980.665; // cm/s2
+constexpr double ftPerMinToCmPerS = 12 * 2.54 / 60;
+
+int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnits); }
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+using Net = AirflowNodes;
+
+// The line-ends rule: a unit without headspace or with a sealed exit closes
+// the line; so does a sealed entrance without opening or open surface.
+void lineends(const unitrec& u, ventrec& v) {
+    if (u.csecth == 0 || v.sealout == 1) {
+        v.linestate = 1;
+        v.opendown = 0;
+    } else {
+        v.linestate = 0;
+        if (u.cmarea == 0 && v.sealin == 1 && u.open == 0) v.linestate = 1;
+    }
+    v.openup = u.open == 1 ? 1.0f : 0.0f;
+}
+
+// No vent: nothing is imposed and nothing passes.
+void novent(unitrec& u, ventrec& v) {
+    u.vent = 0;
+    v.targetflow = 0;
+}
+
+// What the unit's type fixes in its node (the covered trench waits until
+// every record is set).
+void typeactions(unitrec& u, ventrec& v) {
+    switch (u.type) {
+    case 1:
+        u.uvent = 0;
+        v.openup = 1;
+        v.opendown = 1;
+        v.linestate = 3;
+        break;
+    case 2:
+        break;
+    case 11:
+        v.hubfix = 1;
+        novent(u, v);
+        lineends(u, v);
+        break;
+    case 12:
+        if (u.cmarea == 0) {
+            v.hubfix = 1;
+            novent(u, v);
+            v.ventfix = 1;
+        }
+        lineends(u, v);
+        v.openup = 0;
+        v.opendown = 0;
+        break;
+    case 13:
+        v.hubfix = 1;
+        novent(u, v);
+        lineends(u, v);
+        if (v.sealin == 1) v.linestate = 1;
+        break;
+    case 14:
+        u.openi = 1;
+        u.openo = 1;
+        v.hubfix = 1;
+        v.ventfix = 2;
+        novent(u, v);
+        v.linestate = 1;
+        v.openup = 0;
+        v.opendown = 0;
+        break;
+    case 15:
+        u.vflag = 1;
+        v.hubfix = 1;
+        v.ventfix = 1;
+        v.headfix = 0;
+        u.vent = static_cast<float>(static_cast<double>(u.wflow) * 1000);
+        v.targetflow = u.vent;
+        lineends(u, v);
+        break;
+    case 16:
+        v.hubfix = 1;
+        v.linestate = 0;
+        break;
+    default:
+        if ((u.type >= 3 && u.type <= 10) || (u.type >= 47 && u.type <= 50)) lineends(u, v);
+        break;
+    }
+}
+
+std::int16_t ventclass(const unitrec& u, const ventrec& v) {
+    if (u.type == 1) return 6;
+    if (u.cmarea > 9900.0f) return 5;
+    if (u.open == 1) return 5;
+    if (u.cmarea > 200.0f) return 4;
+    if (u.cmarea > 0.01f) return 3;
+    if (v.sealout == 1 && v.sealin == 1) return 0;
+    if (v.sealout == 1 || v.sealin == 1) return 1;
+    return 2;
+}
+
+// Stack pressure over the vent and the conductances of the vent and of the
+// headspace along the line.
+void conductances(const unitrec& u, ventrec& v, double rhoOutside, double f) {
+    const double rhoHead = moistairdensity(u.temp, 100); // saturated headspace air
+    v.stackvent = static_cast<float>((rhoOutside - rhoHead) * u.cmdrop);
+    const double A = hydraulicsPi * static_cast<double>(u.cmr) * u.cmr;
+    v.ventarea = u.type == 13 ? 0.0f : static_cast<float>(A);
+    double Ko = 0;
+    if (u.cmarea > 0 && u.cmarea < 0.7 * A) Ko = 0.4 * (A / u.cmarea) * (A / u.cmarea);
+    if (u.cmr > 0) {
+        const double Kv = 2 * f * u.cmdrop / u.cmr + 2;
+        v.Kup = static_cast<float>(std::sqrt((twiceGravity / rhoHead) / (Ko + Kv)));
+    }
+    const double Rh = headspaceradius(u.rad, 2.0 * u.fra * u.rad);
+    if (Rh > 0) v.kline = static_cast<float>(std::sqrt((twiceGravity / rhoHead) / (f * u.leng / Rh + 2)));
+}
+
+// The vent flow imposed by the design mode, the waste inflow Q (L/s) or the
+// lack of an opening.
+void imposedflow(unitrec& u, ventrec& v, int number, double Q, int mode) {
+    const bool collection = u.type < 16;
+    if (u.type == 4 && u.cmarea == 0) {
+        v.ventfix = 2;
+        novent(u, v);
+    } else if (u.type == 11) {
+        v.ventfix = 2;
+        novent(u, v);
+    } else if (u.rsv4 != 0 && collection && mode == 1) {
+        v.ventfix = 1;
+        u.vent = static_cast<float>(u.rsv4 * ftPerMinToCmPerS * u.cmarea);
+        u.vflag = 1;
+    } else if (u.cmarea > 10 && collection && Q > 0.1f) {
+        v.ventfix = 1;
+        u.vflag = 1;
+        u.vent = static_cast<float>(1000 * Q);
+        v.targetflow = u.vent;
+    } else if (number == 1 && mode == 2) {
+        v.ventfix = 0;
+    } else if (collection && mode == 2) {
+        v.ventfix = 1;
+        u.vent = static_cast<float>(u.rsv4 * ftPerMinToCmPerS * u.cmarea);
+        u.vflag = 1;
+    }
+    if (collection && u.cmarea == 0) {
+        v.ventfix = 2;
+        novent(u, v);
+    }
+}
+
+// Unit i joins the feeders of t, unless t is no unit of the network, i
+// itself or the excluded unit, or i's exit is sealed.
+void registerfeeder(Engine& e, Net& net, int i, int t, int excluded) {
+    if (!net.inside(t) || t == i || t == excluded || net.node(i).sealout == 1) return;
+    for (std::int16_t& slot : net.node(t).N) {
+        if (slot == 0) {
+            slot = static_cast<std::int16_t>(i);
+            return;
+        }
+    }
+    roadmessageonce(e, "ventfeeder" + std::to_string(i) + ">" + std::to_string(t),
+                    "The headspace air of unit" + numtext(i) + " feeds unit" + numtext(t) +
+                        ", which already takes the air of six units. The air-flow network leaves unit" +
+                        numtext(i) + " out of the feeders of unit" + numtext(t) + ".",
+                    "Air-flow network");
+}
+
+} // namespace
+
+void ventnetwork(Engine& e) {
+    Net net(e.project, e.calc);
+    const int n = net.n;
+
+    // Clear pass.
+    for (int i = 1; i <= n; ++i) {
+        net.unit(i).vflag = 0;
+        net.node(i).ventfix = 0;
+        net.result(i).linkno = 0;
+    }
+
+    const auto general = std::as_const(e.project).generalSettings();
+    const double f = general.ventFrictionFactor();
+    const int mode = general.venttargetmode();
+    const double rhoOutside = moistairdensity(general.airTemperature(), general.relativeHumidity());
+
+    // The units that end at each unit, itself excluded.
+    std::vector<std::vector<int>> upstream(at(n) + 1);
+    std::vector<char> fed(at(n) + 1);
+    for (int j = 1; j <= n; ++j) {
+        const int end = net.unit(j).endunit;
+        if (!net.inside(end)) continue;
+        fed[at(end)] = 1;
+        if (end != j) upstream[at(end)].push_back(j);
+    }
+
+    // Main pass, first the records, link numbers and entrance seals of
+    // every unit ...
+    for (int i = 1; i <= n; ++i) {
+        const unitrec& u = net.unit(i);
+        if (u.type == 16 && net.inside(u.startunit)) {
+            std::int16_t& link = net.result(u.startunit).linkno;
+            if (link == 0) link = static_cast<std::int16_t>(i);
+        }
+        ventrec& v = net.node(i);
+        v = net.node(0);
+        v.sealin = u.openi;
+        v.sealout = u.openo;
+        if (u.csecth == 0 || u.type == 14) {
+            v.sealin = 1;
+            v.sealout = 1;
+        }
+        if (!fed[at(i)]) v.sealin = 1;
+        v.N = {};
+    }
+    // ... then the exit seals, types, classes, conductances and imposed flows ...
+    for (int i = 1; i <= n; ++i) {
+        unitrec& u = net.unit(i);
+        ventrec& v = net.node(i);
+        const int end = u.endunit;
+        const bool openexit = u.type == 14 || end == i || (net.inside(end) && net.node(end).sealin == 0);
+        if (!openexit) v.sealout = 1;
+        typeactions(u, v);
+        net.result(i).ventclass = ventclass(u, v);
+        conductances(u, v, rhoOutside, f);
+        std::int16_t number = static_cast<std::int16_t>(i), gaswaste = -1;
+        float Q = 0;
+        runstep(e.road.steps.wasteinflow, e, number, Q, gaswaste);
+        imposedflow(u, v, i, Q, mode);
+    }
+    // ... and the covered trenches, which read their neighbours' line states.
+    for (int i = 1; i <= n; ++i) {
+        const unitrec& u = net.unit(i);
+        if (u.type != 2) continue;
+        linkventnodes(e.project, e.calc, i);
+        if (net.inside(u.startunit) && net.node(u.startunit).linestate == 3 && u.openi == 0) net.node(i).openup = 1;
+    }
+
+    // Open-downstream pass (unit 0 stands for the blank record).
+    auto neighbour = [&](int k) { return net.inside(k) ? k : 0; };
+    for (int i = 1; i <= n; ++i) {
+        const unitrec& u = net.unit(i);
+        if (u.type >= 16) continue;
+        const int end = neighbour(u.endunit), start = neighbour(u.startunit);
+        ventrec& v = net.node(i);
+        if (net.node(end).opendown == 1 && u.openo == 0 && net.unit(end).openi == 0) v.opendown = 1;
+        if (end == i && u.openo == 0) v.opendown = 1;
+        if (net.node(start).opendown == 1 && u.openi == 0 && net.unit(start).openo == 0) v.openup = 1;
+    }
+
+    // Dead-end pass, three times: a unit without opening whose feeders all
+    // close the line closes it too.
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        for (int i = 1; i <= n; ++i) {
+            const unitrec& u = net.unit(i);
+            if (u.type == 1 || u.cmarea != 0 || u.open != 0) continue;
+            const auto& feeders = upstream[at(i)];
+            const bool passes = std::any_of(feeders.begin(), feeders.end(), [&](int j) {
+                const int s = net.node(j).linestate;
+                return s == 0 || s > 1;
+            });
+            if (passes) continue;
+            net.node(i).linestate = 1;
+            net.node(i).sealout = 1;
+        }
+    }
+
+    // Link pass.
+    for (int i = 1; i <= n; ++i) {
+        unitrec& u = net.unit(i);
+        registerfeeder(e, net, i, u.endunit, 0);
+        if (u.type != 16) continue;
+        u.vflag = 2;
+        const int s = u.startunit;
+        if (net.inside(s) && net.unit(s).type != 16) registerfeeder(e, net, i, net.unit(s).endunit, s);
+    }
+
+    // Line-head pass.
+    for (int i = 1; i <= n; ++i) {
+        unitrec& u = net.unit(i);
+        if (u.type >= 16 || u.startunit != 0) continue;
+        ventrec& v = net.node(i);
+        const bool openfeeder = std::any_of(v.N.begin(), v.N.end(), [&](std::int16_t j) {
+            return j > 0 && net.node(j).sealout == 0;
+        });
+        if (openfeeder || v.ventfix != 1) continue;
+        if ((u.openi == 1 || u.openo == 1) && u.type >= 2 && u.type <= 15) {
+            u.uvent = 0;
+            u.vent = 0;
+        }
+        v.headfix = 1;
+        v.hubfix = 2;
+        u.uvent = u.vent;
+        v.airflow = u.vent;
+    }
+}
+
+void linkventnodes(const Project& project, Calc& calc, int u) {
+    const int n = unitlimit(project);
+    if (u < 1 || u > n) return;
+    const unitrec& trench = project.units[at(u)];
+    ventrec& v = calc.ventrec[at(u)];
+    for (int j = 1; j <= n; ++j) {
+        const unitrec& other = project.units[at(j)];
+        if (trench.openi == 0 && other.endunit == u) {
+            if (other.type == 1 || calc.ventrec[at(j)].linestate == 3) v.openup = 1;
+        }
+        if (trench.openo == 0 && other.startunit == u) {
+            if (other.type == 1 || other.open == 0) v.opendown = 1;
+        }
+    }
+}
+
+void ventpathup(const Project& project, const Calc& calc, int u, std::int16_t& found, ventpathtable& table) {
+    const int n = unitlimit(project);
+    found = 0;
+    if (u < 1 || u > n) return;
+    int s = project.units[at(u)].startunit;
+    int p = 1;
+    while (s > 0 && s <= n && s != u) {
+        const ventrec& v = calc.ventrec[at(s)];
+        const std::int16_t cls = calc.unitresults[at(s)].ventclass;
+        ventpathstep& step = table[at(p)];
+        step.unit = static_cast<std::int16_t>(s);
+        step.kind = cls;
+        if (v.sealout == 0) {
+            step.kind = 0;
+        } else if (project.units[at(s)].type == 1 || cls == 5) {
+            found = 1;
+        } else if (cls != 3 && cls != 4) {
+            step.kind = v.sealin != 0 ? 2 : 1;
+        }
+        s = step.kind == 2 || step.kind == 3 ? project.units[at(s)].startunit : 0;
+        if (++p > 15) s = 0;
+    }
+}
+
+void ventpathup(const Project& project, const Calc& calc, int u, std::int16_t& found) {
+    ventpathtable table{};
+    ventpathup(project, calc, u, found, table);
+}
+
+void ventpathdown(const Project& project, const Calc& calc, int u, std::int16_t& count, std::int16_t& found) {
+    const int n = unitlimit(project);
+    count = 0;
+    found = 0;
+    if (u < 1 || u > n || project.units[at(u)].openo == 1) return;
+    auto endof = [&](int k) { return k >= 1 && k <= n ? static_cast<int>(project.units[at(k)].endunit) : 0; };
+    auto cls = [&](int k) { return k >= 1 && k <= n ? calc.unitresults[at(k)].ventclass : std::int16_t{0}; };
+    auto sealin = [&](int k) { return k >= 1 && k <= n ? calc.ventrec[at(k)].sealin : std::int16_t{0}; };
+    int a = endof(u);
+    int next = endof(a);
+    for (int steps = 1; a > 0 && a <= n && a != next; ++steps) {
+        const unitrec& unit = project.units[at(a)];
+        const ventrec& v = calc.ventrec[at(a)];
+        bool last = v.sealout == 1;
+        if (unit.type == 1 || unit.open == 1) {
+            ++count;
+            found = 1;
+        } else if (sealin(next) == 1 || v.sealout == 1) {
+            last = true;
+        } else if (cls(a) == 3 || cls(a) == 4) {
+            ++count;
+        } else if (cls(next) == 5) {
+            found = 1;
+        }
+        if (last || found == 1 || steps + 1 > 15) break;
+        a = next;
+        next = endof(a);
+    }
+}
+
+} // namespace tarven

@@ -1,0 +1,60 @@
+// The air-flow network of the collection system: before the air flows are
+// balanced, the headspace of every unit becomes one node (its ventrec in
+// Calc) with its sealed ends, line state, openings, imposed vent flow, stack
+// pressure and conductances and the units that feed it, and every unit gets
+// its vent class (result slot 49):
+//   6 open U drain; 5 opening above 9900 cm2 or an open surface; 4 opening
+//   above 200 cm2; 3 opening above 0.01 cm2; 2, 1, 0 no opening with
+//   neither, one or both ends sealed.
+// The walkers follow the line down and up from a unit and say whether they
+// meet the open air.
+#pragma once
+
+#include "engine/road.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tarven {
+
+// Rebuilds the records of units 1 to unitcount, the vent classes and the link
+// numbers (result slot 0 of the unit a vent link starts at: the lowest-
+// numbered such link), and writes the unit fields `vflag`, `vent` and `uvent`
+// (and `openi`, `openo` of a pressure conduit), which are saved with the
+// project. Every unit's entrance seal is settled before any exit seal and the
+// covered trenches and gas-stream links are marked after every record was
+// reset, so the network depends on the units' links and not on their
+// numbering. A unit that would feed a node whose six feeder slots are taken
+// is reported (once in a run) and left out.
+void ventnetwork(Engine& e);
+
+// Sets `openup` and `opendown` of covered trench u from the units that end
+// at it (an open U drain, or a line state of 3) and that start at it (an open
+// U drain, or a unit not open to the air).
+void linkventnodes(const Project& project, Calc& calc, int u);
+
+// One step of the upward walk: the unit and what was met there (0 its exit is
+// open to the unit below it; 1 exit sealed, entrance open; 2 both sealed;
+// 3 to 6 the unit's vent class).
+struct ventpathstep {
+    std::int16_t unit = 0;
+    std::int16_t kind = 0;
+};
+// Positions 1 to 15 are used; each walk overwrites them from position 1.
+using ventpathtable = std::array<ventpathstep, 21>;
+
+// Walks down the end units from u (never examining the exit itself), at most
+// 15 steps: count is the number of open elements met (open U drains, open
+// surfaces, openings of class 3 or 4), found is 1 when an open drain or
+// surface, or an end unit of class 5, was met. A unit whose exit is sealed
+// (`openo` 1) does not move.
+void ventpathdown(const Project& project, const Calc& calc, int u, std::int16_t& count, std::int16_t& found);
+
+// Walks up the start units from u while it meets units sealed at both ends
+// or of vent class 3, at most 15 steps, recording each step in `table`;
+// found is 1 when it met an open U drain or a unit of class 5 whose exit is
+// sealed.
+void ventpathup(const Project& project, const Calc& calc, int u, std::int16_t& found, ventpathtable& table);
+void ventpathup(const Project& project, const Calc& calc, int u, std::int16_t& found);
+
+} // namespace tarven

@@ -1,0 +1,241 @@
+#include "engine/gaslinks.h"
+
+#include "engine/wastecodes.h"
+#include "estimation/watervapor.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace tarven {
+
+namespace {
+
+constexpr double molarVolume = 22400; // cm3/mol at 273 K
+
+int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnits); }
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+struct Gas {
+    Project& project;
+    Calc& calc;
+    int n;
+
+    explicit Gas(Engine& e) : project(e.project), calc(e.calc), n(unitlimit(e.project)) {}
+    unitrec& unit(int i) { return project.units[at(i)]; }
+    resultrec& result(int i) { return calc.unitresults[at(i)]; }
+    bool inside(int i) const { return i >= 1 && i <= n; }
+    bool islink(int i) { return inside(i) && unit(i).type == 16; }
+};
+
+// Mole fraction of water vapour in saturated gas at T (C).
+double saturatedwater(double T) {
+    double saturation = 1, y = 0, z = 0;
+    watervapor(T, saturation, y, z);
+    return y;
+}
+
+} // namespace
+
+void buildgasneighbours(const Project& project, GasNeighbours& g) {
+    const int n = unitlimit(project);
+    g.units = n;
+    g.links.clear();
+    g.upstream.assign(at(n) + 1, {});
+    g.linksin.assign(at(n) + 1, {});
+    g.linkfrom.assign(at(n) + 1, 0);
+    for (int i = 1; i <= n; ++i) {
+        const unitrec& u = project.units[at(i)];
+        const bool link = u.type == 16;
+        if (link) g.links.push_back(static_cast<std::int16_t>(i));
+        const int end = u.endunit;
+        if (end >= 1 && end <= n && end != i) {
+            g.upstream[at(end)].push_back(static_cast<std::int16_t>(i));
+            if (link) g.linksin[at(end)].push_back(static_cast<std::int16_t>(i));
+        }
+        const int start = u.startunit;
+        if (link && start >= 1 && start <= n && g.linkfrom[at(start)] == 0)
+            g.linkfrom[at(start)] = static_cast<std::int16_t>(i);
+    }
+}
+
+const GasNeighbours& gasneighbours(Engine& e) {
+    GasNeighbours& g = e.calc.gasneighbours;
+    if (g.units != unitlimit(e.project)) buildgasneighbours(e.project, g);
+    return g;
+}
+
+void calcductflow(Engine& e) {
+    Gas g(e);
+    for (int i = 1; i <= g.n; ++i) {
+        g.result(i).ventgas = 0;
+        g.result(i).linkno = 0;
+    }
+    for (int i = 1; i <= g.n; ++i) {
+        const unitrec& link = g.unit(i);
+        const int s = link.startunit;
+        if (link.type != 16 || !g.inside(s) || g.islink(s)) continue;
+        resultrec& r = g.result(s);
+        if (r.linkno != 0) continue; // the lowest-numbered link stays
+        r.linkno = static_cast<std::int16_t>(i);
+        r.ventgas = link.cmr;
+        r.gmduct = link.cmr / 22400.0f * 273.0f / (g.unit(s).temp + 273.0f);
+    }
+}
+
+void linkventflow(Engine& e, int unit, double gasflow, double T) {
+    Gas g(e);
+    if (!g.inside(unit)) return;
+    const double MW = e.calc.curcompound.mw;
+    unitrec& u = g.unit(unit);
+    resultrec& r = g.result(unit);
+    const double Q = 1000000 * gasflow; // cm3/s
+    const int l = gasneighbours(e).linkfrom[at(unit)];
+    if (l != 0 && g.unit(l).cmr == 0) g.unit(l).cmr = static_cast<float>(Q);
+    const double w = saturatedwater(T);
+
+    if (u.type >= 16) {
+        r.vout = r.e;
+        r.ventgas = static_cast<float>(Q);
+        r.gastemp = static_cast<float>(T);
+        r.gmvent = static_cast<float>(gasflow * (273 / 0.0224) / (T + 273));
+        if (MW > 0 && r.gmvent > 0) r.yvent = static_cast<float>(r.e / MW / r.gmvent);
+        r.gmwater = static_cast<float>(r.gmvent * w);
+        r.gmdry = r.gmvent - r.gmwater;
+        r.yout = r.gmvent > 0 && MW > 0 ? static_cast<float>(r.e / MW / r.gmvent) : 0.0f;
+        std::int16_t number = static_cast<std::int16_t>(unit), link = -1;
+        double flow = Q;
+        runstep(e.road.steps.ventoutflow, e, number, flow, link);
+        return;
+    }
+    if (l == 0) {
+        r.ventgas = 0;
+        r.gastemp = static_cast<float>(T);
+        r.gmduct = 0;
+        r.gmwater = 0;
+        r.gmdry = 0;
+        r.ventdiff = u.uvent;
+        r.gmout = r.gmline;
+        return;
+    }
+    unitrec& link = g.unit(l);
+    resultrec& lr = g.result(l);
+    r.ventgas = static_cast<float>(Q);
+    r.gastemp = static_cast<float>(T);
+    r.gmduct = static_cast<float>(Q * (273 / molarVolume) / (T + 273));
+    r.gmwater = static_cast<float>(r.gmduct * w);
+    r.gmdry = r.gmduct - r.gmwater;
+    r.ventdiff = u.uvent - r.ventgas;
+    r.gmout = r.gmline - r.gmduct;
+    r.vout = static_cast<float>(r.gmout * static_cast<double>(r.yout) * MW);
+    lr.forcedvent = r.ventgas;
+    lr.yvent = r.yout;
+    link.temp = r.gastemp;
+    lr.gmwater = r.gmwater;
+    lr.gmline = r.gmduct;
+    link.rsv3 = r.gmwater;
+    link.rsv4 = r.gmdry;
+    link.uvent = r.ventgas;
+    lr.vup = static_cast<float>(lr.gmvent * static_cast<double>(lr.yvent) * MW);
+}
+
+void gasinflow(Engine& e, int unit) {
+    Gas g(e);
+    if (!g.inside(unit)) return;
+    const int type = g.unit(unit).type;
+    if (type < 17 || (type >= 47 && type <= 49)) return;
+    resultrec& r = g.result(unit);
+    r.vup = r.yup = r.ytoup = r.gmup = r.ventin = 0;
+    if (e.calc.curcompound.mw == 0) e.calc.curcompound.mw = 100;
+    const double MW = e.calc.curcompound.mw;
+    double W = 0, gmup = 0, vup = 0, ventin = 0;
+    for (int i : gasneighbours(e).linksin[at(unit)]) {
+        const resultrec& lr = g.result(i);
+        W += static_cast<double>(lr.gmvent) * g.unit(i).temp;
+        gmup += lr.gmvent;
+        vup += static_cast<double>(lr.gmvent) * lr.yvent * MW;
+        ventin += g.unit(i).uvent;
+    }
+    r.gmup = static_cast<float>(gmup);
+    r.vup = static_cast<float>(vup);
+    r.ventin = static_cast<float>(ventin);
+    if (r.gmup > 0) {
+        r.yup = static_cast<float>(vup / gmup / MW);
+        r.gastempin = static_cast<float>(W / gmup);
+    }
+}
+
+void gaslinks(Engine& e) {
+    Gas g(e);
+    const double MW = e.calc.curcompound.mw;
+    const std::vector<std::int16_t> links = gasneighbours(e).links;
+    for (int i : links) {
+        if (!g.islink(g.unit(i).startunit)) continue;
+        resultrec& r = g.result(i);
+        r.yvent = r.yup = r.eendofline = r.e = 0;
+    }
+
+    // Walks the chain from link i with q mol/s of the compound, stopping at
+    // a link it has passed.
+    std::vector<int> passed(at(g.n) + 1, 0);
+    int walk = 0;
+    auto carry = [&](int i, double q) {
+        ++walk;
+        passed[at(i)] = walk;
+        int c = i;
+        while (c != 0 && g.islink(g.unit(c).endunit)) {
+            const int p = c;
+            c = g.unit(c).endunit;
+            resultrec& r = g.result(c);
+            if (c == p) {
+                r.eendofline = static_cast<float>(r.gmvent * static_cast<double>(r.yvent) * MW);
+                r.e = r.eendofline;
+                return;
+            }
+            if (passed[at(c)] == walk) return;
+            passed[at(c)] = walk;
+            if (r.gmvent != 0) r.yvent = static_cast<float>(q / r.gmvent + r.yvent);
+        }
+    };
+
+    const int k = e.calc.compoundindex;
+    for (int i : links) {
+        unitrec& link = g.unit(i);
+        resultrec& lr = g.result(i);
+        const int s = link.startunit;
+        if (!g.inside(s)) continue;
+        resultrec& sr = g.result(s);
+        if (g.unit(s).type > 16 && sr.ventgas > 0) {
+            carry(i, static_cast<double>(sr.gmout) * sr.yout);
+            continue;
+        }
+        if (g.islink(s)) continue; // reached from the head of its chain
+        bool gaswaste = false;
+        for (int w : {g.unit(s).waste, g.unit(s).waste2, g.unit(s).waste3}) {
+            if (w < 1 || w > lastWaste) continue;
+            const wasterec& waste = e.project.wastes[at(w)];
+            if (!isgaswaste(waste)) continue;
+            gaswaste = true;
+            lr.yvent = k >= 1 && k <= lastWaste ? static_cast<float>(waste.conc[at(k)] / 1000000.0) : 0.0f;
+            lr.gmvent = static_cast<float>(waste.flow / 22.4 * 273 / (waste.temp + 273.0));
+            carry(i, static_cast<double>(lr.yvent) * lr.gmvent);
+        }
+        if (gaswaste) continue;
+        const float rho = 273.0f / (link.temp + 273.0f) / 22400.0f;
+        const double q = static_cast<double>(rho) * link.cmr * sr.yout;
+        if (link.cmr > 0) {
+            // The start unit's gas leaves through the link: its emission
+            // goes with it.
+            ventrec& v = e.calc.ventrec[at(s)];
+            v.conduitload = static_cast<float>(MW * q);
+            v.gasfraction = sr.yout;
+            lr.yvent = sr.yout;
+            sr.feunit = sr.fevent = sr.feline = sr.e = 0;
+        } else {
+            lr.yvent = 0;
+        }
+        carry(i, q);
+    }
+}
+
+} // namespace tarven

@@ -1,0 +1,49 @@
+// The gas of the vent links (type 16): a link takes gas from its start unit
+// and delivers it to its end unit, to the air (a link that ends at itself),
+// along a chain of links, or into a treatment unit's gas inlet.
+//
+// Molar volume 22400 cm3/mol at 273 K; a gas at T C holds 273 / (T + 273) /
+// 22400 mol/cm3. Compound flows in the gas are molar flow x mole fraction x
+// the molecular weight of the current compound.
+#pragma once
+
+#include "engine/road.h"
+
+#include <cstdint>
+
+namespace tarven {
+
+// The gas-side neighbours of every unit, built for the project as it is.
+void buildgasneighbours(const Project& project, GasNeighbours& neighbours);
+// The calculation's neighbour lists, built first when they were not built
+// for the present unit count.
+const GasNeighbours& gasneighbours(Engine& e);
+
+// Before the system passes: every unit a link starts at (and that is no link
+// itself) gets the number of the lowest-numbered such link, the link's gas
+// flow `cmr` as its vent gas and the molar flow of that gas at the unit's
+// temperature; every other unit none.
+void calcductflow(Engine& e);
+
+// A unit model hands its exhaust gas (m3/s at T C) to the first vent link
+// that starts at the unit: a link whose flow `cmr` is 0 takes it as its
+// flow. A collection unit (type below 16) passes its gas, composition,
+// temperature and water vapour to the link and keeps the rest of its line
+// gas; a treatment unit keeps its vent gas, composition and water vapour and
+// hands the gas on through the vent outflow step.
+void linkventflow(Engine& e, int unit, double gasflow, double T);
+
+// Before a treatment unit's model (types 17 and above, not 47 to 49): the
+// gas arriving through the links that end at it, its compound and its
+// molar-flow-weighted temperature. A molecular weight of 0 becomes 100 in
+// the current compound.
+void gasinflow(Engine& e, int unit);
+
+// At the end of every system pass: the compound carried along every chain
+// of links, from the exhaust of a treatment unit, from the gas-stream wastes
+// of a start unit or from the line gas a link draws from a collection unit,
+// down to the link that discharges to the air, where it is emitted. A chain
+// stops at a link it has already passed.
+void gaslinks(Engine& e);
+
+} // namespace tarven

@@ -1,0 +1,355 @@
+#include "engine/gaslinksbalance.h"
+
+#include "engine/gaslinks.h"
+#include "engine/system.h"
+#include "estimation/unitprops.h"
+#include "estimation/watervapor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace tarven {
+
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+struct Balance {
+    Engine& e;
+    int n;
+
+    explicit Balance(Engine& en) : e(en), n(std::clamp<int>(en.project.unitcount, 0, maxUnits)) {}
+    // Numbers outside the records stand for the blank record 0.
+    static std::size_t rec(int i) { return i >= 0 && i <= optimizeElement ? at(i) : 0; }
+    unitrec& unit(int i) { return e.project.units[rec(i)]; }
+    resultrec& result(int i) { return e.calc.unitresults[rec(i)]; }
+    ventrec& node(int i) { return e.calc.ventrec[rec(i)]; }
+    bool inside(int i) const { return i >= 1 && i <= n; }
+    int mode() const { return e.project.generalSettings().venttargetmode(); }
+};
+
+float single(double v) { return static_cast<float>(v); }
+
+// The waste water entering the unit directly (L/s).
+float directinflow(Engine& e, int unit) {
+    std::int16_t number = static_cast<std::int16_t>(unit), gaswaste = -1;
+    float inflow = 0;
+    runstep(e.road.steps.wasteinflow, e, number, inflow, gaswaste);
+    return inflow;
+}
+
+// The fraction emitted at the drop of the unit's inlet waste w (a number
+// outside the wastes reads the blank waste 0).
+double dropfraction(const Project& p, int w) {
+    return p.wastes[w >= 0 && w <= lastWaste ? at(w) : 0].dropfraction;
+}
+
+// resultlist 171 to 188, the slots the summary and the detailed results share.
+void summaryslots(Engine& e, int unit) {
+    std::vector<double>& l = e.calc.resultlist;
+    const unitrec& u = e.project.units[at(unit)];
+    const resultrec& r = e.calc.unitresults[at(unit)];
+    l[171] = dropfraction(e.project, u.waste);
+    l[172] = dropfraction(e.project, u.waste2);
+    l[173] = dropfraction(e.project, u.waste3);
+    l[174] = r.fevent;
+    l[175] = r.feunit;
+    l[176] = r.feline;
+    l[177] = r.cup;
+    l[178] = r.yup;
+    l[179] = r.yline;
+    l[180] = r.yout;
+    l[181] = r.yin;
+    l[182] = -u.vent;
+    l[183] = u.uvent;
+    l[184] = r.kg;
+    l[185] = r.kl;
+    l[186] = u.twastef;
+    l[187] = static_cast<double>(r.vin) + r.cvent;
+    l[188] = r.cin;
+}
+
+bool collectionunit(int unit) { return unit >= 1 && unit <= lastResultUnit; }
+
+} // namespace
+
+void collectsummary(Engine& e, int unit) {
+    if (!collectionunit(unit)) return;
+    summaryslots(e, unit);
+}
+
+void collectresults(Engine& e, int unit) {
+    if (e.report.printdetails == 0 || !collectionunit(unit)) return;
+    summaryslots(e, unit);
+    std::vector<double>& l = e.calc.resultlist;
+    const resultrec& r = e.calc.unitresults[at(unit)];
+    l[181] = r.yvent;
+    l[186] = directinflow(e, unit);
+    l[187] = r.cwaste;
+    l[189] = r.cline;
+}
+
+void conduitresultclear(Engine& e, int unit) {
+    if (!collectionunit(unit)) return;
+    clearemissions(e.calc.unitresults[at(unit)]);
+}
+
+void collectgasbalance(Engine& e, int unit) {
+    Balance b(e);
+    if (!b.inside(unit)) return;
+    const double MW = e.calc.curcompound.mw;
+    const unitrec& u = b.unit(unit);
+    resultrec& r = b.result(unit);
+
+    // Fed by an open channel (the unit itself included).
+    bool openfeed = b.node(unit).linestate > 1 && u.endunit == unit;
+    for (int j : gasneighbours(e).upstream[at(unit)]) openfeed = openfeed || b.node(j).linestate > 1;
+
+    double eheadin = 0, eheadout = 0;
+    if (u.open == 1) {
+        r.eunit = r.feunit * r.cin;
+        if (r.gmup > 0) eheadin += static_cast<double>(r.yup) * r.gmup * MW;
+        if (r.vin > 0) eheadin += r.vin;
+        if (r.vline < 0) eheadout -= r.vline;
+    } else if (u.type == 15) {
+        r.vline = 0;
+    } else if (openfeed && r.vline < 0) {
+        // The line gas flowing back into the open channel, with the vent
+        // inflow counted once.
+        eheadin = eheadin - r.vline + r.vin;
+        if (r.gmup > 0) eheadin += static_cast<double>(r.yup) * r.gmup * MW;
+    } else {
+        r.eunit = 0;
+    }
+    r.eheadin = single(eheadin);
+    r.eheadout = single(eheadout);
+
+    if (b.node(unit).linestate == 3) {
+        double eline = static_cast<double>(r.feline) * r.cline;
+        if (r.vline > 0) eline += r.vline;
+        if (r.vout < 0) eline += r.vout;
+        r.eline = single(eline);
+    } else {
+        r.eline = 0;
+    }
+    r.eendofline = u.endunit == unit || b.unit(u.endunit).type > 16
+                       ? single(static_cast<double>(r.gmline) * r.yout * MW)
+                       : 0.0f;
+    if (r.vvent < 0) r.ehub = -r.vvent;
+    if (r.wasteflowin == 0 && r.gmvent < 0) {
+        r.vvent = single(MW * r.gmvent * r.yin);
+        r.yvent = r.yin;
+        r.ehub = -r.vvent;
+        r.fevent = 0;
+    }
+    if (u.type == 8) {
+        const float c = u.rsv3;
+        r.econtrol = c * r.ehub;
+        r.ehub = (1 - c) * r.ehub;
+    }
+    r.e = single(static_cast<double>(r.ehub) + r.ewaste + r.eheadin + r.eunit + r.eheadout + r.eline +
+                 r.eendofline);
+}
+
+void collectunitbalance(Engine& e, int unit) {
+    Balance b(e);
+    if (!b.inside(unit)) return;
+    unitrec& u = b.unit(unit);
+    resultrec& r = b.result(unit);
+    if (u.type == 14) {
+        r.vup = r.vin = r.vline = r.vout = r.vvent = 0;
+        r.yup = r.ytoup = r.yin = r.yline = r.yout = r.yvent = 0;
+        r.gmup = r.gmtoup = r.gmline = r.gmout = r.gmvent = 0;
+        return;
+    }
+    const GasNeighbours& near = gasneighbours(e);
+    const int mode = b.mode();
+    const double L = (1 - static_cast<double>(r.fedrop)) * r.cwaste;
+    double Glink = 0, Clink = 0;
+    std::vector<int> feeders;
+
+    // The vent links that end at the unit, draw from it or leave from its
+    // diversion.
+    {
+        const double MW = e.calc.curcompound.mw;
+        for (int N : near.links) {
+            const unitrec& link = b.unit(N);
+            const resultrec& lr = b.result(N);
+            if (link.endunit == unit && N != unit && u.open == 1 && b.node(N).sealout == 1) {
+                if (link.uvent > 0) {
+                    Clink += static_cast<double>(lr.gmline) * lr.yout * MW;
+                    Glink += lr.gmline;
+                }
+            } else if (b.node(link.endunit).sealout != 1) {
+                if (link.startunit == unit) {
+                    if (r.gmline > 0) r.gmout = r.gmline - lr.gmline;
+                    else if (r.gmout < 0) r.gmline = lr.gmline - r.gmout;
+                } else if (lr.divslots[1] == unit && u.open == 1) {
+                    Clink -= static_cast<double>(lr.gmline) * lr.yin * MW;
+                    Glink -= lr.gmline;
+                    feeders.push_back(N);
+                }
+            }
+        }
+    }
+
+    if (e.calc.curcompound.mw == 0) e.calc.curcompound.mw = 100;
+    const double MW = e.calc.curcompound.mw;
+
+    // The units whose line ends here.
+    double Gup = 0, Cup = 0, Gback = 0;
+    for (int N : near.upstream[at(unit)]) {
+        if (b.node(N).linestate != 0 || b.unit(N).type >= 16) continue;
+        feeders.push_back(N);
+        const resultrec& nr = b.result(N);
+        if (nr.gmout > 0) {
+            Cup += static_cast<double>(nr.gmout) * nr.yout * MW;
+            Gup += nr.gmout;
+        } else {
+            Gback -= nr.gmout;
+        }
+    }
+    r.gmtoup = single(Gback);
+    r.gmup = single(Gup);
+    r.yup = Gup > 0 ? single(Cup / Gup / MW) : 0.0f;
+
+    const float Fvent = r.gmvent;
+    if (Fvent > 0) {
+        r.ehub = 0;
+        r.vin = single(r.fevent * L);
+    }
+    const float W = directinflow(e, unit);
+    if (u.type == 7) u.open = 1;
+    if (u.open == 1 && W == 0) {
+        r.vvent = r.yvent = r.cvent = r.vin = r.yin = r.gmvent = 0;
+        u.vent = 0;
+    }
+    if (u.type == 13) {
+        r.vvent = r.yvent = r.cvent = r.gmvent = 0;
+        u.vent = 0;
+    }
+
+    // Gas moving up the line out of the unit.
+    const int state = b.node(unit).linestate;
+    const double Q = r.gmline;
+    if (Q < 0) {
+        const double Ydown = std::max(0.0f, b.result(u.endunit).yup);
+        if (unit > 1 && mode == 2) {
+            r.vout = 0;
+            r.yout = 0;
+        } else if (u.endunit == unit && state == 0) {
+            r.vout = single(r.yout * Q * MW);
+        } else if (u.endunit == unit) {
+            r.vout = 0;
+            r.yout = 0;
+        } else {
+            r.vout = single(Ydown * Q * MW);
+        }
+    }
+    const bool mixes = u.open == 0 || u.open == 1;
+    if (mixes && state < 2) r.gmout = r.gmline - r.gmduct;
+
+    // The headspace mixture.
+    double Ymix = 0;
+    if (mixes) {
+        double G = 0, C = 0;
+        if (Gup > 0) {
+            G += Gup;
+            C += Cup;
+        }
+        if (Glink > 0) {
+            G += Glink;
+            C += Clink;
+        }
+        if (r.gmline < 0) {
+            G -= r.gmline;
+            C -= r.vline;
+        }
+        if (r.gmvent > 0) {
+            G += r.gmvent;
+            C += r.vin;
+        }
+        C += static_cast<double>(r.cin) * r.feunit;
+        const double R = G > 0 ? C / G : 0;
+        if (MW > 0) {
+            Ymix = R / MW;
+            r.yunit = single(Ymix);
+        }
+        if (u.open == 1) Ymix = 0;
+        r.ytoup = R > 0 ? single(Ymix + r.unittrans / R / MW) : single(Ymix);
+        if (r.gmvent < 0) r.vin = single(r.gmvent * Ymix * MW);
+        if (r.gmline > 0) {
+            r.yline = single(Ymix);
+            r.vline = single(r.gmline * Ymix * MW);
+        } else {
+            r.vline = single(static_cast<double>(r.yline) * r.gmline * MW);
+        }
+    }
+
+    // Gas pushed back into the first six feeders when their lines flow up.
+    for (std::size_t k = 0; k < std::min<std::size_t>(feeders.size(), 6); ++k) {
+        const int N = feeders[k];
+        resultrec& nr = b.result(N);
+        if (!(nr.gmline < 0)) continue;
+        if (b.node(unit).openup == 0 && b.node(N).linestate == 0) {
+            nr.yout = single(Ymix);
+            nr.vout = single(nr.gmline * Ymix * MW);
+            if (N != 1 && mode == 2) {
+                nr.vout = 0;
+                nr.yout = 0;
+            }
+        } else {
+            nr.yout = 0;
+            nr.vout = 0;
+        }
+    }
+
+    // Gas leaving through the vent.
+    if (r.gmvent < 0) r.yin = single(Ymix);
+    if (Fvent < 0) {
+        r.yin = single(Ymix);
+        if (W == 0) {
+            r.yvent = single(Ymix);
+            r.vvent = single(Fvent * Ymix * MW);
+        }
+    }
+    if (MW * r.gmout < 0 && u.endunit == unit) {
+        r.yout = 0;
+        r.vout = 0;
+    }
+    r.vvent = single(static_cast<double>(r.yvent) * r.gmvent * MW);
+
+    collectgasbalance(e, unit);
+    collectresults(e, unit);
+    if (r.linkno > 0) {
+        std::int16_t number = static_cast<std::int16_t>(unit);
+        runstep(e.road.steps.carryventgas, e, number);
+    }
+}
+
+void unitflowprops(Engine& e) {
+    Balance b(e);
+    Calc& c = e.calc;
+    EstimationContext ctx{c.curcompound, c.mixture, e.databases, c.propworklist, e.report, e.platform.messages};
+    for (int i = 1; i <= b.n; ++i) {
+        const unitrec& u = b.unit(i);
+        resultrec& r = b.result(i);
+        double k1 = 0, kmax = 0, dl = 0, dv = 0, vp = 0, hl = 0;
+        compoundprops(c.curcompound, e.project, e.report, k1, kmax, dl, dv, vp, hl, u.temp, i);
+        r.dl = single(dl);
+        r.dv = single(dv);
+        double diverted = 0;
+        for (std::size_t k = 1; k <= 10; ++k) {
+            const int d = r.divslots[k];
+            if (d > 0 && d <= maxUnits) diverted += b.unit(d).wflow;
+        }
+        r.uwflow = single(diverted + u.wflow);
+        double fo = 0, K = 0, R = 0, phi = 0, factor = 1;
+        oilpartition(ctx, e.project, fo, K, R, phi, i, factor, u.temp);
+        r.koc = single(55555 * factor * hl);
+    }
+}
+
+} // namespace tarven

@@ -1,0 +1,43 @@
+// The gas side of the collection units (types below 16) for the current
+// compound: the balance of a unit's headspace against its neighbours and its
+// vent links, its emission breakdown, its report values, and the properties
+// every unit needs before the passes.
+//
+// Signs follow the air-flow network: `gmline` > 0 gas moves down the line,
+// `gmout` > 0 gas leaves through the line exit, `gmvent` > 0 air enters
+// through the vent; a compound flow carries the sign of its gas flow.
+#pragma once
+
+#include "engine/road.h"
+
+namespace tarven {
+
+// Closes the gas side of a collection unit: the compound arriving from the
+// upstream units and the vent links, the headspace mixture, the line, vent
+// and exit flows, the gas pushed back into the first six feeders when the
+// line flows upstream; then the emission breakdown and report values, and
+// the hand-over to the vent link that starts at the unit. A pressure conduit
+// (type 14) only has its gas fields cleared. A molecular weight of 0 is
+// balanced as 100 and stays so in the current compound.
+void collectunitbalance(Engine& e, int unit);
+
+// The emission breakdown of a collection unit (hub, headspace ends, unit,
+// line, end of line, control device) and its total emission `e`.
+void collectgasbalance(Engine& e, int unit);
+
+// The unit's report values in resultlist 171 to 189, only while printdetails
+// is 1.
+void collectresults(Engine& e, int unit);
+
+// resultlist 171 to 188 of a collection unit after its model.
+void collectsummary(Engine& e, int unit);
+
+// Clears the emission and fraction fields of a pressure conduit.
+void conduitresultclear(Engine& e, int unit);
+
+// For every unit: the compound's diffusivities at the unit's temperature and
+// pH, the water flow with the flows of its diversions, and the Henry's-law
+// value corrected for the unit's oil.
+void unitflowprops(Engine& e);
+
+} // namespace tarven

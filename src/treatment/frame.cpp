@@ -1,0 +1,44 @@
+#include "treatment/frame.h"
+
+#include "engine/resultstore.h"
+
+#include <cmath>
+
+namespace tarven {
+
+bool modelinlet(const Project& project, Calc& calc, int unit, ModelInlet& in, bool clearfe) {
+    unitinlet(project, calc, unit, in.count, in.conc, in.wind, in.flow, in.temp);
+    calc.inletconc = in.conc;
+    if (in.flow != 0 && in.count != 0) return true;
+    if (clearfe) calc.unitfe = 0;
+    return false;
+}
+
+double oilcorrectedhl(double a, double hl) {
+    const double H = a * hl;
+    return H < 1e-15 ? 1e-14 : H;
+}
+
+double overallcoefficient(double kl, double kg, double H) { return 1.0 / (1.0 / kl + 1.0 / (yxPerHl * H * kg)); }
+
+double airmolardensity(double T) { return (1.0 / 0.0224) * 273.0 / (T + 273.0); }
+
+double exponentshares(std::span<const double> exponents, std::span<double> shares) {
+    double sum = 0;
+    for (double x : exponents) sum += x;
+    const double total = sum != 0 ? 1.0 - std::exp(-sum) : 0.0;
+    for (std::size_t i = 0; i < exponents.size() && i < shares.size(); ++i)
+        shares[i] = sum != 0 ? exponents[i] * total / sum : 0.0;
+    return total;
+}
+
+EstimationContext modelestimation(Calc& calc, const Databases& databases, Report& report,
+                                  platform::MessageBoxes& messages) {
+    return EstimationContext{calc.curcompound, calc.mixture, databases, calc.propworklist, report, messages};
+}
+
+void detailline(Report& report, const std::string& text) {
+    if (report.printdetails == 1) report.printline(text);
+}
+
+} // namespace tarven

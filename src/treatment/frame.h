@@ -1,0 +1,81 @@
+// What the treatment unit models share: how a model starts (the unit's inlet
+// state and the end of a unit without flow), the oil-corrected Henry's law
+// constant with its floor, the overall surface coefficient, the molar density
+// of air, and the split of a total loss over its paths.
+//
+// A treatment model takes the road's Engine (the project, the calculation
+// state, the data files, the report buffer and the platform services) and the
+// unit number; it keeps nothing between calls.
+// Its order of work: inlet, zero flow, parameters, oil, properties at the
+// unit's temperature and pH, coefficients, vent gas arriving, losses, the
+// result lists, the store, and last the unit's exhaust to its vent link.
+//
+// Coefficients are carried in gmol/(cm2 s) (molar flux per unit mole-fraction
+// difference): a liquid-side value times 0.18 is m/s; Henry's law in
+// mole-fraction form is 55555 x HL (HL in atm-m3/mol).
+#pragma once
+
+#include "core/project.h"
+#include "core/report.h"
+#include "engine/calc.h"
+#include "estimation/databases.h"
+#include "estimation/estimation.h"
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <span>
+
+namespace tarven {
+
+// Henry's law in mole-fraction form (y/x) per atm-m3/mol.
+inline constexpr double yxPerHl = 55555.0;
+// A liquid-side coefficient in gmol/(cm2 s) times this is m/s.
+inline constexpr double klToMs = 0.18;
+// A gas-side coefficient in gmol/(cm2 s) times this is m/s (report texts).
+inline constexpr double kgToMs = 240.0;
+
+// The inlet state of a unit for its model.
+struct ModelInlet {
+    std::int16_t count = 1; // identical units in parallel, at least 1
+    double conc = 0;        // mg/L, also left in calc.inletconc
+    double wind = 0;        // cm/s
+    double flow = 0;        // m3/s, with what the unit's diversions take
+    double temp = 0;        // C, parmlist element 2
+};
+
+// Step one of every model: the unit's inlet state (calc.inletconc is set).
+// Returns false when the unit has no flow: the model then ends without
+// storing or listing anything; a model that asks for it (`clearfe`) leaves
+// calc.unitfe 0.
+bool modelinlet(const Project& project, Calc& calc, int unit, ModelInlet& in, bool clearfe);
+
+// The oil-corrected Henry's law constant a x HL (atm-m3/mol); below 1e-15 it
+// becomes 1e-14.
+double oilcorrectedhl(double a, double hl);
+
+// The overall liquid-side coefficient 1 / (1/kl + 1/(kg x 55555 H)), all in
+// gmol/(cm2 s).
+double overallcoefficient(double kl, double kg, double H);
+
+// Molar density of air at 1 atm and T (C): (1/0.0224) x 273 / (T + 273) mol/m3.
+double airmolardensity(double T);
+
+// The paths of a loss given as dimensionless exponents: the total lost is
+// 1 - exp(-sum) and each path takes its exponent's share of it, written into
+// `shares` (as long as `exponents`). Returns the total. When the exponents
+// add up to 0 every share is 0 and so is the total.
+double exponentshares(std::span<const double> exponents, std::span<double> shares);
+
+// The calculation mode of the general settings: 2 in a project imported from
+// the older project files, 0 in a new one.
+inline int calcmode(const Project& project) { return project.generalSettings().venttargetmode(); }
+
+// The compound-property context of a model's calculation (the oil partition
+// and the estimates run on the calculation's compound and mixture).
+EstimationContext modelestimation(Calc& calc, const Databases& databases, Report& report,
+                                  platform::MessageBoxes& messages);
+
+// A report line, written only while step-by-step lines are asked for.
+void detailline(Report& report, const std::string& text);
+
+} // namespace tarven

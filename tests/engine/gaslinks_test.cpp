@@ -1,0 +1,294 @@
+// The gas of the vent links: the duct flows before the passes, a unit's
+// exhaust handed to its link, the gas arriving at a treatment unit, and the
+// compound carried down chains of links. Expected numbers come from
+// gaslinks_reference.py beside this file.
+#include "engine/gaslinks.h"
+
+#include "enginefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace tarven;
+using tarven::testing::EngineWorld;
+
+namespace {
+
+constexpr float benzene = 78.11f;
+
+// Single-precision fields against values worked out in double precision.
+#define EXPECT_CLOSE(a, b) EXPECT_NEAR(a, b, std::abs(static_cast<double>(b)) * 1e-6)
+
+class GasLinks : public ::testing::Test {
+protected:
+    GasLinks() { w->calc.curcompound.mw = benzene; }
+
+    unitrec& link(int n, int start, int end, float cmr = 0) {
+        unitrec& u = w->unit(n, 16, end);
+        u.startunit = static_cast<std::int16_t>(start);
+        u.cmr = cmr;
+        return u;
+    }
+    // A basin that vents 500 cm3/s, 0.02 mol/s leaving it at a mole fraction 3e-4.
+    void basinexhaust(int n) {
+        w->unit(n, 24, n);
+        result(n).ventgas = 500;
+        result(n).gmout = 0.02f;
+        result(n).yout = 3e-4f;
+    }
+    unitrec& unit(int n) { return w->project.units[static_cast<std::size_t>(n)]; }
+    resultrec& result(int n) { return w->results(n); }
+    // Runs one procedure of this file on a fresh Engine.
+    template <class F>
+    void run(F f) {
+        Engine e = w->engine();
+        f(e);
+    }
+
+    std::unique_ptr<EngineWorld> w = tarven::testing::makeWorld();
+};
+
+TEST_F(GasLinks, DuctFlowOfTheLowestNumberedLink) {
+    w->unit(1, 5, 1).temp = 35;
+    link(2, 1, 2, 200);
+    link(3, 1, 3, 999); // a second link from unit 1
+    link(4, 2, 4, 50);  // starts at a link: gives nothing
+    result(4).linkno = 9;
+    result(4).ventgas = 9;
+    run([](Engine& e) { calcductflow(e); });
+    EXPECT_EQ(result(1).linkno, 2);
+    EXPECT_EQ(result(1).ventgas, 200.0f);
+    EXPECT_CLOSE(result(1).gmduct, 0.007913961039);
+    EXPECT_EQ(result(2).linkno, 0);
+    EXPECT_EQ(result(4).linkno, 0); // cleared
+    EXPECT_EQ(result(4).ventgas, 0.0f);
+}
+
+TEST_F(GasLinks, CollectionUnitHandsItsExhaustToTheLowestNumberedLink) {
+    unitrec& station = w->unit(1, 15, 1);
+    station.uvent = 400;
+    result(1).gmline = 0.05f;
+    result(1).yout = 2e-5f;
+    link(3, 1, 3); // no flow given: takes the first exhaust flow
+    link(4, 1, 4);
+    result(3).gmvent = 0.01f;
+    run([](Engine& e) { linkventflow(e, 1, 0.0003, 30); });
+    EXPECT_EQ(unit(3).cmr, 300.0f);
+    EXPECT_EQ(unit(4).cmr, 0.0f);
+    const resultrec& r = result(1);
+    EXPECT_EQ(r.ventgas, 300.0f);
+    EXPECT_EQ(r.gastemp, 30.0f);
+    EXPECT_CLOSE(r.gmduct, 0.01206683168);
+    EXPECT_CLOSE(r.gmwater, 0.0005080618306);
+    EXPECT_CLOSE(r.gmdry, 0.01155876985);
+    EXPECT_CLOSE(r.ventdiff, 100);
+    EXPECT_CLOSE(r.gmout, 0.03793316832);
+    EXPECT_CLOSE(r.vout, 5.925919554e-05);
+    const resultrec& l = result(3);
+    EXPECT_EQ(l.forcedvent, 300.0f);
+    EXPECT_EQ(l.yvent, 2e-5f);
+    EXPECT_EQ(unit(3).temp, 30.0f);
+    EXPECT_EQ(l.gmline, r.gmduct);
+    EXPECT_EQ(l.gmwater, r.gmwater);
+    EXPECT_EQ(unit(3).rsv3, r.gmwater);
+    EXPECT_EQ(unit(3).rsv4, r.gmdry);
+    EXPECT_EQ(unit(3).uvent, 300.0f);
+    EXPECT_CLOSE(l.vup, 0.01 * 2e-5 * benzene);
+
+    // A second exhaust keeps the flow the link took.
+    run([](Engine& e) { linkventflow(e, 1, 0.0008, 30); });
+    EXPECT_EQ(unit(3).cmr, 300.0f);
+
+    // Without a link the unit keeps its line gas.
+    w = tarven::testing::makeWorld();
+    w->unit(1, 15, 1).uvent = 400;
+    result(1).gmline = 0.05f;
+    result(1).gmduct = 1;
+    run([](Engine& e) { linkventflow(e, 1, 0.0003, 30); });
+    EXPECT_EQ(result(1).ventgas, 0.0f);
+    EXPECT_EQ(result(1).gmduct, 0.0f);
+    EXPECT_EQ(result(1).gmout, 0.05f);
+    EXPECT_EQ(result(1).ventdiff, 400.0f);
+}
+
+TEST_F(GasLinks, TreatmentUnitKeepsItsVentGasAndHandsItOn) {
+    w->unit(1, 24, 1);
+    result(1).e = 0.01f;
+    link(2, 1, 2);
+    std::vector<std::string> calls;
+    w->road.steps.ventoutflow = [&](Engine&, std::int16_t& u, double& q, std::int16_t&) {
+        calls.push_back(std::to_string(u) + ":" + std::to_string(static_cast<int>(q)));
+    };
+    run([](Engine& e) { linkventflow(e, 1, 0.001, 25); });
+    const resultrec& r = result(1);
+    EXPECT_EQ(unit(2).cmr, 1000.0f);
+    EXPECT_EQ(r.vout, 0.01f);
+    EXPECT_EQ(r.ventgas, 1000.0f);
+    EXPECT_CLOSE(r.gmvent, 0.04089765101);
+    EXPECT_CLOSE(r.yvent, 0.003130365133);
+    EXPECT_CLOSE(r.yout, 0.003130365133);
+    EXPECT_CLOSE(r.gmwater, 0.001275124576);
+    EXPECT_CLOSE(r.gmdry, 0.04089765101 - 0.001275124576);
+    EXPECT_EQ(calls, (std::vector<std::string>{"1:1000"}));
+}
+
+TEST_F(GasLinks, TreatmentUnitTakesTheGasOfTheLinksEndingAtIt) {
+    w->unit(1, 24, 1);
+    link(2, 5, 1).temp = 30;
+    link(3, 5, 1).temp = 50;
+    link(4, 5, 4).temp = 90; // ends elsewhere
+    result(2).gmvent = 0.02f;
+    result(2).yvent = 1e-4f;
+    unit(2).uvent = 500;
+    result(3).gmvent = 0.03f;
+    result(3).yvent = 2e-4f;
+    unit(3).uvent = 800;
+    result(4).gmvent = 1;
+    result(1).ytoup = 5;
+    run([](Engine& e) { gasinflow(e, 1); });
+    const resultrec& r = result(1);
+    EXPECT_CLOSE(r.gmup, 0.05);
+    EXPECT_CLOSE(r.vup, 0.00062488);
+    EXPECT_CLOSE(r.yup, 0.00016);
+    EXPECT_CLOSE(r.gastempin, 42);
+    EXPECT_EQ(r.ventin, 1300.0f);
+    EXPECT_EQ(r.ytoup, 0.0f);
+
+    // A compound without molecular weight is taken as 100, and keeps it.
+    w->calc.curcompound.mw = 0;
+    run([](Engine& e) { gasinflow(e, 1); });
+    EXPECT_EQ(w->calc.curcompound.mw, 100.0f);
+    EXPECT_CLOSE(result(1).vup, (0.02 * 1e-4 + 0.03 * 2e-4) * 100);
+
+    // Collection units and diversions take nothing.
+    w->unit(6, 5, 6);
+    w->unit(7, 47, 7);
+    link(8, 5, 6);
+    link(9, 5, 7);
+    result(8).gmvent = result(9).gmvent = 1;
+    run([](Engine& e) {
+        gasinflow(e, 6);
+        gasinflow(e, 7);
+    });
+    EXPECT_EQ(result(6).gmup, 0.0f);
+    EXPECT_EQ(result(7).gmup, 0.0f);
+}
+
+TEST_F(GasLinks, GasStreamMarksALinkOnlyInCapitals) {
+    for (const char* code : {"xGASy", "GAS", "gas"}) {
+        w = tarven::testing::makeWorld();
+        w->calc.curcompound.mw = benzene;
+        unitrec& s = w->unit(1, 5, 1);
+        s.waste2 = 3;
+        wasterec& waste = w->project.wastes[3];
+        waste.code = code;
+        waste.flow = 0.5f;
+        waste.temp = 25;
+        waste.conc[1] = 100;
+        result(1).yout = 7e-5f;
+        result(1).e = 1;
+        link(2, 1, 2, 100).temp = 25;
+        run([](Engine& e) { gaslinks(e); });
+        const bool gas = std::string(code) != "gas";
+        EXPECT_CLOSE(result(2).yvent, gas ? 1e-4 : 7e-5) << code;
+        if (gas) {
+            EXPECT_CLOSE(result(2).gmvent, 0.0204488255) << code;
+            EXPECT_EQ(result(1).e, 1.0f) << code; // the unit keeps its emission
+        } else {
+            EXPECT_EQ(result(1).e, 0.0f) << code; // its gas leaves through the link
+        }
+    }
+}
+
+TEST_F(GasLinks, ChainToTheAir) {
+    // A gas stream at unit 1 feeds link i = 2; 2 -> 3 -> 4, and 4 ends at itself.
+    w->unit(1, 5, 1).waste = 1;
+    wasterec& waste = w->project.wastes[1];
+    waste.code = "GAS";
+    waste.flow = 0.5f;
+    waste.temp = 25;
+    waste.conc[1] = 100;
+    link(2, 1, 3);
+    link(3, 2, 4);
+    link(4, 3, 4);
+    result(3).gmvent = 0.05f;
+    result(4).gmvent = 0.08f;
+    result(3).yvent = result(4).yvent = 0.5f; // cleared first: starts at a link
+    result(3).e = 7;
+    run([](Engine& e) { gaslinks(e); });
+    EXPECT_CLOSE(result(3).yvent, 4.089765101e-05);
+    EXPECT_CLOSE(result(4).yvent, 2.556103188e-05);
+    EXPECT_CLOSE(result(4).eendofline, 0.000159725776);
+    EXPECT_EQ(result(4).e, result(4).eendofline);
+    EXPECT_EQ(result(3).e, 0.0f);
+    EXPECT_EQ(result(3).eendofline, 0.0f);
+}
+
+TEST_F(GasLinks, ChainIntoATreatmentUnit) {
+    // Link 2 draws 100 cm3/s from unit 1 and passes it through link 3 into
+    // the basin 4, which picks it up before its model.
+    w->unit(1, 5, 1);
+    result(1).yout = 1e-4f;
+    link(2, 1, 3, 100).temp = 25;
+    link(3, 2, 4).temp = 25;
+    w->unit(4, 24, 4);
+    result(3).gmvent = 0.004f;
+    run([](Engine& e) { gaslinks(e); });
+    // q = 273 / 298 / 22400 x 100 x 1e-4 mol/s of compound
+    const double q = 273.0 / 298 / 22400 * 100 * 1e-4;
+    EXPECT_CLOSE(result(3).yvent, q / 0.004);
+    EXPECT_EQ(result(3).eendofline, 0.0f);
+    EXPECT_EQ(result(3).e, 0.0f);
+    EXPECT_CLOSE(w->calc.ventrec[1].conduitload, benzene * q);
+    EXPECT_EQ(w->calc.ventrec[1].gasfraction, 1e-4f);
+    run([](Engine& e) { gasinflow(e, 4); });
+    EXPECT_CLOSE(result(4).vup, q * benzene);
+    EXPECT_EQ(result(4).gastempin, 25.0f);
+}
+
+TEST_F(GasLinks, TreatmentExhaustDownAChain) {
+    basinexhaust(1);
+    link(2, 1, 3);
+    link(3, 2, 3);
+    result(3).gmvent = 0.04f;
+    run([](Engine& e) { gaslinks(e); });
+    EXPECT_CLOSE(result(3).yvent, 0.02 * 3e-4 / 0.04);
+    EXPECT_CLOSE(result(3).e, 0.02 * 3e-4 * benzene);
+}
+
+TEST_F(GasLinks, LoopOfLinksEnds) {
+    // 2 (head) -> 3 -> 4 -> 3 ...
+    basinexhaust(1);
+    link(2, 1, 3);
+    link(3, 2, 4);
+    link(4, 3, 3);
+    result(3).gmvent = 0.04f;
+    result(4).gmvent = 0.05f;
+    run([](Engine& e) { gaslinks(e); });
+    // Each link of the loop receives the compound once.
+    EXPECT_CLOSE(result(3).yvent, 0.02 * 3e-4 / 0.04);
+    EXPECT_CLOSE(result(4).yvent, 0.02 * 3e-4 / 0.05);
+}
+
+TEST_F(GasLinks, StartUnitKeepsItsEmissionWhenTheLinkCarriesNoGas) {
+    w->unit(1, 5, 1);
+    resultrec& s = result(1);
+    s.yout = 1e-4f;
+    s.feunit = 0.1f;
+    s.fevent = 0.2f;
+    s.feline = 0.3f;
+    s.e = 5;
+    link(2, 1, 2, 0);
+    run([](Engine& e) { gaslinks(e); });
+    EXPECT_EQ(s.e, 5.0f);
+    EXPECT_EQ(s.feunit, 0.1f);
+    EXPECT_EQ(s.fevent, 0.2f);
+    EXPECT_EQ(s.feline, 0.3f);
+    EXPECT_EQ(result(2).yvent, 0.0f);
+    EXPECT_EQ(w->calc.ventrec[1].conduitload, 0.0f);
+}
+
+} // namespace

@@ -1,0 +1,408 @@
+// The gas side of the collection units: the unit balance with its
+// neighbours, the emission breakdown, the report values and the unit flow
+// properties. Expected numbers come from gaslinks_reference.py beside this
+// file or from the hand arithmetic in the comments.
+#include "engine/gaslinksbalance.h"
+
+#include "enginefixture.h"
+#include "estimation/unitprops.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace tarven;
+using tarven::testing::EngineWorld;
+
+namespace {
+
+constexpr float benzene = 78.11f;
+
+class GasBalance : public ::testing::Test {
+protected:
+    GasBalance() { fresh(); }
+    void fresh() {
+        w = tarven::testing::makeWorld();
+        w->calc.curcompound.mw = benzene;
+    }
+    unitrec& unit(int n) { return w->project.units[static_cast<std::size_t>(n)]; }
+    resultrec& result(int n) { return w->results(n); }
+    ventrec& node(int n) { return w->calc.ventrec[static_cast<std::size_t>(n)]; }
+    void balance(int u) {
+        Engine e = w->engine();
+        collectunitbalance(e, u);
+    }
+    void gasbalance(int u) {
+        Engine e = w->engine();
+        collectgasbalance(e, u);
+    }
+
+    std::unique_ptr<EngineWorld> w;
+};
+
+TEST_F(GasBalance, ClosedUnitMixesItsHeadspace) {
+    // Unit 1 ends at unit 2 and passes 0.01 mol/s of gas at 1e-4; unit 2 takes
+    // 0.005 mol/s of air through its vent, which carries fevent 0.2 of the
+    // 0.002 g/s of its waste less the 10 % emitted at the drop; its water
+    // loses feunit 0.05 of 0.003 g/s; its line carries 0.012 mol/s down, of
+    // which 0.002 leave through a vent duct.
+    w->unit(1, 5, 2);
+    result(1).gmout = 0.01f;
+    result(1).yout = 1e-4f;
+    w->unit(2, 5, 3).twastef = 1; // direct inflow
+    w->unit(3, 5, 3);
+    resultrec& r = result(2);
+    r.gmvent = 0.005f;
+    r.fevent = 0.2f;
+    r.fedrop = 0.1f;
+    r.cwaste = 0.002f;
+    r.cin = 0.003f;
+    r.feunit = 0.05f;
+    r.gmline = 0.012f;
+    r.gmduct = 0.002f;
+    balance(2);
+    EXPECT_NEAR(r.gmup, 0.01, 1e-9);
+    EXPECT_NEAR(r.yup, 1e-4, 1e-10);
+    EXPECT_EQ(r.gmtoup, 0.0f);
+    EXPECT_NEAR(r.vin, 0.00036, 1e-10);
+    EXPECT_NEAR(r.yunit, 0.0005019502411, 1e-9);
+    EXPECT_NEAR(r.yline, 0.0005019502411, 1e-9);
+    EXPECT_NEAR(r.vline, 0.000470488, 1e-9);
+    EXPECT_NEAR(r.gmout, 0.01, 1e-9);
+    EXPECT_EQ(r.ehub, 0.0f);
+    EXPECT_EQ(r.eunit, 0.0f); // closed: nothing from its surface
+}
+
+TEST_F(GasBalance, PressureConduitClearsItsGasSide) {
+    w->unit(1, 14, 1);
+    resultrec& r = result(1);
+    for (float* f : {&r.vup, &r.vin, &r.vline, &r.vout, &r.vvent, &r.yup, &r.ytoup, &r.yin, &r.yline, &r.yout,
+                     &r.yvent, &r.gmup, &r.gmtoup, &r.gmline, &r.gmout, &r.gmvent})
+        *f = 1;
+    r.e = 3;
+    w->calc.resultlist[171] = 9;
+    balance(1);
+    for (float f : {r.vup, r.vin, r.vline, r.vout, r.vvent, r.yup, r.ytoup, r.yin, r.yline, r.yout, r.yvent, r.gmup,
+                    r.gmtoup, r.gmline, r.gmout, r.gmvent})
+        EXPECT_EQ(f, 0.0f);
+    EXPECT_EQ(r.e, 3.0f);
+    EXPECT_EQ(w->calc.resultlist[171], 9.0);
+}
+
+TEST_F(GasBalance, NoMolecularWeightIsBalancedAs100) {
+    w->calc.curcompound.mw = 0;
+    w->unit(1, 5, 2);
+    result(1).gmout = 0.01f;
+    result(1).yout = 1e-4f;
+    w->unit(2, 5, 2);
+    balance(2);
+    EXPECT_EQ(w->calc.curcompound.mw, 100.0f);
+    EXPECT_NEAR(result(2).yup, 1e-4, 1e-10); // 0.01 x 1e-4 x 100 / 0.01 / 100
+}
+
+TEST_F(GasBalance, NoUpstreamFeeders) {
+    w->unit(1, 5, 1);
+    w->unit(2, 5, 1);
+    node(2).linestate = 1; // a closed line does not feed
+    result(2).gmout = 0.01f;
+    w->unit(3, 16, 1);     // nor does a vent link
+    result(1).gmup = result(1).yup = result(1).gmtoup = 1;
+    balance(1);
+    EXPECT_EQ(result(1).gmup, 0.0f);
+    EXPECT_EQ(result(1).yup, 0.0f);
+    EXPECT_EQ(result(1).gmtoup, 0.0f);
+}
+
+TEST_F(GasBalance, OpenUnitsAndTheirVents) {
+    // An open unit with direct inflow: its headspace mixture is 0 for the
+    // line, but yunit keeps the mixed value.
+    w->unit(1, 5, 2);
+    result(1).gmout = 0.01f;
+    result(1).yout = 1e-4f;
+    unitrec& open = w->unit(2, 3, 2);
+    open.open = 1;
+    open.twastef = 1;
+    result(2).gmline = 0.01f;
+    result(2).gmvent = -0.002f;
+    balance(2);
+    EXPECT_NEAR(result(2).yunit, 1e-4, 1e-10);
+    EXPECT_EQ(result(2).yline, 0.0f);
+    EXPECT_EQ(result(2).vline, 0.0f);
+    EXPECT_EQ(result(2).yin, 0.0f);
+    EXPECT_NEAR(result(2).gmvent, -0.002, 1e-9);
+
+    // Without direct inflow it loses its vent flows.
+    open.twastef = 0;
+    open.vent = 50;
+    resultrec& r = result(2);
+    r.vvent = r.yvent = r.cvent = r.vin = r.yin = 1;
+    r.gmvent = -0.002f;
+    balance(2);
+    for (float f : {r.vvent, r.yvent, r.cvent, r.vin, r.yin, r.gmvent}) EXPECT_EQ(f, 0.0f);
+    EXPECT_EQ(open.vent, 0.0f);
+
+    // An open collection sump always leaves open.
+    w->unit(3, 7, 3);
+    balance(3);
+    EXPECT_EQ(unit(3).open, 1);
+}
+
+TEST_F(GasBalance, DesignModeTwoClearsBackwardFlowsButAtUnitOne) {
+    w->project.generalSettings().venttargetmode() = 2;
+    for (int u : {1, 2}) {
+        w->unit(u, 5, 3);
+        result(u).gmline = -0.01f;
+        result(u).yout = 1e-4f;
+        result(u).vout = 1;
+    }
+    w->unit(3, 5, 3);
+    result(3).yup = 2e-4f;
+    balance(1);
+    balance(2);
+    EXPECT_NEAR(result(1).vout, 2e-4 * -0.01 * benzene, 1e-10); // from the end unit's mixture
+    EXPECT_EQ(result(2).vout, 0.0f);
+    EXPECT_EQ(result(2).yout, 0.0f);
+}
+
+TEST_F(GasBalance, ExitTakingGasInClearsItsOutlet) {
+    w->unit(1, 5, 1);
+    result(1).gmline = 0.01f;
+    result(1).gmduct = 0.02f; // gmout = -0.01
+    result(1).yout = 1e-4f;
+    result(1).vout = 1;
+    balance(1);
+    EXPECT_NEAR(result(1).gmout, -0.01, 1e-9);
+    EXPECT_EQ(result(1).yout, 0.0f);
+    EXPECT_EQ(result(1).vout, 0.0f);
+}
+
+TEST_F(GasBalance, OnlySixFeedersReceivePushedBackGas) {
+    for (int feeders : {7, 30}) {
+        fresh();
+        const int u = feeders + 1;
+        for (int n = 1; n <= feeders; ++n) {
+            w->unit(n, 5, u);
+            result(n).gmline = -0.001f; // their lines flow up, out of u
+            result(n).gmout = -0.001f;
+            result(n).yout = 1;
+        }
+        w->unit(u, 5, u);
+        result(u).gmvent = 0.01f;
+        result(u).cin = 0.01f;
+        result(u).feunit = 0.1f;
+        balance(u);
+        // G = 0.01 vent + 0.001 per feeder is not added (their gas goes up);
+        // C = cin feunit = 0.001 g/s: Ymix = 0.001 / 0.01 / MW.
+        const float ymix = static_cast<float>(0.001 / 0.01 / benzene);
+        for (int n = 1; n <= feeders; ++n)
+            EXPECT_EQ(result(n).yout, n <= 6 ? ymix : 1.0f) << feeders << " feeders, unit " << n;
+        EXPECT_NEAR(result(u).gmtoup, 0.001 * feeders, 1e-7);
+    }
+}
+
+TEST_F(GasBalance, UnusualOpenValueSkipsTheMixture) {
+    w->unit(1, 5, 2);
+    result(1).gmline = -0.001f;
+    result(1).yout = 1;
+    unitrec& u = w->unit(2, 5, 3);
+    u.open = 2;
+    u.twastef = 1;
+    w->unit(3, 5, 3);
+    resultrec& r = result(2);
+    r.gmvent = -0.01f;
+    r.gmline = 0.02f;
+    r.gmduct = 0.005f;
+    r.gmout = 7;
+    r.cin = 0.01f;
+    r.feunit = 0.1f;
+    balance(2);
+    EXPECT_EQ(result(1).yout, 0.0f); // pushed back with a mixture of 0
+    EXPECT_EQ(r.yin, 0.0f);
+    EXPECT_EQ(r.gmout, 7.0f); // not recomputed
+}
+
+TEST_F(GasBalance, EmissionBreakdown) {
+    // An open unit: its surface loses feunit x cin; gas arriving upstream and
+    // through the vent, and line gas going back, leave at its ends.
+    w->unit(1, 3, 1).open = 1;
+    resultrec& r = result(1);
+    r.feunit = 0.5f;
+    r.cin = 0.004f;
+    r.gmup = 0.01f;
+    r.yup = 1e-4f;
+    r.vin = 0.001f;
+    r.vline = -0.0005f;
+    r.wasteflowin = 1;
+    gasbalance(1);
+    EXPECT_NEAR(r.eunit, 0.002, 1e-10);
+    EXPECT_NEAR(r.eheadin, 0.01 * 1e-4 * benzene + 0.001, 1e-9);
+    EXPECT_NEAR(r.eheadout, 0.0005, 1e-10);
+    // An exit: the end of the line emits gmline x yout x MW.
+    r.gmline = 0.02f;
+    r.yout = 1e-4f;
+    gasbalance(1);
+    EXPECT_NEAR(r.eendofline, 0.02 * 1e-4 * benzene, 1e-10);
+    EXPECT_NEAR(r.e, r.eunit + r.eheadin + r.eheadout + r.eendofline, 1e-9);
+
+    // A closed unit whose feeders are no open channel: no surface loss.
+    fresh();
+    w->unit(1, 3, 2);
+    w->unit(2, 24, 2); // it ends at a treatment unit
+    result(1).eunit = 1;
+    result(1).gmline = 0.02f;
+    result(1).yout = 1e-4f;
+    result(1).feline = 0.5f;
+    result(1).cline = 1;
+    gasbalance(1);
+    EXPECT_EQ(result(1).eunit, 0.0f);
+    EXPECT_NEAR(result(1).eendofline, 0.02 * 1e-4 * benzene, 1e-10);
+    EXPECT_EQ(result(1).eline, 0.0f); // only an open channel emits along its line
+    node(1).linestate = 3;
+    result(1).vline = 0.25f;
+    result(1).vout = -0.125f;
+    gasbalance(1);
+    EXPECT_NEAR(result(1).eline, 0.5 + 0.25 - 0.125, 1e-7);
+
+    // A unit that ends at another collection unit has no end of line.
+    fresh();
+    w->unit(1, 3, 2);
+    w->unit(2, 5, 2);
+    result(1).gmline = 0.02f;
+    result(1).yout = 1e-4f;
+    gasbalance(1);
+    EXPECT_EQ(result(1).eendofline, 0.0f);
+}
+
+TEST_F(GasBalance, ClosedUnitFedByAnOpenChannelCountsItsVentInflowOnce) {
+    w->unit(1, 1, 2);
+    node(1).linestate = 3; // an open U drain feeds unit 2
+    w->unit(2, 5, 2);
+    resultrec& r = result(2);
+    r.vline = -0.002f; // line gas flowing back into the drain
+    r.vin = 0.001f;
+    r.gmup = 0.01f;
+    r.yup = 1e-4f;
+    r.eunit = 0.3f;
+    gasbalance(2);
+    EXPECT_NEAR(r.eheadin, 0.002 + 0.001 + 0.01 * 1e-4 * benzene, 1e-9);
+    EXPECT_EQ(r.eunit, 0.3f); // kept
+}
+
+TEST_F(GasBalance, LiftStationAndCoveredSump) {
+    w->unit(1, 15, 1);
+    result(1).eunit = 0.2f;
+    result(1).vline = 0.1f;
+    gasbalance(1);
+    EXPECT_EQ(result(1).eunit, 0.2f);
+    EXPECT_EQ(result(1).vline, 0.0f);
+
+    // A covered sump sends the share rsv3 of its hub emission to the control device.
+    w->unit(2, 8, 2).rsv3 = 0.9f;
+    result(2).vvent = -0.01f;
+    result(2).wasteflowin = 1;
+    gasbalance(2);
+    EXPECT_NEAR(result(2).econtrol, 0.009, 1e-9);
+    EXPECT_NEAR(result(2).ehub, 0.001, 1e-9);
+    EXPECT_NEAR(result(2).e, 0.001, 1e-9);
+}
+
+TEST_F(GasBalance, WithoutDirectInflowTheVentGasIsTheUnitsGas) {
+    w->unit(1, 3, 1);
+    resultrec& r = result(1);
+    r.gmvent = -0.01f;
+    r.yin = 2e-4f;
+    r.fevent = 0.7f;
+    gasbalance(1);
+    EXPECT_NEAR(r.vvent, benzene * -0.01 * 2e-4, 1e-10);
+    EXPECT_EQ(r.yvent, 2e-4f);
+    EXPECT_NEAR(r.ehub, benzene * 0.01 * 2e-4, 1e-10);
+    EXPECT_EQ(r.fevent, 0.0f);
+}
+
+TEST_F(GasBalance, ReportSlots) {
+    wasterec& blank = w->project.wastes[0];
+    blank.dropfraction = 0.25f; // an empty waste slot reads waste 0
+    w->project.wastes[4].dropfraction = 0.5f;
+    unitrec& u = w->unit(1, 3, 1);
+    u.waste = 4;
+    u.vent = 30;
+    u.uvent = 40;
+    u.twastef = 2;
+    resultrec& r = result(1);
+    r.fevent = 0.1f;
+    r.feunit = 0.2f;
+    r.feline = 0.3f;
+    r.cup = 1;
+    r.yup = 2;
+    r.yline = 3;
+    r.yout = 4;
+    r.yin = 5;
+    r.yvent = 6;
+    r.kg = 7;
+    r.kl = 8;
+    r.vin = 9;
+    r.cvent = 10;
+    r.cin = 11;
+    r.cwaste = 12;
+    r.cline = 13;
+    Engine e = w->engine();
+    std::vector<double>& l = w->calc.resultlist;
+    collectresults(e, 1);
+    EXPECT_TRUE(std::all_of(l.begin(), l.end(), [](double v) { return v == 0; })); // printdetails 0
+    collectsummary(e, 1);
+    const std::vector<double> summary = {0.5, 0.25, 0.25, 0.1f, 0.2f, 0.3f, 1, 2, 3, 4, 5, -30, 40, 7, 8, 2, 19, 11};
+    for (int k = 171; k <= 188; ++k)
+        EXPECT_DOUBLE_EQ(l[static_cast<std::size_t>(k)], summary[static_cast<std::size_t>(k - 171)]) << k;
+
+    w->report.printdetails = 1;
+    collectresults(e, 1);
+    EXPECT_EQ(l[181], 6);
+    EXPECT_EQ(l[186], 2); // the direct inflow
+    EXPECT_EQ(l[187], 12);
+    EXPECT_EQ(l[189], 13);
+}
+
+TEST_F(GasBalance, ConduitResultClearClearsEmissionsAndFractions) {
+    w->unit(1, 14, 1);
+    resultrec& r = result(1);
+    r.ewaste = r.eheadin = r.eheadout = r.eline = r.eendofline = 1;
+    r.fedrop = r.feline = r.fevent = r.feunit = r.fbio = r.fsludge = r.fsolids = r.e = 1;
+    r.foil = 1;
+    r.cin = 4;
+    Engine e = w->engine();
+    conduitresultclear(e, 1);
+    resultrec expected{};
+    expected.cin = 4;
+    EXPECT_EQ(r, expected);
+}
+
+TEST_F(GasBalance, UnitFlowProperties) {
+    w->calc.curcompound = w->project.compounds[1];
+    w->calc.curcompound.mw = benzene;
+    w->calc.curcompound.hl = 0.0055f;
+    w->calc.curcompound.vp25 = 95;
+    w->calc.curcompound.density = 0.88f;
+    unitrec& a = w->unit(1, 5, 2);
+    a.wflow = 3;
+    a.temp = 25;
+    unitrec& d = w->unit(2, 47, 3); // takes water from unit 1
+    d.startunit = 1;
+    d.wflow = 1.5f;
+    unitrec& plain = w->unit(3, 5, 3);
+    plain.wflow = 4;
+    plain.temp = 25;
+    result(1).divslots[1] = 2;
+    Engine e = w->engine();
+    unitflowprops(e);
+    EXPECT_EQ(result(1).uwflow, 4.5f);
+    EXPECT_EQ(result(3).uwflow, 4.0f); // no diversions: its own flow
+    double k1 = 0, kmax = 0, dl = 0, dv = 0, vp = 0, hl = 0;
+    compoundprops(w->calc.curcompound, w->project, w->report, k1, kmax, dl, dv, vp, hl, 25, 3);
+    EXPECT_FLOAT_EQ(result(3).dl, static_cast<float>(dl));
+    EXPECT_FLOAT_EQ(result(3).dv, static_cast<float>(dv));
+    EXPECT_FLOAT_EQ(result(3).koc, static_cast<float>(55555 * hl)); // no oil: factor 1
+    EXPECT_GT(result(3).koc, 0.0f);
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// A calculation through the engine's road with the treatment models entered:
+// a waste into an open quiescent surface that ends at an exit.
+#include "engine/enginefixture.h"
+#include "treatmentfixture.h"
+
+#include "engine/driver.h"
+#include "engine/resultstore.h"
+#include "session/registry.h"
+#include "treatment/register.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace tarven::testing {
+namespace {
+
+// Waste 1 (10 L/s, 10 ppm of compound 1) into unit 1 (type 21), which ends at
+// the exit 2. The surface's parameters lie in the record fields that load
+// into parmlist 2 to 19: 2 temperature (leng), 3 kl (rad), 4 length (cmr),
+// 5 width (cmdrop), 6 depth (cmarea), 7 vent air (vent), 9 oil film
+// (csecth), 10 oil molecular weight (csectl), 12 biomass (dp), 19 pH.
+std::unique_ptr<EngineWorld> surfacenetwork() {
+    auto w = makeWorld();
+    registertreatment(w->road);
+    w->project.generalSettings().windSpeed() = 335.3f;
+    fixturecompound(w->project.compounds[1]);
+
+    wasterec& waste = w->project.wastes[1];
+    waste.name = "process water";
+    waste.flow = 10;
+    waste.temp = 25;
+    waste.conc[1] = 10;
+    w->project.wastecount = 1;
+
+    unitrec& u = w->unit(1, 21, 2);
+    u.waste = 1;
+    u.leng = 25;
+    u.rad = 1e-5f;
+    u.cmr = 20;
+    u.cmdrop = 5;
+    u.cmarea = 1;
+    u.vent = 0.01f;
+    u.csecth = 0.1f;
+    u.csectl = 282;
+    u.dp = 0.1f;
+    u.pH = 7;
+    w->unit(2, 46, 2);
+    return w;
+}
+
+TEST(TreatmentRoad, TheSessionsRoadCarriesTheOpenSurface) {
+    const Road road = registeredroad();
+    EXPECT_TRUE(road.models.filled(ModelStep::opensurfacemodel));
+}
+
+TEST(TreatmentRoad, AWasteThroughAnOpenSurfaceToTheExit) {
+    auto w = surfacenetwork();
+    Engine e = w->engine();
+    totalcalculate(e);
+    ASSERT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
+    const resultrec& r = w->results(1);
+    // The base case of treatment_reference.py.
+    EXPECT_NEAR(r.feunit, 0.6932712761, 2e-5);
+    EXPECT_NEAR(r.fbio, 0.1315336071, 3e-6);
+    EXPECT_NEAR(r.e, 0.06932712761, 2e-6);
+    EXPECT_EQ(r.e, r.eunit);
+}
+
+TEST(TreatmentRoad, DetailedLinesOfTheSurface) {
+    auto w = surfacenetwork();
+    w->report.printdetails = 1;
+    Engine e = w->engine();
+    totalcalculate(e);
+    const auto begin = w->report.reportlines.begin() + 1;
+    const std::vector<std::string> lines(begin, begin + w->report.reportcount);
+    const auto starts = [&](const std::string& head) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(head); });
+    };
+    EXPECT_EQ(starts("The oil corrected HL is "), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(starts("The residence time is "), 1);
+    EXPECT_NEAR(w->results(1).feunit, 0.6932712761, 2e-5);
+}
+
+} // namespace
+} // namespace tarven::testing
