@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
         }
         mainWindow = std::make_unique<app::frmcolls>(*session);
         mainWindow->setPrinter(&qt.printer);
+        // The reports over all compounds wait for the system sums of the
+        // calculation; the report window is there for the others.
+        mainWindow->addReports(qt.printer, nullptr);
         qt.messages.setParent(mainWindow.get());
         qt.files.setParent(mainWindow.get());
         mainWindow->endProgram = [&] { endProgram(0); };

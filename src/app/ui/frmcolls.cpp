@@ -1,6 +1,9 @@
 #include "app/ui/frmcolls.h"
 
 #include "engine/driver.h"
+#include "reports/unitbalance/ui/balanceaction.h"
+#include "session/compoundcommands.h"
+#include "unitinput/ui/bubbleburstwindow.h"
 #include "core/wastegrid.h"
 #include "platform/qt/qtgrid.h"
 #include "platform/qt/qtplatform.h"
@@ -390,6 +393,14 @@ void frmcolls::buildMenus() {
                           "cmddiffusion", "cmdevaporation", "cmdproctank", "cmdstorage"})
         for (const MenuItemState& m : edition3menus())
             if (std::string_view(m.name) == n) item(waste, m.name, m.caption);
+    if (QAction* burst = waste->findChild<QAction*>(QStringLiteral("cmddiffusion")))
+        connect(burst, &QAction::triggered, this, [this] {
+            unitinput::ui::FrmProperty::Context context{session_, burststore_};
+            context.showReport = [this] {
+                if (reporthost_) reporthost_->showreport();
+            };
+            unitinput::ui::cmddiffusion(*unitinput::ui::FrmProperty::load(property_, context, this));
+        });
     // Its click toggles its check mark.
     biorateitem_.action = item(waste, "cmdunifacbio", "UNIFAC biorate correlation");
     biorateitem_.action->setCheckable(true);
@@ -409,6 +420,23 @@ void frmcolls::buildMenus() {
     QAction* ret = bar->addAction(QStringLiteral("Return"));
     ret->setObjectName(QStringLiteral("cmdreturn"));
     connect(ret, &QAction::triggered, this, [this] { cmdreturn(); });
+}
+
+void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums) {
+    if (reporthost_) return;
+    reporthost_ = std::make_unique<reports::ui::WindowReportHost>(
+        *this, session_,
+        tarven::ui::FrmDisplay::Context{session_.report, session_.platform, printer, reportsettings_,
+                                        session_.calc.parmlist[unitinput::unitHelpElement],
+                                        session_.databases.datafolder, session_.databases.workfolder},
+        reports::ui::WindowReportHost::Hooks{[this](int i) { sheet_->Label6Click(i); },
+                                             [this] { list3click(session_); }});
+    if (!sums) return;
+    QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("mnuview"));
+    if (!view) return;
+    const reports::ReportContext context{session_, *reporthost_, *sums};
+    reports::ui::addsummaryactions(*view, context);
+    reports::ui::addbalanceaction(*view, context, balancerecords_);
 }
 
 void frmcolls::applyMenuStates() {

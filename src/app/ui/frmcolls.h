@@ -5,7 +5,9 @@
 // name and carry their index in the property "index".
 #pragma once
 
+#include "app/calcrecords.h"
 #include "app/ui/qtlist.h"
+#include "core/reportoutput.h"
 #include "engine/calcwindow.h"
 #include "session/mainview.h"
 #include "estimation/estimationchain.h"
@@ -15,9 +17,16 @@
 #include "sheet/drawing.h"
 #include "sheet/sheet.h"
 #include "sheet/ui/sheetmapframe.h"
+#include "unitinput/ui/frmproperty.h"
+
+// The meta-object compiler does not read C++20 concepts.
+#ifndef Q_MOC_RUN
+#include "reports/summaries/ui/windowreporthost.h"
+#endif
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -150,6 +159,15 @@ public:
     void cmdreturn();
     // Lays out the controls for the window's state (the resize handler).
     void layoutControls();
+    // The reports of the View menu, shown in the report window that prints on
+    // `printer`: "overall summary", "emission summary II" and "material
+    // balance" run on the sums over all compounds, and are left out while
+    // there are none (`sums` null). Called once, after construction.
+    void addReports(platform::Printer& printer, reports::SystemSums* sums);
+    // What the reports ask of this window; null before addReports.
+    reports::ui::WindowReportHost* reportHost() const { return reporthost_.get(); }
+    // The property window of the "H2S burst" command, once opened.
+    unitinput::ui::FrmProperty* propertyWindow() const { return property_; }
     // True once the window has been closed for good.
     bool ended() const { return ended_; }
 
@@ -207,8 +225,19 @@ private:
         bool checked() const override;
     };
 
+    // The H2S burst sheet belongs to no unit: OK keeps its rows in the
+    // dialog's state and stores nothing.
+    struct NoSheetStore : unitinput::SheetStore {
+        void storesheet(std::int16_t&, int) override {}
+    };
+
     Session& session_;
     BiorateItem biorateitem_;
+    NoSheetStore burststore_;
+    QPointer<unitinput::ui::FrmProperty> property_;
+    ReportPrintSettings reportsettings_;
+    std::unique_ptr<reports::ui::WindowReportHost> reporthost_;
+    CalcBalanceRecords balancerecords_{session_};
     bool ended_ = false;
     bool endingNow_ = false; // "Return": close without the prompt
 
