@@ -44,7 +44,7 @@ int firstventlink(const Project& project, int u) {
     return 0;
 }
 
-void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L, const VentNodes& nodes) {
+void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
     L = -1;
     if (!collectionunit(u)) return;
     resultrec& r = resultsof(e, u);
@@ -84,7 +84,7 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L, const Ve
         r.e = 0;
         r.eunit = 0;
         r.vout = 0;
-        handover(e, u, L, nodes.gasfraction ? nodes.gasfraction(e.calc, u) : 0.0f);
+        handover(e, u, L, nodeof(e, u).gasfraction);
         return;
     }
     if (type <= 16) {
@@ -123,13 +123,13 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L, const Ve
     handover(e, u, L, r.yout);
 }
 
-void carryventgas(Engine& e, std::int16_t u, const VentNodes& nodes) {
+void carryventgas(Engine& e, std::int16_t u) {
     if (!collectionunit(u) || unitof(e, u).type >= 16) return;
     resultrec& r = resultsof(e, u);
     const int L = r.linkno;
     // A unit without a link hands nothing on (the blank record 0 stays blank).
     if (!collectionunit(L)) return;
-    if (nodes.ventfix && nodes.ventfix(e.calc, L) == 4) return;
+    if (nodeof(e, L).ventfix == 4) return;
     unitrec& unit = unitof(e, u);
     unitrec& link = unitof(e, L);
     resultrec& lr = resultsof(e, L);

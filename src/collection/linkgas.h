@@ -17,21 +17,8 @@
 #include "engine/road.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace tarven {
-
-// The fields of the air-flow network's nodes that the hand-overs and the
-// lift station use: a link's node state (4: fed by a gas stream), the mole
-// fraction a condenser or steam stripper recorded for its exit gas, and a
-// unit's target air flow. The nodes are reached through these entries until
-// the calculation state holds them; an empty entry reads 0 and stores
-// nothing.
-struct VentNodes {
-    std::function<int(const Calc&, int unit)> ventfix;
-    std::function<float(const Calc&, int unit)> gasfraction;
-    std::function<void(Calc&, int unit, float flow)> settargetflow;
-};
 
 // The first vent link (in number order, units 1 to unitcount) that starts at
 // unit u; 0 when none.
@@ -43,13 +30,15 @@ int firstventlink(const Project& project, int u);
 // to the air at a treatment unit by the share Ex / G. Without a link a
 // treatment unit's vent gas (`vout`) is its emission; a collection unit keeps
 // its line gas. A condenser or steam stripper (18, 19) passes all its gas,
-// the link's mole fraction being the one its node recorded.
-void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L, const VentNodes& nodes = {});
+// the link's mole fraction being the one its node in calc.ventrec recorded
+// (gasfraction).
+void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L);
 
 // Hands collection unit u's duct gas (its molar vent flow `gmduct`, its
 // `yout`, temperature and saturated water vapour) to the link recorded in its
-// linkno, unless that link is fed by a gas-stream waste (node state 4).
-void carryventgas(Engine& e, std::int16_t u, const VentNodes& nodes = {});
+// linkno, unless that link is fed by a gas-stream waste (its node in
+// calc.ventrec has ventfix 4).
+void carryventgas(Engine& e, std::int16_t u);
 
 // Gathers at unit u the gas of every link that ends at it with a flow above
 // 0: `gmup` and `yup`; a treatment unit (type above 16) also receives `vup`,

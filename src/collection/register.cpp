@@ -1,6 +1,8 @@
 #include "collection/register.h"
 
 #include "collection/airflow.h"
+#include "collection/channels.h"
+#include "collection/conduitrun.h"
 #include "collection/depthflow.h"
 #include "collection/hubs.h"
 #include "collection/linkgas.h"
@@ -9,24 +11,6 @@
 #include "engine/gaslinks.h"
 
 namespace tarven {
-
-namespace {
-
-// The nodes of the air-flow network in the calculation state.
-VentNodes ventnodes() {
-    auto node = [](const Calc& c, int u) -> const ventrec* {
-        return u >= 0 && u <= lastVentRecord ? &c.ventrec[static_cast<std::size_t>(u)] : nullptr;
-    };
-    VentNodes nodes;
-    nodes.ventfix = [node](const Calc& c, int u) { return node(c, u) ? int{node(c, u)->ventfix} : 0; };
-    nodes.gasfraction = [node](const Calc& c, int u) { return node(c, u) ? node(c, u)->gasfraction : 0.0f; };
-    nodes.settargetflow = [](Calc& c, int u, float flow) {
-        if (u >= 0 && u <= lastVentRecord) c.ventrec[static_cast<std::size_t>(u)].targetflow = flow;
-    };
-    return nodes;
-}
-
-} // namespace
 
 void registercollection(Road& road) {
     road.steps.depthflow = [](Engine& e) {
@@ -39,12 +23,19 @@ void registercollection(Road& road) {
     road.steps.wastedrop = [](Engine& e, std::int16_t& w, std::int16_t& mode) { wastedrop(e, w, mode); };
     // The vent-link hand-overs and the lift station read and write fields of
     // the air-flow network's nodes, which the calculation state holds.
-    road.steps.carryventgas = [](Engine& e, std::int16_t& unit) { carryventgas(e, unit, ventnodes()); };
+    road.steps.carryventgas = [](Engine& e, std::int16_t& unit) { carryventgas(e, unit); };
     road.steps.ventoutflow = [](Engine& e, std::int16_t& unit, double& gasflow, std::int16_t& link) {
-        ventoutflow(e, unit, gasflow, link, ventnodes());
+        ventoutflow(e, unit, gasflow, link);
     };
 
+    // The run of conduit after a collection element. Its counter-current
+    // solver is not on the road yet: air against the water transfers
+    // nothing along the run until it is.
+    road.steps.conduitrun = [](Engine& e, std::int16_t& unit) { conduitrun(e, unit); };
+
     ModelTable& m = road.models;
+    m.fill(ModelStep::udrainmodel, udrainmodel);
+    m.fill(ModelStep::coveredtrenchmodel, coveredtrenchmodel);
     m.fill(ModelStep::drainhubmodel, drainhubmodel);
     m.fill(ModelStep::coveredhubmodel, coveredhubmodel);
     m.fill(ModelStep::manholemodel, manholemodel);
@@ -60,7 +51,7 @@ void registercollection(Road& road) {
         const LinkVentFlow handover = [](Engine& en, std::int16_t& u, double& flow, double& tempC) {
             linkventflow(en, u, flow, tempC);
         };
-        liftstationmodel(e, unit, handover, ventnodes());
+        liftstationmodel(e, unit, handover);
     });
     m.fill(ModelStep::ventinflow, [](Engine& e, std::int16_t& unit) { ventinflow(e, unit); });
 }

@@ -106,7 +106,7 @@ void pressureconduitmodel(Engine& e, std::int16_t& unit) {
     r.eline = 0;
 }
 
-void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow, const VentNodes& nodes) {
+void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow) {
     if (!collectionunit(unit)) return;
     unitrec& u = unitof(e, unit);
     resultrec& r = resultsof(e, unit);
@@ -115,7 +115,7 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
     liftstationgas(e, unit, Qw, Qd, Gin, Gout);
 
     r.forcedvent = static_cast<float>(Qd);
-    if (nodes.settargetflow) nodes.settargetflow(e.calc, unit, static_cast<float>(Qd));
+    nodeof(e, unit).targetflow = static_cast<float>(Qd);
     r.vvent = 0;
     r.yvent = 0;
     u.vent = static_cast<float>(Qd);

@@ -44,11 +44,11 @@ using LinkVentFlow = std::function<void(Engine&, std::int16_t& unit, double& flo
 
 // Lift station: the pumped water displaces its volume of headspace air; the
 // water and the gas through the headspace meet in one stage with the
-// approach `rsv1`. Sets forcedvent, vent, the node's target flow, feunit,
+// approach `rsv1`. Sets forcedvent, vent, its node's targetflow (calc.ventrec), feunit,
 // cline, unittrans (what the water gains), the emission of the surplus gas
 // through the vent (eunit, e, gmunit) and, with gas going on down the line,
 // yline, yout and vout (and eendofline at an exit); hands the displaced air
 // to its vent link through `linkventflow`.
-void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow, const VentNodes& nodes = {});
+void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow);
 
 } // namespace tarven

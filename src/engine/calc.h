@@ -99,6 +99,10 @@ struct Calc {
 
     // Values the models hand the result store and each other.
     double inletconc = 0;       // mg/L, inlet concentration of the current unit
+    // cm/s, the headspace air of the collection unit being computed: the
+    // covered trench leaves it for the conduit run, which keeps it for a unit
+    // without headspace.
+    double headspacevelocity = 0;
     // Fraction of the unit's load a treatment model sends to the air; after
     // the result store, the share that passes the control device.
     double unitfe = 0;

@@ -66,8 +66,16 @@ public:
                 cvent_[idx(u)] = r.cvent;
                 continue;
             }
+            // Gas that came up the line into a hub's stage (vin below 0)
+            // leaves through the opening (vvent) with whatever the stage
+            // stripped: that gas is the hub's whole emission, and the water
+            // going on is the stage's own outlet, what the wastes brought
+            // plus the gas's compound in less the gas's compound out. Its
+            // fevent is then no share of the water (with the gas giving up
+            // compound it is the gas's relative change).
+            const bool stage = r.vin < 0;
             double S = 0, D = 0, V = 0;
-            double hub = r.vin < 0 ? -1000.0 * r.vvent : 0.0;
+            double hub = stage ? -1000.0 * r.vvent : 0.0;
             for (int k : {un.waste, un.waste2, un.waste3}) {
                 if (k < 0 || k > lastWaste) continue; // names no waste record
                 used_[static_cast<std::size_t>(k)] = 1;
@@ -77,9 +85,16 @@ public:
                 const double drop = w.dropfraction;
                 S += q;
                 D += drop * q;
-                V += (1 - drop) * (1 - static_cast<double>(r.fevent)) * q;
-                if (un.vent < 0) hub += (1 - drop) * r.fevent * q;
+                if (stage) {
+                    V += (1 - drop) * q;
+                } else {
+                    V += (1 - drop) * (1 - static_cast<double>(r.fevent)) * q;
+                    if (un.vent < 0) hub += (1 - drop) * r.fevent * q;
+                }
             }
+            // The stage leaves no negative load; less than nothing comes only
+            // of gas fields that belong to other waste loads (a seasonal weighting).
+            if (stage) V = std::max(0.0, V + 1000.0 * (static_cast<double>(r.vvent) - r.vin));
             cvent_[idx(u)] = V;
             r.cwaste = static_cast<float>(S / 1000);
             r.ewaste = static_cast<float>(D / 1000);

@@ -9,6 +9,13 @@
 // crem of every unit's result record, in g/s, and the phase shares foil,
 // fsludge and fsolids through the partition step.
 //
+// The own wastes enter the water at (1 - dropfraction) (1 - fevent) of their
+// load, and a unit venting to the air (vent below 0) sends the fevent share
+// to ehub. A hub whose stage took in gas from the line (vin below 0) sends
+// the gas leaving its opening (-vvent) to ehub instead, and its water takes
+// the stage's outlet: the wastes' load after their drops, plus -vin, less
+// -vvent (never below 0).
+//
 // While it runs the loads are mg/s (ppm x L/s). At each unit a walk takes up
 // the unit's own load and additions once (cvent, 1000 cmtr after the line,
 // 1000 unittrans at the unit), then loses F = feunit + fbio + fsludgekept of

@@ -1,7 +1,6 @@
 // Every collection type reaches its model through the model table once the
-// collection library has filled its entries; models that other parts of the
-// program provide (the drain and trench runs, the waterfall) stand in as
-// recorders here.
+// collection library has filled its entries; the waterfall, which the
+// treatment library provides, stands in as a recorder here.
 #include "collectionfixture.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,7 @@ using tarven::testing::CollectionWorld;
 TEST(CollectionDispatch, EveryCollectionTypeRunsItsModel) {
     CollectionWorld world;
     std::vector<std::string> others;
-    for (ModelStep s : {ModelStep::udrainmodel, ModelStep::coveredtrenchmodel, ModelStep::waterfallmodel}) {
+    for (ModelStep s : {ModelStep::waterfallmodel}) {
         ASSERT_FALSE(world.road.models.filled(s)) << modelstepname(s) << " is filled elsewhere now";
         world.road.models.fill(s, [&others, s](Engine&, std::int16_t&) {
             others.emplace_back(modelstepname(s));
@@ -35,5 +34,6 @@ TEST(CollectionDispatch, EveryCollectionTypeRunsItsModel) {
         std::int16_t unit = 4;
         world.road.models.run(e, type, unit);
     }
-    EXPECT_EQ(others, (std::vector<std::string>{"udrainmodel", "coveredtrenchmodel", "waterfallmodel"}));
+    EXPECT_EQ(others, (std::vector<std::string>{"waterfallmodel"}));
+    EXPECT_TRUE(static_cast<bool>(world.road.steps.conduitrun));
 }

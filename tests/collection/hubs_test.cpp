@@ -5,6 +5,7 @@
 #include "collection/hubs.h"
 
 #include "collectionfixture.h"
+#include "engine/streambalance.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,42 @@ TEST_F(Hub, GasRicherThanTheWaterGivesANegativeFraction) {
     EXPECT_LT(r().fevent, 0.0f);
     EXPECT_GT(r().ehub, 0.0f);
     EXPECT_NEAR(r().ehub, r().yvent * 0.03271973 * MW, 1e-8);
+}
+
+TEST_F(Hub, TheStreamBalanceOfAHubWithGasFromTheLineCloses) {
+    // Waste 1 (2 L/s at 2 ppm, 0.25 lost in its drop) into the hub, gas
+    // leaving through the opening with yin from the line. The stream balance
+    // gives the hub its cwaste and ewaste, the hub runs its stage, and the
+    // balance again takes the stage's water outlet and its vent gas.
+    struct Case {
+        float yin;
+        double fevent, water, ehub, gasin; // collection_reference.py, "Hub in the stream balance"
+    };
+    const Case cases[] = {
+        {1e-6f, 0.08038957, 0.002758831, 0.0002437245, 2.555738e-06},
+        // The gas gives up compound to the water: fevent is the gas's change.
+        {2e-4f, -0.4424154, 0.00322614, 0.000285008, 0.0005111476},
+    };
+    for (const Case& c : cases) {
+        hub(3, -800);
+        world.project.wastes[1].conc[1] = 2;
+        world.project.wastes[1].dropfraction = 0.25f;
+        resultrec& res = r();
+        res.cwaste = res.ewaste = res.vin = res.vvent = res.fevent = 0;
+        Engine e = world.engine();
+        std::int16_t days = 0, single = 0;
+        streambalance(e, days, single);
+        ASSERT_FLOAT_EQ(res.cwaste, 0.004f);
+        ASSERT_FLOAT_EQ(res.ewaste, 0.001f);
+        res.yin = c.yin;
+        run(3);
+        EXPECT_NEAR(res.fevent, c.fevent, 1e-6);
+        streambalance(e, days, single);
+        EXPECT_NEAR(res.cvent, c.water, 1e-9) << c.yin;
+        EXPECT_NEAR(res.cin, c.water, 1e-9) << c.yin;
+        EXPECT_NEAR(res.ehub, c.ehub, 1e-9) << c.yin;
+        EXPECT_NEAR(res.cvent + res.ehub, 0.003 + c.gasin, 1e-9) << c.yin;
+    }
 }
 
 TEST_F(Hub, StepLinesOfAHub) {

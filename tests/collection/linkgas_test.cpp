@@ -167,11 +167,10 @@ TEST_F(LinkGas, CollectionUnitAndCondenserHandOver) {
     r(10).yout = 0.5f;
     r(10).e = r(10).eunit = r(10).vout = 1;
     r(10).gmvent = 0.001f;
-    VentNodes nodes;
-    nodes.gasfraction = [](const Calc&, int unit) { return unit == 10 ? 3e-3f : 0.0f; };
+    world.calc.ventrec[10].gasfraction = 3e-3f;
     G = 20;
     Engine e = world.engine();
-    ventoutflow(e, 10, G, L, nodes);
+    ventoutflow(e, 10, G, L);
     EXPECT_EQ(L, 11);
     EXPECT_EQ(r(10).e, 0.0f);
     EXPECT_EQ(r(10).vout, 0.0f);
@@ -215,18 +214,17 @@ TEST_F(LinkGas, CarryVentGasLeavesAGasStreamLinkAlone) {
     l.uvent = 333;
     r(4).linkno = 6;
     r(4).gmduct = 0.002f;
-    VentNodes nodes;
-    nodes.ventfix = [](const Calc&, int unit) { return unit == 6 ? 4 : 0; };
+    world.calc.ventrec[6].ventfix = 4;
     const unitrec before = l;
     const resultrec linkbefore = r(6);
     Engine e = world.engine();
-    carryventgas(e, 4, nodes);
+    carryventgas(e, 4);
     EXPECT_EQ(l, before);
     EXPECT_EQ(r(6), linkbefore);
 
     // No link recorded: nothing is handed on, the blank record stays blank.
     r(4).linkno = 0;
-    carryventgas(e, 4, nodes);
+    carryventgas(e, 4);
     EXPECT_EQ(world.project.units[0], unitrec{});
     EXPECT_EQ(r(0), resultrec{});
 }

@@ -176,20 +176,16 @@ TEST_F(Sumps, LiftStation) {
     u.rsv1 = 1;
     u.uvent = -200;
     std::vector<std::string> calls;
-    float target = -1;
-    VentNodes nodes;
-    nodes.settargetflow = [&target](Calc&, int unit, float flow) { target = unit == 4 ? flow : -2.0f; };
     Engine e = world.engine();
     std::int16_t n = 4;
     liftstationmodel(
         e, n,
         [&calls](Engine&, std::int16_t& unit, double& flow, double& T) {
             calls.push_back(std::to_string(unit) + " " + std::to_string(flow) + " " + std::to_string(T));
-        },
-        nodes);
+        });
     EXPECT_FLOAT_EQ(r().forcedvent, 1000.0f);
     EXPECT_FLOAT_EQ(u.vent, 1000.0f);
-    EXPECT_FLOAT_EQ(target, 1000.0f);
+    EXPECT_FLOAT_EQ(world.calc.ventrec[4].targetflow, 1000.0f);
     EXPECT_NEAR(world.calc.fractionemitted, 0.2095049, 1e-6);
     EXPECT_NEAR(r().cline, 0.0007904951f, 1e-9);
     EXPECT_EQ(r().unittrans, 0.0f);

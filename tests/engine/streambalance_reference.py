@@ -96,11 +96,14 @@ def twodiversions(wateronly):
     print(f"foil {foil:.9g} fsludge {fsl:.9g} fsolids {fso:.9g}")
     s3, s4 = splitshares(u1, [d3, d4], foil, fsl, fso, wateronly)
     print(f"share 3 {s3:.9g} share 4 {s4:.9g}")
-    # Waste 2 L/s at 10 ppm, dropfe 0.1, fevent 0.2, vent below 0,
-    # vin -1 and vvent -0.0005 g/s.
+    # Waste 2 L/s at 10 ppm, dropfe 0.1, vent below 0: a hub stage whose gas
+    # from the line brings 0.5 mg/s (vin -0.0005 g/s) and leaves through the
+    # opening with 4.1 mg/s (vvent -0.0041 g/s), 0.2 of the 18 mg/s stripped.
     q = 20.0
-    cvent = 0.9 * 0.8 * q
-    ehub = 1000 * 0.0005 + 0.9 * 0.2 * q
+    gasin, gasout = 0.5, 4.1
+    cvent = 0.9 * q + gasin - gasout  # the stage's water outlet
+    ehub = gasout  # the opening's gas, the stripped load in it
+    assert abs(cvent - 0.9 * 0.8 * q) < 1e-12
     print(f"cwaste {q/1000:.9g} ewaste {0.1*q/1000:.9g} cvent {cvent/1000:.9g} ehub {ehub/1000:.9g}")
     F, feline, M, T = 0.2, 0.1, 1.0, 2.0  # cmtr 0.001, unittrans 0.002 g/s
     L = cvent

@@ -136,23 +136,64 @@ TEST(StreamBalance, WasteLoadsByConcentrationCodeAndCompound) {
 }
 
 TEST(StreamBalance, TheOwnWastesDropAndVent) {
-    // 20 mg/s, dropfe 0.1, fevent 0.2, a negative vent (the vented share goes
-    // to the hub), vin below 0 with vvent -0.0005 g/s (0.5 mg/s at the hub).
+    // 20 mg/s, dropfe 0.1, fevent 0.2, a negative vent and no gas from the
+    // line (vin 0): the vented share goes to the hub.
     Net n = twoUnits();
     n.w->project.wastes[1].dropfraction = 0.1f;
     n.u(1).vent = -1;
     n.r(1).fevent = 0.2f;
-    n.r(1).vin = -1;
-    n.r(1).vvent = -0.0005f;
+    n.r(1).vvent = -0.0036f;
     n.run();
     const resultrec& r = n.r(1);
     EXPECT_FLOAT_EQ(r.cwaste, 0.02f);
     EXPECT_FLOAT_EQ(r.ewaste, 0.002f);
     EXPECT_FLOAT_EQ(r.fedrop, 0.1f);
     EXPECT_FLOAT_EQ(r.cvent, 0.0144f); // 0.9 x 0.8 x 20 mg/s
-    EXPECT_FLOAT_EQ(r.ehub, 0.0041f);  // 0.5 + 0.9 x 0.2 x 20 mg/s
+    EXPECT_FLOAT_EQ(r.ehub, 0.0036f);  // 0.9 x 0.2 x 20 mg/s
     EXPECT_FLOAT_EQ(r.cin, 0.0144f);
     EXPECT_FLOAT_EQ(r.cup, 0.0f);
+}
+
+TEST(StreamBalance, AHubWithGasFromTheLineCountsTheStrippedLoadOnce) {
+    // 20 mg/s, dropfe 0.1: 18 mg/s reach the hub's stage. Gas from the line
+    // brings -1000 vin, the opening's gas takes -1000 vvent; the water keeps
+    // 18 + gas in - gas out, the hub emits gas out, and 18 + gas in = cvent + ehub.
+    struct Case {
+        float fevent, vin, vvent; // as the hub's stage leaves them
+        float cvent, ehub;        // g/s
+    };
+    const Case cases[] = {
+        // Stripping: 0.5 mg/s in, 4.1 out; 3.6 mg/s = 0.2 of the water.
+        {0.2f, -0.0005f, -0.0041f, 0.0144f, 0.0041f},
+        // Gas richer than the water: 5 mg/s in, 2 out, the gas losing 0.6 of
+        // its compound (fevent -0.6 of the gas); the water gains 3 mg/s.
+        {-0.6f, -0.005f, -0.002f, 0.021f, 0.002f},
+    };
+    for (const Case& c : cases) {
+        Net n = twoUnits();
+        n.w->project.wastes[1].dropfraction = 0.1f;
+        n.u(1).vent = -1;
+        n.r(1).fevent = c.fevent;
+        n.r(1).vin = c.vin;
+        n.r(1).vvent = c.vvent;
+        n.run();
+        const resultrec& r = n.r(1);
+        EXPECT_FLOAT_EQ(r.cwaste, 0.02f);
+        EXPECT_FLOAT_EQ(r.ewaste, 0.002f);
+        EXPECT_NEAR(r.cvent, c.cvent, 1e-8) << c.fevent;
+        EXPECT_NEAR(r.ehub, c.ehub, 1e-9) << c.fevent;
+        EXPECT_NEAR(r.cvent + r.ehub, 0.018 - c.vin, 1e-8) << c.fevent;
+        EXPECT_NEAR(n.r(2).cin, c.cvent, 1e-8) << c.fevent;
+    }
+    // A stage whose gas fields took more than these wastes bring (another
+    // weighting of the loads) leaves the water nothing, not less.
+    Net n = twoUnits();
+    n.u(1).vent = -1;
+    n.r(1).vin = -0.001f;
+    n.r(1).vvent = -0.05f;
+    n.run();
+    EXPECT_EQ(n.r(1).cvent, 0.0f);
+    EXPECT_FLOAT_EQ(n.r(1).ehub, 0.05f);
 }
 
 TEST(StreamBalance, SingleWasteCountsTheWasteNumbersInUse) {
@@ -221,8 +262,9 @@ TEST(StreamBalance, ARecycleSettlesOverTheRoutingPasses) {
 TEST(StreamBalance, DiversionsShareByWaterOilAndSolidsPhases) {
     // Unit 1: 4 L/s, 2 g/s oil, 30 solids, 10 biomass; a solids diversion 3
     // (1 L/s, 60 solids, 20 biomass) and an oil diversion 4 (0.5 L/s, 6 oil),
-    // both to the exit 2; log Kow 2.5. Waste 20 mg/s (dropfe 0.1, fevent 0.2,
-    // vent below 0, vin -1, vvent -0.0005 g/s); F 0.2 (feunit 0.1, fbio 0.05,
+    // both to the exit 2; log Kow 2.5. Waste 20 mg/s (dropfe 0.1, a hub stage
+    // with fevent 0.2, vent below 0, gas in vin -0.0005 and out vvent -0.0041
+    // g/s, which keep 14.4 mg/s in the water); F 0.2 (feunit 0.1, fbio 0.05,
     // fsludgekept 0.05), feline 0.1, cmtr 0.001, unittrans 0.002 g/s.
     // Type 36 with csectl 1 hands the water share of the whole arriving load
     // to the diversions before its losses. Values: streambalance_reference.py.
@@ -262,8 +304,8 @@ TEST(StreamBalance, DiversionsShareByWaterOilAndSolidsPhases) {
         n.w->project.wastes[1].dropfraction = 0.1f;
         resultrec& r = n.r(1);
         r.fevent = 0.2f;
-        r.vin = -1;
-        r.vvent = -0.0005f;
+        r.vin = -0.0005f;
+        r.vvent = -0.0041f;
         r.feunit = 0.1f;
         r.fbio = 0.05f;
         r.fsludgekept = 0.05f;
