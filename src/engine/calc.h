@@ -33,7 +33,9 @@ inline constexpr int receptorRows = 10; // rows 1 to 10; row 0 unused
 
 struct Calc {
     explicit Calc(const unifac::UnifacTables& tables) : mixture(tables) {}
-    Calc(const Calc&) = delete;
+    // A copy of the whole working state over the same UNIFAC tables, made
+    // only on purpose (a worker that calculates further compounds from it).
+    explicit Calc(const Calc&) = default;
     Calc& operator=(const Calc&) = delete;
 
     // The compound being calculated and its number in the project list (1 to 100).
