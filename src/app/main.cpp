@@ -8,6 +8,7 @@
 #include "app/ui/frmcolls.h"
 #include "platform/headless.h"
 #include "platform/qt/qtplatform.h"
+#include "session/projectcommands.h"
 #include "session/session.h"
 #include "session/startup.h"
 
@@ -105,16 +106,23 @@ int main(int argc, char** argv) {
         }
         mainWindow = std::make_unique<app::frmcolls>(*session);
         mainWindow->setPrinter(&qt.printer);
+        // The reports over all compounds wait for the system sums of the
+        // calculation; the report window is there for the others.
+        mainWindow->addReports(qt.printer, nullptr);
         qt.messages.setParent(mainWindow.get());
         qt.files.setParent(mainWindow.get());
         mainWindow->endProgram = [&] { endProgram(0); };
-        // Until projects can be saved there is nothing in the session to save.
-        mainWindow->saveProject = [] { return true; };
+        mainWindow->saveProject = [&] { return cmdsave(*session); };
         mainWindow->runMode = [&](CommandMode mode) {
+            if (mode == CommandMode::Load) {
+                // "$": the project named after it, from the work folder; the window waits for the user.
+                commandlineload(*session);
+                mainWindow->show();
+                return;
+            }
             std::fprintf(stderr, "TARVEN: the command line \"%s\" asks for a mode this build does not have yet\n",
                          session->commandline.c_str());
-            // A project named after "$" is not loaded; the window waits for the user.
-            if (mode != CommandMode::Load) endProgram(2);
+            endProgram(2);
         };
         mainWindow->setEnabled(false);
         mainWindow->load();

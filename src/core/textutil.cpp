@@ -31,6 +31,52 @@ std::string trimtext(std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
+std::string readlistitem(std::string_view text, std::size_t& pos) {
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+    std::string item;
+    if (pos < text.size() && text[pos] == '"') {
+        ++pos;
+        while (pos < text.size()) {
+            if (text[pos] != '"') {
+                item += text[pos++];
+            } else if (pos + 1 < text.size() && text[pos + 1] == '"') {
+                item += '"';
+                pos += 2;
+            } else {
+                ++pos; // the closing quote
+                break;
+            }
+        }
+        while (pos < text.size() && text[pos] != ',' && text[pos] != '\r' && text[pos] != '\n') ++pos;
+    } else {
+        std::size_t end = text.find_first_of(",\r\n", pos);
+        if (end == std::string_view::npos) end = text.size();
+        item.assign(text.substr(pos, end - pos));
+        pos = end;
+    }
+    if (pos < text.size()) {
+        if (text[pos] == ',') {
+            ++pos;
+        } else if (text[pos] == '\r') {
+            ++pos;
+            if (pos < text.size() && text[pos] == '\n') ++pos;
+        } else if (text[pos] == '\n') {
+            ++pos;
+        }
+    }
+    return item;
+}
+
+std::string quotedlistitem(std::string_view item) {
+    std::string out = "\"";
+    for (char c : item) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
 void showhelp(platform::HelpViewer& help, std::string_view datafolder, std::int32_t helpcontext) {
     std::string file(datafolder);
     file += helpFileName;

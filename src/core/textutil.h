@@ -35,6 +35,17 @@ std::string trimtext(std::string& text);
 std::string_view trimright(std::string_view text, std::string_view chars = " ");
 std::string_view trimends(std::string_view text, std::string_view chars = " ");
 
+// One item of a comma-separated item text, the form of the folder file, the
+// recent-project list and the unit comments. Leading blanks and tabs are
+// skipped; an item in double quotes is taken without them and may hold commas
+// and line ends, a doubled quote in it standing for one quote, and whatever
+// stands between its closing quote and the separator is dropped; any other
+// item ends at a comma or a line end. `pos` moves past the item and its
+// separator (a comma or one line end: LF, CR or CR LF).
+std::string readlistitem(std::string_view text, std::size_t& pos);
+// The item as readlistitem reads it back: in double quotes, each quote doubled.
+std::string quotedlistitem(std::string_view item);
+
 // The program's help file in the data folder.
 inline constexpr std::string_view helpFileName = "TARVEN.hlp";
 

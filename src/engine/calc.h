@@ -86,6 +86,10 @@ struct Calc {
 
     // Rows 0 to 10 (row 0 unused); a receptor unit keeps its row.
     std::array<receptorrow, receptorRows + 1> receptors{};
+    // The concentration (ug/m3) that each source unit causes at the receptor
+    // of the last receptor sum, per g/s of its own emission; emptied before
+    // every receptor sum and by the receptor table's heading.
+    std::array<double, lastResultUnit + 1> receptorfactors{};
     // Emptied at the start of every run and with a new or loaded project.
     NitrogenTable nitrogentable = NitrogenTable(nitrogenTableRows);
     NitrogenState nitrogenstate{};

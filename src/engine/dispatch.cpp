@@ -89,6 +89,7 @@ void receptorstep(Engine& e, std::int16_t& unit) {
     Calc& c = e.calc;
     element(c, 30) = 0;
     element(c, 31) = 0;
+    c.receptorfactors.fill(0);
     const int n = std::clamp<int>(e.project.unitcount, 0, maxUnits);
     for (std::int16_t i = 1; i <= n; ++i) {
         if (c.unitresults[static_cast<std::size_t>(i)].e > 0) {

@@ -23,8 +23,9 @@ void calcunit(Engine& e, std::int16_t& unit);
 void condenserinputs(Engine& e, std::int16_t& unit);
 // Exit and diversions (46 to 49): cout := cin.
 void passthrough(Engine& e, std::int16_t& unit);
-// Receptor (57): parmlist 30 and 31 summed over the emitting units, then the
-// concentration stored in the receptor's row of the receptor table.
+// Receptor (57): parmlist 30 and 31 (and the source factors, emptied first)
+// summed over the emitting units, then the concentration stored in the
+// receptor's row of the receptor table.
 void receptorstep(Engine& e, std::int16_t& unit);
 
 } // namespace tarven

@@ -5,12 +5,13 @@
 
 namespace tarven::platform {
 
-DateTime SystemClock::now() const {
-    const std::time_t t = std::time(nullptr);
+DateTime localdatetime(std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);
     return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
+
+DateTime SystemClock::now() const { return localdatetime(std::time(nullptr)); }
 
 namespace {
 

@@ -2,6 +2,7 @@
 // system clock; tests and reproducible runs fix it to a chosen moment.
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     virtual ~Clock() = default;
     virtual DateTime now() const = 0;
 };
+
+// A moment of the system's clock (seconds since 1970) on the local clock.
+DateTime localdatetime(std::time_t t);
 
 // The system's local time.
 class SystemClock : public Clock {

@@ -42,6 +42,11 @@ public:
     void inform(const std::string& text, const std::string& title = "TARVEN", Icon icon = Icon::None) {
         show(MessageRequest{text, title, Buttons::Ok, Answer::Ok, icon});
     }
+    // An OK and Cancel question with the question icon and Cancel as the
+    // default button; true when the answer is OK.
+    bool confirm(const std::string& text, const std::string& title) {
+        return show(MessageRequest{text, title, Buttons::OkCancel, Answer::Cancel, Icon::Question}) == Answer::Ok;
+    }
 };
 
 struct FileDialogRequest {

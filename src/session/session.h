@@ -14,8 +14,10 @@
 #include "engine/sums.h"
 #include "session/registry.h"
 #include "estimation/databases.h"
+#include "estimation/propworklist.h"
 #include "estimation/estimationchain.h"
 #include "platform/platform.h"
+#include "session/mainview.h"
 
 #include <array>
 #include <cstdint>
@@ -72,6 +74,20 @@ struct MainWindowState {
     std::uint8_t autonamemode = 0; // 1 while the "auto[" mode runs
     // The unit-type list (List1): names of types 1 to 49 and 51 to 56.
     std::vector<std::string> unittypes;
+
+    // Captions of the project label (Label8) and the compound label (Label3).
+    std::string projectcaption;
+    std::string compoundcaption;
+    // The recent projects, elements 1 to 10, newest first ("" an empty entry).
+    std::array<std::string, 11> recentfiles;
+    std::uint8_t backupticks = 0; // timer ticks since the last timed backup
+    bool autobackup = false;      // check mark of "Automatic backup"
+    // What a click in the project compound list does: 1 opens the compound
+    // editor, 2 makes the entry the compound for evaluation.
+    std::int16_t listclickmode = 0;
+    std::int16_t listloaded = 0;      // 1 once a list or waste print file was loaded in this run
+    std::int16_t walkwastereturn = 0; // 1 while the walk-through waits for the end of waste editing
+    std::int16_t wasteslot = 0;       // the inlet (0, 1, 2) of selectedunit that the waste list fills
 };
 
 // What the property dialog shares with the sheets that open it and the
@@ -156,6 +172,28 @@ public:
     std::string commandline; // the text after the program name
     GraphData graph;         // points and texts of the dispersion graph
 
+    // The main window, or the stand-in that records what was asked of it.
+    HeadlessMainView headlessview;
+    MainView* view = &headlessview;
+    MainView& mainview() { return *view; }
+    // The project label (Label8) and the compound label (Label3).
+    void setprojectcaption(const std::string& text) {
+        window.projectcaption = text;
+        view->setProjectCaption(text);
+    }
+    void setcompoundcaption(const std::string& text) {
+        window.compoundcaption = text;
+        calcwindow->setcompoundcaption(text);
+    }
+
+    // The compound list file of "load new list of compounds" and "save list
+    // of compounds": the entries to write, the file written and the file
+    // read, and the database number of each compound loaded.
+    int listcount = 0;
+    std::string listfile;
+    std::string listloadfile;
+    std::array<std::int16_t, lastCompound + 1> listnumbers{};
+
     // The working state of the calculation (the current compound, the working
     // lists, the unit results), over the UNIFAC tables of `databases`.
     Calc calc{databases.unifac};
@@ -167,7 +205,7 @@ public:
     Road road = registeredroad();
     // What the calculation shows on the main window: the window sets its own,
     // batch modes and tests keep this recording one.
-    RecordingCalcWindow headlesswindow;
+    HeadlessCalcWindow headlesswindow{project, headlessview.wastegrid};
     CalcWindow* calcwindow = &headlesswindow;
     // Set in the batch modes: messages of the calculation become lines of the
     // batch error file.

@@ -19,39 +19,6 @@ std::string programfolder(const std::string& programPath) {
     return folder;
 }
 
-namespace {
-
-// One item of a list-item text; pos moves past it and its separator.
-std::string folderItem(std::string_view text, std::size_t& pos) {
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
-    std::string item;
-    if (pos < text.size() && text[pos] == '"') {
-        std::size_t close = text.find('"', pos + 1);
-        if (close == std::string_view::npos) close = text.size();
-        item.assign(text.substr(pos + 1, close - pos - 1));
-        pos = close < text.size() ? close + 1 : close;
-        // Whatever stands between the closing quote and the separator is not part of the item.
-        while (pos < text.size() && text[pos] != ',' && text[pos] != '\r' && text[pos] != '\n') ++pos;
-    } else {
-        std::size_t end = text.find_first_of(",\r\n", pos);
-        if (end == std::string_view::npos) end = text.size();
-        item.assign(text.substr(pos, end - pos));
-        pos = end;
-    }
-    if (pos < text.size()) {
-        if (text[pos] == ',') {
-            ++pos;
-        } else if (text[pos] == '\r') {
-            ++pos;
-            if (pos < text.size() && text[pos] == '\n') ++pos;
-        } else if (text[pos] == '\n') {
-            ++pos;
-        }
-    }
-    return item;
-}
-
-} // namespace
 
 bool readfolderfile(std::string_view text, const std::string& appfolder, std::string& datafolder,
                     std::string& workfolder, std::string& error) {
@@ -60,9 +27,9 @@ bool readfolderfile(std::string_view text, const std::string& appfolder, std::st
         return false;
     }
     std::size_t pos = 0;
-    std::string data = folderItem(text, pos);
+    std::string data = readlistitem(text, pos);
     std::string work = data;
-    if (pos < text.size()) work = folderItem(text, pos);
+    if (pos < text.size()) work = readlistitem(text, pos);
     datafolder = data.empty() ? appfolder : data;
     workfolder = work.empty() ? appfolder : work;
     return true;

@@ -68,7 +68,7 @@ double exponentshares(std::span<const double> exponents, std::span<double> share
 
 // The calculation mode of the general settings: 2 in a project imported from
 // the older project files, 0 in a new one.
-inline int calcmode(const Project& project) { return project.generalSettings().record().waste2; }
+inline int calcmode(const Project& project) { return project.generalSettings().venttargetmode(); }
 
 // The compound-property context of a model's calculation (the oil partition
 // and the estimates run on the calculation's compound and mixture).

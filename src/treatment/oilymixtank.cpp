@@ -2,6 +2,7 @@
 
 #include "collection/linkgas.h"
 #include "core/numtext.h"
+#include "engine/gaslinks.h"
 #include "engine/loads.h"
 #include "engine/resultstore.h"
 #include "estimation/unitprops.h"
@@ -40,7 +41,7 @@ Cover readcover(double c, double A, double& controleff) {
 
 } // namespace
 
-void oilymixtankmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow) {
+void oilymixtankmodel(Engine& e, std::int16_t& unit) {
     const Project& project = e.project;
     Calc& calc = e.calc;
     Report& report = e.report;
@@ -175,8 +176,7 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
     if (covercode == 1 && p[15] > 0) {
         const double mw = calc.curcompound.mw;
         if (mw > 0) r.yout = static_cast<float>(Q * calc.inletconc * calc.unitfe / (p[15] * cair * mw));
-        double air = p[15], temp = T;
-        if (linkventflow) linkventflow(e, unit, air, temp);
+        linkventflow(e, unit, p[15], T);
     }
 }
 

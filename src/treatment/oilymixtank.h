@@ -4,7 +4,6 @@
 // The aerated basin model hands such a tank to it.
 #pragma once
 
-#include "collection/sumps.h"
 #include "engine/road.h"
 
 #include <cstdint>
@@ -27,8 +26,7 @@ namespace tarven {
 // unit's results (area the surface, extra value the depth) and resultlist,
 // with calc.unitconc, calc.unitfe, calc.controleff and calc.inletsolids; a
 // covered tank whose headspace leaves with its air hands that air, at the
-// water temperature, to its vent link through `linkventflow` (an empty one
-// hands nothing on).
-void oilymixtankmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow = {});
+// water temperature, to its vent link.
+void oilymixtankmodel(Engine& e, std::int16_t& unit);
 
 } // namespace tarven

@@ -2,6 +2,7 @@
 
 #include "collection/linkgas.h"
 #include "core/numtext.h"
+#include "engine/gaslinks.h"
 #include "engine/resultstore.h"
 #include "estimation/unitprops.h"
 #include "estimation/watervapor.h"
@@ -33,7 +34,7 @@ double biorate(double X, double kmax, double k1, double C) {
 
 } // namespace
 
-void opensurfacemodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow) {
+void opensurfacemodel(Engine& e, std::int16_t& unit) {
     const Project& project = e.project;
     Calc& calc = e.calc;
     Report& report = e.report;
@@ -124,8 +125,7 @@ void opensurfacemodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
     listresults10(calc, {yxPerHl * H, phi, foil, 0, 0, 0, 0, fb + calc.unitfe, fs, fv});
     listresultsconv(calc, {kg, kl, KL / klToMs, calc.unitfe, fb, 0, 0});
     storeunitresults(project, calc, unit, calc.unitfe, fb, 0, A, 0, calc.controleff, 0);
-    double exhaust = sweepair, exhausttemp = T;
-    if (linkventflow) linkventflow(e, unit, exhaust, exhausttemp);
+    linkventflow(e, unit, sweepair, T);
 }
 
 } // namespace tarven

@@ -4,7 +4,6 @@
 // biodegradation by suspended biomass.
 #pragma once
 
-#include "collection/sumps.h"
 #include "engine/road.h"
 
 #include <cstdint>
@@ -24,10 +23,9 @@ namespace tarven {
 // Otherwise the fractions emitted, biodegraded and their paths go into the
 // unit's results and resultlist (107, 172 to 188), calc.unitfe and
 // calc.controleff are set, and one unit's sweep air (m3/s, at the water
-// temperature) goes to its vent link through `linkventflow` (an empty one
-// hands nothing on).
+// temperature) goes to its vent link.
 // While report.printdetails is 1 the oil-corrected Henry's law constant and
 // the residence time are reported.
-void opensurfacemodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow = {});
+void opensurfacemodel(Engine& e, std::int16_t& unit);
 
 } // namespace tarven

@@ -1,6 +1,7 @@
 #include "unitinput/sheetbuilder.h"
 
 #include "core/fixedrec.h"
+#include "unitinput/bubbleburst.h"
 
 #include <algorithm>
 
@@ -99,6 +100,7 @@ PurposeRules PurposeRules::standard() {
     r.set(20, PurposeRule{5, 0, {}});  // unit sheets
     r.set(30, PurposeRule{7, 0, {}});  // convergence settings
     r.set(41, PurposeRule{5, 0, {}});  // container loading
+    r.set(bubbleburstPurpose, bubbleburstrule()); // the H2S burst calculator
     r.livestock_ = PurposeRule{6, 0, {}};
     return r;
 }

@@ -125,7 +125,8 @@ struct PurposeRule {
 // The rules by purpose. The standard set gives 13 (general defaults) 10
 // rows, 20 (unit sheets) 5, 30 (convergence settings) 7, 41 (container
 // loading) 5 and every purpose above 50 (livestock units, the receptor) 6;
-// a purpose may be given a rule of its own (a calculator sheet).
+// 48, the H2S burst calculator, its own (bubbleburst.h); a purpose may be
+// given a rule of its own (a calculator sheet).
 class PurposeRules {
 public:
     static PurposeRules standard();

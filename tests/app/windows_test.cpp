@@ -6,6 +6,10 @@
 #include "platform/qt/twips.h"
 #include "session/startup.h"
 #include "platform/headless.h"
+#include "platform/qt/qtgrid.h"
+#include "platform/qt/qtplatform.h"
+#include "session/wasteediting.h"
+#include "support/tempdir.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +22,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QImage>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -477,6 +482,117 @@ TEST(Notice, AgreeRunsTheStartupAndExitRunsNothing) {
     QTest::keyClick(&notice, Qt::Key_Escape);
     EXPECT_EQ(calls, (std::vector<std::string>{"end"}));
     EXPECT_FALSE(notice.isVisible());
+}
+
+TEST_F(MainWindowTest, WasteEditingTakesWhatIsTypedIntoTheWastes) {
+    testing::TempDir scratch;
+    session->databases.appfolder = scratch.folder("app");
+    session->databases.workfolder = scratch.folder("work");
+    window->load();
+    Project& p = session->project;
+    p.compounds[1] = session->databases.compounds.master(95);
+    p.compounds[2] = session->databases.compounds.master(75);
+    session->mainview().list3().append(p.compounds[1].name);
+    session->mainview().list3().append(p.compounds[2].name);
+    p.wastes[2].name = "second waste";
+    p.wastes[2].flow = 4.5f;
+    p.wastes[2].spare = 7.0f;
+    p.wastecount = 2;
+    showwastes(*session);
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    action("cmdeditwaste")->trigger();
+    auto* grid = child<platform::QtGrid>("Grid1");
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(grid->row(), 7);
+    EXPECT_EQ(grid->col(), 1);
+    EXPECT_EQ(grid->verticalHeaderItem(10)->text().trimmed(), platform::toQString(trimmedName(p.compounds[1])));
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "waste  2");
+    EXPECT_EQ(static_cast<QTableWidget*>(grid)->item(6, 1)->text(), " 4.5"); // row 7, column 2
+
+    // The flow of waste 1, typed into the cell as the user does: the first
+    // key opens the cell's editor, Enter ends it.
+    QTest::keyClick(grid, Qt::Key_1);
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, "2.5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->text(7, 1), "12.5");
+
+    // The concentration of compound 2 in waste 2, typed into the editor line.
+    grid->setCurrentCell(12, 2);
+    auto* text2 = child<QLineEdit>("Text2");
+    ASSERT_TRUE(text2->isVisible());
+    text2->clear();
+    QTest::keyClicks(text2, "0.25");
+    EXPECT_EQ(grid->text(12, 2), "0.25");
+
+    QApplication::processEvents();
+    window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/waste-grid.png");
+
+    QTest::mouseClick(child<QPushButton>("Command6"), Qt::LeftButton);
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_EQ(p.wastecount, 100);
+    EXPECT_FLOAT_EQ(p.wastes[1].flow, 12.5f);
+    EXPECT_FLOAT_EQ(p.wastes[2].conc[2], 0.25f);
+    EXPECT_FLOAT_EQ(p.wastes[2].flow, 4.5f);
+    EXPECT_FLOAT_EQ(p.wastes[2].spare, 7.0f);
+    EXPECT_EQ(p.needupdate, 1);
+    EXPECT_EQ(indexed<QLabel>("Label2", 1)->text(), " 2");
+
+    // The waste list names the wastes; a click gives the selected unit its inlet.
+    p.units[4] = unitrec{};
+    p.units[4].type = 3;
+    session->window.selectedunit = 4;
+    wasteinletbutton(*session, 1);
+    auto* list2 = child<QListWidget>("List2");
+    EXPECT_TRUE(list2->isVisible());
+    EXPECT_EQ(list2->item(1)->text(), "waste  2 second waste        ");
+    QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(list2->item(1)).center());
+    EXPECT_EQ(p.units[4].waste2, 2);
+    EXPECT_FALSE(list2->isVisible());
+}
+
+TEST_F(MainWindowTest, TheFileMenuSavesAndLoadsAndTheBackupFollowsItsCheckMark) {
+    testing::TempDir scratch;
+    session->databases.appfolder = scratch.folder("app");
+    session->databases.workfolder = scratch.folder("work");
+    window->load();
+    session->project.units[1] = unitrec{};
+    session->project.units[1].type = 5;
+    session->project.units[1].name = "first unit";
+    session->project.unitcount = 1;
+
+    headless.files.answers = {scratch.file("work/plant.wwd"), scratch.file("work/plant.wwd")};
+    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
+    action("cmdsave")->trigger();
+    EXPECT_EQ(child<QLabel>("Label8")->text(), platform::toQString("Project " + scratch.file("work/plant")));
+    session->project.units[1].name = "changed";
+    action("cmdload")->trigger();
+    EXPECT_EQ(session->project.units[1].name.trimmed(), "first unit");
+    EXPECT_TRUE(child<QLabel>("Label8")->text().startsWith(platform::toQString("Project " + scratch.file("work/plant") + " ")));
+
+    // The recent list shows the project.
+    QAction* recent = nullptr;
+    for (QAction* a : window->menuBar()->findChildren<QAction*>("cmdlastfile"))
+        if (a->property("index").toInt() == 0) recent = a;
+    ASSERT_TRUE(recent);
+    EXPECT_TRUE(recent->isVisible());
+    EXPECT_EQ(recent->text(), platform::pathToQString(scratch.file("work/plant.wwd")));
+
+    auto* undo = child<QPushButton>("Command16");
+    EXPECT_FALSE(undo->isVisible());
+    action("cmdenableundo")->trigger();
+    EXPECT_TRUE(action("cmdenableundo")->isChecked());
+    EXPECT_TRUE(undo->isVisible());
+    EXPECT_TRUE(undo->toolTip().startsWith("backup saved ")); // the load's backup
+    EXPECT_TRUE(window->findChild<QTimer*>("Timer1")->isActive());
+    action("cmdenableundo")->trigger();
+    EXPECT_FALSE(undo->isVisible());
+    EXPECT_FALSE(window->findChild<QTimer*>("Timer1")->isActive());
 }
 
 } // namespace

@@ -24,14 +24,6 @@ namespace {
 std::unique_ptr<EngineWorld> surfacenetwork() {
     auto w = makeWorld();
     registertreatment(w->road);
-    // Until the unit flow properties are on the road: the flow through each
-    // unit (no diversions here) for the inlet concentration.
-    if (!w->road.steps.unitflowprops) {
-        w->road.steps.unitflowprops = [](Engine& e) {
-            for (int u = 1; u <= e.project.unitcount; ++u)
-                e.calc.unitresults[static_cast<std::size_t>(u)].uwflow = e.project.units[static_cast<std::size_t>(u)].wflow;
-        };
-    }
     w->project.generalSettings().windSpeed() = 335.3f;
     fixturecompound(w->project.compounds[1]);
 

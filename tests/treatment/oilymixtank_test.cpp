@@ -54,6 +54,7 @@ TEST(OilyMixTank, OpenTankAgainstTheIndependentWorking) {
     EXPECT_EQ(r.bios, 0.0f);
     EXPECT_EQ(w->calc.controleff, 0.0);
     EXPECT_EQ(r.yout, 0.0f); // an open tank has no vent gas
+    EXPECT_EQ(r.ventgas, 0.0f);
     // The unit's own loads do not count in what enters it.
     EXPECT_EQ(w->calc.inletsolids, 0.0);
 }
@@ -94,16 +95,11 @@ TEST(OilyMixTank, CoverWithoutSweepLeavesOnlyTheAirAndKeepsTheOverallCoefficient
     auto w = makeTreatmentWorld();
     oilytank(*w);
     w->parms({{17, 1}, {16, 0.5}});
-    std::vector<std::pair<double, double>> handed;
-    const LinkVentFlow link = [&](Engine&, std::int16_t&, double& flow, double& temp) { handed.emplace_back(flow, temp); };
-    runmodelfinite(*w, 1, [&](TreatmentWorld& tw, std::int16_t& unit) {
-        Engine e = tw.engine();
-        oilymixtankmodel(e, unit, link);
-    });
-    // The air blown through the water, at the water temperature.
-    ASSERT_EQ(handed.size(), 1u);
-    EXPECT_EQ(handed[0].first, 0.05);
-    EXPECT_EQ(handed[0].second, 25.0);
+    runmodelfinite(*w, 1, runoily);
+    // The air blown through the water goes to the vent gas at the water
+    // temperature: 0.05 m3/s = 50000 cm3/s at 25 C.
+    EXPECT_EQ(w->results(1).ventgas, 50000.0f);
+    EXPECT_EQ(w->results(1).gastemp, 25.0f);
     const auto& rl = w->calc.resultlist;
     for (int s = 172; s <= 177; ++s) EXPECT_EQ(rl[static_cast<std::size_t>(s)], 1e-20) << s;
     EXPECT_NEAR(rl[178], 0.00434695050472, 2e-6 * 0.00434695050472);

@@ -77,7 +77,7 @@ TEST(OpenSurface, TableOfCasesAgainstTheIndependentWorking) {
         // 2 g/s of oil (0.02 % of its water).
         {"imported_oil5", 21,
          [](TreatmentWorld& w) {
-             w.project.generalSettings().openSurfaceOption() = 2;
+             w.project.generalSettings().venttargetmode() = 2;
              w.project.units[1].oil = 2;
              w.parms({{8, 5}});
          },
@@ -169,24 +169,22 @@ TEST(OpenSurface, SmallSweepCapsTheLossesAtTheSweepCapacity) {
     EXPECT_NEAR(rl[181], 1 - std::exp(-Ev), 1e-9);
 }
 
-// One unit's length x width x sweep rate, 20 x 5 x 1e-3 = 0.1 m3/s at the
-// water temperature, also when element 13 counts three units.
+// One unit's length x width x sweep rate, 20 x 5 x 1e-3 = 0.1 m3/s
+// (100000 cm3/s) at the water temperature, also when element 13 counts three
+// units: the vent link that starts at the unit takes it as its flow.
 TEST(OpenSurface, TheVentLinkGetsOneUnitsSweepAirWhateverTheCount) {
     auto w = makeTreatmentWorld();
     baseunit(*w, 22);
     w->parms({{13, 3}, {17, 1}, {16, 1e-3}});
-    std::vector<std::pair<double, double>> handed;
-    const LinkVentFlow link = [&](Engine&, std::int16_t& unit, double& flow, double& temp) {
-        EXPECT_EQ(unit, 1);
-        handed.emplace_back(flow, temp);
-    };
-    runmodelfinite(*w, 1, [&](TreatmentWorld& tw, std::int16_t& unit) {
-        Engine e = tw.engine();
-        opensurfacemodel(e, unit, link);
-    });
-    ASSERT_EQ(handed.size(), 1u);
-    EXPECT_NEAR(handed[0].first, 0.1, 1e-15);
-    EXPECT_EQ(handed[0].second, 25.0);
+    unitrec& link = w->project.units[2];
+    link.type = 16;
+    link.startunit = 1;
+    link.endunit = 2;
+    w->project.unitcount = 2;
+    runmodelfinite(*w, 1, runopensurface);
+    EXPECT_EQ(link.cmr, 100000.0f);
+    EXPECT_EQ(w->results(1).ventgas, 100000.0f);
+    EXPECT_EQ(w->results(1).gastemp, 25.0f);
     EXPECT_EQ(w->results(1).area, 300.0f);
 }
 

@@ -182,7 +182,7 @@ TEST(SheetBuilder, PurposesAddRowsUnderTheHelpLine) {
         int purpose;
         int extra;
     };
-    const Case cases[] = {{13, 10}, {20, 5}, {30, 7}, {41, 5}, {51, 6}, {57, 6}, {62, 6}, {48, 0}, {16, 0}};
+    const Case cases[] = {{13, 10}, {20, 5}, {30, 7}, {41, 5}, {51, 6}, {57, 6}, {62, 6}, {47, 0}, {16, 0}};
     for (const Case& c : cases) {
         SheetValues values(3, 1);
         const SheetPlan p = plan(sheet({unitLine(1, "name"), unitLine(2, "depth"), unitLine(3, "area")}), values, c.purpose);
@@ -193,12 +193,12 @@ TEST(SheetBuilder, PurposesAddRowsUnderTheHelpLine) {
         EXPECT_DOUBLE_EQ(p.height, (4 + c.extra) * 220 + 1300) << c.purpose;
         EXPECT_EQ(p.columns, 50);
     }
-    // A calculator sheet may give its purpose room of its own.
-    PurposeRules rules = PurposeRules::standard();
-    rules.set(48, PurposeRule{0, 25, {}});
+    // A calculator sheet gives its purpose room of its own: the H2S burst
+    // calculator 25 columns and 17 rows for its result text.
     SheetValues values(1, 1);
-    const SheetPlan p = plan(sheet({unitLine(1, "name")}), values, 48, {}, rules);
+    const SheetPlan p = plan(sheet({unitLine(1, "name")}), values, 48);
     EXPECT_EQ(p.columns, 32 + 18 + 25);
+    EXPECT_EQ(p.rows, 3 + 17);
     EXPECT_DOUBLE_EQ(p.printLeft, 75 * 105 - 800);
 }
 

@@ -1,7 +1,14 @@
 #include "app/ui/frmcolls.h"
 
 #include "engine/driver.h"
+#include "reports/unitbalance/ui/balanceaction.h"
+#include "session/compoundcommands.h"
+#include "unitinput/ui/bubbleburstwindow.h"
+#include "core/wastegrid.h"
+#include "platform/qt/qtgrid.h"
 #include "platform/qt/qtplatform.h"
+#include "session/projectcommands.h"
+#include "session/wasteediting.h"
 #include "sheet/links.h"
 #include "platform/qt/twips.h"
 
@@ -177,11 +184,13 @@ frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), ses
     buildMenus();
     layoutControls();
     session_.calcwindow = this;
+    session_.view = this;
     session_.compoundestimates.windows.biorate = &biorateitem_;
 }
 
 frmcolls::~frmcolls() {
     if (session_.calcwindow == this) session_.calcwindow = &session_.headlesswindow;
+    if (session_.view == this) session_.view = &session_.headlessview;
     if (session_.compoundestimates.windows.biorate == &biorateitem_) session_.compoundestimates.windows.biorate = nullptr;
 }
 
@@ -343,6 +352,7 @@ void frmcolls::buildControls() {
         w->raise();
     for (QLabel* l : label6_) l->raise();
     text1_->raise();
+    buildProjectControls(central);
     place(label9_, 0, 0, 3000, kBottomHeight);
     place(label22_, 0, 0, 0, kBottomHeight);
     label9_->raise();
@@ -383,6 +393,14 @@ void frmcolls::buildMenus() {
                           "cmddiffusion", "cmdevaporation", "cmdproctank", "cmdstorage"})
         for (const MenuItemState& m : edition3menus())
             if (std::string_view(m.name) == n) item(waste, m.name, m.caption);
+    if (QAction* burst = waste->findChild<QAction*>(QStringLiteral("cmddiffusion")))
+        connect(burst, &QAction::triggered, this, [this] {
+            unitinput::ui::FrmProperty::Context context{session_, burststore_};
+            context.showReport = [this] {
+                if (reporthost_) reporthost_->showreport();
+            };
+            unitinput::ui::cmddiffusion(*unitinput::ui::FrmProperty::load(property_, context, this));
+        });
     // Its click toggles its check mark.
     biorateitem_.action = item(waste, "cmdunifacbio", "UNIFAC biorate correlation");
     biorateitem_.action->setCheckable(true);
@@ -397,9 +415,28 @@ void frmcolls::buildMenus() {
     connect(arrows, &QAction::toggled, this,
             [this](bool on) { session_.window.showarrows = on ? 1 : 0; });
 
+    buildProjectMenus();
+
     QAction* ret = bar->addAction(QStringLiteral("Return"));
     ret->setObjectName(QStringLiteral("cmdreturn"));
     connect(ret, &QAction::triggered, this, [this] { cmdreturn(); });
+}
+
+void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums) {
+    if (reporthost_) return;
+    reporthost_ = std::make_unique<reports::ui::WindowReportHost>(
+        *this, session_,
+        tarven::ui::FrmDisplay::Context{session_.report, session_.platform, printer, reportsettings_,
+                                        session_.calc.parmlist[unitinput::unitHelpElement],
+                                        session_.databases.datafolder, session_.databases.workfolder},
+        reports::ui::WindowReportHost::Hooks{[this](int i) { sheet_->Label6Click(i); },
+                                             [this] { list3click(session_); }});
+    if (!sums) return;
+    QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("mnuview"));
+    if (!view) return;
+    const reports::ReportContext context{session_, *reporthost_, *sums};
+    reports::ui::addsummaryactions(*view, context);
+    reports::ui::addbalanceaction(*view, context, balancerecords_);
 }
 
 void frmcolls::applyMenuStates() {
@@ -438,6 +475,8 @@ CommandMode frmcolls::load() {
         centreOnScreen(); // the frame's size is known once shown
     }
     drawStartScreen();
+    // The empty waste grid.
+    rebuildwastegrid(session_);
     // The active type's icon in its box.
     sheet::SheetDrawing& d = *drawing_;
     d.drawunit(w.activeunittype, d.activeTypeIconX(), d.activeTypeIconY(), 0);
@@ -449,7 +488,9 @@ CommandMode frmcolls::load() {
     w.autonamemode = 0;
     // The command line.
     if (mode == CommandMode::Sweep || mode == CommandMode::Agauto) w.batchmode = 1;
-    if (mode != CommandMode::Wait) {
+    if (mode == CommandMode::Wait) {
+        loadlast(session_, 1);
+    } else {
         if (runMode) {
             runMode(mode);
         } else {
@@ -695,8 +736,7 @@ void frmcolls::hideprogressdisplay() {
 void frmcolls::setcompoundcaption(const std::string& name) { label3_->setText(platform::toQString(name)); }
 void frmcolls::clearsheet() { picture1_->clear(); }
 void frmcolls::displayupdate() { sheet_->displayupdate(); }
-// The waste grid writes its columns itself; nothing to refresh here yet.
-void frmcolls::showwaste(int) {}
+void frmcolls::showwaste(int k) { tarven::showwaste(session_.project, *grid1_, k); }
 
 void frmcolls::end() {
     if (ended_) return;

@@ -5,7 +5,11 @@
 // name and carry their index in the property "index".
 #pragma once
 
+#include "app/calcrecords.h"
+#include "app/ui/qtlist.h"
+#include "core/reportoutput.h"
 #include "engine/calcwindow.h"
+#include "session/mainview.h"
 #include "estimation/estimationchain.h"
 #include "platform/qt/qtcanvas.h"
 #include "platform/qt/twips.h"
@@ -13,9 +17,16 @@
 #include "sheet/drawing.h"
 #include "sheet/sheet.h"
 #include "sheet/ui/sheetmapframe.h"
+#include "unitinput/ui/frmproperty.h"
+
+// The meta-object compiler does not read C++20 concepts.
+#ifndef Q_MOC_RUN
+#include "reports/summaries/ui/windowreporthost.h"
+#endif
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -31,6 +42,11 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QScrollBar;
+class QTimer;
+
+namespace tarven::platform {
+class QtGrid;
+}
 
 namespace tarven::app {
 
@@ -65,9 +81,10 @@ private:
     platform::QtImageCanvas surface_;
 };
 
-// The main window is also what the calculation shows its progress on: the
-// session's calculation window while it lives.
-class frmcolls : public QMainWindow, public CalcWindow, private sheet::SheetWindow {
+// The main window is also what the calculation shows its progress on, and
+// what the project commands show the project on: the session's calculation
+// window and main view while it lives.
+class frmcolls : public QMainWindow, public CalcWindow, public MainView, private sheet::SheetWindow {
     Q_OBJECT
 public:
     explicit frmcolls(Session& session, QWidget* parent = nullptr);
@@ -89,6 +106,41 @@ public:
     void displayupdate() override;
     void showwaste(int k) override;
 
+    // MainView (the definitions are in frmcolls_project.cpp)
+    void clearscr() override;
+    void showLoadingNotice() override;
+    void defaultunit() override;
+    void highlight() override;
+    void showSheet(int index) override;
+    void setSheetTitle(const std::string& text) override;
+    void setProjectCaption(const std::string& text) override;
+    void setDrawModeCaption(const std::string& text) override;
+    void setActiveWasteLabel(const std::string& text) override;
+    void hideDiversionControls() override;
+    void setUndoVisible(bool shown) override;
+    void setUndoCaption(const std::string& text) override;
+    void setUndoToolTip(const std::string& text) override;
+    void setTimerRunning(bool running) override;
+    void setMenuChecked(MenuCheck item, bool checked) override;
+    void setRecentCaption(int index, const std::string& text) override;
+    int windowState() const override;
+    void setWindowState(int state) override;
+    ListControl& list3() override { return *list3control_; }
+    ListControl& list2() override { return *list2control_; }
+    platform::GridControl& grid() override;
+    void showWasteEditing(WasteEditControls which) override;
+    void hideWasteEditing() override;
+    void showWasteList(bool shown) override;
+    void hideUnitPopup() override;
+    bool openWindow(SubWindow w) override { return openSubWindow && openSubWindow(w); }
+    bool shownote(const std::string& topic) override { return openNote && openNote(topic); }
+    void setBusy(bool busy) override;
+
+    // Open the windows of other parts of the program; unset, or false: the
+    // window is not in this build.
+    std::function<bool(SubWindow)> openSubWindow;
+    std::function<bool(const std::string&)> openNote;
+
     // The save command of the close prompt: true when the project was saved,
     // false when the user cancelled or the save failed (the window then stays).
     // Unset, a save counts as failed.
@@ -107,6 +159,15 @@ public:
     void cmdreturn();
     // Lays out the controls for the window's state (the resize handler).
     void layoutControls();
+    // The reports of the View menu, shown in the report window that prints on
+    // `printer`: "overall summary", "emission summary II" and "material
+    // balance" run on the sums over all compounds, and are left out while
+    // there are none (`sums` null). Called once, after construction.
+    void addReports(platform::Printer& printer, reports::SystemSums* sums);
+    // What the reports ask of this window; null before addReports.
+    reports::ui::WindowReportHost* reportHost() const { return reporthost_.get(); }
+    // The property window of the "H2S burst" command, once opened.
+    unitinput::ui::FrmProperty* propertyWindow() const { return property_; }
     // True once the window has been closed for good.
     bool ended() const { return ended_; }
 
@@ -128,6 +189,7 @@ public:
     static QRect captionRect(const QWidget* button);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -138,6 +200,10 @@ private:
     void applyMenuStates();
     void drawStartScreen();
     void end();
+    // The project's controls and menus: the waste grid and its editing
+    // controls, the timer, the file, waste and backup commands.
+    void buildProjectControls(QWidget* central);
+    void buildProjectMenus();
     void applyScale();
     void centreOnScreen();
     void place(QWidget* w, double left, double top, double width, double height);
@@ -159,8 +225,19 @@ private:
         bool checked() const override;
     };
 
+    // The H2S burst sheet belongs to no unit: OK keeps its rows in the
+    // dialog's state and stores nothing.
+    struct NoSheetStore : unitinput::SheetStore {
+        void storesheet(std::int16_t&, int) override {}
+    };
+
     Session& session_;
     BiorateItem biorateitem_;
+    NoSheetStore burststore_;
+    QPointer<unitinput::ui::FrmProperty> property_;
+    ReportPrintSettings reportsettings_;
+    std::unique_ptr<reports::ui::WindowReportHost> reporthost_;
+    CalcBalanceRecords balancerecords_{session_};
     bool ended_ = false;
     bool endingNow_ = false; // "Return": close without the prompt
 
@@ -193,6 +270,20 @@ private:
     QLabel* label2_ = nullptr; // the active-unit box Label2(0): empty until a unit's pop-up fills it
     sheet::SheetMapFrame* frame3_ = nullptr;
     std::array<QLabel*, 8> label6_{}; // the sheet tabs and the hidden scratch tab
+
+    // The waste grid and its editing controls.
+    platform::QtGrid* grid1_ = nullptr;
+    QLineEdit* text2_ = nullptr;        // the cell editor
+    QPushButton* command6_ = nullptr;   // "Return from waste edit"
+    QPushButton* command25_ = nullptr;  // "HELP"
+    QPushButton* command18_ = nullptr;  // "Delete the compound"
+    QPushButton* command19_ = nullptr;  // "Insert row "
+    QPushButton* command28_ = nullptr;  // "Shift waste"
+    QLabel* label2waste_ = nullptr;     // Label2(1): the active waste
+    QTimer* timer1_ = nullptr;          // the backup timer, 10 seconds
+    std::array<QAction*, 10> cmdlastfile_{};
+    std::unique_ptr<QtListControl> list2control_;
+    std::unique_ptr<QtListControl> list3control_;
 };
 
 } // namespace tarven::app

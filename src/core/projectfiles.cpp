@@ -1,0 +1,342 @@
+#include "core/projectfiles.h"
+
+#include "core/compoundrec.h"
+#include "core/fixedrec.h"
+#include "core/numtext.h"
+#include "core/textutil.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tarven {
+
+std::string FileFault::description() const { return file.empty() ? reason : reason + ": " + file; }
+
+FileFault filefault(int err, const std::string& file) {
+    FileFault f;
+    f.file = file;
+    f.reason = std::strerror(err);
+    switch (err) {
+    case ENOENT: f.number = 53; break;
+    case ENOTDIR: f.number = 76; break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: f.number = 61; break;
+    case EIO: f.number = 57; break;
+    default: f.number = 75; break;
+    }
+    return f;
+}
+
+std::string projectbase(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string_view::npos || dot < start) return std::string(path);
+    return std::string(path.substr(0, dot));
+}
+
+ProjectSetNames projectsetnames(const std::string& chosenwwd) {
+    const std::string base = projectbase(chosenwwd);
+    return ProjectSetNames{chosenwwd, base + ".wwt", base + ".ccc", base + ".wwa", base + ".www", base + ".comments"};
+}
+
+namespace {
+
+// A member opened for reading. It must exist: a load creates nothing.
+std::optional<FileFault> openmember(RecordFile& f, const std::string& path, std::size_t length) {
+    if (f.openReadOnly(path, length)) return std::nullopt;
+    return filefault(errno, path);
+}
+
+FileFault contentfault(int number, std::string reason, const std::string& file) {
+    FileFault f;
+    f.number = number;
+    f.reason = std::move(reason);
+    f.file = file;
+    return f;
+}
+
+} // namespace
+
+std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count) {
+    count = 0;
+    RecordFile f;
+    if (auto fault = openmember(f, path, kCompoundRecLength)) return fault;
+    const long records = f.count();
+    if (records > lastCompound)
+        return contentfault(9,
+                            "the compound file holds " + std::to_string(records) + " compounds, more than the " +
+                                std::to_string(lastCompound) + " a project holds",
+                            path);
+    Bytes buf(kCompoundRecLength);
+    for (long n = 1; n <= records; ++n) {
+        if (!f.read(n, buf)) return filefault(EIO, path);
+        compoundrec c = unpackCompound(buf);
+        if (normalisefactors) normaliseTempFactor(c);
+        p.compounds[static_cast<std::size_t>(n)] = std::move(c);
+        count = static_cast<int>(n);
+    }
+    return std::nullopt;
+}
+
+std::optional<FileFault> readwastefile(const std::string& path, Project& p) {
+    RecordFile f;
+    if (auto fault = openmember(f, path, wasterec::recordLength)) return fault;
+    p.wastes[99].code = "";
+    const long records = std::min<long>(f.count(), lastWaste + 1);
+    Bytes buf(wasterec::recordLength);
+    for (long n = 1; n <= records; ++n) {
+        if (!f.read(n, buf)) return filefault(EIO, path);
+        unpack(buf, p.wastes[static_cast<std::size_t>(n - 1)]);
+        p.wastecount = static_cast<std::int16_t>(n - 1);
+    }
+    return std::nullopt;
+}
+
+void readcommentstext(std::string_view text, Project& p) {
+    std::size_t pos = 0;
+    for (int k = 1; k <= lastCommentSlot; ++k) {
+        // An entry is an owner and a text; a file that ends before both ends the reading.
+        while (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n')) ++pos;
+        if (pos >= text.size()) return;
+        const std::string owner = readlistitem(text, pos);
+        if (pos >= text.size() && text.back() != ',') return;
+        std::string comment = readlistitem(text, pos);
+        const double n = leadingnumber(owner);
+        p.commentowners[static_cast<std::size_t>(k)] =
+            std::isfinite(n) ? roundToInt16(n) : std::int16_t{0};
+        p.unitcomments[static_cast<std::size_t>(k)] = std::move(comment);
+    }
+}
+
+void readcommentsfile(const std::string& path, Project& p) {
+    Bytes bytes;
+    if (!readWholeFile(path, bytes)) return;
+    readcommentstext(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), p);
+}
+
+std::string commentstext(const Project& p) {
+    std::string out;
+    for (int k = 1; k <= lastCommentSlot; ++k) {
+        out += std::to_string(p.commentowners[static_cast<std::size_t>(k)]);
+        out += ',';
+        out += quotedlistitem(p.unitcomments[static_cast<std::size_t>(k)]);
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, int& compoundsread) {
+    compoundsread = 0;
+    const ProjectSetNames names = projectsetnames(wwd);
+    auto fail = [](std::string_view step, FileFault f) {
+        return std::optional<SetReadFault>(SetReadFault{std::string(step), std::move(f)});
+    };
+
+    // Units, and the optimization record after the last of them.
+    {
+        RecordFile f;
+        if (auto fault = openmember(f, names.wwd, unitrec::recordLength)) return fail(loadstep::units, *fault);
+        const long records = f.count();
+        Bytes buf(unitrec::recordLength);
+        long read = 0;
+        p.unitcount = 0;
+        for (long n = 1; n <= records && n <= optimizeElement; ++n) {
+            if (!f.read(n, buf)) return fail(loadstep::units, filefault(EIO, names.wwd));
+            unitrec u = p.units[0];
+            unpack(buf, u);
+            // Past the last unit number only the optimization record has a place.
+            if (n == optimizeElement && !hasOptimizeName(u)) break;
+            p.units[static_cast<std::size_t>(n)] = u;
+            read = n;
+            if (u.type != 0) p.unitcount = static_cast<std::int16_t>(n);
+        }
+        if (hasOptimizeName(p.units[static_cast<std::size_t>(p.unitcount)]) && p.unitcount > 0) {
+            p.units[optimizeElement] = p.units[static_cast<std::size_t>(p.unitcount)];
+            --p.unitcount;
+        } else {
+            for (long e = read + 1; e <= optimizeElement; ++e) p.units[static_cast<std::size_t>(e)] = p.units[0];
+        }
+    }
+
+    // The system description.
+    {
+        RecordFile f;
+        if (auto fault = openmember(f, names.wwt, systemrec::recordLength)) return fail(loadstep::system, *fault);
+        Bytes buf(systemrec::recordLength);
+        if (!f.read(1, buf))
+            return fail(loadstep::system, contentfault(62, "the file holds no complete system record", names.wwt));
+        unpack(buf, p.sysdesc);
+    }
+
+    if (auto fault = readcompoundfile(names.ccc, p, true, compoundsread)) return fail(loadstep::compounds, *fault);
+
+    // Unit templates.
+    {
+        RecordFile f;
+        if (auto fault = openmember(f, names.wwa, unitrec::recordLength)) return fail(loadstep::templates, *fault);
+        const long records = std::min<long>(f.count(), lastTemplate);
+        Bytes buf(unitrec::recordLength);
+        for (long n = 1; n <= records; ++n) {
+            if (!f.read(n, buf)) return fail(loadstep::templates, filefault(EIO, names.wwa));
+            unpack(buf, p.unittemplates[static_cast<std::size_t>(n)]);
+        }
+    }
+
+    if (auto fault = readwastefile(names.www, p)) return fail(loadstep::wastes, *fault);
+    readcommentsfile(names.comments, p);
+    return std::nullopt;
+}
+
+namespace {
+
+template <class R>
+void appendRecord(Bytes& out, const R& r) {
+    const std::size_t at = out.size();
+    out.resize(at + R::recordLength);
+    pack(r, std::span<std::uint8_t>(out.data() + at, R::recordLength));
+}
+
+struct Member {
+    std::string path;
+    Bytes data;
+};
+
+// Whether `path` names something other than the member `other` that the set also writes.
+std::optional<FileFault> checknames(const std::vector<Member>& members) {
+    for (std::size_t i = 0; i < members.size(); ++i)
+        for (std::size_t j = i + 1; j < members.size(); ++j)
+            if (members[i].path == members[j].path)
+                return contentfault(75, "two members of the project set would have the same name", members[i].path);
+    return std::nullopt;
+}
+
+std::string temporaryname(const std::string& path) { return path + ".new"; }
+
+// Writes the data into the temporary file beside `path`, down to the disk.
+bool writetemporary(const Member& m, int& err) {
+    const std::string tmp = temporaryname(m.path);
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        err = errno;
+        return false;
+    }
+    bool ok = m.data.empty() || std::fwrite(m.data.data(), 1, m.data.size(), f) == m.data.size();
+    if (ok && std::fflush(f) != 0) ok = false;
+    if (ok && fsync(fileno(f)) != 0) ok = false;
+    if (!ok) err = errno;
+    if (std::fclose(f) != 0 && ok) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) std::remove(tmp.c_str());
+    return ok;
+}
+
+void syncfolder(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, const std::string& wwd) {
+    const ProjectSetNames names = projectsetnames(wwd);
+    std::vector<Member> members;
+
+    Bytes units;
+    const int unitcount = std::clamp<int>(p.unitcount, 0, maxUnits);
+    for (int n = 1; n <= unitcount; ++n) appendRecord(units, p.units[static_cast<std::size_t>(n)]);
+    if (p.hasOptimizeRecord()) appendRecord(units, p.units[optimizeElement]);
+    members.push_back({names.wwd, std::move(units)});
+
+    Bytes system;
+    appendRecord(system, p.sysdesc);
+    members.push_back({names.wwt, std::move(system)});
+
+    // The compounds written, and the list places they came from: the
+    // concentrations follow their compounds.
+    Bytes compounds;
+    std::vector<int> kept; // kept[j - 1] = list place of the j-th compound written
+    const int count = std::clamp(compoundcount, 0, lastCompound);
+    for (int i = 1; i <= count; ++i) {
+        const compoundrec& c = p.compounds[static_cast<std::size_t>(i)];
+        if (c.number < 0) continue;
+        const std::size_t at = compounds.size();
+        compounds.resize(at + kCompoundRecLength);
+        packCompound(c, std::span<std::uint8_t>(compounds.data() + at, kCompoundRecLength));
+        kept.push_back(i);
+    }
+    const bool moved = static_cast<int>(kept.size()) != count;
+
+    Bytes wastes;
+    const int wastecount = std::clamp<int>(p.wastecount, 0, lastWaste);
+    for (int w = 0; w <= wastecount; ++w) {
+        wasterec r = p.wastes[static_cast<std::size_t>(w)];
+        if (moved) {
+            // Drop the concentrations of the compounds left out; the rest move up.
+            std::vector<float> conc;
+            for (std::size_t k = 1; k < wasterec::concCount; ++k) {
+                const bool dropped = static_cast<int>(k) <= count &&
+                                     p.compounds[k].number < 0;
+                if (!dropped) conc.push_back(r.conc[k]);
+            }
+            conc.resize(wasterec::concCount - 1, 0.0f);
+            std::copy(conc.begin(), conc.end(), r.conc.begin() + 1);
+        }
+        appendRecord(wastes, r);
+    }
+    members.push_back({names.www, std::move(wastes)});
+
+    Bytes templates;
+    for (int t = 1; t <= lastTemplate; ++t) appendRecord(templates, p.unittemplates[static_cast<std::size_t>(t)]);
+    members.push_back({names.wwa, std::move(templates)});
+
+    members.push_back({names.ccc, std::move(compounds)});
+
+    const std::string comments = commentstext(p);
+    members.push_back({names.comments, Bytes(comments.begin(), comments.end())});
+
+    if (auto fault = checknames(members)) return fault;
+
+    // Every member beside the old one first ...
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        int err = 0;
+        if (!writetemporary(members[i], err)) {
+            for (std::size_t j = 0; j < i; ++j) std::remove(temporaryname(members[j].path).c_str());
+            FileFault f = filefault(err, members[i].path);
+            if (err == ENOENT) f.number = 76; // the folder to write into is missing
+            return f;
+        }
+    }
+    // ... then all of them into place.
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (std::rename(temporaryname(members[i].path).c_str(), members[i].path.c_str()) != 0) {
+            const int err = errno;
+            for (std::size_t j = i; j < members.size(); ++j) std::remove(temporaryname(members[j].path).c_str());
+            return filefault(err, members[i].path);
+        }
+    }
+    syncfolder(names.wwd);
+    return std::nullopt;
+}
+
+std::optional<std::time_t> filetime(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return st.st_mtime;
+}
+
+} // namespace tarven

@@ -1,0 +1,109 @@
+// The project file set: the members that store one project under one base
+// name, read into a Project and written from one.
+//
+//   .wwd       166-byte unit records 1..unitcount, then the optimization record
+//   .wwt       740-byte record 1: the system description
+//   .ccc       155-byte project compounds in list order (negative numbers left out)
+//   .wwa       166-byte unit templates 1..50
+//   .www       490-byte wastes 0..wastecount (record n holds waste n - 1)
+//   .comments  text: one line per comment slot 1..40, owner unit and quoted text
+//
+// Reading never creates a file. Writing puts every member beside the old one
+// first (name + ".new") and renames them into place only when all were
+// written, so a failure leaves the last good set whole.
+#pragma once
+
+#include "core/project.h"
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarven {
+
+// The file a failed operation stopped at, with an error number and text in
+// the numbering of the program's messages (53 file not found, 57 device I/O
+// error, 61 disk full, 62 input past end of file, 75 path/file access error,
+// 76 path not found, 9 more records than the project holds).
+struct FileFault {
+    int number = 0;
+    std::string reason; // what went wrong, in words
+    std::string file;   // the file it went wrong with
+    // reason + ": " + file
+    std::string description() const;
+};
+
+// The fault for a system error code (errno) on a file.
+FileFault filefault(int err, const std::string& file);
+
+// The base name of a set: the path without the extension of its file name
+// (the file name's last "." and what follows). Dots in folder names do not
+// count; a file name without a "." leaves the path as it is.
+std::string projectbase(std::string_view path);
+
+// The paths of the members. The .wwd is the chosen name itself; the others
+// are the base name of it followed by their extensions.
+struct ProjectSetNames {
+    std::string wwd, wwt, ccc, wwa, www, comments;
+};
+ProjectSetNames projectsetnames(const std::string& chosenwwd);
+
+// The steps of a load, in the words of its message.
+namespace loadstep {
+inline constexpr std::string_view units = "opening project file 1";
+inline constexpr std::string_view system = "opening project file 2";
+inline constexpr std::string_view compounds = "opening project file 3";
+inline constexpr std::string_view templates = "opening project file 4";
+inline constexpr std::string_view wastes = "opening project file 5";
+} // namespace loadstep
+
+struct SetReadFault {
+    std::string step; // one of loadstep
+    FileFault fault;
+};
+
+// Reads the set whose .wwd is `wwd` into p, over what p holds (the caller
+// clears it first):
+// - units: records 1..400 (and record 401 when it is the optimization
+//   record); unitcount is the highest record with a type; when the record at
+//   unitcount is named "optimize" it moves to element 401 and unitcount is
+//   one lower, otherwise every element past the records read becomes blank;
+// - sysdesc from record 1 of the .wwt, which must be whole;
+// - compounds 1..n from the .ccc (more than 400 is refused); a compound
+//   whose factorflag is not 11 gets the biorate temperature factor 1.046;
+// - unit templates 1..50 as far as the .wwa holds them;
+// - the code of waste 99 blanked, then wastes 0..100 from the .www records
+//   1..101; wastecount is the highest waste read (a file without records
+//   leaves it);
+// - the comment slots from the .comments file, when there is one.
+// A trailing part record is not read. Returns the step and file that failed;
+// p is then partly filled. `compoundsread` receives n.
+std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, int& compoundsread);
+
+// The members one by one. readcompoundfile reads compounds 1..n over p's
+// (the others keep theirs), applying the factor rule when asked.
+std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count);
+std::optional<FileFault> readwastefile(const std::string& path, Project& p);
+// Missing or unreadable comments leave the slots as they are; a file stops
+// filling slots where it ends or where an entry cannot be read, after at most
+// 40 entries.
+void readcommentsfile(const std::string& path, Project& p);
+void readcommentstext(std::string_view text, Project& p);
+// Slots 1..40, one line each: the owner unit number, a comma and the text in
+// double quotes (commas, quotes and line ends read back whole).
+std::string commentstext(const Project& p);
+
+// Writes the set of p: the .wwd under `wwd`, the other members under the
+// base name of `wwd`. The .wwd holds units 1..unitcount and, when element 401
+// is the optimization record, that record after them; the .ccc holds compounds
+// 1..compoundcount whose number is not negative, and the wastes' compound
+// concentrations are moved to the places of the compounds written; the .www
+// holds wastes 0..wastecount (at most 100). Returns the member that failed;
+// every old member is then as it was.
+std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, const std::string& wwd);
+
+// The modification time of a file, when it exists.
+std::optional<std::time_t> filetime(const std::string& path);
+
+} // namespace tarven

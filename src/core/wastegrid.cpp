@@ -1,0 +1,124 @@
+#include "core/wastegrid.h"
+
+#include "core/numtext.h"
+#include "core/textutil.h"
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+
+namespace tarven {
+
+namespace {
+
+constexpr std::array<std::string_view, wasteGridFieldRows + 1> kLabels{
+    "All compound concentrations in ppm",
+    "name",
+    "solids (ppm)",
+    "oil (ppm)",
+    "dis.sol(ppm)",
+    "color",
+    "temp (C)",
+    "flow (l/s)",
+    "code",
+    "drop (cm)   ",
+    "radius (cm)",
+};
+
+// A cell's leading number in a single-precision field (beyond its range: the largest single).
+float cellnumber(const platform::GridControl& grid, int r, int c) {
+    const double v = leadingnumber(grid.text(r, c));
+    if (std::isnan(v)) return 0;
+    if (v > FLT_MAX) return FLT_MAX;
+    if (v < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(v);
+}
+
+} // namespace
+
+std::string_view wastegridlabel(int row) {
+    return row >= 0 && row <= wasteGridFieldRows ? kLabels[static_cast<std::size_t>(row)] : std::string_view();
+}
+
+void refreshgrid(platform::GridControl& grid, std::span<const std::string> compoundnames) {
+    grid.setRows(1);
+    grid.setCols(1);
+    grid.setRows(wasteGridRows);
+    grid.setCols(wasteGridCols);
+    grid.setCurrentCell(0, grid.col());
+    for (int w = 1; w < wasteGridCols; ++w) {
+        grid.setColWidth(w, wasteGridColumnWidth);
+        grid.setText(0, w, "waste " + numtext(w));
+    }
+    grid.setColWidth(0, wasteGridLabelWidth);
+    for (int r = 0; r <= wasteGridFieldRows; ++r) grid.setText(r, 0, kLabels[static_cast<std::size_t>(r)]);
+    for (int k = 1; k <= wasteGridCompounds; ++k)
+        grid.setAlignment(wasteGridFieldRows + k, 0, platform::CellAlign::Left);
+    for (std::size_t k = 1; k <= compoundnames.size() && k <= static_cast<std::size_t>(wasteGridCompounds); ++k)
+        grid.setText(wasteGridFieldRows + static_cast<int>(k), 0, compoundnames[k - 1]);
+}
+
+std::vector<std::string> wastelistitems(const platform::GridControl& grid) {
+    std::vector<std::string> items;
+    items.reserve(lastWaste);
+    for (int w = 1; w <= lastWaste; ++w) items.push_back(grid.text(0, w) + " " + grid.text(1, w));
+    return items;
+}
+
+void showwaste(const Project& p, platform::GridControl& grid, int k) {
+    if (k < 1 || k > lastWaste) return;
+    const wasterec& r = p.wastes[static_cast<std::size_t>(k)];
+    grid.setText(1, k, r.name.str());
+    grid.setText(2, k, blankzero(r.solids));
+    grid.setText(3, k, blankzero(r.oil));
+    grid.setText(4, k, blankzero(r.dissolved));
+    grid.setText(5, k, r.color.str());
+    grid.setText(6, k, numtext(r.temp));
+    grid.setText(7, k, blankzero(r.flow));
+    grid.setText(8, k, r.code.str());
+    grid.setText(9, k, blankzero(r.drop));
+    grid.setText(10, k, blankzero(r.radius));
+    for (int c = 1; c <= wasteGridCompounds; ++c)
+        grid.setText(wasteGridFieldRows + c, k, blankzero(r.conc[static_cast<std::size_t>(c)]));
+    grid.setCurrentCell(wasteGridFieldRows + wasteGridCompounds, k);
+}
+
+void readwastecolumn(Project& p, const platform::GridControl& grid, int w) {
+    if (w < 1 || w > lastWaste) return;
+    wasterec& r = p.wastes[static_cast<std::size_t>(w)];
+    r.name = grid.text(1, w);
+    r.solids = cellnumber(grid, 2, w);
+    r.oil = cellnumber(grid, 3, w);
+    r.dissolved = cellnumber(grid, 4, w);
+    r.color = grid.text(5, w);
+    r.temp = cellnumber(grid, 6, w);
+    r.flow = cellnumber(grid, 7, w);
+    r.code = grid.text(8, w);
+    r.drop = cellnumber(grid, 9, w);
+    r.radius = cellnumber(grid, 10, w);
+    for (int c = 1; c <= wasteGridCompounds; ++c)
+        r.conc[static_cast<std::size_t>(c)] = cellnumber(grid, wasteGridFieldRows + c, w);
+}
+
+void freewasteslot(Project& p, std::string_view code, int& slot, int number) {
+    slot = 0;
+    for (int w = 99; w >= 80; --w) {
+        wasterec& r = p.wastes[static_cast<std::size_t>(w)];
+        std::string name = r.name.str();
+        for (char& ch : name)
+            if (static_cast<unsigned char>(ch) < 32) ch = ' ';
+        if (trimright(name).empty()) {
+            slot = w;
+            r.code = code;
+            r.name = std::string(code) + formatmask(number, "000");
+            return;
+        }
+        const std::string& c = r.code.str();
+        if (leadingnumber(std::string_view(r.name.str()).substr(3, 3)) == number && c.compare(0, 3, code) == 0) {
+            slot = w;
+            return;
+        }
+    }
+}
+
+} // namespace tarven

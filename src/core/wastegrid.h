@@ -1,0 +1,54 @@
+// The waste grid's layout over the project's wastes: column w (1 to 100) is
+// waste w; rows 1 to 10 its fields, row 10 + k the concentration (ppm) of
+// project compound k (1 to 100); row 0 and column 0 the headers. The grid is
+// the editing copy of `wastes`: wastes are written into it column by column
+// and read back from it whole.
+#pragma once
+
+#include "core/project.h"
+#include "platform/grid.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarven {
+
+inline constexpr int wasteGridRows = 112;    // rows 0..111; row 111 stays empty
+inline constexpr int wasteGridCols = 101;    // columns 0..100
+inline constexpr int wasteGridFieldRows = 10; // rows 1..10 hold the waste fields
+inline constexpr int wasteGridCompounds = 100; // rows 11..110 hold compounds 1..100
+inline constexpr double wasteGridLabelWidth = 3400; // twips, column 0
+inline constexpr double wasteGridColumnWidth = 1000; // twips, columns 1..100
+
+// The row labels of rows 1 to 10 (element 0 is the corner text).
+std::string_view wastegridlabel(int row);
+
+// Empties the grid and lays it out: 112 rows by 101 columns, the column
+// headers "waste " + number text, the row labels, the compound names of
+// column 0 (the first 100 of `compoundnames`, left-aligned), row 0 current.
+void refreshgrid(platform::GridControl& grid, std::span<const std::string> compoundnames);
+
+// The waste list's items: for each column 1 to 100 its header, one blank and
+// its row-1 text.
+std::vector<std::string> wastelistitems(const platform::GridControl& grid);
+
+// Writes waste k (1 to 100) into column k, rows 1 to 110, and leaves the
+// current cell at (110, k). Any other k does nothing.
+void showwaste(const Project& p, platform::GridControl& grid, int k);
+
+// Stores column w (1 to 100) into waste w: the texts cut or padded to their
+// widths, the numbers by the leading-number rule. Only the grid's fields are
+// written; the waste's other fields keep what they hold.
+void readwastecolumn(Project& p, const platform::GridControl& grid, int w);
+
+// Hands out a waste number among 99 down to 80 for unit `number`'s stream
+// with the three-character code `code`: the first that is blank (a name of
+// blanks once control characters count as blanks), which is then named code
+// + the unit number in three digits and given the code, or the first that
+// already belongs to the unit (characters 4 to 6 of the name read as the unit
+// number and the code's first three characters are `code`). 0 when none is.
+void freewasteslot(Project& p, std::string_view code, int& slot, int number);
+
+} // namespace tarven

@@ -1,0 +1,32 @@
+// The project compound list on the main window: choosing the compound for
+// evaluation (List3 and the compound label Label3), and the "Waste" menu
+// commands on the whole list: add compounds, edit compound properties,
+// automatic property estimation, load and save a compound list file, update
+// the compounds from the database, select a compound in the list.
+#pragma once
+
+#include "session/session.h"
+
+namespace tarven {
+
+inline constexpr std::int32_t compoundLabelHelpContext = 500;
+
+// A click on the project compound list (also called by reports after they
+// select an entry): the selected compound becomes the compound for
+// evaluation, or compound 1 when the selected one has no database number.
+void list3click(Session& s);
+// A mouse button pressed on the list: the right button opens the compound
+// editor on the selected compound.
+void list3mousedown(Session& s, bool rightbutton);
+void label3click(Session& s);
+void label3mousedown(Session& s, bool rightbutton);
+
+void cmdselcompd(Session& s);   // "Select compound in list"
+void cmdaddcoms(Session& s);    // "add compounds to list"
+void cmdeditprop(Session& s);   // "Edit compound properties"
+void cmdfix(Session& s);        // "Automatic property estimation"
+void cmdloadcmpd(Session& s);   // "load new list of compounds"
+void cmdsavelist(Session& s);   // "save list of compounds"
+void cmdupdatecompd(Session& s); // "update compound properties"
+
+} // namespace tarven

@@ -1,0 +1,430 @@
+#include "session/projectcommands.h"
+
+#include "core/defaults.h"
+#include "core/fixedrec.h"
+#include "core/projectfiles.h"
+#include "core/textutil.h"
+#include "core/wastegrid.h"
+#include "session/calcstate.h"
+#include "session/wasteediting.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace tarven {
+
+namespace {
+
+// Clearing a project blanks compounds 1 to 100; the others keep their records.
+constexpr int clearedCompounds = 100;
+
+// The clearing of the main window's side of a project: the calculation
+// records, the compound list, the grid and the captions.
+void erasewindow(Session& s) {
+    clearcalculation(s);
+    s.mainview().list3().clear();
+    rebuildwastegrid(s);
+    s.setcompoundcaption("no compound selected");
+    s.setprojectcaption("no project");
+    s.platform.events.giveTurn();
+}
+
+// The messages of a save that failed: which file, and why.
+void reportsavefault(Session& s, const FileFault& f) {
+    if (f.number == 75) {
+        s.platform.messages.inform("Problem with saving. Can you write to a CD?\n" + f.description());
+        s.platform.messages.inform("Save this project later using the file menu.");
+    } else {
+        s.platform.messages.inform(f.description() + "  Saving failed due to drive error.");
+    }
+}
+
+std::string backupPath(const Session& s) { return s.databases.workfolder + std::string(backupName); }
+
+} // namespace
+
+std::string shortdatetime(const platform::DateTime& t) { return platform::datetext(t) + " " + platform::timetext(t); }
+
+void eraseprojectrecords(DefaultsWork& w) {
+    Project& p = w.project;
+    p.sumsvalid = 0;
+    p.unitcount = 0;
+    p.units[0].type = 0;
+    for (int n = 1; n <= optimizeElement; ++n) {
+        p.units[static_cast<std::size_t>(n)] = p.units[0];
+        p.units[static_cast<std::size_t>(n)].uvent = 0;
+    }
+    for (int t = 1; t <= lastTemplate; ++t) p.unittemplates[static_cast<std::size_t>(t)] = p.unittemplates[0];
+    p.unittemplates[lastTemplate].waste2 = 0;
+    resetdefaults(w);
+    for (int c = 1; c <= clearedCompounds; ++c) p.compounds[static_cast<std::size_t>(c)] = p.compounds[0];
+    p.wastes[0].name = "";
+    for (int k = 1; k <= lastWaste; ++k) p.wastes[static_cast<std::size_t>(k)] = p.wastes[0];
+    for (std::size_t t = 1; t <= 10; ++t) p.sysdesc.sheettitle[t] = "";
+    p.sysdesc.maintitle = "";
+    p.sysdesc.author = "";
+    for (std::size_t c = 1; c <= 5; ++c) p.sysdesc.projectcomments[c] = "";
+    p.needupdate = 1;
+}
+
+void erasearrays(Session& s) {
+    s.mainview().clearscr();
+    DefaultsWork w = s.defaults();
+    eraseprojectrecords(w);
+    erasewindow(s);
+}
+
+bool cmdload(Session& s) {
+    Project& p = s.project;
+    MainView& v = s.mainview();
+    std::string chosen;
+    if (p.loadbyname != 1) {
+        platform::FileDialogRequest r;
+        r.defaultExtension = "wwd";
+        r.initialFolder = s.databases.workfolder;
+        r.filter = "TARVEN project files (*.wwd)|*.wwd";
+        r.initialName = "*.wwd";
+        r.title = "Open TARVEN project file set";
+        const auto answer = s.platform.files.choose(r);
+        if (!answer || answer->find('*') != std::string::npos) return false;
+        chosen = *answer;
+    } else {
+        chosen = p.loadname;
+        p.loadbyname = 0;
+    }
+    if (p.projectopen != 0 &&
+        !s.platform.messages.confirm("You may load the project files " + chosen + " if you continue.",
+                                     "Load Project Files")) {
+        s.platform.messages.inform("file not loaded... ");
+        return false;
+    }
+
+    p.projectopen = 1;
+    v.hideDiversionControls();
+    s.mainview().clearscr();
+    v.showLoadingNotice();
+    s.platform.events.giveTurn();
+    p.projectfile = chosen;
+    grlist(s, chosen);
+
+    // The set is read into a fresh, cleared copy; the project is replaced
+    // only when every member was read.
+    auto fresh = std::make_unique<Project>(p);
+    std::vector<double> parmlist = s.calc.parmlist;
+    std::int16_t worktype = s.calc.worktype;
+    unitrec workunit = s.calc.workunit;
+    DefaultsWork work{*fresh, s.databases.params, parmlist, worktype, s.window.unittypes, workunit};
+    eraseprojectrecords(work);
+    int compoundsread = 0;
+    if (const auto fault = readprojectset(chosen, *fresh, compoundsread)) {
+        s.platform.messages.inform("project not loaded. Reference " + fault->step + " error number " +
+                                   std::to_string(fault->fault.number) + "  " + fault->fault.description());
+        s.mainview().clearscr();
+        s.calcwindow->displayupdate();
+        return false;
+    }
+    s.project = std::move(*fresh);
+    s.calc.parmlist = std::move(parmlist);
+    s.calc.worktype = worktype;
+    s.calc.workunit = workunit;
+    erasewindow(s);
+
+    ListControl& list = v.list3();
+    for (int k = 1; k <= compoundsread; ++k)
+        if (p.compounds[static_cast<std::size_t>(k)].number >= 0) list.append(p.compounds[static_cast<std::size_t>(k)].name);
+    showwastes(s);
+
+    const std::string base = projectbase(chosen);
+    const auto when = filetime(base + ".wwd");
+    s.setprojectcaption("Project " + base + " " + (when ? shortdatetime(platform::localdatetime(*when)) : std::string()));
+    p.projectname = base;
+    v.defaultunit();
+    s.mainview().clearscr();
+    if (list.count() > 0) {
+        list.select(0);
+        choosecompound(s, 1);
+        s.setcompoundcaption(p.compounds[1].name);
+    }
+    formsettings(s, 0);
+    s.calcwindow->displayupdate();
+    p.compoundchanged = 1;
+    p.needupdate = 1;
+    timesave(s);
+    return true;
+}
+
+namespace {
+
+// Writes the set as the dialog save and the backup do: the display settings
+// stored, the name put in the recent list, every member written. The fault
+// when a member could not be written.
+std::optional<FileFault> writeset(Session& s, const std::string& wwd) {
+    formsettings(s, 1);
+    s.project.projectfile = wwd;
+    grlist(s, wwd);
+    return writeprojectset(s.project, s.mainview().list3().count(), wwd);
+}
+
+} // namespace
+
+bool cmdsave(Session& s) {
+    Project& p = s.project;
+    platform::FileDialogRequest r;
+    r.save = true;
+    r.filter = "TARVEN project files |*.wwd";
+    r.defaultExtension = "wwd";
+    r.title = "Save TARVEN project file set";
+    r.initialFolder = s.databases.workfolder;
+    if (s.window.projectcaption.compare(0, 10, "no project") != 0 && !p.projectname.empty())
+        r.initialName = p.projectname + ".wwd";
+    const auto answer = s.platform.files.choose(r);
+    if (!answer || answer->empty() || answer->find('*') != std::string::npos) return false;
+    const std::string name = *answer;
+    if (!s.platform.messages.confirm("You may save the project files " + name + " if you continue.",
+                                     "Save Project Files"))
+        return false;
+
+    const std::string caption = s.window.projectcaption;
+    s.calcwindow->setprogresstext("saving system description");
+    s.platform.events.giveTurn();
+    s.setprojectcaption("saving system description...");
+    if (const auto fault = writeset(s, name)) {
+        s.setprojectcaption(caption);
+        reportsavefault(s, *fault);
+        return false;
+    }
+    s.setprojectcaption("Project " + projectbase(name));
+    return true;
+}
+
+bool saveproject(Session& s, const std::string& name) {
+    const std::string base = projectbase(name);
+    if (const auto fault = writeprojectset(s.project, s.mainview().list3().count(), base + ".wwd")) {
+        reportsavefault(s, *fault);
+        return false;
+    }
+    return true;
+}
+
+void cmdnew(Session& s) {
+    Project& p = s.project;
+    if (p.projectopen != 0 &&
+        !s.platform.messages.confirm(
+            "This will erase all of your work that you have done since you have last saved your work.\n"
+            " Are you sure that you do not need to save your work first?",
+            "Press [OK] to Erase Data"))
+        return;
+    p.projectopen = 1;
+    erasearrays(s);
+    s.calcwindow->displayupdate();
+    s.mainview().showSheet(0);
+    if (s.platform.messages.confirm("Do you want me to open a special help list of procedures for a new project?\n"
+                                    "This is optional but suggested for beginners.",
+                                    "Press [OK] for a set of help notes")) {
+        if (!s.mainview().shownote("new")) s.platform.messages.inform("The help notes are not available yet.");
+    }
+}
+
+void cmdloadwasteset(Session& s) {
+    platform::FileDialogRequest r;
+    r.filter = "Data set files (*.wwd) ";
+    r.initialName = "*.www";
+    r.initialFolder = s.databases.workfolder;
+    r.title = "Open waste set file";
+    const auto answer = s.platform.files.choose(r);
+    if (!answer || answer->find('*') != std::string::npos) return;
+    s.platform.messages.inform("loading waste set");
+    Project& p = s.project;
+    p.sumsvalid = 0;
+    const std::string base = projectbase(*answer);
+
+    // Both members are read into a copy; the project takes them only when both read.
+    auto fresh = std::make_unique<Project>(p);
+    int count = 0;
+    std::optional<FileFault> fault = readcompoundfile(base + ".ccc", *fresh, false, count);
+    if (!fault) fault = readwastefile(base + ".www", *fresh);
+    if (fault) {
+        s.platform.messages.inform("waste set not loaded. Error number " + std::to_string(fault->number) + "  " +
+                                   fault->description());
+        return;
+    }
+    for (int k = 1; k <= count; ++k) p.compounds[static_cast<std::size_t>(k)] = fresh->compounds[static_cast<std::size_t>(k)];
+    p.wastes = fresh->wastes;
+    p.wastecount = fresh->wastecount;
+
+    ListControl& list = s.mainview().list3();
+    list.clear();
+    for (int k = 1; k <= count; ++k)
+        if (p.compounds[static_cast<std::size_t>(k)].number >= 0) list.append(p.compounds[static_cast<std::size_t>(k)].name);
+    compoundchoice(s).compoundindex = 1;
+    showwastes(s);
+    p.needupdate = 1;
+}
+
+void loadlast(Session& s, int n) {
+    auto& files = s.window.recentfiles;
+    const std::string path = s.databases.appfolder + std::string(recentListName);
+    if (n == 1) {
+        Bytes bytes;
+        if (!readWholeFile(path, bytes)) return;
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::size_t pos = 0;
+        for (std::size_t i = 1; i <= 10 && pos < text.size(); ++i) files[i] = readlistitem(text, pos);
+    } else {
+        std::string text;
+        for (std::size_t i = 1; i <= 10; ++i) text += quotedlistitem(files[i]) + "\r\n";
+        // A list that cannot be written still shows in the menu.
+        writeFileAtomically(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+    for (std::size_t i = 1; i <= 10; ++i) s.mainview().setRecentCaption(static_cast<int>(i) - 1, files[i]);
+}
+
+void grlist(Session& s, const std::string& file) {
+    static constexpr std::string_view backupTail = "imedbackup.wwd";
+    if (file.size() > 14 && file.ends_with(backupTail)) return;
+    auto& files = s.window.recentfiles;
+    // The name leaves its old place, then heads the list.
+    auto last = std::remove(files.begin() + 1, files.end(), file);
+    std::fill(last, files.end(), std::string());
+    std::move_backward(files.begin() + 1, files.end() - 1, files.end());
+    files[1] = file;
+    loadlast(s, 0);
+}
+
+void cmdlastfile(Session& s, int index) {
+    if (index < 0 || index > 9) return;
+    const std::string entry = s.window.recentfiles[static_cast<std::size_t>(index) + 1];
+    if (entry.empty() || entry.compare(0, 3, "   ") == 0) return;
+    Project& p = s.project;
+    p.loadname = entry;
+    if (entry.size() > 3 && entry.starts_with("...")) p.loadname = s.databases.workfolder + entry.substr(3);
+    p.loadbyname = 1;
+    cmdload(s);
+}
+
+bool timesave(Session& s) {
+    const std::string path = backupPath(s);
+    s.mainview().setUndoToolTip("backup saved " + shortdatetime(s.platform.clock.now()));
+    return !writeset(s, path);
+}
+
+void timertick(Session& s) {
+    MainView& v = s.mainview();
+    if (!s.window.autobackup) v.setTimerRunning(false);
+    ++s.window.backupticks;
+    if (s.window.backupticks < backupEveryTicks) return;
+    v.setUndoCaption("backup");
+    s.platform.events.giveTurn();
+    timesave(s);
+    s.window.backupticks = 0;
+    v.setUndoCaption("Undo");
+    s.platform.events.giveTurn();
+}
+
+void undo(Session& s) {
+    s.project.loadname = backupPath(s);
+    s.project.loadbyname = 1;
+    cmdload(s);
+}
+
+namespace {
+void applyautobackup(Session& s, bool on) {
+    s.window.autobackup = on;
+    s.mainview().setMenuChecked(MenuCheck::AutomaticBackup, on);
+    s.mainview().setUndoVisible(on);
+    s.mainview().setTimerRunning(on);
+}
+// "small unit icons" is checked exactly while the icons are drawn at half size.
+void applysmallicons(Session& s, bool on) {
+    s.window.iconscale = on ? 0.5 : 1;
+    s.mainview().setMenuChecked(MenuCheck::SmallIcons, on);
+}
+} // namespace
+
+void cmdenableundo(Session& s) { applyautobackup(s, !s.window.autobackup); }
+
+std::string_view advancedrawmode(std::int16_t& drawmode) {
+    if (drawmode == 0) {
+        drawmode = 1;
+        return "toggle: move lines";
+    }
+    if (drawmode == 1) {
+        drawmode = 2;
+        return "toggle: lines off";
+    }
+    drawmode = 0;
+    return "toggle: draw lines";
+}
+
+void formsettings(Session& s, int saveit) {
+    MainWindowState& w = s.window;
+    MainView& v = s.mainview();
+    unitrec& t20 = s.project.displaySettings1();
+    unitrec& t21 = s.project.displaySettings2();
+    CompoundChoice c = compoundchoice(s);
+    if (saveit == 1) {
+        t20.ystart = w.shownumbers;
+        t20.yend = w.showarrows;
+        t20.endunit = w.emissionimage;
+        t20.xstart = w.showwasteload;
+        t20.xend = w.largefont;
+        t20.sheet = w.iconscale == 0.5 ? 1 : 0;
+        t20.split1 = 1;
+        t20.split2 = w.displaymode;
+        t21.ystart = w.currentsheet;
+        t21.xstart = c.compoundindex;
+        t21.xend = static_cast<std::int16_t>(v.windowState());
+        t21.endunit = w.drawmode;
+        t21.yend = w.autobackup ? 111 : 0;
+        return;
+    }
+    if (t20.split1 == 0) {
+        v.highlight();
+        return;
+    }
+    if (t20.split1 != 1) return;
+
+    auto flag = [&](std::int16_t& setting, std::int16_t stored, MenuCheck item) {
+        setting = stored;
+        v.setMenuChecked(item, stored == 1);
+    };
+    flag(w.shownumbers, t20.ystart, MenuCheck::ShowUnitNumbers);
+    flag(w.showarrows, t20.yend, MenuCheck::ShowArrows);
+    flag(w.emissionimage, t20.endunit, MenuCheck::ShowEmissions);
+    flag(w.showwasteload, t20.xstart, MenuCheck::ShowWasteLoad);
+    flag(w.largefont, t20.xend, MenuCheck::LargerFont);
+    // The menu items behave as their check marks say.
+    applysmallicons(s, t20.sheet == 1);
+    applyautobackup(s, t21.yend == 111);
+    v.setWindowState(t21.xend);
+
+    w.displaymode = t20.split2;
+    w.currentsheet = t21.ystart;
+    c.compoundindex = t21.xstart;
+    w.drawmode = static_cast<std::int16_t>(t21.endunit - 1);
+    v.setDrawModeCaption(std::string(advancedrawmode(w.drawmode)));
+
+    if (c.compoundindex <= 0 || c.compoundindex > lastCompound) c.compoundindex = 1;
+    if (c.compoundindex <= v.list3().count()) v.list3().select(c.compoundindex - 1);
+    choosecompound(s, c.compoundindex);
+    s.setcompoundcaption(c.curcompound.name);
+
+    if (w.currentsheet > sheetCount) w.currentsheet = 1; // no such sheet: a damaged record
+    if (w.currentsheet > 0) {
+        v.highlight();
+        s.calcwindow->displayupdate();
+        v.setSheetTitle(s.project.sysdesc.sheettitle[static_cast<std::size_t>(w.currentsheet)]);
+        v.defaultunit();
+    } else {
+        w.currentsheet = 1;
+    }
+}
+
+void commandlineload(Session& s) {
+    loadlast(s, 1);
+    s.project.loadname = s.databases.workfolder + s.commandline.substr(std::min<std::size_t>(1, s.commandline.size()));
+    s.project.loadbyname = 1;
+    cmdload(s);
+}
+
+} // namespace tarven

@@ -1,0 +1,81 @@
+// The project file set commands of the main window (load, save with and
+// without a dialog, new project, load a waste set, clearing the records),
+// the recent-project list, the timed backup with its timer and Undo, the
+// display settings that travel with a project, and the "$" command line.
+//
+// A load reads the whole set into a fresh copy of the project and takes it
+// over only when every member read; a failed load leaves the project in
+// memory as it was. A save writes every member beside the old one and
+// renames them into place at the end, so a failed save leaves the last good
+// set on disk as it was.
+#pragma once
+
+#include "session/session.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tarven {
+
+inline constexpr std::string_view recentListName = "lastvisit.txt"; // in the program folder
+inline constexpr std::string_view backupName = "Timedbackup.wwd";   // in the work folder
+inline constexpr int backupEveryTicks = 13;                         // of 10 seconds
+
+// "Load project" (also Undo, the recent list and the command line, through
+// project.loadname with loadbyname 1). True when a project was loaded.
+bool cmdload(Session& s);
+// "Save project": dialog, question, the set written. True when it was saved.
+bool cmdsave(Session& s);
+// The set written under `name` cut to its base name, without any question.
+// True when it was saved; a failure is reported by message box.
+bool saveproject(Session& s, const std::string& name);
+// "New project".
+void cmdnew(Session& s);
+// Clears the project records, the calculation records and the main window's
+// lists, grid and captions.
+void erasearrays(Session& s);
+// The project-record part of erasearrays, on any project (the load clears
+// its fresh copy with it).
+void eraseprojectrecords(DefaultsWork& w);
+// "Load a waste set": the compounds and wastes of another set.
+void cmdloadwasteset(Session& s);
+// Hooks of the canvas mouse handler and the start-up that do nothing.
+inline void loadsetup(Session&) {}
+inline void peedyload(Session&) {}
+
+// The recent list: n = 1 reads lastvisit.txt, any other n writes it; then
+// the menu captions follow.
+void loadlast(Session& s, int n);
+// Puts `file` first in the recent list (the backup never enters it) and writes it.
+void grlist(Session& s, const std::string& file);
+// The recent-project entry `index` (0 to 9) was chosen.
+void cmdlastfile(Session& s, int index);
+
+// The timed backup: the whole set as Timedbackup.wwd in the work folder.
+// Silent; true when it was written.
+bool timesave(Session& s);
+// The tick of the 10-second timer: a backup at every 13th tick.
+void timertick(Session& s);
+// Undo: loads the timed backup.
+void undo(Session& s);
+// "Automatic backup": turns its check mark over; the Undo button and the
+// timer follow it.
+void cmdenableundo(Session& s);
+
+// saveit 1 stores the display settings in unit templates 20 and 21; 0
+// restores them when template 20 says they were stored.
+void formsettings(Session& s, int saveit);
+// The draw-mode button: 0 becomes 1, 1 becomes 2, anything else 0; returns
+// the button's new caption.
+std::string_view advancedrawmode(std::int16_t& drawmode);
+
+// The "$" command line: the recent list, then the project named after "$"
+// in the work folder.
+void commandlineload(Session& s);
+
+// The date and time of the project caption and the backup tooltip
+// ("12-31-2005 17:05:09").
+std::string shortdatetime(const platform::DateTime& t);
+
+} // namespace tarven

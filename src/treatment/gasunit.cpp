@@ -1,0 +1,58 @@
+#include "treatment/gasunit.h"
+
+#include "collection/linkgas.h"
+#include "engine/resultstore.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace tarven {
+
+namespace {
+
+constexpr double kMolarVolume = 22400; // cm3/mol at 273 K
+constexpr float kHeight = 10;          // the unit's source height for the dispersion, m
+
+} // namespace
+
+void gasunitmodel(Engine& e, std::int16_t& unit) {
+    if (unit < 1 || unit > lastResultUnit) return;
+    Calc& c = e.calc;
+    ventinflow(e, unit);
+    unitrec& u = e.project.units[static_cast<std::size_t>(unit)];
+    resultrec& r = c.unitresults[static_cast<std::size_t>(unit)];
+    const double eff = u.leng;
+    const double Cg = r.vup;       // g/s
+    const double Tg = r.gastempin; // C
+    double Qg = (Tg + 273) * r.gmup * kMolarVolume / 273; // cm3/s
+
+    u.vent = static_cast<float>(Qg);
+    u.uvent = 0;
+    u.temp = static_cast<float>(Tg);
+    r.gmvent = r.gmup;
+    // The gas leaving is the gas arriving, less the compound removed.
+    r.gmout = r.gmup;
+    r.ventgas = static_cast<float>(Qg);
+    r.gastemp = static_cast<float>(Tg);
+    r.gmwater = r.gmwaterin;
+    r.gmdry = r.gmdryin;
+
+    r.econtrol = static_cast<float>(Cg * eff);
+    r.cout = 0;
+    r.vout = static_cast<float>((1 - eff) * Cg);
+    r.yvent = static_cast<float>((1 - eff) * r.yup);
+    r.yout = r.yvent;
+    std::int16_t link = -1;
+    runstep(e.road.steps.ventoutflow, e, unit, Qg, link);
+
+    const double fnc = r.gmup > 0 ? static_cast<double>(r.gmdryin) / r.gmup : 0;
+    std::fill(c.resultlist.begin() + 170, c.resultlist.begin() + 193, 0.0);
+    listresults10(c, {Qg, fnc, r.e, eff, Qg, r.yvent, 0, 0, 0, 0});
+
+    r.feunit = static_cast<float>(1 - eff);
+    r.crem = 0;
+    r.area = 0;
+    r.srcheight = kHeight;
+}
+
+} // namespace tarven

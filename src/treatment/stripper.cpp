@@ -1,0 +1,161 @@
+#include "treatment/stripper.h"
+
+#include "core/numtext.h"
+#include "engine/resultstore.h"
+#include "estimation/estimationchain.h"
+#include "estimation/phadjust.h"
+#include "estimation/unifacestimates.h"
+#include "estimation/unitprops.h"
+#include "treatment/frame.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+namespace tarven {
+
+namespace {
+
+// The steam tables: nine fields of five characters each.
+// Pressure at the column, psia.
+constexpr std::string_view kColumnPsia = " .088.178 .51   1.27 2.22 4.74 11.5 14.7 20.8";
+// Saturation temperature there, C.
+constexpr std::string_view kSaturationC = "    0  10   27    43   54   71   93  100  110";
+// Enthalpy of saturated vapour there, Btu/lb. At 1.27 psia (43.2 C) the
+// saturated vapour holds 1109 Btu/lb: IAPWS-IF97 (the International
+// Association for the Properties of Water and Steam, Revised Release on the
+// IAPWS Industrial Formulation 1997 for the Thermodynamic Properties of Water
+// and Steam, 2007) gives 1108.9 Btu/lb, and agrees with the other eight
+// entries within 1 Btu/lb.
+constexpr std::string_view kVapourBtu = " 1076 1084 1097 1109 1118 1130 1145 1150 1157";
+// Enthalpy of the supplied steam at its gauge pressure: psig, Btu/lb.
+constexpr std::string_view kSupplyPsig = "    0 1.69 27.1 42.9   63  103  159  232 1000";
+constexpr std::string_view kSupplyBtu = " 1150 1160 1171 1176 1183 1190 1196 1201 1206";
+
+constexpr float kNoRatio = 100000000.0f; // a liquid to vapour ratio without meaning
+constexpr float kLeastSteam = 0.001f;    // steam to feed ratio taken for 0
+
+double& element(Calc& c, int k) { return c.parmlist[static_cast<std::size_t>(k)]; }
+
+float table(float x, std::string_view xs, std::string_view ys) {
+    float y = 0.0f;
+    interpstr(5, x, y, xs, ys);
+    return y;
+}
+
+} // namespace
+
+float steamsaturation(float psia) { return table(psia, kColumnPsia, kSaturationC); }
+
+void steamtable(std::vector<double>& p, float& rs, float& LG, float& nact, float& texit, float& s, float& v) {
+    auto at = [&p](int k) -> double& { return p[static_cast<std::size_t>(k)]; };
+    rs = static_cast<float>(at(4));
+    if (rs == 0.0f) rs = kLeastSteam;
+    nact = static_cast<float>(at(6));
+    const float Hs = table(static_cast<float>(at(7)), kSupplyPsig, kSupplyBtu);
+    const float Ts = steamsaturation(static_cast<float>(at(9)));
+    at(18) = Ts;
+    const float hg = table(static_cast<float>(at(9)), kColumnPsia, kVapourBtu);
+    const float lam = (100.0f - Ts) * 1.8f + (hg - 180.07f);
+    const float f = rs * (Hs - hg) / lam;
+    const float g = rs + f;
+    const float Tf = static_cast<float>(at(3));
+    const float qh = 1.8f * (Ts - Tf) / lam;
+    v = g - qh;
+    s = 1.0f + qh - f;
+    LG = Tf > 94.5f ? (1.0f + qh) / g : (1.0f + qh) / v;
+    if (!std::isfinite(LG) || LG < 0.0f) LG = kNoRatio;
+    const float Tin = static_cast<float>(at(8));
+    texit = Ts - (Tf - Tin) / s;
+    at(17) = texit;
+    at(14) = v;
+}
+
+double stripperconditions(Engine& e, std::int16_t& /*unit*/) {
+    Calc& c = e.calc;
+    const float Ts = steamsaturation(static_cast<float>(element(c, 9)));
+    element(c, 18) = Ts;
+    double H = element(c, 13), hl = 0;
+    if (Ts > 95.0f && Ts < 105.0f) {
+        // Near 100 C the compound's own K at 100 C stands; no estimate is
+        // asked for (a compound without group data would say so every run).
+        H = c.curcompound.k100;
+    } else {
+        EstimationContext ctx = modelestimation(c, e.databases, e.report, e.platform.messages);
+        henryunifac(ctx, Ts, c.curcompound.number, H, hl);
+    }
+    phadjust(c.curcompound, e.platform.messages, H, element(c, 19));
+    element(c, 13) = H;
+    return H;
+}
+
+void steamstrippermodel(Engine& e, std::int16_t& unit) {
+    if (unit < 1 || unit > lastResultUnit) return;
+    Calc& c = e.calc;
+    Report& report = e.report;
+    stripperconditions(e, unit);
+    float rs = 0, LG = 0, nact = 0, texit = 0, s = 0, v = 0;
+    steamtable(c.parmlist, rs, LG, nact, texit, s, v);
+
+    float n = nact;
+    if (element(c, 2) == 1) tablefactor(c.curcompound, n, nact);
+    if (element(c, 9) == 0) element(c, 9) = 1;
+    const float K = static_cast<float>(14.7 * element(c, 13) / element(c, 9));
+    float fr = 0;
+    stagefactor(K, fr, n, LG);
+
+    if (report.printdetails == 1) {
+        report.printline("The steam is saturated at " + formatmask(element(c, 7), "####") + " (psig)");
+        report.printline("The external steam to feed ratio is " + fmtnum(rs) + " (in the column, " + fmtnum(1.0f / LG) +
+                         ")");
+        report.printline("The condensate to treated feed ratio is " + fmtnum(v / s));
+        report.printline("The Henry's law units are mol fraction vapor per mol fraction liquid (Y/X)");
+        const std::string estimated = element(c, 2) == 1 ? "Estimated trays by O'Connell correlation.  " : "";
+        report.printline(estimated + "Actual number of trays are " + formatmask(nact, "###"));
+        report.printline("The theoretical trays are " + fmtnum(n));
+        report.printline(" Henry's law (Y/X) 100C " + fmtnum(K));
+        report.printline(" The fraction removed from the wastewater (fr) is " + fmtnum(fr));
+    }
+
+    unitrec& u = e.project.units[static_cast<std::size_t>(unit)];
+    resultrec& r = c.unitresults[static_cast<std::size_t>(unit)];
+    const double W = u.wflow;             // L/s
+    const double MW = c.curcompound.mw;
+    const double cin = r.cin;             // g/s
+    const double nl = s * W * 1000 / 18;  // liquid leaving, mol/s
+    const double nv = v * nl;             // vapour, mol/s
+    const double nnc = element(c, 10) * (s * W / 1000) / (8.3552 / 273); // dissolved gas, mol/s
+    const double nc = MW > 0 ? fr * cin / MW : 0;                        // stripped compound, mol/s
+    const double nt = nnc + nv + nc;
+
+    r.cout = static_cast<float>((1 - fr) * cin);
+    r.cmtr = static_cast<float>(-fr * cin);
+    // The compound's share of this run's vent gas.
+    r.yout = nt > 0 && MW > 0 ? static_cast<float>(fr * cin / MW / nt) : 0.0f;
+    c.ventrec[static_cast<std::size_t>(unit)].gasfraction = r.yout;
+    r.gastemp = 100;
+    r.gmdry = static_cast<float>(nnc);
+    r.vout = static_cast<float>(fr * cin);
+    r.gmwater = static_cast<float>(nv);
+    r.gmvent = static_cast<float>(nt);
+    r.gmout = static_cast<float>(nt);
+    r.gmwaterin = static_cast<float>(nv);
+    r.ventgas = static_cast<float>(22400 * nt * 373.16 / 273.16);
+
+    double gas = 0;
+    std::int16_t link = -1;
+    runstep(e.road.steps.ventoutflow, e, unit, gas, link);
+
+    c.resultlist[196] = v;
+    c.resultlist[197] = 1.0f / LG;
+    u.temp = static_cast<float>(element(c, 18));
+    r.wfactor = s;
+
+    const double Ce = W > 0 ? r.cout / W * 1000 : 0; // mg/L
+    const double qnc = nv > 0 ? nnc / nv : 0;
+    listresults10(c, {rs, n, 100, 0, Ce, nv, 100, qnc, 1000000.0 * r.yout, fr});
+}
+
+void stripperrates(Engine& e, std::int16_t& unit) { steamstrippermodel(e, unit); }
+
+} // namespace tarven

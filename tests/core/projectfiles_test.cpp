@@ -1,0 +1,388 @@
+// The project file set on disk: what a save writes, what a load gives back,
+// and what damaged, short or missing members and failing writes do.
+#include "core/projectfiles.h"
+
+#include "core/records.h"
+#include "support/projectfixture.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <filesystem>
+#include <random>
+#include <sys/resource.h>
+
+namespace tarven {
+namespace {
+
+using testing::readFile;
+using testing::sampleCompound;
+using testing::sampleProject;
+using testing::sampleUnit;
+using testing::TempDir;
+
+namespace fs = std::filesystem;
+
+const char* const kMembers[] = {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"};
+
+// Every member's bytes, by extension.
+std::map<std::string, std::string> setBytes(const std::string& base) {
+    std::map<std::string, std::string> out;
+    for (const char* ext : kMembers) out[ext] = readFile(base + ext);
+    return out;
+}
+
+// Writes a fixture file quickly (no sync to the disk).
+void put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::unique_ptr<Project> load(const std::string& wwd, int* compounds = nullptr) {
+    auto p = std::make_unique<Project>();
+    int n = 0;
+    const auto fault = readprojectset(wwd, *p, n);
+    EXPECT_FALSE(fault) << (fault ? fault->step + ": " + fault->fault.description() : "");
+    if (compounds) *compounds = n;
+    return p;
+}
+
+TEST(ProjectFiles, ASetReadsBackEveryFieldAndWritesTheSameBytesAgain) {
+    TempDir d;
+    auto p = sampleProject(3, true, 7, 100);
+    p->wastes[100].name = "the hundredth";
+    p->commentowners[1] = 3;
+    p->unitcomments[1] = "pump, north side\r\nsecond line with \"quotes\"";
+    p->commentowners[40] = 12;
+    p->unitcomments[40] = "last slot";
+    const std::string wwd = d.file("plant.wwd");
+    ASSERT_FALSE(writeprojectset(*p, 7, wwd));
+
+    // 3 units and the optimization record: 4 unit records.
+    EXPECT_EQ(readFile(wwd).size(), 4 * unitrec::recordLength);
+    EXPECT_EQ(readFile(d.file("plant.www")).size(), 101 * wasterec::recordLength);
+    EXPECT_EQ(readFile(d.file("plant.wwa")).size(), 50 * unitrec::recordLength);
+    EXPECT_EQ(readFile(d.file("plant.ccc")).size(), 7 * kCompoundRecLength);
+
+    int compounds = 0;
+    auto q = load(wwd, &compounds);
+    EXPECT_EQ(compounds, 7);
+    EXPECT_EQ(q->unitcount, 3);
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(q->units[n], p->units[n]) << n;
+    EXPECT_EQ(q->units[optimizeElement], p->units[optimizeElement]);
+    EXPECT_TRUE(q->hasOptimizeRecord());
+    for (int t = 1; t <= lastTemplate; ++t) EXPECT_EQ(q->unittemplates[t], p->unittemplates[t]) << t;
+    EXPECT_EQ(q->sysdesc, p->sysdesc);
+    EXPECT_EQ(q->wastecount, 100);
+    for (int w = 0; w <= 100; ++w) EXPECT_EQ(q->wastes[w], p->wastes[w]) << w;
+    for (int c = 1; c <= 7; ++c) EXPECT_EQ(q->compounds[c], p->compounds[c]) << c;
+    EXPECT_EQ(q->unitcomments, p->unitcomments);
+    EXPECT_EQ(q->commentowners, p->commentowners);
+
+    // Two more cycles give the same bytes and keep wastecount.
+    const auto first = setBytes(d.file("plant"));
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        ASSERT_FALSE(writeprojectset(*q, compounds, d.file("copy.wwd")));
+        EXPECT_EQ(setBytes(d.file("copy")), first);
+        q = load(d.file("copy.wwd"), &compounds);
+        EXPECT_EQ(q->wastecount, 100);
+    }
+    // No temporary file stays behind.
+    for (const auto& e : fs::directory_iterator(d.path())) EXPECT_NE(e.path().extension(), ".new") << e.path();
+}
+
+TEST(ProjectFiles, UnitsAndTheOptimizationRecord) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> types; // units 1..n, 0 a free number
+        bool optimize;                   // an optimization record after them
+        bool lastNamedOptimize;          // the highest unit is named "optimize"
+        int records;                     // in the .wwd
+        int unitcount;                   // after the load
+        bool element401;                 // the load finds the optimization record
+    } cases[] = {
+        {"three units and the record", {3, 5, 17}, true, false, 4, 3, true},
+        {"no units, only the record", {}, true, false, 1, 0, true},
+        {"the highest unit named optimize", {3, 5, 111}, false, true, 3, 2, true},
+        {"free numbers between units", {3, 0, 0, 5}, false, false, 4, 4, false},
+        {"free numbers and the record", {3, 0, 5}, true, false, 4, 3, true},
+    };
+    for (const Case& c : cases) {
+        TempDir d;
+        auto p = std::make_unique<Project>();
+        for (std::size_t i = 0; i < c.types.size(); ++i) {
+            const int n = static_cast<int>(i) + 1;
+            if (c.types[i] != 0) p->units[n] = sampleUnit(n, c.types[i]);
+        }
+        p->unitcount = static_cast<std::int16_t>(c.types.size());
+        if (c.lastNamedOptimize) p->units[p->unitcount].name = "optimize";
+        if (c.optimize) p->units[optimizeElement] = testing::optimizeRecord();
+        ASSERT_FALSE(writeprojectset(*p, 0, d.file("u.wwd"))) << c.what;
+        EXPECT_EQ(readFile(d.file("u.wwd")).size(), c.records * unitrec::recordLength) << c.what;
+
+        auto q = load(d.file("u.wwd"));
+        EXPECT_EQ(q->unitcount, c.unitcount) << c.what;
+        EXPECT_EQ(q->hasOptimizeRecord(), c.element401) << c.what;
+        for (int n = 1; n <= q->unitcount; ++n) EXPECT_EQ(q->units[n].type, c.types[n - 1]) << c.what << " unit " << n;
+    }
+}
+
+TEST(ProjectFiles, FourHundredUnitsKeepTheirOptimizationRecord) {
+    TempDir d;
+    auto p = sampleProject(400, true, 0, 0);
+    ASSERT_FALSE(writeprojectset(*p, 0, d.file("big.wwd")));
+    auto q = load(d.file("big.wwd"));
+    EXPECT_EQ(q->unitcount, 400);
+    EXPECT_EQ(q->units[400], p->units[400]);
+    EXPECT_EQ(q->units[optimizeElement], p->units[optimizeElement]);
+}
+
+TEST(ProjectFiles, TheBaseNameDropsOnlyTheFileNamesExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/work/my.data/plant.wwd", "/work/my.data/plant"},
+        {"/work/my.data/plant", "/work/my.data/plant"},
+        {"/work/plant.v2.wwd", "/work/plant.v2"},
+        {"plant.wwd", "plant"},
+        {"/work/.wwd", "/work/"},
+        {"/work/my project", "/work/my project"},
+    };
+    for (const auto& [path, base] : cases) EXPECT_EQ(projectbase(path), base) << path;
+
+    TempDir d;
+    const std::string folder = d.folder("my.data");
+    auto p = sampleProject(1, false, 1, 1);
+    ASSERT_FALSE(writeprojectset(*p, 1, folder + "plant.wwd"));
+    for (const char* ext : kMembers) EXPECT_TRUE(fs::exists(folder + "plant" + ext)) << ext;
+}
+
+TEST(ProjectFiles, AFactorIsKeptOnlyWhereItsFlagIs11) {
+    TempDir d;
+    auto p = sampleProject(0, false, 3, 0);
+    p->compounds[1].factorflag = 11;
+    p->compounds[2].factorflag = 12;
+    p->compounds[3].factorflag = 0;
+    for (int c = 1; c <= 3; ++c) p->compounds[c].tempfactor = 1.07f;
+    ASSERT_FALSE(writeprojectset(*p, 3, d.file("f.wwd")));
+    auto q = load(d.file("f.wwd"));
+    EXPECT_FLOAT_EQ(q->compounds[1].tempfactor, 1.07f);
+    EXPECT_FLOAT_EQ(q->compounds[2].tempfactor, 1.046f);
+    EXPECT_FLOAT_EQ(q->compounds[3].tempfactor, 1.046f);
+
+    // A waste set read without the rule keeps every factor.
+    auto r = std::make_unique<Project>();
+    int n = 0;
+    ASSERT_FALSE(readcompoundfile(d.file("f.ccc"), *r, false, n));
+    EXPECT_FLOAT_EQ(r->compounds[3].tempfactor, 1.07f);
+}
+
+TEST(ProjectFiles, WastesOfSetsWrittenBeforeCountFromTheRecords) {
+    // A waste file with one record more than its highest waste (as every save
+    // writes it) gives that highest waste; a file without records leaves the count.
+    TempDir d;
+    auto p = sampleProject(0, false, 0, 0);
+    Bytes three;
+    for (int w = 0; w < 3; ++w) {
+        Bytes rec(wasterec::recordLength);
+        pack(testing::sampleWaste(w), rec);
+        three.insert(three.end(), rec.begin(), rec.end());
+    }
+    d.write("w3.www", three);
+    p->wastecount = 55;
+    p->wastes[99].code = "VOC";
+    ASSERT_FALSE(readwastefile(d.file("w3.www"), *p));
+    EXPECT_EQ(p->wastecount, 2);
+    EXPECT_EQ(p->wastes[2].name, testing::sampleWaste(2).name);
+    EXPECT_EQ(p->wastes[99].code.trimmed(), "");
+
+    d.write("empty.www", std::string());
+    ASSERT_FALSE(readwastefile(d.file("empty.www"), *p));
+    EXPECT_EQ(p->wastecount, 2);
+}
+
+TEST(ProjectFiles, MissingShortAndOverfullMembersAreRefusedWithTheirStep) {
+    TempDir d;
+    auto p = sampleProject(2, false, 2, 2);
+    ASSERT_FALSE(writeprojectset(*p, 2, d.file("s.wwd")));
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::string_view step;
+        int number;
+    } cases[] = {
+        {"no .wwd", [&] { fs::remove(d.file("s.wwd")); }, loadstep::units, 53},
+        {"no .wwt", [&] { fs::remove(d.file("s.wwt")); }, loadstep::system, 53},
+        {"a short .wwt", [&] { fs::resize_file(d.file("s.wwt"), 700); }, loadstep::system, 62},
+        {"no .ccc", [&] { fs::remove(d.file("s.ccc")); }, loadstep::compounds, 53},
+        {"401 compounds", [&] { d.write("s.ccc", Bytes(401 * kCompoundRecLength, 0x20)); }, loadstep::compounds, 9},
+        {"no .wwa", [&] { fs::remove(d.file("s.wwa")); }, loadstep::templates, 53},
+        {"no .www", [&] { fs::remove(d.file("s.www")); }, loadstep::wastes, 53},
+    };
+    const auto good = setBytes(d.file("s"));
+    for (const Case& c : cases) {
+        for (const auto& [ext, bytes] : good) d.write(std::string("s") + ext, bytes);
+        c.damage();
+        auto q = std::make_unique<Project>();
+        int n = 0;
+        const auto fault = readprojectset(d.file("s.wwd"), *q, n);
+        ASSERT_TRUE(fault) << c.what;
+        EXPECT_EQ(fault->step, c.step) << c.what;
+        EXPECT_EQ(fault->fault.number, c.number) << c.what;
+        EXPECT_NE(fault->fault.description().find(d.path()), std::string::npos) << c.what;
+    }
+    // A load creates nothing.
+    fs::remove(d.file("s.wwd"));
+    auto q = std::make_unique<Project>();
+    int n = 0;
+    EXPECT_TRUE(readprojectset(d.file("s.wwd"), *q, n));
+    EXPECT_FALSE(fs::exists(d.file("s.wwd")));
+}
+
+TEST(ProjectFiles, TrailingPartRecordsAndDamagedBytesNeverCrashTheReader) {
+    TempDir d;
+    auto p = sampleProject(5, true, 4, 6);
+    ASSERT_FALSE(writeprojectset(*p, 4, d.file("z.wwd")));
+    const auto good = setBytes(d.file("z"));
+    std::mt19937 random(12345);
+    for (int round = 0; round < 100; ++round) {
+        for (const auto& [ext, bytes] : good) put(d.file(std::string("z") + ext), bytes);
+        // Cut one member short and scribble over another.
+        const std::string cut = kMembers[random() % 6];
+        std::string text = good.at(cut);
+        text.resize(random() % (text.size() + 1));
+        put(d.file("z" + cut), text);
+        const std::string scribble = kMembers[random() % 6];
+        std::string other = readFile(d.file("z" + scribble));
+        for (int i = 0; i < 20 && !other.empty(); ++i) other[random() % other.size()] = static_cast<char>(random());
+        put(d.file("z" + scribble), other);
+
+        auto q = std::make_unique<Project>();
+        int n = 0;
+        readprojectset(d.file("z.wwd"), *q, n);
+        EXPECT_GE(q->unitcount, 0);
+        EXPECT_LE(q->unitcount, maxUnits);
+        EXPECT_GE(q->wastecount, 0);
+        EXPECT_LE(q->wastecount, lastWaste);
+        EXPECT_LE(n, lastCompound);
+    }
+}
+
+TEST(ProjectFiles, CompoundsLeftOutTakeTheirConcentrationsWithThem) {
+    TempDir d;
+    auto p = sampleProject(0, false, 4, 2);
+    p->compounds[2].number = -1;
+    for (int w = 0; w <= 2; ++w)
+        for (int k = 1; k <= 100; ++k) p->wastes[w].conc[k] = static_cast<float>(k);
+    ASSERT_FALSE(writeprojectset(*p, 4, d.file("neg.wwd")));
+    int n = 0;
+    auto q = load(d.file("neg.wwd"), &n);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(q->compounds[1].name, p->compounds[1].name);
+    EXPECT_EQ(q->compounds[2].name, p->compounds[3].name);
+    EXPECT_EQ(q->compounds[3].name, p->compounds[4].name);
+    for (int w = 0; w <= 2; ++w) {
+        EXPECT_EQ(q->wastes[w].conc[1], 1.0f);
+        EXPECT_EQ(q->wastes[w].conc[2], 3.0f);
+        EXPECT_EQ(q->wastes[w].conc[3], 4.0f);
+        EXPECT_EQ(q->wastes[w].conc[99], 100.0f); // the rest move up one place
+        EXPECT_EQ(q->wastes[w].conc[100], 0.0f);
+    }
+}
+
+TEST(ProjectFiles, CommentsReadAtMostFortyEntriesAndStopWhereTheFileEnds) {
+    auto p = std::make_unique<Project>();
+    p->unitcomments[3] = "kept";
+    p->commentowners[3] = 9;
+    readcommentstext("4,\"a, b\"\n7,plain text\r\n", *p);
+    EXPECT_EQ(p->commentowners[1], 4);
+    EXPECT_EQ(p->unitcomments[1], "a, b");
+    EXPECT_EQ(p->commentowners[2], 7);
+    EXPECT_EQ(p->unitcomments[2], "plain text");
+    EXPECT_EQ(p->unitcomments[3], "kept"); // a shorter file leaves the other slots
+    EXPECT_EQ(p->commentowners[3], 9);
+
+    std::string many;
+    for (int k = 1; k <= 45; ++k) many += std::to_string(k) + ",\"c" + std::to_string(k) + "\"\r\n";
+    readcommentstext(many, *p);
+    EXPECT_EQ(p->unitcomments[40], "c40");
+
+    // An entry without its text ends the reading.
+    auto q = std::make_unique<Project>();
+    readcommentstext("5", *q);
+    EXPECT_EQ(q->commentowners[1], 0);
+
+    // No file: the slots stay.
+    readcommentsfile("/nonexistent/x.comments", *p);
+    EXPECT_EQ(p->unitcomments[40], "c40");
+}
+
+// A write that fails partway: the last good set stays whole and no
+// temporary member is left.
+class FailingWrite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto p = sampleProject(3, true, 5, 100);
+        ASSERT_FALSE(writeprojectset(*p, 5, d.file("good.wwd")));
+        before = setBytes(d.file("good"));
+        changed = sampleProject(4, false, 6, 100);
+        changed->wastes[1].name = "changed";
+    }
+    void expectOldSetWhole() {
+        EXPECT_EQ(setBytes(d.file("good")), before);
+        for (const auto& e : fs::directory_iterator(d.path())) EXPECT_NE(e.path().extension(), ".new") << e.path();
+    }
+    TempDir d;
+    std::map<std::string, std::string> before;
+    std::unique_ptr<Project> changed;
+};
+
+TEST_F(FailingWrite, AFullDiskAtTheThirdMember) {
+    // Files may grow to 20000 bytes: the units (4 records) and the system
+    // record fit, the wastes (101 records of 490 bytes) do not.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 20000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const auto fault = writeprojectset(*changed, 6, d.file("good.wwd"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->file, d.file("good.www"));
+    EXPECT_EQ(fault->number, 61);
+    expectOldSetWhole();
+}
+
+TEST_F(FailingWrite, AMemberThatCannotBeCreated) {
+    fs::create_directory(d.file("good.www.new")); // stands where the new waste file goes
+    const auto fault = writeprojectset(*changed, 6, d.file("good.wwd"));
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->file, d.file("good.www"));
+    EXPECT_EQ(setBytes(d.file("good")), before);
+    EXPECT_FALSE(fs::exists(d.file("good.wwd.new")));
+}
+
+TEST_F(FailingWrite, AFolderThatIsMissingOrIsAFile) {
+    auto fault = writeprojectset(*changed, 6, d.file("missing/plant.wwd"));
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->number, 76);
+    EXPECT_EQ(fault->file, d.file("missing/plant.wwd"));
+    fault = writeprojectset(*changed, 6, d.file("good.wwt/plant.wwd"));
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->number, 76);
+    expectOldSetWhole();
+}
+
+TEST_F(FailingWrite, AChosenNameThatIsAnotherMembersName) {
+    const auto fault = writeprojectset(*changed, 6, d.file("good.www"));
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->file, d.file("good.www"));
+    expectOldSetWhole();
+}
+
+} // namespace
+} // namespace tarven

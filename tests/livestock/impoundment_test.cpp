@@ -1,0 +1,273 @@
+// The livestock impoundment: conversion of organic nitrogen, residence time,
+// sorption, stripping and hydrolysis rates with the biodegradation step, the
+// two stores, the report and its guards.
+// Numbers: models_reference.py (impoundment, impoundment_ammonia).
+#include "modelfixture.h"
+
+#include "livestock/impoundment.h"
+#include "livestock/register.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tarven::testing {
+namespace {
+
+constexpr double kNH3N = 14.0 / 17;
+
+// A lagoon of 100 m by 50 m, 2 m deep, taking 5 L/s with 0.5 g/s of the
+// compound (100 mg/L) at 25 C, wind 400 cm/s, air at 20 C.
+struct Lagoon : ModelFarm {
+    // The registered services: the biodegradation step of the treatment
+    // library, completely mixed; without biomass its loss is the first-order
+    // ktot th / (1 + ktot th).
+    LivestockServices services = livestockservices();
+    Lagoon() {
+        compound(4, 78, 1.0e-5f, 0.09f, 5.5e-3f);
+        unit(1, 51, 5, 0.5f);
+        general(400, 20);
+        parm(3) = 100;
+        parm(4) = 2;
+        parm(5) = 50;
+    }
+    void run() {
+        runmodel([this](Engine& e, std::int16_t& u) { impoundmentmodel(e, u, services); });
+    }
+};
+
+TEST(Impoundment, ConversionRateWithTemperature) {
+    // 1 per month at 25 C, doubling every 10 C, at 15 C.
+    EXPECT_NEAR(conversionrate(1, 10, 15), 1.81317525154e-07, 1e-16);
+    EXPECT_NEAR(conversionrate(1, 10, 25), 12.0 / 365 / 24 / 3600, 1e-18);
+    EXPECT_NEAR(conversionrate(1, 10, 35), 2 * 12.0 / 365 / 24 / 3600, 1e-17);
+    // No doubling rise: no temperature correction (no division by zero).
+    EXPECT_NEAR(conversionrate(1, 0, 15), 12.0 / 365 / 24 / 3600, 1e-18);
+}
+
+TEST(Impoundment, DepthZeroLeavesEverything) {
+    Lagoon f;
+    f.parm(4) = 0;
+    f.results(1).e = 4;
+    f.results(1).area = 7;
+    const resultrec before = f.results(1);
+    f.parm(800) = 9;
+    f.details();
+    f.run();
+    EXPECT_EQ(f.results(1), before);
+    EXPECT_EQ(f.parm(800), 9);
+    EXPECT_EQ(f.w->report.reportcount, 0);
+}
+
+// Stripping, sorption and hydrolysis against the independent working.
+TEST(Impoundment, StrippingSorptionAndHydrolysis) {
+    Lagoon f;
+    f.w->calc.curcompound.hydroka = 1e-6f;
+    f.results(1).fsludge = 0.1f;
+    f.details();
+    f.run();
+    const resultrec& r = f.results(1);
+    EXPECT_FLOAT_EQ(r.area, 5000);
+    EXPECT_NEAR(r.kg, 240 * 2.5403929064e-05, 1e-8);
+    EXPECT_NEAR(r.kl, 0.18 * 2.29472444234e-05, 1e-10);
+    EXPECT_NEAR(r.koc, 305.5525, 1e-3);
+    EXPECT_NEAR(f.fe(), 0.569660856813, 1e-7);
+    EXPECT_NEAR(r.fbio, 0.276646592049, 1e-7);
+    EXPECT_NEAR(r.e, 0.284830428406, 1e-7);
+    EXPECT_NEAR(r.cremhyd, 0.276646592049 * 0.5, 1e-7);
+    EXPECT_NEAR(f.w->calc.resultlist[192], 13.8323296024, 1e-5);
+    EXPECT_NEAR(f.w->calc.resultlist[188], 0.0153692551138, 1e-9); // fs
+    EXPECT_NEAR(f.parm(802), 2.29472444234e-05, 1e-12);
+    EXPECT_NEAR(f.parm(803), 305.5525, 1e-3);
+    EXPECT_EQ(f.parm(800), 0); // no organic nitrogen given
+    // The second store: the outflow is what is neither emitted nor degraded.
+    EXPECT_NEAR(r.cout, 0.5 * (1 - 0.569660856813 - 0.276646592049), 1e-7);
+    EXPECT_TRUE(f.hasline("The residence time in the unit is 555.556 hr. (23.148 days.)"));
+    EXPECT_TRUE(f.hasline("  Hydrolysis______"));
+    EXPECT_TRUE(f.hasline("The hydrolysis rate is 0.0036/hr."));
+    EXPECT_TRUE(f.hasline("    The fraction sorbed on solids and oil is 0.1."));
+    EXPECT_TRUE(f.hasline("   biomass fraction sorbed  0.1"));
+    // Other compounds: no nitrogen row, no summary, no ammonia block.
+    EXPECT_EQ(f.nitrogenrow(1), nullptr);
+    EXPECT_FALSE(f.hasline("ammonia model only"));
+    EXPECT_FALSE(f.hasline("Nitrogen summary"));
+    EXPECT_TRUE(f.hasline(" impoundment inlet Nitrogen loadings"));
+}
+
+TEST(Impoundment, HydrolysisLinesOnlyWithAHydrolysisRate) {
+    for (const char kind : {' ', 'k', 'b'}) {
+        Lagoon f;
+        f.w->calc.curcompound.hydroka = kind == ' ' ? 0.0f : 1e-6f;
+        f.w->calc.curcompound.tail[5] = kind;
+        f.details();
+        f.run();
+        EXPECT_FALSE(f.hasline("Hydrolysis___")) << kind;
+        EXPECT_FALSE(f.hasline("The hydrolysis rate is")) << kind;
+    }
+}
+
+TEST(Impoundment, ReportTemperatureAndDownwindTable) {
+    Lagoon f;
+    int calls = 0;
+    f.services.areadispersion = [&](Engine&, double x, int, double q, double u, double& c) {
+        ++calls;
+        EXPECT_EQ(x, 100);
+        EXPECT_EQ(u, 4); // the table's own wind, not the unit's
+        c = q;           // g/m3 of 1 m of air per m2 and second
+    };
+    f.services.dispersion = [](Engine&, double, int k, double& sy, double& sz) {
+        sy = 0;
+        sz = 10.0 * k;
+    };
+    f.details();
+    f.run();
+    EXPECT_EQ(calls, 6);
+    EXPECT_TRUE(f.hasline("The predicted temperature in impoundment (C, Few,2000) 21.8"));
+    EXPECT_TRUE(f.hasline("ISC estimation of downwind concentrations"));
+    EXPECT_TRUE(f.hasline("  windspeed (m/s)= 4"));
+    // qa = fe Cin Q / A; the table doubles the concentration.
+    const double qa = f.fe() * 100 * 0.005 / 5000;
+    std::string row3(80, ' ');
+    row3.replace(6, 1, "3");
+    const std::string c = fmtnum(1e6 * 2 * qa);
+    row3.replace(19, c.size(), c);
+    const std::string ppb = fmtnum(1e9 * 0.0224 * 2 * qa / 78);
+    row3.replace(34, ppb.size(), ppb);
+    row3.replace(49, 2, "30");
+    row3.erase(row3.find_last_not_of(' ') + 1);
+    EXPECT_TRUE(f.hasline(row3)) << row3;
+    EXPECT_TRUE(f.hasline("    stability      ____concentrations____        sigmaz"));
+    EXPECT_TRUE(f.hasline("     class         (ug/m3)        (pppb)         at 100 m."));
+}
+
+TEST(Impoundment, HoldingTimeReplacesTheFlow) {
+    Lagoon f;
+    f.parm(8) = 1;
+    int checked = 0;
+    f.services.checkholdingtime = [&](Engine&, double H, double V, double Q, int unit) {
+        ++checked;
+        EXPECT_EQ(H, 1);
+        EXPECT_EQ(V, 10000);
+        EXPECT_NEAR(Q, 0.005, 1e-12); // the flow of the unit inlet
+        EXPECT_EQ(unit, 1);
+    };
+    f.details();
+    f.run();
+    EXPECT_EQ(checked, 1);
+    EXPECT_TRUE(f.hasline("The residence time in the unit is 730.5 hr."));
+    EXPECT_FLOAT_EQ(f.w->project.units[1].wflow, static_cast<float>(1000 * 10000 / (730.5 * 3600)));
+}
+
+TEST(Impoundment, BiomassProductionCutAndSolidsOption) {
+    Lagoon f;
+    // 2 g/s of dissolved solids from upstream; a production far above half.
+    f.w->unit(2, 51, 1).dissol = 2;
+    f.parm(6) = 1000;
+    f.parm(9) = 1;
+    f.results(1).fsludge = 0.2f;
+    f.run();
+    EXPECT_FLOAT_EQ(f.results(1).fdissol, 0.95f);
+    EXPECT_FLOAT_EQ(f.results(1).bios, 0.95f);
+    const double fs = f.w->calc.resultlist[188];
+    EXPECT_GT(fs, 0);
+
+    // Solids settle: no sorption rate, the whole first-order loss is
+    // emitted.
+    Lagoon g;
+    g.results(1).fsludge = 0.2f;
+    g.parm(10) = 1;
+    g.run();
+    EXPECT_EQ(g.w->calc.resultlist[188], 0);
+    // ktot = kstrip alone: fe = kstrip th / (1 + kstrip th).
+    const double kstrip = 0.00741299240066, th = 555.555555556;
+    EXPECT_NEAR(g.fe(), kstrip * th / (1 + kstrip * th), 1e-7);
+}
+
+TEST(Impoundment, SolidsOptionWithoutSolidsOrFlowWarns) {
+    Lagoon f;
+    f.parm(10) = 1;
+    f.parm(6) = 100;
+    f.parm(9) = 1;
+    f.w->unit(2, 51, 1).dissol = 2;
+    f.results(1).uwflow = 0;
+    f.w->project.units[1].wflow = 0;
+    f.details();
+    f.run();
+    ASSERT_EQ(f.w->headless.messages.shown.size(), 1u);
+    EXPECT_EQ(f.w->headless.messages.shown[0].text, "error in specification for unit  1");
+    // No flow and no holding time: zero results with a step line.
+    EXPECT_TRUE(f.hasline("The impoundment has no flow and no holding time"));
+    EXPECT_EQ(f.results(1).e, 0);
+    EXPECT_EQ(f.results(1).feunit, 0);
+}
+
+TEST(Impoundment, NoSurfaceStoresZeros) {
+    Lagoon f;
+    f.parm(5) = 0;
+    f.results(1).e = 3;
+    f.details();
+    f.run();
+    EXPECT_TRUE(f.hasline("The impoundment has no surface or volume"));
+    EXPECT_EQ(f.results(1).e, 0);
+    EXPECT_FLOAT_EQ(f.results(1).cout, 0.5f);
+}
+
+TEST(Impoundment, AWhollySorbedCompound) {
+    Lagoon f;
+    f.results(1).fsludge = 0.6f;
+    f.results(1).fsolids = 0.4f;
+    f.run();
+    EXPECT_EQ(f.fe(), 0);
+    EXPECT_EQ(f.results(1).fbio, 0);
+    EXPECT_EQ(f.w->calc.resultlist[188], 1); // sorbed
+    EXPECT_EQ(f.w->calc.resultlist[192], 0);
+    EXPECT_TRUE(std::isfinite(f.results(1).e));
+}
+
+// Ammonia: 10 L/s with 50 mg/L of organic nitrogen; 1 per month at 25 C
+// doubling every 10 C.
+TEST(Impoundment, AmmoniaFromOrganicNitrogen) {
+    Lagoon f;
+    f.shipped();
+    f.ammonia();
+    f.unit(1, 51, 10, 0.1f);
+    f.nocwaste(1, 1, 10, "50");
+    f.parm(11) = 1;
+    f.parm(12) = 10;
+    f.details();
+    f.run();
+    const NitrogenState& s = f.state();
+    const resultrec& r = f.results(1);
+    EXPECT_NEAR(s.nh3formed, 0.1192992024, 1e-9);
+    EXPECT_NEAR(r.unittrans, 0.1448633172, 1e-6);
+    // The model's conversion share (the species step of record 584 later
+    // makes it the released share).
+    EXPECT_TRUE(f.hasline("The fraction nitrogen conversion to ammonia is 0.24"));
+    EXPECT_NEAR(f.w->calc.inletconc, 10 + 0.1448633172 / 0.01, 1e-4);
+    // The balance rewrote slot 72 with the formed and released species.
+    EXPECT_NEAR(r.nocloss, 0.1192992024, 1e-6);
+    EXPECT_NEAR(s.nh3released, r.e * kNH3N, 1e-9);
+    const NitrogenRow* row = f.nitrogenrow(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_NEAR((*row)[1], s.nh3released, 1e-12);
+    EXPECT_TRUE(f.hasline("__________ammonia model only___"));
+    EXPECT_TRUE(f.hasline("The total nitrogen conversion in the impoundment 0.1193 g N/s"));
+    EXPECT_TRUE(f.hasline("(MB) The waste nitrogen loading exiting the Impoundment is "));
+    EXPECT_TRUE(f.hasline("record no. 584"));
+
+    // A given organic nitrogen leaves slot 72 alone.
+    Lagoon g;
+    g.compound(4, 78, 1.0e-5f, 0.09f, 5.5e-3f);
+    g.parm(11) = 1;
+    g.parm(12) = 10;
+    g.parm(13) = 40;
+    g.results(1).nocloss = 0.25f;
+    g.run();
+    EXPECT_FLOAT_EQ(g.results(1).nocloss, 0.25f);
+    EXPECT_NEAR(g.state().nh3formed, kNH3N * 10000 * 40 * conversionrate(1, 10, 25), 1e-9);
+    // 0.18 KL (resultlist 184) x the organic nitrogen given x 60 x 10^6.
+    EXPECT_NEAR(g.parm(800), g.w->calc.resultlist[184] * 40 * 60 * 1e6, 1e-3);
+}
+
+} // namespace
+} // namespace tarven::testing

@@ -1,0 +1,526 @@
+// The circular and rectangular clarifiers. Expected numbers come from
+// clarifier_reference.py beside this file (CIRCULAR_CASES and RECT_CASES,
+// the same names), worked from the models' equations.
+#include "treatmentfixture.h"
+
+#include "treatment/clarifier.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+// What a model handed to its vent link: (flow m3/s, temperature C).
+using Handed = std::vector<std::pair<double, double>>;
+
+using ClarifierModel = void (*)(Engine&, std::int16_t&, const LinkVentFlow&);
+
+// Runs a clarifier model; with `handed`, its vent link records what it gets.
+std::function<void(TreatmentWorld&, std::int16_t&)> runner(ClarifierModel model, Handed* handed) {
+    return [model, handed](TreatmentWorld& w, std::int16_t& unit) {
+        Engine e = w.engine();
+        LinkVentFlow link;
+        if (handed)
+            link = [handed](Engine&, std::int16_t&, double& flow, double& temp) { handed->emplace_back(flow, temp); };
+        model(e, unit, link);
+    };
+}
+
+auto circular(Handed* handed = nullptr) { return runner(circularclarifiermodel, handed); }
+auto rectangular(Handed* handed = nullptr) { return runner(rectclarifiermodel, handed); }
+
+// The shares of the compound on solids, on biomass and in oil at unit 1.
+void sorbed(TreatmentWorld& w, float solids, float sludge, double oil) {
+    resultrec& r = w.results(1);
+    r.fsolids = solids;
+    r.fsludge = sludge;
+    r.foil = oil;
+}
+
+// A clarifier of 18.3 m diameter and 3.5 m depth, a 50 cm drop over a weir
+// along the whole rim; 0.6 of the solids settle; open, no control device;
+// 50 L/s carrying 0.5 g/s (10 mg/L), 8 % of the compound sorbed (5 % on
+// solids, 2 % on biomass, 1 % in oil).
+void circularunit(TreatmentWorld& w, int type) {
+    w.unit(1, type, 0.5f, 50.0f);
+    w.parms({{2, 25}, {3, 18.3}, {4, 3.5}, {5, 0.6}, {6, 50}, {7, 1}, {8, 0}, {10, 1}, {15, 0}, {16, 0}, {17, 0},
+             {19, 7}});
+    sorbed(w, 0.05f, 0.02f, 0.01);
+}
+
+// 30 m x 8 m x 3.5 m, the water entering 100 cm down, 20 m of weir with a
+// 50 cm drop; open, no control device.
+void rectunit(TreatmentWorld& w) {
+    w.unit(1, 40, 0.5f, 50.0f);
+    w.parms({{2, 25}, {3, 100}, {4, 3.5}, {6, 50}, {7, 20}, {8, 30}, {9, 8}, {10, 1}, {15, 0}, {16, 0}, {17, 0},
+             {19, 7}});
+    sorbed(w, 0.05f, 0.02f, 0.01);
+}
+
+// 5 L/s entering 1 cm down a 60 m basin, over 0.5 m of weir with a 5 m
+// drop, nothing sorbed: surface and weir add up to more than the load.
+void overflowing(TreatmentWorld& w) {
+    w.unit(1, 40, 0.05f, 5.0f);
+    w.parms({{3, 1}, {7, 0.5}, {6, 500}, {8, 60}});
+    sorbed(w, 0, 0, 0);
+}
+
+void near(double actual, double expected, const char* what) {
+    EXPECT_NEAR(actual, expected, std::max(std::fabs(expected) * 2e-5, 1e-25)) << what;
+}
+
+std::vector<std::string> reportlines(const TreatmentWorld& w) {
+    return {w.report.reportlines.begin() + 1, w.report.reportlines.begin() + 1 + w.report.reportcount};
+}
+
+// The lines one to a row, for failure messages.
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    return all;
+}
+
+// Position of the first line that begins with `head`, or -1.
+long lineat(const std::vector<std::string>& lines, const std::string& head) {
+    const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(head); });
+    return it == lines.end() ? -1 : it - lines.begin();
+}
+
+struct Expected {
+    double t_h, kg, kl, KL, fs, kgw, klw, KLw, fw, app; // resultlist 172 to 181 (m/s)
+    double fe;     // feunit as the store leaves it
+    double unitfe; // calc.unitfe, the share past the control device
+    double r;      // resultlist 187
+    double eunit, econtrol, cout;
+};
+
+struct Case {
+    const char* name;
+    int type;
+    std::function<void(TreatmentWorld&)> setup;
+    Expected x;
+};
+
+void checklists(TreatmentWorld& w, const Expected& x) {
+    const auto& rl = w.calc.resultlist;
+    const double listed[10] = {x.t_h, x.kg, x.kl, x.KL, x.fs, x.kgw, x.klw, x.KLw, x.fw, x.app};
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(172 + k);
+        near(rl[static_cast<std::size_t>(172 + k)], listed[k], "resultlist");
+    }
+    near(rl[187], x.r, "resultlist 187");
+    near(rl[188], x.unitfe, "resultlist 188");
+    near(w.calc.unitfe, x.unitfe, "unitfe");
+    near(w.results(1).eunit, x.eunit, "eunit");
+    near(w.results(1).e, x.eunit, "e");
+    near(w.results(1).econtrol, x.econtrol, "control device");
+    near(w.results(1).cout, x.cout, "cout");
+}
+
+TEST(CircularClarifier, TableOfCasesAgainstTheIndependentWorking) {
+    // The open type-25 clarifier and the cases that share its numbers.
+    const Expected open25{5.114312171, 0.004130829313, 2.097844051e-05, 2.047596957e-05, 0.1021143117,
+                          0.004130829313, 2.068145766e-05, 2.019294692e-05, 0.009534341875, 0,
+                          0.1116486536, 0.1116486536, 0.048, 0.0558243268, 0, 0.4441756732};
+    Expected settledzero = open25;
+    settledzero.r = 0.08;
+    const std::vector<Case> cases = {
+        {"open_25", 25, [](TreatmentWorld&) {}, open25},
+        // Only the weir correlation differs.
+        {"open_32", 32, [](TreatmentWorld&) {},
+         {5.114312171, 0.004130829313, 2.097844051e-05, 2.047596957e-05, 0.1021143117, 0.004130829313,
+          5.261615638e-05, 4.956550936e-05, 0.02320683769, 0, 0.1253211494, 0.1253211494, 0.048, 0.06266057471, 0,
+          0.4373394253}},
+        {"covered", 25, [](TreatmentWorld& w) { w.parms({{17, 1}, {16, 1e-3}}); },
+         {5.114312171, 0.001007774285, 2.097844051e-05, 1.906114349e-05, 0.09121483796, 0.001007774285,
+          2.068145766e-05, 1.881564709e-05, 0.008125672691, 0.1919518999, 0.09934051066, 0.09934051066, 0.048,
+          0.04967025533, 0, 0.4503297447}},
+        // Covered without vent air: nothing leaves; the gas side works with U = 0.
+        {"covered_no_air", 25, [](TreatmentWorld& w) { w.parms({{17, 1}, {16, 0}}); },
+         {5.114312171, 0.001006167809, 2.097844051e-05, 1.905836246e-05, 0, 0.001006167809, 2.068145766e-05,
+          1.881293723e-05, 0, 0, 0, 0, 0.048, 0, 0, 0.5}},
+        {"no_sorption", 25,
+         [](TreatmentWorld& w) { sorbed(w, 0, 0, 0); },
+         {5.114312171, 0.004130829313, 2.097844051e-05, 2.051527977e-05, 0.1022999652, 0.004130829313,
+          2.068145766e-05, 2.02311769e-05, 0.01038077472, 0, 0.1126807399, 0.1126807399, 0, 0.05634036995, 0,
+          0.44365963}},
+        // Element 5 = 0: the whole sorbed share is removed with the solids.
+        {"settled_zero", 25, [](TreatmentWorld& w) { w.parms({{5, 0}}); }, settledzero},
+        // Two clarifiers: each takes half the flow.
+        {"two_clarifiers", 25, [](TreatmentWorld& w) { w.parms({{10, 2}}); },
+         {10.22862434, 0.004130829313, 1.318509015e-05, 1.298482178e-05, 0.1276910625, 0.004130829313,
+          7.290152337e-06, 7.228510061e-06, 0.006642536684, 0, 0.1343335991, 0.1343335991, 0.048, 0.06716679957, 0,
+          0.4328332004}},
+        // The control device takes half of what an open clarifier emits.
+        {"control_half", 25, [](TreatmentWorld& w) { w.parms({{15, 0.5}}); },
+         {5.114312171, 0.004130829313, 2.097844051e-05, 2.047596957e-05, 0.1021143117, 0.004130829313,
+          2.068145766e-05, 2.019294692e-05, 0.009534341875, 0, 0.1116486536, 0.0558243268, 0.048, 0.0279121634,
+          0.0279121634, 0.4441756732}},
+        {"switch_013", 25, [](TreatmentWorld& w) { w.parms({{8, 0.5}}); },
+         {5.114312171, 0.004130829313, 1.083018693e-05, 1.069469987e-05, 0.05470551674, 0.004130829313,
+          2.068145766e-05, 2.019294692e-05, 0.0100377597, 0, 0.06474327644, 0.06474327644, 0.048, 0.03237163822, 0,
+          0.4676283618}},
+        // 110 % sorbed: held at 0.9999 of the compound.
+        {"sorbed_capped", 25,
+         [](TreatmentWorld& w) { sorbed(w, 0.6f, 0.3f, 0.2); },
+         {5.114312171, 0.004130829313, 2.097844051e-05, 9.251230141e-08, 0.0004865365857, 0.004130829313,
+          2.068145766e-05, 9.250644342e-08, 5.315568016e-09, 0, 0.0004865419013, 0.0004865419013, 0.59994,
+          0.0002432709506, 0, 0.499756729}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = makeTreatmentWorld();
+        circularunit(*w, c.type);
+        c.setup(*w);
+        runmodelfinite(*w, 1, circular());
+        checklists(*w, c.x);
+        near(w->results(1).feunit, c.x.fe, "feunit");
+        near(w->calc.resultlist[107], 18.3, "diameter");
+        EXPECT_EQ(w->calc.controleff, w->calc.parmlist[15]);
+        EXPECT_EQ(w->calc.fractionemitted, 0.0);
+    }
+}
+
+TEST(CircularClarifier, TwoClarifiersStoreTheAreaOfOne) {
+    auto w = makeTreatmentWorld();
+    circularunit(*w, 25);
+    w->parms({{10, 2}});
+    runmodelfinite(*w, 1, circular());
+    EXPECT_NEAR(w->results(1).area, 3.14159 * 18.3 * 18.3 / 4, 1e-3);
+}
+
+TEST(CircularClarifier, TheTwoTypesDifferOnlyInTheWeir) {
+    std::vector<double> lists[2];
+    for (int i = 0; i < 2; ++i) {
+        auto w = makeTreatmentWorld();
+        circularunit(*w, i == 0 ? 25 : 32);
+        runmodelfinite(*w, 1, circular());
+        lists[i] = w->calc.resultlist;
+    }
+    for (int k = 172; k <= 177; ++k) EXPECT_EQ(lists[0][static_cast<std::size_t>(k)], lists[1][static_cast<std::size_t>(k)]) << k;
+    for (int k = 178; k <= 180; ++k) EXPECT_LT(lists[0][static_cast<std::size_t>(k)], lists[1][static_cast<std::size_t>(k)]) << k;
+}
+
+TEST(CircularClarifier, OnlyACoveredClarifierHandsItsAirToTheVentLink) {
+    Handed handed;
+    auto open = makeTreatmentWorld();
+    circularunit(*open, 25);
+    runmodelfinite(*open, 1, circular(&handed));
+    EXPECT_TRUE(handed.empty());
+    EXPECT_EQ(open->calc.resultlist[181], 0.0);
+
+    // 1e-3 m3/s per m2 over 263.02 m2.
+    auto covered = makeTreatmentWorld();
+    circularunit(*covered, 25);
+    covered->parms({{17, 1}, {16, 1e-3}});
+    runmodelfinite(*covered, 1, circular(&handed));
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_NEAR(handed[0].first, 0.2630217688, 1e-9);
+    EXPECT_EQ(handed[0].second, 25.0);
+
+    // Without vent air it emits nothing and hands on no gas.
+    handed.clear();
+    auto still = makeTreatmentWorld();
+    circularunit(*still, 25);
+    still->parms({{17, 1}, {16, 0}});
+    runmodelfinite(*still, 1, circular(&handed));
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].first, 0.0);
+    EXPECT_EQ(still->results(1).feunit, 0.0f);
+    EXPECT_EQ(still->results(1).e, 0.0f);
+}
+
+TEST(CircularClarifier, ReportOfACoveredClarifier) {
+    auto w = makeTreatmentWorld();
+    circularunit(*w, 25);
+    w->parms({{17, 1}, {16, 1e-3}});
+    w->report.printdetails = 1;
+    runmodelfinite(*w, 1, circular());
+    const auto lines = reportlines(*w);
+    const auto at = [&](const std::string& head) { return lineat(lines, head); };
+    // The cover follows the compound's properties and comes before the surface.
+    EXPECT_LT(at("Properties of "), at("The circular clarifier has a cover."));
+    EXPECT_EQ(at("A headspace distance of 50 cm is assumed under the cover."), at("The circular clarifier has a cover.") + 1);
+    EXPECT_GE(at("The gas flow rate is 0.2 cm/s based on 200 * the vent rate per area 0.001 m3/s per m2"), 0);
+    EXPECT_LT(at("The gas flow rate is"), at("Clarifier surface_____________"));
+    EXPECT_GE(at("The residence time in the clarifier is 5.114 hrs."), 0);
+    EXPECT_GE(at("The Henry's law constant of 0.0055 atm-m3/mol is multiplied by"), 0);
+    EXPECT_GE(at(" a adsorption factor of 0.92."), 0);
+    EXPECT_GE(at("   solids fraction sorbed   0.05."), 0);
+    EXPECT_GE(at("   biomass fraction sorbed  0.02."), 0);
+    EXPECT_GE(at("   oil fraction sorbed      0.01."), 0);
+    // 55555 x 0.92 x 0.0055 = 281.1
+    EXPECT_GE(at("The adsorption corrected aqueous HL is 2.811e+02 (y/x)"), 0);
+    // The gas side is reported by its correlation between the model's lines.
+    EXPECT_LT(at("The gas phase mass transfer is estimated using correlation 3"), at("kg is estimated as"));
+    EXPECT_LT(at("kg is estimated as"), at("Gas phase mass transfer "));
+    EXPECT_GE(at("  The flow of water is 5.e+04 cm3/s."), 0);
+    EXPECT_GE(at("  The effective flow depth in the clarifier is 35. cm."), 0);
+    EXPECT_LT(at("Clarifier weir emissions_____________"), at("Weir mass transfer is estimated from the Pincince 11/7/89 primary"));
+    EXPECT_LT(at("Weir mass transfer"), at("Corrections due to cover effects"));
+    for (const char* head : {"The density of air in the vent is 40.898 g-m/m3", "The emitted air is 0.26302 m3/s",
+                             "Surface loss f = 1-(ghx/(Lm+ghx)*Exp(-skor)+Lm/(Lm+ghx)), where", "   f = 0.091215",
+                             "   ghx is the product of gas rate mol/s and Henry's law, 3023.874",
+                             "   Lm is the liquid rate mol/s, 2777.778",
+                             "   skor is the ratio of the stripping rate to the flow rate, ",
+                             "Total loss f = 1 -(ghx/(Lm+ghx)*Exp(-wkor- skor)+Lm/(Lm+ghx)), where",
+                             "   wkor is the ratio of the weir stripping rate to the flow rate, ", "Inlet data____________"})
+        EXPECT_GE(at(head), 0) << head << "\n" << joined(lines);
+    // The weir share of the balance (V10) is what passes the surface; stored,
+    // it is also reduced by the surface loss and the sorbed share.
+    ASSERT_GE(at("   f = 0.10005, with the weir contribution f= 0.009719"), 0) << joined(lines);
+    const double v10share = 0.009718746844; // clarifier_reference.py, covered: v10
+    EXPECT_NEAR(w->calc.resultlist[180], v10share * (1 - w->calc.resultlist[176]) * (1 - 0.08), 1e-9);
+}
+
+TEST(CircularClarifier, NothingSorbedLeavesOutTheSorbedShares) {
+    auto w = makeTreatmentWorld();
+    circularunit(*w, 32);
+    sorbed(*w, 0, 0, 0);
+    w->report.printdetails = 1;
+    runmodelfinite(*w, 1, circular());
+    const auto lines = reportlines(*w);
+    EXPECT_GE(lineat(lines, " a adsorption factor of 1."), 0);
+    EXPECT_LT(lineat(lines, "   solids fraction sorbed"), 0);
+    EXPECT_LT(lineat(lines, "   biomass fraction sorbed"), 0);
+    EXPECT_LT(lineat(lines, "   oil fraction sorbed"), 0);
+    EXPECT_LT(lineat(lines, "Corrections due to cover effects"), 0);
+    EXPECT_LT(lineat(lines, "The circular clarifier has a cover."), 0);
+}
+
+// No flow, or a clarifier without diameter or depth: the model ends, leaves
+// the unit's results and resultlist as they were and marks the whole load.
+TEST(CircularClarifier, WhatCannotBeWorkedOutEndsTheModel) {
+    const std::vector<std::pair<const char*, std::function<void(TreatmentWorld&)>>> cases = {
+        {"no flow", [](TreatmentWorld& w) { w.unit(1, 25, 0.5f, 0.0f); }},
+        {"no diameter", [](TreatmentWorld& w) { w.parms({{3, 0}}); }},
+        {"no depth", [](TreatmentWorld& w) { w.parms({{4, 0}}); }},
+        {"negative depth", [](TreatmentWorld& w) { w.parms({{4, -1}}); }},
+    };
+    for (const auto& [name, setup] : cases) {
+        SCOPED_TRACE(name);
+        auto w = makeTreatmentWorld();
+        circularunit(*w, 25);
+        setup(*w);
+        w->results(1).feunit = 0.25f;
+        w->calc.resultlist[180] = 7;
+        w->calc.resultlist[107] = 3;
+        w->calc.unitfe = 0.4;
+        const resultrec before = w->results(1);
+        Handed handed;
+        w->parms({{17, 1}, {16, 1e-3}});
+        runmodelfinite(*w, 1, circular(&handed));
+        EXPECT_EQ(w->results(1), before);
+        EXPECT_EQ(w->calc.resultlist[180], 7.0);
+        EXPECT_EQ(w->calc.resultlist[107], 3.0);
+        EXPECT_EQ(w->calc.unitfe, 0.0);
+        EXPECT_EQ(w->calc.fractionemitted, 1.0);
+        EXPECT_TRUE(handed.empty());
+    }
+}
+
+TEST(RectangularClarifier, TableOfCasesAgainstTheIndependentWorking) {
+    const Expected open{4.666666667, 0.004130829313, 1.09041773e-06, 1.089028656e-06, 0.00479660289,
+                        0.004130829313, 0.0001009708217, 9.030485427e-05, 0.01646694109, 0,
+                        0.02126354398, 0.02126354398, 0.08, 0.01063177199, 0, 0.489368228};
+    const std::vector<Case> cases = {
+        {"open", 40, [](TreatmentWorld&) {}, open},
+        {"covered", 40, [](TreatmentWorld& w) { w.parms({{17, 1}, {16, 1e-3}}); },
+         {4.666666667, 0.001007774285, 1.09041773e-06, 1.084746355e-06, 0.004765301137, 0.001007774285,
+          0.0001009708217, 6.803361916e-05, 0.01222046952, 0.03704989493, 0.01698577066, 0.01698577066, 0.08,
+          0.008492885329, 0, 0.4915071147}},
+        {"covered_no_air", 40, [](TreatmentWorld& w) { w.parms({{17, 1}, {16, 0}}); },
+         {4.666666667, 0.001006167809, 1.09041773e-06, 1.084737347e-06, 0, 0.001006167809, 0.0001009708217,
+          6.799820376e-05, 0, 0, 0, 0, 0.08, 0, 0, 0.5}},
+        // The control device takes half; feunit ends as the half that passes.
+        {"control_half", 40, [](TreatmentWorld& w) { w.parms({{15, 0.5}}); },
+         {4.666666667, 0.004130829313, 1.09041773e-06, 1.089028656e-06, 0.00479660289, 0.004130829313,
+          0.0001009708217, 9.030485427e-05, 0.01646694109, 0, 0.01063177199, 0.01063177199, 0.08, 0.005315885996,
+          0.005315885996, 0.489368228}},
+        // Water entering at no depth: no liquid-side coefficient at the surface.
+        {"kl_zero", 40, [](TreatmentWorld& w) { w.parms({{3, 0}}); },
+         {4.666666667, 0.004130829313, 1e-20, 1e-20, 0, 0.004130829313, 0.0001009708217, 9.030485427e-05,
+          0.01646694109, 0, 0.01646694109, 0.01646694109, 0.08, 0.008233470546, 0, 0.4917665295}},
+        // All of the compound sorbed: nothing strips.
+        {"wholly_sorbed", 40,
+         [](TreatmentWorld& w) { sorbed(w, 0.5f, 0.3f, 0.2); },
+         {4.666666667, 0.004130829313, 1.09041773e-06, 0, 0, 0.004130829313, 0.0001009708217, 0, 0, 0, 0, 0, 1, 0,
+          0, 0.5}},
+        // Surface and weir add up to 1.145 of the load: held at the whole load.
+        {"capped", 40,
+         overflowing,
+         {93.33333333, 0.004130829313, 0.0002556188663, 0.0002004713145, 0.9999999956, 0.004130829313,
+          0.0004740247209, 0.0003138963336, 0.145251638, 0, 1, 1, 0, 0.05, 0, 0}},
+        {"two_clarifiers", 40, [](TreatmentWorld& w) { w.parms({{10, 2}}); },
+         {9.333333333, 0.004130829313, 6.853348352e-07, 6.847858624e-07, 0.006028192526, 0.004130829313,
+          3.567378658e-05, 3.424477169e-05, 0.01251615769, 0, 0.01854435021, 0.01854435021, 0.08, 0.009272175107, 0,
+          0.4907278249}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = makeTreatmentWorld();
+        rectunit(*w);
+        c.setup(*w);
+        runmodelfinite(*w, 1, rectangular());
+        checklists(*w, c.x);
+        // feunit is overwritten with the share past the control device.
+        near(w->results(1).feunit, c.x.unitfe, "feunit");
+        near(w->results(1).srcheight, 3.5, "depth as the unit's height");
+        EXPECT_EQ(w->calc.fractionemitted, 0.0);
+    }
+}
+
+TEST(RectangularClarifier, OpenClarifierWorksBothPathsOnTheDissolvedShare) {
+    auto w = makeTreatmentWorld();
+    rectunit(*w);
+    Handed handed;
+    runmodelfinite(*w, 1, rectangular(&handed));
+    const auto& rl = w->calc.resultlist;
+    // clarifier_reference.py, open: skor and wkor.
+    near(rl[176], 0.92 * (1 - std::exp(-0.005227337547)), "f_s");
+    near(rl[180], 0.92 * (1 - std::exp(-0.01806097085)), "f_w");
+    near(w->results(1).feunit, rl[176] + rl[180], "feunit");
+    EXPECT_EQ(rl[181], 0.0);
+    EXPECT_EQ(rl[107], 8.0);
+    EXPECT_EQ(w->results(1).area, 240.0f);
+    EXPECT_TRUE(handed.empty());
+}
+
+TEST(RectangularClarifier, CoveredClarifierStoresNoAreaAndHandsItsAirOn) {
+    auto w = makeTreatmentWorld();
+    rectunit(*w);
+    w->parms({{17, 1}, {16, 1e-3}});
+    Handed handed;
+    runmodelfinite(*w, 1, rectangular(&handed));
+    EXPECT_EQ(w->calc.resultlist[107], 0.33);
+    EXPECT_EQ(w->results(1).area, 0.0f);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_NEAR(handed[0].first, 0.24, 1e-12);
+    EXPECT_EQ(handed[0].second, 25.0);
+    // The compound's mole fraction in the vent air: unitfe x 10 g/m3 x
+    // 0.05 m3/s / (78.11 x 40.90 mol/m3 x 0.24 m3/s).
+    near(w->results(1).yout, 1.107743005e-05, "yout");
+    // With Lm and ghx above 0 the approach is f_tot over the equilibrium share.
+    const double ghx = 2759.200596, Lm = 2777.777778, ftot = 0.01846279419;
+    near(w->calc.resultlist[181], ftot / (ghx / (Lm + ghx)), "approach");
+}
+
+TEST(RectangularClarifier, CoveredWithoutAirEmitsNothing) {
+    auto w = makeTreatmentWorld();
+    rectunit(*w);
+    w->parms({{17, 1}, {16, 0}});
+    w->results(1).yout = 0.5f;
+    Handed handed;
+    runmodelfinite(*w, 1, rectangular(&handed));
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].first, 0.0);
+    EXPECT_EQ(w->results(1).feunit, 0.0f);
+    EXPECT_EQ(w->results(1).e, 0.0f);
+    EXPECT_EQ(w->results(1).yout, 0.5f); // no vent air, no mole fraction worked out
+}
+
+TEST(RectangularClarifier, NoLiquidSideCoefficientIsAnnouncedAndTheModelGoesOn) {
+    auto w = makeTreatmentWorld();
+    rectunit(*w);
+    w->parms({{3, 0}});
+    runmodelfinite(*w, 1, rectangular());
+    const auto& shown = w->headless.messages.shown;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "kl = 0, a default of 1e-20 is assumed");
+    EXPECT_EQ(shown[0].buttons, platform::Buttons::Ok);
+    EXPECT_GT(w->results(1).feunit, 0.0f); // the weir still strips
+}
+
+TEST(RectangularClarifier, WithoutHenrysLawNothingStrips) {
+    auto w = makeTreatmentWorld();
+    rectunit(*w);
+    w->calc.curcompound.hl = 0; // the properties give the floor 1e-25
+    runmodelfinite(*w, 1, rectangular());
+    EXPECT_LT(w->results(1).feunit, 1e-15f);
+    EXPECT_GE(w->results(1).feunit, 0.0f);
+}
+
+// Where surface and weir together pass the whole load, the load leaving is 0,
+// never negative; the listed paths keep their own values.
+TEST(RectangularClarifier, TheEmittedFractionNeverPassesTheLoad) {
+    auto w = makeTreatmentWorld();
+    rectunit(*w);
+    overflowing(*w);
+    runmodelfinite(*w, 1, rectangular());
+    EXPECT_GT(w->calc.resultlist[176] + w->calc.resultlist[180], 1.1);
+    EXPECT_EQ(w->results(1).feunit, 1.0f);
+    EXPECT_GE(w->results(1).cout, 0.0f);
+}
+
+TEST(RectangularClarifier, WhatCannotBeWorkedOutEndsTheModel) {
+    const std::vector<std::pair<const char*, std::function<void(TreatmentWorld&)>>> cases = {
+        {"no flow", [](TreatmentWorld& w) { w.unit(1, 40, 0.5f, 0.0f); }},
+        {"no length", [](TreatmentWorld& w) { w.parms({{8, 0}}); }},
+        {"no width", [](TreatmentWorld& w) { w.parms({{9, 0}}); }},
+        {"no depth", [](TreatmentWorld& w) { w.parms({{4, 0}}); }},
+    };
+    for (const auto& [name, setup] : cases) {
+        SCOPED_TRACE(name);
+        auto w = makeTreatmentWorld();
+        rectunit(*w);
+        setup(*w);
+        w->results(1).feunit = 0.25f;
+        w->calc.resultlist[180] = 7;
+        w->calc.unitfe = 0.4;
+        const resultrec before = w->results(1);
+        runmodelfinite(*w, 1, rectangular());
+        EXPECT_EQ(w->results(1), before);
+        EXPECT_EQ(w->calc.resultlist[180], 7.0);
+        EXPECT_EQ(w->calc.unitfe, 0.0);
+        EXPECT_EQ(w->calc.fractionemitted, 1.0);
+        EXPECT_TRUE(w->headless.messages.shown.empty());
+    }
+}
+
+TEST(RectangularClarifier, ReportOfACoveredClarifier) {
+    auto w = makeTreatmentWorld();
+    rectunit(*w);
+    w->parms({{17, 1}, {16, 1e-3}});
+    w->report.printdetails = 1;
+    runmodelfinite(*w, 1, rectangular());
+    const auto lines = reportlines(*w);
+    const auto at = [&](const std::string& head) { return lineat(lines, head); };
+    EXPECT_LT(at("Properties of "), at("The retangular clarifier has a cover."));
+    // The compound's property list follows the cover.
+    EXPECT_LT(at("The gas flow rate is 0.2 cm/s"), at("The first order biorate constant is "));
+    // The residence time follows the trench and gas-side lines.
+    EXPECT_LT(at("Trench model for mass transfer from a surface."), at("kg is estimated as"));
+    EXPECT_LT(at("kg is estimated as"), at("The residence time in the clarifier is 4.667 hrs."));
+    for (const char* head : {"The Henry's law constant of 0.0055 atm-m3/mol is multiplied by",
+                             "   solids fraction sorbed   0.05.",
+                             "The gas phase mass transfer is estimated using correlation 3, MacKay (1983).",
+                             "  The flow of water is 5.e+04 cm3/s.",
+                             "  The flow of water in the clarifier is introduced in a depth of 100. cm.",
+                             "Trench model liquid phase mass transfer ", "Overall mass transfer ",
+                             "The exposed area of the waterfall is is 10. m2.",
+                             "The gas phase mass transfer for the weir is the same as the surface.",
+                             "The weir mass transfer factor, Mtr, is ",
+                             "The loss from the weir without equilibrium factors is ",
+                             "The density of air in the vent is 40.898 g-m/m3", "The emitted air is 0.24 m3/s",
+                             "   Lm is the liquid rate mol/s, 2777.778", "   Total surface loss is ",
+                             "   skor is the ratio of weir stripping to the flow, ",
+                             "   Total loss (surface+weir) is ", "The fraction emitted from the waterfall is ",
+                             "The fraction approach to equilibrium in the clarifier is 0.03705",
+                             "The sorption adjusted fraction emitted from the surface is ",
+                             "The sorption adjusted fraction emitted from the waterfall is ",
+                             "Total fraction emitted from the clarifier is 0.016986."})
+        EXPECT_GE(at(head), 0) << head << "\n" << joined(lines);
+    EXPECT_LT(at("Weir mass transfer is estimated from the Pincince 11/7/89 primary model"),
+              at("The exposed area of the waterfall"));
+    EXPECT_LT(at("The fraction approach"), at("The sorption adjusted fraction emitted from the surface"));
+}
+
+} // namespace
+} // namespace tarven::testing

@@ -1,0 +1,302 @@
+// The steam stripper: the steam and heat balance of its column, the
+// equilibrium constant at the column, the column with its vent gas, and the
+// parameter records of the three vent-gas units (condenser, steam stripper,
+// gas-phase unit). Expected numbers: stripper_reference.py.
+#include "stripperfixture.h"
+
+#include "core/defaults.h"
+#include "core/paramdb.h"
+#include "engine/unitparms.h"
+#include "treatment/stripper.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+// The standard column of the compound recovery listings: feed 95 C, steam to
+// feed 0.04, 10 stages, steam 100 psig, inlet water 25 C, column 14.7 psia;
+// dissolved gas 0.04 m3/m3, theoretical stages, pH 7.
+void standardcolumn(TreatmentWorld& w) {
+    w.parms({{2, 0}, {3, 95}, {4, 0.04}, {6, 10}, {7, 100}, {8, 25}, {9, 14.7}, {10, 0.04}, {12, 1}, {13, 0}, {19, 7}});
+}
+
+std::unique_ptr<TreatmentWorld> stripperworld(float k100) {
+    auto w = ventgasworld();
+    w->calc.curcompound.k100 = k100;
+    w->unit(1, 19, 0.1f, 10);
+    standardcolumn(*w);
+    return w;
+}
+
+// The engine's steps of a steam stripper: set-up, rates, the column again.
+void runstripper(TreatmentWorld& w, std::int16_t& unit) {
+    Engine e = w.engine();
+    w.road.models.run(e, 19, unit);
+}
+
+TEST(SteamStripper, SaturationRowsOfTheSteamTable) {
+    EXPECT_EQ(steamsaturation(14.7f), 100.0f);
+    EXPECT_EQ(steamsaturation(20.8f), 110.0f);
+    EXPECT_EQ(steamsaturation(30.0f), 110.0f);
+    EXPECT_EQ(steamsaturation(11.5f), 93.0f);
+    EXPECT_EQ(steamsaturation(17.75f), 105.0f); // halfway between 14.7 and 20.8
+    EXPECT_NEAR(steamsaturation(0.0f), -9.7778f, 1e-3); // along the first interval
+}
+
+TEST(SteamStripper, SteamBalance) {
+    struct Case {
+        const char* name;
+        double Tf, rs, P;
+        double rsout, LG, texit, s, v, Ts;
+    } cases[] = {
+        {"standard column", 95, 0.04, 14.7, 0.04, 24.24522367, 30.53150813, 1.007651068, 0.0323489324, 100},
+        {"feed at 94 C: LG over the vapour", 94, 0.04, 14.7, 0.04, 33.15943225, 31.64979661, 1.009506872,
+         0.03049312837, 100},
+        {"no steam ratio runs with 0.001", 95, 0, 14.7, 0.001, 969.8089469, 30.64076292, 1.009238321,
+         -0.008238321322, 100},
+        {"column at 1.27 psia (vapour 1109 Btu/lb)", 40, 0.04, 1.27, 0.04, 26.53338519, 28.03164811, 1.002114335,
+         0.03788566498, 43},
+        {"cold feed: negative ratio", 20, 0.04, 14.7, 0.04, 1e8, 104.3598199, 1.14683637, -0.1068363696, 100},
+        {"column at 11.5 psia", 95, 0.04, 11.5, 0.04, 23.82400282, 22.61268363, 0.9944973556, 0.04550264442, 93},
+        {"column above the table", 95, 0.04, 30, 0.04, 24.86193836, 41.82715149, 1.026801748, 0.01319825222, 110},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> p(901);
+        p[3] = c.Tf;
+        p[4] = c.rs;
+        p[6] = 10;
+        p[7] = 100;
+        p[8] = 25;
+        p[9] = c.P;
+        p[12] = 1;
+        float rs = 0, LG = 0, n = 0, texit = 0, s = 0, v = 0;
+        steamtable(p, rs, LG, n, texit, s, v);
+        expectrel(rs, c.rsout, 1e-6, "steam ratio");
+        expectrel(LG, c.LG, 2e-5, "liquid to vapour");
+        EXPECT_EQ(n, 10.0f);
+        expectrel(texit, c.texit, 2e-5, "exit temperature");
+        expectrel(s, c.s, 2e-6, "liquid per feed");
+        expectrel(v, c.v, 5e-5, "vapour per feed");
+        EXPECT_EQ(p[18], c.Ts);
+        EXPECT_EQ(p[17], texit);
+        EXPECT_EQ(p[14], v);
+        EXPECT_EQ(p[4], c.rs); // the element keeps what it held
+    }
+}
+
+TEST(SteamStripper, EquilibriumConstantAtTheColumn) {
+    // Between 95 and 105 C (both excluded) the compound's K at 100 C; at
+    // 105 C the Henry's law estimate, here the line through the compound's
+    // constants at 25 and 100 C (work-list entry 98 = 2): 17.32974316.
+    struct Case {
+        const char* name;
+        double P;
+        double expected;
+    } cases[] = {{"100 C", 14.7, 20}, {"105 C", 17.75, 17.32974316}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = stripperworld(20);
+        w->calc.propworklist.setNumber(98, 2);
+        w->parms({{9, c.P}});
+        std::int16_t unit = 1;
+        Engine e = w->engine();
+        const double H = stripperconditions(e, unit);
+        expectrel(w->calc.parmlist[13], c.expected, 1e-5, "element 13");
+        EXPECT_EQ(H, w->calc.parmlist[13]);
+    }
+    // An acid at pH 7 with Ka 1e-7 keeps half of it; at 100 C no estimate
+    // is asked for, so a compound without group data raises no message.
+    auto w = stripperworld(20);
+    w->calc.curcompound.tail[5] = 'k';
+    w->calc.curcompound.hydroka = 1e-7f;
+    std::int16_t unit = 1;
+    Engine e = w->engine();
+    stripperconditions(e, unit);
+    expectrel(w->calc.parmlist[13], 10, 1e-6, "acid at pH 7");
+    EXPECT_TRUE(w->headless.messages.shown.empty());
+}
+
+TEST(SteamStripper, WithoutAHenrysLawEstimateTheUnitsConstantStays) {
+    // A column at 110 C and a compound that UNIFAC cannot estimate (no group
+    // data loaded): element 13 keeps the unit's own constant.
+    auto w = stripperworld(20);
+    w->parms({{9, 20.8}, {13, 7.5}});
+    std::int16_t unit = 1;
+    Engine e = w->engine();
+    stripperconditions(e, unit);
+    EXPECT_EQ(w->calc.parmlist[13], 7.5);
+    EXPECT_EQ(w->calc.parmlist[18], 110);
+}
+
+TEST(SteamStripper, ColumnWithoutAVentLink) {
+    // 10 L/s carrying 0.1 g/s, K at 100 C 20, theoretical stages.
+    auto w = stripperworld(20);
+    runmodelfinite(*w, 1, runstripper);
+    const resultrec& r = w->results(1);
+    const auto& L = w->calc.resultlist;
+    const double fr = 0.8009492178, yout = 5.657967289e-05;
+    expectrel(L[172], 0.04, 1e-6, "steam ratio");
+    EXPECT_EQ(L[173], 10);
+    EXPECT_EQ(L[174], 100);
+    EXPECT_EQ(L[175], 0);
+    expectrel(L[176], 1.990507822, 2e-5, "treated water mg/L");
+    expectrel(L[177], 18.10913126, 5e-5, "vapour mol/s");
+    EXPECT_EQ(L[178], 100);
+    expectrel(L[179], 0.000727240976, 5e-5, "gas to vapour");
+    expectrel(L[180], 1e6 * yout, 5e-5, "vent ppmv");
+    expectrel(L[181], fr, 1e-5, "fraction removed");
+    expectrel(L[196], 0.0323489324, 5e-5, "vapour per feed");
+    expectrel(L[197], 1 / 24.24522367, 2e-5, "vapour to liquid");
+    expectrel(r.cout, 0.01990507822, 2e-5, "cout");
+    expectrel(r.cmtr, -0.08009492178, 1e-5, "cmtr");
+    // The engine's second run forms the mole fraction from its own vent gas.
+    expectrel(r.yout, yout, 5e-5, "yout");
+    EXPECT_EQ(w->calc.ventrec[1].gasfraction, r.yout);
+    // Without a link the stripped compound is the unit's emission.
+    expectrel(r.e, 0.08009492178, 1e-5, "emission");
+    EXPECT_EQ(r.eendofline, r.e);
+    EXPECT_EQ(r.eunit, 0);
+    EXPECT_EQ(r.gmvent, 0);
+    expectrel(r.gmout, 18.12332637, 5e-5, "gas leaving");
+    expectrel(r.wfactor, 1.007651068, 2e-6, "water-flow factor");
+    EXPECT_EQ(w->project.units[1].temp, 100);
+    EXPECT_EQ(w->calc.parmlist[13], 20);
+    expectrel(w->calc.parmlist[17], 30.53150813, 2e-5, "element 17");
+    EXPECT_EQ(w->calc.parmlist[18], 100);
+}
+
+TEST(SteamStripper, ColumnHandsItsVapourToItsVentLink) {
+    auto w = stripperworld(20);
+    ventlink(*w, 2, 1, 3);
+    w->unit(3, 18, 0, 0);
+    w->calc.currentunit = 1;
+    runmodelfinite(*w, 1, runstripper);
+    const resultrec& r = w->results(1);
+    const resultrec& lr = w->results(2);
+    EXPECT_EQ(r.e, 0);
+    EXPECT_EQ(r.vout, 0);
+    EXPECT_EQ(r.linkno, 2);
+    expectrel(lr.gmvent, 18.12332637, 5e-5, "link gas");
+    expectrel(lr.yvent, 5.657967289e-05, 5e-5, "link mole fraction");
+    expectrel(lr.gmwater, 18.10913126, 5e-5, "link water vapour");
+    expectrel(w->project.units[2].uvent, 554579.6255, 5e-5, "link flow cm3/s");
+    EXPECT_EQ(w->project.units[2].temp, 100);
+    expectrel(lr.vup, 0.08009492178, 1e-4, "link compound g/s");
+}
+
+TEST(SteamStripper, TheoreticalTrays) {
+    struct Case {
+        const char* name;
+        double option, stages;
+        double trays, fr;
+    } cases[] = {
+        {"actual trays at K100 0.5: 0.41 of them", 1, 10, 4.1, 0.0206226161},
+        {"theoretical stages above 30 count as 30", 0, 45, 30, 0.02062261857},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = stripperworld(0.5f);
+        w->parms({{2, c.option}, {6, c.stages}});
+        runmodelfinite(*w, 1, runstripper);
+        expectrel(w->calc.resultlist[173], c.trays, 1e-6, "trays");
+        expectrel(w->calc.resultlist[181], c.fr, 1e-4, "fraction removed");
+        expectrel(w->results(1).e, c.fr * 0.1, 1e-4, "emission");
+    }
+}
+
+TEST(SteamStripper, NoSteamRatioAndNoWater) {
+    auto w = stripperworld(20);
+    w->parms({{4, 0}});
+    w->project.units[1].wflow = 0;
+    runmodelfinite(*w, 1, runstripper);
+    const auto& L = w->calc.resultlist;
+    expectrel(L[172], 0.001, 1e-6, "steam ratio");
+    EXPECT_EQ(L[176], 0); // no treated water concentration without water
+    EXPECT_EQ(L[177], 0);
+    EXPECT_EQ(L[179], 0);
+    EXPECT_GT(w->results(1).e, 0); // the stripped compound still leaves
+}
+
+TEST(SteamStripper, ReportLines) {
+    auto w = stripperworld(0.5f);
+    w->parms({{2, 1}});
+    w->report.printdetails = 1;
+    std::int16_t unit = 1;
+    Engine e = w->engine();
+    steamstrippermodel(e, unit);
+    ASSERT_EQ(w->report.reportcount, 8);
+    std::vector<std::string> lines;
+    for (long i = 1; i <= 8; ++i) lines.push_back(w->report.line(i));
+    EXPECT_EQ(lines[0], "The steam is saturated at 100 (psig)");
+    // 1 / 24.2452 = 0.041245; v / s = 0.0323489 / 1.007651 = 0.032103
+    EXPECT_EQ(lines[1], "The external steam to feed ratio is 0.04 (in the column, 0.041245)");
+    EXPECT_EQ(lines[2], "The condensate to treated feed ratio is 0.032103");
+    EXPECT_EQ(lines[3], "The Henry's law units are mol fraction vapor per mol fraction liquid (Y/X)");
+    EXPECT_EQ(lines[4], "Estimated trays by O'Connell correlation.  Actual number of trays are 10");
+    EXPECT_EQ(lines[5], "The theoretical trays are 4.1");
+    EXPECT_EQ(lines[6], " Henry's law (Y/X) 100C 0.5");
+    EXPECT_EQ(lines[7], " The fraction removed from the wastewater (fr) is 0.020623");
+}
+
+class VentGasUnitRecords : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(db.open(TARVEN_BUILD_DATA_DIR)); }
+    ParamDatabase db;
+};
+
+TEST_F(VentGasUnitRecords, TypeListsAndANewStrippersDefaults) {
+    const std::vector<std::vector<int>> lists = {
+        {0, 272, 273, 274, 275, 276, 0, 277, 278, 279, 280, 277, 281, 0, 0, 0, 0, 0, 64, 0},
+        {0, 282, 283, 284, 285, 286, 287, 288, 289, 290, 291, 292, 293, 294, 0, 0, 295, 296, 64, 0},
+        {0, 297, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (int t = 18; t <= 20; ++t) {
+        const std::string list(db.record(400 + t).text1);
+        for (int i = 1; i <= 20; ++i)
+            EXPECT_EQ(listposition(list, i), lists[static_cast<std::size_t>(t - 18)][static_cast<std::size_t>(i - 1)])
+                << "type " << t << " position " << i;
+    }
+    for (long record = 272; record <= 297; ++record) {
+        const paramrec p = db.record(record);
+        EXPECT_FALSE(std::string(p.caption.trimmed()).empty()) << record;
+        EXPECT_FALSE(std::string(p.text1.trimmed()).empty()) << record;
+        EXPECT_TRUE(std::string(p.text2.trimmed()).empty()) << record;
+    }
+    EXPECT_EQ(db.record(297).high, 1.0f); // the removal efficiency is a fraction
+
+    // A new steam stripper stands as the standard column; a new condenser
+    // leaves at 25 C.
+    auto project = std::make_unique<Project>();
+    project->unitcount = 2;
+    project->units[1].type = 19;
+    project->units[1].endunit = 1;
+    project->units[2].type = 18;
+    project->units[2].endunit = 2;
+    std::vector<double> parmlist(901);
+    std::int16_t worktype = 0;
+    const auto names = readunittypelist(db);
+    DefaultsWork dw{*project, db, parmlist, worktype, names};
+    resetdefaults(dw);
+    showtypedefaults(dw, 1);
+    showtypedefaults(dw, 2);
+    Databases databases;
+    auto calc = std::make_unique<Calc>(databases.unifac);
+    loadunitparms(*project, *calc, 1);
+    const double column[20] = {0, 0, 1, 95, 0.04, 0, 10, 100, 25, 14.7, 0.04, 50, 1, 0, 0, 0, 0, 0, 0, 7};
+    for (int k = 2; k <= 19; ++k)
+        EXPECT_NEAR(calc->parmlist[static_cast<std::size_t>(k)], column[k], std::fabs(column[k]) * 1e-6)
+            << "element " << k;
+    loadunitparms(*project, *calc, 2);
+    EXPECT_EQ(calc->parmlist[3], 25);
+    EXPECT_EQ(calc->parmlist[13], 0);
+    EXPECT_EQ(calc->parmlist[19], 7);
+}
+
+} // namespace
+} // namespace tarven::testing
