@@ -31,9 +31,22 @@ struct receptorrow {
 };
 inline constexpr int receptorRows = 10; // rows 1 to 10; row 0 unused
 
+// What a routing of the bulk loads (engine/loads.h) read and left when it
+// last ran, so that a routing over the same inputs, whose results nobody has
+// touched since, is not run again.
+struct LoadsMemo {
+    bool valid = false;
+    std::string inputs;  // the bytes of every value the routing read
+    std::string outputs; // the bytes of every value it left
+    std::vector<std::string> reported; // the messages given in the run by then
+    std::string scratch;  // the bytes read this time, kept to save allocations
+};
+
 struct Calc {
     explicit Calc(const unifac::UnifacTables& tables) : mixture(tables) {}
-    Calc(const Calc&) = delete;
+    // A copy of the whole working state over the same UNIFAC tables, made
+    // only on purpose (a worker that calculates further compounds from it).
+    explicit Calc(const Calc&) = default;
     Calc& operator=(const Calc&) = delete;
 
     // The compound being calculated and its number in the project list (1 to 100).
@@ -94,6 +107,8 @@ struct Calc {
     // The gas-side neighbours of every unit, rebuilt at the start of each
     // compound's system calculation.
     GasNeighbours gasneighbours;
+    // The last oil, solids, dissolved-solids, NOC and SOC routings.
+    std::array<LoadsMemo, 5> loadsmemo;
     // The current unit's report values (elements 0 to 400).
     std::vector<double> resultlist = std::vector<double>(401);
 

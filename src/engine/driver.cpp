@@ -10,22 +10,6 @@ namespace tarven {
 
 namespace {
 
-// Marks a run in progress for as long as it lives.
-class RunScope {
-public:
-    RunScope(Calc& c, bool button) : c_(c) {
-        if (c_.running++ == 0) c_.buttonrun = button;
-    }
-    ~RunScope() {
-        if (--c_.running == 0) c_.buttonrun = false;
-    }
-    RunScope(const RunScope&) = delete;
-    RunScope& operator=(const RunScope&) = delete;
-
-private:
-    Calc& c_;
-};
-
 void setbutton(Engine& e, const char* caption, const char* tooltip) {
     e.window.setupdatecaption(caption);
     e.window.setupdatetooltip(tooltip);

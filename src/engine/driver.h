@@ -9,6 +9,24 @@
 
 namespace tarven {
 
+// Marks a run in progress for as long as it lives: a press of "Update"
+// meanwhile asks the run to stop instead of starting another. `button` says
+// whether the outer run was started from the button.
+class RunScope {
+public:
+    RunScope(Calc& c, bool button) : c_(c) {
+        if (c_.running++ == 0) c_.buttonrun = button;
+    }
+    ~RunScope() {
+        if (--c_.running == 0) c_.buttonrun = false;
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    Calc& c_;
+};
+
 // The "Update" button: runs the compound compoundindex. While a run is in
 // progress a press only asks it to stop (stopflag 1; a run started from the
 // button shows "Please Wait..."); no run starts inside another.

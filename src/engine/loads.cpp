@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarven {
@@ -55,6 +58,7 @@ enum class Release : std::uint8_t {
 };
 
 struct Member {
+    int memo;  // its element of Calc::loadsmemo
     std::array<Load, 2> loads;
     int count;
     Shares shares;
@@ -65,16 +69,16 @@ struct Member {
     bool addsnoc;         // every unit adds nocadd - nocloss to its own load
 };
 
-constexpr Member kOil{{{{U(&unitrec::oil), R(&resultrec::divload), Source::WasteOil, true, false}}},
+constexpr Member kOil{0, {{{U(&unitrec::oil), R(&resultrec::divload), Source::WasteOil, true, false}}},
                       1, Shares::Oil, Release::IntoItselfThenOn, true, true, false, false};
-constexpr Member kSolids{{{{U(&unitrec::solids), U(&unitrec::rsv3), Source::WasteSolids, true, false},
+constexpr Member kSolids{1, {{{U(&unitrec::solids), U(&unitrec::rsv3), Source::WasteSolids, true, false},
                            {U(&unitrec::sludge), U(&unitrec::dp), Source::Biomass, false, true}}},
                          2, Shares::Solids, Release::FlooredFromItself, false, false, false, false};
-constexpr Member kDissolved{{{{U(&unitrec::dissol), R(&resultrec::divload), Source::WasteDissolved, true, false}}},
+constexpr Member kDissolved{2, {{{U(&unitrec::dissol), R(&resultrec::divload), Source::WasteDissolved, true, false}}},
                             1, Shares::Flow, Release::FromItself, false, false, true, false};
-constexpr Member kNoc{{{{R(&resultrec::nocout), R(&resultrec::divload), Source::Noc, false, false}}},
+constexpr Member kNoc{3, {{{R(&resultrec::nocout), R(&resultrec::divload), Source::Noc, false, false}}},
                       1, Shares::Oil, Release::PositiveFromItself, false, false, false, true};
-constexpr Member kSoc{{{{R(&resultrec::socout), R(&resultrec::divload), Source::Soc, false, false}}},
+constexpr Member kSoc{4, {{{R(&resultrec::socout), R(&resultrec::divload), Source::Soc, false, false}}},
                       1, Shares::Oil, Release::FromItself, false, false, false, false};
 
 using Loads = std::array<double, 2>;
@@ -257,6 +261,110 @@ void release(Engine& e, const Member& m, const Plan& plan, int i) {
     }
 }
 
+// Writes the bytes of values one after another into a text sized for them.
+class ByteWriter {
+public:
+    ByteWriter(std::string& to, std::size_t size) : to_(to) {
+        to_.resize(size);
+        at_ = to_.data();
+    }
+    template <class T>
+    void put(const T& v) {
+        std::memcpy(at_, &v, sizeof v);
+        at_ += sizeof v;
+    }
+    void put(const std::string& text) {
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    // Ends the text where the writing stopped.
+    void end() { to_.resize(static_cast<std::size_t>(at_ - to_.data())); }
+
+private:
+    std::string& to_;
+    char* at_;
+};
+
+constexpr std::size_t kUnitInputBytes = sizeof(std::uint8_t) + sizeof(std::int16_t) + 8 * sizeof(float) +
+                                        3 * sizeof(std::int16_t) + 10 * sizeof(std::int16_t);
+constexpr std::size_t kWasteInputBytes = 4 * sizeof(float) + decltype(wasterec::code)::width;
+
+// Everything a routing reads, into `to`: of every unit its type, end unit,
+// water flow, the fields the diversions' shares come from, its inlet wastes,
+// diversion slots, biomass, dissolved-solids removal and NOC terms; of every
+// waste its flow, loads and code; the unit count, the routing passes and the
+// stop request. False when a slot names a unit that is not a diversion of the
+// network, whose store a routing may add to without ever clearing it: such a
+// routing is always run.
+bool readinputs(const Engine& e, int n, std::string& to) {
+    ByteWriter b(to, sizeof(std::int16_t) + sizeof(int) + sizeof(std::int16_t) + static_cast<std::size_t>(n) * kUnitInputBytes +
+                         static_cast<std::size_t>(lastWaste) * kWasteInputBytes);
+    b.put(e.project.unitcount);
+    b.put(routingpasses(e.project));
+    b.put(e.calc.stopflag);
+    for (int u = 1; u <= n; ++u) {
+        const unitrec& un = unitof(e, u);
+        const resultrec& r = e.calc.unitresults[static_cast<std::size_t>(u)];
+        b.put(un.type);
+        b.put(un.endunit);
+        for (float f : {un.wflow, un.cmdrop, un.depth, un.rsv5, r.bios, r.fdissol, r.nocadd, r.nocloss}) b.put(f);
+        for (std::int16_t w : {un.waste, un.waste2, un.waste3}) b.put(w);
+        for (std::size_t k = 1; k <= 10; ++k) {
+            const int d = r.divslots[k];
+            b.put(r.divslots[k]);
+            if (d > 0 && d <= maxUnits && (d > n || !isdiversion(unitof(e, d).type))) return false;
+        }
+    }
+    for (int w = 1; w <= lastWaste; ++w) {
+        const wasterec& waste = e.project.wastes[static_cast<std::size_t>(w)];
+        for (float f : {waste.flow, waste.oil, waste.solids, waste.dissolved}) b.put(f);
+        b.put(waste.code.str());
+    }
+    b.end();
+    return true;
+}
+
+// Everything a routing leaves: its loads at every unit, and the stores of
+// the diversions.
+void readoutputs(Engine& e, const Member& m, int n, std::string& to) {
+    ByteWriter b(to, static_cast<std::size_t>(n) * 4 * sizeof(float));
+    for (int u = 1; u <= n; ++u) {
+        const bool div = isdiversion(unitof(e, u).type);
+        for (int k = 0; k < m.count; ++k) {
+            const Load& l = m.loads[static_cast<std::size_t>(k)];
+            b.put(l.field.of(e, u));
+            if (div) b.put(l.store.of(e, u));
+        }
+    }
+    b.end();
+}
+
+void route(Engine& e, const Member& m);
+
+// The system passes route the solids and dissolved solids again after every
+// unit; a routing is run only when something it reads or leaves changed
+// since it last ran (in the same run of messages), which gives exactly what
+// running it would give.
+void routeunlesssame(Engine& e, const Member& m) {
+    LoadsMemo& memo = e.calc.loadsmemo[static_cast<std::size_t>(m.memo)];
+    const int n = unitlimit(e.project);
+    const bool memoable = readinputs(e, n, memo.scratch);
+    if (memoable && memo.valid && memo.scratch == memo.inputs && memo.reported == e.calc.reported) {
+        readoutputs(e, m, n, memo.scratch);
+        if (memo.scratch == memo.outputs) return;
+        readinputs(e, n, memo.scratch);
+    }
+    const std::size_t given = e.calc.reported.size();
+    route(e, m);
+    // A routing that gave a message gives it again where the messages of the
+    // run were cleared since.
+    memo.valid = memoable && e.calc.reported.size() == given;
+    if (!memo.valid) return;
+    std::swap(memo.inputs, memo.scratch);
+    readoutputs(e, m, n, memo.outputs);
+    memo.reported = e.calc.reported;
+}
+
 void route(Engine& e, const Member& m) {
     const int n = unitlimit(e.project);
     const Plan plan(e, m, n);
@@ -306,11 +414,11 @@ void splitone(Engine& e, const Member& m, int unit, double& load) {
 
 } // namespace
 
-void oilflows(Engine& e) { route(e, kOil); }
-void solidsflows(Engine& e) { route(e, kSolids); }
-void dissolvedflows(Engine& e) { route(e, kDissolved); }
-void nocflows(Engine& e) { route(e, kNoc); }
-void socflows(Engine& e) { route(e, kSoc); }
+void oilflows(Engine& e) { routeunlesssame(e, kOil); }
+void solidsflows(Engine& e) { routeunlesssame(e, kSolids); }
+void dissolvedflows(Engine& e) { routeunlesssame(e, kDissolved); }
+void nocflows(Engine& e) { routeunlesssame(e, kNoc); }
+void socflows(Engine& e) { routeunlesssame(e, kSoc); }
 
 void oilsplit(Engine& e, int unit, double& load) { splitone(e, kOil, unit, load); }
 void dissolvedsplit(Engine& e, int unit, double& load) { splitone(e, kDissolved, unit, load); }

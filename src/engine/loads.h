@@ -20,6 +20,12 @@
 // A routing that finds a stop request at the start of a pass still scales
 // what it has computed, so the unit fields always hold g/s when it returns.
 // Gas-stream wastes bring no load.
+//
+// The system passes route the solids and dissolved solids again after every
+// unit, though most units change nothing they read. Each routing keeps in
+// Calc::loadsmemo what it read and what it left; when both are as they were
+// (and no message of it would be given again) it is not run, which leaves
+// exactly what running it would leave.
 #pragma once
 
 #include "core/project.h"

@@ -3,6 +3,7 @@
 #include "core/numtext.h"
 #include "engine/dispatch.h"
 #include "engine/gaslinks.h"
+#include "engine/sums.h"
 #include "engine/wastecodes.h"
 
 #include <algorithm>
@@ -158,22 +159,9 @@ void exitloads(const Project& project, Calc& calc) {
 }
 
 double systeminput(const Project& project, const Calc& calc) {
-    double input = 0;
-    const int k = calc.compoundindex;
-    for (int u = 1; u <= unitlimit(project); ++u) {
-        const unitrec& unit = project.units[static_cast<std::size_t>(u)];
-        const resultrec& r = calc.unitresults[static_cast<std::size_t>(u)];
-        input += r.cwaste;
-        if (unit.type > 50) input += r.unittrans;
-        if (k < 1 || k >= 100) continue;
-        for (int w : {unit.waste, unit.waste2, unit.waste3}) {
-            if (w < 1 || w > lastWaste) continue;
-            const wasterec& waste = project.wastes[static_cast<std::size_t>(w)];
-            if (waste.code.str().starts_with(divertCode))
-                input -= static_cast<double>(waste.conc[static_cast<std::size_t>(k)]) * waste.flow / 1000;
-        }
-    }
-    return input;
+    double waste = 0, generation = 0;
+    systemloads(project, calc, waste, generation);
+    return waste + generation;
 }
 
 } // namespace tarven

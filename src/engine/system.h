@@ -35,7 +35,8 @@ void exitloads(const Project& project, Calc& calc);
 
 // The compound entering the system (g/s): the waste loads of every unit and
 // what livestock units (type above 50) generate, less the loads of wastes
-// written from diverted outflows ("DIVERT"), which entered the system before.
+// written from diverted outflows ("DIVERT"), which entered the system before
+// (systemloads, engine/sums.h).
 double systeminput(const Project& project, const Calc& calc);
 
 // The progress display: 0 shows it, a value above -1 sets the bar to 30

@@ -56,4 +56,13 @@ struct Databases {
     std::string henryref(long n) const;
 };
 
+// Opens the files that `from` has open a second time into `to`, so that a
+// calculation on another thread reads them through its own handles (a read
+// moves the file position and fills the read buffers): the compound
+// databases and the parameter database as `from` opened them, the class
+// defaults and the Henry's-law references for reading. The folders, the
+// UNIFAC tables, the SMILES fragment table and the class codes are copied.
+// False with the reason in *error when a file does not open.
+bool opencopy(const Databases& from, Databases& to, std::string* error = nullptr);
+
 } // namespace tarven

@@ -11,6 +11,7 @@
 #include "engine/calc.h"
 #include "engine/calcwindow.h"
 #include "engine/road.h"
+#include "engine/sums.h"
 #include "session/registry.h"
 #include "estimation/databases.h"
 #include "estimation/propworklist.h"
@@ -196,6 +197,9 @@ public:
     // The working state of the calculation (the current compound, the working
     // lists, the unit results), over the UNIFAC tables of `databases`.
     Calc calc{databases.unifac};
+    // The system sums of every project compound (valid while the project's
+    // sumsvalid is 2), with the carbon sum of the last treatment summary I.
+    CompoundSums compoundsums;
     // The calculation road: its flow steps and the model table, with the
     // engine's own steps filled; the libraries of the unit models fill theirs.
     Road road = registeredroad();

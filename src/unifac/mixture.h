@@ -101,7 +101,9 @@ platform::MessageRequest missingCodeMessage(const std::string& name);
 class UnifacMixture {
 public:
     explicit UnifacMixture(const UnifacTables& tables) : tables_(tables) {}
-    UnifacMixture(const UnifacMixture&) = delete;
+    // A copy works on the same tables; it is made only on purpose (a
+    // calculation handed to another thread), never by passing one by value.
+    explicit UnifacMixture(const UnifacMixture&) = default;
     UnifacMixture& operator=(const UnifacMixture&) = delete;
 
     const UnifacTables& tables() const { return tables_; }

@@ -199,11 +199,11 @@ TEST_F(ReportFrame, SummaryOneSumsTheCarbonOfAllButAmmonia) {
     session->project.compounds[3].mw = 92.14f;
     session->project.compounds[4].mw = 17.03f;
     ReportContext c = context();
-    sums.overallcarbonsum = 99;
+    session->compoundsums.overallcarbonsum = 99;
     treatmentsummary1(c);
-    EXPECT_NEAR(sums.overallcarbonsum, 72.066 * 0.25 / 78.11 + 12 * 0.05 / 92.14, 2e-5);
+    EXPECT_NEAR(session->compoundsums.overallcarbonsum, 72.066 * 0.25 / 78.11 + 12 * 0.05 / 92.14, 2e-5);
     // A molecular weight of 0 adds nothing.
     session->project.compounds[3].mw = 0;
     treatmentsummary1(c);
-    EXPECT_NEAR(sums.overallcarbonsum, 72.066 * 0.25 / 78.11, 2e-5);
+    EXPECT_NEAR(session->compoundsums.overallcarbonsum, 72.066 * 0.25 / 78.11, 2e-5);
 }

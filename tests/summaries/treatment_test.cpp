@@ -205,7 +205,7 @@ TEST_F(TreatmentSummaries, AnEmptyCompoundListGivesZeroTotals) {
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[7], "TOTAL ALL COMPOUNDS                    0.00E+00 g/s air emissions");
     EXPECT_EQ(lines[8], "TOTAL ALL COMPOUNDS                    0.00E+00 Mg/yr air emissions");
-    EXPECT_EQ(sums.overallcarbonsum, 0);
+    EXPECT_EQ(session->compoundsums.overallcarbonsum, 0);
 
     treatmentsummary2(c);
     lines = shown();

@@ -7,6 +7,7 @@
 
 #include "core/project.h"
 #include "engine/driver.h"
+#include "engine/sums.h"
 #include "engine/system.h"
 #include "reports/summaries/systemsums.h"
 
@@ -39,21 +40,8 @@ public:
     }
     reports::compoundsumrec sums(int i) const override { return i >= 0 && i <= lastResultUnit ? stored[at(i)] : reports::compoundsumrec{}; }
     reports::compoundsumrec findsums(Engine& e) override { return found[at(e.calc.compoundindex)]; }
-    // The DIVERT inlets of the unit: their flows, and their loads of the
-    // current compound (flow x concentration / 1000).
     void wastescan(const Project& project, const Calc& calc, int unit, double& load, double& flow) const override {
-        load = 0;
-        flow = 0;
-        if (unit < 0 || unit > maxUnits) return;
-        const unitrec& u = project.units[static_cast<std::size_t>(unit)];
-        for (int w : {u.waste, u.waste2, u.waste3}) {
-            if (w < 0 || w > lastWaste) continue;
-            const wasterec& waste = project.wastes[static_cast<std::size_t>(w)];
-            if (waste.code.str().compare(0, 6, "DIVERT") != 0) continue;
-            flow += waste.flow;
-            const int k = calc.compoundindex >= 0 && calc.compoundindex <= 100 ? calc.compoundindex : 0;
-            load += static_cast<double>(waste.flow) * waste.conc[static_cast<std::size_t>(k)] / 1000;
-        }
+        WASTESCAN(project, calc, unit, load, flow);
     }
 
 private:

@@ -1,30 +1,16 @@
 // The sums of every project compound over the whole system, as the reports
-// over all compounds read them. The calculation's own implementation fills
-// them compound by compound; the reports reach them only through this
-// interface.
+// over all compounds read them. EngineSums gives the calculation's own sums
+// (engine/sums.h); tests may put a stand-in in its place.
 #pragma once
 
 #include "core/project.h"
 #include "engine/calc.h"
 #include "engine/road.h"
+#include "engine/sums.h"
 
 namespace tarven::reports {
 
-// The sums of one compound (one list position): loads in g/s, every fraction
-// a fraction of the compound's input sumWaste + sumGeneration.
-struct compoundsumrec {
-    float sumannual = 0;     // emission-weighted share of the year the flows are present, 0 to 1
-    float sumWaste = 0;      // load entering in wastes (DIVERT wastes not counted)
-    float sumGeneration = 0; // generated in livestock units
-    float sumcollect = 0;    // emitted in collection units
-    float sumcontrol = 0;    // sent to control devices
-    float sumEmis = 0;       // emitted to air in all units
-    float sumExit = 0;       // leaving at the exits
-    float sumRemov = 0;      // removed, mainly biodegraded
-    float sumAds = 0;        // leaving the exits sorbed on sludge
-    float sumRemain = 0;     // the further fraction summed over the units
-    bool operator==(const compoundsumrec&) const = default;
-};
+using tarven::compoundsumrec;
 
 class SystemSums {
 public:
@@ -44,10 +30,23 @@ public:
     // inlet wastes whose tag begins "DIVERT"; both 0 without such inlets.
     virtual void wastescan(const Project& project, const Calc& calc, int unit, double& load,
                            double& flow) const = 0;
+};
 
-    // Carbon emitted by the compounds of the last treatment summary I (all
-    // but ammonia), for the readout under the mouse; 0 before that report ran.
-    double overallcarbonsum = 0;
+// The calculation's sums, kept in `table` (the session's compoundsums).
+class EngineSums : public SystemSums {
+public:
+    explicit EngineSums(CompoundSums& table, SumsThreads threads = {}) : table_(table), threads_(threads) {}
+
+    void setsums(Engine& e, int count) override { tarven::setsums(e, table_, count, threads_); }
+    compoundsumrec sums(int i) const override { return table_.sums(i); }
+    compoundsumrec findsums(Engine& e) override { return tarven::findsums(e.project, e.calc); }
+    void wastescan(const Project& project, const Calc& calc, int unit, double& load, double& flow) const override {
+        WASTESCAN(project, calc, unit, load, flow);
+    }
+
+private:
+    CompoundSums& table_;
+    SumsThreads threads_;
 };
 
 } // namespace tarven::reports

@@ -92,7 +92,7 @@ Prepared treatmentsummary1(ReportContext& c) {
     const NumberMask emis(" #.#####"), remov("  #.####"), exit(" #.####"), ads("0.0000  "), error(" 0.0000    ("),
         annual("0.00E+00 Mg/yr)");
     double w = 0, h = 0;
-    c.sums.overallcarbonsum = 0;
+    s.compoundsums.overallcarbonsum = 0;
     const int count = c.host.compoundlistcount();
     for (int i = 1; i <= count && i <= lastCompound; ++i) {
         const compoundrec& compound = listcompound(s, i);
@@ -107,7 +107,7 @@ Prepared treatmentsummary1(ReportContext& c) {
                     ads.apply(sums.sumAds) + error.apply(err) + annual.apply(megagramsPerYear * rate));
         w += rate;
         h += static_cast<double>(sums.sumannual) * rate;
-        if (compound.number != ammonia) c.sums.overallcarbonsum += carbonemitted(s, rate);
+        if (compound.number != ammonia) s.compoundsums.overallcarbonsum += carbonemitted(s, rate);
     }
 
     r.printline(rule(80));

@@ -16,8 +16,8 @@ inline constexpr double megagramsPerYear365 = 31.5576;
 
 // The View-menu item "overall summary" (cmdoverall). Leaves the compound
 // that was selected before it current again, and the carbon emitted by the
-// compounds other than ammonia in the sums' overallcarbonsum. NoExit when the
-// network has no exit (nothing is shown then).
+// compounds other than ammonia in the session's compoundsums.overallcarbonsum.
+// NoExit when the network has no exit (nothing is shown then).
 Prepared treatmentsummary1(ReportContext& c);
 
 // The View-menu item "emission summary II" (cmdemissumII). In the "auto["

@@ -1,0 +1,437 @@
+#include "engine/sums.h"
+
+#include "engine/driver.h"
+#include "engine/system.h"
+#include "engine/wastecodes.h"
+
+#include "platform/headless.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <utility>
+
+namespace tarven {
+
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnits); }
+
+bool validelement(int i) { return i >= 0 && i <= lastResultUnit; }
+
+// The inlet wastes of a unit tagged "DIVERT", each with its flow and its
+// concentration of compound k (0 for a compound outside 1 to 100).
+template <class F>
+void divertinlets(const Project& project, int unit, int k, F&& f) {
+    if (unit < 0 || unit > optimizeElement) return;
+    const unitrec& u = project.units[at(unit)];
+    for (int w : {u.waste, u.waste2, u.waste3}) {
+        if (w < 1 || w > lastWaste) continue;
+        const wasterec& waste = project.wastes[at(w)];
+        if (!waste.code.str().starts_with(divertCode)) continue;
+        const float conc = k >= 1 && k <= lastWaste ? waste.conc[at(k)] : 0.0f;
+        f(static_cast<double>(waste.flow), static_cast<double>(conc));
+    }
+}
+
+} // namespace
+
+CompoundSums::CompoundSums() { clear(); }
+
+compoundsumrec CompoundSums::sums(int i) const { return validelement(i) ? rows_[at(i)] : compoundsumrec{}; }
+
+std::int16_t CompoundSums::colunit(int c) const { return c >= 1 && c <= columncount() ? colunit_[at(c)] : std::int16_t{0}; }
+
+int CompoundSums::columnof(int unit) const { return validelement(unit) ? columnof_[at(unit)] : 0; }
+
+sumcolumn CompoundSums::column(int i, int c) const {
+    if (!validelement(i) || c < 1) return {};
+    const auto& row = columns_[at(i)];
+    return at(c) < row.size() ? row[at(c)] : sumcolumn{};
+}
+
+void CompoundSums::clear() {
+    rows_.fill(compoundsumrec{});
+    colunit_.assign(1, 0);
+    columnof_.fill(0);
+    columns_.assign(lastResultUnit + 1, {});
+}
+
+void CompoundSums::store(int i, const compoundfinding& found) {
+    if (!validelement(i)) return;
+    rows_[at(i)] = found.hasnumber ? found.sums : compoundsumrec{};
+    auto& row = columns_[at(i)];
+    row.clear();
+    if (!found.hasnumber) return;
+    for (const compoundfinding::emitter& em : found.emitters) {
+        if (!validelement(em.unit) || em.unit == 0) continue;
+        int& c = columnof_[at(em.unit)];
+        if (c == 0) {
+            c = static_cast<int>(colunit_.size());
+            colunit_.push_back(em.unit);
+        }
+        if (row.size() <= at(c)) row.resize(at(c) + 1);
+        row[at(c)] = em.values;
+        auto& totals = columns_[0];
+        if (totals.size() <= at(c)) totals.resize(at(c) + 1);
+        totals[at(c)].colemission += em.values.colemission;
+    }
+}
+
+void systemloads(const Project& project, const Calc& calc, double& waste, double& generation) {
+    waste = 0;
+    generation = 0;
+    const int k = calc.compoundindex;
+    for (int j = 1; j <= unitlimit(project); ++j) {
+        const resultrec& r = calc.unitresults[at(j)];
+        waste += r.cwaste;
+        if (project.units[at(j)].type > 50) generation += r.unittrans;
+        if (k >= 1 && k <= lastWaste)
+            divertinlets(project, j, k, [&](double flow, double conc) { waste -= conc * flow / 1000; });
+    }
+}
+
+compoundsumrec findsums(const Project& project, const Calc& calc, float& sumOil) {
+    compoundsumrec s;
+    double waste = 0, generation = 0;
+    systemloads(project, calc, waste, generation);
+    s.sumWaste = static_cast<float>(waste);
+    s.sumGeneration = static_cast<float>(generation);
+    sumOil = 0;
+    const double P = generation + waste;
+    if (!(P > 0)) return s;
+
+    double collect = 0, emis = 0, annual = 0, ads = 0, oil = 0, exit = 0, remov = 0, remain = 0, control = 0;
+    for (int j = 1; j <= unitlimit(project); ++j) {
+        const unitrec& u = project.units[at(j)];
+        const resultrec& r = calc.unitresults[at(j)];
+        const double share = r.e / P;
+        if (u.type < 17) collect += share;
+        emis += share;
+        annual += r.yearshare * share;
+        if (u.endunit == j) {
+            ads += static_cast<double>(r.fsludge) * r.cout / P;
+            oil += r.cin * r.foil / P;
+            exit += r.cout / P;
+        }
+        remov += r.crem / P;
+        remain += r.fremain / P;
+        control += r.econtrol / P;
+    }
+    s.sumcollect = static_cast<float>(collect);
+    s.sumEmis = static_cast<float>(emis);
+    s.sumAds = static_cast<float>(ads);
+    s.sumExit = static_cast<float>(exit);
+    s.sumRemov = static_cast<float>(remov);
+    s.sumRemain = static_cast<float>(remain);
+    s.sumcontrol = static_cast<float>(control);
+    s.sumannual = emis > 0 ? static_cast<float>(annual / emis) : 0.0f;
+    sumOil = static_cast<float>(oil);
+    return s;
+}
+
+compoundsumrec findsums(const Project& project, const Calc& calc) {
+    float oil = 0;
+    return findsums(project, calc, oil);
+}
+
+compoundfinding findcompound(const Project& project, const Calc& calc) {
+    compoundfinding f;
+    f.hasnumber = calc.curcompound.number > 0;
+    if (!f.hasnumber) return f;
+    f.sums = findsums(project, calc);
+    for (int j = 1; j <= unitlimit(project); ++j) {
+        const resultrec& r = calc.unitresults[at(j)];
+        const float T = r.ewaste + (r.ehub > 0 ? r.ehub : 0.0f) + r.eunit + r.eheadin + r.eheadout + r.eendofline + r.eline;
+        if (!(T > 0)) continue;
+        sumcolumn v;
+        v.colemission = T;
+        if (r.cin > 0) {
+            v.colfe = T / r.cin;
+            v.colfbio = r.fbio;
+        }
+        if (r.uwflow > 0) {
+            v.colcin = r.cin / r.uwflow * 1000;
+            v.colcout = r.cout / r.uwflow * 1000;
+        }
+        f.emitters.push_back({static_cast<std::int16_t>(j), v});
+    }
+    return f;
+}
+
+void WASTESCAN(const Project& project, const Calc& calc, int i, double& cwaste, double& flow) {
+    cwaste = 0;
+    flow = 0;
+    divertinlets(project, i, calc.compoundindex, [&](double f, double conc) {
+        flow += f;
+        cwaste += conc * f / 1000;
+    });
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Compounds 2 and up, each calculated from the state compound 1 left.
+
+// A message a compound's calculation gave: a box, or a line of the batch
+// error file; `key` names a message given once in a run.
+struct Message {
+    bool box = false;
+    platform::MessageRequest request;
+    std::string line;
+    std::string key;
+};
+
+// What one compound's calculation leaves for the whole run.
+struct CompoundRun {
+    bool done = false;
+    compoundfinding found;
+    std::array<receptorrow, receptorRows + 1> receptors{};
+    std::vector<std::pair<int, float>> divertconc; // (waste, its concentration of the compound)
+    std::vector<Message> messages;
+};
+
+// The messages of one calculation in order. A message given once in a run
+// comes right after roadmessageonce added its key to the calculation's list.
+class MessageLog {
+public:
+    explicit MessageLog(const std::vector<std::string>& reported) : reported_(reported), seen_(reported.size()) {}
+    void add(Message m) {
+        if (reported_.size() > seen_) m.key = reported_.back();
+        seen_ = reported_.size();
+        messages.push_back(std::move(m));
+    }
+    std::vector<Message> messages;
+
+private:
+    const std::vector<std::string>& reported_;
+    std::size_t seen_;
+};
+
+class LoggedBoxes : public platform::MessageBoxes {
+public:
+    explicit LoggedBoxes(MessageLog& log) : log_(log) {}
+    platform::Answer show(const platform::MessageRequest& request) override {
+        log_.add(Message{true, request, {}, {}});
+        return platform::defaultAnswer(request);
+    }
+
+private:
+    MessageLog& log_;
+};
+
+// The turn a calculation gives once per pass: the interface's turn where the
+// calculation runs on the interface's thread, and the stop request passed on.
+class CompoundPump : public platform::EventPump {
+public:
+    CompoundPump(Calc& calc, const std::function<void()>& turn, const std::function<bool()>& stop)
+        : calc_(calc), turn_(turn), stop_(stop) {}
+    void giveTurn() override {
+        if (turn_) turn_();
+        if (stop_()) calc_.stopflag = 1;
+    }
+
+private:
+    Calc& calc_;
+    const std::function<void()>& turn_;
+    const std::function<bool()>& stop_;
+};
+
+// The state compound 1 left, kept apart from the session's, which the
+// interface may touch while the compounds run.
+struct Snapshot {
+    explicit Snapshot(const Engine& e)
+        : project(std::make_unique<Project>(e.project)), calc(std::make_unique<Calc>(e.calc)), road(e.road),
+          unittypes(e.unittypes.begin(), e.unittypes.end()), batch(static_cast<bool>(e.batchlog)) {}
+    std::unique_ptr<const Project> project;
+    std::unique_ptr<const Calc> calc;
+    const Road& road;
+    std::vector<std::string> unittypes;
+    bool batch;
+};
+
+CompoundRun runcompound(const Snapshot& s, int k, Databases& databases, const std::function<void()>& turn,
+                        const std::function<bool()>& stop) {
+    auto project = std::make_unique<Project>(*s.project);
+    auto calc = std::make_unique<Calc>(*s.calc);
+    Report report;
+    platform::HeadlessPlatform headless;
+    MessageLog log(calc->reported);
+    LoggedBoxes boxes(log);
+    CompoundPump pump(*calc, turn, stop);
+    const platform::Platform services{boxes, headless.files, pump, headless.help, headless.random, headless.clock};
+    RecordingCalcWindow window;
+    std::function<void(const std::string&)> batchlog;
+    if (s.batch) batchlog = [&log](const std::string& line) { log.add(Message{false, {}, line, {}}); };
+    Engine e{*project, *calc, databases, report, services, window, s.road, s.unittypes, batchlog};
+
+    clearhead(*calc);
+    calccompounds(e, k);
+
+    CompoundRun run;
+    run.done = calc->stopflag != 1;
+    run.found = findcompound(*project, *calc);
+    run.receptors = calc->receptors;
+    if (k >= 1 && k <= lastWaste)
+        for (int w = 1; w <= lastWaste; ++w) {
+            const wasterec& waste = project->wastes[at(w)];
+            if (waste.code.str().starts_with(divertCode)) run.divertconc.emplace_back(w, waste.conc[at(k)]);
+        }
+    run.messages = std::move(log.messages);
+    return run;
+}
+
+void showcount(Engine& e, int done, int total) {
+    e.window.setprogresstext("concentrations " + std::to_string(done) + " of " + std::to_string(total) + " compounds");
+    showprogress(e, total > 0 ? 100.0 * done / total : 100.0);
+}
+
+// Compounds first to last from the snapshot, on the calling thread.
+void runhere(Engine& e, const Snapshot& s, int first, int last, std::vector<CompoundRun>& runs) {
+    const std::function<void()> turn = [&e] { e.platform.events.giveTurn(); };
+    const std::function<bool()> stop = [&e] { return e.calc.stopflag == 1; };
+    const int total = last - first + 1;
+    for (int k = first; k <= last && e.calc.stopflag != 1; ++k) {
+        runs[at(k - first)] = runcompound(s, k, e.databases, turn, stop);
+        showcount(e, k - first + 1, total);
+    }
+}
+
+// The same on `threads` worker threads, each with its own handles on the
+// data files; the calling thread gives the interface its turns meanwhile and
+// passes a stop on. False, with nothing run, when the files do not open again.
+bool runthreads(Engine& e, const Snapshot& s, int first, int last, int threads, std::vector<CompoundRun>& runs) {
+    std::vector<std::unique_ptr<Databases>> files;
+    for (int t = 0; t < threads; ++t) {
+        auto db = std::make_unique<Databases>();
+        if (!opencopy(e.databases, *db)) return false;
+        files.push_back(std::move(db));
+    }
+    std::atomic<int> next{first};
+    std::atomic<bool> stop{false};
+    std::mutex m;
+    std::condition_variable changed;
+    int finished = 0, running = threads;
+    std::exception_ptr failure;
+    const std::function<void()> noturn;
+    const std::function<bool()> stopasked = [&stop] { return stop.load(); };
+
+    auto work = [&](Databases& db) {
+        for (;;) {
+            const int k = next++;
+            if (k > last || stop) break;
+            try {
+                runs[at(k - first)] = runcompound(s, k, db, noturn, stopasked);
+            } catch (...) {
+                const std::lock_guard lock(m);
+                if (!failure) failure = std::current_exception();
+                stop = true;
+            }
+            const std::lock_guard lock(m);
+            ++finished;
+            changed.notify_one();
+        }
+        const std::lock_guard lock(m);
+        --running;
+        changed.notify_one();
+    };
+    std::vector<std::thread> pool;
+    for (auto& db : files) pool.emplace_back(work, std::ref(*db));
+
+    const int total = last - first + 1;
+    std::unique_lock lock(m);
+    while (running > 0) {
+        changed.wait_for(lock, std::chrono::milliseconds(50));
+        const int done = finished;
+        lock.unlock();
+        e.platform.events.giveTurn();
+        if (e.calc.stopflag == 1) stop = true;
+        showcount(e, done, total);
+        lock.lock();
+    }
+    lock.unlock();
+    for (std::thread& t : pool) t.join();
+    if (failure) std::rethrow_exception(failure);
+    return true;
+}
+
+// What compound k gave, taken into the sums and the session's state in list
+// order: its sums and columns, its receptor concentrations, the
+// concentrations it wrote into DIVERT wastes, and its messages (a message
+// given once in a run only if no compound before gave it).
+void merge(Engine& e, CompoundSums& sums, int k, CompoundRun& run, std::set<int>& diverts) {
+    if (!run.done) return;
+    sums.store(k, run.found);
+    Calc& c = e.calc;
+    for (int row = 1; row <= receptorRows; ++row) {
+        receptorrow& mine = c.receptors[at(row)];
+        const receptorrow& theirs = run.receptors[at(row)];
+        if (mine.receptorowner == 0) mine.receptorowner = theirs.receptorowner;
+        if (k >= 1 && k <= lastWaste && mine.receptorowner == theirs.receptorowner) mine.conc[at(k)] = theirs.conc[at(k)];
+    }
+    for (const auto& [w, conc] : run.divertconc) {
+        e.project.wastes[at(w)].conc[at(k)] = conc;
+        diverts.insert(w);
+    }
+    for (Message& msg : run.messages) {
+        if (!msg.key.empty()) {
+            if (std::find(c.reported.begin(), c.reported.end(), msg.key) != c.reported.end()) continue;
+            c.reported.push_back(msg.key);
+        }
+        if (msg.box) e.platform.messages.show(msg.request);
+        else if (e.batchlog) e.batchlog(msg.line);
+    }
+}
+
+int threadcount(SumsThreads t) {
+    if (t.threads > 0) return t.threads;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+} // namespace
+
+void setsums(Engine& e, CompoundSums& sums, int count, SumsThreads threads) {
+    Project& p = e.project;
+    Calc& c = e.calc;
+    if (p.sumsvalid == 2) return;
+    c.compoundindex = 1;
+    c.curcompound = p.compounds[1];
+    totalcalculate(e);
+    sums.clear();
+
+    const int n = std::clamp(count, 0, lastCompound);
+    auto inplace = [&](int k) {
+        clearhead(c);
+        calccompounds(e, k);
+        sums.store(k, findcompound(p, c));
+    };
+    if (n >= 1) inplace(1);
+    if (n >= 3 && c.stopflag != 1) {
+        RunScope run(c, false);
+        const Snapshot snapshot(e);
+        const int first = 2, last = n - 1;
+        std::vector<CompoundRun> runs(at(last - first + 1));
+        const int workers = std::min(threadcount(threads), last - first + 1);
+        showprogress(e, 0);
+        if (workers <= 1 || !runthreads(e, snapshot, first, last, workers, runs))
+            runhere(e, snapshot, first, last, runs);
+        showprogress(e, -1);
+        std::set<int> diverts;
+        for (int k = first; k <= last; ++k) merge(e, sums, k, runs[at(k - first)], diverts);
+        for (int w : diverts) e.window.showwaste(w);
+    }
+    if (n >= 2 && c.stopflag != 1) inplace(n);
+    if (c.stopflag != 1) p.sumsvalid = 2;
+}
+
+} // namespace tarven

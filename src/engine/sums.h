@@ -1,0 +1,134 @@
+// The system sums: what became of each project compound in the whole system
+// (how much entered, the shares emitted, sent to control, leaving at the
+// exits, removed, sorbed and remaining), with the emission of every emitting
+// unit in a column of its own, for every compound of the list; and the load a
+// unit receives in wastes written from diverted outflows.
+#pragma once
+
+#include "core/project.h"
+#include "engine/calc.h"
+#include "engine/road.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarven {
+
+// The sums of one compound: loads in g/s, every fraction a fraction of the
+// compound's input sumWaste + sumGeneration.
+struct compoundsumrec {
+    float sumannual = 0;     // emission-weighted share of the year the flows are present, 0 to 1
+    float sumWaste = 0;      // load entering in wastes (DIVERT wastes not counted)
+    float sumGeneration = 0; // generated in livestock units
+    float sumcollect = 0;    // emitted in collection units (types below 17)
+    float sumcontrol = 0;    // sent to control devices
+    float sumEmis = 0;       // emitted to air in all units
+    float sumExit = 0;       // leaving at the exits
+    float sumRemov = 0;      // removed, mainly biodegraded
+    float sumAds = 0;        // leaving the exits sorbed on biomass
+    float sumRemain = 0;     // remaining in land units
+    bool operator==(const compoundsumrec&) const = default;
+};
+
+// One emitting unit's values for one compound (an element's column c).
+struct sumcolumn {
+    float colcin = 0;      // inlet concentration, mg/L
+    float colcout = 0;     // outlet concentration, mg/L
+    float colfe = 0;       // emitted share of the unit's inlet load
+    float colfbio = 0;     // biodegraded share at the unit
+    float colemission = 0; // emission of the unit, g/s (element 0: summed over the compounds)
+    bool operator==(const sumcolumn&) const = default;
+};
+
+// What one calculated compound gives the sums: its system sums and the
+// values of every unit that emitted it, in unit order.
+struct compoundfinding {
+    bool hasnumber = false; // the compound has a database number above 0
+    compoundsumrec sums;
+    struct emitter {
+        std::int16_t unit = 0;
+        sumcolumn values;
+    };
+    std::vector<emitter> emitters;
+};
+
+// The sums of the list positions 1 to 401 and the column map of the emitting
+// units. A unit keeps its column for every compound until the sums are
+// cleared; columns are given in the order the units first emit, as many as
+// there are emitting units.
+class CompoundSums {
+public:
+    CompoundSums();
+
+    // Element i (0 to 401); zeros outside.
+    compoundsumrec sums(int i) const;
+    // The columns in use, numbered from 1.
+    int columncount() const { return static_cast<int>(colunit_.size()) - 1; }
+    // The unit of column c; 0 for a column not in use.
+    std::int16_t colunit(int c) const;
+    // The column of a unit; 0 when it has none.
+    int columnof(int unit) const;
+    // Element i's values in column c (element 0: only the summed emission);
+    // zeros outside the table.
+    sumcolumn column(int i, int c) const;
+
+    // Every element and the column map back to zero.
+    void clear();
+    // Stores what compound i gave into element i: its sums (all zero for a
+    // compound without a database number) and its emitters' columns, each
+    // emission also added to element 0.
+    void store(int i, const compoundfinding& found);
+
+    // Carbon emitted by the compounds of the last treatment summary I (all
+    // but ammonia), for the readout under the mouse; 0 before that report ran.
+    double overallcarbonsum = 0;
+
+private:
+    std::array<compoundsumrec, lastResultUnit + 1> rows_{};
+    std::vector<std::int16_t> colunit_;             // element 0 unused
+    std::array<int, lastResultUnit + 1> columnof_{}; // unit -> column, 0 none
+    std::vector<std::vector<sumcolumn>> columns_;   // [element][column]
+};
+
+// The sums of the current compound from the unit results the last
+// calculation left; sumOil (the input share held in oil at the exits) is
+// returned beside them. Loads of wastes written from diverted outflows
+// ("DIVERT") are taken off the input for compounds 1 to 100.
+compoundsumrec findsums(const Project& project, const Calc& calc, float& sumOil);
+compoundsumrec findsums(const Project& project, const Calc& calc);
+
+// The compound entering the system (g/s) in the wastes and through
+// generation in livestock units, with the DIVERT loads taken off:
+// sumWaste + sumGeneration of findsums.
+void systemloads(const Project& project, const Calc& calc, double& waste, double& generation);
+
+// The sums and the emitting units of the current compound.
+compoundfinding findcompound(const Project& project, const Calc& calc);
+
+// The load (g/s of the current compound) and the water flow (L/s) that enter
+// unit i in its inlet wastes tagged "DIVERT"; both 0 without such inlets, and
+// the load 0 for a compound outside 1 to 100.
+void WASTESCAN(const Project& project, const Calc& calc, int i, double& cwaste, double& flow);
+
+// How setsums spreads the compounds over threads: 0 every core, 1 one
+// thread, n at most n threads.
+struct SumsThreads {
+    int threads = 0;
+};
+
+// The all-compound preparation over list positions 1 to `count`: returns at
+// once while the project's sumsvalid is 2. Otherwise compound 1 runs as the
+// Update button runs it, the sums are cleared, and every position is
+// calculated with calccompounds and stored. Compounds 2 and up each start
+// from the state compound 1 leaves (its unit records, wastes and results);
+// all but the last run on worker threads, each with its own copy of that
+// state, and what they write for the whole run (the receptor concentrations
+// and the DIVERT concentrations of their compound, their messages in list
+// order) is merged back; the last runs in place, so the unit results and the
+// current compound are those of the last position afterwards. sumsvalid
+// becomes 2 unless the run was stopped.
+void setsums(Engine& e, CompoundSums& sums, int count, SumsThreads threads = {});
+
+} // namespace tarven
