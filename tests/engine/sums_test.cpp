@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -262,7 +263,7 @@ TEST(CompoundSumsTable, TheColumnsOfAUnitFromItsResults) {
 // 10 k ppm in the waste.
 struct SumsNetwork {
     std::unique_ptr<EngineWorld> w = makeWorld();
-    int modelcalls = 0;
+    std::atomic<int> modelcalls{0}; // counted on every thread
 
     explicit SumsNetwork(int compounds, int passes = 4) {
         w->unit(1, 21, 2).waste = 1;
@@ -324,7 +325,7 @@ TEST(SetSums, ASecondPreparationWithoutAChangeReturnsAtOnce) {
     Engine e = n.engine();
     CompoundSums sums;
     setsums(e, sums, 2);
-    const int calls = n.modelcalls;
+    const int calls = n.modelcalls.load();
     const compoundsumrec first = sums.sums(2);
     EXPECT_GT(calls, 0);
     setsums(e, sums, 2);
