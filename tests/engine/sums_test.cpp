@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tarven::testing {
@@ -361,6 +363,33 @@ TEST(SetSums, AStopLeavesTheSumsOutOfDate) {
     setsums(e, sums, 4, SumsThreads{1});
     EXPECT_EQ(n.w->project.sumsvalid, 0);
     EXPECT_EQ(n.w->calc.stopflag, 1);
+}
+
+TEST(SetSums, AStopWhileTheWorkersRunEndsThemAndLeavesTheSumsOutOfDate) {
+    // The surfaces of compounds 2 and up wait until the interface has had a
+    // turn, in which the user presses Update: the workers stop at their next
+    // pass, and the last compound is not calculated.
+    SumsNetwork n(6);
+    std::atomic<bool> pressed{false};
+    n.w->road.models.fill(ModelStep::opensurfacemodel, [&pressed](Engine& e, std::int16_t& unit) {
+        while (e.calc.compoundindex >= 2 && !pressed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        double fe = 0.1;
+        storeunitresults(e.project, e.calc, unit, fe, 0, 0, 1, 1, 0, 0);
+    });
+    Engine e = n.engine();
+    n.w->headless.events.hook = [&] {
+        // A turn while the workers run (the progress counts compounds).
+        if (pressed || !n.w->window.progresstext.ends_with(" compounds")) return;
+        pressed = true;
+        totalcalculate(e); // a press during the run asks it to stop
+    };
+    CompoundSums sums;
+    setsums(e, sums, 6, SumsThreads{2});
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(n.w->calc.stopflag, 1);
+    EXPECT_EQ(n.w->project.sumsvalid, 0);
+    EXPECT_EQ(n.w->calc.compoundindex, 1); // compound 6 did not run in place
+    EXPECT_EQ(n.w->calc.running, 0);
 }
 
 // The sums, unit results and state the preparation leaves, for comparing
