@@ -4,11 +4,17 @@
 //   tarven --check          start-up without any window: prints what it
 //                           loaded and exits 0, or names the file that
 //                           stopped it and exits 1
+//   tarven "L$project|list" the parameter sweep, without any window: writes
+//                           the list's result file and exits 0, or 1 after
+//                           a problem (each a line of auto.err)
+#include "app/batch/sweep.h"
 #include "app/ui/frmagree.h"
 #include "app/ui/frmcolls.h"
 #include "compoundtools/ui/frmtagform.h"
+#include "platform/batchmessages.h"
 #include "platform/headless.h"
 #include "platform/qt/qtplatform.h"
+#include "reports/summaries/systemsums.h"
 #include "session/projectcommands.h"
 #include "session/session.h"
 #include "session/startup.h"
@@ -63,6 +69,23 @@ int check(const std::string& appfolder) {
     return 0;
 }
 
+// The parameter sweep ("L$"): no window at all, on the headless platform;
+// its message boxes become lines of auto.err and of standard error.
+int sweep(const std::string& appfolder, const std::string& commandline) {
+    platform::HeadlessPlatform headless;
+    platform::BatchMessageBoxes errors;
+    const platform::Platform services{errors, headless.files, headless.events, headless.help, headless.random,
+                                      headless.clock};
+    auto session = std::make_unique<Session>(services);
+    session->commandline = commandline;
+    if (const auto failure = startup(session->databases, appfolder, session->calc.curcompound, session->platform)) {
+        reportFailure(*failure);
+        return 1;
+    }
+    session->loadunittypes();
+    return runsweep(*session, errors);
+}
+
 bool hasDisplay() {
     return std::getenv("QT_QPA_PLATFORM") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
@@ -73,6 +96,7 @@ int main(int argc, char** argv) {
     const std::string appfolder = programfolder(programPath(argc > 0 ? argv[0] : nullptr));
     const std::string commandline = commandLineText(argc, argv);
     if (commandline == "--check") return check(appfolder);
+    if (commandmode(commandline) == CommandMode::Sweep) return sweep(appfolder, commandline);
     if (!hasDisplay()) {
         std::fprintf(stderr, "TARVEN: no display to show its windows on (set DISPLAY, or QT_QPA_PLATFORM=offscreen); "
                              "'tarven --check' runs the start-up without one\n");
@@ -85,6 +109,8 @@ int main(int argc, char** argv) {
     auto session = std::make_unique<Session>(qt.platform());
     session->commandline = commandline;
 
+    // The reports over all compounds read the system sums of the calculation.
+    reports::EngineSums sums(session->compoundsums);
     std::unique_ptr<app::frmcolls> mainWindow;
     QPointer<compoundtools::ui::FrmTagForm> tagform;
     int exitCode = 0;
@@ -109,9 +135,7 @@ int main(int argc, char** argv) {
         }
         mainWindow = std::make_unique<app::frmcolls>(*session);
         mainWindow->setPrinter(&qt.printer);
-        // The reports over all compounds wait for the system sums of the
-        // calculation; the report window is there for the others.
-        mainWindow->addReports(qt.printer, nullptr);
+        mainWindow->addReports(qt.printer, &sums);
         qt.messages.setParent(mainWindow.get());
         qt.files.setParent(mainWindow.get());
         mainWindow->endProgram = [&] { endProgram(0); };

@@ -353,9 +353,9 @@ bool runthreads(Engine& e, const Snapshot& s, int first, int last, int threads, 
         changed.wait_for(lock, std::chrono::milliseconds(50));
         const int done = finished;
         lock.unlock();
+        showcount(e, done, total);
         e.platform.events.giveTurn();
         if (e.calc.stopflag == 1) stop = true;
-        showcount(e, done, total);
         lock.lock();
     }
     lock.unlock();
@@ -417,8 +417,8 @@ void setsums(Engine& e, CompoundSums& sums, int count, SumsThreads threads) {
     };
     if (n >= 1) inplace(1);
     if (n >= 3 && c.stopflag != 1) {
-        RunScope run(c, false);
         const Snapshot snapshot(e);
+        RunScope run(c, false);
         const int first = 2, last = n - 1;
         std::vector<CompoundRun> runs(at(last - first + 1));
         const int workers = std::min(threadcount(threads), last - first + 1);

@@ -54,6 +54,11 @@ double& element(Calc& calc, int k) { return calc.parmlist[static_cast<std::size_
 
 } // namespace
 
+float* treatmentfield(unitrec& u, int element) {
+    if (element < 2 || element > 19) return nullptr;
+    return &(u.*(field(kTreatment, element).single));
+}
+
 void loadunitparms(const Project& project, Calc& calc, int unit) {
     if (!validUnit(unit)) return;
     calc.workunit = project.units[static_cast<std::size_t>(unit)];

@@ -33,6 +33,10 @@
 
 namespace tarven {
 
+// The field of element 2 to 19 in the layout of types 17 and above (every
+// one a single); nullptr for another element.
+float* treatmentfield(unitrec& u, int element);
+
 // Copies units(unit) into workunit and writes the elements of its type's
 // layout. A unit number outside 0 to 401 changes nothing.
 void loadunitparms(const Project& project, Calc& calc, int unit);

@@ -1,33 +1,19 @@
 // The tarven program itself, started as a user starts it: its folder file is
 // the one beside the program file, wherever the program is started from.
+#include "support/programrun.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 namespace tarven {
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output; // standard output and standard error
-};
+using testing::ProgramRun;
 
-ProgramRun run(const std::string& command) {
-    ProgramRun r;
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-    const int w = ::pclose(p);
-    r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-    return r;
-}
+ProgramRun run(const std::string& command) { return testing::runprogram(command); }
 
 const std::string binDir = std::string(TARVEN_BINARY_DIR) + "/bin/";
 

@@ -14,8 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tarven::testing {
@@ -262,7 +265,7 @@ TEST(CompoundSumsTable, TheColumnsOfAUnitFromItsResults) {
 // 10 k ppm in the waste.
 struct SumsNetwork {
     std::unique_ptr<EngineWorld> w = makeWorld();
-    int modelcalls = 0;
+    std::atomic<int> modelcalls{0}; // counted on every thread
 
     explicit SumsNetwork(int compounds, int passes = 4) {
         w->unit(1, 21, 2).waste = 1;
@@ -324,7 +327,7 @@ TEST(SetSums, ASecondPreparationWithoutAChangeReturnsAtOnce) {
     Engine e = n.engine();
     CompoundSums sums;
     setsums(e, sums, 2);
-    const int calls = n.modelcalls;
+    const int calls = n.modelcalls.load();
     const compoundsumrec first = sums.sums(2);
     EXPECT_GT(calls, 0);
     setsums(e, sums, 2);
@@ -360,6 +363,33 @@ TEST(SetSums, AStopLeavesTheSumsOutOfDate) {
     setsums(e, sums, 4, SumsThreads{1});
     EXPECT_EQ(n.w->project.sumsvalid, 0);
     EXPECT_EQ(n.w->calc.stopflag, 1);
+}
+
+TEST(SetSums, AStopWhileTheWorkersRunEndsThemAndLeavesTheSumsOutOfDate) {
+    // The surfaces of compounds 2 and up wait until the interface has had a
+    // turn, in which the user presses Update: the workers stop at their next
+    // pass, and the last compound is not calculated.
+    SumsNetwork n(6);
+    std::atomic<bool> pressed{false};
+    n.w->road.models.fill(ModelStep::opensurfacemodel, [&pressed](Engine& e, std::int16_t& unit) {
+        while (e.calc.compoundindex >= 2 && !pressed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        double fe = 0.1;
+        storeunitresults(e.project, e.calc, unit, fe, 0, 0, 1, 1, 0, 0);
+    });
+    Engine e = n.engine();
+    n.w->headless.events.hook = [&] {
+        // A turn while the workers run (the progress counts compounds).
+        if (pressed || !n.w->window.progresstext.ends_with(" compounds")) return;
+        pressed = true;
+        totalcalculate(e); // a press during the run asks it to stop
+    };
+    CompoundSums sums;
+    setsums(e, sums, 6, SumsThreads{2});
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(n.w->calc.stopflag, 1);
+    EXPECT_EQ(n.w->project.sumsvalid, 0);
+    EXPECT_EQ(n.w->calc.compoundindex, 1); // compound 6 did not run in place
+    EXPECT_EQ(n.w->calc.running, 0);
 }
 
 // The sums, unit results and state the preparation leaves, for comparing

@@ -1,0 +1,50 @@
+// The parameter sweep of the command line "L$" project "|" list file: the
+// project is loaded, and every data line of the tab-separated list file is
+// one case that sets chosen unit parameters and general settings, calculates
+// one project compound and writes the chosen results as a line of the result
+// file (the list file's name without its last four characters, then
+// " out.txt"). A case's changes stay for the cases after it.
+//
+// List file: line 1 column titles (fields 2 to 20 head the result file);
+// line 2 field 2 the project compound, and the first field holding 999 marks
+// where the output columns begin (c0; fields 2 to c0 - 1 are inputs); line 3
+// a unit number per column (555: the general settings); line 4 an input or
+// output code per column; data lines from line 5, the one with 999 in field 1
+// the last case. Numbers are leading numbers of their fields.
+//
+// No message waits for a click: every problem is a line of the batch error
+// file (auto.err in the work folder) and of standard error, and makes the
+// exit status 1. A list that cannot be read on (a compound or unit number
+// outside the project, a list that ends before its 999 case) ends the sweep
+// with the result lines written so far.
+#pragma once
+
+#include "platform/batchmessages.h"
+#include "session/session.h"
+
+#include <string>
+#include <string_view>
+
+namespace tarven {
+
+// The project and list file named by an "L$" command line: taken with twelve
+// blanks appended, the project is the text from its third character up to
+// the first "|" without trailing blanks, the list file the text after it
+// without leading and trailing blanks; both empty without a "|".
+struct SweepCommand {
+    std::string project;
+    std::string list;
+};
+SweepCommand parsesweep(std::string_view commandline);
+
+// The result file of a list file: its name without its last four
+// characters, then " out.txt" ("run1.txt" gives "run1 out.txt").
+std::string sweepresultname(const std::string& list);
+
+// The sweep of s.commandline. The session's message boxes must be `errors`
+// (its calculation messages are made lines of it here); the error file is
+// created in the work folder. Returns the exit status: 0 when the sweep ran
+// to its end without a problem line, else 1.
+int runsweep(Session& s, platform::BatchMessageBoxes& errors);
+
+} // namespace tarven

@@ -1,0 +1,392 @@
+// The parameter sweep over a small saved project: the command line, the list
+// lines, the input and output columns, the result file, the problems it
+// reports, and the tarven program running a sweep without a display.
+#include "support/programrun.h"
+#include "support/tempdir.h"
+
+#include "app/batch/sweep.h"
+#include "core/projectfiles.h"
+#include "engine/resultstore.h"
+#include "platform/batchmessages.h"
+#include "platform/headless.h"
+#include "session/session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// The lines of a text with CR LF line ends (false when one lacks its CR).
+std::vector<std::string> crlflines(const std::string& text, bool* allcrlf = nullptr) {
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    bool ok = true;
+    while (pos < text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) nl = text.size();
+        std::string line = text.substr(pos, nl - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        else ok = false;
+        out.push_back(line);
+        pos = nl + 1;
+    }
+    if (allcrlf) *allcrlf = ok;
+    return out;
+}
+
+std::vector<std::string> tabfields(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    for (std::size_t tab; (tab = line.find('\t', pos)) != std::string::npos; pos = tab + 1)
+        out.push_back(line.substr(pos, tab - pos));
+    out.push_back(line.substr(pos));
+    return out;
+}
+
+// A list line from its fields, separated by tabs.
+std::string listline(const std::vector<std::string>& fields) {
+    std::string s;
+    for (std::size_t i = 0; i < fields.size(); ++i) s += (i ? "\t" : "") + fields[i];
+    return s;
+}
+
+// The project: waste 1 (2 L/s: compound 1 at 100 ppm, 0.2 g/s; compound 2 at
+// 50 ppm, 0.1 g/s) into the surface 1 (type 21, 25 m2 by its cmr), which
+// ends at the exit 2; the surface 3 (type 22) takes its defaults and ends at
+// the exit 2 without any water. Two compounds. The surface model emits the
+// share leng / 100 + air temperature / 1000 of its inlet, with the area in
+// its cmr field.
+class SweepTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        newsession();
+
+        Project p;
+        p.unittemplates[generalSettingsTemplate].stat1 = 1;
+        p.generalSettings().systemPasses() = 2;
+        p.generalSettings().airTemperature() = 20;
+        for (int t = 1; t < generalSettingsTemplate; ++t) p.unittemplates[at(t)].stat1 = 1;
+        unitrec& surface = p.units[1];
+        surface.name = "surface";
+        surface.type = 21;
+        surface.endunit = 2;
+        surface.waste = 1;
+        surface.leng = 10;
+        surface.cmr = 25;
+        surface.stat1 = 1;
+        unitrec& exit = p.units[2];
+        exit.name = "exit";
+        exit.type = 46;
+        exit.endunit = 2;
+        exit.stat1 = 1;
+        unitrec& idle = p.units[3];
+        idle.name = "idle surface";
+        idle.type = 22;
+        idle.endunit = 2;
+        p.unitcount = 3;
+        wasterec& w = p.wastes[1];
+        w.name = "plant";
+        w.flow = 2;
+        w.temp = 25;
+        w.conc[1] = 100;
+        w.conc[2] = 50;
+        p.wastecount = 1;
+        for (int k : {1, 2}) {
+            compoundrec& c = p.compounds[at(k)];
+            c.number = static_cast<std::int16_t>(k == 1 ? 4 : 7);
+            c.name = fixedText(k == 1 ? "benzene" : "toluene", compoundfield::nameWidth);
+            c.mw = 78.11f;
+        }
+        project = d.path() + "work/plant.wwd";
+        ASSERT_FALSE(writeprojectset(p, 2, project));
+    }
+
+    // A session of its own, as a program run starts one.
+    void newsession() {
+        s = std::make_unique<Session>(
+            platform::Platform{errors, headless.files, headless.events, headless.help, headless.random, headless.clock});
+        s->databases.appfolder = d.folder("app");
+        s->databases.workfolder = d.folder("work");
+        s->databases.datafolder = TARVEN_BUILD_DATA_DIR;
+        ASSERT_TRUE(s->databases.params.open(s->databases.datafolder));
+        s->loadunittypes();
+        s->road = Road();
+        s->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
+            double fe = e.calc.parmlist[2] / 100 + e.project.generalSettings().airTemperature() / 1000.0;
+            storeunitresults(e.project, e.calc, unit, fe, 0, 0, e.calc.parmlist[4], 1, 0, 0);
+        });
+    }
+
+    // Writes the list file (lines joined by CR LF) and runs the sweep on it.
+    int sweep(const std::vector<std::string>& lines, const std::string& name = "run1.txt") {
+        std::string text;
+        for (const std::string& l : lines) text += l + "\r\n";
+        list = d.path() + name;
+        d.write(name, text);
+        s->commandline = "L$" + project + "|" + list;
+        return runsweep(*s, errors);
+    }
+    std::vector<std::string> result(bool* crlf = nullptr) const { return crlflines(readFile(sweepresultname(list)), crlf); }
+    // Field k of result line n; "(none)" when the file has no such field.
+    std::string resultfield(std::size_t n, std::size_t k) const {
+        const auto out = result();
+        if (n >= out.size()) return "(none)";
+        const auto f = tabfields(out[n]);
+        return k < f.size() ? f[k] : "(none)";
+    }
+    std::vector<std::string> errorlines() const { return crlflines(readFile(d.path() + "work/auto.err")); }
+
+    // List lines 1 to 4: titles, then line 2 with the compound and the 999
+    // column, line 3 the units, line 4 the codes.
+    static std::vector<std::string> head(const std::string& compound, int c0, const std::vector<std::string>& units,
+                                         const std::vector<std::string>& codes) {
+        std::vector<std::string> line2(static_cast<std::size_t>(std::max(c0, 2)), "");
+        line2[0] = "case";
+        line2[1] = compound;
+        if (c0 >= 1) line2[static_cast<std::size_t>(c0 - 1)] = "999";
+        std::vector<std::string> l3{""}, l4{""};
+        l3.insert(l3.end(), units.begin(), units.end());
+        l4.insert(l4.end(), codes.begin(), codes.end());
+        return {"label\tleng\tair\tcout\te", listline(line2), listline(l3), listline(l4)};
+    }
+
+    TempDir d;
+    platform::HeadlessPlatform headless;
+    platform::BatchMessageBoxes errors;
+    std::unique_ptr<Session> s;
+    std::string project, list;
+};
+
+TEST(SweepCommandLine, ProjectAndListFile) {
+    struct Case {
+        const char* line;
+        const char* project;
+        const char* list;
+    } cases[] = {
+        {"L$plant.wwd|run1.txt", "plant.wwd", "run1.txt"},
+        {"L$ my plant.wwd  |  runs/run 2.txt  ", " my plant.wwd", "runs/run 2.txt"},
+        {"L$plant.wwd", "", ""},
+        {"L$|x", "", "x"},
+    };
+    for (const Case& c : cases) {
+        const SweepCommand got = parsesweep(c.line);
+        EXPECT_EQ(got.project, c.project) << c.line;
+        EXPECT_EQ(got.list, c.list) << c.line;
+    }
+    EXPECT_EQ(sweepresultname("run1.txt"), "run1 out.txt");
+    EXPECT_EQ(sweepresultname("/w/cases.lst"), "/w/cases out.txt");
+    EXPECT_EQ(sweepresultname("ab"), " out.txt");
+}
+
+TEST_F(SweepTest, ALineTwoWith999InFieldOneWritesOnlyTheTitles) {
+    std::vector<std::string> lines = head("1", 1, {"1"}, {"4"});
+    lines[1] = "999\t1";
+    lines.push_back("1\t5");
+    EXPECT_EQ(sweep(lines), 0);
+    bool crlf = false;
+    const auto out = result(&crlf);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_TRUE(crlf);
+    // Fields 2 to 20 of line 1, each with its tab.
+    EXPECT_EQ(out[0], "leng\tair\tcout\te\t" + std::string(15, '\t'));
+}
+
+TEST_F(SweepTest, CasesSetInputsAndWriteOutputsUpToTheLastCase) {
+    // Columns 2 (unit 1 leng) and 3 (general air temperature) are inputs;
+    // output columns from 4: unit 1 cout, unit 1 e, unit 0 e, unit 1 nothing
+    // (code 0), unit 2 cout.
+    // Case a: fe = 20 / 100 + 30 / 1000 = 0.23: e = 0.046, cout = 0.154 g/s.
+    // Case b: no air temperature given (a short line): 0, fe = 0.5, e = 0.1.
+    // Case 999: leng 40, air 10: fe = 0.41, e = 0.082, cout = 0.118.
+    std::vector<std::string> lines = head("1", 4, {"1", "555", "1", "1", "0", "1", "2"}, {"1", "2", "1", "4", "4", "0", "1"});
+    lines.push_back("a\t20\t30");
+    lines.push_back("b\t50");
+    lines.push_back("999\t40\t10\tignored");
+    EXPECT_EQ(sweep(lines), 0) << (errors.lines() ? errorlines()[0] : "");
+    const auto out = result();
+    ASSERT_EQ(out.size(), 4u);
+    const std::vector<std::vector<std::string>> expected = {
+        {"20", "30", " .154", " .046", " 0", " 0", " .154"},
+        {"50", "", " .1", " .1", " 0", " 0", " .1"},
+        {"40", "10", " .118", " .082", " 0", " 0", " .118"},
+    };
+    for (std::size_t c = 0; c < expected.size(); ++c) {
+        const auto f = tabfields(out[c + 1]);
+        ASSERT_EQ(f.size(), 40u) << out[c + 1]; // 39 fields, each with its tab
+        EXPECT_EQ(f.back(), "");
+        for (std::size_t k = 0; k < expected[c].size(); ++k) EXPECT_EQ(f[k], expected[c][k]) << "case " << c << " field " << k;
+        for (std::size_t k = expected[c].size(); k < 39; ++k) EXPECT_EQ(f[k], " 0") << "case " << c << " field " << k;
+    }
+    // The inputs stay: the project's general settings and unit keep the last case's.
+    EXPECT_FLOAT_EQ(s->project.generalSettings().airTemperature(), 10);
+    EXPECT_FLOAT_EQ(s->project.units[1].leng, 40);
+}
+
+TEST_F(SweepTest, AnAirTemperatureHoldsForTheLaterCases) {
+    // Case 1 sets 60 C; case 2 sets only the length: fe = 0.1 + 0.06.
+    std::vector<std::string> lines = head("1", 4, {"555", "1", "1"}, {"2", "1", "4"});
+    lines.push_back("1\t60\t10");
+    lines.push_back("999\t\t10");
+    EXPECT_EQ(sweep(lines), 0);
+    const auto out = result();
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(tabfields(out[1])[2], " .032"); // 0.2 x 0.16
+    // The empty field of case 2 is a 0 C air temperature: fe = 0.1.
+    EXPECT_EQ(tabfields(out[2])[2], " .02");
+}
+
+TEST_F(SweepTest, TwoColumnsSettingOneFieldTheLaterWins) {
+    std::vector<std::string> lines = head("1", 4, {"1", "1", "1"}, {"1", "1", "4"});
+    lines.push_back("999\t90\t30"); // leng 30: fe = 0.3 + 0.02
+    EXPECT_EQ(sweep(lines), 0);
+    EXPECT_EQ(resultfield(1, 2), " .064");
+}
+
+TEST_F(SweepTest, WithoutA999ColumnEveryColumnIsAnOutput) {
+    // c0 = 0: columns 0 to 40 are outputs, 41 values; column 3 reads unit 1's e.
+    std::vector<std::string> lines = head("2", 0, {"", "1"}, {"", "4"});
+    lines.push_back("999\t77");
+    EXPECT_EQ(sweep(lines), 0);
+    const auto out = result();
+    ASSERT_EQ(out.size(), 2u);
+    const auto f = tabfields(out[1]);
+    ASSERT_EQ(f.size(), 42u);
+    // Toluene: 0.1 g/s x (0.1 + 0.02) = 0.012.
+    EXPECT_EQ(f[3], " .012");
+    EXPECT_EQ(f[0], " 0");
+}
+
+TEST_F(SweepTest, CodesNineToThirteenGiveTheCasesOwnSums) {
+    // Outputs: sumWaste, sumGeneration, sumEmis, sumExit, sumRemov of
+    // compound 2, and unit 1's e of the case's own calculation of compound 2
+    // (not of the last compound of the sums).
+    std::vector<std::string> lines = head("2", 3, {"1", "1", "1", "1", "1", "1", "1"}, {"1", "9", "10", "11", "12", "13", "4"});
+    lines.push_back("1\t10"); // fe 0.12
+    lines.push_back("999\t30"); // fe 0.32
+    EXPECT_EQ(sweep(lines), 0);
+    const auto out = result();
+    ASSERT_EQ(out.size(), 3u);
+    const std::vector<std::string> first = {"10", " .1", " 0", " .12", " .88", " 0", " .012"};
+    const std::vector<std::string> last = {"30", " .1", " 0", " .32", " .68", " 0", " .032"};
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        EXPECT_EQ(tabfields(out[1])[k], first[k]) << k;
+        EXPECT_EQ(tabfields(out[2])[k], last[k]) << k;
+    }
+    EXPECT_EQ(s->project.sumsvalid, 2);
+}
+
+TEST_F(SweepTest, EmissionPerSquareMetreAndAUnitWithoutArea) {
+    // Code 8: e x 1000000 x 60 / area: 0.024 g/s on 25 m2 = 57600 micrograms
+    // per minute and m2; the surface 3 has no area (and emits nothing): 0.
+    std::vector<std::string> lines = head("1", 3, {"1", "1", "3"}, {"1", "8", "8"});
+    lines.push_back("999\t10");
+    EXPECT_EQ(sweep(lines), 0);
+    const auto out = result();
+    ASSERT_EQ(out.size(), 2u);
+    const auto f = tabfields(out[1]);
+    EXPECT_EQ(f[1], " 57600");
+    EXPECT_EQ(f[2], " 0");
+}
+
+TEST_F(SweepTest, AUnitOnItsDefaultsTakesTheSweepsValue) {
+    // The surface 3 takes its type's defaults; a sweep value is its own from
+    // then on, the other fields keeping the defaults. Its water comes from
+    // waste 1 in this case.
+    std::vector<std::string> lines = head("1", 3, {"3", "3"}, {"1", "4"});
+    lines.push_back("999\t70");
+    s->commandline.clear();
+    // The waste is given to the idle surface as well.
+    Project p;
+    int read = 0;
+    ASSERT_FALSE(readprojectset(project, p, read));
+    p.units[3].waste = 1;
+    ASSERT_FALSE(writeprojectset(p, 2, project));
+    EXPECT_EQ(sweep(lines), 0);
+    EXPECT_EQ(s->project.units[3].stat1, 1);
+    EXPECT_FLOAT_EQ(s->project.units[3].leng, 70);
+    // 0.2 g/s x (0.7 + 0.02)
+    EXPECT_EQ(resultfield(1, 1), " .144");
+}
+
+TEST_F(SweepTest, AnInputForAUnitTheProjectLacksChangesNothingAndIsReported) {
+    std::vector<std::string> lines = head("1", 4, {"0", "7", "1"}, {"1", "1", "4"});
+    lines.push_back("999\t55\t66");
+    const unitrec blank = s->project.units[0];
+    EXPECT_EQ(sweep(lines), 1);
+    EXPECT_TRUE(s->project.units[0] == blank);
+    // Computed with the saved length 10: 0.2 x 0.12.
+    EXPECT_EQ(resultfield(1, 2), " .024");
+    const auto err = errorlines();
+    ASSERT_EQ(err.size(), 2u);
+    EXPECT_NE(err[0].find("Input column 2 of the parameter sweep names unit 0,"), std::string::npos) << err[0];
+    EXPECT_NE(err[1].find("Input column 3"), std::string::npos) << err[1];
+}
+
+TEST_F(SweepTest, AListThatCannotBeReadOnEndsTheSweepWithTheLinesWritten) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::size_t written;
+        const char* reported;
+    } cases[] = {
+        {"compound 3 of 2", head("3", 3, {"1", "1"}, {"1", "4"}), 1, "asks for project compound 3,"},
+        {"output unit beyond the units", head("1", 3, {"1", "500"}, {"1", "1"}), 1, "reads unit 500,"},
+        {"no 999 case", head("1", 3, {"1", "1"}, {"1", "4"}), 1, "ends before its last case"},
+        {"no line 4", {"titles", "x\t1\t999", "\t1"}, 1, "ends before its last case"},
+    };
+    cases[2].lines.push_back("1\t10");
+    cases[2].written = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newsession();
+        EXPECT_EQ(sweep(c.lines), 1);
+        EXPECT_EQ(result().size(), c.written);
+        const auto err = errorlines();
+        ASSERT_FALSE(err.empty());
+        EXPECT_NE(err.back().find(c.reported), std::string::npos) << err.back();
+    }
+}
+
+TEST_F(SweepTest, AMissingListFileIsReported) {
+    s->commandline = "L$" + project + "|" + d.path() + "none.txt";
+    EXPECT_EQ(runsweep(*s, errors), 1);
+    const auto err = errorlines();
+    ASSERT_EQ(err.size(), 1u);
+    EXPECT_NE(err[0].find("cannot open its list file"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(d.path() + "none out.txt"));
+}
+
+// ---------------------------------------------------------------------------
+// The program
+
+TEST_F(SweepTest, TheProgramRunsASweepWithoutADisplay) {
+    // A copy of the program whose folder file names the build's data and a
+    // work folder of its own; no display and no Qt platform in its
+    // environment. Its own models calculate the surface.
+    const std::string app = d.folder("prog");
+    std::filesystem::copy_file(std::string(TARVEN_BINARY_DIR) + "/bin/tarven", app + "tarven");
+    d.write("prog/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + d.path() + "work/\n");
+    std::vector<std::string> lines = head("1", 3, {"1", "1", "1"}, {"1", "9", "4"});
+    lines.push_back("999\t10");
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    d.write("cases.txt", text);
+    const ProgramRun r = runprogram("cd '" + d.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ./prog/tarven 'L$" +
+                             project + "|" + d.path() + "cases.txt'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const auto out = crlflines(readFile(d.path() + "cases out.txt"));
+    ASSERT_EQ(out.size(), 2u) << r.output;
+    const auto f = tabfields(out[1]);
+    EXPECT_EQ(f[0], "10");
+    EXPECT_EQ(f[1], " .2"); // 2 L/s x 100 ppm
+    EXPECT_TRUE(std::filesystem::exists(d.path() + "work/auto.err"));
+}
+
+} // namespace
+} // namespace tarven::testing
