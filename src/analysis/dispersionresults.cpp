@@ -206,7 +206,7 @@ DispersionResult evaluate(const DispersionRun& run, GraphData& graph) {
                        : "exit at reactor end");
     L.push_back(std::string(35, '_'));
     L.push_back("concentrations in reactor (dispersion model) ");
-    L.push_back(" position across (m)               conc (ppm)   spec.biomass (g/l)");
+    L.push_back(" position across (m)               conc (ppm)   act. biomass (g/l)");
     profilerows(run, st, L);
 
     res.graphpoints = xset(run.samples, run.N, in.restime, in.curvemode, res.counts, graph);

@@ -26,7 +26,7 @@ constexpr int kTableWidth = 105;
 constexpr int kTotalWidth = 90;
 
 constexpr const char* kVolumeMessage =
-    "error in flowrate and volume, adjust waste specifications and waste input to unit.";
+    "error in flowrate and volume, adjust the waste settings and the waste input to the unit.";
 constexpr const char* kMolesMessage = "error in sum of concentrations.  adjust waste specifiecations and input to unit.";
 constexpr const char* kRaoultMessage =
     "error in sum of vapor pressure.  adjust waste specifiecations and input to unit.";

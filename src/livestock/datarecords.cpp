@@ -126,7 +126,7 @@ void lookupdatarecord(NitrogenWork& w, long record, float& low, float& def, floa
     Calc& c = w.calc;
     if (record <= 0) {
         nitrogenstep(w, "***********WARNING********");
-        nitrogenstep(w, "Data in database is not available. Change specifications.");
+        nitrogenstep(w, "Data in database is not available. Change the inputs.");
         return;
     }
     c.datarecord = w.params.record(record);

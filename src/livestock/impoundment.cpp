@@ -227,7 +227,7 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     if (P > Ld / 2) P = 0.95 * Ld / 2;
     if (k.S == 1) {
         if (!(solids + biomass > 0) && !(k.Q > 0) && P != 0)
-            roadmessage(e, "error in specification for unit " + numtext(unit), "Impoundment");
+            roadmessage(e, "error in the inputs of unit " + numtext(unit), "Impoundment");
     } else {
         k.fd = 0;
     }

@@ -138,7 +138,7 @@ def case_tank_wide():
         "exit at reactor end",
         "_" * 35,
         "concentrations in reactor (dispersion model) ",
-        " position across (m)               conc (ppm)   spec.biomass (g/l)",
+        " position across (m)               conc (ppm)   act. biomass (g/l)",
     ]
     # Cells set by the test (along, across, layer): conc, biomass.
     cells = {(1, 1, 1): (10, 0.8), (3, 30, 10): (6, 0.4), (0, 5, 5): (100, 9), (2, 0, 5): (50, 9),

@@ -108,7 +108,7 @@ TEST(DispersionResults, TheResultLinesTextForText) {
         "exit at reactor end",
         "___________________________________",
         "concentrations in reactor (dispersion model) ",
-        " position across (m)               conc (ppm)   spec.biomass (g/l)",
+        " position across (m)               conc (ppm)   act. biomass (g/l)",
         " Entrance                    10.6                .432",
         " 3.333                       .2                  .004",
         " 6.667                       .                   .",

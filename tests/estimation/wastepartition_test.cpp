@@ -305,7 +305,7 @@ TEST_F(WastePartition, AWasteWithoutCompoundsIsToldAndGoesOn) {
     waste().temp = 25;
     const Vapour v = run(0.05);
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[0].text, "error in flowrate and volume, adjust waste specifications and waste input to unit.");
+    EXPECT_EQ(boxes.shown[0].text, "error in flowrate and volume, adjust the waste settings and the waste input to the unit.");
     EXPECT_EQ(boxes.shown[1].text, "error in sum of vapor pressure.  adjust waste specifiecations and input to unit.");
     EXPECT_EQ(v.density, 0);
     EXPECT_TRUE(finite(v));

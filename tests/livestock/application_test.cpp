@@ -104,7 +104,7 @@ TEST(FieldApplication, Fertilizer) {
     g.details();
     g.run(false);
     EXPECT_TRUE(g.hasline("record no. 578"));
-    EXPECT_TRUE(g.hasline("Data in database is not available. Change specifications."));
+    EXPECT_TRUE(g.hasline("Data in database is not available. Change the inputs."));
     EXPECT_NEAR(g.state().nh3released, 0.03, 1e-7);
     EXPECT_NEAR(g.results(1).e, 0.0364285714286, 1e-7);
     EXPECT_NEAR(g.fe(), 0.267015706806, 1e-6);

@@ -69,7 +69,7 @@ TEST(DataRecords, AMissingRecordLeavesTheValuesOrReadsBlank) {
     EXPECT_EQ(high, 9);
     EXPECT_EQ(kind, "rate");
     EXPECT_EQ(f.lines(), (std::vector<std::string>{"***********WARNING********",
-                                                   "Data in database is not available. Change specifications."}));
+                                                   "Data in database is not available. Change the inputs."}));
     // Past the end of the file: a blank record, no kind and no lines.
     f.parm(300) = 4;
     lookupdatarecord(f.work, 650, low, def, high, kind);

@@ -194,7 +194,7 @@ TEST(Impoundment, SolidsOptionWithoutSolidsOrFlowWarns) {
     f.details();
     f.run();
     ASSERT_EQ(f.w->headless.messages.shown.size(), 1u);
-    EXPECT_EQ(f.w->headless.messages.shown[0].text, "error in specification for unit  1");
+    EXPECT_EQ(f.w->headless.messages.shown[0].text, "error in the inputs of unit  1");
     // No flow and no holding time: zero results with a step line.
     EXPECT_TRUE(f.hasline("The impoundment has no flow and no holding time"));
     EXPECT_EQ(f.results(1).e, 0);
