@@ -59,8 +59,8 @@ int listposition(std::string_view list, int i);
 double viadecimaltext(float v);
 
 // The open collect.cwp. Every read through readparam() replaces the whole of
-// `parambuf`; record() reads without touching it (safe from several threads
-// once the file is open and nobody writes).
+// `parambuf`; record() reads without touching it. Both move the one file
+// position, so a thread of its own reads through its own open copy.
 class ParamDatabase {
 public:
     static constexpr const char* kFileName = "collect.cwp";
