@@ -3,6 +3,8 @@
 #include "engine/gaslinks.h"
 #include "treatment/clarifier.h"
 #include "treatment/condenser.h"
+#include "treatment/dischargepipe.h"
+#include "treatment/exposedwaste.h"
 #include "treatment/gasunit.h"
 #include "treatment/opensurface.h"
 #include "treatment/stripper.h"
@@ -16,6 +18,8 @@ void registertreatment(Road& road) {
     road.models.fill(ModelStep::stripperrates, stripperrates);
     road.models.fill(ModelStep::steamstrippermodel, steamstrippermodel);
     road.models.fill(ModelStep::gasunitmodel, gasunitmodel);
+    road.models.fill(ModelStep::exposedwastemodel, exposedwastemodel);
+    road.models.fill(ModelStep::dischargepipemodel, dischargepipemodel);
     // The covered clarifiers hand their vent air to their vent link through
     // the engine's vent coupling.
     const LinkVentFlow handover = [](Engine& e, std::int16_t& unit, double& flow, double& tempC) {
