@@ -3,6 +3,10 @@
 #include "engine/gaslinks.h"
 #include "treatment/clarifier.h"
 #include "treatment/condenser.h"
+#include "treatment/containerloading.h"
+#include "treatment/dischargepipe.h"
+#include "treatment/exposedwaste.h"
+#include "treatment/floatingroof.h"
 #include "treatment/gasunit.h"
 #include "treatment/opensurface.h"
 #include "treatment/stripper.h"
@@ -16,6 +20,10 @@ void registertreatment(Road& road) {
     road.models.fill(ModelStep::stripperrates, stripperrates);
     road.models.fill(ModelStep::steamstrippermodel, steamstrippermodel);
     road.models.fill(ModelStep::gasunitmodel, gasunitmodel);
+    road.models.fill(ModelStep::exposedwastemodel, exposedwastemodel);
+    road.models.fill(ModelStep::dischargepipemodel, dischargepipemodel);
+    road.models.fill(ModelStep::containerloadingmodel, containerloadingmodel);
+    road.models.fill(ModelStep::floatingroofmodel, floatingroofmodel);
     // The covered clarifiers hand their vent air to their vent link through
     // the engine's vent coupling.
     const LinkVentFlow handover = [](Engine& e, std::int16_t& unit, double& flow, double& tempC) {
