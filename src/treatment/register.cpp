@@ -4,6 +4,8 @@
 #include "treatment/clarifier.h"
 #include "treatment/condenser.h"
 #include "treatment/gasunit.h"
+#include "treatment/landfill.h"
+#include "treatment/landtreatment.h"
 #include "treatment/opensurface.h"
 #include "treatment/stripper.h"
 
@@ -16,6 +18,8 @@ void registertreatment(Road& road) {
     road.models.fill(ModelStep::stripperrates, stripperrates);
     road.models.fill(ModelStep::steamstrippermodel, steamstrippermodel);
     road.models.fill(ModelStep::gasunitmodel, gasunitmodel);
+    road.models.fill(ModelStep::landfillmodel, landfillmodel);
+    road.models.fill(ModelStep::landtreatmentmodel, landtreatmentmodel);
     // The covered clarifiers hand their vent air to their vent link through
     // the engine's vent coupling.
     const LinkVentFlow handover = [](Engine& e, std::int16_t& unit, double& flow, double& tempC) {
