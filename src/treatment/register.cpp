@@ -8,6 +8,8 @@
 #include "treatment/exposedwaste.h"
 #include "treatment/floatingroof.h"
 #include "treatment/gasunit.h"
+#include "treatment/landfill.h"
+#include "treatment/landtreatment.h"
 #include "treatment/opensurface.h"
 #include "treatment/stripper.h"
 
@@ -24,6 +26,8 @@ void registertreatment(Road& road) {
     road.models.fill(ModelStep::dischargepipemodel, dischargepipemodel);
     road.models.fill(ModelStep::containerloadingmodel, containerloadingmodel);
     road.models.fill(ModelStep::floatingroofmodel, floatingroofmodel);
+    road.models.fill(ModelStep::landfillmodel, landfillmodel);
+    road.models.fill(ModelStep::landtreatmentmodel, landtreatmentmodel);
     // The covered clarifiers hand their vent air to their vent link through
     // the engine's vent coupling.
     const LinkVentFlow handover = [](Engine& e, std::int16_t& unit, double& flow, double& tempC) {
