@@ -125,12 +125,6 @@ ClarifierStart clarifierstart(Engine& e, std::int16_t unit, const std::string& k
     return c;
 }
 
-// The end of a clarifier that cannot be worked out: nothing stored.
-void earlyexit(Calc& calc) {
-    calc.unitfe = 0;
-    calc.fractionemitted = 1;
-}
-
 // The loss over the weir of one clarifier, Lw m long with a drop of hw cm,
 // by the weir correlation `sel`: the compound's coefficient referred to the
 // falling sheet (Lw x hw), combined with the gas side kgw on the dissolved
@@ -185,7 +179,7 @@ void circularclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& l
     const double D = p[3], d = p[4], settled = p[5], hw = p[6], rim = p[7];
     const int selector = project.units[static_cast<std::size_t>(unit)].type == 25 ? weirPrimary : weirSecondary;
     if (n == 0 || hl == 0 || Q <= 0 || !(D > 0) || !(d > 0)) {
-        earlyexit(calc);
+        unworkedunit(calc);
         return;
     }
 
@@ -270,7 +264,7 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
         printcompoundprops(calc.curcompound, report, c.k1, c.kmax, dl, dv, c.vp, hl);
     const double inlet = p[3], d = p[4], hw = p[6], Lw = p[7], length = p[8], W = p[9];
     if (n == 0 || Q == 0 || !(length > 0) || !(W > 0) || !(d > 0)) {
-        earlyexit(calc);
+        unworkedunit(calc);
         return;
     }
 

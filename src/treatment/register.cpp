@@ -6,6 +6,8 @@
 #include "treatment/gasunit.h"
 #include "treatment/opensurface.h"
 #include "treatment/stripper.h"
+#include "treatment/waterfall.h"
+#include "treatment/weirsurface.h"
 
 namespace tarven {
 
@@ -16,6 +18,9 @@ void registertreatment(Road& road) {
     road.models.fill(ModelStep::stripperrates, stripperrates);
     road.models.fill(ModelStep::steamstrippermodel, steamstrippermodel);
     road.models.fill(ModelStep::gasunitmodel, gasunitmodel);
+    road.models.fill(ModelStep::weirsurfacemodel, weirsurfacemodel);
+    road.models.fill(ModelStep::sorbingsurfacemodel, sorbingsurfacemodel);
+    road.models.fill(ModelStep::waterfallmodel, waterfallmodel);
     // The covered clarifiers hand their vent air to their vent link through
     // the engine's vent coupling.
     const LinkVentFlow handover = [](Engine& e, std::int16_t& unit, double& flow, double& tempC) {
