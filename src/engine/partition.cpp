@@ -131,7 +131,7 @@ void partitionreport(Engine& e, double temperature, int unit, int reportflag, Pa
         Ro = w > 0 ? x * koil / w : 0.0;
         fo = Ro / (1 + Ro + Rs + Rb);
     }
-    if (Bt + St > 0) {
+    if (Bt + St > 0 && x < 1) {
         r.fsludge = static_cast<float>(Rb / (Ro + Rb + Rs + 1));
         r.fsolids = static_cast<float>(Rs / (Ro + Rb + Rs + 1));
     } else {

@@ -251,7 +251,7 @@ void circularclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& l
                    {t / 3600.0, kg / 0.00409, klToMs * kl, klToMs * KL, fsurface, kgw / 0.00409, klToMs * weir.klw,
                     klToMs * weir.KLw, fweir, app},
                    fsurface + fweir, removed, A, 0);
-    if (c.covered) handexhaust(e, unit, linkventflow, Qg, T);
+    if (c.covered) handexhaust(e, unit, linkventflow, n * Qg, T);
 }
 
 void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow) {
@@ -263,7 +263,12 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
     if (c.covered && report.printdetails == 1)
         printcompoundprops(calc.curcompound, report, c.k1, c.kmax, dl, dv, c.vp, hl);
     const double inlet = p[3], d = p[4], hw = p[6], Lw = p[7], length = p[8], W = p[9];
-    if (n == 0 || Q == 0 || !(length > 0) || !(W > 0) || !(d > 0)) {
+    if (Q < 0)
+        roadmessageonce(e, "negative flow" + numtext(unit),
+                        "The water flow through unit" + numtext(unit) +
+                            " is below 0: the rectangular clarifier works out no losses for it.",
+                        "TARVEN");
+    if (n == 0 || !(Q > 0) || !(length > 0) || !(W > 0) || !(d > 0)) {
         unworkedunit(calc);
         return;
     }
@@ -273,7 +278,7 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
     const double A = length * W;
     const double storedarea = c.covered ? 0.0 : A;
     const double Qg = c.s * A;
-    const double fs = sorbedfraction(r);
+    const double fs = std::min(sorbedfraction(r), kMostSorbed);
     const double Qcm = 1000000.0 * Q / n;
 
     double kl = 0; // m/s
@@ -309,7 +314,9 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
 
     double app = 0;
     const double cair = airmolardensity(T);
-    if (c.covered && Qg == 0) {
+    // Under a cover nothing strips without air, or without a dissolved share
+    // that the air can take up.
+    if (c.covered && (Qg == 0 || !((1.0 - fs) * hl > 0))) {
         fweir = 0;
         fsurface = 0;
     } else if (c.covered) {
@@ -348,9 +355,11 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
     stored.feunit = static_cast<float>(calc.unitfe);
     if (!c.covered) return;
     const double mw = calc.curcompound.mw;
-    if (Qg > 0)
-        stored.yout = mw > 0 ? static_cast<float>(calc.unitfe * calc.inletconc * Q / (mw * cair * Qg)) : 0.0f;
-    handexhaust(e, unit, linkventflow, Qg, T);
+    // The vent carries the air of all n clarifiers.
+    const double air = n * Qg;
+    if (air > 0)
+        stored.yout = mw > 0 ? static_cast<float>(calc.unitfe * calc.inletconc * Q / (mw * cair * air)) : 0.0f;
+    handexhaust(e, unit, linkventflow, air, T);
 }
 
 } // namespace tarven

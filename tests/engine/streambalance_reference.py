@@ -42,10 +42,10 @@ def shares(unit, divs, koil, kbio, ksol):
     Rs = St * ksol / Wd
     Rb = Bt * kbio / Wd
     if x >= 1:
-        Ro, fo = 99999, 1.0
-    else:
-        Ro = x * koil / w
-        fo = Ro / (1 + Ro + Rs + Rb)
+        # As much oil as water or more: all of it in the oil, none elsewhere.
+        return 1.0, 0.0, 0.0, Wd
+    Ro = x * koil / w
+    fo = Ro / (1 + Ro + Rs + Rb)
     den = Ro + Rb + Rs + 1
     return fo, Rb / den, Rs / den, Wd
 
