@@ -41,7 +41,7 @@ void waterfallmodel(Engine& e, std::int16_t& unit) {
     const double Lw = p[4], h = p[5];
     double pool = p[6];
     const bool open = p[7] != 0;
-    if (n == 0 || !(Lw > 0) || Q == 0) {
+    if (n == 0 || !(Lw > 0) || !(Q > 0)) {
         unworkedunit(calc);
         return;
     }

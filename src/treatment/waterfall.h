@@ -32,10 +32,10 @@ namespace tarven {
 // direction of the gas) are written; the gas goes to the vent link.
 // resultlist 188 holds f in both cases.
 //
-// A molecular weight of 0 becomes 100 in calc.curcompound. No flow, no weir
-// length, no liquid-side or gas-side coefficient or no Henry's law constant
-// end the model with calc.unitfe 0 and calc.fractionemitted 1, the unit's
-// results untouched. While report.printdetails is 1 it reports the covered
+// A molecular weight of 0 becomes 100 in calc.curcompound. No flow (or a
+// flow below 0), no weir length, no liquid-side or gas-side coefficient or no
+// Henry's law constant end the model with calc.unitfe 0 and
+// calc.fractionemitted 1, the unit's results untouched. While report.printdetails is 1 it reports the covered
 // exchange or the open weir's fraction.
 void waterfallmodel(Engine& e, std::int16_t& unit);
 

@@ -36,7 +36,8 @@ void weirsurfacemodel(Engine& e, std::int16_t& unit) {
     Calc& calc = e.calc;
     Report& report = e.report;
     ModelInlet in;
-    if (!modelinlet(project, calc, unit, in, false)) return;
+    // A flow below 0 ends the model as no flow does.
+    if (!modelinlet(project, calc, unit, in, false) || !(in.flow > 0)) return;
     const double n = in.count, Q = in.flow, T = in.temp, U = in.wind;
     const auto& p = calc.parmlist;
     const double pool = p[3], zone = p[4], covered = p[5], oilmw = p[8], oildensity = p[7];
@@ -117,7 +118,7 @@ void sorbingsurfacemodel(Engine& e, std::int16_t& unit) {
     const double skimmed = skimmedshare(p[11]);
     double fo = p[12] / 100.0;
     const double L = Q * 1000000.0 / 18.0 / n; // mol/s of water in one unit
-    if (!flows) return;
+    if (!flows || !(Q > 0)) return; // a flow below 0 as no flow
 
     // The oil: from the unit's own loads unless its content is given.
     EstimationContext ctx = modelestimation(calc, e.databases, report, e.platform.messages);

@@ -28,7 +28,8 @@ namespace tarven {
 // correlation with the pool depth (0.3 m below it). A compound wholly in the
 // oil does not strip from the water.
 //
-// A unit without flow ends at once, its results and calc.unitfe untouched.
+// A unit without flow (or with a flow below 0) ends at once, its results
+// and calc.unitfe untouched.
 // Otherwise the fractions go into the unit's results (area, foil, the emitted
 // fraction; the skimmed share as removed) and resultlist (107, 172 to 183);
 // calc.unitfe is the emitted fraction. While report.printdetails is 1 it
@@ -51,7 +52,7 @@ void weirsurfacemodel(Engine& e, std::int16_t& unit);
 // worked out and listed only.
 //
 // The compound's properties are evaluated (and reported) first; a unit
-// without flow then ends, its results untouched. Otherwise the fractions go
+// without flow (or with a flow below 0) then ends, its results untouched. Otherwise the fractions go
 // into the unit's results (the depth as its source height) and resultlist
 // (172 to 185), calc.unitfe is the emitted fraction, a molecular weight of 0
 // becomes 100 in calc.curcompound, and the air (m3/s) goes to the unit's

@@ -139,21 +139,24 @@ TEST(WeirSurface, ZoneWithoutOilIsMorePool) {
 }
 
 TEST(WeirSurface, ZeroFlowTouchesNothing) {
-    auto w = makeTreatmentWorld();
-    weirunit(*w);
-    w->project.units[1].wflow = 0;
-    w->results(1).feunit = 0.25f;
-    w->results(1).area = 3;
-    w->calc.unitfe = 0.125;
-    w->calc.resultlist[107] = 9;
-    w->report.printdetails = 1;
-    std::int16_t unit = 1;
-    weirsurface(*w, unit);
-    EXPECT_EQ(w->results(1).feunit, 0.25f);
-    EXPECT_EQ(w->results(1).area, 3.0f);
-    EXPECT_EQ(w->calc.unitfe, 0.125);
-    EXPECT_EQ(w->calc.resultlist[107], 9);
-    EXPECT_EQ(w->report.reportcount, 0);
+    for (float flow : {0.0f, -10.0f}) {
+        SCOPED_TRACE(flow);
+        auto w = makeTreatmentWorld();
+        weirunit(*w);
+        w->project.units[1].wflow = flow;
+        w->results(1).feunit = 0.25f;
+        w->results(1).area = 3;
+        w->calc.unitfe = 0.125;
+        w->calc.resultlist[107] = 9;
+        w->report.printdetails = 1;
+        std::int16_t unit = 1;
+        weirsurface(*w, unit);
+        EXPECT_EQ(w->results(1).feunit, 0.25f);
+        EXPECT_EQ(w->results(1).area, 3.0f);
+        EXPECT_EQ(w->calc.unitfe, 0.125);
+        EXPECT_EQ(w->calc.resultlist[107], 9);
+        EXPECT_EQ(w->report.reportcount, 0);
+    }
 }
 
 TEST(WeirSurface, ReportsHenryAndResidenceTime) {
@@ -332,18 +335,21 @@ TEST(SorbingSurface, StoresItsDepthAndAir) {
 }
 
 TEST(SorbingSurface, ZeroFlowAfterTheProperties) {
-    auto w = makeTreatmentWorld();
-    sorbunit(*w);
-    w->project.units[1].wflow = 0;
-    w->results(1).feunit = 0.25f;
-    w->calc.unitfe = 0.125;
-    w->report.printdetails = 1;
-    std::int16_t unit = 1;
-    sorbing(*w, unit);
-    EXPECT_EQ(w->results(1).feunit, 0.25f);
-    EXPECT_EQ(w->calc.unitfe, 0.125);
-    EXPECT_GT(w->report.reportcount, 0); // the property lines
-    EXPECT_EQ(w->calc.resultlist[174], 0);
+    for (float flow : {0.0f, -10.0f}) {
+        SCOPED_TRACE(flow);
+        auto w = makeTreatmentWorld();
+        sorbunit(*w);
+        w->project.units[1].wflow = flow;
+        w->results(1).feunit = 0.25f;
+        w->calc.unitfe = 0.125;
+        w->report.printdetails = 1;
+        std::int16_t unit = 1;
+        sorbing(*w, unit);
+        EXPECT_EQ(w->results(1).feunit, 0.25f);
+        EXPECT_EQ(w->calc.unitfe, 0.125);
+        EXPECT_GT(w->report.reportcount, 0); // the property lines
+        EXPECT_EQ(w->calc.resultlist[174], 0);
+    }
 }
 
 // ---------------------------------------------------------------- waterfall
@@ -401,6 +407,7 @@ TEST(Waterfall, EarlyExits) {
         [](TreatmentWorld& w) { w.parms({{5, 0}}); },  // no drop: no liquid side
         [](TreatmentWorld& w) { w.parms({{4, 0}}); },  // no weir
         [](TreatmentWorld& w) { w.project.units[1].wflow = 0; },
+        [](TreatmentWorld& w) { w.project.units[1].wflow = -10; },
     };
     for (const auto& setup : setups) {
         auto w = makeTreatmentWorld();
