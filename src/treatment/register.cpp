@@ -12,6 +12,8 @@
 #include "treatment/landtreatment.h"
 #include "treatment/opensurface.h"
 #include "treatment/stripper.h"
+#include "treatment/waterfall.h"
+#include "treatment/weirsurface.h"
 
 namespace tarven {
 
@@ -28,6 +30,9 @@ void registertreatment(Road& road) {
     road.models.fill(ModelStep::floatingroofmodel, floatingroofmodel);
     road.models.fill(ModelStep::landfillmodel, landfillmodel);
     road.models.fill(ModelStep::landtreatmentmodel, landtreatmentmodel);
+    road.models.fill(ModelStep::weirsurfacemodel, weirsurfacemodel);
+    road.models.fill(ModelStep::sorbingsurfacemodel, sorbingsurfacemodel);
+    road.models.fill(ModelStep::waterfallmodel, waterfallmodel);
     // The covered clarifiers hand their vent air to their vent link through
     // the engine's vent coupling.
     const LinkVentFlow handover = [](Engine& e, std::int16_t& unit, double& flow, double& tempC) {
