@@ -3,9 +3,11 @@
 #include "engine/gaslinks.h"
 #include "treatment/clarifier.h"
 #include "treatment/condenser.h"
+#include "treatment/coolingtower.h"
 #include "treatment/gasunit.h"
 #include "treatment/opensurface.h"
 #include "treatment/stripper.h"
+#include "treatment/tricklingfilter.h"
 
 namespace tarven {
 
@@ -16,6 +18,11 @@ void registertreatment(Road& road) {
     road.models.fill(ModelStep::stripperrates, stripperrates);
     road.models.fill(ModelStep::steamstrippermodel, steamstrippermodel);
     road.models.fill(ModelStep::gasunitmodel, gasunitmodel);
+    road.models.fill(ModelStep::coolingtowermodel, coolingtowermodel);
+    // The filter's spray droplets and its downwind concentration: the
+    // procedures of the droplet and area-source routines, once entered here.
+    road.models.fill(ModelStep::tricklingfiltermodel,
+                     [](Engine& e, std::int16_t& unit) { tricklingfiltermodel(e, unit, FilterServices{}); });
     // The covered clarifiers hand their vent air to their vent link through
     // the engine's vent coupling.
     const LinkVentFlow handover = [](Engine& e, std::int16_t& unit, double& flow, double& tempC) {
