@@ -209,8 +209,9 @@ void tricklingfiltermodel(Engine& e, std::int16_t& unit, const FilterServices& s
         double mm = m, NN = N, xout = 0;
         filtertransfer(G, L, mm, kb, ka, NN, tau, 0, yout, xin, xout, fe_bed, fbio_bed);
         const double passed = 1 - fe_bed - fbio_bed; // the bed water's share that leaves it
-        double gaswater = 0, gasbio = 0, gasair = 0; // shares of the gas's load
-        if (Gin > 0) {
+        // Shares of the gas's load: a gas the bed cannot take up leaves as it came.
+        double gaswater = 0, gasbio = 0, gasair = 1;
+        if (Gin > 0 && yin > 0 && G > 0) {
             double yg = 0, xg = 0, feg = 0, fbg = 0;
             filtertransfer(G, L, mm, kb, ka, NN, tau, yin, yg, 0, xg, feg, fbg);
             yout += yg;
