@@ -239,9 +239,11 @@ void computeprofile(Calc& calc, const ModelInlet& in, CoolingProfile& p) {
     calc.resultlist[93] = KLref * a;
 }
 
-// A tower without packing area, plan area or packing height transfers
-// nothing.
-bool hastower(const std::vector<double>& parm) { return parm[7] > 0 && parm[4] * parm[5] > 0 && parm[6] > 0; }
+// A tower without packing area, plan area or packing height, or whose
+// packing is all void, transfers nothing.
+bool hastower(const std::vector<double>& parm) {
+    return parm[7] > 0 && parm[4] * parm[5] > 0 && parm[6] > 0 && parm[12] >= 0 && parm[12] < 1;
+}
 
 void coolingprofile(Engine& e, int unit, const ModelInlet& in, CoolingProfile& p) {
     Calc& calc = e.calc;

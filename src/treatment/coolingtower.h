@@ -41,7 +41,8 @@ struct CoolingProfile {
 // reported first while report.printdetails is 1. The profile does not depend
 // on the compound: once worked out for a unit it is kept in calc.profiles and
 // reused while the unit's inputs stay the same. A tower without packing area,
-// plan area or height has no profile: every value is 0.
+// plan area or height, or with a void fraction outside 0 to below 1, has no
+// profile: every value is 0.
 void coolingtowerprofile(Engine& e, int unit, CoolingProfile& profile);
 
 // The model: a unit without flow ends untouched. Otherwise the fraction of

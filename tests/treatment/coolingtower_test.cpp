@@ -228,11 +228,11 @@ TEST(CoolingTower, ReportTableRows) {
 }
 
 // A compound without a diffusivity of its own, and a tower without packing
-// area, strip nothing and leave the unit's results as they were; the
-// profile of a tower without packing area is all zeros and its report has
-// no heat lines.
+// area or with a packing all void, strip nothing and leave the unit's
+// results as they were; the profile of such a tower is all zeros and its
+// report has no heat lines.
 TEST(CoolingTower, NoCoefficientLeavesTheResultsAlone) {
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
         auto w = makeTreatmentWorld();
         tower(*w, 0.5, 0);
@@ -240,6 +240,7 @@ TEST(CoolingTower, NoCoefficientLeavesTheResultsAlone) {
         if (k == 1) w->calc.curcompound.dv = 0;
         if (k == 2) w->parms({{7, 0}});
         if (k == 3) w->parms({{7, -5}});
+        if (k == 4) w->parms({{12, 1}});
         w->report.printdetails = 1;
         w->results(1).feunit = 0.25f;
         w->results(1).e = 0.125f;
