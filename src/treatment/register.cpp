@@ -7,6 +7,7 @@
 #include "treatment/dischargepipe.h"
 #include "treatment/exposedwaste.h"
 #include "treatment/floatingroof.h"
+#include "treatment/coolingtower.h"
 #include "treatment/gasunit.h"
 #include "treatment/landfill.h"
 #include "treatment/landtreatment.h"
@@ -14,6 +15,7 @@
 #include "treatment/stripper.h"
 #include "treatment/waterfall.h"
 #include "treatment/weirsurface.h"
+#include "treatment/tricklingfilter.h"
 
 namespace tarven {
 
@@ -33,6 +35,11 @@ void registertreatment(Road& road) {
     road.models.fill(ModelStep::weirsurfacemodel, weirsurfacemodel);
     road.models.fill(ModelStep::sorbingsurfacemodel, sorbingsurfacemodel);
     road.models.fill(ModelStep::waterfallmodel, waterfallmodel);
+    road.models.fill(ModelStep::coolingtowermodel, coolingtowermodel);
+    // The filter's spray droplets and its downwind concentration: the
+    // procedures of the droplet and area-source routines, once entered here.
+    road.models.fill(ModelStep::tricklingfiltermodel,
+                     [](Engine& e, std::int16_t& unit) { tricklingfiltermodel(e, unit, FilterServices{}); });
     // The covered clarifiers hand their vent air to their vent link through
     // the engine's vent coupling.
     const LinkVentFlow handover = [](Engine& e, std::int16_t& unit, double& flow, double& tempC) {
