@@ -9,6 +9,7 @@
 #include "livestock/pitstorage.h"
 #include "livestock/receptor.h"
 #include "livestock/sprayfield.h"
+#include "treatment/droplet.h"
 #include "treatment/mixedfate.h"
 
 namespace tarven {
@@ -26,6 +27,10 @@ LivestockServices livestockservices() {
     // The plume spread of the program's dispersion table.
     s.dispersion = [](Engine& e, double x, int stability, double& sigmay, double& sigmaz) {
         DatabaseSpread(e.databases).dispersion(x, stability, sigmay, sigmaz);
+    };
+    // The falling droplets of the treatment sprays.
+    s.droplettransfer = [](double d, double& v, double h, double Dv, double Dl, double H, double& K) {
+        droplettransfer(d, v, h, Dv, Dl, H, K);
     };
     return s;
 }

@@ -5,6 +5,7 @@
 #include "treatment/condenser.h"
 #include "treatment/gasunit.h"
 #include "treatment/opensurface.h"
+#include "treatment/packedbed.h"
 #include "treatment/stripper.h"
 
 namespace tarven {
@@ -16,6 +17,12 @@ void registertreatment(Road& road) {
     road.models.fill(ModelStep::stripperrates, stripperrates);
     road.models.fill(ModelStep::steamstrippermodel, steamstrippermodel);
     road.models.fill(ModelStep::gasunitmodel, gasunitmodel);
+    // The engine runs the packed air system on the unit's own inlet and
+    // parameters (no overrides; the air from its vent links).
+    road.models.fill(ModelStep::packedbedmodel, [](Engine& e, std::int16_t& unit) {
+        double gasflow = 0;
+        packedbedmodel(e, unit, 0, 0, 0, gasflow);
+    });
     // The covered clarifiers hand their vent air to their vent link through
     // the engine's vent coupling.
     const LinkVentFlow handover = [](Engine& e, std::int16_t& unit, double& flow, double& tempC) {

@@ -1,7 +1,8 @@
 // The run of conduit after a collection element and its co-current solver.
 // Expected numbers and step lines come from
 // tests/collection/collection_reference.py (sections "Run of conduit" and
-// "runtransfer"). The counter-current solver is a stand-in here.
+// "runtransfer"). The counter-current solver is a stand-in here, except on
+// the registered road (tests/treatment/packedbed_reference.py, "contactor").
 #include "collection/conduitrun.h"
 
 #include "collectionfixture.h"
@@ -222,6 +223,21 @@ TEST_F(ConduitRun, WithoutSolverAirAgainstTheWaterTransfersNothing) {
     EXPECT_EQ(world.calc.unitfe, 0.0);
     EXPECT_FLOAT_EQ(r().cout, 0.001f);
     EXPECT_FLOAT_EQ(r().yline, 2e-6f);
+}
+
+TEST_F(ConduitRun, OnTheRoadAirAgainstTheWaterGoesThroughTheContactor) {
+    // The registered run hands the counter-current case to the contactor
+    // (packedbed_reference.py solves its 10 segments as one linear system:
+    // the water loses 4.0993 %, below the run's equilibrium share 4.183 %).
+    pipe().uvent = -200;
+    Engine e = world.engine();
+    std::int16_t n = 5;
+    world.road.steps.conduitrun(e, n);
+    EXPECT_NEAR(world.calc.unitfe, 0.04099283844001849, 1e-7);
+    EXPECT_NEAR(r().feline, 0.04099283844001849, 1e-7);
+    EXPECT_NEAR(r().yline, 6.6158125666195e-05, 1e-11);
+    EXPECT_NEAR(r().cout, MW * 2.209976899263474e-07 * (1000.0 / 18), 1e-10);
+    EXPECT_EQ(r().cmtr, 0.0f);
 }
 
 TEST_F(ConduitRun, GasLeavingCoCurrentIsCappedAtHalf) {
