@@ -13,7 +13,7 @@ namespace {
 using namespace tarven;
 
 void PackedBedOneCall(benchmark::State& state) {
-    auto w = testing::makeTreatmentWorld();
+    auto w = tarven::testing::makeTreatmentWorld();
     w->unit(1, 17, 0.01f, 1.0f);
     w->parms({{2, 25}, {3, 2.5}, {4, 0.05}, {5, 0.7}, {7, 3}, {9, 0}, {10, 50}, {11, 0.2}, {12, 0}, {13, 10},
               {14, 1}, {15, 0.5}, {19, 7}});
