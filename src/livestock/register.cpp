@@ -9,6 +9,7 @@
 #include "livestock/pitstorage.h"
 #include "livestock/receptor.h"
 #include "livestock/sprayfield.h"
+#include "treatment/droplet.h"
 #include "treatment/landtreatment.h"
 #include "treatment/mixedfate.h"
 
@@ -32,6 +33,10 @@ LivestockServices livestockservices() {
     // as the calculation took them.
     s.porousdiffusivity = [](double& De, double Dv, double& p, double& e, int model) {
         De = porousdiffusivity(Dv, p, e, model);
+    };
+    // The falling droplets of the treatment sprays.
+    s.droplettransfer = [](double d, double& v, double h, double Dv, double Dl, double H, double& K) {
+        droplettransfer(d, v, h, Dv, Dl, H, K);
     };
     return s;
 }

@@ -3,6 +3,7 @@
 // models_reference.py (spray_field).
 #include "modelfixture.h"
 
+#include "livestock/register.h"
 #include "livestock/sprayfield.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,18 @@ TEST(SprayField, NoSprayAndNoPonding) {
     k.services = LivestockServices{};
     k.run();
     EXPECT_TRUE(std::isfinite(k.fe()));
+}
+
+// The livestock services carry the treatment library's falling droplet: a
+// 2 mm drop of a benzene-like compound over 100 m reaches its terminal
+// velocity (packedbed_reference.py, "droplet").
+TEST(SprayField, TheServicesFallWithTheTreatmentDroplet) {
+    const LivestockServices s = livestockservices();
+    ASSERT_TRUE(static_cast<bool>(s.droplettransfer));
+    double v = 0, K = 0;
+    s.droplettransfer(0.2, v, 10000, 0.088, 9.8e-6, 5.5e-3, K);
+    EXPECT_NEAR(v, 703.5264706814485, 1e-9);
+    EXPECT_NEAR(K, 0.0004154346023047432, 1e-15);
 }
 
 // Ammonia: the release and the organic nitrogen the unit's NOC wastes carry.
