@@ -124,8 +124,10 @@ TEST(FeedLot, AmmoniaIsReleased) {
     const NitrogenState& s = f.state();
     EXPECT_GT(s.nh3released, 0);
     EXPECT_GT(f.fe(), 0);
-    EXPECT_NEAR(s.nh3released, s.nh3formed * f.fe(), 1e-15);
-    EXPECT_NEAR(s.nh3formed, s.nh3loading, 1e-12); // navailable x the ammonia share
+    // The emitted share of the ammonia loading; the lot forms none of its
+    // organic nitrogen in the shipped data.
+    EXPECT_NEAR(s.nh3released, s.nh3loading * f.fe(), 1e-15);
+    EXPECT_EQ(s.nh3formed, 0);
     EXPECT_NEAR(s.nh3loading, kNH3N * 0.01f, 1e-12); // no conversion in the shipped data
     const NitrogenRow* row = f.nitrogenrow(1);
     ASSERT_NE(row, nullptr);

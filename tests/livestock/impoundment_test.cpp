@@ -80,8 +80,9 @@ TEST(Impoundment, StrippingSorptionAndHydrolysis) {
     EXPECT_NEAR(f.parm(802), 2.29472444234e-05, 1e-12);
     EXPECT_NEAR(f.parm(803), 305.5525, 1e-3);
     EXPECT_EQ(f.parm(800), 0); // no organic nitrogen given
-    // The second store: the outflow is what is neither emitted nor degraded.
-    EXPECT_NEAR(r.cout, 0.5 * (1 - 0.569660856813 - 0.276646592049), 1e-7);
+    // The second store: the outflow is what is neither emitted, degraded nor
+    // sorbed.
+    EXPECT_NEAR(r.cout, 0.5 * (1 - 0.569660856813 - 0.276646592049 - 0.0153692551138), 1e-7);
     EXPECT_TRUE(f.hasline("The residence time in the unit is 555.556 hr. (23.148 days.)"));
     EXPECT_TRUE(f.hasline("  Hydrolysis______"));
     EXPECT_TRUE(f.hasline("The hydrolysis rate is 0.0036/hr."));
@@ -238,33 +239,36 @@ TEST(Impoundment, AmmoniaFromOrganicNitrogen) {
     f.run();
     const NitrogenState& s = f.state();
     const resultrec& r = f.results(1);
-    EXPECT_NEAR(s.nh3formed, 0.1192992024, 1e-9);
-    EXPECT_NEAR(r.unittrans, 0.1448633172, 1e-6);
+    EXPECT_NEAR(s.nh3formed, 0.137816979052, 1e-9);
+    EXPECT_NEAR(r.unittrans, 0.167349188849, 1e-6);
     // The model's conversion share (the species step of record 584 later
     // makes it the released share).
-    EXPECT_TRUE(f.hasline("The fraction nitrogen conversion to ammonia is 0.24"));
-    EXPECT_NEAR(f.w->calc.inletconc, 10 + 0.1448633172 / 0.01, 1e-4);
+    EXPECT_TRUE(f.hasline("The fraction nitrogen conversion to ammonia is 0.28"));
+    EXPECT_NEAR(f.w->calc.inletconc, 10 + 0.167349188849 / 0.01, 1e-4);
     // The balance rewrote slot 72 with the formed and released species.
-    EXPECT_NEAR(r.nocloss, 0.1192992024, 1e-6);
+    EXPECT_NEAR(r.nocloss, 0.137816979052, 1e-6);
     EXPECT_NEAR(s.nh3released, r.e * kNH3N, 1e-9);
     const NitrogenRow* row = f.nitrogenrow(1);
     ASSERT_NE(row, nullptr);
     EXPECT_NEAR((*row)[1], s.nh3released, 1e-12);
     EXPECT_TRUE(f.hasline("__________ammonia model only___"));
-    EXPECT_TRUE(f.hasline("The total nitrogen conversion in the impoundment 0.1193 g N/s"));
+    EXPECT_TRUE(f.hasline("The total nitrogen conversion in the impoundment 0.1378"));
     EXPECT_TRUE(f.hasline("(MB) The waste nitrogen loading exiting the Impoundment is "));
     EXPECT_TRUE(f.hasline("record no. 584"));
 
-    // A given organic nitrogen leaves slot 72 alone.
+    // A given organic nitrogen (below the 0.5 g N/s entering) leaves slot 72
+    // alone.
     Lagoon g;
     g.compound(4, 78, 1.0e-5f, 0.09f, 5.5e-3f);
+    g.nocwaste(1, 1, 5, "100");
     g.parm(11) = 1;
     g.parm(12) = 10;
     g.parm(13) = 40;
     g.results(1).nocloss = 0.25f;
     g.run();
     EXPECT_FLOAT_EQ(g.results(1).nocloss, 0.25f);
-    EXPECT_NEAR(g.state().nh3formed, kNH3N * 10000 * 40 * conversionrate(1, 10, 25), 1e-9);
+    EXPECT_NEAR(g.state().nh3formed, 10000 * 40 * conversionrate(1, 10, 25), 1e-9);
+    EXPECT_TRUE(g.w->headless.messages.shown.empty());
     // 0.18 KL (resultlist 184) x the organic nitrogen given x 60 x 10^6.
     EXPECT_NEAR(g.parm(800), g.w->calc.resultlist[184] * 40 * 60 * 1e6, 1e-3);
 }

@@ -77,7 +77,8 @@ TEST(PitStorage, NoFlowStoresZerosAndWritesNoNitrogenLines) {
 }
 
 // The transfer branch against the independent working; nh3released is the
-// emitted share of the ammonia loading (g N/s).
+// emitted share of the ammonia loading (g N/s), the ammonia formed of the
+// organic nitrogen only, and the stored emission is the nitrogen table's.
 TEST(PitStorage, TransferBranch) {
     Pit f(1);
     f.record(556, "waste: dairy", 160.6f, 0.6f, 0, columns({0.0835}));
@@ -87,19 +88,19 @@ TEST(PitStorage, TransferBranch) {
     f.run();
     const NitrogenState& s = f.state();
     const resultrec& r = f.results(1);
-    EXPECT_NEAR(s.nh3loading, 0.0845882352941, 1e-8); // cin is single precision
-    EXPECT_NEAR(s.nh3released, 0.00252361205134, 1e-9);
+    EXPECT_NEAR(s.nh3loading, 0.0771764705882, 1e-8); // cin is single precision
+    EXPECT_NEAR(s.nh3released, 0.00230248888134, 1e-9);
     EXPECT_NEAR(s.nh3formed, s.nh3released, 1e-15);
-    EXPECT_NEAR(f.fe(), 0.0298340784929, 1e-8);
-    EXPECT_NEAR(r.feunit, 0.0298340784929, 1e-6);
-    EXPECT_NEAR(r.e, 0.00158312705896, 1e-8); // the store's fe x (cin + unittrans)
-    EXPECT_NEAR(r.unittrans, 0.00252361205134 / kNH3N, 1e-8);
+    EXPECT_NEAR(f.fe(), 0.052956393378, 1e-7);
+    EXPECT_NEAR(r.feunit, 0.052956393378, 1e-6);
+    EXPECT_NEAR(r.e, 0.00279587935591, 1e-8);
+    EXPECT_NEAR(r.unittrans, 0.00230248888134 / kNH3N, 1e-8);
     EXPECT_FLOAT_EQ(r.area, 200);
     const NitrogenRow* row = f.nitrogenrow(1);
     ASSERT_NE(row, nullptr);
-    EXPECT_NEAR((*row)[1], 0.00252361205134, 1e-9);
+    EXPECT_NEAR((*row)[1], 0.00230248888134, 1e-9);
     EXPECT_TRUE(f.hasline("The waste is stored in a pit for 30. days."));
-    EXPECT_TRUE(f.hasline("There is an estimated ammonia release 0.002524g NH3 as N/s."));
+    EXPECT_TRUE(f.hasline("There is an estimated ammonia release 0.002302g NH3 as N/s."));
     EXPECT_TRUE(f.hasline("_______ pit storage inlet Nitrogen loadings___"));
     EXPECT_TRUE(f.hasline("(MB) The waste nitrogen loading exiting the pit storage is "));
 }
