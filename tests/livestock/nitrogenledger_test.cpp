@@ -139,9 +139,8 @@ TEST(NitrogenLedger, FieldApplication) {
 }
 
 TEST(NitrogenLedger, Broadcast) {
-    for (double method : {1.0, 2.0, 4.0}) {
-        Ledger f(59, 10, 0.01f, "50");
-        f.shipped();
+    for (double method : {1.0, 3.0, 4.0}) {
+        Ledger f(59, 10, 0.01f, "50"); // a parameter database of its own
         if (method == 4) f.record(571, "rate: broadcast method 4", 1000, 500);
         f.parm(3) = 2;
         f.parm(6) = method;
@@ -149,7 +148,11 @@ TEST(NitrogenLedger, Broadcast) {
         f.parm(9) = 1;
         f.parm(11) = 1000;
         f.parm(12) = 0.05;
-        f.parm(8) = 1; // biomass of a kind-3 layer (unused by kinds 1 and 2)
+        // The kind-3 layer: porosities, biomass and water content.
+        f.parm(4) = 0.4;
+        f.parm(5) = 0.3;
+        f.parm(8) = 1;
+        f.parm(9) = 0.5;
         LivestockServices services = millingtonquirk();
         f.compound(75, 17, 2.0e-5f, 0.2f, 1.6e-5f).kmax = 1e-3f;
         f.runmodel([&](Engine& e, std::int16_t& u) { broadcastmodel(e, u, services); });

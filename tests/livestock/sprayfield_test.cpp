@@ -135,5 +135,30 @@ TEST(SprayField, NitrogenOut) {
     EXPECT_TRUE(g.hasline("(MB) The waste nitrogen loading exiting the spray on field is "));
 }
 
+// The jet's liquid film takes its velocity in m/s: 0.0041 x 12.739 m/s x
+// (1e-5 / 8.8e-6)^0.66 = 0.056827 m/s (not 5.68 m/s from cm/s).
+TEST(SprayField, RiseFilmInMetresPerSecond) {
+    Spray f;
+    f.details();
+    f.run();
+    EXPECT_TRUE(f.hasline("    liquid mass transfer coefficient 0.056827 m/s"));
+}
+
+// A negative spray height or infiltration time counts as none: no fall, no
+// surface loss, and no square root of a negative.
+TEST(SprayField, NegativeHeightAndTimeAreNone) {
+    Spray f;
+    f.parm(6) = -10;
+    f.parm(9) = -5;
+    f.run();
+    Spray g;
+    g.parm(6) = 0;
+    g.parm(9) = 0;
+    g.run();
+    EXPECT_TRUE(std::isfinite(f.fe()));
+    EXPECT_EQ(f.fe(), g.fe());
+    EXPECT_EQ(f.state().residencehours, 0);
+}
+
 } // namespace
 } // namespace tarven::testing
