@@ -134,6 +134,26 @@ TEST(AirFlowNetwork, NumberingDoesNotMatter) {
     }
 }
 
+// The open sides of a line into an open exit come from the set-up's own
+// flags, whichever unit is numbered first.
+TEST(AirFlowNetwork, OpenSidesDoNotDependOnTheNumbering) {
+    std::vector<float> sides[2];
+    for (int k = 0; k < 2; ++k) {
+        Sewer s;
+        const int a = k == 0 ? 1 : 3, b = 2, c = k == 0 ? 3 : 1;
+        s.add(a, 3, b);
+        s.add(b, 5, c).startunit = static_cast<std::int16_t>(a);
+        s.add(c, 5, c).startunit = static_cast<std::int16_t>(b);
+        Engine e = s.w->engine();
+        ventnetwork(e);
+        for (int i : {a, b, c}) {
+            sides[k].push_back(s.node(i).openup);
+            sides[k].push_back(s.node(i).opendown);
+        }
+    }
+    EXPECT_EQ(sides[0], sides[1]);
+}
+
 // A covered trench is open downstream toward an open U drain or an open
 // surface, not toward a closed unit.
 TEST(AirFlowNetwork, TrenchOpenTowardOpenUnitsOnly) {
