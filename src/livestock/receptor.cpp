@@ -2,6 +2,7 @@
 
 #include "core/mapposition.h"
 #include "core/numtext.h"
+#include "treatment/dispersion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,12 +210,38 @@ void receptorsource(ReceptorWork& w, int source, int receptor) {
         sourcerow(w, source, receptor);
 }
 
-void DatabaseSpread::dispersion(double, int, double& sigmay, double& sigmaz) const { sigmay = sigmaz = 0; }
+void DatabaseSpread::dispersion(double x, int stability, double& sigmay, double& sigmaz) const {
+    tarven::dispersion(databases_.dispersion, x, stability, sigmay, sigmaz);
+}
+
+namespace {
+
+// A spread that notes the first distance at which it gave a plume no width.
+class WatchedSpread final : public PlumeSpread {
+public:
+    explicit WatchedSpread(const PlumeSpread& spread) : spread_(spread) {}
+    void dispersion(double x, int stability, double& sigmay, double& sigmaz) const override {
+        spread_.dispersion(x, stability, sigmay, sigmaz);
+        if (!(sigmay > 0) && !(flat > 0)) flat = x;
+    }
+    mutable double flat = 0; // m downwind; 0 while every plume had a width
+
+private:
+    const PlumeSpread& spread_;
+};
+
+} // namespace
 
 void receptorsourcestep(Engine& e, std::int16_t& source, std::int16_t& receptor) {
-    const DatabaseSpread spread(e.databases);
+    const DatabaseSpread table(e.databases);
+    const WatchedSpread spread(table);
     ReceptorWork w{e.project, e.calc, e.report, spread, {}, {}, {}};
     receptorsource(w, source, receptor);
+    if (spread.flat > 0)
+        roadmessageonce(e, "receptor plume without width",
+                        "The plume of unit" + numtext(source) + " has no width" + " at receptor" + numtext(receptor) +
+                            " (" + fmtnum(spread.flat) + " m downwind): it adds nothing there.",
+                        "TARVEN");
 }
 
 void receptoroverall(ReceptorWork& w, OdourWork& odour, int selector, int receptor) {

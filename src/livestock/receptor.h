@@ -41,16 +41,15 @@ public:
 };
 
 // The spread of the program's dispersion table (Iscdata.set in the data
-// folder), kept with the open databases. This build reads no dispersion
-// table: every spread is 0, so the receptors of a calculation receive
-// nothing until the table is read.
+// folder), which start-up keeps with the open databases. Without a table
+// every spread is 0, so the receptors receive nothing.
 class DatabaseSpread final : public PlumeSpread {
 public:
     explicit DatabaseSpread(const Databases& databases) : databases_(databases) {}
     void dispersion(double x, int stability, double& sigmay, double& sigmaz) const override;
 
 private:
-    [[maybe_unused]] const Databases& databases_;
+    const Databases& databases_;
 };
 
 // What the receptor procedures work on. The heading texts are read only by
@@ -91,7 +90,9 @@ ReceptorWeather receptorweather(const unitrec& receptor);
 void receptorsource(ReceptorWork& w, int source, int receptor);
 
 // The receptor step of the calculation road: receptorsource over the
-// calculation's own records, with the spread of the dispersion table.
+// calculation's own records, with the spread of the dispersion table. A
+// source whose plume has no width at the receptor adds nothing there; the
+// first such source of a run is reported in a message.
 void receptorsourcestep(Engine& e, std::int16_t& source, std::int16_t& receptor);
 
 // The emission rates of every project compound at the emitting units, as

@@ -4,7 +4,9 @@
 #include "treatment/clarifier.h"
 #include "treatment/condenser.h"
 #include "treatment/gasunit.h"
+#include "treatment/impoundment.h"
 #include "treatment/opensurface.h"
+#include "treatment/storagetank.h"
 #include "treatment/stripper.h"
 
 namespace tarven {
@@ -16,6 +18,8 @@ void registertreatment(Road& road) {
     road.models.fill(ModelStep::stripperrates, stripperrates);
     road.models.fill(ModelStep::steamstrippermodel, steamstrippermodel);
     road.models.fill(ModelStep::gasunitmodel, gasunitmodel);
+    road.models.fill(ModelStep::storagetankmodel, storagetankmodel);
+    road.models.fill(ModelStep::surfaceimpoundmentmodel, surfaceimpoundmentmodel);
     // The covered clarifiers hand their vent air to their vent link through
     // the engine's vent coupling.
     const LinkVentFlow handover = [](Engine& e, std::int16_t& unit, double& flow, double& tempC) {

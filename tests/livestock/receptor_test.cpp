@@ -436,6 +436,77 @@ TEST(Receptor, LivestockLibraryFillsTheRoadsReceptorEntry) {
     EXPECT_EQ(w->calc.parmlist[31], 0.5);
 }
 
+// A table of the program's form (not published data): every sigma-y angle
+// is 10 - x / 1000 degrees, so the straight line reaches 0 at 10 km; one
+// record from 0 m with sigma-z = 100 (x / 1000) m.
+DispersionTable fixturetable() {
+    DispersionTable t;
+    t.loaded = true;
+    t.records = 1;
+    for (int k = 1; k <= 6; ++k) {
+        t.c[static_cast<std::size_t>(k)] = 10;
+        t.d[static_cast<std::size_t>(k)] = 1;
+        t.a[static_cast<std::size_t>(k)][1] = 100;
+        t.b[static_cast<std::size_t>(k)][1] = 1;
+    }
+    t.X[1] = 0;
+    return t;
+}
+
+// A world on the livestock library's road whose sheet 1 has a twip a
+// metre: source unit 1 emits 0.5 g/s from 100 m2, receptor unit 2 stands
+// 900 m east of it with the wind blowing east at 4 m/s.
+void eastreceptor(EngineWorld& w) {
+    SheetMapSettings<unitrec> m(w.project.unittemplates[1]);
+    m.xDegrees() = 1;
+    m.yDegrees() = 1;
+    m.screenWidth() = 8775;
+    m.screenHeight() = 5895;
+    registerlivestock(w.road);
+    w.unit(1, 51, 1).sheet = 1;
+    w.results(1).e = 0.5f;
+    w.results(1).area = 100;
+    unitrec& r = w.unit(2, 57, 2);
+    r.sheet = 1;
+    r.xstart = 900;
+    r.cmr = 90;
+    r.leng = 400;
+}
+
+TEST(Receptor, TheDatabaseSpreadIsTheDispersionTables) {
+    auto w = makeWorld();
+    w->databases.dispersion = fixturetable();
+    const DatabaseSpread spread(w->databases);
+    double sy = 0, sz = 0;
+    spread.dispersion(500, 4, sy, sz);
+    EXPECT_NEAR(sy, std::tan(0.017453293 * 9.5) * 465.11628 * 0.5, 1e-9);
+    EXPECT_NEAR(sz, 50, 1e-9);
+    // The calculation's receptor step reads the same table.
+    eastreceptor(*w);
+    Engine e = w->engine();
+    std::int16_t u = 2;
+    receptorstep(e, u);
+    EXPECT_GT(w->calc.parmlist[30], 0);
+    EXPECT_TRUE(std::isfinite(w->calc.parmlist[30]));
+    EXPECT_TRUE(w->headless.messages.shown.empty());
+}
+
+// A plume without width (no dispersion table here) adds nothing at the
+// receptor, never 0/0, and is said once in the run.
+TEST(Receptor, APlumeWithoutWidthAddsNothingAndIsSaidOnce) {
+    auto w = makeWorld();
+    eastreceptor(*w);
+    Engine e = w->engine();
+    std::int16_t u = 2;
+    receptorstep(e, u);
+    receptorstep(e, u);
+    EXPECT_EQ(w->calc.parmlist[30], 0);
+    ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+    EXPECT_NE(w->headless.messages.shown[0].text.find("The plume of unit 1 has no width at receptor 2"),
+              std::string::npos)
+        << w->headless.messages.shown[0].text;
+}
+
 // The compound table: hydrogen sulfide (record 592, threshold 0.00047
 // mg/m3, "rotten eggs"), toluene (record 7, no threshold) and a compound
 // typed by hand; columns for the lagoon, the pit and unit 4, which does not
