@@ -1,6 +1,7 @@
 // The dispersion table, its reader, and the two dispersion procedures. The
 // strip sums are worked in tank_reference.py (areadispersion); the spreads
 // of the fixture table by hand in the comments.
+#include "estimation/databases.h"
 #include "estimation/dispersiontable.h"
 #include "support/tempdir.h"
 #include "treatment/dispersion.h"
@@ -94,6 +95,17 @@ TEST(DispersionTable, RecordsAfterTheTwentyFirstAreLeftOut) {
     EXPECT_EQ(t.a[3][21], 21);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("23 records"), std::string::npos) << problems[0];
+}
+
+// A calculation on another thread reads the same table through its own
+// copy of the databases.
+TEST(DispersionTable, TheDatabasesCopyCarriesIt) {
+    Databases from, to;
+    from.dispersion = fixture();
+    ASSERT_TRUE(opencopy(from, to));
+    EXPECT_TRUE(to.dispersion.loaded);
+    EXPECT_EQ(to.dispersion.records, 3);
+    EXPECT_EQ(to.dispersion.a[4][2], 90);
 }
 
 TEST(Dispersion, TheRecordFollowsTheDistance) {
