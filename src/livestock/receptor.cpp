@@ -73,11 +73,16 @@ double sourceheight(const resultrec& r) {
 }
 
 // The concentration (g/m3) at the receptor from a point source of q g/s at
-// height h, x m downwind and y m crosswind.
-double plume(const PlumeSpread& spread, const ReceptorWeather& wx, double q, double h, double x, double y) {
+// height h, x m downwind and y m crosswind. A plume without width or depth
+// there adds nothing and counts in `flat`.
+double plume(const PlumeSpread& spread, const ReceptorWeather& wx, double q, double h, double x, double y,
+             int& flat) {
     double sy = 0, sz = 0;
     spread.dispersion(x, wx.stability, sy, sz);
-    if (!(sy > 0) || !(sz > 0)) return 0;
+    if (!(sy > 0) || !(sz > 0)) {
+        ++flat;
+        return 0;
+    }
     const double g = std::fabs(wx.height - h);
     auto term = [sz](double v) { return std::exp(-0.5 * (v / sz) * (v / sz)); };
     double vertical = term(g);
@@ -87,11 +92,11 @@ double plume(const PlumeSpread& spread, const ReceptorWeather& wx, double q, dou
         if (imageSpacing * n - g > 40 * sz) break;
         vertical += term(imageSpacing * n - g) + term(imageSpacing * n + g);
     }
+    // The ground reflects the plume as an image source below it, wherever
+    // the plume has spread to.
+    vertical += wx.reflection * term(wx.height + h);
     const double crosswind = std::exp(-0.5 * (y / sy) * (y / sy));
-    const double denominator = piPlume * wx.wind * sy * sz;
-    double c = crosswind * q * vertical / denominator;
-    if (sz > h) c += crosswind * q * wx.reflection * term(wx.height + h) / denominator;
-    return c;
+    return crosswind * q * vertical / (2 * piPlume * wx.wind * sy * sz);
 }
 
 // Lines 2 to 10 of both headings: the title, the project, the receptor,
@@ -160,12 +165,13 @@ void sourcerow(ReceptorWork& w, int source, int receptor) {
     const double h = sourceheight(s);
     const double q = e / (gridSide * gridSide);
     double sum = 0; // ug/m3
+    int flat = 0;   // sub-sources whose plume has no width at the receptor
     for (int i = 1; i <= gridSide; ++i) {
         for (int j = 1; j <= gridSide; ++j) {
             const double x = xs + (j - 5.5) * side / gridSide;
             const double y = ys + (i - 5.5) * side / gridSide;
             const PlumeOffset p = offset(xr - x, yr - y, wx.angle);
-            if (p.x > 0) sum += 1000000 * plume(w.spread, wx, q, h, p.x, p.y);
+            if (p.x > 0) sum += 1000000 * plume(w.spread, wx, q, h, p.x, p.y, flat);
         }
     }
     total += sum;
@@ -177,6 +183,9 @@ void sourcerow(ReceptorWork& w, int source, int receptor) {
                            formatmask(whole.bearing, "#0.000"), p[4],
                            formatmask(whole.x, sciMask) + " " + formatmask(whole.y, sciMask), p[5],
                            formatmask(side, "#0.000 ") + formatmask(h, "#0.000"));
+        if (flat > 0)
+            w.report.printline("   " + std::to_string(flat) +
+                               " of its 100 parts add nothing: the dispersion table gives their plume no width there.");
     }
     rates += e;
     element(c, 30) = total;

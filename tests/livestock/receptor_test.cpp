@@ -177,20 +177,20 @@ TEST(Receptor, SourceTableOfTwoSourcesRunsItsTotalDownToTheSumLine) {
         "Compound: hydrogen sulfide",
         kSourceHead,
         kSourceUnits,
-        // Worked: the lagoon 2.956667 ug/m3 (a 20 m square at 5 m), the pit
-        // 0.033257 at 78.69 degrees, 500 m downwind and 100 m off the axis.
-        at({{1, " 1. Lagoon"}, {25, "2.00E-02"}, {40, "2.96E+00"}, {55, "90.000"}, {65, "5.00E+02 0.00E+00"},
+        // Worked: the lagoon 1.478334 ug/m3 (a 20 m square at 5 m), the pit
+        // 0.016629 at 78.69 degrees, 500 m downwind and 100 m off the axis.
+        at({{1, " 1. Lagoon"}, {25, "2.00E-02"}, {40, "1.48E+00"}, {55, "90.000"}, {65, "5.00E+02 0.00E+00"},
             {85, "20.000 5.000"}}),
-        at({{1, " 2. Pit"}, {25, "5.00E-03"}, {40, "2.99E+00"}, {55, "78.690"}, {65, "5.00E+02 1.00E+02"},
+        at({{1, " 2. Pit"}, {25, "5.00E-03"}, {40, "1.49E+00"}, {55, "78.690"}, {65, "5.00E+02 1.00E+02"},
             {85, "0.000 0.000"}}),
         std::string(42, '_'),
-        at({{1, "Sum of sources......."}, {25, "2.50E-02"}, {40, "2.99E+00"}}),
+        at({{1, "Sum of sources......."}, {25, "2.50E-02"}, {40, "1.49E+00"}}),
     });
     EXPECT_EQ(rw.lines(), expected);
-    EXPECT_NEAR(rw.parm(30), 2.956667116 + 0.03325736242, 1e-6);
+    EXPECT_NEAR(rw.parm(30), 1.478333558 + 0.01662868121, 1e-6);
     EXPECT_NEAR(rw.parm(31), 0.025, 1e-9);
-    EXPECT_NEAR(rw.factor(1), 147.8333558, 1e-5);
-    EXPECT_NEAR(rw.factor(2), 6.651472485, 1e-6);
+    EXPECT_NEAR(rw.factor(1), 73.91667789, 1e-5);
+    EXPECT_NEAR(rw.factor(2), 3.325736242, 1e-6);
     // One page of 17 lines, from an empty page table.
     EXPECT_EQ(rw.w->report.pagetable(), std::string("0") + static_cast<char>(48 + 17));
 }
@@ -213,7 +213,7 @@ TEST(Receptor, HeadingStartsFromAnEmptyPageTableAndEmptiesEveryFactor) {
 TEST(Receptor, WithoutStepLinesASourceWritesNoRow) {
     ReceptorWorld rw;
     rw.w->report.reportcount = 0;
-    EXPECT_NEAR(rw.single(1), 2.956667116, 1e-6);
+    EXPECT_NEAR(rw.single(1), 1.478333558, 1e-6);
     EXPECT_EQ(rw.w->report.reportcount, 0);
 }
 
@@ -223,18 +223,18 @@ TEST(Receptor, UpwindSourceGivesNothingAndItsRowSaysSo) {
     rw.table();
     const std::vector<std::string> l = rw.lines();
     ASSERT_EQ(l.size(), 18u);
-    EXPECT_EQ(l[15], at({{1, " 4. Tank"}, {25, "1.00E-02"}, {40, "2.99E+00"}, {55, "270.000"},
+    EXPECT_EQ(l[15], at({{1, " 4. Tank"}, {25, "1.00E-02"}, {40, "1.49E+00"}, {55, "270.000"},
                          {65, "0.00E+00 -1.00E+00"}, {85, "10.000 2.000"}}));
     EXPECT_EQ(rw.factor(4), 0);
     EXPECT_NEAR(rw.parm(31), 0.035, 1e-9);
-    EXPECT_EQ(l[17], at({{1, "Sum of sources......."}, {25, "3.50E-02"}, {40, "2.99E+00"}}));
+    EXPECT_EQ(l[17], at({{1, "Sum of sources......."}, {25, "3.50E-02"}, {40, "1.49E+00"}}));
 }
 
 // Ground-level source of area 0, ground-level receptor 800 m straight
-// downwind, reflection 0: 1e6 e V / (pi U sigma-y sigma-z) with e = 0.1 g/s
-// and U = 2 m/s. Without the cap, sigma-y 64 m and sigma-z 48 m, V = 1:
-// 5.180826048; with sigma-z held at 5000 m the images count, V =
-// 1 + 2 sum exp(-0.5 (2000 n / 5000)^2) = 6.266422754: 0.3116663638.
+// downwind, reflection 0: 1e6 e V / (2 pi U sigma-y sigma-z) with e = 0.1
+// g/s and U = 2 m/s. Without the cap, sigma-y 64 m and sigma-z 48 m, V = 1:
+// 2.590413024; with sigma-z held at 5000 m the images count, V =
+// 1 + 2 sum exp(-0.5 (2000 n / 5000)^2) = 6.266422754: 0.1558331819.
 TEST(Receptor, GroundLevelPointSourceStraightDownwindMatchesThePlumeFormula) {
     for (const bool capped : {false, true}) {
         ReceptorWorld rw;
@@ -247,7 +247,7 @@ TEST(Receptor, GroundLevelPointSourceStraightDownwindMatchesThePlumeFormula) {
         rw.receptor().vent = 0;
         rw.source(1, "Pond", 1200, 3000, 0.1f, 0, 0);
         rw.w->results(2).e = 0;
-        const double expected = capped ? 0.3116663638 : 5.180826048;
+        const double expected = capped ? 0.1558331819 : 2.590413024;
         EXPECT_NEAR(rw.single(1), expected, 1e-6 * expected) << "capped " << capped;
         // Area 0: all hundred sub-sources stand on the unit's point.
         ASSERT_EQ(rw.spread.calls.size(), 100u);
@@ -301,6 +301,18 @@ TEST(Receptor, ReflectionZeroAddsNoGroundTermAndMinusPointTwoAddsAll) {
     EXPECT_NEAR(full, 2 * none, 1e-12);
     rw.receptor().vent = 0.5f;
     EXPECT_NEAR(rw.single(2), 1.5 * none, 1e-12);
+}
+
+// A source 50 m up whose plume (sigma-z 30 m at the receptor 500 m
+// downwind) has not spread down to the ground: its ground image counts all
+// the same (receptor_reference.py, "Tall source").
+TEST(Receptor, TheGroundReflectsAPlumeThatHasNotReachedIt) {
+    ReceptorWorld rw;
+    rw.source(1, "Stack", 500, 1000, 0.02f, 0, 50);
+    rw.receptor().vent = 0;
+    EXPECT_NEAR(rw.single(1), 0.2051457318, 1e-7);
+    rw.receptor().vent = 1;
+    EXPECT_NEAR(rw.single(1), 0.3787978447, 1e-7);
 }
 
 TEST(Receptor, HeightAbove1000IsStoredPlus1000) {
@@ -375,6 +387,34 @@ TEST(Receptor, MissingSpreadMakesASourceAddNothing) {
     EXPECT_EQ(rw.factor(1), 0);
 }
 
+// A spread whose plume has no width beyond 496 m (as a table whose angle
+// line has run out): the parts of the lagoon beyond it add nothing, and its
+// row says how many.
+class NarrowSpread : public PlumeSpread {
+public:
+    void dispersion(double x, int, double& sy, double& sz) const override {
+        sy = x > 496 ? 0 : 0.08 * x;
+        sz = 0.06 * x;
+    }
+};
+
+TEST(Receptor, PartsWithoutPlumeWidthAddNothingAndTheRowSaysSo) {
+    ReceptorWorld rw;
+    const NarrowSpread narrow;
+    ReceptorWork work{rw.w->project, rw.w->calc, rw.w->report, narrow, "01-02-2003", "04:05:06", "farm.wwd"};
+    rw.w->report.printdetails = 1;
+    receptorsource(work, receptorHeading, 3);
+    receptorsource(work, 1, 3);
+    const double c = rw.parm(30);
+    EXPECT_TRUE(std::isfinite(c));
+    EXPECT_GT(c, 0); // the parts nearer than 496 m
+    const std::vector<std::string> l = rw.lines();
+    ASSERT_EQ(l.size(), 15u);
+    // The lagoon's 20 m square has its columns of parts 491, 493, ... 509 m
+    // downwind: seven columns of ten lie beyond 496 m.
+    EXPECT_EQ(l[14], "   70 of its 100 parts add nothing: the dispersion table gives their plume no width there.");
+}
+
 TEST(Receptor, OutOfRangeNumbersDoNothing) {
     ReceptorWorld rw;
     rw.w->calc.parmlist[30] = 1;
@@ -410,7 +450,7 @@ TEST(Receptor, SecondCalculationGivesTheSameFactorsAsTheFirst) {
     EXPECT_EQ(rw.factor(1), f1);
     EXPECT_EQ(rw.factor(2), f2);
     EXPECT_EQ(rw.w->calc.receptors[1].conc[1], stored);
-    EXPECT_NEAR(stored, 2.956667116 + 0.03325736242, 1e-5);
+    EXPECT_NEAR(stored, 1.478333558 + 0.01662868121, 1e-5);
     // A unit that emitted in an earlier calculation keeps no factor.
     rw.w->results(1).e = 0;
     rw.calculate();
@@ -560,20 +600,20 @@ TEST(Receptor, ReportHoldsTheSourceTableThenTheCompoundTableWithOdours) {
     const std::vector<std::string> l = rw.lines();
     ASSERT_EQ(l.size(), 33u);
     EXPECT_EQ(l[7], "Stability of the wind:  4");
-    EXPECT_EQ(l[16], at({{1, "Sum of sources......."}, {25, "2.50E-02"}, {40, "2.99E+00"}}));
+    EXPECT_EQ(l[16], at({{1, "Sum of sources......."}, {25, "2.50E-02"}, {40, "1.49E+00"}}));
     const std::vector<std::string> table(l.begin() + 17, l.end());
     std::vector<std::string> expected{"RECEPTOR overall concentrations and odor  01-02-2003   04:05:06"};
     appendweather(expected, "0"); // the stability as stored
     expected.insert(expected.end(), {
         kCompoundHead,
         kCompoundUnits,
-        // Worked: 147.8334 x 0.02 + 6.651472 x 0.005 = 2.989924 ug/m3, over
-        // 0.00047 mg/m3: 6.3615; toluene 147.8334 x 0.001 with no threshold.
-        at({{1, "hydrogen sulfide"}, {40, "2.50E-02"}, {50, "2.99E+00"}, {60, "4.70E-04"}, {70, "6.362"},
+        // Worked: 73.91668 x 0.02 + 3.325736 x 0.005 = 1.494962 ug/m3, over
+        // 0.00047 mg/m3: 3.1808; toluene 73.91668 x 0.001 with no threshold.
+        at({{1, "hydrogen sulfide"}, {40, "2.50E-02"}, {50, "1.49E+00"}, {60, "4.70E-04"}, {70, "3.181"},
             {78, "rotten eggs"}}),
-        at({{1, "toluene"}, {40, "1.00E-03"}, {50, "1.48E-01"}, {60, "0.00E+00"}, {70, "0.00"}, {78, "no smell"}}),
+        at({{1, "toluene"}, {40, "1.00E-03"}, {50, "7.39E-02"}, {60, "0.00E+00"}, {70, "0.00"}, {78, "no smell"}}),
         std::string(42, '_'),
-        at({{1, "Sum of compounds..."}, {40, "2.60E-02"}, {50, "3.14E+00"}, {70, "6.36"}}),
+        at({{1, "Sum of compounds..."}, {40, "2.60E-02"}, {50, "1.57E+00"}, {70, "3.18"}}),
     });
     EXPECT_EQ(table, expected);
     // Pages: the source table and the compound table each end their own.
@@ -592,10 +632,10 @@ TEST(Receptor, CompoundWithoutRecordHasABlankOdourAndNoSmellBelowTheRatioFloor) 
     receptoroverall(rw.work, rw.odour, 1, 3);
     const std::vector<std::string> l = rw.lines();
     ASSERT_EQ(l.size(), 5u);
-    // 147.8334 x 1e-9 ug/m3 over 0.00047 mg/m3: 0.000315, below 0.001.
-    EXPECT_EQ(l[0], at({{1, "hydrogen sulfide"}, {40, "1.00E-09"}, {50, "1.48E-07"}, {60, "4.70E-04"}, {70, "0.00"},
+    // 73.91668 x 1e-9 ug/m3 over 0.00047 mg/m3: 0.000157, below 0.001.
+    EXPECT_EQ(l[0], at({{1, "hydrogen sulfide"}, {40, "1.00E-09"}, {50, "7.39E-08"}, {60, "4.70E-04"}, {70, "0.00"},
                         {78, "no smell"}}));
-    EXPECT_EQ(l[2], at({{1, "typed"}, {40, "1.00E-04"}, {50, "1.48E-02"}, {60, "0.00E+00"}, {70, "0.00"},
+    EXPECT_EQ(l[2], at({{1, "typed"}, {40, "1.00E-04"}, {50, "7.39E-03"}, {60, "0.00E+00"}, {70, "0.00"},
                         {78, "no smell"}}));
 }
 
