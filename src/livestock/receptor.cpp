@@ -163,19 +163,21 @@ void sourcerow(ReceptorWork& w, int source, int receptor) {
     const double e = s.e;
     const double side = std::sqrt(std::max(static_cast<double>(s.area), 0.0));
     const double h = sourceheight(s);
-    const double q = e / (gridSide * gridSide);
-    double sum = 0; // ug/m3
+    // The unit's factor comes from where it lies, at a rate of 1 g/s, so
+    // that a unit counts for every compound it emits, this one or not.
+    const double q = 1.0 / (gridSide * gridSide);
+    double factor = 0; // ug/m3 per g/s
     int flat = 0;   // sub-sources whose plume has no width at the receptor
     for (int i = 1; i <= gridSide; ++i) {
         for (int j = 1; j <= gridSide; ++j) {
             const double x = xs + (j - 5.5) * side / gridSide;
             const double y = ys + (i - 5.5) * side / gridSide;
             const PlumeOffset p = offset(xr - x, yr - y, wx.angle);
-            if (p.x > 0) sum += 1000000 * plume(w.spread, wx, q, h, p.x, p.y, flat);
+            if (p.x > 0) factor += 1000000 * plume(w.spread, wx, q, h, p.x, p.y, flat);
         }
     }
-    total += sum;
-    c.receptorfactors[static_cast<std::size_t>(source)] += e > 0 ? sum / e : 0;
+    total += factor * e;
+    c.receptorfactors[static_cast<std::size_t>(source)] += factor;
     if (w.report.printdetails == 1 && e > 0) {
         const long* p = sourceColumns;
         w.report.printcols(p[0], numtext(source) + ". " + project.units[static_cast<std::size_t>(source)].name.str(),
@@ -183,7 +185,7 @@ void sourcerow(ReceptorWork& w, int source, int receptor) {
                            formatmask(whole.bearing, "#0.000"), p[4],
                            formatmask(whole.x, sciMask) + " " + formatmask(whole.y, sciMask), p[5],
                            formatmask(side, "#0.000 ") + formatmask(h, "#0.000"));
-        if (flat > 0)
+        if (flat > 0 && e > 0)
             w.report.printline("   " + std::to_string(flat) +
                                " of its 100 parts add nothing: the dispersion table gives their plume no width there.");
     }
@@ -246,7 +248,7 @@ void receptorsourcestep(Engine& e, std::int16_t& source, std::int16_t& receptor)
     const WatchedSpread spread(table);
     ReceptorWork w{e.project, e.calc, e.report, spread, {}, {}, {}};
     receptorsource(w, source, receptor);
-    if (spread.flat > 0)
+    if (spread.flat > 0 && isunit(source) && e.calc.unitresults[static_cast<std::size_t>(source)].e > 0)
         roadmessageonce(e, "receptor plume without width",
                         "The plume of unit" + numtext(source) + " has no width" + " at receptor" + numtext(receptor) +
                             " (" + fmtnum(spread.flat) + " m downwind): it adds nothing there.",
@@ -291,12 +293,11 @@ void receptoroverall(ReceptorWork& w, OdourWork& odour, int selector, int recept
         for (int col = 1; col <= columns; ++col) {
             const int u = odour.sums.unit(col);
             if (!isunit(u)) continue;
+            // Every emitting unit's rate counts, upwind ones too.
+            const double e = odour.sums.rate(k, col);
+            rate += e;
             const double g = c.receptorfactors[static_cast<std::size_t>(u)];
-            if (g > 0) {
-                const double e = odour.sums.rate(k, col);
-                rate += e;
-                conc += g * e;
-            }
+            if (g > 0) conc += g * e;
         }
         const double ratio = threshold > 0 ? conc / 1000 / threshold : 0;
         sumrate += rate;
@@ -317,12 +318,12 @@ void receptorreport(ReceptorWork& w, OdourWork& odour, int receptor) {
     if (!isunit(receptor)) return;
     // The sums may calculate every compound, which the step lines must not see.
     odour.sums.refresh(odour.compoundcount);
-    Calc& c = w.calc;
     w.report.printdetails = 1;
     receptorsource(w, receptorHeading, receptor);
     const int n = std::clamp<int>(w.project.unitcount, 0, maxUnits);
-    for (int i = 1; i <= n; ++i)
-        if (c.unitresults[static_cast<std::size_t>(i)].e > 0) receptorsource(w, i, receptor);
+    // Every unit's factor, for the compounds it emits; rows for the units
+    // that emit this one.
+    for (int i = 1; i <= n; ++i) receptorsource(w, i, receptor);
     receptorsource(w, receptorClosing, 0);
     receptoroverall(w, odour, receptorHeading, receptor);
     receptoroverall(w, odour, 1, receptor);

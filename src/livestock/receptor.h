@@ -78,10 +78,12 @@ struct ReceptorWeather {
 };
 ReceptorWeather receptorweather(const unitrec& receptor);
 
-// source above 0: adds the concentration (ug/m3) that unit `source` causes at
-// unit `receptor` to parmlist 30, its e (g/s) to parmlist 31, and its
-// concentration per g/s of its own emission to its receptor factor; with
-// printdetails 1 and e above 0 it writes the source's row of the table.
+// source above 0: adds to its receptor factor the concentration (ug/m3)
+// that unit `source` causes at unit `receptor` per g/s it emits (from where
+// it lies and its area and height, whatever it emits), to parmlist 30 that
+// factor times its e (g/s) of the current compound, and its e to parmlist
+// 31; with printdetails 1 and e above 0 it writes the source's row of the
+// table (with a line for parts of it whose plume has no width there).
 // source -1: empties parmlist 30, 31 and every receptor factor and starts
 // the report (line count 0, an empty page table) with the table's heading
 // lines for `receptor`. source -3: the table's sum line and the page's end.
@@ -131,8 +133,10 @@ struct OdourWork {
 void receptoroverall(ReceptorWork& w, OdourWork& odour, int selector, int receptor);
 
 // The receptor report of unit `receptor`: the system sums brought up to
-// date, then with step lines on the source table for the current compound,
-// the compound table, and the report window.
+// date, then with step lines on the source table for the current compound
+// (every unit's factor worked out, rows for the units that emit it), the
+// compound table (every emitting unit's rate counted, upwind ones too), and
+// the report window.
 void receptorreport(ReceptorWork& w, OdourWork& odour, int receptor);
 
 } // namespace tarven

@@ -451,11 +451,39 @@ TEST(Receptor, SecondCalculationGivesTheSameFactorsAsTheFirst) {
     EXPECT_EQ(rw.factor(2), f2);
     EXPECT_EQ(rw.w->calc.receptors[1].conc[1], stored);
     EXPECT_NEAR(stored, 1.478333558 + 0.01662868121, 1e-5);
-    // A unit that emitted in an earlier calculation keeps no factor.
+    // A unit that does not emit this compound keeps its factor (it may emit
+    // another one) and adds nothing.
     rw.w->results(1).e = 0;
     rw.calculate();
-    EXPECT_EQ(rw.factor(1), 0);
+    EXPECT_EQ(rw.factor(1), f1);
     EXPECT_EQ(rw.factor(2), f2);
+    EXPECT_NEAR(rw.w->calc.receptors[1].conc[1], 0.01662868121, 1e-7);
+}
+
+// A unit that emits toluene but not the current compound, and one upwind:
+// the first counts in toluene's concentration, both in its rate.
+TEST(Receptor, AUnitEmittingAnotherCompoundCountsForIt) {
+    RoadWorld rw;
+    rw.w->results(2).e = 0; // the pit emits no hydrogen sulfide
+    rw.source(4, "Tank", 1500, 1000, 0, 100, 2); // east of the receptor: upwind of it
+    rw.calculate();
+    StoredColumns sums;
+    sums.units = {2, 4};
+    sums.rates = {{1, {0, 0}}, {2, {0.005, 0.01}}};
+    TempDir dir;
+    CompoundDatabases db;
+    std::string error;
+    ASSERT_TRUE(db.openFiles(dir.path(), &error)) << error;
+    rw.w->project.compounds[2].name = fixedText("toluene", 40);
+    OdourWork odour{db, sums, 2, {}};
+    rw.w->report.reportcount = 0;
+    receptoroverall(rw.work, odour, 1, 3);
+    const std::vector<std::string> l = rw.lines();
+    ASSERT_EQ(l.size(), 3u); // no hydrogen sulfide reaches it: toluene, the line, the sums
+    // The pit's factor 3.325736 ug/m3 per g/s (receptor_reference.py) times
+    // 0.005 g/s; the tank's 0.01 g/s counts in the rate only.
+    EXPECT_EQ(l[0], at({{1, "toluene"}, {40, "1.50E-02"}, {50, "1.66E-02"}, {60, "0.00E+00"}, {70, "0.00"},
+                        {78, "no smell"}}));
 }
 
 TEST(Receptor, LivestockLibraryFillsTheRoadsReceptorEntry) {
@@ -609,11 +637,12 @@ TEST(Receptor, ReportHoldsTheSourceTableThenTheCompoundTableWithOdours) {
         kCompoundUnits,
         // Worked: 73.91668 x 0.02 + 3.325736 x 0.005 = 1.494962 ug/m3, over
         // 0.00047 mg/m3: 3.1808; toluene 73.91668 x 0.001 with no threshold.
-        at({{1, "hydrogen sulfide"}, {40, "2.50E-02"}, {50, "1.49E+00"}, {60, "4.70E-04"}, {70, "3.181"},
+        // The rates count unit 4 too, upwind of the receptor.
+        at({{1, "hydrogen sulfide"}, {40, "3.25E-01"}, {50, "1.49E+00"}, {60, "4.70E-04"}, {70, "3.181"},
             {78, "rotten eggs"}}),
-        at({{1, "toluene"}, {40, "1.00E-03"}, {50, "7.39E-02"}, {60, "0.00E+00"}, {70, "0.00"}, {78, "no smell"}}),
+        at({{1, "toluene"}, {40, "2.01E-01"}, {50, "7.39E-02"}, {60, "0.00E+00"}, {70, "0.00"}, {78, "no smell"}}),
         std::string(42, '_'),
-        at({{1, "Sum of compounds..."}, {40, "2.60E-02"}, {50, "1.57E+00"}, {70, "3.18"}}),
+        at({{1, "Sum of compounds..."}, {40, "1.03E+00"}, {50, "1.57E+00"}, {70, "3.18"}}),
     });
     EXPECT_EQ(table, expected);
     // Pages: the source table and the compound table each end their own.
@@ -643,6 +672,7 @@ TEST(Receptor, ReceptorWithoutSourcesGivesEmptyTablesAndZeroSums) {
     ReportWorld rw;
     rw.w->results(1).e = 0;
     rw.w->results(2).e = 0;
+    rw.sums.rates.clear(); // no compound emitted anywhere
     receptorreport(rw.work, rw.odour, 3);
     const std::vector<std::string> l = rw.lines();
     ASSERT_EQ(l.size(), 29u);
