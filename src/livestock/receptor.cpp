@@ -31,6 +31,13 @@ const std::string underline(42, '_');
 
 bool isunit(int n) { return n >= 1 && n <= lastResultUnit; }
 
+// The least wind a plume is carried by, m/s.
+constexpr double calmFloor = 0.01;
+
+ReceptorWeather weatherof(const ReceptorWork& w, const unitrec& r) {
+    return receptorweather(r, w.project.generalSettings().windSpeed());
+}
+
 double& element(Calc& c, int k) { return c.parmlist[static_cast<std::size_t>(k)]; }
 
 // Where a point lies from a source point: the distance D (m), the bearing B
@@ -123,12 +130,15 @@ void sourceheading(ReceptorWork& w, int receptor) {
     element(c, 31) = 0;
     c.receptorfactors.fill(0);
     Report& rep = w.report;
+    // Only a report being built gets the heading; a readout only sums.
+    if (rep.printdetails != 1) return;
     rep.reportcount = 0;
     rep.pagetable().clear();
     const unitrec& r = w.project.units[static_cast<std::size_t>(receptor)];
-    const ReceptorWeather wx = receptorweather(r);
+    const ReceptorWeather wx = weatherof(w, r);
     rep.printline("RECEPTOR concentrations   " + w.date + "   " + w.time);
     weatherlines(w, r, numtext(static_cast<float>(wx.wind)), numtext(wx.stability), wx, receptor);
+    if (wx.calm) rep.printline("The wind is taken at the calm floor of 0.01 m/s.");
     rep.printline("Compound: " + c.curcompound.name);
     const long* p = sourceColumns;
     rep.printcols(p[0], "Source", p[1], "Rate", p[2], "Concent.", p[3], "Angle", p[4], "Distances  ", p[5],
@@ -150,7 +160,7 @@ void sourcerow(ReceptorWork& w, int source, int receptor) {
     Calc& c = w.calc;
     const Project& project = w.project;
     const unitrec& r = project.units[static_cast<std::size_t>(receptor)];
-    const ReceptorWeather wx = receptorweather(r);
+    const ReceptorWeather wx = weatherof(w, r);
     double total = element(c, 30);
     double rates = element(c, 31);
 
@@ -196,9 +206,11 @@ void sourcerow(ReceptorWork& w, int source, int receptor) {
 
 } // namespace
 
-ReceptorWeather receptorweather(const unitrec& r) {
+ReceptorWeather receptorweather(const unitrec& r, double generalwind) {
     ReceptorWeather wx;
-    wx.wind = std::max(static_cast<double>(r.leng) / 100, 0.01);
+    const double wind = (r.leng > 0 ? static_cast<double>(r.leng) : generalwind) / 100;
+    wx.calm = !(wind >= calmFloor);
+    wx.wind = wx.calm ? calmFloor : wind;
     wx.angle = r.cmr;
     // The dispersion table has classes 1 to 6; a class between two is taken
     // to the nearer one.
@@ -269,7 +281,7 @@ void receptoroverall(ReceptorWork& w, OdourWork& odour, int selector, int recept
     if (selector == receptorHeading) {
         rep.printline("#");
         rep.printline("RECEPTOR overall concentrations and odor  " + w.date + "   " + w.time);
-        weatherlines(w, r, numtext(r.leng / 100.0f), numtext(r.cmdrop), receptorweather(r), receptor);
+        weatherlines(w, r, numtext(r.leng / 100.0f), numtext(r.cmdrop), weatherof(w, r), receptor);
         rep.printcols(p[0], "compound", p[1], "Rate", p[2], "Concent.", p[3], "threshold", p[4], "Ratio  ", p[5], "");
         rep.printcols(p[0], "  ", p[1], "(g/s)", p[2], "(ug/m3)", p[3], "(mg/m3)", p[4], " ", p[5], "");
         return;

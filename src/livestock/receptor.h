@@ -8,7 +8,9 @@
 // split into 10 x 10 equal squares, each a point source with a Gaussian
 // plume reflected between the ground and a mixing height of 1000 m. The
 // receptor's own record holds the weather:
-//   leng    wind speed at 10 m (cm/s); below 0.01 m/s it counts as 0.01 m/s
+//   leng    wind speed at 10 m (cm/s); 0 or less takes the general
+//           settings' wind speed; below 0.01 m/s it counts as 0.01 m/s (the
+//           calm floor, which the report then says)
 //   rad     temperature of the wind (C; printed only)
 //   cmr     wind angle: the bearing towards which the wind blows, degrees
 //           clockwise from north
@@ -71,12 +73,14 @@ inline constexpr int receptorClosing = -3;
 // The weather a receptor's record gives, with the replacements made.
 struct ReceptorWeather {
     double wind = 0;       // m/s at 10 m, at least 0.01
+    bool calm = false;     // the wind was raised to the calm floor of 0.01 m/s
     double angle = 0;      // degrees clockwise from north, towards which the wind blows
     int stability = 4;     // 1 to 6
     double height = 0;     // m, the receptor above the ground
     double reflection = 0; // of the ground
 };
-ReceptorWeather receptorweather(const unitrec& receptor);
+// `generalwind` (cm/s) stands in for a receptor's wind of 0 or less.
+ReceptorWeather receptorweather(const unitrec& receptor, double generalwind);
 
 // source above 0: adds to its receptor factor the concentration (ug/m3)
 // that unit `source` causes at unit `receptor` per g/s it emits (from where
@@ -84,9 +88,9 @@ ReceptorWeather receptorweather(const unitrec& receptor);
 // factor times its e (g/s) of the current compound, and its e to parmlist
 // 31; with printdetails 1 and e above 0 it writes the source's row of the
 // table (with a line for parts of it whose plume has no width there).
-// source -1: empties parmlist 30, 31 and every receptor factor and starts
-// the report (line count 0, an empty page table) with the table's heading
-// lines for `receptor`. source -3: the table's sum line and the page's end.
+// source -1: empties parmlist 30, 31 and every receptor factor and, while
+// a report is being built (printdetails 1), starts the report (line count
+// 0, an empty page table) with the table's heading lines for `receptor`. source -3: the table's sum line and the page's end.
 // Any other source, or a unit number outside the result records, does
 // nothing.
 void receptorsource(ReceptorWork& w, int source, int receptor);

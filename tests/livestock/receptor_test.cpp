@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -196,18 +197,23 @@ TEST(Receptor, SourceTableOfTwoSourcesRunsItsTotalDownToTheSumLine) {
 }
 
 TEST(Receptor, HeadingStartsFromAnEmptyPageTableAndEmptiesEveryFactor) {
-    ReceptorWorld rw;
-    rw.w->report.pagetable() = "5ZZ";
-    rw.w->report.reportcount = 70;
-    rw.w->calc.receptorfactors[300] = 7;
-    rw.w->calc.parmlist[30] = 2;
-    rw.w->calc.parmlist[31] = 3;
-    receptorsource(rw.work, receptorHeading, 3);
-    EXPECT_EQ(rw.w->report.pagetable(), "");
-    EXPECT_EQ(rw.w->report.reportcount, 13);
-    EXPECT_EQ(rw.factor(300), 0);
-    EXPECT_EQ(rw.parm(30), 0);
-    EXPECT_EQ(rw.parm(31), 0);
+    for (const int details : {0, 1}) {
+        SCOPED_TRACE(details);
+        ReceptorWorld rw;
+        rw.w->report.pagetable() = "5ZZ";
+        rw.w->report.reportcount = 70;
+        rw.w->calc.receptorfactors[300] = 7;
+        rw.w->calc.parmlist[30] = 2;
+        rw.w->calc.parmlist[31] = 3;
+        rw.w->report.printdetails = details;
+        receptorsource(rw.work, receptorHeading, 3);
+        // Outside a report (a readout) the heading only empties the sums.
+        EXPECT_EQ(rw.w->report.pagetable(), details ? "" : "5ZZ");
+        EXPECT_EQ(rw.w->report.reportcount, details ? 13 : 70);
+        EXPECT_EQ(rw.factor(300), 0);
+        EXPECT_EQ(rw.parm(30), 0);
+        EXPECT_EQ(rw.parm(31), 0);
+    }
 }
 
 TEST(Receptor, WithoutStepLinesASourceWritesNoRow) {
@@ -281,11 +287,34 @@ TEST(Receptor, WeatherReplacementsOfTheReceptorRecord) {
         r.leng = c.leng;
         r.cmdrop = c.cmdrop;
         r.vent = c.vent;
-        const ReceptorWeather wx = receptorweather(r);
+        const ReceptorWeather wx = receptorweather(r, 0);
         EXPECT_NEAR(wx.wind, c.wind, 1e-9) << c.leng;
         EXPECT_EQ(wx.stability, c.stability) << c.cmdrop;
         EXPECT_NEAR(wx.reflection, c.reflection, 1e-7) << c.vent;
     }
+}
+
+// A receptor without a wind of its own takes the general settings'; the
+// calm floor acts only below 0.01 m/s, and the report says so.
+TEST(Receptor, AReceptorWithoutWindTakesTheGeneralOne) {
+    unitrec r;
+    r.leng = 0;
+    ReceptorWeather wx = receptorweather(r, 335.3);
+    EXPECT_NEAR(wx.wind, 3.353, 1e-9);
+    EXPECT_FALSE(wx.calm);
+    wx = receptorweather(r, 0);
+    EXPECT_EQ(wx.wind, 0.01);
+    EXPECT_TRUE(wx.calm);
+    r.leng = 0.5f;
+    EXPECT_TRUE(receptorweather(r, 335.3).calm);
+
+    ReceptorWorld rw;
+    rw.receptor().leng = 0.5f;
+    rw.table();
+    const std::vector<std::string> l = rw.lines();
+    ASSERT_GT(l.size(), 6u);
+    EXPECT_EQ(l[5], "Wind speed (10 m,m/s):  .01");
+    EXPECT_NE(std::find(l.begin(), l.end(), "The wind is taken at the calm floor of 0.01 m/s."), l.end());
 }
 
 TEST(Receptor, ReflectionZeroAddsNoGroundTermAndMinusPointTwoAddsAll) {
