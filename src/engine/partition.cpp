@@ -124,7 +124,8 @@ void partitionreport(Engine& e, double temperature, int unit, int reportflag, Pa
     if (reportflag == 1) reportlines(e, koil, kb, ks);
 
     double Ro, fo;
-    if (x >= 1) {
+    const bool allinoil = x >= 1;
+    if (allinoil) {
         x = 1;
         Ro = 99999;
         fo = 1;
@@ -132,11 +133,12 @@ void partitionreport(Engine& e, double temperature, int unit, int reportflag, Pa
         Ro = w > 0 ? x * koil / w : 0.0;
         fo = Ro / (1 + Ro + Rs + Rb);
     }
-    if (Bt + St > 0 && x < 1) {
+    // A stream that is all oil holds the compound wholly in the oil: none is
+    // left for the biomass and solids.
+    if (Bt + St > 0 && !allinoil) {
         r.fsludge = static_cast<float>(Rb / (Ro + Rb + Rs + 1));
         r.fsolids = static_cast<float>(Rs / (Ro + Rb + Rs + 1));
     } else {
-        // No water phase is left to sorb from once the oil outweighs it.
         r.fsludge = r.fsolids = 0;
     }
     if (u.type != 33) r.foil = fo;

@@ -124,7 +124,7 @@ void printcompoundprops(const compoundrec& c, Report& report, double k1, double 
 }
 
 void stagefactor(float K, float& fraction, float& stages, float& ratio) {
-    if (stages == 0.0f) stages = 1.0f;
+    if (!(stages > 0.0f)) stages = 1.0f; // no stages, or a count below 0, is one
     if (stages > 30.0f) stages = 30.0f;
     if (ratio == 0.0f) ratio = 1.0f;
     if (K == 0.0f) return;

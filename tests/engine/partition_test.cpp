@@ -61,10 +61,10 @@ TEST(Partition, AllInTheWaterWithoutOilSolidsOrBiomass) {
 }
 
 TEST(Partition, AStreamAtLeastAsMuchOilAsWaterHoldsTheCompoundInTheOil) {
-    // 2000 g/s oil, 100 g/s biomass, 50 g/s solids in 1 L/s (x = 2): the
-    // oil takes the whole load and nothing is left for the solids (before,
-    // Rb / (100000 + Rb + Rs) = 0.182 and 0.091 of sorbed shares came on top
-    // of the oil's 1).
+    // 2000 g/s oil, 100 g/s biomass, 50 g/s solids in 1 L/s (x = 2): the oil
+    // holds it all, none is left on the biomass and solids (taking their
+    // shares Rb / (100000 + Rb + Rs) = 0.182 and 0.091 on top of it would
+    // count 1.27 of the compound).
     Part p;
     unitrec& u = p.u(1);
     u.wflow = 1;
@@ -72,6 +72,8 @@ TEST(Partition, AStreamAtLeastAsMuchOilAsWaterHoldsTheCompoundInTheOil) {
     u.sludge = 100;
     u.solids = 50;
     p.r(1).cline = 0.5f;
+    p.r(1).fsludge = 0.3f;
+    p.r(1).fsolids = 0.3f;
     p.run();
     EXPECT_EQ(p.r(1).foil, 1);
     EXPECT_EQ(p.r(1).fsludge, 0);
@@ -79,8 +81,8 @@ TEST(Partition, AStreamAtLeastAsMuchOilAsWaterHoldsTheCompoundInTheOil) {
     // The oil holds it all: 1e6 x 0.5 / 2000 mg/kg.
     EXPECT_FLOAT_EQ(p.conc()[3], 250);
     EXPECT_EQ(p.conc()[2], 0);
-    EXPECT_GE(p.conc()[4], 0);
-
+    EXPECT_EQ(p.conc()[1], 0);
+    EXPECT_EQ(p.conc()[4], 0);
     // A unit that keeps its own oil share (type 33) with the sorbed shares
     // of its solids: together never more than the load.
     Part q;

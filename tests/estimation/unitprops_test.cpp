@@ -248,6 +248,8 @@ TEST(Stagefactor, KremserFractionAndItsLimits) {
         {2, 3, 1, 0.9333333f, 3, 1},     // S = 2: (16 - 2) / (16 - 1)
         {1, 40, 1, 0.9672559f, 30, 1},   // 40 stages become 30
         {1, 0, 0, 0.4997541f, 1, 1},     // 0 stages and ratio 0 become 1
+        {1, -3, 1, 0.4997541f, 1, 1},    // so does a count below 0 (taken as it
+        {1, -0.5f, 1, 0.4997541f, 1, 1}, // stands: 1.4993 and -0.9995)
         {1e30f, 5, 1, 1.0f, 5, 1},       // y = 6 ln(1e30) is above 88: 1
     };
     for (const Case& c : cases) {

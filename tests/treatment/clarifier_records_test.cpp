@@ -1,11 +1,6 @@
 // The clarifiers' parameter records in the shipped collect.cwp, and what a new
 // circular or rectangular clarifier gets from them.
-#include "core/defaults.h"
-#include "core/paramdb.h"
-#include "engine/calc.h"
-#include "engine/unitparms.h"
-#include "estimation/databases.h"
-#include "tarven-data/tsv.h"
+#include "recordsfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +10,13 @@
 #include <string>
 #include <vector>
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
 
-class ClarifierRecords : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(db.open(TARVEN_BUILD_DATA_DIR)); }
-    ParamDatabase db;
-};
+using ClarifierRecords = ParamRecords;
 
 TEST_F(ClarifierRecords, RecordsAndTypeLists) {
-    struct Row {
-        long record;
-        const char* caption;
-        float low, def, high;
-    } rows[] = {
+    const RecordRow rows[] = {
         {141, "diameter, m", 7.6f, 18.3f, 45.7f},
         {142, "depth, m", 2.13f, 3.5f, 0},
         {143, "settled fraction of suspended solids", 0, 0, 1},
@@ -43,24 +30,10 @@ TEST_F(ClarifierRecords, RecordsAndTypeLists) {
         {151, "length of one clarifier, m", 0, 0, 0},
         {152, "width of one clarifier, m", 0, 0, 0},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.record);
-        const paramrec p = db.record(r.record);
-        EXPECT_EQ(std::string(p.caption.trimmed()), r.caption);
-        EXPECT_EQ(p.low, r.low);
-        EXPECT_EQ(p.defaultvalue, r.def);
-        EXPECT_EQ(p.high, r.high);
-        EXPECT_FALSE(std::string(p.text1.trimmed()).empty());
-    }
+    checkrecordrows(db, rows);
     const std::array<int, 19> circular{0, 41, 141, 142, 143, 144, 145, 146, 0, 100, 0, 0, 0, 0, 101, 147, 148, 0, 64};
     const std::array<int, 19> rectangular{0, 41, 149, 142, 0, 144, 150, 151, 152, 100, 0, 0, 0, 0, 101, 147, 148, 0, 64};
-    for (int t : {25, 32, 40}) {
-        const std::string list(db.record(400 + t).text1);
-        for (int i = 1; i <= 20; ++i) {
-            const int expected = i > 19 ? 0 : (t == 40 ? rectangular : circular)[static_cast<std::size_t>(i - 1)];
-            EXPECT_EQ(listposition(list, i), expected) << "type " << t << " position " << i;
-        }
-    }
+    for (int t : {25, 32, 40}) checktypelist(db, t, t == 40 ? rectangular : circular);
 }
 
 // A range taken from the design table around a default of another origin
@@ -94,30 +67,17 @@ TEST_F(ClarifierRecords, RangesFromTheDesignTableAreItsRows) {
 TEST_F(ClarifierRecords, NewClarifiersTakeTheirDefaults) {
     for (int type : {25, 32, 40}) {
         SCOPED_TRACE(type);
-        auto project = std::make_unique<Project>();
-        project->unitcount = 1;
-        project->units[1].type = static_cast<std::uint8_t>(type);
-        project->units[1].endunit = 1;
-        std::vector<double> parmlist(901);
-        std::int16_t worktype = 0;
-        const auto names = readunittypelist(db);
-        DefaultsWork w{*project, db, parmlist, worktype, names};
-        resetdefaults(w);
-        showtypedefaults(w, 1);
-
-        Databases databases;
-        auto calc = std::make_unique<Calc>(databases.unifac);
-        loadunitparms(*project, *calc, 1);
+        const NewUnit n = newunit(db, type);
         // Elements 2 to 19: temperature, then the type's own, count 1 at 10, pH 7.
         const std::array<double, 20> circular{0, 0, 25, 18.3, 3.5, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 7};
         const std::array<double, 20> rectangular{0, 0, 25, 0, 3.5, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 7};
         const auto& expected = type == 40 ? rectangular : circular;
         for (int k = 2; k <= 19; ++k)
-            EXPECT_NEAR(calc->parmlist[static_cast<std::size_t>(k)], expected[static_cast<std::size_t>(k)],
+            EXPECT_NEAR(n.parmlist[static_cast<std::size_t>(k)], expected[static_cast<std::size_t>(k)],
                         std::fabs(expected[static_cast<std::size_t>(k)]) * 1e-6)
                 << "element " << k;
     }
 }
 
 } // namespace
-} // namespace tarven
+} // namespace tarven::testing
