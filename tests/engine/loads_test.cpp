@@ -100,6 +100,20 @@ TEST(LoadRouting, AnOilDiversionTakesItsFractionAndCarriesItAfterThePasses) {
     EXPECT_EQ(n.r(3).divload, 0);
 }
 
+TEST(LoadRouting, AnOilDiversionWhoseLineEndsAtItselfCountsItsOilOnce) {
+    // 10 g/s of oil; the diversion takes 0.4 into a line that ends at the
+    // diversion: 6 at the exit and 4 held there, 10 in all (before, the
+    // diversion was walked again and counted 8).
+    Net n;
+    n.unit(1, 21, 2);
+    n.unit(2, 46, 2);
+    n.diversion(3, 48, 1, 3).rsv5 = 0.4f;
+    n.waste(1, 1, 20).oil = 500;
+    n.run(oilflows);
+    EXPECT_FLOAT_EQ(n.u(2).oil, 6);
+    EXPECT_FLOAT_EQ(n.u(3).oil, 4);
+}
+
 TEST(LoadRouting, AnOilSeparatorsDepthGivesTheShare) {
     for (int type : {33, 39}) {
         Net n = oilDiversion(type);
