@@ -51,6 +51,9 @@ void closeunitreport(Engine& e, int unit) {
     double emitted = 0;
     for (int u = 1; u <= unit; ++u) emitted += results(c, u).e;
     rep.printline("Cumulative fraction emitted in system " + fmtnum(input > 0 ? emitted / input : 0.0));
+    if (c.unroutedwater > 0)
+        rep.printline(fmtnum(c.unroutedwater) +
+                      " L/s of water held by flow diversions reached no exit within the routing passes.");
     rep.printline("  ");
     rep.printline("#");
     rep.newpage(rep.reportcount);

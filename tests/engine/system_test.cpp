@@ -178,7 +178,7 @@ TEST(WasteCodes, TheDaysOfASeasonalWasteAreReadFromTheWholeCode) {
         const char* code;
         double days;
     } cases[] = {{"DAYS 120", 120}, {"DAYS120", 120}, {"DAYS  73.5", 73.5}, {"DAYS", 0}, {"DAYSx", 0},
-                 {"DAYS 36500", 36500}};
+                 {"DAYS 36500", 36500}, {"S DAYS 90", 90}, {"GAS DAYS12", 12}, {"  DAYS 7", 7}};
     for (const Case& c : cases) {
         wasterec w;
         w.code = c.code;
