@@ -37,7 +37,7 @@ void completelymixed(double Ks, double C0, double X, double Kmax, double k, doub
 }
 
 void plugflow(double Ks, double C0, double& X, double Kmax, double k, double S, double& G, double tau, double& C,
-              double& fbio, double& fe, double Kp, double& zeroed, double source) {
+              double& fbio, double& fe, double Kp, double& zeroed, double source, double& sorbed) {
     double t = 0, Cw = C0, removed = 0, dt = 0;
     // The entering state's dissolved share stands when no step is made.
     double fd = dissolvedshare(S, X, Kp);
@@ -61,10 +61,13 @@ void plugflow(double Ks, double C0, double& X, double Kmax, double k, double S, 
     if (C0 == 0) {
         fbio = 0;
         fe = 0;
+        sorbed = 0;
         zeroed = 0;
     } else {
-        fbio = (C0 - removed - C) / C0;
+        // What is left sorbed at the end is held, not biodegraded.
+        fbio = (C0 - removed - Cw) / C0;
         fe = k > 0 ? removed / C0 : 0.0;
+        sorbed = (1.0 - fd) * Cw / C0;
     }
 }
 
@@ -74,11 +77,13 @@ double wind(const Project& project) { return project.generalSettings().windSpeed
 
 void monodfractions(const compoundrec& compound, double C0, double& X, double Kmax, double k, double spare, double S,
                     double& G, double tau, double& C, double& fbio, double& fe, double& ratio, int mode, double Kp,
-                    double& zeroed, double source) {
+                    double& zeroed, double source, double* sorbed) {
     (void)spare;
     const double Ks = halfsaturation(compound);
+    double held = 0;
     if (mode == 0) completelymixed(Ks, C0, X, Kmax, k, tau, C, fbio, fe);
-    else plugflow(Ks, C0, X, Kmax, k, S, G, tau, C, fbio, fe, Kp, zeroed, source);
+    else plugflow(Ks, C0, X, Kmax, k, S, G, tau, C, fbio, fe, Kp, zeroed, source, held);
+    if (sorbed) *sorbed = held;
     if (C0 > 0) ratio = C / C0;
 }
 

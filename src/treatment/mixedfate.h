@@ -28,12 +28,17 @@ namespace tarven {
 //   Kp      L/g partition to solids and biomass (plug flow)
 //   zeroed  out: 0 in plug flow when C0 is 0; else not written
 //   source  mg/L-hr added along the residence time (plug flow)
+//   sorbed  out when given: the fraction of the load held by the solids and
+//           biomass at the end of a plug-flow walk ((1 - fd) of what is
+//           left, fd the dissolved share); 0 in the completely mixed mode
 // A completely mixed unit without residence time passes the compound on
 // (C = C0, nothing removed); a plug-flow walk that makes no step keeps the
-// dissolved share of the entering state.
+// dissolved share of the entering state and removes nothing. In plug flow
+// fbio counts only what the walk removed beyond the first-order paths: the
+// sorbed remainder is not biodegraded.
 void monodfractions(const compoundrec& compound, double C0, double& X, double Kmax, double k, double spare, double S,
                     double& G, double tau, double& C, double& fbio, double& fe, double& ratio, int mode, double Kp,
-                    double& zeroed, double source);
+                    double& zeroed, double source, double* sorbed = nullptr);
 
 // Overall surface coefficient (m/s) of a basin with N aerators, each
 // agitating a (m2) of the whole surface A (m2), at depth Dcm (cm): the

@@ -1,6 +1,7 @@
 #include "treatment/register.h"
 
 #include "engine/gaslinks.h"
+#include "treatment/aeratedbasin.h"
 #include "treatment/clarifier.h"
 #include "treatment/condenser.h"
 #include "treatment/gasunit.h"
@@ -16,6 +17,7 @@ void registertreatment(Road& road) {
     road.models.fill(ModelStep::stripperrates, stripperrates);
     road.models.fill(ModelStep::steamstrippermodel, steamstrippermodel);
     road.models.fill(ModelStep::gasunitmodel, gasunitmodel);
+    road.models.fill(ModelStep::aeratedbasinmodel, aeratedbasinmodel);
     // The covered clarifiers hand their vent air to their vent link through
     // the engine's vent coupling.
     const LinkVentFlow handover = [](Engine& e, std::int16_t& unit, double& flow, double& tempC) {

@@ -1,10 +1,8 @@
 // The clarifiers' parameter records in the shipped collect.cwp, and what a new
 // circular or rectangular clarifier gets from them.
-#include "core/defaults.h"
+#include "recordsfixture.h"
+
 #include "core/paramdb.h"
-#include "engine/calc.h"
-#include "engine/unitparms.h"
-#include "estimation/databases.h"
 #include "tarven-data/tsv.h"
 
 #include <gtest/gtest.h>
@@ -92,31 +90,11 @@ TEST_F(ClarifierRecords, RangesFromTheDesignTableAreItsRows) {
 // New clarifiers follow their types' defaults; loaded for the model, the
 // parameters stand in the model's elements.
 TEST_F(ClarifierRecords, NewClarifiersTakeTheirDefaults) {
-    for (int type : {25, 32, 40}) {
-        SCOPED_TRACE(type);
-        auto project = std::make_unique<Project>();
-        project->unitcount = 1;
-        project->units[1].type = static_cast<std::uint8_t>(type);
-        project->units[1].endunit = 1;
-        std::vector<double> parmlist(901);
-        std::int16_t worktype = 0;
-        const auto names = readunittypelist(db);
-        DefaultsWork w{*project, db, parmlist, worktype, names};
-        resetdefaults(w);
-        showtypedefaults(w, 1);
-
-        Databases databases;
-        auto calc = std::make_unique<Calc>(databases.unifac);
-        loadunitparms(*project, *calc, 1);
-        // Elements 2 to 19: temperature, then the type's own, count 1 at 10, pH 7.
-        const std::array<double, 20> circular{0, 0, 25, 18.3, 3.5, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 7};
-        const std::array<double, 20> rectangular{0, 0, 25, 0, 3.5, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 7};
-        const auto& expected = type == 40 ? rectangular : circular;
-        for (int k = 2; k <= 19; ++k)
-            EXPECT_NEAR(calc->parmlist[static_cast<std::size_t>(k)], expected[static_cast<std::size_t>(k)],
-                        std::fabs(expected[static_cast<std::size_t>(k)]) * 1e-6)
-                << "element " << k;
-    }
+    // Elements 2 to 19: temperature, then the type's own, count 1 at 10, pH 7.
+    const std::array<double, 20> circular{0, 0, 25, 18.3, 3.5, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 7};
+    const std::array<double, 20> rectangular{0, 0, 25, 0, 3.5, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 7};
+    for (int type : {25, 32}) testing::expectnewunitparms(db, type, circular);
+    testing::expectnewunitparms(db, 40, rectangular);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // A calculation through the engine's road with the treatment models entered:
 // a waste into an open quiescent surface that ends at an exit.
-#include "engine/enginefixture.h"
-#include "treatmentfixture.h"
+#include "roadfixture.h"
 
 #include "engine/driver.h"
 #include "engine/resultstore.h"
@@ -22,18 +21,7 @@ namespace {
 // 5 width (cmdrop), 6 depth (cmarea), 7 vent air (vent), 9 oil film
 // (csecth), 10 oil molecular weight (csectl), 12 biomass (dp), 19 pH.
 std::unique_ptr<EngineWorld> surfacenetwork() {
-    auto w = makeWorld();
-    registertreatment(w->road);
-    w->project.generalSettings().windSpeed() = 335.3f;
-    fixturecompound(w->project.compounds[1]);
-
-    wasterec& waste = w->project.wastes[1];
-    waste.name = "process water";
-    waste.flow = 10;
-    waste.temp = 25;
-    waste.conc[1] = 10;
-    w->project.wastecount = 1;
-
+    auto w = treatmentroad(10);
     unitrec& u = w->unit(1, 21, 2);
     u.waste = 1;
     u.leng = 25;
@@ -53,6 +41,7 @@ std::unique_ptr<EngineWorld> surfacenetwork() {
 TEST(TreatmentRoad, TheSessionsRoadCarriesTheOpenSurface) {
     const Road road = registeredroad();
     EXPECT_TRUE(road.models.filled(ModelStep::opensurfacemodel));
+    EXPECT_TRUE(road.models.filled(ModelStep::aeratedbasinmodel));
 }
 
 TEST(TreatmentRoad, AWasteThroughAnOpenSurfaceToTheExit) {

@@ -45,7 +45,17 @@ def monod(C0, X, Kmax, k, S, G, tau, mode, Kp, source, Ks):
     C = fd * Cw
     if C0 == 0:
         return C, 0.0, 0.0, X, G
-    return C, (C0 - removed - C) / C0, (removed / C0 if k > 0 else 0.0), X, G
+    # The sorbed remainder (1 - fd) Cw is held, not biodegraded.
+    return C, (C0 - removed - Cw) / C0, (removed / C0 if k > 0 else 0.0), X, G
+
+
+def sorbedshare(C0, X, Kmax, k, S, G, tau, mode, Kp, source, Ks):
+    """The share of the load held sorbed at the end of a plug-flow walk."""
+    if mode == 0 or C0 == 0:
+        return 0.0
+    C, fbio, fe, X, G = monod(C0, X, Kmax, k, S, G, tau, mode, Kp, source, Ks)
+    fd = 1 / ((S / 1000 + X) * Kp + 1)
+    return (1 - fd) * (C / fd) / C0
 
 
 # ---- surface correlations ---------------------------------------------------
@@ -203,7 +213,8 @@ def oilymixtank(**over):
 if __name__ == '__main__':
     for name, args in MONOD.items():
         C, fbio, fe, X, G = monod(**args)
-        print(f'{name}: C {C:.12g} fbio {fbio:.12g} fe {fe:.12g} X {X:.12g} G {G:.12g}')
+        print(f'{name}: C {C:.12g} fbio {fbio:.12g} fe {fe:.12g} X {X:.12g} G {G:.12g} '
+              f'sorbed {sorbedshare(**args):.12g}')
     r = agitated(**AGITATED)
     print('agitated:', ', '.join(f'{k} {v:.12g}' for k, v in r.items()))
     for phase in (1, 2):

@@ -22,6 +22,7 @@ struct MonodCase {
     double Kp, source;
     double C, fbio, fe; // expected
     double tol;
+    double sorbed = 0; // expected share held sorbed at the end
 };
 
 TEST(MonodFractions, TableOfCases) {
@@ -40,15 +41,20 @@ TEST(MonodFractions, TableOfCases) {
          1e-9},
         // k tau = 20: the walk stops at its 1000th step, at t = 10.
         {"plug_bound", 2, 20, 10, 0, 0, 1, 0, 0, 20, 1, 0, 0, e10, 0, 1 - e10 / 10, 1e-9},
-        // Kp (S / 1000 + X) = 1: half is dissolved, C = 0.5 x 10 exp(-0.5).
-        {"plug_half_dissolved", 2, 20, 10, 0, 0, 0.5, 1000, 0, 2, 1, 1, 0, 3.03265329856, 0.303265329856,
-         0.393469340287, 1e-9},
-        // Nothing removes the compound: no time passes, the source adds nothing.
-        {"plug nothing removes", 2, 20, 10, 0, 0, 0, 1000, 0, 2, 1, 1, 5, 5, 0.5, 0, 1e-12},
-        {"plug_growth", 2, 20, 10, 0.1, 20, 0.1, 0, 50, 5, 1, 0.2, 0.3, 4.13357888881, 0.257794907232,
-         0.328847203887, 1e-8},
+        // Kp (S / 1000 + X) = 1: half is dissolved, C = 0.5 x 10 exp(-0.5);
+        // the other half of what is left is held sorbed, nothing is
+        // biodegraded without biomass.
+        {"plug_half_dissolved", 2, 20, 10, 0, 0, 0.5, 1000, 0, 2, 1, 1, 0, 3.03265329856, 0, 0.393469340287, 1e-9,
+         0.303265329856},
+        // Nothing removes the compound: no time passes, the source adds
+        // nothing, half of the load stays sorbed.
+        {"plug nothing removes", 2, 20, 10, 0, 0, 0, 1000, 0, 2, 1, 1, 5, 5, 0, 0, 1e-12, 0.5},
+        {"plug_growth", 2, 20, 10, 0.1, 20, 0.1, 0, 50, 5, 1, 0.2, 0.3, 4.13357888881, 0.249107367254,
+         0.328847203887, 1e-8, 0.00868753997862},
         // No step at all: the entering state stands, nothing removed.
         {"plug zero time", 2, 20, 10, 0, 20, 0.5, 0, 0, 0, 1, 0, 0, 10, 0, 0, 0},
+        // No step with sorbing solids: half dissolved, half held, nothing removed.
+        {"plug zero time sorbing", 2, 20, 10, 0, 20, 0.5, 1000, 0, 0, 1, 1, 0, 5, 0, 0, 0, 0.5},
         {"plug tiny inlet", 2, 20, 1e-30, 0, 20, 0.5, 0, 0, 2, 1, 0, 0, 1e-30, 0, 0, 0},
         {"plug no compound", 2, 20, 0, 0, 20, 0.5, 0, 0, 2, 1, 0, 3, 0, 0, 0, 0},
     };
@@ -57,9 +63,10 @@ TEST(MonodFractions, TableOfCases) {
         compoundrec compound;
         compound.k1 = c.k1;
         compound.kmax = c.kmax;
-        double X = c.X, G = c.G, C = -1, fbio = -1, fe = -1, ratio = -7, zeroed = -9;
+        double X = c.X, G = c.G, C = -1, fbio = -1, fe = -1, ratio = -7, zeroed = -9, sorbed = -1;
         monodfractions(compound, c.C0, X, c.Kmax, c.k, 123, c.S, G, c.tau, C, fbio, fe, ratio, c.mode, c.Kp, zeroed,
-                       c.source);
+                       c.source, &sorbed);
+        EXPECT_NEAR(sorbed, c.sorbed, c.tol + 1e-12);
         EXPECT_NEAR(C, c.C, c.tol * std::max(1.0, std::fabs(c.C)));
         EXPECT_NEAR(fbio, c.fbio, c.tol + 1e-12);
         EXPECT_NEAR(fe, c.fe, c.tol + 1e-12);

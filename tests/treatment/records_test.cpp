@@ -1,10 +1,8 @@
 // The parameter records of the treatment models in the shipped collect.cwp,
 // and what a new open quiescent surface gets from them.
-#include "core/defaults.h"
+#include "recordsfixture.h"
+
 #include "core/paramdb.h"
-#include "engine/calc.h"
-#include "engine/unitparms.h"
-#include "estimation/databases.h"
 #include "tarven-data/tsv.h"
 
 #include <gtest/gtest.h>
@@ -100,26 +98,9 @@ TEST_F(TreatmentRecords, DesignDefaultsAreTheTableRows) {
 // A new type-22 unit follows its type's defaults; loaded for the model, the
 // parameters stand in the model's elements.
 TEST_F(TreatmentRecords, ANewOpenSurfaceTakesItsDefaults) {
-    auto project = std::make_unique<Project>();
-    project->unitcount = 1;
-    project->units[1].type = 22;
-    project->units[1].endunit = 1;
-    std::vector<double> parmlist(901);
-    std::int16_t worktype = 0;
-    const auto names = readunittypelist(db);
-    DefaultsWork w{*project, db, parmlist, worktype, names};
-    resetdefaults(w);
-    showtypedefaults(w, 1);
-
-    Databases databases;
-    auto calc = std::make_unique<Calc>(databases.unifac);
-    loadunitparms(*project, *calc, 1);
     const double expected[20] = {0,    0, 25,  2.78e-6, 0, 3.96, 1.68, 0, 0, 0,
                                  282, 0.7, 2.5, 1,       0, 0,    0,    0, 0, 7};
-    for (int k = 2; k <= 19; ++k)
-        EXPECT_NEAR(calc->parmlist[static_cast<std::size_t>(k)], expected[k], std::fabs(expected[k]) * 1e-6)
-            << "element " << k;
-    EXPECT_EQ(project->units[1].stat1, 0); // it keeps following the defaults
+    testing::expectnewunitparms(db, 22, expected);
 }
 
 } // namespace
