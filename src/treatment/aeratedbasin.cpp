@@ -6,8 +6,9 @@
 #include "engine/loads.h"
 #include "engine/resultstore.h"
 #include "estimation/unitprops.h"
-#include "treatment/mixedbasin.h"
+#include "treatment/aeratorreport.h"
 #include "treatment/frame.h"
+#include "treatment/mixedbasin.h"
 #include "treatment/mixedfate.h"
 #include "treatment/oilymixtank.h"
 
@@ -23,8 +24,11 @@ constexpr double kLitresPerHourPerM3s = 3600000.0;
 // A mix tank whose water carries more than this share of oil by weight is
 // an oily mix tank.
 constexpr double kOilyShare = 0.05;
-// Turbulent area (m2) that one virtual aerator of a submerged-aeration
-// basin serves.
+// Turbulent area (m2) that one virtual 15-hp aerator of a submerged-aeration
+// basin serves: at a depth of 5.64 m some 115 hp per 1000 m3 under the
+// turbulent surface, well above the 20-50 hp per 1000 m3 of good mixing;
+// the default aerated basin (two 75-hp aerators) mixes 3000 to 7500 m3 that
+// well.
 constexpr double kTurbulentAreaPerAerator = 23.0;
 
 double& element(Calc& calc, int k) { return calc.parmlist[static_cast<std::size_t>(k)]; }
@@ -43,8 +47,6 @@ void novolume(Engine& e, int unit, bool risingair) {
 }
 
 } // namespace
-
-int basinventmode(double flowmode) { return roundhalfeven(flowmode) == 0 ? 0 : 1; }
 
 double aeratorsurface(const Project& project, Calc& calc, Report& report, double Lcm, double Dcm, double Dv,
                       double Dl, double& H, double A) {
@@ -306,6 +308,35 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
     fbio = fbio + fh;
     rl[179] = kd + ks > 0 ? 60.0 / (kd + ks) : 0.0;
 
+    // The explanation of the stripping against the aerators' mixing. The
+    // fixed aerators of a submerged-aeration basin have no speed, impeller,
+    // power, efficiency or correction of their own to show.
+    AeratorInputs explain;
+    explain.L = 100.0 * L;
+    explain.h = Dcm;
+    if (!risingair) {
+        explain.rpm = p[10];
+        explain.dimp = p[9];
+        explain.P = p[8];
+        explain.e = p[11];
+        explain.alpha = p[12];
+    }
+    explain.a = aerated;
+    explain.n = naerators;
+    explain.A = Asurface;
+    explain.T = T;
+    explain.Q = Q;
+    explain.fb = fbio;
+    explain.C = calc.inletconc;
+    explain.Cu = calc.unitconc;
+    explain.Kmax = kmax;
+    explain.t = tau0;
+    explain.X = Xs;
+    explain.Qp = Qp;
+    explain.Qa = p[15];
+    explain.unit = unit;
+    aeratorreport(e, explain);
+
     listresultsconv(calc, {0, 0, 0, calc.unitfe, fbio, 0, fsorb});
     storeunitresults(project, calc, unit, calc.unitfe, fbio, fsorb, area, height, calc.controleff, 0);
     rl[182] = tp > 0 ? 0.693 * rl[179] / tp / 5.0 : 0.0;
@@ -316,8 +347,6 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
         if (mw > 0) r.yout = static_cast<float>(Q * calc.inletconc * calc.unitfe / (p[15] * cair * mw));
         linkventflow(e, unit, p[15], T);
     }
-    (void)naerators;
-    (void)aerated;
 }
 
 } // namespace tarven

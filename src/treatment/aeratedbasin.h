@@ -59,10 +59,6 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit);
 void biomassrate(const Project& project, Calc& calc, double& rate, double T, double Xs, double Bin, double Q,
                  double DS, double tau, double& Xg, double& Pb, double& fconv);
 
-// The mode the vent-gas addition gets for a flow mode: 0 for a completely
-// mixed basin, 1 (a source along the residence time) for any plug flow.
-int basinventmode(double flowmode);
-
 // Surface coefficient (m/s) of a basin with the aerators of parmlist 6 to 12
 // over the surface A (m2), Lcm the length (cm), Dcm the depth (cm), H
 // Henry's law in mole-fraction form. Element 11 is raised to 0.01 and the

@@ -4,6 +4,8 @@
 
 namespace tarven {
 
+int basinventmode(double flowmode) { return roundhalfeven(flowmode) == 0 ? 0 : 1; }
+
 void diffusedairlines(Report& report, double Qa, double hl, double cair, double V, double kd) {
     report.printline("kdiff (/hr) = air * hl * airdens / vol");
     report.printline("    The air rate is " + fmtnum(Qa) + " L per hr.");

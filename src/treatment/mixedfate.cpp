@@ -4,6 +4,7 @@
 #include "transfer/correlations.h"
 #include "treatment/frame.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarven {
@@ -41,7 +42,8 @@ void plugflow(double Ks, double C0, double& X, double Kmax, double k, double S, 
     double t = 0, Cw = C0, removed = 0, dt = 0;
     // The entering state's dissolved share stands when no step is made.
     double fd = dissolvedshare(S, X, Kp);
-    for (int n = 0; n < kMaxSteps && Cw > 1e-28 && t < tau; ++n) {
+    const bool fed = source > 0; // compound added along the residence time
+    for (int n = 0; n < kMaxSteps && (Cw > 1e-28 || fed) && t < tau; ++n) {
         if (G > 0) {
             const double dC = dt * Kmax * X;
             X += dC / 2000.0;
@@ -57,17 +59,21 @@ void plugflow(double Ks, double C0, double& X, double Kmax, double k, double S, 
         Cw = Cw * E + dt * source;
         t += dt;
     }
+    // What is added in the time the walk did not reach passes on as it came.
+    if (fed && t < tau) Cw += (tau - t) * source;
     C = fd * Cw;
-    if (C0 == 0) {
+    if (C0 == 0) zeroed = 0;
+    // The fractions are of all that entered, with the water and along the way.
+    const double entered = C0 + (fed ? source * tau : 0.0);
+    if (entered > 0) {
+        // What is left sorbed at the end is held, not biodegraded.
+        fbio = (entered - removed - Cw) / entered;
+        fe = k > 0 ? removed / entered : 0.0;
+        sorbed = (1.0 - fd) * Cw / entered;
+    } else {
         fbio = 0;
         fe = 0;
         sorbed = 0;
-        zeroed = 0;
-    } else {
-        // What is left sorbed at the end is held, not biodegraded.
-        fbio = (C0 - removed - Cw) / C0;
-        fe = k > 0 ? removed / C0 : 0.0;
-        sorbed = (1.0 - fd) * Cw / C0;
     }
 }
 
@@ -122,7 +128,8 @@ double agitatedsurface(const Project& project, Calc& calc, Report& report, doubl
     const double Deq = 2.0 * std::sqrt(A / kPi);
     // A basin without depth has no fetch over depth (no wind-driven transfer).
     const double fetch = Dcm != 0 ? 100.0 * Deq / Dcm : 0.0;
-    double Aag = N * a;
+    // The aerators agitate at most the whole surface.
+    double Aag = std::min(N * a, A);
 
     double seventh = 0, eighth = 1;
     const double klq = klmodel(report, U, fetch, Dl, T, 6, seventh, eighth);

@@ -74,13 +74,15 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
 
     double source = 0;
     double C = calc.inletconc;
-    ventaddition(e, unit, mode, C, Q, count * D * A, p[15], source);
+    ventaddition(e, unit, basinventmode(p[13]), C, Q, count * D * A, p[15], source);
     calc.inletconc = C;
     const double Qa = kLitresPerHourPerM3s * p[15];
     const double covercode = p[17];
     const BasinCover cover = basincover(covercode, A, calc.controleff);
 
-    if (count == 0 || Q == 0) return;
+    // A tank without volume has no residence time and no rates: it ends as
+    // one without flow.
+    if (count == 0 || Q == 0 || A * D == 0) return;
     const double QL = kLitresPerHourPerM3s * Q / count;
     if (details) {
         report.printline("The residence time in the unit is " + fmtnum(1000.0 * W * L * D / QL) + " hr.");
