@@ -136,9 +136,14 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
         Xs = 0;
     }
 
+    // Vent gas arriving: in plug flow a source over the volume the walk
+    // goes through (of a submerged-aeration basin, the water under the
+    // surface the rising air reaches).
+    const bool risingair = type == 30;
+    const double ventvolume = D * (risingair ? (p[6] + p[7]) * A : A); // m3
     double source = 0;
     double C = calc.inletconc;
-    ventaddition(e, unit, basinventmode(flowmode), C, Q, D * A, p[15], source);
+    ventaddition(e, unit, basinventmode(flowmode), C, Q, ventvolume, p[15], source);
     calc.inletconc = C;
 
     const bool givencoefficient = general.aeratedBasinOption() == 1;
@@ -147,7 +152,6 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
     const BasinCover cover = basincover(p[17], A, calc.controleff);
 
     if (Q == 0) return;
-    const bool risingair = type == 30;
     if (V == 0 || (risingair && p[6] + p[7] == 0)) {
         novolume(e, unit, risingair);
         return;

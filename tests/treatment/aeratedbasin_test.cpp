@@ -329,28 +329,33 @@ TEST(AeratedBasinFaults, PlugFlowKeepsTheSorbedRemainderApart) {
 }
 
 TEST(AeratedBasinFaults, PlugFlowWithAVentSourceKeepsItsBalance) {
-    auto w = makeTreatmentWorld();
-    basin(*w);
-    w->parms({{13, 1}});
-    // 1 g/s of compound arrives with 1 mol/s of vent gas, twice what the
-    // water brings.
-    unitrec& link = w->ventlink(3, 0, 1);
-    link.uvent = 1;
-    link.temp = 25;
-    w->results(3).gmvent = 1;
-    w->results(3).yvent = static_cast<float>(1 / 78.11);
-    runmodelfinite(*w, 1, runbasin);
-    const resultrec& r = w->results(1);
-    const double L = static_cast<double>(r.cin) + r.unittrans;
-    EXPECT_NEAR(r.unittrans, 1.0, 1e-6);
-    for (const double share : {static_cast<double>(r.feunit), static_cast<double>(r.fbio), w->calc.resultlist[188]}) {
-        EXPECT_GE(share, 0.0);
-        EXPECT_LE(share, 1.0);
+    for (const int type : {28, 30}) {
+        SCOPED_TRACE(type);
+        auto w = makeTreatmentWorld();
+        basin(*w, type);
+        w->parms({{13, 1}});
+        if (type == 30) w->parms({{6, 0.1}, {7, 0.2}}); // the air reaches 30 % of the surface
+        // 1 g/s of compound arrives with 1 mol/s of vent gas, twice what the
+        // water brings.
+        unitrec& link = w->ventlink(3, 0, 1);
+        link.uvent = 1;
+        link.temp = 25;
+        w->results(3).gmvent = 1;
+        w->results(3).yvent = static_cast<float>(1 / 78.11);
+        runmodelfinite(*w, 1, runbasin);
+        const resultrec& r = w->results(1);
+        const double L = static_cast<double>(r.cin) + r.unittrans;
+        EXPECT_NEAR(r.unittrans, 1.0, 1e-6);
+        const double sorbed = w->calc.resultlist[188];
+        for (const double share : {static_cast<double>(r.feunit), static_cast<double>(r.fbio), sorbed}) {
+            EXPECT_GE(share, 0.0);
+            EXPECT_LE(share, 1.0);
+        }
+        // Emitted, biodegraded, sorbed and passed on in the water: all of it.
+        const double passed = w->calc.unitconc * 0.05 / L;
+        EXPECT_NEAR(r.feunit + r.fbio + sorbed + passed, 1.0, 1e-3);
+        EXPECT_NEAR(r.cout + r.e + r.econtrol + r.crem, L, 1e-6);
     }
-    // Emitted, biodegraded, sorbed and passed on in the water: all of it.
-    const double passed = w->calc.unitconc * 0.05 / L;
-    EXPECT_NEAR(r.feunit + r.fbio + w->calc.resultlist[188] + passed, 1.0, 1e-3);
-    EXPECT_NEAR(r.cout + r.e + r.econtrol + r.crem, L, 1e-6);
 }
 
 } // namespace
