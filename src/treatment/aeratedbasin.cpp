@@ -33,14 +33,12 @@ constexpr double kTurbulentAreaPerAerator = 23.0;
 
 double& element(Calc& calc, int k) { return calc.parmlist[static_cast<std::size_t>(k)]; }
 
-void line(Report& report, const std::string& text) { detailline(report, text); }
-
 // A basin without volume has no residence time and no rates: the model ends
 // as for a zero flow, and the run says so once for the unit.
 void novolume(Engine& e, int unit, bool risingair) {
     const std::string what = risingair ? "no turbulent surface (fractions 6 and 7 are 0)"
                                        : "no volume (its length, width or depth is 0)";
-    line(e.report, "The aerated unit has " + what + ": no emission is computed.");
+    detailline(e.report, "The aerated unit has " + what + ": no emission is computed.");
     roadmessageonce(e, "aerated basin volume " + std::to_string(unit),
                     "Unit " + std::to_string(unit) + " has " + what + "; it is left out of the calculation.",
                     "Aerated basin");
@@ -160,10 +158,11 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
     const bool details = report.printdetails == 1;
     const double QL = kLitresPerHourPerM3s * Q;
     const double tau0 = V / QL; // hr
-    line(report, "The residence time in the unit is " + fmtnum(tau0) + " hr.");
+    detailline(report, "The residence time in the unit is " + fmtnum(tau0) + " hr.");
     if (cover.covered && details) {
         report.printline("The aerated unit has a cover.");
-        if (calc.controleff > 0) report.printline("The control efficiency of the vent is " + fmtnum(calc.controleff) + ".");
+        if (calc.controleff > 0)
+            report.printline("The control efficiency of the vent is " + fmtnum(calc.controleff) + ".");
         report.printline("The vent flow rate is " + fmtnum(p[15]) + " m3/s.");
         printcompoundprops(calc.curcompound, report, k1, kmax, dl, dv, vp, hl);
     }

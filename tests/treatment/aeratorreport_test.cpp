@@ -329,7 +329,8 @@ TEST(AeratorReport, YieldFromTheExtendedRecord) {
     // A compound without a database number has no extended record.
     const auto none = yield(0.5f, 0, 0);
     EXPECT_TRUE(has(none, head + f(0.73) + " g biomass/g compound"));
-    EXPECT_TRUE(has(none, "      Endogenous decay rate for this compound " + f(0.16) + " g biomass/g biomass per day."));
+    EXPECT_TRUE(
+        has(none, "      Endogenous decay rate for this compound " + f(0.16) + " g biomass/g biomass per day."));
 }
 
 TEST(AeratorReport, DriftAboveTheFlowLeavesNoExitStream) {

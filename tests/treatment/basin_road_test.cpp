@@ -57,14 +57,16 @@ TEST(BasinRoad, AWasteThroughAnAeratedBasin) {
     };
     std::vector<std::ptrdiff_t> at;
     for (const std::string& head : order) {
-        const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(head); });
+        const auto it =
+            std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(head); });
         ASSERT_NE(it, lines.end()) << head << "\n" << ::testing::PrintToString(lines);
         at.push_back(it - lines.begin());
     }
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << ::testing::PrintToString(at);
     // An open basin writes no cover lines and no hydrolysis.
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "The aerated unit has a cover."), 0);
-    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("  Hydrolysis"); }));
+    EXPECT_TRUE(
+        std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("  Hydrolysis"); }));
 }
 
 } // namespace

@@ -45,7 +45,8 @@ inline void expectnewunitparms(ParamDatabase& db, int type, std::span<const doub
     const std::vector<double> parmlist = newunitparms(db, type);
     for (int k = 2; k <= 19; ++k) {
         const double e = expected[static_cast<std::size_t>(k)];
-        EXPECT_NEAR(parmlist[static_cast<std::size_t>(k)], e, std::fabs(e) * 1e-6) << "type " << type << " element " << k;
+        EXPECT_NEAR(parmlist[static_cast<std::size_t>(k)], e, std::fabs(e) * 1e-6)
+            << "type " << type << " element " << k;
     }
 }
 
