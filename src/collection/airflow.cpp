@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -68,7 +69,11 @@ void boundarypressures(Air& a, double windp) {
     }
 }
 
-// Starting flows and the pressures handed over between neighbours.
+// Starting flows and the pressures handed over between neighbours: first
+// every unit's flows and downstream pressure, then every unit's upstream
+// pressure from those, so that the numbering does not matter. A vent link
+// takes its own draw (`vent`, the design flow it draws from a collection
+// unit; 0 for gas it carries from elsewhere) from the line below its start.
 void startingflows(Air& a) {
     for (int i = 1; i <= a.n; ++i) {
         const unitrec& u = a.unit(i);
@@ -82,13 +87,17 @@ void startingflows(Air& a) {
         }
         if (v.ventfix > 0) v.targetflow = u.vent;
         const int end = a.inside(u.endunit) ? u.endunit : 0;
-        const int start = a.inside(u.startunit) ? u.startunit : 0;
         if (a.node(end).pup > 0 && v.sealout == 0) v.pdown = a.node(end).pup;
+    }
+    for (int i = 1; i <= a.n; ++i) {
+        const unitrec& u = a.unit(i);
+        ventrec& v = a.node(i);
+        const int start = a.inside(u.startunit) ? u.startunit : 0;
         if (a.node(start).pdown > 0 && v.sealin == 0) v.pup = a.node(start).pdown;
         if (u.open == 0) v.pline = v.pup;
         if (u.type == 16 && start != 0 && a.node(start).sealout == 0) {
             const int below = a.unit(start).endunit;
-            if (a.inside(below)) a.node(below).linkflow = u.uvent;
+            if (a.inside(below)) a.node(below).linkflow = u.vent;
         }
     }
 }
@@ -132,7 +141,8 @@ void ventlaw(Air& a, int i, double Pl) {
         const double s = E > 0 ? -1.0 : 1.0;
         const double Qo = s * u.cmarea * 814 * std::sqrt(std::abs(E));
         const double Qv = s * std::sqrt(std::abs(E)) * v.Kup * v.ventarea;
-        const double Q = std::abs(Qo) < std::abs(Qv) ? Qo : Qv;
+        // Without a vent the opening alone passes the air.
+        const double Q = u.cmr == 0 || std::abs(Qo) < std::abs(Qv) ? Qo : Qv;
         v.targetflow = u.vflag < 1 ? static_cast<float>(Q) : u.vent;
     }
     if (v.ventfix == 1) {
@@ -169,19 +179,24 @@ void flowpass(Air& a, int mode) {
     }
 }
 
+// What the convergence keeps from call to call within one calculation: the
+// step factor and previous residual of every node.
+struct ConvergeState {
+    std::vector<float> step, prev;
+    explicit ConvergeState(float initial) : step(at(lastVentRecord) + 1, initial), prev(at(lastVentRecord) + 1, 0.0f) {}
+};
+
 // The balance pass: every node's residual, its pressure step, and the sum R.
-void balancepass(Air& a, int mode, double& R, std::vector<float>& step, std::vector<float>& prev, float increment) {
+void balancepass(Air& a, int mode, double& R, ConvergeState& state, float increment) {
     R = 0;
     for (int i = 1; i <= a.n; ++i) {
         unitrec& u = a.unit(i);
         ventrec& v = a.node(i);
         if (u.type >= 16 || u.open != 0) {
-            // No node. Its flow counts by its magnitude, so that flows of
-            // opposite sense never cancel in R.
+            // No node: in design mode 2 its flow counts by its magnitude;
+            // in mode 1 it has no balance of its own to reach.
             if (mode == 1 && a.result(i).ventclass < 6) {
-                const float r = v.sealout == 1 ? 0.0f : v.airflow;
-                v.residual = r;
-                R += std::abs(r);
+                v.residual = v.sealout == 1 ? 0.0f : v.airflow;
             } else if (mode == 2) {
                 R += std::abs(v.airflow);
             }
@@ -195,7 +210,8 @@ void balancepass(Air& a, int mode, double& R, std::vector<float>& step, std::vec
             if (feeder.type == 1 && feeder.openo == 0) {
                 openfeed = true;
             } else if (feeder.type == 16) {
-                b += feeder.endunit == i ? feeder.uvent : -feeder.uvent;
+                // A link's gas arrives at its end; its draw is linkflow.
+                if (feeder.endunit == i) b += feeder.uvent;
             } else {
                 b += static_cast<double>(a.node(j).airflow) - a.node(j).openshare;
             }
@@ -204,15 +220,19 @@ void balancepass(Air& a, int mode, double& R, std::vector<float>& step, std::vec
         if (v.openup == 0) v.netinflow = static_cast<float>(b);
         if (u.type == 14) v.netinflow = 0;
         float r = static_cast<float>((openfeed ? static_cast<double>(v.netinflow) : b) + v.targetflow - v.airflow);
-        if (v.headfix == 0) {
+        if (v.pline > 0) {
+            // Its line starts at a given pressure: its own pressure moves
+            // none of its flows, so it holds that pressure and no residual.
+            a.result(i).p = v.pline;
+            r = 0;
+        } else if (v.headfix == 0) {
             float& p = a.result(i).p;
-            float& s = step[at(i)];
+            float& s = state.step[at(i)];
             p = static_cast<float>(p + static_cast<double>(s) * (r > 0 ? increment : -increment));
-            ventstepfactor(s, prev[at(i)], r);
-            prev[at(i)] = r;
+            ventstepfactor(s, state.prev[at(i)], r);
+            state.prev[at(i)] = r;
         }
         if (mode == 2) r = u.vent - v.airflow;
-        else if (mode == 1) r = v.targetflow - v.airflow;
         r = std::abs(r);
         if (u.type == 1 || u.type == 14) r = 0;
         v.residual = r;
@@ -275,6 +295,7 @@ void treatmentventgas(Engine& e) {
         resultrec& lr = a.result(l);
         const int s = link.startunit;
         double Q = 0, T = 25, G = 0, M = 0;
+        link.vent = 0; // it draws from the sewer only its own design flow
         if (a.inside(s) && a.unit(s).type > 16 && a.result(s).ventgas > 0) {
             resultrec& sr = a.result(s);
             Q = sr.ventgas;
@@ -314,14 +335,26 @@ void treatmentventgas(Engine& e) {
     }
 
     // Passes 2 and 3: the chains of links, from every link whose start is no
-    // link, each stopping at a link it has passed.
-    std::vector<double> heat(at(a.n) + 1);
+    // link, each stopping at a link it has passed. Every head carries the gas
+    // of its own source (not what another chain brought it), and a link's
+    // temperature mixes its own gas with what arrives. The design flow `cmr`
+    // stays as the user gave it.
+    std::vector<double> own(at(a.n) + 1), ownwater(at(a.n) + 1), owndry(at(a.n) + 1), ownheat(at(a.n) + 1);
+    for (int l = 1; l <= a.n; ++l) {
+        if (a.unit(l).type != 16) continue;
+        const resultrec& r = a.result(l);
+        own[at(l)] = r.gmvent;
+        ownwater[at(l)] = r.gmwater;
+        owndry[at(l)] = a.unit(l).rsv4;
+        ownheat[at(l)] = static_cast<double>(r.gastemp) * r.gmvent;
+    }
+    std::vector<double> heat = ownheat; // each link's mix starts with its own gas
     std::vector<int> passed(at(a.n) + 1);
     for (int l = 1; l <= a.n; ++l) {
         const unitrec& head = a.unit(l);
         if (head.type != 16 || a.islink(head.startunit)) continue;
-        const resultrec& hr = a.result(l);
-        const double g = hr.gmvent, m = hr.gmwater, w = head.rsv4, h = static_cast<double>(hr.gastemp) * g;
+        const double g = own[at(l)], m = ownwater[at(l)], w = owndry[at(l)];
+        const double h = ownheat[at(l)];
         passed[at(l)] = l;
         int left = l;
         for (int k = head.endunit; k != left && a.islink(k) && passed[at(k)] != l; k = a.unit(k).endunit) {
@@ -335,37 +368,61 @@ void treatmentventgas(Engine& e) {
             link.rsv4 = static_cast<float>(link.rsv4 + w);
             const float V = static_cast<float>(r.gmvent * molarVolume / 273.16 * (r.gastemp + 273.16));
             link.uvent = V;
-            link.cmr = V;
             r.forcedvent = V;
             left = k;
         }
     }
 }
 
-void ventconverge(Engine& e, int n, double& R) {
+namespace {
+
+void converge(Engine& e, int n, double& R, ConvergeState& state) {
     Air a(e.project, e.calc);
     e.platform.events.giveTurn();
     const auto general = std::as_const(e.project).generalSettings();
     const int mode = general.venttargetmode();
     const float increment = general.convergenceIncrement();
-    std::vector<float> step(at(lastVentRecord) + 1, general.convergenceInitialStep());
-    std::vector<float> prev(at(lastVentRecord) + 1, 0.0f);
     for (int k = 1; k <= n; ++k) {
         if (k % 10 == 1) {
             showprogress(e, 100.0 * k / n);
             e.window.setprogresstext("vent converge=" + formatmask(R / 1000, "00000.00"));
         }
         flowpass(a, mode);
-        balancepass(a, mode, R, step, prev, increment);
+        balancepass(a, mode, R, state, increment);
     }
     writeback(a);
+}
+
+// The nodes whose residual stays above the tolerance, largest first (at most
+// ten), for the message of a network that did not converge.
+std::string unconverged(Air& a, double tolerance) {
+    std::vector<std::pair<float, int>> nodes;
+    for (int i = 1; i <= a.n; ++i)
+        if (a.node(i).residual > 0) nodes.emplace_back(a.node(i).residual, i);
+    std::sort(nodes.begin(), nodes.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    std::string text;
+    for (std::size_t k = 0; k < nodes.size() && k < 10; ++k) {
+        if (k > 0 && nodes[k].first <= tolerance / 10) break;
+        text += (k == 0 ? " unit" : ", unit") + numtext(nodes[k].second) + " (" + fmtnum(nodes[k].first) + " cm3/s)";
+    }
+    return text;
+}
+
+} // namespace
+
+void ventconverge(Engine& e, int n, double& R) {
+    ConvergeState state(std::as_const(e.project).generalSettings().convergenceInitialStep());
+    converge(e, n, R, state);
 }
 
 void ventflow(Engine& e) {
     Air a(e.project, e.calc);
     const Saved saved(e);
     const auto general = std::as_const(e.project).generalSettings();
-    const double windp = windpressure(general.windSpeed(), general.airTemperature(), general.relativeHumidity());
+    // Calm air still leaves an open end open: a wind pressure of at least
+    // the pressure that marks a boundary as set.
+    const double windp = std::max<double>(
+        windpressure(general.windSpeed(), general.airTemperature(), general.relativeHumidity()), tiny);
 
     treatmentventgas(e);
     ventnetwork(e);
@@ -379,8 +436,10 @@ void ventflow(Engine& e) {
     for (int i = 1; i <= a.n; ++i) a.node(i).linkflow = 0;
     startingflows(a);
 
+    // The step factors carry over from call to call.
+    ConvergeState state(general.convergenceInitialStep());
     double R = 0;
-    ventconverge(e, 20, R);
+    converge(e, 20, R, state);
     const double tolerance = general.convergenceTolerance();
     const int calls = general.convergenceCalls();
     for (int count = 1; R > tolerance && count < calls; ++count) {
@@ -388,7 +447,17 @@ void ventflow(Engine& e) {
             saved.restore(e);
             return;
         }
-        ventconverge(e, general.convergenceIterations(), R);
+        converge(e, general.convergenceIterations(), R, state);
+    }
+    if (R > tolerance) {
+        // Pressures that did not converge are not kept for the next
+        // calculation or the project: the earlier ones stay.
+        for (int i = 1; i <= a.n; ++i) a.result(i).p = saved.results[at(i)].p;
+        roadmessageonce(e, "vent flow",
+                        "The air flows of the collection system did not converge: the residual is " + fmtnum(R) +
+                            " cm3/s after " + numtext(calls) + " calls, most of it at" + unconverged(a, tolerance) +
+                            ". The pressures of the calculation before are kept.",
+                        "Vent flow");
     }
     ventresults(a);
 }

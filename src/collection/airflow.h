@@ -19,17 +19,24 @@ namespace tarven {
 // treatment unit it starts at (from that unit's results), the gas-stream
 // waste entering its start unit, or its design flow `cmr` drawn saturated
 // from a collection unit; a link that starts at a link carries nothing of
-// its own (25 C). Then the gas of every link whose start is no link is
-// added down the links it ends at, with the molar-flow-weighted temperature;
-// a chain stops at a link it has already passed.
+// its own (25 C). Then the own gas of every link whose start is no link is
+// added down the links it ends at, each link's temperature the
+// molar-flow-weighted mean of its own gas and what arrives; a chain stops at
+// a link it has already passed. A link that draws from a collection unit
+// has its design flow as `vent` (0 otherwise); `cmr` is never written.
 void treatmentventgas(Engine& e);
 
-// The step "vent flow". A stop request between convergence calls ends it at
-// once and puts the unit records and results back as they were before the
-// step.
+// The step "vent flow". Calm air counts as the smallest wind pressure, the
+// step factors of the nodes carry from call to call, and a network that does
+// not reach the tolerance within the calls is reported (once in a
+// calculation, with its residual and the units that hold most of it) and
+// keeps the pressures it had before the step. A stop request between
+// convergence calls ends it at once and puts the unit records and results
+// back as they were before the step.
 void ventflow(Engine& e);
 
-// n iterations of the pressure adjustment: the interface gets one turn, the
+// n iterations of the pressure adjustment on their own (ventflow keeps the
+// step factors over its calls): the interface gets one turn, the
 // step factors start at the initial step and the previous residuals at 0;
 // every tenth iteration (1, 11, ...) shows the bar at 100 k / n and the
 // caption "vent converge=" with R / 1000. R returns the summed residual of

@@ -25,6 +25,19 @@ double channeldepth(double A, double B) { return B > 0 && A > 0 ? A / B : 0; }
 
 } // namespace
 
+double trenchsurfacevelocity(Engine& e, int unit, double v, double h) {
+    double ks = kRoughness;
+    bool stopped = false;
+    const double vs = logprofilevelocity(v, ks, h, stopped);
+    if (stopped)
+        roadmessageonce(e, "trench profile" + std::to_string(unit),
+                        "The water of unit" + numtext(unit) + " stands " + fmtnum(h) +
+                            " cm deep in its trench, too deep for the velocity profile of the stream. The unit's "
+                            "mean water velocity is taken for the velocity at its surface.",
+                        "Covered trench");
+    return vs;
+}
+
 void udrainmodel(Engine& e, std::int16_t& unit) {
     if (!collectionunit(unit)) return;
     unitrec& u = unitof(e, unit);
@@ -109,8 +122,7 @@ void coveredtrenchmodel(Engine& e, std::int16_t& unit) {
     const double H = 100.0 * u.rsv1;
     const double Ah = B * H - u.csectl;
     const double rho = moistairdensity(T, 100);
-    double ks = kRoughness;
-    const double vs = logprofilevelocity(v, ks, h);
+    const double vs = trenchsurfacevelocity(e, unit, v, h);
 
     double G = u.uvent;
     double Re = 0;

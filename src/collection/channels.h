@@ -39,4 +39,10 @@ void udrainmodel(Engine& e, std::int16_t& unit);
 // is its fraction, feunit 0.
 void coveredtrenchmodel(Engine& e, std::int16_t& unit);
 
+// The velocity at the water surface of a covered trench's stream of mean
+// velocity v (cm/s) and depth h (cm): the top of its logarithmic profile over
+// the trench wall's roughness. A stream too deep for the profile keeps v,
+// and the user is told once in the run.
+double trenchsurfacevelocity(Engine& e, int unit, double v, double h);
+
 } // namespace tarven

@@ -1,5 +1,7 @@
 #include "collection/conduitrun.h"
 
+#include "collection/channels.h"
+#include "collection/depthflow.h"
 #include "collection/stage.h"
 #include "collection/unitaccess.h"
 #include "core/numtext.h"
@@ -17,7 +19,6 @@ namespace tarven {
 
 namespace {
 
-constexpr double kRoughness = 0.21336; // cm, the wall of a covered trench
 constexpr double kYPerHenry = 55555;   // y/x per atm-m3/mol
 constexpr double kWaterMolarMass = 18;
 constexpr double kCoSteps = 75;      // steps of the co-current transfer
@@ -43,7 +44,13 @@ struct Run {
     double J = 0;      // equilibrium fraction of the run
     double yJ = 0;     // gas leaving that equilibrium stage
     int m = 0;         // liquid-film model code
+    // One drain's share of the unit's load in the water (g/s), of its gas
+    // down the line and of the gas its vent link draws (mol/s).
+    double cline = 0, S = 0, gmduct = 0;
 };
+
+// A load (g/s) of one drain as the unit's: all n drains together.
+float unitload(const Run& w, double x) { return static_cast<float>(x * w.n); }
 
 void tableone(Engine& e, int unit, const unitrec& u, const Run& w) {
     Report& rep = e.report;
@@ -83,9 +90,11 @@ void equilibriummodel(Engine& e, const unitrec& u, resultrec& r, Run& w) {
     const double y0 = mode2 ? 0.0 : u.uvent > 0 ? r.yline : r.yout;
     double w0 = 0, w1 = 0, y1 = 0, N = 0;
     if (w.Q > 0) {
-        w0 = r.cline / w.Q;
+        w0 = w.cline / w.Q;
         const double fe = headspaceloss(calc, w.Q, w.G, w.Y, w.T, w0, w1, y0, y1, N, 1);
-        calc.unitfe = fe > 1 ? 0.99999 : fe;
+        // Water that takes up compound from the gas emits none (its gain
+        // is the transfer below).
+        calc.unitfe = fe > 1 ? 0.99999 : fe < 0 ? 0 : fe;
         if (stepdetails(e)) {
             Report& rep = e.report;
             rep.printline(" Equilibrium partitioning in underflow run is assumed.");
@@ -108,18 +117,18 @@ void equilibriummodel(Engine& e, const unitrec& u, resultrec& r, Run& w) {
     if (cocurrent) {
         r.yout = static_cast<float>(y1);
         r.yline = static_cast<float>(y0);
-        r.vout = static_cast<float>(MW * (N - r.gmduct) * y1);
-        r.vline = static_cast<float>(MW * N * y0);
+        r.vout = unitload(w, MW * (N - w.gmduct) * y1);
+        r.vline = unitload(w, MW * N * y0);
     } else {
         r.yline = static_cast<float>(y1);
         r.yout = static_cast<float>(y0);
-        r.vout = static_cast<float>(-MW * N * y0);
-        r.vline = static_cast<float>(-MW * N * y1);
+        r.vout = unitload(w, -MW * N * y0);
+        r.vline = unitload(w, -MW * N * y1);
     }
-    r.cline = static_cast<float>(w.Q * w0);
-    r.cout = static_cast<float>(w.Q * w1);
+    r.cline = unitload(w, w.Q * w0);
+    r.cout = unitload(w, w.Q * w1);
     if (w1 > w0) {
-        r.cmtr = static_cast<float>(w.Q * (w1 - w0));
+        r.cmtr = unitload(w, w.Q * (w1 - w0));
         r.feline = 0;
     } else {
         r.cmtr = 0;
@@ -197,10 +206,11 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
     }
 
     const double MW = calc.curcompound.mw;
-    calc.inletconc = r.cline;
+    // The concentration of the run's water, mg/L.
+    if (w.Q > 0) calc.inletconc = 1000000.0 * w.cline / w.Q;
     const double L = w.Q / kWaterMolarMass;
-    double x0 = L == 0 ? 0 : r.cline / L / MW;
-    double S = std::fabs(r.gmline);
+    double x0 = L == 0 ? 0 : w.cline / L / MW;
+    double S = w.S;
     const double a = w.Q == 0 ? 0 : 100 * KL / w.h;
     const bool cocurrent = u.uvent > 0;
     double y0 = 0, y1 = 0, x1 = 0, fk = 0;
@@ -208,11 +218,11 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
         y0 = r.yline;
         runtransfer(S, L, w.Y, 0, a, kCoSteps, w.t, y0, y1, x0, x1, calc.unitfe, fk);
         y1 = std::clamp(y1, 0.0, kMaxGasFraction);
-        r.cout = static_cast<float>(MW * L * x1);
+        r.cout = unitload(w, MW * L * x1);
         r.yout = static_cast<float>(y1);
         r.yline = static_cast<float>(y0);
-        r.vout = static_cast<float>(MW * (S - r.gmduct) * y1);
-        r.vline = static_cast<float>(MW * S * y0);
+        r.vout = unitload(w, MW * (S - w.gmduct) * y1);
+        r.vline = unitload(w, MW * S * y0);
         if (details) {
             rep.printline("Cocurrent flow model model is used for mass transfer.");
             tablefive(rep, KL, w, a, L, S, calc.unitfe);
@@ -243,12 +253,12 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
             if (yb > 0) y1 = yb;
         }
         y1 = std::clamp(y1, 0.0, kMaxGasFraction);
-        r.cmtr = static_cast<float>(gl);
+        r.cmtr = unitload(w, gl);
         r.yline = static_cast<float>(y1);
         r.feline = static_cast<float>(calc.unitfe);
-        r.cout = static_cast<float>(MW * x1 * L);
-        r.vout = static_cast<float>(-MW * S * y0);
-        r.vline = static_cast<float>(-MW * S * y1);
+        r.cout = unitload(w, MW * x1 * L);
+        r.vout = unitload(w, -MW * S * y0);
+        r.vline = unitload(w, -MW * S * y1);
         if (x1 > x0) {
             r.feline = 0;
             r.cmtr = r.cout - r.cline;
@@ -263,18 +273,17 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
         }
     }
 
-    // Never beyond the equilibrium of the whole run.
+    // Air moving with the water never takes the run beyond one equilibrium
+    // stage: the water keeps 1 - J and the gas leaves with what it lost.
+    // (Against the water the run may rightly go further.)
     const double f = r.feline;
-    if ((w.J >= 0 && f > w.J) || (w.J < 0 && f < w.J)) {
+    if (cocurrent && ((w.J >= 0 && f > w.J) || (w.J < 0 && f < w.J))) {
         r.feline = static_cast<float>(w.J);
-        if (cocurrent) {
-            r.yout = static_cast<float>(w.yJ);
-            r.vout = static_cast<float>(MW * S * w.yJ);
-        } else {
-            r.yline = static_cast<float>(w.yJ);
-            r.vline = static_cast<float>(-MW * S * w.yJ);
-        }
-        r.cout = static_cast<float>((1 - w.J) * MW * x0 * L);
+        calc.unitfe = w.J;
+        const double yJ = S > 0 ? y0 + w.J * w.cline / (MW * S) : w.yJ;
+        r.yout = static_cast<float>(yJ);
+        r.vout = unitload(w, MW * (S - w.gmduct) * yJ);
+        r.cout = unitload(w, (1 - w.J) * MW * x0 * L);
     }
 }
 
@@ -289,24 +298,23 @@ void conduitrun(Engine& e, std::int16_t& unit, const ConduitTransfer& counter) {
     const bool details = stepdetails(e);
 
     Run w;
-    if (u.type == 10) {
-        const double n = roundhalfeven(u.rsv3);
-        w.n = n < 1 || n > 1000 ? 1 : static_cast<int>(n);
-    }
+    w.n = paralleldrains(u);
     if (u.type == 1 || u.type > 15) return;
 
-    w.G = u.uvent;
+    // One of n equal drains: its share of the air, the water and its load.
+    w.G = u.uvent / w.n;
     w.Lr = u.leng;
     if (u.csecth > 0) calc.headspacevelocity = w.G / u.csecth;
     w.Q = 1000.0 * u.wflow / w.n;
-    double Bt = 0;
-    if (u.csectl > 0) {
+    w.cline = r.cline / w.n;
+    w.S = std::fabs(r.gmline) / w.n;
+    w.gmduct = r.gmduct / w.n;
+    const double Bt = u.type == 2 ? 100.0 * u.rad : 0.0;
+    // A trench without width holds no water section.
+    if (u.csectl > 0 && (u.type != 2 || Bt > 0)) {
         if (u.type == 2) {
-            Bt = 100.0 * u.rad;
             w.v = w.Q / u.csectl;
-            double ks = kRoughness;
-            // A trench without width has no depth to build the profile on.
-            w.vs = logprofilevelocity(w.v, ks, Bt > 0 ? u.csectl / Bt : 0.0);
+            w.vs = trenchsurfacevelocity(e, unit, w.v, u.csectl / Bt);
             if (w.vs > 0) w.t = w.Lr / w.v;
         } else {
             w.vs = w.Q / u.csectl;
@@ -339,7 +347,7 @@ void conduitrun(Engine& e, std::int16_t& unit, const ConduitTransfer& counter) {
     if (details && w.Q == 0) rep.printline("  No flow of water in reach " + numtext(unit) + ".");
     const double y0 = u.uvent > 0 ? r.yline : r.yout;
     if (w.Q > 0) {
-        const double w0 = r.cline / w.Q;
+        const double w0 = w.cline / w.Q;
         double wJ = 0, N = 0;
         w.J = headspaceloss(calc, w.Q, w.G, w.Y, w.T, w0, wJ, y0, w.yJ, N, 1);
     }

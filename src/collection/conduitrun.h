@@ -5,24 +5,11 @@
 #pragma once
 
 #include "engine/road.h"
+#include "transfer/contactor.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace tarven {
-
-// Counter-current transfer along a run in n segments (its whole part, at
-// most 99): G and L the molar gas and water flows (mol/s), H the partition
-// (y/x), k a first-order removal in the water (1/s), a the transfer rate per
-// depth (1/s), t the water's residence time (s), the gas entering with yin at
-// the far end and the water with xin (mole fractions). Gives the leaving
-// yout and xout, the fraction fe the water lost, the share fk that k removed
-// and gl, the g/s the gas gave up to the water (MW the compound's molecular
-// weight); it may write its floors back into H, n, yin and xin. An empty
-// solver transfers nothing: yout = yin, xout = xin, fe = gl = 0.
-using ConduitTransfer =
-    std::function<void(double& G, double& L, double& H, double& k, double& a, double& n, double& t, double& yin,
-                       double& yout, double& xin, double& xout, double& fe, double& fk, double& gl, double MW)>;
 
 // The run after unit `unit` for the current compound: the water of the run
 // (`wflow`, a type-10 unit's split over `rsv3` parallel drains), the
@@ -31,8 +18,9 @@ using ConduitTransfer =
 // one equilibrium stage (`rsv6` 1) or the rate model: the modified J-factor
 // gas film over the run's length, the liquid film of the trench model (or
 // `rsv5` 1 municipal, 3 turbulent), co-current along `runtransfer` in 75
-// steps or counter-current through `counter` with its molar balance checked,
-// and never beyond the run's equilibrium share. Writes feline, eline, cmtr,
+// steps or counter-current through `counter` (the contactor of
+// transfer/contactor.h in 10 segments, without removal; an empty solver
+// transfers nothing) with its molar balance checked, and never beyond the run's equilibrium share. Writes feline, eline, cmtr,
 // cline, cout, yline, yout, yin, vline, vout, kg and kl of the unit as each
 // case says, calc.unitfe, calc.headspacevelocity (kept for a run
 // without headspace) and calc.inletconc (the rate model: cline). Types 1

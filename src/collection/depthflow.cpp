@@ -64,6 +64,12 @@ void emptysection(unitrec& u) {
 
 } // namespace
 
+int paralleldrains(const unitrec& u) {
+    if (u.type != 10) return 1;
+    const double n = roundhalfeven(u.rsv3);
+    return n >= 1 && n <= 1000 ? static_cast<int>(n) : 1;
+}
+
 void depthflow(Project& project, int& currentunit, platform::MessageBoxes& messages) {
     const unitrec& general = project.unittemplates[generalSettingsTemplate];
     const double roughness = GeneralSettings<const unitrec>(general).roughness();
@@ -72,9 +78,7 @@ void depthflow(Project& project, int& currentunit, platform::MessageBoxes& messa
     for (currentunit = 1; currentunit <= last; ++currentunit) {
         unitrec& u = project.units[currentunit];
         const int type = u.type;
-        double drains = 1;
-        if (type == 10 && u.rsv3 > 1) drains = roundhalfeven(u.rsv3);
-        const double Q = u.wflow / drains * 1000.0; // cm3/s per drain
+        const double Q = u.wflow / paralleldrains(u) * 1000.0; // cm3/s per drain
         if (Q == 0) {
             emptysection(u);
         } else if (isChannel(type)) {

@@ -15,10 +15,15 @@ namespace tarven {
 // height `rsv1` in m) by Manning's equation, pressure conduits (type 14) as
 // full pipes, the other collection units (3 to 13, 15) and the flow
 // diversions (47 to 49) as partly full pipes of radius `rad` (cm) at their
-// uniform-flow depth; an area drain (type 10) shares its flow among `rsv3`
-// drains. A unit's `slope` is read, never changed. `currentunit` holds each
+// uniform-flow depth; an area drain (type 10) shares its flow among its
+// `paralleldrains`. A unit's `slope` is read, never changed. `currentunit` holds each
 // unit number in turn and is `unitcount` + 1 afterwards. A negative channel
 // flow is reported through `messages` and taken as a depth of 1 cm.
 void depthflow(Project& project, int& currentunit, platform::MessageBoxes& messages);
+
+// The number of equal parallel drains an area drain (type 10) shares its
+// flow among: its `rsv3` rounded (halves to even), 1 when that is below 1 or
+// above 1000; 1 for every other type.
+int paralleldrains(const unitrec& u);
 
 } // namespace tarven

@@ -188,9 +188,16 @@ void ventaddition(Engine& e, std::int16_t u, int mode, double& C, double Q, doub
     } else if (mode == 2) {
         const double gas = A / vm;
         C = gas > 0 && mw(e) != 0 ? (r.vup / mw(e)) / gas : 0;
+    } else if (V != 0) {
+        R = 3600 * r.vup / V;
     } else {
-        // A unit without volume has no rate.
-        R = V != 0 ? 3600 * r.vup / V : 0;
+        // A unit without volume takes no rate from its vent gas.
+        R = 0;
+        if (r.vup != 0)
+            roadmessageonce(e, "vent addition" + numtext(u),
+                            "Unit" + numtext(u) + " has no volume: the compound that its vent links bring is not "
+                            "added to it.",
+                            "Vent links");
     }
     if (e.report.printdetails != 1) return;
     Report& rep = e.report;

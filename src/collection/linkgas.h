@@ -51,7 +51,8 @@ void ventinflow(Engine& e, std::int16_t u);
 // the inlet concentration C (mg/L) over the water flow Q (m3/s) takes the
 // compound in (0 without water); mode 2: C becomes the compound's mole
 // fraction in the aeration gas; any other mode: R := 3600 vup / V (0 for a
-// volume V of 0). Six step lines while printdetails is 1.
+// volume V of 0, told once in a run when gas brings compound). Six step lines
+// while printdetails is 1.
 void ventaddition(Engine& e, std::int16_t u, int mode, double& C, double Q, double V, double& A, double& R);
 
 // The gas entering unit u's headspace from its opening (`vent` above 0),

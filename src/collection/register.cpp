@@ -9,6 +9,7 @@
 #include "collection/stage.h"
 #include "collection/sumps.h"
 #include "engine/gaslinks.h"
+#include "transfer/contactor.h"
 
 namespace tarven {
 
@@ -28,10 +29,9 @@ void registercollection(Road& road) {
         ventoutflow(e, unit, gasflow, link);
     };
 
-    // The run of conduit after a collection element. Its counter-current
-    // solver is not on the road yet: air against the water transfers
-    // nothing along the run until it is.
-    road.steps.conduitrun = [](Engine& e, std::int16_t& unit) { conduitrun(e, unit); };
+    // The run of conduit after a collection element; air against the water
+    // exchanges the compound through the counter-current contactor.
+    road.steps.conduitrun = [](Engine& e, std::int16_t& unit) { conduitrun(e, unit, conduittransfer); };
 
     ModelTable& m = road.models;
     m.fill(ModelStep::udrainmodel, udrainmodel);

@@ -8,10 +8,29 @@
 #include "transfer/correlations.h"
 #include "transfer/hydraulics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 namespace tarven {
+
+namespace {
+
+// The fraction a stage took from the water of Q cm3/s (X0 in, Xo out), 0 to
+// 1, into fractionemitted and feunit; water that gains compound from the gas
+// absorbs it: unittrans := the gain (g/s) and the fraction is 0.
+void stageshare(Engine& e, resultrec& r, double Q, double X0, double Xo) {
+    if (X0 - Xo > 0) {
+        e.calc.fractionemitted = X0 > 0 ? std::clamp((X0 - Xo) / X0, 0.0, 1.0) : 0.0;
+        r.unittrans = 0;
+    } else {
+        r.unittrans = static_cast<float>(Q * (Xo - X0));
+        e.calc.fractionemitted = 0;
+    }
+    r.feunit = static_cast<float>(e.calc.fractionemitted);
+}
+
+} // namespace
 
 void opensurfaceelementmodel(Engine& e, std::int16_t& unit) {
     if (!collectionunit(unit)) return;
@@ -19,22 +38,28 @@ void opensurfaceelementmodel(Engine& e, std::int16_t& unit) {
     resultrec& r = resultsof(e, unit);
     const double A = u.rsv1;
     const double h = u.rsv2;
-    const double d = std::sqrt(A);
     const double W = e.project.generalSettings().windSpeed();
     const double Qw = u.wflow * 1000.0;
 
-    double kl = 0;
-    trenchkl(e.report, Qw, h, d, r.dl, kl);
-    if (kl < 1e-20) kl = 1e-20;
-    const double kg = kgsurface(e.report, W, d, r.dv, 3);
-    const double KL = r.koc == 0 ? 0 : 0.18 / (0.18 / kl + 1 / (kg * r.koc));
-    const double N = Qw > 0 ? 100 * KL * A / Qw : 0;
-    const double fe = N / (1 + N);
+    // A sump without surface or depth has no surface transfer.
+    double kl = 0, kg = 0, N = 0;
+    if (A >= 0 && h >= 0) {
+        const double d = std::sqrt(A);
+        trenchkl(e.report, Qw, h, d, r.dl, kl);
+        if (kl < 1e-20) kl = 1e-20;
+        kg = kgsurface(e.report, W, d, r.dv, 3);
+        const double KL = r.koc == 0 ? 0 : 0.18 / (0.18 / kl + 1 / (kg * r.koc));
+        N = Qw > 0 ? 100 * KL * A / Qw : 0;
+    }
+    const double fe = N > 0 ? N / (1 + N) : 0.0;
     e.calc.fractionemitted = fe;
     r.feunit = static_cast<float>(fe);
     r.eunit = r.feunit * r.cin;
     r.kl = static_cast<float>(kl);
     r.kg = static_cast<float>(240 * kg);
+    // Only the gas of this pass leaves through an open surface.
+    r.eheadout = 0;
+    r.eheadin = 0;
     if (u.open == 1) {
         const double MW = e.calc.curcompound.mw;
         if (r.gmline > 0) r.eheadout = static_cast<float>(r.gmline * r.yline * MW);
@@ -53,12 +78,17 @@ void ventedsumpmodel(Engine& e, std::int16_t& unit) {
         e.report.printline("Covered sump with an open vent. UNIT: " + numtext(unit));
         e.report.printline("Flow of air from sump stack " + fmtnum(u.uvent) + " cm3/s");
     }
-    const double Y0 = u.uvent < 0 ? r.yline : r.yin;
+    // The gas entering the headspace, mixed from all that enters it.
+    double Y0 = u.uvent < 0 ? r.yline : r.yin, Nin = 0, Gv = 0, mixed = 0;
+    inletgasmix(e, unit, mixed, Nin, Gv);
+    if (Nin > 0) Y0 = mixed;
     const double Q = u.wflow * 1000.0;
     const double X0 = Q > 0 ? r.cin / Q : 0;
     double Xo = 0, Yo = 0, N = 0;
-    e.calc.fractionemitted = headspaceloss(e.calc, Q, u.uvent, r.koc, u.temp, X0, Xo, Y0, Yo, N, 1);
-    r.feunit = static_cast<float>(e.calc.fractionemitted);
+    // The gas passes the headspace up or down the line alike.
+    headspaceloss(e.calc, Q, std::fabs(u.uvent), r.koc, u.temp, X0, Xo, Y0, Yo, N, 1);
+    Xo = std::max(Xo, 0.0);
+    stageshare(e, r, Q, X0, Xo);
 }
 
 void jtrapmodel(Engine& e, std::int16_t& unit) {
@@ -82,7 +112,9 @@ void jtrapmodel(Engine& e, std::int16_t& unit) {
     std::int16_t gaswaste = -1;
     wasteinflow(e, unit, drain, gaswaste);
     const double Qc = drain * 1000.0;
-    const double fe = Vc + Qc != 0 ? Vc / (Vc + Qc) : 0;
+    // A trap that holds no exchange (no oscillation, a length, radius or
+    // period below 0) emits nothing.
+    const double fe = Vc > 0 && Vc + Qc > 0 ? std::min(Vc / (Vc + Qc), 1.0) : 0.0;
     r.fevent = static_cast<float>(fe);
     e.calc.fractionemitted = fe;
     r.feunit = 0;
@@ -110,7 +142,8 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
     if (!collectionunit(unit)) return;
     unitrec& u = unitof(e, unit);
     resultrec& r = resultsof(e, unit);
-    const double f = u.rsv1;
+    // An approach to equilibrium beyond 0 to 1 counts as its bound.
+    const double f = std::clamp(static_cast<double>(u.rsv1), 0.0, 1.0);
     double Qw, Qd, Gin, Gout;
     liftstationgas(e, unit, Qw, Qd, Gin, Gout);
 
@@ -121,26 +154,28 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
     u.vent = static_cast<float>(Qd);
     r.yin = 0;
 
+    // The gas entering the headspace: the makeup air (clean), the gas from
+    // upstream and the gas coming up the line, mixed.
+    // The stage counts the gas at its own molar density: the fraction that
+    // brings in the compound the entering gas carries.
+    const double rho = 273.16 / 22400 / (u.temp + 273.16);
+    double mixed = 0, Nin = 0, Gv = 0;
+    inletgasmix(e, unit, mixed, Nin, Gv);
+    const double Y0 = Gin > 0 ? mixed * Nin / (Gin * rho) : 0.0;
     double Xo = 0, Yo = 0;
     if (Qw == 0) {
         e.calc.fractionemitted = 0;
+        r.feunit = 0;
     } else {
         const double X0 = r.cin / Qw;
         double N = 0;
-        headspaceloss(e.calc, Qw, Gin, r.koc, u.temp, X0, Xo, 0, Yo, N, f);
-        if (X0 - Xo > 0) {
-            e.calc.fractionemitted = X0 > 0 ? (X0 - Xo) / X0 : 0;
-            r.unittrans = 0;
-        } else {
-            r.unittrans = static_cast<float>(Qw * (Xo - X0));
-            e.calc.fractionemitted = 0;
-        }
+        headspaceloss(e.calc, Qw, Gin, r.koc, u.temp, X0, Xo, Y0, Yo, N, f);
+        Xo = std::max(Xo, 0.0);
+        stageshare(e, r, Qw, X0, Xo);
     }
-    r.feunit = static_cast<float>(e.calc.fractionemitted);
     r.cline = static_cast<float>(Qw * Xo);
 
     const double MW = e.calc.curcompound.mw;
-    const double rho = 273.16 / 22400 / (u.temp + 273.16);
     r.ehub = 0;
     r.eunit = 0;
     r.e = 0;
@@ -151,6 +186,8 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
         r.gmunit = static_cast<float>(Nv);
     }
 
+    // The gas the link takes is this compound's.
+    r.yout = static_cast<float>(Yo);
     if (linkventflow) {
         double flow = Qd / 1e6;
         double T = u.temp;
@@ -179,14 +216,16 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
     }
 
     if (u.uvent > 0) {
-        const double Nl = (u.uvent - r.ventgas) * rho;
+        // What the link takes is no more than the headspace passes on.
+        const double Nl = std::max(0.0, (u.uvent - r.ventgas) * rho);
         r.yline = static_cast<float>(Yo);
         u.vent = static_cast<float>(Qd);
         r.yout = static_cast<float>(Yo);
         r.vout = static_cast<float>(Nl * Yo * MW);
         if (u.endunit == unit) {
+            // At an exit the gas down the line leaves to the air too.
             r.eendofline = r.vout;
-            r.e = r.vout;
+            r.e = r.eunit + r.vout;
         }
     }
 }

@@ -15,23 +15,26 @@ namespace tarven {
 // Open sump: a completely mixed surface of `rsv1` cm2 over `rsv2` cm of water
 // carrying `wflow`, with the trench liquid film and the wind's gas film
 // (model 3) over a length of the square root of the area. feunit and
-// fractionemitted := N / (1 + N), N = 100 KL A / Qw; eunit, kl and kg (m/s);
-// an open sump adds the line and upstream gas leaving it (eheadout, eheadin)
-// to its emission e.
+// fractionemitted := N / (1 + N), N = 100 KL A / Qw (0 for an area or depth
+// below 0); eunit, kl and kg (m/s); an open sump adds the line and upstream
+// gas of this pass leaving it (eheadout, eheadin, else 0) to its emission e.
 void opensurfaceelementmodel(Engine& e, std::int16_t& unit);
 
 // Covered sump: one equilibrium stage between the sump's water (`wflow`) and
-// the gas through its headspace (`uvent` with its sign; gas coming up the
-// line carries `yline`, else `yin`). fractionemitted and feunit := the
-// stage's fraction.
+// the gas through its headspace (the magnitude of `uvent`, up or down the
+// line), which enters mixed from all that flows in (inletgasmix; without any,
+// gas coming up the line carries `yline`, else `yin`). fractionemitted and
+// feunit := the stage's fraction, 0 to 1; water that gains compound from the
+// gas takes it as unittrans (g/s) with a fraction of 0.
 void ventedsumpmodel(Engine& e, std::int16_t& unit);
 
 // J trap: the water seal exchanges gas by its oscillation (amplitude `rsv2`
 // cm, period `dp` minutes) over the exchange length `rsv1` (0: twelve pipe
 // diameters; pipe diameter 2 `cmr`, 4 inches when 0). The exchange gas
 // holds the water equivalent Vc = Gx 18 koc / 24400 (cm3/s), and fevent and
-// fractionemitted := Vc / (Vc + Qc) with Qc the trap's drain flow (0 when
-// both are 0); feunit := 0.
+// fractionemitted := Vc / (Vc + Qc) with Qc the trap's drain flow (0 unless
+// Vc is above 0: a negative period, length or radius exchanges nothing);
+// feunit := 0.
 void jtrapmodel(Engine& e, std::int16_t& unit);
 
 // Pressure conduit: no free surface; fevent, feunit, feline, eunit and eline
@@ -43,12 +46,14 @@ void pressureconduitmodel(Engine& e, std::int16_t& unit);
 using LinkVentFlow = std::function<void(Engine&, std::int16_t& unit, double& flow, double& tempC)>;
 
 // Lift station: the pumped water displaces its volume of headspace air; the
-// water and the gas through the headspace meet in one stage with the
-// approach `rsv1`. Sets forcedvent, vent, its node's targetflow (calc.ventrec), feunit,
-// cline, unittrans (what the water gains), the emission of the surplus gas
-// through the vent (eunit, e, gmunit) and, with gas going on down the line,
-// yline, yout and vout (and eendofline at an exit); hands the displaced air
-// to its vent link through `linkventflow`.
+// water and the gas entering the headspace (makeup air, upstream gas and gas
+// up the line, mixed) meet in one stage with the approach `rsv1` (taken
+// within 0 to 1). Sets forcedvent, vent, its node's targetflow
+// (calc.ventrec), feunit, cline, unittrans (what the water gains), the
+// emission of the surplus gas through the vent (eunit, e, gmunit) and yout;
+// hands the displaced air with that yout to its vent link through
+// `linkventflow`; with gas going on down the line, yline and vout (never
+// below 0), and at an exit eendofline, the line's gas adding to e.
 void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow);
 
 } // namespace tarven

@@ -115,6 +115,19 @@ std::int16_t ventclass(const unitrec& u, const ventrec& v) {
     return 2;
 }
 
+// The hydraulic radius (cm) of the headspace along the line: of a channel
+// (open U drain, covered trench) the rectangle of its width `rad` and the
+// height `rsv1` above the water (both m), bounded by roof, walls and water;
+// of a pipe the part of its circle above the water.
+double lineradius(const unitrec& u) {
+    if (u.type == 1 || u.type == 2) {
+        const double B = 100.0 * u.rad;
+        const double x = 100.0 * u.rsv1 * (1.0 - u.fra);
+        return B > 0 && x > 0 ? B * x / (2 * B + 2 * x) : 0.0;
+    }
+    return headspaceradius(u.rad, 2.0 * u.fra * u.rad);
+}
+
 // Stack pressure over the vent and the conductances of the vent and of the
 // headspace along the line.
 void conductances(const unitrec& u, ventrec& v, double rhoOutside, double f) {
@@ -128,7 +141,7 @@ void conductances(const unitrec& u, ventrec& v, double rhoOutside, double f) {
         const double Kv = 2 * f * u.cmdrop / u.cmr + 2;
         v.Kup = static_cast<float>(std::sqrt((twiceGravity / rhoHead) / (Ko + Kv)));
     }
-    const double Rh = headspaceradius(u.rad, 2.0 * u.fra * u.rad);
+    const double Rh = lineradius(u);
     if (Rh > 0) v.kline = static_cast<float>(std::sqrt((twiceGravity / rhoHead) / (f * u.leng / Rh + 2)));
 }
 
@@ -165,9 +178,13 @@ void imposedflow(unitrec& u, ventrec& v, int number, double Q, int mode) {
 }
 
 // Unit i joins the feeders of t, unless t is no unit of the network, i
-// itself or the excluded unit, or i's exit is sealed.
+// itself or the excluded unit, or i's exit is sealed. A vent link carries
+// its gas whatever its own seals say.
 void registerfeeder(Engine& e, Net& net, int i, int t, int excluded) {
-    if (!net.inside(t) || t == i || t == excluded || net.node(i).sealout == 1) return;
+    if (!net.inside(t) || t == i || t == excluded) return;
+    if (net.node(i).sealout == 1 && net.unit(i).type != 16) return;
+    for (std::int16_t slot : net.node(t).N)
+        if (slot == i) return; // a unit feeds a node once
     for (std::int16_t& slot : net.node(t).N) {
         if (slot == 0) {
             slot = static_cast<std::int16_t>(i);
@@ -251,16 +268,25 @@ void ventnetwork(Engine& e) {
         if (net.inside(u.startunit) && net.node(u.startunit).linestate == 3 && u.openi == 0) net.node(i).openup = 1;
     }
 
-    // Open-downstream pass (unit 0 stands for the blank record).
+    // Open-downstream pass (unit 0 stands for the blank record): the open
+    // downstream sides from the flags of the main pass, then the open
+    // upstream sides from those, so that the numbering does not matter.
     auto neighbour = [&](int k) { return net.inside(k) ? k : 0; };
+    std::vector<float> opendown(at(n) + 1);
+    for (int i = 0; i <= n; ++i) opendown[at(i)] = net.node(i).opendown;
     for (int i = 1; i <= n; ++i) {
         const unitrec& u = net.unit(i);
         if (u.type >= 16) continue;
-        const int end = neighbour(u.endunit), start = neighbour(u.startunit);
+        const int end = neighbour(u.endunit);
         ventrec& v = net.node(i);
-        if (net.node(end).opendown == 1 && u.openo == 0 && net.unit(end).openi == 0) v.opendown = 1;
+        if (opendown[at(end)] == 1 && u.openo == 0 && net.unit(end).openi == 0) v.opendown = 1;
         if (end == i && u.openo == 0) v.opendown = 1;
-        if (net.node(start).opendown == 1 && u.openi == 0 && net.unit(start).openo == 0) v.openup = 1;
+    }
+    for (int i = 1; i <= n; ++i) {
+        const unitrec& u = net.unit(i);
+        if (u.type >= 16) continue;
+        const int start = neighbour(u.startunit);
+        if (net.node(start).opendown == 1 && u.openi == 0 && net.unit(start).openo == 0) net.node(i).openup = 1;
     }
 
     // Dead-end pass, three times: a unit without opening whose feeders all
@@ -320,8 +346,10 @@ void linkventnodes(const Project& project, Calc& calc, int u) {
         if (trench.openi == 0 && other.endunit == u) {
             if (other.type == 1 || calc.ventrec[at(j)].linestate == 3) v.openup = 1;
         }
+        // Open downstream toward an open U drain or an open surface (a closed
+        // unit below would pin the trench at the boundary pressure).
         if (trench.openo == 0 && other.startunit == u) {
-            if (other.type == 1 || other.open == 0) v.opendown = 1;
+            if (other.type == 1 || other.open == 1) v.opendown = 1;
         }
     }
 }

@@ -30,7 +30,7 @@ void ventnetwork(Engine& e);
 
 // Sets `openup` and `opendown` of covered trench u from the units that end
 // at it (an open U drain, or a line state of 3) and that start at it (an open
-// U drain, or a unit not open to the air).
+// U drain, or a unit open to the air).
 void linkventnodes(const Project& project, Calc& calc, int u);
 
 // One step of the upward walk: the unit and what was met there (0 its exit is

@@ -42,6 +42,16 @@ struct LoadsMemo {
     std::string scratch;  // the bytes read this time, kept to save allocations
 };
 
+// A profile a unit model computed in this calculation that depends on the
+// unit's inputs only, not on the compound: the inputs it was computed from
+// and the numbers it gave, so that the next compound or pass at the same unit
+// reuses them.
+struct ProfileMemo {
+    int unit = 0;
+    std::vector<double> inputs;
+    std::vector<double> rows;
+};
+
 struct Calc {
     explicit Calc(const unifac::UnifacTables& tables) : mixture(tables) {}
     // A copy of the whole working state over the same UNIFAC tables, made
@@ -109,6 +119,8 @@ struct Calc {
     GasNeighbours gasneighbours;
     // The last oil, solids, dissolved-solids, NOC and SOC routings.
     std::array<LoadsMemo, 5> loadsmemo;
+    // The unit profiles of this calculation; emptied at its start.
+    std::vector<ProfileMemo> profiles;
     // The current unit's report values (elements 0 to 400).
     std::vector<double> resultlist = std::vector<double>(401);
 

@@ -75,6 +75,7 @@ void totalcalculate(Engine& e) {
     }
     RunScope run(c, true);
     c.reported.clear();
+    c.profiles.clear();
     c.solidscarbon = -1;
     showprogress(e, 0);
     e.window.clearsheet();
@@ -101,7 +102,10 @@ void calccompounds(Engine& e, int i) {
         return;
     }
     RunScope run(c, false);
-    if (i == 1) c.reported.clear();
+    if (i == 1) {
+        c.reported.clear();
+        c.profiles.clear();
+    }
     c.compoundindex = static_cast<std::int16_t>(i);
     c.mixture.mixcompoundindex[1] = static_cast<std::int16_t>(i);
     resetdefaults(e);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace tarven {
@@ -83,7 +84,13 @@ void calcductflow(Engine& e) {
     }
 }
 
-void linkventflow(Engine& e, int unit, double gasflow, double T) {
+namespace {
+
+struct GasSplit {
+    double water, dry;
+};
+
+void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optional<GasSplit>& split) {
     Gas g(e);
     if (!g.inside(unit)) return;
     const double MW = e.calc.curcompound.mw;
@@ -100,8 +107,8 @@ void linkventflow(Engine& e, int unit, double gasflow, double T) {
         r.gastemp = static_cast<float>(T);
         r.gmvent = static_cast<float>(gasflow * (273 / 0.0224) / (T + 273));
         if (MW > 0 && r.gmvent > 0) r.yvent = static_cast<float>(r.e / MW / r.gmvent);
-        r.gmwater = static_cast<float>(r.gmvent * w);
-        r.gmdry = r.gmvent - r.gmwater;
+        r.gmwater = static_cast<float>(split ? split->water : r.gmvent * w);
+        r.gmdry = split ? static_cast<float>(split->dry) : r.gmvent - r.gmwater;
         r.yout = r.gmvent > 0 && MW > 0 ? static_cast<float>(r.e / MW / r.gmvent) : 0.0f;
         std::int16_t number = static_cast<std::int16_t>(unit), link = -1;
         double flow = Q;
@@ -137,6 +144,14 @@ void linkventflow(Engine& e, int unit, double gasflow, double T) {
     link.rsv4 = r.gmdry;
     link.uvent = r.ventgas;
     lr.vup = static_cast<float>(lr.gmvent * static_cast<double>(lr.yvent) * MW);
+}
+
+} // namespace
+
+void linkventflow(Engine& e, int unit, double gasflow, double T) { handexhaust(e, unit, gasflow, T, std::nullopt); }
+
+void linkventflow(Engine& e, int unit, double gasflow, double T, double water, double dry) {
+    handexhaust(e, unit, gasflow, T, GasSplit{water, dry});
 }
 
 void gasinflow(Engine& e, int unit) {

@@ -32,6 +32,9 @@ void calcductflow(Engine& e);
 // gas; a treatment unit keeps its vent gas, composition and water vapour and
 // hands the gas on through the vent outflow step.
 void linkventflow(Engine& e, int unit, double gasflow, double T);
+// The same for a treatment unit whose model knows the water vapour and the
+// dry gas of its exhaust (mol/s): they stand for the saturated split at T.
+void linkventflow(Engine& e, int unit, double gasflow, double T, double water, double dry);
 
 // Before a treatment unit's model (types 17 and above, not 47 to 49): the
 // gas arriving through the links that end at it, its compound and its

@@ -123,7 +123,8 @@ void partitionreport(Engine& e, double temperature, int unit, int reportflag, Pa
     if (reportflag == 1) reportlines(e, koil, kb, ks);
 
     double Ro, fo;
-    if (x >= 1) {
+    const bool allinoil = x >= 1;
+    if (allinoil) {
         x = 1;
         Ro = 99999;
         fo = 1;
@@ -131,7 +132,9 @@ void partitionreport(Engine& e, double temperature, int unit, int reportflag, Pa
         Ro = w > 0 ? x * koil / w : 0.0;
         fo = Ro / (1 + Ro + Rs + Rb);
     }
-    if (Bt + St > 0) {
+    // A stream that is all oil holds the compound wholly in the oil: none is
+    // left for the biomass and solids.
+    if (Bt + St > 0 && !allinoil) {
         r.fsludge = static_cast<float>(Rb / (Ro + Rb + Rs + 1));
         r.fsolids = static_cast<float>(Rs / (Ro + Rb + Rs + 1));
     } else {

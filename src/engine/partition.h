@@ -14,7 +14,8 @@
 //            (0.533: the carbon share of the organic matter in humic carbon)
 // Each phase holds R = mass x K / water volume of the compound for every part
 // in the water, and its share is R / (1 + Ro + Rb + Rs). A stream that is at
-// least as much oil as water puts the compound wholly into the oil.
+// least as much oil as water puts the compound wholly into the oil (none on
+// the biomass and solids).
 #pragma once
 
 #include "engine/road.h"

@@ -10,6 +10,7 @@
 #include "properties/cas.h"
 #include "unifac/mixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ constexpr double kMolesPerRatio = 55555.0;
 constexpr double kLn10 = 2.3026;
 // A K at 100 C holding this value was never estimated.
 constexpr float kK100Unset = 25.0f;
+// The largest solubility (ppm by weight).
+constexpr double kMaxSolubility = 1000000.0;
 // The work-list entry that selects the test-method reference solvent.
 constexpr int kRecoverySolventChoice = 146;
 constexpr int kStripperTrays = 64;
@@ -119,7 +122,8 @@ std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, 
         } else if (cur.hl > 0.0f && cur.solubility > 0.0f && cur.mw > 0.0f) {
             cur.vp25 = static_cast<float>(static_cast<double>(cur.hl) * cur.solubility * kMmHgPerAtm / cur.mw);
             line(" The vapor pressure is estimated from the solubility and Henry's law.");
-        } else if (hascode == 1) {
+        } else if (hascode == 1 && cur.bp > 0.0f) {
+            // A boiling point of 0 is "no estimate", not 0 C.
             if (noted) {
                 // The group-constant variant; its A and B are not kept.
                 float a = -1.0f, b = -1.0f;
@@ -226,7 +230,9 @@ std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, 
     // 19: solubility.
     if (cur.solubility == 0.0f) {
         if (cur.hl > 0.0f) {
-            cur.solubility = static_cast<float>(static_cast<double>(cur.mw) * cur.vp25 / cur.hl / kMmHgPerAtm);
+            // No liquid holds more than all of itself.
+            cur.solubility = static_cast<float>(
+                std::min(kMaxSolubility, static_cast<double>(cur.mw) * cur.vp25 / cur.hl / kMmHgPerAtm));
             line(" The solubility is estimated from the vapor pressure and Henry's law.");
         } else if (hascode == 1) {
             double s = 0.0;

@@ -5,6 +5,7 @@
 #include "properties/groupcode.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <string>
@@ -93,7 +94,17 @@ double pkashift(const UnifacTables& t, int r, int u) {
     return v;
 }
 
-bool has(const std::string& name, std::string_view text) { return name.find(text) != std::string::npos; }
+// Name tests read the name in capitals with a hyphen as a blank, so that
+// "3 NITRO" finds "3-nitrophenol".
+std::string nameForRules(const std::string& name) {
+    std::string out = name;
+    for (char& ch : out) ch = ch == '-' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+bool has(const std::string& name, std::string_view text) {
+    return nameForRules(name).find(nameForRules(std::string(text))) != std::string::npos;
+}
 
 // What a name rule asks of step 8: a pattern index of the ionising group's
 // row, the extra correction of record 1, or nothing (a rule that held but
@@ -262,6 +273,7 @@ void hmestimate(const UnifacTables& tables, const compoundrec& record, double& H
     missing = 0;
     const GroupRow row = recordGroups(record, true);
     double N = 0, S = 0, weight = 0, A = 0, B = 0, R = 0;
+    bool novalue = false;
     std::array<bool, unifac::kMainGroupSlots> present{};
     for (int s = 1; s <= kCodeSlots; ++s) {
         const int g = row.groups[s];
@@ -271,6 +283,7 @@ void hmestimate(const UnifacTables& tables, const compoundrec& record, double& H
         S += c * static_cast<double>(f.HMgroup);
         weight += c * static_cast<double>(f.fmwt);
         if (f.HMgroup == kNoValue) missing = 1;
+        if (c > 0 && f.HMgroup == kNoValue) novalue = true;
         if (c > 0 && f.nktab < present.size()) present[f.nktab] = true;
         if (g == 2) A = c;
         if (g == 25) B = c;
@@ -279,7 +292,8 @@ void hmestimate(const UnifacTables& tables, const compoundrec& record, double& H
     mw = weight;
     hasgroups = N != 0 ? 1 : 0;
     H = 0;
-    if (N <= 0) return;
+    // No estimate without groups, nor when a group has no value.
+    if (N <= 0 || novalue) return;
     const double limit = frag2(tables, kHmWeightLimitRecord).frag2consts[kHmWeightLimitConst];
     if (present[11] && A > 13)
         S = S - F(tables, 88) * (A - 13) * (A - 13) + F(tables, 89);
@@ -377,6 +391,7 @@ void groupestimate(const UnifacTables& tables, const compoundrec& record, double
     }
     const GroupRow row = recordGroups(record, false);
     double N = 0, T = 0, weight = 0;
+    bool novalue = false;
     for (int s = 1; s <= kCodeSlots; ++s) {
         const int g = row.groups[s];
         const int c = row.counts[s];
@@ -387,9 +402,15 @@ void groupestimate(const UnifacTables& tables, const compoundrec& record, double
             weight += c * static_cast<double>(f.fmwt);
         }
         if (f.tlvrate == kNoValue) missing = 1;
+        if (c > 0 && f.tlvrate == kNoValue) novalue = true;
     }
     mw = weight;
     hasgroups = N != 0 ? 1 : 0;
+    // A group without a value leaves the compound without an estimate.
+    if (novalue) {
+        TLV = 100000;
+        return;
+    }
     if (N > 0) {
         double P = 0;
         for (int i = 1; i <= kCodeSlots; ++i) {

@@ -16,7 +16,12 @@ constexpr double kWaterIonProduct = 1e-14;
 constexpr const char* kEquationLine = "vp / (ppmw*fract) / (18! * 760! / 1000000!) * mwt";
 
 // The ionised fraction alpha of a weak electrolyte of alpha^2 / (1 - alpha) = s.
-double ionisedFraction(double s) { return (std::sqrt(s * s + 4.0 * s) - s) / 2.0; }
+// Taken in the form 2 s / (s + sqrt(s^2 + 4 s)), which keeps its digits where
+// s is large (the difference form cancels there).
+double ionisedFraction(double s) {
+    const double root = s > 1.0 ? s * std::sqrt(1.0 + 4.0 / s) : std::sqrt(s * s + 4.0 * s);
+    return s + root > 0.0 ? 2.0 * s / (s + root) : 0.0;
+}
 
 } // namespace
 

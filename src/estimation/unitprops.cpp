@@ -47,12 +47,16 @@ void compoundprops(const compoundrec& c, const Project& project, Report& report,
     dl = c.dl * Tr;
     if (dl == 0.0) dl = 0.00001;
 
-    // Ratio of the Antoine vapour pressures at T and 25 C.
-    double E = 0.0;
-    if (T + c.antoinec != 0.0) {
+    // Ratio of the Antoine vapour pressures at T and 25 C. The Antoine form
+    // holds only where T + C and 25 + C are above 0: elsewhere the 25 C
+    // values stand uncorrected.
+    double E = 1.0;
+    if (T + c.antoinec > 0.0 && c.antoinec + 25.0 > 0.0) {
         const float at25 = static_cast<float>(1.0 / (c.antoinec + 25.0));
         E = std::exp(2.30258 * c.antoineb * (at25 - 1.0 / (T + c.antoinec)));
         if (!std::isfinite(E)) E = 0.0;
+    } else if (details) {
+        report.printline("   The Antoine constant C allows no temperature correction here: the 25 C values are used.");
     }
 
     double H = c.hl;
@@ -120,7 +124,7 @@ void printcompoundprops(const compoundrec& c, Report& report, double k1, double 
 }
 
 void stagefactor(float K, float& fraction, float& stages, float& ratio) {
-    if (stages == 0.0f) stages = 1.0f;
+    if (!(stages > 0.0f)) stages = 1.0f; // no stages, or a count below 0, is one
     if (stages > 30.0f) stages = 30.0f;
     if (ratio == 0.0f) ratio = 1.0f;
     if (K == 0.0f) return;

@@ -41,7 +41,7 @@ void printcompoundprops(const compoundrec& compound, Report& report, double k1, 
                         double vp, double hl);
 
 // The fraction stripped by N equilibrium stages at the equilibrium ratio K
-// (y/x) and the liquid-to-vapour molar flow ratio: N 0 becomes 1 and above 30
+// (y/x) and the liquid-to-vapour molar flow ratio: N of 0 or less becomes 1 and above 30
 // becomes 30, a ratio of 0 becomes 1 (both in the caller's variables); K 0
 // leaves the fraction as it was.
 void stagefactor(float K, float& fraction, float& stages, float& ratio);

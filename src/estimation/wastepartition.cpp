@@ -8,6 +8,7 @@
 #include "properties/groupcode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace tarven {
@@ -221,7 +222,10 @@ void wastepartition(EstimationContext& ctx, Project& project, int compoundindex,
         vapourof(ctx, refoil, T0, Pref, Href);
     } else {
         oilsource = kOilFromCompound;
-        Moil = at(wc.Mp, wc.oil);
+        // An oil compound without a molecular weight counts as the
+        // reference oil's.
+        Moil = at(wc.M, wc.oil) > 0.0 ? at(wc.M, wc.oil) : kReferenceOilMw;
+        at(wc.Mp, wc.oil) = at(wc.M, wc.oil) = Moil;
     }
 
     // Aqueous estimate.
@@ -356,7 +360,10 @@ void wastepartition(EstimationContext& ctx, Project& project, int compoundindex,
         s.xoBefore = s.xo;
         for (int k = 1; k <= s.count; ++k) {
             if (k == s.oil) continue;
-            const double K = s.No * at(s.gw, k) / (s.Nw * at(s.go, k));
+            // A component the engine gives no coefficient for stays in the
+            // water phase.
+            double K = at(s.go, k) > 0.0 ? s.No * at(s.gw, k) / (s.Nw * at(s.go, k)) : 0.0;
+            if (!std::isfinite(K)) K = 0.0;
             at(s.nw, k) = at(s.n, k) / (1.0 + K);
             at(s.no, k) = at(s.n, k) - at(s.nw, k);
         }

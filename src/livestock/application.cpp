@@ -63,7 +63,6 @@ void fieldapplicationmodel(Engine& e, std::int16_t& unit) {
     double Ln = 0;
     nocload(w, unit, Ln);
     const double Nl = s.tknadded * E7 * 24 * 3600 / kGramsPerPound; // lb N over the application time
-    const double Mv = (Ln / 100) * E7 * 24 * 3600;
     if (E4 < 0.001) E4 = 0.001;
     const double acres = Nl / E4;
     double A = kSquareMetresPerAcre * acres;
@@ -128,7 +127,9 @@ void fieldapplicationmodel(Engine& e, std::int16_t& unit) {
     }
 
     // 13 and 14. The release record, the balance and the stores.
-    manurenitrogen(w, release, A, E10, Mv);
+    // The field holds no solids mass of its own: a solids record releases
+    // nothing here.
+    manurenitrogen(w, release, A, E10, 0);
     storenitrogentable(w, unit, in.count);
     storerelease(e, unit, nh3PerN * s.nh3released, A);
 

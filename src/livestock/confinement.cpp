@@ -64,7 +64,7 @@ void confinementmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     }
     if (s.ammoniaflag == 1) {
         r.unittrans = static_cast<float>(nh3PerN * s.nh3formed);
-        c.inletconc = s.nh3loading / (q + s.totalwasteflow / 1000);
+        c.inletconc = nh3PerN * s.nh3loading / (q + s.totalwasteflow / 1000); // mg NH3/L
     }
     const double Cin = c.inletconc;
     const UnitProps props = unitprops(e, T, unit);
@@ -87,9 +87,13 @@ void confinementmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
         stepline(e, "The litter is removed every " + fmtnum(s.residencehours) + " hours.");
         stepline(e, "The litter has a depth of " + fmtnum(depth) + " cm.");
         double limited = 0, percent = 0, conc = 0, E = 0, remaining = 0;
+        const double formed = s.nh3formed;
         ammoniasurfacetransfer(e, services, unit, s.wastenconc, limited, percent, s.residencehours, T, 33, depth, conc,
                                E, fe, fb, remaining, A, s.noreleased, s.n2oreleased,
                                quotient(s.nh3loading, s.navailable));
+        // The ammonia formed is of the organic nitrogen: the ammonia that
+        // entered is counted once, in the loading.
+        s.nh3formed = formed;
         double area = A;
         manurenitrogen(w, 537, area, animal, s.solidsmass);
     } else if (M9 == 3) {
@@ -117,7 +121,10 @@ void confinementmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
 
     // 10. Ammonia: the release this pass stores, the balance and reports.
     if (s.ammoniaflag == 1) {
-        s.nh3released = nPerNH3 * fe * (r.cin + r.unittrans);
+        const double load = static_cast<double>(r.cin) + r.unittrans; // g NH3/s
+        s.nh3released = nPerNH3 * fe * load;
+        // The ammonia decayed in the litter is nitrogen converted.
+        s.nfixation = nPerNH3 * fb * load;
         double area = A;
         manurenitrogen(w, 583, area, animal, 0);
         storenitrogentable(w, unit, n);

@@ -6,6 +6,7 @@
 #include "livestock/nitrogenreports.h"
 #include "livestock/slabtransfer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -59,9 +60,10 @@ void feedlotmodel(Engine& e, std::int16_t& unit, const LivestockServices& servic
     const double G = s.nperanimal * K;
     const double Na = n * kGramsPerSecond * G + s.tknadded;
     s.tkngenerated = n * kGramsPerSecond * G;
-    s.navailable = Na;
+    // The ammonia entering is nitrogen available too.
+    s.navailable = Na + nPerNH3 * s.nh3added;
     s.animalwaterflow = K * wateruse / 8.35 * 3.785 / 365 / 24 / 3600 / 1000;
-    s.solidwasteflow = wf * K * 0.4536 / 24 / 3600 / 1000;
+    s.solidwasteflow = wf * K * 1000 * 0.4536 / 24 / 3600 / 1000; // as the livestock data step has it
     const double Ms = 900 * n * ts * s.solidwasteflow; // kg at 900 kg/m3
     r.nocadd = static_cast<float>(Na);
     s.liquidnconc = Na / q / n;
@@ -92,16 +94,31 @@ void feedlotmodel(Engine& e, std::int16_t& unit, const LivestockServices& servic
     }
 
     // 12 and 13. The ammonia solids method.
-    if (M >= 1 && M <= 3) {
+    const bool surface = lotarea > 0;
+    if (M >= 1 && M <= 3 && !surface) {
+        // Without a surface nothing is laid down or transferred.
+        roadmessageonce(e, "feed lot area" + numtext(unit),
+                        "The feed lot unit" + numtext(unit) + " has no area: no ammonia leaves its surface.",
+                        "Feed lot");
+        stepline(e, "The feed lot has no area: no ammonia is transferred from its surface.");
+        fe = 0;
+        s.nh3released = 0;
+    } else if (M >= 1 && M <= 3) {
         s.liquidnconccopy = s.liquidnconc;
         double rate = 24 * 3600 * 100 * quotient(s.solidwasteflow, lotarea * kSquareMetresPerFoot2); // cm/day
         const double tapp = quotient(24 * 2, rate); // hours to lay 2 cm
         rate = M == 3 ? 20 : 2;
-        // The share of the available nitrogen that is ammonia.
-        const double share = quotient(s.nh3loading, s.navailable);
+        // The share of the available nitrogen that is ammonia, at most all.
+        const double share = std::min(quotient(s.nh3loading, s.navailable), 1.0);
+        const double formed = s.nh3formed;
+        // Code 3 is code 2's layer laid faster: a fresh manure layer (kind 2).
+        const int kind = M == 3 ? 2 : M;
         double limited = 0.25, pt = 0, conc = 0, E = 0, fs = 0, decayed = 0, remaining = 0;
-        ammoniasurfacetransfer(e, services, unit, s.liquidnconc, limited, pt, tapp, T, M, rate, conc, E, fs, decayed,
+        ammoniasurfacetransfer(e, services, unit, s.liquidnconc, limited, pt, tapp, T, kind, rate, conc, E, fs, decayed,
                                remaining, 10000 * A, s.no2released, 0, share);
+        // The ammonia formed is of the organic nitrogen: the ammonia that
+        // entered is counted once, in the loading the release is a share of.
+        s.nh3formed = formed;
         stepline(e, "_______The ammonia solids method___Bear and Royston_____");
         stepline(e, "The method of waste management is to scrape the waste accumulated on a surface.");
         stepline(e, "The waste is scraped every " + fmtnum(s.residencehours / 24) + " days.");
@@ -112,7 +129,7 @@ void feedlotmodel(Engine& e, std::int16_t& unit, const LivestockServices& servic
         stepline(e, "The ammonia generation rate from conversion is " + fmtnum(nh3PerN * s.nh3formed) + " g/s");
         stepline(e, heading);
         fe = fs;
-        s.nh3released = s.nh3formed * fe;
+        s.nh3released = s.nh3loading * fe;
     } else {
         stepline(e, "This type of waste management system is not implemented: 3-20-04.");
     }

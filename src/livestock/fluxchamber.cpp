@@ -152,14 +152,15 @@ void fluxchambermodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     const double fo = quotient(O, Qw);
     const double fc = std::max(0.0, static_cast<double>(c.solidscarbon)); // "not given" is no carbon
     double fs = quotient(S, Qw) - fc;
-    const double fw = 1 - fo - fs - fc;
+    // A share or volume of 0 or less is not formed.
+    const double fw = std::max(1 - fo - fs - fc, 0.0);
     const double p = quotient(1e6 * r.cin, Qw); // ppm by weight
     if (fs == 1) fs = 0.001;
     double ew = parm(e, 4) - parm(e, 5);
     if (ew <= 0) ew = 0.1;
     const double rho2 = loading == 0 ? 0.01 : loading;
     // (Qw - O - S) / W is Qw itself: no division by the water share.
-    const double Vw = Qw * (ew - fo * rho2) / rho2;
+    const double Vw = std::max(Qw * (ew - fo * rho2) / rho2, 0.0);
     const float wflow = u.wflow;
     u.wflow = static_cast<float>((O + Vw + S) / 1000);
     partitionreport(e, T, unit, 0);
@@ -185,7 +186,7 @@ void fluxchambermodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     const double tbio = bio < 1e-30 || props.kmax < 1e-30 ? 1e20 : 482823.072 / (bio * props.kmax);
 
     // 18 to 20. Volumes, shares and concentrations of the phases.
-    const double thw = et - ea - (1 - ea) * fo;
+    const double thw = std::max(et - ea - (1 - ea) * fo, 0.0);
     const double tho = (1 - ea) * fo;
     const double thc = (1 - ea) * fc;
     const double ths = 1 - et - thc;
@@ -230,7 +231,8 @@ void fluxchambermodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     double x = 0, y = 0, kp = 0, nl = 0;
     bool oilnote = false;
     if (thw > 0) {
-        x = cw / (cw + M * (1e6 - cw) / 18);
+        const double cw6 = std::min(cw, 1e6); // no more than the whole phase
+        x = cw6 / (cw6 + M * (1e6 - cw6) / 18);
         y = K * x;
         kp = K;
         nl = rho2 / 18;
@@ -241,7 +243,7 @@ void fluxchambermodel(Engine& e, std::int16_t& unit, const LivestockServices& se
             parm(e, 6) = kOilWeight;
             oilnote = true;
         }
-        const double coil = quotient(1e6 * F * r.cin, Qw * fo);
+        const double coil = std::min(quotient(1e6 * F * r.cin, Qw * fo), 1e6);
         x = coil / (coil + M * (1e6 - coil) / parm(e, 6));
         kp = props.vp / 760;
         y = kp * x;

@@ -10,6 +10,7 @@
 #include "livestock/nitrogenreports.h"
 #include "transfer/correlations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -165,23 +166,34 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
         return;
     }
 
-    // 3 to 7. Conversion of organic nitrogen to ammonia.
+    // 3 to 7. Conversion of organic nitrogen to ammonia: N is organic
+    // nitrogen (mg N/L = g N/m3), Nc the nitrogen converted (g N/s); the
+    // ammonia formed is 17/14 Nc (g NH3/s).
     const double kT = conversionrate(k25, dT, k.T);
     double N = Nentered;
-    double rate = N * kT;                // g NH3/m3-s
-    double Nc = nPerNH3 * k.V * rate;    // g N/s
+    double Nc = k.V * kT * N; // g N/s
     if (N == 0) {
-        // The steady state of a mixed tank: N = Cn / (1 + 14/17 V kT / Q).
-        const double sink = k.Q + nPerNH3 * k.V * kT;
-        N = quotient(s.tknadded, sink);
-        Nc = nPerNH3 * k.V * kT * N;
+        // The steady state of a mixed tank: N = Cn / (1 + V kT / Q).
+        N = quotient(s.tknadded, k.Q + k.V * kT);
+        Nc = k.V * kT * N;
         r.nocloss = static_cast<float>(Nc);
-        rate = nh3PerN * Nc / k.V;
     }
+    // No more converts than the organic nitrogen entering.
+    const double organic = std::max(s.tknadded, 0.0);
+    if (Nc > organic) {
+        roadmessageonce(e, "impoundment nitrogen" + numtext(unit),
+                        "The organic nitrogen of unit" + numtext(unit) + " converts faster than it enters: the " +
+                            "conversion is limited to the " + fmtnum(organic) + " g N/s entering.",
+                        "Impoundment");
+        Nc = organic;
+    }
+    const double rate = nh3PerN * quotient(Nc, k.V); // g NH3/m3-s
     s.nh3formed = Nc;
     const double Nout = s.tknadded - Nc;
     s.nconvertedfraction = Nout + Nc > 0 ? Nc / (Nout + Nc) : 0.0;
     r.nocadd = 0;
+    // The ammonia the unit holds: formed here and entering.
+    s.nh3loading = s.nh3formed + nPerNH3 * s.nh3added;
     if (s.ammoniaflag == 1) {
         c.inletconc += quotient(rate * k.V, k.Q);
         r.unittrans = static_cast<float>(rate * k.V);
@@ -194,7 +206,8 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     if (predict) {
         double Tp = k.T;
         impoundmenttemperature(e, Tp);
-        const UnitProps atTp = unitprops(e, Tp, 0);
+        // The predicted temperature only: the unit's pH still holds.
+        const UnitProps atTp = unitprops(e, Tp, unit);
         props.dv = atTp.dv;
         props.vp = atTp.vp;
         props.hl = atTp.hl;
@@ -213,6 +226,8 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     } else {
         k.th = quotient(in.count * k.V, k.Q) / 3600;
     }
+
+    s.residencehours = k.th;
 
     // 10 to 16. Loads entering, sorbed shares, diversions, biomass.
     double solids = 0, biomass = 0, oil = 0, Ld = 0;
@@ -265,8 +280,8 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
         k.fs = 1;
     } else {
         if (services.monodfractions)
-            services.monodfractions(e, k.Cin * (1 - k.fd), X, props.kmax, ktot, kstrip, k.th, mode, c.unitconc, k.fb,
-                                    fe);
+            services.monodfractions(e, k.Cin * (1 - k.fd), X / 1000, props.kmax, ktot, kstrip, k.th, mode, c.unitconc,
+                                    k.fb, fe); // the biomass in g/L
         if (k.S != 1 && ktot > 0) {
             k.fs = fe * ksorb / ktot;
             k.fh = fe * k.khyd / ktot;
@@ -317,8 +332,14 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
 
     // 32 to 35. The second store, without the diverted share, and nitrogen.
     storeresults(e, unit, fet, k.fb, k.fs, k.A, 0, 0, 0);
+    // What sorbs stays with the solids: it does not flow on in the liquid.
+    const double L = static_cast<double>(r.cin) + r.unittrans;
+    r.cout = static_cast<float>(r.cout - k.fs * L);
+    r.cline = r.cout;
     if (s.ammoniaflag == 1) {
         s.nh3released = r.e * nPerNH3;
+        // The ammonia biodegraded or hydrolysed is nitrogen converted.
+        s.nfixation = nPerNH3 * k.fb * L;
         double area = k.A;
         manurenitrogen(w, 584, area, 0, 0);
         storenitrogentable(w, unit, 1);

@@ -153,9 +153,10 @@ void speciesconversion(NitrogenWork& w, double area, double& nh3, double no, dou
         const double f = S / R;
         for (double* x : {&s.noreleased, &s.n2oreleased, &s.no2released, &s.nh3released, &s.n2released}) *x *= f;
     }
-    const double tkn = s.tkngenerated + s.tknadded;
+    // A share of all the nitrogen that entered: released ammonia may come
+    // from the ammonia that entered as well as from organic nitrogen.
     s.nconvertedfraction =
-        tkn > 0 ? (s.nh3released + s.noreleased + s.no2released + s.n2oreleased + s.n2released) / tkn : 0.0;
+        S > 0 ? (s.nh3released + s.noreleased + s.no2released + s.n2oreleased + s.n2released) / S : 0.0;
 }
 
 void nitrogenspecies(NitrogenWork& w, int unit, int mode, double C, double t, double X) {
@@ -176,7 +177,9 @@ void nitrogenspecies(NitrogenWork& w, int unit, int mode, double C, double t, do
         const double x = C > 0 ? t * (ru + ra) / C : 0.0;
         s.nconvertedfraction = std::min(x, s.ureafraction + s.uricfraction);
         if (mode <= 2) {
-            s.nh3formed = s.nconvertedfraction * s.navailable;
+            // Ammonia forms from organic nitrogen only: what entered as
+            // ammonia is counted once, in nh3loading.
+            s.nh3formed = s.nconvertedfraction * (s.tkngenerated + std::max(s.tknadded, 0.0));
             s.n2released = s.n2oreleased = s.noreleased = 0;
         } else {
             s.nh3formed = s.tkngenerated * s.nconvertedfraction;
@@ -214,7 +217,10 @@ void nitrogenbalance(NitrogenWork& w, int unit, int units) {
     resultrec& r = results(w, unit);
     r.bios = static_cast<float>(1e6 * s.solidwasteflow);
     r.nocadd = static_cast<float>(s.tkngenerated);
-    r.nocloss = static_cast<float>(s.nh3formed + s.noreleased + s.n2oreleased + s.n2released + s.no2released);
+    // Converted: the species formed and released, and the ammonia the unit
+    // decayed or fixed (nfixation), which no species carries.
+    r.nocloss = static_cast<float>(s.nh3formed + s.noreleased + s.n2oreleased + s.n2released + s.no2released +
+                                   s.nfixation);
     // The reserved species (always 0) has no field of its own in the record.
     r.unittrans = static_cast<float>(kNH3 * s.nh3formed);
     r.e = static_cast<float>(kNH3 * s.nh3released);

@@ -41,20 +41,23 @@ void manurenitrogen(NitrogenWork& w, long record, double& area, int animalcode, 
 // Nitrogen of species emission rates (ng/m2-s) over an area (m2): sets the
 // species the rates give (rates of 0 or less keep the species as they are),
 // limited together to the nitrogen the unit has. NH3 rate receives 0 when the
-// model had already set the released ammonia.
+// model had already set the released ammonia. The converted fraction is the
+// released species over all the nitrogen entering (organic and ammonia).
 void speciesconversion(NitrogenWork& w, double area, double& nh3, double no, double n2o, double n2, double no2);
 
 // Conversion of organic nitrogen by mode: 1 and 2 hydrolysis of urea and uric
 // acid at concentration C (mg/L) over t seconds with the rates of record 579
 // at the unit's temperature; 3 to 5 the same at half the rate, of the
-// generated nitrogen only; 9 NO from X; 10 to 28 the rates of record 560 +
+// generated nitrogen only (1 and 2 of all the organic nitrogen, never of the
+// ammonia that entered); 9 NO from X; 10 to 28 the rates of record 560 +
 // mode over the unit's area; other modes none. Then nh3loading and the
 // unit's generated and formed nitrogen.
 void nitrogenspecies(NitrogenWork& w, int unit, int mode, double C, double t, double X);
 
 // Closes the balance: the species together not above the nitrogen the unit
 // has, the released ammonia not above what it holds; the unit's waste flow
-// (twastef) and its nitrogen result fields.
+// (twastef) and its nitrogen result fields, the converted nitrogen (slot 72)
+// with the ammonia the unit decayed or fixed (nfixation).
 void nitrogenbalance(NitrogenWork& w, int unit, int units);
 
 // nitrogenbalance, then the unit's row of the nitrogen table (its own, else

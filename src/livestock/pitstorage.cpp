@@ -104,7 +104,10 @@ void pitstoragemodel(Engine& e, std::int16_t& unit) {
     double fe = 0;
     if (s.ammoniaflag == 1) {
         storenitrogentable(w, unit, in.count);
-        fe = quotient(s.nh3released, s.nh3loading);
+        // The share of the ammonia the result store counts (the ammonia
+        // entering and formed, g NH3/s), so that its emission is the
+        // nitrogen table's.
+        fe = quotient(nh3PerN * s.nh3released, static_cast<double>(r.cin) + r.unittrans);
         nitrogengenreport(w, "", " pit storage inlet Nitrogen loadings", 0, unit);
         nitrogensummaryreport(w, "pit storage", A, unit);
     }

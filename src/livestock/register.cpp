@@ -9,6 +9,8 @@
 #include "livestock/pitstorage.h"
 #include "livestock/receptor.h"
 #include "livestock/sprayfield.h"
+#include "treatment/droplet.h"
+#include "treatment/landtreatment.h"
 #include "treatment/mixedfate.h"
 
 namespace tarven {
@@ -26,6 +28,15 @@ LivestockServices livestockservices() {
     // The plume spread of the program's dispersion table.
     s.dispersion = [](Engine& e, double x, int stability, double& sigmay, double& sigmaz) {
         DatabaseSpread(e.databases).dispersion(x, stability, sigmay, sigmaz);
+    };
+    // The effective diffusivity of a porous layer; the porosities come back
+    // as the calculation took them.
+    s.porousdiffusivity = [](double& De, double Dv, double& p, double& e, int model) {
+        De = porousdiffusivity(Dv, p, e, model);
+    };
+    // The falling droplets of the treatment sprays.
+    s.droplettransfer = [](double d, double& v, double h, double Dv, double Dl, double H, double& K) {
+        droplettransfer(d, v, h, Dv, Dl, H, K);
     };
     return s;
 }

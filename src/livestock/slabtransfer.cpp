@@ -41,7 +41,7 @@ SlabShares slabshares(double t, double tau, double k) {
     out.s = Z > 0.62 ? kSeriesRest + 0.811 * Z / (1 + Z) : std::sqrt(q);
     if (out.s < 0.33) {
         out.branch = 1;
-        out.f0 = 2 * std::sqrt(Fo / kPi);
+        out.f0 = std::min(2 * std::sqrt(Fo / kPi), 1.0); // no more than the whole layer
         out.F = (1 - std::exp(-z - r)) * out.s;
     } else if (Fo > 0.22) {
         out.branch = 2;

@@ -39,7 +39,8 @@ void sprayfieldmodel(Engine& e, std::int16_t& unit, const LivestockServices& ser
     double Q = in.flow;
     if (Q == 0) Q = 0.1;
     const double T = in.temp;
-    const double dp = parm(e, 5), Hft = parm(e, 6), Af = parm(e, 7), tinf = parm(e, 9);
+    // A negative spray height or infiltration time is none.
+    const double dp = parm(e, 5), Hft = std::max(parm(e, 6), 0.0), Af = parm(e, 7), tinf = std::max(parm(e, 9), 0.0);
     s.residencehours = 60 * tinf / 3600;
     r.nocloss = 0;
     double& fe = treatfractionemitted(c);
@@ -65,7 +66,8 @@ void sprayfieldmodel(Engine& e, std::int16_t& unit, const LivestockServices& ser
     s.tknadded = noc + nPerNH3 * Q * C;
     double kg = 0.178 * std::pow(kWindOnDrop * EW / 200, 0.8) * std::pow(props.dv / 0.088, 0.66);
     if (kg == 0) kg = 1e-5;
-    const double kl = 0.0041 * VW * std::pow(props.dl / 0.0000088, 0.66);
+    // The correlation takes the jet's velocity in m/s.
+    const double kl = 0.0041 * (VW / 100) * std::pow(props.dl / 0.0000088, 0.66);
     const double gas = 40.9 * props.hl * kg;
     const double KL = kl > 0 && gas > 0 ? 1 / (1 / kl + 1 / gas) : 0.0;
     const double fr = 1 - std::exp(-kRiseTime * 100 * KL / (0.1 * kNozzle));

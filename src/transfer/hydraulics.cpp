@@ -207,9 +207,19 @@ void frictionvelocity(double U, double h, double c, double& ustar, double ks) {
 }
 
 double logprofilevelocity(double U, double& ks, double h) {
+    bool stopped = false;
+    return logprofilevelocity(U, ks, h, stopped);
+}
+
+double logprofilevelocity(double U, double& ks, double h, bool& stopped) {
+    stopped = false;
     if (ks == 0) ks = 0.21336;
     const double n = h / ks;
     if (n <= 1) return U;
+    if (!(n <= profileLayers)) {
+        stopped = true;
+        return U;
+    }
     double sum = 0;
     for (long i = 2; i <= n; ++i) sum += 2.5 * std::log(static_cast<double>(i));
     const double mean = sum / n + 8.5;

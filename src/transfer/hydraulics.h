@@ -93,7 +93,12 @@ void frictionvelocity(double U, double h, double c, double& ustar, double ks);
 
 // Velocity at the top of the logarithmic profile of a stream of mean
 // velocity U and depth h over a roughness height ks; U itself when h does
-// not exceed ks. A zero ks becomes 0.21336 in the caller's variable.
+// not exceed ks. A zero ks becomes 0.21336 in the caller's variable. The
+// profile is built over at most `profileLayers` roughness heights: a deeper
+// stream (or a depth that is no number) gives U and sets `stopped`, for the
+// caller to tell the user.
+inline constexpr double profileLayers = 1000000;
+double logprofilevelocity(double U, double& ks, double h, bool& stopped);
 double logprofilevelocity(double U, double& ks, double h);
 
 } // namespace tarven

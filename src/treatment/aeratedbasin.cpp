@@ -141,7 +141,7 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
     const double ventvolume = D * (risingair ? (p[6] + p[7]) * A : A); // m3
     double source = 0;
     double C = calc.inletconc;
-    ventaddition(e, unit, basinventmode(flowmode), C, Q, ventvolume, p[15], source);
+    ventaddition(e, unit, basinventmode(flowmode, ventvolume), C, Q, ventvolume, p[15], source);
     calc.inletconc = C;
 
     const bool givencoefficient = general.aeratedBasinOption() == 1;

@@ -125,12 +125,6 @@ ClarifierStart clarifierstart(Engine& e, std::int16_t unit, const std::string& k
     return c;
 }
 
-// The end of a clarifier that cannot be worked out: nothing stored.
-void earlyexit(Calc& calc) {
-    calc.unitfe = 0;
-    calc.fractionemitted = 1;
-}
-
 // The loss over the weir of one clarifier, Lw m long with a drop of hw cm,
 // by the weir correlation `sel`: the compound's coefficient referred to the
 // falling sheet (Lw x hw), combined with the gas side kgw on the dissolved
@@ -185,7 +179,7 @@ void circularclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& l
     const double D = p[3], d = p[4], settled = p[5], hw = p[6], rim = p[7];
     const int selector = project.units[static_cast<std::size_t>(unit)].type == 25 ? weirPrimary : weirSecondary;
     if (n == 0 || hl == 0 || Q <= 0 || !(D > 0) || !(d > 0)) {
-        earlyexit(calc);
+        unworkedunit(calc);
         return;
     }
 
@@ -257,7 +251,7 @@ void circularclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& l
                    {t / 3600.0, kg / 0.00409, klToMs * kl, klToMs * KL, fsurface, kgw / 0.00409, klToMs * weir.klw,
                     klToMs * weir.KLw, fweir, app},
                    fsurface + fweir, removed, A, 0);
-    if (c.covered) handexhaust(e, unit, linkventflow, Qg, T);
+    if (c.covered) handexhaust(e, unit, linkventflow, n * Qg, T);
 }
 
 void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow) {
@@ -269,8 +263,13 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
     if (c.covered && report.printdetails == 1)
         printcompoundprops(calc.curcompound, report, c.k1, c.kmax, dl, dv, c.vp, hl);
     const double inlet = p[3], d = p[4], hw = p[6], Lw = p[7], length = p[8], W = p[9];
-    if (n == 0 || Q == 0 || !(length > 0) || !(W > 0) || !(d > 0)) {
-        earlyexit(calc);
+    if (Q < 0)
+        roadmessageonce(e, "negative flow" + numtext(unit),
+                        "The water flow through unit" + numtext(unit) +
+                            " is below 0: the rectangular clarifier works out no losses for it.",
+                        "TARVEN");
+    if (n == 0 || !(Q > 0) || !(length > 0) || !(W > 0) || !(d > 0)) {
+        unworkedunit(calc);
         return;
     }
 
@@ -279,7 +278,7 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
     const double A = length * W;
     const double storedarea = c.covered ? 0.0 : A;
     const double Qg = c.s * A;
-    const double fs = sorbedfraction(r);
+    const double fs = std::min(sorbedfraction(r), kMostSorbed);
     const double Qcm = 1000000.0 * Q / n;
 
     double kl = 0; // m/s
@@ -315,7 +314,9 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
 
     double app = 0;
     const double cair = airmolardensity(T);
-    if (c.covered && Qg == 0) {
+    // Under a cover nothing strips without air, or without a dissolved share
+    // that the air can take up.
+    if (c.covered && (Qg == 0 || !((1.0 - fs) * hl > 0))) {
         fweir = 0;
         fsurface = 0;
     } else if (c.covered) {
@@ -354,9 +355,11 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
     stored.feunit = static_cast<float>(calc.unitfe);
     if (!c.covered) return;
     const double mw = calc.curcompound.mw;
-    if (Qg > 0)
-        stored.yout = mw > 0 ? static_cast<float>(calc.unitfe * calc.inletconc * Q / (mw * cair * Qg)) : 0.0f;
-    handexhaust(e, unit, linkventflow, Qg, T);
+    // The vent carries the air of all n clarifiers.
+    const double air = n * Qg;
+    if (air > 0)
+        stored.yout = mw > 0 ? static_cast<float>(calc.unitfe * calc.inletconc * Q / (mw * cair * air)) : 0.0f;
+    handexhaust(e, unit, linkventflow, air, T);
 }
 
 } // namespace tarven

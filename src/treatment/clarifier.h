@@ -28,8 +28,9 @@ namespace tarven {
 // the model with calc.unitfe 0 and calc.fractionemitted 1, the unit's results
 // untouched. Otherwise the surface and weir losses go into the unit's
 // results and resultlist (107, 172 to 181, 187, 188), calc.unitfe and
-// calc.controleff are set, and a covered clarifier hands its vent air (m3/s,
-// at the water temperature) to its vent link through `linkventflow`.
+// calc.controleff are set, and a covered clarifier hands the vent air of all
+// its clarifiers (m3/s, at the water temperature) to its vent link through
+// `linkventflow`.
 // While report.printdetails is 1 it reports the cover, the surface with the
 // sorbed shares, and the cover balance.
 void circularclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow = {});
@@ -43,15 +44,18 @@ void circularclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& l
 // control-device efficiency, 16 vent air per area (m3/s per m2), 17 cover
 // (1 covered), 19 pH.
 //
-// No flow, or a length, width or depth not above 0 end the model with
-// calc.unitfe 0 and calc.fractionemitted 1, the unit's results untouched. A
-// channel that gives no liquid-side coefficient is announced ("kl = 0, a
-// default of 1e-20 is assumed") and goes on with 1e-20. A compound wholly
-// sorbed, or without a Henry's law constant, does not strip. The fractions
+// No flow (a flow below 0 is announced once), or a length, width or depth
+// not above 0 end the model with calc.unitfe 0 and calc.fractionemitted 1,
+// the unit's results untouched. A channel that gives no liquid-side
+// coefficient is announced ("kl = 0, a default of 1e-20 is assumed") and goes
+// on with 1e-20. At most 0.9999 of the compound counts as sorbed; under a
+// cover a compound without a dissolved share or a Henry's law constant does
+// not strip. The fractions
 // go into the unit's results (feunit ends as the share past the control
 // device; a covered unit stores no area) and resultlist (107, 172 to 181,
 // 187, 188); a covered clarifier with vent air records the compound's mole
-// fraction in its vent gas (yout) and hands the air to its vent link.
+// fraction in its vent gas (yout) and hands the air of all its clarifiers to
+// its vent link.
 // While report.printdetails is 1 it reports the cover, the surface, the weir,
 // the cover balance and the sorption-adjusted fractions.
 void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkventflow = {});

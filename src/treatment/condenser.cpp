@@ -8,6 +8,7 @@
 #include "treatment/frame.h"
 
 #include <cstddef>
+#include <string>
 
 namespace tarven {
 
@@ -33,8 +34,15 @@ void condensermodel(Engine& e, std::int16_t& unit) {
     double fnc = p[9];
     const double G = p[10];
     const double yc = p[11] / 1000000;
-    const double Pg = p[13];
+    double Pg = p[13];
     const double MW = c.curcompound.mw;
+    if (Pg <= -kAtmosphere) {
+        roadmessageonce(e, "condenserpressure " + std::to_string(unit),
+                        "The pressure of the condenser (unit" + numtext(unit) + ") is " + fmtnum(Pg) +
+                            " psig, at or below a vacuum; 0 psig is taken.",
+                        "Condenser");
+        Pg = 0;
+    }
 
     const double pi = kAtmosphere / (Pg + kAtmosphere);
     const double Nin = 1000 * Qw / kWaterMolar + G;
@@ -67,15 +75,20 @@ void condensermodel(Engine& e, std::int16_t& unit) {
         EstimationContext ctx = modelestimation(c, e.databases, report, e.platform.messages);
         double Koil = 0, R = 0, a = 0;
         oilpartition(ctx, project, fo, Koil, R, phi, 0, a, T);
-        double K = pi * yxPerHl * a * hl;
+        const double Hw = pi * yxPerHl * hl; // y over the mole fraction in the water
+        double K = Hw * a;
         if (K == 0) K = 1e-20;
         const double S = c.curcompound.solubility / 1000000.0;
         if (fo == 1) fo = kNearlyAll;
         y = nc / (V + nL / ((1 - fo) * K));
-        // A compound without a solubility (0) is not capped.
-        if (S > 0 && y / K > S) {
-            y = S * K;
-            capped = true;
+        // The water holds at most the compound's solubility, as a mole
+        // fraction; a compound without a solubility (0) is not capped.
+        if (S > 0 && MW > 0 && Hw > 0) {
+            const double xsat = (S / MW) / (S / MW + (1 - S) / kWaterMolar);
+            if (y / Hw > xsat) {
+                y = xsat * Hw;
+                capped = true;
+            }
         }
         x = (nc - V * y) / nL;
         Vout = V;
@@ -131,7 +144,8 @@ void condensermodel(Engine& e, std::int16_t& unit) {
     const double foil = fcond * phi;
     const double Q0 = 22.4 * V; // L/s at 0 C
     listresults10(c, {static_cast<double>(r.yout), x, fcond, fo, foil, Qc, Q0, fv, fgc, Cv});
-    linkventflow(e, unit, Qvent / 1000000, T);
+    // The link takes the exit gas with its own water vapour and dry gas.
+    linkventflow(e, unit, Qvent / 1000000, T, r.gmwater, r.gmdry);
 }
 
 } // namespace tarven

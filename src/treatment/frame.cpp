@@ -14,12 +14,27 @@ bool modelinlet(const Project& project, Calc& calc, int unit, ModelInlet& in, bo
     return false;
 }
 
+void unworkedunit(Calc& calc) {
+    calc.unitfe = 0;
+    calc.fractionemitted = 1;
+}
+
+double standinmw(Calc& calc) {
+    if (calc.curcompound.mw == 0) calc.curcompound.mw = 100;
+    return calc.curcompound.mw;
+}
+
 double oilcorrectedhl(double a, double hl) {
     const double H = a * hl;
     return H < 1e-15 ? 1e-14 : H;
 }
 
 double overallcoefficient(double kl, double kg, double H) { return 1.0 / (1.0 / kl + 1.0 / (yxPerHl * H * kg)); }
+
+double oiltogas(double vp, double oilmw, double oildensity) {
+    if (oildensity == 0) return 0;
+    return (vp / 760.0) * (0.0012 / 28.8) * oilmw / oildensity;
+}
 
 double airmolardensity(double T) { return (1.0 / 0.0224) * 273.0 / (T + 273.0); }
 

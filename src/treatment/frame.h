@@ -49,6 +49,14 @@ struct ModelInlet {
 // calc.unitfe 0.
 bool modelinlet(const Project& project, Calc& calc, int unit, ModelInlet& in, bool clearfe);
 
+// The end of a model that cannot work its unit out: calc.unitfe 0 and
+// calc.fractionemitted 1, the unit's results untouched.
+void unworkedunit(Calc& calc);
+
+// The current compound's molecular weight, a 0 first becoming 100 in
+// calc.curcompound (it stays so for the later units).
+double standinmw(Calc& calc);
+
 // The oil-corrected Henry's law constant a x HL (atm-m3/mol); below 1e-15 it
 // becomes 1e-14.
 double oilcorrectedhl(double a, double hl);
@@ -56,6 +64,12 @@ double oilcorrectedhl(double a, double hl);
 // The overall liquid-side coefficient 1 / (1/kl + 1/(kg x 55555 H)), all in
 // gmol/(cm2 s).
 double overallcoefficient(double kl, double kg, double H);
+
+// The compound's oil-to-gas partition by Raoult's law, from its vapour
+// pressure vp (mmHg) over an oil of the given molecular weight and density
+// (g/cm3): (vp / 760) (0.0012 / 28.8) MW / density. An oil without density
+// gives off nothing (0).
+double oiltogas(double vp, double oilmw, double oildensity);
 
 // Molar density of air at 1 atm and T (C): (1/0.0224) x 273 / (T + 273) mol/m3.
 double airmolardensity(double T);

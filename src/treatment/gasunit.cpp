@@ -1,10 +1,12 @@
 #include "treatment/gasunit.h"
 
 #include "collection/linkgas.h"
+#include "core/numtext.h"
 #include "engine/resultstore.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 namespace tarven {
 
@@ -21,7 +23,15 @@ void gasunitmodel(Engine& e, std::int16_t& unit) {
     ventinflow(e, unit);
     unitrec& u = e.project.units[static_cast<std::size_t>(unit)];
     resultrec& r = c.unitresults[static_cast<std::size_t>(unit)];
-    const double eff = u.leng;
+    double eff = u.leng;
+    if (eff > 1) {
+        roadmessageonce(e, "gasunitefficiency " + std::to_string(unit),
+                        "The removal efficiency of the gas-phase unit (unit" + numtext(unit) + ") is above 1: " +
+                            fmtnum(eff) + " is read as a percentage.",
+                        "Gas-phase unit");
+        eff /= 100;
+    }
+    eff = std::clamp(eff, 0.0, 1.0);
     const double Cg = r.vup;       // g/s
     const double Tg = r.gastempin; // C
     double Qg = (Tg + 273) * r.gmup * kMolarVolume / 273; // cm3/s
@@ -42,6 +52,11 @@ void gasunitmodel(Engine& e, std::int16_t& unit) {
     r.vout = static_cast<float>((1 - eff) * Cg);
     r.yvent = static_cast<float>((1 - eff) * r.yup);
     r.yout = r.yvent;
+    // A leaving link without a flow of its own takes the unit's gas.
+    if (const int l = firstventlink(e.project, unit)) {
+        unitrec& leaving = e.project.units[static_cast<std::size_t>(l)];
+        if (leaving.cmr == 0) leaving.cmr = static_cast<float>(Qg);
+    }
     std::int16_t link = -1;
     runstep(e.road.steps.ventoutflow, e, unit, Qg, link);
 

@@ -4,7 +4,9 @@
 
 namespace tarven {
 
-int basinventmode(double flowmode) { return roundhalfeven(flowmode) == 0 ? 0 : 1; }
+int basinventmode(double flowmode, double volume) {
+    return volume == 0 || roundhalfeven(flowmode) == 0 ? 0 : 1;
+}
 
 void diffusedairlines(Report& report, double Qa, double hl, double cair, double V, double kd) {
     report.printline("kdiff (/hr) = air * hl * airdens / vol");

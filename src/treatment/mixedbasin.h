@@ -33,10 +33,12 @@ inline BasinCover basincover(double c, double A, double& controleff) {
     return cover;
 }
 
-// The mode the vent-gas addition gets for a basin's flow mode: 0 for a
-// completely mixed basin, 1 (a source along the residence time) for any
-// plug flow, whatever non-zero code marks it.
-int basinventmode(double flowmode);
+// The mode the vent-gas addition gets for a basin's flow mode and volume
+// (m3): 0 for a completely mixed basin, 1 (a source along the residence
+// time) for any plug flow, whatever non-zero code marks it. A basin without
+// volume, which calculates nothing, takes 0: it has no time to spread the
+// source over.
+int basinventmode(double flowmode, double volume);
 
 // The six lines that explain the rate kd (1/hr) of stripping by the air Qa
 // (L/hr) through the volume V (L), with Henry's law hl (atm-m3/mol) and the

@@ -74,7 +74,7 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
 
     double source = 0;
     double C = calc.inletconc;
-    ventaddition(e, unit, basinventmode(p[13]), C, Q, count * D * A, p[15], source);
+    ventaddition(e, unit, basinventmode(p[13], count * D * A), C, Q, count * D * A, p[15], source);
     calc.inletconc = C;
     const double Qa = kLitresPerHourPerM3s * p[15];
     const double covercode = p[17];

@@ -93,7 +93,7 @@ void opensurfacemodel(Engine& e, std::int16_t& unit) {
     const double KL = klToMs * overallcoefficient(kl, kg, H); // m/s
     const double cair = airmolardensity(T);
     double Es = (1.0 - film) * A * KL / Q;
-    const double Kog = (vp / 760.0) * (0.0012 / 28.8) * oilmw / oildensity;
+    const double Kog = oiltogas(vp, oilmw, oildensity);
     const double Eo = kgToMs * kg * Kog * A * film * Koil / Q;
     const double Ev = n * ventair * H * cair / Q;
     const double Ew = n * sweepair * H * cair / Q;

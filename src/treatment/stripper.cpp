@@ -1,6 +1,7 @@
 #include "treatment/stripper.h"
 
 #include "core/numtext.h"
+#include "core/textutil.h"
 #include "engine/resultstore.h"
 #include "estimation/estimationchain.h"
 #include "estimation/phadjust.h"
@@ -10,6 +11,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <string>
 #include <string_view>
 
 namespace tarven {
@@ -63,28 +66,44 @@ void steamtable(std::vector<double>& p, float& rs, float& LG, float& nact, float
     const float qh = 1.8f * (Ts - Tf) / lam;
     v = g - qh;
     s = 1.0f + qh - f;
-    LG = Tf > 94.5f ? (1.0f + qh) / g : (1.0f + qh) / v;
-    if (!std::isfinite(LG) || LG < 0.0f) LG = kNoRatio;
+    if (!(v > 0.0f)) {
+        // The steam does not bring the feed to the boiling point: no vapour.
+        v = 0.0f;
+        LG = kNoRatio;
+    } else {
+        LG = Tf > 94.5f ? (1.0f + qh) / g : (1.0f + qh) / v;
+        if (!std::isfinite(LG) || LG < 0.0f) LG = kNoRatio;
+    }
     const float Tin = static_cast<float>(at(8));
     texit = Ts - (Tf - Tin) / s;
     at(17) = texit;
     at(14) = v;
 }
 
-double stripperconditions(Engine& e, std::int16_t& /*unit*/) {
+double stripperconditions(Engine& e, std::int16_t& unit) {
     Calc& c = e.calc;
+    const compoundrec& cur = c.curcompound;
     const float Ts = steamsaturation(static_cast<float>(element(c, 9)));
     element(c, 18) = Ts;
-    double H = element(c, 13), hl = 0;
-    if (Ts > 95.0f && Ts < 105.0f) {
+    // Every compound starts without a constant.
+    double H = std::numeric_limits<double>::quiet_NaN(), hl = 0;
+    if (Ts > 95.0f && Ts < 105.0f && !k100Missing(cur) && cur.k100 > 0.0f) {
         // Near 100 C the compound's own K at 100 C stands; no estimate is
         // asked for (a compound without group data would say so every run).
-        H = c.curcompound.k100;
+        H = cur.k100;
     } else {
         EstimationContext ctx = modelestimation(c, e.databases, e.report, e.platform.messages);
-        henryunifac(ctx, Ts, c.curcompound.number, H, hl);
+        henryunifac(ctx, Ts, cur.number, H, hl);
     }
-    phadjust(c.curcompound, e.platform.messages, H, element(c, 19));
+    if (std::isnan(H)) {
+        H = 0;
+        roadmessageonce(e, "stripperhenry " + std::to_string(unit) + " " + std::to_string(cur.number),
+                        "No Henry's law constant of " + std::string(trimright(cur.name)) +
+                            " is at hand for the steam stripper (unit" + numtext(unit) + "): nothing is stripped.",
+                        "Steam stripper");
+    } else {
+        phadjust(cur, e.platform.messages, H, element(c, 19));
+    }
     element(c, 13) = H;
     return H;
 }
@@ -96,6 +115,11 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
     stripperconditions(e, unit);
     float rs = 0, LG = 0, nact = 0, texit = 0, s = 0, v = 0;
     steamtable(c.parmlist, rs, LG, nact, texit, s, v);
+    if (v == 0.0f)
+        roadmessageonce(e, "strippervapour " + std::to_string(unit),
+                        "The steam of the steam stripper (unit" + numtext(unit) +
+                            ") does not bring the feed to the boiling point at the column: the column has no vapour.",
+                        "Steam stripper");
 
     float n = nact;
     if (element(c, 2) == 1) tablefactor(c.curcompound, n, nact);
@@ -119,12 +143,14 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
 
     unitrec& u = e.project.units[static_cast<std::size_t>(unit)];
     resultrec& r = c.unitresults[static_cast<std::size_t>(unit)];
+    // The water routing gives the unit the water leaving its column, s
+    // times the feed.
     const double W = u.wflow;             // L/s
+    const double F = s > 0 ? W / s : W;   // feed, L/s
     const double MW = c.curcompound.mw;
     const double cin = r.cin;             // g/s
-    const double nl = s * W * 1000 / 18;  // liquid leaving, mol/s
-    const double nv = v * nl;             // vapour, mol/s
-    const double nnc = element(c, 10) * (s * W / 1000) / (8.3552 / 273); // dissolved gas, mol/s
+    const double nv = v * F * 1000 / 18;  // vapour, mol/s
+    const double nnc = element(c, 10) * (F / 1000) / (8.3552 / 273); // dissolved gas, mol/s
     const double nc = MW > 0 ? fr * cin / MW : 0;                        // stripped compound, mol/s
     const double nt = nnc + nv + nc;
 

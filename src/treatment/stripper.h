@@ -32,12 +32,13 @@ float steamsaturation(float psia);
 // their own standard column, without a unit):
 //   rs    external steam per feed (element 4; 0 becomes 0.001)
 //   LG    liquid to vapour ratio of the column: (1 + qh) / g with a feed
-//         above 94.5 C, else (1 + qh) / v; a negative or undefined ratio
-//         becomes 100,000,000
+//         above 94.5 C, else (1 + qh) / v; a negative or undefined ratio,
+//         or a column without vapour, gives 100,000,000
 //   nact  the stages (element 6)
 //   texit temperature of the treated water, Ts - (Tf - Tin) / s
 //   s     liquid leaving per feed, 1 + qh - f
-//   v     vapour in the column per feed, g - qh
+//   v     vapour in the column per feed, g - qh; 0 when that is 0 or less
+//         (the steam does not bring the feed to the boiling point)
 // with lam = 1.8 (100 - Ts) + hg - 180.07 Btu/lb, f = rs (Hs - hg) / lam the
 // flash steam, g = rs + f the steam available and qh = 1.8 (Ts - Tf) / lam the
 // heating of the feed; Hs the enthalpy of the supplied steam at element 7
@@ -46,15 +47,18 @@ float steamsaturation(float psia);
 void steamtable(std::vector<double>& parmlist, float& rs, float& LG, float& nact, float& texit, float& s, float& v);
 
 // Set-up of the column: element 18 := the saturation temperature Ts at
-// element 9; the current compound's Henry's law constant (y/x) there by
-// UNIFAC, or its K at 100 C when 95 < Ts < 105; corrected for the pH of
-// element 19 and stored in element 13. Without a UNIFAC result the constant
-// stays the one element 13 held (the unit's own). Returns the constant.
+// element 9; the current compound's Henry's law constant (y/x) there: its K
+// at 100 C when 95 < Ts < 105 and that K is set and above 0, else by UNIFAC;
+// corrected for the pH of element 19 and stored in element 13. A compound
+// for which neither gives a constant gets 0 (nothing is stripped) and the
+// user is told once. Returns the constant.
 double stripperconditions(Engine& e, std::int16_t& unit);
 
 // The column: the set-up and the steam balance, the theoretical trays, the
 // fraction fr stripped by the equilibrium stages at K = 14.7 x element 13 /
-// element 9, the vapour, steam and gas flows of the unit's water `wflow`,
+// element 9, the vapour and dissolved gas of the feed (the unit's water
+// `wflow`, which leaves the column, over s), a column without vapour told
+// to the user once,
 // `cout` = (1 - fr) `cin`, the vent gas handed to the unit's vent link
 // (without one, fr x `cin` is the unit's emission), resultlist 172 to 181,
 // 196 and 197, the unit's temperature := element 18 and its water-flow factor

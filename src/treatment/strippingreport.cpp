@@ -42,7 +42,7 @@ void strippingreport(Engine& e, std::int16_t& unit) {
     report.printline("The inlet concentration before vent addition is " + fmtnum(C) + " ppmv.");
     double spare = 0;
     double conc = calc.inletconc;
-    ventaddition(e, unit, basinventmode(p[13]), conc, Q, n * p[5] * A0, Qa, spare);
+    ventaddition(e, unit, basinventmode(p[13], n * p[5] * A0), conc, Q, n * p[5] * A0, Qa, spare);
     calc.inletconc = conc;
     const double G = 1000.0 * 3600.0 * Qa; // L/h
     report.printline("The submerged air after vent addition is " + fmtnum(Qa) + " m3/s.");

@@ -27,16 +27,7 @@ protected:
     // per call, at most 1000 calls, to 1 cm3/s.
     void fresh() {
         w = tarven::testing::makeWorld();
-        auto g = w->project.generalSettings();
-        g.airTemperature() = 20;
-        g.relativeHumidity() = 50;
-        g.windSpeed() = 0;
-        g.ventFrictionFactor() = 0.0086f;
-        g.convergenceInitialStep() = 1;
-        g.convergenceIncrement() = 1e-5f;
-        g.convergenceIterations() = 20;
-        g.convergenceCalls() = 1000;
-        g.convergenceTolerance() = 1;
+        tarven::testing::networksettings(*w, 0);
     }
     unitrec& add(int n, int type, int end, float cmarea = 50) {
         return tarven::testing::sewerunit(*w, n, type, end, cmarea);
@@ -154,7 +145,7 @@ TEST_F(AirFlow, ChainsOfLinksCarryTheirHeadsGas) {
         EXPECT_NEAR(result(l).gmvent, 0.01593019444, 1e-8) << l;
         EXPECT_NEAR(result(l).gastemp, 33.04198391, 1e-4) << l;
         EXPECT_NEAR(unit(l).uvent, 400, 1e-3) << l;
-        EXPECT_NEAR(unit(l).cmr, 400, 1e-3) << l;
+        EXPECT_EQ(unit(l).cmr, 999.0f) << l; // the design flow stays the user's
         EXPECT_NEAR(result(l).forcedvent, 400, 1e-3) << l;
     }
     EXPECT_EQ(result(7).gmvent, 0.0f);
@@ -218,8 +209,9 @@ TEST_F(AirFlow, ZeroResidualMovesThePressureDown) {
     EXPECT_EQ(node(1).residual, 0.0f);
 }
 
-TEST_F(AirFlow, ModeOneCountsFlowsOfOpenUnitsByMagnitude) {
-    // Two open units whose lines carry the same flow in opposite senses.
+TEST_F(AirFlow, ModeOneLeavesOpenUnitsOutOfTheSum) {
+    // Two open units whose lines carry flows: they are no nodes and have no
+    // balance to reach, so they add nothing to R.
     w->project.generalSettings().venttargetmode() = 1;
     add(1, 7, 1).open = 1;
     add(2, 7, 2).open = 1;
@@ -237,7 +229,7 @@ TEST_F(AirFlow, ModeOneCountsFlowsOfOpenUnitsByMagnitude) {
     const double q = 100 * 353.4 * std::sqrt(1e-4); // kline x csecth x sqrt(dP)
     EXPECT_NEAR(node(1).airflow, q, 1e-2);
     EXPECT_NEAR(node(2).airflow, -q, 1e-2);
-    EXPECT_NEAR(R, 2 * q, 2e-2);
+    EXPECT_EQ(R, 0);
 }
 
 TEST_F(AirFlow, SmallSewerConverges) {

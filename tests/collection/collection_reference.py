@@ -422,7 +422,7 @@ def conduit(u, res, wind, MW, Dl, Dv, HL, ventmode=0, counter=None, endp=0.0, un
         if Q > 0:
             w0 = res["cline"] / Q
             fe, w1, y1, N = stage(Q, G, Y, T, w0, y0, MW, 1)
-            fe = 0.99999 if fe > 1 else fe
+            fe = 0.99999 if fe > 1 else max(fe, 0.0)  # a gain is no emission
             lines += [
                 " Equilibrium partitioning in underflow run is assumed.",
                 "   Cocurrent flow of air and water." if co else "   Counter current flow of air and water.",
@@ -546,12 +546,13 @@ def conduit(u, res, wind, MW, Dl, Dv, HL, ventmode=0, counter=None, endp=0.0, un
         lines += tablefive(fe)
         lines.append("     the g/s from the gas to the liquid is " + mask(gl, "#.####e+00") + " g/s.")
     f = out["feline"]
-    if (J >= 0 and f > J) or (J < 0 and f < J):
+    # Only air moving with the water is held to one stage; its gas (the flow
+    # of the loads) leaves with what the water lost.
+    if co and ((J >= 0 and f > J) or (J < 0 and f < J)):
         out["feline"] = J
-        if co:
-            out.update(yout=yJ, vout=MW * S * yJ)
-        else:
-            out.update(yline=yJ, vline=-MW * S * yJ)
+        fe = J
+        y = y0 + J * res["cline"] / (MW * S) if S > 0 else yJ
+        out.update(yout=y, vout=MW * (S - res["gmduct"]) * y)
         out["cout"] = (1 - J) * MW * x0 * L
     return out, fe, work, lines
 

@@ -1,7 +1,8 @@
 // The run of conduit after a collection element and its co-current solver.
 // Expected numbers and step lines come from
 // tests/collection/collection_reference.py (sections "Run of conduit" and
-// "runtransfer"). The counter-current solver is a stand-in here.
+// "runtransfer"). The counter-current solver is a stand-in here, except on
+// the registered road (tests/treatment/packedbed_reference.py, "contactor").
 #include "collection/conduitrun.h"
 
 #include "collectionfixture.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -150,7 +152,7 @@ TEST_F(ConduitRun, CoCurrentRateModel) {
     EXPECT_NEAR(res.vout, 4.18929599e-05, 1e-11);
     EXPECT_NEAR(res.vline, 6.38934484e-07, 1e-13);
     EXPECT_EQ(res.cmtr, 0.0f);
-    EXPECT_FLOAT_EQ(static_cast<float>(world.calc.inletconc), 0.001f); // cline
+    EXPECT_DOUBLE_EQ(world.calc.inletconc, 1e6 * 0.001f / 1000); // mg/L: 0.001 g/s in 1000 cm3/s
     EXPECT_NEAR(world.calc.headspacevelocity, 0.848536286, 1e-8);       // 200 / 235.7
 
     std::vector<std::string> expected = kDescription;
@@ -202,17 +204,49 @@ TEST_F(ConduitRun, CounterCurrentGasOutOfBalanceIsTakenFromTheWater) {
     EXPECT_NEAR(r().vline, -1.12778694e-05, 1e-12);
 }
 
-TEST_F(ConduitRun, NeverBeyondTheEquilibriumOfTheRun) {
-    // The solver strips everything; the run's single stage takes J.
+TEST_F(ConduitRun, AgainstTheWaterTheRunMayGoBeyondOneStage) {
+    // The solver strips everything, beyond the single stage J = 0.0418 of
+    // the run: air against the water may, and what it says stands; the gas
+    // leaves with all the water lost.
     pipe().uvent = -200;
     Handed h;
     run(standin(h, 0, 1, 0));
-    const double J = 0.0418294676, yJ = 6.74675389e-05, x0 = 2.30444254e-07, S = 200 * kRho;
-    EXPECT_NEAR(r().feline, J, 1e-7);
-    EXPECT_NEAR(r().yline, yJ, 1e-11);
-    EXPECT_NEAR(r().vline, -MW * S * yJ, 1e-11);
-    EXPECT_NEAR(r().cout, (1 - J) * MW * x0 * (1000.0 / 18), 1e-10);
-    EXPECT_NEAR(world.calc.unitfe, 1, 1e-12); // the solver's own fraction stays
+    const double x0 = 2.30444254e-07, S = 200 * kRho, L = 1000.0 / 18;
+    EXPECT_NEAR(r().feline, 1, 1e-7);
+    EXPECT_NEAR(world.calc.unitfe, 1, 1e-12);
+    EXPECT_NEAR(r().cout, 0, 1e-15);
+    const double y1 = 2e-6f + L * x0 / S;
+    EXPECT_NEAR(r().yline, y1, y1 * 1e-6);
+    // Water and gas in = water and gas out (the gas loads run upstream).
+    EXPECT_NEAR(r().cline - r().vout, r().cout - r().vline, 1e-9);
+}
+
+TEST_F(ConduitRun, WithTheWaterTheRunIsHeldToOneStageOfItsOwnGas) {
+    // The balance sweep left twice the air of uvent down the line: along 5
+    // km the water would lose more than one equilibrium stage with the run's
+    // air (J = 0.0424409, collection_reference.py stage(1000, 200, 305.55,
+    // 25, 1e-6, 1e-6)). It keeps 1 - J, and the gas of the loads leaves with
+    // what it lost, with and without a vent link drawing part of it.
+    for (const double duct : {0.0, 0.004}) {
+        SCOPED_TRACE(duct);
+        pipe().leng = 500000;
+        const double S = 2 * 200 * kRho, J = 0.042440894449002245, cl = 0.001f;
+        r().gmline = static_cast<float>(S);
+        r().gmduct = static_cast<float>(duct);
+        run();
+        const resultrec& res = r();
+        EXPECT_NEAR(world.calc.unitfe, J, 1e-7);
+        EXPECT_NEAR(res.feline, J, 1e-7);
+        EXPECT_NEAR(res.cout, (1 - J) * cl, 1e-10);
+        const double y = 1e-6f + J * cl / (MW * S);
+        EXPECT_NEAR(res.yout, y, y * 1e-6);
+        EXPECT_NEAR(res.vout, MW * (S - res.gmduct) * y, 1e-10);
+        // Water and gas in = water and gas out, the vent link's share with them.
+        const double in = res.cline + res.vline;
+        EXPECT_NEAR((res.cout + res.vout + MW * res.gmduct * res.yout) / in, 1, 1e-6);
+        EXPECT_GE(res.feline, 0);
+        EXPECT_LE(res.feline, 1);
+    }
 }
 
 TEST_F(ConduitRun, WithoutSolverAirAgainstTheWaterTransfersNothing) {
@@ -222,6 +256,21 @@ TEST_F(ConduitRun, WithoutSolverAirAgainstTheWaterTransfersNothing) {
     EXPECT_EQ(world.calc.unitfe, 0.0);
     EXPECT_FLOAT_EQ(r().cout, 0.001f);
     EXPECT_FLOAT_EQ(r().yline, 2e-6f);
+}
+
+TEST_F(ConduitRun, OnTheRoadAirAgainstTheWaterGoesThroughTheContactor) {
+    // The registered run hands the counter-current case to the contactor
+    // (packedbed_reference.py solves its 10 segments as one linear system:
+    // the water loses 4.0993 %, below the run's equilibrium share 4.183 %).
+    pipe().uvent = -200;
+    Engine e = world.engine();
+    std::int16_t n = 5;
+    world.road.steps.conduitrun(e, n);
+    EXPECT_NEAR(world.calc.unitfe, 0.04099283844001849, 1e-7);
+    EXPECT_NEAR(r().feline, 0.04099283844001849, 1e-7);
+    EXPECT_NEAR(r().yline, 6.6158125666195e-05, 1e-11);
+    EXPECT_NEAR(r().cout, MW * 2.209976899263474e-07 * (1000.0 / 18), 1e-10);
+    EXPECT_EQ(r().cmtr, 0.0f);
 }
 
 TEST_F(ConduitRun, GasLeavingCoCurrentIsCappedAtHalf) {
@@ -284,6 +333,29 @@ TEST_F(ConduitRun, EquilibriumModel) {
     EXPECT_EQ(table, expected);
 }
 
+TEST_F(ConduitRun, EquilibriumWithAGasRicherThanTheWater) {
+    // Air against the water bringing 1e-3: the stage gives the water
+    // compound (collection_reference.py stage(1000, 200, 305.55, 25, 1e-6,
+    // 1e-3): -0.88957, w1 1.568375e-6). Nothing is emitted; the gain is the
+    // transfer into the water, and water and gas balance.
+    unitrec& u = pipe();
+    u.uvent = -200;
+    u.rsv6 = 1;
+    r().yout = 1e-3f;
+    world.details();
+    run();
+    const resultrec& res = r();
+    EXPECT_EQ(world.calc.unitfe, 0.0);
+    EXPECT_EQ(res.feline, 0.0f);
+    EXPECT_NEAR(res.cmtr, 0.0005683745929269847, 1e-10);
+    EXPECT_NEAR(res.cout, 1000 * 1.568374640424436e-06, 1e-10);
+    EXPECT_NEAR(res.yline, 0.00011043375807759826, 1e-10);
+    EXPECT_NEAR((res.cout - res.vline) / (res.cline - res.vout), 1, 1e-6);
+    const std::vector<std::string> lines = world.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "   fraction transferred in the run from underflow water is ."),
+              lines.end());
+}
+
 TEST_F(ConduitRun, EquilibriumFractionAboveOneIsKeptBelowIt) {
     // A partition so large that the stage leaves the water a rounding rest
     // below nothing: 1.0000000000000002, stored as 0.99999.
@@ -340,6 +412,56 @@ TEST_F(ConduitRun, AnAreaDrainSharesTheLineFlowAmongItsDrains) {
         EXPECT_TRUE(has(std::string("  Flow of water in the conduit run_______") + c.flow + " L/s")) << c.rsv3;
         EXPECT_EQ(has("     the line flow is split among 4. units."), c.split) << c.rsv3;
     }
+}
+
+TEST_F(ConduitRun, EachDrainOfAnAreaDrainCarriesItsShare) {
+    // Two drains of the pipe above in one unit: twice the water, load and
+    // air. Each drain runs as the single pipe does (CoCurrentRateModel);
+    // the unit's loads are twice the pipe's.
+    unitrec& u = pipe(10);
+    u.rsv3 = 2;
+    u.wflow = 2;
+    u.uvent = 400;
+    r().cline = 0.002f;
+    r().gmline = static_cast<float>(2 * 200 * kRho);
+    run();
+    const resultrec& res = r();
+    EXPECT_NEAR(world.calc.unitfe, 0.0412540235, 1e-8);
+    EXPECT_NEAR(res.feline, 0.0412540374, 1e-7);
+    EXPECT_NEAR(res.cout, 2 * 0.000958746022, 2e-10);
+    EXPECT_NEAR(res.vout, 2 * 4.18929599e-05, 2e-11);
+    EXPECT_NEAR(res.vline, 2 * 6.38934484e-07, 2e-13);
+    EXPECT_NEAR(res.yout, 6.556691e-05, 1e-11);
+    EXPECT_NEAR(world.calc.headspacevelocity, 0.848536286, 1e-8); // one drain's 200 cm3/s
+    EXPECT_NEAR(world.calc.inletconc, 1, 1e-6);
+}
+
+TEST_F(ConduitRun, ATrenchWithoutWidthHoldsNoWaterSection) {
+    // A stale water section under a trench of width 0: no stream, no time
+    // along the run, nothing transferred.
+    unitrec& u = pipe(2);
+    u.rad = 0;
+    u.rsv1 = 0.5f;
+    world.details();
+    run();
+    EXPECT_EQ(r().feline, 0.0f);
+    const std::vector<std::string> lines = world.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "     the residence time of the liquid is 0. s."), lines.end());
+    EXPECT_TRUE(world.headless.messages.shown.empty());
+}
+
+TEST_F(ConduitRun, ATrenchTooDeepForItsVelocityProfileIsToldOnce) {
+    // 100 cm2 of water over a width of 1e-4 cm: 1e6 cm deep, more than a
+    // million roughness heights. The mean velocity stands for the surface's.
+    for (int pass = 0; pass < 2; ++pass) {
+        unitrec& u = pipe(2);
+        u.rad = 1e-6f;
+        u.csectl = 100;
+        run();
+    }
+    ASSERT_EQ(world.headless.messages.shown.size(), 1u);
+    EXPECT_NE(world.headless.messages.shown[0].text.find("too deep for the velocity profile"), std::string::npos);
+    EXPECT_TRUE(std::isfinite(r().feline));
 }
 
 TEST_F(ConduitRun, AFloodedRunWithoutAir) {

@@ -96,13 +96,16 @@ TEST_F(DepthFlow, AreaDrainsShareTheirFlow) {
     // The drain count counts only for area drains.
     const int other = add(5, 1, 10.16f, 0.01f);
     unit(other).rsv3 = 4;
+    // More than 1000 drains count as one, as the run after the unit counts them.
+    const int beyond = add(10, 1, 10.16f, 0.01f);
+    unit(beyond).rsv3 = 2000;
     run();
 
     // 1000 cm3/s in a 10.16 cm pipe: depth 22.5 steps of r/100.
     const double h = 2.285999966;
     // Water section 20.05789766, kept as 20.058: the headspace is the rest.
     const float headspace = static_cast<float>(324.2927094 - 20.058);
-    for (int n : {four, oneandhalf, twoandhalf, line, other}) {
+    for (int n : {four, oneandhalf, twoandhalf, line, other, beyond}) {
         EXPECT_NEAR(unit(n).depth, h, 1e-5) << n;
         EXPECT_NEAR(unit(n).fra, 0.1125, 1e-7) << n;
         EXPECT_NEAR(unit(n).csecth, headspace, 1e-4) << n;

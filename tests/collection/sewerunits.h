@@ -22,4 +22,20 @@ inline unitrec& sewerunit(EngineWorld& w, int n, int type, int end, float cmarea
     return u;
 }
 
+// The general settings of the air-flow tests: outside air 20 C, 50 %, the
+// given wind (cm/s), f 0.0086; the convergence with step factor 1, 1e-5
+// g/cm2 per step, 20 iterations per call, at most 1000 calls, to 1 cm3/s.
+inline void networksettings(EngineWorld& w, float wind) {
+    auto g = w.project.generalSettings();
+    g.airTemperature() = 20;
+    g.relativeHumidity() = 50;
+    g.windSpeed() = wind;
+    g.ventFrictionFactor() = 0.0086f;
+    g.convergenceInitialStep() = 1;
+    g.convergenceIncrement() = 1e-5f;
+    g.convergenceIterations() = 20;
+    g.convergenceCalls() = 1000;
+    g.convergenceTolerance() = 1;
+}
+
 } // namespace tarven::testing

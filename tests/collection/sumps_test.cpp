@@ -1,12 +1,18 @@
 // Sumps, J trap, pressure conduit and lift station. Expected numbers come
 // from tests/collection/collection_reference.py (sections "Open sump",
-// "J trap", "Covered sump" and "Lift station").
+// "J trap", "Covered sump" and "Lift station"). On degenerate and reversed
+// inputs every fraction stays within 0 to 1, no load goes below 0, and what
+// the water gains the gas loses (the stage numbers are the equilibrium
+// stage's own; the balances are written out beside each case).
+#include "collection/linkgas.h"
+#include "collection/stage.h"
 #include "collection/sumps.h"
 
 #include "collectionfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,9 +41,23 @@ struct Sumps : ::testing::Test {
         std::int16_t n = 4;
         world.road.models.run(e, type, n);
     }
+    // The lift station with a recorder of what its vent link is handed: the
+    // unit's yout at the hand-over.
+    void lift(std::vector<float>* handed = nullptr) {
+        Engine e = world.engine();
+        std::int16_t n = 4;
+        liftstationmodel(e, n, [this, handed](Engine&, std::int16_t&, double&, double&) {
+            if (handed) handed->push_back(r().yout);
+        });
+    }
     CollectionWorld world;
     const double MW = 78.11f;
 };
+
+void fraction(double f) {
+    EXPECT_GE(f, 0.0);
+    EXPECT_LE(f, 1.0);
+}
 
 } // namespace
 
@@ -77,15 +97,17 @@ TEST_F(Sumps, OpenSumpOpenToTheAir) {
     u.rsv2 = 61;
     u.open = 1;
     resultrec& res = r();
-    // No line or upstream gas: the compositions go, the headspace terms of
-    // the previous pass stay.
+    // No line or upstream gas: the compositions go, and so do the headspace
+    // terms of the previous pass.
     res.yline = res.yup = 1e-4f;
     res.eheadout = 0.25f;
     res.eheadin = 0.5f;
     run(7);
     EXPECT_EQ(res.yline, 0.0f);
     EXPECT_EQ(res.yup, 0.0f);
-    EXPECT_FLOAT_EQ(res.e, 0.75f + res.eunit);
+    EXPECT_EQ(res.eheadout, 0.0f);
+    EXPECT_EQ(res.eheadin, 0.0f);
+    EXPECT_FLOAT_EQ(res.e, res.eunit);
 
     // With them: the gas leaving through the open surface.
     res.gmline = 0.002f;
@@ -262,4 +284,206 @@ TEST_F(Sumps, LiftStationReportsItsVentLink) {
         lines.erase(lines.begin(), lines.end() - static_cast<long>(c.block.size()));
         EXPECT_EQ(lines, c.block);
     }
+}
+
+// Gas coming up the line through a covered sump (uvent -500) passes the
+// stage as 500 cm3/s do the other way: the same fraction (0.09944729).
+TEST_F(Sumps, CoveredSumpWithGasComingUpTheLine) {
+    unitrec& u = unit(8);
+    u.uvent = -500;
+    r().yline = 0;
+    run(8);
+    EXPECT_NEAR(r().feunit, 0.09944729f, 1e-6);
+    fraction(world.calc.fractionemitted);
+}
+
+// Gas richer than the water: the water absorbs what the gas loses, booked
+// as the unit's gain, and nothing is emitted.
+TEST_F(Sumps, CoveredSumpWhoseWaterGains) {
+    unitrec& u = unit(8);
+    u.uvent = 500;
+    r().yin = 1e-3f;
+    run(8);
+    EXPECT_EQ(r().feunit, 0.0f);
+    EXPECT_EQ(world.calc.fractionemitted, 0.0);
+    double Xo = 0, Yo = 0, N = 0;
+    const double X0 = 0.001 / 1000;
+    headspaceloss(world.calc, 1000, 500, 300, 25, X0, Xo, 1e-3f, Yo, N, 1);
+    EXPECT_GT(Xo, X0);
+    EXPECT_NEAR(r().unittrans, 1000 * (Xo - X0), 1e-9);
+    // What the water gains the gas loses.
+    EXPECT_NEAR(r().unittrans, N * (1e-3f - Yo) * MW, 1e-9);
+}
+
+// Gas arriving from upstream into a covered sump takes part with its
+// compound: the mixed inlet composition.
+TEST_F(Sumps, CoveredSumpMixesTheUpstreamGas) {
+    unitrec& u = unit(8);
+    u.uvent = 500;
+    r().gmup = 0.02f;
+    r().yup = 1e-4f;
+    run(8);
+    double Xo = 0, Yo = 0, N = 0;
+    headspaceloss(world.calc, 1000, 500, 300, 25, 1e-6, Xo, 1e-4f, Yo, N, 1);
+    const double expected = Xo > 1e-6 ? 0.0 : (1e-6 - Xo) / 1e-6;
+    EXPECT_NEAR(r().feunit, expected, 1e-6);
+    fraction(r().feunit);
+}
+
+// A lift station whose line takes less than the pumped air: the gas going
+// down the line is 0, never negative.
+TEST_F(Sumps, LiftStationLinkTakesMoreThanTheLine) {
+    unitrec& u = unit(15);
+    u.rsv1 = 1;
+    u.uvent = 300;
+    r().ventgas = 1000; // the displaced air handed to the link
+    lift();
+    EXPECT_EQ(r().vout, 0.0f);
+    EXPECT_GE(r().e, 0.0f);
+    EXPECT_GE(r().eunit, 0.0f);
+}
+
+// A lift station at an exit emits through its vent and down the line both.
+TEST_F(Sumps, LiftStationAtAnExitAddsItsVentEmission) {
+    unitrec& u = unit(15);
+    u.endunit = 4;
+    u.rsv1 = 1;
+    u.uvent = 500;
+    r().gmup = 0.05f; // 0.05 mol/s from upstream: more goes in than down the line
+    r().ventgas = 0;
+    lift();
+    EXPECT_GT(r().eunit, 0.0f);
+    EXPECT_GT(r().vout, 0.0f);
+    EXPECT_FLOAT_EQ(r().eendofline, r().vout);
+    EXPECT_FLOAT_EQ(r().e, r().eunit + r().vout);
+}
+
+// The link takes this compound's gas composition, not what the unit held.
+TEST_F(Sumps, LiftStationHandsThisCompoundsGasToItsLink) {
+    unitrec& u = unit(15);
+    u.rsv1 = 1;
+    u.uvent = -200;
+    r().yout = 0.5f; // left by another compound
+    std::vector<float> handed;
+    lift(&handed);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_GT(handed[0], 0.0f);
+    EXPECT_LT(handed[0], 0.01f);
+    EXPECT_EQ(handed[0], r().yout);
+}
+
+// Gas from upstream carrying the compound into a lift station that vents
+// all its gas (nothing down the line): water in + gas in = water out + vent.
+TEST_F(Sumps, LiftStationKeepsTheUpstreamCompound) {
+    unitrec& u = unit(15);
+    u.rsv1 = 1;
+    u.uvent = 0;
+    r().gmup = 0.02f;
+    r().yup = 2e-4f;
+    lift();
+    const double in = 0.001 + 0.02 * static_cast<double>(2e-4f) * MW;
+    const double out = static_cast<double>(r().cline) + r().eunit;
+    EXPECT_NEAR(out, in, 1e-6 * in);
+    fraction(r().feunit);
+    EXPECT_GE(r().cline, 0.0f);
+}
+
+// An approach to equilibrium above 1 counts as 1.
+TEST_F(Sumps, LiftStationApproachAboveOne) {
+    unitrec& u = unit(15);
+    u.uvent = -200;
+    u.rsv1 = 1;
+    lift();
+    const float at1 = r().feunit;
+    u.rsv1 = 1.5f;
+    lift();
+    EXPECT_EQ(r().feunit, at1);
+    fraction(r().feunit);
+    EXPECT_GE(r().cline, 0.0f);
+}
+
+// A J trap with a negative period, length or radius emits nothing.
+TEST_F(Sumps, JTrapWithNegativeGeometry) {
+    struct Row {
+        const char* what;
+        float cmr, rsv1, dp;
+    } rows[] = {{"period", 5.08f, 0, -1}, {"length", 5.08f, -30, 1}, {"radius", -5.08f, 0, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        unitrec& u = unit(11);
+        u.cmr = row.cmr;
+        u.rsv1 = row.rsv1;
+        u.rsv2 = 2.54f;
+        u.dp = row.dp;
+        world.project.wastes[1].flow = 0.001f;
+        u.waste = 1;
+        r().fevent = 0.5f;
+        run(11);
+        EXPECT_EQ(r().fevent, 0.0f);
+        EXPECT_EQ(world.calc.fractionemitted, 0.0);
+    }
+}
+
+// An open sump with an area or depth below 0 emits nothing and stays finite.
+TEST_F(Sumps, OpenSumpWithNegativeGeometry) {
+    for (auto [A, h] : {std::pair{-100.0f, 61.0f}, std::pair{1641.7f, -5.0f}}) {
+        SCOPED_TRACE(A);
+        unitrec& u = unit(7);
+        u.rsv1 = A;
+        u.rsv2 = h;
+        run(7);
+        EXPECT_EQ(r().feunit, 0.0f);
+        EXPECT_EQ(r().eunit, 0.0f);
+        EXPECT_TRUE(std::isfinite(r().kl));
+        EXPECT_TRUE(std::isfinite(r().kg));
+        EXPECT_TRUE(std::isfinite(r().e));
+    }
+}
+
+// A covered open sump keeps no headspace emission of an earlier pass.
+TEST_F(Sumps, CoveredOpenSumpHasNoHeadspaceTerms) {
+    unitrec& u = unit(7);
+    u.rsv1 = 1641.7f;
+    u.rsv2 = 61;
+    r().eheadout = 0.25f;
+    r().eheadin = 0.5f;
+    run(7);
+    EXPECT_EQ(r().eheadout, 0.0f);
+    EXPECT_EQ(r().eheadin, 0.0f);
+    EXPECT_FLOAT_EQ(r().e, r().eunit);
+}
+
+// A unit without volume adds no rate from its vent gas and says so once.
+TEST_F(Sumps, VentAdditionWithoutVolume) {
+    world.unit(3, 24, 3);
+    unitrec& link = world.unit(7, 16, 3);
+    link.uvent = 100;
+    link.temp = 25;
+    world.results(7).gmvent = 0.004f;
+    world.results(7).yvent = 1e-4f;
+    for (int k = 0; k < 2; ++k) {
+        Engine e = world.engine();
+        double C = 10, A = 0, R = -1;
+        ventaddition(e, 3, 1, C, 0.01, 0, A, R);
+        EXPECT_EQ(R, 0.0);
+        EXPECT_EQ(C, 10.0);
+    }
+    ASSERT_EQ(world.headless.messages.shown.size(), 1u);
+    EXPECT_NE(world.headless.messages.shown[0].text.find("Unit 3 has no volume"), std::string::npos);
+}
+
+// A collection unit without a vent link hands nothing on: the blank record
+// 0 stays blank.
+TEST_F(Sumps, CarryWithoutALinkWritesNoTemplate) {
+    world.unit(3, 8, 3);
+    world.results(3).linkno = 0;
+    world.results(3).ventgas = 500;
+    world.results(3).gmduct = 0.02f;
+    world.results(3).yout = 1e-4f;
+    Engine e = world.engine();
+    carryventgas(e, 3);
+    EXPECT_EQ(world.project.units[0].uvent, 0.0f);
+    EXPECT_EQ(world.project.units[0].temp, 0.0f);
+    EXPECT_EQ(world.results(0).gmvent, 0.0f);
+    EXPECT_EQ(world.results(0).vup, 0.0f);
 }

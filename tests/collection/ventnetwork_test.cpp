@@ -261,13 +261,15 @@ TEST_F(VentNetwork, LinkPassRegistersFeeders) {
     EXPECT_EQ(w->results(8).linkno, 7);
     EXPECT_TRUE(w->headless.messages.shown.empty());
 
-    // Without a headspace a link is sealed and feeds nothing.
+    // Without a headspace or opening a link is sealed, yet it still brings
+    // its gas to its end, once (its start's end unit is the same).
     fresh();
     add(1, 3, 2, 50);
     add(2, 5, 2, 50);
     link(3, 1, 2).csecth = 0;
     setup();
-    EXPECT_EQ(feeders(2), (std::vector<int>{1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(node(3).sealout, 1);
+    EXPECT_EQ(feeders(2), (std::vector<int>{1, 3, 0, 0, 0, 0}));
 }
 
 TEST_F(VentNetwork, SeventhFeederIsReportedAndLeftOut) {
@@ -454,7 +456,7 @@ TEST(VentNetworkNumbering, SameNetworkUnderAnyNumberingAndEverySetup) {
     EXPECT_EQ(first.at(1).sealout, 1); // the drain's entrance is sealed
     EXPECT_EQ(first.at(5).openup, 1.0f); // fed by an open U drain
     EXPECT_EQ(first.at(7).ventfix, 4);  // fed by a gas stream
-    EXPECT_EQ(first.at(3).feeders, (std::vector<int>{5, 6}));
+    EXPECT_EQ(first.at(3).feeders, (std::vector<int>{5, 6, 7})); // the link brings its gas
     EXPECT_EQ(setupbylabel(net, forward, 2), first);
     EXPECT_EQ(setupbylabel(net, backward, 1), first);
     EXPECT_EQ(setupbylabel(net, backward, 2), first);

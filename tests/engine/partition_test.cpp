@@ -61,9 +61,10 @@ TEST(Partition, AllInTheWaterWithoutOilSolidsOrBiomass) {
 }
 
 TEST(Partition, AStreamAtLeastAsMuchOilAsWaterHoldsTheCompoundInTheOil) {
-    // 2000 g/s oil, 100 g/s biomass, 50 g/s solids in 1 L/s (x = 2):
-    // Wd = 1 - 0.999 = 0.001 L/s, Kb = 10^(0.67 x 3 - 2.61) = 0.251188643,
-    // fsludge = Rb / (100000 + Rb + Rs) = 0.182446071.
+    // 2000 g/s oil, 100 g/s biomass, 50 g/s solids in 1 L/s (x = 2): the oil
+    // holds it all, none is left on the biomass and solids (taking their
+    // shares Rb / (100000 + Rb + Rs) = 0.182 and 0.091 on top of it would
+    // count 1.27 of the compound).
     Part p;
     unitrec& u = p.u(1);
     u.wflow = 1;
@@ -71,13 +72,17 @@ TEST(Partition, AStreamAtLeastAsMuchOilAsWaterHoldsTheCompoundInTheOil) {
     u.sludge = 100;
     u.solids = 50;
     p.r(1).cline = 0.5f;
+    p.r(1).fsludge = 0.3f;
+    p.r(1).fsolids = 0.3f;
     p.run();
     EXPECT_EQ(p.r(1).foil, 1);
-    EXPECT_NEAR(p.r(1).fsludge, 0.182446071, 1e-7);
-    EXPECT_NEAR(p.r(1).fsolids, 0.0912230357, 1e-7);
+    EXPECT_EQ(p.r(1).fsludge, 0);
+    EXPECT_EQ(p.r(1).fsolids, 0);
     // The oil holds it all: 1e6 x 0.5 / 2000 mg/kg.
     EXPECT_FLOAT_EQ(p.conc()[3], 250);
-    EXPECT_NEAR(p.conc()[2], 1e6 * 0.5 * 0.182446071 / 100, 0.01);
+    EXPECT_EQ(p.conc()[2], 0);
+    EXPECT_EQ(p.conc()[1], 0);
+    EXPECT_EQ(p.conc()[4], 0);
 }
 
 TEST(Partition, TheDiversionsCountWithAVolumeCapAndEmptySlotsBetween) {

@@ -46,6 +46,8 @@ def shares(unit, divs, koil, kbio, ksol):
     else:
         Ro = x * koil / w
         fo = Ro / (1 + Ro + Rs + Rb)
+    if x >= 1:
+        return fo, 0.0, 0.0, Wd  # all in the oil, none on biomass and solids
     den = Ro + Rb + Rs + 1
     return fo, Rb / den, Rs / den, Wd
 
@@ -133,8 +135,6 @@ def partition_cases():
     # 2000 g/s oil, 100 g/s biomass, 50 g/s solids in 1 L/s water, log Kow 3.
     fo, fsl, fso, Wd = shares(dict(wflow=1, oil=2000, solids=50, sludge=100), [], 1000, k3, k3)
     print(f"oil-rich: foil {fo} fsludge {fsl:.9g} fsolids {fso:.9g} Wd {Wd:.9g}")
-    Rb, Rs = 100 * k3 / Wd, 50 * k3 / Wd
-    print(f"   Rb / (100000 + Rb + Rs) = {Rb / (100000 + Rb + Rs):.9g}")
     # A solids diversion of 1 L/s carrying 995 g/s of solids at a unit of
     # 1 L/s with 10 g/s biomass, log Kow 3.
     fo, fsl, fso, Wd = shares(dict(wflow=1, oil=0, solids=0, sludge=10),

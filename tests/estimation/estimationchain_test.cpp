@@ -81,6 +81,16 @@ protected:
         return text;
     }
 
+    // The shipped compound database and class defaults in place of the small ones.
+    void openShipped() {
+        std::string error;
+        ASSERT_TRUE(db->compounds.openFiles(TARVEN_BUILD_DATA_DIR, &error)) << error;
+        ASSERT_TRUE(db->classdefaults.open(std::string(TARVEN_BUILD_DATA_DIR) + Databases::kClassDefaultsName,
+                                           kCompoundRecLength));
+        for (int i = 1; i <= classCount; ++i)
+            db->classcodes[static_cast<std::size_t>(i)] = db->classdefault(i).classcode[0];
+    }
+
     // Group biorates for ACH and ACCH3.
     void biorates() {
         db->unifac.fragdata[kACH].biorate = 0.02f;
@@ -309,12 +319,7 @@ TEST_F(EstimationChain, BoilingPointAndVapourPressureWriteTheirDerivation) {
 TEST_F(EstimationChain, TolueneFromItsCodeAlone) {
     // The shipped record with every property but the code, name, class and
     // molecular weight cleared; the shipped class defaults.
-    std::string error;
-    ASSERT_TRUE(db->compounds.openFiles(TARVEN_BUILD_DATA_DIR, &error)) << error;
-    ASSERT_TRUE(db->classdefaults.open(std::string(TARVEN_BUILD_DATA_DIR) + Databases::kClassDefaultsName,
-                                       kCompoundRecLength));
-    for (int i = 1; i <= classCount; ++i)
-        db->classcodes[static_cast<std::size_t>(i)] = db->classdefault(i).classcode[0];
+    ASSERT_NO_FATAL_FAILURE(openShipped());
     compoundrec c;
     ASSERT_TRUE(db->compounds.readMaster(150, c));
     ASSERT_EQ(trimmedName(c), "toluene");
@@ -457,4 +462,54 @@ TEST_F(EstimationChain, NoteNamesTheEstimates) {
         EXPECT_EQ(lines(), std::vector<std::string>{" The biorate Kmax is estimated from the default."});
         for (int i = 0; i <= lastCompound; ++i) ASSERT_EQ(project->compounds[static_cast<std::size_t>(i)], compoundrec{});
     }
+}
+
+// Over every shipped compound: what the chain stores is possible. No
+// solubility above all of the liquid (record 141 would get 1,225,811 ppm
+// from its vapour pressure and Henry's law), and no vapour pressure from a
+// boiling point of 0, which means "no estimate" and not 0 C.
+TEST_F(EstimationChain, ShippedCompoundsGetNoImpossibleValues) {
+    ASSERT_NO_FATAL_FAILURE(openShipped());
+
+    compoundrec r141;
+    ASSERT_TRUE(db->compounds.readMaster(141, r141));
+    r141.solubility = 0;
+    run(r141);
+    EXPECT_EQ(cur.solubility, 1000000.0f);
+
+    int withoutBoilingPoint = 0;
+    for (long n = 1; n <= db->compounds.recordCount(); ++n) {
+        compoundrec c;
+        if (!db->compounds.readMaster(n, c) || c.number == 0) continue;
+        run(c);
+        EXPECT_LE(cur.solubility, 1000000.0f) << n;
+        EXPECT_TRUE(std::isfinite(cur.vp25)) << n;
+
+        // The vapour pressure to be estimated: neither Antoine constants nor
+        // Henry's law with solubility to go on.
+        compoundrec bare = c;
+        for (float* f : {&bare.vp25, &bare.bp, &bare.antoinea, &bare.antoineb, &bare.antoinec, &bare.solubility})
+            *f = 0;
+        bare.hl = 0;
+        const std::int16_t coded = run(bare);
+        if (coded == 1 && cur.bp == 0.0f) {
+            ++withoutBoilingPoint;
+            const compoundrec defaults = db->classdefault(compoundclass(bare, db->classcodes));
+            EXPECT_EQ(cur.vp25, defaults.vp25) << n;
+        }
+    }
+    RecordProperty("coded compounds without a boiling point estimate", withoutBoilingPoint);
+}
+
+// A coded compound whose groups give no boiling point takes the class
+// default vapour pressure, not one from a boiling point of 0 C.
+TEST_F(EstimationChain, NoBoilingPointEstimateIsNoVapourPressureFromIt) {
+    // Group 16 has no row in the fixed boiling table; its record constants 0.
+    compoundrec c = compoundWith("no boiling data", {{1, 16}}, 32.0f, 7);
+    c.classcode = "H    ";
+    for (auto& v : db->unifac.fragdata2[16].frag2consts) v = 0;
+    run(c);
+    ASSERT_EQ(unifaccodeflag(c), 1);
+    EXPECT_EQ(cur.bp, 0.0f);
+    EXPECT_EQ(cur.vp25, 10.0f); // class 1's default
 }

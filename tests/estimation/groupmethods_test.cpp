@@ -142,9 +142,16 @@ TEST(PkaEstimate, CasesOfTheAlgorithm) {
          compoundWith("x", {{1, 43}, {1, 50}}), 4.8 - 2.2f, 1, 43},
         {"CCl2 shift positive", [](UnifacTables& t) { pkarow(t, 43, 50) = 0.5f; },
          compoundWith("x", {{1, 43}, {1, 50}}), 4.8 + 0.5f, 1, 43},
-        // "maleic" only in lower case: pkashift(43)(78), 0.2 when 0.
+        // "maleic" in either case: pkashift(43)(78), 0.2 when 0.
         {"maleic", [](UnifacTables&) {}, compoundWith("maleic acid", {{1, 43}, {1, 9}}), 4.8 + 0.2, 1, 43},
-        {"MALEIC", [](UnifacTables&) {}, compoundWith("MALEIC ACID", {{1, 43}, {1, 9}}), 4.8, 1, 43},
+        {"MALEIC", [](UnifacTables&) {}, compoundWith("MALEIC ACID", {{1, 43}, {1, 9}}), 4.8 + 0.2, 1, 43},
+        // Names as shipped, lower case with hyphens, meet the rules.
+        {"4-nitrophenol", [](UnifacTables& t) { pkarow(t, 58, 80) = 0.3f; },
+         compoundWith("4-nitrophenol", {{1, 58}, {1, 18}}, 139.0f, 5), 1.8 + 0.3f, 1, 58},
+        {"2,6-dinitro", [](UnifacTables& t) { pkarow(t, 58, 81) = 0.25f; },
+         compoundWith("2,6-dinitrophenol", {{1, 58}, {2, 10}}, 184.0f), 1.8 + 0.25f, 1, 58},
+        {"3-aminophenol", [](UnifacTables& t) { pkarow(t, 18, 79) = 0.4f; },
+         compoundWith("3-aminophenol", {{1, 18}}, 109.0f), 10.2 + 0.4f, 1, 18},
         // METHYLENEBIS: +pkashift(18)(81) for each of the ten slots other
         // than the acid's own (one ACH slot and nine empty ones).
         {"METHYLENEBIS", [](UnifacTables& t) { pkarow(t, 18, 81) = 0.05f; },
@@ -176,6 +183,18 @@ TEST(PkaEstimate, CasesOfTheAlgorithm) {
 // Weight tests with g = 58 and u = 10: below 200 "2,6 DINITRO" takes
 // pkashift(58)(81) = 0.5, above 200 "DINOCAP" takes record 1's extra 0.7;
 // exactly 200 meets neither; 0 is taken as 100.
+// A rule whose text has a small letter ("p PHENYL") meets the shipped name
+// as it meets the capitals.
+TEST(PkaEstimate, NameRulesReadCapitalsWithHyphensAsBlanks) {
+    auto t = emptyTables();
+    pkarow(*t, 37, 78) = 0.15f;
+    const double shipped = estimatePka(*t, compoundWith("p-phenylaniline", {{1, 37}, {1, 10}}, 169.0f)).value;
+    const double capitals = estimatePka(*t, compoundWith("P PHENYLANILINE", {{1, 37}, {1, 10}}, 169.0f)).value;
+    const double plain = estimatePka(*t, compoundWith("aniline", {{1, 37}, {1, 10}}, 169.0f)).value;
+    EXPECT_EQ(shipped, capitals);
+    EXPECT_NEAR(shipped - plain, 0.15f, 1e-6);
+}
+
 TEST(PkaEstimate, MolecularWeightZeroIsHundredAndTwoHundredMeetsNeitherTest) {
     auto t = emptyTables();
     pkarow(*t, 58, 81) = 0.5f;
@@ -260,13 +279,14 @@ TEST(HmEstimate, FirstCorrectionThatAppliesAndNoOther) {
     }
 }
 
-TEST(HmEstimate, GroupWithoutValueFlagsMissingAndStillGivesH) {
+TEST(HmEstimate, GroupWithoutValueFlagsMissingAndGivesNoEstimate) {
     auto t = hmTables();
-    // S = 99 + 0.1: H = 1357.58 e^(-2.30226 x 99.1) > 0.
+    // The 99 of group 3 is "no value", not a contribution: summed, it would
+    // give H = 1357.58 e^(-2.30226 x 99.1), a number from no data.
     GroupResult r = estimateHm(*t, compoundWith("x", {{1, 3}, {1, 1}}));
     EXPECT_EQ(r.missing, 1);
-    EXPECT_NEAR(r.value, 1357.58 * std::exp(-2.30226 * (99.0 + 0.1f)), 1e-110);
-    EXPECT_GT(r.value, 0);
+    EXPECT_EQ(r.value, 0);
+    EXPECT_EQ(r.hasgroups, 1);
 }
 
 TEST(HmEstimate, NoCodeGivesZeroAndNoGroups) {
@@ -464,7 +484,8 @@ TEST(GroupEstimate, GroupWithoutValueFlagsMissing) {
     t->fragdata[2].tlvrate = 99;
     GroupResult r = estimateTlv(*t, tlvCompound());
     EXPECT_EQ(r.missing, 1);
-    EXPECT_NEAR(r.value, 1 / (0.02 + 3 * 99.0), 1e-9);
+    // No estimate rather than 1 / (0.02 + 3 x 99) from the marker.
+    EXPECT_EQ(r.value, 100000);
 
     GroupResult none = estimateTlv(*t, compoundWith("x", {}, 100, 10));
     EXPECT_EQ(none.value, 100000);
@@ -588,6 +609,13 @@ TEST(ShippedGroupValues, EstimatesFlagMissingGroupValues) {
     EXPECT_NEAR(hm.mw, 46.07, 0.01);
     GroupResult tlv = estimateTlv(*t, ethanol);
     EXPECT_EQ(tlv.missing, 1);
+    // Neither estimate passes the markers off as a number.
+    EXPECT_EQ(hm.value, 0);
+    EXPECT_EQ(tlv.value, 100000);
+    compoundrec butanone;
+    butanone = compoundWith("2-butanone", {{1, 1}, {1, 2}, {1, 18}}, 72.1f, 171);
+    EXPECT_EQ(estimateTlv(*t, butanone).value, 100000);
+    EXPECT_EQ(estimateHm(*t, butanone).value, 0);
     EXPECT_EQ(t->fragdata[17].fragparams[1], 1.0f);
     EXPECT_EQ(t->fragdata[17].fragparams[99], 1.0f);
     // An all-zero pKa table: the priority list and the defaults only.

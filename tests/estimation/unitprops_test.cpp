@@ -152,11 +152,38 @@ TEST_F(UnitProps, FloorsAndTheSubstitutedTheta) {
     EXPECT_NEAR(at(c, 35, 0).kmax, 20 * std::pow(1.046, 10), 1e-9);
 }
 
-TEST_F(UnitProps, TemperatureOnTheAntoinePoleGivesNoPressure) {
-    const compoundrec c = sample();
-    const Props p = at(c, -175, 0);
-    EXPECT_EQ(p.vp, 0);
-    EXPECT_EQ(p.hl, 1e-25);
+// Where T + C or 25 + C is not above 0 the Antoine form gives no ratio (a
+// pole, or an overflow just past it): the 25 C values stand, said in the
+// property lines.
+TEST_F(UnitProps, OffTheAntoineRangeTheTwentyFiveCValuesStand) {
+    struct Case {
+        const char* what;
+        float C;
+        double T;
+    } cases[] = {
+        {"on the pole T + C = 0", 175.0f, -175},
+        {"just past the pole", 175.0f, -175.0001},
+        {"25 + C = 0", -25.0f, 40},
+        {"25 + C below 0", -30.0f, 40},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        compoundrec c = sample();
+        c.antoinec = k.C;
+        report = Report{};
+        report.printdetails = 1;
+        const Props p = at(c, k.T, 0);
+        EXPECT_FLOAT_EQ(static_cast<float>(p.vp), c.vp25);
+        EXPECT_FLOAT_EQ(static_cast<float>(p.hl), c.hl);
+        bool said = false;
+        for (const std::string& l : lines()) said = said || l.find("no temperature correction") != std::string::npos;
+        EXPECT_TRUE(said);
+    }
+    // Inside the range nothing is said.
+    report = Report{};
+    report.printdetails = 1;
+    at(sample(), 40, 0);
+    for (const std::string& l : lines()) EXPECT_EQ(l.find("no temperature correction"), std::string::npos);
 }
 
 TEST_F(UnitProps, ReportLines) {
@@ -221,6 +248,8 @@ TEST(Stagefactor, KremserFractionAndItsLimits) {
         {2, 3, 1, 0.9333333f, 3, 1},     // S = 2: (16 - 2) / (16 - 1)
         {1, 40, 1, 0.9672559f, 30, 1},   // 40 stages become 30
         {1, 0, 0, 0.4997541f, 1, 1},     // 0 stages and ratio 0 become 1
+        {1, -3, 1, 0.4997541f, 1, 1},    // so does a count below 0 (taken as it
+        {1, -0.5f, 1, 0.4997541f, 1, 1}, // stands: 1.4993 and -0.9995)
         {1e30f, 5, 1, 1.0f, 5, 1},       // y = 6 ln(1e30) is above 88: 1
     };
     for (const Case& c : cases) {
@@ -308,6 +337,19 @@ TEST(Phreport, DegenerateInputs) {
         if (c.expectAlpha > -2) {
             EXPECT_EQ(alpha, c.expectAlpha) << c.kind;
         }
+    }
+    // A weak base far from its saturation pH: s = (1e-14 / Ka) / M = 1e9.
+    // The ionised fraction 2 s / (s + sqrt(s^2 + 4 s)) keeps its digits, so
+    // 1 - alpha = alpha^2 / s (the defining equation) holds to rounding; the
+    // difference form loses about seven of them here.
+    {
+        float mw100 = 100;
+        double Hb = 0, a = 0;
+        phreport(report, boxes, 'b', 1000, 3, mw100, 1e-14 / 1e9 / 0.01, Hb, a);
+        const double s = 1e9, exact = 2 * s / (s + s * std::sqrt(1 + 4 / s));
+        EXPECT_NEAR(a, exact, 1e-15);
+        const double share = exact * exact / s; // the neutral share, about 1e-9
+        EXPECT_NEAR(Hb, 100.0 * 3 / (1000 * share) / 0.01368, 1e-6 * Hb);
     }
     // A base without molecular weight takes 100, after a message.
     float mw = 0;

@@ -4,6 +4,7 @@
 
 #include "core/fixedrec.h"
 #include "core/project.h"
+#include "estimation/estimationchain.h"
 #include "estimation/vaporpressure.h"
 #include "estimation/wastepartition.h"
 #include "estimation/watervapor.h"
@@ -427,4 +428,57 @@ TEST_F(WastePartition, TheTableComesWithTheSplitOnlyWhileDetailsAreAsked) {
     EXPECT_EQ(l[8].substr(0, 6), "Water ");
     EXPECT_EQ(l[9].substr(0, 6), "decane");
     EXPECT_EQ(l[10].substr(0, 16), "TOTAL..oil......");
+}
+
+// An oil compound without a molecular weight is taken for the reference oil
+// (142), not for 100 nor left at 0.
+TEST_F(WastePartition, AnOilCompoundWithoutMolecularWeightIsTheReferenceOils) {
+    put(1, kBenzene, 500);
+    put(2, kDecane, 0);
+    slot(2).name = fixedText("OIL decane", 40);
+    slot(2).mw = 0;
+    waste().temp = 25;
+    const Vapour zero = run(0.05);
+    EXPECT_TRUE(finite(zero));
+    EXPECT_EQ(at(split.m, 2), kReferenceOilMw);
+    const double OF = 0.05 - kReferenceOilMw * (500.0 / static_cast<double>(slot(1).mw)) / 1e6;
+    EXPECT_NEAR(at(split.n, 2), 100 * OF / kReferenceOilMw, 1e-15);
+
+    // The same waste with the molecular weight given as 142.
+    waste().conc[2] = 0;
+    slot(2).mw = static_cast<float>(kReferenceOilMw);
+    const Vapour given = run(0.05);
+    EXPECT_DOUBLE_EQ(zero.compound, given.compound);
+    EXPECT_DOUBLE_EQ(zero.total, given.total);
+    EXPECT_DOUBLE_EQ(zero.mw, given.mw);
+}
+
+// A shipped record without a group code (record 25) in the waste, and an oil
+// compound of the user's without one: the engine has no coefficients for
+// them, which leaves them out or in the water phase, never NaN.
+TEST_F(WastePartition, CompoundsWithoutAGroupCodeLeaveFiniteResults) {
+    const compoundrec r25 = db->compounds.master(25);
+    ASSERT_EQ(unifaccodeflag(r25), 0) << "record 25 is expected to ship without a group code";
+    put(1, kBenzene, 500);
+    put(2, 25, 300);
+    put(3, kToluene, 200);
+    waste().temp = 30;
+    for (int compound = 1; compound <= 3; ++compound) {
+        const Vapour v = run(0.05, compound);
+        EXPECT_TRUE(finite(v)) << compound;
+        EXPECT_GE(v.compound, 0) << compound;
+    }
+    // The oil compound is the user's own, without a code.
+    put(4, kDecane, 0);
+    slot(4).number = 0;
+    slot(4).code1.assign(slot(4).code1.size(), ' ');
+    slot(4).name = fixedText("OIL own", 40);
+    for (int compound = 1; compound <= 3; ++compound) {
+        const Vapour v = run(0.05, compound);
+        EXPECT_TRUE(finite(v)) << compound;
+        for (int k = 1; k <= split.count; ++k) {
+            EXPECT_TRUE(std::isfinite(at(split.xw, k))) << k;
+            EXPECT_TRUE(std::isfinite(at(split.xo, k))) << k;
+        }
+    }
 }

@@ -250,5 +250,40 @@ TEST(Broadcast, WithoutWater) {
     EXPECT_EQ(h.results(1).e, 4);
 }
 
+// The field holds no solids mass of its own: a solids record named as the
+// release record releases nothing (not the nitrogen load taken for kg).
+TEST(FieldApplication, SolidsRecordWithoutSolids) {
+    ModelFarm f; // a parameter database of its own
+    f.ammonia();
+    f.unit(1, 61, 10, 0.1f);
+    f.nocwaste(1, 1, 10, "50");
+    f.parm(7) = 1;
+    f.record(600, "solids: a named record", 0, 1000, 1000, columns({1000}));
+    f.parm(12) = 600;
+    f.runmodel(fieldapplicationmodel);
+    const NitrogenState& s = f.state();
+    EXPECT_EQ(s.noreleased, 0);
+    EXPECT_EQ(s.n2oreleased, 0);
+    EXPECT_EQ(s.n2released, 0);
+}
+
+// Ammonia decayed in the spread layer (a layer of the unit's own with
+// biomass) is nitrogen converted: it is booked with the converted nitrogen
+// (slot 72) and the fixation, not lost.
+TEST(Broadcast, DecayedAmmoniaIsConverted) {
+    Spread f(3);
+    f.parm(4) = 0.4;
+    f.parm(5) = 0.3;
+    f.parm(8) = 1;
+    f.parm(9) = 0.5;
+    f.w->calc.curcompound.kmax = 1e-3f;
+    f.run();
+    const NitrogenState& s = f.state();
+    const resultrec& r = f.results(1);
+    EXPECT_GT(r.fbio, 0);
+    EXPECT_NEAR(s.nfixation, 14.0 / 17 * 0.01f * r.fbio, 1e-9);
+    EXPECT_NEAR(r.nocloss, s.nh3formed + s.nfixation, 1e-9);
+}
+
 } // namespace
 } // namespace tarven::testing

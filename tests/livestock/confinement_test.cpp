@@ -140,5 +140,16 @@ TEST(Confinement, ReservedTypeDoesNothing) {
     EXPECT_EQ(f.results(1), before);
 }
 
+// The ammonia concentration of the barn's water is of ammonia (mg NH3/L):
+// 17/14 x the loading (g N/s) over the water (m3/s).
+TEST(Confinement, InletAmmoniaIsAmmonia) {
+    Barn f(0, 2);
+    f.ammonia();
+    f.results(1).cin = 0.1f;
+    f.run();
+    const NitrogenState& s = f.state();
+    EXPECT_NEAR(f.w->calc.inletconc, 17.0 / 14 * s.nh3loading / (0.0005 + s.totalwasteflow / 1000), 1e-9);
+}
+
 } // namespace
 } // namespace tarven::testing

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace tarven::testing {
 namespace {
 
@@ -124,8 +127,10 @@ TEST(FeedLot, AmmoniaIsReleased) {
     const NitrogenState& s = f.state();
     EXPECT_GT(s.nh3released, 0);
     EXPECT_GT(f.fe(), 0);
-    EXPECT_NEAR(s.nh3released, s.nh3formed * f.fe(), 1e-15);
-    EXPECT_NEAR(s.nh3formed, s.nh3loading, 1e-12); // navailable x the ammonia share
+    // The emitted share of the ammonia loading; the lot forms none of its
+    // organic nitrogen in the shipped data.
+    EXPECT_NEAR(s.nh3released, s.nh3loading * f.fe(), 1e-15);
+    EXPECT_EQ(s.nh3formed, 0);
     EXPECT_NEAR(s.nh3loading, kNH3N * 0.01f, 1e-12); // no conversion in the shipped data
     const NitrogenRow* row = f.nitrogenrow(1);
     ASSERT_NE(row, nullptr);
@@ -149,6 +154,82 @@ TEST(FeedLot, NoAmmoniaAtAll) {
     g.run();
     EXPECT_NE(g.nitrogenrow(1), nullptr);
     EXPECT_FALSE(g.hasline("feed lot Nitrogen loadings"));
+}
+
+// The lot's solid waste as the livestock data step has it: 500 beef cattle
+// of 850 lb (425 thousand lb) at 0.0605 lb of waste per lb a day make
+// 0.0605 x 425 x 1000 x 0.4536 / 86400 / 1000 = 1.34991e-4 m3/s; spread over
+// 80000 ft2 (7432 m2) that is 8640000 x 1.34991e-4 / 7432 = 0.156932 cm a
+// day, and 2 cm take 48 / 0.156932 = 305.87 h.
+TEST(FeedLot, WasteOfTheLot) {
+    Lot f(1);
+    f.parm(3) = 500;
+    f.parm(4) = 850;
+    f.parm(15) = 80000;
+    f.parm(18) = 1;
+    f.details();
+    f.run();
+    EXPECT_NEAR(f.state().solidwasteflow, 1.34991e-4, 1e-8);
+    double hours = 0;
+    for (const std::string& line : f.lines())
+        if (line.starts_with("application time ")) hours = std::stod(line.substr(17));
+    EXPECT_NEAR(hours, 305.87, 0.01);
+}
+
+// Code 3 is code 2's layer laid faster: a fresh manure layer, whatever the
+// unit's elements 4, 5, 8 and 9 hold (they describe no layer of a lot).
+TEST(FeedLot, CodeThreeLaysAFreshManureLayer) {
+    double fe[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        Lot f(3);
+        f.ammonia();
+        f.results(1).cin = 0.01f;
+        f.parm(4) = i == 0 ? 858 : 1000;
+        f.parm(9) = 0;
+        f.run();
+        fe[i] = f.fe();
+        EXPECT_GT(f.state().nh3released, 0) << i;
+    }
+    EXPECT_GT(fe[0], 0);
+}
+
+// Much ammonia entering a lot whose animals form none as ammonia (code 2):
+// the ammonia is available nitrogen too, so the share of the available
+// nitrogen that is ammonia stays at most 1, the percent emitted at most
+// 100, and the release within the nitrogen available.
+TEST(FeedLot, EnteringAmmoniaIsAvailable) {
+    Lot f(2);
+    f.ammonia();
+    f.results(1).cin = 5;
+    f.details();
+    f.run();
+    const NitrogenState& s = f.state();
+    EXPECT_NEAR(s.navailable, f.results(1).nocadd + kNH3N * 5, 1e-6);
+    EXPECT_LE(s.nh3released, s.navailable);
+    for (const std::string& line : f.lines())
+        if (line.starts_with("The percent TKN emitted is ")) {
+            EXPECT_LE(std::stod(line.substr(27)), 100) << line;
+        }
+}
+
+// A lot without area (0 or below) lays no layer: nothing is transferred, the
+// results are 0 and finite, and the user hears of it once.
+TEST(FeedLot, NoAreaNoTransfer) {
+    for (double area : {0.0, -100.0}) {
+        Lot f(1);
+        f.ammonia();
+        f.results(1).cin = 0.01f;
+        f.parm(15) = area;
+        f.details();
+        f.run();
+        f.run();
+        EXPECT_EQ(f.fe(), 0) << area;
+        EXPECT_EQ(f.results(1).e, 0) << area;
+        EXPECT_EQ(f.state().nh3released, 0) << area;
+        EXPECT_TRUE(std::isfinite(f.results(1).cout)) << area;
+        EXPECT_EQ(f.w->headless.messages.shown.size(), 1u) << area;
+        EXPECT_TRUE(f.hasline("The feed lot has no area: no ammonia is transferred from its surface.")) << area;
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
 
 namespace tarven::testing {
 namespace {
@@ -187,6 +189,42 @@ TEST(FluxChamber, FluxBranchesAndLimits) {
     EXPECT_NEAR(longtime, 2 * k * 1e-3 * std::exp(-2.4674000736 * 0.213), 1e-18);
     const double shorttime = zoneflux(1e-3, d, De, fa, 0.2, 1, t213 * (1 - 1e-9), 1e20);
     EXPECT_NEAR(shorttime, 1e-4 / (std::sqrt(3.141592 * t213 / (De * fa)) + 0.2 / 0.02), 1e-15);
+}
+
+// Concentrations of 1e6 ppm or more are the whole phase: the mole fraction
+// stays within 0 and 1, and so the equilibrium flux within that of the pure
+// compound (M K Qc 273.16 / (22.4 (T + 273.16)) / 60).
+TEST(FluxChamber, ConcentrationsAtMostTheWholePhase) {
+    Chamber f;
+    f.results(1).cin = 5000; // 5 kg/s in 1 L/s of water
+    f.parm(9) = 100;
+    f.details();
+    f.run();
+    const double pure = 78 * 305.5525 * 5 * 273.16 / (22.4 * (25 + 273.16)) / 60;
+    double flux = -1;
+    for (const std::string& line : f.lines())
+        if (line.starts_with("  Equilibrium air flux (g/s) ")) flux = std::stod(line.substr(29));
+    EXPECT_GE(flux, 0);
+    EXPECT_LE(flux, pure * 1.0001);
+}
+
+// Oil and solids above the water flow form no water: no negative water
+// share, volume or concentration in the report.
+TEST(FluxChamber, NoNegativeWater) {
+    Chamber f;
+    f.w->project.units[1].oil = 700;    // g/s, with 1000 g/s of water
+    f.w->project.units[1].solids = 600;
+    f.details();
+    f.run();
+    for (const std::string& line : f.lines()) {
+        for (const char* label : {"Water fraction in soil  ", "Concentration of compound in water phase (mg/L)    "}) {
+            if (!line.starts_with(label)) continue;
+            std::istringstream values(line.substr(std::string(label).size()));
+            double v = 0;
+            while (values >> v) EXPECT_GE(v, 0) << line;
+        }
+    }
+    EXPECT_TRUE(std::isfinite(f.fe()));
 }
 
 } // namespace

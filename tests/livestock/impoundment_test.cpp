@@ -80,8 +80,9 @@ TEST(Impoundment, StrippingSorptionAndHydrolysis) {
     EXPECT_NEAR(f.parm(802), 2.29472444234e-05, 1e-12);
     EXPECT_NEAR(f.parm(803), 305.5525, 1e-3);
     EXPECT_EQ(f.parm(800), 0); // no organic nitrogen given
-    // The second store: the outflow is what is neither emitted nor degraded.
-    EXPECT_NEAR(r.cout, 0.5 * (1 - 0.569660856813 - 0.276646592049), 1e-7);
+    // The second store: the outflow is what is neither emitted, degraded nor
+    // sorbed.
+    EXPECT_NEAR(r.cout, 0.5 * (1 - 0.569660856813 - 0.276646592049 - 0.0153692551138), 1e-7);
     EXPECT_TRUE(f.hasline("The residence time in the unit is 555.556 hr. (23.148 days.)"));
     EXPECT_TRUE(f.hasline("  Hydrolysis______"));
     EXPECT_TRUE(f.hasline("The hydrolysis rate is 0.0036/hr."));
@@ -238,35 +239,114 @@ TEST(Impoundment, AmmoniaFromOrganicNitrogen) {
     f.run();
     const NitrogenState& s = f.state();
     const resultrec& r = f.results(1);
-    EXPECT_NEAR(s.nh3formed, 0.1192992024, 1e-9);
-    EXPECT_NEAR(r.unittrans, 0.1448633172, 1e-6);
+    EXPECT_NEAR(s.nh3formed, 0.137816979052, 1e-9);
+    EXPECT_NEAR(r.unittrans, 0.167349188849, 1e-6);
     // The model's conversion share (the species step of record 584 later
     // makes it the released share).
-    EXPECT_TRUE(f.hasline("The fraction nitrogen conversion to ammonia is 0.24"));
-    EXPECT_NEAR(f.w->calc.inletconc, 10 + 0.1448633172 / 0.01, 1e-4);
+    EXPECT_TRUE(f.hasline("The fraction nitrogen conversion to ammonia is 0.28"));
+    EXPECT_NEAR(f.w->calc.inletconc, 10 + 0.167349188849 / 0.01, 1e-4);
     // The balance rewrote slot 72 with the formed and released species.
-    EXPECT_NEAR(r.nocloss, 0.1192992024, 1e-6);
+    EXPECT_NEAR(r.nocloss, 0.137816979052, 1e-6);
     EXPECT_NEAR(s.nh3released, r.e * kNH3N, 1e-9);
     const NitrogenRow* row = f.nitrogenrow(1);
     ASSERT_NE(row, nullptr);
     EXPECT_NEAR((*row)[1], s.nh3released, 1e-12);
     EXPECT_TRUE(f.hasline("__________ammonia model only___"));
-    EXPECT_TRUE(f.hasline("The total nitrogen conversion in the impoundment 0.1193 g N/s"));
+    EXPECT_TRUE(f.hasline("The total nitrogen conversion in the impoundment 0.1378"));
     EXPECT_TRUE(f.hasline("(MB) The waste nitrogen loading exiting the Impoundment is "));
     EXPECT_TRUE(f.hasline("record no. 584"));
 
-    // A given organic nitrogen leaves slot 72 alone.
+    // A given organic nitrogen (below the 0.5 g N/s entering) leaves slot 72
+    // alone.
     Lagoon g;
     g.compound(4, 78, 1.0e-5f, 0.09f, 5.5e-3f);
+    g.nocwaste(1, 1, 5, "100");
     g.parm(11) = 1;
     g.parm(12) = 10;
     g.parm(13) = 40;
     g.results(1).nocloss = 0.25f;
     g.run();
     EXPECT_FLOAT_EQ(g.results(1).nocloss, 0.25f);
-    EXPECT_NEAR(g.state().nh3formed, kNH3N * 10000 * 40 * conversionrate(1, 10, 25), 1e-9);
+    EXPECT_NEAR(g.state().nh3formed, 10000 * 40 * conversionrate(1, 10, 25), 1e-9);
+    EXPECT_TRUE(g.w->headless.messages.shown.empty());
     // 0.18 KL (resultlist 184) x the organic nitrogen given x 60 x 10^6.
     EXPECT_NEAR(g.parm(800), g.w->calc.resultlist[184] * 40 * 60 * 1e6, 1e-3);
+}
+
+// Ammonia into the lagoon of AmmoniaFromOrganicNitrogen: 10 L/s, 0.1 g/s of
+// ammonia, 50 mg/L of organic nitrogen, 1 per month at 25 C.
+struct AmmoniaLagoon : Lagoon {
+    AmmoniaLagoon() {
+        ammonia();
+        unit(1, 51, 10, 0.1f);
+        nocwaste(1, 1, 10, "50");
+        parm(11) = 1;
+        parm(12) = 10;
+    }
+};
+
+// Its own residence time (V / Q = 10000 m3 / 0.01 m3/s = 277.778 h) and
+// ammonia loading (formed 0.137817 + 14/17 x 0.1 = 0.220170 g N/s), not
+// those an earlier unit left.
+TEST(Impoundment, ResidenceTimeAndLoadingOfItsOwn) {
+    AmmoniaLagoon f;
+    f.state().nh3loading = 123;
+    f.details();
+    f.run();
+    EXPECT_NEAR(f.state().residencehours, 10000 / 0.01 / 3600, 1e-9);
+    EXPECT_NEAR(f.state().nh3loading, 0.137816979052 + kNH3N * 0.1, 1e-7);
+    EXPECT_TRUE(f.hasline("The waste residence time in the unit is 277.778 hr. (11.574 day.)"));
+    EXPECT_TRUE(f.hasline("Total ammonia loading is 0.22017 g N/s"));
+}
+
+// A given organic nitrogen of 500 mg/L would convert 10000 x 500 x
+// 3.80518e-7 = 1.90 g N/s, more than the 0.5 g N/s entering: the conversion
+// is the 0.5 entering, nothing leaves unconverted, the shares stay at most 1,
+// and the user hears of it once in a calculation.
+TEST(Impoundment, ConversionLimitedToTheNitrogenEntering) {
+    AmmoniaLagoon f;
+    f.parm(13) = 500;
+    f.run();
+    f.details();
+    f.run();
+    const NitrogenState& s = f.state();
+    EXPECT_NEAR(s.nh3formed, 0.5, 1e-9);
+    EXPECT_NEAR(f.results(1).unittrans, 0.5 / kNH3N, 1e-6);
+    EXPECT_TRUE(f.hasline("The total nitrogen exiting the impoundment 0. g N/s"));
+    EXPECT_TRUE(f.hasline("The fraction nitrogen conversion to ammonia is 1.00"));
+    ASSERT_EQ(f.w->headless.messages.shown.size(), 1u);
+    EXPECT_NE(f.w->headless.messages.shown[0].text.find("limited to the 0.5 g N/s entering"), std::string::npos);
+}
+
+// The temperature prediction changes the temperature only: with the air at
+// the water's temperature the predicted one is the same, and Henry's law of
+// ammonia keeps the un-ionised share of the unit's pH 7.7 (about 1/36).
+TEST(Impoundment, PredictedTemperatureKeepsThePh) {
+    double koc[2] = {0, 0};
+    for (int predict : {0, 1}) {
+        AmmoniaLagoon f;
+        f.w->calc.curcompound.tail[5] = 'b';
+        f.w->project.units[1].pH = 7.7f;
+        f.general(400, 25);
+        f.parm(14) = predict;
+        f.run();
+        koc[predict] = f.results(1).koc;
+    }
+    // 55555 x 1.6e-5 x r / (1 + r), r = 10^(7.7 - 9.25).
+    const double r = std::pow(10.0, 7.7 - (10 - 0.03 * 25));
+    EXPECT_NEAR(koc[0], 55555 * 1.6e-5 * r / (1 + r), 1e-4);
+    EXPECT_NEAR(koc[1], koc[0], 1e-6 * koc[0]);
+}
+
+// The biodegradation step takes the active biomass in g/L: 2000 mg/L is 2.
+TEST(Impoundment, BiomassInGramsPerLitre) {
+    Lagoon f;
+    f.parm(6) = 2000;
+    double X = 0;
+    f.services.monodfractions = [&X](Engine&, double, double x, double, double, double, double, int, double&,
+                                     double&, double&) { X = x; };
+    f.run();
+    EXPECT_EQ(X, 2);
 }
 
 } // namespace

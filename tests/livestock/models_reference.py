@@ -67,17 +67,20 @@ def pit_transfer():
     t = 86400 * days
     x = t * (C * urea * ku / 3600 * doubling(13.0, T) / 0.24) / C
     conv = min(x, urea)
-    formed = conv * navailable
+    formed = conv * tknadded  # of the organic nitrogen only
     loading = formed + NPERNH3 * cin
     kg = kg_mackay_matsugu(10, 3048, Dv)
     kl = kl_mackay_yeun(10, Dl)
     K = overall(kl, kg, H)
     frac = 1 - math.exp(-A * 0.18 * K / Q)  # K in m/s
     released = frac * loading
-    L_store = cin + released / NPERNH3
+    # The store counts the ammonia entering and the ammonia formed, which the
+    # pit books as what it released: its share is the emission over that.
+    e = released / NPERNH3
+    L_store = cin + e
     print("pit transfer: conv %.12g formed %.12g loading %.12g" % (conv, formed, loading))
     print("  kg %.12g kl %.12g K %.12g fraction %.12g" % (kg, kl, K, frac))
-    print("  released (g N/s) %.12g  e after store %.12g" % (released, frac * L_store))
+    print("  released (g N/s) %.12g  e %.12g stored share %.12g" % (released, e, e / L_store))
 
 
 # --- pit storage, record branch -------------------------------------------
@@ -136,9 +139,11 @@ def impoundment_ammonia():
     Q, V = 0.01, 10000.0
     kT = k25s * doubling(10, 25)
     tkn = 0.01 * 50
-    N = (tkn / Q) / (1 + NPERNH3 * V * kT / Q)
-    Nc = NPERNH3 * V * kT * N
-    print("mixed tank: N %.12g Nc %.12g unittrans %.12g" % (N, Nc, Nc / NPERNH3))
+    # N is organic nitrogen (g N/m3): it converts at V kT N g N/s and forms
+    # 17/14 of that as ammonia.
+    N = (tkn / Q) / (1 + V * kT / Q)
+    Nc = V * kT * N
+    print("mixed tank: N %.12g Nc %.12g unittrans %.12g share %.12g" % (N, Nc, Nc / NPERNH3, Nc / tkn))
     print("report temperature at 20 C air: %.4f" % math.exp(0.054 * 20 + 2.001))
 
 
@@ -248,7 +253,7 @@ def spray_field():
     of 10000 m2 (fetch 1000 cm) at 0.02 m."""
     Dl, Dv, H, W = 1.0e-5, 0.09, 1.0e-6, 400.0
     kg = 0.178 * ((W + 2000) / 200) ** 0.8 * (Dv / 0.088) ** 0.66
-    kl = 0.0041 * (1000 / 0.785) * (Dl / 0.0000088) ** 0.66
+    kl = 0.0041 * (1000 / 0.785 / 100) * (Dl / 0.0000088) ** 0.66  # jet velocity in m/s
     KL = 1 / (1 / kl + 1 / (40.9 * H * kg))
     fr = 1 - math.exp(-3000 * KL)
     h = 30.48 * 10

@@ -133,15 +133,18 @@ TEST(Nitrogen, HydrolysisModesAndRateRecords) {
         double converted, formed;
     };
     // C 100 mg/L, urea 0.6, uric acid 0.1, record 579: 0.01 and 0.02 per
-    // hour; 15 C; 0.5 g N/s available, 0.2 generated (nitrogen_reference.py).
+    // hour; 15 C; 0.5 g N/s available, 0.2 generated and 0.017 g/s of
+    // ammonia entering (nitrogen_reference.py). Every mode forms ammonia of
+    // the organic nitrogen only (0.2 g N/s here), never of the ammonia that
+    // entered.
     const Case cases[] = {
-        {1, 13, 100, 3600, 0.0187423675, 0.5 * 0.0187423675},
-        {2, 13, 100, 3600, 0.0187423675, 0.5 * 0.0187423675},
+        {1, 13, 100, 3600, 0.0187423675, 0.2 * 0.0187423675},
+        {2, 13, 100, 3600, 0.0187423675, 0.2 * 0.0187423675},
         {3, 13, 100, 3600, 0.00937118374, 0.2 * 0.00937118374},
         {5, 13, 100, 3600, 0.00937118374, 0.2 * 0.00937118374},
-        {1, 13, 100, 3600e3, 0.7, 0.35},                      // no more than urea + uric acid
+        {1, 13, 100, 3600e3, 0.7, 0.14},                      // no more than urea + uric acid
         {1, 13, 0, 3600, 0, 0},                               // no concentration
-        {1, 0, 100, 3600, 0.0187423675 / 0.562271024, 0.5 * 0.0187423675 / 0.562271024}, // no correction
+        {1, 0, 100, 3600, 0.0187423675 / 0.562271024, 0.2 * 0.0187423675 / 0.562271024}, // no correction
         {3, 0, 100, 3600, 0.5 * 0.0187423675 / 0.562271024, 0.2 * 0.5 * 0.0187423675 / 0.562271024},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // models_reference.py (pit_transfer, pit_record).
 #include "modelfixture.h"
 
+#include "core/numtext.h"
 #include "engine/dispatch.h"
 #include "livestock/pitstorage.h"
 #include "livestock/register.h"
@@ -77,7 +78,8 @@ TEST(PitStorage, NoFlowStoresZerosAndWritesNoNitrogenLines) {
 }
 
 // The transfer branch against the independent working; nh3released is the
-// emitted share of the ammonia loading (g N/s).
+// emitted share of the ammonia loading (g N/s), the ammonia formed of the
+// organic nitrogen only, and the stored emission is the nitrogen table's.
 TEST(PitStorage, TransferBranch) {
     Pit f(1);
     f.record(556, "waste: dairy", 160.6f, 0.6f, 0, columns({0.0835}));
@@ -87,19 +89,19 @@ TEST(PitStorage, TransferBranch) {
     f.run();
     const NitrogenState& s = f.state();
     const resultrec& r = f.results(1);
-    EXPECT_NEAR(s.nh3loading, 0.0845882352941, 1e-8); // cin is single precision
-    EXPECT_NEAR(s.nh3released, 0.00252361205134, 1e-9);
+    EXPECT_NEAR(s.nh3loading, 0.0771764705882, 1e-8); // cin is single precision
+    EXPECT_NEAR(s.nh3released, 0.00230248888134, 1e-9);
     EXPECT_NEAR(s.nh3formed, s.nh3released, 1e-15);
-    EXPECT_NEAR(f.fe(), 0.0298340784929, 1e-8);
-    EXPECT_NEAR(r.feunit, 0.0298340784929, 1e-6);
-    EXPECT_NEAR(r.e, 0.00158312705896, 1e-8); // the store's fe x (cin + unittrans)
-    EXPECT_NEAR(r.unittrans, 0.00252361205134 / kNH3N, 1e-8);
+    EXPECT_NEAR(f.fe(), 0.052956393378, 1e-7);
+    EXPECT_NEAR(r.feunit, 0.052956393378, 1e-6);
+    EXPECT_NEAR(r.e, 0.00279587935591, 1e-8);
+    EXPECT_NEAR(r.unittrans, 0.00230248888134 / kNH3N, 1e-8);
     EXPECT_FLOAT_EQ(r.area, 200);
     const NitrogenRow* row = f.nitrogenrow(1);
     ASSERT_NE(row, nullptr);
-    EXPECT_NEAR((*row)[1], 0.00252361205134, 1e-9);
+    EXPECT_NEAR((*row)[1], 0.00230248888134, 1e-9);
     EXPECT_TRUE(f.hasline("The waste is stored in a pit for 30. days."));
-    EXPECT_TRUE(f.hasline("There is an estimated ammonia release 0.002524g NH3 as N/s."));
+    EXPECT_TRUE(f.hasline("There is an estimated ammonia release 0.002302g NH3 as N/s."));
     EXPECT_TRUE(f.hasline("_______ pit storage inlet Nitrogen loadings___"));
     EXPECT_TRUE(f.hasline("(MB) The waste nitrogen loading exiting the pit storage is "));
 }
@@ -117,6 +119,70 @@ TEST(PitStorage, TransferWithoutOrganicNitrogen) {
     EXPECT_NEAR(s.nh3loading, kNH3N * 0.05, 1e-9);
     EXPECT_NEAR(f.fe(), 0.0298340784929, 1e-8); // the same surface and flow
     EXPECT_NEAR(s.nh3released, 0.0298340784929 * kNH3N * 0.05, 1e-9);
+}
+
+// The transfer branch's release is the emitted share of the ammonia loading,
+// already nitrogen: its line, its emission factor and the stored release
+// agree (converted from ammonia to nitrogen not a second time).
+TEST(PitStorage, TransferReleaseIsNitrogenOnce) {
+    Pit f(1);
+    f.record(556, "waste: dairy", 160.6f, 0.6f, 0, columns({0.0835}));
+    f.record(579, "conv: hydrolysis", 13.0f, 0.0001f, 0);
+    f.details();
+    f.run();
+    const double released = f.state().nh3released;
+    EXPECT_NEAR(released, 0.0298340784929 * f.state().nh3loading, 1e-9);
+    EXPECT_TRUE(f.hasline("There is an estimated ammonia release " + fmtnum(released) + "g NH3 as N/s."));
+    EXPECT_TRUE(f.hasline("The emission factor estimated is " + fmtnum(1e6 * released / 200) + " ug N/m2/s."));
+}
+
+// The stored emission, which receptors and summaries read, is the nitrogen
+// table's ammonia, and the outflow carries the rest of the ammonia the store
+// counts (cin + unittrans), in both branches.
+TEST(PitStorage, StoredEmissionIsTheNitrogenTables) {
+    for (int type : {1, 5}) {
+        Pit f(type);
+        f.record(556, "waste: dairy", 160.6f, 0.6f, 0, columns({0.0835}));
+        f.record(579, "conv: hydrolysis", 13.0f, 0.0001f, 0);
+        if (type == 5) f.shipped();
+        f.run();
+        const resultrec& r = f.results(1);
+        const NitrogenRow* row = f.nitrogenrow(1);
+        ASSERT_NE(row, nullptr);
+        EXPECT_NEAR(r.e, (*row)[1] / kNH3N, 1e-7) << type;
+        EXPECT_NEAR(r.cout, r.cin + r.unittrans - r.e, 1e-7) << type;
+    }
+}
+
+// Ammonia entering as ammonia is not formed again: with 2 g/s of ammonia and
+// 0.2 g N/s of organic nitrogen, the hydrolysis share 0.18 (30 days at 1e-4
+// per hour of the urea share 0.6 at 25 C: 2592000 x 0.6 x 1e-4 / 3600 / 0.24)
+// forms 0.18 x 0.2 = 0.036 g N/s; the loading is that and 14/17 x 2.
+TEST(PitStorage, AmmoniaEnteringIsNotFormedAgain) {
+    Pit f(1);
+    f.results(1).cin = 2;
+    f.record(556, "waste: dairy", 160.6f, 0.6f, 0, columns({0.0835}));
+    f.record(579, "conv: hydrolysis", 13.0f, 0.0001f, 0);
+    f.run();
+    EXPECT_NEAR(f.state().nh3loading, 0.036 + kNH3N * 2, 1e-7);
+}
+
+// The shares of the released ammonia are of all the nitrogen entering: a
+// liquid fraction of a dairy releases 40 % of the available nitrogen, 0.2 g
+// N/s organic and 14/17 x 2 g N/s of ammonia, and reports 40 %, not 40 % of
+// the organic nitrogen alone (369 %); the nitrogen leaving is not negative.
+TEST(PitStorage, SharesAreOfAllTheNitrogenEntering) {
+    Pit f(5);
+    f.shipped();
+    f.results(1).cin = 2;
+    f.details();
+    f.run();
+    const NitrogenState& s = f.state();
+    EXPECT_NEAR(s.nconvertedfraction, 0.4, 1e-7);
+    EXPECT_TRUE(f.hasline("The percent TKN emitted is 40."));
+    EXPECT_TRUE(f.hasline("The ratio of ammonia volatilization to nitrogen addition is 0.40"));
+    // 0.6 x (0.2 + 14/17 x 2) = 1.108235 g N/s leaves.
+    EXPECT_TRUE(f.hasline("(MB) The waste nitrogen loading exiting the pit storage is 1.11 g-N/s"));
 }
 
 TEST(PitStorage, DataRecordsReadByStorageType) {

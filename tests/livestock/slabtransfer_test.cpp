@@ -163,5 +163,16 @@ TEST(SlabTransfer, BranchLimits) {
     EXPECT_NEAR(b3.G, 0.481345, 1e-6);
 }
 
+// Short decay time, long holding: below s = 0.33 the share emitted without
+// decay is at most the whole layer, so nothing remaining is negative.
+// tau 10 s, k 0.005/s: s = sqrt(0.05) = 0.2236; t 200 s: Fo = 1 gives
+// 2 sqrt(1/pi) = 1.128, held at 1.
+TEST(SlabTransfer, EmittedShareWithoutDecayAtMostOne) {
+    const SlabShares s = slabshares(200, 10, 0.005);
+    EXPECT_EQ(s.branch, 1);
+    EXPECT_EQ(s.f0, 1);
+    EXPECT_GE(s.R, 0);
+}
+
 } // namespace
 } // namespace tarven::testing

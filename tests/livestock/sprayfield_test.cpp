@@ -3,6 +3,7 @@
 // models_reference.py (spray_field).
 #include "modelfixture.h"
 
+#include "livestock/register.h"
 #include "livestock/sprayfield.h"
 
 #include <gtest/gtest.h>
@@ -56,14 +57,14 @@ TEST(SprayField, ThreeStages) {
     Spray f;
     f.details();
     f.run();
-    EXPECT_NEAR(f.w->calc.fractionemitted, 0.14941037243, 1e-7); // the rise
-    EXPECT_NEAR(f.fe(), 0.415265737038, 1e-7);
-    EXPECT_NEAR(f.results(1).e, 0.0415265737038, 1e-8);
+    EXPECT_NEAR(f.w->calc.fractionemitted, 0.149281132322, 1e-7); // the rise
+    EXPECT_NEAR(f.fe(), 0.415176891469, 1e-7);
+    EXPECT_NEAR(f.results(1).e, 0.0415176891469, 1e-8);
     EXPECT_FLOAT_EQ(f.results(1).area, 10000);
     EXPECT_FLOAT_EQ(f.results(1).srcheight, 0.001f);
-    EXPECT_NEAR(f.w->calc.resultlist[192], 100 * (1 - 0.415265737038), 1e-5);
+    EXPECT_NEAR(f.w->calc.resultlist[192], 100 * (1 - 0.415176891469), 1e-5);
     EXPECT_TRUE(f.hasline("The fraction loss from the spray fall is 0.30633"));
-    EXPECT_TRUE(f.hasline("The total fraction loss from the spray is 0.40997"));
+    EXPECT_TRUE(f.hasline("The total fraction loss from the spray is 0.40988"));
     EXPECT_TRUE(f.hasline("The estimated fraction loss from the surface is 0.008972"));
     // The surface coefficient in m/s (0.18 x the molar value).
     EXPECT_TRUE(f.hasline("The mass transfer coefficient at the surface is " + fmtnum(0.18 * 1.66894366906e-06) +
@@ -100,7 +101,7 @@ TEST(SprayField, NoSprayAndNoPonding) {
     g.details();
     g.run();
     EXPECT_TRUE(g.hasline("The estimated fraction loss from the surface is 0."));
-    EXPECT_NEAR(g.fe(), 0.409972120901, 1e-7);
+    EXPECT_NEAR(g.fe(), 0.409882471011, 1e-7);
     EXPECT_EQ(g.state().residencehours, 0);
 
     // No droplets, or no fall velocity: no loss in the fall.
@@ -113,6 +114,18 @@ TEST(SprayField, NoSprayAndNoPonding) {
     k.services = LivestockServices{};
     k.run();
     EXPECT_TRUE(std::isfinite(k.fe()));
+}
+
+// The livestock services carry the treatment library's falling droplet: a
+// 2 mm drop of a benzene-like compound over 100 m reaches its terminal
+// velocity (packedbed_reference.py, "droplet").
+TEST(SprayField, TheServicesFallWithTheTreatmentDroplet) {
+    const LivestockServices s = livestockservices();
+    ASSERT_TRUE(static_cast<bool>(s.droplettransfer));
+    double v = 0, K = 0;
+    s.droplettransfer(0.2, v, 10000, 0.088, 9.8e-6, 5.5e-3, K);
+    EXPECT_NEAR(v, 703.5264706814485, 1e-9);
+    EXPECT_NEAR(K, 0.0004154346023047432, 1e-15);
 }
 
 // Ammonia: the release and the organic nitrogen the unit's NOC wastes carry.
@@ -133,6 +146,31 @@ TEST(SprayField, NitrogenOut) {
     EXPECT_NEAR((*row)[1], g.state().nh3released, 1e-12);
     EXPECT_TRUE(g.hasline("_______ spray inlet Nitrogen loadings___"));
     EXPECT_TRUE(g.hasline("(MB) The waste nitrogen loading exiting the spray on field is "));
+}
+
+// The jet's liquid film takes its velocity in m/s: 0.0041 x 12.739 m/s x
+// (1e-5 / 8.8e-6)^0.66 = 0.056827 m/s (not 5.68 m/s from cm/s).
+TEST(SprayField, RiseFilmInMetresPerSecond) {
+    Spray f;
+    f.details();
+    f.run();
+    EXPECT_TRUE(f.hasline("    liquid mass transfer coefficient 0.056827 m/s"));
+}
+
+// A negative spray height or infiltration time counts as none: no fall, no
+// surface loss, and no square root of a negative.
+TEST(SprayField, NegativeHeightAndTimeAreNone) {
+    Spray f;
+    f.parm(6) = -10;
+    f.parm(9) = -5;
+    f.run();
+    Spray g;
+    g.parm(6) = 0;
+    g.parm(9) = 0;
+    g.run();
+    EXPECT_TRUE(std::isfinite(f.fe()));
+    EXPECT_EQ(f.fe(), g.fe());
+    EXPECT_EQ(f.state().residencehours, 0);
 }
 
 } // namespace

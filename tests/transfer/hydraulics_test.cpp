@@ -278,3 +278,20 @@ TEST(LogProfile, VelocityAtTheTopOfTheProfile) {
     EXPECT_EQ(logprofilevelocity(10, ks, 0.21336), 10.0);
     EXPECT_EQ(logprofilevelocity(10, ks, 0.1), 10.0);
 }
+
+TEST(LogProfile, AStreamTooDeepForTheProfileStops) {
+    double ks = 0.21336;
+    bool stopped = true;
+    // A million roughness heights are still built.
+    const double v = logprofilevelocity(10, ks, 0.21336 * 1e6, stopped);
+    EXPECT_GT(v, 10);
+    EXPECT_LT(v, 11.62054807);
+    EXPECT_FALSE(stopped);
+    // Deeper, or a depth that is no number (a division by a width of 0):
+    // the mean velocity, and the caller learns of it.
+    for (double h : {0.21336 * 2e6, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        stopped = false;
+        EXPECT_EQ(logprofilevelocity(10, ks, h, stopped), 10.0) << h;
+        EXPECT_TRUE(stopped) << h;
+    }
+}

@@ -4,6 +4,8 @@
 #include "roadfixture.h"
 
 #include "engine/driver.h"
+#include "session/registry.h"
+#include "treatment/register.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +20,18 @@ namespace {
 // aeratedbasin_reference.py, which ends at the exit 2. The parameters lie in
 // the record fields that load into parmlist 2 to 19.
 std::unique_ptr<EngineWorld> basinnetwork() {
-    auto w = treatmentroad(50);
+    auto w = roadworld("process water", 50);
+    registertreatment(w->road);
     unitrec& u = w->unit(1, 28, 2);
     u.waste = 1;
     basinfields(u, {.length = 20, .width = 10, .depth = 3, .air = 0.05f, .biomass = 2, .pumping = 1});
     w->unit(2, 46, 2);
     return w;
+}
+
+TEST(BasinRoad, TheSessionsRoadCarriesTheAeratedBasin) {
+    const Road road = registeredroad();
+    EXPECT_TRUE(road.models.filled(ModelStep::aeratedbasinmodel));
 }
 
 TEST(BasinRoad, AWasteThroughAnAeratedBasin) {

@@ -201,7 +201,7 @@ def rectangular(**over):
     d, hw = p['d'], p['hw']
     A = p['length'] * p['W']
     Qg = p['s'] * A
-    fs = p['fsolids'] + p['fsludge'] + p['foil']
+    fs = min(p['fsolids'] + p['fsludge'] + p['foil'], 0.9999)
     Qcm = 1e6 * Q / n
     kl = trenchkl(Qcm, p['inlet'], 100 * p['W'], DL)
     t = n * d * A / Q
@@ -223,7 +223,7 @@ def rectangular(**over):
     fw = 1 - math.exp(-wkor)
     app, ghx, Lm, ftot = 0.0, 0.0, 0.0, 0.0
     if covered:
-        if Qg == 0:
+        if Qg == 0 or (1 - fs) * hl <= 0:
             fw, fsurf = 0.0, 0.0
         else:
             c = cover(25.0, fs, hl, Qg, Q, n, KL, A, KLw, Aw, False)
@@ -236,7 +236,7 @@ def rectangular(**over):
     yout = 0.0
     C = L / p['flow'] * 1000
     if covered and Qg > 0:
-        yout = (1 - ce) * fe * C * Q / (MW * cair_at(25.0) * Qg)
+        yout = (1 - ce) * fe * C * Q / (MW * cair_at(25.0) * n * Qg)
     return dict(A=A, Qg=Qg, t_h=t / 3600, kg=kg / 0.00409, kl=0.18 * klm, KL=0.18 * KL, fs=fsurf,
                 klw=0.18 * klw, KLw=0.18 * KLw, fw=fw, app=app, fe=fe, unitfe=(1 - ce) * fe,
                 eunit=(1 - ce) * fe * L, econtrol=ce * fe * L, cout=(1 - fe) * L, yout=yout,
@@ -253,6 +253,9 @@ RECT_CASES = {
     'capped': dict(inlet=1.0, flow=5.0, cin=0.05, Lw=0.5, hw=500.0, length=60.0, fsolids=0.0, fsludge=0.0,
                    foil=0.0),
     'two_clarifiers': dict(n=2),
+    # Sorbed shares that add up to more than 1, open and under a cover.
+    'oversorbed': dict(fsolids=0.3, fsludge=0.2, foil=1.0),
+    'covered_wholly_sorbed': dict(covered=1, s=1e-3, fsolids=0.5, fsludge=0.3, foil=0.2),
 }
 
 if __name__ == '__main__':

@@ -1,8 +1,7 @@
 // The clarifiers on the session's calculation road: a waste through a
 // clarifier to the exit, and a covered clarifier whose vent air leaves
 // through its vent link.
-#include "engine/enginefixture.h"
-#include "treatmentfixture.h"
+#include "roadfixture.h"
 
 #include "engine/driver.h"
 #include "session/registry.h"
@@ -18,16 +17,8 @@ namespace {
 // (cmdrop), 6 weir drop (cmarea), 7 weir multiple (vent), 10 count (csectl),
 // 16 vent air per area (rsv2), 17 cover (rsv3), 19 pH.
 std::unique_ptr<EngineWorld> clarifiernetwork(int type) {
-    auto w = makeWorld();
+    auto w = roadworld("settled sewage", 50);
     w->road = registeredroad();
-    w->project.generalSettings().windSpeed() = 335.3f;
-    fixturecompound(w->project.compounds[1]);
-    wasterec& waste = w->project.wastes[1];
-    waste.name = "settled sewage";
-    waste.flow = 50;
-    waste.temp = 25;
-    waste.conc[1] = 10;
-    w->project.wastecount = 1;
 
     unitrec& u = w->unit(1, type, 2);
     u.waste = 1;

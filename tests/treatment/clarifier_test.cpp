@@ -3,6 +3,7 @@
 // the same names), worked from the models' equations.
 #include "treatmentfixture.h"
 
+#include "engine/gaslinks.h"
 #include "treatment/clarifier.h"
 
 #include <gtest/gtest.h>
@@ -348,11 +349,28 @@ TEST(RectangularClarifier, TableOfCasesAgainstTheIndependentWorking) {
         {"kl_zero", 40, [](TreatmentWorld& w) { w.parms({{3, 0}}); },
          {4.666666667, 0.004130829313, 1e-20, 1e-20, 0, 0.004130829313, 0.0001009708217, 9.030485427e-05,
           0.01646694109, 0, 0.01646694109, 0.01646694109, 0.08, 0.008233470546, 0, 0.4917665295}},
-        // All of the compound sorbed: nothing strips.
+        // All of the compound sorbed: held at 0.9999, a ten-thousandth strips.
         {"wholly_sorbed", 40,
          [](TreatmentWorld& w) { sorbed(w, 0.5f, 0.3f, 0.2); },
-         {4.666666667, 0.004130829313, 1.09041773e-06, 0, 0, 0.004130829313, 0.0001009708217, 0, 0, 0, 0, 0, 1, 0,
-          0, 0.5}},
+         {4.666666667, 0.004130829313, 1.09041773e-06, 8.562534517e-08, 4.109172072e-08, 0.004130829313,
+          0.0001009708217, 9.283663986e-08, 1.85671556e-09, 0, 4.294843628e-08, 4.294843628e-08, 0.9999,
+          2.147421814e-08, 0, 0.4999999785}},
+        // 150 % sorbed (all in a stream as oily as its water, the rest on
+        // solids and biomass): held at 0.9999 too, never negative.
+        {"oversorbed", 40,
+         [](TreatmentWorld& w) { sorbed(w, 0.3f, 0.2f, 1.0); },
+         {4.666666667, 0.004130829313, 1.09041773e-06, 8.562534517e-08, 4.109172072e-08, 0.004130829313,
+          0.0001009708217, 9.283663986e-08, 1.85671556e-09, 0, 4.294843628e-08, 4.294843628e-08, 0.9999,
+          2.147421814e-08, 0, 0.4999999785}},
+        // Wholly sorbed under a cover: no 0 / 0 in the cover balance.
+        {"covered_wholly_sorbed", 40,
+         [](TreatmentWorld& w) {
+             sorbed(w, 0.5f, 0.3f, 0.2);
+             w.parms({{17, 1}, {16, 1e-3}});
+         },
+         {4.666666667, 0.001007774285, 1.09041773e-06, 2.220795508e-08, 6.773881605e-09, 0.001007774285,
+          0.0001009708217, 2.266456727e-08, 1.653726941e-10, 0.6427790927, 6.939254299e-09, 6.939254299e-09,
+          0.9999, 3.46962715e-09, 0, 0.4999999965}},
         // Surface and weir add up to 1.145 of the load: held at the whole load.
         {"capped", 40,
          overflowing,
@@ -481,6 +499,54 @@ TEST(RectangularClarifier, WhatCannotBeWorkedOutEndsTheModel) {
         EXPECT_EQ(w->calc.unitfe, 0.0);
         EXPECT_EQ(w->calc.fractionemitted, 1.0);
         EXPECT_TRUE(w->headless.messages.shown.empty());
+    }
+}
+
+// A flow below 0 takes the zero-flow end, and says so once in a run.
+TEST(RectangularClarifier, NegativeFlowEndsTheModel) {
+    auto w = makeTreatmentWorld();
+    rectunit(*w);
+    w->unit(1, 40, 0.5f, -50.0f);
+    w->results(1).feunit = 0.25f;
+    w->calc.unitfe = 0.4;
+    const resultrec before = w->results(1);
+    for (int pass = 0; pass < 2; ++pass) {
+        runmodelfinite(*w, 1, rectangular());
+        EXPECT_EQ(w->results(1), before);
+        EXPECT_EQ(w->calc.unitfe, 0.0);
+        EXPECT_EQ(w->calc.fractionemitted, 1.0);
+    }
+    const auto& shown = w->headless.messages.shown;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "The water flow through unit 1 is below 0: the rectangular clarifier works out no "
+                             "losses for it.");
+}
+
+// The vent gas of n covered clarifiers is n times one clarifier's air, so
+// two clarifiers, each like the one, give the vent the same mole fraction.
+TEST(Clarifiers, TwoCoveredClarifiersGiveTheVentTheMoleFractionOfOne) {
+    for (int type : {25, 40}) {
+        SCOPED_TRACE(type);
+        double yvent[2] = {0, 0}, yout[2] = {0, 0};
+        for (int n : {1, 2}) {
+            auto w = makeTreatmentWorld();
+            if (type == 25) circularunit(*w, type);
+            else rectunit(*w);
+            w->unit(1, type, 0.5f * static_cast<float>(n), 50.0f * static_cast<float>(n));
+            w->parms({{10, n}, {17, 1}, {16, 1e-3}});
+            const LinkVentFlow link = [](Engine& e, std::int16_t& unit, double& flow, double& temp) {
+                linkventflow(e, unit, flow, temp);
+            };
+            Engine e = w->engine();
+            std::int16_t unit = 1;
+            if (type == 25) circularclarifiermodel(e, unit, link);
+            else rectclarifiermodel(e, unit, link);
+            yvent[n - 1] = w->results(1).yvent;
+            yout[n - 1] = w->results(1).yout;
+        }
+        EXPECT_GT(yvent[0], 0);
+        EXPECT_NEAR(yvent[1], yvent[0], yvent[0] * 1e-5);
+        EXPECT_NEAR(yout[1], yout[0], yout[0] * 1e-5);
     }
 }
 

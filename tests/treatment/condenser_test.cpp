@@ -116,9 +116,10 @@ TEST(Condenser, TinySolubilityCapsTheExitGasAndSaysSo) {
     auto w = condenserworld(in);
     w->report.printdetails = 1;
     runmodelfinite(*w, 1, runcondenser);
-    // y = S K = 1e-9 x 55555 x 0.0055
-    expectrel(w->calc.resultlist[172], 3.055525e-07, 1e-5, "capped mole fraction");
-    expectrel(w->calc.resultlist[174], 0.9984230713, 1e-6, "fraction condensed");
+    // The water holds at most the solubility as a mole fraction, x = (1e-9 /
+    // 78.11) / (1e-9 / 78.11 + (1 - 1e-9) / 18) = 2.3044e-10: y = x 55555 x 0.0055.
+    expectrel(w->calc.resultlist[172], 7.041281531e-08, 1e-5, "capped mole fraction");
+    expectrel(w->calc.resultlist[174], 0.9996366059, 1e-6, "fraction condensed");
     std::vector<std::string> lines;
     for (long i = 1; i <= w->report.reportcount; ++i) lines.push_back(w->report.line(i));
     // The property and oil-split lines come first; the model's own eleven follow.
@@ -133,11 +134,79 @@ TEST(Condenser, TinySolubilityCapsTheExitGasAndSaysSo) {
     EXPECT_TRUE(own[6].starts_with("    The exit condensate is 0.00871")) << own[6];
     EXPECT_TRUE(own[6].ends_with(" L per s")) << own[6];
     EXPECT_EQ(own[7], "    The compound in the inlet vent is 0.007811 g/s");
-    EXPECT_TRUE(own[8].starts_with("    The compound in the exit vent is 1.23")) << own[8];
-    EXPECT_EQ(own[9], "    The compound in the condensate is 0.007799 g/s");
-    // 0.00779868 g/s in 0.00871036 L/s
-    EXPECT_TRUE(own[10].starts_with("    The condensate concentration is 0.8953")) << own[10];
+    EXPECT_TRUE(own[8].starts_with("    The compound in the exit vent is 2.838")) << own[8];
+    EXPECT_EQ(own[9], "    The compound in the condensate is 0.007808 g/s");
+    // 0.00780816 g/s in 0.00871036 L/s
+    EXPECT_TRUE(own[10].starts_with("    The condensate concentration is 0.8964")) << own[10];
     EXPECT_TRUE(own[10].ends_with(" weight fract.")) << own[10];
+}
+
+// A solubility of 1 ppmw is a mole fraction of 2.3044e-7 in the water, below
+// the 6.32e-7 the condensate would hold: the exit gas is capped there. (Taken
+// as a weight fraction, 1e-6, it would not be.)
+TEST(Condenser, TheSolubilityCapsTheWatersMoleFraction) {
+    Inputs in;
+    in.solubility = 1;
+    auto w = condenserworld(in);
+    runmodelfinite(*w, 1, runcondenser);
+    const auto& L = w->calc.resultlist;
+    expectrel(L[172], 7.041286945e-05, 1e-5, "capped mole fraction");
+    expectrel(L[174], 0.6366055852, 1e-5, "fraction condensed");
+    const resultrec& r = w->results(1);
+    expectrel(r.e + r.cline, 0.007811, 1e-6, "balance");
+}
+
+// The link takes the condenser's own exit water vapour and dry gas: at
+// 14.7 psig the saturation halves (0.00792 mol/s of water, not the 0.01584
+// of saturation at 1 atm); at 97 C and 10 psig 0.1789 of water and the 0.1
+// of non-condensable gas (a split at saturation there would give 0.3006 of
+// water and a dry gas of -0.0217); at 15 psig with too little vapour to
+// condense, its water 0.01489 and dry gas 0.95.
+TEST(Condenser, TheLinkTakesTheCondensersOwnWaterAndDryGas) {
+    struct Case {
+        const char* name;
+        Inputs in;
+        double water, dry, gas;
+    } cases[] = {
+        {"14.7 psig", {.Pg = 14.7}, 0.007918043754, 0.5, 0.5079180438},
+        {"97 C, 10 psig", {.yw = 0.9, .fnc = 0.1, .T = 97, .Pg = 10}, 0.1789085718, 0.1, 0.2789085718},
+        {"15 psig, little vapour", {.yw = 0.05, .fnc = 0.95, .Pg = 15}, 0.01488993887, 0.95, 0.9648899389},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = condenserworld(c.in);
+        ventlink(*w, 2, 1, 3);
+        w->unit(3, 20, 0, 0);
+        w->calc.currentunit = 1;
+        runmodelfinite(*w, 1, runcondenser);
+        const resultrec& lr = w->results(2);
+        const unitrec& link = w->project.units[2];
+        expectrel(lr.gmvent, c.gas, 2e-5, "link gas");
+        expectrel(lr.gmwater, c.water, 2e-5, "link water vapour");
+        expectrel(link.rsv3, c.water, 2e-5, "link water (record)");
+        expectrel(link.rsv4, c.dry, 2e-5, "link dry gas (record)");
+        expectrel(lr.vup + w->results(1).cline, 0.007811, 1e-5, "balance");
+    }
+}
+
+// A pressure at or below a vacuum is no pressure: 0 psig is taken and the
+// user is told once.
+TEST(Condenser, APressureAtOrBelowVacuumCountsAsZeroGauge) {
+    for (double Pg : {-14.7, -20.0}) {
+        SCOPED_TRACE(Pg);
+        Inputs in;
+        in.Pg = Pg;
+        auto w = condenserworld(in);
+        runmodelfinite(*w, 1, runcondenser);
+        std::int16_t unit = 1;
+        Engine e = w->engine();
+        condensermodel(e, unit); // a second pass tells nothing new
+        expectrel(w->calc.resultlist[172], 0.0001931715321, 2e-5, "as at 0 psig");
+        expectrel(w->calc.resultlist[177], 0.008710363719, 2e-5, "condensate as at 0 psig");
+        ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+        EXPECT_TRUE(w->headless.messages.shown[0].text.starts_with("The pressure of the condenser (unit 1) is -"))
+            << w->headless.messages.shown[0].text;
+    }
 }
 
 TEST(Condenser, WithoutSolubilityNothingIsCapped) {

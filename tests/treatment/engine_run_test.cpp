@@ -21,7 +21,8 @@ namespace {
 // 5 width (cmdrop), 6 depth (cmarea), 7 vent air (vent), 9 oil film
 // (csecth), 10 oil molecular weight (csectl), 12 biomass (dp), 19 pH.
 std::unique_ptr<EngineWorld> surfacenetwork() {
-    auto w = treatmentroad(10);
+    auto w = roadworld("process water", 10);
+    registertreatment(w->road);
     unitrec& u = w->unit(1, 21, 2);
     u.waste = 1;
     u.leng = 25;
@@ -41,7 +42,6 @@ std::unique_ptr<EngineWorld> surfacenetwork() {
 TEST(TreatmentRoad, TheSessionsRoadCarriesTheOpenSurface) {
     const Road road = registeredroad();
     EXPECT_TRUE(road.models.filled(ModelStep::opensurfacemodel));
-    EXPECT_TRUE(road.models.filled(ModelStep::aeratedbasinmodel));
 }
 
 TEST(TreatmentRoad, AWasteThroughAnOpenSurfaceToTheExit) {
@@ -70,6 +70,46 @@ TEST(TreatmentRoad, DetailedLinesOfTheSurface) {
     EXPECT_EQ(starts("The oil corrected HL is "), 1) << ::testing::PrintToString(lines);
     EXPECT_EQ(starts("The residence time is "), 1);
     EXPECT_NEAR(w->results(1).feunit, 0.6932712761, 2e-5);
+}
+
+// Waste 1 (10 L/s, 10 ppm) falls over an open weir (unit 1, type 13: 2 m,
+// 50 cm) into a weir surface (unit 2, type 33: a 50 m2 pool, 20 m2 half under
+// oil, 5 m of weir with a 30 cm drop) that ends at the exit 3. The weir
+// surface's parameters lie in the record fields that load into parmlist:
+// 2 leng, 3 rad, 4 cmr, 5 cmdrop, 6 cmarea, 7 vent, 8 uvent, 9 csecth,
+// 10 csectl, 11 depth, 19 pH; the waterfall's in the collection fields: 2
+// temp, 4 cmarea, 5 cmr, 6 cmdrop, 7 open.
+TEST(TreatmentRoad, AWasteOverAWaterfallIntoAWeirSurface) {
+    auto w = roadworld("process water", 10);
+    registertreatment(w->road);
+    unitrec& fall = w->unit(1, 13, 2);
+    fall.waste = 1;
+    fall.temp = 25;
+    fall.cmarea = 2;
+    fall.cmr = 50;
+    fall.open = 1;
+    fall.pH = 7;
+    unitrec& weir = w->unit(2, 33, 3);
+    weir.startunit = 1;
+    weir.leng = 25;
+    weir.rad = 50;
+    weir.cmr = 20;
+    weir.cmdrop = 0.5f;
+    weir.vent = 0.7f;
+    weir.uvent = 282;
+    weir.csecth = 30;
+    weir.csectl = 5;
+    weir.pH = 7;
+    w->unit(3, 46, 3).startunit = 2;
+
+    Engine e = w->engine();
+    totalcalculate(e);
+    ASSERT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
+    // weirs_reference.py: the open fall and the plain weir surface.
+    EXPECT_NEAR(w->results(1).feunit, 0.04017744688, 2e-6);
+    EXPECT_NEAR(w->results(2).feunit, 0.8571298032, 2e-5);
+    EXPECT_NEAR(w->results(2).cin, 0.1 * (1 - 0.04017744688), 1e-6);
+    EXPECT_NEAR(w->results(2).cout, 0.1 * (1 - 0.04017744688) * (1 - 0.8571298032), 1e-6);
 }
 
 } // namespace

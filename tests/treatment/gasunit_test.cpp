@@ -99,6 +99,46 @@ TEST(GasPhaseUnit, HandsTheRestToItsVentLink) {
     EXPECT_EQ(w->project.units[3].temp, 50);
 }
 
+// A leaving link without a flow of its own takes the unit's gas: it passes
+// on with its temperature, water vapour and dry gas, nothing is emitted at
+// the unit, and what arrived is captured or passed on.
+TEST(GasPhaseUnit, ALinkWithoutAFlowOfItsOwnTakesTheGas) {
+    auto w = gasunitworld(0.9);
+    ventlink(*w, 3, 2, 3); // its flow cmr 0
+    runmodelfinite(*w, 2, rungasunit);
+    const resultrec& r = w->results(2);
+    const resultrec& lr = w->results(3);
+    const unitrec& link = w->project.units[3];
+    EXPECT_EQ(r.e, 0);
+    expectrel(link.cmr, 53005.12821, 1e-6, "link capacity");
+    expectrel(lr.gmvent, 2, 1e-7, "link gas");
+    expectrel(lr.vup, 0.0015622, 1e-6, "link compound g/s");
+    EXPECT_EQ(link.temp, 50);
+    expectrel(lr.gmwater, 0.5, 1e-7, "link water vapour");
+    expectrel(link.rsv4, 1.5, 1e-7, "link dry gas");
+    expectrel(r.econtrol + lr.vup, 0.015622, 1e-6, "balance");
+}
+
+// The efficiency is a fraction: a value above 1 is read as a percentage
+// (the user told once), the result kept within 0 to 1.
+TEST(GasPhaseUnit, EfficiencyIsKeptAFraction) {
+    struct Case {
+        double entered, eff;
+        bool told;
+    } cases[] = {{95, 0.95, true}, {-0.2, 0, false}, {250, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        auto w = gasunitworld(c.entered);
+        runmodelfinite(*w, 2, rungasunit);
+        runmodelfinite(*w, 2, rungasunit); // a second pass tells nothing new
+        const resultrec& r = w->results(2);
+        expectrel(r.econtrol, 0.015622 * c.eff, 1e-6, "control device");
+        expectrel(r.e, 0.015622 * (1 - c.eff), 1e-6, "emission");
+        expectrel(r.feunit, 1 - c.eff, 1e-6, "feunit");
+        EXPECT_EQ(w->headless.messages.shown.size(), c.told ? 1u : 0u);
+    }
+}
+
 // Waste 1 (10 L/s, 10 ppm) into the steam stripper 1 (K at 100 C 200, the
 // standard column with theoretical stages), which ends at the exit 6; its
 // vapour goes through link 2 to the condenser 3 (25 C, no cooling water),
@@ -154,12 +194,15 @@ TEST(VentGasChain, StripperCondenserGasUnitThroughTheEngine) {
     expectrel(w->project.units[1].wflow, 10 * 1.007651068, 2e-6, "stripper water");
     EXPECT_EQ(rs.e, 0);
     expectrel(rc.vup, 0.09999999994, 1e-4, "compound reaching the condenser");
-    expectrel(rc.cline, 0.07990442528, 2e-4, "condensate load");
-    expectrel(w->project.units[3].wflow, 0.3284499092, 1e-4, "condensate L/s");
+    expectrel(rc.cline, 0.07988272907, 2e-4, "condensate load");
+    expectrel(w->project.units[3].wflow, 0.3234810114, 1e-4, "condensate L/s");
     EXPECT_EQ(rc.e, 0);
-    expectrel(rg.vup, 0.02009557466, 2e-4, "compound reaching the gas unit");
-    expectrel(rg.econtrol, 0.01808601719, 2e-4, "captured");
-    expectrel(rg.e, 0.002009557466, 2e-4, "emission at the last unit");
+    expectrel(rg.vup, 0.02011727087, 2e-4, "compound reaching the gas unit");
+    expectrel(rg.econtrol, 0.01810554378, 2e-4, "captured");
+    expectrel(rg.e, 0.002011727087, 2e-4, "emission at the last unit");
+    // What entered the stripper leaves with its water, the condensate, the
+    // control device or to the air.
+    expectrel(rs.cout + rc.cline + rg.econtrol + rg.e, rs.cin, 2e-4, "balance of the chain");
 }
 
 } // namespace

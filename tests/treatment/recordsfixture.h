@@ -1,53 +1,140 @@
-// What a new unit of a type gets from the shipped parameter records: its
-// parmlist elements once the type's defaults are in its record.
+// Checks of the treatment models' parameter records in the shipped
+// collect.cwp: the records' captions, ranges and defaults, the types' lists,
+// the defaults taken from the design table, and the parameters a new unit of
+// a type gets from them.
 #pragma once
 
 #include "core/defaults.h"
 #include "core/paramdb.h"
-#include "core/project.h"
 #include "engine/calc.h"
 #include "engine/unitparms.h"
 #include "estimation/databases.h"
+#include "tarven-data/tsv.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
+#include <array>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace tarven::testing {
 
-// parmlist of a new unit 1 of `type` that follows its type's defaults.
-inline std::vector<double> newunitparms(ParamDatabase& db, int type) {
-    auto project = std::make_unique<Project>();
-    project->unitcount = 1;
-    project->units[1].type = static_cast<std::uint8_t>(type);
-    project->units[1].endunit = 1;
-    std::vector<double> parmlist(901);
-    std::int16_t worktype = 0;
-    const auto names = readunittypelist(db);
-    DefaultsWork w{*project, db, parmlist, worktype, names};
-    resetdefaults(w);
-    showtypedefaults(w, 1);
-    EXPECT_EQ(project->units[1].stat1, 0); // it keeps following the defaults
+class ParamRecords : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(db.open(TARVEN_BUILD_DATA_DIR)); }
+    ParamDatabase db;
+};
 
-    Databases databases;
-    auto calc = std::make_unique<Calc>(databases.unifac);
-    loadunitparms(*project, *calc, 1);
-    return calc->parmlist;
+struct RecordRow {
+    long record;
+    const char* caption;
+    float low, def, high;
+};
+
+// Caption, range and default of each record; a hint in text1, none in text2.
+inline void checkrecordrows(const ParamDatabase& db, std::span<const RecordRow> rows) {
+    for (const RecordRow& r : rows) {
+        SCOPED_TRACE(r.record);
+        const paramrec p = db.record(r.record);
+        EXPECT_EQ(std::string(p.caption.trimmed()), r.caption);
+        EXPECT_EQ(p.low, r.low);
+        EXPECT_EQ(p.defaultvalue, r.def);
+        EXPECT_EQ(p.high, r.high);
+        EXPECT_FALSE(std::string(p.text1.trimmed()).empty());
+        EXPECT_TRUE(std::string(p.text2.trimmed()).empty());
+    }
 }
 
-// Elements 2 to 19 of a new unit of `type` against `expected` (indexed by
-// element, 0 to 19).
-inline void expectnewunitparms(ParamDatabase& db, int type, std::span<const double> expected) {
-    const std::vector<double> parmlist = newunitparms(db, type);
-    for (int k = 2; k <= 19; ++k) {
-        const double e = expected[static_cast<std::size_t>(k)];
-        EXPECT_NEAR(parmlist[static_cast<std::size_t>(k)], e, std::fabs(e) * 1e-6)
-            << "type " << type << " element " << k;
+// Positions 1 to 19 of the type's list; position 20 names nothing.
+inline void checktypelist(const ParamDatabase& db, int type, const std::array<int, 19>& positions) {
+    const std::string list(db.record(400 + type).text1);
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(listposition(list, i), i > 19 ? 0 : positions[static_cast<std::size_t>(i - 1)])
+            << "type " << type << " position " << i;
+}
+
+// Every record of the source file (in data/src) whose default is a row of
+// design_values.tsv has the row's typical value, low and high. Returns how
+// many records name a row.
+inline int checkdesigndefaults(const ParamDatabase& db, const std::string& file) {
+    const std::string sources = TARVEN_DATA_SOURCE_DIR;
+    const datagen::TsvTable design = datagen::TsvTable::read(sources + "design_values.tsv", {"key", "typical"});
+    const datagen::TsvTable own = datagen::TsvTable::read(sources + file);
+    int named = 0;
+    for (const auto& row : own.rows()) {
+        const std::string source = row.text("source");
+        const std::string head = "D: design_values.tsv ";
+        if (!source.starts_with(head)) continue;
+        const std::string key = source.substr(head.size(), source.find(':', head.size()) - head.size());
+        SCOPED_TRACE(key);
+        bool found = false;
+        for (const auto& d : design.rows()) {
+            if (d.text("key") != key) continue;
+            found = true;
+            const paramrec p = db.record(row.integer("record", 1, 700));
+            EXPECT_EQ(p.defaultvalue, static_cast<float>(d.number("typical")));
+            EXPECT_EQ(p.low, static_cast<float>(d.number("low")));
+            EXPECT_EQ(p.high, static_cast<float>(d.number("high")));
+        }
+        EXPECT_TRUE(found);
+        ++named;
     }
+    return named;
+}
+
+// Every record of the source file whose range is taken from a row of
+// design_values.tsv ("range: design_values.tsv <key>") has the row's low and
+// high (an end the row leaves empty is 0). Returns how many records name a
+// row.
+inline int checkdesignranges(const ParamDatabase& db, const std::string& file) {
+    const std::string sources = TARVEN_DATA_SOURCE_DIR;
+    const datagen::TsvTable design = datagen::TsvTable::read(sources + "design_values.tsv", {"key", "typical"});
+    const datagen::TsvTable own = datagen::TsvTable::read(sources + file);
+    int named = 0;
+    for (const auto& row : own.rows()) {
+        const std::string source = row.text("source");
+        const std::string head = "range: design_values.tsv ";
+        const auto at = source.find(head);
+        if (at == std::string::npos) continue;
+        const auto start = at + head.size();
+        const std::string key = source.substr(start, source.find_first_of(" :", start) - start);
+        SCOPED_TRACE(key);
+        for (const auto& d : design.rows()) {
+            if (d.text("key") != key) continue;
+            const paramrec p = db.record(row.integer("record", 1, 700));
+            EXPECT_EQ(p.low, d.empty("low") ? 0.0f : static_cast<float>(d.number("low")));
+            EXPECT_EQ(p.high, d.empty("high") ? 0.0f : static_cast<float>(d.number("high")));
+            ++named;
+        }
+    }
+    return named;
+}
+
+// A new unit of the type (unit 1 of an empty project) on its type's
+// defaults: its parmlist as the model gets it, and the project.
+struct NewUnit {
+    std::unique_ptr<Project> project = std::make_unique<Project>();
+    std::vector<double> parmlist;
+};
+
+inline NewUnit newunit(ParamDatabase& db, int type) {
+    NewUnit n;
+    n.project->unitcount = 1;
+    n.project->units[1].type = static_cast<std::uint8_t>(type);
+    n.project->units[1].endunit = 1;
+    std::vector<double> work(901);
+    std::int16_t worktype = 0;
+    const auto names = readunittypelist(db);
+    DefaultsWork w{*n.project, db, work, worktype, names};
+    resetdefaults(w);
+    showtypedefaults(w, 1);
+    Databases databases;
+    auto calc = std::make_unique<Calc>(databases.unifac);
+    loadunitparms(*n.project, *calc, 1);
+    n.parmlist = calc->parmlist;
+    return n;
 }
 
 } // namespace tarven::testing

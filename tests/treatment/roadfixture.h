@@ -1,26 +1,23 @@
-// A network for the engine's road with the treatment models entered: the
-// treatment compound as project compound 1 and waste 1 of process water at
-// 25 C carrying 10 ppm of it.
+// An engine world for runs of treatment units through the calculation road
+// (the caller enters the models): the wind of the treatment cases, the
+// fixture compound as project compound 1, and one waste carrying 10 ppm of
+// it at 25 C.
 #pragma once
 
 #include "engine/enginefixture.h"
 #include "treatmentfixture.h"
 
-#include "treatment/register.h"
-
 #include <memory>
 
 namespace tarven::testing {
 
-inline std::unique_ptr<EngineWorld> treatmentroad(float wasteflow) {
+inline std::unique_ptr<EngineWorld> roadworld(const char* wastename, float flow) {
     auto w = makeWorld();
-    registertreatment(w->road);
     w->project.generalSettings().windSpeed() = 335.3f;
     fixturecompound(w->project.compounds[1]);
-
     wasterec& waste = w->project.wastes[1];
-    waste.name = "process water";
-    waste.flow = wasteflow;
+    waste.name = wastename;
+    waste.flow = flow;
     waste.temp = 25;
     waste.conc[1] = 10;
     w->project.wastecount = 1;

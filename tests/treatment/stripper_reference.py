@@ -42,14 +42,17 @@ def steamtable(Tf, rs, n, Psteam, Tin, P):
     qh = 1.8 * (Ts - Tf) / lam
     v = g - qh
     s = 1 + qh - f
-    LG = (1 + qh) / g if Tf > 94.5 else (1 + qh) / v
-    if LG < 0:
-        LG = 1e8
+    if v <= 0:  # the steam does not bring the feed to the boiling point: no vapour
+        v, LG = 0.0, 1e8
+    else:
+        LG = (1 + qh) / g if Tf > 94.5 else (1 + qh) / v
+        if LG < 0:
+            LG = 1e8
     return dict(rs=rs, LG=LG, n=n, Texit=Ts - (Tf - Tin) / s, s=s, v=v, Ts=Ts, hg=hg, Hs=Hs)
 
 
 def stagefactor(K, n, LG):
-    n = 1 if n == 0 else min(n, 30)
+    n = 1 if n <= 0 else min(n, 30)
     if LG == 0:
         LG = 1
     if K == 0:
@@ -62,16 +65,18 @@ def stagefactor(K, n, LG):
 
 
 def stripper(W, cin, MW, K100, efficiency=0, Tf=95, rs=0.04, n=10, Psteam=100, Tin=25, P=14.7, gas=0.04):
-    """The column with the compound's K at 100 C in force (Ts within 95 to 105)."""
+    """The column with the compound's K at 100 C in force (Ts within 95 to 105).
+    W is the water leaving the column (the unit's water, s times the feed)."""
     st = steamtable(Tf, rs, n, Psteam, Tin, P)
     if efficiency == 1:
         n = interp(K100 / 0.25, EFFICIENCY_X, EFFICIENCY_Y) * n
     K = 14.7 * K100 / (P if P != 0 else 1)
     fr, n = stagefactor(K, n, st['LG'])
     s, v = st['s'], st['v']
-    nl = s * W * 1000 / 18
-    nv = v * nl
-    nnc = gas * (s * W / 1000) / (8.3552 / 273)
+    F = W / s if s > 0 else W  # the feed
+    nl = W * 1000 / 18
+    nv = v * F * 1000 / 18
+    nnc = gas * (F / 1000) / (8.3552 / 273)
     nc = fr * cin / MW
     nt = nnc + nv + nc
     yout = fr * cin / MW / nt if nt > 0 else 0
@@ -119,8 +124,10 @@ def condenser(G, yw, fnc, yc_ppmv, T=25, Qw=0, Pg=0, fo=0, HL=5.5e-3, logkow=2.1
         K = pi * 55555 * a * HL
         S = sol / 1e6
         y = nc / (V + nL / ((1 - fo) * K))
-        if S > 0 and y / K > S:
-            y = S * K
+        Hw = pi * 55555 * HL  # y over the mole fraction in the water
+        xsat = (S / MW) / (S / MW + (1 - S) / 18)  # the solubility as a mole fraction
+        if S > 0 and y / Hw > xsat:
+            y = xsat * Hw
             capped = True
         x = (nc - V * y) / nL
         Vout = V
@@ -136,10 +143,14 @@ def condenser(G, yw, fnc, yc_ppmv, T=25, Qw=0, Pg=0, fo=0, HL=5.5e-3, logkow=2.1
                 fv=nnc / V if Vout > 0 and V > 0 else 0, fgc=fgc,
                 Cv=(vout * 1e6 / MW) / V if V > 0 else 0, V=V, Vout=Vout, Qvent=Qvent, vout=vout, cline=cline,
                 vup=MW * nc, oil=1000 * Qc * fo / (1 - fo), gmwater=1000 * Wout / 18, nL=nL, nnc=nnc,
+                watersplit=V * watersat(T),
                 capped=capped, ysat=ysat)
 
 
 def gasunit(gm, y, T, water, eff, MW=78.11):
+    if eff > 1:  # a percentage
+        eff /= 100
+    eff = min(max(eff, 0), 1)
     vup = gm * y * MW
     Qg = (T + 273) * gm * 22400 / 273
     return dict(vup=vup, Qg=Qg, fnc=(gm - water) / gm if gm > 0 else 0, econtrol=vup * eff,
@@ -186,13 +197,16 @@ if __name__ == '__main__':
     show('condenser element 22', condenser(1, 0.3, 0.1, 100, e22=1, sol=1780))
     show('condenser no gas', condenser(1, 1.0, 0.0, 100, sol=1780))
     show('condenser oil 0.1', condenser(1, 0.5, 0.5, 100, fo=0.1, sol=1780))
+    show('condenser solubility 1 ppmw', condenser(1, 0.5, 0.5, 100, sol=1))
+    show('condenser 97 C, 10 psig', condenser(1, 0.9, 0.1, 100, T=97, Pg=10, sol=1780))
+    show('condenser 15 psig, nothing condenses', condenser(1, 0.05, 0.95, 100, Pg=15, sol=1780))
     # The gas-phase unit (gasunit_test.cpp).
     for eff in (0, 0.9, 1):
         show('gas unit eff %g' % eff, gasunit(2, 1e-4, 50, 0.5, eff))
     # The chain (gasunit_test.cpp): 10 L/s with 10 ppm into a column (K100
     # 200, theoretical stages), its vapour through a link to a condenser at
     # 25 C, its exit gas through a link to a gas-phase unit of efficiency 0.9.
-    # The condenser's vent coupling hands on its exit gas as saturated at 25 C.
+    # The condenser hands on its exit gas with its own water vapour.
     col = stripper(10 * steamtable(95, 0.04, 10, 100, 25, 14.7)['s'], 0.1, 78.11, 200)
     show('chain column', col)
     gm = col['nt']
@@ -200,4 +214,8 @@ if __name__ == '__main__':
     fnc = (col['nnc'] + col['nc']) / gm
     cond = condenser(gm, yw, fnc, col['yout'] * 1e6, sol=1780)
     show('chain condenser', cond)
-    show('chain gas unit', gasunit(cond['V'], cond['y'], 25, cond['V'] * watersat(25), 0.9))
+    show('chain gas unit', gasunit(cond['V'], cond['y'], 25, cond['gmwater'], 0.9))
+    for eff in (95, -0.2, 250):
+        show('gas unit eff %g' % eff, gasunit(2, 1e-4, 50, 0.5, eff))
+    # The column without vapour (steam 0.004 per feed).
+    show('column steam 0.004', stripper(10, 0.1, 78.11, 20, rs=0.004))

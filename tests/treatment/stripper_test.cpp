@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -57,11 +58,11 @@ TEST(SteamStripper, SteamBalance) {
         {"standard column", 95, 0.04, 14.7, 0.04, 24.24522367, 30.53150813, 1.007651068, 0.0323489324, 100},
         {"feed at 94 C: LG over the vapour", 94, 0.04, 14.7, 0.04, 33.15943225, 31.64979661, 1.009506872,
          0.03049312837, 100},
-        {"no steam ratio runs with 0.001", 95, 0, 14.7, 0.001, 969.8089469, 30.64076292, 1.009238321,
-         -0.008238321322, 100},
+        // The steam does not bring the feed to the boiling point: no vapour.
+        {"no steam ratio runs with 0.001, no vapour", 95, 0, 14.7, 0.001, 1e8, 30.64076292, 1.009238321, 0, 100},
         {"column at 1.27 psia (vapour 1109 Btu/lb)", 40, 0.04, 1.27, 0.04, 26.53338519, 28.03164811, 1.002114335,
          0.03788566498, 43},
-        {"cold feed: negative ratio", 20, 0.04, 14.7, 0.04, 1e8, 104.3598199, 1.14683637, -0.1068363696, 100},
+        {"cold feed: no vapour", 20, 0.04, 14.7, 0.04, 1e8, 104.3598199, 1.14683637, 0, 100},
         {"column at 11.5 psia", 95, 0.04, 11.5, 0.04, 23.82400282, 22.61268363, 0.9944973556, 0.04550264442, 93},
         {"column above the table", 95, 0.04, 30, 0.04, 24.86193836, 41.82715149, 1.026801748, 0.01319825222, 110},
     };
@@ -122,16 +123,34 @@ TEST(SteamStripper, EquilibriumConstantAtTheColumn) {
     EXPECT_TRUE(w->headless.messages.shown.empty());
 }
 
-TEST(SteamStripper, WithoutAHenrysLawEstimateTheUnitsConstantStays) {
-    // A column at 110 C and a compound that UNIFAC cannot estimate (no group
-    // data loaded): element 13 keeps the unit's own constant.
-    auto w = stripperworld(20);
-    w->parms({{9, 20.8}, {13, 7.5}});
-    std::int16_t unit = 1;
-    Engine e = w->engine();
-    stripperconditions(e, unit);
-    EXPECT_EQ(w->calc.parmlist[13], 7.5);
-    EXPECT_EQ(w->calc.parmlist[18], 110);
+// A compound starts without a constant: the one element 13 holds (the
+// previous compound's) is not used, and a K at 100 C of 0 or the marker
+// 25 of a value not yet estimated is no constant. With no group data loaded
+// UNIFAC gives none either: nothing is stripped and the user is told once.
+TEST(SteamStripper, WithoutAHenrysLawConstantNothingIsStripped) {
+    struct Case {
+        const char* name;
+        float k100;
+        double P;
+    } cases[] = {{"110 C", 20, 20.8}, {"100 C, K100 0", 0, 14.7}, {"100 C, K100 not yet estimated", 25, 14.7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = stripperworld(c.k100);
+        w->parms({{9, c.P}, {13, 7.5}});
+        runmodelfinite(*w, 1, runstripper);
+        EXPECT_EQ(w->calc.parmlist[13], 0);
+        EXPECT_EQ(w->calc.resultlist[181], 0); // fraction removed
+        EXPECT_EQ(w->results(1).e, 0);
+        expectrel(w->results(1).cout, 0.1, 1e-7, "all passes on");
+        // (UNIFAC's own word on the missing group data comes at every call.)
+        const auto& shown = w->headless.messages.shown;
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                                [](const auto& m) {
+                                    return m.text == "No Henry's law constant of benzene is at hand for the steam "
+                                                     "stripper (unit 1): nothing is stripped.";
+                                }),
+                  1);
+    }
 }
 
 TEST(SteamStripper, ColumnWithoutAVentLink) {
@@ -140,13 +159,14 @@ TEST(SteamStripper, ColumnWithoutAVentLink) {
     runmodelfinite(*w, 1, runstripper);
     const resultrec& r = w->results(1);
     const auto& L = w->calc.resultlist;
-    const double fr = 0.8009492178, yout = 5.657967289e-05;
+    const double fr = 0.8009492178, yout = 5.744872487e-05;
     expectrel(L[172], 0.04, 1e-6, "steam ratio");
     EXPECT_EQ(L[173], 10);
     EXPECT_EQ(L[174], 100);
     EXPECT_EQ(L[175], 0);
     expectrel(L[176], 1.990507822, 2e-5, "treated water mg/L");
-    expectrel(L[177], 18.10913126, 5e-5, "vapour mol/s");
+    // The vapour and the dissolved gas of the feed, 10 / s L/s.
+    expectrel(L[177], 17.83517101, 5e-5, "vapour mol/s");
     EXPECT_EQ(L[178], 100);
     expectrel(L[179], 0.000727240976, 5e-5, "gas to vapour");
     expectrel(L[180], 1e6 * yout, 5e-5, "vent ppmv");
@@ -163,7 +183,7 @@ TEST(SteamStripper, ColumnWithoutAVentLink) {
     EXPECT_EQ(r.eendofline, r.e);
     EXPECT_EQ(r.eunit, 0);
     EXPECT_EQ(r.gmvent, 0);
-    expectrel(r.gmout, 18.12332637, 5e-5, "gas leaving");
+    expectrel(r.gmout, 17.84916689, 5e-5, "gas leaving");
     expectrel(r.wfactor, 1.007651068, 2e-6, "water-flow factor");
     EXPECT_EQ(w->project.units[1].temp, 100);
     EXPECT_EQ(w->calc.parmlist[13], 20);
@@ -182,12 +202,43 @@ TEST(SteamStripper, ColumnHandsItsVapourToItsVentLink) {
     EXPECT_EQ(r.e, 0);
     EXPECT_EQ(r.vout, 0);
     EXPECT_EQ(r.linkno, 2);
-    expectrel(lr.gmvent, 18.12332637, 5e-5, "link gas");
-    expectrel(lr.yvent, 5.657967289e-05, 5e-5, "link mole fraction");
-    expectrel(lr.gmwater, 18.10913126, 5e-5, "link water vapour");
-    expectrel(w->project.units[2].uvent, 554579.6255, 5e-5, "link flow cm3/s");
+    expectrel(lr.gmvent, 17.84916689, 5e-5, "link gas");
+    expectrel(lr.yvent, 5.744872487e-05, 5e-5, "link mole fraction");
+    expectrel(lr.gmwater, 17.83517101, 5e-5, "link water vapour");
+    expectrel(w->project.units[2].uvent, 546190.257, 5e-5, "link flow cm3/s");
     EXPECT_EQ(w->project.units[2].temp, 100);
     expectrel(lr.vup, 0.08009492178, 1e-4, "link compound g/s");
+}
+
+// Steam of 0.004 per feed does not bring the 95 C feed to the boiling point
+// (v = g - qh below 0): the column has no vapour, its liquid to vapour ratio
+// is 1e8 and it strips next to nothing, K / 1e8 = 2e-7; the user is told
+// once over the engine's two runs. The dissolved gas of the feed, 0.04 m3
+// per m3 of 10 / s L/s, carries what is stripped to the link.
+TEST(SteamStripper, AColumnWithoutVapourHasNone) {
+    auto w = stripperworld(20);
+    w->parms({{4, 0.004}});
+    ventlink(*w, 2, 1, 3);
+    w->unit(3, 18, 0, 0);
+    w->calc.currentunit = 1;
+    runmodelfinite(*w, 1, runstripper);
+    const auto& L = w->calc.resultlist;
+    EXPECT_EQ(L[196], 0);
+    EXPECT_EQ(L[177], 0);
+    EXPECT_EQ(w->calc.parmlist[14], 0);
+    expectrel(L[197], 1e-8, 1e-6, "vapour to liquid");
+    expectrel(L[181], 2e-7, 1e-4, "fraction removed");
+    const resultrec& r = w->results(1);
+    const resultrec& lr = w->results(2);
+    expectrel(lr.gmvent, 0.01295163533, 5e-5, "link gas");
+    EXPECT_EQ(lr.gmwater, 0);
+    expectrel(w->project.units[2].uvent, 396.3242136, 5e-5, "link flow cm3/s");
+    expectrel(lr.vup, 2e-8, 1e-4, "link compound g/s");
+    expectrel(r.cout + lr.vup, 0.1, 1e-6, "balance");
+    const auto& shown = w->headless.messages.shown;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "The steam of the steam stripper (unit 1) does not bring the feed to the boiling point "
+                             "at the column: the column has no vapour.");
 }
 
 TEST(SteamStripper, TheoreticalTrays) {

@@ -107,4 +107,9 @@ inline void runmodelfinite(TreatmentWorld& w, int n,
     EXPECT_TRUE(std::isfinite(w.calc.controleff));
 }
 
+// The report lines written so far, in order.
+inline std::vector<std::string> reportedlines(const Report& report) {
+    return {report.reportlines.begin() + 1, report.reportlines.begin() + 1 + report.reportcount};
+}
+
 } // namespace tarven::testing

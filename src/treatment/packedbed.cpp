@@ -1,0 +1,279 @@
+#include "treatment/packedbed.h"
+
+#include "core/numtext.h"
+#include "engine/gaslinks.h"
+#include "engine/resultstore.h"
+#include "estimation/unitprops.h"
+#include "transfer/correlations.h"
+#include "treatment/droplet.h"
+#include "treatment/frame.h"
+#include "treatment/zeroorderbed.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace tarven {
+
+namespace {
+
+constexpr double kPi = 3.141592;
+constexpr double kMostRecycle = 0.99;
+constexpr double kFirstSegments = 75;
+constexpr int kPasses = 40;
+// Water: mol/s per m3/s, and mol/m3 as the mole-fraction basis of mg/L.
+constexpr double kWaterMolesPerM3 = 1000000.0 / 18.0;
+// Henry's law (atm-m3/mol) times this is the gas/liquid concentration ratio.
+constexpr double kGasLiquidRatio = 40.9;
+// A measured spray loss is referred to a 10 cm fall and to this Henry's law
+// constant (atm-m3/mol).
+constexpr double kSprayReferenceFall = 10;
+constexpr double kSprayReferenceHl = 0.0055;
+
+// What the spray, the bed and the tail share.
+struct Bed {
+    double Q = 0, C = 0, T = 0, Qg = 0, Qt = 0, r = 0;
+    double G = 0, Lw = 0, L = 0, m = 0, MW = 0;
+    double x0 = 0, yin = 0;
+    double E = 0, ka = 0, kb = 0, X = 0, a = 0, u = 0;
+    // The bed's outcome: exits, its own fractions and the unit's.
+    double xin = 0, xout = 0, yout = 0;
+    double febed = 0, fbbed = 0, fe = 0, fb = 0, fg = 0;
+};
+
+// The share of the compound the spray strips.
+double sprayfraction(const std::vector<double>& p, double Dv, double& Dl, double HL) {
+    const double fall = p[10], d = p[11], loss = p[12];
+    if (loss > 0) {
+        if (loss >= 1) return 1;
+        return 1 - std::exp(HL * fall * std::log(1 - loss) / kSprayReferenceFall / kSprayReferenceHl);
+    }
+    double v = 0, K = 0;
+    droplettransfer(d, v, fall, Dv, Dl, HL, K);
+    return d > 0 && v > 0 ? 1 - std::exp(-K * (6 / d) * (fall / v)) : 0.0;
+}
+
+// The overall liquid-side coefficient (cm/s) of the packing's films; 0
+// without either film.
+double packingcoefficient(double kl, double kg, double HL) {
+    const double gasside = kg * kGasLiquidRatio * HL;
+    if (!(kl > 0) || !(gasside > 0)) return 0;
+    return 1 / (1 / gasside + 1 / kl);
+}
+
+// First-order biodegradation: passes of the counter-current solver, the
+// bed's inlet damped between passes, then the recycle.
+void firstorder(Bed& b, double tc, const ConduitTransfer& bed) {
+    double N = kFirstSegments, ggas = 0, used = b.x0;
+    b.xin = b.x0;
+    for (int k = 1; k <= kPasses; ++k) {
+        const double xprev = b.xin;
+        if (bed) {
+            bed(b.G, b.L, b.m, b.kb, b.ka, N, tc, b.yin, b.yout, b.xin, b.xout, b.febed, b.fbbed, ggas, b.MW);
+        } else {
+            b.yout = b.yin;
+            b.xout = b.xin;
+        }
+        used = b.xin;
+        const double xmix = (1 - b.E) * (b.r * b.xout + (1 - b.r) * b.x0);
+        // Fewer segments once the passes settle.
+        if (b.yin > b.yout && b.xout < b.x0) {
+            if (k > 3) N = 25;
+            if (k > 6) N = 10;
+            if (k > 9) N = 5;
+        }
+        const double nin = b.G * b.yin + b.L * b.xin;
+        if (nin > 0) {
+            const double phi = (nin * b.fbbed + b.G * b.yout + b.L * b.xout) / nin;
+            if (phi > 10 || phi < 0.1) {
+                if (k > 5) N = 25;
+                if (k > 10) N = 10;
+            }
+        }
+        b.xin = 0.5 * xmix + 0.5 * xprev;
+    }
+    // The bed's stripped share is what the gas gained over the liquid the
+    // last pass took in; febed (what the liquid lost) holds the biodegraded
+    // part too.
+    const double liquid = b.L * used;
+    const double stripped = liquid > 0 ? std::max(0.0, b.G * (b.yout - b.yin) / liquid) : 0.0;
+    const double rho = b.r / (1 - b.r);
+    const double P = (b.fbbed + stripped) * (1 - b.E) + b.E;
+    const double sb = P > 0 ? b.fbbed * (1 - b.E) / P : 0.0;
+    const double Ptot = (1 + rho) * P / (1 + rho * P);
+    b.fb = Ptot * sb;
+    b.fe = Ptot - b.fb;
+}
+
+// The closing lines: the gas and water in and out and the balance.
+void reportlines(Report& rep, const Bed& b, double yexit, double fmb, double nrem) {
+    const double MW = b.MW;
+    const auto ppmw = [MW](double x) { return fmtnum(yxPerHl * MW * x); };
+    const auto sci = [](double v) { return formatmask(v, "#.###e+00"); };
+    const double gasin = MW * b.G * b.yin, gasout = MW * b.G * yexit;
+    const double waterin = MW * b.Lw * b.x0, waterout = yxPerHl * MW * b.Q * b.xout;
+    const double bio = MW * nrem;
+    detailline(rep, "The air rate into the packed air system is " + fmtnum(b.Qg) + " m3/s.");
+    detailline(rep, "The mol fraction in inlet water before recycle is " + sci(b.x0) + "(" + ppmw(b.x0) + "PPMW)");
+    detailline(rep, "The ratio of gas to liquid is " + formatmask(b.G / b.L, "####.####") + " mol ratio;  " +
+                        formatmask(b.Qg / b.Qt, "####.####") + " vol ratio");
+    detailline(rep, "The surface area per volume of the bed is " + fmtnum(b.a) + " (cm2/cc).");
+    detailline(rep, "The superficial gas velocity is " + fmtnum(b.u) + " (m/s).");
+    detailline(rep, "The effective biomass in the bed is " + formatmask(b.X, "##.###### g/L"));
+    detailline(rep, "The mol fraction in the inlet gas is " + sci(b.yin));
+    detailline(rep, "The mol fraction in the outlet gas is " + sci(yexit));
+    detailline(rep, "The mol fraction in the inlet liquid is " + sci(b.xin) + "(" + ppmw(b.xin) + "PPMW)");
+    detailline(rep, "The mol fraction in the outlet liquid is " + sci(b.xout) + "(" + ppmw(b.xout) + "PPMW)");
+    detailline(rep, "The inlet gas rate is " + sci(gasin) + " g/s.");
+    detailline(rep, "The  exit gas rate is " + sci(gasout) + " g/s.");
+    detailline(rep, "The inlet water rate before recycle is " + sci(waterin) + " g/s.");
+    detailline(rep, "The  exit water rate is " + sci(waterout) + " g/s.");
+    detailline(rep, "The bioremoval fraction (material balance) is " + formatmask(fmb, "0.0###  (") + sci(bio) +
+                        " g/s.)");
+    detailline(rep, "The material balance for all inlet-outlet is " + sci(gasin + waterin - gasout - waterout - bio) +
+                        " g/s");
+    detailline(rep, "The fractional removal of compound fron the inlet gas is " + formatmask(b.fg, "0.#####"));
+}
+
+} // namespace
+
+void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, double gasfraction, double& gasflow,
+                    const ConduitTransfer& bed) {
+    if (unit < 1 || unit > lastResultUnit) return;
+    const Project& project = e.project;
+    Calc& calc = e.calc;
+    Report& report = e.report;
+    resultrec& res = calc.unitresults[static_cast<std::size_t>(unit)];
+    ModelInlet in;
+    if (!modelinlet(project, calc, unit, in, false)) return;
+
+    Bed b;
+    b.Q = in.flow / in.count;
+    if (water > 0) b.Q = water;
+    b.yin = gasfraction > 0 ? gasfraction : static_cast<double>(res.yup);
+    b.T = in.temp;
+    const double cair = airmolardensity(b.T);
+    if (gasflow == 0) gasflow = res.gmup / cair;
+    b.Qg = gasflow;
+    if (conc > 0) calc.inletconc = conc;
+    b.C = calc.inletconc;
+    const compoundrec& cc = calc.curcompound;
+    const double Ks = cc.k1 > 0 ? static_cast<double>(cc.kmax) / cc.k1 : 1.0;
+    double k1 = 0, kmax = 0, Dl = 0, Dv = 0, vp = 0, HL = 0;
+    compoundprops(calc.curcompound, project, report, k1, kmax, Dl, Dv, vp, HL, b.T, unit);
+
+    const auto& p = calc.parmlist;
+    b.r = p[15] > kMostRecycle ? kMostRecycle : p[15];
+    const double dp = p[3] == 0 ? 1.0 : p[3];
+    const double eps = p[5] == 0 ? 0.5 : p[5];
+    const double holdup = p[4], depth = p[7];
+    b.Qt = b.Q / (1 - b.r);
+    if (b.Qg == 0) {
+        detailline(report, "****There is no air into the system******");
+        res.e = 0;
+        res.fe = 0;
+        res.cout = res.cin;
+        return;
+    }
+
+    const double D = p[14];
+    const double A = kPi * D * D / 4;
+    b.u = b.Qg / A;
+    res.area = static_cast<float>(A);
+    if (calc.curcompound.mw == 0) calc.curcompound.mw = 100;
+    b.MW = calc.curcompound.mw;
+    b.x0 = b.C / b.MW / yxPerHl;
+    b.G = cair * b.Qg;
+    b.Lw = kWaterMolesPerM3 * b.Q;
+    b.L = kWaterMolesPerM3 * b.Qt;
+    b.m = yxPerHl * HL;
+    // A bed that holds no liquid transfers nothing and degrades nothing.
+    const bool holds = holdup > 0;
+    const double tc = holds ? holdup * depth * A / b.Qt : 0.0;
+    const double V = A * depth;
+    b.a = 6 * (1 - eps) / dp;
+    calc.resultlist[107] = 0;
+    b.E = sprayfraction(p, Dv, Dl, HL);
+    if (!(A > 0)) return;
+
+    double Lv = 18 * b.L / A / 10000;
+    const double Gf = b.G / A / 10000;
+    double kl = 0, kg = 0;
+    klpacking(dp, Lv, Dl, kl);
+    kgpacking(dp, eps - holdup, Gf, kg);
+    const double KL = packingcoefficient(kl, kg, HL);
+    b.ka = p[9];
+    if (b.ka == 0) b.ka = holds ? b.a * KL / holdup : 0.0;
+    b.X = p[13];
+    b.kb = holds ? b.X * k1 / holdup / 3600 : 0.0;
+    const double Sg = 18 * b.m * b.Qg / 24400;
+    const double Vmax = holds ? V * b.X * kmax / 3600 : 0.0;
+
+    // Saturated biomass while the air cannot strip the liquid.
+    bool zeroorder = false;
+    if (holds && b.m * b.G / b.L < 1 && b.C > Ks) {
+        const ZeroOrderBed z = zeroorderbed(b.Q, b.C, b.Qt, b.E, Sg, Vmax);
+        if (z.solved) {
+            calc.unitconc = z.Cb;
+            if (z.Cb > 0.5 * Ks) {
+                zeroorder = true;
+                b.fe = z.fe;
+                b.fb = z.fb;
+                b.fbbed = z.fb;
+                // The bed's own balance in mole fractions: the liquid in
+                // after the spray, out at Cb, Vmax degraded, the rest to the
+                // gas.
+                b.xin = z.Csp / b.MW / yxPerHl;
+                b.xout = z.Cb / b.MW / yxPerHl;
+                b.yout = std::max(0.0, b.yin + (b.L * (b.xin - b.xout) - Vmax / b.MW) / b.G);
+                b.febed = b.xin > 0 ? (b.xin - b.xout) / b.xin : 0.0;
+            }
+        }
+    }
+    if (!zeroorder) firstorder(b, tc, bed);
+    calc.unitfe = b.fe;
+    b.fg = b.yin > 0 ? (b.yin - b.yout) / b.yin : 0.0;
+
+    // The exit gas takes what the spray stripped from the liquid that fed it.
+    const double xspray = b.r * b.xout + (1 - b.r) * b.x0;
+    const double yexit = b.yout + b.E * b.L * xspray / b.G;
+    const double fgall = b.yin > 0 ? (b.yin - yexit) / b.yin : 0.0;
+    const double gasin = b.G * b.yin, waterin = b.Lw * b.x0;
+    const double nrem = (gasin + waterin) - (b.G * yexit + b.Lw * b.xout);
+    // What the balance leaves for the biomass; a rounding below 0 is none.
+    const double fmb = b.kb == 0 || gasin + b.L * b.xin == 0 || gasin + waterin == 0
+                           ? 0.0
+                           : std::max(0.0, nrem / (gasin + waterin));
+    listresults10(calc, {b.E, b.febed, b.fbbed, calc.unitfe, b.fb, b.ka, yexit, b.xout, fgall, fmb});
+
+    const double MW = b.MW;
+    res.yout = static_cast<float>(yexit);
+    res.gmout = static_cast<float>(b.G);
+    res.gastemp = static_cast<float>(b.T);
+    reportlines(report, b, yexit, fmb, nrem);
+    const double W = MW * b.Lw * b.xout;
+    res.cline = static_cast<float>(W);
+    res.cout = static_cast<float>(W);
+    res.feline = 0;
+    res.crem = static_cast<float>((MW * gasin + b.Q * b.C) * fmb);
+    res.fbio = static_cast<float>(fmb);
+    res.fsludge = 0;
+    res.foil = 0;
+    if (b.xout > b.x0) {
+        res.unittrans = static_cast<float>(MW * (b.xout - b.x0) * b.Lw);
+        res.feunit = 0;
+    } else {
+        res.unittrans = 0;
+        res.feunit = static_cast<float>(calc.unitfe);
+    }
+    res.eunit = 0;
+    res.e = static_cast<float>(MW * b.G * yexit);
+    res.vout = res.e;
+    calc.resultlist[178] = yexit;
+    calc.resultlist[179] = b.xout;
+    calc.resultlist[180] = b.fg;
+    calc.resultlist[181] = fmb;
+    linkventflow(e, unit, b.Qg, b.T);
+}
+
+} // namespace tarven

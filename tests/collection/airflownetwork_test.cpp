@@ -1,0 +1,305 @@
+// The air-flow network on small sewers of its own: what enters the
+// headspaces leaves them, the numbering of the units does not matter, the
+// gas of vent links arrives once, calm air and missing vents still let air
+// through, every network converges and one that cannot is reported. Air
+// flows in cm3/s, pressures in g/cm2.
+#include "collection/airflow.h"
+
+#include "collection/ventnetwork.h"
+#include "sewerunits.h"
+#include "transfer/hydraulics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace tarven;
+using tarven::testing::EngineWorld;
+
+namespace {
+
+struct Sewer {
+    std::unique_ptr<EngineWorld> w = tarven::testing::makeWorld();
+
+    // A wind of 200 cm/s.
+    Sewer() { tarven::testing::networksettings(*w, 200); }
+    unitrec& add(int n, int type, int end, float cmarea = 50, float cmdrop = 50) {
+        return tarven::testing::sewerunit(*w, n, type, end, cmarea, cmdrop);
+    }
+    // An open U drain: a channel 30 cm wide and 50 cm high, half full.
+    unitrec& udrain(int n, int end) {
+        unitrec& u = add(n, 1, end, 0);
+        u.rad = 0.3f;
+        u.rsv1 = 0.5f;
+        u.fra = 0.5f;
+        u.csecth = 750;
+        return u;
+    }
+    unitrec& link(int n, int start, int end, float cmr) {
+        unitrec& u = w->unit(n, 16, end);
+        u.startunit = static_cast<std::int16_t>(start);
+        u.cmr = cmr;
+        return u;
+    }
+    void flow() {
+        Engine e = w->engine();
+        ventflow(e);
+    }
+    unitrec& unit(int n) { return w->project.units[static_cast<std::size_t>(n)]; }
+    ventrec& node(int n) { return w->calc.ventrec[static_cast<std::size_t>(n)]; }
+    resultrec& result(int n) { return w->results(n); }
+    double residuals() {
+        double R = 0;
+        for (int i = 1; i <= w->project.unitcount; ++i) R += node(i).residual;
+        return R;
+    }
+};
+
+// Hub 1 (a tall vent) -> manhole 2 -> exit conduit 3, with a vent link 4
+// drawing 100 cm3/s from the hub to the exit.
+void linkedline(Sewer& s) {
+    s.add(1, 3, 2, 50, 300);
+    s.add(2, 5, 3, 100);
+    s.add(3, 5, 3, 20);
+    s.link(4, 1, 3, 100);
+}
+
+// Calm air leaves an open exit open: its downstream end is at the smallest
+// set pressure, not unset, and air passes along its line.
+TEST(AirFlowNetwork, CalmAirKeepsTheExitOpen) {
+    Sewer s;
+    s.w->project.generalSettings().windSpeed() = 0;
+    linkedline(s);
+    s.flow();
+    EXPECT_GT(s.node(3).pdown, 0.0f);
+    EXPECT_NE(s.node(3).airflow, 0.0f);
+    EXPECT_LT(s.residuals(), 1.0);
+}
+
+// What the openings take in leaves at the exit: the link's 100 cm3/s is
+// drawn from the line once and delivered at the exit once.
+TEST(AirFlowNetwork, TheAirThatEntersLeaves) {
+    Sewer s;
+    linkedline(s);
+    s.flow();
+    ASSERT_LT(s.residuals(), 1.0);
+    EXPECT_EQ(s.node(2).linkflow, 100.0f);
+    const double vents = s.node(1).targetflow + s.node(2).targetflow + s.node(3).targetflow;
+    EXPECT_NEAR(s.node(3).airflow, vents, 1.0);
+}
+
+// A link that carries a gas stream draws nothing from the sewer, and a link
+// without opening or headspace still brings its gas to its end.
+TEST(AirFlowNetwork, GasOfALinkIsNotDrawnFromTheSewer) {
+    Sewer s;
+    linkedline(s);
+    s.unit(4).csecth = 0;
+    s.unit(1).waste = 1;
+    wasterec& stream = s.w->project.wastes[1];
+    stream.code = "GAS";
+    stream.flow = 0.5f; // 500 cm3/s
+    stream.temp = 25;
+    s.flow();
+    EXPECT_EQ(s.node(2).linkflow, 0.0f);
+    const auto& N = s.node(3).N;
+    EXPECT_NE(std::find(N.begin(), N.end(), 4), N.end());
+    ASSERT_LT(s.residuals(), 1.0);
+    const double vents = s.node(1).targetflow + s.node(2).targetflow + s.node(3).targetflow;
+    EXPECT_NEAR(s.node(3).airflow, vents + s.unit(4).uvent, 1.0);
+}
+
+// Two open U drains in series into a conduit: the same air flows whichever
+// drain is numbered first.
+TEST(AirFlowNetwork, NumberingDoesNotMatter) {
+    std::map<int, std::pair<float, float>> flows[2];
+    for (int k = 0; k < 2; ++k) {
+        Sewer s;
+        const int a = k == 0 ? 1 : 2, b = k == 0 ? 2 : 1;
+        s.udrain(a, b);
+        s.udrain(b, 3).startunit = static_cast<std::int16_t>(a);
+        s.add(3, 5, 4, 50).startunit = static_cast<std::int16_t>(b);
+        s.add(4, 5, 4, 20).startunit = 3;
+        s.flow();
+        EXPECT_LT(s.residuals(), 1.0) << k;
+        flows[k]['a'] = {s.unit(a).vent, s.unit(a).uvent};
+        flows[k]['b'] = {s.unit(b).vent, s.unit(b).uvent};
+        for (int i : {3, 4}) flows[k][i] = {s.unit(i).vent, s.unit(i).uvent};
+    }
+    for (const auto& [label, f] : flows[0]) {
+        EXPECT_NEAR(f.first, flows[1][label].first, 1e-9) << label;
+        EXPECT_NEAR(f.second, flows[1][label].second, 1e-9) << label;
+    }
+}
+
+// The open sides of a line into an open exit come from the set-up's own
+// flags, whichever unit is numbered first.
+TEST(AirFlowNetwork, OpenSidesDoNotDependOnTheNumbering) {
+    std::vector<float> sides[2];
+    for (int k = 0; k < 2; ++k) {
+        Sewer s;
+        const int a = k == 0 ? 1 : 3, b = 2, c = k == 0 ? 3 : 1;
+        s.add(a, 3, b);
+        s.add(b, 5, c).startunit = static_cast<std::int16_t>(a);
+        s.add(c, 5, c).startunit = static_cast<std::int16_t>(b);
+        Engine e = s.w->engine();
+        ventnetwork(e);
+        for (int i : {a, b, c}) {
+            sides[k].push_back(s.node(i).openup);
+            sides[k].push_back(s.node(i).opendown);
+        }
+    }
+    EXPECT_EQ(sides[0], sides[1]);
+}
+
+// A covered trench is open downstream toward an open U drain or an open
+// surface, not toward a closed unit.
+TEST(AirFlowNetwork, TrenchOpenTowardOpenUnitsOnly) {
+    for (int open : {0, 1}) {
+        Sewer s;
+        unitrec& t = s.udrain(1, 2);
+        t.type = 2;
+        s.add(2, 5, 2, 20).startunit = 1;
+        s.unit(2).open = static_cast<std::int16_t>(open);
+        Engine e = s.w->engine();
+        ventnetwork(e);
+        linkventnodes(s.w->project, s.w->calc, 1);
+        EXPECT_EQ(s.node(1).opendown, open == 1 ? 1.0f : 0.0f) << open;
+    }
+}
+
+// A large manhole (class 5) starts its line at the wind pressure: it holds
+// that pressure and no residual, and the network converges.
+TEST(AirFlowNetwork, NodeAtAGivenPressureHoldsIt) {
+    Sewer s;
+    s.add(1, 3, 2, 50, 300);
+    s.add(2, 5, 3, 10000);
+    s.add(3, 5, 3, 20);
+    s.flow();
+    EXPECT_GT(s.node(2).pline, 0.0f);
+    EXPECT_EQ(s.result(2).p, s.node(2).pline);
+    EXPECT_EQ(s.node(2).residual, 0.0f);
+    EXPECT_LT(s.residuals(), 1.0);
+}
+
+// Design mode 1 with design velocities: every node balances its own air and
+// the network converges long before the call limit.
+TEST(AirFlowNetwork, DesignModeOneConverges) {
+    Sewer s;
+    s.w->project.generalSettings().venttargetmode() = 1;
+    linkedline(s);
+    s.unit(2).rsv4 = 10; // ft/min through the manhole's opening
+    s.flow();
+    EXPECT_LT(s.residuals(), 1.0);
+    EXPECT_LT(s.w->headless.events.turns, 1000);
+}
+
+// A channel's headspace line has the hydraulic radius of its rectangle:
+// 30 cm wide, 25 cm above the water, 750 / (60 + 50) = 6.818 cm.
+TEST(AirFlowNetwork, ChannelLineConductance) {
+    Sewer s;
+    s.udrain(1, 2).type = 2;
+    s.add(2, 5, 2, 20);
+    Engine e = s.w->engine();
+    ventnetwork(e);
+    const double rho = moistairdensity(25, 100);
+    const double Rh = 750.0 / 110;
+    EXPECT_NEAR(s.node(1).kline, std::sqrt((2 * 980.665 / rho) / (0.0086 * 1000 / Rh + 2)), 1e-3);
+}
+
+// A chain head that ends at another head: the gas of each arrives once
+// further down, and the second head's own gas is part of its mix.
+TEST(AirFlowNetwork, ChainHeadsCountOnce) {
+    Sewer s;
+    s.add(1, 5, 1);
+    s.add(2, 5, 2).temp = 60;
+    s.link(3, 1, 4, 300); // head at 25 C into head 4
+    s.link(4, 2, 5, 100); // head at 60 C into link 5
+    s.link(5, 4, 0, 0);   // starts at a link
+    Engine e = s.w->engine();
+    treatmentventgas(e);
+    const double g3 = 300 / 22400.0 * 273.16 / 298.16, g4 = 100 / 22400.0 * 273.16 / 333.16;
+    EXPECT_NEAR(s.result(4).gmvent, g3 + g4, 1e-8);
+    EXPECT_NEAR(s.result(4).gastemp, (25 * g3 + 60 * g4) / (g3 + g4), 1e-4);
+    EXPECT_NEAR(s.result(5).gmvent, g3 + g4, 1e-8);
+    EXPECT_NEAR(s.result(5).gastemp, (25 * g3 + 60 * g4) / (g3 + g4), 1e-4);
+}
+
+// Three compounds in a row: the links carry the same gas each time (no
+// design flow of a link grows from one calculation to the next), and the
+// units' air flows agree within the tolerance (each convergence starts from
+// the pressures the one before left).
+TEST(AirFlowNetwork, SameFlowsForEveryCompound) {
+    Sewer s;
+    linkedline(s);
+    s.add(5, 5, 5, 20);
+    s.link(6, 5, 4, 200); // draws from unit 5 into link 4
+    std::vector<float> links, units;
+    for (int run = 0; run < 3; ++run) {
+        s.flow();
+        ASSERT_LT(s.residuals(), 1.0) << run;
+        std::vector<float> l, u;
+        for (int i : {4, 6}) {
+            l.push_back(s.unit(i).cmr);
+            l.push_back(s.unit(i).uvent);
+        }
+        for (int i : {1, 2, 3, 5}) {
+            u.push_back(s.unit(i).vent);
+            u.push_back(s.unit(i).uvent);
+        }
+        if (run == 0) {
+            links = l;
+            units = u;
+            EXPECT_NEAR(s.unit(4).uvent, 300, 1e-3); // its own 100 and the 200 of link 6
+            continue;
+        }
+        EXPECT_EQ(l, links) << run;
+        for (std::size_t k = 0; k < u.size(); ++k) EXPECT_NEAR(u[k], units[k], 1.0) << run << " " << k;
+    }
+}
+
+// An opening without a vent passes air by the opening's law.
+TEST(AirFlowNetwork, OpeningWithoutAVent) {
+    Sewer s;
+    linkedline(s);
+    s.unit(2).cmr = 0;
+    s.flow();
+    EXPECT_NE(s.node(2).targetflow, 0.0f);
+}
+
+// The step factors carry from call to call: the same iterations split into
+// calls of 20 or of 10 leave the same pressures.
+TEST(AirFlowNetwork, StepsCarryAcrossCalls) {
+    std::vector<float> p[2];
+    for (int k = 0; k < 2; ++k) {
+        Sewer s;
+        linkedline(s);
+        auto g = s.w->project.generalSettings();
+        g.convergenceTolerance() = 0;
+        g.convergenceIterations() = k == 0 ? 20 : 10;
+        g.convergenceCalls() = k == 0 ? 3 : 5; // 20 + 2 x 20 or 20 + 4 x 10
+        s.flow();
+        for (int i = 1; i <= 3; ++i) p[k].push_back(s.result(i).p);
+    }
+    EXPECT_EQ(p[0], p[1]);
+}
+
+// A network that does not converge is reported once in a calculation, with
+// its residual, and its pressures are not kept.
+TEST(AirFlowNetwork, NonConvergenceIsReportedAndNotKept) {
+    Sewer s;
+    linkedline(s);
+    auto g = s.w->project.generalSettings();
+    g.convergenceCalls() = 1;
+    g.convergenceTolerance() = 1e-6f;
+    s.result(2).p = 0.25f;
+    s.flow();
+    s.flow();
+    ASSERT_EQ(s.w->headless.messages.shown.size(), 1u);
+    EXPECT_NE(s.w->headless.messages.shown[0].text.find("did not converge"), std::string::npos);
+    EXPECT_EQ(s.result(2).p, 0.25f);
+}
+
+} // namespace
