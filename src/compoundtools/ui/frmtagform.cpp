@@ -415,6 +415,7 @@ void FrmTagForm::buildSmilesPanel(QWidget* c) {
     placeTwips(command23, 9960, 2040, 1935, 495);
 
     connect(command15, &QPushButton::clicked, this, [this] {
+        session_.platform.events.giveTurn();
         panel_.caslookup(fromQString(text4_->text()));
         showPanel();
     });
