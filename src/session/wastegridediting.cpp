@@ -36,6 +36,13 @@ void seteditor(Session& s, const std::string& text) {
     text2change(s);
 }
 
+// The editor shows the current cell's text as it stands, after an operation
+// changed cells: what is typed next starts from what the cell holds.
+void showcurrentcell(Session& s) {
+    const GridControl& g = wastegrid(s);
+    seteditor(s, g.text(g.row(), g.col()));
+}
+
 void moverow(Session& s, int by) {
     GridControl& g = wastegrid(s);
     const int r = g.row() + by;
@@ -108,6 +115,7 @@ void gridkeydown(Session& s, int keycode, int shift) {
     if (keycode == platform::key::del && shift == 0) {
         for (int r = r1; r <= r2; ++r)
             for (int c = c1; c <= c2; ++c) g.setText(r, c, "");
+        showcurrentcell(s);
         markchanged(s);
     } else if (keycode == platform::key::del && shift == platform::shiftMask) {
         const std::string block = copyblock(g, r1, c1, r2, c2);
@@ -122,8 +130,7 @@ void gridkeydown(Session& s, int keycode, int shift) {
         g.setCurrentCell(1, 1);
     } else if (keycode == platform::key::insert && shift == platform::shiftMask) {
         pasteblock(g, g.row(), g.col(), s.platform.clipboard.text());
-        // The editor shows what the current cell now holds, as pasted.
-        seteditor(s, g.text(g.row(), g.col()));
+        showcurrentcell(s);
         markchanged(s);
     }
 }
@@ -206,6 +213,7 @@ void text9keypress(Session& s, int ascii) {
         g.setText(r, t, g.text(r, from));
         g.setText(r, from, "");
     }
+    showcurrentcell(s);
     markchanged(s);
 }
 
@@ -227,6 +235,7 @@ void cmddeletecompound(Session& s) {
             c[static_cast<std::size_t>(i)] = c[static_cast<std::size_t>(i) + 1];
     }
     g.insertRow(wasteGridFieldRows + wasteGridCompounds);
+    showcurrentcell(s);
     markchanged(s);
 }
 
@@ -264,6 +273,7 @@ void cmdinsertrow(Session& s) {
             newcompound(s, q);
         }
     }
+    showcurrentcell(s);
     markchanged(s);
 }
 
@@ -276,6 +286,7 @@ void cmdaddwaste(Session& s) {
         g.setText(9, w, "10");
         g.setText(10, w, "3");
     }
+    showcurrentcell(s);
     s.project.sumsvalid = 0;
     markchanged(s);
 }

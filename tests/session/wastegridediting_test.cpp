@@ -7,6 +7,7 @@
 #include "session/wasteediting.h"
 #include "sessionfixture.h"
 
+#include <functional>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -270,6 +271,31 @@ TEST_F(WasteGridEditing, ShiftWasteMovesAColumnToTheNumberTyped) {
     EXPECT_EQ(grid().text(0, 4), "waste  4");
     EXPECT_EQ(grid().text(111, 4), "not moved");
     EXPECT_EQ(s->project.needupdate, 1);
+    // The editor no longer shows what the emptied cell held: typing in it
+    // cannot bring the moved text back into column 4.
+    EXPECT_EQ(view().editortext, "");
+    int key = '7';
+    gridkeypress(*s, key);
+    EXPECT_EQ(grid().text(2, 4), "7");
+}
+
+TEST_F(WasteGridEditing, TheEditorFollowsTheCurrentCellThatAnOperationChanged) {
+    grid().setText(12, 2, "1.25");
+    auto typedafter = [&](const std::function<void()>& operation) {
+        grid().setCurrentCell(12, 2);
+        operation();
+        view().editortext += "9"; // the user types at the end of the editor line
+        text2change(*s);
+        return grid().text(12, 2);
+    };
+    EXPECT_EQ(typedafter([&] { key(platform::key::del); }), "9");
+    headless.messages.answers = {platform::Answer::Ok};
+    EXPECT_EQ(typedafter([&] { cmddeletecompound(*s); }), "2.39"); // compound 3's row moved up
+    EXPECT_EQ(typedafter([&] { cmdinsertrow(*s); }), "9");
+    grid().setText(1, 2, "Sewer");
+    grid().setCurrentCell(6, 2);
+    cmdaddwaste(*s);
+    EXPECT_EQ(view().editortext, "40");
 }
 
 TEST_F(WasteGridEditing, DeletingACompoundRowMovesTheCompoundsBelowUp) {

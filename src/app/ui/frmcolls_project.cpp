@@ -332,6 +332,7 @@ void frmcolls::hideWasteEditing() {
                        static_cast<QWidget*>(command19_), static_cast<QWidget*>(command28_),
                        static_cast<QWidget*>(label21_), static_cast<QWidget*>(text9_)})
         w->hide();
+    place(label2_, 60, 420, 1000, 255); // the active-unit label back at its own place
 }
 
 std::string frmcolls::editorText() const { return platform::fromQString(text2_->text()); }
@@ -345,6 +346,9 @@ void frmcolls::editorCursorToEnd() { text2_->end(false); }
 
 void frmcolls::setActiveUnitLabel(const std::string& text) {
     label2_->setText(toQString(text));
+    // During waste editing it stands under the editing buttons, clear of the grid.
+    if (grid1_->isVisible())
+        place(label2_, kEditorLeft, scale_.twips(command6_->geometry().bottom()) + 60, 1000, 255);
     label2_->show();
     label2_->raise();
 }
