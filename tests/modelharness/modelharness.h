@@ -73,6 +73,10 @@ struct HarnessCase {
     float linkcapacity = 0;
     bool diversion = false;
     float diverted = 0;
+    // A gas stream (a "GAS" waste at a unit without model) brought to the
+    // unit by a vent link; two system passes carry it in.
+    bool gasin = false;
+    float gasflow = 0, gasppm = 0;
     std::vector<std::pair<int, double>> parms; // parmlist elements drawn from their ranges
 
     std::string text() const {
@@ -82,6 +86,7 @@ struct HarnessCase {
           << oil << ", solids " << solids;
         if (link) s << ", vent link of capacity " << linkcapacity << " cm3/s";
         if (diversion) s << ", water diversion of " << diverted;
+        if (gasin) s << ", gas stream of " << gasflow << " L/s at " << gasppm << " ppmv";
         s << "; parameters";
         for (const auto& [k, v] : parms) s << " " << k << "=" << v;
         return s.str();
@@ -95,7 +100,7 @@ public:
     HarnessWorld() { open(); }
 
     // Unit numbers of the generated network.
-    static constexpr int unitUnder = 1, exitUnit = 2, linkUnit = 3, diversionUnit = 4;
+    static constexpr int unitUnder = 1, exitUnit = 2, linkUnit = 3, diversionUnit = 4, gasUnit = 5, gasLink = 6;
 
     Session& session() { return *s; }
     platform::HeadlessPlatform& headless() { return headless_; }
@@ -156,7 +161,24 @@ public:
             d.rsv4 = c.diverted;
             d.stat1 = 1;
         }
+        if (c.gasin) {
+            wasterec& g = p.wastes[2];
+            g.name = "harness gas";
+            g.code = "GAS";
+            g.flow = c.gasflow;
+            g.temp = c.temp;
+            g.conc[1] = c.gasppm;
+            p.wastecount = 2;
+            unitrec& source = unit(gasUnit, 23, exitUnit);
+            source.waste = 2;
+            source.stat1 = 1;
+            unitrec& l = unit(gasLink, 16, unitUnder);
+            l.startunit = gasUnit;
+            l.cmr = c.gasflow * 1000;
+            l.stat1 = 1;
+        }
         drawparameters(c, rng);
+        if (c.gasin) p.generalSettings().systemPasses() = 2;
     }
 
     // Runs the compound through the network.
@@ -262,6 +284,14 @@ inline HarnessCase drawcase(int type, std::uint64_t seed, std::mt19937_64& rng) 
     if (c.link) c.linkcapacity = u(rng) < 0.3 ? 0.0f : logu(10, 1e7);
     c.diversion = u(rng) < 0.25;
     if (c.diversion) c.diverted = static_cast<float>(0.05 + 0.6 * u(rng));
+    // Drawn apart, so that the draws above and the parameters stay those of
+    // the seed without a gas stream.
+    std::mt19937_64 gas(seed ^ 0x9e3779b97f4a7c15ULL);
+    c.gasin = u(gas) < 0.2;
+    if (c.gasin) {
+        c.gasflow = static_cast<float>(0.1 * std::pow(1e4, u(gas)));
+        c.gasppm = static_cast<float>(0.01 * std::pow(1e6, u(gas)));
+    }
     return c;
 }
 

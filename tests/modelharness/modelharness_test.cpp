@@ -79,7 +79,8 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
         const double outs = emitted + r.crem + kept + r.cout + diverted;
         if (std::fabs(in - outs) > 1e-6 * std::max(in, outs) + 1e-15) {
             std::ostringstream m;
-            m << "balance: in " << in << " (cin " << r.cin << " + unittrans " << r.unittrans << ") but out " << outs
+            m << "balance: in " << in << " (cin " << r.cin << " + unittrans " << r.unittrans 
+              << ") but out " << outs
               << " (e " << r.e << " + econtrol " << r.econtrol << " + to the link " << handed << " + crem "
               << r.crem << " + kept " << kept << " + cout " << r.cout << " + diverted " << diverted
               << "); feunit " << r.feunit << ", fbio " << r.fbio;
@@ -125,6 +126,9 @@ std::string knownopen(HarnessWorld& w, const HarnessCase& c) {
     if (c.type < 16 && c.type != 13 && c.link && r.gmduct > 0 && r.vin != 0)
         return "a collection unit whose vent link draws its headspace gas hands the link its outlet mole fraction, "
                "not the compound its opening's gas took in";
+    if ((c.type == 17 || c.type == 37) && c.gasin)
+        return "the packed air system passes the compound of the gas its vent links bring through its air into "
+               "its emission without counting it in its load (cin + unittrans)";
     return {};
 }
 
