@@ -236,5 +236,26 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
     }
 }
 
+// The swept surface of the first case hands its vent link no gas: it keeps
+// its emission as its own (e is its whole emitted share, the link carries
+// nothing) and the user is told once.
+TEST(ModelHarnessMends, AUnitThatHandsItsLinkNoGasKeepsItsEmission) {
+    HarnessWorld& world = sharedworld();
+    ASSERT_TRUE(world.ready);
+    HarnessCase c;
+    EXPECT_TRUE(runcase(world, 22, 20261272957879ULL, c).empty());
+    ASSERT_TRUE(c.link);
+    const Calc& calc = world.session().calc;
+    const resultrec& r = calc.unitresults[at(HarnessWorld::unitUnder)];
+    const resultrec& l = calc.unitresults[at(HarnessWorld::linkUnit)];
+    EXPECT_GT(r.feunit, 0.5f);
+    EXPECT_NEAR(r.e + r.econtrol, r.feunit * (r.cin + r.unittrans), 1e-6 * r.cin);
+    EXPECT_EQ(l.vup, 0.0f);
+    int told = 0;
+    for (const auto& m : world.headless().messages.shown)
+        if (m.text.find("no gas: its emission is reported as the unit's own") != std::string::npos) ++told;
+    EXPECT_EQ(told, 1);
+}
+
 } // namespace
 } // namespace tarven::testing
