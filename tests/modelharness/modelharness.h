@@ -1,9 +1,10 @@
 // The invariant harness over the model table: every unit type whose steps
 // the session's road fills runs on generated networks (a waste into the unit,
-// which ends at an exit; at times a vent link that starts at it and a water
-// diversion that takes part of its water), on the parameter defaults and
-// ranges of collect.cwp and on shipped compounds from volatile to not; after
-// each calculation the unit's result record must keep its balance.
+// which ends at an exit; at times a vent link that starts at it, a water
+// diversion that takes part of its water, and a gas stream that a vent link
+// brings to it), on the parameter defaults and ranges of collect.cwp and on
+// shipped compounds from volatile to not; after each calculation the unit's
+// result record must keep its balance.
 //
 // TARVEN_HARNESS_CASES sets the cases per unit type (default 100) and
 // TARVEN_HARNESS_SEED the seed (default fixed); a failing case prints both
