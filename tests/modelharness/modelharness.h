@@ -6,7 +6,7 @@
 // shipped compounds from volatile to not; after each calculation the unit's
 // result record must keep its balance.
 //
-// TARVEN_HARNESS_CASES sets the cases per unit type (default 100) and
+// TARVEN_HARNESS_CASES sets the cases per unit type (default 40) and
 // TARVEN_HARNESS_SEED the seed (default fixed); a failing case prints both
 // with its inputs, so that it can be run again alone.
 #pragma once

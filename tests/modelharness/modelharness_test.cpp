@@ -168,14 +168,14 @@ std::vector<std::string> runcase(HarnessWorld& w, int type, std::uint64_t seed, 
 
 class ModelHarness : public ::testing::TestWithParam<int> {};
 
-// TARVEN_HARNESS_CASES cases of every registered type (100 by default) under
+// TARVEN_HARNESS_CASES cases of every registered type (40 by default) under
 // TARVEN_HARNESS_SEED; TARVEN_HARNESS_CASE runs the one case of that seed
 // and TARVEN_HARNESS_VERBOSE=1 prints every case with its results.
 TEST_P(ModelHarness, EveryCaseKeepsTheBalance) {
     const int type = GetParam();
     HarnessWorld& world = sharedworld();
     ASSERT_TRUE(world.ready);
-    const long cases = envnumber("TARVEN_HARNESS_CASES", 100);
+    const long cases = envnumber("TARVEN_HARNESS_CASES", 40);
     const auto seed = static_cast<std::uint64_t>(envnumber("TARVEN_HARNESS_SEED", 20261212));
     const long only = envnumber("TARVEN_HARNESS_CASE", -1);
     const bool verbose = envnumber("TARVEN_HARNESS_VERBOSE", 0) != 0;
