@@ -239,6 +239,7 @@ void gaslinks(Engine& e) {
         if (g.unit(s).type > 16) {
             // A treatment unit that handed its link no gas keeps its
             // emission; the link carries none of it.
+            e.calc.ventrec[at(s)].conduitload = 0;
             lr.yvent = 0;
             carry(i, 0);
             continue;
