@@ -95,6 +95,18 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
         handover(e, u, L, r.yout);
         return;
     }
+    if (!(r.gmvent > 0) && r.vout > 0) {
+        // No gas carries the emission into the link: the unit keeps it as
+        // its own and the link carries nothing.
+        r.vout = 0;
+        r.ventgas = 0;
+        handover(e, u, L, 0);
+        roadmessageonce(e, "vent without gas" + numtext(u),
+                        "Unit" + numtext(u) + " hands its vent link" + numtext(L) +
+                            " no gas: its emission is reported as the unit's own.",
+                        "Vent links");
+        return;
+    }
     if (share > 0 && share < 1.0001) {
         // The gas beyond the link's capacity leaves to the air here.
         const double vout = r.vout;

@@ -236,6 +236,14 @@ void gaslinks(Engine& e) {
             carry(i, static_cast<double>(lr.yvent) * lr.gmvent);
         }
         if (gaswaste) continue;
+        if (g.unit(s).type > 16) {
+            // A treatment unit that handed its link no gas keeps its
+            // emission; the link carries none of it.
+            e.calc.ventrec[at(s)].conduitload = 0;
+            lr.yvent = 0;
+            carry(i, 0);
+            continue;
+        }
         const float rho = 273.0f / (link.temp + 273.0f) / 22400.0f;
         const double q = static_cast<double>(rho) * link.cmr * sr.yout;
         if (link.cmr > 0) {

@@ -320,6 +320,10 @@ void collectunitbalance(Engine& e, int unit) {
         r.vout = 0;
     }
     r.vvent = single(static_cast<double>(r.yvent) * r.gmvent * MW);
+    // Gas taken in at the opening that leaves the unit by no path takes the
+    // compound it gathered back out of the opening.
+    if (u.open != 1 && r.gmvent > 0 && r.vin > 0 && !(r.gmline > 0) && !(r.gmout > 0) && !(r.gmtoup > 0) && !(r.gmduct > 0))
+        r.ehub = r.vin;
 
     collectgasbalance(e, unit);
     collectresults(e, unit);

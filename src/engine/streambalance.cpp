@@ -16,6 +16,16 @@ namespace tarven {
 
 namespace {
 
+// The share of its load that a land unit keeps (its remaining load, g/s, in
+// fremain, over the load its model apportioned, read before the reset): it
+// stays in the unit and is not passed on. At most what the other losses leave.
+double keptshare(const resultrec& r) {
+    const double L = static_cast<double>(r.cin) + r.unittrans;
+    if (!(r.fremain > 0) || !(L > 0)) return 0;
+    const double lost = static_cast<double>(r.feunit) + r.fbio + r.fsludgekept;
+    return std::clamp(r.fremain / L, 0.0, std::max(0.0, 1 - lost));
+}
+
 // A walk along end units that loop back without an exit ends after this many
 // units; the loop's units then carry the load once per visit.
 constexpr int kWalkLimit = 10000;
@@ -44,13 +54,14 @@ public:
         : e_(e), p_(e.project), c_(e.calc), n_(std::clamp<int>(e.project.unitcount, 0, maxUnits)),
           size_(static_cast<std::size_t>(n_) + 1), cin_(size_), cline_(size_), cout_(size_), cvent_(size_),
           taken_(size_), pending_(static_cast<std::size_t>(maxUnits) + 1), next_(size_), begin_(size_ + 1),
-          splitfirst_(size_) {}
+          splitfirst_(size_), kept_(size_) {}
 
     // Step 1; false when a stop request ends the run.
     bool reset() {
         for (int u = 1; u <= n_; ++u) {
             if (c_.stopflag == 1) return false;
             resultrec& r = res(u);
+            kept_[idx(u)] = keptshare(r);
             r.cin = r.cup = r.cline = r.cout = 0;
             const int t = unit(u).type;
             if (!(t <= 16 || t == 20)) r.yvent = 0;
@@ -143,8 +154,14 @@ public:
                 const double L0 = L;
                 if (splitfirst_[x]) split(u, L);
                 const resultrec& r = res(u);
-                const double F = static_cast<double>(r.feunit) + r.fbio + r.fsludgekept;
+                const double F = static_cast<double>(r.feunit) + r.fbio + r.fsludgekept + kept_[x];
                 L = T > 0 ? L - F * L0 + (1 - F) * T : L - F * L0 + T;
+                if (unit(u).type == 19) {
+                    // What a steam stripper strips leaves its water before
+                    // its diversions take their share.
+                    L += M;
+                    M = 0;
+                }
                 if (!splitfirst_[x]) split(u, L);
                 cline_[x] += L;
                 L = (1 - static_cast<double>(r.feline)) * L + M;
@@ -309,6 +326,7 @@ private:
     std::vector<int> begin_; // parts of unit u: parts_[begin_[u] .. begin_[u + 1])
     std::vector<Part> parts_;
     std::vector<char> splitfirst_; // the diversions take their share before the losses
+    std::vector<double> kept_;     // the share of its load a land unit keeps (keptshare)
 };
 
 } // namespace

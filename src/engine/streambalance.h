@@ -17,8 +17,9 @@
 // -vvent (never below 0).
 //
 // While it runs the loads are mg/s (ppm x L/s). At each unit a walk takes up
-// the unit's own load and additions once (cvent, 1000 cmtr after the line,
-// 1000 unittrans at the unit), then loses F = feunit + fbio + fsludgekept of
+// the unit's own load and additions once (cvent, 1000 cmtr after the line
+// or, at a steam stripper, before its diversions, 1000 unittrans at the unit), then loses F = feunit + fbio + fsludgekept (and
+// the share a land unit keeps, fremain over its load) of
 // what arrived and feline in the line. A diversion's share of the load at its
 // start unit: the water part (1 - foil - fsludge - fsolids) x its share of
 // the water, the oil part foil x its share of the oil, the sorbed part

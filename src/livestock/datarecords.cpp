@@ -175,7 +175,8 @@ std::optional<double> doublingfactor(double D, double T) {
     const double span = 1.0 / 298 - 1.0 / (298 + D);
     if (!(span != 0) || !std::isfinite(span)) return std::nullopt;
     const double E = std::log(2.0) / span;
-    return std::exp(E / 298) * std::exp(-E / (273 + T));
+    // One exponent: a small rise would overflow the two factors apart.
+    return std::exp(E * (1.0 / 298 - 1.0 / (273 + T)));
 }
 
 void conversiontempfactor(NitrogenWork& w, double T) {

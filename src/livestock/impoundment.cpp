@@ -180,12 +180,13 @@ void impoundmentmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     }
     // No more converts than the organic nitrogen entering.
     const double organic = std::max(s.tknadded, 0.0);
-    if (Nc > organic) {
+    if (!(Nc <= organic)) {
         roadmessageonce(e, "impoundment nitrogen" + numtext(unit),
                         "The organic nitrogen of unit" + numtext(unit) + " converts faster than it enters: the " +
                             "conversion is limited to the " + fmtnum(organic) + " g N/s entering.",
                         "Impoundment");
         Nc = organic;
+        if (Nentered == 0) r.nocloss = static_cast<float>(Nc);
     }
     const double rate = nh3PerN * quotient(Nc, k.V); // g NH3/m3-s
     s.nh3formed = Nc;

@@ -351,8 +351,9 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
                    {t / 3600.0, kg / 0.00409, klToMs * klm, klToMs * KL, fsurface, kg / 0.00409, klToMs * weir.klw,
                     klToMs * weir.KLw, fweir, app},
                    std::min(fsurface + fweir, 1.0), fs, storedarea, d);
+    // feunit keeps the whole emitted fraction as the store leaves it: the
+    // share the control device takes leaves the water as well.
     resultrec& stored = calc.unitresults[static_cast<std::size_t>(unit)];
-    stored.feunit = static_cast<float>(calc.unitfe);
     if (!c.covered) return;
     const double mw = calc.curcompound.mw;
     // The vent carries the air of all n clarifiers.

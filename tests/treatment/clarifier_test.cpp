@@ -340,10 +340,12 @@ TEST(RectangularClarifier, TableOfCasesAgainstTheIndependentWorking) {
         {"covered_no_air", 40, [](TreatmentWorld& w) { w.parms({{17, 1}, {16, 0}}); },
          {4.666666667, 0.001006167809, 1.09041773e-06, 1.084737347e-06, 0, 0.001006167809, 0.0001009708217,
           6.799820376e-05, 0, 0, 0, 0, 0.08, 0, 0, 0.5}},
-        // The control device takes half; feunit ends as the half that passes.
+        // The control device takes half: feunit keeps the whole emitted
+        // fraction (the stream balance takes both halves off the water),
+        // unitfe the half that passes.
         {"control_half", 40, [](TreatmentWorld& w) { w.parms({{15, 0.5}}); },
          {4.666666667, 0.004130829313, 1.09041773e-06, 1.089028656e-06, 0.00479660289, 0.004130829313,
-          0.0001009708217, 9.030485427e-05, 0.01646694109, 0, 0.01063177199, 0.01063177199, 0.08, 0.005315885996,
+          0.0001009708217, 9.030485427e-05, 0.01646694109, 0, 0.02126354398, 0.01063177199, 0.08, 0.005315885996,
           0.005315885996, 0.489368228}},
         // Water entering at no depth: no liquid-side coefficient at the surface.
         {"kl_zero", 40, [](TreatmentWorld& w) { w.parms({{3, 0}}); },
@@ -388,8 +390,7 @@ TEST(RectangularClarifier, TableOfCasesAgainstTheIndependentWorking) {
         c.setup(*w);
         runmodelfinite(*w, 1, rectangular());
         checklists(*w, c.x);
-        // feunit is overwritten with the share past the control device.
-        near(w->results(1).feunit, c.x.unitfe, "feunit");
+        near(w->results(1).feunit, c.x.fe, "feunit");
         near(w->results(1).srcheight, 3.5, "depth as the unit's height");
         EXPECT_EQ(w->calc.fractionemitted, 0.0);
     }

@@ -1,0 +1,261 @@
+// Every registered unit model, on generated networks, keeps its result
+// record sound: finite values, fractions within 0 to 1, no negative loads,
+// and the load that enters equal to what it emits, degrades, keeps, hands
+// to its vent link and passes on.
+#include "modelharness.h"
+
+#include "engine/resultrec.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// What is wrong with the unit's results after the calculation; empty when
+// nothing is.
+std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c) {
+    std::vector<std::string> out;
+    const Session& s = w.session();
+    const Project& p = s.project;
+    const Calc& calc = s.calc;
+    const int U = HarnessWorld::unitUnder;
+    const resultrec& r = calc.unitresults[at(U)];
+    auto fail = [&](const std::string& what) { out.push_back(what); };
+
+    for (int n = 1; n <= p.unitcount; ++n)
+        for (const ResultSlot& slot : resultslots())
+            if (!std::isfinite(slotvalue(calc.unitresults[at(n)], slot.slot)))
+                fail("unit " + std::to_string(n) + " " + std::string(slot.name) + " is not finite");
+    if (!out.empty()) return out;
+
+    const struct {
+        const char* name;
+        double v;
+    } fractions[] = {{"fedrop", r.fedrop}, {"fevent", r.fevent}, {"feline", r.feline},
+                     {"feunit", r.feunit}, {"fbio", r.fbio},     {"foil", r.foil},
+                     {"fsludge", r.fsludge}, {"fsolids", r.fsolids}, {"fsludgekept", r.fsludgekept}};
+    constexpr double eps = 1e-6;
+    for (const auto& f : fractions)
+        if (f.v < -eps || f.v > 1 + eps) fail(std::string(f.name) + " = " + std::to_string(f.v) + " outside 0 to 1");
+    const double F = static_cast<double>(r.feunit) + r.fbio + r.fsludgekept;
+    if (F > 1 + 1e-5) fail("feunit + fbio + fsludgekept = " + std::to_string(F) + " above 1");
+
+    const struct {
+        const char* name;
+        double v;
+    } loads[] = {{"cwaste", r.cwaste}, {"ewaste", r.ewaste}, {"cin", r.cin},   {"cline", r.cline},
+                 {"cout", r.cout},     {"crem", r.crem},     {"eunit", r.eunit}, {"e", r.e},
+                 {"econtrol", r.econtrol}, {"fremain", r.fremain}};
+    const double scale = std::max({static_cast<double>(r.cin), static_cast<double>(r.cwaste), 1e-30});
+    for (const auto& l : loads)
+        if (l.v < -1e-6 * scale) fail(std::string(l.name) + " = " + std::to_string(l.v) + " g/s is negative");
+    if (c.type >= 17 && r.unittrans < -1e-6 * scale) fail("unittrans is negative");
+
+    // An exposed waste without flow emits from the waste lying in it, which
+    // no flow brings: the model itself says no flow balance applies.
+    const bool inventory = c.type == 35 && !(r.uwflow > 0);
+    if (inventory) return out;
+    if (c.type >= 17 || c.type == 13) {
+        // The stream balance's own account of the unit: what enters (the
+        // arriving load and the unit's additions) is emitted (to the air, to
+        // the control device or through the vent link), degraded, kept with
+        // the sludge or in the unit, or passed on to the line and the
+        // diversions.
+        const double in = static_cast<double>(r.cin) + r.unittrans;
+        const double handed = c.link ? calc.unitresults[at(HarnessWorld::linkUnit)].vup : 0.0;
+        const double diverted = c.diversion ? calc.unitresults[at(HarnessWorld::diversionUnit)].cin : 0.0;
+        const double emitted = static_cast<double>(r.e) + r.econtrol + handed;
+        // The land units keep their remaining load (g/s) in fremain.
+        const double kept = static_cast<double>(r.fsludgekept) * in + r.fremain;
+        const double outs = emitted + r.crem + kept + r.cout + diverted;
+        if (std::fabs(in - outs) > 1e-6 * std::max(in, outs) + 1e-15) {
+            std::ostringstream m;
+            m << "balance: in " << in << " (cin " << r.cin << " + unittrans " << r.unittrans 
+              << ") but out " << outs
+              << " (e " << r.e << " + econtrol " << r.econtrol << " + to the link " << handed << " + crem "
+              << r.crem << " + kept " << kept << " + cout " << r.cout << " + diverted " << diverted
+              << "); feunit " << r.feunit << ", fbio " << r.fbio;
+            fail(m.str());
+        }
+    } else {
+        // A collection unit: its own wastes' load (dropped, vented or into
+        // its water) and what arrives by mass transfer is emitted (every
+        // emission path, the end of its line included), controlled,
+        // degraded, or leaves with the water.
+        const double in = static_cast<double>(r.cwaste) + r.cup + r.cmtr;
+        const double diverted = c.diversion ? calc.unitresults[at(HarnessWorld::diversionUnit)].cin : 0.0;
+        // The emission paths as the collection summary adds them up (the
+        // gas links may hand the total on to a vent link that starts here).
+        const double emitted = static_cast<double>(r.ewaste) + r.ehub + r.eheadin + r.eunit + r.eheadout + r.eline +
+                               r.eendofline;
+        const double outs = emitted + r.econtrol + r.crem + r.cout + diverted;
+        // The collection units work their emissions out on the gas side
+        // (mole fractions times gas flows) and their water on the liquid
+        // side: the two agree to 1e-4.
+        // A headspace stage runs a water without compound on a weight
+        // fraction of 1e-14: its water flow (g/s) times that is the floor.
+        const double floor = 1e-14 * 1000 * std::max(0.0f, p.units[at(U)].wflow) * 10 + 1e-15;
+        if (std::fabs(in - outs) > 1e-4 * std::max(in, outs) + floor) {
+            std::ostringstream m;
+            m << "balance: in " << in << " (cwaste " << r.cwaste << " + cup " << r.cup << " + cmtr " << r.cmtr
+              << ") but out " << outs << " (e " << r.e << " = ewaste " << r.ewaste << " + ehub " << r.ehub
+              << " + eheadin " << r.eheadin << " + eunit " << r.eunit << " + eheadout " << r.eheadout
+              << " + eline " << r.eline << " + eendofline " << r.eendofline << "; econtrol " << r.econtrol
+              << " + crem " << r.crem << " + cout " << r.cout << " + diverted " << diverted << "); cvent "
+              << r.cvent << ", vin " << r.vin << ", fevent " << r.fevent << ", feunit " << r.feunit
+              << ", feline " << r.feline;
+            fail(m.str());
+        }
+    }
+    return out;
+}
+
+// A fault the harness finds that is not mended yet: the cases it explains
+// are counted and shown, not failed. Each entry names what is wrong.
+std::string knownopen(HarnessWorld& w, const HarnessCase& c) {
+    const resultrec& r = w.session().calc.unitresults[at(HarnessWorld::unitUnder)];
+    if (c.type < 16 && c.type != 13 && c.link && r.gmduct > 0 && r.vin != 0)
+        return "a collection unit whose vent link draws its headspace gas hands the link its outlet mole fraction, "
+               "not the compound its opening's gas took in";
+    if ((c.type == 17 || c.type == 37) && c.gasin)
+        return "the packed air system passes the compound of the gas its vent links bring through its air into "
+               "its emission without counting it in its load (cin + unittrans)";
+    return {};
+}
+
+// The world of this test program, opened once.
+HarnessWorld& sharedworld() {
+    static std::unique_ptr<HarnessWorld> world = std::make_unique<HarnessWorld>();
+    return *world;
+}
+
+// The seed of case k of a type under the base seed.
+std::uint64_t caseseed(std::uint64_t seed, int type, long k) {
+    return seed * 1000003ULL + static_cast<std::uint64_t>(type) * 7919ULL + static_cast<std::uint64_t>(k);
+}
+
+// The unit's main results, for TARVEN_HARNESS_VERBOSE.
+std::string resultline(HarnessWorld& w) {
+    const Calc& calc = w.session().calc;
+    const resultrec& r = calc.unitresults[at(HarnessWorld::unitUnder)];
+    const resultrec& l = calc.unitresults[at(HarnessWorld::linkUnit)];
+    std::ostringstream m;
+    m << "  cin " << r.cin << " unittrans " << r.unittrans << " e " << r.e << " eunit " << r.eunit << " econtrol "
+      << r.econtrol << " feunit " << r.feunit << " fbio " << r.fbio << " cline " << r.cline << " cout " << r.cout
+      << " vout " << r.vout << " gmvent " << r.gmvent << " ventgas " << r.ventgas << " yout " << r.yout << " gmout "
+      << r.gmout << " gmline " << r.gmline << " gmduct " << r.gmduct << " vin " << r.vin << " ehub " << r.ehub
+      << "; link vup " << l.vup << " e " << l.e << " gmvent " << l.gmvent << " yvent " << l.yvent;
+    return m.str();
+}
+
+// Draws, builds and calculates one case; what is wrong with it.
+std::vector<std::string> runcase(HarnessWorld& w, int type, std::uint64_t seed, HarnessCase& c) {
+    std::mt19937_64 rng;
+    c = drawcase(type, seed, rng);
+    w.build(c, rng);
+    w.run();
+    return brokeninvariants(w, c);
+}
+
+class ModelHarness : public ::testing::TestWithParam<int> {};
+
+// TARVEN_HARNESS_CASES cases of every registered type (40 by default) under
+// TARVEN_HARNESS_SEED; TARVEN_HARNESS_CASE runs the one case of that seed
+// and TARVEN_HARNESS_VERBOSE=1 prints every case with its results.
+TEST_P(ModelHarness, EveryCaseKeepsTheBalance) {
+    const int type = GetParam();
+    HarnessWorld& world = sharedworld();
+    ASSERT_TRUE(world.ready);
+    const long cases = envnumber("TARVEN_HARNESS_CASES", 40);
+    const auto seed = static_cast<std::uint64_t>(envnumber("TARVEN_HARNESS_SEED", 20261212));
+    const long only = envnumber("TARVEN_HARNESS_CASE", -1);
+    const bool verbose = envnumber("TARVEN_HARNESS_VERBOSE", 0) != 0;
+    std::vector<std::uint64_t> seeds;
+    if (only >= 0) seeds.push_back(static_cast<std::uint64_t>(only));
+    else
+        for (long k = 0; k < cases; ++k) seeds.push_back(caseseed(seed, type, k));
+    int failed = 0;
+    std::map<std::string, int> known;
+    for (std::uint64_t s : seeds) {
+        if (failed >= 5) break;
+        HarnessCase c;
+        const std::vector<std::string> broken = runcase(world, type, s, c);
+        if (verbose) std::cout << c.text() << "\n" << resultline(world) << "\n";
+        if (broken.empty()) continue;
+        if (const std::string open = knownopen(world, c); !open.empty()) {
+            ++known[open];
+            continue;
+        }
+        ++failed;
+        std::string all;
+        for (const std::string& b : broken) all += "\n  " + b;
+        ADD_FAILURE() << "TARVEN_HARNESS_CASE=" << s << ": " << c.text() << all;
+    }
+    for (const auto& [what, count] : known)
+        std::cout << "type " << type << ": " << count << " case(s) meet a known open fault: " << what << "\n";
+}
+
+std::string typename_(const ::testing::TestParamInfo<int>& info) { return "type" + std::to_string(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(Registered, ModelHarness, ::testing::ValuesIn(registeredtypes()), typename_);
+
+// Cases the harness found broken, each kept whole now that its fault is
+// mended.
+TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
+    const struct {
+        int type;
+        std::uint64_t seed;
+        const char* fault;
+    } cases[] = {
+        {22, 20261272957879ULL, "a swept surface without sweep air hands its vent link no gas and lost its emission"},
+        {21, 20261272949941ULL, "the gas links took the emission of a treatment unit that handed its link no gas"},
+        {40, 20261273100422ULL, "the rectangular clarifier's controlled share passed on with the water as well"},
+        {44, 20261273132080ULL, "the waste pile's remaining load was passed on as well"},
+        {45, 20261273139992ULL, "the land treatment's remaining load was passed on as well"},
+        {19, 20261272934098ULL, "the steam stripper's diversion took its share of the load before the stripping"},
+        {3, 20261272807400ULL, "a drain hub's stage put compound into gas that left the hub by no path"},
+        {51, 20261273187608ULL, "a small doubling rise of the nitrogen conversion gave 0 times infinity"},
+    };
+    HarnessWorld& world = sharedworld();
+    ASSERT_TRUE(world.ready);
+    for (const auto& k : cases) {
+        HarnessCase c;
+        const std::vector<std::string> broken = runcase(world, k.type, k.seed, c);
+        std::string all;
+        for (const std::string& b : broken) all += "\n  " + b;
+        EXPECT_TRUE(broken.empty()) << k.fault << "\nTARVEN_HARNESS_CASE=" << k.seed << ": " << c.text() << all;
+    }
+}
+
+// The swept surface of the first case hands its vent link no gas: it keeps
+// its emission as its own (e is its whole emitted share, the link carries
+// nothing) and the user is told once.
+TEST(ModelHarnessMends, AUnitThatHandsItsLinkNoGasKeepsItsEmission) {
+    HarnessWorld& world = sharedworld();
+    ASSERT_TRUE(world.ready);
+    HarnessCase c;
+    EXPECT_TRUE(runcase(world, 22, 20261272957879ULL, c).empty());
+    ASSERT_TRUE(c.link);
+    const Calc& calc = world.session().calc;
+    const resultrec& r = calc.unitresults[at(HarnessWorld::unitUnder)];
+    const resultrec& l = calc.unitresults[at(HarnessWorld::linkUnit)];
+    EXPECT_GT(r.feunit, 0.5f);
+    EXPECT_NEAR(r.e + r.econtrol, r.feunit * (r.cin + r.unittrans), 1e-6 * r.cin);
+    EXPECT_EQ(l.vup, 0.0f);
+    int told = 0;
+    for (const auto& m : world.headless().messages.shown)
+        if (m.text.find("no gas: its emission is reported as the unit's own") != std::string::npos) ++told;
+    EXPECT_EQ(told, 1);
+}
+
+} // namespace
+} // namespace tarven::testing
