@@ -449,7 +449,8 @@ void ventflow(Engine& e) {
         }
         converge(e, general.convergenceIterations(), R, state);
     }
-    if (R > tolerance) {
+    // A tolerance of 0 asks for all the calls and sets no mark to miss.
+    if (tolerance > 0 && R > tolerance) {
         // Pressures that did not converge are not kept for the next
         // calculation or the project: the earlier ones stay.
         for (int i = 1; i <= a.n; ++i) a.result(i).p = saved.results[at(i)].p;

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarven {
 
@@ -47,6 +48,9 @@ struct Databases {
 
     // The dispersion table Iscdata.set, read once at start-up.
     DispersionTable dispersion;
+    // What start-up found wrong with the dispersion table (empty when it
+    // was read).
+    std::vector<std::string> dispersionproblems;
 
     unifac::UnifacTables unifac;
     SmilesFragTable smilesfrags = SmilesFragTable(1); // row 0 holds the count

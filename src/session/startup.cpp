@@ -101,10 +101,12 @@ std::optional<StartupFailure> startup(Databases& db, const std::string& appfolde
     db.smiles.open(db.smilespath, why);
 
     // The dispersion table: without it start-up goes on and the plume
-    // spreads are 0.
+    // spreads are 0. What is wrong with it is kept for the start-up report;
+    // a receptor that meets a plume without spread says so when it is
+    // calculated.
     std::vector<std::string> problems;
     readdispersiontable(db.datafolder + DispersionTable::kFileName, db.dispersion, problems);
-    for (const std::string& p : problems) platform.messages.inform(p, "TARVEN", platform::Icon::Exclamation);
+    db.dispersionproblems = problems;
 
     // The class codes; the last class-default record stays in curcompound.
     for (int i = 1; i <= classCount; ++i) {
@@ -123,6 +125,7 @@ std::string startupreport(const Databases& db, const std::vector<std::string>& u
     line(out, "data folder", db.datafolder);
     line(out, "work folder", db.workfolder);
     line(out, CompoundDatabases::kMasterName, std::to_string(db.compounds.recordCount()) + " compounds");
+    for (const std::string& p : db.dispersionproblems) line(out, DispersionTable::kFileName, p);
     line(out, CompoundDatabases::kExtendedName, std::to_string(db.compounds.extendedRecordCount()) + " compounds");
     auto named = [](std::string_view name) { return !trimright(name).empty(); };
     int groups = 0;

@@ -265,6 +265,7 @@ TEST_F(AirFlow, FirstCaptionShowsAZeroResidual) {
 TEST_F(AirFlow, NoIterationsOnlyRepeatTheWriteBack) {
     smallsewer();
     w->project.generalSettings().convergenceCalls() = 1;
+    w->project.generalSettings().convergenceTolerance() = 0; // no mark: the pressures are kept
     flow();
     const auto one = w->calc.unitresults;
     const auto units = w->project.units;

@@ -300,6 +300,18 @@ TEST(AirFlowNetwork, NonConvergenceIsReportedAndNotKept) {
     ASSERT_EQ(s.w->headless.messages.shown.size(), 1u);
     EXPECT_NE(s.w->headless.messages.shown[0].text.find("did not converge"), std::string::npos);
     EXPECT_EQ(s.result(2).p, 0.25f);
+
+    // A tolerance of 0 asks for every call and sets no mark to miss: no
+    // message, and the pressures of the last call stand.
+    Sewer t;
+    linkedline(t);
+    auto h = t.w->project.generalSettings();
+    h.convergenceCalls() = 1;
+    h.convergenceTolerance() = 0;
+    t.result(2).p = 0.25f;
+    t.flow();
+    EXPECT_TRUE(t.w->headless.messages.shown.empty());
+    EXPECT_NE(t.result(2).p, 0.25f);
 }
 
 } // namespace

@@ -153,13 +153,18 @@ TEST_F(StartupTest, ReadsTheDispersionTableOnce) {
     EXPECT_TRUE(headless.messages.shown.empty());
 }
 
-// Without a dispersion table start-up goes on; one message names the file.
-TEST_F(StartupTest, AMissingDispersionTableIsSaidOnce) {
+// Without a dispersion table start-up goes on without a box that would
+// wait at every start (or end a batch run); the start-up report names the
+// file.
+TEST_F(StartupTest, AMissingDispersionTableIsInTheStartupReport) {
     std::filesystem::remove(data + "Iscdata.set");
     ASSERT_FALSE(run());
     EXPECT_FALSE(session->databases.dispersion.loaded);
-    ASSERT_EQ(headless.messages.shown.size(), 1u);
-    EXPECT_NE(headless.messages.shown[0].text.find(data + "Iscdata.set"), std::string::npos);
+    EXPECT_TRUE(headless.messages.shown.empty());
+    ASSERT_EQ(session->databases.dispersionproblems.size(), 1u);
+    EXPECT_NE(session->databases.dispersionproblems[0].find(data + "Iscdata.set"), std::string::npos);
+    const std::string report = startupreport(session->databases, {});
+    EXPECT_NE(report.find(data + "Iscdata.set"), std::string::npos) << report;
     EXPECT_TRUE(session->databases.params.isOpen());
 }
 
