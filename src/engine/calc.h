@@ -84,6 +84,9 @@ struct Calc {
     // 1 when a unit received a seasonal ("DAYS") waste; 2 when a year share
     // came out negative; 0 after the water routing.
     std::int16_t daysflag = 0;
+    // Water (L/s) the flow diversions still held when the water routing's
+    // passes ended: it reached no exit.
+    double unroutedwater = 0;
     // The fraction the last collection model emitted (the collection models'
     // share emitted).
     double fractionemitted = 0;

@@ -91,11 +91,11 @@ void receptorstep(Engine& e, std::int16_t& unit) {
     element(c, 31) = 0;
     c.receptorfactors.fill(0);
     const int n = std::clamp<int>(e.project.unitcount, 0, maxUnits);
+    // Every unit: its factor at the receptor serves every compound it
+    // emits, and what it emits of this one adds to the sums.
     for (std::int16_t i = 1; i <= n; ++i) {
-        if (c.unitresults[static_cast<std::size_t>(i)].e > 0) {
-            std::int16_t source = i;
-            runstep(e.road.steps.receptorsource, e, source, unit);
-        }
+        std::int16_t source = i;
+        runstep(e.road.steps.receptorsource, e, source, unit);
     }
     int row = 0;
     for (int k = 1; k <= receptorRows; ++k) {

@@ -24,8 +24,9 @@ void condenserinputs(Engine& e, std::int16_t& unit);
 // Exit and diversions (46 to 49): cout := cin.
 void passthrough(Engine& e, std::int16_t& unit);
 // Receptor (57): parmlist 30 and 31 (and the source factors, emptied first)
-// summed over the emitting units, then the concentration stored in the
-// receptor's row of the receptor table.
+// summed over every unit (a unit that does not emit the compound adds its
+// factor only), then the concentration stored in the receptor's row of the
+// receptor table. The system pass runs it once more after its last pass.
 void receptorstep(Engine& e, std::int16_t& unit);
 
 } // namespace tarven

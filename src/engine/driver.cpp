@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tarven {
 
@@ -54,6 +55,25 @@ void flowsteps(Engine& e, bool full, int keepvent) {
     calcsystem(e, keepvent);
 }
 
+// The waste flows of the livestock units (types 52 and 58): their models
+// write them from the animals after the water routing has used them.
+std::vector<float> livestockflows(const Project& p) {
+    std::vector<float> flows;
+    for (int u = 1; u <= p.unitcount && u <= maxUnits; ++u) {
+        const unitrec& unit = p.units[static_cast<std::size_t>(u)];
+        if (unit.type == 52 || unit.type == 58) flows.push_back(unit.twastef);
+    }
+    return flows;
+}
+
+// The flow steps, run once more when a livestock model changed the waste
+// flow the routing took, so that one calculation gives the settled result.
+void settledflowsteps(Engine& e, bool full, int keepvent) {
+    const std::vector<float> before = livestockflows(e.project);
+    flowsteps(e, full, keepvent);
+    if (e.calc.stopflag != 1 && livestockflows(e.project) != before) flowsteps(e, full, keepvent);
+}
+
 } // namespace
 
 void totalcalculate(Engine& e) {
@@ -86,7 +106,7 @@ void totalcalculate(Engine& e) {
         setbutton(e, updatebutton::idle, updatebutton::idleTip);
         return;
     }
-    flowsteps(e, true, 0);
+    settledflowsteps(e, true, 0);
     showprogress(e, -1);
     e.window.displayupdate();
     setbutton(e, updatebutton::idle, updatebutton::idleTip);
@@ -113,7 +133,7 @@ void calccompounds(Engine& e, int i) {
         showprogress(e, -1);
         return;
     }
-    flowsteps(e, false, i == 1 ? 0 : 1);
+    settledflowsteps(e, false, i == 1 ? 0 : 1);
     showprogress(e, -1);
     e.window.displayupdate();
 }

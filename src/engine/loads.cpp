@@ -54,7 +54,6 @@ enum class Release : std::uint8_t {
     IntoItselfThenOn, // added to its own field, then walked on from its end unit
     FlooredFromItself, // a negative store taken as 0, then walked from the diversion itself
     FromItself,
-    PositiveFromItself, // only a store above 0
 };
 
 struct Member {
@@ -77,7 +76,7 @@ constexpr Member kSolids{1, {{{U(&unitrec::solids), U(&unitrec::rsv3), Source::W
 constexpr Member kDissolved{2, {{{U(&unitrec::dissol), R(&resultrec::divload), Source::WasteDissolved, true, false}}},
                             1, Shares::Flow, Release::FromItself, false, false, true, false};
 constexpr Member kNoc{3, {{{R(&resultrec::nocout), R(&resultrec::divload), Source::Noc, false, false}}},
-                      1, Shares::Oil, Release::PositiveFromItself, false, false, false, true};
+                      1, Shares::Oil, Release::FromItself, false, false, false, true};
 constexpr Member kSoc{4, {{{R(&resultrec::socout), R(&resultrec::divload), Source::Soc, false, false}}},
                       1, Shares::Oil, Release::FromItself, false, false, false, false};
 
@@ -244,7 +243,6 @@ void walk(Engine& e, const Member& m, const Plan& plan, int u, Loads loads) {
 
 void release(Engine& e, const Member& m, const Plan& plan, int i) {
     Loads loads{};
-    if (m.release == Release::PositiveFromItself && !(m.loads[0].store.of(e, i) > 0)) return;
     for (int k = 0; k < m.count; ++k) {
         float& store = m.loads[static_cast<std::size_t>(k)].store.of(e, i);
         if (m.release == Release::FlooredFromItself && store < 0) store = 0;
@@ -254,8 +252,10 @@ void release(Engine& e, const Member& m, const Plan& plan, int i) {
     if (m.release == Release::IntoItselfThenOn) {
         float& own = m.loads[0].field.of(e, i);
         own = static_cast<float>(own + loads[0]);
+        // A diversion whose line ends at itself is connected to nothing:
+        // what it released stays with it.
         const int end = unitof(e, i).endunit;
-        walk(e, m, plan, end >= 1 && end < static_cast<int>(plan.next.size()) ? end : 0, loads);
+        walk(e, m, plan, end >= 1 && end != i && end < static_cast<int>(plan.next.size()) ? end : 0, loads);
     } else {
         walk(e, m, plan, i, loads);
     }

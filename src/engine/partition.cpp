@@ -4,6 +4,7 @@
 #include "estimation/estimation.h"
 #include "estimation/unifacestimates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -27,13 +28,13 @@ void reportlines(Engine& e, double koil, double kb, double ks) {
     const std::string unitsoil = " g/kg oil per g/m3 water";
     const std::string unitsbio = " g/Kg biomass per g/m3";
     r.printline("In the partition calculations, the following partition coefficients are used.");
+    // The calculation's coefficient is a ratio of mass fractions; in g/kg
+    // oil per g/m3 water it is a thousandth of that.
+    const std::string shown = fmtnum(koil / 1000) + unitsoil;
     switch (oilmethod(e)) {
-    case 1: r.printline("  Oil partitioning is based upon aqueous solubility and Raoults law " + fmtnum(koil) + unitsoil); break;
-    case 2: r.printline("  Oil partitioning is based upon default oil " + fmtnum(koil) + unitsoil); break;
-    default:
-        r.printline("  Oil partitioning is based upon the octanol-water coefficient of " +
-                    fmtnum(std::pow(10.0, static_cast<double>(e.calc.curcompound.logkow)) / 1000) + unitsoil);
-        break;
+    case 1: r.printline("  Oil partitioning is based upon aqueous solubility and Raoults law " + shown); break;
+    case 2: r.printline("  Oil partitioning is based upon default oil " + shown); break;
+    default: r.printline("  Oil partitioning is based upon the octanol-water coefficient of " + shown); break;
     }
     r.printline("  Biomass partitioning is based upon Matter-Muller coefficient of " + fmtnum(kb) + unitsbio);
     const float carbon = e.calc.solidscarbon;
@@ -141,12 +142,22 @@ void partitionreport(Engine& e, double temperature, int unit, int reportflag, Pa
         r.fsludge = r.fsolids = 0;
     }
     if (u.type != 33) r.foil = fo;
+    // The shares of one load never add up to more than the load (a unit
+    // that keeps its own oil share can bring it above 1).
+    const double sorbed = static_cast<double>(r.fsludge) + r.fsolids;
+    if (r.foil + sorbed > 1) {
+        const double room = std::max(0.0, 1.0 - static_cast<double>(r.foil));
+        const double scale = sorbed > 0 ? room / sorbed : 0.0;
+        r.fsludge = static_cast<float>(r.fsludge * scale);
+        r.fsolids = static_cast<float>(r.fsolids * scale);
+    }
 
     conc[0] = static_cast<float>(1000 * Ct / Wt);
     if (St > 0) conc[1] = static_cast<float>(1000000 * Ct * r.fsolids / St);
     if (Bt > 0) conc[2] = static_cast<float>(1000000 * Ct * r.fsludge / Bt);
     if (Ot > 0) conc[3] = static_cast<float>(1000000 * Ct * r.foil / Ot);
-    if (Wd > 0) conc[4] = static_cast<float>(1000 * Ct * (1 - r.foil - r.fsludge - r.fsolids) / Wd);
+    const double dissolved = std::max(0.0, 1.0 - r.foil - r.fsludge - r.fsolids);
+    if (Wd > 0) conc[4] = static_cast<float>(1000 * Ct * dissolved / Wd);
 }
 
 } // namespace tarven

@@ -171,7 +171,7 @@ public:
                     const resultrec& r = res(u);
                     cin_[x] += L;
                     if (splitfirst_[x]) split(u, L);
-                    L = (1 - static_cast<double>(r.feunit) - r.fbio) * L;
+                    L = (1 - static_cast<double>(r.feunit) - r.fbio - r.fsludgekept) * L;
                     if (!splitfirst_[x]) split(u, L);
                     cline_[x] += L;
                     L = (1 - static_cast<double>(r.feline)) * L;
@@ -264,7 +264,9 @@ private:
         splitfirst_[idx(u)] = un.type == 36 && un.csectl == 1;
         if (!any) return;
         const double sorbed = static_cast<double>(r.fsludge) + r.fsolids;
-        const double waterpart = splitfirst_[idx(u)] ? 1.0 : 1 - r.foil - sorbed;
+        // The water carries the dissolved part only; oil and sorbed
+        // compound go with the oil and the solids.
+        const double waterpart = std::max(0.0, 1 - r.foil - sorbed);
         for (std::size_t j = 0; j < 10; ++j) {
             if (!divs[j]) continue;
             double share = 0;

@@ -151,7 +151,9 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
     f.sums = findsums(project, calc);
     for (int j = 1; j <= unitlimit(project); ++j) {
         const resultrec& r = calc.unitresults[at(j)];
-        const float T = r.ewaste + (r.ehub > 0 ? r.ehub : 0.0f) + r.eunit + r.eheadin + r.eheadout + r.eendofline + r.eline;
+        // The unit's own emission, as its balance forms e: a negative hub
+        // emission (gas drawn in at the hub) counts too.
+        const float T = r.ewaste + r.ehub + r.eunit + r.eheadin + r.eheadout + r.eendofline + r.eline;
         if (!(T > 0)) continue;
         sumcolumn v;
         v.colemission = T;
@@ -392,6 +394,14 @@ void merge(Engine& e, CompoundSums& sums, int k, CompoundRun& run, std::set<int>
     }
 }
 
+// Boxes answered with their default button and shown to nobody.
+class QuietBoxes : public platform::MessageBoxes {
+public:
+    platform::Answer show(const platform::MessageRequest& request) override {
+        return platform::defaultAnswer(request);
+    }
+};
+
 int threadcount(SumsThreads t) {
     if (t.threads > 0) return t.threads;
     const unsigned cores = std::thread::hardware_concurrency();
@@ -404,6 +414,7 @@ void setsums(Engine& e, CompoundSums& sums, int count, SumsThreads threads) {
     Project& p = e.project;
     Calc& c = e.calc;
     if (p.sumsvalid == 2) return;
+    const int shown = c.compoundindex;
     c.compoundindex = 1;
     c.curcompound = p.compounds[1];
     totalcalculate(e);
@@ -432,6 +443,19 @@ void setsums(Engine& e, CompoundSums& sums, int count, SumsThreads threads) {
     }
     if (n >= 2 && c.stopflag != 1) inplace(n);
     if (c.stopflag != 1) p.sumsvalid = 2;
+    // The results left behind are those of the compound shown before; its
+    // messages were given in the run above.
+    const int last = n >= 2 ? n : 1;
+    if (c.stopflag != 1 && shown >= 1 && shown <= n && shown != last) {
+        QuietBoxes quiet;
+        const platform::Platform services{quiet,           e.platform.files,  e.platform.events,
+                                          e.platform.help, e.platform.random, e.platform.clock};
+        const std::function<void(const std::string&)> nolog = e.batchlog ? [](const std::string&) {}
+                                                                          : std::function<void(const std::string&)>();
+        Engine again{e.project, e.calc, e.databases, e.report, services, e.window, e.road, e.unittypes, nolog};
+        clearhead(c);
+        calccompounds(again, shown);
+    }
 }
 
 } // namespace tarven

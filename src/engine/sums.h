@@ -126,9 +126,11 @@ struct SumsThreads {
 // all but the last run on worker threads, each with its own copy of that
 // state, and what they write for the whole run (the receptor concentrations
 // and the DIVERT concentrations of their compound, their messages in list
-// order) is merged back; the last runs in place, so the unit results and the
-// current compound are those of the last position afterwards. sumsvalid
-// becomes 2 unless the run was stopped.
+// order) is merged back; the last runs in place. Afterwards the unit results
+// and the current compound are those of the compound current before the
+// call (calculated once more in place when it was not the last), or of the
+// last position when none of 1 to `count` was current. sumsvalid becomes 2
+// unless the run was stopped.
 void setsums(Engine& e, CompoundSums& sums, int count, SumsThreads threads = {});
 
 } // namespace tarven

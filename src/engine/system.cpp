@@ -18,6 +18,8 @@ int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnit
 
 resultrec& results(Calc& c, int u) { return c.unitresults[static_cast<std::size_t>(u)]; }
 
+constexpr int receptorType = 57;
+
 // The balance with seasonal wastes at their share of the year, then at full
 // weight; every unit with a load keeps the ratio of the two as its year share.
 void yearshares(Engine& e) {
@@ -49,6 +51,9 @@ void closeunitreport(Engine& e, int unit) {
     double emitted = 0;
     for (int u = 1; u <= unit; ++u) emitted += results(c, u).e;
     rep.printline("Cumulative fraction emitted in system " + fmtnum(input > 0 ? emitted / input : 0.0));
+    if (c.unroutedwater > 0)
+        rep.printline(fmtnum(c.unroutedwater) +
+                      " L/s of water held by flow diversions reached no exit within the routing passes.");
     rep.printline("  ");
     rep.printline("#");
     rep.newpage(rep.reportcount);
@@ -120,6 +125,14 @@ void calcsystem(Engine& e, int keepvent) {
             }
         }
         runstep(s.gaslinks, e);
+    }
+    // The receptors sum what every unit emits once all of them are worked
+    // out: in a pass, the units numbered after a receptor would still hold
+    // the previous pass's emissions.
+    for (std::int16_t u = 1; u <= unitlimit(e.project); ++u) {
+        if (e.project.units[static_cast<std::size_t>(u)].type != receptorType) continue;
+        std::int16_t unit = u;
+        receptorstep(e, unit);
     }
     exitloads(e.project, c);
 }

@@ -8,6 +8,10 @@ bool isgaswaste(const wasterec& w) { return w.code.str().find("GAS") != std::str
 
 bool isdayswaste(const wasterec& w) { return w.code.str().find("DAYS") != std::string::npos; }
 
-double wastedays(const wasterec& w) { return leadingnumber(std::string_view(w.code.str()).substr(4, 6)); }
+double wastedays(const wasterec& w) {
+    const std::string& code = w.code.str();
+    const std::size_t at = code.find("DAYS");
+    return at == std::string::npos ? 0.0 : leadingnumber(std::string_view(code).substr(at + 4));
+}
 
 } // namespace tarven

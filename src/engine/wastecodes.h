@@ -13,9 +13,10 @@ inline constexpr std::string_view divertCode = "DIVERT";
 
 bool isgaswaste(const wasterec& w);
 bool isdayswaste(const wasterec& w);
-// The days of a seasonal waste: the number in characters 5 to 10 of its code
-// (blanks skipped, read up to the first character that cannot belong to it;
-// 0 when there is none). "DAYS 120" gives 120.
+// The days of a seasonal waste: the number that follows "DAYS" in its code,
+// wherever that stands (blanks skipped, read up to the first character that
+// cannot belong to it; 0 when there is none). "DAYS 120" and "S DAYS 90"
+// give 120 and 90.
 double wastedays(const wasterec& w);
 
 } // namespace tarven

@@ -118,38 +118,49 @@ void watersplit(Engine& e, int unit, float& flow) {
     if (unit < 1 || unit > lastResultUnit) return;
     const auto& slots = results(e, unit).divslots;
     const float f0 = flow;
-    // What each diversion would take: the part added to its pending water,
-    // and whether its pending water then fills its target exactly.
+    // What each diversion takes: the part added to its pending water, and
+    // whether its pending water then fills its target exactly. The target
+    // diversions take first, in slot order, each from what the ones before
+    // it left; the fractional ones then share what remains.
     std::array<double, 10> takes{};
     std::array<bool, 10> fills{};
+    std::array<bool, 10> fractional{};
+    double remaining = f0 > 0 ? f0 : 0.0;
     for (int k = 1; k <= 10; ++k) {
         const int d = slots[static_cast<std::size_t>(k)];
         if (d <= 0 || d > maxUnits) continue;
         const unitrec& div = unitof(e, d);
         const float fraction = div.type == 47 ? div.rsv4 : 0.0f;
-        double& take = takes[static_cast<std::size_t>(k - 1)];
+        const auto j = static_cast<std::size_t>(k - 1);
         if (fraction != 0) {
-            take = f0 * fraction;
+            takes[j] = f0 * fraction;
+            fractional[j] = true;
             continue;
         }
         const float target = div.twastef;
         if (div.wflow >= target || static_cast<float>(div.rsv1 + div.wflow) >= target) continue;
         const float room = target - div.wflow - div.rsv1;
-        if (f0 >= room) {
-            take = room;
-            fills[static_cast<std::size_t>(k - 1)] = true;
+        if (remaining >= room) {
+            takes[j] = room;
+            fills[j] = true;
         } else {
-            take = f0;
+            takes[j] = remaining;
         }
+        remaining -= takes[j];
     }
-    bool scaled = false;
     if (f0 > 0) {
+        // The fractions of the whole arriving flow, as shares of what the
+        // targets left.
         std::array<double, 10> shares{};
-        for (std::size_t k = 0; k < shares.size(); ++k) shares[k] = takes[k] / f0;
-        if (limitshares(e, unit, shares) != 1) {
-            scaled = true;
-            for (std::size_t k = 0; k < shares.size(); ++k) takes[k] = shares[k] * f0;
+        bool any = false;
+        for (std::size_t k = 0; k < shares.size(); ++k) {
+            if (!fractional[k]) continue;
+            any = true;
+            shares[k] = remaining > 0 ? takes[k] / remaining : (takes[k] > 0 ? 2.0 : 0.0);
         }
+        if (any && limitshares(e, unit, shares) != 1)
+            for (std::size_t k = 0; k < shares.size(); ++k)
+                if (fractional[k]) takes[k] = shares[k] * remaining;
     }
     double total = 0;
     for (int k = 1; k <= 10; ++k) {
@@ -157,12 +168,12 @@ void watersplit(Engine& e, int unit, float& flow) {
         const int d = slots[static_cast<std::size_t>(k)];
         if (take == 0 || d <= 0 || d > maxUnits) continue;
         unitrec& div = unitof(e, d);
-        if (fills[static_cast<std::size_t>(k - 1)] && !scaled) div.rsv1 = div.twastef - div.wflow;
+        if (fills[static_cast<std::size_t>(k - 1)]) div.rsv1 = div.twastef - div.wflow;
         else div.rsv1 = static_cast<float>(div.rsv1 + take);
         total += take;
     }
     flow = static_cast<float>(f0 - total);
-    if (scaled) flow = std::max(flow, 0.0f);
+    if (f0 >= 0) flow = std::max(flow, 0.0f);
 }
 
 void waterflows(Engine& e) {
@@ -234,14 +245,33 @@ void waterflows(Engine& e) {
             unitrec& div = unitof(e, i);
             div.rsv1 -= q;
             div.wflow += q;
+            // A line that ends at its own diversion leads nowhere.
             const int end = div.endunit;
-            walk(e, end >= 1 && end <= maxUnits ? end : 0, q, 500, false);
+            walk(e, end >= 1 && end <= maxUnits && end != i ? end : 0, q, 500, false);
         }
     }
 
+    // What the diversions still hold reached no exit: said once when it
+    // is more than a millionth of the water that entered.
+    double held = 0, entered = 0;
     for (int u = 1; u <= n; ++u) {
         const unitrec& unit = unitof(e, u);
-        results(e, u).upflow = unit.type < 47 ? unit.wflow - unit.twastef : unit.wflow;
+        if (isdiversion(unit.type) && unit.rsv1 > 0) held += unit.rsv1;
+        else if (!isdiversion(unit.type)) entered += results(e, u).wasteflowin;
+    }
+    c.unroutedwater = held;
+    if (held > 1e-6 * entered)
+        roadmessageonce(e, "water not routed",
+                        fmtnum(held) + " L/s of water held by flow diversions reached no exit within the " +
+                            numtext(passes) +
+                            " routing passes (a recycle that returns most of its water). Raise the routing passes "
+                            "in the general settings for this water to reach the exits.",
+                        "Water routing");
+
+    for (int u = 1; u <= n; ++u) {
+        const unitrec& unit = unitof(e, u);
+        // Net of the unit's own waste inflow.
+        results(e, u).upflow = unit.type < 47 ? unit.wflow - results(e, u).wasteflowin : unit.wflow;
     }
     runstep(e.road.steps.unitflowprops, e);
 }

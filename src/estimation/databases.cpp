@@ -27,6 +27,7 @@ bool opencopy(const Databases& from, Databases& to, std::string* error) {
     to.unifac = from.unifac;
     to.smilesfrags = from.smilesfrags;
     to.classcodes = from.classcodes;
+    to.dispersion = from.dispersion;
     std::string why;
     if (from.compounds.isOpen() && !to.compounds.openFiles(from.compounds.dataFolder(), &why)) return fail(why);
     if (from.params.isOpen()) {

@@ -8,6 +8,7 @@
 #include "core/fixedrec.h"
 #include "core/paramdb.h"
 #include "core/records.h"
+#include "estimation/dispersiontable.h"
 #include "properties/compounddb.h"
 #include "properties/smilesdb.h"
 #include "properties/smilesfrags.h"
@@ -44,6 +45,9 @@ struct Databases {
     SmilesDataSet smiles;
     std::string smilespath;
 
+    // The dispersion table Iscdata.set, read once at start-up.
+    DispersionTable dispersion;
+
     unifac::UnifacTables unifac;
     SmilesFragTable smilesfrags = SmilesFragTable(1); // row 0 holds the count
     // classcodes[i], i = 1..10: first letter of the class code of class i.
@@ -61,7 +65,8 @@ struct Databases {
 // moves the file position and fills the read buffers): the compound
 // databases and the parameter database as `from` opened them, the class
 // defaults and the Henry's-law references for reading. The folders, the
-// UNIFAC tables, the SMILES fragment table and the class codes are copied.
+// UNIFAC tables, the SMILES fragment table, the class codes and the
+// dispersion table are copied.
 // False with the reason in *error when a file does not open.
 bool opencopy(const Databases& from, Databases& to, std::string* error = nullptr);
 

@@ -107,19 +107,25 @@ std::string bubbleburstreport(const BubbleBurstInput& in, const BubbleBurstResul
         return t;
     }
     const double n = 3600 * in.retention / p;
+    if (!(p > 0) || !std::isfinite(n)) {
+        line("Uniform bursts: no value, the burst interval is below 0 (a wet density below 1 g/cc) or the count "
+             "of bursts has none");
+        return t;
+    }
     line("Uniform bursts " + fmtnum(n));
 
     auto burst = [&](double k) {
         const double hours = k * p / 3600;
         std::string rate = "no value";
-        if (r.buildup) rate = fmtnum(3600 * q * std::min(3600 * hours / *r.buildup, 1.0));
+        if (r.buildup) rate = fmtnum(3600 * q * std::clamp(3600 * hours / *r.buildup, 0.0, 1.0));
         line(numtext(std::floor(k)) + "  " + fmtnum(hours) + " hrs.  g/hr= " + rate);
     };
-    const double first = n > 10 ? 5 : n;
+    // The first bursts (five of them when there are more than ten), then
+    // the last six of the retention time, each burst once.
+    const int first = n > 10 ? 5 : static_cast<int>(std::floor(n));
     for (int k = 1; k <= first; ++k) burst(k);
-    // The last six bursts of the retention time, none before the first.
-    for (int i = 0; i <= 5; ++i)
-        if (const double k = n - 5 + i; k >= 1) burst(k);
+    const double from = std::max(n - 5, first + 1.0);
+    for (int i = 0; i <= 5 && from + i <= n; ++i) burst(from + i);
     return t;
 }
 

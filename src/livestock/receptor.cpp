@@ -2,6 +2,7 @@
 
 #include "core/mapposition.h"
 #include "core/numtext.h"
+#include "treatment/dispersion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,13 @@ const char* const sciMask = "0.00E+00";
 const std::string underline(42, '_');
 
 bool isunit(int n) { return n >= 1 && n <= lastResultUnit; }
+
+// The least wind a plume is carried by, m/s.
+constexpr double calmFloor = 0.01;
+
+ReceptorWeather weatherof(const ReceptorWork& w, const unitrec& r) {
+    return receptorweather(r, w.project.generalSettings().windSpeed());
+}
 
 double& element(Calc& c, int k) { return c.parmlist[static_cast<std::size_t>(k)]; }
 
@@ -72,11 +80,16 @@ double sourceheight(const resultrec& r) {
 }
 
 // The concentration (g/m3) at the receptor from a point source of q g/s at
-// height h, x m downwind and y m crosswind.
-double plume(const PlumeSpread& spread, const ReceptorWeather& wx, double q, double h, double x, double y) {
+// height h, x m downwind and y m crosswind. A plume without width or depth
+// there adds nothing and counts in `flat`.
+double plume(const PlumeSpread& spread, const ReceptorWeather& wx, double q, double h, double x, double y,
+             int& flat) {
     double sy = 0, sz = 0;
     spread.dispersion(x, wx.stability, sy, sz);
-    if (!(sy > 0) || !(sz > 0)) return 0;
+    if (!(sy > 0) || !(sz > 0)) {
+        ++flat;
+        return 0;
+    }
     const double g = std::fabs(wx.height - h);
     auto term = [sz](double v) { return std::exp(-0.5 * (v / sz) * (v / sz)); };
     double vertical = term(g);
@@ -86,11 +99,11 @@ double plume(const PlumeSpread& spread, const ReceptorWeather& wx, double q, dou
         if (imageSpacing * n - g > 40 * sz) break;
         vertical += term(imageSpacing * n - g) + term(imageSpacing * n + g);
     }
+    // The ground reflects the plume as an image source below it, wherever
+    // the plume has spread to.
+    vertical += wx.reflection * term(wx.height + h);
     const double crosswind = std::exp(-0.5 * (y / sy) * (y / sy));
-    const double denominator = piPlume * wx.wind * sy * sz;
-    double c = crosswind * q * vertical / denominator;
-    if (sz > h) c += crosswind * q * wx.reflection * term(wx.height + h) / denominator;
-    return c;
+    return crosswind * q * vertical / (2 * piPlume * wx.wind * sy * sz);
 }
 
 // Lines 2 to 10 of both headings: the title, the project, the receptor,
@@ -117,12 +130,15 @@ void sourceheading(ReceptorWork& w, int receptor) {
     element(c, 31) = 0;
     c.receptorfactors.fill(0);
     Report& rep = w.report;
+    // Only a report being built gets the heading; a readout only sums.
+    if (rep.printdetails != 1) return;
     rep.reportcount = 0;
     rep.pagetable().clear();
     const unitrec& r = w.project.units[static_cast<std::size_t>(receptor)];
-    const ReceptorWeather wx = receptorweather(r);
+    const ReceptorWeather wx = weatherof(w, r);
     rep.printline("RECEPTOR concentrations   " + w.date + "   " + w.time);
     weatherlines(w, r, numtext(static_cast<float>(wx.wind)), numtext(wx.stability), wx, receptor);
+    if (wx.calm) rep.printline("The wind is taken at the calm floor of 0.01 m/s.");
     rep.printline("Compound: " + c.curcompound.name);
     const long* p = sourceColumns;
     rep.printcols(p[0], "Source", p[1], "Rate", p[2], "Concent.", p[3], "Angle", p[4], "Distances  ", p[5],
@@ -144,7 +160,7 @@ void sourcerow(ReceptorWork& w, int source, int receptor) {
     Calc& c = w.calc;
     const Project& project = w.project;
     const unitrec& r = project.units[static_cast<std::size_t>(receptor)];
-    const ReceptorWeather wx = receptorweather(r);
+    const ReceptorWeather wx = weatherof(w, r);
     double total = element(c, 30);
     double rates = element(c, 31);
 
@@ -157,18 +173,21 @@ void sourcerow(ReceptorWork& w, int source, int receptor) {
     const double e = s.e;
     const double side = std::sqrt(std::max(static_cast<double>(s.area), 0.0));
     const double h = sourceheight(s);
-    const double q = e / (gridSide * gridSide);
-    double sum = 0; // ug/m3
+    // The unit's factor comes from where it lies, at a rate of 1 g/s, so
+    // that a unit counts for every compound it emits, this one or not.
+    const double q = 1.0 / (gridSide * gridSide);
+    double factor = 0; // ug/m3 per g/s
+    int flat = 0;   // sub-sources whose plume has no width at the receptor
     for (int i = 1; i <= gridSide; ++i) {
         for (int j = 1; j <= gridSide; ++j) {
             const double x = xs + (j - 5.5) * side / gridSide;
             const double y = ys + (i - 5.5) * side / gridSide;
             const PlumeOffset p = offset(xr - x, yr - y, wx.angle);
-            if (p.x > 0) sum += 1000000 * plume(w.spread, wx, q, h, p.x, p.y);
+            if (p.x > 0) factor += 1000000 * plume(w.spread, wx, q, h, p.x, p.y, flat);
         }
     }
-    total += sum;
-    c.receptorfactors[static_cast<std::size_t>(source)] += e > 0 ? sum / e : 0;
+    total += factor * e;
+    c.receptorfactors[static_cast<std::size_t>(source)] += factor;
     if (w.report.printdetails == 1 && e > 0) {
         const long* p = sourceColumns;
         w.report.printcols(p[0], numtext(source) + ". " + project.units[static_cast<std::size_t>(source)].name.str(),
@@ -176,6 +195,9 @@ void sourcerow(ReceptorWork& w, int source, int receptor) {
                            formatmask(whole.bearing, "#0.000"), p[4],
                            formatmask(whole.x, sciMask) + " " + formatmask(whole.y, sciMask), p[5],
                            formatmask(side, "#0.000 ") + formatmask(h, "#0.000"));
+        if (flat > 0 && e > 0)
+            w.report.printline("   " + std::to_string(flat) +
+                               " of its 100 parts add nothing: the dispersion table gives their plume no width there.");
     }
     rates += e;
     element(c, 30) = total;
@@ -184,9 +206,11 @@ void sourcerow(ReceptorWork& w, int source, int receptor) {
 
 } // namespace
 
-ReceptorWeather receptorweather(const unitrec& r) {
+ReceptorWeather receptorweather(const unitrec& r, double generalwind) {
     ReceptorWeather wx;
-    wx.wind = std::max(static_cast<double>(r.leng) / 100, 0.01);
+    const double wind = (r.leng > 0 ? static_cast<double>(r.leng) : generalwind) / 100;
+    wx.calm = !(wind >= calmFloor);
+    wx.wind = wx.calm ? calmFloor : wind;
     wx.angle = r.cmr;
     // The dispersion table has classes 1 to 6; a class between two is taken
     // to the nearer one.
@@ -209,12 +233,38 @@ void receptorsource(ReceptorWork& w, int source, int receptor) {
         sourcerow(w, source, receptor);
 }
 
-void DatabaseSpread::dispersion(double, int, double& sigmay, double& sigmaz) const { sigmay = sigmaz = 0; }
+void DatabaseSpread::dispersion(double x, int stability, double& sigmay, double& sigmaz) const {
+    tarven::dispersion(databases_.dispersion, x, stability, sigmay, sigmaz);
+}
+
+namespace {
+
+// A spread that notes the first distance at which it gave a plume no width.
+class WatchedSpread final : public PlumeSpread {
+public:
+    explicit WatchedSpread(const PlumeSpread& spread) : spread_(spread) {}
+    void dispersion(double x, int stability, double& sigmay, double& sigmaz) const override {
+        spread_.dispersion(x, stability, sigmay, sigmaz);
+        if (!(sigmay > 0) && !(flat > 0)) flat = x;
+    }
+    mutable double flat = 0; // m downwind; 0 while every plume had a width
+
+private:
+    const PlumeSpread& spread_;
+};
+
+} // namespace
 
 void receptorsourcestep(Engine& e, std::int16_t& source, std::int16_t& receptor) {
-    const DatabaseSpread spread(e.databases);
+    const DatabaseSpread table(e.databases);
+    const WatchedSpread spread(table);
     ReceptorWork w{e.project, e.calc, e.report, spread, {}, {}, {}};
     receptorsource(w, source, receptor);
+    if (spread.flat > 0 && isunit(source) && e.calc.unitresults[static_cast<std::size_t>(source)].e > 0)
+        roadmessageonce(e, "receptor plume without width",
+                        "The plume of unit" + numtext(source) + " has no width" + " at receptor" + numtext(receptor) +
+                            " (" + fmtnum(spread.flat) + " m downwind): it adds nothing there.",
+                        "TARVEN");
 }
 
 void receptoroverall(ReceptorWork& w, OdourWork& odour, int selector, int receptor) {
@@ -231,7 +281,7 @@ void receptoroverall(ReceptorWork& w, OdourWork& odour, int selector, int recept
     if (selector == receptorHeading) {
         rep.printline("#");
         rep.printline("RECEPTOR overall concentrations and odor  " + w.date + "   " + w.time);
-        weatherlines(w, r, numtext(r.leng / 100.0f), numtext(r.cmdrop), receptorweather(r), receptor);
+        weatherlines(w, r, numtext(r.leng / 100.0f), numtext(r.cmdrop), weatherof(w, r), receptor);
         rep.printcols(p[0], "compound", p[1], "Rate", p[2], "Concent.", p[3], "threshold", p[4], "Ratio  ", p[5], "");
         rep.printcols(p[0], "  ", p[1], "(g/s)", p[2], "(ug/m3)", p[3], "(mg/m3)", p[4], " ", p[5], "");
         return;
@@ -255,12 +305,11 @@ void receptoroverall(ReceptorWork& w, OdourWork& odour, int selector, int recept
         for (int col = 1; col <= columns; ++col) {
             const int u = odour.sums.unit(col);
             if (!isunit(u)) continue;
+            // Every emitting unit's rate counts, upwind ones too.
+            const double e = odour.sums.rate(k, col);
+            rate += e;
             const double g = c.receptorfactors[static_cast<std::size_t>(u)];
-            if (g > 0) {
-                const double e = odour.sums.rate(k, col);
-                rate += e;
-                conc += g * e;
-            }
+            if (g > 0) conc += g * e;
         }
         const double ratio = threshold > 0 ? conc / 1000 / threshold : 0;
         sumrate += rate;
@@ -281,12 +330,12 @@ void receptorreport(ReceptorWork& w, OdourWork& odour, int receptor) {
     if (!isunit(receptor)) return;
     // The sums may calculate every compound, which the step lines must not see.
     odour.sums.refresh(odour.compoundcount);
-    Calc& c = w.calc;
     w.report.printdetails = 1;
     receptorsource(w, receptorHeading, receptor);
     const int n = std::clamp<int>(w.project.unitcount, 0, maxUnits);
-    for (int i = 1; i <= n; ++i)
-        if (c.unitresults[static_cast<std::size_t>(i)].e > 0) receptorsource(w, i, receptor);
+    // Every unit's factor, for the compounds it emits; rows for the units
+    // that emit this one.
+    for (int i = 1; i <= n; ++i) receptorsource(w, i, receptor);
     receptorsource(w, receptorClosing, 0);
     receptoroverall(w, odour, receptorHeading, receptor);
     receptoroverall(w, odour, 1, receptor);

@@ -8,7 +8,9 @@
 // split into 10 x 10 equal squares, each a point source with a Gaussian
 // plume reflected between the ground and a mixing height of 1000 m. The
 // receptor's own record holds the weather:
-//   leng    wind speed at 10 m (cm/s); below 0.01 m/s it counts as 0.01 m/s
+//   leng    wind speed at 10 m (cm/s); 0 or less takes the general
+//           settings' wind speed; below 0.01 m/s it counts as 0.01 m/s (the
+//           calm floor, which the report then says)
 //   rad     temperature of the wind (C; printed only)
 //   cmr     wind angle: the bearing towards which the wind blows, degrees
 //           clockwise from north
@@ -41,16 +43,15 @@ public:
 };
 
 // The spread of the program's dispersion table (Iscdata.set in the data
-// folder), kept with the open databases. This build reads no dispersion
-// table: every spread is 0, so the receptors of a calculation receive
-// nothing until the table is read.
+// folder), which start-up keeps with the open databases. Without a table
+// every spread is 0, so the receptors receive nothing.
 class DatabaseSpread final : public PlumeSpread {
 public:
     explicit DatabaseSpread(const Databases& databases) : databases_(databases) {}
     void dispersion(double x, int stability, double& sigmay, double& sigmaz) const override;
 
 private:
-    [[maybe_unused]] const Databases& databases_;
+    const Databases& databases_;
 };
 
 // What the receptor procedures work on. The heading texts are read only by
@@ -72,26 +73,32 @@ inline constexpr int receptorClosing = -3;
 // The weather a receptor's record gives, with the replacements made.
 struct ReceptorWeather {
     double wind = 0;       // m/s at 10 m, at least 0.01
+    bool calm = false;     // the wind was raised to the calm floor of 0.01 m/s
     double angle = 0;      // degrees clockwise from north, towards which the wind blows
     int stability = 4;     // 1 to 6
     double height = 0;     // m, the receptor above the ground
     double reflection = 0; // of the ground
 };
-ReceptorWeather receptorweather(const unitrec& receptor);
+// `generalwind` (cm/s) stands in for a receptor's wind of 0 or less.
+ReceptorWeather receptorweather(const unitrec& receptor, double generalwind);
 
-// source above 0: adds the concentration (ug/m3) that unit `source` causes at
-// unit `receptor` to parmlist 30, its e (g/s) to parmlist 31, and its
-// concentration per g/s of its own emission to its receptor factor; with
-// printdetails 1 and e above 0 it writes the source's row of the table.
-// source -1: empties parmlist 30, 31 and every receptor factor and starts
-// the report (line count 0, an empty page table) with the table's heading
-// lines for `receptor`. source -3: the table's sum line and the page's end.
+// source above 0: adds to its receptor factor the concentration (ug/m3)
+// that unit `source` causes at unit `receptor` per g/s it emits (from where
+// it lies and its area and height, whatever it emits), to parmlist 30 that
+// factor times its e (g/s) of the current compound, and its e to parmlist
+// 31; with printdetails 1 and e above 0 it writes the source's row of the
+// table (with a line for parts of it whose plume has no width there).
+// source -1: empties parmlist 30, 31 and every receptor factor and, while
+// a report is being built (printdetails 1), starts the report (line count
+// 0, an empty page table) with the table's heading lines for `receptor`. source -3: the table's sum line and the page's end.
 // Any other source, or a unit number outside the result records, does
 // nothing.
 void receptorsource(ReceptorWork& w, int source, int receptor);
 
 // The receptor step of the calculation road: receptorsource over the
-// calculation's own records, with the spread of the dispersion table.
+// calculation's own records, with the spread of the dispersion table. A
+// source whose plume has no width at the receptor adds nothing there; the
+// first such source of a run is reported in a message.
 void receptorsourcestep(Engine& e, std::int16_t& source, std::int16_t& receptor);
 
 // The emission rates of every project compound at the emitting units, as
@@ -130,8 +137,10 @@ struct OdourWork {
 void receptoroverall(ReceptorWork& w, OdourWork& odour, int selector, int receptor);
 
 // The receptor report of unit `receptor`: the system sums brought up to
-// date, then with step lines on the source table for the current compound,
-// the compound table, and the report window.
+// date, then with step lines on the source table for the current compound
+// (every unit's factor worked out, rows for the units that emit it), the
+// compound table (every emitting unit's rate counted, upwind ones too), and
+// the report window.
 void receptorreport(ReceptorWork& w, OdourWork& odour, int receptor);
 
 } // namespace tarven

@@ -9,9 +9,11 @@
 #include "livestock/pitstorage.h"
 #include "livestock/receptor.h"
 #include "livestock/sprayfield.h"
+#include "treatment/dispersion.h"
 #include "treatment/droplet.h"
 #include "treatment/landtreatment.h"
 #include "treatment/mixedfate.h"
+#include "treatment/storagetank.h"
 
 namespace tarven {
 
@@ -25,9 +27,14 @@ LivestockServices livestockservices() {
         monodfractions(e.calc.curcompound, c, biomass, kmax, ktot, kstrip, 0, substrate, t, cout, fb, fe, ratio, mode,
                        0, zeroed, 0);
     };
+    s.checkholdingtime = [](Engine& e, double H, double V, double Q, int unit) { checkholdingtime(e, H, V, Q, unit); };
+    // The area source at the ground, the length x along the wind.
+    s.areadispersion = [](Engine&, double x, int stability, double q, double u, double& c) {
+        c = areadispersion(x, 0, stability, q, u);
+    };
     // The plume spread of the program's dispersion table.
     s.dispersion = [](Engine& e, double x, int stability, double& sigmay, double& sigmaz) {
-        DatabaseSpread(e.databases).dispersion(x, stability, sigmay, sigmaz);
+        tarven::dispersion(e.databases.dispersion, x, stability, sigmay, sigmaz);
     };
     // The effective diffusivity of a porous layer; the porosities come back
     // as the calculation took them.

@@ -100,6 +100,12 @@ std::optional<StartupFailure> startup(Databases& db, const std::string& appfolde
     db.smiles.close();
     db.smiles.open(db.smilespath, why);
 
+    // The dispersion table: without it start-up goes on and the plume
+    // spreads are 0.
+    std::vector<std::string> problems;
+    readdispersiontable(db.datafolder + DispersionTable::kFileName, db.dispersion, problems);
+    for (const std::string& p : problems) platform.messages.inform(p, "TARVEN", platform::Icon::Exclamation);
+
     // The class codes; the last class-default record stays in curcompound.
     for (int i = 1; i <= classCount; ++i) {
         curcompound = db.classdefault(i);

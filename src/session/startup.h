@@ -35,7 +35,9 @@ struct StartupFailure {
 // Runs start-up into `db`: folders from DIRTVRN in `appfolder`, the compound
 // databases (a failure there is reported by message box and start-up goes
 // on), the UNIFAC group data, the SMILES fragment table (SMILESRIP.TXT), then defprop.cwp,
-// collect.cwp and cmpref.cwp (created empty when missing) and the class codes.
+// collect.cwp and cmpref.cwp (created empty when missing), the dispersion
+// table Iscdata.set (a missing or damaged one is reported by message box,
+// with the file's name, and start-up goes on) and the class codes.
 // `curcompound` is left holding class-default record 10. Returns the failure
 // that stopped it, or nothing.
 std::optional<StartupFailure> startup(Databases& db, const std::string& appfolder, compoundrec& curcompound,

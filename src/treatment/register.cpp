@@ -6,14 +6,17 @@
 #include "treatment/containerloading.h"
 #include "treatment/coolingtower.h"
 #include "treatment/dischargepipe.h"
+#include "treatment/dispersion.h"
 #include "treatment/droplet.h"
 #include "treatment/exposedwaste.h"
 #include "treatment/floatingroof.h"
 #include "treatment/gasunit.h"
+#include "treatment/impoundment.h"
 #include "treatment/landfill.h"
 #include "treatment/landtreatment.h"
 #include "treatment/opensurface.h"
 #include "treatment/packedbed.h"
+#include "treatment/storagetank.h"
 #include "treatment/stripper.h"
 #include "treatment/waterfall.h"
 #include "treatment/weirsurface.h"
@@ -45,6 +48,8 @@ void registertreatment(Road& road) {
                          FilterServices services;
                          services.droplettransfer = [](double d, double& v, double h, double Dv, double Dl, double H,
                                                        double& K) { droplettransfer(d, v, h, Dv, Dl, H, K); };
+                         services.areadispersion = [](Engine&, double x, int stability, double q, double u,
+                                                      double& c) { c = areadispersion(x, 0, stability, q, u); };
                          tricklingfiltermodel(e, unit, services);
                      });
     // The engine runs the packed air system on the unit's own inlet and
@@ -53,6 +58,8 @@ void registertreatment(Road& road) {
         double gasflow = 0;
         packedbedmodel(e, unit, 0, 0, 0, gasflow);
     });
+    road.models.fill(ModelStep::storagetankmodel, storagetankmodel);
+    road.models.fill(ModelStep::surfaceimpoundmentmodel, surfaceimpoundmentmodel);
     // The covered clarifiers hand their vent air to their vent link through
     // the engine's vent coupling.
     const LinkVentFlow handover = [](Engine& e, std::int16_t& unit, double& flow, double& tempC) {

@@ -33,6 +33,8 @@ protected:
         const auto failure = startup(session->databases, std::string(TARVEN_BINARY_DIR) + "/bin/",
                                      session->calc.curcompound, session->platform);
         ASSERT_FALSE(failure) << failure->message;
+        // Start-up says so when the build ships no dispersion table.
+        headless.messages.shown.clear();
         window = std::make_unique<frmcolls>(*session);
         window->load();
     }

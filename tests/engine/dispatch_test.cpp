@@ -322,8 +322,9 @@ TEST(Dispatch, ADivertBeyondTheWasteSlotsWritesNothingAndIsReportedOnce) {
     EXPECT_EQ(d.w->project.wastes[100].flow, 2);
 }
 
-// Receptor units at 5 and 6; unit 1 emits. receptorsource adds 1.5 to the
-// concentration sum and the source's e to the emission sum.
+// Receptor units at 5 and 6; unit 1 emits 0.2 g/s. receptorsource adds 1.5
+// per 0.2 g/s of the source to the concentration sum and the source's e to
+// the emission sum.
 std::unique_ptr<EngineWorld> receptorNetwork() {
     auto w = makeWorld();
     w->unit(1, 21, 2);
@@ -334,7 +335,8 @@ std::unique_ptr<EngineWorld> receptorNetwork() {
     w->results(1).e = 0.2f;
     w->results(3).e = 0;
     w->road.steps.receptorsource = [](Engine& e, std::int16_t& source, std::int16_t& receptor) {
-        e.calc.parmlist[30] += 1.5 + receptor / 100.0;
+        const double rate = e.calc.unitresults[static_cast<std::size_t>(source)].e;
+        e.calc.parmlist[30] += (1.5 + receptor / 100.0) * rate / 0.2;
         e.calc.parmlist[31] += e.calc.unitresults[static_cast<std::size_t>(source)].e;
     };
     return w;

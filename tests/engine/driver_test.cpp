@@ -73,6 +73,27 @@ TEST(Driver, AllCompoundRunLeavesOutTheDuctFlowsAndTheSecondWaterRouting) {
     }
 }
 
+// A livestock unit's model writes its waste flow from the animals after the
+// routing used it: the steps run once more, so one "Update" gives what a
+// second would (and no more when nothing changed).
+TEST(Driver, ALivestockWasteFlowTheModelsChangeIsRoutedInTheSameRun) {
+    for (float written : {0.0f, 3.0f}) {
+        SCOPED_TRACE(written);
+        auto w = oneExit();
+        w->unit(2, 52, 1);
+        int routings = 0;
+        w->road.steps.waterflows = [&](Engine& e) {
+            ++routings;
+            (void)e;
+        };
+        w->road.steps.depthflow = [&](Engine& e) { e.project.units[2].twastef = written; };
+        Engine e = w->engine();
+        totalcalculate(e);
+        EXPECT_EQ(routings, written == 0 ? 2 : 4); // the button's run routes the water twice
+        EXPECT_EQ(w->project.units[2].twastef, written);
+    }
+}
+
 TEST(Driver, AllCompoundRunOfAnEmptySlotReturnsAtOnce) {
     auto w = oneExit();
     w->calc.compoundindex = 2;

@@ -100,6 +100,20 @@ TEST(LoadRouting, AnOilDiversionTakesItsFractionAndCarriesItAfterThePasses) {
     EXPECT_EQ(n.r(3).divload, 0);
 }
 
+TEST(LoadRouting, AnOilDiversionWhoseLineEndsAtItselfCountsItsOilOnce) {
+    // 10 g/s of oil; the diversion takes 0.4 into a line that ends at the
+    // diversion: 6 at the exit and 4 held there, 10 in all (before, the
+    // diversion was walked again and counted 8).
+    Net n;
+    n.unit(1, 21, 2);
+    n.unit(2, 46, 2);
+    n.diversion(3, 48, 1, 3).rsv5 = 0.4f;
+    n.waste(1, 1, 20).oil = 500;
+    n.run(oilflows);
+    EXPECT_FLOAT_EQ(n.u(2).oil, 6);
+    EXPECT_FLOAT_EQ(n.u(3).oil, 4);
+}
+
 TEST(LoadRouting, AnOilSeparatorsDepthGivesTheShare) {
     for (int type : {33, 39}) {
         Net n = oilDiversion(type);
@@ -299,9 +313,11 @@ TEST(NocRouting, AnOilDiversionGathersItsShareAndCarriesItLater) {
     EXPECT_FLOAT_EQ(n.r(4).nocout, 0.5f);
 }
 
-TEST(NocRouting, NegativeGatheredNocStaysButSocIsReleased) {
+TEST(NocRouting, NegativeGatheredNocIsReleasedAsSocIs) {
     // Unit 1 sends -1 g/s of NOC and -0.004 g/s of SOC; the water diversion 3
-    // takes half of its water to the exit 4.
+    // takes half of its water to the exit 4. What the diversion gathers goes
+    // on to the exit whatever its sign (the NOC used to stay at -0.5 in the
+    // diversion, losing its share from the balance).
     Net n;
     n.unit(1, 51, 2);
     n.unit(2, 46, 2);
@@ -312,8 +328,10 @@ TEST(NocRouting, NegativeGatheredNocStaysButSocIsReleased) {
     n.r(1).nocloss = 1;
     n.run(nocflows);
     EXPECT_FLOAT_EQ(n.r(1).nocout, -0.5f);
-    EXPECT_FLOAT_EQ(n.r(3).divload, -0.5f); // never released
-    EXPECT_FLOAT_EQ(n.r(4).nocout, 0);
+    EXPECT_EQ(n.r(3).divload, 0);
+    EXPECT_FLOAT_EQ(n.r(4).nocout, -0.5f);
+    // The whole -1 g/s is accounted for at the two exits.
+    EXPECT_FLOAT_EQ(n.r(2).nocout + n.r(4).nocout, -1.0f);
     Engine e = n.w->engine();
     socflows(e);
     EXPECT_FLOAT_EQ(n.r(1).socout, -0.002f);

@@ -83,6 +83,20 @@ TEST(Partition, AStreamAtLeastAsMuchOilAsWaterHoldsTheCompoundInTheOil) {
     EXPECT_EQ(p.conc()[2], 0);
     EXPECT_EQ(p.conc()[1], 0);
     EXPECT_EQ(p.conc()[4], 0);
+    // A unit that keeps its own oil share (type 33) with the sorbed shares
+    // of its solids: together never more than the load.
+    Part q;
+    unitrec& v = q.u(1);
+    v.type = 33;
+    v.wflow = 1;
+    v.oil = 500;
+    v.sludge = 400;
+    v.solids = 50;
+    q.r(1).cline = 0.5f;
+    q.r(1).foil = 0.9f;
+    q.run();
+    EXPECT_LE(q.r(1).foil + q.r(1).fsludge + q.r(1).fsolids, 1.0f + 1e-6f);
+    EXPECT_GE(q.conc()[4], 0);
 }
 
 TEST(Partition, TheDiversionsCountWithAVolumeCapAndEmptySlotsBetween) {
@@ -112,8 +126,9 @@ TEST(Partition, ReportLinesByOilMethodAndSolidsCarbon) {
         float carbon;
         std::vector<std::string> lines;
     };
-    // log Kow 3: Kb 0.251188643; the octanol-water line shows 10^3 / 1000;
-    // method 1 shows 1e6 / solubility (500 ppm). The report keeps no
+    // log Kow 3: Kb 0.251188643; the line shows the coefficient the
+    // calculation uses in g/kg oil per g/m3 water, a thousandth of the mass
+    // ratio: 10^3 / 1000, and for method 1 1e6 / solubility (500 ppm) / 1000. The report keeps no
     // trailing blanks: the closing line of two blanks reads empty.
     const std::string kb = "0.25119 g/Kg biomass per g/m3";
     const Case cases[] = {
@@ -122,7 +137,7 @@ TEST(Partition, ReportLinesByOilMethodAndSolidsCarbon) {
                  "  Biomass partitioning is based upon Matter-Muller coefficient of " + kb,
                  "  Solids partitioning is assumed similar to biomass partitioning. " + kb, ""}},
         {1, -0.5f, {"In the partition calculations, the following partition coefficients are used.",
-                    "  Oil partitioning is based upon aqueous solubility and Raoults law 2000. g/kg oil per g/m3 water",
+                    "  Oil partitioning is based upon aqueous solubility and Raoults law 2. g/kg oil per g/m3 water",
                     "  Biomass partitioning is based upon Matter-Muller coefficient of " + kb,
                     "  Solids partitioning is assumed similar to biomass partitioning. " + kb, ""}},
     };

@@ -49,6 +49,8 @@ def shares(unit, divs, koil, kbio, ksol):
     if x >= 1:
         return fo, 0.0, 0.0, Wd  # all in the oil, none on biomass and solids
     den = Ro + Rb + Rs + 1
+    if x >= 1:
+        return fo, 0.0, 0.0, Wd  # no water phase left to sorb from
     return fo, Rb / den, Rs / den, Wd
 
 
@@ -64,7 +66,7 @@ def splitshares(unit, divs, foil, fsl, fso, wateronly):
     TW = mu[0] + sum(m[0] for m in md)
     TO = mu[1] + sum(m[1] for m in md)
     TH = mu[2] + mu[3] + sum(m[2] + m[3] for m in md)
-    fw = 1.0 if wateronly else 1 - foil - fsl - fso
+    fw = 1 - foil - fsl - fso  # the water carries the dissolved part only
     out = []
     for m in md:
         s = fw * m[0] / TW if TW > 0 else 0

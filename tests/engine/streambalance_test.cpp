@@ -259,6 +259,27 @@ TEST(StreamBalance, ARecycleSettlesOverTheRoutingPasses) {
     }
 }
 
+TEST(StreamBalance, TheRecycledLoadLosesWhatTheFirstPassLoses) {
+    // Unit 1 loses F = feunit 0.1 + fbio 0.1 + fsludgekept 0.2 of what
+    // reaches it, on every walk; half of its water goes back to it. 20 mg/s
+    // in: cin1 = 20 / (1 - 0.5 x 0.6) = 28.571 mg/s, F cin1 removed and the
+    // rest at the exit, 20 mg/s in all (before, the recycled load kept its
+    // sludge share, and more left than entered).
+    Net n = twoUnits();
+    n.diversion(3, 47, 1, 1).wflow = 1;
+    n.u(1).wflow = 1;
+    n.slot(1, 1, 3);
+    n.r(1).feunit = 0.1f;
+    n.r(1).fbio = 0.1f;
+    n.r(1).fsludgekept = 0.2f;
+    n.run();
+    const double F = 0.1f + 0.1f + 0.2f;
+    const double cin1 = 0.02 / (1 - 0.5 * (1 - F));
+    EXPECT_NEAR(n.r(1).cin, cin1, 1e-8);
+    const double out = n.r(2).cin + F * n.r(1).cin;
+    EXPECT_NEAR(out, 0.02, 1e-6 * 0.02);
+}
+
 TEST(StreamBalance, DiversionsShareByWaterOilAndSolidsPhases) {
     // Unit 1: 4 L/s, 2 g/s oil, 30 solids, 10 biomass; a solids diversion 3
     // (1 L/s, 60 solids, 20 biomass) and an oil diversion 4 (0.5 L/s, 6 oil),
@@ -276,8 +297,8 @@ TEST(StreamBalance, DiversionsShareByWaterOilAndSolidsPhases) {
     const Case cases[] = {
         {21, 0, 0.115838561f, 0.159545449f, 0.478636346f, 0.00554871833f, 0.0059938465f, 0.00613465753f,
          0.00143662414f, 0.0135651282f},
-        {36, 1, 0.115838561f, 0.159545449f, 0.478636346f, 0.00195207813f, 0.00275687032f, 0.00859266586f,
-         0.00257525601f, 0.0139247922f},
+        {36, 1, 0.115838561f, 0.159545449f, 0.478636346f, 0.0048100567f, 0.00532905103f, 0.00673316071f,
+         0.00157678259f, 0.0136389943f},
         {36, 0, 0.115838561f, 0.159545449f, 0.478636346f, 0.00554871833f, 0.0059938465f, 0.00613465753f,
          0.00143662414f, 0.0135651282f},
     };

@@ -210,11 +210,12 @@ TEST(CompoundSumsTable, ACompoundWithoutANumberHasZeroSumsAndNoColumns) {
 }
 
 TEST(CompoundSumsTable, TheColumnsOfAUnitFromItsResults) {
-    // T = ewaste + ehub (only above 0) + eunit + eheadin + eheadout +
-    // eendofline + eline. Unit 1: 0.1 + 0.2 + 0.3 + 0.4 + 0.5 + 0.6 + 0.7 =
+    // T = ewaste + ehub + eunit + eheadin + eheadout + eendofline + eline,
+    // the unit's own e. Unit 1: 0.1 + 0.2 + 0.3 + 0.4 + 0.5 + 0.6 + 0.7 =
     // 2.8 g/s; cin 5.6 (fe 0.5), uwflow 2 (cin 2800 mg/L, cout 1 / 2 x 1000 =
-    // 500 mg/L). Unit 2's hub emission of -1 is left out: T = 0.5, no cin
-    // and no flow. Unit 3 emits nothing.
+    // 500 mg/L). Unit 2's hub draws in 0.2: T = 0.5 - 0.2 = 0.3, no cin and
+    // no flow; unit 4's draws in more than it emits: no column. Unit 3 emits
+    // nothing.
     auto w = makeWorld();
     w->unit(1, 3, 2);
     w->unit(2, 3, 3);
@@ -232,9 +233,12 @@ TEST(CompoundSumsTable, TheColumnsOfAUnitFromItsResults) {
     a.fbio = 0.125f;
     a.uwflow = 2;
     resultrec& b = w->results(2);
-    b.ehub = -1;
+    b.ehub = -0.2f;
     b.eunit = 0.5f;
     b.fbio = 0.5f;
+    w->unit(4, 3, 3);
+    w->results(4).ehub = -1;
+    w->results(4).eunit = 0.5f;
     w->calc.curcompound.number = 4;
     const compoundfinding f = findcompound(w->project, w->calc);
     ASSERT_EQ(f.emitters.size(), 2u);
@@ -245,7 +249,7 @@ TEST(CompoundSumsTable, TheColumnsOfAUnitFromItsResults) {
     EXPECT_NEAR(f.emitters[0].values.colcin, 2800, 1e-3);
     EXPECT_FLOAT_EQ(f.emitters[0].values.colcout, 500);
     EXPECT_EQ(f.emitters[1].unit, 2);
-    EXPECT_FLOAT_EQ(f.emitters[1].values.colemission, 0.5f);
+    EXPECT_FLOAT_EQ(f.emitters[1].values.colemission, 0.3f);
     EXPECT_EQ(f.emitters[1].values.colfe, 0);   // no inlet load
     EXPECT_EQ(f.emitters[1].values.colfbio, 0);
     EXPECT_EQ(f.emitters[1].values.colcin, 0);  // no flow
@@ -317,9 +321,10 @@ TEST(SetSums, TheSystemBalanceOfEveryCompoundCloses) {
     EXPECT_NEAR(sums.column(2, c1).colfbio, 0.1, 1e-7);
     EXPECT_NEAR(sums.column(2, c1).colcin, 20, 1e-4); // 0.04 g/s in 2 L/s
     EXPECT_NEAR(sums.column(0, c1).colemission, 0.75 * 0.02 * (0.02 + 2 * 0.04 + 3 * 0.06), 1e-7);
-    // The unit results are those of the last compound.
-    EXPECT_EQ(n.w->calc.compoundindex, 3);
-    EXPECT_EQ(n.w->calc.curcompound.number, 13);
+    // The unit results are those of the compound current before (the
+    // fixture's first).
+    EXPECT_EQ(n.w->calc.compoundindex, 1);
+    EXPECT_EQ(n.w->calc.curcompound.number, 11);
 }
 
 TEST(SetSums, ASecondPreparationWithoutAChangeReturnsAtOnce) {
@@ -493,7 +498,7 @@ TEST(SetSums, EveryCoreGivesTheSameAsOneThread) {
     EXPECT_EQ(std::count_if(one.messages.begin(), one.messages.end(),
                             [](const std::string& m) { return m.find("would take more") != std::string::npos; }),
               1);
-    EXPECT_EQ(one.compoundindex, count);
+    EXPECT_EQ(one.compoundindex, 1); // the compound current before
     for (std::size_t i = 1; i < outcomes.size(); ++i) {
         SCOPED_TRACE("run " + std::to_string(i));
         expectsame(one, outcomes[i]);
@@ -540,6 +545,33 @@ TEST(SetSums, MessagesOfEveryCalculationComeInListOrder) {
     }
 }
 
+// The compound shown when the sums were asked for is the current one after
+// them, with its own results, whatever the threads.
+TEST(SetSums, TheCompoundShownBeforeKeepsItsResults) {
+    constexpr int count = 5;
+    auto m = busynetwork(count);
+    Engine f = m->engine();
+    f.calc.compoundindex = 1;
+    f.calc.curcompound = m->w->project.compounds[1];
+    totalcalculate(f);
+    clearhead(m->w->calc);
+    calccompounds(f, 2);
+    const std::vector<resultrec> own(m->w->calc.unitresults.begin(), m->w->calc.unitresults.end());
+    for (int threads : {1, 0}) {
+        SCOPED_TRACE(threads);
+        auto n = busynetwork(count);
+        Engine e = n->engine();
+        e.calc.compoundindex = 2;
+        e.calc.curcompound = n->w->project.compounds[2];
+        CompoundSums sums;
+        setsums(e, sums, count, SumsThreads{threads});
+        EXPECT_EQ(n->w->calc.compoundindex, 2);
+        EXPECT_EQ(n->w->calc.curcompound, n->w->project.compounds[2]);
+        const std::vector<resultrec> after(n->w->calc.unitresults.begin(), n->w->calc.unitresults.end());
+        EXPECT_TRUE(after == own);
+    }
+}
+
 TEST(SetSums, TheSameAsTheCompoundsOneAfterAnotherInPlace) {
     // Nothing of one compound is carried to the next in this network, so the
     // compounds calculated one after another in place, each from what the
@@ -563,6 +595,11 @@ TEST(SetSums, TheSameAsTheCompoundsOneAfterAnotherInPlace) {
         calccompounds(f, k);
         inplace.store(k, findcompound(m->w->project, m->w->calc));
     }
+    // Then the compound current before, once more, its messages given.
+    const auto given = m->w->headless.messages.shown.size();
+    clearhead(m->w->calc);
+    calccompounds(f, 1);
+    m->w->headless.messages.shown.resize(given);
     expectsame(outcome(*m->w, inplace, count), outcome(*n->w, sums, count));
 }
 

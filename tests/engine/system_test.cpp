@@ -55,6 +55,28 @@ TEST(SystemPass, EveryPassCalculatesEveryUnitAndBalancesTheCollectionUnitsSixTim
     EXPECT_EQ(*(first + 1), "collectunitbalance(1)");
 }
 
+// A receptor numbered before the unit that emits: with one pass it still
+// sums that unit's emission of this pass.
+TEST(SystemPass, ReceptorsSumTheEmissionsOfTheLastPass) {
+    auto w = makeWorld();
+    w->unit(1, 57, 1);
+    w->unit(2, 21, 3);
+    w->unit(3, 46, 3);
+    w->calc.curcompound = w->project.compounds[1];
+    w->calc.compoundindex = 1;
+    w->project.generalSettings().systemPasses() = 1;
+    w->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
+        e.calc.unitresults[static_cast<std::size_t>(unit)].e = 0.25f;
+    });
+    w->road.steps.receptorsource = [](Engine& e, std::int16_t& source, std::int16_t&) {
+        e.calc.parmlist[30] += e.calc.unitresults[static_cast<std::size_t>(source)].e;
+    };
+    Engine e = w->engine();
+    calcsystem(e, 1);
+    EXPECT_EQ(w->calc.receptors[1].receptorowner, 1);
+    EXPECT_FLOAT_EQ(w->calc.receptors[1].conc[1], 0.25f);
+}
+
 TEST(SystemPass, NoPassesStillSetTheExitLoads) {
     auto w = twoUnits();
     w->project.generalSettings().systemPasses() = 0;
@@ -156,7 +178,7 @@ TEST(WasteCodes, TheDaysOfASeasonalWasteAreReadFromTheWholeCode) {
         const char* code;
         double days;
     } cases[] = {{"DAYS 120", 120}, {"DAYS120", 120}, {"DAYS  73.5", 73.5}, {"DAYS", 0}, {"DAYSx", 0},
-                 {"DAYS 36500", 36500}};
+                 {"DAYS 36500", 36500}, {"S DAYS 90", 90}, {"GAS DAYS12", 12}, {"  DAYS 7", 7}};
     for (const Case& c : cases) {
         wasterec w;
         w.code = c.code;

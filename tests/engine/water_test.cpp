@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace tarven::testing {
 namespace {
 
@@ -33,9 +38,31 @@ unitrec& diversion(EngineWorld& w, int n, int type, int start, int end, float fr
 
 float wflow(EngineWorld& w, int u) { return w.project.units[static_cast<std::size_t>(u)].wflow; }
 
-void route(EngineWorld& w) {
+// The water balance of a routing: what the units' own inflows bring equals
+// what stands at the ends of the lines (exits, unconnected ends, diversions
+// whose line leads nowhere) plus what the diversions still held when the
+// passes ended. A steam stripper's water factor and an endless loop of end
+// units have no such balance.
+void expectwaterbalance(EngineWorld& w) {
+    const Project& p = w.project;
+    double entered = 0, ended = 0;
+    for (int u = 1; u <= p.unitcount; ++u) {
+        const unitrec& unit = p.units[static_cast<std::size_t>(u)];
+        if (unit.type == 0) continue;
+        const bool div = unit.type >= 47 && unit.type <= 49;
+        if (!div) entered += w.results(u).wasteflowin;
+        const int end = unit.endunit;
+        const bool leads = end >= 1 && end <= maxUnits && end != u && p.units[static_cast<std::size_t>(end)].type != 0;
+        if (!leads) ended += unit.wflow;
+    }
+    ended += w.calc.unroutedwater;
+    EXPECT_NEAR(ended, entered, 1e-5 * std::max(1.0, entered)) << "water entering and water at the ends";
+}
+
+void route(EngineWorld& w, bool balanced = true) {
     Engine e = w.engine();
     waterflows(e);
+    if (balanced && w.calc.stopflag != 1) expectwaterbalance(w);
 }
 
 TEST(WasteInflow, TheFlowByUnitType) {
@@ -316,7 +343,7 @@ TEST(WaterFlows, ASteamStripperScalesTheWaterPassingIt) {
     w->road.models.fill(ModelStep::steamstrippermodel, [](Engine& e, std::int16_t& u) {
         e.calc.unitresults[static_cast<std::size_t>(u)].wfactor = 0.8f;
     });
-    route(*w);
+    route(*w, false);
     EXPECT_FLOAT_EQ(wflow(*w, 1), 8);
     EXPECT_FLOAT_EQ(wflow(*w, 2), 8);
 }
@@ -328,7 +355,7 @@ TEST(WaterFlows, LoopsOfEndUnitsAreCutAfter499And500Units) {
     w->unit(1, 21, 2);
     w->unit(2, 21, 1);
     feed(*w, 1, 1, 1);
-    route(*w);
+    route(*w, false);
     EXPECT_EQ(wflow(*w, 1), 250);
     EXPECT_EQ(wflow(*w, 2), 249);
 
@@ -340,10 +367,99 @@ TEST(WaterFlows, LoopsOfEndUnitsAreCutAfter499And500Units) {
     v->unit(4, 46, 4);
     diversion(*v, 3, 47, 4, 1, 0, 1);
     feed(*v, 4, 1, 2);
-    route(*v);
+    route(*v, false);
     EXPECT_EQ(wflow(*v, 1), 250);
     EXPECT_EQ(wflow(*v, 2), 250);
     EXPECT_EQ(wflow(*v, 3), 1);
+}
+
+TEST(WaterFlows, TargetDiversionsTakeInSlotOrderAndNeverMoreThanArrives) {
+    // 6 L/s reach unit 1, where two diversions want 5 L/s each, or one wants
+    // 5 and a fraction wants half: the first target is met, the rest get
+    // what remains, and nothing negative goes on (before: 5 and 5 taken,
+    // -4 at the unit and 10 at the exits).
+    struct Case {
+        const char* what;
+        float fraction4, target4;
+        float taken3, taken4, goeson;
+    } cases[] = {
+        {"two targets", 0, 5, 5, 1, 0},
+        {"a target and a fraction", 0.5f, 0, 5, 1, 0},
+        {"room for both", 0.1f, 0, 5, 0.6f, 0.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = makeWorld();
+        w->unit(1, 21, 2);
+        w->unit(2, 46, 2);
+        w->unit(5, 46, 5);
+        w->unit(6, 46, 6);
+        diversion(*w, 3, 47, 1, 5, 0, 5);
+        diversion(*w, 4, 47, 1, 6, c.fraction4, c.target4);
+        feed(*w, 1, 1, 6);
+        route(*w);
+        EXPECT_FLOAT_EQ(wflow(*w, 3), c.taken3);
+        EXPECT_FLOAT_EQ(wflow(*w, 4), c.taken4);
+        EXPECT_NEAR(wflow(*w, 1), c.goeson, 1e-6);
+        EXPECT_GE(wflow(*w, 1), 0);
+        EXPECT_FLOAT_EQ(wflow(*w, 5) + wflow(*w, 6) + wflow(*w, 2), 6);
+    }
+}
+
+TEST(WaterFlows, ADiversionLineEndingAtItselfLeadsNowhere) {
+    // 10 L/s with a fifth diverted into a line that ends at the diversion
+    // itself: 8 reach the exit, 2 stay in the diversion (before: the
+    // diversion was walked again and counted 4, 12 in all).
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    w->unit(2, 46, 2);
+    diversion(*w, 3, 47, 1, 3, 0.2f);
+    feed(*w, 1, 1, 10);
+    route(*w);
+    EXPECT_FLOAT_EQ(wflow(*w, 2), 8);
+    EXPECT_FLOAT_EQ(wflow(*w, 3), 2);
+}
+
+TEST(WaterFlows, WaterThePassesLeaveInTheDiversionsIsReported) {
+    // A recycle of 0.9 of the exit water at 10 passes: about 31 % of the
+    // water is still in the diversion; it is reported once and counted.
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    w->unit(2, 46, 2);
+    diversion(*w, 3, 47, 2, 1, 0.9f);
+    w->project.generalSettings().routingPasses() = 10;
+    feed(*w, 1, 1, 10);
+    std::vector<std::string> lines;
+    w->batchlog = [&](const std::string& l) { lines.push_back(l); };
+    route(*w);
+    // Released in pass k: 10 x 0.9^k; after 10 passes 10 x 0.9^11 remains.
+    EXPECT_NEAR(w->calc.unroutedwater, 10 * std::pow(0.9, 11), 1e-4);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("reached no exit"), std::string::npos) << lines[0];
+
+    // With the default passes nothing worth saying is left.
+    auto v = makeWorld();
+    v->unit(1, 21, 2);
+    v->unit(2, 46, 2);
+    diversion(*v, 3, 47, 2, 1, 0.5f);
+    feed(*v, 1, 1, 10);
+    v->batchlog = [&](const std::string& l) { lines.push_back(l); };
+    route(*v);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST(WaterFlows, UpflowIsNetOfTheUnitsOwnWasteInflow) {
+    // A drain hub (type 3) that takes 2 L/s of its waste, more than its own
+    // 0.5, and 3 L/s from upstream: its upflow is the 3 from upstream.
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    w->unit(2, 3, 3).twastef = 0.5f;
+    w->unit(3, 46, 3);
+    feed(*w, 1, 1, 3);
+    feed(*w, 2, 2, 2);
+    route(*w);
+    EXPECT_EQ(wflow(*w, 2), 5);
+    EXPECT_EQ(w->results(2).upflow, 3);
 }
 
 } // namespace

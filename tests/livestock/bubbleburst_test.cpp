@@ -114,24 +114,45 @@ TEST(BubbleBurst, DepthZeroIsTakenAsATenthOfAMetre) {
     EXPECT_NEAR(r.release, 0.00085 / 12, 1e-15);
 }
 
-// Up to ten bursts are listed from the first, then the last six again;
-// with fewer than six none before the first is listed.
-TEST(BubbleBurst, FewBurstsAreListedTwiceFromTheFirst) {
+// Up to ten bursts are listed from the first; of more, the first five and
+// the last six. No burst is listed twice.
+TEST(BubbleBurst, EveryBurstIsListedOnce) {
     BubbleBurstInput in = initialrows();
     in.retention = 6 * 4129.340954 / 3600 * 1.0001; // 6.0006 bursts
     std::vector<std::string> l = report(in);
-    ASSERT_EQ(l.size(), 19u);
-    EXPECT_EQ(l[6], "Uniform bursts 6.0006");
-    EXPECT_EQ(l[12], " 6  6.88223 hrs.  g/hr= 0.45147");
-    EXPECT_EQ(l[13], " 1  1.14773 hrs.  g/hr= 0.07529");
-    EXPECT_EQ(l[18], " 6  6.88292 hrs.  g/hr= 0.45152");
-
-    in.retention = 3.5 * 4129.340954 / 3600; // 3.5 bursts: 1, 2, 3, then 1.5, 2.5, 3.5
-    l = report(in);
     ASSERT_EQ(l.size(), 13u);
+    EXPECT_EQ(l[6], "Uniform bursts 6.0006");
+    EXPECT_EQ(l[7], " 1  1.14704 hrs.  g/hr= 0.075245");
+    EXPECT_EQ(l[12], " 6  6.88223 hrs.  g/hr= 0.45147");
+
+    in.retention = 3.5 * 4129.340954 / 3600; // 3.5 bursts: 1, 2, 3
+    l = report(in);
+    ASSERT_EQ(l.size(), 10u);
     EXPECT_EQ(l[9], " 3  3.44112 hrs.  g/hr= 0.22574");
-    EXPECT_EQ(l[10], " 1  1.72056 hrs.  g/hr= 0.11287");
-    EXPECT_EQ(l[12], " 3  4.01464 hrs.  g/hr= 0.26336");
+
+    // 10.5 bursts: 1 to 5, then 6 to 10 (5.5 would show burst 5 again).
+    in.retention = 10.5 * 4129.340954 / 3600;
+    l = report(in);
+    ASSERT_EQ(l.size(), 17u);
+    EXPECT_EQ(l[11], " 5  5.7352 hrs.  g/hr= 0.37623");
+    EXPECT_EQ(l[12], " 6  6.88223 hrs.  g/hr= 0.45147");
+    EXPECT_EQ(l[16], " 10  11.47 hrs.  g/hr= 0.75245");
+
+    // Many bursts: 1 to 5, then the last six at fractional counts (past
+    // the build-up time of 46.6 hours every burst gives the full 3.06 g/hr).
+    l = report(initialrows());
+    ASSERT_EQ(l.size(), 18u);
+    EXPECT_EQ(l[12], " 82  94.265 hrs.  g/hr= 3.06");
+}
+
+// A wet density below 1 gives a negative interval: one line, no bursts.
+TEST(BubbleBurst, ANegativeIntervalListsNoBursts) {
+    BubbleBurstInput in = initialrows();
+    in.density = 0.9;
+    const std::vector<std::string> l = report(in);
+    ASSERT_EQ(l.size(), 7u);
+    EXPECT_EQ(l[6], "Uniform bursts: no value, the burst interval is below 0 (a wet density below 1 g/cc) or the "
+                    "count of bursts has none");
 }
 
 // An input that leaves a denominator at 0 gives a line that names it.

@@ -10,8 +10,8 @@ Written from the published plume equations, in double precision:
   downwind x = D cos w and crosswind y = D sin w when w < 90 degrees;
   a Gaussian plume with images at 2000 n m (mixing height 1000 m):
       V = exp(-G^2/2sz^2) + sum_{n=1..10} exp(-(2000n-G)^2/2sz^2) + exp(-(2000n+G)^2/2sz^2)
-      c = exp(-y^2/2sy^2) Q V / (pi U sy sz)                          [g/m3]
-        + exp(-y^2/2sy^2) Q R exp(-(zr+H)^2/2sz^2) / (pi U sy sz)   when sz > H
+      c = exp(-y^2/2sy^2) Q (V + R exp(-(zr+H)^2/2sz^2)) / (2 pi U sy sz)   [g/m3]
+  (the standard Gaussian plume with its ground image R)
   with G = |zr - H| and pi written 3.141592.
 
 The cases' sheet 1 has its corner at 1 deg 0' 0" north and west and spans
@@ -89,9 +89,7 @@ def source(src, rec, cap=False):
             for n in range(1, 11):
                 v += math.exp(-0.5 * ((2000 * n - g) / sz) ** 2) + math.exp(-0.5 * ((2000 * n + g) / sz) ** 2)
             f = math.exp(-0.5 * (y / sy) ** 2)
-            c = f * q * v / (PI * u * sy * sz)
-            if sz > h:
-                c += f * q * r * math.exp(-0.5 * ((rec["z"] + h) / sz) ** 2) / (PI * u * sy * sz)
+            c = f * q * (v + r * math.exp(-0.5 * ((rec["z"] + h) / sz) ** 2)) / (2 * PI * u * sy * sz)
             total += 1e6 * c
     _, b, x, y = offset(xr - xs, yr - ys, rec["wind"])
     return total, b, x, y, s, h
@@ -130,7 +128,7 @@ for c in (1, 2, 3):
 print(f"compound sums: {sci(sums[0])} {sci(sums[1])} {sums[2]:.2f}")
 
 # Ground-level source of area 0, ground-level receptor straight downwind,
-# reflection 0: 1e6 e V / (pi U sy sz), here with sigma-z held at 5000 m so
+# reflection 0: 1e6 e V / (2 pi U sy sz), here with sigma-z held at 5000 m so
 # that the images count.
 print("# Independent check")
 for cap in (False, True):
@@ -142,7 +140,7 @@ for cap in (False, True):
     x = xs - xr
     sy, sz = spread(x, 4, cap)
     v = 1 + 2 * sum(math.exp(-0.5 * (2000 * n / sz) ** 2) for n in range(1, 11))
-    direct = 1e6 * 0.1 * v / (PI * 2.0 * sy * sz)
+    direct = 1e6 * 0.1 * v / (2 * PI * 2.0 * sy * sz)
     print(f"cap {cap}: x {x:.6f} V {v:.10g} C {direct:.10g} (grid sum {got:.10g})")
 
 # The wind towards 350 degrees and a receptor 17 m east and 98 m north of
@@ -153,3 +151,11 @@ xr, yr = position(517, 1002)
 xs, ys = position(500, 1100)
 _, b, x, y = offset(xr - xs, yr - ys, 350)
 print(f"bearing {b:.3f} x {sci(x)} y {sci(y)}")
+
+# A source 50 m up whose plume has not reached the ground at the receptor
+# (sigma-z 30 m at 500 m downwind): its ground image still counts.
+print("# Tall source")
+for r in (0.0, 1.0):
+    rec = {"at": (1000, 1000), "wind": 90, "k": 4, "u": 3.5, "z": 1.5, "r": r}
+    src = {"at": (500, 1000), "e": 0.02, "area": 0, "height": 50}
+    print(f"reflection {r}: C {source(src, rec)[0]:.10g}")

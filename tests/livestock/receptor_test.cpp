@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -177,43 +178,48 @@ TEST(Receptor, SourceTableOfTwoSourcesRunsItsTotalDownToTheSumLine) {
         "Compound: hydrogen sulfide",
         kSourceHead,
         kSourceUnits,
-        // Worked: the lagoon 2.956667 ug/m3 (a 20 m square at 5 m), the pit
-        // 0.033257 at 78.69 degrees, 500 m downwind and 100 m off the axis.
-        at({{1, " 1. Lagoon"}, {25, "2.00E-02"}, {40, "2.96E+00"}, {55, "90.000"}, {65, "5.00E+02 0.00E+00"},
+        // Worked: the lagoon 1.478334 ug/m3 (a 20 m square at 5 m), the pit
+        // 0.016629 at 78.69 degrees, 500 m downwind and 100 m off the axis.
+        at({{1, " 1. Lagoon"}, {25, "2.00E-02"}, {40, "1.48E+00"}, {55, "90.000"}, {65, "5.00E+02 0.00E+00"},
             {85, "20.000 5.000"}}),
-        at({{1, " 2. Pit"}, {25, "5.00E-03"}, {40, "2.99E+00"}, {55, "78.690"}, {65, "5.00E+02 1.00E+02"},
+        at({{1, " 2. Pit"}, {25, "5.00E-03"}, {40, "1.49E+00"}, {55, "78.690"}, {65, "5.00E+02 1.00E+02"},
             {85, "0.000 0.000"}}),
         std::string(42, '_'),
-        at({{1, "Sum of sources......."}, {25, "2.50E-02"}, {40, "2.99E+00"}}),
+        at({{1, "Sum of sources......."}, {25, "2.50E-02"}, {40, "1.49E+00"}}),
     });
     EXPECT_EQ(rw.lines(), expected);
-    EXPECT_NEAR(rw.parm(30), 2.956667116 + 0.03325736242, 1e-6);
+    EXPECT_NEAR(rw.parm(30), 1.478333558 + 0.01662868121, 1e-6);
     EXPECT_NEAR(rw.parm(31), 0.025, 1e-9);
-    EXPECT_NEAR(rw.factor(1), 147.8333558, 1e-5);
-    EXPECT_NEAR(rw.factor(2), 6.651472485, 1e-6);
+    EXPECT_NEAR(rw.factor(1), 73.91667789, 1e-5);
+    EXPECT_NEAR(rw.factor(2), 3.325736242, 1e-6);
     // One page of 17 lines, from an empty page table.
     EXPECT_EQ(rw.w->report.pagetable(), std::string("0") + static_cast<char>(48 + 17));
 }
 
 TEST(Receptor, HeadingStartsFromAnEmptyPageTableAndEmptiesEveryFactor) {
-    ReceptorWorld rw;
-    rw.w->report.pagetable() = "5ZZ";
-    rw.w->report.reportcount = 70;
-    rw.w->calc.receptorfactors[300] = 7;
-    rw.w->calc.parmlist[30] = 2;
-    rw.w->calc.parmlist[31] = 3;
-    receptorsource(rw.work, receptorHeading, 3);
-    EXPECT_EQ(rw.w->report.pagetable(), "");
-    EXPECT_EQ(rw.w->report.reportcount, 13);
-    EXPECT_EQ(rw.factor(300), 0);
-    EXPECT_EQ(rw.parm(30), 0);
-    EXPECT_EQ(rw.parm(31), 0);
+    for (const int details : {0, 1}) {
+        SCOPED_TRACE(details);
+        ReceptorWorld rw;
+        rw.w->report.pagetable() = "5ZZ";
+        rw.w->report.reportcount = 70;
+        rw.w->calc.receptorfactors[300] = 7;
+        rw.w->calc.parmlist[30] = 2;
+        rw.w->calc.parmlist[31] = 3;
+        rw.w->report.printdetails = details;
+        receptorsource(rw.work, receptorHeading, 3);
+        // Outside a report (a readout) the heading only empties the sums.
+        EXPECT_EQ(rw.w->report.pagetable(), details ? "" : "5ZZ");
+        EXPECT_EQ(rw.w->report.reportcount, details ? 13 : 70);
+        EXPECT_EQ(rw.factor(300), 0);
+        EXPECT_EQ(rw.parm(30), 0);
+        EXPECT_EQ(rw.parm(31), 0);
+    }
 }
 
 TEST(Receptor, WithoutStepLinesASourceWritesNoRow) {
     ReceptorWorld rw;
     rw.w->report.reportcount = 0;
-    EXPECT_NEAR(rw.single(1), 2.956667116, 1e-6);
+    EXPECT_NEAR(rw.single(1), 1.478333558, 1e-6);
     EXPECT_EQ(rw.w->report.reportcount, 0);
 }
 
@@ -223,18 +229,18 @@ TEST(Receptor, UpwindSourceGivesNothingAndItsRowSaysSo) {
     rw.table();
     const std::vector<std::string> l = rw.lines();
     ASSERT_EQ(l.size(), 18u);
-    EXPECT_EQ(l[15], at({{1, " 4. Tank"}, {25, "1.00E-02"}, {40, "2.99E+00"}, {55, "270.000"},
+    EXPECT_EQ(l[15], at({{1, " 4. Tank"}, {25, "1.00E-02"}, {40, "1.49E+00"}, {55, "270.000"},
                          {65, "0.00E+00 -1.00E+00"}, {85, "10.000 2.000"}}));
     EXPECT_EQ(rw.factor(4), 0);
     EXPECT_NEAR(rw.parm(31), 0.035, 1e-9);
-    EXPECT_EQ(l[17], at({{1, "Sum of sources......."}, {25, "3.50E-02"}, {40, "2.99E+00"}}));
+    EXPECT_EQ(l[17], at({{1, "Sum of sources......."}, {25, "3.50E-02"}, {40, "1.49E+00"}}));
 }
 
 // Ground-level source of area 0, ground-level receptor 800 m straight
-// downwind, reflection 0: 1e6 e V / (pi U sigma-y sigma-z) with e = 0.1 g/s
-// and U = 2 m/s. Without the cap, sigma-y 64 m and sigma-z 48 m, V = 1:
-// 5.180826048; with sigma-z held at 5000 m the images count, V =
-// 1 + 2 sum exp(-0.5 (2000 n / 5000)^2) = 6.266422754: 0.3116663638.
+// downwind, reflection 0: 1e6 e V / (2 pi U sigma-y sigma-z) with e = 0.1
+// g/s and U = 2 m/s. Without the cap, sigma-y 64 m and sigma-z 48 m, V = 1:
+// 2.590413024; with sigma-z held at 5000 m the images count, V =
+// 1 + 2 sum exp(-0.5 (2000 n / 5000)^2) = 6.266422754: 0.1558331819.
 TEST(Receptor, GroundLevelPointSourceStraightDownwindMatchesThePlumeFormula) {
     for (const bool capped : {false, true}) {
         ReceptorWorld rw;
@@ -247,7 +253,7 @@ TEST(Receptor, GroundLevelPointSourceStraightDownwindMatchesThePlumeFormula) {
         rw.receptor().vent = 0;
         rw.source(1, "Pond", 1200, 3000, 0.1f, 0, 0);
         rw.w->results(2).e = 0;
-        const double expected = capped ? 0.3116663638 : 5.180826048;
+        const double expected = capped ? 0.1558331819 : 2.590413024;
         EXPECT_NEAR(rw.single(1), expected, 1e-6 * expected) << "capped " << capped;
         // Area 0: all hundred sub-sources stand on the unit's point.
         ASSERT_EQ(rw.spread.calls.size(), 100u);
@@ -281,11 +287,34 @@ TEST(Receptor, WeatherReplacementsOfTheReceptorRecord) {
         r.leng = c.leng;
         r.cmdrop = c.cmdrop;
         r.vent = c.vent;
-        const ReceptorWeather wx = receptorweather(r);
+        const ReceptorWeather wx = receptorweather(r, 0);
         EXPECT_NEAR(wx.wind, c.wind, 1e-9) << c.leng;
         EXPECT_EQ(wx.stability, c.stability) << c.cmdrop;
         EXPECT_NEAR(wx.reflection, c.reflection, 1e-7) << c.vent;
     }
+}
+
+// A receptor without a wind of its own takes the general settings'; the
+// calm floor acts only below 0.01 m/s, and the report says so.
+TEST(Receptor, AReceptorWithoutWindTakesTheGeneralOne) {
+    unitrec r;
+    r.leng = 0;
+    ReceptorWeather wx = receptorweather(r, 335.3);
+    EXPECT_NEAR(wx.wind, 3.353, 1e-9);
+    EXPECT_FALSE(wx.calm);
+    wx = receptorweather(r, 0);
+    EXPECT_EQ(wx.wind, 0.01);
+    EXPECT_TRUE(wx.calm);
+    r.leng = 0.5f;
+    EXPECT_TRUE(receptorweather(r, 335.3).calm);
+
+    ReceptorWorld rw;
+    rw.receptor().leng = 0.5f;
+    rw.table();
+    const std::vector<std::string> l = rw.lines();
+    ASSERT_GT(l.size(), 6u);
+    EXPECT_EQ(l[5], "Wind speed (10 m,m/s):  .01");
+    EXPECT_NE(std::find(l.begin(), l.end(), "The wind is taken at the calm floor of 0.01 m/s."), l.end());
 }
 
 TEST(Receptor, ReflectionZeroAddsNoGroundTermAndMinusPointTwoAddsAll) {
@@ -301,6 +330,18 @@ TEST(Receptor, ReflectionZeroAddsNoGroundTermAndMinusPointTwoAddsAll) {
     EXPECT_NEAR(full, 2 * none, 1e-12);
     rw.receptor().vent = 0.5f;
     EXPECT_NEAR(rw.single(2), 1.5 * none, 1e-12);
+}
+
+// A source 50 m up whose plume (sigma-z 30 m at the receptor 500 m
+// downwind) has not spread down to the ground: its ground image counts all
+// the same (receptor_reference.py, "Tall source").
+TEST(Receptor, TheGroundReflectsAPlumeThatHasNotReachedIt) {
+    ReceptorWorld rw;
+    rw.source(1, "Stack", 500, 1000, 0.02f, 0, 50);
+    rw.receptor().vent = 0;
+    EXPECT_NEAR(rw.single(1), 0.2051457318, 1e-7);
+    rw.receptor().vent = 1;
+    EXPECT_NEAR(rw.single(1), 0.3787978447, 1e-7);
 }
 
 TEST(Receptor, HeightAbove1000IsStoredPlus1000) {
@@ -375,6 +416,34 @@ TEST(Receptor, MissingSpreadMakesASourceAddNothing) {
     EXPECT_EQ(rw.factor(1), 0);
 }
 
+// A spread whose plume has no width beyond 496 m (as a table whose angle
+// line has run out): the parts of the lagoon beyond it add nothing, and its
+// row says how many.
+class NarrowSpread : public PlumeSpread {
+public:
+    void dispersion(double x, int, double& sy, double& sz) const override {
+        sy = x > 496 ? 0 : 0.08 * x;
+        sz = 0.06 * x;
+    }
+};
+
+TEST(Receptor, PartsWithoutPlumeWidthAddNothingAndTheRowSaysSo) {
+    ReceptorWorld rw;
+    const NarrowSpread narrow;
+    ReceptorWork work{rw.w->project, rw.w->calc, rw.w->report, narrow, "01-02-2003", "04:05:06", "farm.wwd"};
+    rw.w->report.printdetails = 1;
+    receptorsource(work, receptorHeading, 3);
+    receptorsource(work, 1, 3);
+    const double c = rw.parm(30);
+    EXPECT_TRUE(std::isfinite(c));
+    EXPECT_GT(c, 0); // the parts nearer than 496 m
+    const std::vector<std::string> l = rw.lines();
+    ASSERT_EQ(l.size(), 15u);
+    // The lagoon's 20 m square has its columns of parts 491, 493, ... 509 m
+    // downwind: seven columns of ten lie beyond 496 m.
+    EXPECT_EQ(l[14], "   70 of its 100 parts add nothing: the dispersion table gives their plume no width there.");
+}
+
 TEST(Receptor, OutOfRangeNumbersDoNothing) {
     ReceptorWorld rw;
     rw.w->calc.parmlist[30] = 1;
@@ -410,12 +479,40 @@ TEST(Receptor, SecondCalculationGivesTheSameFactorsAsTheFirst) {
     EXPECT_EQ(rw.factor(1), f1);
     EXPECT_EQ(rw.factor(2), f2);
     EXPECT_EQ(rw.w->calc.receptors[1].conc[1], stored);
-    EXPECT_NEAR(stored, 2.956667116 + 0.03325736242, 1e-5);
-    // A unit that emitted in an earlier calculation keeps no factor.
+    EXPECT_NEAR(stored, 1.478333558 + 0.01662868121, 1e-5);
+    // A unit that does not emit this compound keeps its factor (it may emit
+    // another one) and adds nothing.
     rw.w->results(1).e = 0;
     rw.calculate();
-    EXPECT_EQ(rw.factor(1), 0);
+    EXPECT_EQ(rw.factor(1), f1);
     EXPECT_EQ(rw.factor(2), f2);
+    EXPECT_NEAR(rw.w->calc.receptors[1].conc[1], 0.01662868121, 1e-7);
+}
+
+// A unit that emits toluene but not the current compound, and one upwind:
+// the first counts in toluene's concentration, both in its rate.
+TEST(Receptor, AUnitEmittingAnotherCompoundCountsForIt) {
+    RoadWorld rw;
+    rw.w->results(2).e = 0; // the pit emits no hydrogen sulfide
+    rw.source(4, "Tank", 1500, 1000, 0, 100, 2); // east of the receptor: upwind of it
+    rw.calculate();
+    StoredColumns sums;
+    sums.units = {2, 4};
+    sums.rates = {{1, {0, 0}}, {2, {0.005, 0.01}}};
+    TempDir dir;
+    CompoundDatabases db;
+    std::string error;
+    ASSERT_TRUE(db.openFiles(dir.path(), &error)) << error;
+    rw.w->project.compounds[2].name = fixedText("toluene", 40);
+    OdourWork odour{db, sums, 2, {}};
+    rw.w->report.reportcount = 0;
+    receptoroverall(rw.work, odour, 1, 3);
+    const std::vector<std::string> l = rw.lines();
+    ASSERT_EQ(l.size(), 3u); // no hydrogen sulfide reaches it: toluene, the line, the sums
+    // The pit's factor 3.325736 ug/m3 per g/s (receptor_reference.py) times
+    // 0.005 g/s; the tank's 0.01 g/s counts in the rate only.
+    EXPECT_EQ(l[0], at({{1, "toluene"}, {40, "1.50E-02"}, {50, "1.66E-02"}, {60, "0.00E+00"}, {70, "0.00"},
+                        {78, "no smell"}}));
 }
 
 TEST(Receptor, LivestockLibraryFillsTheRoadsReceptorEntry) {
@@ -434,6 +531,77 @@ TEST(Receptor, LivestockLibraryFillsTheRoadsReceptorEntry) {
     receptorstep(e, u);
     EXPECT_EQ(w->calc.parmlist[30], 0);
     EXPECT_EQ(w->calc.parmlist[31], 0.5);
+}
+
+// A table of the program's form (not published data): every sigma-y angle
+// is 10 - x / 1000 degrees, so the straight line reaches 0 at 10 km; one
+// record from 0 m with sigma-z = 100 (x / 1000) m.
+DispersionTable fixturetable() {
+    DispersionTable t;
+    t.loaded = true;
+    t.records = 1;
+    for (int k = 1; k <= 6; ++k) {
+        t.c[static_cast<std::size_t>(k)] = 10;
+        t.d[static_cast<std::size_t>(k)] = 1;
+        t.a[static_cast<std::size_t>(k)][1] = 100;
+        t.b[static_cast<std::size_t>(k)][1] = 1;
+    }
+    t.X[1] = 0;
+    return t;
+}
+
+// A world on the livestock library's road whose sheet 1 has a twip a
+// metre: source unit 1 emits 0.5 g/s from 100 m2, receptor unit 2 stands
+// 900 m east of it with the wind blowing east at 4 m/s.
+void eastreceptor(EngineWorld& w) {
+    SheetMapSettings<unitrec> m(w.project.unittemplates[1]);
+    m.xDegrees() = 1;
+    m.yDegrees() = 1;
+    m.screenWidth() = 8775;
+    m.screenHeight() = 5895;
+    registerlivestock(w.road);
+    w.unit(1, 51, 1).sheet = 1;
+    w.results(1).e = 0.5f;
+    w.results(1).area = 100;
+    unitrec& r = w.unit(2, 57, 2);
+    r.sheet = 1;
+    r.xstart = 900;
+    r.cmr = 90;
+    r.leng = 400;
+}
+
+TEST(Receptor, TheDatabaseSpreadIsTheDispersionTables) {
+    auto w = makeWorld();
+    w->databases.dispersion = fixturetable();
+    const DatabaseSpread spread(w->databases);
+    double sy = 0, sz = 0;
+    spread.dispersion(500, 4, sy, sz);
+    EXPECT_NEAR(sy, std::tan(0.017453293 * 9.5) * 465.11628 * 0.5, 1e-9);
+    EXPECT_NEAR(sz, 50, 1e-9);
+    // The calculation's receptor step reads the same table.
+    eastreceptor(*w);
+    Engine e = w->engine();
+    std::int16_t u = 2;
+    receptorstep(e, u);
+    EXPECT_GT(w->calc.parmlist[30], 0);
+    EXPECT_TRUE(std::isfinite(w->calc.parmlist[30]));
+    EXPECT_TRUE(w->headless.messages.shown.empty());
+}
+
+// A plume without width (no dispersion table here) adds nothing at the
+// receptor, never 0/0, and is said once in the run.
+TEST(Receptor, APlumeWithoutWidthAddsNothingAndIsSaidOnce) {
+    auto w = makeWorld();
+    eastreceptor(*w);
+    Engine e = w->engine();
+    std::int16_t u = 2;
+    receptorstep(e, u);
+    receptorstep(e, u);
+    EXPECT_EQ(w->calc.parmlist[30], 0);
+    ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+    EXPECT_NE(w->headless.messages.shown[0].text.find("The plume of unit 1 has no width at receptor 2"),
+              std::string::npos)
+        << w->headless.messages.shown[0].text;
 }
 
 // The compound table: hydrogen sulfide (record 592, threshold 0.00047
@@ -489,20 +657,21 @@ TEST(Receptor, ReportHoldsTheSourceTableThenTheCompoundTableWithOdours) {
     const std::vector<std::string> l = rw.lines();
     ASSERT_EQ(l.size(), 33u);
     EXPECT_EQ(l[7], "Stability of the wind:  4");
-    EXPECT_EQ(l[16], at({{1, "Sum of sources......."}, {25, "2.50E-02"}, {40, "2.99E+00"}}));
+    EXPECT_EQ(l[16], at({{1, "Sum of sources......."}, {25, "2.50E-02"}, {40, "1.49E+00"}}));
     const std::vector<std::string> table(l.begin() + 17, l.end());
     std::vector<std::string> expected{"RECEPTOR overall concentrations and odor  01-02-2003   04:05:06"};
     appendweather(expected, "0"); // the stability as stored
     expected.insert(expected.end(), {
         kCompoundHead,
         kCompoundUnits,
-        // Worked: 147.8334 x 0.02 + 6.651472 x 0.005 = 2.989924 ug/m3, over
-        // 0.00047 mg/m3: 6.3615; toluene 147.8334 x 0.001 with no threshold.
-        at({{1, "hydrogen sulfide"}, {40, "2.50E-02"}, {50, "2.99E+00"}, {60, "4.70E-04"}, {70, "6.362"},
+        // Worked: 73.91668 x 0.02 + 3.325736 x 0.005 = 1.494962 ug/m3, over
+        // 0.00047 mg/m3: 3.1808; toluene 73.91668 x 0.001 with no threshold.
+        // The rates count unit 4 too, upwind of the receptor.
+        at({{1, "hydrogen sulfide"}, {40, "3.25E-01"}, {50, "1.49E+00"}, {60, "4.70E-04"}, {70, "3.181"},
             {78, "rotten eggs"}}),
-        at({{1, "toluene"}, {40, "1.00E-03"}, {50, "1.48E-01"}, {60, "0.00E+00"}, {70, "0.00"}, {78, "no smell"}}),
+        at({{1, "toluene"}, {40, "2.01E-01"}, {50, "7.39E-02"}, {60, "0.00E+00"}, {70, "0.00"}, {78, "no smell"}}),
         std::string(42, '_'),
-        at({{1, "Sum of compounds..."}, {40, "2.60E-02"}, {50, "3.14E+00"}, {70, "6.36"}}),
+        at({{1, "Sum of compounds..."}, {40, "1.03E+00"}, {50, "1.57E+00"}, {70, "3.18"}}),
     });
     EXPECT_EQ(table, expected);
     // Pages: the source table and the compound table each end their own.
@@ -521,10 +690,10 @@ TEST(Receptor, CompoundWithoutRecordHasABlankOdourAndNoSmellBelowTheRatioFloor) 
     receptoroverall(rw.work, rw.odour, 1, 3);
     const std::vector<std::string> l = rw.lines();
     ASSERT_EQ(l.size(), 5u);
-    // 147.8334 x 1e-9 ug/m3 over 0.00047 mg/m3: 0.000315, below 0.001.
-    EXPECT_EQ(l[0], at({{1, "hydrogen sulfide"}, {40, "1.00E-09"}, {50, "1.48E-07"}, {60, "4.70E-04"}, {70, "0.00"},
+    // 73.91668 x 1e-9 ug/m3 over 0.00047 mg/m3: 0.000157, below 0.001.
+    EXPECT_EQ(l[0], at({{1, "hydrogen sulfide"}, {40, "1.00E-09"}, {50, "7.39E-08"}, {60, "4.70E-04"}, {70, "0.00"},
                         {78, "no smell"}}));
-    EXPECT_EQ(l[2], at({{1, "typed"}, {40, "1.00E-04"}, {50, "1.48E-02"}, {60, "0.00E+00"}, {70, "0.00"},
+    EXPECT_EQ(l[2], at({{1, "typed"}, {40, "1.00E-04"}, {50, "7.39E-03"}, {60, "0.00E+00"}, {70, "0.00"},
                         {78, "no smell"}}));
 }
 
@@ -532,6 +701,7 @@ TEST(Receptor, ReceptorWithoutSourcesGivesEmptyTablesAndZeroSums) {
     ReportWorld rw;
     rw.w->results(1).e = 0;
     rw.w->results(2).e = 0;
+    rw.sums.rates.clear(); // no compound emitted anywhere
     receptorreport(rw.work, rw.odour, 3);
     const std::vector<std::string> l = rw.lines();
     ASSERT_EQ(l.size(), 29u);

@@ -91,6 +91,7 @@ struct StartupFolders {
         for (const char* f : {"UNIFAC.CH7", "fragmentdata.CH7", "fragmentdata2.CH7"})
             std::filesystem::copy_file(std::string(TARVEN_BUILD_DATA_DIR) + f, data + f);
         s.write("data/SMILESRIP.TXT", "1\r\n1\t\tC\tmethyl\t0\t0\r\n");
+        s.write("data/Iscdata.set", "30,3, 25,2.5, 20,2, 10,1, 8,0.8, 6,0.6\r\n0, 1,1, 2,1, 3,1, 4,1, 5,1, 6,1\r\n");
         s.write("app/DIRTVRN", data + "\r\n" + work + "\r\n");
     }
 
@@ -138,6 +139,28 @@ TEST_F(StartupTest, OpensEveryFileAndCreatesTheMissingOnes) {
     const std::string report = startupreport(db, std::vector<std::string>(55, "x"));
     EXPECT_NE(report.find("SMILESRIP.TXT: 1 SMILES fragments"), std::string::npos) << report;
     EXPECT_NE(report.find("unit types: 55"), std::string::npos) << report;
+}
+
+TEST_F(StartupTest, ReadsTheDispersionTableOnce) {
+    ASSERT_FALSE(run());
+    const DispersionTable& t = session->databases.dispersion;
+    ASSERT_TRUE(t.loaded);
+    EXPECT_EQ(t.records, 1);
+    EXPECT_EQ(t.a[6][1], 6);
+    // Read once: a later change of the file changes nothing.
+    s.write("data/Iscdata.set", "damaged");
+    EXPECT_TRUE(session->databases.dispersion.loaded);
+    EXPECT_TRUE(headless.messages.shown.empty());
+}
+
+// Without a dispersion table start-up goes on; one message names the file.
+TEST_F(StartupTest, AMissingDispersionTableIsSaidOnce) {
+    std::filesystem::remove(data + "Iscdata.set");
+    ASSERT_FALSE(run());
+    EXPECT_FALSE(session->databases.dispersion.loaded);
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_NE(headless.messages.shown[0].text.find(data + "Iscdata.set"), std::string::npos);
+    EXPECT_TRUE(session->databases.params.isOpen());
 }
 
 TEST_F(StartupTest, EmptyClassDefaultsGiveBlankCodes) {

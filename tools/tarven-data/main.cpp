@@ -18,6 +18,7 @@ void generateCollectFile(const Context& ctx); // collect.cwp
 void generateSmilesFiles(const Context& ctx);   // SMILESRIP.TXT, smilecas.db
 void generateCompoundFiles(const Context& ctx); // master.ch7, masterLKS.ch7, defprop.cwp, cmpref.cwp
 void generateNoteFiles(const Context& ctx);     // <topic>.note of every help-note topic
+void generateDispersionFile(const Context& ctx); // Iscdata.set
 } // namespace tarven::datagen
 
 namespace {
@@ -35,6 +36,7 @@ const Entry kGenerators[] = {
     {"SMILES fragment table and data set", generateSmilesFiles},
     {"compound databases", generateCompoundFiles},
     {"help notes", generateNoteFiles},
+    {"dispersion table", generateDispersionFile},
 };
 
 std::string folder(const char* arg) {

@@ -1,0 +1,277 @@
+// The storage tank and the holding-time check. Expected numbers come from
+// tank_reference.py beside this file (TANK, the same case names), worked from
+// the fixed-roof and open-surface equations.
+#include "treatmentfixture.h"
+
+#include "treatment/storagetank.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+void runtank(TreatmentWorld& w, std::int16_t& unit) {
+    Engine e = w.engine();
+    storagetankmodel(e, unit);
+}
+
+// 20 mg/L in 0.5 L/s (0.01 g/s) into a closed tank 10 m across and 5 m
+// deep, with a paint factor of 1, a 2 m vapour space and a 10 C daily
+// swing; water (18), no oil, the holding time from the flow.
+void closedtank(TreatmentWorld& w) {
+    w.unit(1, 34, 0.01f, 0.5f);
+    w.parms({{2, 25}, {3, 0}, {4, 0}, {5, 18}, {6, 0}, {7, 1}, {8, 10}, {9, 2}, {10, 10}, {11, 5}, {12, 0}, {13, 0},
+             {19, 7}});
+}
+
+void near(double actual, double expected, const char* what) {
+    EXPECT_NEAR(actual, expected, std::max(std::fabs(expected) * 2e-5, 1e-25)) << what;
+}
+
+struct Expected {
+    double t, Kn, fw, fb, fs, patm, phi, unitfe, r192;
+};
+
+struct Case {
+    const char* name;
+    std::function<void(TreatmentWorld&)> setup;
+    Expected x;
+};
+
+void checkcase(TreatmentWorld& w, const Expected& x) {
+    const auto& rl = w.calc.resultlist;
+    near(rl[172], x.t, "t");
+    near(rl[173], x.Kn, "Kn");
+    near(rl[174], x.fw, "fw");
+    near(rl[175], x.fb, "fb");
+    near(rl[176], x.fs, "fs");
+    near(rl[177], x.patm, "p atm");
+    near(rl[178], x.phi, "phi");
+    near(rl[185], x.unitfe, "resultlist 185");
+    near(rl[192], x.r192, "resultlist 192");
+    near(w.calc.unitfe, x.unitfe, "unitfe");
+    const resultrec& r = w.results(1);
+    near(r.feunit, x.unitfe, "feunit");
+    near(r.e, x.unitfe * 0.01, "e");
+    near(r.cout, (1 - x.unitfe) * 0.01, "cout");
+    EXPECT_EQ(r.fbio, 0);
+    EXPECT_GE(x.unitfe, 0);
+    EXPECT_LE(x.unitfe, 1);
+}
+
+TEST(StorageTank, TableOfCasesAgainstTheIndependentWorking) {
+    const Expected closed{9.09025463, 0.9138108828, 0.1754368718, 0.1190412389, 0, 0.001408270388, 0,
+                          0.2735938881, 14.52812224};
+    const std::vector<Case> cases = {
+        {"closed", [](TreatmentWorld&) {}, closed},
+        // The loading multiplier doubles the loading, halves the ratios and
+        // doubles the fraction after them.
+        {"closed_m2", [](TreatmentWorld& w) { w.parms({{4, 2}}); },
+         {9.09025463, 0.9138108828, 0.09615281, 0.06328753257, 0, 0.001408270388, 0, 0.306710137, 13.86579726}},
+        // Constant level: the loading from the flow, no working loss.
+        {"closed_level", [](TreatmentWorld& w) { w.parms({{11, 0}}); },
+         {0, 0, 0, 0.1190412389, 0, 0.001408270388, 0, 0.1190412389, 17.61917522}},
+        // A negative daily swing counts by its size.
+        {"closed_negative_swing", [](TreatmentWorld& w) { w.parms({{10, -10}}); }, closed},
+        // A tank 0.3 m across: the small-diameter factor would be negative;
+        // such a tank breathes nothing.
+        {"closed_small", [](TreatmentWorld& w) { w.parms({{8, 0.3}}); },
+         {0.008181229167, 0.1673390965, 0.03750062569, 0, 0, 0.001408270388, 0, 0.03750062569, 19.24998749}},
+        {"closed_oily", [](TreatmentWorld& w) { w.parms({{12, 1}, {5, 100}}); },
+         {9.09025463, 0.9138108828, 0.01585727982, 0.02281600451, 0, 0.0001066497124, 0.5767354808, 0.03831148456,
+          19.23377031}},
+        {"open", [](TreatmentWorld& w) { w.parms({{3, 20}}); },
+         {9.09025463, 0, 0, 0, 0.133994133, 0.001408270388, 0, 0.133994133, 17.32011734}},
+        // An open area above the cross-section counts as the cross-section.
+        {"open_whole", [](TreatmentWorld& w) { w.parms({{3, 500}}); },
+         {9.09025463, 0, 0, 0, 0.4316119469, 0.001408270388, 0, 0.4316119469, 11.36776106}},
+        {"open_no_depth", [](TreatmentWorld& w) { w.parms({{3, 20}, {11, 0}}); },
+         {0.5454152778, 0, 0, 0, 0.1004771731, 0.001408270388, 0, 0.1004771731, 17.99045654}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = makeTreatmentWorld();
+        closedtank(*w);
+        c.setup(*w);
+        runmodelfinite(*w, 1, runtank);
+        checkcase(*w, c.x);
+    }
+}
+
+TEST(StorageTank, TheWholeCrossSectionOpenIsTheSameAsMore) {
+    double fe[2] = {};
+    const double areas[2] = {3.141592 * 100 / 4, 1e4};
+    for (int i = 0; i < 2; ++i) {
+        auto w = makeTreatmentWorld();
+        closedtank(*w);
+        w->parms({{3, areas[i]}});
+        runmodelfinite(*w, 1, runtank);
+        fe[i] = w->calc.unitfe;
+    }
+    EXPECT_NEAR(fe[0], fe[1], 1e-7);
+}
+
+TEST(StorageTank, AnOpenTankWithoutDepthSaysSoAndKeepsTheEnteredDepth) {
+    auto w = makeTreatmentWorld();
+    closedtank(*w);
+    w->parms({{3, 20}, {11, 0}});
+    runmodelfinite(*w, 1, runtank);
+    const auto& shown = w->headless.messages.shown;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Please set a depth for the open tank, unit  1 The default depth is .3 m.");
+    EXPECT_EQ(w->results(1).srcheight, 0);
+    EXPECT_NEAR(w->results(1).area, 3.141592 * 25, 1e-4);
+}
+
+// An oil phase cannot hold more than itself, nor give off more than the
+// pure compound: 50 g/L with 1 % oil would put the oil's concentration at
+// 2.9e6 ppmw and the compound's pressure at 1.18 times the pure one.
+TEST(StorageTank, TheOilPhaseIsAtMostPureOil) {
+    auto w = makeTreatmentWorld();
+    closedtank(*w);
+    w->results(1).cin = 25;
+    w->parms({{12, 1}, {5, 100}});
+    runmodelfinite(*w, 1, runtank);
+    const double pure = 95.2 / 760;
+    EXPECT_LE(w->calc.resultlist[177], pure);
+    near(w->calc.resultlist[177], 0.07224370759, "p atm");
+    near(w->calc.resultlist[174], 0.004346893375, "fw");
+    near(w->calc.resultlist[175], 0.0008261314992, "fb");
+}
+
+// A liquid molecular weight of 0 counts as water, said once for the unit.
+TEST(StorageTank, ALiquidOfNoMolecularWeightIsWater) {
+    auto w = makeTreatmentWorld();
+    closedtank(*w);
+    w->parms({{12, 1}, {5, 0}});
+    runmodelfinite(*w, 1, runtank);
+    const double patm = w->calc.resultlist[177];
+    EXPECT_GT(patm, 0);
+    w->parms({{5, 18}});
+    runmodelfinite(*w, 1, runtank);
+    EXPECT_NEAR(w->calc.resultlist[177], patm, 1e-12);
+    w->parms({{5, 0}});
+    runmodelfinite(*w, 1, runtank);
+    const auto& shown = w->headless.messages.shown;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "The molecular weight of the liquid in unit 1 is 0 or less: it is taken as 18 (water).");
+}
+
+// A compound whose pressure over the liquid passes an atmosphere breathes
+// as at 0.999 atm.
+TEST(StorageTank, ABoilingCompoundBreathesAtMostAnAtmosphere) {
+    auto w = makeTreatmentWorld();
+    closedtank(*w);
+    w->calc.curcompound.vp25 = 1500;
+    w->calc.curcompound.hl = 0.1f;
+    w->results(1).cin = 5;
+    runmodelfinite(*w, 1, runtank);
+    near(w->calc.resultlist[177], 1.973684211, "p atm");
+    near(w->calc.resultlist[175], 0.7198975047, "fb");
+    near(w->calc.unitfe, 0.824538282, "unitfe");
+}
+
+// A multiplier that would send more than the load to the air sends the load.
+TEST(StorageTank, TheFractionEmittedIsAtMostOne) {
+    auto w = makeTreatmentWorld();
+    closedtank(*w);
+    w->parms({{3, 20}, {4, 50}});
+    runmodelfinite(*w, 1, runtank);
+    EXPECT_EQ(w->calc.unitfe, 1);
+    EXPECT_EQ(w->results(1).cout, 0);
+}
+
+// A tank without cross-section or without holding time and flow ends
+// without storing anything.
+TEST(StorageTank, NothingToHoldStoresNothing) {
+    struct Stop {
+        const char* name;
+        std::vector<std::pair<int, double>> parms;
+        float flow;
+        const char* says; // "" for none
+    } stops[] = {
+        {"closed, no diameter", {{8, 0}, {6, 10}}, 0.5f, ""},
+        {"open, no diameter", {{8, 0}, {6, 10}, {3, 5}}, 0.5f, ""},
+        {"no holding time, no flow", {{6, 0}}, 0, "no volume or flow specified for tank, unit  1"},
+    };
+    for (const Stop& s : stops) {
+        SCOPED_TRACE(s.name);
+        auto w = makeTreatmentWorld();
+        closedtank(*w);
+        for (const auto& [k, v] : s.parms) w->calc.parmlist[static_cast<std::size_t>(k)] = v;
+        w->project.units[1].wflow = s.flow;
+        w->results(1).uwflow = s.flow;
+        w->results(1).cout = 7;
+        w->calc.unitfe = 0.5;
+        w->calc.resultlist[172] = 3;
+        runmodelfinite(*w, 1, runtank);
+        EXPECT_EQ(w->results(1).cout, 7);
+        EXPECT_EQ(w->calc.unitfe, 0);
+        EXPECT_EQ(w->calc.resultlist[172], 3);
+        const auto& shown = w->headless.messages.shown;
+        if (*s.says) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text, s.says);
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+    }
+}
+
+TEST(StorageTank, TurnoverAndDiameterFactors) {
+    EXPECT_EQ(turnoverfactor(36), 1);
+    EXPECT_NEAR(turnoverfactor(72), 252.0 / 432.0, 1e-12);
+    EXPECT_NEAR(smalldiameterfactor(30), 1.0096, 1e-12);
+    EXPECT_EQ(smalldiameterfactor(30.01), 1);
+    EXPECT_EQ(smalldiameterfactor(1), 0);
+}
+
+TEST(StorageTank, TheStepsAreReportedWithZerosForWhatThePathSkips) {
+    auto w = makeTreatmentWorld();
+    closedtank(*w);
+    w->parms({{3, 20}});
+    w->report.printdetails = 1;
+    runmodelfinite(*w, 1, runtank);
+    const std::vector<std::string> lines(w->report.reportlines.begin() + 1,
+                                         w->report.reportlines.begin() + 1 + w->report.reportcount);
+    auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+    EXPECT_TRUE(has("The concentration in the tank inlet is 2.e+01 ppmw"));
+    EXPECT_TRUE(has("The type of liquid is  Aqueous matrix"));
+    EXPECT_TRUE(has("Working loss calculations..."));
+    EXPECT_TRUE(has("  The working loss product correction factor is  1"));
+    EXPECT_TRUE(has("  The number of turnovers per year is 0."));
+    EXPECT_TRUE(has("  c = .    h= 2.  ft."));
+    EXPECT_TRUE(has("  mass emissions= .E+00   Mg/yr"));
+    EXPECT_TRUE(has("The residence time in the tank is 9.09 days."));
+    // An open tank computes no working or breathing loss: the vapour space
+    // height is shown as entered (m), the rest as 0.
+    EXPECT_TRUE(has("  The working volume is 3.927e+02 m3 (.e+00  gal)"));
+}
+
+TEST(HoldingTime, AMismatchAboveTwoPercentIsShown) {
+    auto w = makeTreatmentWorld();
+    Engine e = w->engine();
+    // 10 days of 864 m3 is 0.001 m3/s.
+    const double months = 12 * 10 / 365.25;
+    checkholdingtime(e, months, 864, 0.001, 5);
+    checkholdingtime(e, months, 864, 0.00101, 5);
+    checkholdingtime(e, months, 0, 0.001, 5); // no volume: not compared
+    EXPECT_TRUE(w->headless.messages.shown.empty());
+    checkholdingtime(e, months, 864, 0.00103, 5);
+    const auto& shown = w->headless.messages.shown;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+              "You have specified a holding time for unit  5.  There is a mismatch between the specified flow rate "
+              "and the holding time.  Please adjust the flow rate to match the holding time if you wish to specify "
+              "the holding time.  For a holding time of 240. hr. the flow rate is 1. L/s.  From the waste "
+              "specifications, the flow rate is 1.03 L/s.  ");
+}
+
+} // namespace
+} // namespace tarven::testing

@@ -1,0 +1,154 @@
+// The storage tank and the surface impoundment on the session's calculation
+// road, their parameter records in the shipped collect.cwp, and the
+// livestock services the treatment library now fills.
+#include "engine/enginefixture.h"
+#include "treatmentfixture.h"
+
+#include "core/defaults.h"
+#include "core/paramdb.h"
+#include "engine/driver.h"
+#include "livestock/register.h"
+#include "session/registry.h"
+#include "tarven-data/tsv.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace tarven::testing {
+namespace {
+
+// Waste 1 (flow L/s, conc ppm of compound 1) into unit 1 of `type`, which
+// ends at the exit 2.
+std::unique_ptr<EngineWorld> network(int type, float flow, float conc) {
+    auto w = makeWorld();
+    w->road = registeredroad();
+    w->project.generalSettings().windSpeed() = 335.3f;
+    fixturecompound(w->project.compounds[1]);
+    wasterec& waste = w->project.wastes[1];
+    waste.name = "tank feed";
+    waste.flow = flow;
+    waste.temp = 25;
+    waste.conc[1] = conc;
+    w->project.wastecount = 1;
+    unitrec& u = w->unit(1, type, 2);
+    u.waste = 1;
+    u.leng = 25;
+    u.pH = 7;
+    w->unit(2, 46, 2);
+    return w;
+}
+
+TEST(TankRoad, TheSessionsRoadAndTheLivestockServicesCarryTheModels) {
+    const Road road = registeredroad();
+    EXPECT_TRUE(road.models.filled(ModelStep::storagetankmodel));
+    EXPECT_TRUE(road.models.filled(ModelStep::surfaceimpoundmentmodel));
+    const LivestockServices s = livestockservices();
+    EXPECT_TRUE(s.checkholdingtime);
+    EXPECT_TRUE(s.areadispersion);
+    EXPECT_TRUE(s.dispersion);
+}
+
+// tank_reference.py, tank "closed": 20 ppm in 0.5 L/s. The record fields
+// load into parmlist 3 rad (open area), 4 cmr (multiplier), 5 cmdrop
+// (liquid), 6 cmarea (days), 7 vent (paint), 8 uvent (diameter), 9 csecth
+// (vapour space), 10 csectl (swing), 11 depth, 12 dp (oil), 13 rsv5.
+TEST(TankRoad, AWasteThroughAClosedStorageTank) {
+    auto w = network(34, 0.5f, 20);
+    unitrec& u = w->project.units[1];
+    u.cmdrop = 18;
+    u.vent = 1;
+    u.uvent = 10;
+    u.csecth = 2;
+    u.csectl = 10;
+    u.depth = 5;
+    Engine e = w->engine();
+    totalcalculate(e);
+    ASSERT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
+    EXPECT_NEAR(w->results(1).feunit, 0.2735938881, 2e-6);
+    EXPECT_NEAR(w->results(1).e, 0.2735938881 * 0.01, 2e-8);
+}
+
+// tank_reference.py, impoundment "flow": 5 ppm in 10 L/s through 50 m x
+// 20 m x 2 m with 0.5 g/L biomass: parmlist 3 rad, 4 cmr, 5 cmdrop, 6 cmarea.
+TEST(TankRoad, AWasteThroughASurfaceImpoundment) {
+    auto w = network(36, 10, 5);
+    unitrec& u = w->project.units[1];
+    u.rad = 50;
+    u.cmr = 2;
+    u.cmdrop = 20;
+    u.cmarea = 0.5f;
+    Engine e = w->engine();
+    totalcalculate(e);
+    ASSERT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
+    EXPECT_NEAR(w->results(1).feunit, 0.003819518326, 2e-7);
+    EXPECT_NEAR(w->results(1).fbio, 0.978412596, 5e-6);
+}
+
+class TankRecords : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(db.open(TARVEN_BUILD_DATA_DIR)); }
+    ParamDatabase db;
+};
+
+TEST_F(TankRecords, RecordsAndTypeLists) {
+    struct Row {
+        long record;
+        float low, def, high;
+    } rows[] = {
+        {186, 0, 0, 0},    {187, 0, 1, 0},       {188, 0, 0, 0},    {189, 0, 0, 0}, {190, 0, 4, 0},
+        {191, 0, 0, 0},    {192, 0, 0, 0},       {193, 0, 6, 0},    {194, 0, 0, 100}, {195, 0, 1, 0},
+        {196, 0, 0, 0},    {197, 0.91f, 1.83f, 2.44f}, {198, 0, 0, 0}, {199, 1.0f, 2.5f, 6.5f},
+        {200, 0, 0, 1},    {201, 0, 0, 0},       {202, 0, 0, 0},    {203, 0, 0, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.record);
+        const paramrec p = db.record(r.record);
+        EXPECT_FALSE(std::string(p.caption.trimmed()).empty());
+        EXPECT_EQ(p.low, r.low);
+        EXPECT_EQ(p.defaultvalue, r.def);
+        EXPECT_EQ(p.high, r.high);
+        EXPECT_FALSE(std::string(p.text1.trimmed()).empty());
+    }
+    const std::array<int, 19> tank{0, 41, 186, 187, 104, 188, 189, 190, 191, 192, 193, 194, 195, 0, 0, 0, 0, 0, 64};
+    const std::array<int, 19> pond{0, 41, 196, 197, 198, 199, 200, 201, 202, 203, 0, 0, 0, 0, 0, 0, 0, 0, 64};
+    for (int t : {34, 36}) {
+        const std::string list(db.record(400 + t).text1);
+        for (int i = 1; i <= 20; ++i) {
+            const int expected = i > 19 ? 0 : (t == 34 ? tank : pond)[static_cast<std::size_t>(i - 1)];
+            EXPECT_EQ(listposition(list, i), expected) << "type " << t << " position " << i;
+        }
+    }
+}
+
+// A default taken from the design table is the row's typical value with
+// its low and high.
+TEST_F(TankRecords, DesignDefaultsAreTheTableRows) {
+    const std::string sources = TARVEN_DATA_SOURCE_DIR;
+    const datagen::TsvTable design = datagen::TsvTable::read(sources + "design_values.tsv", {"key", "typical"});
+    const datagen::TsvTable own = datagen::TsvTable::read(sources + "collect_tank.tsv");
+    int named = 0;
+    for (const auto& row : own.rows()) {
+        const std::string source = row.text("source");
+        const std::string head = "D: design_values.tsv ";
+        if (!source.starts_with(head)) continue;
+        const std::string key = source.substr(head.size(), source.find(':', head.size()) - head.size());
+        SCOPED_TRACE(key);
+        bool found = false;
+        for (const auto& d : design.rows()) {
+            if (d.text("key") != key) continue;
+            found = true;
+            const paramrec p = db.record(row.integer("record", 1, 700));
+            EXPECT_EQ(p.defaultvalue, static_cast<float>(d.number("typical")));
+            EXPECT_EQ(p.low, static_cast<float>(d.number("low")));
+            EXPECT_EQ(p.high, static_cast<float>(d.number("high")));
+        }
+        EXPECT_TRUE(found);
+        ++named;
+    }
+    EXPECT_EQ(named, 2); // pond depth, biomass
+}
+
+} // namespace
+} // namespace tarven::testing
