@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,28 @@ void writesheets(const testing::TempDir& d, const Databases& db, int count) {
     d.write("work/autowast.txt", wastes);
 }
 
+// One program run, timed from the mode on: start-up over the build's data
+// (not timed), then the mode of `commandline`. `prepare` runs once the
+// databases are open, before the mode (not timed). False when start-up failed.
+template <class Prepare>
+bool timedrun(benchmark::State& state, const std::string& app, const std::string& commandline, Prepare prepare) {
+    state.PauseTiming();
+    platform::HeadlessPlatform headless;
+    platform::BatchMessageBoxes errors;
+    auto s = std::make_unique<Session>(
+        platform::Platform{errors, headless.files, headless.events, headless.help, headless.random, headless.clock});
+    if (startup(s->databases, app, s->calc.curcompound, s->platform)) {
+        state.SkipWithError("start-up failed");
+        return false;
+    }
+    s->loadunittypes();
+    prepare(*s);
+    s->commandline = commandline;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(runbatchmode(*s, errors));
+    return true;
+}
+
 void BM_AutoRun(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     testing::TempDir d;
@@ -87,24 +110,44 @@ void BM_AutoRun(benchmark::State& state) {
     d.write("app/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
     bool written = false;
     for (auto _ : state) {
-        state.PauseTiming();
-        platform::HeadlessPlatform headless;
-        platform::BatchMessageBoxes errors;
-        auto s = std::make_unique<Session>(
-            platform::Platform{errors, headless.files, headless.events, headless.help, headless.random, headless.clock});
-        if (startup(s->databases, app, s->calc.curcompound, s->platform)) {
-            state.SkipWithError("start-up failed");
-            return;
-        }
-        s->loadunittypes();
-        if (!written) writesheets(d, s->databases, count);
-        written = true;
-        s->commandline = "auto";
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(runbatchmode(*s, errors));
+        const bool ran = timedrun(state, app, "auto", [&](Session& s) {
+            if (!written) writesheets(d, s.databases, count);
+            written = true;
+        });
+        if (!ran) return;
     }
     state.counters["compounds"] = count;
 }
 BENCHMARK(BM_AutoRun)->Arg(10)->Arg(kCompounds)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+std::vector<std::string> textlines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line + "\n");
+    return out;
+}
+
+// The largest example facility, examples/process, through "auto[process]"
+// with its first n compounds (the compound lines and their waste rows).
+void BM_ProcessFacility(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    testing::TempDir d;
+    const std::string app = d.folder("app"), work = d.folder("work");
+    d.write("app/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+    const std::string dir = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
+    std::string units, compounds, wastes;
+    for (const std::string& l : textlines(dir + ".unt")) units += l;
+    const auto c = textlines(dir + ".cmp");
+    for (std::size_t i = 0; i < count && i < c.size(); ++i) compounds += c[i];
+    const auto w = textlines(dir + ".was");
+    for (std::size_t i = 0; i < 10 + count && i < w.size(); ++i) wastes += w[i];
+    d.write("work/process.unt", units);
+    d.write("work/process.cmp", compounds);
+    d.write("work/process.was", wastes);
+    for (auto _ : state)
+        if (!timedrun(state, app, "auto[process]", [](Session&) {})) return;
+    state.counters["compounds"] = static_cast<double>(count);
+}
+BENCHMARK(BM_ProcessFacility)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -194,7 +194,7 @@ TEST_F(AutoModes, AutoImportsTheThreeSheetsSummarisesAndSavesAsAuto) {
     EXPECT_TRUE(saved("auto"));
     EXPECT_EQ(errortext(), "");
     EXPECT_EQ(s->window.projectcaption, "Project auto");
-    EXPECT_EQ(s->calc.compoundindex, 2); // the sums end on the last compound
+    EXPECT_EQ(s->calc.compoundindex, 1); // compound 1, current before the sums, is current again
     // Summary II closed its page and opened the report window.
     EXPECT_EQ(host->count("show"), 1);
     EXPECT_NE(s->report.line(3).find("Project auto"), std::string::npos) << s->report.line(3);
