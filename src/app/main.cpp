@@ -85,7 +85,7 @@ int batch(const std::string& appfolder, const std::string& commandline) {
     platform::HeadlessPlatform headless;
     platform::BatchMessageBoxes errors;
     const platform::Platform services{errors, headless.files, headless.events, headless.help, headless.random,
-                                      headless.clock};
+                                      headless.clock, headless.clipboard};
     auto session = std::make_unique<Session>(services);
     session->commandline = commandline;
     if (const auto failure = startup(session->databases, appfolder, session->calc.curcompound, session->platform)) {

@@ -133,7 +133,9 @@ struct wasterec {
     float radius = 0;            // 70   "radius (cm)"
     float drop = 0;              // 74   "drop (cm)"
     float dropfraction = 0;      // 78   written by the waste-drop model
-    float spare = 0;             // 82   reserved; kept as read
+    float spare = 0;             // 82   reserved; kept as read. Of wastes 50, 51, 54, 57
+                                 //      and 58 the aerator analysis reads it (its switch
+                                 //      and settings, `setvalue`)
     std::array<float, concCount> conc{}; // 86  ppm of project compound k in element k
 
     bool operator==(const wasterec&) const = default;

@@ -65,21 +65,27 @@ std::vector<std::string> wastelistitems(const platform::GridControl& grid) {
     return items;
 }
 
+void writewastecolumn(const wasterec& r, platform::GridControl& grid, int k, const WasteColumnTexts& texts) {
+    if (k < 1 || k > lastWaste) return;
+    grid.setText(1, k, r.name.str());
+    grid.setText(2, k, texts.number(r.solids));
+    grid.setText(3, k, texts.number(r.oil));
+    grid.setText(4, k, texts.number(r.dissolved));
+    grid.setText(5, k, r.color.str());
+    grid.setText(6, k, texts.temperature(r.temp));
+    grid.setText(7, k, texts.number(r.flow));
+    grid.setText(8, k, r.code.str());
+    grid.setText(9, k, texts.dropradius(r.drop));
+    grid.setText(10, k, texts.dropradius(r.radius));
+    for (int c = 1; c <= wasteGridCompounds; ++c)
+        grid.setText(wasteGridFieldRows + c, k, texts.number(r.conc[static_cast<std::size_t>(c)]));
+}
+
 void showwaste(const Project& p, platform::GridControl& grid, int k) {
     if (k < 1 || k > lastWaste) return;
-    const wasterec& r = p.wastes[static_cast<std::size_t>(k)];
-    grid.setText(1, k, r.name.str());
-    grid.setText(2, k, blankzero(r.solids));
-    grid.setText(3, k, blankzero(r.oil));
-    grid.setText(4, k, blankzero(r.dissolved));
-    grid.setText(5, k, r.color.str());
-    grid.setText(6, k, numtext(r.temp));
-    grid.setText(7, k, blankzero(r.flow));
-    grid.setText(8, k, r.code.str());
-    grid.setText(9, k, blankzero(r.drop));
-    grid.setText(10, k, blankzero(r.radius));
-    for (int c = 1; c <= wasteGridCompounds; ++c)
-        grid.setText(wasteGridFieldRows + c, k, blankzero(r.conc[static_cast<std::size_t>(c)]));
+    constexpr auto blank = [](float v) { return blankzero(v); };
+    constexpr auto number = [](float v) { return numtext(v); };
+    writewastecolumn(p.wastes[static_cast<std::size_t>(k)], grid, k, WasteColumnTexts{blank, number, blank});
     grid.setCurrentCell(wasteGridFieldRows + wasteGridCompounds, k);
 }
 

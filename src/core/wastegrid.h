@@ -34,8 +34,21 @@ void refreshgrid(platform::GridControl& grid, std::span<const std::string> compo
 // its row-1 text.
 std::vector<std::string> wastelistitems(const platform::GridControl& grid);
 
-// Writes waste k (1 to 100) into column k, rows 1 to 110, and leaves the
-// current cell at (110, k). Any other k does nothing.
+// How the numbers of a waste column are written: solids, oil, dissolved
+// solids, flow and concentrations; the temperature; drop and radius.
+struct WasteColumnTexts {
+    std::string (*number)(float);
+    std::string (*temperature)(float);
+    std::string (*dropradius)(float);
+};
+
+// Writes waste record r into column k (1 to 100), rows 1 to 110: the texts as
+// stored, the numbers by `texts`. Any other k does nothing.
+void writewastecolumn(const wasterec& r, platform::GridControl& grid, int k, const WasteColumnTexts& texts);
+
+// Writes waste k (1 to 100) into column k, rows 1 to 110 (the numbers by
+// blankzero, the temperature as its number text), and leaves the current cell
+// at (110, k). Any other k does nothing.
 void showwaste(const Project& p, platform::GridControl& grid, int k);
 
 // Stores column w (1 to 100) into waste w: the texts cut or padded to their

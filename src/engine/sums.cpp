@@ -270,7 +270,8 @@ CompoundRun runcompound(const Snapshot& s, int k, Databases& databases, const st
     MessageLog log(calc->reported);
     LoggedBoxes boxes(log);
     CompoundPump pump(*calc, turn, stop);
-    const platform::Platform services{boxes, headless.files, pump, headless.help, headless.random, headless.clock};
+    const platform::Platform services{boxes, headless.files, pump, headless.help, headless.random, headless.clock,
+                                      headless.clipboard};
     RecordingCalcWindow window;
     std::function<void(const std::string&)> batchlog;
     if (s.batch) batchlog = [&log](const std::string& line) { log.add(Message{false, {}, line, {}}); };

@@ -4,12 +4,15 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "session/wasteimports.h"
 #include "sheet/links.h"
 #include "unitinput/sheetstore.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace tarven::exchange {
@@ -24,11 +27,11 @@ class SheetReader {
 public:
     SheetReader(const std::string& path, ImportResult& r) : in_(path, std::ios::binary), r_(r) {
         r_.path = path;
-        if (!in_.is_open()) fail("cannot be opened");
+        if (!in_.is_open()) fail(std::string("cannot be opened (") + std::strerror(errno) + ")");
     }
     bool next(std::string& line) {
         if (!r_.ok || !std::getline(in_, line)) {
-            if (r_.ok && in_.bad()) fail("could not be read to its end");
+            if (r_.ok && in_.bad()) fail(std::string("could not be read to its end (") + std::strerror(errno) + ")");
             return false;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -43,9 +46,9 @@ public:
     void skipline(std::string reason) { r_.skipped.push_back({number_, std::move(reason)}); }
 
 private:
-    void fail(const char* why) {
+    void fail(std::string why) {
         r_.ok = false;
-        r_.error = why;
+        r_.error = std::move(why);
     }
     std::ifstream in_;
     ImportResult& r_;
@@ -352,6 +355,17 @@ ImportResult cmdcompdimporttxt(Session& s) {
         r = importcompoundsheet(s, *path, 0);
         showproblems(s, r);
     }
+    return r;
+}
+
+ImportResult cmdwasteimporttxt(Session& s) {
+    ImportResult r;
+    auto path = choosesheet(s, "Open text file for waste importing");
+    if (!path) return r;
+    r = importwastesheet(s, *path, 0);
+    showproblems(s, r);
+    if (!r.ok && r.linesread == 0) return r; // nothing was read
+    showsheetwastes(s);
     return r;
 }
 

@@ -62,5 +62,10 @@ void placeendpoints(Project& project);
 // (sheet::reconnect) and `showsheet1` is called to show sheet 1.
 ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& showsheet1);
 ImportResult cmdcompdimporttxt(Session& s);
+// The File menu's "import waste spreadsheet .txt file": the file dialog, the
+// project label, the import with flag 0 (a message box naming any problem),
+// then the waste grid shows wastes 1 to 30 for editing. A file that could not
+// be opened changes nothing.
+ImportResult cmdwasteimporttxt(Session& s);
 
 } // namespace tarven::exchange

@@ -186,6 +186,15 @@ private:
     double spacing_ = 0; // 0: the font's own line spacing
 };
 
+// The clipboard as a text in memory.
+class MemoryClipboard : public Clipboard {
+public:
+    std::string held;
+    std::string text() const override { return held; }
+    void clear() override { held.clear(); }
+    void setText(const std::string& text) override { held = text; }
+};
+
 // One of each, wired into a Platform.
 class HeadlessPlatform {
 public:
@@ -198,7 +207,8 @@ public:
     Random random = Random::withFixedSeed(Random::startSeed);
     // The system's time until a test fixes it.
     SettableClock clock;
-    Platform platform() { return Platform{messages, files, events, help, random, clock}; }
+    MemoryClipboard clipboard;
+    Platform platform() { return Platform{messages, files, events, help, random, clock, clipboard}; }
 };
 
 } // namespace tarven::platform

@@ -1,6 +1,6 @@
 // The services a window system gives the program: message boxes, file
 // dialogs, a turn for the interface during long work, the help viewer, the
-// random numbers and the clock.
+// random numbers, the clock and the clipboard.
 // Logic reaches the user only through these interfaces; the real program
 // plugs in the Qt implementations (qt/qtplatform.h), batch modes and tests the
 // headless ones (headless.h). Texts cross this layer in the system's
@@ -87,6 +87,19 @@ public:
     virtual void showFinder(const std::string& helpFile) = 0;
 };
 
+// The clipboard's text, for block copy and paste. Line ends are kept as
+// they are given.
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    // The text on the clipboard; empty when it holds none.
+    virtual std::string text() const = 0;
+    // Empties the clipboard.
+    virtual void clear() = 0;
+    // Puts the text on the clipboard in place of what it held.
+    virtual void setText(const std::string& text) = 0;
+};
+
 // The set the program hands to its logic.
 struct Platform {
     MessageBoxes& messages;
@@ -95,6 +108,7 @@ struct Platform {
     HelpViewer& help;
     Random& random;
     Clock& clock;
+    Clipboard& clipboard;
 };
 
 } // namespace tarven::platform

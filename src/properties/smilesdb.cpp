@@ -1,5 +1,6 @@
 #include "properties/smilesdb.h"
 
+#include "core/reportoutput.h"
 #include "core/textutil.h"
 #include "platform/codepage.h"
 
@@ -45,6 +46,38 @@ std::string columnText(sqlite3_stmt* st, int col) {
     return utf8ToCp1252(std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(st, col))));
 }
 
+// contains(field, value, anycase): 1 when the field holds the value (any
+// case when anycase is 1), compared in the program's code page. The value is
+// the same for every row of a query: its code-page form is kept with the
+// statement.
+void containsFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    std::string local;
+    const auto* pattern = static_cast<const std::string*>(sqlite3_get_auxdata(ctx, 1));
+    if (!pattern) {
+        const unsigned char* v = sqlite3_value_text(argv[1]);
+        local = v ? utf8ToCp1252(reinterpret_cast<const char*>(v)) : std::string();
+        // SQLite owns the copy from here on (and may drop it at once).
+        sqlite3_set_auxdata(ctx, 1, new std::string(local), [](void* p) { delete static_cast<std::string*>(p); });
+        pattern = &local;
+    }
+    if (pattern->empty()) {
+        sqlite3_result_int(ctx, 1);
+        return;
+    }
+    const unsigned char* f = sqlite3_value_text(argv[0]);
+    if (!f) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const std::string field = utf8ToCp1252(reinterpret_cast<const char*>(f));
+    const bool anyCase = sqlite3_value_int(argv[2]) != 0;
+    const bool found = anyCase ? findNoCase(field, *pattern) != std::string_view::npos
+                               : field.find(*pattern) != std::string::npos;
+    sqlite3_result_int(ctx, found ? 1 : 0);
+}
+
+constexpr const char* kContainsFunction = "tarven_contains";
+
 } // namespace
 
 SmilesDataSet::SmilesDataSet() = default;
@@ -74,6 +107,12 @@ bool SmilesDataSet::open(const std::string& path, std::string& error) {
             return false;
         }
     }
+    if (sqlite3_create_function_v2(db, kContainsFunction, 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   containsFunction, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = path + ": cannot be searched (" + sqlite3_errmsg(db) + ")";
+        sqlite3_close(db);
+        return false;
+    }
     db_ = db;
     moveFirst();
     return true;
@@ -102,7 +141,10 @@ bool SmilesDataSet::move(Step step, const SmilesCriterion* c) {
         return false;
     }
     std::string sql = "SELECT rowid, CASNO, CHEMNAME, SMILES FROM SMILECAS WHERE 1";
-    if (c) sql += std::string(" AND ") + columnName(c->field) + " = ?2";
+    if (c && c->match == SmilesMatch::equals) sql += std::string(" AND ") + columnName(c->field) + " = ?2";
+    if (c && c->match == SmilesMatch::contains)
+        sql += std::string(" AND ") + kContainsFunction + "(" + columnName(c->field) + ", ?2, " +
+               (c->field == SmilesField::chemname ? "1" : "0") + ")";
     if (step == Step::next) sql += " AND rowid > ?1";
     if (step == Step::previous) sql += " AND rowid < ?1";
     sql += (step == Step::last || step == Step::previous) ? " ORDER BY rowid DESC LIMIT 1" : " ORDER BY rowid LIMIT 1";

@@ -4,8 +4,9 @@
 // data set keeps a current record and moves through the rows in their stored
 // order, as the compound selection window's data control does.
 //
-// Look-ups take a criterion (a field and a value) and bind the value as a
-// parameter: no text of the caller ever becomes part of the SQL. Texts come
+// Look-ups take a criterion (a field, a value and how they must match) and
+// bind the value as a parameter: no text of the caller ever becomes part of
+// the SQL; a quote or any other character in it is only ever data. Texts come
 // back in the program's single-byte code page; the file holds UTF-8.
 #pragma once
 
@@ -30,10 +31,16 @@ struct SmilesEntry {
 
 enum class SmilesField { casno, chemname, smiles };
 
-// A criterion "field = 'value'": the field must equal the value exactly.
+// equals: the field must equal the value exactly. contains: the field must
+// hold the value somewhere; CHEMNAME in any case (the code page's letters,
+// accented ones included, fold as the report search folds them), CASNO and
+// SMILES with exact characters. Every field contains the empty value.
+enum class SmilesMatch { equals, contains };
+
 struct SmilesCriterion {
     SmilesField field = SmilesField::casno;
     std::string value; // code-page text
+    SmilesMatch match = SmilesMatch::equals;
 };
 
 // The data-set form of a CAS text: trimmed, and zeros put in front until its
@@ -71,7 +78,8 @@ public:
 
     // The first record (in stored order) meeting the criterion; the next one
     // after the current record; the last one before it. False, with the
-    // current record unchanged, when none does.
+    // current record unchanged, when none does. Each is one query, however
+    // many rows it passes.
     bool findFirst(const SmilesCriterion& c);
     bool findNext(const SmilesCriterion& c);
     bool findPrevious(const SmilesCriterion& c);

@@ -10,13 +10,13 @@
 
 namespace tarven {
 
-namespace {
-
-constexpr int loadedCountEntry = 44; // propworklist: compounds of the list loaded last
-
 void openwindow(Session& s, SubWindow w) {
     if (!s.mainview().openWindow(w)) s.platform.messages.inform(notavailabletext(w));
 }
+
+namespace {
+
+constexpr int loadedCountEntry = 44; // propworklist: compounds of the list loaded last
 
 // The selected entry's place in the project (1 when none is selected).
 int selectedplace(Session& s) {

@@ -11,6 +11,10 @@ namespace tarven {
 
 inline constexpr std::int32_t compoundLabelHelpContext = 500;
 
+// Opens a window of another part of the program; says so when this build
+// does not have it.
+void openwindow(Session& s, SubWindow w);
+
 // A click on the project compound list (also called by reports after they
 // select an entry): the selected compound becomes the compound for
 // evaluation, or compound 1 when the selected one has no database number.

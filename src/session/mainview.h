@@ -26,6 +26,10 @@ public:
     virtual std::string item(int index) const = 0;
     // Replaces the text of an existing entry; other indexes do nothing.
     virtual void setItem(int index, const std::string& text) = 0;
+    // A new entry before entry index; an index past the last entry appends.
+    virtual void insert(int index, const std::string& text) = 0;
+    // Removes entry index; other indexes do nothing.
+    virtual void remove(int index) = 0;
     // The selected entry, -1 when none is.
     virtual int selectedIndex() const = 0;
     virtual void setVisible(bool shown) = 0;
@@ -52,6 +56,15 @@ public:
     }
     void setItem(int index, const std::string& text) override {
         if (index >= 0 && index < count()) entries[static_cast<std::size_t>(index)] = text;
+    }
+    void insert(int index, const std::string& text) override {
+        const auto at = index >= 0 && index < count() ? entries.begin() + index : entries.end();
+        entries.insert(at, text);
+    }
+    void remove(int index) override {
+        if (index < 0 || index >= count()) return;
+        entries.erase(entries.begin() + index);
+        if (selected >= count()) selected = -1;
     }
     int selectedIndex() const override { return selected; }
     void setVisible(bool v) override { shown = v; }
@@ -107,6 +120,18 @@ public:
     // twips) and shown with its controls, or all of them hidden.
     virtual void showWasteEditing(WasteEditControls which) = 0;
     virtual void hideWasteEditing() = 0;
+    // The waste grid's cell editor line (Text2). Setting its text raises no
+    // change event: the caller applies the editor's change rule itself.
+    virtual std::string editorText() const = 0;
+    virtual void setEditorText(const std::string& text) = 0;
+    // The editor's cursor after its last character.
+    virtual void editorCursorToEnd() = 0;
+    // The active-unit label Label2(0), shown.
+    virtual void setActiveUnitLabel(const std::string& text) = 0;
+    // "Shift waste": its label Label21 and the number box Text9, shown or
+    // hidden together, and the box's text.
+    virtual void showShiftWaste(bool shown) = 0;
+    virtual std::string shiftWasteText() const = 0;
     // The waste list with the button "No wastes to unit" beside it.
     virtual void showWasteList(bool shown) = 0;
     // The unit pop-up's frame.
@@ -129,7 +154,11 @@ public:
     HeadlessList compoundlist; // List3
     HeadlessList wastelist;    // List2
 
-    std::string projectcaption, drawmodecaption, activewastelabel;
+    std::string projectcaption, drawmodecaption, activewastelabel, activeunitlabel;
+    std::string editortext;              // Text2
+    int editorcursorends = 0;            // times the editor's cursor was put after its text
+    std::string shiftwastetext = "no.";  // Text9
+    bool shiftwasteshown = false;        // Label21 and Text9
     std::string undocaption = "Undo", undotooltip, sheettitle;
     bool undovisible = false, timerrunning = true, diversionhidden = false, wasteediting = false, busy = false;
     WasteEditControls editcontrols = WasteEditControls::All;
@@ -179,6 +208,12 @@ public:
         wasteediting = false;
         wastegrid.setVisible(false);
     }
+    std::string editorText() const override { return editortext; }
+    void setEditorText(const std::string& text) override { editortext = text; }
+    void editorCursorToEnd() override { ++editorcursorends; }
+    void setActiveUnitLabel(const std::string& text) override { activeunitlabel = text; }
+    void showShiftWaste(bool shown) override { shiftwasteshown = shown; }
+    std::string shiftWasteText() const override { return shiftwastetext; }
     void showWasteList(bool shown) override { wastelist.shown = shown; }
     void hideUnitPopup() override { ++popuphides; }
     bool openWindow(SubWindow w) override;

@@ -220,6 +220,12 @@ public:
     // The context number that the help viewer opens (0: the contents).
     std::int32_t helpcontext = 0;
     HelpNoteState helpnotes;
+    // The compound clipboard the compound windows share (the editing window's
+    // "put" copies it into the record it edits), and the group code that the
+    // SMILES panel's "Calculate UNIFAC, put" keeps for "Drop in selected"
+    // (empty until then).
+    compoundrec clipcompound;
+    std::string smilescode;
 
     // What the defaults procedures work on, over this session's records.
     DefaultsWork defaults() {

@@ -4,6 +4,7 @@
 #include "transfer/correlations.h"
 #include "treatment/frame.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarven {
@@ -37,11 +38,12 @@ void completelymixed(double Ks, double C0, double X, double Kmax, double k, doub
 }
 
 void plugflow(double Ks, double C0, double& X, double Kmax, double k, double S, double& G, double tau, double& C,
-              double& fbio, double& fe, double Kp, double& zeroed, double source) {
+              double& fbio, double& fe, double Kp, double& zeroed, double source, double& sorbed) {
     double t = 0, Cw = C0, removed = 0, dt = 0;
     // The entering state's dissolved share stands when no step is made.
     double fd = dissolvedshare(S, X, Kp);
-    for (int n = 0; n < kMaxSteps && Cw > 1e-28 && t < tau; ++n) {
+    const bool fed = source > 0; // compound added along the residence time
+    for (int n = 0; n < kMaxSteps && (Cw > 1e-28 || fed) && t < tau; ++n) {
         if (G > 0) {
             const double dC = dt * Kmax * X;
             X += dC / 2000.0;
@@ -57,14 +59,21 @@ void plugflow(double Ks, double C0, double& X, double Kmax, double k, double S, 
         Cw = Cw * E + dt * source;
         t += dt;
     }
+    // What is added in the time the walk did not reach passes on as it came.
+    if (fed && t < tau) Cw += (tau - t) * source;
     C = fd * Cw;
-    if (C0 == 0) {
+    if (C0 == 0) zeroed = 0;
+    // The fractions are of all that entered, with the water and along the way.
+    const double entered = C0 + (fed ? source * tau : 0.0);
+    if (entered > 0) {
+        // What is left sorbed at the end is held, not biodegraded.
+        fbio = (entered - removed - Cw) / entered;
+        fe = k > 0 ? removed / entered : 0.0;
+        sorbed = (1.0 - fd) * Cw / entered;
+    } else {
         fbio = 0;
         fe = 0;
-        zeroed = 0;
-    } else {
-        fbio = (C0 - removed - C) / C0;
-        fe = k > 0 ? removed / C0 : 0.0;
+        sorbed = 0;
     }
 }
 
@@ -74,11 +83,13 @@ double wind(const Project& project) { return project.generalSettings().windSpeed
 
 void monodfractions(const compoundrec& compound, double C0, double& X, double Kmax, double k, double spare, double S,
                     double& G, double tau, double& C, double& fbio, double& fe, double& ratio, int mode, double Kp,
-                    double& zeroed, double source) {
+                    double& zeroed, double source, double* sorbed) {
     (void)spare;
     const double Ks = halfsaturation(compound);
+    double held = 0;
     if (mode == 0) completelymixed(Ks, C0, X, Kmax, k, tau, C, fbio, fe);
-    else plugflow(Ks, C0, X, Kmax, k, S, G, tau, C, fbio, fe, Kp, zeroed, source);
+    else plugflow(Ks, C0, X, Kmax, k, S, G, tau, C, fbio, fe, Kp, zeroed, source, held);
+    if (sorbed) *sorbed = held;
     if (C0 > 0) ratio = C / C0;
 }
 
@@ -117,7 +128,8 @@ double agitatedsurface(const Project& project, Calc& calc, Report& report, doubl
     const double Deq = 2.0 * std::sqrt(A / kPi);
     // A basin without depth has no fetch over depth (no wind-driven transfer).
     const double fetch = Dcm != 0 ? 100.0 * Deq / Dcm : 0.0;
-    double Aag = N * a;
+    // The aerators agitate at most the whole surface.
+    double Aag = std::min(N * a, A);
 
     double seventh = 0, eighth = 1;
     const double klq = klmodel(report, U, fetch, Dl, T, 6, seventh, eighth);

@@ -28,12 +28,20 @@ namespace tarven {
 //   Kp      L/g partition to solids and biomass (plug flow)
 //   zeroed  out: 0 in plug flow when C0 is 0; else not written
 //   source  mg/L-hr added along the residence time (plug flow)
+//   sorbed  out when given: the fraction of the load held by the solids and
+//           biomass at the end of a plug-flow walk ((1 - fd) of what is
+//           left, fd the dissolved share); 0 in the completely mixed mode
 // A completely mixed unit without residence time passes the compound on
 // (C = C0, nothing removed); a plug-flow walk that makes no step keeps the
-// dissolved share of the entering state.
+// dissolved share of the entering state and removes nothing. In plug flow
+// the fractions are of all that entered, C0 + source x tau (the walk runs
+// with a source even when C0 is 0, and a source in the time a walk of 1000
+// steps did not reach passes on), and fbio counts only what the walk
+// removed beyond the first-order paths: the sorbed remainder is not
+// biodegraded.
 void monodfractions(const compoundrec& compound, double C0, double& X, double Kmax, double k, double spare, double S,
                     double& G, double tau, double& C, double& fbio, double& fe, double& ratio, int mode, double Kp,
-                    double& zeroed, double source);
+                    double& zeroed, double source, double* sorbed = nullptr);
 
 // Overall surface coefficient (m/s) of a basin with N aerators, each
 // agitating a (m2) of the whole surface A (m2), at depth Dcm (cm): the
@@ -43,7 +51,7 @@ void monodfractions(const compoundrec& compound, double C0, double& X, double Km
 // settings' wind speed, the water temperature is calc.parmlist[2].
 // Written back: dimp 0 becomes 60 cm; eta and alpha below 0.01 become 0.83;
 // a 0 becomes A, and below 0.1 m2 becomes 0.1 (the agitated area N x a keeps
-// the value received); H (y/x) 0 becomes 1e-15. resultlist 300 and 301
+// the value received, at most A); H (y/x) 0 becomes 1e-15. resultlist 300 and 301
 // receive the agitatedkg and aeratortransfer values on every call, and
 // mode 0 also fills resultlist 172 to 178. A surface of 0 gives 0.
 // `spare` is not read (callers pass the length in cm).

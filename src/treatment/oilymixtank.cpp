@@ -7,6 +7,7 @@
 #include "engine/resultstore.h"
 #include "estimation/unitprops.h"
 #include "estimation/watervapor.h"
+#include "treatment/mixedbasin.h"
 #include "treatment/frame.h"
 #include "treatment/mixedfate.h"
 
@@ -17,27 +18,6 @@ namespace tarven {
 namespace {
 
 constexpr double kLitresPerHourPerM3s = 3600000.0;
-
-// The cover of element 17: covered or open, the sweep air (L/hr) and, for a
-// control device, its efficiency.
-struct Cover {
-    bool covered = false;
-    double sweep = 0;
-};
-
-Cover readcover(double c, double A, double& controleff) {
-    Cover cover;
-    if (c > 0 && c != 1) {
-        cover.covered = true;
-        cover.sweep = A * kLitresPerHourPerM3s * c;
-    } else if (c == 1) {
-        cover.covered = true;
-    } else if (c < 0) {
-        cover.covered = true;
-        controleff = c < -1 ? 1.0 : -c;
-    }
-    return cover;
-}
 
 } // namespace
 
@@ -94,13 +74,15 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
 
     double source = 0;
     double C = calc.inletconc;
-    ventaddition(e, unit, mode, C, Q, count * D * A, p[15], source);
+    ventaddition(e, unit, basinventmode(p[13], count * D * A), C, Q, count * D * A, p[15], source);
     calc.inletconc = C;
     const double Qa = kLitresPerHourPerM3s * p[15];
     const double covercode = p[17];
-    const Cover cover = readcover(covercode, A, calc.controleff);
+    const BasinCover cover = basincover(covercode, A, calc.controleff);
 
-    if (count == 0 || Q == 0) return;
+    // A tank without volume has no residence time and no rates: it ends as
+    // one without flow.
+    if (count == 0 || Q == 0 || A * D == 0) return;
     const double QL = kLitresPerHourPerM3s * Q / count;
     if (details) {
         report.printline("The residence time in the unit is " + fmtnum(1000.0 * W * L * D / QL) + " hr.");
@@ -147,14 +129,7 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
 
     const double kd = airrate(Qa);
     const double k = kd + ks;
-    if (details && cover.covered) {
-        report.printline("kdiff (/hr) = air * hl * airdens / vol");
-        report.printline("    The air rate is " + fmtnum(Qa) + " L per hr.");
-        report.printline("    The Henry's law constant for air stripping is " + fmtnum(hl) + " atm-m3/gm mol.");
-        report.printline("    The air density is " + fmtnum(cair) + " g-m/m3.");
-        report.printline("    The volume of the system is " + fmtnum(V) + " L.");
-        report.printline("    The rate constant for submerged bubbles is " + fmtnum(kd) + " per hr.");
-    }
+    if (details && cover.covered) diffusedairlines(report, Qa, hl, cair, V, kd);
 
     double X = 0, G = 0, fbio = 0, exitratio = 0, spare = 0;
     monodfractions(calc.curcompound, calc.inletconc, X, kmax, k, ks, 0, G, tau, calc.unitconc, fbio, calc.unitfe,

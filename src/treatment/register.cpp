@@ -1,6 +1,7 @@
 #include "treatment/register.h"
 
 #include "engine/gaslinks.h"
+#include "treatment/aeratedbasin.h"
 #include "treatment/clarifier.h"
 #include "treatment/condenser.h"
 #include "treatment/containerloading.h"
@@ -31,6 +32,7 @@ void registertreatment(Road& road) {
     road.models.fill(ModelStep::stripperrates, stripperrates);
     road.models.fill(ModelStep::steamstrippermodel, steamstrippermodel);
     road.models.fill(ModelStep::gasunitmodel, gasunitmodel);
+    road.models.fill(ModelStep::aeratedbasinmodel, aeratedbasinmodel);
     road.models.fill(ModelStep::exposedwastemodel, exposedwastemodel);
     road.models.fill(ModelStep::dischargepipemodel, dischargepipemodel);
     road.models.fill(ModelStep::containerloadingmodel, containerloadingmodel);

@@ -77,7 +77,8 @@ protected:
     // A session of its own, as a program run starts one.
     void newsession() {
         s = std::make_unique<Session>(
-            platform::Platform{errors, headless.files, headless.events, headless.help, headless.random, headless.clock});
+            platform::Platform{errors, headless.files, headless.events, headless.help, headless.random, headless.clock,
+                               headless.clipboard});
         s->databases.appfolder = d.folder("app");
         s->databases.workfolder = d.folder("work");
         s->databases.datafolder = TARVEN_BUILD_DATA_DIR;

@@ -514,19 +514,52 @@ TEST_F(MainWindowTest, WasteEditingTakesWhatIsTypedIntoTheWastes) {
     EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "waste  2");
     EXPECT_EQ(static_cast<QTableWidget*>(grid)->item(6, 1)->text(), " 4.5"); // row 7, column 2
 
-    // The flow of waste 1, typed into the cell as the user does: the first
-    // key opens the cell's editor, Enter ends it.
-    QTest::keyClick(grid, Qt::Key_1);
-    auto* editor = grid->viewport()->findChild<QLineEdit*>();
-    ASSERT_TRUE(editor);
-    QTest::keyClicks(editor, "2.5");
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
+    // The flow of waste 1, typed on the grid as the user does: every key
+    // appends to the cell, the editor line shows it, Enter goes down a row.
+    QTest::keyClicks(grid, "12.5");
     EXPECT_EQ(grid->text(7, 1), "12.5");
+    EXPECT_EQ(child<QLineEdit>("Text2")->text(), "12.5");
+    EXPECT_FALSE(grid->viewport()->findChild<QLineEdit*>()); // no editor inside the cell
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->row(), 8);
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    EXPECT_EQ(grid->text(8, 1), "");
+
+    // A block pasted with Shift+Insert, and the cells cleared with Delete.
+    headless.clipboard.held = "GAS\t7\r\n3\r\n";
+    grid->setCurrentCell(8, 3);
+    QTest::keyClick(grid, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(grid->text(8, 3), "GAS");
+    EXPECT_EQ(grid->text(8, 4), "7");
+    EXPECT_EQ(grid->text(9, 3), "3");
+    EXPECT_EQ(static_cast<QTableWidget*>(grid)->item(7, 3)->text(), "7");
+    grid->setCurrentCell(8, 4);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(grid->text(8, 4), "");
+    EXPECT_EQ(grid->text(8, 3), "GAS");
+
+    // "Shift waste" moves column 3 to column 5 when Enter is pressed in its box.
+    grid->setCurrentCell(8, 3);
+    QTest::mouseClick(child<QPushButton>("Command28"), Qt::LeftButton);
+    auto* text9 = child<QLineEdit>("Text9");
+    ASSERT_TRUE(text9->isVisible());
+    EXPECT_TRUE(child<QLabel>("Label21")->isVisible());
+    text9->selectAll();
+    QTest::keyClicks(text9, "5");
+    QTest::keyClick(text9, Qt::Key_Return);
+    EXPECT_FALSE(text9->isVisible());
+    EXPECT_EQ(grid->text(8, 5), "GAS");
+    EXPECT_EQ(grid->text(8, 3), "");
+
+    // The editor line's Ctrl+X goes up a row and its codes show in Label2(0).
+    grid->setCurrentCell(9, 5);
+    auto* text2 = child<QLineEdit>("Text2");
+    QTest::keyClick(text2, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(grid->row(), 8);
+    EXPECT_EQ(indexed<QLabel>("Label2", 0)->text(), "24");
 
     // The concentration of compound 2 in waste 2, typed into the editor line.
     grid->setCurrentCell(12, 2);
-    auto* text2 = child<QLineEdit>("Text2");
     ASSERT_TRUE(text2->isVisible());
     text2->clear();
     QTest::keyClicks(text2, "0.25");

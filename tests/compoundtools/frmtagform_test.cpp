@@ -1,5 +1,7 @@
 #include "selectionfixture.h"
 
+#include "properties/smilesfixture.h"
+
 #include "compoundtools/ui/frmtagform.h"
 #include "platform/headless.h"
 #include "session/session.h"
@@ -12,8 +14,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace tarven::testing {
@@ -31,6 +36,12 @@ protected:
         writeTextFile(f + "cmpref.cwp", fixedText("reference 1", 40));
         session.databases.datafolder = f;
         session.databases.smilespath = f + kSmilesDataSetName;
+        writeSmilesDataSet(session.databases.smilespath, {{"000071-43-2", "benzene", "c1ccccc1"},
+                                                          {"000108-88-3", "toluene", "Cc1ccccc1"},
+                                                          {"000067-56-1", "methanol", "CO"}});
+        std::string why;
+        EXPECT_TRUE(session.databases.smiles.open(session.databases.smilespath, why)) << why;
+        smilesFragments(session.databases);
         EXPECT_TRUE(session.databases.henryrefs.open(f + "cmpref.cwp", 40));
         form = std::make_unique<FrmTagForm>(session);
         // Filled without being shown, as opencompounddb fills it.
@@ -50,6 +61,11 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
     void press(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    QString box(const char* name) { return child<QLineEdit>(name)->text(); }
+    std::string masterBytes() {
+        std::ifstream in(folder.file("master.ch7"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     void rightClick(QWidget* w) {
         QWidget* target = w;
         if (auto* list = qobject_cast<QListWidget*>(w)) target = list->viewport();
@@ -161,7 +177,8 @@ TEST_F(TagForm, HelpRequestsCarryTheirContexts) {
         const char* control;
         long context;
     } cases[] = {{"cmdClose", 308}, {"Command1", 307}, {"Text3", 307}, {"Text6", 307}, {"Command11", 307},
-                 {"Label20", 306},  {"Command4", 305}, {"Label4", 305}, {"List1", 544}};
+                 {"Label20", 306},  {"Command4", 305}, {"Label4", 305}, {"List1", 544},
+                 {"Command15", 306}, {"Command18", 306}, {"Command23", 306}, {"Label17", 306}};
     for (const auto& c : cases) {
         rightClick(child<QWidget>(c.control));
         EXPECT_EQ(lastHelpContext(), c.context) << c.control;
@@ -175,6 +192,82 @@ TEST_F(TagForm, HelpRequestsCarryTheirContexts) {
     session.headlessview.notesavailable = true;
     press("Command10");
     EXPECT_EQ(session.headlessview.notes, (std::vector<std::string>{"tagg"}));
+}
+
+TEST_F(TagForm, SmilesPanelShowsTheDataSetAndItsNavigator) {
+    EXPECT_EQ(text("Label17"), "c1ccccc1");
+    EXPECT_EQ(text("Label18"), "benzene");
+    EXPECT_EQ(text("Label19"), "000071-43-2");
+    EXPECT_EQ(child<QLabel>("Data1Caption")->text(), "SMILES data set");
+    EXPECT_EQ(child<QPushButton>("Command23")->text(), "Drop in selected");
+    EXPECT_EQ(child<QPushButton>("Command20(0)")->text(), ">");
+    QTest::mouseClick(child<QToolButton>("Data1Last"), Qt::LeftButton);
+    EXPECT_EQ(text("Label18"), "methanol");
+    QTest::mouseClick(child<QToolButton>("Data1Previous"), Qt::LeftButton);
+    EXPECT_EQ(text("Label18"), "toluene");
+    QTest::mouseClick(child<QLabel>("Label17"), Qt::LeftButton);
+    EXPECT_EQ(box("Text7"), "Cc1ccccc1");
+    QTest::mouseClick(child<QToolButton>("Data1First"), Qt::LeftButton);
+    press("Command19"); // the structure box's string, exactly
+    EXPECT_EQ(text("Label18"), "toluene");
+    child<QLineEdit>("Text7")->setText("C");
+    press("Command20(0)");
+    EXPECT_EQ(text("Label18"), "methanol");
+    press("Command20(1)");
+    EXPECT_EQ(text("Label18"), "toluene");
+    child<QLineEdit>("Text1")->setText("ANOL");
+    press("Command16");
+    EXPECT_EQ(text("Label18"), "methanol");
+    press("Command16");
+    EXPECT_EQ(text("Label17"), "name lookup failed");
+    EXPECT_EQ(text("Label18"), "End of data set");
+}
+
+TEST_F(TagForm, CalculateThenDropIntoTheRecordShown) {
+    form->show();
+    child<QLineEdit>("Text4")->setText("108-88-3");
+    press("Command15");
+    EXPECT_EQ(text("Label18"), "toluene");
+    QTest::mouseDClick(child<QLabel>("Label19"), Qt::LeftButton);
+    EXPECT_EQ(box("Text4"), "108-88-3");
+    press("Command18");
+    EXPECT_EQ(box("Text7"), "xx^xxxxx^");
+    EXPECT_EQ(text("Label20"), "1 CH3         \n6 ACH         \n");
+    EXPECT_EQ(trimright(session.clipcompound.name), "toluene");
+    EXPECT_EQ(session.smilescode.substr(0, 5), "2116:");
+
+    // No record shown: refused, nothing written.
+    const std::string before = masterBytes();
+    EXPECT_EQ(text("Label3"), "0");
+    press("Command23");
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(masterBytes(), before);
+
+    clickEntry(1); // Toluene, record 2
+    EXPECT_EQ(text("Label3"), "2");
+    headless.messages.answers = {platform::Answer::Yes};
+    press("Command23");
+    ASSERT_EQ(headless.messages.shown.size(), 2u);
+    EXPECT_EQ(session.databases.compounds.master(2).code1, "2116:000000000");
+}
+
+TEST_F(TagForm, AutoFragLooksTheRecordShownUp) {
+    form->show();
+    clickEntry(0); // Benzene, CAS 71-43-2
+    press("Command21");
+    EXPECT_EQ(text("Label18"), "benzene");
+    EXPECT_EQ(box("Text4"), "71-43-2"); // a change of the CAS box: a new search
+    EXPECT_EQ(text("Label7"), "by CAS");
+    EXPECT_EQ(text("Label3"), "0");
+    EXPECT_EQ(text("Label20"), "6 ACH         \n");
+
+    clickEntry(0); // deselects
+    clickEntry(2); // Water: not in the data set
+    const std::string kept = session.smilescode;
+    press("Command21");
+    EXPECT_EQ(text("Label18"), "CAS lookup failed");
+    EXPECT_EQ(session.smilescode, kept);
+    EXPECT_EQ(trimright(session.clipcompound.name), "benzene");
 }
 
 TEST_F(TagForm, OpenRefillsFromTheDatabasesList) {

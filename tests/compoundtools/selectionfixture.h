@@ -10,11 +10,14 @@
 #include "platform/headless.h"
 #include "properties/cas.h"
 #include "properties/dbfixture.h"
+#include "properties/smilesfrags.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarven::testing {
 
@@ -49,6 +52,35 @@ inline std::map<int, compoundrec> fixtureRecords() {
     return m;
 }
 inline constexpr int kFixtureRecords = 6;
+
+// A SMILES fragment table of single patterns, each accepted anywhere (the
+// last row is tried first).
+inline SmilesFragTable fragTable(const std::vector<std::pair<int, std::string>>& rows) {
+    SmilesFragTable t(1);
+    for (const auto& [group, pattern] : rows) {
+        smilesfragrec r;
+        r.group = static_cast<std::int16_t>(group);
+        r.smiles = fixedText(pattern, kSmilesFragSmilesWidth);
+        r.name = fixedText("x", kSmilesFragNameWidth);
+        r.codebefore = 9;
+        r.codeafter = 9;
+        t.push_back(r);
+    }
+    t[0].group = static_cast<std::int16_t>(rows.size());
+    return t;
+}
+
+// The fragment table of the SMILES cases: "O" group 17, "c" group 10, "C"
+// group 1, with their names and weights in the fragment records.
+inline void smilesFragments(Databases& db) {
+    db.smilesfrags = fragTable({{1, "C"}, {10, "c"}, {17, "O"}});
+    const std::pair<int, std::pair<const char*, float>> groups[] = {
+        {1, {"CH3", 15.035f}}, {10, {"ACH", 13.019f}}, {17, {"OH", 17.007f}}};
+    for (const auto& [g, v] : groups) {
+        db.unifac.fragdata[static_cast<std::size_t>(g)].gnam = fixedText(v.first, 12);
+        db.unifac.fragdata[static_cast<std::size_t>(g)].fmwt = v.second;
+    }
+}
 
 class SelectionDatabase : public ::testing::Test {
 protected:

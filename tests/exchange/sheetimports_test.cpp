@@ -4,6 +4,7 @@
 
 #include "../session/sessionfixture.h"
 #include "core/projectfiles.h"
+#include "session/wasteediting.h"
 
 #include <fstream>
 #include <sstream>
@@ -166,7 +167,7 @@ TEST_F(SheetImports, AMissingFileIsReportedByNameAndChangesNothing) {
         const auto r = import(*s, d.file("none.txt"));
         EXPECT_FALSE(r.ok);
         ASSERT_EQ(r.messages().size(), 1u);
-        EXPECT_EQ(r.messages()[0], d.file("none.txt") + ": cannot be opened");
+        EXPECT_EQ(r.messages()[0], d.file("none.txt") + ": cannot be opened (No such file or directory)");
     }
     EXPECT_EQ(s->project.units, before.units);
     EXPECT_EQ(s->project.wastes, before.wastes);
@@ -383,6 +384,87 @@ TEST_F(SheetImports, TheMenuImportsShowThePathAndReconnectAfterTheUnits) {
     cmdcompdimporttxt(*s);
     EXPECT_EQ(headless.files.asked.back().title, "Open compound import text file");
     EXPECT_EQ(messages().size(), 1u);
+}
+
+TEST_F(SheetImports, TheWasteSheetMenuFillsTheGridWithThirtyWastesForEditing) {
+    // A label column; wastes 1 to 30; zeros where a field is 0.
+    std::string body = "heading\r\n";
+    const char* labels[] = {"name", "solids", "oil", "dis", "color", "temp", "flow", "code", "drop", "radius"};
+    for (int n = 1; n <= 110; ++n) {
+        std::string line = n <= 10 ? labels[n - 1] : "c";
+        for (int w = 1; w <= 30; ++w) {
+            std::string field;
+            switch (n) {
+            case 1: field = "waste " + std::to_string(w); break;
+            case 5: field = "second"; break;
+            case 6: field = w == 1 ? "0" : "20"; break;
+            case 8: field = "GAS"; break;
+            case 9: field = "2.5"; break;
+            case 10: field = w == 2 ? "-1.5" : "0"; break;
+            default: field = n == 11 + w ? "0.5" : (n % 2 ? "0" : std::to_string(n)); break;
+            }
+            line += "\t" + field;
+        }
+        body += line + "\r\n";
+    }
+    d.write("w.txt", body);
+    s->project.wastes[31].name = "thirty-one";
+    s->project.wastecount = 31;
+    rebuildwastegrid(*s);
+    s->mainview().grid().setText(7, 31, "4");
+
+    headless.files.answers = {d.file("w.txt")};
+    const auto r = cmdwasteimporttxt(*s);
+    EXPECT_TRUE(r.ok);
+    ASSERT_EQ(headless.files.asked.size(), 1u);
+    EXPECT_EQ(headless.files.asked[0].title, "Open text file for waste importing");
+    EXPECT_EQ(headless.files.asked[0].filter, "Data set files (*.txt)|*.txt");
+    EXPECT_EQ(headless.files.asked[0].defaultExtension, "txt");
+    EXPECT_EQ(s->window.projectcaption, "import: " + d.file("w.txt"));
+    EXPECT_TRUE(messages().empty());
+
+    const auto& g = view().wastegrid;
+    EXPECT_EQ(g.text(1, 1), "waste 1             ");
+    EXPECT_EQ(g.text(5, 30), "second              ");
+    EXPECT_EQ(g.text(8, 2), "GAS       ");
+    EXPECT_EQ(g.text(2, 1), " 2");  // the number text of each value
+    EXPECT_EQ(g.text(3, 1), " 0");  // zeros written, not left empty
+    EXPECT_EQ(g.text(6, 1), " 0");
+    EXPECT_EQ(g.text(6, 2), " 20");
+    EXPECT_EQ(g.text(9, 3), "2.5"); // drop and radius without the leading blank
+    EXPECT_EQ(g.text(10, 3), "0");
+    EXPECT_EQ(g.text(10, 2), "-1.5");
+    EXPECT_EQ(g.text(12, 1), " .5");
+    EXPECT_EQ(g.text(12, 2), " 12");
+    EXPECT_EQ(g.text(13, 3), " 0");
+    EXPECT_EQ(g.text(110, 30), " 110");
+    EXPECT_EQ(g.text(7, 31), ""); // the grid was rebuilt; wastes past 30 are not written
+    EXPECT_EQ(s->project.wastes[31].name.trimmed(), "thirty-one");
+    EXPECT_EQ(s->project.needupdate, 1);
+    // Then waste editing.
+    EXPECT_TRUE(view().wasteediting);
+    EXPECT_EQ(g.row(), 7);
+    EXPECT_EQ(g.col(), 1);
+}
+
+TEST_F(SheetImports, AWasteSheetThatCannotBeOpenedIsNamedAndChangesNothing) {
+    rebuildwastegrid(*s);
+    s->mainview().grid().setText(7, 1, "4");
+    s->project.needupdate = 0;
+    headless.files.answers = {d.file("gone.txt")};
+    const auto r = cmdwasteimporttxt(*s);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], d.file("gone.txt") + ": cannot be opened (No such file or directory)\n");
+    EXPECT_EQ(view().wastegrid.text(7, 1), "4");
+    EXPECT_FALSE(view().wasteediting);
+    EXPECT_EQ(s->project.needupdate, 0);
+
+    // Cancelled: nothing at all.
+    headless.files.answers = {std::nullopt};
+    cmdwasteimporttxt(*s);
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_FALSE(view().wasteediting);
 }
 
 } // namespace

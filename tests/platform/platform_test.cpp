@@ -1,6 +1,7 @@
 #include "platform/codepage.h"
 #include "platform/headless.h"
 #include "platform/qt/qtplatform.h"
+#include "support/qtapp.h"
 
 #include <gtest/gtest.h>
 
@@ -67,4 +68,19 @@ TEST(QtPlatform, FilterPairsBecomeQtFilters) {
     EXPECT_EQ(qtFilter("Projects (*.wwd)|*.wwd|All files|*.*").toStdString(), "Projects (*.wwd);;All files (*)");
     EXPECT_EQ(qtFilter("Text|*.txt;*.prn").toStdString(), "Text (*.txt *.prn)");
     EXPECT_EQ(qtFilter("").toStdString(), "");
+}
+
+// Both clipboards keep a block's tabs and line ends and the code page's
+// characters, and are empty once cleared.
+TEST(Clipboard, TextsGoInAndOutWhole) {
+    tarven::testing::testApplication();
+    QtClipboard qt;
+    MemoryClipboard memory;
+    const std::string block = "a\t\xb5g/l\r\n\t 2.5\r\n";
+    for (Clipboard* c : {static_cast<Clipboard*>(&qt), static_cast<Clipboard*>(&memory)}) {
+        c->setText(block);
+        EXPECT_EQ(c->text(), block);
+        c->clear();
+        EXPECT_EQ(c->text(), "");
+    }
 }

@@ -3,6 +3,7 @@
 #include "properties/smilesdb.h"
 
 #include "dbfixture.h"
+#include "smilesfixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -12,22 +13,9 @@
 namespace tarven {
 namespace {
 
-// A small data set written the way the data tool writes it.
 std::string makeDataSet(const testing::TempFolder& dir, const std::vector<SmilesEntry>& rows) {
     const std::string path = dir.file("smilecas.db");
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE SMILECAS (CASNO TEXT, CHEMNAME TEXT, SMILES TEXT)", nullptr, nullptr, nullptr);
-    for (const SmilesEntry& r : rows) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO SMILECAS VALUES (?1, ?2, ?3)", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, r.casno.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, r.chemname.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, r.smiles.c_str(), -1, SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
+    testing::writeSmilesDataSet(path, rows);
     return path;
 }
 
@@ -97,6 +85,60 @@ TEST(SmilesDataSet, FindsByCriterionFirstNextAndPrevious) {
     EXPECT_FALSE(ds.findFirst({SmilesField::casno, "x' OR '1'='1"}));
     EXPECT_FALSE(ds.findFirst({SmilesField::casno, "'; DROP TABLE SMILECAS; --"}));
     EXPECT_EQ(ds.count(), 6);
+}
+
+// Contains-walks: the next or previous row holding a text, from the current
+// row on; names in any case, structures with exact characters.
+TEST(SmilesDataSet, ContainsWalksStepFromTheCurrentRow) {
+    testing::TempFolder dir;
+    SmilesDataSet ds;
+    std::string error;
+    ASSERT_TRUE(ds.open(makeDataSet(dir, kRows), error)) << error;
+    const auto name = [](std::string t) { return SmilesCriterion{SmilesField::chemname, std::move(t), SmilesMatch::contains}; };
+    const auto smiles = [](std::string t) { return SmilesCriterion{SmilesField::smiles, std::move(t), SmilesMatch::contains}; };
+
+    EXPECT_TRUE(ds.findNext(name("ANOL"))); // after benzene: methanol, any case
+    EXPECT_EQ(ds.position(), 2);
+    EXPECT_TRUE(ds.findNext(name("anol")));
+    EXPECT_EQ(ds.current()->chemname, "ethanol");
+    EXPECT_FALSE(ds.findNext(name("anol"))); // none after ethanol: the row stays
+    EXPECT_EQ(ds.position(), 3);
+    EXPECT_TRUE(ds.findPrevious(name("Ene")));
+    EXPECT_EQ(ds.current()->chemname, "toluene");
+    EXPECT_TRUE(ds.findNext(name(""))); // every row holds the empty text: the next one
+    EXPECT_EQ(ds.position(), 2);
+
+    EXPECT_TRUE(ds.findPrevious(smiles("c1")));
+    EXPECT_EQ(ds.current()->chemname, "toluene");
+    EXPECT_FALSE(ds.findNext(smiles("CC1"))); // case matters in structures
+    EXPECT_EQ(ds.position(), 1);
+    EXPECT_TRUE(ds.findNext(smiles("CO")));
+    EXPECT_EQ(ds.current()->chemname, "methanol");
+
+    // A quote or SQL in the text is only text.
+    EXPECT_TRUE(ds.findNext(name("it's")));
+    EXPECT_EQ(ds.position(), 5);
+    EXPECT_FALSE(ds.findPrevious(name("x' OR '1'='1")));
+    EXPECT_FALSE(ds.findPrevious(smiles("%' OR 1=1 --")));
+    EXPECT_EQ(ds.position(), 5);
+    EXPECT_TRUE(ds.lastError().empty());
+}
+
+TEST(SmilesDataSet, NameWalkFoldsTheCodePagesAccentedLetters) {
+    testing::TempFolder dir;
+    SmilesDataSet ds;
+    std::string error;
+    // "ÉTHER" and "Œ" in UTF-8 in the file; looked for in the code page.
+    ASSERT_TRUE(ds.open(makeDataSet(dir, {{"000001-00-0", "first", "C"},
+                                          {"000002-00-0", "di\xC3\x89THER \xC5\x92uvre", "O"},
+                                          {"000003-00-0", "last", "N"}}),
+                        error))
+        << error;
+    EXPECT_TRUE(ds.findNext({SmilesField::chemname, "\xE9ther", SmilesMatch::contains}));
+    EXPECT_EQ(ds.position(), 1);
+    ds.moveFirst();
+    EXPECT_TRUE(ds.findNext({SmilesField::chemname, "\x9Cuv", SmilesMatch::contains}));
+    EXPECT_EQ(ds.position(), 1);
 }
 
 TEST(SmilesDataSet, OpenFailuresAreReportedAndNothingIsCreated) {

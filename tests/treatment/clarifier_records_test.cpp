@@ -39,27 +39,7 @@ TEST_F(ClarifierRecords, RecordsAndTypeLists) {
 // A range taken from the design table around a default of another origin
 // is the row's low and high (an end the row leaves empty is 0).
 TEST_F(ClarifierRecords, RangesFromTheDesignTableAreItsRows) {
-    const std::string sources = TARVEN_DATA_SOURCE_DIR;
-    const datagen::TsvTable design = datagen::TsvTable::read(sources + "design_values.tsv", {"key", "typical"});
-    const datagen::TsvTable own = datagen::TsvTable::read(sources + "collect_clarifier.tsv");
-    int named = 0;
-    for (const auto& row : own.rows()) {
-        const std::string source = row.text("source");
-        const std::string head = "range: design_values.tsv ";
-        const auto at = source.find(head);
-        if (at == std::string::npos) continue;
-        const auto start = at + head.size();
-        const std::string key = source.substr(start, source.find_first_of(" :", start) - start);
-        SCOPED_TRACE(key);
-        for (const auto& d : design.rows()) {
-            if (d.text("key") != key) continue;
-            const paramrec p = db.record(row.integer("record", 1, 700));
-            EXPECT_EQ(p.low, d.empty("low") ? 0.0f : static_cast<float>(d.number("low")));
-            EXPECT_EQ(p.high, d.empty("high") ? 0.0f : static_cast<float>(d.number("high")));
-            ++named;
-        }
-    }
-    EXPECT_EQ(named, 2); // diameter, depth
+    EXPECT_EQ(checkdesignranges(db, "collect_clarifier.tsv"), 2); // diameter, depth
 }
 
 // New clarifiers follow their types' defaults; loaded for the model, the

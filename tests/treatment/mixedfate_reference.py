@@ -23,7 +23,8 @@ def monod(C0, X, Kmax, k, S, G, tau, mode, Kp, source, Ks):
         return C, kbio / total, k / total, X, G
     t, n, Cw, removed, dt = 0.0, 0, C0, 0.0, 0.0
     fd = 1 / ((S / 1000 + X) * Kp + 1)
-    while n < 1000 and Cw > 1e-28 and t < tau:
+    fed = source > 0
+    while n < 1000 and (Cw > 1e-28 or fed) and t < tau:
         n += 1
         if G > 0:
             dC = dt * Kmax * X
@@ -42,10 +43,24 @@ def monod(C0, X, Kmax, k, S, G, tau, mode, Kp, source, Ks):
             removed += (1 - E) * fd * Cw * k / r
         Cw = Cw * E + dt * source
         t += dt
+    if fed and t < tau:
+        Cw += (tau - t) * source      # added where the walk did not reach
     C = fd * Cw
-    if C0 == 0:
+    entered = C0 + (source * tau if fed else 0.0)
+    if entered == 0:
         return C, 0.0, 0.0, X, G
-    return C, (C0 - removed - C) / C0, (removed / C0 if k > 0 else 0.0), X, G
+    # Fractions of all that entered; the sorbed remainder (1 - fd) Cw is
+    # held, not biodegraded.
+    return C, (entered - removed - Cw) / entered, (removed / entered if k > 0 else 0.0), X, G
+
+
+def sorbedshare(C0, X, Kmax, k, S, G, tau, mode, Kp, source, Ks):
+    """The share of the load held sorbed at the end of a plug-flow walk."""
+    if mode == 0 or C0 == 0:
+        return 0.0
+    C, fbio, fe, X, G = monod(C0, X, Kmax, k, S, G, tau, mode, Kp, source, Ks)
+    fd = 1 / ((S / 1000 + X) * Kp + 1)
+    return (1 - fd) * (C / fd) / (C0 + (source * tau if source > 0 else 0.0))
 
 
 # ---- surface correlations ---------------------------------------------------
@@ -113,7 +128,7 @@ def agitated(U, T, Dcm, rpm, dimp, Dv, P, eta, alpha, a, N, Dl, H, A, gasphase=0
         eta = 0.83
     Deq = 2 * math.sqrt(A / PI)
     FD = 100 * Deq / Dcm
-    Aag = N * a
+    Aag = min(N * a, A)   # at most the whole surface
     klq = klmodel6(U, FD, Dl)
     kgq = kgsurface(U, 100 * Deq, Dv, 2)
     w = 360 * rpm / 57.3 / 60
@@ -154,6 +169,8 @@ MONOD = {
     'plug_bound': dict(C0=10, X=0, Kmax=0, k=1, S=0, G=0, tau=20, mode=1, Kp=0, source=0, Ks=1),
     'plug_half_dissolved': dict(C0=10, X=0, Kmax=0, k=0.5, S=1000, G=0, tau=2, mode=1, Kp=1, source=0, Ks=1),
     'plug_growth': dict(C0=10, X=0.1, Kmax=20, k=0.1, S=0, G=50, tau=5, mode=1, Kp=0.2, source=0.3, Ks=10),
+    'plug_source_only': dict(C0=0, X=0, Kmax=0, k=0.5, S=0, G=0, tau=2, mode=1, Kp=0, source=3, Ks=1),
+    'plug_source_bound': dict(C0=10, X=0, Kmax=0, k=1, S=0, G=0, tau=20, mode=1, Kp=0, source=0.5, Ks=1),
 }
 
 # The oily mix tank: 10 m x 5 m x 2 m, 10 L/s with 0.1 g/s of the
@@ -203,12 +220,14 @@ def oilymixtank(**over):
 if __name__ == '__main__':
     for name, args in MONOD.items():
         C, fbio, fe, X, G = monod(**args)
-        print(f'{name}: C {C:.12g} fbio {fbio:.12g} fe {fe:.12g} X {X:.12g} G {G:.12g}')
+        print(f'{name}: C {C:.12g} fbio {fbio:.12g} fe {fe:.12g} X {X:.12g} G {G:.12g} '
+              f'sorbed {sorbedshare(**args):.12g}')
     r = agitated(**AGITATED)
     print('agitated:', ', '.join(f'{k} {v:.12g}' for k, v in r.items()))
     for phase in (1, 2):
         print(f'agitated gas phase {phase}: K {agitated(**AGITATED, gasphase=phase)["K"]:.12g}')
     print('agitated rpm 0:', agitated(**dict(AGITATED, rpm=0))['K'])
+    print('agitated 10 x 50 m2 on 400 m2:', agitated(**dict(AGITATED, N=10))['K'])
     print('agitated a 0.05:', ', '.join(f'{k} {v:.12g}' for k, v in agitated(**dict(AGITATED, a=0.05)).items()))
     print('oily:', ', '.join(f'{k} {v:.12g}' for k, v in oilymixtank().items()))
     print('oily fo 0.97:', ', '.join(f'{k} {v:.12g}' for k, v in oilymixtank(oil=9700.0).items()))

@@ -22,6 +22,7 @@ struct MonodCase {
     double Kp, source;
     double C, fbio, fe; // expected
     double tol;
+    double sorbed = 0; // expected share held sorbed at the end
 };
 
 TEST(MonodFractions, TableOfCases) {
@@ -40,26 +41,38 @@ TEST(MonodFractions, TableOfCases) {
          1e-9},
         // k tau = 20: the walk stops at its 1000th step, at t = 10.
         {"plug_bound", 2, 20, 10, 0, 0, 1, 0, 0, 20, 1, 0, 0, e10, 0, 1 - e10 / 10, 1e-9},
-        // Kp (S / 1000 + X) = 1: half is dissolved, C = 0.5 x 10 exp(-0.5).
-        {"plug_half_dissolved", 2, 20, 10, 0, 0, 0.5, 1000, 0, 2, 1, 1, 0, 3.03265329856, 0.303265329856,
-         0.393469340287, 1e-9},
-        // Nothing removes the compound: no time passes, the source adds nothing.
-        {"plug nothing removes", 2, 20, 10, 0, 0, 0, 1000, 0, 2, 1, 1, 5, 5, 0.5, 0, 1e-12},
-        {"plug_growth", 2, 20, 10, 0.1, 20, 0.1, 0, 50, 5, 1, 0.2, 0.3, 4.13357888881, 0.257794907232,
-         0.328847203887, 1e-8},
+        // Kp (S / 1000 + X) = 1: half is dissolved, C = 0.5 x 10 exp(-0.5);
+        // the other half of what is left is held sorbed, nothing is
+        // biodegraded without biomass.
+        {"plug_half_dissolved", 2, 20, 10, 0, 0, 0.5, 1000, 0, 2, 1, 1, 0, 3.03265329856, 0, 0.393469340287, 1e-9,
+         0.303265329856},
+        // Nothing removes the compound: no time passes in the walk, the
+        // source of the whole residence time passes on (10 + 2 x 5), half of
+        // all that entered stays sorbed.
+        {"plug nothing removes", 2, 20, 10, 0, 0, 0, 1000, 0, 2, 1, 1, 5, 10, 0, 0, 1e-12, 0.5},
+        // Fractions of C0 + source x tau = 11.5.
+        {"plug_growth", 2, 20, 10, 0.1, 20, 0.1, 0, 50, 5, 1, 0.2, 0.3, 4.13357888881, 0.347049884568,
+         0.285954090336, 1e-8, 0.00755438259011},
+        // Only the source brings compound: the walk runs all the same.
+        {"plug_source_only", 2, 20, 0, 0, 0, 0.5, 0, 0, 2, 1, 0, 3, 3.81171857571, 0, 0.364713570715, 1e-9},
+        // The walk stops at t = 10 of 20: the source of the other 10 passes on.
+        {"plug_source_bound", 2, 20, 10, 0, 0, 1, 0, 0, 20, 1, 0, 0.5, 5.5029353523, 0, 0.724853232385, 1e-9},
         // No step at all: the entering state stands, nothing removed.
         {"plug zero time", 2, 20, 10, 0, 20, 0.5, 0, 0, 0, 1, 0, 0, 10, 0, 0, 0},
+        // No step with sorbing solids: half dissolved, half held, nothing removed.
+        {"plug zero time sorbing", 2, 20, 10, 0, 20, 0.5, 1000, 0, 0, 1, 1, 0, 5, 0, 0, 0, 0.5},
         {"plug tiny inlet", 2, 20, 1e-30, 0, 20, 0.5, 0, 0, 2, 1, 0, 0, 1e-30, 0, 0, 0},
-        {"plug no compound", 2, 20, 0, 0, 20, 0.5, 0, 0, 2, 1, 0, 3, 0, 0, 0, 0},
+        {"plug no compound", 2, 20, 0, 0, 20, 0.5, 0, 0, 2, 1, 0, 0, 0, 0, 0, 0},
     };
     for (const MonodCase& c : cases) {
         SCOPED_TRACE(c.name);
         compoundrec compound;
         compound.k1 = c.k1;
         compound.kmax = c.kmax;
-        double X = c.X, G = c.G, C = -1, fbio = -1, fe = -1, ratio = -7, zeroed = -9;
+        double X = c.X, G = c.G, C = -1, fbio = -1, fe = -1, ratio = -7, zeroed = -9, sorbed = -1;
         monodfractions(compound, c.C0, X, c.Kmax, c.k, 123, c.S, G, c.tau, C, fbio, fe, ratio, c.mode, c.Kp, zeroed,
-                       c.source);
+                       c.source, &sorbed);
+        EXPECT_NEAR(sorbed, c.sorbed, c.tol + 1e-12);
         EXPECT_NEAR(C, c.C, c.tol * std::max(1.0, std::fabs(c.C)));
         EXPECT_NEAR(fbio, c.fbio, c.tol + 1e-12);
         EXPECT_NEAR(fe, c.fe, c.tol + 1e-12);
@@ -118,6 +131,17 @@ TEST(AgitatedSurface, AreaWeightedMeanOfTheTwoZones) {
     EXPECT_REL(rl[300], 0.42229996288);
     EXPECT_REL(rl[301], 1.51989485609);
     EXPECT_EQ(g.a, 50.0);
+}
+
+TEST(AgitatedSurface, AeratorsAgitateAtMostTheWholeSurface) {
+    // Ten aerators of 50 m2 on 400 m2: the whole surface is agitated, K = Ka
+    // (uncapped it would be (500 Ka - 100 Kq) / 400; where Kq exceeds Ka a
+    // large enough agitated area would drive it below 0).
+    auto w = agitatedworld();
+    AgitatedArgs g;
+    g.N = 10;
+    EXPECT_REL(runagitated(*w, g), 0.00340425909837252);
+    EXPECT_REL(w->calc.resultlist[178], w->calc.resultlist[174]);
 }
 
 TEST(AgitatedSurface, GasSideChoiceOfTheGeneralSettings) {

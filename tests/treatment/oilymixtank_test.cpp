@@ -137,5 +137,32 @@ TEST(OilyMixTank, NoWaterFlowOfItsOwnStoresAnEmptyResult) {
     EXPECT_EQ(w->calc.resultlist[185], 0.0);
 }
 
+TEST(OilyMixTankFaults, NoVolumeEndsLikeNoFlow) {
+    for (const int element : {3, 4, 5}) {
+        SCOPED_TRACE(element);
+        auto w = makeTreatmentWorld();
+        oilytank(*w);
+        w->parms({{element, 0}});
+        w->results(1).cout = 0.125f; // what a previous pass left
+        runmodelfinite(*w, 1, runoily);
+        EXPECT_EQ(w->results(1).cout, 0.125f);
+        EXPECT_EQ(w->results(1).e, 0.0f);
+    }
+}
+
+TEST(OilyMixTankFaults, FlowModeTwoIsPlugFlow) {
+    auto plug = [](double mode) {
+        auto w = makeTreatmentWorld();
+        oilytank(*w);
+        w->parms({{13, mode}});
+        runmodelfinite(*w, 1, runoily);
+        return w->results(1);
+    };
+    const resultrec one = plug(1), two = plug(2);
+    EXPECT_GT(one.feunit, 0.5f);
+    EXPECT_EQ(two.feunit, one.feunit);
+    EXPECT_EQ(two.cout, one.cout);
+}
+
 } // namespace
 } // namespace tarven::testing

@@ -55,33 +55,59 @@ inline void checktypelist(const ParamDatabase& db, int type, const std::array<in
             << "type " << type << " position " << i;
 }
 
-// Every record of the source file (in data/src) whose default is a row of
-// design_values.tsv has the row's typical value, low and high. Returns how
-// many records name a row.
-inline int checkdesigndefaults(const ParamDatabase& db, const std::string& file) {
+// Calls check(record, row) for every record of the source file (in data/src)
+// whose source names a row of design_values.tsv after `head` (at the start of
+// the source when `atstart`); a named row must exist. Returns how many
+// records name a row.
+template <class Check>
+int fordesignrows(const ParamDatabase& db, const std::string& file, const std::string& head, bool atstart,
+                  Check check) {
     const std::string sources = TARVEN_DATA_SOURCE_DIR;
     const datagen::TsvTable design = datagen::TsvTable::read(sources + "design_values.tsv", {"key", "typical"});
     const datagen::TsvTable own = datagen::TsvTable::read(sources + file);
     int named = 0;
     for (const auto& row : own.rows()) {
         const std::string source = row.text("source");
-        const std::string head = "D: design_values.tsv ";
-        if (!source.starts_with(head)) continue;
-        const std::string key = source.substr(head.size(), source.find(':', head.size()) - head.size());
+        const auto at = source.find(head);
+        if (at == std::string::npos || (atstart && at != 0)) continue;
+        const auto start = at + head.size();
+        const std::string key = source.substr(start, source.find_first_of(" :", start) - start);
         SCOPED_TRACE(key);
         bool found = false;
         for (const auto& d : design.rows()) {
             if (d.text("key") != key) continue;
             found = true;
-            const paramrec p = db.record(row.integer("record", 1, 700));
-            EXPECT_EQ(p.defaultvalue, static_cast<float>(d.number("typical")));
-            EXPECT_EQ(p.low, static_cast<float>(d.number("low")));
-            EXPECT_EQ(p.high, static_cast<float>(d.number("high")));
+            check(db.record(row.integer("record", 1, 700)), d);
         }
         EXPECT_TRUE(found);
         ++named;
     }
     return named;
+}
+
+// The low and high of a design row (an end the row leaves empty is 0).
+template <class Row>
+void expectdesignrange(const paramrec& p, const Row& d) {
+    EXPECT_EQ(p.low, d.empty("low") ? 0.0f : static_cast<float>(d.number("low")));
+    EXPECT_EQ(p.high, d.empty("high") ? 0.0f : static_cast<float>(d.number("high")));
+}
+
+// Every record whose default is a row of design_values.tsv ("D:
+// design_values.tsv <key>") has the row's typical value, low and high.
+// Returns how many records name a row.
+inline int checkdesigndefaults(const ParamDatabase& db, const std::string& file) {
+    return fordesignrows(db, file, "D: design_values.tsv ", true, [](const paramrec& p, const auto& d) {
+        EXPECT_EQ(p.defaultvalue, static_cast<float>(d.number("typical")));
+        expectdesignrange(p, d);
+    });
+}
+
+// Every record whose range is taken from a row of design_values.tsv
+// ("range: design_values.tsv <key>") has the row's low and high. Returns how
+// many records name a row.
+inline int checkdesignranges(const ParamDatabase& db, const std::string& file) {
+    return fordesignrows(db, file, "range: design_values.tsv ", false,
+                         [](const paramrec& p, const auto& d) { expectdesignrange(p, d); });
 }
 
 // A new unit of the type (unit 1 of an empty project) on its type's

@@ -74,6 +74,15 @@ struct TreatmentWorld {
         calc.currentunit = static_cast<std::int16_t>(n);
         return u;
     }
+    // Vent link n (type 16) from unit `from` to unit `to`.
+    unitrec& ventlink(int n, int from, int to) {
+        unitrec& link = project.units[static_cast<std::size_t>(n)];
+        link.type = 16;
+        link.startunit = static_cast<std::int16_t>(from);
+        link.endunit = static_cast<std::int16_t>(to);
+        if (n > project.unitcount) project.unitcount = static_cast<std::int16_t>(n);
+        return link;
+    }
     resultrec& results(int n) { return calc.unitresults[static_cast<std::size_t>(n)]; }
     // parmlist elements of the unit being calculated.
     void parms(std::initializer_list<std::pair<int, double>> values) {

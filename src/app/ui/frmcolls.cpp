@@ -386,6 +386,8 @@ void frmcolls::buildMenus() {
             [this] { exchange::cmdimportspreadsheet(session_, [this] { sheet_->Label6Click(0); }); });
     QAction* importcompounds = item(file, "cmdcompdimporttxt", "import compounds spreadsheet .txt file");
     connect(importcompounds, &QAction::triggered, this, [this] { exchange::cmdcompdimporttxt(session_); });
+    QAction* importwastes = item(file, "cmdwasteimporttxt", "import waste spreadsheet .txt file");
+    connect(importwastes, &QAction::triggered, this, [this] { exchange::cmdwasteimporttxt(session_); });
 
     QAction* recon = item(units, "cmdrecon", "Reconnect units");
     connect(recon, &QAction::triggered, this, [this] { sheet::cmdrecon(session_.project); });

@@ -130,6 +130,12 @@ public:
     platform::GridControl& grid() override;
     void showWasteEditing(WasteEditControls which) override;
     void hideWasteEditing() override;
+    std::string editorText() const override;
+    void setEditorText(const std::string& text) override;
+    void editorCursorToEnd() override;
+    void setActiveUnitLabel(const std::string& text) override;
+    void showShiftWaste(bool shown) override;
+    std::string shiftWasteText() const override;
     void showWasteList(bool shown) override;
     void hideUnitPopup() override;
     bool openWindow(SubWindow w) override { return openSubWindow && openSubWindow(w); }
@@ -280,6 +286,8 @@ private:
     QPushButton* command19_ = nullptr;  // "Insert row "
     QPushButton* command28_ = nullptr;  // "Shift waste"
     QLabel* label2waste_ = nullptr;     // Label2(1): the active waste
+    QLabel* label21_ = nullptr;         // "shift waste to waste"
+    QLineEdit* text9_ = nullptr;        // the new waste number
     QTimer* timer1_ = nullptr;          // the backup timer, 10 seconds
     std::array<QAction*, 10> cmdlastfile_{};
     std::unique_ptr<QtListControl> list2control_;

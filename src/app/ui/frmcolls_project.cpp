@@ -9,11 +9,14 @@
 #include "session/compoundcommands.h"
 #include "session/projectcommands.h"
 #include "session/wasteediting.h"
+#include "session/wastegridediting.h"
+#include "session/wasteimports.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,15 +86,9 @@ void frmcolls::buildProjectControls(QWidget* central) {
     text2_->setObjectName(QStringLiteral("Text2"));
     text2_->hide();
     // The editor shows the current cell, and what is typed in it is the cell's text.
-    grid1_->events.rowColChange = [this] {
-        const std::string text = grid1_->text(grid1_->row(), grid1_->col());
-        const std::size_t first = text.find_first_not_of(' ');
-        text2_->setText(toQString(first == std::string::npos ? std::string() : text.substr(first)));
-    };
-    connect(text2_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        grid1_->setText(grid1_->row(), grid1_->col(), platform::fromQString(text));
-    });
-    grid1_->events.dblClick = [this] { griddblclick(session_); };
+    connectwastegrid(session_, *grid1_);
+    connect(text2_, &QLineEdit::textChanged, this, [this] { text2change(session_); });
+    text2_->installEventFilter(this);
 
     command6_ = editbutton("Command6", "Return from waste edit");
     connect(command6_, &QPushButton::clicked, this, [this] { returnfromwasteedit(session_); });
@@ -100,12 +97,24 @@ void frmcolls::buildProjectControls(QWidget* central) {
     connect(command25_, &QPushButton::clicked, this, [this] { wastehelp(session_); });
     // The grid's row and waste editing commands.
     command18_ = editbutton("Command18", "Delete the compound");
+    command18_->setToolTip(QStringLiteral(
+        "Click on a compound row. Then press this button.  Deletes the compound on the selected row."));
+    connect(command18_, &QPushButton::clicked, this, [this] { cmddeletecompound(session_); });
     command19_ = editbutton("Command19", "Insert row ");
+    command19_->setToolTip(
+        QStringLiteral("Click on a compound row. Then press this button.  Inserts a row at the selected position"));
+    connect(command19_, &QPushButton::clicked, this, [this] { cmdinsertrow(session_); });
     command28_ = editbutton("Command28", "Shift waste");
-    for (QPushButton* b : {command18_, command19_, command28_}) {
-        b->setEnabled(false);
-        b->setToolTip(QStringLiteral("not available yet"));
-    }
+    command28_->setToolTip(QStringLiteral("Click on old waste column and then press this button."));
+    connect(command28_, &QPushButton::clicked, this, [this] { cmdshiftwaste(session_); });
+    label21_ = new QLabel(QStringLiteral("shift waste to waste"), central);
+    label21_->setObjectName(QStringLiteral("Label21"));
+    label21_->hide();
+    text9_ = new QLineEdit(QStringLiteral("no."), central);
+    text9_->setObjectName(QStringLiteral("Text9"));
+    text9_->setToolTip(QStringLiteral("Enter new waste number here. Then press [enter]"));
+    text9_->hide();
+    text9_->installEventFilter(this);
     label2waste_ = new QLabel(central);
     label2waste_->setObjectName(QStringLiteral("Label2"));
     label2waste_->setProperty("index", 1);
@@ -184,6 +193,8 @@ void frmcolls::buildProjectMenus() {
     waste->insertAction(first, item(waste, "cmdsavelist", "save list of compounds", cmdsavelist));
     waste->insertAction(first, item(waste, "cmdloadcmpd", "load new list of compounds", cmdloadcmpd));
     waste->insertAction(first, item(waste, "cmdupdatecompd", "update compound properties", cmdupdatecompd));
+    waste->insertAction(first, item(waste, "cmdwasteprint", "Import standard waste print file", cmdwasteprint));
+    waste->insertAction(first, item(waste, "cmdaddwaste", "Add conventional sewer inlets to waste", cmdaddwaste));
     if (first) waste->insertSeparator(first);
 
     QAction* backup = item(menu("mnudisplay"), "cmdenableundo", "Automatic backup", cmdenableundo);
@@ -191,6 +202,18 @@ void frmcolls::buildProjectMenus() {
 }
 
 bool frmcolls::eventFilter(QObject* watched, QEvent* event) {
+    // The editor line and the number box see every key before they handle it.
+    if ((watched == text2_ || watched == text9_) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int ascii = platform::keyPressCode(key);
+        if (watched == text2_) {
+            if (const int code = platform::keyDownCode(key)) text2keydown(session_, code);
+            if (ascii != 0) text2keypress(session_, ascii);
+        } else if (ascii != 0) {
+            text9keypress(session_, ascii);
+        }
+        return false;
+    }
     if (watched == label3_) {
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -306,9 +329,46 @@ void frmcolls::showWasteEditing(WasteEditControls which) {
 void frmcolls::hideWasteEditing() {
     for (QWidget* w : {static_cast<QWidget*>(grid1_), static_cast<QWidget*>(text2_), static_cast<QWidget*>(command6_),
                        static_cast<QWidget*>(command25_), static_cast<QWidget*>(command18_),
-                       static_cast<QWidget*>(command19_), static_cast<QWidget*>(command28_)})
+                       static_cast<QWidget*>(command19_), static_cast<QWidget*>(command28_),
+                       static_cast<QWidget*>(label21_), static_cast<QWidget*>(text9_)})
         w->hide();
+    place(label2_, 60, 420, 1000, 255); // the active-unit label back at its own place
 }
+
+std::string frmcolls::editorText() const { return platform::fromQString(text2_->text()); }
+
+void frmcolls::setEditorText(const std::string& text) {
+    const QSignalBlocker quiet(text2_); // the caller applies the change rule
+    text2_->setText(toQString(text));
+}
+
+void frmcolls::editorCursorToEnd() { text2_->end(false); }
+
+void frmcolls::setActiveUnitLabel(const std::string& text) {
+    label2_->setText(toQString(text));
+    // During waste editing it stands under the editing buttons, clear of the grid.
+    if (grid1_->isVisible())
+        place(label2_, kEditorLeft, scale_.twips(command6_->geometry().bottom()) + 60, 1000, 255);
+    label2_->show();
+    label2_->raise();
+}
+
+void frmcolls::showShiftWaste(bool shown) {
+    if (shown) {
+        // Beside "Shift waste".
+        const double left = scale_.twips(command28_->geometry().right()) + 90;
+        const double top = scale_.twips(command28_->y());
+        place(label21_, left, top + 60, 1700, kButtonHeight - 60);
+        place(text9_, left + 1700, top, 800, kButtonHeight);
+        label21_->raise();
+        text9_->raise();
+    }
+    label21_->setVisible(shown);
+    text9_->setVisible(shown);
+    if (shown) text9_->setFocus();
+}
+
+std::string frmcolls::shiftWasteText() const { return platform::fromQString(text9_->text()); }
 
 void frmcolls::showWasteList(bool shown) {
     for (QWidget* w : {static_cast<QWidget*>(list2_), static_cast<QWidget*>(command20_)}) {

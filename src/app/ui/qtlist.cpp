@@ -27,6 +27,15 @@ void QtListControl::setItem(int index, const std::string& text) {
     if (list_ && index >= 0 && index < list_->count()) list_->item(index)->setText(platform::toQString(text));
 }
 
+void QtListControl::insert(int index, const std::string& text) {
+    if (!list_) return;
+    list_->insertItem(index >= 0 && index < list_->count() ? index : list_->count(), platform::toQString(text));
+}
+
+void QtListControl::remove(int index) {
+    if (list_ && index >= 0 && index < list_->count()) delete list_->takeItem(index);
+}
+
 int QtListControl::selectedIndex() const {
     if (!list_) return -1;
     const auto selected = list_->selectedItems();

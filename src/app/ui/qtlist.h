@@ -19,6 +19,8 @@ public:
     int count() const override;
     std::string item(int index) const override;
     void setItem(int index, const std::string& text) override;
+    void insert(int index, const std::string& text) override;
+    void remove(int index) override;
     int selectedIndex() const override;
     void setVisible(bool shown) override;
     bool visible() const override;

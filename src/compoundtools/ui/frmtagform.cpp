@@ -6,16 +6,20 @@
 #include "platform/qt/twips.h"
 #include "session/session.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -87,7 +91,9 @@ FrmTagForm* FrmTagForm::open(QPointer<FrmTagForm>& window, Session& session, QWi
 }
 
 FrmTagForm::FrmTagForm(Session& session, QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), model_(session.databases, session.calc.curcompound) {
+    : QWidget(parent, Qt::Window), session_(session), model_(session.databases, session.calc.curcompound),
+      panel_(session.databases, session.calc.curcompound, session.clipcompound, session.smilescode,
+             session.platform.messages) {
     setObjectName(QStringLiteral("frmtagform"));
     setWindowTitle(QStringLiteral("Multiple Compound Selection Form"));
     setFont(windowFont());
@@ -251,15 +257,7 @@ void FrmTagForm::build() {
     label20_->setFont(terminal);
     placeTwips(label20_, 9960, 2640, 1935, 3135);
 
-    // The structure box and the data set's path of the SMILES panel.
-    text7_ = namedBox(c, "Text7", {});
-    placeTwips(text7_, 3120, 6840, 7095, 285);
-    label21_ = namedLabel(c, "Label21", toQString(session_.databases.smilespath));
-    label21_->setAutoFillBackground(true);
-    QPalette orange = label21_->palette();
-    orange.setColor(QPalette::Window, QColor(255, 224, 192));
-    label21_->setPalette(orange);
-    placeTwips(label21_, 120, 7200, 7335, 255);
+    buildSmilesPanel(c);
 
     // A change of a search input restarts the search in its mode.
     connect(text1_, &QLineEdit::textChanged, this, [this] { restart(SearchMode::text); });
@@ -286,10 +284,191 @@ void FrmTagForm::build() {
     for (QWidget* w : std::initializer_list<QWidget*>{command1, command2, command11, text1_, text2_, text3_, text4_,
                                                        text5_, text6_})
         rightClickHelp(w, kSearchHelp);
+    for (const char* name : {"Command15", "Command16", "Command17", "Command18", "Command19", "Command21", "Command23"})
+        rightClickHelp(c->findChild<QPushButton*>(QString::fromLatin1(name)), kSmilesHelp);
+    rightClickHelp(label17_, kSmilesHelp);
     rightClickHelp(label20_, kSmilesHelp);
     rightClickHelp(command4, kReviewHelp);
     rightClickHelp(label4_, kReviewHelp);
     rightClickHelp(list1_, kListHelp);
+}
+
+void FrmTagForm::buildSmilesPanel(QWidget* c) {
+    // The light orange band behind the panel.
+    const QColor orange(0xFF, 0xE0, 0xC0);
+    auto* band = new QWidget(c);
+    band->setObjectName(QStringLiteral("Shape1"));
+    band->setAutoFillBackground(true);
+    QPalette bandPalette = band->palette();
+    bandPalette.setColor(QPalette::Window, orange);
+    band->setPalette(bandPalette);
+    placeTwips(band, 0, 5880, 14295, 1695);
+    band->lower();
+
+    auto bordered = [c](const char* name, const QString& caption, const QString& tip) {
+        QLabel* l = namedLabel(c, name, caption, tip);
+        l->setFrameShape(QFrame::Box);
+        l->setAutoFillBackground(true);
+        return l;
+    };
+    auto tinted = [](QPushButton* b, const QColor& colour) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::Button, colour);
+        b->setPalette(p);
+        b->setAutoFillBackground(true);
+    };
+
+    label17_ = bordered("Label17",
+                        QStringLiteral(" These set of buttons will allow you to look up compounds in the SMILES data set"),
+                        QStringLiteral("the SMILES compound string is shown here."));
+    label17_->installEventFilter(this);
+    placeTwips(label17_, 120, 6000, 14295, 255);
+
+    QPushButton* command15 =
+        namedButton(c, "Command15", QStringLiteral("CAS look up SMILES"),
+                    QStringLiteral("Finds first occurance of CAS number shown above  in SMILES data base"));
+    tinted(command15, orange);
+    placeTwips(command15, 120, 6240, 2295, 255);
+    label18_ = bordered("Label18", {}, QStringLiteral("The compound name is shown here."));
+    placeTwips(label18_, 2400, 6240, 12015, 255);
+
+    QPushButton* command16 = namedButton(c, "Command16", QStringLiteral("Name look up SMILES >"),
+                                         QStringLiteral("search text to find next name match in SMILES data"));
+    placeTwips(command16, 120, 6480, 2295, 255);
+    QPushButton* command17 =
+        namedButton(c, "Command17", QStringLiteral("back <"), QStringLiteral("Last name that matches criteria"));
+    placeTwips(command17, 2400, 6480, 855, 255);
+
+    // Data1: the data set's own first, previous, next and last buttons around its caption.
+    auto* data1 = new QFrame(c);
+    data1->setObjectName(QStringLiteral("Data1"));
+    data1->setFrameShape(QFrame::Panel);
+    data1->setFrameShadow(QFrame::Sunken);
+    data1->setAutoFillBackground(true);
+    placeTwips(data1, 3240, 6480, 3015, 270);
+    auto* row = new QHBoxLayout(data1);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(0);
+    auto navButton = [this, data1, row](const char* name, const QString& caption, SmilesPanel::Step step) {
+        auto* b = new QToolButton(data1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        b->setAutoRaise(false);
+        b->setFixedWidth(twipsToPixels(300));
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        connect(b, &QToolButton::clicked, this, [this, step] {
+            panel_.navigate(step);
+            showPanel();
+        });
+        row->addWidget(b);
+    };
+    navButton("Data1First", QStringLiteral("|<"), SmilesPanel::Step::first);
+    navButton("Data1Previous", QStringLiteral("<"), SmilesPanel::Step::previous);
+    auto* caption = new QLabel(QStringLiteral("SMILES data set"), data1);
+    caption->setObjectName(QStringLiteral("Data1Caption"));
+    caption->setAlignment(Qt::AlignCenter);
+    row->addWidget(caption, 1);
+    navButton("Data1Next", QStringLiteral(">"), SmilesPanel::Step::next);
+    navButton("Data1Last", QStringLiteral(">|"), SmilesPanel::Step::last);
+
+    label19_ = bordered("Label19", {},
+                        QStringLiteral("DoubleClick on this box to enter CAS number in TARVEN search engine above"));
+    label19_->setAlignment(Qt::AlignCenter);
+    label19_->installEventFilter(this);
+    placeTwips(label19_, 6240, 6480, 1575, 255);
+
+    QPushButton* command18 =
+        namedButton(c, "Command18", QStringLiteral("Calculate UNIFAC, put"),
+                    QStringLiteral("rip UNIFAC fragments from showing SMILES string above, saves data in memory."));
+    placeTwips(command18, 7800, 6480, 2175, 255);
+    QPushButton* command21 = namedButton(
+        c, "Command21", QStringLiteral("auto frag Extended"),
+        QStringLiteral("1. select compound from top left list. 2. press this button. 3. Press drop button above"));
+    placeTwips(command21, 9960, 6480, 1935, 255);
+
+    QPushButton* command19 = namedButton(
+        c, "Command19", QStringLiteral("Sturcture look up"),
+        QStringLiteral("Finds exact match of string on right in data base.  Click on SMILES label for automatic entry."));
+    placeTwips(command19, 120, 6840, 2295, 255);
+    QPushButton* forward =
+        namedButton(c, "Command20(0)", QStringLiteral(">"), QStringLiteral("Use this button for look up of partial structures"));
+    placeTwips(forward, 2400, 6840, 375, 255);
+    QPushButton* backward = namedButton(c, "Command20(1)", QStringLiteral("<"),
+                                        QStringLiteral("Use this button for last match in  look up of partial structures"));
+    placeTwips(backward, 2760, 6840, 375, 255);
+    text7_ = namedBox(c, "Text7", {});
+    placeTwips(text7_, 3120, 6840, 7095, 285);
+    QPushButton* command22 =
+        namedButton(c, "Command22", QStringLiteral("<<^^"), QStringLiteral("Fragment the SMILES string entered in the left box."));
+    placeTwips(command22, 10200, 6840, 735, 255);
+
+    label21_ = namedLabel(c, "Label21", toQString(session_.databases.smilespath));
+    label21_->setAutoFillBackground(true);
+    QPalette labelPalette = label21_->palette();
+    labelPalette.setColor(QPalette::Window, orange);
+    label21_->setPalette(labelPalette);
+    placeTwips(label21_, 120, 7200, 7335, 255);
+
+    QPushButton* command23 = namedButton(c, "Command23", QStringLiteral("Drop in selected"),
+                                         QStringLiteral("Add fragment data to selected compound from list on left."));
+    tinted(command23, QColor(0xFF, 0xFF, 0xC0));
+    placeTwips(command23, 9960, 2040, 1935, 495);
+
+    connect(command15, &QPushButton::clicked, this, [this] {
+        session_.platform.events.giveTurn();
+        panel_.caslookup(fromQString(text4_->text()));
+        showPanel();
+    });
+    connect(command16, &QPushButton::clicked, this, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        panel_.namenext(fromQString(text1_->text()));
+        QApplication::restoreOverrideCursor();
+        showPanel();
+    });
+    connect(command17, &QPushButton::clicked, this, [this] {
+        panel_.nameback(fromQString(text1_->text()));
+        showPanel();
+    });
+    connect(command19, &QPushButton::clicked, this, [this] {
+        panel_.structurelookup(fromQString(text7_->text()));
+        showPanel();
+    });
+    for (int i : {0, 1})
+        connect(i == 0 ? forward : backward, &QPushButton::clicked, this, [this, i] {
+            panel_.partial(i, fromQString(text7_->text()));
+            showPanel();
+        });
+    connect(command18, &QPushButton::clicked, this, [this] {
+        applyEdits(panel_.calculate());
+        showPanel(true);
+    });
+    connect(command22, &QPushButton::clicked, this, [this] {
+        applyEdits(panel_.fragmenttyped(fromQString(text7_->text()), fromQString(text4_->text())));
+        showPanel(true);
+    });
+    connect(command21, &QPushButton::clicked, this, [this] {
+        applyEdits(panel_.autofrag(fromQString(label8_->text())));
+        showPanel(true);
+    });
+    connect(command23, &QPushButton::clicked, this, [this] { panel_.drop(model_.shown()); });
+    showPanel();
+}
+
+void FrmTagForm::showPanel(bool groups) {
+    const bool unbound = !session_.databases.smiles.isOpen() && !panel_.statusShown();
+    if (!unbound) label17_->setText(toQString(panel_.label17()));
+    label18_->setText(toQString(panel_.label18()));
+    label19_->setText(toQString(panel_.label19()));
+    if (groups) {
+        QString lines = toQString(panel_.label20());
+        lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        label20_->setText(lines);
+    }
+}
+
+void FrmTagForm::applyEdits(const BoxEdits& e) {
+    if (e.text4 && fromQString(text4_->text()) != *e.text4) text4_->setText(toQString(*e.text4));
+    if (e.text7) text7_->setText(toQString(*e.text7));
 }
 
 void FrmTagForm::rightClickHelp(QWidget* w, int context) {
@@ -303,7 +482,12 @@ void FrmTagForm::help(int context) {
 }
 
 bool FrmTagForm::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) session_.helpcontext = kListHelp;
+    if (e->type() == QEvent::WindowActivate) {
+        session_.helpcontext = kListHelp;
+        // A report may have moved the SMILES data set meanwhile.
+        panel_.sync();
+        showPanel();
+    }
     return QWidget::event(e);
 }
 
@@ -311,6 +495,15 @@ bool FrmTagForm::eventFilter(QObject* watched, QEvent* e) {
     if (watched == label8_ && e->type() == QEvent::MouseButtonRelease) {
         const QString t = label8_->text();
         text4_->setText(t.mid(5));
+        return true;
+    }
+    if (watched == label17_ && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        applyEdits(panel_.label17click());
+        return true;
+    }
+    if (watched == label19_ && e->type() == QEvent::MouseButtonDblClick) {
+        applyEdits(panel_.label19dblclick());
         return true;
     }
     return QWidget::eventFilter(watched, e);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "compoundtools/selection.h"
+#include "compoundtools/smilespanel.h"
 #include "properties/compounddb.h"
 
 #include <QPointer>
@@ -49,6 +50,7 @@ public:
 
     CompoundSelection& selection() { return model_; }
     const CompoundSelection& selection() const { return model_; }
+    SmilesPanel& smilespanel() { return panel_; }
 
 protected:
     bool event(QEvent* e) override;
@@ -56,6 +58,10 @@ protected:
 
 private:
     void build();
+    void buildSmilesPanel(QWidget* c);
+    // Shows the panel's bound labels (and its group list when `groups`).
+    void showPanel(bool groups = false);
+    void applyEdits(const BoxEdits& e);
     void restart(SearchMode m);
     void searchStep(int d);
     void listSelectionChanged();
@@ -68,6 +74,7 @@ private:
 
     Session& session_;
     CompoundSelection model_;
+    SmilesPanel panel_;
     ProjectScan scan_;
     QListWidget* list1_ = nullptr;
     QListWidget* list2_ = nullptr;
@@ -76,7 +83,8 @@ private:
     QLabel *label2_ = nullptr, *label3_ = nullptr, *label4_ = nullptr, *label6_ = nullptr, *label7_ = nullptr,
            *label8_ = nullptr, *label9_ = nullptr, *label10_ = nullptr, *label11_ = nullptr, *label12_ = nullptr,
            *label13_ = nullptr, *label14_ = nullptr, *label15_ = nullptr, *label16_ = nullptr, *label20_ = nullptr,
-           *label21_ = nullptr, *label22_ = nullptr, *label23_ = nullptr;
+           *label21_ = nullptr, *label22_ = nullptr, *label23_ = nullptr, *label17_ = nullptr, *label18_ = nullptr,
+           *label19_ = nullptr;
     bool syncing_ = false;
 };
 

@@ -23,8 +23,10 @@ Qt::Alignment qtAlign(CellAlign a) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+} // namespace
+
 // The key code of a key event, as the key-down handlers number keys.
-int keycode(const QKeyEvent* e) {
+int keyDownCode(const QKeyEvent* e) {
     const int k = e->key();
     if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
@@ -48,7 +50,7 @@ int keycode(const QKeyEvent* e) {
     }
 }
 
-int shiftstate(const QKeyEvent* e) {
+int keyShiftState(const QKeyEvent* e) {
     int s = 0;
     if (e->modifiers() & Qt::ShiftModifier) s |= shiftMask;
     if (e->modifiers() & Qt::ControlModifier) s |= ctrlMask;
@@ -56,10 +58,21 @@ int shiftstate(const QKeyEvent* e) {
     return s;
 }
 
-} // namespace
+int keyPressCode(const QKeyEvent* e) {
+    if (e->key() == Qt::Key_Delete) return 0;
+    // Ctrl with a letter types its control character (Ctrl+X is 24), as
+    // every platform's text of the key does not say.
+    const bool ctrl = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
+    if (ctrl && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return e->key() - Qt::Key_A + 1;
+    if (e->text().isEmpty()) return 0;
+    const std::string typed = fromQString(e->text());
+    const int code = typed.empty() ? 0 : static_cast<unsigned char>(typed[0]);
+    return code == 127 ? 0 : code;
+}
 
 QtGrid::QtGrid(QWidget* parent) : QTableWidget(parent) {
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    // Cells are edited through the key-press handler and the window's editor line.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setCornerButtonEnabled(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -218,12 +231,10 @@ void QtGrid::setSize(double widthTwips, double heightTwips) {
 
 void QtGrid::keyPressEvent(QKeyEvent* event) {
     if (events.keyDown) {
-        const int code = keycode(event);
-        if (code != 0) events.keyDown(code, shiftstate(event));
+        const int code = keyDownCode(event);
+        if (code != 0) events.keyDown(code, keyShiftState(event));
     }
-    if (events.keyPress && !event->text().isEmpty()) {
-        const std::string typed = fromQString(event->text());
-        int ascii = static_cast<unsigned char>(typed.empty() ? 0 : typed[0]);
+    if (int ascii = keyPressCode(event); events.keyPress && ascii != 0) {
         events.keyPress(ascii);
         event->accept();
         return;

@@ -10,9 +10,18 @@
 
 #include <QTableWidget>
 
+class QKeyEvent;
 class QLabel;
 
 namespace tarven::platform {
+
+// A key event as the grid's and the text boxes' handlers take it: the key
+// code of the key-down event (0 for a key without one), the Shift state, and
+// the character code of the key-press event (0 when the key types none; the
+// Delete key types none).
+int keyDownCode(const QKeyEvent* e);
+int keyShiftState(const QKeyEvent* e);
+int keyPressCode(const QKeyEvent* e);
 
 class QtGrid : public QTableWidget, public GridControl {
     Q_OBJECT

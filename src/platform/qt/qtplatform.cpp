@@ -3,10 +3,12 @@
 #include "platform/codepage.h"
 #include "platform/qt/twips.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -102,6 +104,19 @@ std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& r) {
 }
 
 void QtEventPump::giveTurn() { QCoreApplication::processEvents(); }
+
+std::string QtClipboard::text() const {
+    const QClipboard* c = QGuiApplication::clipboard();
+    return c ? fromQString(c->text()) : std::string();
+}
+
+void QtClipboard::clear() {
+    if (QClipboard* c = QGuiApplication::clipboard()) c->clear();
+}
+
+void QtClipboard::setText(const std::string& text) {
+    if (QClipboard* c = QGuiApplication::clipboard()) c->setText(toQString(text));
+}
 
 void placeTwips(QWidget* w, double left, double top, double width, double height) {
     w->setGeometry(twipsToPixels(left), twipsToPixels(top), std::max(1, twipsToPixels(width)),

@@ -65,6 +65,14 @@ private:
     QPointer<QTextBrowser> browser_;
 };
 
+// The system clipboard; texts cross in the system's code page.
+class QtClipboard : public Clipboard {
+public:
+    std::string text() const override;
+    void clear() override;
+    void setText(const std::string& text) override;
+};
+
 class QtPlatform {
 public:
     QtMessageBoxes messages;
@@ -74,7 +82,8 @@ public:
     QtPrinter printer{&files}; // handed separately to what prints
     Random random;             // seeded from the clock where asked
     SystemClock clock;
-    Platform platform() { return Platform{messages, files, events, help, random, clock}; }
+    QtClipboard clipboard;
+    Platform platform() { return Platform{messages, files, events, help, random, clock, clipboard}; }
 };
 
 } // namespace tarven::platform

@@ -1,0 +1,47 @@
+// Filling the waste grid from files: the grid side of the waste sheet import
+// (the sheet itself is read by the data exchange), and the standard waste
+// print file, which lists waste by waste the compounds and their
+// concentrations and builds the project compound list as it goes.
+//
+// Standard waste print file: three heading lines, then one line per compound
+// in one waste, in fixed columns (counting from 1):
+//   1-2 waste number (numbered form) or the start of the second name (named form)
+//   3-13 flow per minute (numbered) or the waste's name and a rate (named)
+//   14-46 compound name, 47-56 database number, 57-72 concentration (ppm)
+//   73-87 the waste's name (numbered) or a time figure (named)
+// The numbered form is chosen when line 3 is longer than one character and
+// its first two characters read as the number 3.
+#pragma once
+
+#include "session/session.h"
+
+#include <string>
+
+namespace tarven {
+
+// After the waste sheet import: the grid rebuilt with wastes 1 to 30 in their
+// columns (numbers as number texts, zeros included; drop and radius without
+// the leading blank), then waste editing.
+void showsheetwastes(Session& s);
+
+struct PrintImport {
+    bool ok = true;
+    // Why the import stopped, naming the file (and the line): empty when ok.
+    std::string message;
+    int lines = 0;     // lines read, the headings included
+    int wastes = 0;    // waste columns written
+    int compounds = 0; // entries of the compound list
+};
+
+// Reads a standard waste print file into the grid (names, second names,
+// flows and concentrations) and the project compound list. A file that cannot
+// be opened changes nothing but the list file names. A file with fewer than
+// three lines, a waste number outside 1 to 100, a 101st waste or a 101st
+// compound stops the import there, with what was written before kept.
+PrintImport importwasteprint(Session& s, const std::string& path);
+
+// "Import standard waste print file": two questions, the file dialog, the
+// import, its closing message and the compound selection window.
+void cmdwasteprint(Session& s);
+
+} // namespace tarven

@@ -1,0 +1,235 @@
+// The standard waste print file into the waste grid and the project compound
+// list, on the headless main window, from small fixture files.
+#include "session/wasteimports.h"
+
+#include "core/wastegrid.h"
+#include "session/wasteediting.h"
+#include "sessionfixture.h"
+
+namespace tarven {
+namespace {
+
+std::string pad(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+std::string right(const std::string& text, std::size_t width) {
+    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+// One compound line in the fixed columns of a print file: 1-2, 3-13, 14-46,
+// 47-56, 57-72, 73-87.
+struct Line {
+    std::string lead, rate, compound, number, conc, tail;
+    std::string text() const {
+        return pad(lead, 2) + right(rate, 11) + pad(compound, 33) + right(number, 10) + right(conc, 16) + pad(tail, 15);
+    }
+};
+
+constexpr char kNumbered[] = "3  numbered wastes";
+constexpr char kNamed[] = "   named wastes";
+
+class WastePrintImport : public testing::SessionTest {
+protected:
+    void SetUp() override {
+        testing::SessionTest::SetUp();
+        // What the project held before: the import empties the list.
+        for (int k = 1; k <= 2; ++k) {
+            s->project.compounds[k] = testing::sampleCompound(k, static_cast<std::int16_t>(k + 10));
+            view().compoundlist.append(s->project.compounds[k].name);
+        }
+        rebuildwastegrid(*s);
+        grid().setText(11, 1, "old");
+    }
+
+    std::string write(const char* third, const std::vector<Line>& body) {
+        std::string text = "WASTE PRINT\r\nsampling programme\r\n" + std::string(third) + "\r\n";
+        for (const Line& l : body) text += l.text() + "\r\n";
+        d.write("wastes.prn", text);
+        return d.file("wastes.prn");
+    }
+    PrintImport import(const char* third, const std::vector<Line>& body) {
+        return importwasteprint(*s, write(third, body));
+    }
+    platform::TableGrid& grid() { return view().wastegrid; }
+    std::vector<std::string>& list() { return view().compoundlist.entries; }
+};
+
+TEST_F(WastePrintImport, TheNumberedFormTakesWastesByNumberAndCompoundsByDatabaseNumber) {
+    const std::vector<Line> body = {
+        {"2", "90", "Benzene", "7", "5.5", "Plant A"},
+        {"2", "120", "Toluene", "0", "1234.56", "Other name"}, // waste 2 again: its name and flow stay
+        {"3", "30", "Xylene", "2201", "999.9", "Plant B"},
+        {"1", "60", "benzene, again", "7", "2", "Plant C"}, // not above the highest: no name, no flow
+    };
+    const PrintImport r = import(kNumbered, body);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.lines, 7);
+    EXPECT_EQ(r.wastes, 2);
+    EXPECT_EQ(r.compounds, 3);
+
+    EXPECT_EQ(list(), (std::vector<std::string>{pad("Benzene", 33), pad("Toluene", 33), pad("Xylene", 33)}));
+    EXPECT_EQ(s->project.compounds[1], s->databases.compounds.master(7)); // record 7 entire
+    for (int k : {2, 3}) {
+        EXPECT_EQ(s->project.compounds[k].number, 0) << k;
+        EXPECT_EQ(s->project.compounds[k].mw, 0.0f) << k; // nothing of the project's former compound
+    }
+    EXPECT_EQ(s->project.compounds[2].name, pad("Toluene", 40));
+    EXPECT_EQ(s->project.compounds[3].name, pad("Xylene", 40));
+    EXPECT_EQ(grid().text(11, 0), pad("Benzene", 33));
+    EXPECT_EQ(grid().text(13, 0), pad("Xylene", 33));
+
+    EXPECT_EQ(grid().text(1, 2), pad("Plant A", 15));
+    EXPECT_EQ(grid().text(7, 2), "1.5"); // 90 / 60
+    EXPECT_EQ(grid().text(11, 2), right("5.5", 16));
+    EXPECT_EQ(grid().text(12, 2), "1235"); // above 1000: a whole number
+    EXPECT_EQ(grid().text(1, 3), pad("Plant B", 15));
+    EXPECT_EQ(grid().text(7, 3), ".5"); // 30 / 60
+    EXPECT_EQ(grid().text(13, 3), right("999.9", 16)); // as read
+    EXPECT_EQ(grid().text(11, 1), right("2", 16));
+    EXPECT_EQ(grid().text(1, 1), "");
+    EXPECT_EQ(grid().text(7, 1), "");
+
+    EXPECT_EQ(s->window.listloaded, 1);
+    EXPECT_EQ(s->listfile, d.file("wastes.prn"));
+    EXPECT_EQ(s->listloadfile, d.file("wastes.prn"));
+    EXPECT_EQ(s->project.needupdate, 1);
+}
+
+TEST_F(WastePrintImport, TheNamedFormStartsAWasteWheneverTheNameOrTimeChanges) {
+    const std::vector<Line> body = {
+        {"AB", "1000", "Toluene", "0", "3", "8760"},
+        {"AB", "1000", "Benzene", "0", "4", "8760"},    // the same waste
+        {"CD", "500", "toluene   ", "0", "5", "720"},   // a new name: the next waste
+        {"CD", "500", "TOLUENE", "0", "6", "8760"},     // a new time: the next waste
+        {"CD", "500", "Phenol", "7", "7", "8760"},
+        {"CD", "500", "Cresol", "0", "8", "8760"},      // number 0 identifies nothing
+    };
+    const PrintImport r = import(kNamed, body);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.wastes, 3);
+    EXPECT_EQ(list(), (std::vector<std::string>{pad("Toluene", 33), pad("Benzene", 33), pad("Phenol", 33),
+                                                pad("Cresol", 33)}));
+    EXPECT_EQ(s->project.compounds[3].number, 0); // the named form copies no database record
+    EXPECT_EQ(s->project.compounds[3].name, pad("Phenol", 40));
+
+    EXPECT_EQ(grid().text(1, 1), right("1000", 11));
+    // 1000 x 0.000126 / 24 x 8760 / 365 = 0.126
+    EXPECT_EQ(grid().text(7, 1), ".126");
+    EXPECT_EQ(grid().text(5, 1), "AB8760");
+    EXPECT_EQ(grid().text(11, 1), right("3", 16));
+    EXPECT_EQ(grid().text(12, 1), right("4", 16));
+    // 500 x 0.000126 / 24 x 720 / 365 = 0.00517808...
+    EXPECT_EQ(grid().text(7, 2), ".0052");
+    EXPECT_EQ(grid().text(5, 2), "CD720");
+    EXPECT_EQ(grid().text(11, 2), right("5", 16));
+    // 500 x 0.000126 / 24 x 8760 / 365 = 0.063
+    EXPECT_EQ(grid().text(7, 3), ".063");
+    EXPECT_EQ(grid().text(11, 3), right("6", 16));
+    EXPECT_EQ(grid().text(13, 3), right("7", 16));
+    EXPECT_EQ(grid().text(14, 3), right("8", 16));
+    EXPECT_EQ(grid().text(1, 4), "");
+}
+
+TEST_F(WastePrintImport, ShortAndMissingFilesSayWhy) {
+    d.write("two.prn", "WASTE PRINT\r\n3\r\n");
+    PrintImport r = importwasteprint(*s, d.file("two.prn"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(d.file("two.prn")), std::string::npos) << r.message;
+    EXPECT_TRUE(list().empty());          // the list was emptied
+    EXPECT_EQ(grid().text(11, 1), "");    // and the grid rebuilt
+    EXPECT_EQ(grid().text(7, 0), "flow (l/s)");
+
+    view().compoundlist.append("kept");
+    grid().setText(11, 1, "kept");
+    r = importwasteprint(*s, d.file("none.prn"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, d.file("none.prn") + ": the file cannot be opened (No such file or directory).");
+    EXPECT_EQ(list(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(grid().text(11, 1), "kept");
+    EXPECT_EQ(s->listfile, d.file("none.prn"));
+}
+
+TEST_F(WastePrintImport, WhatTheGridCannotHoldStopsTheImportAtItsLine) {
+    struct Case {
+        const char* what;
+        const char* third;
+        std::vector<Line> body;
+        int line;     // where it stops
+        int compounds; // list entries kept
+    };
+    std::vector<Line> named101, compounds101;
+    for (int w = 1; w <= 101; ++w) named101.push_back({"", std::to_string(w), "Toluene", "0", "1", "24"});
+    for (int k = 1; k <= 101; ++k) compounds101.push_back({"", "10", "compound " + std::to_string(k), "0", "1", "24"});
+    const Case cases[] = {
+        {"a waste number 0", kNumbered, {{"1", "60", "Benzene", "7", "1", "a"}, {" 0", "60", "Xylene", "9", "1", "b"}}, 5, 1},
+        {"a negative waste number", kNumbered, {{"-5", "60", "Benzene", "7", "1", "a"}}, 4, 0},
+        {"a 101st waste", kNamed, named101, 104, 1},
+        {"a 101st compound", kNamed, compounds101, 104, 100},
+    };
+    for (const Case& c : cases) {
+        const PrintImport r = import(c.third, c.body);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_NE(r.message.find(d.file("wastes.prn") + " line " + std::to_string(c.line) + ": "), std::string::npos)
+            << c.what << ": " << r.message;
+        EXPECT_EQ(static_cast<int>(list().size()), c.compounds) << c.what;
+    }
+    // What was read before the line stays.
+    import(kNamed, named101);
+    EXPECT_EQ(grid().text(1, 100), right("100", 11));
+    EXPECT_EQ(grid().text(11, 100), right("1", 16));
+    import(kNamed, compounds101);
+    EXPECT_EQ(grid().text(110, 0), pad("compound 100", 33));
+    EXPECT_EQ(grid().text(110, 1), right("1", 16));
+    EXPECT_EQ(grid().text(111, 0), "");
+}
+
+TEST_F(WastePrintImport, TheMenuCommandAsksTwiceAndEndsInTheSelectionWindow) {
+    const std::string path = write(kNumbered, {{"1", "60", "Benzene", "7", "1", "a"}});
+    using platform::Answer;
+
+    // Cancel at the first question: no file is asked for.
+    headless.messages.answers = {Answer::Cancel};
+    cmdwasteprint(*s);
+    EXPECT_TRUE(headless.files.asked.empty());
+    EXPECT_EQ(headless.messages.shown.back().title, "Waste Print Import");
+
+    // A cancelled dialog, then Cancel at the second question: nothing changes.
+    headless.messages.answers = {Answer::Ok};
+    headless.files.answers = {std::nullopt};
+    cmdwasteprint(*s);
+    ASSERT_EQ(headless.files.asked.size(), 1u);
+    const platform::FileDialogRequest& q = headless.files.asked[0];
+    EXPECT_EQ(q.title, "Import from standard waste print file");
+    EXPECT_EQ(q.defaultExtension, "prn");
+    EXPECT_EQ(q.initialName, "*.prn");
+    EXPECT_EQ(q.filter, "Print and text (*.prn,*.txt)|*.prn;*.txt|Print (*.prn)|*.prn|Text(*.txt)|*.txt");
+    headless.messages.answers = {Answer::Ok, Answer::Cancel};
+    headless.files.answers = {path};
+    cmdwasteprint(*s);
+    EXPECT_EQ(headless.messages.shown.back().title, "Import Print Waste File");
+    EXPECT_EQ(list().size(), 2u);
+    EXPECT_EQ(grid().text(11, 1), "old");
+    EXPECT_TRUE(s->listfile.empty());
+
+    view().available = {SubWindow::CompoundSelection};
+    headless.messages.answers = {Answer::Ok, Answer::Ok};
+    headless.files.answers = {path};
+    cmdwasteprint(*s);
+    EXPECT_EQ(list(), std::vector<std::string>{pad("Benzene", 33)});
+    EXPECT_EQ(headless.messages.shown.back().text,
+              "You need to manually identify the compound names that you have imported with compound names in the "
+              "data base.  Use the utility at the base of the window.");
+    EXPECT_EQ(view().opened, std::vector<SubWindow>{SubWindow::CompoundSelection});
+
+    // A stop names its line, and the selection window is not opened.
+    const std::string bad = write(kNumbered, {{"0", "60", "Benzene", "7", "1", "a"}});
+    headless.messages.answers = {Answer::Ok, Answer::Ok};
+    headless.files.answers = {bad};
+    cmdwasteprint(*s);
+    EXPECT_NE(headless.messages.shown.back().text.find("line 4"), std::string::npos);
+    EXPECT_EQ(view().opened.size(), 1u);
+}
+
+} // namespace
+} // namespace tarven
