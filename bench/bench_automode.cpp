@@ -89,8 +89,7 @@ bool timedrun(benchmark::State& state, const std::string& app, const std::string
     state.PauseTiming();
     platform::HeadlessPlatform headless;
     platform::BatchMessageBoxes errors;
-    auto s = std::make_unique<Session>(
-        platform::Platform{errors, headless.files, headless.events, headless.help, headless.random, headless.clock});
+    auto s = std::make_unique<Session>(headless.platform(errors));
     if (startup(s->databases, app, s->calc.curcompound, s->platform)) {
         state.SkipWithError("start-up failed");
         return false;

@@ -64,8 +64,7 @@ int main(int argc, char** argv) {
 
     platform::HeadlessPlatform headless;
     platform::BatchMessageBoxes errors;
-    auto s = std::make_unique<Session>(
-        platform::Platform{errors, headless.files, headless.events, headless.help, headless.random, headless.clock});
+    auto s = std::make_unique<Session>(headless.platform(errors));
     if (const auto failure = startup(s->databases, work, s->calc.curcompound, s->platform)) {
         std::fprintf(stderr, "facility_summary: start-up failed: %s\n", failure->message.c_str());
         return 1;

@@ -84,9 +84,7 @@ int check(const std::string& appfolder) {
 int batch(const std::string& appfolder, const std::string& commandline) {
     platform::HeadlessPlatform headless;
     platform::BatchMessageBoxes errors;
-    const platform::Platform services{errors, headless.files, headless.events, headless.help, headless.random,
-                                      headless.clock, headless.clipboard};
-    auto session = std::make_unique<Session>(services);
+    auto session = std::make_unique<Session>(headless.platform(errors));
     session->commandline = commandline;
     if (const auto failure = startup(session->databases, appfolder, session->calc.curcompound, session->platform)) {
         reportFailure(*failure);
@@ -126,7 +124,7 @@ int main(int argc, char** argv) {
     platform::BatchMessageBoxes errors;
     const platform::Platform services =
         mode == CommandMode::Agauto
-            ? platform::Platform{errors, qt.files, qt.events, qt.help, qt.random, qt.clock}
+            ? platform::Platform{errors, qt.files, qt.events, qt.help, qt.random, qt.clock, qt.clipboard}
             : qt.platform();
     auto session = std::make_unique<Session>(services);
     session->commandline = commandline;

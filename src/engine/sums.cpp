@@ -450,7 +450,8 @@ void setsums(Engine& e, CompoundSums& sums, int count, SumsThreads threads) {
     if (c.stopflag != 1 && shown >= 1 && shown <= n && shown != last) {
         QuietBoxes quiet;
         const platform::Platform services{quiet,           e.platform.files,  e.platform.events,
-                                          e.platform.help, e.platform.random, e.platform.clock};
+                                          e.platform.help, e.platform.random, e.platform.clock,
+                                          e.platform.clipboard};
         const std::function<void(const std::string&)> nolog = e.batchlog ? [](const std::string&) {}
                                                                           : std::function<void(const std::string&)>();
         Engine again{e.project, e.calc, e.databases, e.report, services, e.window, e.road, e.unittypes, nolog};

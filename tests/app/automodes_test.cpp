@@ -84,8 +84,7 @@ protected:
 
     // A fresh run of the program: start-up over the build's data files.
     void newsession() {
-        s = std::make_unique<Session>(
-            platform::Platform{errors, headless.files, headless.events, headless.help, headless.random, headless.clock});
+        s = std::make_unique<Session>(headless.platform(errors));
         ASSERT_FALSE(startup(s->databases, app, s->calc.curcompound, s->platform));
         s->loadunittypes();
         host = std::make_unique<BatchReportHost>(*s);

@@ -40,8 +40,7 @@ struct FacilityRun {
         for (const char* ext : {".unt", ".cmp", ".was"})
             fs::copy_file(std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name + ext, work + name + ext);
         d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
-        s = std::make_unique<Session>(
-            platform::Platform{errors, headless.files, headless.events, headless.help, headless.random, headless.clock});
+        s = std::make_unique<Session>(headless.platform(errors));
         if (startup(s->databases, work, s->calc.curcompound, s->platform)) return;
         s->loadunittypes();
         s->commandline = "auto[" + name + "]";
