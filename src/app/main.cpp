@@ -7,6 +7,15 @@
 //   tarven "L$project|list" the parameter sweep, without any window: writes
 //                           the list's result file and exits 0, or 1 after
 //                           a problem (each a line of auto.err)
+//   tarven auto             the sheets autounit.txt, autocomp.txt and
+//   tarven "auto[name]"     autowast.txt (or name.unt, name.cmp, name.was) of
+//                           the work folder imported, calculated, summarised
+//                           and saved, without any window; exits 0, or 1
+//                           after a problem (each a line of auto.err)
+//   tarven "A$project|dir/" emission summary II and the unit balance into
+//                           dir/agauto.txt; the main window shows while it
+//                           runs when there is a display, else none
+#include "app/batch/automodes.h"
 #include "app/batch/sweep.h"
 #include "app/ui/frmagree.h"
 #include "app/ui/frmcolls.h"
@@ -69,21 +78,21 @@ int check(const std::string& appfolder) {
     return 0;
 }
 
-// The parameter sweep ("L$"): no window at all, on the headless platform;
-// its message boxes become lines of auto.err and of standard error.
-int sweep(const std::string& appfolder, const std::string& commandline) {
+// The parameter sweep ("L$") and the unattended modes ("auto", "auto[" and,
+// without a display, "A$"): no window at all, on the headless platform; their
+// message boxes become lines of auto.err and of standard error.
+int batch(const std::string& appfolder, const std::string& commandline) {
     platform::HeadlessPlatform headless;
     platform::BatchMessageBoxes errors;
-    const platform::Platform services{errors, headless.files, headless.events, headless.help, headless.random,
-                                      headless.clock, headless.clipboard};
-    auto session = std::make_unique<Session>(services);
+    auto session = std::make_unique<Session>(headless.platform(errors));
     session->commandline = commandline;
     if (const auto failure = startup(session->databases, appfolder, session->calc.curcompound, session->platform)) {
         reportFailure(*failure);
         return 1;
     }
     session->loadunittypes();
-    return runsweep(*session, errors);
+    if (commandmode(commandline) == CommandMode::Sweep) return runsweep(*session, errors);
+    return runbatchmode(*session, errors);
 }
 
 bool hasDisplay() {
@@ -96,7 +105,12 @@ int main(int argc, char** argv) {
     const std::string appfolder = programfolder(programPath(argc > 0 ? argv[0] : nullptr));
     const std::string commandline = commandLineText(argc, argv);
     if (commandline == "--check") return check(appfolder);
-    if (commandmode(commandline) == CommandMode::Sweep) return sweep(appfolder, commandline);
+    const CommandMode mode = commandmode(commandline);
+    // The "auto" modes never show a window; "A$" shows the main window while
+    // it runs when there is a display to show it on.
+    if (mode == CommandMode::Sweep || mode == CommandMode::Auto || mode == CommandMode::AutoNamed ||
+        (mode == CommandMode::Agauto && !hasDisplay()))
+        return batch(appfolder, commandline);
     if (!hasDisplay()) {
         std::fprintf(stderr, "TARVEN: no display to show its windows on (set DISPLAY, or QT_QPA_PLATFORM=offscreen); "
                              "'tarven --check' runs the start-up without one\n");
@@ -106,7 +120,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     platform::QtPlatform qt;
-    auto session = std::make_unique<Session>(qt.platform());
+    // "A$" answers no message box: each becomes a line of auto.err.
+    platform::BatchMessageBoxes errors;
+    const platform::Platform services =
+        mode == CommandMode::Agauto
+            ? platform::Platform{errors, qt.files, qt.events, qt.help, qt.random, qt.clock, qt.clipboard}
+            : qt.platform();
+    auto session = std::make_unique<Session>(services);
     session->commandline = commandline;
 
     // The reports over all compounds read the system sums of the calculation.
@@ -150,6 +170,10 @@ int main(int argc, char** argv) {
                 // "$": the project named after it, from the work folder; the window waits for the user.
                 commandlineload(*session);
                 mainWindow->show();
+                return;
+            }
+            if (mode == CommandMode::Agauto) {
+                endProgram(runbatchmode(*session, errors, mainWindow->reportHost()));
                 return;
             }
             std::fprintf(stderr, "TARVEN: the command line \"%s\" asks for a mode this build does not have yet\n",

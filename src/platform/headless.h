@@ -209,6 +209,8 @@ public:
     SettableClock clock;
     MemoryClipboard clipboard;
     Platform platform() { return Platform{messages, files, events, help, random, clock, clipboard}; }
+    // The same services with other message boxes (a batch run's error lines).
+    Platform platform(MessageBoxes& boxes) { return Platform{boxes, files, events, help, random, clock, clipboard}; }
 };
 
 } // namespace tarven::platform

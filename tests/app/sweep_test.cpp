@@ -2,6 +2,7 @@
 // lines, the input and output columns, the result file, the problems it
 // reports, and the tarven program running a sweep without a display.
 #include "support/programrun.h"
+#include "support/tabtext.h"
 #include "support/tempdir.h"
 
 #include "app/batch/sweep.h"
@@ -21,40 +22,6 @@ namespace tarven::testing {
 namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-// The lines of a text with CR LF line ends (false when one lacks its CR).
-std::vector<std::string> crlflines(const std::string& text, bool* allcrlf = nullptr) {
-    std::vector<std::string> out;
-    std::size_t pos = 0;
-    bool ok = true;
-    while (pos < text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        if (nl == std::string::npos) nl = text.size();
-        std::string line = text.substr(pos, nl - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        else ok = false;
-        out.push_back(line);
-        pos = nl + 1;
-    }
-    if (allcrlf) *allcrlf = ok;
-    return out;
-}
-
-std::vector<std::string> tabfields(const std::string& line) {
-    std::vector<std::string> out;
-    std::size_t pos = 0;
-    for (std::size_t tab; (tab = line.find('\t', pos)) != std::string::npos; pos = tab + 1)
-        out.push_back(line.substr(pos, tab - pos));
-    out.push_back(line.substr(pos));
-    return out;
-}
-
-// A list line from its fields, separated by tabs.
-std::string listline(const std::vector<std::string>& fields) {
-    std::string s;
-    for (std::size_t i = 0; i < fields.size(); ++i) s += (i ? "\t" : "") + fields[i];
-    return s;
-}
 
 // The project: waste 1 (2 L/s: compound 1 at 100 ppm, 0.2 g/s; compound 2 at
 // 50 ppm, 0.1 g/s) into the surface 1 (type 21, 25 m2 by its cmr), which
@@ -154,7 +121,7 @@ protected:
         std::vector<std::string> l3{""}, l4{""};
         l3.insert(l3.end(), units.begin(), units.end());
         l4.insert(l4.end(), codes.begin(), codes.end());
-        return {"label\tleng\tair\tcout\te", listline(line2), listline(l3), listline(l4)};
+        return {"label\tleng\tair\tcout\te", tabline(line2), tabline(l3), tabline(l4)};
     }
 
     TempDir d;

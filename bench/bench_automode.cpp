@@ -1,0 +1,152 @@
+// A whole unattended "auto" run: the three sheets imported, every compound
+// calculated for emission summary II and the batch summary file, the set
+// saved. The project: 400 units (twenty lines of nineteen open surfaces, each
+// line with its waste at its head, all ending at the exit 400) and 100
+// compounds of the shipped database, present in every waste.
+#include "support/tempdir.h"
+
+#include "app/batch/automodes.h"
+#include "core/textutil.h"
+#include "platform/batchmessages.h"
+#include "platform/headless.h"
+#include "session/session.h"
+#include "session/startup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tarven;
+
+constexpr int kLines = 20, kLength = 19, kCompounds = 100;
+
+std::string join(const std::vector<std::string>& fields) {
+    std::string s;
+    for (std::size_t i = 0; i < fields.size(); ++i) s += (i ? "\t" : "") + fields[i];
+    return s + "\r\n";
+}
+
+// A unit line; an open surface gets water at 25 C, kl 2.78E-6 m/s, 30 m x
+// 3.96 m x 1.68 m, biomass 2.5 g/L and pH 7 from field 12 on.
+std::string unitline(int n, int type, int end, int waste, double x) {
+    std::vector<std::string> f{std::to_string(n), std::to_string(type), "0", std::to_string(end), "0", "0",
+                               std::to_string(waste), "0", "0", "0", "unit " + std::to_string(n)};
+    if (type == 21)
+        f.insert(f.end(), {"25", "2.78e-6", "30", "3.96", "1.68", "0", "0", "0", "0", "0", "2.5", "0", "0", "0", "0",
+                           "0", "0", "7"});
+    f.resize(29);
+    f.push_back(std::to_string(x));
+    f.push_back("300");
+    return join(f);
+}
+
+// The sheets in the work folder with their heading lines; the compounds are the first
+// `count` named records of master.ch7.
+void writesheets(const testing::TempDir& d, const Databases& db, int count) {
+    std::string units = "h\r\nh\r\nh\r\n" + join({"1", "1", "-999", "30", "0", "0", "90", "0", "0", "1000", "600"});
+    for (int l = 0; l < kLines; ++l)
+        for (int k = 0; k < kLength; ++k) {
+            const int n = 1 + l * kLength + k;
+            units += unitline(n, 21, k == kLength - 1 ? 400 : n + 1, k == 0 ? l + 1 : 0, 10.0 + k * 40);
+        }
+    units += unitline(400, 46, 400, 0, 900);
+
+    std::string compounds = "h\r\nh\r\n";
+    int index = 0;
+    for (long r = 1; r <= db.compounds.recordCount() && index < count; ++r) {
+        const compoundrec c = db.compounds.master(r);
+        if (trimright(c.name).empty()) continue;
+        ++index;
+        compounds += join({std::to_string(index), std::string(trimright(c.name)), std::to_string(r), "0"});
+    }
+
+    std::vector<std::vector<std::string>> rows(11 + static_cast<std::size_t>(count));
+    const char* labels[] = {"label", "name", "solids", "oil", "dis.sol", "color", "temp", "flow", "code", "drop", "radius"};
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].push_back(i < 11 ? labels[i] : "c" + std::to_string(i - 10));
+    for (int w = 1; w <= kLines; ++w) {
+        const std::string values[] = {"waste " + std::to_string(w), "0", "0", "0", "", "25", "2", "", "0", "0"};
+        rows[0].push_back("waste " + std::to_string(w));
+        for (std::size_t i = 1; i < 11; ++i) rows[i].push_back(values[i - 1]);
+        for (std::size_t i = 11; i < rows.size(); ++i) rows[i].push_back("1");
+    }
+    std::string wastes;
+    for (const auto& r : rows) wastes += join(r);
+    d.write("work/autounit.txt", units);
+    d.write("work/autocomp.txt", compounds);
+    d.write("work/autowast.txt", wastes);
+}
+
+// One program run, timed from the mode on: start-up over the build's data
+// (not timed), then the mode of `commandline`. `prepare` runs once the
+// databases are open, before the mode (not timed). False when start-up failed.
+template <class Prepare>
+bool timedrun(benchmark::State& state, const std::string& app, const std::string& commandline, Prepare prepare) {
+    state.PauseTiming();
+    platform::HeadlessPlatform headless;
+    platform::BatchMessageBoxes errors;
+    auto s = std::make_unique<Session>(headless.platform(errors));
+    if (startup(s->databases, app, s->calc.curcompound, s->platform)) {
+        state.SkipWithError("start-up failed");
+        return false;
+    }
+    s->loadunittypes();
+    prepare(*s);
+    s->commandline = commandline;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(runbatchmode(*s, errors));
+    return true;
+}
+
+void BM_AutoRun(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    testing::TempDir d;
+    const std::string app = d.folder("app"), work = d.folder("work");
+    d.write("app/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+    bool written = false;
+    for (auto _ : state) {
+        const bool ran = timedrun(state, app, "auto", [&](Session& s) {
+            if (!written) writesheets(d, s.databases, count);
+            written = true;
+        });
+        if (!ran) return;
+    }
+    state.counters["compounds"] = count;
+}
+BENCHMARK(BM_AutoRun)->Arg(10)->Arg(kCompounds)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+std::vector<std::string> textlines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line + "\n");
+    return out;
+}
+
+// The largest example facility, examples/process, through "auto[process]"
+// with its first n compounds (the compound lines and their waste rows).
+void BM_ProcessFacility(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    testing::TempDir d;
+    const std::string app = d.folder("app"), work = d.folder("work");
+    d.write("app/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+    const std::string dir = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
+    std::string units, compounds, wastes;
+    for (const std::string& l : textlines(dir + ".unt")) units += l;
+    const auto c = textlines(dir + ".cmp");
+    for (std::size_t i = 0; i < count && i < c.size(); ++i) compounds += c[i];
+    const auto w = textlines(dir + ".was");
+    for (std::size_t i = 0; i < 10 + count && i < w.size(); ++i) wastes += w[i];
+    d.write("work/process.unt", units);
+    d.write("work/process.cmp", compounds);
+    d.write("work/process.was", wastes);
+    for (auto _ : state)
+        if (!timedrun(state, app, "auto[process]", [](Session&) {})) return;
+    state.counters["compounds"] = static_cast<double>(count);
+}
+BENCHMARK(BM_ProcessFacility)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
+
+} // namespace

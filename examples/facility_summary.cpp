@@ -1,0 +1,101 @@
+// facility_summary <data folder> <work folder> <name>
+//
+// Runs the unattended "auto[name]" mode on the sheets name.unt, name.cmp and
+// name.was of the work folder, without any window, exactly as
+// `tarven "auto[name]"` does (auto.err, "auto[name].out" and the set saved as
+// name), then prints the treatment summary: for every compound and every
+// unit the fractions of what enters the unit that are emitted, biodegraded,
+// sorbed and passed on, with the emission in g/s and Mg/yr, and the
+// facility's totals per compound. Progress goes to standard error. Exits
+// with the mode's status (0: no problem line in auto.err).
+#include "app/batch/automodes.h"
+#include "core/textutil.h"
+#include "engine/driver.h"
+#include "platform/batchmessages.h"
+#include "platform/headless.h"
+#include "reports/summaries/treatment.h"
+#include "session/session.h"
+#include "session/startup.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace tarven;
+
+double share(double part, double whole) { return whole > 0 ? part / whole : 0.0; }
+
+void printunits(Session& s, int compound) {
+    Engine e = s.engine();
+    calccompounds(e, compound);
+    std::printf("  %-4s %-22s %10s %8s %8s %8s %8s %11s %11s\n", "unit", "name", "in (g/s)", "emitted", "biodeg.",
+                "sorbed", "passed", "air (g/s)", "air (Mg/yr)");
+    for (int u = 1; u <= s.project.unitcount; ++u) {
+        const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
+        if (unit.type == 0 || unit.type == 46) continue;
+        const resultrec& r = s.calc.unitresults[static_cast<std::size_t>(u)];
+        const double in = r.cin;
+        std::printf("  %-4d %-22.22s %10.4g %8.4f %8.4f %8.4f %8.4f %11.4g %11.4g\n", u,
+                    std::string(trimright(unit.name)).c_str(), in, share(r.e, in), share(r.crem, in),
+                    static_cast<double>(r.fsludge + r.fsolids), share(r.cout, in), static_cast<double>(r.e),
+                    reports::megagramsPerYear * r.e);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: facility_summary <data folder> <work folder> <name>\n");
+        return 2;
+    }
+    std::string data = argv[1], work = argv[2];
+    const std::string name = argv[3];
+    if (!data.empty() && data.back() != '/') data += '/';
+    if (!work.empty() && work.back() != '/') work += '/';
+    // The folder file of the run: the data folder and the work folder.
+    {
+        std::ofstream dir(work + "DIRTVRN");
+        dir << data << '\n' << work << '\n';
+    }
+
+    platform::HeadlessPlatform headless;
+    platform::BatchMessageBoxes errors;
+    auto s = std::make_unique<Session>(headless.platform(errors));
+    if (const auto failure = startup(s->databases, work, s->calc.curcompound, s->platform)) {
+        std::fprintf(stderr, "facility_summary: start-up failed: %s\n", failure->message.c_str());
+        return 1;
+    }
+    s->loadunittypes();
+    s->commandline = "auto[" + name + "]";
+    std::fprintf(stderr, "facility_summary: running tarven \"%s\" in %s\n", s->commandline.c_str(), work.c_str());
+    const int status = runbatchmode(*s, errors);
+    const int count = s->mainview().list3().count();
+
+    std::printf("TREATMENT SUMMARY of %s: %d units, %d compounds\n", name.c_str(), s->project.unitcount, count);
+    double total = 0;
+    for (int i = 1; i <= count; ++i) {
+        const compoundrec& c = s->project.compounds[static_cast<std::size_t>(i)];
+        if (c.number <= 0) continue;
+        std::fprintf(stderr, "facility_summary: compound %d of %d\n", i, count);
+        std::printf("\n%s\n", std::string(trimright(c.name)).c_str());
+        printunits(*s, i);
+    }
+    std::printf("\nFACILITY TOTALS PER COMPOUND\n");
+    std::printf("  %-22s %11s %9s %11s %11s\n", "compound", "in (g/s)", "emitted", "air (g/s)", "air (Mg/yr)");
+    for (int i = 1; i <= count; ++i) {
+        const compoundrec& c = s->project.compounds[static_cast<std::size_t>(i)];
+        if (c.number <= 0) continue;
+        const compoundsumrec sums = s->compoundsums.sums(i);
+        const double load = static_cast<double>(sums.sumWaste) + sums.sumGeneration;
+        const double air = load * sums.sumEmis;
+        total += air;
+        std::printf("  %-22.22s %11.4g %9.4f %11.4g %11.4g\n", std::string(trimright(c.name)).c_str(), load,
+                    static_cast<double>(sums.sumEmis), air, reports::megagramsPerYear * air);
+    }
+    std::printf("  %-22s %11s %9s %11.4g %11.4g\n", "all compounds", "", "", total, reports::megagramsPerYear * total);
+    return status;
+}

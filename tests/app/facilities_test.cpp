@@ -1,0 +1,108 @@
+// The example facilities of examples/, run end to end through the "auto["
+// name "]" mode: the run ends without a problem, every unit's fractions lie
+// within 0 and 1, a second run writes the same bytes,
+// and the batch summary file matches its reviewed copy beside this test (a
+// changed model shows here as a diff to review).
+#include "support/tabtext.h"
+#include "support/tempdir.h"
+
+#include "app/batch/automodes.h"
+#include "core/textutil.h"
+#include "engine/driver.h"
+#include "platform/batchmessages.h"
+#include "platform/headless.h"
+#include "session/session.h"
+#include "session/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace tarven::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FacilityRun {
+    TempDir d;
+    std::string work = d.folder("work");
+    platform::HeadlessPlatform headless;
+    platform::BatchMessageBoxes errors;
+    std::unique_ptr<Session> s;
+    int status = -1;
+
+    explicit FacilityRun(const std::string& name) {
+        for (const char* ext : {".unt", ".cmp", ".was"})
+            fs::copy_file(std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name + ext, work + name + ext);
+        d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+        s = std::make_unique<Session>(headless.platform(errors));
+        if (startup(s->databases, work, s->calc.curcompound, s->platform)) return;
+        s->loadunittypes();
+        s->commandline = "auto[" + name + "]";
+        status = runbatchmode(*s, errors);
+    }
+    std::string file(const std::string& name) const { return readFile(work + name); }
+};
+
+class Facility : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Facility, RunsEndToEndAndMatchesItsReviewedSummary) {
+    const std::string name = GetParam();
+    FacilityRun first(name);
+    ASSERT_EQ(first.status, 0) << first.file("auto.err");
+    const std::string out = "auto[" + name + "].out";
+    const std::string summary = first.file(out);
+
+    // Every unit of every compound: its fractions, and the shares of what
+    // enters that it emits and passes on, within 0 and 1.
+    Session& s = *first.s;
+    Engine e = s.engine();
+    const int count = s.mainview().list3().count();
+    ASSERT_GT(count, 0);
+    for (int i = 1; i <= count; ++i) {
+        calccompounds(e, i);
+        const std::string compound(trimright(s.project.compounds[static_cast<std::size_t>(i)].name));
+        for (int u = 1; u <= s.project.unitcount; ++u) {
+            const resultrec& r = s.calc.unitresults[static_cast<std::size_t>(u)];
+            SCOPED_TRACE(compound + " unit " + std::to_string(u));
+            for (float f : {r.fbio, r.fsludge, r.fsolids, r.fremain}) {
+                EXPECT_GE(f, 0.0f);
+                EXPECT_LE(f, 1.0f);
+            }
+            if (!(r.cin > 0)) continue;
+            EXPECT_GE(r.e / r.cin, 0.0f);
+            EXPECT_LE(r.e / r.cin, 1.0f + 1e-6f);
+            EXPECT_GE(r.cout / r.cin, 0.0f);
+            EXPECT_LE(r.cout / r.cin, 1.0f + 1e-6f);
+        }
+    }
+
+    // A second run of the same files writes the same bytes.
+    FacilityRun second(name);
+    ASSERT_EQ(second.status, 0) << second.file("auto.err");
+    EXPECT_EQ(second.file(out), summary);
+    for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www"})
+        EXPECT_EQ(second.file(name + ext), first.file(name + ext)) << ext;
+
+    // The reviewed summary. TARVEN_WRITE_REVIEWED=1 writes the new one for review.
+    const std::string reviewed = std::string(TARVEN_FACILITY_FIXTURES) + name + ".out";
+    if (std::getenv("TARVEN_WRITE_REVIEWED")) std::ofstream(reviewed, std::ios::binary) << summary;
+    EXPECT_EQ(summary, readFile(reviewed)) << "the summary of " << name << " changed: review it";
+
+    // Each compound's line: eight fields, and the loads are not negative.
+    for (const std::string& line : crlflines(summary)) {
+        const auto f = tabfields(line);
+        ASSERT_EQ(f.size(), 8u) << line;
+        for (std::size_t k = 2; k < 8; ++k) EXPECT_GE(std::stod(f[k]), 0.0) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "municipal"));
+
+} // namespace
+} // namespace tarven::testing
