@@ -13,11 +13,7 @@
 namespace tarven {
 namespace {
 
-class PackedBedRecords : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(db.open(TARVEN_BUILD_DATA_DIR)); }
-    ParamDatabase db;
-};
+using PackedBedRecords = testing::ParamRecords;
 
 TEST_F(PackedBedRecords, RecordsAndTypeLists) {
     struct Row {
