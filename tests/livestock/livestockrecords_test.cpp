@@ -1,6 +1,8 @@
 // The parameter and data records of the livestock models in the shipped
 // collect.cwp, what a new livestock unit gets from them, and the models'
 // entries in the model table.
+#include "treatment/recordsfixture.h"
+
 #include "core/defaults.h"
 #include "core/paramdb.h"
 #include "engine/calc.h"
@@ -20,13 +22,8 @@
 namespace tarven {
 namespace {
 
-const std::string kSources = TARVEN_DATA_SOURCE_DIR;
-
-class LivestockRecords : public ::testing::Test {
+class LivestockRecords : public testing::ParamRecords {
 protected:
-    void SetUp() override { ASSERT_TRUE(db.open(TARVEN_BUILD_DATA_DIR)); }
-    ParamDatabase db;
-
     std::vector<int> positions(int type) const {
         std::vector<int> out;
         const std::string list(db.record(400 + type).text1);
@@ -35,23 +32,7 @@ protected:
     }
 
     // The parmlist of a new unit of `type` after the defaults.
-    std::vector<double> newunit(int type) const {
-        auto project = std::make_unique<Project>();
-        project->unitcount = 1;
-        project->units[1].type = static_cast<std::uint8_t>(type);
-        project->units[1].endunit = 1;
-        std::vector<double> parmlist(901);
-        std::int16_t worktype = 0;
-        ParamDatabase& params = const_cast<ParamDatabase&>(db);
-        const auto names = readunittypelist(params);
-        DefaultsWork w{*project, params, parmlist, worktype, names};
-        resetdefaults(w);
-        showtypedefaults(w, 1);
-        Databases databases;
-        auto calc = std::make_unique<Calc>(databases.unifac);
-        loadunitparms(*project, *calc, 1);
-        return calc->parmlist;
-    }
+    std::vector<double> newunit(int type) { return testing::newunit(db, type).parmlist; }
 };
 
 TEST_F(LivestockRecords, PitStorageAndImpoundmentLists) {
@@ -81,25 +62,10 @@ TEST_F(LivestockRecords, PitStorageAndImpoundmentLists) {
 
 // A default taken from the design table is the row's typical value.
 TEST_F(LivestockRecords, DesignDefaultsAreTheTableRows) {
-    const datagen::TsvTable design = datagen::TsvTable::read(kSources + "design_values.tsv", {"key", "typical"});
-    const datagen::TsvTable records = datagen::TsvTable::read(kSources + "collect_livestock.tsv");
-    int named = 0;
-    for (const auto& row : records.rows()) {
-        const std::string source = row.text("source");
-        const std::string head = "D: design_values.tsv ";
-        if (!source.starts_with(head)) continue;
-        const std::string key = source.substr(head.size(), source.find_first_of(" :", head.size()) - head.size());
-        const long record = row.integer("record", 1, 700);
-        SCOPED_TRACE(key);
-        bool found = false;
-        for (const auto& d : design.rows()) {
-            if (d.text("key") != key) continue;
-            found = true;
-            EXPECT_EQ(db.record(record).defaultvalue, static_cast<float>(d.number("typical")));
-        }
-        EXPECT_TRUE(found);
-        ++named;
-    }
+    const int named = testing::fordesignrows(db, "collect_livestock.tsv", "D: design_values.tsv ", true,
+                                             [](const paramrec& p, const auto& d) {
+                                                 EXPECT_EQ(p.defaultvalue, static_cast<float>(d.number("typical")));
+                                             });
     EXPECT_GE(named, 6); // depth, storage time, the two animal masses, the two total porosities
 }
 

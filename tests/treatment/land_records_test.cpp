@@ -1,35 +1,21 @@
 // The parameter records of the land units (waste pile, land treatment,
 // landfill) in the shipped collect.cwp, and what new units get from them.
-#include "core/defaults.h"
-#include "core/paramdb.h"
-#include "engine/calc.h"
-#include "engine/unitparms.h"
-#include "estimation/databases.h"
-#include "tarven-data/tsv.h"
+#include "recordsfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace tarven {
+namespace tarven::testing {
 namespace {
 
-class LandRecords : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(db.open(TARVEN_BUILD_DATA_DIR)); }
-    ParamDatabase db;
-};
+using LandRecords = ParamRecords;
 
 TEST_F(LandRecords, RecordsAndTypeLists) {
-    struct Row {
-        long record;
-        const char* caption;
-        float low, def, high;
-    } rows[] = {
+    const RecordRow rows[] = {
         {250, "incorporation depth, cm", 0, 15, 0},
         {251, "soil total porosity, fraction", 0.2f, 0.35f, 0.45f},
         {252, "soil air-filled porosity, fraction", 0, 0, 1},
@@ -53,56 +39,28 @@ TEST_F(LandRecords, RecordsAndTypeLists) {
         {270, "active biomass in the fill, g/L", 0, 0, 0},
         {271, "biogas factor, dimensionless", 0, 0, 0},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.record);
-        const paramrec p = db.record(r.record);
-        EXPECT_EQ(std::string(p.caption.trimmed()), r.caption);
-        EXPECT_EQ(p.low, r.low);
-        EXPECT_EQ(p.defaultvalue, r.def);
-        EXPECT_EQ(p.high, r.high);
-        EXPECT_FALSE(std::string(p.text1.trimmed()).empty());
-    }
+    checkrecordrows(db, rows);
     // An uncapped cell's hint says that no cap diffusion is modelled.
     EXPECT_NE(std::string(db.record(260).text1).find("no cap diffusion"), std::string::npos);
 
     const std::array<int, 19> landfill{0, 41, 260, 261, 262, 263, 264, 265, 0, 0, 0, 266, 102, 267, 268, 269, 270, 271, 64};
     const std::array<int, 19> pile{0, 41, 250, 251, 252, 102, 253, 255, 256, 0, 258, 0, 0, 0, 0, 0, 0, 0, 64};
     const std::array<int, 19> land{0, 41, 250, 251, 252, 102, 254, 255, 257, 0, 259, 0, 0, 0, 0, 0, 0, 0, 64};
-    for (int t : {43, 44, 45}) {
-        const auto& expected = t == 43 ? landfill : t == 44 ? pile : land;
-        const std::string list(db.record(400 + t).text1);
-        for (int i = 1; i <= 20; ++i)
-            EXPECT_EQ(listposition(list, i), i > 19 ? 0 : expected[static_cast<std::size_t>(i - 1)])
-                << "type " << t << " position " << i;
-    }
+    checktypelist(db, 43, landfill);
+    checktypelist(db, 44, pile);
+    checktypelist(db, 45, land);
 }
 
 // A default taken from the design table is the table's typical value with
 // its low and high (an end the row leaves empty is 0), and the source names
 // the row.
 TEST_F(LandRecords, DesignDefaultsAreTheTableRows) {
-    const std::string sources = TARVEN_DATA_SOURCE_DIR;
-    const datagen::TsvTable design = datagen::TsvTable::read(sources + "design_values.tsv", {"key", "typical"});
-    const datagen::TsvTable own = datagen::TsvTable::read(sources + "collect_land.tsv");
     std::vector<std::string> named;
-    for (const auto& row : own.rows()) {
-        const std::string source = row.text("source");
-        const std::string head = "D: design_values.tsv ";
-        if (!source.starts_with(head)) continue;
-        const std::string key = source.substr(head.size(), source.find(':', head.size()) - head.size());
-        SCOPED_TRACE(key);
-        bool found = false;
-        for (const auto& d : design.rows()) {
-            if (d.text("key") != key) continue;
-            found = true;
-            const paramrec p = db.record(row.integer("record", 1, 700));
-            EXPECT_EQ(p.defaultvalue, static_cast<float>(d.number("typical")));
-            EXPECT_EQ(p.low, d.empty("low") ? 0.0f : static_cast<float>(d.number("low")));
-            EXPECT_EQ(p.high, d.empty("high") ? 0.0f : static_cast<float>(d.number("high")));
-        }
-        EXPECT_TRUE(found);
-        named.push_back(key);
-    }
+    fordesignrows(db, "collect_land.tsv", "D: design_values.tsv ", true, [&](const paramrec& p, const auto& d) {
+        EXPECT_EQ(p.defaultvalue, static_cast<float>(d.number("typical")));
+        expectdesignrange(p, d);
+        named.push_back(d.text("key"));
+    });
     EXPECT_EQ(named, (std::vector<std::string>{"soil_total_porosity", "landfill_cap_thickness",
                                                 "landfill_cap_total_porosity"}));
 }
@@ -113,30 +71,17 @@ TEST_F(LandRecords, DesignDefaultsAreTheTableRows) {
 TEST_F(LandRecords, NewLandUnitsTakeTheirDefaults) {
     for (int type : {43, 44, 45}) {
         SCOPED_TRACE(type);
-        auto project = std::make_unique<Project>();
-        project->unitcount = 1;
-        project->units[1].type = static_cast<std::uint8_t>(type);
-        project->units[1].endunit = 1;
-        std::vector<double> parmlist(901);
-        std::int16_t worktype = 0;
-        const auto names = readunittypelist(db);
-        DefaultsWork w{*project, db, parmlist, worktype, names};
-        resetdefaults(w);
-        showtypedefaults(w, 1);
-
-        Databases databases;
-        auto calc = std::make_unique<Calc>(databases.unifac);
-        loadunitparms(*project, *calc, 1);
+        const std::vector<double> parmlist = newunit(db, type).parmlist;
         const std::array<double, 20> landfill{0, 0, 25, 61, 0, 0.45, 0, 0, 0, 0, 0, 0, 0, 282, 0, 0, 0, 0, 0, 7};
         const std::array<double, 20> pile{0, 0, 25, 15, 0.35, 0, 282, 5, 1, 0.14, 0, 1400, 0, 0, 0, 0, 0, 0, 0, 7};
         const std::array<double, 20> land{0, 0, 25, 15, 0.35, 0, 282, 0, 1, 0.01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7};
         const auto& expected = type == 43 ? landfill : type == 44 ? pile : land;
         for (int k = 2; k <= 19; ++k)
-            EXPECT_NEAR(calc->parmlist[static_cast<std::size_t>(k)], expected[static_cast<std::size_t>(k)],
+            EXPECT_NEAR(parmlist[static_cast<std::size_t>(k)], expected[static_cast<std::size_t>(k)],
                         std::fabs(expected[static_cast<std::size_t>(k)]) * 1e-6)
                 << "element " << k;
     }
 }
 
 } // namespace
-} // namespace tarven
+} // namespace tarven::testing

@@ -13,42 +13,27 @@
 namespace tarven {
 namespace {
 
-class PackedBedRecords : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(db.open(TARVEN_BUILD_DATA_DIR)); }
-    ParamDatabase db;
-};
+using PackedBedRecords = testing::ParamRecords;
 
 TEST_F(PackedBedRecords, RecordsAndTypeLists) {
-    struct Row {
-        long record;
-        const char* caption;
-        float high;
-    } rows[] = {
-        {161, "packing diameter, cm", 0},
-        {162, "liquid holdup, volume fraction", 1},
-        {163, "total porosity, fraction", 1},
-        {164, "effective biomass thickness, mm", 0},
-        {165, "packing depth, m", 0},
-        {166, "gas flow, m3/s", 0},
-        {167, "transfer rate, 1/s", 0},
-        {168, "droplet fall, cm", 0},
-        {169, "droplet diameter, cm", 0},
-        {170, "spray loss fraction", 1},
-        {171, "active biomass, g/L", 0},
-        {172, "bed diameter, m", 0},
-        {173, "recycle fraction", 0.99f},
-        {174, "overall biorate, mg/g-h", 0},
+    // None has a low or a default.
+    const testing::RecordRow rows[] = {
+        {161, "packing diameter, cm", 0, 0, 0},
+        {162, "liquid holdup, volume fraction", 0, 0, 1},
+        {163, "total porosity, fraction", 0, 0, 1},
+        {164, "effective biomass thickness, mm", 0, 0, 0},
+        {165, "packing depth, m", 0, 0, 0},
+        {166, "gas flow, m3/s", 0, 0, 0},
+        {167, "transfer rate, 1/s", 0, 0, 0},
+        {168, "droplet fall, cm", 0, 0, 0},
+        {169, "droplet diameter, cm", 0, 0, 0},
+        {170, "spray loss fraction", 0, 0, 1},
+        {171, "active biomass, g/L", 0, 0, 0},
+        {172, "bed diameter, m", 0, 0, 0},
+        {173, "recycle fraction", 0, 0, 0.99f},
+        {174, "overall biorate, mg/g-h", 0, 0, 0},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.record);
-        const paramrec p = db.record(r.record);
-        EXPECT_EQ(std::string(p.caption.trimmed()), r.caption);
-        EXPECT_EQ(p.low, 0);
-        EXPECT_EQ(p.defaultvalue, 0);
-        EXPECT_EQ(p.high, r.high);
-        EXPECT_FALSE(std::string(p.text1.trimmed()).empty());
-    }
+    testing::checkrecordrows(db, rows);
     // Both types: the temperature at 2, the unit's own at 3 to 16, the pH at 19.
     for (int t : {17, 37}) {
         const std::string list(db.record(400 + t).text1);

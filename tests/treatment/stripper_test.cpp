@@ -2,6 +2,7 @@
 // equilibrium constant at the column, the column with its vent gas, and the
 // parameter records of the three vent-gas units (condenser, steam stripper,
 // gas-phase unit). Expected numbers: stripper_reference.py.
+#include "recordsfixture.h"
 #include "stripperfixture.h"
 
 #include "core/defaults.h"
@@ -295,24 +296,13 @@ TEST(SteamStripper, ReportLines) {
     EXPECT_EQ(lines[7], " The fraction removed from the wastewater (fr) is 0.020623");
 }
 
-class VentGasUnitRecords : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(db.open(TARVEN_BUILD_DATA_DIR)); }
-    ParamDatabase db;
-};
+using VentGasUnitRecords = ParamRecords;
 
 TEST_F(VentGasUnitRecords, TypeListsAndANewStrippersDefaults) {
-    const std::vector<std::vector<int>> lists = {
-        {0, 272, 273, 274, 275, 276, 0, 277, 278, 279, 280, 277, 281, 0, 0, 0, 0, 0, 64, 0},
-        {0, 282, 283, 284, 285, 286, 287, 288, 289, 290, 291, 292, 293, 294, 0, 0, 295, 296, 64, 0},
-        {0, 297, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    };
-    for (int t = 18; t <= 20; ++t) {
-        const std::string list(db.record(400 + t).text1);
-        for (int i = 1; i <= 20; ++i)
-            EXPECT_EQ(listposition(list, i), lists[static_cast<std::size_t>(t - 18)][static_cast<std::size_t>(i - 1)])
-                << "type " << t << " position " << i;
-    }
+    // Position 20 of each names nothing.
+    checktypelist(db, 18, {0, 272, 273, 274, 275, 276, 0, 277, 278, 279, 280, 277, 281, 0, 0, 0, 0, 0, 64});
+    checktypelist(db, 19, {0, 282, 283, 284, 285, 286, 287, 288, 289, 290, 291, 292, 293, 294, 0, 0, 295, 296, 64});
+    checktypelist(db, 20, {0, 297, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     for (long record = 272; record <= 297; ++record) {
         const paramrec p = db.record(record);
         EXPECT_FALSE(std::string(p.caption.trimmed()).empty()) << record;

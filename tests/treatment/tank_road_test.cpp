@@ -2,6 +2,7 @@
 // road, their parameter records in the shipped collect.cwp, and the
 // livestock services the treatment library now fills.
 #include "engine/enginefixture.h"
+#include "recordsfixture.h"
 #include "treatmentfixture.h"
 
 #include "core/defaults.h"
@@ -86,11 +87,7 @@ TEST(TankRoad, AWasteThroughASurfaceImpoundment) {
     EXPECT_NEAR(w->results(1).fbio, 0.978412596, 5e-6);
 }
 
-class TankRecords : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(db.open(TARVEN_BUILD_DATA_DIR)); }
-    ParamDatabase db;
-};
+using TankRecords = ParamRecords;
 
 TEST_F(TankRecords, RecordsAndTypeLists) {
     struct Row {
@@ -113,40 +110,14 @@ TEST_F(TankRecords, RecordsAndTypeLists) {
     }
     const std::array<int, 19> tank{0, 41, 186, 187, 104, 188, 189, 190, 191, 192, 193, 194, 195, 0, 0, 0, 0, 0, 64};
     const std::array<int, 19> pond{0, 41, 196, 197, 198, 199, 200, 201, 202, 203, 0, 0, 0, 0, 0, 0, 0, 0, 64};
-    for (int t : {34, 36}) {
-        const std::string list(db.record(400 + t).text1);
-        for (int i = 1; i <= 20; ++i) {
-            const int expected = i > 19 ? 0 : (t == 34 ? tank : pond)[static_cast<std::size_t>(i - 1)];
-            EXPECT_EQ(listposition(list, i), expected) << "type " << t << " position " << i;
-        }
-    }
+    checktypelist(db, 34, tank);
+    checktypelist(db, 36, pond);
 }
 
 // A default taken from the design table is the row's typical value with
 // its low and high.
 TEST_F(TankRecords, DesignDefaultsAreTheTableRows) {
-    const std::string sources = TARVEN_DATA_SOURCE_DIR;
-    const datagen::TsvTable design = datagen::TsvTable::read(sources + "design_values.tsv", {"key", "typical"});
-    const datagen::TsvTable own = datagen::TsvTable::read(sources + "collect_tank.tsv");
-    int named = 0;
-    for (const auto& row : own.rows()) {
-        const std::string source = row.text("source");
-        const std::string head = "D: design_values.tsv ";
-        if (!source.starts_with(head)) continue;
-        const std::string key = source.substr(head.size(), source.find(':', head.size()) - head.size());
-        SCOPED_TRACE(key);
-        bool found = false;
-        for (const auto& d : design.rows()) {
-            if (d.text("key") != key) continue;
-            found = true;
-            const paramrec p = db.record(row.integer("record", 1, 700));
-            EXPECT_EQ(p.defaultvalue, static_cast<float>(d.number("typical")));
-            EXPECT_EQ(p.low, static_cast<float>(d.number("low")));
-            EXPECT_EQ(p.high, static_cast<float>(d.number("high")));
-        }
-        EXPECT_TRUE(found);
-        ++named;
-    }
+    const int named = checkdesigndefaults(db, "collect_tank.tsv");
     EXPECT_EQ(named, 2); // pond depth, biomass
 }
 

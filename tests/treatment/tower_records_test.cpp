@@ -15,11 +15,7 @@
 namespace tarven::testing {
 namespace {
 
-class TowerRecords : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(db.open(TARVEN_BUILD_DATA_DIR)); }
-    ParamDatabase db;
-};
+using TowerRecords = ParamRecords;
 
 TEST_F(TowerRecords, RecordsAndTypeLists) {
     const RecordRow rows[] = {
