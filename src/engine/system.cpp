@@ -105,6 +105,12 @@ void calcsystem(Engine& e, int keepvent) {
                 return;
             }
             c.fractionemitted = 0;
+            // The compound is balanced again after every unit, so that the
+            // units after it work on the load it leaves, not on the load
+            // before its losses: with the units numbered along the flow, one
+            // pass gives emissions that close with what enters.
+            std::int16_t unitdays = 0, unitsingle = 0;
+            runstep(s.streambalance, e, unitdays, unitsingle);
         }
 
         if (c.daysflag > 0) {

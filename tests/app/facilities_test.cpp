@@ -1,8 +1,8 @@
 // The example facilities of examples/, run end to end through the "auto["
 // name "]" mode: the run ends without a problem, every unit's fractions lie
-// within 0 and 1, a second run writes the same bytes,
-// and the batch summary file matches its reviewed copy beside this test (a
-// changed model shows here as a diff to review).
+// within 0 and 1, every compound's balance over the facility closes, a second
+// run writes the same bytes, and the batch summary file matches its reviewed
+// copy beside this test (a changed model shows here as a diff to review).
 #include "support/tabtext.h"
 #include "support/tempdir.h"
 
@@ -95,10 +95,18 @@ TEST_P(Facility, RunsEndToEndAndMatchesItsReviewedSummary) {
     EXPECT_EQ(summary, readFile(reviewed)) << "the summary of " << name << " changed: review it";
 
     // Each compound's line: eight fields, and the loads are not negative.
+    // The facility keeps each compound's balance: what its wastes bring
+    // (field 3, lb/yr) leaves as the units' emissions, what they remove
+    // (biodegraded, sorbed, kept), what goes to control and what reaches the
+    // exits (fields 4, 5, 7 and 8), within 1e-6 of the load. Field 6 sums
+    // the units' fractions remaining, no load.
     for (const std::string& line : crlflines(summary)) {
         const auto f = tabfields(line);
         ASSERT_EQ(f.size(), 8u) << line;
         for (std::size_t k = 2; k < 8; ++k) EXPECT_GE(std::stod(f[k]), 0.0) << line;
+        const double waste = std::stod(f[2]);
+        const double leaving = std::stod(f[3]) + std::stod(f[4]) + std::stod(f[6]) + std::stod(f[7]);
+        EXPECT_NEAR(leaving, waste, 1e-6 * waste) << "the balance of " << f[0] << " does not close";
     }
 }
 

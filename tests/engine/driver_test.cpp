@@ -41,7 +41,7 @@ TEST(Driver, UpdateRunsTheFlowStepsInOrderWithTheirProgress) {
         // the system passes
         "compound:" + kBenzene, "depthflow", "text:vent flow", "show", "ventflow", "streambalance(0)",
         "text:concentrations benzene   ...", "width:3000",
-        "wasteinflow(1)", "loadunitparms(1)", "gasinflow(1)", "dissolvedflows", "solidsflows",
+        "wasteinflow(1)", "loadunitparms(1)", "gasinflow(1)", "dissolvedflows", "solidsflows", "streambalance(0)",
         "streambalance(0)", "nocflows", "socflows", "gaslinks",
         "hide", "display", "caption:Update",
         "tooltip:Click on this button to update your calculations for the selected compound."};

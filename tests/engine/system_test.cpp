@@ -3,6 +3,7 @@
 // result records.
 #include "enginefixture.h"
 
+#include "engine/resultstore.h"
 #include "engine/system.h"
 #include "engine/wastecodes.h"
 
@@ -44,7 +45,7 @@ TEST(SystemPass, EveryPassCalculatesEveryUnitAndBalancesTheCollectionUnitsSixTim
     EXPECT_EQ(count(log, "collectunitbalance(2)"), 12);
     EXPECT_EQ(count(log, "conduitrun(3)"), 0);
     EXPECT_EQ(count(log, "dissolvedflows"), 6); // after every unit
-    EXPECT_EQ(count(log, "streambalance(0)"), 3); // before the passes and after each
+    EXPECT_EQ(count(log, "streambalance(0)"), 9); // before the passes, after every unit and after each pass
     EXPECT_EQ(count(log, "gaslinks"), 2);
     EXPECT_EQ(count(log, "width:1500"), 1);
     EXPECT_EQ(count(log, "width:3000"), 1);
@@ -75,6 +76,36 @@ TEST(SystemPass, ReceptorsSumTheEmissionsOfTheLastPass) {
     calcsystem(e, 1);
     EXPECT_EQ(w->calc.receptors[1].receptorowner, 1);
     EXPECT_FLOAT_EQ(w->calc.receptors[1].conc[1], 0.25f);
+}
+
+// Two units in series, each emitting half of what enters it, then the exit;
+// 2 L/s at 10 ppm bring 0.02 g/s. By hand: unit 1 emits 0.01 g/s and passes
+// 0.01 on, unit 2 emits 0.005 and passes 0.005 to the exit. One pass works
+// unit 2 on what unit 1 leaves (not on the 0.02 before unit 1's loss), so the
+// emissions and the exit load add up to what enters.
+TEST(SystemPass, OnePassWorksEveryUnitOnTheLoadTheUnitsBeforeItLeave) {
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    w->unit(2, 21, 3);
+    w->unit(3, 46, 3);
+    wasterec& x = w->project.wastes[1];
+    x.flow = 2;
+    x.conc[1] = 10;
+    w->project.units[1].waste = 1;
+    w->calc.curcompound = w->project.compounds[1];
+    w->calc.compoundindex = 1;
+    w->project.generalSettings().systemPasses() = 1;
+    w->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
+        double fe = 0.5;
+        storeunitresults(e.project, e.calc, unit, fe, 0, 0, 0, 0, 0, 0);
+    });
+    Engine e = w->engine();
+    calcsystem(e, 1);
+    EXPECT_NEAR(w->results(1).cin, 0.02, 1e-9);
+    EXPECT_NEAR(w->results(1).e, 0.01, 1e-9);
+    EXPECT_NEAR(w->results(2).cin, 0.01, 1e-9);
+    EXPECT_NEAR(w->results(2).e, 0.005, 1e-9);
+    EXPECT_NEAR(w->results(3).exitload, 0.005, 1e-9);
 }
 
 TEST(SystemPass, NoPassesStillSetTheExitLoads) {
