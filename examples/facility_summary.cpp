@@ -4,7 +4,8 @@
 // name.was of the work folder, without any window, exactly as
 // `tarven "auto[name]"` does (auto.err, "auto[name].out" and the set saved as
 // name), then prints the treatment summary: for every compound and every
-// unit the fractions of what enters the unit that are emitted, biodegraded,
+// unit the fractions of what enters the unit (and, in a livestock unit, what
+// forms in it) that are emitted, biodegraded,
 // sorbed and passed on, with the emission in g/s and Mg/yr, and the
 // facility's totals per compound. Progress goes to standard error. Exits
 // with the mode's status (0: no problem line in auto.err).
@@ -37,7 +38,9 @@ void printunits(Session& s, int compound) {
         const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
         if (unit.type == 0 || unit.type == 46) continue;
         const resultrec& r = s.calc.unitresults[static_cast<std::size_t>(u)];
-        const double in = r.cin;
+        // A livestock unit's load holds what forms in it (ammonia from the
+        // animals' nitrogen) beside what enters it.
+        const double in = static_cast<double>(r.cin) + (unit.type > 50 ? r.unittrans : 0.0f);
         std::printf("  %-4d %-22.22s %10.4g %8.4f %8.4f %8.4f %8.4f %11.4g %11.4g\n", u,
                     std::string(trimright(unit.name)).c_str(), in, share(r.e, in), share(r.crem, in),
                     static_cast<double>(r.fsludge + r.fsolids), share(r.cout, in), static_cast<double>(r.e),

@@ -43,7 +43,13 @@ long fieldpercentrecord(int method, int soil, double choice) {
 }
 
 void fieldapplicationmodel(Engine& e, std::int16_t& unit) {
-    if (!isammonia(e) || !livestockunit(unit)) return;
+    if (!livestockunit(unit)) return;
+    if (!isammonia(e)) {
+        // Only ammonia forms on the field: what the ammonia pass formed is
+        // no load of this compound.
+        resultsof(e, unit).unittrans = 0;
+        return;
+    }
     NitrogenState& s = e.calc.nitrogenstate;
     NitrogenWork w = nitrogenwork(e);
     resultrec& r = resultsof(e, unit);

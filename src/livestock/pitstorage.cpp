@@ -95,6 +95,9 @@ void pitstoragemodel(Engine& e, std::int16_t& unit) {
         r.unittrans = static_cast<float>(nh3PerN * s.nh3formed);
         r.e = static_cast<float>(nh3PerN * released);
     } else {
+        // Only ammonia forms in the pit: what the ammonia pass formed is no
+        // load of this compound.
+        r.unittrans = 0;
         r.e = 0;
         stepline(e, "The percent compound emitted is " + fmtnum(0.0));
     }

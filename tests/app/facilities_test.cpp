@@ -1,8 +1,9 @@
 // The example facilities of examples/, run end to end through the "auto["
 // name "]" mode: the run ends without a problem, every unit's fractions lie
-// within 0 and 1, every compound's balance over the facility closes, a second
-// run writes the same bytes, and the batch summary file matches its reviewed
-// copy beside this test (a changed model shows here as a diff to review).
+// within 0 and 1 (of what enters a unit and, in a livestock unit, what forms
+// in it), every compound's balance over the facility closes, a second run
+// writes the same bytes, and the batch summary file matches its reviewed copy
+// beside this test (a changed model shows here as a diff to review).
 #include "support/tabtext.h"
 #include "support/tempdir.h"
 
@@ -74,11 +75,13 @@ TEST_P(Facility, RunsEndToEndAndMatchesItsReviewedSummary) {
                 EXPECT_GE(f, 0.0f);
                 EXPECT_LE(f, 1.0f);
             }
-            if (!(r.cin > 0)) continue;
-            EXPECT_GE(r.e / r.cin, 0.0f);
-            EXPECT_LE(r.e / r.cin, 1.0f + 1e-6f);
-            EXPECT_GE(r.cout / r.cin, 0.0f);
-            EXPECT_LE(r.cout / r.cin, 1.0f + 1e-6f);
+            // A livestock unit's load holds the ammonia formed in it.
+            const float load = r.cin + (s.project.units[static_cast<std::size_t>(u)].type > 50 ? r.unittrans : 0.0f);
+            if (!(load > 0)) continue;
+            EXPECT_GE(r.e / load, 0.0f);
+            EXPECT_LE(r.e / load, 1.0f + 1e-6f);
+            EXPECT_GE(r.cout / load, 0.0f);
+            EXPECT_LE(r.cout / load, 1.0f + 1e-6f);
         }
     }
 
@@ -110,7 +113,7 @@ TEST_P(Facility, RunsEndToEndAndMatchesItsReviewedSummary) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "municipal"));
+INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "municipal", "farm"));
 
 } // namespace
 } // namespace tarven::testing

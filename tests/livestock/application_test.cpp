@@ -44,15 +44,16 @@ TEST(FieldApplication, PercentRecords) {
     EXPECT_EQ(fieldpercentrecord(2, 7, 12), 596);
 }
 
-TEST(FieldApplication, OtherCompoundsReturnAtOnce) {
+TEST(FieldApplication, OtherCompoundsReturnAtOnceWithNothingFormed) {
     Field f;
     f.compound(4, 78, 1e-5f, 0.09f, 5.5e-3f);
     f.results(1).area = 7;
     f.results(1).e = 3;
-    const resultrec before = f.results(1);
+    resultrec before = f.results(1);
+    f.results(1).unittrans = 0.2f; // the ammonia the field formed in the pass before
     f.details();
     f.run();
-    EXPECT_EQ(f.results(1), before);
+    EXPECT_EQ(f.results(1), before); // the formed ammonia no load of this compound
     EXPECT_EQ(f.w->report.reportcount, 0);
 }
 

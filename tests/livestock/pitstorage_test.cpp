@@ -228,12 +228,14 @@ TEST(PitStorage, OtherCompoundsAreNotEmitted) {
     f.compound(4, 78, 1e-5f, 0.09f, 5.5e-3f);
     f.w->calc.unitfe = 0.7; // left by the unit before
     f.results(1).e = 2;
+    f.results(1).unittrans = 0.3f; // the ammonia the pit formed in the pass before
     f.details();
     f.run();
     const resultrec& r = f.results(1);
     EXPECT_EQ(f.fe(), 0);
     EXPECT_EQ(r.feunit, 0);
     EXPECT_EQ(r.e, 0);
+    EXPECT_EQ(r.unittrans, 0);
     EXPECT_FLOAT_EQ(r.cout, 0.05f);
     EXPECT_EQ(f.nitrogenrow(1), nullptr);
     EXPECT_TRUE(f.hasline("The percent compound emitted is 0."));
