@@ -30,9 +30,9 @@ constexpr double kDefaultOilMw = 180;    // g/mol
 void basislines(Report& report) {
     for (const char* line :
          {"_____________________________ ", "Basis of calculations:",
-          "  The loading and area specifications are used, together with waste and time",
+          "  The loading and area values are used, together with the waste and time values,",
           "to estimate emissions based upon the waste concentrations applied to those",
-          "specifications.  The time of the evaluation should be set to the time between",
+          "values.  The time of the evaluation should be set to the time between",
           "applications to estimate the long term emissions.  These results in this report",
           "are based upon the assumption that the waste is collected in a closed tank and",
           "then applied to the entire area at once with the specified loading conditions.", "  "})

@@ -75,7 +75,7 @@ void checkholdingtime(Engine& e, double tmonths, double V, double Q, int unit) {
                     "There is a mismatch between the specified flow rate and the holding time.  Please adjust the "
                     "flow rate to match the holding time if you wish to specify the holding time.  " +
                     "For a holding time of " + fmtnum(th) + " hr. the flow rate is " + fmtnum(1000 * Qh) +
-                    " L/s.  " + "From the waste specifications, the flow rate is " + fmtnum(1000 * Q) + " L/s.  ",
+                    " L/s.  " + "From the waste settings, the flow rate is " + fmtnum(1000 * Q) + " L/s.  ",
                 "TARVEN", platform::Icon::None);
 }
 

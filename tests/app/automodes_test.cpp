@@ -244,7 +244,7 @@ TEST_F(AutoModes, ImproperCommandLinesEndBeforeAnyImport) {
         SCOPED_TRACE(line);
         s->project.unitcount = 0;
         EXPECT_EQ(run(line), 1);
-        EXPECT_EQ(errortext(), "Improper file name specification.  Procedure ended.\r\n");
+        EXPECT_EQ(errortext(), "Improper file name given.  Procedure ended.\r\n");
         EXPECT_EQ(s->project.unitcount, 0);
         EXPECT_FALSE(saved("abc"));
         EXPECT_FALSE(saved("auto"));

@@ -270,7 +270,7 @@ TEST(HoldingTime, AMismatchAboveTwoPercentIsShown) {
               "You have specified a holding time for unit  5.  There is a mismatch between the specified flow rate "
               "and the holding time.  Please adjust the flow rate to match the holding time if you wish to specify "
               "the holding time.  For a holding time of 240. hr. the flow rate is 1. L/s.  From the waste "
-              "specifications, the flow rate is 1.03 L/s.  ");
+              "settings, the flow rate is 1.03 L/s.  ");
 }
 
 } // namespace

@@ -20,8 +20,8 @@
 // written, a message box of the calculation) is one line of auto.err in the
 // work folder and of standard error, and makes the exit status 1. An "auto"
 // command line that holds "/" or ".." would name files outside the work
-// folder: it gets the line "Improper file name specification.  Procedure
-// ended." and the mode ends before any import.
+// folder: it gets the line "Improper file name given.  Procedure ended."
+// and the mode ends before any import.
 #pragma once
 
 #include "platform/batchmessages.h"
@@ -34,7 +34,7 @@
 
 namespace tarven {
 
-inline constexpr std::string_view improperNameLine = "Improper file name specification.  Procedure ended.";
+inline constexpr std::string_view improperNameLine = "Improper file name given.  Procedure ended.";
 
 // The name of an "auto[" command line: the text from its sixth character up
 // to the first "]" found from there, within its first 200 characters;
