@@ -349,10 +349,12 @@ void routeunlesssame(Engine& e, const Member& m) {
     LoadsMemo& memo = e.calc.loadsmemo[static_cast<std::size_t>(m.memo)];
     const int n = unitlimit(e.project);
     const bool memoable = readinputs(e, n, memo.scratch);
-    if (memoable && memo.valid && memo.scratch == memo.inputs && memo.reported == e.calc.reported) {
+    // The inputs are those of the last routing: only its results can differ.
+    const bool sameinputs =
+        memoable && memo.valid && memo.scratch == memo.inputs && memo.reported == e.calc.reported;
+    if (sameinputs) {
         readoutputs(e, m, n, memo.scratch);
         if (memo.scratch == memo.outputs) return;
-        readinputs(e, n, memo.scratch);
     }
     const std::size_t given = e.calc.reported.size();
     route(e, m);
@@ -360,7 +362,7 @@ void routeunlesssame(Engine& e, const Member& m) {
     // run were cleared since.
     memo.valid = memoable && e.calc.reported.size() == given;
     if (!memo.valid) return;
-    std::swap(memo.inputs, memo.scratch);
+    if (!sameinputs) std::swap(memo.inputs, memo.scratch);
     readoutputs(e, m, n, memo.outputs);
     memo.reported = e.calc.reported;
 }
