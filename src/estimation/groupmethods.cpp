@@ -102,8 +102,9 @@ std::string nameForRules(const std::string& name) {
     return out;
 }
 
-bool has(const std::string& name, std::string_view text) {
-    return nameForRules(name).find(nameForRules(std::string(text))) != std::string::npos;
+// Whether a name already read by nameForRules holds the text.
+bool has(const std::string& ruleName, std::string_view text) {
+    return ruleName.find(nameForRules(std::string(text))) != std::string::npos;
 }
 
 // What a name rule asks of step 8: a pattern index of the ionising group's
@@ -116,9 +117,9 @@ struct RuleHit {
 };
 
 // The first name rule that applies to the ionising group g and another
-// group u (also an empty slot).
-RuleHit nameRule(int g, int u, double h, const compoundrec& rec) {
-    const std::string& name = rec.name;
+// group u (also an empty slot); name is the record's name as nameForRules
+// reads it.
+RuleHit nameRule(int g, int u, double h, const compoundrec& rec, const std::string& name) {
     auto firstOf = [&](std::initializer_list<std::pair<std::string_view, int>> tests) {
         RuleHit hit{true, 0, false};
         for (const auto& [text, t] : tests) {
@@ -227,6 +228,7 @@ void pkaestimate(const UnifacTables& tables, const compoundrec& record, double& 
         if (row.groups[1] != 2) p = orDefault(frag2(tables, kDiacidRow).pka, kPolyacidPkaDefault);
     }
     const int r = g + v;
+    const std::string name = nameForRules(record.name);
     const bool chainInSlot1 = v == kDiacidOffset && row.groups[1] == 2;
 
     for (int s = 1; s <= kCodeSlots; ++s) {
@@ -234,7 +236,7 @@ void pkaestimate(const UnifacTables& tables, const compoundrec& record, double& 
         const int c = row.counts[s];
         double o = (u < 101 && c > 0) ? pkashift(tables, r, u) : 0.0;
         if (u != g) {
-            const RuleHit hit = nameRule(g, u, h, record);
+            const RuleHit hit = nameRule(g, u, h, record, name);
             if (hit.applies) p += ruleCorrection(tables, g, hit);
             if (v == kDiacidOffset && u == 2) {
                 if (c > 0) o *= std::pow(static_cast<double>(c), -0.5);
@@ -249,10 +251,10 @@ void pkaestimate(const UnifacTables& tables, const compoundrec& record, double& 
             RuleHit hit;
             if (g == 33 && h < 100) hit = {true, d == 2 ? 78 : 0, false};
             if (g == 18 && h < 200) {
-                const int t = has(record.name, "3 AMINO") ? 79 : has(record.name, "2 AMINO") ? 83 : 0;
+                const int t = has(name, "3 AMINO") ? 79 : has(name, "2 AMINO") ? 83 : 0;
                 hit = {true, t, false};
             }
-            if (g == kCarboxylic) hit = {true, has(record.name, "maleic") ? 78 : 0, false};
+            if (g == kCarboxylic) hit = {true, has(name, "maleic") ? 78 : 0, false};
             if (hit.applies) p += ruleCorrection(tables, g, hit);
             if (chainInSlot1) {
                 o = 0;
