@@ -150,6 +150,9 @@ TEST(SweepCommandLine, ProjectAndListFile) {
     EXPECT_EQ(sweepresultname("run1.txt"), "run1 out.txt");
     EXPECT_EQ(sweepresultname("/w/cases.lst"), "/w/cases out.txt");
     EXPECT_EQ(sweepresultname("ab"), " out.txt");
+    // A short name without an extension keeps the result in the list's folder.
+    EXPECT_EQ(sweepresultname("/w/ab"), "/w/ out.txt");
+    EXPECT_EQ(sweepresultname("/data/run"), "/data/ out.txt");
 }
 
 TEST_F(SweepTest, ALineTwoWith999InFieldOneWritesOnlyTheTitles) {

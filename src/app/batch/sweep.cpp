@@ -11,6 +11,7 @@
 #include "session/projectcommands.h"
 #include "session/wasteediting.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -253,7 +254,12 @@ SweepCommand parsesweep(std::string_view commandline) {
 }
 
 std::string sweepresultname(const std::string& list) {
-    return list.substr(0, list.size() > 4 ? list.size() - 4 : 0) + " out.txt";
+    // The cut stays within the file's own name, so that the result file is
+    // written in the list file's folder even when the name is short.
+    const std::size_t slash = list.rfind('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t cut = list.size() > 4 ? list.size() - 4 : 0;
+    return list.substr(0, std::max(cut, name)) + " out.txt";
 }
 
 int runsweep(Session& s, platform::BatchMessageBoxes& errors) {

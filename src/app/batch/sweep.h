@@ -38,7 +38,8 @@ struct SweepCommand {
 SweepCommand parsesweep(std::string_view commandline);
 
 // The result file of a list file: its name without its last four
-// characters, then " out.txt" ("run1.txt" gives "run1 out.txt").
+// characters, then " out.txt" ("run1.txt" gives "run1 out.txt"); the cut
+// never reaches into the folder ("/w/ab" gives "/w/ out.txt").
 std::string sweepresultname(const std::string& list);
 
 // The sweep of s.commandline. The session's message boxes must be `errors`
