@@ -190,6 +190,12 @@ constexpr BondTable hydrogens = {{
     one(-40, -30, -100, -100, -250, -250),
 }};
 
+// Direction d of a table; a digit beyond the table's directions is one it does not list.
+const BondRow& direction(const BondTable& table, int d) {
+    static constexpr BondRow unlisted{};
+    return d >= 0 && static_cast<std::size_t>(d) < table.size() ? table[static_cast<std::size_t>(d)] : unlisted;
+}
+
 // The interpreter's state while one drawing string is drawn.
 class Sketch {
 public:
@@ -204,9 +210,9 @@ public:
         case 'E':
             textAt(bx_, by_ - 100, label, black);
             break;
-        case 'B': bond(singleBonds[d], black, label, move); break;
-        case 'F': bond(neighbourBonds[d], kNeighbourColor, label, move); break;
-        case 'D': bond(doubleBonds[d], d == 0 ? kNeighbourColor : black, label, move); break;
+        case 'B': bond(direction(singleBonds, d), black, label, move); break;
+        case 'F': bond(direction(neighbourBonds, d), kNeighbourColor, label, move); break;
+        case 'D': bond(direction(doubleBonds, d), d == 0 ? kNeighbourColor : black, label, move); break;
         case 'T':
             pic_.line(bx_ + 150, by_ - 30, bx_ + 250, by_ - 30, black);
             pic_.line(bx_ + 150, by_, bx_ + 250, by_, black);
@@ -216,7 +222,7 @@ public:
             moveTo(move);
             print(label, black);
             break;
-        case 'H': bond(hydrogens[d], black, "H", move); break;
+        case 'H': bond(direction(hydrogens, d), black, "H", move); break;
         case 'A': ring(t[1], label); break;
         default: break;
         }

@@ -73,14 +73,11 @@ void GroupCodeEditor::load() {
             continue;
         }
         counts[g] += c;
-        if (!selected_[static_cast<std::size_t>(g - 1)]) {
-            selected_[static_cast<std::size_t>(g - 1)] = true;
-            rebuildslots();
-        }
-        for (int k = 1; k <= slotcount_; ++k)
-            if (fragslots_[static_cast<std::size_t>(k)] == g) text2_[static_cast<std::size_t>(k - 1)] = numtext(counts[g]);
-        showmwt();
+        selected_[static_cast<std::size_t>(g - 1)] = true;
     }
+    rebuildslots();
+    for (int k = 1; k <= slotcount_; ++k)
+        text2_[static_cast<std::size_t>(k - 1)] = numtext(counts[fragslots_[static_cast<std::size_t>(k)]]);
     if (!leftout.empty())
         messages.show({"The UNIFAC code stored with this compound names group" + leftout +
                            ", which the fragment list does not hold; it is left out.",

@@ -79,13 +79,12 @@ void reconnectunit(Project& project, int n) {
             snap(u.xend, u.yend, other.xstart, other.ystart, u.endunit, i);
             snap(u.xstart, u.ystart, other.xend, other.yend, u.startunit, i);
         } else if (unittype::isDiversion(kind)) {
-            if (i == n || (other.type >= unittype::waterDiversion && other.type <= unittype::diversion50)) continue;
+            if (i == n || unittype::inDiversionRange(other.type)) continue;
             snap(u.xstart, u.ystart, other.xstart, other.ystart, u.startunit, i);
             snap(u.xend, u.yend, other.xstart, other.ystart, u.endunit, i);
         } else {
             const int t = other.type;
-            if (t == 0 || t == unittype::ventLink || (t >= unittype::waterDiversion && t <= unittype::diversion50))
-                continue;
+            if (t == 0 || t == unittype::ventLink || unittype::inDiversionRange(t)) continue;
             if (snap(u.xend, u.yend, other.xstart, other.ystart, u.endunit, i) && other.startunit == 0)
                 other.startunit = number(n);
         }

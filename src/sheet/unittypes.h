@@ -17,5 +17,7 @@ inline constexpr int fence = 63;
 
 // Water, oil and solids diversions.
 inline constexpr bool isDiversion(int t) { return t >= waterDiversion && t <= solidsDiversion; }
+// The diversions with type 50, the range that linking skips.
+inline constexpr bool inDiversionRange(int t) { return t >= waterDiversion && t <= diversion50; }
 
 } // namespace tarven::sheet::unittype

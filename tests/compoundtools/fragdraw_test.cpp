@@ -191,6 +191,18 @@ TEST(FragmentSketch, UnlistedDirectionsUnknownKindsAndShortRestsDrawNothing) {
     EXPECT_EQ(texts(c), (std::vector<Text>{{1000, 900, "C "}, {1000, 900, "X "}, {1000, 900, "N "}}));
 }
 
+TEST(FragmentSketch, DirectionNineLiesBeyondEveryBondTable) {
+    // The tables hold directions 0 to 8: a 9 draws no line and leaves the
+    // text point at the atom's label, in each kind's colour.
+    const RecordingCanvas c = drawn(1000, 1000, "E C  B9X  F9   D9   H9   ");
+    EXPECT_TRUE(lines(c).empty());
+    EXPECT_EQ(texts(c), (std::vector<Text>{{1000, 900, "C "},
+                                           {1000, 900, "X "},
+                                           {1000, 900, "  ", yellow},
+                                           {1000, 900, "  "},
+                                           {1000, 900, "H"}}));
+}
+
 TEST(FragmentSketch, PyridinesDrawTwelveTokens) {
     for (int g : {38, 39, 40}) {
         // Every token of these strings prints exactly one text.
