@@ -13,8 +13,6 @@ namespace tarven {
 namespace {
 
 constexpr double kSecondsPerMonth = 365.25 / 12.0 * 24.0 * 3600.0;
-constexpr double kAirDensity = 0.0012;   // g/cm3
-constexpr double kAirMolarMass = 28.8;   // g/mol
 constexpr double kDefaultDensity = 0.7;  // g/cm3, for a density of 0
 constexpr int kMackayMatsugu = 2;        // gas-side model of kgsurface
 
@@ -84,7 +82,7 @@ void exposedwastemodel(Engine& e, std::int16_t& unit) {
 
     // Raoult's law over the waste as an organic liquid: gas over liquid
     // concentration.
-    const double K = kAirDensity * vp * wastemw / density / kAirMolarMass / 760.0;
+    const double K = oiltogas(vp, wastemw, density);
     const double v = kgToMs * kg * K; // m/s
     const double E = 100.0 * (v / depth) * t / P;
     calc.unitfe = 1.0 - std::exp(-E);

@@ -8,6 +8,7 @@
 #include "estimation/watervapor.h"
 #include "transfer/correlations.h"
 #include "treatment/frame.h"
+#include "treatment/storagevapour.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +18,9 @@ namespace tarven {
 
 namespace {
 
-constexpr double kPsiaPerAtm = 14.7;
 constexpr double kMmHgPerAtm = 760;
 constexpr double kFeetPerMetre = 3.28;
 constexpr double kLitresPerGallon = 3.785;
-constexpr double kWaterMw = 18;
 // The depth an open tank without one is given for its surface transfer, m.
 constexpr double kOpenTankDepth = 0.3;
 // The most of an atmosphere the breathing loss takes as the compound's
@@ -109,7 +108,7 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
     const double A = 3.141592 * D * D / 4;
     const double V = A * depth;
     if (!(MWliq > 0)) {
-        MWliq = kWaterMw;
+        MWliq = kWaterLiquidMw;
         roadmessageonce(e, "tank liquid molecular weight" + numtext(unit),
                         "The molecular weight of the liquid in unit" + numtext(unit) +
                             " is 0 or less: it is taken as 18 (water).",
@@ -154,7 +153,7 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
     const double purepressure = vp * kPsiaPerAtm / kMmHgPerAtm; // psia
 
     // Partial pressure of the compound over the liquid, psia.
-    const bool aqueous = foil == 0 || MWliq == kWaterMw;
+    const bool aqueous = foil == 0 || MWliq == kWaterLiquidMw;
     double pc = 0, xoil = 0;
     if (aqueous) {
         pc = std::min(a * C * hl * kPsiaPerAtm / MW, purepressure);
