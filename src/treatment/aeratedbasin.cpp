@@ -2,7 +2,6 @@
 
 #include "collection/linkgas.h"
 #include "core/numtext.h"
-#include "engine/gaslinks.h"
 #include "engine/loads.h"
 #include "engine/resultstore.h"
 #include "estimation/unitprops.h"
@@ -20,7 +19,6 @@ namespace tarven {
 
 namespace {
 
-constexpr double kLitresPerHourPerM3s = 3600000.0;
 // A mix tank whose water carries more than this share of oil by weight is
 // an oily mix tank.
 constexpr double kOilyShare = 0.05;
@@ -92,7 +90,7 @@ void biomassrate(const Project& project, Calc& calc, double& rate, double T, dou
         if (i > 20) step = 0.01;
         if (i > 40) step = 0.001;
     } while (i < 50);
-    Pb = kLitresPerHourPerM3s * Q * Xg;
+    Pb = litresPerHourPerM3s * Q * Xg;
 }
 
 void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
@@ -145,7 +143,7 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
     calc.inletconc = C;
 
     const bool givencoefficient = general.aeratedBasinOption() == 1;
-    const double Qa = kLitresPerHourPerM3s * p[15]; // L/hr
+    const double Qa = litresPerHourPerM3s * p[15]; // L/hr
     const double Qp = type == 38 || givencoefficient ? 0.0 : p[7] * p[18];
     const BasinCover cover = basincover(p[17], A, calc.controleff);
 
@@ -156,7 +154,7 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
     }
 
     const bool details = report.printdetails == 1;
-    const double QL = kLitresPerHourPerM3s * Q;
+    const double QL = litresPerHourPerM3s * Q;
     const double tau0 = V / QL; // hr
     detailline(report, "The residence time in the unit is " + fmtnum(tau0) + " hr.");
     if (cover.covered && details) {
@@ -170,21 +168,21 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
     // Loads entering and the biomass made in the basin.
     double Sol = 0, Bin = 0, Oil = 0, DS = 0;
     sumupstream(project, unit, Sol, Bin, Oil, DS);
-    calc.inletsolids = kLitresPerHourPerM3s * (Sol + Bin + Oil); // mg/hr
+    calc.inletsolids = litresPerHourPerM3s * (Sol + Bin + Oil); // mg/hr
     const double Kp = std::pow(10.0, 0.67 * static_cast<double>(calc.curcompound.logkow) - 2.61);
 
     resultrec& r = calc.unitresults[static_cast<std::size_t>(unit)];
     const bool growth = calc.generaloption == 1;
-    double Pmax = 0.5 * kLitresPerHourPerM3s * DS; // mg/hr
+    double Pmax = 0.5 * litresPerHourPerM3s * DS; // mg/hr
     double Pb = 0.5 * Xs * p[14] * V;              // mg/hr
     double fconv = 0, Xg = 0;
     if (growth) {
         biomassrate(project, calc, p[14], T, Xs, Bin, Q, DS, tau0, Xg, Pb, fconv);
-        Pmax = p[25] * kLitresPerHourPerM3s * DS;
+        Pmax = p[25] * litresPerHourPerM3s * DS;
     }
     if (Pb > Pmax) Pb = 0.999 * Pmax;
     r.fdissol = static_cast<float>(Pmax > 0 ? fconv + Pb / Pmax : 0.0);
-    r.bios = static_cast<float>(Pb / kLitresPerHourPerM3s);
+    r.bios = static_cast<float>(Pb / litresPerHourPerM3s);
     const double Pt = type == 24 ? 0.0 : calc.inletsolids + Pb;
     const double Xe = (r.bios + Bin) / Q; // mg/L
     if (details) {
@@ -344,12 +342,7 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
     storeunitresults(project, calc, unit, calc.unitfe, fbio, fsorb, area, height, calc.controleff, 0);
     rl[182] = tp > 0 ? 0.693 * rl[179] / tp / 5.0 : 0.0;
 
-    // A basin whose headspace leaves with its air hands that air on.
-    if (p[17] == 1 && p[15] > 0) {
-        const double mw = calc.curcompound.mw;
-        if (mw > 0) r.yout = static_cast<float>(Q * calc.inletconc * calc.unitfe / (p[15] * cair * mw));
-        linkventflow(e, unit, p[15], T);
-    }
+    handonbasinair(e, unit, p[17], p[15], Q, T, cair);
 }
 
 } // namespace tarven

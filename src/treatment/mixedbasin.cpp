@@ -1,6 +1,10 @@
 #include "treatment/mixedbasin.h"
 
 #include "core/numtext.h"
+#include "engine/gaslinks.h"
+#include "engine/road.h"
+
+#include <cstddef>
 
 namespace tarven {
 
@@ -15,6 +19,16 @@ void diffusedairlines(Report& report, double Qa, double hl, double cair, double 
     report.printline("    The air density is " + fmtnum(cair) + " g-m/m3.");
     report.printline("    The volume of the system is " + fmtnum(V) + " L.");
     report.printline("    The rate constant for submerged bubbles is " + fmtnum(kd) + " per hr.");
+}
+
+void handonbasinair(Engine& e, int unit, double covercode, double Qa, double Q, double T, double cair) {
+    if (covercode != 1 || !(Qa > 0)) return;
+    Calc& calc = e.calc;
+    const double mw = calc.curcompound.mw;
+    if (mw > 0)
+        calc.unitresults[static_cast<std::size_t>(unit)].yout =
+            static_cast<float>(Q * calc.inletconc * calc.unitfe / (Qa * cair * mw));
+    linkventflow(e, unit, Qa, T);
 }
 
 } // namespace tarven

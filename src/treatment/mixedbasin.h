@@ -12,6 +12,11 @@
 
 namespace tarven {
 
+struct Engine;
+
+// Litres per hour in one m3/s.
+inline constexpr double litresPerHourPerM3s = 3600000.0;
+
 struct BasinCover {
     bool covered = false;
     double sweep = 0; // L/hr of sweep air over the surface
@@ -23,7 +28,7 @@ inline BasinCover basincover(double c, double A, double& controleff) {
     BasinCover cover;
     if (c > 0 && c != 1) {
         cover.covered = true;
-        cover.sweep = A * 3600000.0 * c;
+        cover.sweep = A * litresPerHourPerM3s * c;
     } else if (c == 1) {
         cover.covered = true;
     } else if (c < 0) {
@@ -44,5 +49,12 @@ int basinventmode(double flowmode, double volume);
 // (L/hr) through the volume V (L), with Henry's law hl (atm-m3/mol) and the
 // molar density of air cair (mol/m3).
 void diffusedairlines(Report& report, double Qa, double hl, double cair, double V, double kd);
+
+// A basin of cover code 1 (its headspace leaving only with the air Qa, m3/s,
+// blown through the water) hands that air on down the line, with the gas
+// fraction the unit's emission of the compound (flow Q m3/s, inlet
+// concentration and fraction emitted in calc) gives it at temperature T and
+// air molar density cair. Any other cover, or no air, hands nothing on.
+void handonbasinair(Engine& e, int unit, double covercode, double Qa, double Q, double T, double cair);
 
 } // namespace tarven

@@ -2,7 +2,6 @@
 
 #include "collection/linkgas.h"
 #include "core/numtext.h"
-#include "engine/gaslinks.h"
 #include "engine/loads.h"
 #include "engine/resultstore.h"
 #include "estimation/unitprops.h"
@@ -14,12 +13,6 @@
 #include <cmath>
 
 namespace tarven {
-
-namespace {
-
-constexpr double kLitresPerHourPerM3s = 3600000.0;
-
-} // namespace
 
 void oilymixtankmodel(Engine& e, std::int16_t& unit) {
     const Project& project = e.project;
@@ -76,14 +69,14 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
     double C = calc.inletconc;
     ventaddition(e, unit, basinventmode(p[13], count * D * A), C, Q, count * D * A, p[15], source);
     calc.inletconc = C;
-    const double Qa = kLitresPerHourPerM3s * p[15];
+    const double Qa = litresPerHourPerM3s * p[15];
     const double covercode = p[17];
     const BasinCover cover = basincover(covercode, A, calc.controleff);
 
     // A tank without volume has no residence time and no rates: it ends as
     // one without flow.
     if (count == 0 || Q == 0 || A * D == 0) return;
-    const double QL = kLitresPerHourPerM3s * Q / count;
+    const double QL = litresPerHourPerM3s * Q / count;
     if (details) {
         report.printline("The residence time in the unit is " + fmtnum(1000.0 * W * L * D / QL) + " hr.");
         if (cover.covered) {
@@ -122,7 +115,7 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
 
     double solids = 0, biomass = 0, oil = 0, dissolved = 0;
     sumupstream(project, unit, solids, biomass, oil, dissolved);
-    calc.inletsolids = kLitresPerHourPerM3s * (solids + biomass + oil);
+    calc.inletsolids = litresPerHourPerM3s * (solids + biomass + oil);
     const double Kp = std::pow(10.0, 0.67 * calc.curcompound.logkow - 2.61);
     resultrec& r = calc.unitresults[static_cast<std::size_t>(unit)];
     r.bios = 0;
@@ -147,12 +140,7 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
     listresultsconv(calc, {0, 0, 0, calc.unitfe, fbio, 0, 0});
     storeunitresults(project, calc, unit, calc.unitfe, fbio, 0, A, D, calc.controleff, 0);
 
-    // A tank whose headspace leaves with its air hands that air on.
-    if (covercode == 1 && p[15] > 0) {
-        const double mw = calc.curcompound.mw;
-        if (mw > 0) r.yout = static_cast<float>(Q * calc.inletconc * calc.unitfe / (p[15] * cair * mw));
-        linkventflow(e, unit, p[15], T);
-    }
+    handonbasinair(e, unit, covercode, p[15], Q, T, cair);
 }
 
 } // namespace tarven

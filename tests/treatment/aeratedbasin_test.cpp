@@ -35,11 +35,6 @@ unitrec& basin(TreatmentWorld& w, int type = 28) {
     return u;
 }
 
-std::vector<std::string> reportlines(const TreatmentWorld& w) {
-    const auto begin = w.report.reportlines.begin() + 1;
-    return {begin, begin + w.report.reportcount};
-}
-
 bool hasline(const std::vector<std::string>& lines, const std::string& text) {
     return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
@@ -84,7 +79,7 @@ TEST(AeratedBasin, OilyMixTankIsHandedOverAboveFivePerCentOil) {
         w->project.units[1].oil = c.oil;
         w->report.printdetails = 1;
         runmodelfinite(*w, 1, runbasin);
-        const auto lines = reportlines(*w);
+        const auto lines = reportedlines(w->report);
         EXPECT_EQ(hasline(lines, "The Henry's law constant is corrected for partitioning into oil."), c.oily)
             << ::testing::PrintToString(lines);
         EXPECT_EQ(hasline(lines, "____Biomass production________________"), !c.oily);
@@ -214,7 +209,7 @@ TEST(AeratedBasin, GrowthOptionGrowsTheBiomass) {
     EXPECT_REL(r.bios, 2030106.3245857742 / 3600000.0);
     EXPECT_REL(r.fdissol, 0.2 + 2030106.3245857742 / (0.6 * 3600000.0 * 2));
     EXPECT_REL(w->calc.parmlist[14], 7.986225656717009); // the temperature factor, written back
-    const auto lines = reportlines(*w);
+    const auto lines = reportedlines(w->report);
     EXPECT_TRUE(hasline(lines, "    growth biomass (mg/L) " + fmtnum(11.278368469920968)));
     // The grown biomass joins the specified: 2 g/L + Xe / 1000.
     const double Xe = (static_cast<double>(r.bios) + 0.01) / 0.05;
@@ -244,7 +239,7 @@ TEST(AeratedBasin, HydrolysisJoinsTheBiodegraded) {
     w->calc.curcompound.hydroka = 1e-4f; // 0.36 per hour
     w->report.printdetails = 1;
     runmodelfinite(*w, 1, runbasin);
-    const auto lines = reportlines(*w);
+    const auto lines = reportedlines(w->report);
     EXPECT_TRUE(hasline(lines, "The hydrolysis rate is " + fmtnum(3600 * static_cast<double>(1e-4f)) + "/hr."));
     EXPECT_TRUE(hasline(lines, "The hydrolysis rate is included with the biorate"));
     // The balance still closes: emitted + biodegraded + left = 1.

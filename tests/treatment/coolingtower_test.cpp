@@ -43,10 +43,6 @@ void near(double actual, double expected, const char* what, double rel = 1e-8) {
     EXPECT_NEAR(actual, expected, std::max(std::fabs(expected) * rel, 1e-12)) << what;
 }
 
-std::vector<std::string> reportlines(const TreatmentWorld& w) {
-    return {w.report.reportlines.begin() + 1, w.report.reportlines.begin() + 1 + w.report.reportcount};
-}
-
 struct TowerCase {
     const char* name;
     double R;
@@ -200,7 +196,7 @@ TEST(CoolingTower, ReportTableRows) {
         w->report.printdetails = 1;
         runmodelfinite(*w, 1, coolingtower);
         EXPECT_EQ(w->report.printdetails, 1);
-        const auto lines = reportlines(*w);
+        const auto lines = reportedlines(w->report);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front().rfind("Properties of ", 0), 0u);
         const auto head = std::find(lines.begin(), lines.end(), "__Temperatures in the cooling tower at various heights");
@@ -250,7 +246,7 @@ TEST(CoolingTower, NoCoefficientLeavesTheResultsAlone) {
         EXPECT_EQ(w->results(1).e, 0.125f);
         EXPECT_EQ(w->calc.resultlist[179], -7);
         EXPECT_EQ(w->report.printdetails, 1);
-        const auto lines = reportlines(*w);
+        const auto lines = reportedlines(w->report);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [](const std::string& s) { return s.rfind("heat balance", 0) == 0; }),
                   0);
@@ -296,7 +292,7 @@ TEST(CoolingTower, ProfileIsReusedWhileTheInputsStay) {
     w->report.printdetails = 1;
     runmodelfinite(*w, 1, coolingtower);
     EXPECT_EQ(w->calc.profiles.size(), 1u);
-    EXPECT_EQ(reportlines(*w).front().rfind("Properties of ", 0), 0u);
+    EXPECT_EQ(reportedlines(w->report).front().rfind("Properties of ", 0), 0u);
     const std::vector<double> reused = w->calc.resultlist;
 
     auto fresh = makeTreatmentWorld();

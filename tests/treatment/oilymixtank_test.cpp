@@ -30,11 +30,6 @@ void oilytank(TreatmentWorld& w, float oil = 10) {
              {12, 0.83}, {13, 0}, {14, 0}, {15, 0.05}, {16, 0}, {17, 0}, {18, 0}, {19, 7}});
 }
 
-std::vector<std::string> reportlines(const TreatmentWorld& w) {
-    const auto begin = w.report.reportlines.begin() + 1;
-    return {begin, begin + w.report.reportcount};
-}
-
 TEST(OilyMixTank, OpenTankAgainstTheIndependentWorking) {
     auto w = makeTreatmentWorld();
     oilytank(*w);
@@ -79,7 +74,7 @@ TEST(OilyMixTank, MostlyOilTakesAFivePerCentAqueousPhase) {
     oilytank(*w, 9700); // 9700 g/s in 10 L/s: fo = 0.97
     w->report.printdetails = 1;
     runmodelfinite(*w, 1, runoily);
-    const auto lines = reportlines(*w);
+    const auto lines = reportedlines(w->report);
     const auto has = [&](const std::string& t) { return std::find(lines.begin(), lines.end(), t) != lines.end(); };
     EXPECT_TRUE(has("Oily material, assume 5% aqueous phase for partitioning.")) << ::testing::PrintToString(lines);
     EXPECT_TRUE(has("The fraction of the content as oil .97"));

@@ -75,10 +75,6 @@ void balanced(const TreatmentWorld& w) {
     EXPECT_GE(r.e, 0.0f);
 }
 
-std::vector<std::string> reportlines(const TreatmentWorld& w) {
-    return {w.report.reportlines.begin() + 1, w.report.reportlines.begin() + 1 + w.report.reportcount};
-}
-
 struct FilterCase {
     const char* name;
     void (*setup)(TreatmentWorld&);
@@ -364,7 +360,7 @@ TEST(TricklingFilter, VentLinkAndReport) {
     EXPECT_FLOAT_EQ(out.cmr, 100000.0f); // 0.1 m3/s
     const resultrec& r = w->results(1);
     EXPECT_EQ(r.vout, r.e);
-    const auto lines = reportlines(*w);
+    const auto lines = reportedlines(w->report);
     const auto sum = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
         return l.rfind("   SUM material balance  (g/s) =", 0) == 0;
     });
