@@ -4,14 +4,16 @@
 // name.was of the work folder, without any window, exactly as
 // `tarven "auto[name]"` does (auto.err, "auto[name].out" and the set saved as
 // name), then prints the treatment summary: for every compound and every
-// unit the fractions of what enters the unit (and, in a livestock unit, what
-// forms in it) that are emitted, biodegraded,
-// sorbed and passed on, with the emission in g/s and Mg/yr, and the
-// facility's totals per compound. Progress goes to standard error. Exits
+// unit the fractions of what enters the unit (its own wastes, what arrives
+// from upstream and, in a livestock unit, what forms in it) that are emitted,
+// biodegraded, passed on sorbed on biomass and solids, removed (to control
+// devices or kept in a land unit) and passed on otherwise, with the emission
+// in g/s and Mg/yr, and the facility's totals per compound. Progress goes to standard error. Exits
 // with the mode's status (0: no problem line in auto.err).
 #include "app/batch/automodes.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
+#include "engine/sums.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
 #include "reports/summaries/treatment.h"
@@ -32,19 +34,17 @@ double share(double part, double whole) { return whole > 0 ? part / whole : 0.0;
 void printunits(Session& s, int compound) {
     Engine e = s.engine();
     calccompounds(e, compound);
-    std::printf("  %-4s %-22s %10s %8s %8s %8s %8s %11s %11s\n", "unit", "name", "in (g/s)", "emitted", "biodeg.",
-                "sorbed", "passed", "air (g/s)", "air (Mg/yr)");
+    std::printf("  %-4s %-22s %10s %8s %8s %8s %8s %8s %11s %11s\n", "unit", "name", "in (g/s)", "emitted", "biodeg.",
+                "sorbed", "removed", "passed", "air (g/s)", "air (Mg/yr)");
     for (int u = 1; u <= s.project.unitcount; ++u) {
         const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
         if (unit.type == 0 || unit.type == 46) continue;
-        const resultrec& r = s.calc.unitresults[static_cast<std::size_t>(u)];
-        // A livestock unit's load holds what forms in it (ammonia from the
-        // animals' nitrogen) beside what enters it.
-        const double in = static_cast<double>(r.cin) + (unit.type > 50 ? r.unittrans : 0.0f);
-        std::printf("  %-4d %-22.22s %10.4g %8.4f %8.4f %8.4f %8.4f %11.4g %11.4g\n", u,
-                    std::string(trimright(unit.name)).c_str(), in, share(r.e, in), share(r.crem, in),
-                    static_cast<double>(r.fsludge + r.fsolids), share(r.cout, in), static_cast<double>(r.e),
-                    reports::megagramsPerYear * r.e);
+        const unitbalance b = balanceofunit(unit, s.calc.unitresults[static_cast<std::size_t>(u)]);
+        const double in = b.entering;
+        std::printf("  %-4d %-22.22s %10.4g %8.4f %8.4f %8.4f %8.4f %8.4f %11.4g %11.4g\n", u,
+                    std::string(trimright(unit.name)).c_str(), in, share(b.emitted, in), share(b.biodegraded, in),
+                    share(b.sorbed, in), share(b.removed, in), share(b.passedon, in), b.emitted,
+                    reports::megagramsPerYear * b.emitted);
     }
 }
 

@@ -100,6 +100,18 @@ void systemloads(const Project& project, const Calc& calc, double& waste, double
     }
 }
 
+unitbalance balanceofunit(const unitrec& unit, const resultrec& r) {
+    unitbalance b;
+    b.entering = static_cast<double>(r.cwaste) + r.cup + (unit.type > 50 ? r.unittrans : 0.0f);
+    b.emitted = r.e;
+    b.biodegraded = r.crem;
+    b.removed = static_cast<double>(r.econtrol) + r.fremain;
+    const double sorbedshare = std::clamp(static_cast<double>(r.fsludge) + r.fsolids, 0.0, 1.0);
+    b.sorbed = sorbedshare * r.cout;
+    b.passedon = static_cast<double>(r.cout) - b.sorbed;
+    return b;
+}
+
 compoundsumrec findsums(const Project& project, const Calc& calc, float& sumOil) {
     compoundsumrec s;
     double waste = 0, generation = 0;

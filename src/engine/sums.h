@@ -104,6 +104,23 @@ compoundsumrec findsums(const Project& project, const Calc& calc);
 // sumWaste + sumGeneration of findsums.
 void systemloads(const Project& project, const Calc& calc, double& waste, double& generation);
 
+// Where one unit's load of the current compound went, g/s, from the results
+// the last calculation left. What enters is the unit's own wastes (before
+// their drop losses), what arrives from upstream and, in a livestock unit,
+// what forms in it. The sorbed part leaves with the biomass and solids of
+// the outflow: passedon holds the rest of the outflow (dissolved and in oil).
+// removed is what goes to control devices and stays in a land unit. In a
+// unit without diversion slots the five parts add up to what enters.
+struct unitbalance {
+    double entering = 0;
+    double emitted = 0;
+    double biodegraded = 0;
+    double sorbed = 0;
+    double removed = 0;
+    double passedon = 0;
+};
+unitbalance balanceofunit(const unitrec& unit, const resultrec& r);
+
 // The sums and the emitting units of the current compound.
 compoundfinding findcompound(const Project& project, const Calc& calc);
 

@@ -1,7 +1,7 @@
 // The example facilities of examples/, run end to end through the "auto["
 // name "]" mode: the run ends without a problem, every unit's fractions lie
-// within 0 and 1 (of what enters a unit and, in a livestock unit, what forms
-// in it), every compound's balance over the facility closes, a second run
+// within 0 and 1, every compound's balance over every unit (what enters it,
+// and in a livestock unit what forms in it) and over the facility closes, a second run
 // writes the same bytes, and the batch summary file matches its reviewed copy
 // beside this test (a changed model shows here as a diff to review).
 #include "support/tabtext.h"
@@ -10,6 +10,7 @@
 #include "app/batch/automodes.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
+#include "engine/sums.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
 #include "session/session.h"
@@ -71,17 +72,21 @@ TEST_P(Facility, RunsEndToEndAndMatchesItsReviewedSummary) {
         for (int u = 1; u <= s.project.unitcount; ++u) {
             const resultrec& r = s.calc.unitresults[static_cast<std::size_t>(u)];
             SCOPED_TRACE(compound + " unit " + std::to_string(u));
-            for (float f : {r.fbio, r.fsludge, r.fsolids, r.fremain}) {
+            for (float f : {r.fbio, r.fsludge, r.fsolids}) {
                 EXPECT_GE(f, 0.0f);
                 EXPECT_LE(f, 1.0f);
             }
-            // A livestock unit's load holds the ammonia formed in it.
-            const float load = r.cin + (s.project.units[static_cast<std::size_t>(u)].type > 50 ? r.unittrans : 0.0f);
-            if (!(load > 0)) continue;
-            EXPECT_GE(r.e / load, 0.0f);
-            EXPECT_LE(r.e / load, 1.0f + 1e-6f);
-            EXPECT_GE(r.cout / load, 0.0f);
-            EXPECT_LE(r.cout / load, 1.0f + 1e-6f);
+            // Every unit keeps the compound's balance: what enters it (its
+            // wastes, what arrives and what forms in it) is emitted,
+            // biodegraded, removed or passed on, sorbed or not.
+            const unitbalance b = balanceofunit(s.project.units[static_cast<std::size_t>(u)], r);
+            if (!(b.entering > 0)) continue;
+            for (double part : {b.emitted, b.biodegraded, b.sorbed, b.removed, b.passedon}) {
+                EXPECT_GE(part, 0.0);
+                EXPECT_LE(part / b.entering, 1.0 + 1e-6);
+            }
+            const double leaving = b.emitted + b.biodegraded + b.sorbed + b.removed + b.passedon;
+            EXPECT_NEAR(leaving, b.entering, 1e-6 * b.entering) << "the balance of the unit does not close";
         }
     }
 
@@ -110,6 +115,50 @@ TEST_P(Facility, RunsEndToEndAndMatchesItsReviewedSummary) {
         const double waste = std::stod(f[2]);
         const double leaving = std::stod(f[3]) + std::stod(f[4]) + std::stod(f[6]) + std::stod(f[7]);
         EXPECT_NEAR(leaving, waste, 1e-6 * waste) << "the balance of " << f[0] << " does not close";
+    }
+}
+
+// The diffused air of the aerated basins: air that leaves the water in
+// equilibrium with it takes H G / (Q + H G) of what enters, from the Henry's
+// constants of the shipped records (tests/app/facilities/basin_reference.py
+// works them out). The basin's open surface adds about 0.002; the program's
+// gas and water constants differ from the reference's by a few parts in a
+// thousand.
+TEST(FacilityBasins, StripWhatTheirDiffusedAirCarriesAway) {
+    struct Case {
+        const char* facility;
+        int unit;
+        const char* compound;
+        double stripped;
+    };
+    const Case cases[] = {
+        {"process", 8, "benzene", 0.6275},      {"process", 8, "toluene", 0.6802},
+        {"process", 8, "ethylbenzene", 0.7025}, {"process", 8, "m-xylene", 0.6776},
+        {"process", 8, "chloroform", 0.5626},   {"municipal", 5, "chloroform", 0.5626},
+        {"municipal", 5, "trichloroethylene", 0.7528}, {"municipal", 5, "tetrachloroethylene", 0.8213},
+        {"municipal", 5, "toluene", 0.6802},
+    };
+    for (const char* facility : {"process", "municipal"}) {
+        FacilityRun run(facility);
+        ASSERT_EQ(run.status, 0) << run.file("auto.err");
+        Session& s = *run.s;
+        Engine e = s.engine();
+        for (const Case& c : cases) {
+            if (std::string(c.facility) != facility) continue;
+            SCOPED_TRACE(std::string(facility) + " " + c.compound);
+            const unitrec& basin = s.project.units[static_cast<std::size_t>(c.unit)];
+            ASSERT_EQ(basin.type, 26);
+            int position = 0;
+            for (int i = 1; i <= s.mainview().list3().count(); ++i)
+                if (trimright(s.project.compounds[static_cast<std::size_t>(i)].name) == c.compound) position = i;
+            ASSERT_GT(position, 0);
+            calccompounds(e, position);
+            const unitbalance b = balanceofunit(basin, s.calc.unitresults[static_cast<std::size_t>(c.unit)]);
+            ASSERT_GT(b.entering, 0);
+            const double emitted = b.emitted / b.entering;
+            EXPECT_GE(emitted, c.stripped - 0.003);
+            EXPECT_LE(emitted, c.stripped + 0.005);
+        }
     }
 }
 
