@@ -118,13 +118,14 @@ TEST_P(Facility, RunsEndToEndAndMatchesItsReviewedSummary) {
     }
 }
 
-// The diffused air of the aerated basins: air that leaves the water in
-// equilibrium with it takes H G / (Q + H G) of what enters, from the Henry's
-// constants of the shipped records (tests/app/facilities/basin_reference.py
-// works them out). The basin's open surface adds about 0.002; the program's
-// gas and water constants differ from the reference's by a few parts in a
-// thousand.
-TEST(FacilityBasins, StripWhatTheirDiffusedAirCarriesAway) {
+// The air of the units: air that leaves the water in equilibrium with it
+// takes H G / (Q + H G) of what enters, from the Henry's constants of the
+// shipped records (tests/app/facilities/basin_reference.py works them out):
+// the diffused air of the aerated basins (G / Q = 7.5), and the air that the
+// water displaces at the process facility's drain hubs and lift station
+// (G = Q). A basin's open surface adds about 0.002; the program's gas and
+// water constants differ from the reference's by a few parts in a thousand.
+TEST(FacilityUnits, StripWhatTheirAirCarriesAwayInEquilibrium) {
     struct Case {
         const char* facility;
         int unit;
@@ -137,6 +138,10 @@ TEST(FacilityBasins, StripWhatTheirDiffusedAirCarriesAway) {
         {"process", 8, "chloroform", 0.5626},   {"municipal", 5, "chloroform", 0.5626},
         {"municipal", 5, "trichloroethylene", 0.7528}, {"municipal", 5, "tetrachloroethylene", 0.8213},
         {"municipal", 5, "toluene", 0.6802},
+        {"process", 1, "benzene", 0.1834},      {"process", 1, "toluene", 0.2209},
+        {"process", 1, "ethylbenzene", 0.2394}, {"process", 1, "m-xylene", 0.2189},
+        {"process", 1, "chloroform", 0.1464},   {"process", 2, "benzene", 0.1834},
+        {"process", 6, "benzene", 0.1834},      {"process", 6, "chloroform", 0.1464},
     };
     for (const char* facility : {"process", "municipal"}) {
         FacilityRun run(facility);
@@ -145,15 +150,14 @@ TEST(FacilityBasins, StripWhatTheirDiffusedAirCarriesAway) {
         Engine e = s.engine();
         for (const Case& c : cases) {
             if (std::string(c.facility) != facility) continue;
-            SCOPED_TRACE(std::string(facility) + " " + c.compound);
-            const unitrec& basin = s.project.units[static_cast<std::size_t>(c.unit)];
-            ASSERT_EQ(basin.type, 26);
+            SCOPED_TRACE(std::string(facility) + " unit " + std::to_string(c.unit) + " " + c.compound);
+            const unitrec& unit = s.project.units[static_cast<std::size_t>(c.unit)];
             int position = 0;
             for (int i = 1; i <= s.mainview().list3().count(); ++i)
                 if (trimright(s.project.compounds[static_cast<std::size_t>(i)].name) == c.compound) position = i;
             ASSERT_GT(position, 0);
             calccompounds(e, position);
-            const unitbalance b = balanceofunit(basin, s.calc.unitresults[static_cast<std::size_t>(c.unit)]);
+            const unitbalance b = balanceofunit(unit, s.calc.unitresults[static_cast<std::size_t>(c.unit)]);
             ASSERT_GT(b.entering, 0);
             const double emitted = b.emitted / b.entering;
             EXPECT_GE(emitted, c.stripped - 0.003);

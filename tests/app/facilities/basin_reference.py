@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Independent shares stripped by the diffused air of the example basins.
+"""Independent shares stripped by the air of the example units.
 
 Air blown through a completely mixed basin leaves the water in equilibrium
 with it. Per unit volume of water the air carries H G / Q of the compound
@@ -16,7 +16,9 @@ ships): H = Hxp / (c_w R T), c_w = 997.05 / 18.01528 kmol/m3 (water at
 25 C), R = 8.314462618 J/(mol K).
 
 The process facility's basin: G / Q = 0.09 / 0.012 = 7.5 at 25 C; the
-municipal one's: 0.375 / 0.05 = 7.5 at 25 C.
+municipal one's: 0.375 / 0.05 = 7.5 at 25 C. The process facility's drain
+hubs and lift station vent the air their water displaces, as much air as
+water (G / Q = 1), in equilibrium with the water at 25 C.
 
 Run: python3 tests/app/facilities/basin_reference.py  (from the repository root)
 The printed values are the ones facilities_test.cpp expects.
@@ -30,12 +32,12 @@ MASTER = os.path.join(HERE, "..", "..", "..", "data", "src", "compounds_master.t
 R = 8.314462618
 T = 298.15
 CW = 997.05 / 18.01528 * 1000.0  # mol/m3
-AIR_PER_WATER = 7.5
-
-COMPOUNDS = {
-    "process": ["benzene", "toluene", "ethylbenzene", "m-xylene", "chloroform"],
-    "municipal": ["chloroform", "trichloroethylene", "tetrachloroethylene", "toluene"],
-}
+# (facility, units, air per water, compounds)
+CASES = [
+    ("process", "basin", 7.5, ["benzene", "toluene", "ethylbenzene", "m-xylene", "chloroform"]),
+    ("municipal", "basin", 7.5, ["chloroform", "trichloroethylene", "tetrachloroethylene", "toluene"]),
+    ("process", "hubs and lift station", 1.0, ["benzene", "toluene", "ethylbenzene", "m-xylene", "chloroform"]),
+]
 
 
 def henry():
@@ -46,11 +48,11 @@ def henry():
 
 def main():
     hxp = henry()
-    for facility, names in COMPOUNDS.items():
+    for facility, units, ratio, names in CASES:
         for name in names:
             h = hxp[name] / (CW * R * T)
-            a = h * AIR_PER_WATER
-            print(f'{facility}\t{name}\tH {h:.4f}\tstripped {a / (1 + a):.4f}')
+            a = h * ratio
+            print(f'{facility}\t{units}\t{name}\tH {h:.4f}\tstripped {a / (1 + a):.4f}')
 
 
 if __name__ == "__main__":
