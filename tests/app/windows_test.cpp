@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -607,6 +608,12 @@ TEST_F(MainWindowTest, TheFileMenuSavesAndLoadsAndTheBackupFollowsItsCheckMark) 
     action("cmdload")->trigger();
     EXPECT_EQ(session->project.units[1].name.trimmed(), "first unit");
     EXPECT_TRUE(child<QLabel>("Label8")->text().startsWith(platform::toQString("Project " + scratch.file("work/plant") + " ")));
+    // The whole caption shows, the file's time at its end included, however
+    // long the scratch folder's path is.
+    {
+        QLabel* caption = child<QLabel>("Label8");
+        EXPECT_GE(caption->width(), QFontMetrics(caption->font()).horizontalAdvance(caption->text()));
+    }
 
     // The recent list shows the project.
     QAction* recent = nullptr;

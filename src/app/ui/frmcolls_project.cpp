@@ -253,7 +253,12 @@ void frmcolls::highlight() { sheet_->highlight(); }
 void frmcolls::showSheet(int index) { sheet_->Label6Click(index); }
 void frmcolls::setSheetTitle(const std::string& text) { setTitleText(text); }
 
-void frmcolls::setProjectCaption(const std::string& text) { label8_->setText(toQString(text)); }
+void frmcolls::setProjectCaption(const std::string& text) {
+    label8_->setText(toQString(text));
+    // A long project path widens the label rather than losing its end (the
+    // date and time of the file); it keeps at least its designed width.
+    label8_->resize(std::max(scale_.px(4000), label8_->sizeHint().width()), label8_->height());
+}
 void frmcolls::setDrawModeCaption(const std::string& text) { command3_->setText(toQString(text)); }
 
 void frmcolls::setActiveWasteLabel(const std::string& text) {
