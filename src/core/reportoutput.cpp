@@ -66,6 +66,15 @@ std::string cleantabs(std::string_view line) {
 
 std::string cleantabs(const Report& report, long i) { return cleantabs(report.line(i)); }
 
+std::string widestDrawnLine(const Report& report) {
+    std::string widest;
+    for (long i = 1; i <= report.reportcount; ++i) {
+        std::string line = cleantabs(report, i);
+        if (line.size() > widest.size()) widest = std::move(line);
+    }
+    return widest.empty() ? widest : "  " + widest;
+}
+
 std::size_t findNoCase(std::string_view text, std::string_view what, std::size_t from) {
     if (what.empty() || what.size() > text.size()) return std::string_view::npos;
     for (std::size_t i = from; i + what.size() <= text.size(); ++i) {

@@ -34,6 +34,11 @@ std::string cleantabs(std::string_view line);
 // The same for line i of the buffer (the empty text for a line not held).
 std::string cleantabs(const Report& report, long i);
 
+// The widest line of the buffer as the screen draws it: its text with the
+// tabs removed, from column 3 (the first of the widest; empty for an empty
+// buffer).
+std::string widestDrawnLine(const Report& report);
+
 // Case-insensitive search in the system's code page (letters of
 // Windows-1252, accented ones included); npos when absent or when `what`
 // is empty.

@@ -54,6 +54,18 @@ TEST(ReportOutput, CleantabsRemovesTheFirstSixTabsOnly) {
         EXPECT_EQ(cleantabs(c.in), c.out) << c.in;
 }
 
+// The screen width a report asks for: its widest line as drawn (tabs
+// removed, from column 3), whichever page holds it.
+TEST(ReportOutput, TheWidestDrawnLineIsTheLongestWithoutTabsFromColumnThree) {
+    Report r;
+    EXPECT_EQ(widestDrawnLine(r), "");
+    r.printline(std::string_view("Summary"));
+    r.printline(std::string_view("\tbenzene\t\t(4.93E+00 Mg/yr)"));
+    r.printline(std::string_view("@NEW PAGE"));
+    r.printline(std::string_view("short"));
+    EXPECT_EQ(widestDrawnLine(r), "  benzene(4.93E+00 Mg/yr)");
+}
+
 TEST(ReportOutput, SearchIgnoresCaseInTheCodePage) {
     EXPECT_EQ(findNoCase("Total Benzene", "BENZENE"), 6u);
     EXPECT_EQ(findNoCase("caf\xC9 au lait", "caf\xE9"), 0u); // É and é

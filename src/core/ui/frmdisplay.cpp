@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -89,6 +90,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 
 FrmDisplay* FrmDisplay::showReport(QPointer<FrmDisplay>& window, const Context& context, QWidget* parent) {
     if (window) {
+        window->fitWidestLine();
         window->show();
         window->raise();
         window->activateWindow();
@@ -224,10 +226,20 @@ void FrmDisplay::resizeEvent(QResizeEvent* event) {
 }
 
 void FrmDisplay::load() {
+    fitWidestLine();
     show();
     currentpage_ = 1;
     pageUp();
     fillLists();
+}
+
+void FrmDisplay::fitWidestLine() {
+    // Lines are drawn from column 3: the window widens, within the screen,
+    // until the report's widest line shows whole.
+    const QString widest = platform::toQString(widestDrawnLine(ctx_.report));
+    int needed = QFontMetrics(page_->font()).horizontalAdvance(widest) + page_->charWidth();
+    if (const QScreen* sc = screen()) needed = std::min(needed, sc->availableGeometry().width() - 40);
+    if (width() < needed) resize(needed, height());
 }
 
 void FrmDisplay::fillLists() {
