@@ -114,6 +114,19 @@ void inletwasteloads(const Project& project, int unit, double& oilload, double& 
     }
 }
 
+double arrivingwater(const Project& project, int unit) {
+    if (unit < 1 || unit > maxUnits) return 0;
+    double q = 0;
+    for (int w : inlets(project.units[static_cast<std::size_t>(unit)])) {
+        if (w < 1) continue;
+        const wasterec& waste = project.wastes[static_cast<std::size_t>(w)];
+        if (!isgaswaste(waste)) q += waste.flow;
+    }
+    for (int k = 1; k <= unitlimit(project); ++k)
+        if (k != unit && nextunit(project, k) == unit) q += project.units[static_cast<std::size_t>(k)].wflow;
+    return q;
+}
+
 void watersplit(Engine& e, int unit, float& flow) {
     if (unit < 1 || unit > lastResultUnit) return;
     const auto& slots = results(e, unit).divslots;

@@ -33,6 +33,11 @@ void wasteinflow(Engine& e, int unit, float& inflow, std::int16_t& gaswaste);
 // that are not gas streams to the three loads.
 void inletwasteloads(const Project& project, int unit, double& oilload, double& solidsload, double& dissolvedload);
 
+// The water (L/s) that reaches a treatment unit: the flow of its inlet
+// wastes that are not gas streams, and the water of every unit and diversion
+// whose line goes on to it, as the last routing left them.
+double arrivingwater(const Project& project, int unit);
+
 // Rebuilds the diversion slots, walks the water of every unit's wastes down
 // its end units, releases the diverted water in the routing passes, and sets
 // upflow; then the unit flow properties. A stop request ends it at the start

@@ -3,6 +3,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/resultstore.h"
+#include "engine/water.h"
 #include "estimation/estimationchain.h"
 #include "estimation/phadjust.h"
 #include "estimation/unifacestimates.h"
@@ -66,6 +67,12 @@ void steamtable(std::vector<double>& p, float& rs, float& LG, float& nact, float
     const float qh = 1.8f * (Ts - Tf) / lam;
     v = g - qh;
     s = 1.0f + qh - f;
+    if (!(s > 0.0f)) {
+        // The heat of the feed and of the steam boils the whole feed: no
+        // liquid leaves the column, and the vapour is the feed and the steam.
+        s = 0.0f;
+        v = 1.0f + rs;
+    }
     if (!(v > 0.0f)) {
         // The steam does not bring the feed to the boiling point: no vapour.
         v = 0.0f;
@@ -75,7 +82,7 @@ void steamtable(std::vector<double>& p, float& rs, float& LG, float& nact, float
         if (!std::isfinite(LG) || LG < 0.0f) LG = kNoRatio;
     }
     const float Tin = static_cast<float>(at(8));
-    texit = Ts - (Tf - Tin) / s;
+    texit = s > 0.0f ? Ts - (Tf - Tin) / s : Ts;
     at(17) = texit;
     at(14) = v;
 }
@@ -127,12 +134,23 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
     const float K = static_cast<float>(14.7 * element(c, 13) / element(c, 9));
     float fr = 0;
     stagefactor(K, fr, n, LG);
+    if (!(s > 0.0f)) {
+        // No water leaves the column: all of the compound leaves with the vapour.
+        fr = 1;
+        roadmessageonce(e, "stripperdry " + std::to_string(unit),
+                        "The feed of the steam stripper (unit" + numtext(unit) +
+                            ") boils away wholly in the column: no treated water leaves it, and all of the compound "
+                            "leaves with the vapour.",
+                        "Steam stripper");
+    }
 
     if (report.printdetails == 1) {
         report.printline("The steam is saturated at " + formatmask(element(c, 7), "####") + " (psig)");
         report.printline("The external steam to feed ratio is " + fmtnum(rs) + " (in the column, " + fmtnum(1.0f / LG) +
                          ")");
-        report.printline("The condensate to treated feed ratio is " + fmtnum(v / s));
+        // A column that boils its feed away has no treated water to relate to.
+        report.printline("The condensate to treated feed ratio is " +
+                         (s > 0.0f ? fmtnum(v / s) : std::string("undefined (no treated water leaves the column)")));
         report.printline("The Henry's law units are mol fraction vapor per mol fraction liquid (Y/X)");
         const std::string estimated = element(c, 2) == 1 ? "Estimated trays by O'Connell correlation.  " : "";
         report.printline(estimated + "Actual number of trays are " + formatmask(nact, "###"));
@@ -144,9 +162,10 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
     unitrec& u = e.project.units[static_cast<std::size_t>(unit)];
     resultrec& r = c.unitresults[static_cast<std::size_t>(unit)];
     // The water routing gives the unit the water leaving its column, s
-    // times the feed.
-    const double W = u.wflow;             // L/s
-    const double F = s > 0 ? W / s : W;   // feed, L/s
+    // times the feed; a column that boils its feed away passes on none, and
+    // its feed is the water that reaches it.
+    const double W = u.wflow;                                          // L/s
+    const double F = s > 0 ? W / s : arrivingwater(e.project, unit);   // feed, L/s
     const double MW = c.curcompound.mw;
     const double cin = r.cin;             // g/s
     const double nv = v * F * 1000 / 18;  // vapour, mol/s

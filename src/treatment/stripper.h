@@ -39,6 +39,8 @@ float steamsaturation(float psia);
 //   s     liquid leaving per feed, 1 + qh - f
 //   v     vapour in the column per feed, g - qh; 0 when that is 0 or less
 //         (the steam does not bring the feed to the boiling point)
+// A feed that the heat boils away wholly (s of 0 or less) leaves no liquid:
+// s = 0, v = 1 + rs (the feed and the steam) and texit = Ts.
 // with lam = 1.8 (100 - Ts) + hg - 180.07 Btu/lb, f = rs (Hs - hg) / lam the
 // flash steam, g = rs + f the steam available and qh = 1.8 (Ts - Tf) / lam the
 // heating of the feed; Hs the enthalpy of the supplied steam at element 7
@@ -59,6 +61,8 @@ double stripperconditions(Engine& e, std::int16_t& unit);
 // element 9, the vapour and dissolved gas of the feed (the unit's water
 // `wflow`, which leaves the column, over s), a column without vapour told
 // to the user once,
+// a column that boils its feed away (s of 0) strips all of it (fr = 1, told
+// once) and takes as its feed the water that reaches it,
 // `cout` = (1 - fr) `cin`, the vent gas handed to the unit's vent link
 // (without one, fr x `cin` is the unit's emission), resultlist 172 to 181,
 // 196 and 197, the unit's temperature := element 18 and its water-flow factor

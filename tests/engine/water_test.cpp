@@ -348,6 +348,30 @@ TEST(WaterFlows, ASteamStripperScalesTheWaterPassingIt) {
     EXPECT_FLOAT_EQ(wflow(*w, 2), 8);
 }
 
+// A steam stripper (3) that boils its feed away passes on no water; the
+// water that reaches it is still its own waste (1 L/s, not the gas stream),
+// unit 1's 2 L/s and the 3 L/s diversion 4 brings from unit 2.
+TEST(WaterFlows, TheWaterThatReachesAUnitThatPassesOnNone) {
+    auto w = makeWorld();
+    w->unit(1, 21, 3);
+    w->unit(2, 21, 5);
+    w->unit(3, 19, 5);
+    diversion(*w, 4, 47, 2, 3, 0.5f);
+    w->unit(5, 46, 5);
+    feed(*w, 1, 1, 2);
+    feed(*w, 2, 2, 6);
+    feed(*w, 3, 3, 1);
+    feed(*w, 3, 4, 5, "GAS");
+    w->road.models.fill(ModelStep::steamstrippermodel, [](Engine& e, std::int16_t& u) {
+        e.calc.unitresults[static_cast<std::size_t>(u)].wfactor = 0;
+    });
+    route(*w, false);
+    EXPECT_EQ(wflow(*w, 3), 0);
+    EXPECT_FLOAT_EQ(wflow(*w, 5), 3);
+    EXPECT_FLOAT_EQ(arrivingwater(w->project, 3), 6);
+    EXPECT_FLOAT_EQ(arrivingwater(w->project, 5), 3); // unit 2's half; the stripper's none
+}
+
 TEST(WaterFlows, LoopsOfEndUnitsAreCutAfter499And500Units) {
     // Units 1 and 2 end at each other. 1 L/s into 1 walks 499 units: 250
     // visits of unit 1 and 249 of unit 2.

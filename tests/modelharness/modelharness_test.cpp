@@ -222,6 +222,8 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
         {44, 20261273132080ULL, "the waste pile's remaining load was passed on as well"},
         {45, 20261273139992ULL, "the land treatment's remaining load was passed on as well"},
         {19, 20261272934098ULL, "the steam stripper's diversion took its share of the load before the stripping"},
+        {19, 20261272934267ULL, "a steam stripper whose feed boils away left less than no water and vent gas, and "
+                                "the stripped load reached its vent link at a mole fraction of 0"},
         {3, 20261272807400ULL, "a drain hub's stage put compound into gas that left the hub by no path"},
         {51, 20261273187608ULL, "a small doubling rise of the nitrogen conversion gave 0 times infinity"},
     };

@@ -42,13 +42,16 @@ def steamtable(Tf, rs, n, Psteam, Tin, P):
     qh = 1.8 * (Ts - Tf) / lam
     v = g - qh
     s = 1 + qh - f
+    boiled = s <= 0
+    if boiled:  # the heat boils the whole feed: no liquid, the vapour is the feed and the steam
+        s, v = 0.0, 1 + rs
     if v <= 0:  # the steam does not bring the feed to the boiling point: no vapour
         v, LG = 0.0, 1e8
     else:
         LG = (1 + qh) / g if Tf > 94.5 else (1 + qh) / v
         if LG < 0:
             LG = 1e8
-    return dict(rs=rs, LG=LG, n=n, Texit=Ts - (Tf - Tin) / s, s=s, v=v, Ts=Ts, hg=hg, Hs=Hs)
+    return dict(rs=rs, LG=LG, n=n, Texit=Ts if boiled else Ts - (Tf - Tin) / s, s=s, v=v, Ts=Ts, hg=hg, Hs=Hs)
 
 
 def stagefactor(K, n, LG):
@@ -64,16 +67,21 @@ def stagefactor(K, n, LG):
     return ((math.exp(z) - 1 / A) / (math.exp(z) - 1) if z < 88 else 1.0), n
 
 
-def stripper(W, cin, MW, K100, efficiency=0, Tf=95, rs=0.04, n=10, Psteam=100, Tin=25, P=14.7, gas=0.04):
+def stripper(W, cin, MW, K100, efficiency=0, Tf=95, rs=0.04, n=10, Psteam=100, Tin=25, P=14.7, gas=0.04,
+             arriving=0):
     """The column with the compound's K at 100 C in force (Ts within 95 to 105).
-    W is the water leaving the column (the unit's water, s times the feed)."""
+    W is the water leaving the column (the unit's water, s times the feed);
+    a column that boils its feed away (s = 0) takes the arriving water as
+    its feed and strips all of the compound."""
     st = steamtable(Tf, rs, n, Psteam, Tin, P)
     if efficiency == 1:
         n = interp(K100 / 0.25, EFFICIENCY_X, EFFICIENCY_Y) * n
     K = 14.7 * K100 / (P if P != 0 else 1)
     fr, n = stagefactor(K, n, st['LG'])
     s, v = st['s'], st['v']
-    F = W / s if s > 0 else W  # the feed
+    F = W / s if s > 0 else arriving  # the feed
+    if s == 0:
+        fr = 1.0
     nl = W * 1000 / 18
     nv = v * F * 1000 / 18
     nnc = gas * (F / 1000) / (8.3552 / 273)
@@ -219,3 +227,7 @@ if __name__ == '__main__':
         show('gas unit eff %g' % eff, gasunit(2, 1e-4, 50, 0.5, eff))
     # The column without vapour (steam 0.004 per feed).
     show('column steam 0.004', stripper(10, 0.1, 78.11, 20, rs=0.004))
+    # A feed at 800 C boils away in the column: nothing leaves as water, the
+    # feed is the 10 L/s that reaches the column.
+    show('feed at 800 C', steamtable(800, 0.04, 10, 100, 25, 14.7))
+    show('column, feed at 800 C', stripper(0, 0.1, 78.11, 20, Tf=800, arriving=10))

@@ -66,6 +66,9 @@ TEST(SteamStripper, SteamBalance) {
         {"cold feed: no vapour", 20, 0.04, 14.7, 0.04, 1e8, 104.3598199, 1.14683637, 0, 100},
         {"column at 11.5 psia", 95, 0.04, 11.5, 0.04, 23.82400282, 22.61268363, 0.9944973556, 0.04550264442, 93},
         {"column above the table", 95, 0.04, 30, 0.04, 24.86193836, 41.82715149, 1.026801748, 0.01319825222, 110},
+        // The heat of a feed at 800 C boils it away (1 + qh - f below 0): no
+        // liquid leaves, the vapour is the feed and the steam, 1.04.
+        {"feed at 800 C boils away", 800, 0.04, 14.7, 0.04, 1e8, 100, 0, 1.04, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,6 +245,45 @@ TEST(SteamStripper, AColumnWithoutVapourHasNone) {
                              "at the column: the column has no vapour.");
 }
 
+// A feed at 800 C boils away in the column: no water leaves it (its water
+// factor is 0), all of the compound goes with the vapour to the link, and
+// the vapour and dissolved gas are those of the water that reaches the
+// column, 6 L/s of its waste and 4 L/s from the unit before it (the routing
+// leaves the column itself no water). Before, the liquid per feed went
+// below 0, the water leaving and the vent gas with it, and the stripped
+// compound reached the link at a mole fraction of 0.
+TEST(SteamStripper, AColumnThatBoilsItsFeedAway) {
+    auto w = stripperworld(20);
+    w->parms({{3, 800}});
+    w->project.units[1].wflow = 0;
+    w->project.wastes[1].flow = 6;
+    w->project.units[1].waste = 1;
+    w->unit(4, 21, 0, 4).endunit = 1;
+    ventlink(*w, 2, 1, 3);
+    w->unit(3, 18, 0, 0);
+    w->calc.currentunit = 1;
+    runmodelfinite(*w, 1, runstripper);
+    const auto& L = w->calc.resultlist;
+    const resultrec& r = w->results(1);
+    const resultrec& lr = w->results(2);
+    EXPECT_EQ(r.wfactor, 0);
+    EXPECT_EQ(L[181], 1);
+    EXPECT_EQ(r.cout, 0);
+    expectrel(r.cmtr, -0.1, 1e-7, "cmtr");
+    EXPECT_EQ(L[176], 0);
+    expectrel(L[177], 577.7777778, 1e-6, "vapour mol/s");
+    expectrel(L[179], 2.262064343e-05, 1e-6, "gas to vapour");
+    expectrel(lr.gmvent, 577.7921277, 1e-6, "link gas");
+    expectrel(lr.yvent, 2.215755019e-06, 1e-6, "link mole fraction");
+    expectrel(w->project.units[2].uvent, 17680625.25, 1e-6, "link flow cm3/s");
+    expectrel(lr.vup, 0.1, 1e-6, "link compound g/s");
+    EXPECT_EQ(w->calc.parmlist[17], 100);
+    const auto& shown = w->headless.messages.shown;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "The feed of the steam stripper (unit 1) boils away wholly in the column: no treated "
+                             "water leaves it, and all of the compound leaves with the vapour.");
+}
+
 TEST(SteamStripper, TheoreticalTrays) {
     struct Case {
         const char* name;
@@ -294,6 +336,14 @@ TEST(SteamStripper, ReportLines) {
     EXPECT_EQ(lines[5], "The theoretical trays are 4.1");
     EXPECT_EQ(lines[6], " Henry's law (Y/X) 100C 0.5");
     EXPECT_EQ(lines[7], " The fraction removed from the wastewater (fr) is 0.020623");
+    // A column that boils its feed away has no treated water for the ratio.
+    w->parms({{3, 800}});
+    w->report.reportcount = 0;
+    steamstrippermodel(e, unit);
+    ASSERT_EQ(w->report.reportcount, 8);
+    EXPECT_EQ(w->report.line(3),
+              "The condensate to treated feed ratio is undefined (no treated water leaves the column)");
+    EXPECT_EQ(w->report.line(8), " The fraction removed from the wastewater (fr) is 1.");
 }
 
 using VentGasUnitRecords = ParamRecords;
