@@ -221,10 +221,10 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
         {19, 20261272934098ULL, "the steam stripper's diversion took its share of the load before the stripping"},
         {3, 20261272807400ULL, "a drain hub's stage put compound into gas that left the hub by no path"},
         {51, 20261273187608ULL, "a small doubling rise of the nitrogen conversion gave 0 times infinity"},
-        {17, 20261272918286ULL, "the packed air system emitted what its air brought without counting it in its load"},
-        {17, 777137061ULL, "the packed air system emitted what its air brought without counting it in its load"},
-        {37, 20261273076750ULL, "the packed bed emitted what its air brought without counting it in its load"},
-        {37, 777295355ULL, "the packed bed emitted what its air brought without counting it in its load"},
+        {17, 20261272918286ULL, "the packed air system that stripped all it was fed emitted 1e-5 more than entered"},
+        {17, 777137061ULL, "the packed air system that stripped all it was fed emitted 1e-5 more than entered"},
+        {37, 20261273076750ULL, "the packed bed that stripped all it was fed emitted 1e-5 more than entered"},
+        {37, 777295355ULL, "the packed bed that stripped all it was fed emitted 1e-5 more than entered"},
     };
     HarnessWorld& world = sharedworld();
     ASSERT_TRUE(world.ready);

@@ -186,6 +186,12 @@ TEST(PackedBed, WhatTheSprayStripsLeavesWithTheGas) {
     EXPECT_NEAR(r.e, 0.01, 2e-7);
     expectrel(w->calc.resultlist[178], 6.260792873289523e-05, 1e-6, "exit gas");
     expectwhole(*w);
+    // The exit gas, 6.2608e-05 x 2.04488 mol/s x 78.11 = 0.0100001 g/s, is
+    // the feed's mole fraction (10 / 78.11 / 55555) times the water's
+    // 1e6 / 18 = 55555.6 mol/s per m3/s: 1e-5 above the 0.01 g/s that
+    // enters. The unit emits no more than enters: all of it.
+    EXPECT_FLOAT_EQ(r.feunit, 1);
+    EXPECT_FLOAT_EQ(r.e, r.cin);
 }
 
 TEST(PackedBed, TheCompoundTheAirBringsIsPartOfTheLoad) {
