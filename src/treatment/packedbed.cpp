@@ -135,6 +135,29 @@ void reportlines(Report& rep, const Bed& b, double yexit, double fmb, double nre
     detailline(rep, "The fractional removal of compound fron the inlet gas is " + formatmask(b.fg, "0.#####"));
 }
 
+// A bed the water does not cross (no water, or no cross-section): the air
+// passes it unchanged (Qg m3/s at T C, mole fraction y) and goes on to the
+// vent link; the compound it brings is the unit's addition and leaves with
+// it, and the water's compound goes on with the water.
+void airpasses(Engine& e, int unit, double Qg, double y, double T) {
+    Calc& calc = e.calc;
+    resultrec& res = calc.unitresults[static_cast<std::size_t>(unit)];
+    const double G = airmolardensity(T) * Qg;
+    res.unittrans = static_cast<float>(standinmw(calc) * G * y);
+    const double load = static_cast<double>(res.cin) + res.unittrans;
+    const double fe = load > 0 ? res.unittrans / load : 0.0;
+    res.feunit = static_cast<float>(fe);
+    res.fbio = 0;
+    res.crem = 0;
+    res.eunit = 0;
+    res.e = static_cast<float>(fe * load);
+    res.vout = res.e;
+    res.yout = static_cast<float>(y);
+    res.gmout = static_cast<float>(G);
+    res.gastemp = static_cast<float>(T);
+    linkventflow(e, unit, Qg, T);
+}
+
 } // namespace
 
 void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, double gasfraction, double& gasflow,
@@ -145,7 +168,17 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
     Report& report = e.report;
     resultrec& res = calc.unitresults[static_cast<std::size_t>(unit)];
     ModelInlet in;
-    if (!modelinlet(project, calc, unit, in, false)) return;
+    const bool flows = modelinlet(project, calc, unit, in, false);
+    // Until the bed works its shares out, nothing is added to the water and
+    // nothing taken from it.
+    res.unittrans = 0;
+    if (!flows) {
+        // No water: the air the vent links bring passes the bed; without air
+        // nothing changes.
+        const double Qg = gasflow != 0 ? gasflow : res.gmup / airmolardensity(in.temp);
+        if (Qg > 0) airpasses(e, unit, Qg, gasfraction > 0 ? gasfraction : static_cast<double>(res.yup), in.temp);
+        return;
+    }
 
     Bed b;
     b.Q = in.flow / in.count;
@@ -168,10 +201,13 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
     const double eps = p[5] == 0 ? 0.5 : p[5];
     const double holdup = p[4], depth = p[7];
     b.Qt = b.Q / (1 - b.r);
+    res.feunit = 0;
+    res.fbio = 0;
     if (b.Qg == 0) {
         detailline(report, "****There is no air into the system******");
         res.e = 0;
         res.fe = 0;
+        res.crem = 0;
         res.cout = res.cin;
         return;
     }
@@ -194,7 +230,11 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
     b.a = 6 * (1 - eps) / dp;
     calc.resultlist[107] = 0;
     b.E = sprayfraction(p, Dv, Dl, HL);
-    if (!(A > 0)) return;
+    if (!(A > 0)) {
+        // Nothing crosses a bed without cross-section.
+        airpasses(e, unit, b.Qg, b.yin, b.T);
+        return;
+    }
 
     double Lv = 18 * b.L / A / 10000;
     const double Gf = b.G / A / 10000;
@@ -255,19 +295,23 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
     res.cline = static_cast<float>(W);
     res.cout = static_cast<float>(W);
     res.feline = 0;
-    res.crem = static_cast<float>((MW * gasin + b.Q * b.C) * fmb);
-    res.fbio = static_cast<float>(fmb);
     res.fsludge = 0;
     res.foil = 0;
-    if (b.xout > b.x0) {
-        res.unittrans = static_cast<float>(MW * (b.xout - b.x0) * b.Lw);
-        res.feunit = 0;
-    } else {
-        res.unittrans = 0;
-        res.feunit = static_cast<float>(calc.unitfe);
-    }
     res.eunit = 0;
-    res.e = static_cast<float>(MW * b.G * yexit);
+    // The compound the air brings through the vent links is the unit's
+    // addition, as at every treatment unit that takes in vent gas: the
+    // unit's load is its water's and the air's, and its emitted and
+    // biodegraded shares are shares of that load, so that what it emits,
+    // degrades and passes on is what enters. The water's load is the
+    // engine's inlet load (the window's typed water in its place).
+    res.unittrans = static_cast<float>(MW * gasin);
+    const double load = (water > 0 || conc > 0 ? b.Q * b.C : static_cast<double>(res.cin)) + res.unittrans;
+    const double fbio = std::clamp(fmb, 0.0, 1.0);
+    const double fe = load > 0 ? std::clamp(MW * b.G * yexit / load, 0.0, 1 - fbio) : 0.0;
+    res.fbio = static_cast<float>(fbio);
+    res.crem = static_cast<float>(fbio * load);
+    res.feunit = static_cast<float>(fe);
+    res.e = static_cast<float>(fe * load);
     res.vout = res.e;
     calc.resultlist[178] = yexit;
     calc.resultlist[179] = b.xout;

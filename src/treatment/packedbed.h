@@ -28,9 +28,11 @@ namespace tarven {
 // the vent links (gmup) when it is 0 and written back. The engine passes
 // zeros.
 //
-// No flow: nothing changes. No air: the water passes unchanged (cout = cin,
-// e and fe 0), nothing goes to a vent link. A bed without cross-section ends
-// after storing its area. A bed without holdup transfers nothing. Otherwise
+// No water: the air that arrives passes the bed unchanged to the vent link
+// (see below); without air nothing changes. No air: the water passes
+// unchanged (cout = cin, e and fe 0), nothing goes to a vent link. A bed
+// without cross-section stores its area, and its air and water pass it
+// unchanged. A bed without holdup transfers nothing. Otherwise
 // the spray, then the bed: saturated biomass (zero order) when the air
 // cannot strip the liquid (m G / L below 1) and the feed exceeds the
 // half-saturation constant, else 40 passes of the counter-current `bed`
@@ -40,6 +42,14 @@ namespace tarven {
 // vent gas; calc.unitfe the emitted share, calc.unitconc the bed effluent of
 // the zero-order case; resultlist 107 and 172 to 181; then hands its air to
 // the vent link. Step lines while report.printdetails is 1.
+//
+// The compound the entering air brings (MW G yin, g/s) is the unit's
+// addition `unittrans`, and its load is cin + unittrans: e (the exit air's
+// compound) is feunit of that load and crem fbio (the bioremoval by
+// material balance) of it, so that the unit never emits more than enters
+// it and the water passed on is the rest. Air passing unchanged takes all of
+// unittrans (e = unittrans, feunit = unittrans / (cin + unittrans), nothing
+// degraded). A bed without air adds, emits and degrades nothing.
 void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, double gasfraction, double& gasflow,
                     const ConduitTransfer& bed = conduittransfer);
 

@@ -126,9 +126,6 @@ std::string knownopen(HarnessWorld& w, const HarnessCase& c) {
     if (c.type < 16 && c.type != 13 && c.link && r.gmduct > 0 && r.vin != 0)
         return "a collection unit whose vent link draws its headspace gas hands the link its outlet mole fraction, "
                "not the compound its opening's gas took in";
-    if ((c.type == 17 || c.type == 37) && c.gasin)
-        return "the packed air system passes the compound of the gas its vent links bring through its air into "
-               "its emission without counting it in its load (cin + unittrans)";
     return {};
 }
 
@@ -226,6 +223,10 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
                                 "the stripped load reached its vent link at a mole fraction of 0"},
         {3, 20261272807400ULL, "a drain hub's stage put compound into gas that left the hub by no path"},
         {51, 20261273187608ULL, "a small doubling rise of the nitrogen conversion gave 0 times infinity"},
+        {17, 20261272918286ULL, "the packed air system that stripped all it was fed emitted 1e-5 more than entered"},
+        {17, 777137061ULL, "the packed air system that stripped all it was fed emitted 1e-5 more than entered"},
+        {37, 20261273076750ULL, "the packed bed that stripped all it was fed emitted 1e-5 more than entered"},
+        {37, 777295355ULL, "the packed bed that stripped all it was fed emitted 1e-5 more than entered"},
     };
     HarnessWorld& world = sharedworld();
     ASSERT_TRUE(world.ready);

@@ -4,6 +4,8 @@
 
 #include "engine/driver.h"
 #include "engine/resultstore.h"
+#include "engine/sums.h"
+#include "engine/unitparms.h"
 #include "session/registry.h"
 #include "treatment/register.h"
 
@@ -110,6 +112,57 @@ TEST(TreatmentRoad, AWasteOverAWaterfallIntoAWeirSurface) {
     EXPECT_NEAR(w->results(2).feunit, 0.8571298032, 2e-5);
     EXPECT_NEAR(w->results(2).cin, 0.1 * (1 - 0.04017744688), 1e-6);
     EXPECT_NEAR(w->results(2).cout, 0.1 * (1 - 0.04017744688) * (1 - 0.8571298032), 1e-6);
+}
+
+// Waste 1 (1 L/s, 10 ppm) crosses an open surface (unit 1, type 21, as in
+// surfacenetwork, swept by 0.1 m3/s of air) into a packed air system (unit
+// 2, type 17, the bed of packedbed_test.cpp) that ends at the exit 3. Link
+// 4 takes the surface's sweep air, and with it the whole emission of the
+// surface, into the bed: the compound that air brings is part of the bed's
+// load.
+TEST(TreatmentRoad, APackedBedCountsTheCompoundItsAirBringsInItsLoad) {
+    auto w = surfacenetwork();
+    w->road = registeredroad();
+    w->project.wastes[1].flow = 1;
+    w->project.generalSettings().systemPasses() = 2;
+    unitrec& surface = w->project.units[1];
+    surface.endunit = 2;
+    surface.rsv2 = 0.001f; // sweep air per m2 of the 100 m2 surface
+    unitrec& bed = w->unit(2, 17, 3);
+    bed.pH = 7;
+    for (const auto& [k, v] : std::initializer_list<std::pair<int, float>>{
+             {2, 25}, {3, 2.5f}, {4, 0.05f}, {5, 0.7f}, {7, 3}, {10, 50}, {11, 0.2f}, {13, 1}, {14, 1}, {15, 0.5f}})
+        *treatmentfield(bed, k) = v;
+    w->unit(3, 46, 3);
+    unitrec& link = w->unit(4, 16, 2);
+    link.startunit = 1;
+
+    Engine e = w->engine();
+    totalcalculate(e);
+    ASSERT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
+    const resultrec& s = w->results(1);
+    const resultrec& b = w->results(2);
+    const resultrec& l = w->results(4);
+    // The surface hands its whole emission to the link, which brings it to
+    // the bed: 1e-2 g/s x feunit of the surface.
+    EXPECT_EQ(s.e, 0);
+    ASSERT_GT(l.vup, 0);
+    EXPECT_NEAR(l.vup, 0.01 * s.feunit, 1e-6 * 0.01);
+    // The bed's addition is what the air brings (gmup x yup x MW), and its
+    // emission, its biodegradation and the water it passes on are that and
+    // what its water brings.
+    EXPECT_NEAR(b.unittrans, l.vup, 1e-6 * l.vup);
+    const double load = static_cast<double>(b.cin) + b.unittrans;
+    EXPECT_NEAR(b.cin, 0.01 * (1 - s.feunit - s.fbio), 1e-6 * 0.01);
+    EXPECT_LE(b.e, load);
+    EXPECT_NEAR(b.e, b.feunit * load, 1e-6 * load);
+    EXPECT_NEAR(b.crem, b.fbio * load, 1e-6 * load);
+    EXPECT_NEAR(static_cast<double>(b.e) + b.crem + b.cout, load, 1e-6 * load);
+    // The system sums close: all of the 1e-2 g/s is emitted, removed or
+    // leaves at the exit.
+    const compoundsumrec sums = findsums(w->project, w->calc);
+    EXPECT_NEAR(sums.sumWaste, 0.01, 1e-8);
+    EXPECT_NEAR(sums.sumEmis + sums.sumRemov + sums.sumExit + sums.sumcontrol + sums.sumRemain, 1, 1e-6);
 }
 
 } // namespace

@@ -91,8 +91,11 @@ TEST(PackedBed, FirstOrderStrippingAndBiodegradation) {
     const resultrec& r = w->results(1);
     EXPECT_EQ(w->calc.parmlist[9], 0); // the estimate is listed, not stored
     EXPECT_EQ(w->calc.unitconc, 7);
-    EXPECT_FLOAT_EQ(r.feunit, static_cast<float>(w->calc.unitfe));
+    // Clean air brings nothing: the emitted share is e of cin, the model's
+    // own share within the 1e-5 of its mole fractions.
     EXPECT_EQ(r.unittrans, 0);
+    EXPECT_FLOAT_EQ(r.feunit, r.e / r.cin);
+    EXPECT_NEAR(r.feunit, w->calc.unitfe, 3e-5);
     EXPECT_FLOAT_EQ(r.area, static_cast<float>(3.141592 / 4));
     EXPECT_EQ(w->calc.resultlist[107], 0);
     // The air, 0.05 m3/s at 25 C, leaves to the air (no vent link here)
@@ -183,10 +186,17 @@ TEST(PackedBed, WhatTheSprayStripsLeavesWithTheGas) {
     EXPECT_NEAR(r.e, 0.01, 2e-7);
     expectrel(w->calc.resultlist[178], 6.260792873289523e-05, 1e-6, "exit gas");
     expectwhole(*w);
+    // The exit gas, 6.2608e-05 x 2.04488 mol/s x 78.11 = 0.0100001 g/s, is
+    // the feed's mole fraction (10 / 78.11 / 55555) times the water's
+    // 1e6 / 18 = 55555.6 mol/s per m3/s: 1e-5 above the 0.01 g/s that
+    // enters. The unit emits no more than enters: all of it.
+    EXPECT_FLOAT_EQ(r.feunit, 1);
+    EXPECT_FLOAT_EQ(r.e, r.cin);
 }
 
-TEST(PackedBed, WaterLeavingRicherStoresTheGain) {
-    // Inlet gas at 1e-3, far richer than the water: the water takes it up.
+TEST(PackedBed, TheCompoundTheAirBringsIsPartOfTheLoad) {
+    // Inlet gas at 1e-3, far richer than the water: the water takes some of
+    // it up and the rest leaves with the air.
     auto w = bedworld();
     runmodelfinite(*w, 1, packed(0.05, 1e-3));
     const resultrec& r = w->results(1);
@@ -194,9 +204,20 @@ TEST(PackedBed, WaterLeavingRicherStoresTheGain) {
                    0.09027689332072882, 0.0008748947135703398, 3.1052994441485355e-06, 0.12728747541160906,
                    0.09725897385571668, 0.013475274421246783, 0.139743237049192, 0.01650735481127797},
               1e-5);
-    EXPECT_EQ(r.feunit, 0);
-    const double x0 = 10.0 / kMW / kYx;
-    expectrel(r.unittrans, kMW * (3.1052994441485355e-06 - x0) * 1000 / 18, 1e-5, "gain");
+    EXPECT_GT(3.1052994441485355e-06, 10.0 / kMW / kYx); // the water leaves richer than it came
+    // The air brings G y_in MW = 0.05 m3/s x 273 / 0.0224 / 298 mol/m3 x
+    // 1e-3 x 78.11 = 2.04488 mol/s x 0.07811 g/mol = 0.159726 g/s: the
+    // unit's addition. Its load is 0.01 + 0.159726 = 0.169726 g/s, of which
+    // the exit air's 0.139743 is 0.823347 and the bioremoval 0.0972590.
+    const double gas = 0.05 * 273 / 0.0224 / 298 * 1e-3 * kMW;
+    expectrel(r.unittrans, gas, 1e-6, "the air's compound");
+    expectrel(r.unittrans, 0.159726, 1e-5, "the air's compound by hand");
+    expectrel(r.feunit, 0.139743237049192 / (0.01 + gas), 1e-5, "emitted share");
+    expectrel(r.feunit, 0.823347, 1e-5, "emitted share by hand");
+    EXPECT_LE(r.e, r.cin + r.unittrans);
+    // What is emitted, degraded and leaves in the water is what entered,
+    // within the 1e-5 of the 55555 mol/m3 of the mole fractions.
+    EXPECT_NEAR((r.e + r.crem + r.cout) / (r.cin + r.unittrans), 1, 1e-5);
 }
 
 TEST(PackedBed, SegmentsFallWhileBothPhasesLose) {
@@ -246,10 +267,20 @@ TEST(PackedBed, NoAirPassesTheWater) {
     resultrec& r = w->results(1);
     r.e = 5;
     r.fe = 0.5f;
+    // Shares of an earlier calculation with air are not left for the water
+    // to lose again.
+    r.unittrans = 1;
+    r.feunit = 0.3f;
+    r.fbio = 0.2f;
+    r.crem = 0.4f;
     runmodelfinite(*w, 1, packed(0));
     EXPECT_EQ(r.cout, r.cin);
     EXPECT_EQ(r.e, 0);
     EXPECT_EQ(r.fe, 0);
+    EXPECT_EQ(r.unittrans, 0);
+    EXPECT_EQ(r.feunit, 0);
+    EXPECT_EQ(r.fbio, 0);
+    EXPECT_EQ(r.crem, 0);
     EXPECT_EQ(r.ventgas, 0);
     EXPECT_EQ(w->calc.resultlist[172], -3);
 }
@@ -262,6 +293,36 @@ TEST(PackedBed, NoFlowChangesNothing) {
     runmodelfinite(*w, 1, packed(0.05));
     EXPECT_EQ(w->calc.unitfe, 0.3);
     EXPECT_EQ(w->results(1).cout, 4);
+}
+
+TEST(PackedBed, AirTheWaterDoesNotCrossPassesTheBed) {
+    // 0.05 m3/s of air at 1e-3 brings 0.159726 g/s (see above). Without
+    // water it all leaves with the air; through a bed without cross-section
+    // the water's 0.01 g/s passes on as well, and the air's share of the
+    // load 0.169726 g/s is 0.159726 / 0.169726 = 0.941081.
+    const double gas = 0.05 * 273 / 0.0224 / 298 * 1e-3 * kMW;
+    struct Case {
+        const char* what;
+        float cin, flow, diameter;
+        double fe;
+    } cases[] = {{"no water", 0, 0, 1, 1}, {"no cross-section", 0.01f, 1, 0, 0.941081}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = bedworld();
+        w->unit(1, 17, c.cin, c.flow);
+        w->parms({{14, c.diameter}});
+        w->calc.unitfe = 0.3;
+        runmodelfinite(*w, 1, packed(0.05, 1e-3));
+        const resultrec& r = w->results(1);
+        expectrel(r.unittrans, gas, 1e-6, "the air's compound");
+        expectrel(r.feunit, c.fe, 1e-5, "emitted share");
+        expectrel(r.e, gas, 1e-6, "emitted");
+        EXPECT_EQ(r.fbio, 0);
+        EXPECT_EQ(r.crem, 0);
+        EXPECT_EQ(w->calc.unitfe, 0.3);
+        // No vent link: the air leaves here with its compound.
+        EXPECT_FLOAT_EQ(r.eendofline, r.e);
+    }
 }
 
 TEST(PackedBed, TheEngineTakesTheAirFromTheVentLinks) {
