@@ -54,6 +54,9 @@ void calcunit(Engine& e, std::int16_t& unit) {
     if (type > 17 && (type < 47 || type > 50)) runstep(s.gasinflow, e, c.currentunit);
     if (type > 50) runstep(s.resetnitrogen, e);
     c.unitresults[static_cast<std::size_t>(c.currentunit)].loadmult = 0;
+    // The unit's addition is what its model books in this pass: a model
+    // that ends early (no water, no area) adds nothing, not its last one.
+    c.unitresults[static_cast<std::size_t>(c.currentunit)].unittrans = 0;
     e.road.models.run(e, type, c.currentunit);
     if (c.currentunit >= 1 && c.currentunit <= maxUnits) divertwaste(e, c.currentunit);
 }

@@ -12,7 +12,8 @@ namespace tarven {
 // Nothing while stopflag is 1. Sets currentunit, loads the unit's parameters,
 // gathers the gas of the vent links that end at a unit of type above 17
 // (but not 47 to 50), resets the nitrogen state before a livestock unit
-// (type above 50), sets loadmult to 0, runs the type's steps, and rewrites
+// (type above 50), sets loadmult and the unit's addition unittrans to 0, runs
+// the type's steps, and rewrites
 // waste divert - 1 from the outflow of a unit that diverts to a waste. A unit
 // number outside 1 to 401 does nothing.
 void calcunit(Engine& e, std::int16_t& unit);

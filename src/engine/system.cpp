@@ -148,6 +148,9 @@ void clearemissions(resultrec& r) {
     r.fedrop = r.fevent = r.feline = r.feunit = r.fbio = 0;
     r.foil = 0;
     r.fsludge = r.fsolids = r.e = 0;
+    // What a unit adds is booked by its model in the passes; an earlier
+    // calculation's addition would enter the stream balance again.
+    r.unittrans = 0;
 }
 
 void resetresults(const Project& project, Calc& calc) {
@@ -161,7 +164,7 @@ void clearunitresults(Calc& calc, int unit) {
                      &r.ehub, &r.cup, &r.cin, &r.cline, &r.cout, &r.crem, &r.cmtr, &r.yin, &r.yventout, &r.yup,
                      &r.ytoup, &r.yline, &r.yout, &r.yvent, &r.vin, &r.vup, &r.vline, &r.vout, &r.vvent,
                      &r.gastempin, &r.fedrop, &r.fevent, &r.feline, &r.fewind, &r.feunit, &r.fbio, &r.fsludge,
-                     &r.fsolids, &r.fe, &r.econtrol, &r.e, &r.fdissol, &r.bios, &r.bioadd, &r.fflow})
+                     &r.fsolids, &r.fe, &r.econtrol, &r.e, &r.fdissol, &r.bios, &r.bioadd, &r.fflow, &r.unittrans})
         *f = 0;
     r.foil = 0;
 }

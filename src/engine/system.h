@@ -21,12 +21,12 @@ namespace tarven {
 // it, "#" ends the page, and printdetails returns to 0.
 void calcsystem(Engine& e, int keepvent);
 
-// Clears the emission and fraction fields of one result record, and of
-// units 1 to unitcount.
+// Clears the emission and fraction fields and the unit's addition
+// (unittrans) of one result record, and of units 1 to unitcount.
 void clearemissions(resultrec& r);
 void resetresults(const Project& project, Calc& calc);
-// Clears the load, emission, mole-fraction, gas-load and fraction fields of
-// one unit (0 to 401; any other number changes nothing).
+// Clears the load (unittrans too), emission, mole-fraction, gas-load and
+// fraction fields of one unit (0 to 401; any other number changes nothing).
 void clearunitresults(Calc& calc, int unit);
 // clearunitresults of units 1 to 401, in use or not.
 void clearhead(Calc& calc);

@@ -122,7 +122,11 @@ void condensermodel(Engine& e, std::int16_t& unit) {
     u.oil = static_cast<float>(1000 * Qc * fo / (1 - fo));
     r.cline = static_cast<float>(MW * x * nL);
     r.cout = r.cline;
-    r.unittrans = r.cout;
+    // The compound the gas brings is the unit's addition; what the exit gas
+    // takes of it leaves the unit, the rest goes on with the condensate. With
+    // the condensate's compound alone as the addition, the exit gas's
+    // compound entered by no path.
+    r.feunit = static_cast<float>(gasborneshare(r, r.vup, r.vout));
     r.econtrol = 0;
 
     if (report.printdetails == 1) {

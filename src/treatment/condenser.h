@@ -24,8 +24,9 @@ namespace tarven {
 //
 // Writes the unit record's vent flow, `twastef`, `wflow` (the condensate,
 // L/s) and oil load, the unit's results (the exit gas, the compound in the
-// condensate as `cline`, `cout` and `unittrans`, the water vapour leaving in
-// mol/s), resultlist 172 to 181, and hands the exit gas, with its own water
+// condensate as `cline` and `cout`, the compound the gas brings as
+// `unittrans` and the share of it the exit gas takes away, of the unit's
+// load cin + unittrans, as `feunit`; the water vapour leaving in mol/s), resultlist 172 to 181, and hands the exit gas, with its own water
 // vapour and dry gas, to the unit's vent link through the engine's vent
 // coupling (without a link the compound in
 // the exit gas is the unit's emission). Eleven report lines while

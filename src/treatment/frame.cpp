@@ -2,6 +2,7 @@
 
 #include "engine/resultstore.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarven {
@@ -22,6 +23,12 @@ void unworkedunit(Calc& calc) {
 double standinmw(Calc& calc) {
     if (calc.curcompound.mw == 0) calc.curcompound.mw = 100;
     return calc.curcompound.mw;
+}
+
+double gasborneshare(resultrec& r, double brought, double leaving) {
+    r.unittrans = static_cast<float>(brought);
+    const double load = static_cast<double>(r.cin) + r.unittrans;
+    return load > 0 ? std::clamp(leaving / load, 0.0, 1.0) : 0.0;
 }
 
 double oilcorrectedhl(double a, double hl) {

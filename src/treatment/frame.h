@@ -57,6 +57,14 @@ void unworkedunit(Calc& calc);
 // calc.curcompound (it stays so for the later units).
 double standinmw(Calc& calc);
 
+// A unit whose vent gas brings `brought` g/s of the compound and takes
+// `leaving` g/s of it away (to the air, its vent link or its control
+// device), its water passing on unchanged: books what the gas brings as the
+// unit's addition (unittrans) and returns the share of the unit's load
+// (cin + unittrans) that leaves with the gas, 0 without a load. The rest of
+// the load, the water's and what the gas left in the water, then passes on.
+double gasborneshare(resultrec& r, double brought, double leaving);
+
 // The oil-corrected Henry's law constant a x HL (atm-m3/mol); below 1e-15 it
 // becomes 1e-14.
 double oilcorrectedhl(double a, double hl);

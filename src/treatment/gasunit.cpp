@@ -3,6 +3,7 @@
 #include "collection/linkgas.h"
 #include "core/numtext.h"
 #include "engine/resultstore.h"
+#include "treatment/frame.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -64,7 +65,12 @@ void gasunitmodel(Engine& e, std::int16_t& unit) {
     std::fill(c.resultlist.begin() + 170, c.resultlist.begin() + 193, 0.0);
     listresults10(c, {Qg, fnc, r.e, eff, Qg, r.yvent, 0, 0, 0, 0});
 
-    r.feunit = static_cast<float>(1 - eff);
+    // The compound the gas brings is the unit's addition, and all of it
+    // leaves with the gas, to the control device or on: its whole share of
+    // the unit's load, not only the part that is not removed (with 1 - eff
+    // the stream balance passed the removed part on in the water as well).
+    // Water that reaches the unit passes on as it came.
+    r.feunit = static_cast<float>(gasborneshare(r, Cg, Cg));
     r.crem = 0;
     r.area = 0;
     r.srcheight = kHeight;

@@ -21,7 +21,10 @@ namespace tarven {
 // the unit's gas flow as its own when it has none; without one
 // the rest is the unit's emission. The unit record's vent flow is the gas
 // flow (cm3/s) and its temperature the gas temperature. resultlist 170 to
-// 192 are cleared, then 172 to 177 listed; `feunit` := 1 - eff.
+// 192 are cleared, then 172 to 177 listed. The compound the gas brings,
+// `vup`, is the unit's addition `unittrans`, and `feunit` is its share of the
+// unit's load (cin + unittrans): all of it leaves with the gas, to the
+// control device or on; water that reaches the unit passes on unchanged.
 void gasunitmodel(Engine& e, std::int16_t& unit);
 
 } // namespace tarven

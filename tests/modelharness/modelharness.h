@@ -74,8 +74,8 @@ struct HarnessCase {
     float linkcapacity = 0;
     bool diversion = false;
     float diverted = 0;
-    // A gas stream (a "GAS" waste at a unit without model) brought to the
-    // unit by a vent link; two system passes carry it in.
+    // A gas stream (a "GAS" waste at a sealed headspace unit without water)
+    // brought to the unit by a vent link; two system passes carry it in.
     bool gasin = false;
     float gasflow = 0, gasppm = 0;
     std::vector<std::pair<int, double>> parms; // parmlist elements drawn from their ranges
@@ -170,7 +170,12 @@ public:
             g.temp = c.temp;
             g.conc[1] = c.gasppm;
             p.wastecount = 2;
-            unitrec& source = unit(gasUnit, 23, exitUnit);
+            // The gas enters at a sealed headspace unit without water, as a
+            // user's process gas would: the gas links read a start unit's gas
+            // stream only at a collection unit (type 16 or below). At a
+            // treatment unit they take its own exhaust instead, and the
+            // stream would bring air without compound.
+            unitrec& source = unit(gasUnit, 12, gasUnit);
             source.waste = 2;
             source.stat1 = 1;
             unitrec& l = unit(gasLink, 16, unitUnder);

@@ -55,7 +55,11 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
     } loads[] = {{"cwaste", r.cwaste}, {"ewaste", r.ewaste}, {"cin", r.cin},   {"cline", r.cline},
                  {"cout", r.cout},     {"crem", r.crem},     {"eunit", r.eunit}, {"e", r.e},
                  {"econtrol", r.econtrol}, {"fremain", r.fremain}};
-    const double scale = std::max({static_cast<double>(r.cin), static_cast<double>(r.cwaste), 1e-30});
+    // A load's rounding is weighed against the load the unit apportions:
+    // what arrives and what the unit adds (unittrans, e.g. the compound its
+    // vent gas brings), the shares summing to 1 within a float's rounding.
+    const double scale = std::max({static_cast<double>(r.cin) + std::max(0.0f, r.unittrans),
+                                   static_cast<double>(r.cwaste), 1e-30});
     for (const auto& l : loads)
         if (l.v < -1e-6 * scale) fail(std::string(l.name) + " = " + std::to_string(l.v) + " g/s is negative");
     if (c.type >= 17 && r.unittrans < -1e-6 * scale) fail("unittrans is negative");
@@ -227,6 +231,20 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
         {17, 777137061ULL, "the packed air system that stripped all it was fed emitted 1e-5 more than entered"},
         {37, 20261273076750ULL, "the packed bed that stripped all it was fed emitted 1e-5 more than entered"},
         {37, 777295355ULL, "the packed bed that stripped all it was fed emitted 1e-5 more than entered"},
+        {18, 20261272926182ULL, "the condenser booked only the condensate's compound as its addition: the exit "
+                                "gas's compound entered by no path"},
+        {18, 777144876ULL, "the condenser booked only the condensate's compound as its addition: the exit gas's "
+                           "compound entered by no path"},
+        {20, 20261272942031ULL, "the gas-phase unit did not book the compound its gas brings"},
+        {20, 777160721ULL, "the gas-phase unit did not book the compound its gas brings"},
+        {21, 20261272950125ULL, "a load within a float's rounding below 0 was weighed against the water's load "
+                                "alone, not the gas's too"},
+        {22, 20261272957891ULL, "a load within a float's rounding below 0 was weighed against the water's load "
+                                "alone, not the gas's too"},
+        {22, 777176788ULL, "a load within a float's rounding below 0 was weighed against the water's load alone, "
+                           "not the gas's too"},
+        {26, 777208399ULL, "a load within a float's rounding below 0 was weighed against the water's load alone, "
+                           "not the gas's too"},
     };
     HarnessWorld& world = sharedworld();
     ASSERT_TRUE(world.ready);

@@ -79,7 +79,12 @@ TEST(Condenser, SplitsTheCompoundBetweenExitGasAndCondensate) {
         expectrel(u.oil, c.oil, 2e-5, "oil g/s");
         expectrel(r.cout, c.cline, 5e-5, "cout");
         EXPECT_EQ(r.cline, r.cout);
-        EXPECT_EQ(r.unittrans, r.cout);
+        // What the gas brings (1 mol/s x 100 ppmv x 78.11 g/mol) is the
+        // unit's addition; the exit gas takes away its share 1 - cline /
+        // 0.007811 of it (nothing arrives in water), the condensate keeps the
+        // rest.
+        expectrel(r.unittrans, 0.007811, 1e-6, "addition");
+        expectrel(r.feunit, 1 - c.cline / 0.007811, 5e-5, "share leaving with the exit gas");
         expectrel(u.vent, c.Qvent, 2e-5, "vent cm3/s");
         EXPECT_EQ(r.econtrol, 0);
         // Without a vent link the compound in the exit gas is the emission.

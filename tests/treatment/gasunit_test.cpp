@@ -51,7 +51,10 @@ TEST(GasPhaseUnit, RemovesItsShareAndEmitsTheRest) {
         const auto& L = w->calc.resultlist;
         expectrel(r.econtrol, c.econtrol, 1e-6, "control device");
         expectrel(r.e, c.e, 1e-6, "emission");
-        expectrel(r.feunit, 1 - c.eff, 1e-6, "feunit");
+        // What the gas brings (2 mol/s x 1e-4 x 78.11 g/mol) is the unit's
+        // addition, and all of it leaves with the gas, captured or not.
+        expectrel(r.unittrans, 0.015622, 1e-6, "addition");
+        EXPECT_EQ(r.feunit, 1);
         EXPECT_EQ(r.cout, 0);
         EXPECT_EQ(r.crem, 0);
         EXPECT_EQ(r.area, 0);
@@ -79,6 +82,8 @@ TEST(GasPhaseUnit, NoGasArriving) {
     EXPECT_EQ(r.vup, 0);
     EXPECT_EQ(r.econtrol, 0);
     EXPECT_EQ(r.e, 0);
+    EXPECT_EQ(r.unittrans, 0);
+    EXPECT_EQ(r.feunit, 0);
     EXPECT_EQ(w->project.units[2].vent, 0);
     EXPECT_EQ(w->calc.resultlist[170], 0);
 }
@@ -134,7 +139,7 @@ TEST(GasPhaseUnit, EfficiencyIsKeptAFraction) {
         const resultrec& r = w->results(2);
         expectrel(r.econtrol, 0.015622 * c.eff, 1e-6, "control device");
         expectrel(r.e, 0.015622 * (1 - c.eff), 1e-6, "emission");
-        expectrel(r.feunit, 1 - c.eff, 1e-6, "feunit");
+        EXPECT_EQ(r.feunit, 1);
         EXPECT_EQ(w->headless.messages.shown.size(), c.told ? 1u : 0u);
     }
 }
@@ -203,6 +208,18 @@ TEST(VentGasChain, StripperCondenserGasUnitThroughTheEngine) {
     // What entered the stripper leaves with its water, the condensate, the
     // control device or to the air.
     expectrel(rs.cout + rc.cline + rg.econtrol + rg.e, rs.cin, 2e-4, "balance of the chain");
+    // Each unit books what its gas brings as its addition, and the stream
+    // balance passes on only what stays in the water: the condenser its
+    // condensate, the gas-phase unit nothing (it passed on the captured
+    // 0.0181 g/s in the water as well while its addition was not booked with
+    // all of it leaving), so that the exit receives the stripper's water and
+    // the condensate.
+    expectrel(rc.unittrans, rc.vup, 1e-6, "condenser addition");
+    expectrel(rc.cout, rc.cline, 1e-5, "condensate passed on");
+    expectrel(rc.cin + rc.unittrans, w->results(4).vup + rc.e + rc.cout, 1e-5, "condenser balance");
+    expectrel(rg.unittrans, rg.vup, 1e-6, "gas unit addition");
+    EXPECT_EQ(rg.cout, 0);
+    expectrel(w->results(6).cin, rs.cout + rc.cline, 1e-5, "exit load");
 }
 
 } // namespace
