@@ -1,5 +1,6 @@
 #include "treatment/frame.h"
 
+#include "engine/gaslinks.h"
 #include "engine/resultstore.h"
 
 #include <algorithm>
@@ -28,7 +29,35 @@ double standinmw(Calc& calc) {
 double gasborneshare(resultrec& r, double brought, double leaving) {
     r.unittrans = static_cast<float>(brought);
     const double load = static_cast<double>(r.cin) + r.unittrans;
-    return load > 0 ? std::clamp(leaving / load, 0.0, 1.0) : 0.0;
+    // Of the addition as it is kept (a float), so that all of it leaving is
+    // all of it.
+    const double left = brought > 0 ? leaving / brought * r.unittrans : 0.0;
+    return load > 0 ? std::clamp(left / load, 0.0, 1.0) : 0.0;
+}
+
+void gaspasses(Engine& e, int unit, double Qg, double y, double T) {
+    if (unit < 1 || unit > lastResultUnit) return;
+    Calc& calc = e.calc;
+    resultrec& res = calc.unitresults[static_cast<std::size_t>(unit)];
+    const double G = airmolardensity(T) * Qg;
+    const double brought = standinmw(calc) * G * y;
+    const double fe = gasborneshare(res, brought, brought);
+    res.feunit = static_cast<float>(fe);
+    res.fbio = 0;
+    res.crem = 0;
+    res.eunit = 0;
+    res.e = static_cast<float>(fe * (static_cast<double>(res.cin) + res.unittrans));
+    res.vout = res.e;
+    res.yout = static_cast<float>(y);
+    res.gmout = static_cast<float>(G);
+    res.gastemp = static_cast<float>(T);
+    linkventflow(e, unit, Qg, T);
+}
+
+void arrivinggaspasses(Engine& e, int unit, double T) {
+    if (unit < 1 || unit > lastResultUnit) return;
+    const resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+    if (r.gmup > 0) gaspasses(e, unit, r.gmup / airmolardensity(T), r.yup, T);
 }
 
 double oilcorrectedhl(double a, double hl) {

@@ -18,6 +18,7 @@
 #include "core/project.h"
 #include "core/report.h"
 #include "engine/calc.h"
+#include "engine/road.h"
 #include "estimation/databases.h"
 #include "estimation/estimation.h"
 #include "platform/platform.h"
@@ -64,6 +65,16 @@ double standinmw(Calc& calc);
 // (cin + unittrans) that leaves with the gas, 0 without a load. The rest of
 // the load, the water's and what the gas left in the water, then passes on.
 double gasborneshare(resultrec& r, double brought, double leaving);
+
+// A unit the water does not cross (no water; a bed without cross-section):
+// the gas its vent links bring (Qg m3/s at T C, mole fraction y) passes it
+// unchanged and goes on to its vent link or, without one, to the air; the
+// compound it brings is the unit's addition and leaves with it, and the
+// water's compound goes on with the water.
+void gaspasses(Engine& e, int unit, double Qg, double y, double T);
+// gaspasses with the gas the vent links brought to the unit (gmup at yup),
+// at T C; nothing when none arrived.
+void arrivinggaspasses(Engine& e, int unit, double T);
 
 // The oil-corrected Henry's law constant a x HL (atm-m3/mol); below 1e-15 it
 // becomes 1e-14.

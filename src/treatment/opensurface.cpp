@@ -39,7 +39,12 @@ void opensurfacemodel(Engine& e, std::int16_t& unit) {
     Calc& calc = e.calc;
     Report& report = e.report;
     ModelInlet in;
-    if (!modelinlet(project, calc, unit, in, true)) return;
+    if (!modelinlet(project, calc, unit, in, true)) {
+        // Without water the gas that the vent links bring passes the
+        // surface as it came (it was lost here).
+        arrivinggaspasses(e, unit, in.temp);
+        return;
+    }
     const double n = in.count;
     const double Q = in.flow;
     const double T = in.temp;

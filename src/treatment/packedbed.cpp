@@ -135,28 +135,6 @@ void reportlines(Report& rep, const Bed& b, double yexit, double fmb, double nre
     detailline(rep, "The fractional removal of compound fron the inlet gas is " + formatmask(b.fg, "0.#####"));
 }
 
-// A bed the water does not cross (no water, or no cross-section): the air
-// passes it unchanged (Qg m3/s at T C, mole fraction y) and goes on to the
-// vent link; the compound it brings is the unit's addition and leaves with
-// it, and the water's compound goes on with the water.
-void airpasses(Engine& e, int unit, double Qg, double y, double T) {
-    Calc& calc = e.calc;
-    resultrec& res = calc.unitresults[static_cast<std::size_t>(unit)];
-    const double G = airmolardensity(T) * Qg;
-    res.unittrans = static_cast<float>(standinmw(calc) * G * y);
-    const double load = static_cast<double>(res.cin) + res.unittrans;
-    const double fe = load > 0 ? res.unittrans / load : 0.0;
-    res.feunit = static_cast<float>(fe);
-    res.fbio = 0;
-    res.crem = 0;
-    res.eunit = 0;
-    res.e = static_cast<float>(fe * load);
-    res.vout = res.e;
-    res.yout = static_cast<float>(y);
-    res.gmout = static_cast<float>(G);
-    res.gastemp = static_cast<float>(T);
-    linkventflow(e, unit, Qg, T);
-}
 
 } // namespace
 
@@ -176,7 +154,7 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
         // No water: the air the vent links bring passes the bed; without air
         // nothing changes.
         const double Qg = gasflow != 0 ? gasflow : res.gmup / airmolardensity(in.temp);
-        if (Qg > 0) airpasses(e, unit, Qg, gasfraction > 0 ? gasfraction : static_cast<double>(res.yup), in.temp);
+        if (Qg > 0) gaspasses(e, unit, Qg, gasfraction > 0 ? gasfraction : static_cast<double>(res.yup), in.temp);
         return;
     }
 
@@ -232,7 +210,7 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
     b.E = sprayfraction(p, Dv, Dl, HL);
     if (!(A > 0)) {
         // Nothing crosses a bed without cross-section.
-        airpasses(e, unit, b.Qg, b.yin, b.T);
+        gaspasses(e, unit, b.Qg, b.yin, b.T);
         return;
     }
 

@@ -113,7 +113,12 @@ void tricklingfiltermodel(Engine& e, std::int16_t& unit, const FilterServices& s
     Calc& calc = e.calc;
     Report& report = e.report;
     ModelInlet in;
-    if (!modelinlet(project, calc, unit, in, false)) return;
+    if (!modelinlet(project, calc, unit, in, false)) {
+        // Without water the gas that the vent links bring passes the
+        // filter as it came (it was lost here).
+        arrivinggaspasses(e, unit, in.temp);
+        return;
+    }
     const double C0 = in.conc, T = in.temp, u = in.wind;
     const double W0 = C0 * in.flow;
     const double Q = in.flow / in.count;

@@ -168,10 +168,11 @@ TEST(TreatmentRoad, APackedBedCountsTheCompoundItsAirBringsInItsLoad) {
 // A gas stream (waste 2, 5 L/s at 25 C with 1000 ppmv, at the sealed
 // headspace unit 3) reaches the open surface through link 4: the surface
 // adds what it brings, 5 / 22.4 x 273 / 298 mol/s x 1e-3 x 78.11 g/mol =
-// 0.01597 g/s. Once the surface has no water its model ends early and adds
-// nothing: the addition of the earlier calculation does not stay and pass
-// on with no water to the exit.
-TEST(TreatmentRoad, AUnitThatEndsEarlyAddsNothingOfAnEarlierCalculation) {
+// 0.01597 g/s. Without water the gas passes the surface as it came: it has
+// no link, so that is its emission (the gas was lost there). Without gas as
+// well its model ends early and adds nothing: the addition of the earlier
+// calculation does not stay and pass on with no water to the exit.
+TEST(TreatmentRoad, ASurfaceWithoutWaterPassesItsGasAndAddsNothingOfAnEarlierCalculation) {
     auto w = surfacenetwork();
     w->road = registeredroad();
     w->project.generalSettings().systemPasses() = 2;
@@ -186,18 +187,30 @@ TEST(TreatmentRoad, AUnitThatEndsEarlyAddsNothingOfAnEarlierCalculation) {
     unitrec& link = w->unit(4, 16, 1);
     link.startunit = 3;
     link.cmr = 5000;
-
-    Engine e = w->engine();
-    totalcalculate(e);
     const resultrec& r = w->results(1);
-    EXPECT_NEAR(r.unittrans, 0.0159730, 1e-3 * 0.016);
+    const double brought = 0.0159730;
+    auto run = [&] {
+        Engine e = w->engine();
+        totalcalculate(e);
+    };
+
+    run();
+    EXPECT_NEAR(r.unittrans, brought, 1e-3 * brought);
     const double load = static_cast<double>(r.cin) + r.unittrans;
     EXPECT_NEAR(static_cast<double>(r.e) + r.econtrol + r.crem + r.cout, load, 1e-6 * load);
 
     w->project.wastes[1].flow = 0;
-    Engine again = w->engine();
-    totalcalculate(again);
+    run();
+    EXPECT_NEAR(r.unittrans, brought, 1e-3 * brought);
+    EXPECT_EQ(r.e, r.unittrans);
+    EXPECT_EQ(r.feunit, 1);
+    EXPECT_EQ(r.cout, 0);
+    EXPECT_EQ(w->results(2).cin, 0);
+
+    gas.flow = 0;
+    run();
     EXPECT_EQ(r.unittrans, 0);
+    EXPECT_EQ(r.e, 0);
     EXPECT_EQ(r.cout, 0);
     EXPECT_EQ(w->results(2).cin, 0);
 }
