@@ -147,7 +147,12 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
     const double Qp = type == 38 || givencoefficient ? 0.0 : p[7] * p[18];
     const BasinCover cover = basincover(p[17], A, calc.controleff);
 
-    if (Q == 0) return;
+    if (Q == 0) {
+        // Without water the gas that the vent links bring passes the basin
+        // as it came, not on in water that is not there.
+        arrivinggaspasses(e, unit, T);
+        return;
+    }
     if (V == 0 || (risingair && p[6] + p[7] == 0)) {
         novolume(e, unit, risingair);
         return;

@@ -172,7 +172,7 @@ TEST(TreatmentRoad, APackedBedCountsTheCompoundItsAirBringsInItsLoad) {
 // no link, so that is its emission (the gas was lost there). Without gas as
 // well its model ends early and adds nothing: the addition of the earlier
 // calculation does not stay and pass on with no water to the exit.
-TEST(TreatmentRoad, ASurfaceWithoutWaterPassesItsGasAndAddsNothingOfAnEarlierCalculation) {
+std::unique_ptr<EngineWorld> gasnetwork() {
     auto w = surfacenetwork();
     w->road = registeredroad();
     w->project.generalSettings().systemPasses() = 2;
@@ -187,6 +187,12 @@ TEST(TreatmentRoad, ASurfaceWithoutWaterPassesItsGasAndAddsNothingOfAnEarlierCal
     unitrec& link = w->unit(4, 16, 1);
     link.startunit = 3;
     link.cmr = 5000;
+    return w;
+}
+
+TEST(TreatmentRoad, ASurfaceWithoutWaterPassesItsGasAndAddsNothingOfAnEarlierCalculation) {
+    auto w = gasnetwork();
+    wasterec& gas = w->project.wastes[2];
     const resultrec& r = w->results(1);
     const double brought = 0.0159730;
     auto run = [&] {
@@ -213,6 +219,25 @@ TEST(TreatmentRoad, ASurfaceWithoutWaterPassesItsGasAndAddsNothingOfAnEarlierCal
     EXPECT_EQ(r.e, 0);
     EXPECT_EQ(r.cout, 0);
     EXPECT_EQ(w->results(2).cin, 0);
+}
+
+// The same gas at an aerated basin (type 26) and a trickling filter (27)
+// without water: it passes them as it came (the basin passed it on in water
+// that was not there, the filter lost it).
+TEST(TreatmentRoad, ABasinOrFilterWithoutWaterPassesItsGas) {
+    for (int type : {26, 27}) {
+        SCOPED_TRACE(type);
+        auto w = gasnetwork();
+        w->project.units[1].type = static_cast<std::uint8_t>(type);
+        w->project.wastes[1].flow = 0;
+        Engine e = w->engine();
+        totalcalculate(e);
+        const resultrec& r = w->results(1);
+        EXPECT_NEAR(r.unittrans, 0.0159730, 1e-3 * 0.016);
+        EXPECT_EQ(r.e, r.unittrans);
+        EXPECT_EQ(r.cout, 0);
+        EXPECT_EQ(w->results(2).cin, 0);
+    }
 }
 
 } // namespace
