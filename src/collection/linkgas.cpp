@@ -2,6 +2,7 @@
 
 #include "collection/unitaccess.h"
 #include "core/numtext.h"
+#include "engine/gaslinksbalance.h"
 #include "estimation/watervapor.h"
 
 #include <algorithm>
@@ -148,7 +149,7 @@ void carryventgas(Engine& e, std::int16_t u) {
     link.uvent = r.ventgas;
     link.temp = unit.temp;
     lr.gmvent = r.gmduct;
-    lr.yvent = r.yout;
+    lr.yvent = static_cast<float>(ductdraw(e.project, u, r, mw(e)).fraction);
     double T = unit.temp, saturation = 1, w = 0, ratio = 0;
     watervapor(T, saturation, w, ratio);
     r.gmwater = static_cast<float>(r.gmduct * w);

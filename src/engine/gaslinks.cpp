@@ -1,5 +1,6 @@
 #include "engine/gaslinks.h"
 
+#include "engine/gaslinksbalance.h"
 #include "engine/wastecodes.h"
 #include "estimation/watervapor.h"
 
@@ -245,15 +246,19 @@ void gaslinks(Engine& e) {
             continue;
         }
         const float rho = 273.0f / (link.temp + 273.0f) / 22400.0f;
-        const double q = static_cast<double>(rho) * link.cmr * sr.yout;
+        const float y = static_cast<float>(ductdraw(e.project, s, sr, MW).fraction);
+        const double q = static_cast<double>(rho) * link.cmr * y;
         if (link.cmr > 0) {
             // The start unit's gas leaves through the link: its emission
-            // goes with it.
+            // goes with it, all but what its other paths (its opening, the
+            // waste drop, the line the link leaves) still emit. A lift
+            // station's emission is the displaced air the link takes.
             ventrec& v = e.calc.ventrec[at(s)];
             v.conduitload = static_cast<float>(MW * q);
-            v.gasfraction = sr.yout;
-            lr.yvent = sr.yout;
-            sr.feunit = sr.fevent = sr.feline = sr.e = 0;
+            v.gasfraction = y;
+            lr.yvent = y;
+            sr.feunit = sr.fevent = sr.feline = 0;
+            sr.e = g.unit(s).type == 15 ? 0.0f : static_cast<float>(collectionemission(sr));
         } else {
             lr.yvent = 0;
         }

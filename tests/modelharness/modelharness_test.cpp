@@ -93,11 +93,16 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
         // degraded, or leaves with the water.
         const double in = static_cast<double>(r.cwaste) + r.cup + r.cmtr;
         const double diverted = c.diversion ? calc.unitresults[at(HarnessWorld::diversionUnit)].cin : 0.0;
-        // The emission paths as the collection summary adds them up (the
-        // gas links may hand the total on to a vent link that starts here).
+        // The emission paths as the collection summary adds them up, and
+        // the gas the vent link that starts here draws (no emission path of
+        // the unit: the gas links carry it on). The generated networks end
+        // at an exit, whose gas the link draws from below is clean. A lift
+        // station books the displaced air its link takes as its vent
+        // emission (eunit), which the gas links hand on: counted once.
         const double emitted = static_cast<double>(r.ewaste) + r.ehub + r.eheadin + r.eunit + r.eheadout + r.eline +
                                r.eendofline;
-        const double outs = emitted + r.econtrol + r.crem + r.cout + diverted;
+        const double handed = c.link && c.type != 15 ? calc.unitresults[at(HarnessWorld::linkUnit)].vup : 0.0;
+        const double outs = emitted + r.econtrol + handed + r.crem + r.cout + diverted;
         // The collection units work their emissions out on the gas side
         // (mole fractions times gas flows) and their water on the liquid
         // side: the two agree to 1e-4.
@@ -110,8 +115,8 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
               << ") but out " << outs << " (e " << r.e << " = ewaste " << r.ewaste << " + ehub " << r.ehub
               << " + eheadin " << r.eheadin << " + eunit " << r.eunit << " + eheadout " << r.eheadout
               << " + eline " << r.eline << " + eendofline " << r.eendofline << "; econtrol " << r.econtrol
-              << " + crem " << r.crem << " + cout " << r.cout << " + diverted " << diverted << "); cvent "
-              << r.cvent << ", vin " << r.vin << ", fevent " << r.fevent << ", feunit " << r.feunit
+              << " + to the link " << handed << " + crem " << r.crem << " + cout " << r.cout << " + diverted "
+              << diverted << "); cvent " << r.cvent << ", vin " << r.vin << ", fevent " << r.fevent << ", feunit " << r.feunit
               << ", feline " << r.feline;
             fail(m.str());
         }
@@ -121,11 +126,7 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
 
 // A fault the harness finds that is not mended yet: the cases it explains
 // are counted and shown, not failed. Each entry names what is wrong.
-std::string knownopen(HarnessWorld& w, const HarnessCase& c) {
-    const resultrec& r = w.session().calc.unitresults[at(HarnessWorld::unitUnder)];
-    if (c.type < 16 && c.type != 13 && c.link && r.gmduct > 0 && r.vin != 0)
-        return "a collection unit whose vent link draws its headspace gas hands the link its outlet mole fraction, "
-               "not the compound its opening's gas took in";
+std::string knownopen(HarnessWorld& /*w*/, const HarnessCase& /*c*/) {
     return {};
 }
 
@@ -227,6 +228,11 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
         {17, 777137061ULL, "the packed air system that stripped all it was fed emitted 1e-5 more than entered"},
         {37, 20261273076750ULL, "the packed bed that stripped all it was fed emitted 1e-5 more than entered"},
         {37, 777295355ULL, "the packed bed that stripped all it was fed emitted 1e-5 more than entered"},
+        {3, 20261272807438ULL, "a vent link drawing a drain hub's gas took the line's outlet gas, not its opening's"},
+        {4, 20261272815318ULL, "a vent link drawing a covered hub's gas took the line's outlet gas, not its opening's"},
+        {5, 20261272823245ULL, "a vent link drawing a manhole's gas took the line's outlet gas, not its opening's"},
+        {10, 20261272862870ULL, "a vent link drawing an area drain's gas took the line's outlet gas, not its opening's"},
+        {12, 20261272878756ULL, "a vent link drawing a sealed headspace took the line's outlet gas, not its opening's"},
     };
     HarnessWorld& world = sharedworld();
     ASSERT_TRUE(world.ready);
