@@ -224,6 +224,9 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
         {19, 20261272934098ULL, "the steam stripper's diversion took its share of the load before the stripping"},
         {3, 20261272807400ULL, "a drain hub's stage put compound into gas that left the hub by no path"},
         {51, 20261273187608ULL, "a small doubling rise of the nitrogen conversion gave 0 times infinity"},
+        {13, 20261272886921ULL, "an open waterfall hands its vent link no gas, yet the gas links took its emission"},
+        {13, 20261272886781ULL, "the open waterfall's emission was lost with a vent link and a water diversion"},
+        {36, 777287705ULL, "the settling impoundment's kept sludge share was taken of the load its other paths leave"},
     };
     HarnessWorld& world = sharedworld();
     ASSERT_TRUE(world.ready);
