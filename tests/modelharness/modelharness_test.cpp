@@ -227,6 +227,8 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
         {13, 20261272886921ULL, "an open waterfall hands its vent link no gas, yet the gas links took its emission"},
         {13, 20261272886781ULL, "the open waterfall's emission was lost with a vent link and a water diversion"},
         {36, 777287705ULL, "the settling impoundment's kept sludge share was taken of the load its other paths leave"},
+        {36, 5286034ULL, "the settling impoundment's diversions took the dissolved compound by their share of all the "
+                         "flow, the stream balance by their share of the water"},
     };
     HarnessWorld& world = sharedworld();
     ASSERT_TRUE(world.ready);
