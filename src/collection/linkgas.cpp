@@ -2,6 +2,7 @@
 
 #include "collection/unitaccess.h"
 #include "core/numtext.h"
+#include "engine/gaslinks.h"
 #include "engine/gaslinksbalance.h"
 #include "estimation/watervapor.h"
 
@@ -102,10 +103,7 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
         r.vout = 0;
         r.ventgas = 0;
         handover(e, u, L, 0);
-        roadmessageonce(e, "vent without gas" + numtext(u),
-                        "Unit" + numtext(u) + " hands its vent link" + numtext(L) +
-                            " no gas: its emission is reported as the unit's own.",
-                        "Vent links");
+        linkwithoutgas(e, u, L);
         return;
     }
     if (share > 0 && share < 1.0001) {

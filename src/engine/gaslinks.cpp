@@ -1,5 +1,6 @@
 #include "engine/gaslinks.h"
 
+#include "core/numtext.h"
 #include "engine/gaslinksbalance.h"
 #include "engine/wastecodes.h"
 #include "estimation/watervapor.h"
@@ -181,6 +182,13 @@ void gasinflow(Engine& e, int unit) {
     }
 }
 
+void linkwithoutgas(Engine& e, int unit, int link) {
+    roadmessageonce(e, "vent without gas" + numtext(unit),
+                    "Unit" + numtext(unit) + " hands its vent link" + numtext(link) +
+                        " no gas: its emission is reported as the unit's own.",
+                    "Vent links");
+}
+
 void gaslinks(Engine& e) {
     Gas g(e);
     const double MW = e.calc.curcompound.mw;
@@ -243,6 +251,16 @@ void gaslinks(Engine& e) {
             e.calc.ventrec[at(s)].conduitload = 0;
             lr.yvent = 0;
             carry(i, 0);
+            continue;
+        }
+        if (link.cmr > 0 && !(sr.gmduct > 0)) {
+            // A collection unit whose model handed its link no gas (an open
+            // waterfall emits to the air, a lift station that displaced no
+            // air) keeps its emission; the link carries none of it.
+            e.calc.ventrec[at(s)].conduitload = 0;
+            lr.yvent = 0;
+            carry(i, 0);
+            linkwithoutgas(e, s, i);
             continue;
         }
         const float rho = 273.0f / (link.temp + 273.0f) / 22400.0f;

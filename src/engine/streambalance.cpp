@@ -187,8 +187,11 @@ public:
                     const std::size_t x = idx(u);
                     const resultrec& r = res(u);
                     cin_[x] += L;
+                    // The losses are shares of what arrives, as in the main
+                    // walks, also where the diversions take theirs first.
+                    const double L0 = L;
                     if (splitfirst_[x]) split(u, L);
-                    L = (1 - static_cast<double>(r.feunit) - r.fbio - r.fsludgekept) * L;
+                    L -= (static_cast<double>(r.feunit) + r.fbio + r.fsludgekept) * L0;
                     if (!splitfirst_[x]) split(u, L);
                     cline_[x] += L;
                     L = (1 - static_cast<double>(r.feline)) * L;

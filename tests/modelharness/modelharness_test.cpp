@@ -233,6 +233,11 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
         {5, 20261272823245ULL, "a vent link drawing a manhole's gas took the line's outlet gas, not its opening's"},
         {10, 20261272862870ULL, "a vent link drawing an area drain's gas took the line's outlet gas, not its opening's"},
         {12, 20261272878756ULL, "a vent link drawing a sealed headspace took the line's outlet gas, not its opening's"},
+        {13, 20261272886921ULL, "an open waterfall hands its vent link no gas, yet the gas links took its emission"},
+        {13, 20261272886781ULL, "the open waterfall's emission was lost with a vent link and a water diversion"},
+        {36, 777287705ULL, "the settling impoundment's kept sludge share was taken of the load its other paths leave"},
+        {36, 5286034ULL, "the settling impoundment's diversions took the dissolved compound by their share of all the "
+                         "flow, the stream balance by their share of the water"},
     };
     HarnessWorld& world = sharedworld();
     ASSERT_TRUE(world.ready);
