@@ -189,6 +189,7 @@ TEST_F(GasLinks, GasStreamMarksALinkOnlyInCapitals) {
         waste.temp = 25;
         waste.conc[1] = 100;
         result(1).yout = 7e-5f;
+        result(1).gmline = 0.01f; // its line carries more gas than the link draws
         result(1).e = 1;
         link(2, 1, 2, 100).temp = 25;
         run([](Engine& e) {
@@ -235,6 +236,7 @@ TEST_F(GasLinks, ChainIntoATreatmentUnit) {
     // the basin 4, which picks it up before its model.
     w->unit(1, 5, 1);
     result(1).yout = 1e-4f;
+    result(1).gmline = 0.01f; // its line carries more gas than the link draws
     link(2, 1, 3, 100).temp = 25;
     link(3, 2, 4).temp = 25;
     w->unit(4, 24, 4);
