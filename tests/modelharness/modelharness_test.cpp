@@ -224,6 +224,17 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
         {19, 20261272934098ULL, "the steam stripper's diversion took its share of the load before the stripping"},
         {3, 20261272807400ULL, "a drain hub's stage put compound into gas that left the hub by no path"},
         {51, 20261273187608ULL, "a small doubling rise of the nitrogen conversion gave 0 times infinity"},
+        {2, 20261272799755ULL, "a run's water below a mole fraction of 1e-25 started its co-current steps from 1e-25 "
+                               "and left with 43 times its load (feline -42)"},
+        {2, 20261272799753ULL, "the same with a water diversion and a gas stream (feline -44)"},
+        {2, 20261272799644ULL, "the same behind a vent link without capacity (feline -58)"},
+        {2, 20261272799798ULL, "the run's equilibrium stage stripped into the vent flow's moles at 273.16 K, the line "
+                               "booked the network's gmline at 273 K"},
+        {3, 20261272807569ULL, "the hub's stage stripped into the vent flow's moles, its balance booked the "
+                               "network's gmvent"},
+        {2, 777018264ULL, "a 0 ppm water below a mole fraction of 1e-25 with a rich gas stream (feline -55)"},
+        {2, 777018492ULL, "the run's equilibrium stage at 140 C on other moles than the line's gmline"},
+        {3, 777026175ULL, "the hub's stage at 173 C on other moles than the network's gmvent"},
     };
     HarnessWorld& world = sharedworld();
     ASSERT_TRUE(world.ready);
