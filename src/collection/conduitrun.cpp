@@ -175,6 +175,15 @@ void cocurrentrun(double& S, double L, double& H, double a, double t, double y0,
     if (x0 == 0 && y0 == 0) x1 = y1 = fe = 0;
 }
 
+// The gas leaves the run with a mole fraction of 0 to kMaxGasFraction; the
+// water keeps what the gas cannot take, so that water and gas (L and S
+// mol/s) leave with what they brought (x0, y0).
+void heldgas(double S, double L, double x0, double y0, double& x1, double& y1) {
+    const double y = std::clamp(y1, 0.0, kMaxGasFraction);
+    if (y != y1 && L > 0) x1 = std::max(0.0, x0 + S * (y0 - y) / L);
+    y1 = y;
+}
+
 // Film coefficients, an overall coefficient and the transfer along the run.
 void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, const ConduitTransfer& counter) {
     Calc& calc = e.calc;
@@ -243,7 +252,7 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
     if (cocurrent) {
         y0 = r.yline;
         cocurrentrun(S, L, w.Y, a, w.t, y0, y1, x0, x1, calc.unitfe);
-        y1 = std::clamp(y1, 0.0, kMaxGasFraction);
+        heldgas(S, L, x0, y0, x1, y1);
         r.cout = unitload(w, MW * L * x1);
         r.yout = static_cast<float>(y1);
         r.yline = static_cast<float>(y0);
@@ -278,7 +287,7 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
             const double yb = y0 + L * (x0 - x1) / S;
             if (yb > 0) y1 = yb;
         }
-        y1 = std::clamp(y1, 0.0, kMaxGasFraction);
+        heldgas(S, L, x0, y0, x1, y1);
         r.cmtr = unitload(w, gl);
         r.yline = static_cast<float>(y1);
         r.feline = static_cast<float>(calc.unitfe);

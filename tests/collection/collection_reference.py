@@ -508,12 +508,28 @@ def conduit(u, res, wind, MW, Dl, Dv, HL, ventmode=0, counter=None, endp=0.0, un
             "     the molar gas flow is " + fmtnum(S) + " gmol/s.",
             "(fe) the fraction lost from the liquid is " + mask(fe, "#.####e+00"),
         ]
+    def held(x1, y1):
+        # The gas leaves with 0 to 0.5; the water keeps what it cannot take.
+        y = min(max(y1, 0), 0.5)
+        if y != y1 and L > 0:
+            x1 = max(0.0, x0 + S * (y0 - y) / L)
+        return x1, y
+
     co = u["uvent"] > 0
     if co:
         y0 = res["yline"]
-        y1, x1, fe, _, _ = runtransfer(S, L, Y, 0, a, 75, t, y0, x0)
-        x0 = max(x0, 1e-25)
-        y1 = min(max(y1, 0), 0.5)
+        # A water below 1e-25 runs scaled up to it with its gas (the gas to
+        # at most 1): the steps give the same shares at any common scale.
+        sc = 1.0
+        if 0 < x0 < 1e-25:
+            sc = 1e-25 / x0
+        if x0 < 1e-25 and y0 > 0:
+            sc = min(sc, 1 / y0) if x0 > 0 else 1 / y0
+        y1, x1, fe, _, _ = runtransfer(S, L, Y, 0, a, 75, t, sc * y0, sc * x0)
+        y1, x1 = y1 / sc, x1 / sc
+        if x0 == 0 and y0 == 0:
+            y1 = x1 = fe = 0.0
+        x1, y1 = held(x1, y1)
         cout = MW * L * x1
         out.update(cout=cout, yout=y1, yline=y0, vout=MW * (S - res["gmduct"]) * y1, vline=MW * S * y0)
         lines.append("Cocurrent flow model model is used for mass transfer.")
@@ -538,7 +554,7 @@ def conduit(u, res, wind, MW, Dl, Dv, HL, ventmode=0, counter=None, endp=0.0, un
             yb = y0 + L * (x0 - x1) / S
             if yb > 0:
                 y1 = yb
-        y1 = min(max(y1, 0), 0.5)
+        x1, y1 = held(x1, y1)
         cout = MW * x1 * L
         out.update(cmtr=gl, yline=y1, feline=fe, cout=cout, vout=-MW * S * y0, vline=-MW * S * y1)
         if x1 > x0:

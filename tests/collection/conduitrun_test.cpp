@@ -274,15 +274,36 @@ TEST_F(ConduitRun, OnTheRoadAirAgainstTheWaterGoesThroughTheContactor) {
 }
 
 TEST_F(ConduitRun, GasLeavingCoCurrentIsCappedAtHalf) {
-    // 10 g/s in the water and almost no air over 5 m.
+    // 10 g/s in the water and almost no air over 5 m: the steps would have
+    // the water lose 4.5e-6 of its load, more than the gas can carry at a
+    // mole fraction of 0.5. The water keeps what the gas cannot take
+    // (collection_reference.py, "co-current, rich water, little gas"; the
+    // share as the single-precision cout gives it).
     unitrec& u = pipe();
     u.leng = 500;
     r().cline = 10;
     r().gmline = static_cast<float>(0.02 * kRho);
     run();
     EXPECT_EQ(r().yout, 0.5f);
-    EXPECT_FLOAT_EQ(r().feline, 4.48226929e-06f);
     EXPECT_NEAR(r().vout, 3.19467257e-05, 1e-11);
+    EXPECT_NEAR(r().cout, 9.99996805, 1e-6);
+    EXPECT_FLOAT_EQ(r().feline, 3.14712524e-06f);
+    // What the water lost is what the gas took on.
+    EXPECT_NEAR(r().cline - r().cout, r().vout - r().vline, 1e-6);
+}
+
+TEST_F(ConduitRun, GasLeavingAgainstTheWaterIsCappedAtHalfAndTheWaterKeepsTheRest) {
+    // The solver strips everything into almost no air: the gas leaves at
+    // 0.5 with what it can carry, the water keeps the rest.
+    pipe().uvent = -200;
+    r().gmline = static_cast<float>(0.02 * kRho);
+    Handed h;
+    run(standin(h, 0, 1, 0));
+    const double S = 0.02 * kRho, L = 1000.0 / 18, x0 = 0.001f / L / MW;
+    EXPECT_EQ(r().yline, 0.5f);
+    const double x1 = x0 + S * (2e-6f - 0.5) / L;
+    EXPECT_NEAR(r().cout, MW * L * x1, 1e-9);
+    EXPECT_NEAR(r().cline - r().vout, r().cout - r().vline, 1e-9);
 }
 
 TEST_F(ConduitRun, EquilibriumModel) {

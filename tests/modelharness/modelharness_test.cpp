@@ -235,6 +235,11 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
         {2, 777018264ULL, "a 0 ppm water below a mole fraction of 1e-25 with a rich gas stream (feline -55)"},
         {2, 777018492ULL, "the run's equilibrium stage at 140 C on other moles than the line's gmline"},
         {3, 777026175ULL, "the hub's stage at 173 C on other moles than the network's gmvent"},
+        {2, 4242032548ULL, "the turbulent film's smooth-wall friction velocity of a 0.1 mm stream ended below 0: "
+                           "a negative transfer rate ran the water's load up to infinity"},
+        {2, 4242032974ULL, "the gas leaving the run was capped at a mole fraction of 0.5 and the water lost "
+                           "what the gas could not take"},
+        {2, 777020262ULL, "the same cap, the run's gas drawn by a vent link"},
     };
     HarnessWorld& world = sharedworld();
     ASSERT_TRUE(world.ready);
