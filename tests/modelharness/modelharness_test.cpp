@@ -238,6 +238,22 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
         {36, 777287705ULL, "the settling impoundment's kept sludge share was taken of the load its other paths leave"},
         {36, 5286034ULL, "the settling impoundment's diversions took the dissolved compound by their share of all the "
                          "flow, the stream balance by their share of the water"},
+        {2, 20261272799755ULL, "a run's water below a mole fraction of 1e-25 started its co-current steps from 1e-25 "
+                               "and left with 43 times its load (feline -42)"},
+        {2, 20261272799753ULL, "the same with a water diversion and a gas stream (feline -44)"},
+        {2, 20261272799644ULL, "the same behind a vent link without capacity (feline -58)"},
+        {2, 20261272799798ULL, "the run's equilibrium stage stripped into the vent flow's moles at 273.16 K, the line "
+                               "booked the network's gmline at 273 K"},
+        {3, 20261272807569ULL, "the hub's stage stripped into the vent flow's moles, its balance booked the "
+                               "network's gmvent"},
+        {2, 777018264ULL, "a 0 ppm water below a mole fraction of 1e-25 with a rich gas stream (feline -55)"},
+        {2, 777018492ULL, "the run's equilibrium stage at 140 C on other moles than the line's gmline"},
+        {3, 777026175ULL, "the hub's stage at 173 C on other moles than the network's gmvent"},
+        {2, 4242032548ULL, "the turbulent film's smooth-wall friction velocity of a 0.1 mm stream ended below 0: "
+                           "a negative transfer rate ran the water's load up to infinity"},
+        {2, 4242032974ULL, "the gas leaving the run was capped at a mole fraction of 0.5 and the water lost "
+                           "what the gas could not take"},
+        {2, 777020262ULL, "the same cap, the run's gas drawn by a vent link"},
     };
     HarnessWorld& world = sharedworld();
     ASSERT_TRUE(world.ready);
