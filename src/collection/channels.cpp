@@ -166,7 +166,9 @@ void coveredtrenchmodel(Engine& e, std::int16_t& unit) {
     const double y0 = u.uvent < 0 ? r.yout : 0;
     double Xo = 0, Yo = 0, N = 0;
     const double fe = water ? headspaceloss(calc, Q, G, Koc, T, c, Xo, y0, Yo, N, 1) : 0;
-    r.feline = static_cast<float>(fe);
+    // Water that takes compound up from the gas emits none: its gain is a
+    // load the run of conduit books as arriving by transfer (cmtr).
+    r.feline = static_cast<float>(std::max(fe, 0.0));
     r.feunit = 0;
 }
 

@@ -24,6 +24,7 @@ constexpr double kWaterMolarMass = 18;
 constexpr double kCoSteps = 75;      // steps of the co-current transfer
 constexpr double kCounterSteps = 10; // segments of the counter-current one
 constexpr double kMaxGasFraction = 0.5;
+constexpr double kLeastWater = 1e-25; // the least water mole fraction runtransfer starts from
 
 // The working values of one run.
 struct Run {
@@ -82,7 +83,9 @@ void tableone(Engine& e, int unit, const unitrec& u, const Run& w) {
                   fmtnum(vh / 12 / 2.54 * 60) + "ft/min)");
 }
 
-// One equilibrium stage between the run's water and its air.
+// One equilibrium stage between the run's water and its air, the air in
+// the moles the air-flow network gives the line (gmline), which its gas
+// balance books down the line and at its end.
 void equilibriummodel(Engine& e, const unitrec& u, resultrec& r, Run& w) {
     Calc& calc = e.calc;
     const bool mode2 = e.project.generalSettings().venttargetmode() == 2;
@@ -91,7 +94,8 @@ void equilibriummodel(Engine& e, const unitrec& u, resultrec& r, Run& w) {
     double w0 = 0, w1 = 0, y1 = 0, N = 0;
     if (w.Q > 0) {
         w0 = w.cline / w.Q;
-        const double fe = headspaceloss(calc, w.Q, w.G, w.Y, w.T, w0, w1, y0, y1, N, 1);
+        N = w.S;
+        const double fe = headspacestage(calc, w.Q, N, w.Y, w0, w1, y0, y1, 1);
         // Water that takes up compound from the gas emits none (its gain
         // is the transfer below).
         calc.unitfe = fe > 1 ? 0.99999 : fe < 0 ? 0 : fe;
@@ -152,6 +156,34 @@ void tablefive(Report& rep, double KL, const Run& w, double a, double L, double 
     rep.printline("(fe) the fraction lost from the liquid is " + formatmask(fe, "#.####e+00"));
 }
 
+// The co-current run of the water x0 and the gas y0 (mole fractions) in
+// kCoSteps steps. runtransfer starts a water below 1e-25 at 1e-25, compound
+// that never entered the run; its steps (the equilibrium cut included) give
+// the same result at any common scale of both phases' compound, so such a
+// water runs with its gas scaled up to 1e-25 (the gas to at most 1) and the
+// leaving fractions are scaled back. Without compound in either phase the
+// run leaves none.
+void cocurrentrun(double& S, double L, double& H, double a, double t, double y0, double& y1, double x0, double& x1,
+                  double& fe) {
+    double s = 1;
+    if (x0 < kLeastWater && x0 > 0) s = kLeastWater / x0;
+    if (x0 < kLeastWater && y0 > 0) s = x0 > 0 ? std::min(s, 1 / y0) : 1 / y0;
+    double xs = s * x0, fk = 0;
+    runtransfer(S, L, H, 0, a, kCoSteps, t, s * y0, y1, xs, x1, fe, fk);
+    y1 /= s;
+    x1 /= s;
+    if (x0 == 0 && y0 == 0) x1 = y1 = fe = 0;
+}
+
+// The gas leaves the run with a mole fraction of 0 to kMaxGasFraction; the
+// water keeps what the gas cannot take, so that water and gas (L and S
+// mol/s) leave with what they brought (x0, y0).
+void heldgas(double S, double L, double x0, double y0, double& x1, double& y1) {
+    const double y = std::clamp(y1, 0.0, kMaxGasFraction);
+    if (y != y1 && L > 0) x1 = std::max(0.0, x0 + S * (y0 - y) / L);
+    y1 = y;
+}
+
 // Film coefficients, an overall coefficient and the transfer along the run.
 void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, const ConduitTransfer& counter) {
     Calc& calc = e.calc;
@@ -200,7 +232,10 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
                       " m/s.");
     }
     if (w.Y == 0) {
+        // Without a partition the run exchanges nothing.
         calc.unitfe = 0;
+        r.feline = 0;
+        r.cmtr = 0;
         r.cout = r.cline;
         return;
     }
@@ -216,8 +251,8 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
     double y0 = 0, y1 = 0, x1 = 0, fk = 0;
     if (cocurrent) {
         y0 = r.yline;
-        runtransfer(S, L, w.Y, 0, a, kCoSteps, w.t, y0, y1, x0, x1, calc.unitfe, fk);
-        y1 = std::clamp(y1, 0.0, kMaxGasFraction);
+        cocurrentrun(S, L, w.Y, a, w.t, y0, y1, x0, x1, calc.unitfe);
+        heldgas(S, L, x0, y0, x1, y1);
         r.cout = unitload(w, MW * L * x1);
         r.yout = static_cast<float>(y1);
         r.yline = static_cast<float>(y0);
@@ -252,7 +287,7 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
             const double yb = y0 + L * (x0 - x1) / S;
             if (yb > 0) y1 = yb;
         }
-        y1 = std::clamp(y1, 0.0, kMaxGasFraction);
+        heldgas(S, L, x0, y0, x1, y1);
         r.cmtr = unitload(w, gl);
         r.yline = static_cast<float>(y1);
         r.feline = static_cast<float>(calc.unitfe);

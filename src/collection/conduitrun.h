@@ -15,7 +15,7 @@ namespace tarven {
 // (`wflow`, a type-10 unit's split over `rsv3` parallel drains), the
 // headspace air `uvent` (with its sign: with the water above 0, against it
 // below) through `csecth`, the depth step's `csectl`, `depth`, `fra`; then
-// one equilibrium stage (`rsv6` 1) or the rate model: the modified J-factor
+// one equilibrium stage on the line's molar gas flow `gmline` (`rsv6` 1) or the rate model: the modified J-factor
 // gas film over the run's length, the liquid film of the trench model (or
 // `rsv5` 1 municipal, 3 turbulent), co-current along `runtransfer` in 75
 // steps or counter-current through `counter` (the contactor of

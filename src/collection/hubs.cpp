@@ -26,8 +26,17 @@ void drainhubmodel(Engine& e, std::int16_t& unit) {
         const double X0 = (static_cast<double>(r.cwaste) - r.ewaste) / F / 1000.0;
         const double Y0 = vent < 0 ? r.yin : 0.0;
         double Xo = 0, Yo = 0, N = 0;
-        r.fevent = static_cast<float>(
-            headspaceloss(e.calc, F * 1000.0, std::fabs(vent), r.koc, u.temp, X0, Xo, Y0, Yo, N, 1));
+        // The gas through the opening as the air-flow network counts it, so
+        // that what the stage strips is what the hub's balance books (the
+        // vent's gas is its mole fraction times gmvent); without a network
+        // flow, the vent flow at the unit's temperature.
+        if (r.gmvent != 0) {
+            N = std::fabs(r.gmvent);
+            r.fevent = static_cast<float>(headspacestage(e.calc, F * 1000.0, N, r.koc, X0, Xo, Y0, Yo, 1));
+        } else {
+            r.fevent = static_cast<float>(
+                headspaceloss(e.calc, F * 1000.0, std::fabs(vent), r.koc, u.temp, X0, Xo, Y0, Yo, N, 1));
+        }
         if (stepdetails(e)) {
             Report& rep = e.report;
             rep.printline(" Equilibrium partitioning in drain drop hub is assumed.");

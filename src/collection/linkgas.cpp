@@ -2,6 +2,8 @@
 
 #include "collection/unitaccess.h"
 #include "core/numtext.h"
+#include "engine/gaslinks.h"
+#include "engine/gaslinksbalance.h"
 #include "estimation/watervapor.h"
 
 #include <algorithm>
@@ -101,10 +103,7 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
         r.vout = 0;
         r.ventgas = 0;
         handover(e, u, L, 0);
-        roadmessageonce(e, "vent without gas" + numtext(u),
-                        "Unit" + numtext(u) + " hands its vent link" + numtext(L) +
-                            " no gas: its emission is reported as the unit's own.",
-                        "Vent links");
+        linkwithoutgas(e, u, L);
         return;
     }
     if (share > 0 && share < 1.0001) {
@@ -148,7 +147,7 @@ void carryventgas(Engine& e, std::int16_t u) {
     link.uvent = r.ventgas;
     link.temp = unit.temp;
     lr.gmvent = r.gmduct;
-    lr.yvent = r.yout;
+    lr.yvent = static_cast<float>(ductdraw(e.project, u, r, mw(e)).fraction);
     double T = unit.temp, saturation = 1, w = 0, ratio = 0;
     watervapor(T, saturation, w, ratio);
     r.gmwater = static_cast<float>(r.gmduct * w);

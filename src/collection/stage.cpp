@@ -24,12 +24,16 @@ constexpr double kYPerHenry = 55555; // y/x per atm-m3/mol
 
 double headspaceloss(Calc& calc, double Q, double G, double K, double T, double X0, double& Xo, double Y0,
                      double& Yo, double& N, double f) {
+    N = G * (1 / kMolarVolume) * kKelvin / (T + kKelvin);
+    return headspacestage(calc, Q, N, K, X0, Xo, Y0, Yo, f);
+}
+
+double headspacestage(Calc& calc, double Q, double N, double K, double X0, double& Xo, double Y0, double& Yo,
+                      double f) {
     if (calc.curcompound.mw == 0) calc.curcompound.mw = 100;
     const double MW = calc.curcompound.mw;
     const double x = X0 == 0 ? 1e-14 : X0;
-    const double rho = (1 / kMolarVolume) * kKelvin / (T + kKelvin);
     const double Lc = Q * x;
-    N = G * rho;
     // Equilibrium with the inlet water: K times the compound's mole fraction.
     const double ystar = K * x / (x + (1 - x) * MW / kWaterMolarMass);
     const double Gc = N * ystar * MW;
@@ -45,7 +49,7 @@ double headspaceloss(Calc& calc, double Q, double G, double K, double T, double 
     const double Mg = N * Yo;
     const double Ml = M - Mg;
     Xo = Ml * MW / Q;
-    if (G < 0) {
+    if (N < 0) {
         // Gas entering against the water, counted in positive mol/s: it can
         // carry off at most everything that enters, and at most what is in
         // equilibrium with the water it meets last, the inlet water.

@@ -31,6 +31,12 @@ namespace tarven {
 double headspaceloss(Calc& calc, double Q, double G, double K, double T, double X0, double& Xo, double Y0,
                      double& Yo, double& N, double f);
 
+// The same stage on a gas molar flow N (mol/s, with the sign of the gas
+// flow), for a unit whose gas the air-flow network has counted in moles: the
+// stage then moves what the unit's gas balance books.
+double headspacestage(Calc& calc, double Q, double N, double K, double X0, double& Xo, double Y0, double& Yo,
+                      double f);
+
 // Stripping of a falling stream of the current compound.
 //
 // Mode 0, `number` a waste 0 to 100: the waste falls `drop` cm from a stream

@@ -54,10 +54,15 @@ DivertShares divertslots(const Project& project, const Calc& calc, int unit) {
     const double S = static_cast<double>(r.fsludge) + r.fsolids;
     out.sludgekept = kept * C * S;
     out.sludgediverted = (1 - kept) * C * S;
-    if (T > 0) {
-        out.inwater = W / T * C;
-        out.withoil = Q / T * C * r.foil;
-    }
+    if (T > 0) out.withoil = Q / T * C * r.foil;
+    // The dissolved compound goes with the water: the diversions' water over
+    // all the water, the unit's own being its flow less its oil, solids and
+    // biomass (at least 5 per cent of it), as the stream balance divides the
+    // load. Over the whole flow T the diversions took less than the stream
+    // balance hands them, and the unit's losses could pass what it leaves.
+    const double Mu = (static_cast<double>(u.oil) + u.solids + u.sludge) / 1000.0;
+    const double Wu = std::max(static_cast<double>(u.wflow) - Mu, 0.05 * u.wflow);
+    if (W + Wu > 0) out.inwater = W / (W + Wu) * C;
     return out;
 }
 

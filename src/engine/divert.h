@@ -19,7 +19,11 @@ struct DivertShares {
 // Only diversion slots 1 and 2 count. A water or oil diversion takes the
 // share of its own flow in the total (its wflow over the diverted flows plus
 // the unit's own wflow); a solids diversion its rsv5. The kept fraction is 1
-// minus both shares, not below 0. A unit number outside 0 to 401 gives zeros.
+// minus both shares, not below 0. The dissolved compound goes with the
+// diversions' water (their flow less their oil, solids and biomass, or 5 per
+// cent of their flow where those pass it) over all the water, the unit's own
+// its flow less its oil, solids and biomass, at least 5 per cent of it. A
+// unit number outside 0 to 401 gives zeros.
 DivertShares divertslots(const Project& project, const Calc& calc, int unit);
 
 // Takes the cin of every diversion in slots 1 to 10 off the unit's cout and

@@ -1,5 +1,7 @@
 #include "engine/gaslinks.h"
 
+#include "core/numtext.h"
+#include "engine/gaslinksbalance.h"
 #include "engine/wastecodes.h"
 #include "estimation/watervapor.h"
 
@@ -180,6 +182,13 @@ void gasinflow(Engine& e, int unit) {
     }
 }
 
+void linkwithoutgas(Engine& e, int unit, int link) {
+    roadmessageonce(e, "vent without gas" + numtext(unit),
+                    "Unit" + numtext(unit) + " hands its vent link" + numtext(link) +
+                        " no gas: its emission is reported as the unit's own.",
+                    "Vent links");
+}
+
 void gaslinks(Engine& e) {
     Gas g(e);
     const double MW = e.calc.curcompound.mw;
@@ -244,16 +253,30 @@ void gaslinks(Engine& e) {
             carry(i, 0);
             continue;
         }
+        if (link.cmr > 0 && !(sr.gmduct > 0)) {
+            // A collection unit whose model handed its link no gas (an open
+            // waterfall emits to the air, a lift station that displaced no
+            // air) keeps its emission; the link carries none of it.
+            e.calc.ventrec[at(s)].conduitload = 0;
+            lr.yvent = 0;
+            carry(i, 0);
+            linkwithoutgas(e, s, i);
+            continue;
+        }
         const float rho = 273.0f / (link.temp + 273.0f) / 22400.0f;
-        const double q = static_cast<double>(rho) * link.cmr * sr.yout;
+        const float y = static_cast<float>(ductdraw(e.project, s, sr, MW).fraction);
+        const double q = static_cast<double>(rho) * link.cmr * y;
         if (link.cmr > 0) {
             // The start unit's gas leaves through the link: its emission
-            // goes with it.
+            // goes with it, all but what its other paths (its opening, the
+            // waste drop, the line the link leaves) still emit. A lift
+            // station's emission is the displaced air the link takes.
             ventrec& v = e.calc.ventrec[at(s)];
             v.conduitload = static_cast<float>(MW * q);
-            v.gasfraction = sr.yout;
-            lr.yvent = sr.yout;
-            sr.feunit = sr.fevent = sr.feline = sr.e = 0;
+            v.gasfraction = y;
+            lr.yvent = y;
+            sr.feunit = sr.fevent = sr.feline = 0;
+            sr.e = g.unit(s).type == 15 ? 0.0f : static_cast<float>(collectionemission(sr));
         } else {
             lr.yvent = 0;
         }

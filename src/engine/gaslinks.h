@@ -42,6 +42,10 @@ void linkventflow(Engine& e, int unit, double gasflow, double T, double water, d
 // the current compound.
 void gasinflow(Engine& e, int unit);
 
+// Tells the user once that unit `unit` hands its vent link `link` no gas, so
+// that the unit reports its emission as its own.
+void linkwithoutgas(Engine& e, int unit, int link);
+
 // At the end of every system pass: the compound carried along every chain
 // of links, from the exhaust of a treatment unit, from the gas-stream wastes
 // of a start unit or from the line gas a link draws from a collection unit,

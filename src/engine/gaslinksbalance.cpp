@@ -75,6 +75,32 @@ bool collectionunit(int unit) { return unit >= 1 && unit <= lastResultUnit; }
 
 } // namespace
 
+DuctDraw ductdraw(const Project& p, int unit, const resultrec& r, double MW) {
+    DuctDraw d;
+    d.fraction = r.yout;
+    const unitrec& u = p.units[unit >= 0 && unit <= lastResultUnit ? at(unit) : 0];
+    d.closedopening =
+        u.open != 1 && r.gmvent > 0 && r.vin > 0 && !(r.gmline > 0) && !(r.gmout > 0) && !(r.gmtoup > 0);
+    const double G = r.gmduct;
+    // A lift station hands its link the air its pumping displaces from its
+    // headspace, at the fraction its model leaves in yout.
+    if (!(G > 0) || u.type == 15) return d;
+    // The line gas, then the opening's gas, then gas from below: outside
+    // air at an exit or a treatment unit, else the gas at the line's end.
+    const double line = std::clamp(static_cast<double>(r.gmline), 0.0, G);
+    const double opening = d.closedopening && MW > 0 ? std::min(G - line, static_cast<double>(r.gmvent)) : 0.0;
+    const int end = u.endunit;
+    const bool exit = end == unit || p.units[end >= 0 && end <= lastResultUnit ? at(end) : 0].type > 16;
+    const double below = G - line - opening;
+    if (opening > 0) d.fromopening = opening / r.gmvent;
+    d.fraction = ((line + (exit ? 0.0 : below)) * r.yout + (opening > 0 ? d.fromopening * r.vin / MW : 0.0)) / G;
+    return d;
+}
+
+double collectionemission(const resultrec& r) {
+    return static_cast<double>(r.ehub) + r.ewaste + r.eheadin + r.eunit + r.eheadout + r.eline + r.eendofline;
+}
+
 void collectsummary(Engine& e, int unit) {
     if (!collectionunit(unit)) return;
     summaryslots(e, unit);
@@ -134,9 +160,10 @@ void collectgasbalance(Engine& e, int unit) {
     } else {
         r.eline = 0;
     }
-    r.eendofline = u.endunit == unit || b.unit(u.endunit).type > 16
-                       ? single(static_cast<double>(r.gmline) * r.yout * MW)
-                       : 0.0f;
+    // The vent link draws its gas from the end of the line: line gas
+    // flowing down reaches the exit less what the link takes.
+    const double endgas = r.gmline > 0 ? std::max(0.0, static_cast<double>(r.gmline) - r.gmduct) : r.gmline;
+    r.eendofline = u.endunit == unit || b.unit(u.endunit).type > 16 ? single(endgas * r.yout * MW) : 0.0f;
     if (r.vvent < 0) r.ehub = -r.vvent;
     if (r.wasteflowin == 0 && r.gmvent < 0) {
         r.vvent = single(MW * r.gmvent * r.yin);
@@ -149,8 +176,7 @@ void collectgasbalance(Engine& e, int unit) {
         r.econtrol = c * r.ehub;
         r.ehub = (1 - c) * r.ehub;
     }
-    r.e = single(static_cast<double>(r.ehub) + r.ewaste + r.eheadin + r.eunit + r.eheadout + r.eline +
-                 r.eendofline);
+    r.e = single(collectionemission(r));
 }
 
 void collectunitbalance(Engine& e, int unit) {
@@ -320,10 +346,11 @@ void collectunitbalance(Engine& e, int unit) {
         r.vout = 0;
     }
     r.vvent = single(static_cast<double>(r.yvent) * r.gmvent * MW);
-    // Gas taken in at the opening that leaves the unit by no path takes the
-    // compound it gathered back out of the opening.
-    if (u.open != 1 && r.gmvent > 0 && r.vin > 0 && !(r.gmline > 0) && !(r.gmout > 0) && !(r.gmtoup > 0) && !(r.gmduct > 0))
-        r.ehub = r.vin;
+    // Gas taken in at the opening that leaves the unit by no path but the
+    // vent link goes into the link as far as it draws; beyond that it takes
+    // the compound it gathered back out of the opening.
+    if (const DuctDraw d = ductdraw(e.project, unit, r, MW); d.closedopening)
+        r.ehub = single((1 - d.fromopening) * r.vin);
 
     collectgasbalance(e, unit);
     collectresults(e, unit);

@@ -22,8 +22,33 @@ namespace tarven {
 void collectunitbalance(Engine& e, int unit);
 
 // The emission breakdown of a collection unit (hub, headspace ends, unit,
-// line, end of line, control device) and its total emission `e`.
+// line, end of line, control device) and its total emission `e`. The gas a
+// vent link draws (`gmduct`) is no part of it: the end of the line emits
+// only the line gas flowing down that the link leaves, max(0, gmline -
+// gmduct) x yout x MW.
 void collectgasbalance(Engine& e, int unit);
+
+// The gas the vent link that starts at collection unit `unit` draws
+// (`gmduct`, mol/s) from the end of the unit's line: first the line gas
+// flowing down (mole fraction `yout`); when the unit's headspace sends no
+// gas down the line, out of the line exit or back to its feeders, the air it
+// takes in at its opening (`gmvent` above 0, units not open) can leave only
+// through the link, which takes it with its compound `vin` up to its draw
+// (the share min(1, gmduct / gmvent) of vin; the opening gas beyond the draw
+// returns its compound at the opening, `ehub`); the rest of the draw comes
+// from below the line, outside air at an exit or a treatment unit and gas at
+// `yout` from a collection unit. A lift station's link takes the air its
+// pumping displaces, at `yout`.
+struct DuctDraw {
+    double fraction = 0;        // the mole fraction of the drawn gas
+    double fromopening = 0;     // the share of vin it takes
+    bool closedopening = false; // the opening's gas has no path but the link
+};
+DuctDraw ductdraw(const Project& p, int unit, const resultrec& r, double MW);
+
+// The sum of a collection unit's emission paths: hub, waste drop, headspace
+// ends, unit surface, line and end of line.
+double collectionemission(const resultrec& r);
 
 // The unit's report values in resultlist 171 to 189, only while printdetails
 // is 1.

@@ -87,9 +87,12 @@ void storeunitresults(const Project& project, Calc& calc, int unit, double& fe, 
     r.eunit = static_cast<float>((1 - control) * feL);
     r.fbio = static_cast<float>(fbio);
     r.cout = static_cast<float>((1 - fe - fbio - other) * L);
+    // The sludge a settling impoundment keeps, as a share of the whole load
+    // L like feunit and fbio: the stream balance takes all three of what
+    // arrives. Taken of the load the other paths leave, the share grew
+    // beyond the compound kept and the three could pass 1.
     const double kept = divertslots(project, calc, unit).sludgekept;
-    const double base = (1 - other) * L;
-    r.fsludgekept = L > 0 && base != 0 ? static_cast<float>(kept / base) : 0.0f;
+    r.fsludgekept = L > 0 ? static_cast<float>(kept / L) : 0.0f;
     if (r.cout <= 0) {
         r.fsludge = 0;
         r.fsolids = 0;

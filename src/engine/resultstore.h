@@ -32,7 +32,8 @@ void unitinlet(const Project& project, Calc& calc, int unit, std::int16_t& compa
                double& wind, double& flow, double& firstparm);
 
 // Stores the model's fate of the load L = unittrans + cin: econtrol, eunit,
-// e, feunit, fbio, cout, crem, cline, fsludgekept, area and srcheight (a
+// e, feunit, fbio, cout, crem, cline, fsludgekept (the share of L a settling
+// impoundment keeps with its sludge), area and srcheight (a
 // stored height above 1000 is kept), and takes the diversions' loads off
 // cout. fe returns (1 - control) x fe, the share emitted to the air. Every
 // stored value is single precision. `spare` has no effect.

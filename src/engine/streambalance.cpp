@@ -187,8 +187,12 @@ public:
                     const std::size_t x = idx(u);
                     const resultrec& r = res(u);
                     cin_[x] += L;
+                    // The losses are shares of what arrives, as in the main
+                    // walks, also where the diversions take theirs first; a
+                    // land unit keeps its share of it.
+                    const double L0 = L;
                     if (splitfirst_[x]) split(u, L);
-                    L = (1 - static_cast<double>(r.feunit) - r.fbio - r.fsludgekept) * L;
+                    L -= (static_cast<double>(r.feunit) + r.fbio + r.fsludgekept + kept_[x]) * L0;
                     if (!splitfirst_[x]) split(u, L);
                     cline_[x] += L;
                     L = (1 - static_cast<double>(r.feline)) * L;

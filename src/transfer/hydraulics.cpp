@@ -204,6 +204,9 @@ void frictionvelocity(double U, double h, double c, double& ustar, double ks) {
         const double L = X < 0 ? std::log(100.0) : std::log(X);
         ustar = U / (2.5 * L + 0.5);
     }
+    // A stream too thin or too slow for the smooth-wall law leaves the
+    // iteration below 0: it has no friction velocity the law can give.
+    if (ustar < 0) ustar = 0;
 }
 
 double logprofilevelocity(double U, double& ks, double h) {

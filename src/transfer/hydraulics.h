@@ -88,7 +88,9 @@ double windpressure(double u, double T, double RH);
 // Friction velocity u* (in the unit of U) of a mean velocity U over a depth
 // h: with a roughness height ks above 0 the rough-wall law U / (2.5 ln(h/ks)
 // + 8.5); otherwise the smooth-wall law iterated five times from u* = 1 with
-// c the reciprocal kinematic viscosity. A zero product u* h c gives 0.
+// c the reciprocal kinematic viscosity. A zero product u* h c gives 0, and
+// so does an iteration that ends below 0 (a stream too thin or slow for the
+// law).
 void frictionvelocity(double U, double h, double c, double& ustar, double ks);
 
 // Velocity at the top of the logarithmic profile of a stream of mean

@@ -203,6 +203,17 @@ TEST_F(Channels, CoveredTrenchAirAgainstTheWaterBringsTheOutletGas) {
     EXPECT_NEAR(r().feline, 0.0235447338, 1e-7);
 }
 
+TEST_F(Channels, CoveredTrenchWaterTakingCompoundFromTheGasEmitsNone) {
+    // Air against the water at 1e-3, far above equilibrium with 1 ppm: the
+    // stage gives the water compound (its relative gas change is about
+    // -0.93), which is no emitted share.
+    covered(0.5f, -300);
+    r().yout = 1e-3f;
+    r().feline = 9;
+    trench();
+    EXPECT_EQ(r().feline, 0.0f);
+}
+
 TEST_F(Channels, CoveredTrenchFilledWithWater) {
     // 4 cm high, 5 cm of water: the depth is the height, no air moves.
     covered(0.04f, 300);

@@ -421,7 +421,10 @@ def conduit(u, res, wind, MW, Dl, Dv, HL, ventmode=0, counter=None, endp=0.0, un
         fe = 0.0
         if Q > 0:
             w0 = res["cline"] / Q
-            fe, w1, y1, N = stage(Q, G, Y, T, w0, y0, MW, 1)
+            # The stage runs on the moles of gas the line books (gmline).
+            S = abs(res["gmline"]) / n
+            fe, w1, y1, N = stage(Q, S / (273.16 / 22400 / (T + 273.16)), Y, T, w0, y0, MW, 1)
+            N = S
             fe = 0.99999 if fe > 1 else max(fe, 0.0)  # a gain is no emission
             lines += [
                 " Equilibrium partitioning in underflow run is assumed.",
@@ -505,12 +508,28 @@ def conduit(u, res, wind, MW, Dl, Dv, HL, ventmode=0, counter=None, endp=0.0, un
             "     the molar gas flow is " + fmtnum(S) + " gmol/s.",
             "(fe) the fraction lost from the liquid is " + mask(fe, "#.####e+00"),
         ]
+    def held(x1, y1):
+        # The gas leaves with 0 to 0.5; the water keeps what it cannot take.
+        y = min(max(y1, 0), 0.5)
+        if y != y1 and L > 0:
+            x1 = max(0.0, x0 + S * (y0 - y) / L)
+        return x1, y
+
     co = u["uvent"] > 0
     if co:
         y0 = res["yline"]
-        y1, x1, fe, _, _ = runtransfer(S, L, Y, 0, a, 75, t, y0, x0)
-        x0 = max(x0, 1e-25)
-        y1 = min(max(y1, 0), 0.5)
+        # A water below 1e-25 runs scaled up to it with its gas (the gas to
+        # at most 1): the steps give the same shares at any common scale.
+        sc = 1.0
+        if 0 < x0 < 1e-25:
+            sc = 1e-25 / x0
+        if x0 < 1e-25 and y0 > 0:
+            sc = min(sc, 1 / y0) if x0 > 0 else 1 / y0
+        y1, x1, fe, _, _ = runtransfer(S, L, Y, 0, a, 75, t, sc * y0, sc * x0)
+        y1, x1 = y1 / sc, x1 / sc
+        if x0 == 0 and y0 == 0:
+            y1 = x1 = fe = 0.0
+        x1, y1 = held(x1, y1)
         cout = MW * L * x1
         out.update(cout=cout, yout=y1, yline=y0, vout=MW * (S - res["gmduct"]) * y1, vline=MW * S * y0)
         lines.append("Cocurrent flow model model is used for mass transfer.")
@@ -535,7 +554,7 @@ def conduit(u, res, wind, MW, Dl, Dv, HL, ventmode=0, counter=None, endp=0.0, un
             yb = y0 + L * (x0 - x1) / S
             if yb > 0:
                 y1 = yb
-        y1 = min(max(y1, 0), 0.5)
+        x1, y1 = held(x1, y1)
         cout = MW * x1 * L
         out.update(cmtr=gl, yline=y1, feline=fe, cout=cout, vout=-MW * S * y0, vline=-MW * S * y1)
         if x1 > x0:
@@ -597,6 +616,13 @@ def main():
         r, Xo, Yo, N = stage(F * 1000, abs(vent), 300, 25, X0, Y0, 78.11, 1)
         print(f"vent {vent}: X0={X0:.7g} fevent={r:.7g} Xo={Xo:.7g} Yo={Yo:.7g} N={N:.7g}"
               f" Yo*N*MW={Yo * N * 78.11:.7g} Y0*N*MW={Y0 * N * 78.11:.7g}")
+
+    # The network books 0.05 mol/s through the opening (the vent's 800 cm3/s
+    # are 0.0327): the stage strips into those moles.
+    r, Xo, Yo, N = stage(F * 1000, f32(0.05) / ((1 / 22400) * 273.16 / (25 + 273.16)), 300, 25, X0, f32(1e-6),
+                         78.11, 1)
+    print(f"network moles 0.05: fevent={r:.7g} Yo={Yo:.7g} N={N:.7g} Yo*N*MW={Yo * N * 78.11:.7g}"
+          f" water loss F 1000 (X0 - Xo)={F * 1000 * (X0 - Xo):.7g} gas in={f32(1e-6) * N * 78.11:.7g}")
 
     print("== Hub in the stream balance (hubs_test): the hub above, its waste 2 L/s at 2 ppm"
           " dropping 0.25 of it")
@@ -681,9 +707,15 @@ def main():
     out, fe, work, _ = conduit(dict(pipe, leng=500000), res, 300, MW, Dl, Dv, HL)
     print("co-current, long run:", {k: float(f"{v:.9g}") for k, v in out.items()},
           f"fe={fe:.9g} J={work['J']:.9g} yJ={work['yJ']:.9g}")
-    big = dict(res, cline=f32(0.01139), yline=0.0)
+    big = dict(res, cline=f32(0.00811), yline=0.0)
     out, fe, work, _ = conduit(dict(pipe, rsv6=1), big, 300, MW, Dl, Dv, f32(1e20))
-    print(f"equilibrium stage above 1: fe={fe!r}", stage(1000, 200, f32(1e20) * 55555, 25, big["cline"] / 1000, 0, MW, 1)[0])
+    print(f"equilibrium stage above 1: fe={fe!r}",
+          stage(1000, big["gmline"] / rho, f32(1e20) * 55555, 25, big["cline"] / 1000, 0, MW, 1)[0])
+    # The line books 1.5 times the gas of uvent: the stage runs on that.
+    more = dict(res, gmline=f32(1.5 * 200 * rho), yline=0.0)
+    out, fe, work, _ = conduit(dict(pipe, rsv6=1), more, 300, MW, Dl, Dv, HL)
+    print("equilibrium on the line's moles, 1.5 times uvent:", {k: float(f"{v:.9g}") for k, v in out.items()},
+          f"fe={fe:.9g} gas gain={MW * more['gmline'] * out['yout']:.9g} water loss={out['cline'] - out['cout']:.9g}")
 
     print("== runtransfer (conduitrun_test)")
     for args in ((0.006, 600, 4.19, 0, 0.04, 75, 31, 0, 0.001), (1, 10, 100, 0, 0.001, 75, 600, 0, 1e-6),
@@ -691,6 +723,15 @@ def main():
         y, x, fe, fk, tries = runtransfer(*args)
         old = runtransfer(*args, mended=False)
         print(f"{args}: yout={y:.9g} xout={x:.9g} fe={fe:.9g} fk={fk:.9g} tries={tries} (fk if not reset {old[3]:.9g})")
+
+    print("== Co-current run of a water below 1e-25 (conduitrun_test): scaled with its gas, the same share")
+    L = 1000 / 18
+    for cl in (f32(1e-3), f32(1e-22)):
+        x0 = cl / L / MW
+        s = 1e-25 / x0 if x0 < 1e-25 else 1.0
+        y, x, fe, fk, tries = runtransfer(f32(200 * rho), L, 305.552498, 0, 0.000383123455, 75, 392.5, 0, s * x0)
+        print(f"cline {cl!r}: x0={x0:.9g} fe={fe:.9g} cout={MW * L * x / s:.9g} yout={y / s:.9g}"
+              f" (unscaled start: cout={MW * L * runtransfer(f32(200 * rho), L, 305.552498, 0, 0.000383123455, 75, 392.5, 0, x0)[1]:.9g})")
 
     print("== Headspace radius of a full pipe, r = 10 cm (hydraulics_test)")
     pi = 3.141592

@@ -274,15 +274,36 @@ TEST_F(ConduitRun, OnTheRoadAirAgainstTheWaterGoesThroughTheContactor) {
 }
 
 TEST_F(ConduitRun, GasLeavingCoCurrentIsCappedAtHalf) {
-    // 10 g/s in the water and almost no air over 5 m.
+    // 10 g/s in the water and almost no air over 5 m: the steps would have
+    // the water lose 4.5e-6 of its load, more than the gas can carry at a
+    // mole fraction of 0.5. The water keeps what the gas cannot take
+    // (collection_reference.py, "co-current, rich water, little gas"; the
+    // share as the single-precision cout gives it).
     unitrec& u = pipe();
     u.leng = 500;
     r().cline = 10;
     r().gmline = static_cast<float>(0.02 * kRho);
     run();
     EXPECT_EQ(r().yout, 0.5f);
-    EXPECT_FLOAT_EQ(r().feline, 4.48226929e-06f);
     EXPECT_NEAR(r().vout, 3.19467257e-05, 1e-11);
+    EXPECT_NEAR(r().cout, 9.99996805, 1e-6);
+    EXPECT_FLOAT_EQ(r().feline, 3.14712524e-06f);
+    // What the water lost is what the gas took on.
+    EXPECT_NEAR(r().cline - r().cout, r().vout - r().vline, 1e-6);
+}
+
+TEST_F(ConduitRun, GasLeavingAgainstTheWaterIsCappedAtHalfAndTheWaterKeepsTheRest) {
+    // The solver strips everything into almost no air: the gas leaves at
+    // 0.5 with what it can carry, the water keeps the rest.
+    pipe().uvent = -200;
+    r().gmline = static_cast<float>(0.02 * kRho);
+    Handed h;
+    run(standin(h, 0, 1, 0));
+    const double S = 0.02 * kRho, L = 1000.0 / 18, x0 = 0.001f / L / MW;
+    EXPECT_EQ(r().yline, 0.5f);
+    const double x1 = x0 + S * (2e-6f - 0.5) / L;
+    EXPECT_NEAR(r().cout, MW * L * x1, 1e-9);
+    EXPECT_NEAR(r().cline - r().vout, r().cout - r().vline, 1e-9);
 }
 
 TEST_F(ConduitRun, EquilibriumModel) {
@@ -290,10 +311,11 @@ TEST_F(ConduitRun, EquilibriumModel) {
         std::int16_t mode;
         float yline, yout, yin, vout, vline, cout, feline;
     };
-    // Air against the water; vent mode 2 takes it clean and co-current.
+    // Air against the water; vent mode 2 takes it clean and co-current. The
+    // stage runs on the line's gmline (here uvent's moles in single precision).
     const Case cases[] = {
-        {0, 6.74675389e-05f, 2e-6f, 9, -1.27786901e-06f, -4.31073386e-05f, 0.000958170578f, 0.0418294676f},
-        {2, 6.73814343e-05f, 0, 6.73814343e-05f, 4.30523234e-05f, 0, 0.000956947724f, 0.0430523214f},
+        {0, 6.7467539e-05f, 2e-6f, 9, -1.27786897e-06f, -4.31073373e-05f, 0.000958170579f, 0.0418294664f},
+        {2, 6.73814344e-05f, 0, 6.73814344e-05f, 4.30523221e-05f, 0, 0.000956947725f, 0.0430523201f},
     };
     for (const Case& c : cases) {
         world.project.generalSettings().venttargetmode() = c.mode;
@@ -356,12 +378,50 @@ TEST_F(ConduitRun, EquilibriumWithAGasRicherThanTheWater) {
               lines.end());
 }
 
+TEST_F(ConduitRun, EquilibriumStageRunsOnTheMolesTheLineBooks) {
+    // The line books 1.5 times the gas of uvent (gmline): the stage strips
+    // into that gas, so that the gas down the line (gmline yout) takes what
+    // the water lost (collection_reference.py, "equilibrium on the line's
+    // moles": fe 0.0632176492, yout 6.59615356e-05).
+    pipe().rsv6 = 1;
+    r().yline = 0;
+    r().gmline = static_cast<float>(1.5 * 200 * kRho);
+    run();
+    const resultrec& res = r();
+    EXPECT_NEAR(res.feline, 0.0632176492, 1e-8);
+    EXPECT_FLOAT_EQ(res.yout, 6.59615356e-05f);
+    EXPECT_NEAR(res.cout, 0.000936782395, 1e-11);
+    EXPECT_NEAR(MW * res.gmline * res.yout, res.cline - res.cout, 1e-6 * res.cline);
+    EXPECT_FLOAT_EQ(res.vout, static_cast<float>(MW * res.gmline * res.yout));
+}
+
+TEST_F(ConduitRun, AWaterAlmostWithoutCompoundKeepsItsShare) {
+    // 1e-22 g/s in 1 L/s is a mole fraction of 2.3e-26, below the 1e-25 the
+    // co-current steps start from: run from there, the water would leave
+    // with 4.16e-22 g/s, four times what it brought (a share emitted of
+    // -3.2). Scaled with its clean gas it loses the share of any richer
+    // water, 0.041848352 (collection_reference.py, "Co-current run of a
+    // water below 1e-25"), and the gas takes what it lost.
+    pipe();
+    r().yline = 0;
+    r().cline = 1e-22f;
+    run();
+    const resultrec& res = r();
+    EXPECT_NEAR(res.feline, 0.041848352, 1e-6);
+    EXPECT_NEAR(res.cout, 9.58151678e-23, 1e-29);
+    EXPECT_FLOAT_EQ(res.yout, 6.5497096e-24f);
+    EXPECT_EQ(res.cmtr, 0.0f);
+    EXPECT_FLOAT_EQ(res.vout, static_cast<float>(MW * res.gmline * res.yout));
+    EXPECT_NEAR(res.cline - res.cout, res.vout, 1e-6 * res.cline);
+}
+
 TEST_F(ConduitRun, EquilibriumFractionAboveOneIsKeptBelowIt) {
     // A partition so large that the stage leaves the water a rounding rest
-    // below nothing: 1.0000000000000002, stored as 0.99999.
+    // below nothing: 1.0000000000000002 (collection_reference.py), stored as
+    // 0.99999.
     world.calc.curcompound.hl = 1e20f;
     pipe().rsv6 = 1;
-    r().cline = 0.01139f;
+    r().cline = 0.00811f;
     r().yline = 0;
     run();
     EXPECT_EQ(world.calc.unitfe, 0.99999);

@@ -59,6 +59,23 @@ TEST_F(Hub, GasLeavingThroughTheOpening) {
     EXPECT_NEAR(r().vin, -1e-6 * N * MW, 1e-11);
 }
 
+TEST_F(Hub, TheStageStripsIntoTheGasTheNetworkBooks) {
+    // The air-flow network books 0.05 mol/s out of the opening (gmvent),
+    // more than the vent's 800 cm3/s at 25 C: the stage strips into that gas
+    // (collection_reference.py, "network moles 0.05"), so that the hub's
+    // emission as its balance books it (yvent gmvent MW) is what the water
+    // lost plus the gas that came in.
+    hub(3, -800);
+    r().yin = 1e-6f;
+    r().gmvent = -0.05f;
+    run(3);
+    EXPECT_NEAR(r().fevent, 0.1177959, 1e-6);
+    EXPECT_NEAR(r().yvent, 9.14846e-05, 1e-10);
+    EXPECT_NEAR(r().ehub, 0.0003572931, 1e-9);
+    EXPECT_FLOAT_EQ(-r().vvent, static_cast<float>(-r().yvent * r().gmvent * MW));
+    EXPECT_NEAR(r().ehub + r().vin, r().fevent * (r().cwaste - r().ewaste), 1e-6 * r().ehub);
+}
+
 TEST_F(Hub, AirDrawnIn) {
     hub(3, 800);
     r().yin = 5e-6f; // outside air carries none: not read

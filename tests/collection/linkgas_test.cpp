@@ -208,6 +208,26 @@ TEST_F(LinkGas, CarryVentGasFromACollectionUnit) {
     EXPECT_FLOAT_EQ(c.gmout, 0.003f);
 }
 
+// A covered hub whose line carries no gas takes in 0.01 mol/s of air at its
+// opening with vin = 0.0004 g/s; its link draws 0.004 mol/s of that air and
+// with it 0.4 of vin, 0.00016 g/s, not the line's outlet gas (yout).
+TEST_F(LinkGas, CarryVentGasOfAHubWhoseOpeningsGasLeavesOnlyThroughItsLink) {
+    world.unit(4, 4, 9).temp = 25;
+    world.unit(9, 24, 9);
+    link(6, 4, 9);
+    resultrec& c = r(4);
+    c.linkno = 6;
+    c.gmduct = 0.004f;
+    c.gmout = -0.004f;
+    c.gmvent = 0.01f;
+    c.vin = 0.0004f;
+    c.yout = 1e-4f;
+    Engine e = world.engine();
+    carryventgas(e, 4);
+    EXPECT_NEAR(r(6).yvent, 0.00016 / MW / 0.004, 1e-10);
+    EXPECT_NEAR(r(6).vup, 0.00016, 1e-9);
+}
+
 TEST_F(LinkGas, CarryVentGasLeavesAGasStreamLinkAlone) {
     world.unit(4, 5, 4).temp = 25;
     unitrec& l = link(6, 4, 9);

@@ -83,13 +83,31 @@ TEST(DivertSlots, ASolidsDiversionTakesItsOwnFraction) {
 }
 
 TEST(DivertSlots, MoreSolidsThanWaterLeaveFivePerCentOfTheFlowAsWater) {
-    // Q = 1 L/s but 1.5 kg/s of oil, solids and biomass: W = 0.05 x 1; T = 4.
+    // Q = 1 L/s but 1.5 kg/s of oil, solids and biomass: W = 0.05 x 1, over
+    // the water W + 3 L/s of the unit's own.
     auto w = impoundment();
     unitrec& d = diversion(*w, 10, 47, 1, 1);
     d.oil = 500;
     d.solids = 600;
     d.sludge = 400;
-    EXPECT_NEAR(divertslots(w->project, w->calc, 3).inwater, 0.05 / 4 * 2, 1e-9);
+    EXPECT_NEAR(divertslots(w->project, w->calc, 3).inwater, 0.05 / 3.05 * 2, 1e-9);
+}
+
+TEST(DivertSlots, TheDissolvedCompoundGoesWithTheShareOfTheWater) {
+    // The unit's own 3 L/s carry 600 g/s of oil, solids and biomass: 2.4 L/s
+    // of water beside the diversion's 1; in water 1 / 3.4 x 2 (over the
+    // whole flow, 1 / 4 x 2, the stream balance handed the diversion more
+    // than the model took off). The flow shares stay 1 / 4.
+    auto w = impoundment();
+    unitrec& u = w->project.units[3];
+    u.oil = 100;
+    u.solids = 300;
+    u.sludge = 200;
+    diversion(*w, 10, 47, 1, 1);
+    expectShares(divertslots(w->project, w->calc, 3), 0.1, 0.3, 2 / 3.4, 0.1);
+    // Oil, solids and biomass beyond the flow leave 5 per cent of it as water.
+    u.solids = 3000;
+    EXPECT_NEAR(divertslots(w->project, w->calc, 3).inwater, 1 / 1.15 * 2, 1e-6);
 }
 
 TEST(DivertSlots, AThirdSlotCountsOnlyInTheTotals) {

@@ -71,3 +71,16 @@ show("vin", vin)
 show("yunit = Ymix", R / MW)
 show("vline", 0.012 * R / MW * MW)
 show("gmout", 0.012 - 0.002)
+
+print("-- a closed hub whose vent link draws its headspace gas")
+# The hub takes in 0.01 mol/s of air at its opening, which strips fevent 0.2
+# of its 0.002 g/s; its line carries no gas. Its vent link draws gmduct.
+vin = 0.2 * 0.002
+show("vin, g/s", vin)
+for gmduct in (0.004, 0.025):
+    drawn = min(gmduct, 0.01)
+    share = drawn / 0.01
+    # The rest of the draw comes in at the exit below: outside air.
+    show("gmduct %g: into the link, g/s" % gmduct, share * vin)
+    show("gmduct %g: back out of the opening (ehub), g/s" % gmduct, (1 - share) * vin)
+    show("gmduct %g: the link's mole fraction" % gmduct, share * vin / MW / gmduct)

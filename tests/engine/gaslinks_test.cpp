@@ -189,9 +189,13 @@ TEST_F(GasLinks, GasStreamMarksALinkOnlyInCapitals) {
         waste.temp = 25;
         waste.conc[1] = 100;
         result(1).yout = 7e-5f;
+        result(1).gmline = 0.01f; // its line carries more gas than the link draws
         result(1).e = 1;
         link(2, 1, 2, 100).temp = 25;
-        run([](Engine& e) { gaslinks(e); });
+        run([](Engine& e) {
+            calcductflow(e); // the duct flow the link draws from the unit
+            gaslinks(e);
+        });
         const bool gas = std::string(code) != "gas";
         EXPECT_CLOSE(result(2).yvent, gas ? 1e-4 : 7e-5) << code;
         if (gas) {
@@ -232,11 +236,15 @@ TEST_F(GasLinks, ChainIntoATreatmentUnit) {
     // the basin 4, which picks it up before its model.
     w->unit(1, 5, 1);
     result(1).yout = 1e-4f;
+    result(1).gmline = 0.01f; // its line carries more gas than the link draws
     link(2, 1, 3, 100).temp = 25;
     link(3, 2, 4).temp = 25;
     w->unit(4, 24, 4);
     result(3).gmvent = 0.004f;
-    run([](Engine& e) { gaslinks(e); });
+    run([](Engine& e) {
+        calcductflow(e); // the duct flow the link draws from the unit
+        gaslinks(e);
+    });
     // q = 273 / 298 / 22400 x 100 x 1e-4 mol/s of compound
     const double q = 273.0 / 298 / 22400 * 100 * 1e-4;
     EXPECT_CLOSE(result(3).yvent, q / 0.004);
@@ -289,6 +297,34 @@ TEST_F(GasLinks, StartUnitKeepsItsEmissionWhenTheLinkCarriesNoGas) {
     EXPECT_EQ(s.feline, 0.3f);
     EXPECT_EQ(result(2).yvent, 0.0f);
     EXPECT_EQ(w->calc.ventrec[1].conduitload, 0.0f);
+}
+
+// An open waterfall (or a lift station that displaced no air) hands its vent
+// link no gas although the link has a flow of its own: nothing of the unit's
+// emission went into gas the link takes, so the unit keeps it and the link
+// carries none; the user is told once.
+TEST_F(GasLinks, CollectionUnitThatHandsItsLinkNoGasKeepsItsEmission) {
+    w->unit(1, 13, 1).temp = 25;
+    resultrec& s = result(1);
+    s.yout = 1e-4f;
+    s.feunit = 0.1f;
+    s.eunit = s.e = 5;
+    link(2, 1, 2, 100).temp = 25;
+    run([](Engine& e) {
+        calcductflow(e);
+        linkventflow(e, 1, 0, 25);
+        gaslinks(e);
+        gaslinks(e); // the next pass
+    });
+    EXPECT_EQ(s.gmduct, 0.0f);
+    EXPECT_EQ(s.e, 5.0f);
+    EXPECT_EQ(s.feunit, 0.1f);
+    EXPECT_EQ(result(2).yvent, 0.0f);
+    EXPECT_EQ(w->calc.ventrec[1].conduitload, 0.0f);
+    int told = 0;
+    for (const auto& m : w->headless.messages.shown)
+        if (m.text.find("Unit 1 hands its vent link 2 no gas") != std::string::npos) ++told;
+    EXPECT_EQ(told, 1);
 }
 
 } // namespace

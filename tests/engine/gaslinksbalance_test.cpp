@@ -4,6 +4,7 @@
 // file or from the hand arithmetic in the comments.
 #include "engine/gaslinksbalance.h"
 
+#include "engine/gaslinks.h"
 #include "enginefixture.h"
 #include "estimation/unitprops.h"
 
@@ -272,6 +273,66 @@ TEST_F(GasBalance, EmissionBreakdown) {
     result(1).yout = 1e-4f;
     gasbalance(1);
     EXPECT_EQ(result(1).eendofline, 0.0f);
+}
+
+// A closed drain hub whose line carries no gas takes in 0.01 mol/s of air at
+// its opening, which strips vin = fevent 0.2 x 0.002 g/s = 0.0004 g/s; the
+// vent link 2 draws the hub's gas to the air. The link takes the opening's
+// gas up to its draw, the rest of its draw comes in at the exit below
+// (outside air, whatever the line's outlet fraction), and the opening's gas
+// beyond the draw returns its compound at the opening: the hub's emission and
+// the link's together are vin (gaslinks_reference.py).
+TEST_F(GasBalance, AVentLinkDrawingAClosedHubTakesTheCompoundItsOpeningsGasTookIn) {
+    const struct {
+        float gmduct;
+        double link, ehub, y;
+    } cases[] = {{0.004f, 0.00016, 0.00024, 0.0005120983229}, {0.025f, 0.0004, 0.0, 0.0002048393292}};
+    for (const auto& k : cases) {
+        fresh();
+        w->unit(1, 4, 3).twastef = 1;
+        w->unit(3, 24, 3); // the line ends at a treatment unit
+        unitrec& l = w->unit(2, 16, 2);
+        l.startunit = 1;
+        l.temp = 0;
+        l.cmr = k.gmduct * 22400; // cm3/s at 0 C
+        resultrec& r = result(1);
+        r.gmvent = 0.01f;
+        r.fevent = 0.2f;
+        r.cwaste = 0.002f;
+        r.gmduct = k.gmduct;
+        r.yout = 1e-4f; // the line's outlet: not what the link draws
+        result(2).gmvent = k.gmduct;
+        balance(1);
+        EXPECT_NEAR(r.vin, 0.0004, 1e-10);
+        EXPECT_NEAR(r.ehub, k.ehub, 1e-10) << k.gmduct;
+        EXPECT_NEAR(ductdraw(w->project, 1, r, benzene).fraction, k.y, k.y * 1e-6) << k.gmduct;
+        Engine e = w->engine();
+        gaslinks(e);
+        EXPECT_NEAR(result(2).yvent, k.y, k.y * 1e-6) << k.gmduct;
+        EXPECT_NEAR(node(1).conduitload, k.link, k.link * 1e-5) << k.gmduct;
+        EXPECT_NEAR(result(2).e, k.link, k.link * 1e-5) << k.gmduct;
+        EXPECT_NEAR(r.e, k.ehub, 1e-10) << k.gmduct; // the hub keeps what leaves its opening
+        EXPECT_NEAR(r.e + result(2).e, 0.0004, 1e-9) << k.gmduct;
+    }
+
+    // Line gas flowing down reaches the exit less what the link draws from
+    // the end of the line: (0.02 - 0.005) x 1e-4 x MW; a link that draws
+    // more than the line brings leaves the exit nothing.
+    fresh();
+    w->unit(1, 3, 2);
+    w->unit(2, 24, 2);
+    resultrec& r = result(1);
+    r.gmline = 0.02f;
+    r.gmduct = 0.005f;
+    r.yout = 1e-4f;
+    gasbalance(1);
+    EXPECT_NEAR(r.eendofline, 0.015 * 1e-4 * benzene, 1e-10);
+    EXPECT_NEAR(ductdraw(w->project, 1, r, benzene).fraction, 1e-4, 1e-10);
+    r.gmduct = 0.03f;
+    gasbalance(1);
+    EXPECT_EQ(r.eendofline, 0.0f);
+    // 0.02 mol/s of line gas at 1e-4 and 0.01 of outside air.
+    EXPECT_NEAR(ductdraw(w->project, 1, r, benzene).fraction, 0.02 * 1e-4 / 0.03, 1e-10);
 }
 
 TEST_F(GasBalance, ClosedUnitFedByAnOpenChannelCountsItsVentInflowOnce) {

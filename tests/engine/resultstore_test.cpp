@@ -197,22 +197,38 @@ TEST(StoreUnitResults, NoOutflowClearsTheSorbedShares) {
 }
 
 TEST(StoreUnitResults, SludgeKeptByASettlingImpoundment) {
-    // Type 36 with csectl 1, no diversions: kept = cin x (fsludge + fsolids)
-    // = 2 x 0.2 = 0.4 g/s, over (1 - other) x L = 0.5 x 2: 0.4.
-    Store s(2, 0, 0.1);
-    s.w->project.units[3].type = 36;
-    s.w->project.units[3].csectl = 1;
-    s.w->results(3).fsludge = 0.1f;
-    s.w->results(3).fsolids = 0.1f;
-    s.run(0, 0, 0, 0, 0.5);
-    EXPECT_FLOAT_EQ(s.r().fsludgekept, 0.4f);
-    // Everything taken by another path: no division by zero.
-    Store all(2, 0, 0);
-    all.w->project.units[3].type = 36;
-    all.w->project.units[3].csectl = 1;
-    all.w->results(3).fsludge = 0.1f;
-    all.run(0, 0, 0, 0, 1);
-    EXPECT_EQ(all.r().fsludgekept, 0);
+    // A settling impoundment (type 36 with csectl 1) without diversions, its
+    // load's sorbed shares fsludge and fsolids; stored with fe, fbio and the
+    // share `other` its other paths take.
+    struct Case {
+        float cin;
+        double fe, fsludge, fsolids, fbio, other;
+        float kept;
+    };
+    const Case cases[] = {
+        // kept = cin x (fsludge + fsolids) = 2 x 0.2 = 0.4 g/s, a share of
+        // the whole load like feunit and fbio: 0.4 / 2 = 0.2.
+        {2, 0.1, 0.1, 0.1, 0, 0.5, 0.2f},
+        // The model's emitted and degraded shares fill what the diverted and
+        // kept share (other 0.6, of it 2 x 0.3 = 0.6 g/s kept, 0.3 of the
+        // load) leave: fe 0.3 + fbio 0.1 = 0.4. The three shares the stream
+        // balance takes are 0.3 + 0.1 + 0.3 = 0.7, not above 1 (the kept
+        // sludge over the load the other paths leave, 0.6 / 0.8, gave 1.15).
+        {2, 0.3, 0, 0.3, 0.1, 0.6, 0.3f},
+        // Everything taken by the other paths: the kept share stays the kept
+        // compound over the load, 2 x 0.1 / 2.
+        {2, 0, 0.1, 0, 0, 1, 0.1f},
+    };
+    for (const Case& c : cases) {
+        Store s(c.cin, 0, c.fe);
+        s.w->project.units[3].type = 36;
+        s.w->project.units[3].csectl = 1;
+        s.w->results(3).fsludge = static_cast<float>(c.fsludge);
+        s.w->results(3).fsolids = static_cast<float>(c.fsolids);
+        s.run(c.fbio, 0, 0, 0, c.other);
+        EXPECT_FLOAT_EQ(s.r().fsludgekept, c.kept) << c.other;
+        EXPECT_LE(s.r().feunit + s.r().fbio + s.r().fsludgekept, 1.0f) << c.other;
+    }
 }
 
 TEST(StoreUnitResults, ANoLoadUnitStoresZeros) {

@@ -280,6 +280,51 @@ TEST(StreamBalance, TheRecycledLoadLosesWhatTheFirstPassLoses) {
     EXPECT_NEAR(out, 0.02, 1e-6 * 0.02);
 }
 
+TEST(StreamBalance, ASettlingImpoundmentLosesItsSharesOfTheRecycledLoadAsOfTheFirst) {
+    // A settling impoundment (type 36, csectl 1) hands its diversion half of
+    // what arrives before its losses F = 0.1 + 0.1 + 0.2 of what arrives;
+    // the diversion brings it back. Every walk passes on (1 - 0.5 - F) = 0.1
+    // of what arrives: cin1 = 20 / (1 - 0.5) = 40 mg/s, 4 at the exit and
+    // F x 40 = 16 lost, 20 mg/s in all (the recycled load lost F of what the
+    // diversion left, 0.5 F, and 24 mg/s came out).
+    Net n = twoUnits();
+    n.u(1).type = 36;
+    n.u(1).csectl = 1;
+    n.diversion(3, 47, 1, 1).wflow = 1;
+    n.u(1).wflow = 1;
+    n.slot(1, 1, 3);
+    n.r(1).feunit = 0.1f;
+    n.r(1).fbio = 0.1f;
+    n.r(1).fsludgekept = 0.2f;
+    n.run();
+    const double F = 0.1f + 0.1f + 0.2f;
+    EXPECT_NEAR(n.r(1).cin, 0.04, 1e-8);
+    EXPECT_NEAR(n.r(2).cin, (0.5 - F) * 0.04, 1e-8);
+    EXPECT_NEAR(n.r(2).cin + F * n.r(1).cin, 0.02, 1e-6 * 0.02);
+}
+
+TEST(StreamBalance, ALandUnitKeepsItsShareOfTheRecycledLoadAsOfTheFirst) {
+    // A land treatment unit (type 44) emits 0.1 and keeps 0.3 of what arrives
+    // (its last apportioning: 3 of 10 mg/s remained); its diversion takes
+    // half of what the unit passes on and brings it back. Every walk passes
+    // on 0.3 of what arrives: cin1 = 20 / (1 - 0.3) = 28.571 mg/s, 8.571 at
+    // the exit, 2.857 emitted and 8.571 kept, 20 mg/s in all (the recycled
+    // load lost only 0.1, and 28 mg/s came out).
+    Net n = twoUnits();
+    n.u(1).type = 44;
+    n.diversion(3, 47, 1, 1).wflow = 1;
+    n.u(1).wflow = 1;
+    n.slot(1, 1, 3);
+    n.r(1).feunit = 0.1f;
+    n.r(1).cin = 0.01f;
+    n.r(1).fremain = 0.003f;
+    n.run();
+    const double cin = 0.02 / 0.7;
+    EXPECT_NEAR(n.r(1).cin, cin, 1e-6 * cin);
+    EXPECT_NEAR(n.r(2).cin, 0.3 * cin, 1e-6 * cin);
+    EXPECT_NEAR(n.r(2).cin + (0.1f + 0.3) * n.r(1).cin, 0.02, 1e-6 * 0.02);
+}
+
 TEST(StreamBalance, DiversionsShareByWaterOilAndSolidsPhases) {
     // Unit 1: 4 L/s, 2 g/s oil, 30 solids, 10 biomass; a solids diversion 3
     // (1 L/s, 60 solids, 20 biomass) and an oil diversion 4 (0.5 L/s, 6 oil),

@@ -97,11 +97,16 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
         // degraded, or leaves with the water.
         const double in = static_cast<double>(r.cwaste) + r.cup + r.cmtr;
         const double diverted = c.diversion ? calc.unitresults[at(HarnessWorld::diversionUnit)].cin : 0.0;
-        // The emission paths as the collection summary adds them up (the
-        // gas links may hand the total on to a vent link that starts here).
+        // The emission paths as the collection summary adds them up, and
+        // the gas the vent link that starts here draws (no emission path of
+        // the unit: the gas links carry it on). The generated networks end
+        // at an exit, whose gas the link draws from below is clean. A lift
+        // station books the displaced air its link takes as its vent
+        // emission (eunit), which the gas links hand on: counted once.
         const double emitted = static_cast<double>(r.ewaste) + r.ehub + r.eheadin + r.eunit + r.eheadout + r.eline +
                                r.eendofline;
-        const double outs = emitted + r.econtrol + r.crem + r.cout + diverted;
+        const double handed = c.link && c.type != 15 ? calc.unitresults[at(HarnessWorld::linkUnit)].vup : 0.0;
+        const double outs = emitted + r.econtrol + handed + r.crem + r.cout + diverted;
         // The collection units work their emissions out on the gas side
         // (mole fractions times gas flows) and their water on the liquid
         // side: the two agree to 1e-4.
@@ -114,8 +119,8 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
               << ") but out " << outs << " (e " << r.e << " = ewaste " << r.ewaste << " + ehub " << r.ehub
               << " + eheadin " << r.eheadin << " + eunit " << r.eunit << " + eheadout " << r.eheadout
               << " + eline " << r.eline << " + eendofline " << r.eendofline << "; econtrol " << r.econtrol
-              << " + crem " << r.crem << " + cout " << r.cout << " + diverted " << diverted << "); cvent "
-              << r.cvent << ", vin " << r.vin << ", fevent " << r.fevent << ", feunit " << r.feunit
+              << " + to the link " << handed << " + crem " << r.crem << " + cout " << r.cout << " + diverted "
+              << diverted << "); cvent " << r.cvent << ", vin " << r.vin << ", fevent " << r.fevent << ", feunit " << r.feunit
               << ", feline " << r.feline;
             fail(m.str());
         }
@@ -125,11 +130,7 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
 
 // A fault the harness finds that is not mended yet: the cases it explains
 // are counted and shown, not failed. Each entry names what is wrong.
-std::string knownopen(HarnessWorld& w, const HarnessCase& c) {
-    const resultrec& r = w.session().calc.unitresults[at(HarnessWorld::unitUnder)];
-    if (c.type < 16 && c.type != 13 && c.link && r.gmduct > 0 && r.vin != 0)
-        return "a collection unit whose vent link draws its headspace gas hands the link its outlet mole fraction, "
-               "not the compound its opening's gas took in";
+std::string knownopen(HarnessWorld& /*w*/, const HarnessCase& /*c*/) {
     return {};
 }
 
@@ -231,6 +232,32 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
         {17, 777137061ULL, "the packed air system that stripped all it was fed emitted 1e-5 more than entered"},
         {37, 20261273076750ULL, "the packed bed that stripped all it was fed emitted 1e-5 more than entered"},
         {37, 777295355ULL, "the packed bed that stripped all it was fed emitted 1e-5 more than entered"},
+        {3, 20261272807438ULL, "a vent link drawing a drain hub's gas took the line's outlet gas, not its opening's"},
+        {4, 20261272815318ULL, "a vent link drawing a covered hub's gas took the line's outlet gas, not its opening's"},
+        {5, 20261272823245ULL, "a vent link drawing a manhole's gas took the line's outlet gas, not its opening's"},
+        {10, 20261272862870ULL, "a vent link drawing an area drain's gas took the line's outlet gas, not its opening's"},
+        {12, 20261272878756ULL, "a vent link drawing a sealed headspace took the line's outlet gas, not its opening's"},
+        {13, 20261272886921ULL, "an open waterfall hands its vent link no gas, yet the gas links took its emission"},
+        {13, 20261272886781ULL, "the open waterfall's emission was lost with a vent link and a water diversion"},
+        {36, 777287705ULL, "the settling impoundment's kept sludge share was taken of the load its other paths leave"},
+        {36, 5286034ULL, "the settling impoundment's diversions took the dissolved compound by their share of all the "
+                         "flow, the stream balance by their share of the water"},
+        {2, 20261272799755ULL, "a run's water below a mole fraction of 1e-25 started its co-current steps from 1e-25 "
+                               "and left with 43 times its load (feline -42)"},
+        {2, 20261272799753ULL, "the same with a water diversion and a gas stream (feline -44)"},
+        {2, 20261272799644ULL, "the same behind a vent link without capacity (feline -58)"},
+        {2, 20261272799798ULL, "the run's equilibrium stage stripped into the vent flow's moles at 273.16 K, the line "
+                               "booked the network's gmline at 273 K"},
+        {3, 20261272807569ULL, "the hub's stage stripped into the vent flow's moles, its balance booked the "
+                               "network's gmvent"},
+        {2, 777018264ULL, "a 0 ppm water below a mole fraction of 1e-25 with a rich gas stream (feline -55)"},
+        {2, 777018492ULL, "the run's equilibrium stage at 140 C on other moles than the line's gmline"},
+        {3, 777026175ULL, "the hub's stage at 173 C on other moles than the network's gmvent"},
+        {2, 4242032548ULL, "the turbulent film's smooth-wall friction velocity of a 0.1 mm stream ended below 0: "
+                           "a negative transfer rate ran the water's load up to infinity"},
+        {2, 4242032974ULL, "the gas leaving the run was capped at a mole fraction of 0.5 and the water lost "
+                           "what the gas could not take"},
+        {2, 777020262ULL, "the same cap, the run's gas drawn by a vent link"},
         {18, 20261272926182ULL, "the condenser booked only the condensate's compound as its addition: the exit "
                                 "gas's compound entered by no path"},
         {18, 777144876ULL, "the condenser booked only the condensate's compound as its addition: the exit gas's "

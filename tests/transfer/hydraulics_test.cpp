@@ -256,6 +256,15 @@ TEST(FrictionVelocity, RoughAndSmoothWall) {
     EXPECT_NEAR(u, 4.162183487, 1e-8);
 }
 
+TEST(FrictionVelocity, AStreamTooThinForTheWallLawHasNone) {
+    // 1.09 cm/s over 0.1 mm: the five steps run 2.18, 0.445, -0.716 (ln 100
+    // then), 0.0908 and end at -0.198 (by hand, u* = U / (2.5 ln(u* h c) +
+    // 0.5) from 1); a friction velocity below 0 is none.
+    double u = 1;
+    frictionvelocity(1.090835, 0.01, 100, u, 0);
+    EXPECT_EQ(u, 0.0);
+}
+
 TEST(FrictionVelocity, ZeroProductGivesZero) {
     struct Case {
         double U, h, c;
