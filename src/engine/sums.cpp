@@ -102,7 +102,10 @@ void systemloads(const Project& project, const Calc& calc, double& waste, double
 
 unitbalance balanceofunit(const unitrec& unit, const resultrec& r) {
     unitbalance b;
-    b.entering = static_cast<double>(r.cwaste) + r.cup + (unit.type > 50 ? r.unittrans : 0.0f);
+    // A treatment unit's addition is what its arriving gas brings; a
+    // livestock unit's, what forms in it.
+    const bool adds = unit.type >= 17 || unit.type == 13;
+    b.entering = static_cast<double>(r.cwaste) + r.cup + (adds ? r.unittrans : 0.0f);
     b.emitted = r.e;
     b.biodegraded = r.crem;
     b.removed = static_cast<double>(r.econtrol) + r.fremain;

@@ -106,8 +106,9 @@ void systemloads(const Project& project, const Calc& calc, double& waste, double
 
 // Where one unit's load of the current compound went, g/s, from the results
 // the last calculation left. What enters is the unit's own wastes (before
-// their drop losses), what arrives from upstream and, in a livestock unit,
-// what forms in it. The sorbed part leaves with the biomass and solids of
+// their drop losses), what arrives from upstream and the unit's addition: in
+// a treatment unit what its arriving gas brings, in a livestock unit what
+// forms in it. The sorbed part leaves with the biomass and solids of
 // the outflow: passedon holds the rest of the outflow (dissolved and in oil).
 // removed is what goes to control devices and stays in a land unit. In a
 // unit without diversion slots the five parts add up to what enters.

@@ -204,6 +204,10 @@ TEST(TreatmentRoad, ASurfaceWithoutWaterPassesItsGasAndAddsNothingOfAnEarlierCal
     EXPECT_NEAR(r.unittrans, brought, 1e-3 * brought);
     const double load = static_cast<double>(r.cin) + r.unittrans;
     EXPECT_NEAR(static_cast<double>(r.e) + r.econtrol + r.crem + r.cout, load, 1e-6 * load);
+    // The unit balance of the summaries counts what the gas brings too.
+    const unitbalance b = balanceofunit(w->project.units[1], r);
+    EXPECT_NEAR(b.entering, load, 1e-6 * load);
+    EXPECT_NEAR(b.emitted + b.biodegraded + b.sorbed + b.removed + b.passedon, b.entering, 1e-6 * load);
 
     w->project.wastes[1].flow = 0;
     run();
