@@ -41,6 +41,16 @@ void divertwaste(Engine& e, int unit) {
     e.window.showwaste(k);
 }
 
+// The unit types whose models take in the gas their vent links bring (the
+// air systems, condenser, gas-phase unit, surfaces, basins and filters).
+bool takesgas(int type) {
+    switch (type) {
+    case 17: case 18: case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 29: case 30: case 37:
+    case 38: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 void calcunit(Engine& e, std::int16_t& unit) {
@@ -51,13 +61,21 @@ void calcunit(Engine& e, std::int16_t& unit) {
     const Steps& s = e.road.steps;
     runstep(s.loadunitparms, e, c.currentunit);
     const int type = e.project.units[static_cast<std::size_t>(c.currentunit)].type;
-    if (type > 17 && (type < 47 || type > 50)) runstep(s.gasinflow, e, c.currentunit);
+    const bool gasin = type > 17 && (type < 47 || type > 50);
+    if (gasin) runstep(s.gasinflow, e, c.currentunit);
     if (type > 50) runstep(s.resetnitrogen, e);
     c.unitresults[static_cast<std::size_t>(c.currentunit)].loadmult = 0;
     // The unit's addition is what its model books in this pass: a model
     // that ends early (no water, no area) adds nothing, not its last one.
     c.unitresults[static_cast<std::size_t>(c.currentunit)].unittrans = 0;
     e.road.models.run(e, type, c.currentunit);
+    if (gasin && c.currentunit >= 1 && c.currentunit <= lastResultUnit &&
+        c.unitresults[static_cast<std::size_t>(c.currentunit)].vup > 0 && !takesgas(type))
+        roadmessageonce(e, "gas not taken" + numtext(c.currentunit),
+                        "Unit" + numtext(c.currentunit) +
+                            " receives gas through vent links, but the model of its type takes in no gas: the "
+                            "compound that gas carries is not counted in this unit or after it.",
+                        "Vent links");
     if (c.currentunit >= 1 && c.currentunit <= maxUnits) divertwaste(e, c.currentunit);
 }
 

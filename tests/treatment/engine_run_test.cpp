@@ -244,5 +244,25 @@ TEST(TreatmentRoad, ABasinOrFilterWithoutWaterPassesItsGas) {
     }
 }
 
+// Gas that reaches a unit whose model takes in none (here a clarifier, a
+// surface impoundment, a land treatment unit) is not counted there: the user
+// is told once per unit and calculation (the system passes each meet the
+// gas). A surface takes the gas in and says nothing.
+TEST(TreatmentRoad, AUnitWhoseModelTakesInNoGasSaysSoOnce) {
+    for (int type : {21, 25, 36, 44}) {
+        SCOPED_TRACE(type);
+        auto w = gasnetwork();
+        w->project.units[1].type = static_cast<std::uint8_t>(type);
+        Engine e = w->engine();
+        totalcalculate(e);
+        int told = 0;
+        for (const auto& m : w->headless.messages.shown)
+            if (m.text == "Unit 1 receives gas through vent links, but the model of its type takes in no gas: the "
+                          "compound that gas carries is not counted in this unit or after it.")
+                ++told;
+        EXPECT_EQ(told, type == 21 ? 0 : 1);
+    }
+}
+
 } // namespace
 } // namespace tarven::testing
