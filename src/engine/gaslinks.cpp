@@ -245,22 +245,16 @@ void gaslinks(Engine& e) {
             carry(i, static_cast<double>(lr.yvent) * lr.gmvent);
         }
         if (gaswaste) continue;
-        if (g.unit(s).type > 16) {
-            // A treatment unit that handed its link no gas keeps its
-            // emission; the link carries none of it.
+        const bool treatment = g.unit(s).type > 16;
+        if (treatment || (link.cmr > 0 && !(sr.gmduct > 0))) {
+            // A unit whose model handed its link no gas (a treatment unit
+            // without exhaust, an open waterfall that emits to the air, a
+            // lift station that displaced no air) keeps its emission; the
+            // link carries none of it. A collection unit says so once.
             e.calc.ventrec[at(s)].conduitload = 0;
             lr.yvent = 0;
             carry(i, 0);
-            continue;
-        }
-        if (link.cmr > 0 && !(sr.gmduct > 0)) {
-            // A collection unit whose model handed its link no gas (an open
-            // waterfall emits to the air, a lift station that displaced no
-            // air) keeps its emission; the link carries none of it.
-            e.calc.ventrec[at(s)].conduitload = 0;
-            lr.yvent = 0;
-            carry(i, 0);
-            linkwithoutgas(e, s, i);
+            if (!treatment) linkwithoutgas(e, s, i);
             continue;
         }
         const float rho = 273.0f / (link.temp + 273.0f) / 22400.0f;

@@ -102,10 +102,9 @@ std::string nameForRules(const std::string& name) {
     return out;
 }
 
-// Whether a name already read by nameForRules holds the text.
-bool has(const std::string& ruleName, std::string_view text) {
-    return ruleName.find(nameForRules(std::string(text))) != std::string::npos;
-}
+// Whether a name already read by nameForRules holds the text (written as
+// nameForRules would read it: capitals, blanks for hyphens).
+bool has(const std::string& ruleName, std::string_view text) { return ruleName.find(text) != std::string::npos; }
 
 // What a name rule asks of step 8: a pattern index of the ionising group's
 // row, the extra correction of record 1, or nothing (a rule that held but
@@ -145,8 +144,8 @@ RuleHit nameRule(int g, int u, double h, const compoundrec& rec, const std::stri
         return firstOf({{"3 CHLORO", 82}, {"4 CHLORO", 78}, {"2,6 DICHLORO", 80}, {"2,4 DICHLORO", 84}});
     }
     if (g == 37 && u == 10 && h < 200)
-        return firstOf({{"p PHENYL", 78}, {"2 CHLORO", 79}, {"4 NITRO", 80}, {"2 NITRO", 81}});
-    if (g == 94 && u == 10 && h < 200) return firstOf({{"2 CHLORO", 78}, {"o TOLUI", 79}});
+        return firstOf({{"P PHENYL", 78}, {"2 CHLORO", 79}, {"4 NITRO", 80}, {"2 NITRO", 81}});
+    if (g == 94 && u == 10 && h < 200) return firstOf({{"2 CHLORO", 78}, {"O TOLUI", 79}});
     return {};
 }
 
@@ -254,7 +253,7 @@ void pkaestimate(const UnifacTables& tables, const compoundrec& record, double& 
                 const int t = has(name, "3 AMINO") ? 79 : has(name, "2 AMINO") ? 83 : 0;
                 hit = {true, t, false};
             }
-            if (g == kCarboxylic) hit = {true, has(name, "maleic") ? 78 : 0, false};
+            if (g == kCarboxylic) hit = {true, has(name, "MALEIC") ? 78 : 0, false};
             if (hit.applies) p += ruleCorrection(tables, g, hit);
             if (chainInSlot1) {
                 o = 0;

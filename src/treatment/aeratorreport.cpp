@@ -85,8 +85,8 @@ void aeratorreport(Engine& e, const AeratorInputs& in) {
     const auto print = [&](const std::string& text) { report.printline(text); };
 
     const double h = in.h, A = in.A, Q = in.Q, t = in.t, Qp = in.Qp, fb = in.fb, X = in.X;
-    double V = 10.0 * A * h; // L
-    double Tp = Qp > 0 ? V / Qp / 1000.0 / 60.0 : 0.0; // min
+    const double V = 10.0 * A * h;                             // L
+    const double Tp = Qp > 0 ? V / Qp / 1000.0 / 60.0 : 0.0; // min
     const double ts = rl[179];                           // min
 
     print(" The effective KL (surface + diffused air) is " + num(over(h / 100.0, ts * 60.0)) + " m/s. ");
@@ -102,8 +102,6 @@ void aeratorreport(Engine& e, const AeratorInputs& in) {
     // 1, 2. Own copies of the inlet concentration and the temperature.
     const double C = in.C == 0 ? 1.0 : in.C;
     const double P = in.P, n = in.n, a = in.a, L = in.L;
-    V = 10.0 * A * h;
-    Tp = Qp > 0 ? V / Qp / 1000.0 / 60.0 : 0.0;
     const double Kr = rl[300], Ksp = rl[301];
 
     // 3, 4. Settings and the water vapour of the air.

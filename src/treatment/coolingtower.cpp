@@ -188,7 +188,7 @@ void computeprofile(Calc& calc, const ModelInlet& in, CoolingProfile& p) {
     const double a = parm[7] / 100.0;
     const double dp = (6.0 / a) * (1 - eps);
     calc.resultlist[90] = dp;
-    const double rho = (1 / 0.0224) * 273 / (t.Ta0 + 273);
+    const double rho = airmolardensity(t.Ta0);
     const double Ac = L * B * 10000;
     double uL = Qw * 1000000 / Ac;
     const double Gf = Qa * rho / Ac;

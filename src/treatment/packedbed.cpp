@@ -194,8 +194,7 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
     const double A = kPi * D * D / 4;
     b.u = b.Qg / A;
     res.area = static_cast<float>(A);
-    if (calc.curcompound.mw == 0) calc.curcompound.mw = 100;
-    b.MW = calc.curcompound.mw;
+    b.MW = standinmw(calc);
     b.x0 = b.C / b.MW / yxPerHl;
     b.G = cair * b.Qg;
     b.Lw = kWaterMolesPerM3 * b.Q;

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -128,12 +127,6 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
     return out;
 }
 
-// A fault the harness finds that is not mended yet: the cases it explains
-// are counted and shown, not failed. Each entry names what is wrong.
-std::string knownopen(HarnessWorld& /*w*/, const HarnessCase& /*c*/) {
-    return {};
-}
-
 // The world of this test program, opened once.
 HarnessWorld& sharedworld() {
     static std::unique_ptr<HarnessWorld> world = std::make_unique<HarnessWorld>();
@@ -186,24 +179,17 @@ TEST_P(ModelHarness, EveryCaseKeepsTheBalance) {
     else
         for (long k = 0; k < cases; ++k) seeds.push_back(caseseed(seed, type, k));
     int failed = 0;
-    std::map<std::string, int> known;
     for (std::uint64_t s : seeds) {
         if (failed >= 5) break;
         HarnessCase c;
         const std::vector<std::string> broken = runcase(world, type, s, c);
         if (verbose) std::cout << c.text() << "\n" << resultline(world) << "\n";
         if (broken.empty()) continue;
-        if (const std::string open = knownopen(world, c); !open.empty()) {
-            ++known[open];
-            continue;
-        }
         ++failed;
         std::string all;
         for (const std::string& b : broken) all += "\n  " + b;
         ADD_FAILURE() << "TARVEN_HARNESS_CASE=" << s << ": " << c.text() << all;
     }
-    for (const auto& [what, count] : known)
-        std::cout << "type " << type << ": " << count << " case(s) meet a known open fault: " << what << "\n";
 }
 
 std::string typename_(const ::testing::TestParamInfo<int>& info) { return "type" + std::to_string(info.param); }

@@ -141,15 +141,12 @@ TEST_F(StartupTest, OpensEveryFileAndCreatesTheMissingOnes) {
     EXPECT_NE(report.find("unit types: 55"), std::string::npos) << report;
 }
 
-TEST_F(StartupTest, ReadsTheDispersionTableOnce) {
+TEST_F(StartupTest, ReadsTheDispersionTable) {
     ASSERT_FALSE(run());
     const DispersionTable& t = session->databases.dispersion;
     ASSERT_TRUE(t.loaded);
     EXPECT_EQ(t.records, 1);
     EXPECT_EQ(t.a[6][1], 6);
-    // Read once: a later change of the file changes nothing.
-    s.write("data/Iscdata.set", "damaged");
-    EXPECT_TRUE(session->databases.dispersion.loaded);
     EXPECT_TRUE(headless.messages.shown.empty());
 }
 

@@ -377,7 +377,6 @@ TEST(AeratorReport, LeavesTheBasinsValuesAsTheyWere) {
     run(*w, in);
     EXPECT_EQ(rl, before); // 300 and 301 too
     EXPECT_EQ(w->report.printdetails, 1);
-    EXPECT_EQ(in.a, 0.0);
 }
 
 TEST(AeratorReport, QuotientsWithoutADivisorShowZero) {

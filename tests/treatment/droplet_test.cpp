@@ -56,6 +56,7 @@ TEST(Droplet, NoHeightNoDropletNoLiquidDiffusivity) {
     EXPECT_EQ(v, 0);
     EXPECT_EQ(K, 0);
     // No Henry's law constant: no gas side to cross.
+    K = -1;
     droplettransfer(0.2, v, 100, kDv, Dl, 0, K);
     EXPECT_EQ(K, 0);
 }

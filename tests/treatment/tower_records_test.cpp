@@ -52,19 +52,8 @@ TEST_F(TowerRecords, RecordsAndTypeLists) {
 
 // The filter's defaults from the design table are the table's rows.
 TEST_F(TowerRecords, DesignValuesAreTheTableRows) {
-    const std::string sources = TARVEN_DATA_SOURCE_DIR;
-    const datagen::TsvTable design = datagen::TsvTable::read(sources + "design_values.tsv", {"key", "typical"});
-    for (const auto& d : design.rows()) {
-        if (d.text("key") == "trickling_filter_media_depth") {
-            EXPECT_EQ(db.record(300).defaultvalue, static_cast<float>(d.number("typical")));
-            EXPECT_EQ(db.record(300).low, static_cast<float>(d.number("low")));
-            EXPECT_EQ(db.record(300).high, static_cast<float>(d.number("high")));
-        }
-        if (d.text("key") == "trickling_filter_media_size") {
-            EXPECT_EQ(db.record(298).low, static_cast<float>(d.number("low")));
-            EXPECT_EQ(db.record(298).high, static_cast<float>(d.number("high")));
-        }
-    }
+    EXPECT_EQ(checkdesigndefaults(db, "collect_tower.tsv"), 1); // the media depth
+    EXPECT_EQ(checkdesignranges(db, "collect_tower.tsv"), 1);   // the media size
 }
 
 // A new cooling tower takes the general air temperature and humidity at 9
