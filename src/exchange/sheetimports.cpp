@@ -4,6 +4,7 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "core/wastegrid.h"
 #include "session/wasteimports.h"
 #include "sheet/links.h"
 #include "unitinput/sheetstore.h"
@@ -272,7 +273,7 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
     if (flag == 0) in.skip(1);
 
     Project& p = s.project;
-    constexpr int wastesInSheet = 30;
+    constexpr int wastesInSheet = sheetWasteColumns;
     constexpr int dataLines = 110;
     const int offset = flag == 0 ? 1 : 0;
     int n = 0;

@@ -1,6 +1,7 @@
 #include "livestock/nitrogenreports.h"
 
 #include "core/numtext.h"
+#include "livestock/modelkit.h"
 
 #include <cstddef>
 #include <string>
@@ -45,10 +46,10 @@ void nitrogengenreport(NitrogenWork& w, std::string_view firstline, std::string_
         r.printline("Solid waste generation by animals, m3/unit-day " + F(86400 * s.solidwasteflow));
         r.printline("Water consumption and use by animals, m3/unit-day " + F(86400 * s.animalwaterflow));
     }
-    r.printline("The ammonia transfer from other units is " + F(14.0 / 17 * s.nh3added) + " g N/s");
+    r.printline("The ammonia transfer from other units is " + F(nPerNH3 * s.nh3added) + " g N/s");
     // unittrans holds the ammonia formed as NH3; the line shows its nitrogen.
     const double formed = isunit(unit) ? w.calc.unitresults[static_cast<std::size_t>(unit)].unittrans : 0.0f;
-    r.printline("The ammonia generation from waste degradation is " + F(14.0 / 17 * formed) + " g N/s");
+    r.printline("The ammonia generation from waste degradation is " + F(nPerNH3 * formed) + " g N/s");
     r.printline("Total ammonia loading is " + F(s.nh3loading) + " g N/s");
 }
 
@@ -59,7 +60,7 @@ void nitrogensummaryreport(NitrogenWork& w, std::string_view label, double area,
     const double tkn = s.tkngenerated + s.tknadded;
     // The shares of the ammonia released are of all the nitrogen that
     // entered: released ammonia may come from the ammonia that entered.
-    const double entered = tkn + 14.0 / 17 * s.nh3added;
+    const double entered = tkn + nPerNH3 * s.nh3added;
     r.printline("This unit estimates nitrogen emissions from specified rate factors.");
     r.printline("The application of the rate factors is limited to the N available.");
     r.printline("__The total TKN from generation is " + F(s.tkngenerated) + " g/s");

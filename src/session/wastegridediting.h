@@ -7,6 +7,8 @@
 // when the grid is read back.
 #pragma once
 
+#include "core/project.h"
+#include "core/wastegrid.h"
 #include "platform/grid.h"
 #include "session/session.h"
 
@@ -16,8 +18,8 @@
 namespace tarven {
 
 // The last row and column a paste writes into.
-inline constexpr int pasteLastRow = 111;
-inline constexpr int pasteLastCol = 100;
+inline constexpr int pasteLastRow = wasteGridFieldRows + wasteGridCompounds + 1;
+inline constexpr int pasteLastCol = lastWaste;
 
 // Clipboard block text of the cells rows r1..r2 by columns c1..c2: the cells
 // of a row joined by TAB, every row ended by CR LF, texts as they stand.

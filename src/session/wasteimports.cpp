@@ -18,7 +18,7 @@ namespace {
 
 using platform::GridControl;
 
-constexpr int kSheetWastes = 30; // columns of the waste sheet
+constexpr int kSheetWastes = sheetWasteColumns;
 constexpr char kFlowMask[] = "###.####";
 constexpr char kWholeMask[] = "#######";
 constexpr double kWholeAbove = 1000; // concentrations above this are written as whole numbers

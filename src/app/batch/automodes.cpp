@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::size_t kNameCut = 200;   // characters of the command line the name is taken from
 constexpr std::size_t kNameStart = 5;   // the name's first character (the sixth)
-constexpr int kGridWastes = 30;         // the waste columns the batch tail fills
+constexpr int kGridWastes = sheetWasteColumns;         // the waste columns the batch tail fills
 
 // One run of a batch mode: the session, its error lines and what the reports
 // work on.
