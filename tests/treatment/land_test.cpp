@@ -29,14 +29,8 @@ void near(double actual, double expected, const std::string& what, double rel = 
     EXPECT_NEAR(actual, expected, tol) << what;
 }
 
-std::vector<std::string> reportlines(const TreatmentWorld& w) {
-    std::vector<std::string> out;
-    for (long i = 1; i <= w.report.reportcount; ++i) out.push_back(w.report.line(i));
-    return out;
-}
-
 bool hasline(const TreatmentWorld& w, const std::string& line) {
-    const auto lines = reportlines(w);
+    const auto lines = reportedlines(w.report);
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
@@ -594,7 +588,7 @@ TEST(Landfill, ReportLinesWithTheirMasks) {
              "The long term bioremoval fraction is .245873",
          })
         EXPECT_TRUE(hasline(*w, line)) << line;
-    const auto lines = reportlines(*w);
+    const auto lines = reportedlines(w->report);
     const auto lambda = std::find_if(lines.begin(), lines.end(), [](const std::string& s) {
         return s.starts_with("The rate constant for release, lamda (/month) is ");
     });
@@ -636,7 +630,7 @@ TEST(Landfill, EarlyEndsKeepTheAreaAndStoreNothingElse) {
         EXPECT_EQ(r.feunit, 0.5f);
         EXPECT_EQ(r.fremain, 6);
         EXPECT_EQ(w->calc.resultlist[182], 7);
-        for (const std::string& line : reportlines(*w)) EXPECT_FALSE(line.starts_with("The ")) << line;
+        for (const std::string& line : reportedlines(w->report)) EXPECT_FALSE(line.starts_with("The ")) << line;
         if (c.shares) near(w->calc.unitfe, 0.7541267725, "unitfe");
         else EXPECT_EQ(w->calc.unitfe, -1);
     }

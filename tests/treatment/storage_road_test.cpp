@@ -2,6 +2,7 @@
 // container loading and the floating-roof tank, and a calculation reaches
 // them by their type codes.
 #include "engine/enginefixture.h"
+#include "roadfixture.h"
 #include "treatmentfixture.h"
 
 #include "engine/driver.h"
@@ -24,16 +25,8 @@ TEST(StorageRoad, TheSessionsRoadCarriesTheModels) {
 // ends at the exit 2: a 10 cm pipe dropping 5 cm, the case of
 // spillpipe_reference.py with the whole compound free.
 TEST(StorageRoad, AWasteThroughADischargePipe) {
-    auto w = makeWorld();
+    auto w = roadworld("process water", 1);
     registertreatment(w->road);
-    w->project.generalSettings().windSpeed() = 335.3f;
-    fixturecompound(w->project.compounds[1]);
-    wasterec& waste = w->project.wastes[1];
-    waste.name = "process water";
-    waste.flow = 1;
-    waste.temp = 25;
-    waste.conc[1] = 10;
-    w->project.wastecount = 1;
     unitrec& u = w->unit(1, 56, 2);
     u.waste = 1;
     u.leng = 25; // element 2, temperature

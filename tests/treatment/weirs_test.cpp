@@ -23,12 +23,8 @@ void near(double actual, double expected, const std::string& what) {
     EXPECT_NEAR(actual, expected, std::max(std::fabs(expected) * 2e-5, 1e-25)) << what;
 }
 
-std::vector<std::string> reportlines(const TreatmentWorld& w) {
-    return {w.report.reportlines.begin() + 1, w.report.reportlines.begin() + 1 + w.report.reportcount};
-}
-
 bool hasline(const TreatmentWorld& w, const std::string& head) {
-    const auto lines = reportlines(w);
+    const auto lines = reportedlines(w.report);
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(head); });
 }
 
@@ -166,7 +162,7 @@ TEST(WeirSurface, ReportsHenryAndResidenceTime) {
     runmodelfinite(*w, 1, weirsurface);
     EXPECT_TRUE(hasline(*w, "The oil corrected aqueous HL is 3.056e+02 (y/x)"));
     // 70 m2 at 1 m over 0.01 m3/s: 7000 s.
-    EXPECT_TRUE(hasline(*w, "The residence time (1 m depth) is 1.94")) << reportlines(*w).size();
+    EXPECT_TRUE(hasline(*w, "The residence time (1 m depth) is 1.94")) << reportedlines(w->report).size();
 }
 
 // The mended faults, each on a unit of its own.
