@@ -1,7 +1,9 @@
 // The drawing sheet: a full redraw of 400 units with their numbers and flow
-// arrows, on the image the main window shows and on the recording canvas.
+// arrows, on the image the main window shows and on the recording canvas;
+// the pointer's hit test over the same sheet.
 #include "platform/headless.h"
 #include "platform/qt/qtcanvas.h"
+#include "sheet/hittest.h"
 #include "sheet/sheet.h"
 
 #include <QGuiApplication>
@@ -97,3 +99,24 @@ static void BM_RedrawOnTheRecordingCanvas(benchmark::State& state) {
     redraw(state, canvas, [&] { canvas.calls.clear(); });
 }
 BENCHMARK(BM_RedrawOnTheRecordingCanvas)->Unit(benchmark::kMillisecond);
+
+// One pointer movement over 400 units with all 40 comment slots taken (by
+// units whose midpoints the pointer misses): the three passes in full.
+static void BM_HitTestOverFourHundredUnits(benchmark::State& state) {
+    platform::HeadlessPlatform headless;
+    auto session = std::make_unique<Session>(headless.platform());
+    fillSheet(*session);
+    for (int c = 1; c <= lastCommentSlot; ++c) {
+        session->project.commentowners[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(10 * c);
+        session->project.unitcomments[static_cast<std::size_t>(c)] = "comment";
+    }
+    platform::RecordingCanvas canvas;
+    double x = 300;
+    for (auto _ : state) {
+        sheet::HitResult r = sheet::hittest(*session, canvas, x, 3000);
+        benchmark::DoNotOptimize(r);
+        x = x < 8000 ? x + 37 : 300;
+    }
+    state.SetItemsProcessed(state.iterations() * maxUnits);
+}
+BENCHMARK(BM_HitTestOverFourHundredUnits)->Unit(benchmark::kMicrosecond);

@@ -95,7 +95,8 @@ TEST_F(MainWindowTest, LoadShowsTheStartScreenWithEveryUnitType) {
         {"cmdspeds", false, true}, {"cmdarrows", true, true}, {"cmdreturn", true, true},
     };
     for (const auto& it : items) {
-        QAction* a = action(it.name);
+        // "comments for units" is item 1 of the array cmdspeds.
+        QAction* a = std::string_view(it.name) == "cmdspeds" ? indexed<QAction>("cmdspeds", 1) : action(it.name);
         ASSERT_TRUE(a) << it.name;
         EXPECT_EQ(a->isVisible(), it.visible) << it.name;
         if (it.visible) { // a hidden item cannot be chosen anyway

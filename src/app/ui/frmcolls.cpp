@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QPainter>
 #include <QPushButton>
@@ -111,7 +112,13 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 SheetCanvas::SheetCanvas(QWidget* parent) : QWidget(parent), surface_(&image_) {
     setObjectName(QStringLiteral("Picture1"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     surface_.changed = [this] { update(); };
+}
+
+void SheetCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (pointerMoved) pointerMoved(event->position());
+    QWidget::mouseMoveEvent(event);
 }
 
 void SheetCanvas::clear() { surface_.clear(); }
@@ -356,6 +363,7 @@ void frmcolls::buildControls() {
     for (QLabel* l : label6_) l->raise();
     text1_->raise();
     buildProjectControls(central);
+    buildReadoutLabel(central);
     place(label9_, 0, 0, 3000, kBottomHeight);
     place(label22_, 0, 0, 0, kBottomHeight);
     label9_->raise();
@@ -419,6 +427,7 @@ void frmcolls::buildMenus() {
         for (const MenuItemState& m : edition3menus())
             if (std::string_view(m.name) == n) item(view, m.name, m.caption);
 
+    buildDisplayModeMenu(display);
     QAction* arrows = item(display, "cmdarrows", "Show line flow direction");
     arrows->setCheckable(true);
     arrows->setChecked(true);
@@ -747,6 +756,126 @@ void frmcolls::setcompoundcaption(const std::string& name) { label3_->setText(pl
 void frmcolls::clearsheet() { picture1_->clear(); }
 void frmcolls::displayupdate() { sheet_->displayupdate(); }
 void frmcolls::showwaste(int k) { tarven::showwaste(session_.project, *grid1_, k); }
+
+// ---- The pointer on the canvas, the display modes and the readout label ----
+
+void frmcolls::buildReadoutLabel(QWidget* central) {
+    // The readout: light yellow, a single border, over the canvas; hidden
+    // until the pointer rests on a unit.
+    label1_ = new QLabel(central);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setFrameShape(QFrame::Box);
+    label1_->setTextFormat(Qt::PlainText);
+    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label1_->setAutoFillBackground(true);
+    {
+        QPalette pal = label1_->palette();
+        pal.setColor(QPalette::Window, QColor(255, 255, 192));
+        label1_->setPalette(pal);
+    }
+    label1_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label1_->hide();
+    label1_->raise();
+    picture1_->pointerMoved = [this](QPointF at) {
+        float x = static_cast<float>(scale_.twips(at.x()));
+        float y = static_cast<float>(scale_.twips(at.y()));
+        std::optional<int> status; // a movement passes no status
+        LOOKMOUSE(x, y, status);
+    };
+}
+
+void frmcolls::buildDisplayModeMenu(QMenu* display) {
+    // Each item only stores its display mode: the readout shows it at the
+    // next pointer movement over a unit.
+    // The items in menu order: a name of nullptr stands for the separator,
+    // and the items marked `sub` stand in the "mass transfer" submenu.
+    struct Item {
+        const char* name;
+        const char* caption;
+        std::int16_t mode;
+        bool sub = false;
+    };
+    static constexpr Item items[] = {
+        {"cmdinout", "inlet and outlet units", 0},
+        {"cmdnameandtype", "name and type", 17},
+        {"cmdwastenumb", "waste numbers", 8},
+        {"cmdfloww", "oil and solids (g/s)", 1},
+        {"cmdosppm", "oil and solids(ppm)", 2},
+        {"cmdcmdppm", "compound (ppm)", 4},
+        {"cmdcompoundpartitioning", "compound partitioning (ppm)", 21},
+        {"cmdcomptbiomass", "compound in biomass (g/s)", 19},
+        {"cmdconcm", "compound flow (g/s)", 3},
+        {nullptr, nullptr, 0},
+        {"cmdfraair", "fraction air loss", 7},
+        {"cmdheadspace", "headspace", 16},
+        {"cmdventp", "vent parameters", 6},
+        {"cmdvents", "design ventilation,RT", 5},
+        {"cmdventflows", "vent flows (g/s)", 9},
+        {"cmdventcon", "vent concentrations", 10},
+        {"cmdkgmasstrans", "kg mass trans.coef.", 15, true},
+        {"cmdmasstransf", "kl mass transfer coef.", 12, true},
+        {"cmdkloverall", "overall KL", 13, true},
+        {"cmdshowwater", "water flow", 11},
+        // Item 0 of the menu array whose item 1 is the Units menu's hidden
+        // "comments for units".
+        {"cmdspeds", "input specifications", 18},
+    };
+    QMenu* transfer = nullptr;
+    for (const Item& it : items) {
+        if (!it.name) {
+            display->addSeparator();
+            continue;
+        }
+        if (it.sub && !transfer) {
+            transfer = display->addMenu(QStringLiteral("mass transfer"));
+            transfer->setObjectName(QStringLiteral("mnumasstransfer"));
+        }
+        QAction* a = (it.sub ? transfer : display)->addAction(QString::fromLatin1(it.caption));
+        a->setObjectName(QString::fromLatin1(it.name));
+        if (std::string_view(it.name) == "cmdspeds") a->setProperty("index", 0);
+        const std::int16_t number = it.mode;
+        connect(a, &QAction::triggered, this, [this, number] { session_.window.displaymode = number; });
+    }
+}
+
+QCursor frmcolls::cursorFor(sheet::PointerShape shape) const {
+    using sheet::PointerShape;
+    // The three pictures point at their centres.
+    auto picture = [](const char* file) { return QCursor(QPixmap(QString::fromLatin1(file)), -1, -1); };
+    switch (shape) {
+    case PointerShape::Move: return QCursor(Qt::SizeAllCursor);
+    case PointerShape::SizeWE: return QCursor(Qt::SizeHorCursor);
+    case PointerShape::Icon: return QCursor(Qt::PointingHandCursor);
+    case PointerShape::NoDrop: return QCursor(Qt::ForbiddenCursor);
+    case PointerShape::Custom: return cursorFor(canvaspicture_);
+    case PointerShape::HitCursor: return picture(":/cursors/hitcursor.png");
+    case PointerShape::DrawCursor: return picture(":/cursors/drawcursor.png");
+    case PointerShape::DragPicture: return picture(":/cursors/dragcursor.png");
+    case PointerShape::Default: break;
+    }
+    return QCursor(Qt::ArrowCursor);
+}
+
+void frmcolls::applyPointer(const sheet::HitResult& hit) {
+    using sheet::PointerShape;
+    if (hit.canvaspicture) canvaspicture_ = *hit.canvaspicture;
+    // Over the canvas a shape of the window's own stands before the
+    // canvas's custom picture.
+    const PointerShape over = hit.windowpointer != PointerShape::Default && hit.windowpointer != PointerShape::Custom
+                                  ? hit.windowpointer
+                                  : hit.canvaspointer;
+    setCursor(cursorFor(hit.windowpointer));
+    picture1_->setCursor(cursorFor(over));
+}
+
+void frmcolls::LOOKMOUSE(float& x, float& y, std::optional<int>& status) {
+    const sheet::HitResult hit = sheet::hittest(session_, picture1_->surface(), x, y);
+    x = hit.x;
+    y = hit.y;
+    if (hit.status) status = hit.status;
+    applyPointer(hit);
+    if (hit.hidelabel) label1_->hide();
+}
 
 void frmcolls::end() {
     if (ended_) return;

@@ -15,6 +15,7 @@
 #include "platform/qt/twips.h"
 #include "session/session.h"
 #include "sheet/drawing.h"
+#include "sheet/hittest.h"
 #include "sheet/sheet.h"
 #include "sheet/ui/sheetmapframe.h"
 #include "unitinput/ui/frmproperty.h"
@@ -24,6 +25,7 @@
 #include "reports/summaries/ui/windowreporthost.h"
 #endif
 
+#include <QCursor>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -32,6 +34,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -64,6 +67,8 @@ public:
     bool pictureShown() const { return pictureShown_; }
     void showPicture(bool shown);
     platform::QtImageCanvas& surface() { return surface_; }
+    // Told of every pointer movement over the canvas, at its pixel position.
+    std::function<void(QPointF)> pointerMoved;
     // The canvas's extent in twips, mapped to pixels by the scale.
     void setExtent(double widthTwips, double heightTwips, const platform::TwipScale& scale);
     double widthTwips() const { return surface_.width(); }
@@ -73,6 +78,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     QImage image_;
@@ -92,6 +98,12 @@ public:
 
     // "Update" (Command5): runs the selected compound, or stops the run in progress.
     void totalcalculate();
+
+    // The pointer on the canvas at (x, y) twips, for every press, move and
+    // release: the hit test, the pointer's shape and the readout label. x and
+    // y come back clamped or snapped; status changes when the test sets one
+    // (empty: none given).
+    void LOOKMOUSE(float& x, float& y, std::optional<int>& status);
 
     // CalcWindow
     std::string updatecaption() const override;
@@ -224,6 +236,12 @@ private:
     void moveLeft(QWidget* w, double left);
     void moveTop(QWidget* w, double top);
 
+    // The pointer, the display modes and the readout label.
+    void buildReadoutLabel(QWidget* central);
+    void buildDisplayModeMenu(QMenu* display);
+    void applyPointer(const sheet::HitResult& hit);
+    QCursor cursorFor(sheet::PointerShape shape) const;
+
     // The "UNIFAC biorate correlation" item of the Waste menu, as the
     // estimation chain reads it while the window lives.
     struct BiorateItem : BiorateCorrelationItem {
@@ -292,6 +310,11 @@ private:
     std::array<QAction*, 10> cmdlastfile_{};
     std::unique_ptr<QtListControl> list2control_;
     std::unique_ptr<QtListControl> list3control_;
+
+    // The canvas's custom pointer picture (move mode), and the readout label
+    // over the canvas.
+    sheet::PointerShape canvaspicture_ = sheet::PointerShape::DrawCursor;
+    QLabel* label1_ = nullptr;
 };
 
 } // namespace tarven::app

@@ -1,0 +1,144 @@
+// The main window's "Screen Display" modes, the pointer over the canvas and
+// the readout label, driven offscreen as a user would.
+#include "support/qtapp.h"
+#include "support/windowtest.h"
+#include "app/ui/frmcolls.h"
+#include "platform/headless.h"
+#include "session/projectcommands.h"
+#include "session/startup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarven::app {
+namespace {
+
+using tarven::testing::control;
+using tarven::testing::grabWindow;
+
+class SheetPointerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tarven::testing::testApplication();
+        const auto failure = startup(session->databases, std::string(TARVEN_BINARY_DIR) + "/bin/",
+                                     session->calc.curcompound, session->platform);
+        ASSERT_FALSE(failure) << failure->message;
+        window = std::make_unique<frmcolls>(*session);
+        window->endProgram = [] {};
+    }
+    QMenu* displayMenu() const { return window->menuBar()->findChild<QMenu*>(QStringLiteral("mnudisplay")); }
+
+    platform::HeadlessPlatform headless;
+    std::unique_ptr<Session> session = std::make_unique<Session>(headless.platform());
+    std::unique_ptr<frmcolls> window;
+};
+
+struct ModeItem {
+    const char* name;
+    const char* caption;
+    int mode;
+};
+// The items in the order the menu shows them (nullptr: the separator, then
+// the "mass transfer" submenu holds the three items after "vent concentrations").
+const std::vector<ModeItem>& modeItems() {
+    static const std::vector<ModeItem> items = {
+        {"cmdinout", "inlet and outlet units", 0},
+        {"cmdnameandtype", "name and type", 17},
+        {"cmdwastenumb", "waste numbers", 8},
+        {"cmdfloww", "oil and solids (g/s)", 1},
+        {"cmdosppm", "oil and solids(ppm)", 2},
+        {"cmdcmdppm", "compound (ppm)", 4},
+        {"cmdcompoundpartitioning", "compound partitioning (ppm)", 21},
+        {"cmdcomptbiomass", "compound in biomass (g/s)", 19},
+        {"cmdconcm", "compound flow (g/s)", 3},
+        {nullptr, nullptr, -1},
+        {"cmdfraair", "fraction air loss", 7},
+        {"cmdheadspace", "headspace", 16},
+        {"cmdventp", "vent parameters", 6},
+        {"cmdvents", "design ventilation,RT", 5},
+        {"cmdventflows", "vent flows (g/s)", 9},
+        {"cmdventcon", "vent concentrations", 10},
+        {"cmdkgmasstrans", "kg mass trans.coef.", 15},
+        {"cmdmasstransf", "kl mass transfer coef.", 12},
+        {"cmdkloverall", "overall KL", 13},
+        {"cmdshowwater", "water flow", 11},
+        {"cmdspeds", "input specifications", 18},
+    };
+    return items;
+}
+
+TEST_F(SheetPointerTest, EachDisplayItemStoresItsModeOnly) {
+    window->load();
+    for (const ModeItem& m : modeItems()) {
+        if (!m.name) continue;
+        // The array item 0 by its index; its item 1 is the Units menu's.
+        QAction* a = control<QAction>(window.get(), m.name, std::string(m.name) == "cmdspeds" ? 0 : -1);
+        ASSERT_TRUE(a) << m.name;
+        EXPECT_EQ(a->text().toStdString(), m.caption);
+        EXPECT_TRUE(a->isVisible()) << m.name;
+        EXPECT_FALSE(a->isCheckable()) << m.name;
+        session->window.displaymode = 99;
+        a->trigger();
+        EXPECT_EQ(session->window.displaymode, m.mode) << m.name;
+    }
+    // Units menu: "comments for units" stays hidden.
+    QAction* comments = control<QAction>(window.get(), "cmdspeds", 1);
+    ASSERT_TRUE(comments);
+    EXPECT_FALSE(comments->isVisible());
+    EXPECT_EQ(comments->text(), "comments for units");
+}
+
+TEST_F(SheetPointerTest, TheModesStandInOrderBeforeTheDisplayToggles) {
+    window->load();
+    QMenu* display = displayMenu();
+    ASSERT_TRUE(display);
+    std::vector<std::string> seen;
+    for (QAction* a : display->actions()) {
+        if (a->isSeparator()) seen.push_back("-");
+        else if (a->menu()) {
+            seen.push_back("[" + a->text().toStdString() + "]");
+            for (QAction* b : a->menu()->actions()) seen.push_back(b->objectName().toStdString());
+        } else seen.push_back(a->objectName().toStdString());
+    }
+    std::vector<std::string> want;
+    for (const ModeItem& m : modeItems()) {
+        if (!m.name) want.push_back("-");
+        else {
+            if (std::string(m.name) == "cmdkgmasstrans") want.push_back("[mass transfer]");
+            want.push_back(m.name);
+        }
+    }
+    want.push_back("cmdarrows");
+    ASSERT_GE(seen.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + static_cast<long>(want.size())), want);
+
+    // The menu open, for review.
+    display->popup(window->mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    grabWindow(window.get(), "main-window-display-menu");
+    grabWindow(display, "display-menu");
+    display->close();
+}
+
+TEST_F(SheetPointerTest, ALoadedProjectBringsItsDisplayMode) {
+    window->load();
+    unitrec& t20 = session->project.displaySettings1();
+    t20.split1 = 1;
+    t20.split2 = 20;
+    session->project.displaySettings2().ystart = 1;
+    formsettings(*session, 0);
+    EXPECT_EQ(session->window.displaymode, 20);
+}
+
+} // namespace
+} // namespace tarven::app
