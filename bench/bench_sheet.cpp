@@ -1,9 +1,11 @@
 // The drawing sheet: a full redraw of 400 units with their numbers and flow
 // arrows, on the image the main window shows and on the recording canvas;
-// the pointer's hit test over the same sheet.
+// the pointer's hit test over the same sheet, and the readout of a receptor
+// that 399 emitting units reach.
 #include "platform/headless.h"
 #include "platform/qt/qtcanvas.h"
 #include "sheet/hittest.h"
+#include "sheet/readout.h"
 #include "sheet/sheet.h"
 
 #include <QGuiApplication>
@@ -120,3 +122,36 @@ static void BM_HitTestOverFourHundredUnits(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * maxUnits);
 }
 BENCHMARK(BM_HitTestOverFourHundredUnits)->Unit(benchmark::kMicrosecond);
+
+// The receptor readout on every pointer event over a receptor: the copy of
+// the calculation state and the sum over 399 emitting units (each a source
+// of 10 x 10 squares), with a dispersion table of one record.
+static void BM_ReceptorReadoutOfFourHundredUnits(benchmark::State& state) {
+    platform::HeadlessPlatform headless;
+    auto session = std::make_unique<Session>(headless.platform());
+    fillSheet(*session);
+    DispersionTable& t = session->databases.dispersion;
+    t.loaded = true;
+    t.records = 1;
+    for (std::size_t k = 1; k <= 6; ++k) {
+        t.c[k] = 20;
+        t.a[k][1] = 60;
+        t.b[k][1] = 0.9;
+    }
+    for (std::size_t n = 1; n < maxUnits; ++n) {
+        session->calc.unitresults[n].e = 0.01f;
+        session->calc.unitresults[n].area = 100;
+    }
+    unitrec& receptor = session->project.units[maxUnits];
+    receptor.type = sheet::receptorType;
+    receptor.leng = 300;
+    receptor.cmr = 135;
+    receptor.cmarea = 1.5f;
+    session->calc.curcompound.mw = 78;
+    for (auto _ : state) {
+        sheet::ReadoutLines l = sheet::receptorlines(*session, maxUnits);
+        benchmark::DoNotOptimize(l);
+    }
+    state.SetItemsProcessed(state.iterations() * (maxUnits - 1));
+}
+BENCHMARK(BM_ReceptorReadoutOfFourHundredUnits)->Unit(benchmark::kMillisecond);

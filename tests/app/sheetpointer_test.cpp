@@ -4,6 +4,7 @@
 #include "support/windowtest.h"
 #include "app/ui/frmcolls.h"
 #include "platform/headless.h"
+#include "platform/qt/twips.h"
 #include "session/projectcommands.h"
 #include "session/startup.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFontMetrics>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -138,6 +140,68 @@ TEST_F(SheetPointerTest, ALoadedProjectBringsItsDisplayMode) {
     session->project.displaySettings2().ystart = 1;
     formsettings(*session, 0);
     EXPECT_EQ(session->window.displaymode, 20);
+}
+
+// The label's text laid out in its font fits the label.
+bool captionFits(const QLabel* l) {
+    const QRect room = l->contentsRect();
+    const int flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+    return room.contains(QFontMetrics(l->font()).boundingRect(room, flags, l->text()));
+}
+
+TEST_F(SheetPointerTest, ThePointerOnAUnitShowsItsReadout) {
+    window->load();
+    window->sheet().clearscr();
+    unitrec& u = session->project.units[1];
+    u.type = 3;
+    u.sheet = 1;
+    u.xstart = 2000, u.ystart = 2000, u.xend = 4000, u.yend = 2000;
+    u.endunit = 1;
+    u.oil = 1.5f;
+    u.solids = 2;
+    u.sludge = 0.25f;
+    u.dissol = 3;
+    session->project.unitcount = 1;
+    window->sheet().Label6Click(0);
+    session->window.displaymode = 1;
+
+    auto* canvas = control<QWidget>(window.get(), "Picture1");
+    auto* label1 = control<QLabel>(window.get(), "Label1");
+    ASSERT_TRUE(canvas && label1);
+    EXPECT_FALSE(label1->isVisible());
+    const platform::TwipScale& k = window->scale();
+    // Near the unit's icon.
+    QTest::mouseMove(canvas, QPoint(k.px(2080), k.px(2060)));
+    QApplication::processEvents();
+    EXPECT_EQ(session->window.hoverunit, 1);
+    ASSERT_TRUE(label1->isVisible());
+    EXPECT_EQ(label1->text().toStdString(),
+              "oil (g/s) 1.5\nsolid (g/s) 2\nbiomass(g/s) .25\ndis.solids(g/s)3.\nOrg.N (g/s)0.");
+    const QRect g = label1->geometry();
+    EXPECT_EQ(g.topLeft(), canvas->pos() + QPoint(k.px(2000), k.px(2100)));
+    EXPECT_EQ(g.height(), k.px(1300)); // five lines
+    EXPECT_TRUE(captionFits(label1)) << label1->width() << " x " << label1->height();
+    EXPECT_EQ(label1->palette().color(QPalette::Window), QColor(255, 255, 192));
+    grabWindow(window.get(), "main-window-readout");
+
+    // Another mode is chosen: the readout shown stays until the pointer moves.
+    const QString shown = label1->text();
+    control<QAction>(window.get(), "cmdconcm")->trigger();
+    EXPECT_EQ(label1->text(), shown);
+    QTest::mouseMove(canvas, QPoint(k.px(2060), k.px(2040)));
+    QApplication::processEvents();
+    EXPECT_EQ(label1->text().toStdString(), "\nno flow");
+    EXPECT_EQ(label1->geometry().height(), k.px(680));
+
+    // Away from every unit the label keeps what it shows; in move mode the
+    // readout of an ordinary unit hides.
+    QTest::mouseMove(canvas, QPoint(k.px(6000), k.px(4000)));
+    QApplication::processEvents();
+    EXPECT_EQ(session->window.hoverunit, 0);
+    session->window.drawmode = 1;
+    QTest::mouseMove(canvas, QPoint(k.px(2050), k.px(2050)));
+    QApplication::processEvents();
+    EXPECT_FALSE(label1->isVisible());
 }
 
 } // namespace

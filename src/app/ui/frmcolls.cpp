@@ -874,7 +874,25 @@ void frmcolls::LOOKMOUSE(float& x, float& y, std::optional<int>& status) {
     y = hit.y;
     if (hit.status) status = hit.status;
     applyPointer(hit);
-    if (hit.hidelabel) label1_->hide();
+    if (hit.hidelabel) readout_.visible = false;
+    sheet::readout(session_, hit, status, static_cast<const sheet::SheetWindow&>(*this), picture1_->surface(), readout_);
+    applyReadoutLabel();
+}
+
+void frmcolls::applyReadoutLabel() {
+    const sheet::ReadoutLabel& r = readout_;
+    // Sizes 8 and 12 stand for the window's own face and one half larger:
+    // the label's width is measured in the window's font.
+    QFont f(QString::fromLatin1(kControlFont));
+    f.setPointSizeF(kControlFontPoints * layoutScale_ * r.fontsize / 8);
+    label1_->setFont(f);
+    label1_->setWordWrap(r.wordwrap);
+    label1_->setText(platform::toQString(r.caption));
+    const QPoint origin = picture1_->pos();
+    label1_->setGeometry(origin.x() + scale_.px(r.left), origin.y() + scale_.px(r.top), scale_.px(r.width),
+                         scale_.px(r.height));
+    label1_->setVisible(r.visible);
+    if (r.visible) label1_->raise();
 }
 
 void frmcolls::end() {

@@ -16,6 +16,7 @@
 #include "session/session.h"
 #include "sheet/drawing.h"
 #include "sheet/hittest.h"
+#include "sheet/readout.h"
 #include "sheet/sheet.h"
 #include "sheet/ui/sheetmapframe.h"
 #include "unitinput/ui/frmproperty.h"
@@ -241,6 +242,7 @@ private:
     void buildDisplayModeMenu(QMenu* display);
     void applyPointer(const sheet::HitResult& hit);
     QCursor cursorFor(sheet::PointerShape shape) const;
+    void applyReadoutLabel();
 
     // The "UNIFAC biorate correlation" item of the Waste menu, as the
     // estimation chain reads it while the window lives.
@@ -315,6 +317,7 @@ private:
     // over the canvas.
     sheet::PointerShape canvaspicture_ = sheet::PointerShape::DrawCursor;
     QLabel* label1_ = nullptr;
+    sheet::ReadoutLabel readout_;
 };
 
 } // namespace tarven::app

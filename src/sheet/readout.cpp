@@ -1,0 +1,397 @@
+#include "sheet/readout.h"
+
+#include "core/mapposition.h"
+#include "core/numtext.h"
+#include "core/textutil.h"
+#include "engine/loads.h"
+#include "engine/partition.h"
+#include "engine/resultstore.h"
+#include "engine/unitparms.h"
+#include "estimation/groupestimates.h"
+#include "livestock/receptor.h"
+#include "sheet/unittypes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace tarven::sheet {
+
+namespace {
+
+// A copy of the calculation state with a report of its own, over which the
+// readout runs the routines that overwrite what they work on: what the
+// session's calculation, report and dialogs use stays as it was, also when a
+// pointer movement comes in the middle of a calculation.
+struct Scratch {
+    explicit Scratch(Session& s)
+        : session(s), calc(std::make_unique<Calc>(s.calc)),
+          engine{s.project, *calc, s.databases, report, s.platform, *s.calcwindow, s.road, s.window.unittypes, {}} {}
+    Session& session;
+    Report report;
+    std::unique_ptr<Calc> calc;
+    Engine engine;
+};
+
+bool isunit(int u) { return u >= 1 && u <= maxUnits; }
+
+// A number for a readout line: a value that came out infinite or undefined
+// leaves its line out.
+bool finite(double v) { return std::isfinite(v); }
+
+// Modes 1 to 4 and 19 to 21: flows, loads and concentrations.
+void flowlines(Session& s, int n, ReadoutLines& l) {
+    const unitrec& u = s.project.units[static_cast<std::size_t>(n)];
+    const resultrec& r = s.calc.unitresults[static_cast<std::size_t>(n)];
+    switch (s.window.displaymode) {
+    case 1:
+        l[1] = "oil (g/s)" + numtext(u.oil);
+        l[2] = "solid (g/s)" + numtext(u.solids);
+        l[3] = "biomass(g/s)" + numtext(u.sludge);
+        l[4] = "dis.solids(g/s)" + fmtnum(u.dissol);
+        l[5] = "Org.N (g/s)" + fmtnum(r.nocout);
+        return;
+    case 2:
+        if (u.wflow > 0) {
+            l[1] = "diss sol.(ppm)" + numtext(u.dissol * 1000 / u.wflow);
+            l[2] = "oil (ppm)" + numtext(u.oil * 1000 / u.wflow);
+            l[3] = "solids (ppm)" + numtext(u.solids * 1000 / u.wflow);
+            l[4] = "biomass(g/l)" + numtext(u.sludge / u.wflow);
+            l[5] = "Org.N (ppm)" + fmtnum(r.nocout / u.wflow * 1000);
+        } else {
+            l[3] = "no flow";
+        }
+        return;
+    case 3:
+        if (u.wflow > 0) {
+            l[1] = "in unit" + numtext(r.cin) + " g/s";
+            l[2] = "in line" + numtext(r.cline) + " g/s";
+            l[3] = "out " + numtext(r.cout) + " g/s";
+            l[4] = "water flow (l/s)" + numtext(u.wflow);
+        } else {
+            l[2] = "no flow";
+        }
+        return;
+    case 4:
+        if (u.wflow > 0) {
+            l[1] = std::string(trimright(s.calc.curcompound.name)) + " " + std::string(u.name.str());
+            if (r.cin > 0 && r.uwflow > 0) {
+                l[2] = "in " + numtext(1000 * r.cin / r.uwflow) + "(ppmw)";
+                l[3] = "out " + numtext(1000.0 * r.cline / u.wflow) + "(ppmw); unit %rem. " +
+                       fmtnum(100 * (r.cin - r.cline) / r.cin);
+                l[4] = "out line " + numtext(1000 * r.cout / u.wflow) + "(ppmw); line %rem. " +
+                       fmtnum(100 * (r.cline - r.cout) / r.cin);
+            }
+        } else {
+            l[2] = "no flow";
+        }
+        return;
+    case 19:
+        if (u.wflow > 0) {
+            l[1] = "inlet equilibrium partitioning" + fmtnum(r.cin) + " g/s";
+            l[2] = "in solids" + fmtnum(r.cin * r.fsolids) + " g/s";
+            l[3] = "in sludge" + fmtnum(r.cin * r.fsludge) + " g/s";
+            l[4] = "in oil" + numtext(static_cast<double>(r.cin) * r.foil) + " g/s";
+        } else {
+            l[2] = "no flow";
+        }
+        return;
+    case 20:
+        if (u.wflow > 0) {
+            l[1] = "in line" + numtext(r.cline) + " g/s";
+            l[2] = "out " + numtext(r.cout) + " g/s";
+            l[3] = "fra. in sludge" + numtext(r.fsludge);
+            l[4] = "sludge flow (g/s)" + numtext(u.sludge);
+        } else {
+            l[2] = "no flow";
+        }
+        return;
+    case 21:
+        if (u.wflow > 0) {
+            Scratch x(s);
+            partitionreport(x.engine, u.temp, n, 0);
+            const auto& v = x.calc->partitionconc; // 0 bulk, 1 solids, 2 biomass, 3 oil, 4 water
+            l[1] = "in water " + fmtnum(v[4]) + " ppmw; (bulk =" + fmtnum(v[0]) + " ppmw)";
+            l[2] = "in solids " + fmtnum(v[1]) + " ppmw ";
+            l[3] = "in oil " + fmtnum(v[3]) + " ppmw";
+            l[4] = "in biomass " + fmtnum(v[2]) + " ppmw";
+        } else {
+            l[2] = "no flow or not applicable to this unit.";
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+std::string residencetime(double rt) { return "residence time " + fmtnum(rt) + " hrs."; }
+
+// Mode 5: the design values of the unit's type.
+void designlines(Session& s, int n, int T, ReadoutLines& l) {
+    const unitrec& u = s.project.units[static_cast<std::size_t>(n)];
+    Scratch x(s);
+    Calc& c = *x.calc;
+    loadunitparms(s.project, c, n);
+    auto p = [&c](int k) -> double& { return c.parmlist[static_cast<std::size_t>(k)]; };
+    std::int16_t N = 1;
+    double Q = 0;
+    auto inlet = [&] {
+        double wind = 0, first = 0;
+        unitinlet(s.project, c, n, N, c.inletconc, wind, Q, first);
+    };
+    // Residence time, airflow ratio and water velocity of the clarifiers and
+    // their kin; no velocity while the residence time is 0.
+    auto settling = [&](double RT, double R, const char* ratioTail, double radius) {
+        l[1] = residencetime(RT);
+        l[2] = "airflow /waterflow " + fmtnum(R) + ratioTail;
+        const double WV = 100 * radius / RT / 3600;
+        if (RT != 0 && finite(WV)) l[3] = "water velocity " + fmtnum(WV) + " cm/s.";
+    };
+    // The holding-time tail of the storage tank and the impoundment.
+    auto holding = [&](double V, double RT) {
+        double H = 0;
+        if (p(9) > 0) {
+            H = 24 * (365.25 * p(9) / 12);
+            l[3] = "flow average  " + fmtnum(V / H / 3600) + " m3/s.";
+        }
+        l[1] = residencetime(RT);
+        l[2] = "spec. holdingtime " + fmtnum(H) + " hrs.";
+    };
+    const resultrec& r = c.unitresults[static_cast<std::size_t>(n)];
+    switch (T) {
+    case 24: case 26: case 28: case 29: case 30: case 38: {
+        inlet();
+        const double V = p(3) * p(4) * p(5);
+        if (Q == 0) {
+            l[1] = "no flow";
+        } else if (V == 0) {
+            l[1] = "no volume";
+        } else {
+            const double RT = N * (V / Q) / 3600;
+            double D = 0, solids = 0, biomass = 0, oil = 0;
+            sumupstream(s.project, n, solids, biomass, oil, D);
+            const double B = u.rsv2;
+            l[1] = "residence time  " + fmtnum(RT) + " hrs.";
+            l[2] = "power/volume    " + fmtnum(p(7) * p(8) / V) + " hp/m3.";
+            l[3] = "flow/volume     " + fmtnum(3600 * p(7) * p(18) / V) + " m3/hr per m3.";
+            l[4] = "air/volume      " + fmtnum(3600 * p(15) / V) + " m3/hr per m3.";
+            l[5] = B > 0 ? "food/hr-biomass " + fmtnum(3600 * D / (1000 * V * B)) + " g/hr-g of biomass."
+                         : std::string("no biomass");
+        }
+        return;
+    }
+    case 25: case 32: {
+        inlet();
+        const double A = 3.14159 * p(3) * p(3) / 4;
+        if (Q == 0) {
+            l[1] = "no flow ";
+            return;
+        }
+        settling(N * (p(4) * A / Q) / 3600, N * (p(16) * A) / Q, " m3/hr per m3/hr. (if covered only)", p(3) / 2);
+        return;
+    }
+    case 39: case 40: {
+        // Rectangular units: area, air flow, and the parameters of depth
+        // and width.
+        inlet();
+        double A = 0, G = 0, depth = 0, width = 0;
+        if (T == 39) {
+            A = p(6) * p(5);
+            G = p(8) * A;
+            if (0.00508 * p(4) > 0) G = (p(3) / 10000) * 0.00508 * p(4);
+            depth = p(7);
+            width = p(5);
+        } else {
+            A = p(9) * p(8);
+            G = roundhalfeven(p(17)) == 1 ? p(16) * A : 0;
+            depth = p(4);
+            width = p(8);
+        }
+        if (Q == 0) {
+            l[1] = "no flow ";
+            return;
+        }
+        settling(N * (depth * A / Q) / 3600, N * G / Q, " m3/hr per m3/hr.", width / 2);
+        return;
+    }
+    case 36: {
+        inlet();
+        const double V = p(4) * p(5) * p(3);
+        holding(V, Q > 0 ? N * (V / Q) / 3600 : 0);
+        return;
+    }
+    case unittype::storageTank: {
+        inlet();
+        const double A = 3.141592 * p(8) * p(8) / 4;
+        const double V = p(11) * A;
+        p(9) = 12 * p(6) / 365.25;
+        holding(V, Q > 0 ? N * (V / Q) / 3600 : 0);
+        return;
+    }
+    case 14: case unittype::exit: {
+        const double W = u.wflow;
+        l[1] = "flow " + fmtnum(W) + " L/s.";
+        l[2] = "flow " + fmtnum(W / 43.81) + " MGD.";
+        l[3] = "flow " + fmtnum(W / 0.4719) + " cfm.";
+        l[4] = "flow " + fmtnum((W / 0.4719) * 60 * 24 / 1000000) + " mcf/d.";
+        return;
+    }
+    case 18: case 20:
+        l[1] = "vent flow out " + fmtnum(u.vent / 1000.0) + " l/s ";
+        l[2] = r.linkno != 0 ? "duct flow " + fmtnum(r.vout) + " g/s." : "exit vent flow " + fmtnum(r.e) + " g/s.";
+        if (T == 18 && r.vup > 0) {
+            l[3] = "f remove from vapor " + fmtnum(static_cast<double>(r.cout) / r.vup);
+            l[4] = "condensed " + fmtnum(u.wflow) + " g/s";
+        } else {
+            l[3] = "f remove " + fmtnum(1 - static_cast<double>(r.feunit));
+            l[4] = "removal " + fmtnum(r.econtrol) + " g/s";
+        }
+        return;
+    case 17:
+        l[1] = "vent flow out " + fmtnum(u.vent / 1000.0) + " l/s ";
+        if (r.vup > 0) l[2] = "f remove from vapor " + fmtnum(static_cast<double>(r.unittrans) / r.vup);
+        return;
+    default: {
+        const tarven::ventrec& v = c.ventrec[static_cast<std::size_t>(n)];
+        const float pfrom = v.pline > 0 ? v.pline : r.p;
+        float pto = v.pdown;
+        if (!(pto > 0)) {
+            const int down = u.endunit;
+            pto = down >= 0 && down <= lastResultUnit ? c.unitresults[static_cast<std::size_t>(down)].p : 0.0f;
+        }
+        l[1] = "flow out " + fmtnum(-u.vent / 1000.0) + " l/s ";
+        if (u.cmarea > 0) {
+            const double vel = -static_cast<double>(u.vent) / u.cmarea;
+            l[1] += fmtnum(vel) + " cm/s (" + fmtnum(vel / 0.508) + " ft/m)";
+        }
+        l[2] = "pressure " + formatmask(pfrom, "#.## E+00") + " to " + formatmask(pto, "#.## E+00");
+        l[3] = "head. line flow " + fmtnum(u.uvent) + " cc/s ";
+        if (u.csecth > 0) l[3] += numtext(u.uvent / u.csecth) + " cm/s";
+        l[4] = "balance " + fmtnum(v.residual);
+        return;
+    }
+    }
+}
+
+// The frame: the caption from the lines, the font size and the size.
+void frame(Session& s, const ReadoutLines& l, const SheetWindow& window, ReadoutLabel& label) {
+    const bool large = s.window.largefont == 1;
+    label.fontsize = large ? 12 : 8;
+    const double f = large ? 1.5 : 1;
+    // The interface gets a turn: a pointer movement may run meanwhile.
+    s.platform.events.giveTurn();
+    label.caption = l[1] + "\n" + l[2];
+    label.wordwrap = true;
+    if (s.window.displaymode == 23) {
+        label.width = 2000;
+        label.height = 3000;
+        return;
+    }
+    for (int i = 3; i <= 6; ++i)
+        if (!l[static_cast<std::size_t>(i)].empty()) label.caption += "\n" + l[static_cast<std::size_t>(i)];
+    double widest = 0;
+    for (int i = 1; i <= 6; ++i) widest = std::max(widest, window.textWidth(l[static_cast<std::size_t>(i)]));
+    label.width = (widest + 230) * f;
+    double h = window.textWidth(l[4]) < 10 ? 680 : 910;
+    if (window.textWidth(l[5]) > 10 || window.textWidth(l[6]) > 10) h = 1300;
+    label.height = h * f;
+}
+
+// The label beside the unit, inside the canvas; hidden in move mode but
+// for a receptor.
+void placement(Session& s, int T, const platform::Canvas& canvas, ReadoutLabel& label) {
+    MainWindowState& w = s.window;
+    if (T != receptorType && w.drawmode == 1) {
+        label.visible = false;
+    } else {
+        label.visible = true;
+        const int n = w.hoverunit;
+        const unitrec& u = s.project.units[static_cast<std::size_t>(isunit(n) ? n : 0)];
+        label.left = u.xstart;
+        label.top = u.ystart + 100;
+        if (T == unittype::ventLink || unittype::isDiversion(T)) {
+            label.left += 300;
+            label.top += 300;
+        }
+        if (label.top + label.height > canvas.height()) label.top = canvas.height() - label.height;
+        if (label.left + label.width > canvas.width()) label.left = canvas.width() - label.width;
+    }
+    w.receptorbusy = 0;
+}
+
+} // namespace
+
+ReadoutLines modelines(Session& s, int u, int T) {
+    ReadoutLines l;
+    if (!isunit(u)) return l;
+    if (s.window.displaymode == 5) designlines(s, u, T, l);
+    else flowlines(s, u, l);
+    return l;
+}
+
+ReadoutLines receptorlines(Session& s, int u) {
+    ReadoutLines l;
+    if (!isunit(u)) return l;
+    Scratch x(s);
+    Calc& c = *x.calc;
+    const DatabaseSpread spread(s.databases);
+    ReceptorWork work{s.project, c, x.report, spread, {}, {}, {}};
+    receptorsource(work, receptorHeading, u);
+    const int last = std::min<int>(s.project.unitcount, maxUnits);
+    for (int k = 1; k <= last; ++k)
+        if (c.unitresults[static_cast<std::size_t>(k)].e > 0) receptorsource(work, k, u);
+    const double conc = c.parmlist[30]; // ug/m3
+    const unitrec& rec = s.project.units[static_cast<std::size_t>(u)];
+    l[2] = "Receptor station: height (m)=" + fmtnum(rec.cmarea);
+    l[3] = "air concentration " + fmtnum(conc) + " ug/m3";
+    const double M = c.curcompound.mw;
+    if (M > 0) {
+        const double ppbv = 1000 * conc / (M / 0.0244);
+        double mw = 0, carbon = 0, chlorine = 0;
+        EstimationContext ctx{c.curcompound, c.mixture, s.databases, c.propworklist, x.report, s.platform.messages};
+        groupsums(ctx, mw, carbon, chlorine);
+        const double ppbC = carbon * ppbv / 12;
+        l[4] = "    " + formatmask(ppbv, "##,###.") + " ppbv, " + fmtnum(ppbC) + " ppbC";
+        const compoundsumrec sums = s.compoundsums.sums(c.compoundindex);
+        const double S = static_cast<double>(sums.sumWaste) * sums.sumEmis;
+        const double carbonsum = s.compoundsums.overallcarbonsum;
+        if (carbonsum > 0 && S > 0) l[4] += "; TVOCC=" + fmtnum(carbonsum * ppbC / S) + " ppbC";
+    }
+    float x1 = 0, y1 = 0, x0 = 0, y0 = 0;
+    unitposition(s.project, u, x1, y1);
+    unitposition(s.project, -1, x0, y0);
+    l[1] = std::string(rec.name.str()) + formatmask(x0 - x1, "####.# m, ") + formatmask(y0 - y1, "####.# m");
+    return l;
+}
+
+ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status, const SheetWindow& window,
+                     const platform::Canvas& canvas, ReadoutLabel& label) {
+    MainWindowState& w = s.window;
+    ReadoutLines l;
+    if (hit.commentended) {
+        // The comment of the unit whose midpoint the pointer is on.
+        const int slot = hit.commentslot;
+        label.caption = slot >= 1 && slot <= lastCommentSlot ? s.project.unitcomments[static_cast<std::size_t>(slot)]
+                                                             : std::string();
+        label.wordwrap = true;
+        label.width = 2000;
+        label.height = 300 + 25 * (label.fontsize * (static_cast<double>(label.caption.size()) / 25));
+        placement(s, 0, canvas, label);
+        return l;
+    }
+    const int n = w.hoverunit;
+    const int T = w.receptorbusy == receptorBusy || !isunit(n) ? 0 : s.project.units[static_cast<std::size_t>(n)].type;
+    const bool runs = T == receptorType || status == 1 || (status == 2 && w.drawmode != 1);
+    if (!runs) return l;
+    if (T == receptorType) {
+        w.receptorbusy = receptorBusy;
+        l = receptorlines(s, n);
+    } else {
+        l = modelines(s, n, T);
+    }
+    frame(s, l, window, label);
+    placement(s, T, canvas, label);
+    return l;
+}
+
+} // namespace tarven::sheet
