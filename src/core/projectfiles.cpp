@@ -1,6 +1,7 @@
 #include "core/projectfiles.h"
 
 #include "core/compoundrec.h"
+#include "core/setjournal.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
@@ -10,9 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tarven {
@@ -40,7 +39,12 @@ std::string projectbase(std::string_view path) {
     const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
     const std::size_t dot = path.find_last_of('.');
     if (dot == std::string_view::npos || dot < start) return std::string(path);
-    return std::string(path.substr(0, dot));
+    std::string extension(path.substr(dot));
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (std::string_view known : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
+        if (extension == known) return std::string(path.substr(0, dot));
+    return std::string(path);
 }
 
 ProjectSetNames projectsetnames(const std::string& chosenwwd) {
@@ -134,12 +138,40 @@ std::string commentstext(const Project& p) {
     return out;
 }
 
-std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, int& compoundsread) {
+namespace {
+std::vector<std::string> memberpaths(const ProjectSetNames& n) { return {n.wwd, n.wwt, n.www, n.wwa, n.ccc, n.comments}; }
+} // namespace
+
+std::optional<FileFault> finishprojectset(const std::string& wwd, const SetAccess& access) {
+    const ProjectSetNames names = projectsetnames(wwd);
+    platform::FolderLock lock;
+    return openset(lock, projectbase(wwd), memberpaths(names), access, SetUse::Reading);
+}
+
+std::optional<FileFault> readwasteset(const std::string& chosen, Project& p, int& compoundsread,
+                                      const SetAccess& access) {
+    compoundsread = 0;
+    const std::string base = projectbase(chosen);
+    const ProjectSetNames names = projectsetnames(base + ".wwd");
+    platform::FolderLock lock;
+    if (auto fault = openset(lock, base, memberpaths(names), access, SetUse::Reading)) return fault;
+    if (auto fault = readcompoundfile(names.ccc, p, false, compoundsread)) return fault;
+    return readwastefile(names.www, p);
+}
+
+std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, int& compoundsread,
+                                           const SetAccess& access) {
     compoundsread = 0;
     const ProjectSetNames names = projectsetnames(wwd);
     auto fail = [](std::string_view step, FileFault f) {
         return std::optional<SetReadFault>(SetReadFault{std::string(step), std::move(f)});
     };
+
+    // A save that was interrupted is finished first; the folder stays locked
+    // while the set is read, so no other run replaces members meanwhile.
+    platform::FolderLock lock;
+    if (auto fault = openset(lock, projectbase(wwd), memberpaths(names), access, SetUse::Reading))
+        return fail(loadstep::units, *fault);
 
     // Units, and the optimization record after the last of them.
     {
@@ -205,12 +237,9 @@ void appendRecord(Bytes& out, const R& r) {
     pack(r, std::span<std::uint8_t>(out.data() + at, R::recordLength));
 }
 
-struct Member {
-    std::string path;
-    Bytes data;
-};
+using Member = SetMember;
 
-// Whether `path` names something other than the member `other` that the set also writes.
+// Whether two members of the set would have the same name.
 std::optional<FileFault> checknames(const std::vector<Member>& members) {
     for (std::size_t i = 0; i < members.size(); ++i)
         for (std::size_t j = i + 1; j < members.size(); ++j)
@@ -219,40 +248,10 @@ std::optional<FileFault> checknames(const std::vector<Member>& members) {
     return std::nullopt;
 }
 
-std::string temporaryname(const std::string& path) { return path + ".new"; }
-
-// Writes the data into the temporary file beside `path`, down to the disk.
-bool writetemporary(const Member& m, int& err) {
-    const std::string tmp = temporaryname(m.path);
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        err = errno;
-        return false;
-    }
-    bool ok = m.data.empty() || std::fwrite(m.data.data(), 1, m.data.size(), f) == m.data.size();
-    if (ok && std::fflush(f) != 0) ok = false;
-    if (ok && fsync(fileno(f)) != 0) ok = false;
-    if (!ok) err = errno;
-    if (std::fclose(f) != 0 && ok) {
-        err = errno;
-        ok = false;
-    }
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
-}
-
-void syncfolder(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
-std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, const std::string& wwd) {
+std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, const std::string& wwd,
+                                         const SetAccess& access) {
     const ProjectSetNames names = projectsetnames(wwd);
     std::vector<Member> members;
 
@@ -311,26 +310,12 @@ std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, co
 
     if (auto fault = checknames(members)) return fault;
 
-    // Every member beside the old one first ...
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        int err = 0;
-        if (!writetemporary(members[i], err)) {
-            for (std::size_t j = 0; j < i; ++j) std::remove(temporaryname(members[j].path).c_str());
-            FileFault f = filefault(err, members[i].path);
-            if (err == ENOENT) f.number = 76; // the folder to write into is missing
-            return f;
-        }
-    }
-    // ... then all of them into place.
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (std::rename(temporaryname(members[i].path).c_str(), members[i].path.c_str()) != 0) {
-            const int err = errno;
-            for (std::size_t j = i; j < members.size(); ++j) std::remove(temporaryname(members[j].path).c_str());
-            return filefault(err, members[i].path);
-        }
-    }
-    syncfolder(names.wwd);
-    return std::nullopt;
+    std::vector<std::string> paths;
+    for (const Member& m : members) paths.push_back(m.path);
+    const std::string base = projectbase(wwd);
+    platform::FolderLock lock;
+    if (auto fault = openset(lock, base, paths, access, SetUse::Writing)) return fault;
+    return replaceset(base, members, access.fs());
 }
 
 std::optional<std::time_t> filetime(const std::string& path) {

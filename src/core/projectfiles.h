@@ -8,13 +8,16 @@
 //   .www       490-byte wastes 0..wastecount (record n holds waste n - 1)
 //   .comments  text: one line per comment slot 1..40, owner unit and quoted text
 //
-// Reading never creates a file. Writing puts every member beside the old one
-// first (name + ".new") and renames them into place only when all were
-// written, so a failure leaves the last good set whole.
+// Reading never creates a file. A save replaces the members as one (see
+// setjournal.h): a failure, or a run killed while it saves, leaves the whole
+// old set or the whole new one, never a mix. Saves and loads hold an advisory
+// lock on the set's folder, so two runs never write one folder at once.
 #pragma once
 
 #include "core/project.h"
+#include "platform/filesystem.h"
 
+#include <chrono>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -25,7 +28,8 @@ namespace tarven {
 // The file a failed operation stopped at, with an error number and text in
 // the numbering of the program's messages (53 file not found, 57 device I/O
 // error, 61 disk full, 62 input past end of file, 75 path/file access error,
-// 76 path not found, 9 more records than the project holds).
+// 76 path not found, 70 the folder is in use by another run, 9 more records
+// than the project holds).
 struct FileFault {
     int number = 0;
     std::string reason; // what went wrong, in words
@@ -37,9 +41,19 @@ struct FileFault {
 // The fault for a system error code (errno) on a file.
 FileFault filefault(int err, const std::string& file);
 
+// How a set reaches the disk: the file layer (the system's unless a test
+// puts a double in) and how long a load or a save waits for another run that
+// holds the set's folder before it gives up.
+struct SetAccess {
+    platform::FileSystem* files = nullptr;
+    std::chrono::milliseconds lockwait{5000};
+    platform::FileSystem& fs() const { return files ? *files : platform::systemfiles(); }
+};
+
 // The base name of a set: the path without the extension of its file name
-// (the file name's last "." and what follows). Dots in folder names do not
-// count; a file name without a "." leaves the path as it is.
+// when that is the extension of a member (.wwd, .wwt, .ccc, .wwa, .www,
+// .comments, in any letter case). Other dots belong to the name:
+// "plant.v2.wwd" and "plant.v2" both give "plant.v2".
 std::string projectbase(std::string_view path);
 
 // The paths of the members. The .wwd is the chosen name itself; the others
@@ -79,7 +93,19 @@ struct SetReadFault {
 // - the comment slots from the .comments file, when there is one.
 // A trailing part record is not read. Returns the step and file that failed;
 // p is then partly filled. `compoundsread` receives n.
-std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, int& compoundsread);
+// Before reading, a save of the set that was interrupted is finished (see
+// setjournal.h); the folder stays locked while the set is read.
+std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, int& compoundsread,
+                                           const SetAccess& access = {});
+
+// The compounds (without the factor rule) and the wastes of the set whose
+// member `chosen` is, read as readprojectset reads them.
+std::optional<FileFault> readwasteset(const std::string& chosen, Project& p, int& compoundsread,
+                                      const SetAccess& access = {});
+
+// Finishes a save of the set of `wwd` that was interrupted, without reading
+// the set.
+std::optional<FileFault> finishprojectset(const std::string& wwd, const SetAccess& access = {});
 
 // The members one by one. readcompoundfile reads compounds 1..n over p's
 // (the others keep theirs), applying the factor rule when asked.
@@ -100,8 +126,10 @@ std::string commentstext(const Project& p);
 // 1..compoundcount whose number is not negative, and the wastes' compound
 // concentrations are moved to the places of the compounds written; the .www
 // holds wastes 0..wastecount (at most 100). Returns the member that failed;
-// every old member is then as it was.
-std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, const std::string& wwd);
+// every old member is then as it was. A member that is write-protected is
+// not replaced: the save stops before writing anything and names it.
+std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, const std::string& wwd,
+                                         const SetAccess& access = {});
 
 // The modification time of a file, when it exists.
 std::optional<std::time_t> filetime(const std::string& path);

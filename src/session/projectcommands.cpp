@@ -31,7 +31,9 @@ void erasewindow(Session& s) {
 
 // The messages of a save that failed: which file, and why.
 void reportsavefault(Session& s, const FileFault& f) {
-    if (f.number == 75) {
+    if (f.number == 70) {
+        s.platform.messages.inform(f.description() + "  The project was not saved.");
+    } else if (f.number == 75) {
         s.platform.messages.inform("Problem with saving. Can you write to a CD?\n" + f.description());
         s.platform.messages.inform("Save this project later using the file menu.");
     } else {
@@ -116,7 +118,7 @@ bool cmdload(Session& s) {
     DefaultsWork work{*fresh, s.databases.params, parmlist, worktype, s.window.unittypes, workunit};
     eraseprojectrecords(work);
     int compoundsread = 0;
-    if (const auto fault = readprojectset(chosen, *fresh, compoundsread)) {
+    if (const auto fault = readprojectset(chosen, *fresh, compoundsread, s.setfiles)) {
         s.platform.messages.inform("project not loaded. Reference " + fault->step + " error number " +
                                    std::to_string(fault->fault.number) + "  " + fault->fault.description());
         s.mainview().clearscr();
@@ -135,7 +137,7 @@ bool cmdload(Session& s) {
     showwastes(s);
 
     const std::string base = projectbase(chosen);
-    const auto when = filetime(base + ".wwd");
+    const auto when = filetime(chosen);
     s.setprojectcaption("Project " + base + " " + (when ? shortdatetime(platform::localdatetime(*when)) : std::string()));
     p.projectname = base;
     v.defaultunit();
@@ -162,7 +164,7 @@ std::optional<FileFault> writeset(Session& s, const std::string& wwd) {
     formsettings(s, 1);
     s.project.projectfile = wwd;
     grlist(s, wwd);
-    return writeprojectset(s.project, s.mainview().list3().count(), wwd);
+    return writeprojectset(s.project, s.mainview().list3().count(), wwd, s.setfiles);
 }
 
 } // namespace
@@ -199,7 +201,7 @@ bool cmdsave(Session& s) {
 
 bool saveproject(Session& s, const std::string& name) {
     const std::string base = projectbase(name);
-    if (const auto fault = writeprojectset(s.project, s.mainview().list3().count(), base + ".wwd")) {
+    if (const auto fault = writeprojectset(s.project, s.mainview().list3().count(), base + ".wwd", s.setfiles)) {
         reportsavefault(s, *fault);
         return false;
     }
@@ -236,14 +238,11 @@ void cmdloadwasteset(Session& s) {
     s.platform.messages.inform("loading waste set");
     Project& p = s.project;
     p.sumsvalid = 0;
-    const std::string base = projectbase(*answer);
 
     // Both members are read into a copy; the project takes them only when both read.
     auto fresh = std::make_unique<Project>(p);
     int count = 0;
-    std::optional<FileFault> fault = readcompoundfile(base + ".ccc", *fresh, false, count);
-    if (!fault) fault = readwastefile(base + ".www", *fresh);
-    if (fault) {
+    if (const auto fault = readwasteset(*answer, *fresh, count, s.setfiles)) {
         s.platform.messages.inform("waste set not loaded. Error number " + std::to_string(fault->number) + "  " +
                                    fault->description());
         return;
@@ -304,8 +303,21 @@ void cmdlastfile(Session& s, int index) {
 
 bool timesave(Session& s) {
     const std::string path = backupPath(s);
-    s.mainview().setUndoToolTip("backup saved " + shortdatetime(s.platform.clock.now()));
-    return !writeset(s, path);
+    const std::string when = shortdatetime(s.platform.clock.now());
+    s.mainview().setUndoToolTip("backup saved " + when);
+    const auto fault = writeset(s, path);
+    if (!fault) {
+        s.window.backupfailed = false;
+        return true;
+    }
+    s.mainview().setUndoToolTip("backup failed " + when);
+    // One message for a run of failures: the timer does not pile up boxes
+    // while the first one waits.
+    if (!s.window.backupfailed) {
+        s.window.backupfailed = true;
+        s.platform.messages.inform("The timed backup could not be saved: " + fault->description());
+    }
+    return false;
 }
 
 void timertick(Session& s) {

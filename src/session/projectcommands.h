@@ -5,9 +5,10 @@
 //
 // A load reads the whole set into a fresh copy of the project and takes it
 // over only when every member read; a failed load leaves the project in
-// memory as it was. A save writes every member beside the old one and
-// renames them into place at the end, so a failed save leaves the last good
-// set on disk as it was.
+// memory as it was. A save replaces the set on disk as one (core/setjournal.h),
+// so a failed or killed save leaves the last good set whole; a save that
+// meets a write-protected member, or another run saving in the same folder
+// for longer than Session::setfiles allows, stops with a message.
 #pragma once
 
 #include "session/session.h"
@@ -53,7 +54,9 @@ void grlist(Session& s, const std::string& file);
 void cmdlastfile(Session& s, int index);
 
 // The timed backup: the whole set as Timedbackup.wwd in the work folder.
-// Silent; true when it was written.
+// True when it was written. A failure changes the Undo button's tool tip to
+// "backup failed" and its time, and shows a message (a line of auto.err in
+// the unattended modes) unless the backup before it failed as well.
 bool timesave(Session& s);
 // The tick of the 10-second timer: a backup at every 13th tick.
 void timertick(Session& s);

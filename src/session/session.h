@@ -7,6 +7,7 @@
 #include "core/defaults.h"
 #include "core/graphdata.h"
 #include "core/project.h"
+#include "core/projectfiles.h"
 #include "core/report.h"
 #include "engine/calc.h"
 #include "engine/calcwindow.h"
@@ -85,6 +86,7 @@ struct MainWindowState {
     std::array<std::string, 11> recentfiles;
     std::uint8_t backupticks = 0; // timer ticks since the last timed backup
     bool autobackup = false;      // check mark of "Automatic backup"
+    bool backupfailed = false;    // the last timed backup failed and was reported
     // What a click in the project compound list does: 1 opens the compound
     // editor, 2 makes the entry the compound for evaluation.
     std::int16_t listclickmode = 0;
@@ -174,6 +176,9 @@ public:
     MainWindowState window;
     std::string commandline; // the text after the program name
     GraphData graph;         // points and texts of the dispersion graph
+    // How the project file set reaches the disk (tests put a file layer of
+    // their own or a shorter wait for other runs here).
+    SetAccess setfiles;
 
     // The main window, or the stand-in that records what was asked of it.
     HeadlessMainView headlessview;

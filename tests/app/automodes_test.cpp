@@ -17,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +30,13 @@ namespace tarven::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every member of a set, by extension.
+std::map<std::string, std::string> setBytes(const std::string& base) {
+    std::map<std::string, std::string> out;
+    for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"}) out[ext] = readFile(base + ext);
+    return out;
+}
 
 std::string crlf(const std::vector<std::string>& lines) {
     std::string s;
@@ -294,6 +304,42 @@ TEST_F(AutoModes, AnEmptyCompoundListLeavesTheCurrentCompound) {
     EXPECT_TRUE(saved("none"));
 }
 
+TEST_F(AutoModes, ADottedNameSavesAProjectOfItsOwn) {
+    writenamedsheets("plant");
+    ASSERT_EQ(run("auto[plant]"), 0) << errortext();
+    const auto plant = setBytes(work + "plant");
+
+    // The same sheets with other unit names, as plant.v2.
+    std::vector<std::string> units = unitlines;
+    units[1] = unitline("1", "21", "2", "1", "first basin v2", "100", surface);
+    d.write("work/plant.v2.unt", crlf(units));
+    d.write("work/plant.v2.cmp", crlf(compoundlines));
+    d.write("work/plant.v2.was", crlf(wastelines));
+    newsession();
+    EXPECT_EQ(run("auto[plant.v2]"), 0) << errortext();
+    EXPECT_EQ(setBytes(work + "plant"), plant);
+    Project p;
+    int compounds = 0;
+    ASSERT_FALSE(readprojectset(work + "plant.v2.wwd", p, compounds));
+    EXPECT_EQ(p.units[1].name.trimmed(), "first basin v2");
+}
+
+TEST_F(AutoModes, ARunThatFindsTheFolderHeldBySomeoneElseSaysSoAndExitsOne) {
+    writenamedsheets("plant");
+    ASSERT_EQ(run("auto[plant]"), 0) << errortext();
+    const auto plant = setBytes(work + "plant");
+    newsession();
+    platform::FolderLock other;
+    ASSERT_EQ(other.acquire(work, std::chrono::milliseconds(0)), 0);
+    s->setfiles.lockwait = std::chrono::milliseconds(20);
+    s->project.units[1].name = "changed";
+    EXPECT_EQ(run("auto[plant]"), 1);
+    const auto lines = crlflines(errortext());
+    ASSERT_EQ(lines.size(), 1u) << errortext();
+    EXPECT_NE(lines[0].find("another run"), std::string::npos) << lines[0];
+    EXPECT_EQ(setBytes(work + "plant"), plant);
+}
+
 // A set saved by the "auto[" mode, loaded by "A$".
 class AgautoMode : public AutoModes {
 protected:
@@ -356,6 +402,19 @@ TEST_F(AgautoMode, TheTimedBackupDuringTheCalculationLeavesTheFilesAlone) {
     EXPECT_TRUE(fs::exists(work + "Timedbackup.wwd"));
     expectagauto(out + "agauto.txt");
     EXPECT_EQ(errortext(), "");
+}
+
+TEST_F(AgautoMode, ATimedBackupThatCannotBeSavedIsReportedAndExitsOne) {
+    ASSERT_EQ(run("A$" + work + "plant.wwd"), 0) << errortext();
+    fs::permissions(work + "Timedbackup.www", fs::perms::owner_read);
+    newsession();
+    const std::string out = d.folder("out");
+    EXPECT_EQ(run("A$" + work + "plant.wwd|" + out), 1);
+    const auto lines = crlflines(errortext());
+    ASSERT_EQ(lines.size(), 1u) << errortext();
+    EXPECT_NE(lines[0].find("The timed backup could not be saved"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(work + "Timedbackup.www"), std::string::npos) << lines[0];
+    expectagauto(out + "agauto.txt"); // the run itself went on
 }
 
 TEST_F(AgautoMode, AProjectThatCannotBeLoadedStopsTheRun) {
@@ -422,6 +481,36 @@ TEST_F(AutoProgram, AgautoRunsWithoutADisplay) {
     const ProgramRun shown = program("A$" + work + "plant.wwd|" + out, true);
     EXPECT_EQ(shown.status, 0) << shown.output;
     EXPECT_NE(readFile(out + "agauto.txt").find("UNIT MATERIAL BALANCE"), std::string::npos);
+}
+
+TEST_F(AutoProgram, TwoRunsSavingOneProjectAtOnceLeaveOneWholeSet) {
+    // "auto" and "auto[auto]" both save the project auto, from different sheets.
+    writeautosheets();
+    std::vector<std::string> units = unitlines;
+    units[2] = unitline("2", "21", "3", "2", "second basin, named", "400", surface);
+    d.write("work/auto.unt", crlf(units));
+    d.write("work/auto.cmp", crlf(compoundlines));
+    d.write("work/auto.was", crlf(wastelines));
+    ASSERT_EQ(program("auto").status, 0);
+    const auto plain = setBytes(work + "auto");
+    ASSERT_EQ(program("auto[auto]").status, 0);
+    const auto named = setBytes(work + "auto");
+    ASSERT_NE(plain, named);
+
+    const std::string prog = "cd '" + d.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+    for (int round = 0; round < 2; ++round) {
+        const ProgramRun r = runprogram(prog + "sh -c '(./prog/tarven auto; echo \"first $?\") & "
+                                               "(./prog/tarven \"auto[auto]\"; echo \"second $?\") & wait'");
+        const auto now = setBytes(work + "auto");
+        EXPECT_TRUE(now == plain || now == named) << r.output;
+        // A run that lost the folder exits non-zero and says why.
+        for (const char* run : {"first ", "second "}) {
+            const std::size_t at = r.output.find(run);
+            ASSERT_NE(at, std::string::npos) << r.output;
+            if (r.output.compare(at, std::strlen(run) + 1, std::string(run) + "0") != 0)
+                EXPECT_NE(r.output.find("another run"), std::string::npos) << r.output;
+        }
+    }
 }
 
 } // namespace

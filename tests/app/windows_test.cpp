@@ -3,6 +3,7 @@
 #include "support/qtapp.h"
 #include "app/ui/frmagree.h"
 #include "app/ui/frmcolls.h"
+#include "core/projectfiles.h"
 #include "platform/qt/twips.h"
 #include "session/startup.h"
 #include "platform/headless.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace tarven::app {
@@ -58,6 +60,18 @@ protected:
         return nullptr;
     }
     QAction* action(const char* name) const { return window->menuBar()->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    // The window loaded over program and work folders in `scratch`, with a
+    // project of one unit, "first unit".
+    void startwithoneunit(testing::TempDir& scratch) {
+        session->databases.appfolder = scratch.folder("app");
+        session->databases.workfolder = scratch.folder("work");
+        window->load();
+        session->project.units[1] = unitrec{};
+        session->project.units[1].type = 5;
+        session->project.units[1].name = "first unit";
+        session->project.unitcount = 1;
+    }
 
     platform::HeadlessPlatform headless;
     std::unique_ptr<Session> session = std::make_unique<Session>(headless.platform());
@@ -593,13 +607,7 @@ TEST_F(MainWindowTest, WasteEditingTakesWhatIsTypedIntoTheWastes) {
 
 TEST_F(MainWindowTest, TheFileMenuSavesAndLoadsAndTheBackupFollowsItsCheckMark) {
     testing::TempDir scratch;
-    session->databases.appfolder = scratch.folder("app");
-    session->databases.workfolder = scratch.folder("work");
-    window->load();
-    session->project.units[1] = unitrec{};
-    session->project.units[1].type = 5;
-    session->project.units[1].name = "first unit";
-    session->project.unitcount = 1;
+    startwithoneunit(scratch);
 
     headless.files.answers = {scratch.file("work/plant.wwd"), scratch.file("work/plant.wwd")};
     headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
@@ -634,6 +642,33 @@ TEST_F(MainWindowTest, TheFileMenuSavesAndLoadsAndTheBackupFollowsItsCheckMark) 
     action("cmdenableundo")->trigger();
     EXPECT_FALSE(undo->isVisible());
     EXPECT_FALSE(window->findChild<QTimer*>("Timer1")->isActive());
+}
+
+TEST_F(MainWindowTest, ASaveOverAWriteProtectedFileNamesItAndKeepsTheSavedProject) {
+    testing::TempDir scratch;
+    startwithoneunit(scratch);
+    const std::string wwd = scratch.file("work/plant.wwd");
+    headless.files.answers = {wwd};
+    headless.messages.answers = {platform::Answer::Ok};
+    action("cmdsave")->trigger();
+    const QString caption = child<QLabel>("Label8")->text();
+
+    std::filesystem::permissions(scratch.file("work/plant.wwt"), std::filesystem::perms::owner_read);
+    session->project.units[1].name = "changed";
+    headless.files.answers = {wwd};
+    headless.messages.answers = {platform::Answer::Ok};
+    headless.messages.shown.clear();
+    action("cmdsave")->trigger();
+    EXPECT_EQ(child<QLabel>("Label8")->text(), caption);
+    bool named = false;
+    for (const auto& m : headless.messages.shown)
+        named = named || (m.text.find("write-protected") != std::string::npos &&
+                          m.text.find(scratch.file("work/plant.wwt")) != std::string::npos);
+    EXPECT_TRUE(named);
+    Project saved;
+    int compounds = 0;
+    ASSERT_FALSE(readprojectset(wwd, saved, compounds));
+    EXPECT_EQ(saved.units[1].name.trimmed(), "first unit");
 }
 
 } // namespace

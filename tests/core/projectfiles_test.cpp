@@ -91,7 +91,8 @@ TEST(ProjectFiles, ASetReadsBackEveryFieldAndWritesTheSameBytesAgain) {
         EXPECT_EQ(q->wastecount, 100);
     }
     // No temporary file stays behind.
-    for (const auto& e : fs::directory_iterator(d.path())) EXPECT_NE(e.path().extension(), ".new") << e.path();
+    for (const auto& e : fs::directory_iterator(d.path()))
+        EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << e.path();
 }
 
 TEST(ProjectFiles, UnitsAndTheOptimizationRecord) {
@@ -331,7 +332,8 @@ protected:
     }
     void expectOldSetWhole() {
         EXPECT_EQ(setBytes(d.file("good")), before);
-        for (const auto& e : fs::directory_iterator(d.path())) EXPECT_NE(e.path().extension(), ".new") << e.path();
+        for (const auto& e : fs::directory_iterator(d.path()))
+            EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << e.path();
     }
     TempDir d;
     std::map<std::string, std::string> before;
@@ -357,13 +359,16 @@ TEST_F(FailingWrite, AFullDiskAtTheThirdMember) {
     expectOldSetWhole();
 }
 
-TEST_F(FailingWrite, AMemberThatCannotBeCreated) {
-    fs::create_directory(d.file("good.www.new")); // stands where the new waste file goes
+TEST_F(FailingWrite, AFolderWhereAMemberGoes) {
+    fs::remove(d.file("good.comments"));
+    fs::create_directory(d.file("good.comments"));
+    before.erase(".comments");
     const auto fault = writeprojectset(*changed, 6, d.file("good.wwd"));
     ASSERT_TRUE(fault);
-    EXPECT_EQ(fault->file, d.file("good.www"));
-    EXPECT_EQ(setBytes(d.file("good")), before);
-    EXPECT_FALSE(fs::exists(d.file("good.wwd.new")));
+    EXPECT_EQ(fault->file, d.file("good.comments"));
+    for (const auto& [ext, bytes] : before) EXPECT_EQ(readFile(d.file("good" + ext)), bytes) << ext;
+    for (const auto& e : fs::directory_iterator(d.path()))
+        EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << e.path();
 }
 
 TEST_F(FailingWrite, AFolderThatIsMissingOrIsAFile) {

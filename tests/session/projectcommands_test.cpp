@@ -7,6 +7,7 @@
 #include "session/calcstate.h"
 #include "sessionfixture.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace tarven {
@@ -169,8 +170,9 @@ TEST_F(ProjectCommands, ASaveWithoutDialogWritesTheBaseNameWithTheOptimizationRe
     view().compoundlist.append(p->compounds[1].name);
     const auto recent = s->window.recentfiles;
     ASSERT_TRUE(saveproject(*s, work("my.project")));
-    EXPECT_EQ(readFile(work("my.wwd")).size(), 3 * unitrec::recordLength);
-    EXPECT_EQ(readFile(work("my.ccc")).size(), kCompoundRecLength);
+    EXPECT_EQ(readFile(work("my.project.wwd")).size(), 3 * unitrec::recordLength);
+    EXPECT_EQ(readFile(work("my.project.ccc")).size(), kCompoundRecLength);
+    EXPECT_FALSE(fs::exists(work("my.wwd")));
     EXPECT_EQ(s->window.recentfiles, recent);
     EXPECT_TRUE(s->window.projectcaption.empty());
     EXPECT_TRUE(headless.messages.shown.empty());
@@ -183,11 +185,12 @@ TEST_F(ProjectCommands, AFailedSaveSaysWhichFileAndKeepsTheLastGoodSet) {
     const auto good = setBytes(work("kept"));
     s->project.wastes[1].name = "changed";
 
-    // Something stands where the new waste file goes: an access error.
-    fs::create_directory(work("kept.www.new"));
+    // A write-protected waste file: an access error that names it.
+    fs::permissions(work("kept.www"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_FALSE(saveproject(*s, work("kept")));
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages()[0].rfind("Problem with saving. Can you write to a CD?\n", 0), 0u);
+    EXPECT_NE(messages()[0].find("write-protected"), std::string::npos) << messages()[0];
     EXPECT_NE(messages()[0].find(work("kept.www")), std::string::npos);
     EXPECT_EQ(messages()[1], "Save this project later using the file menu.");
     EXPECT_EQ(setBytes(work("kept")), good);
@@ -208,6 +211,48 @@ TEST_F(ProjectCommands, AFailedSaveSaysWhichFileAndKeepsTheLastGoodSet) {
     EXPECT_EQ(s->window.projectcaption, "Project kept");
     EXPECT_EQ(setBytes(work("kept")), good);
     EXPECT_GE(messages().size(), 2u);
+    fs::permissions(work("kept.www"), fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(ProjectCommands, ASaveWaitsBrieflyForAnotherRunThenSaysItDidNotSave) {
+    auto p = sampleProject(2, false, 1, 3);
+    s->project = *p;
+    ASSERT_TRUE(saveproject(*s, work("kept")));
+    const auto good = setBytes(work("kept"));
+    s->project.wastes[1].name = "changed";
+
+    platform::FolderLock other;
+    ASSERT_EQ(other.acquire(work(""), std::chrono::milliseconds(0)), 0);
+    s->setfiles.lockwait = std::chrono::milliseconds(20);
+    EXPECT_FALSE(saveproject(*s, work("kept")));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("another run"), std::string::npos) << messages()[0];
+    EXPECT_TRUE(messages()[0].ends_with("  The project was not saved.")) << messages()[0];
+    EXPECT_EQ(setBytes(work("kept")), good);
+    other.release();
+    EXPECT_TRUE(saveproject(*s, work("kept")));
+}
+
+TEST_F(ProjectCommands, ADottedNameIsAProjectOfItsOwn) {
+    const std::string plant = sampleSet("plant");
+    const auto good = setBytes(work("plant"));
+    auto p = sampleProject(1, false, 1, 1);
+    s->project = *p;
+    view().compoundlist.append(p->compounds[1].name);
+    headless.files.answers = {work("plant.v2.wwd")};
+    headless.messages.answers = {Answer::Ok};
+    ASSERT_TRUE(cmdsave(*s));
+    EXPECT_EQ(s->window.projectcaption, "Project " + work("plant.v2"));
+    ASSERT_TRUE(saveproject(*s, work("plant.v3")));
+    EXPECT_EQ(setBytes(work("plant")), good);
+    for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"}) {
+        EXPECT_TRUE(fs::exists(work("plant.v2") + ext)) << ext;
+        EXPECT_TRUE(fs::exists(work("plant.v3") + ext)) << ext;
+    }
+    headless.messages.answers = {Answer::Ok};
+    ASSERT_TRUE(loadByName(work("plant.v2.wwd")));
+    EXPECT_EQ(s->project.projectname, work("plant.v2"));
+    EXPECT_EQ(s->project.unitcount, 1);
 }
 
 TEST_F(ProjectCommands, ANewProjectClearsTheRecordsAndKeepsWhatTheClearingLeaves) {
@@ -379,6 +424,36 @@ TEST_F(ProjectCommands, TheTimerBacksUpEveryThirteenthTick) {
     EXPECT_FALSE(fs::exists(work("Timedbackup.wwd")));
     timertick(*s);
     EXPECT_TRUE(fs::exists(work("Timedbackup.wwd")));
+}
+
+TEST_F(ProjectCommands, AFailingBackupIsReportedOnceUntilOneSucceedsAgain) {
+    headless.clock.fixed = platform::DateTime{2026, 3, 7, 9, 5, 2};
+    ASSERT_TRUE(timesave(*s));
+    const auto protect = [&](bool on) {
+        fs::permissions(work("Timedbackup.wwa"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        on ? fs::perm_options::remove : fs::perm_options::add);
+    };
+    protect(true);
+    const auto before = setBytes(work("Timedbackup"));
+    s->project.units[1].name = "changed";
+    EXPECT_FALSE(timesave(*s));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("The timed backup could not be saved: ", 0), 0u) << messages()[0];
+    EXPECT_NE(messages()[0].find(work("Timedbackup.wwa")), std::string::npos) << messages()[0];
+    EXPECT_EQ(view().undotooltip, "backup failed 03-07-2026 09:05:02");
+    EXPECT_EQ(setBytes(work("Timedbackup")), before);
+
+    // The timer's next failures add no box while the problem lasts ...
+    for (int t = 1; t <= backupEveryTicks; ++t) timertick(*s);
+    EXPECT_EQ(messages().size(), 1u);
+    // ... a backup that works again ends it, and the next failure shows again.
+    protect(false);
+    EXPECT_TRUE(timesave(*s));
+    EXPECT_EQ(view().undotooltip, "backup saved 03-07-2026 09:05:02");
+    protect(true);
+    EXPECT_FALSE(timesave(*s));
+    EXPECT_EQ(messages().size(), 2u);
+    protect(false);
 }
 
 TEST_F(ProjectCommands, DisplaySettingsTravelWithTheProject) {

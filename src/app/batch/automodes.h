@@ -5,7 +5,8 @@
 //                      folder (sheets without heading lines), writes emission
 //                      summary II, the batch summary file (the work folder,
 //                      the whole command line, ".out") and saves the set as
-//                      name in the work folder;
+//                      name in the work folder (every dot of the name kept:
+//                      "auto[plant.v2]" saves plant.v2.wwd and its members);
 //   "auto..."          the same with autounit.txt, autocomp.txt and
 //                      autowast.txt (sheets with their heading lines), the set
 //                      saved as auto;
@@ -17,8 +18,10 @@
 //
 // No message waits for a click: every problem (a sheet that cannot be read, a
 // skipped sheet line, a project that cannot be loaded, a file that cannot be
-// written, a message box of the calculation) is one line of auto.err in the
-// work folder and of standard error, and makes the exit status 1. An "auto"
+// written, a message box of the calculation, a timed backup that failed, a
+// save that found another run saving in the folder for longer than a few
+// seconds) is one line of auto.err in the work folder and of standard error,
+// and makes the exit status 1. An "auto"
 // command line that holds "/" or ".." would name files outside the work
 // folder: it gets the line "Improper file name given.  Procedure ended."
 // and the mode ends before any import.
