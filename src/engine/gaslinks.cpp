@@ -141,7 +141,7 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     lr.yvent = r.yout;
     link.temp = r.gastemp;
     lr.gmwater = r.gmwater;
-    lr.gmline = r.gmduct;
+    lr.gmvent = r.gmduct;
     link.rsv3 = r.gmwater;
     link.rsv4 = r.gmdry;
     link.uvent = r.ventgas;

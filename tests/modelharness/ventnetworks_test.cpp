@@ -1,0 +1,121 @@
+// Small networks run whole through the session's road: the gas that vent
+// links carry between units, and what a unit reports as its own emission.
+#include "modelharness.h"
+
+#include "core/defaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace tarven::testing {
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+HarnessWorld& world() {
+    static std::unique_ptr<HarnessWorld> w = std::make_unique<HarnessWorld>();
+    return *w;
+}
+
+// A network built unit by unit in the shared session, its compound one of
+// the harness's master records.
+class Network {
+public:
+    explicit Network(long master) : s(world().session()) {
+        s.project = Project();
+        s.calc.clearproject();
+        s.calc.reported.clear();
+        world().headless().messages.shown.clear();
+        Project& p = s.project;
+        p.compounds[1] = world().compound(master);
+        s.calc.curcompound = p.compounds[1];
+        s.calc.compoundindex = 1;
+    }
+
+    wasterec& waste(int k, const char* name, float flow, float temp, float conc, const char* code = "") {
+        Project& p = s.project;
+        wasterec& w = p.wastes[at(k)];
+        w.name = name;
+        w.code = code;
+        w.flow = flow;
+        w.temp = temp;
+        w.conc[1] = conc;
+        if (k > p.wastecount) p.wastecount = static_cast<std::int16_t>(k);
+        return w;
+    }
+    unitrec& unit(int n, int type, int end) {
+        Project& p = s.project;
+        unitrec& u = p.units[at(n)];
+        u.type = static_cast<std::uint8_t>(type);
+        u.endunit = static_cast<std::int16_t>(end);
+        u.name = "unit " + std::to_string(n);
+        if (n > p.unitcount) p.unitcount = static_cast<std::int16_t>(n);
+        return u;
+    }
+    unitrec& link(int n, int start, int end, float capacity) {
+        unitrec& l = unit(n, 16, end);
+        l.startunit = static_cast<std::int16_t>(start);
+        l.cmr = capacity;
+        l.stat1 = 1;
+        return l;
+    }
+    // Every unit takes its type's defaults; then the parameters given.
+    void defaults() {
+        DefaultsWork d = s.defaults();
+        resetdefaults(d);
+    }
+    void parms(int n, std::initializer_list<std::pair<int, double>> values) {
+        loadunitparms(s.project, s.calc, n);
+        for (const auto& [k, v] : values) s.calc.parmlist[at(k)] = v;
+        saveunitparms(s.project, s.calc, n);
+    }
+    void run(int passes) {
+        s.project.generalSettings().systemPasses() = static_cast<std::int16_t>(passes);
+        Engine e = s.engine();
+        totalcalculate(e);
+    }
+    const resultrec& result(int n) const { return s.calc.unitresults[at(n)]; }
+    const unitrec& unitof(int n) const { return s.project.units[at(n)]; }
+    double mw() const { return s.calc.curcompound.mw; }
+
+private:
+    Session& s;
+};
+
+constexpr long chloroform = 38;
+
+// A lift station's displaced air goes down its vent link into the open
+// surface the link ends at, in the same pass: 10 L/s of water displace
+// 10000 cm3/s of air, 10000 / 22400 x 273 / 295 = 0.41313 mol/s at 22 C.
+// The link has no flow of its own: it takes the displaced air.
+TEST(VentNetworks, ALiftStationsGasReachesTheUnitItsLinkEndsAtInOnePass) {
+    ASSERT_TRUE(world().ready);
+    Network n(chloroform);
+    n.waste(1, "sewage", 10, 22, 10);
+    n.unit(1, 15, 2).waste = 1;
+    n.unit(2, 21, 4);
+    n.link(3, 1, 2, 0);
+    n.unit(4, 46, 4);
+    n.defaults();
+    n.parms(1, {{2, 22}});
+    n.parms(2, {{2, 22}});
+    n.run(1);
+    const double gm = 10000.0 / 22400 * 273 / 295;
+    const resultrec& station = n.result(1);
+    const resultrec& link = n.result(3);
+    const resultrec& basin = n.result(2);
+    EXPECT_EQ(n.unitof(3).cmr, 10000.0f);
+    EXPECT_NEAR(station.gmduct, gm, gm * 1e-6);
+    EXPECT_NEAR(link.gmvent, gm, gm * 1e-6);
+    EXPECT_GT(link.vup, 0.0f);
+    EXPECT_NEAR(link.vup, link.gmvent * link.yvent * n.mw(), link.vup * 1e-5);
+    // The open surface took the station's gas as its addition.
+    EXPECT_NEAR(basin.unittrans, link.vup, link.vup * 1e-4);
+}
+
+} // namespace
+} // namespace tarven::testing
