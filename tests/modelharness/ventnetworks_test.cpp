@@ -87,6 +87,7 @@ private:
 };
 
 constexpr long chloroform = 38;
+constexpr long benzene = 95;
 
 // A lift station's displaced air goes down its vent link into the open
 // surface the link ends at, in the same pass: 10 L/s of water displace
@@ -115,6 +116,34 @@ TEST(VentNetworks, ALiftStationsGasReachesTheUnitItsLinkEndsAtInOnePass) {
     EXPECT_NEAR(link.vup, link.gmvent * link.yvent * n.mw(), link.vup * 1e-5);
     // The open surface took the station's gas as its addition.
     EXPECT_NEAR(basin.unittrans, link.vup, link.vup * 1e-4);
+}
+
+// A unit whose vent gas goes to the air at the unit (no vent link) shows
+// that emission as its own: eunit is what it emits.
+TEST(VentNetworks, AUnitWithoutALinkShowsItsEmissionAsItsOwn) {
+    ASSERT_TRUE(world().ready);
+    const struct {
+        const char* name;
+        int type;
+        std::initializer_list<std::pair<int, double>> parms;
+    } cases[] = {
+        // 20 m x 5 m x 1 m, kl 1e-5 m/s, 0.01 m3/s of vent air.
+        {"open surface", 21, {{2, 25}, {3, 1e-5}, {4, 20}, {5, 5}, {6, 1}, {7, 0.01}, {19, 7}}},
+        {"covered clarifier", 25, {{17, 1}, {16, 1e-3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Network n(benzene);
+        n.waste(1, "process water", 20, 25, 50);
+        n.unit(1, c.type, 2).waste = 1;
+        n.unit(2, 46, 2);
+        n.defaults();
+        n.parms(1, c.parms);
+        n.run(1);
+        const resultrec& r = n.result(1);
+        EXPECT_GT(r.e, 0.0f);
+        EXPECT_EQ(r.eunit, r.e);
+    }
 }
 
 } // namespace
