@@ -126,9 +126,9 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
     const int mode = static_cast<int>(roundhalfeven(flowmode));
     calc.controleff = 0;
     double Xs = p[16];
-    if (type == 38) calc.controleff = p[18];
+    if (type == 38) calc.controleff = controlefficiency(e, unit, p[18], 18);
     if (type == 24) {
-        calc.controleff = p[16];
+        calc.controleff = controlefficiency(e, unit, p[16], 16);
         Xs = 0;
     }
 

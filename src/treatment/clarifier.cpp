@@ -114,7 +114,7 @@ ClarifierStart clarifierstart(Engine& e, std::int16_t unit, const std::string& k
     modelinlet(e.project, e.calc, unit, c.in, false);
     compoundprops(e.calc.curcompound, e.project, e.report, c.k1, c.kmax, c.dl, c.dv, c.vp, c.hl, c.in.temp, unit);
     const auto& p = e.calc.parmlist;
-    e.calc.controleff = p[15];
+    e.calc.controleff = controlefficiency(e, unit, p[15], 15);
     c.covered = coveredunit(p);
     c.s = p[16];
     c.U = c.in.wind;

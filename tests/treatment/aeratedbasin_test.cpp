@@ -141,6 +141,31 @@ TEST(AeratedBasin, CoverCodesAndControlDevices) {
     }
 }
 
+// A control efficiency beyond 0 to 1 is held to its bound, said once.
+TEST(AeratedBasin, AControlEfficiencyOutsideZeroToOneIsHeldToItsBound) {
+    const struct {
+        int type, element;
+        double given, held;
+    } cases[] = {{38, 18, 1.5, 1}, {38, 18, -0.1, 0}, {24, 16, 1.5, 1}, {24, 16, -0.1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << " given " << c.given);
+        auto w = makeTreatmentWorld();
+        basin(*w, c.type);
+        w->parms({{17, 1}, {c.element, c.given}});
+        runmodelfinite(*w, 1, runbasin);
+        EXPECT_EQ(w->calc.controleff, c.held);
+        const resultrec& r = w->results(1);
+        EXPECT_GE(r.e, 0.0f);
+        EXPECT_GE(r.econtrol, 0.0f);
+        EXPECT_NEAR(r.e + r.econtrol + r.crem + r.cout, r.cin, 1e-6 * r.cin);
+        ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+        EXPECT_NE(w->headless.messages.shown.front().text.find(
+                      "Unit 1: the control efficiency (parameter " + std::to_string(c.element) + ")"),
+                  std::string::npos)
+            << w->headless.messages.shown.front().text;
+    }
+}
+
 TEST(AeratedBasin, NearlyAllSorbedGivesTheSorptionRateFloor) {
     auto w = makeTreatmentWorld();
     basin(*w);

@@ -172,6 +172,30 @@ TEST(CircularClarifier, TableOfCasesAgainstTheIndependentWorking) {
     }
 }
 
+// A control efficiency beyond 0 to 1 is held to its bound, said once.
+TEST(Clarifiers, AControlEfficiencyOutsideZeroToOneIsHeldToItsBound) {
+    for (const double given : {1.5, -0.1}) {
+        for (const bool round : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << given << (round ? " circular" : " rectangular"));
+            auto w = makeTreatmentWorld();
+            if (round) circularunit(*w, 25);
+            else rectunit(*w);
+            w->parms({{15, given}});
+            runmodelfinite(*w, 1, round ? circular() : rectangular());
+            const double held = given > 1 ? 1.0 : 0.0;
+            EXPECT_EQ(w->calc.controleff, held);
+            const resultrec& r = w->results(1);
+            EXPECT_GE(r.e, 0.0f);
+            EXPECT_GE(r.econtrol, 0.0f);
+            EXPECT_NEAR(r.e + r.econtrol + r.cout, r.cin, 1e-6 * r.cin);
+            ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+            EXPECT_NE(w->headless.messages.shown.front().text.find("Unit 1: the control efficiency (parameter 15)"),
+                      std::string::npos)
+                << w->headless.messages.shown.front().text;
+        }
+    }
+}
+
 TEST(CircularClarifier, TwoClarifiersStoreTheAreaOfOne) {
     auto w = makeTreatmentWorld();
     circularunit(*w, 25);

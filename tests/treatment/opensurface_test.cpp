@@ -224,6 +224,37 @@ TEST(OpenSurface, TheVentLinkGetsTheVentAirOfAllTheUnitsInTheOpenMode) {
     EXPECT_NEAR(r.e + r.crem + r.cout, r.cin, r.cin * 1e-6);
 }
 
+// A control efficiency beyond 0 to 1 would emit less than nothing or
+// capture more than was emitted: it is held to its bound and the run says so
+// once, naming the unit and the parameter.
+TEST(OpenSurface, AControlEfficiencyOutsideZeroToOneIsHeldToItsBound) {
+    for (const double given : {1.5, -0.1}) {
+        SCOPED_TRACE(given);
+        auto w = makeTreatmentWorld();
+        baseunit(*w, 21);
+        w->parms({{17, 1}, {16, 1e-3}, {15, given}});
+        runmodelfinite(*w, 1, runopensurface);
+        const double held = given > 1 ? 1.0 : 0.0;
+        EXPECT_EQ(w->calc.controleff, held);
+        const resultrec& r = w->results(1);
+        EXPECT_GE(r.e, 0.0f);
+        EXPECT_GE(r.econtrol, 0.0f);
+        EXPECT_NEAR(r.econtrol, held * r.feunit * r.cin, 1e-6 * r.cin);
+        EXPECT_NEAR(r.e + r.econtrol + r.crem + r.cout, r.cin, r.cin * 1e-6);
+        ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+        const std::string& text = w->headless.messages.shown.front().text;
+        EXPECT_NE(text.find("Unit 1: the control efficiency (parameter 15)"), std::string::npos) << text;
+        runmodelfinite(*w, 1, runopensurface);
+        EXPECT_EQ(w->headless.messages.shown.size(), 1u);
+    }
+    // The open mode reads no control device: nothing to say.
+    auto w = makeTreatmentWorld();
+    baseunit(*w, 21);
+    w->parms({{15, 1.5}});
+    runmodelfinite(*w, 1, runopensurface);
+    EXPECT_TRUE(w->headless.messages.shown.empty());
+}
+
 TEST(OpenSurface, NoFlowLeavesTheResultsAndClearsTheEmittedFraction) {
     auto w = makeTreatmentWorld();
     baseunit(*w, 21);
