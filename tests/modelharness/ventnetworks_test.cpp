@@ -3,6 +3,7 @@
 #include "modelharness.h"
 
 #include "core/defaults.h"
+#include "engine/sums.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,8 @@ public:
     }
     const resultrec& result(int n) const { return s.calc.unitresults[at(n)]; }
     const unitrec& unitof(int n) const { return s.project.units[at(n)]; }
+    const Project& project() const { return s.project; }
+    const Calc& calc() const { return s.calc; }
     double mw() const { return s.calc.curcompound.mw; }
 
 private:
@@ -144,6 +147,83 @@ TEST(VentNetworks, AUnitWithoutALinkShowsItsEmissionAsItsOwn) {
         EXPECT_GT(r.e, 0.0f);
         EXPECT_EQ(r.eunit, r.e);
     }
+}
+
+// The unit types whose models take in the gas their vent links bring.
+bool takesgas(int type) {
+    for (int t : {17, 18, 20, 21, 22, 24, 26, 27, 28, 29, 30, 37, 38})
+        if (t == type) return true;
+    return false;
+}
+
+// Every unit type whose model takes in no gas, fed 5 L/s of gas at
+// 1000 ppmv through a vent link beside 20 L/s of water: the gas's compound
+// is the unit's addition and leaves it, to the air at the unit or, with a
+// vent link of its own, down that link; the unit's balance closes.
+TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
+    ASSERT_TRUE(world().ready);
+    int checked = 0;
+    for (int type : registeredtypes()) {
+        if (type <= 17 || takesgas(type) || (type >= 46 && type <= 50) || type == 57) continue;
+        for (const bool ownlink : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "type " << type << (ownlink ? " with its own vent link" : ""));
+            Network n(benzene);
+            n.waste(1, "process water", 20, 25, 10);
+            n.waste(2, "process gas", 5, 25, 1000, "GAS");
+            n.unit(1, type, 2).waste = 1;
+            n.unit(2, 46, 2);
+            n.unit(3, 12, 3).waste = 2;
+            n.link(4, 3, 1, 5000);
+            if (ownlink) n.link(5, 1, 5, 0);
+            n.defaults();
+            n.run(2);
+            const resultrec& r = n.result(1);
+            const resultrec& gas = n.result(4);
+            const double brought = static_cast<double>(gas.gmvent) * gas.yvent * n.mw();
+            ASSERT_GT(brought, 0);
+            EXPECT_GE(r.unittrans, brought * (1 - 1e-5));
+            const double in = static_cast<double>(r.cin) + r.unittrans;
+            const double handed = ownlink ? n.result(5).vup : 0.0;
+            if (ownlink) EXPECT_GE(handed, brought * (1 - 1e-5));
+            else EXPECT_GE(r.e + r.econtrol, brought * (1 - 1e-5));
+            const double kept = static_cast<double>(r.fsludgekept) * in + r.fremain;
+            const double out = static_cast<double>(r.e) + r.econtrol + handed + r.crem + kept + r.cout;
+            EXPECT_NEAR(out, in, 1e-6 * in);
+            if (!ownlink) {
+                const unitbalance b = balanceofunit(n.unitof(1), r);
+                EXPECT_NEAR(b.emitted + b.biodegraded + b.sorbed + b.removed + b.passedon, b.entering,
+                            1e-6 * b.entering);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
+
+// A covered manhole line venting 2000 cm3/s into a covered clarifier's
+// headspace: what the line's gas carries is emitted at the clarifier, and
+// the facility's shares (emitted, degraded, removed, left, passed out)
+// make up what enters.
+TEST(VentNetworks, ALineVentingIntoAClarifierBalancesOverTheFacility) {
+    ASSERT_TRUE(world().ready);
+    Network n(benzene);
+    n.waste(1, "process water", 20, 35, 50);
+    n.unit(1, 5, 2).waste = 1;
+    n.unit(2, 25, 3);
+    n.unit(3, 46, 3);
+    n.link(4, 1, 2, 2000);
+    n.defaults();
+    n.parms(2, {{17, 1}, {16, 1e-3}});
+    n.run(2);
+    const resultrec& line = n.result(1);
+    const resultrec& clarifier = n.result(2);
+    EXPECT_GT(n.result(4).vup, 0.0f);
+    EXPECT_NEAR(clarifier.unittrans, n.result(4).vup, 1e-5 * n.result(4).vup);
+    EXPECT_GT(line.e, 0.0f);
+    const compoundsumrec sums = findsums(n.project(), n.calc());
+    const double whole = static_cast<double>(sums.sumEmis) + sums.sumRemov + sums.sumRemain + sums.sumcontrol +
+                         sums.sumExit;
+    EXPECT_NEAR(whole, 1.0, 1e-4);
 }
 
 } // namespace
