@@ -65,8 +65,9 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
 
     // The gas a vent link brings to a treatment or livestock unit is counted
     // there: the unit books its compound as its addition (a livestock
-    // unit's addition holds what forms in it as well).
-    if (c.gasin && c.type > 17 && !(c.type >= 47 && c.type <= 50)) {
+    // unit's addition holds what forms in it as well). A receptor (57) is no
+    // source: it sums what the others emit.
+    if (c.gasin && c.type > 17 && !(c.type >= 47 && c.type <= 50) && c.type != 57) {
         const resultrec& g = calc.unitresults[at(HarnessWorld::gasLink)];
         const double arriving = static_cast<double>(g.gmvent) * g.yvent * s.calc.curcompound.mw;
         if (static_cast<double>(r.unittrans) < arriving * (1 - 1e-5)) {
