@@ -241,8 +241,9 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
     }
 
     const double MW = calc.curcompound.mw;
-    // The concentration of the run's water, mg/L.
-    if (w.Q > 0) calc.inletconc = 1000000.0 * w.cline / w.Q;
+    // The concentration of the run's water, mg/L; a run without water has
+    // none (not the concentration of the unit worked out before it).
+    calc.inletconc = w.Q > 0 ? 1000000.0 * w.cline / w.Q : 0.0;
     const double L = w.Q / kWaterMolarMass;
     double x0 = L == 0 ? 0 : w.cline / L / MW;
     double S = w.S;

@@ -66,8 +66,10 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
 
     if (L < 0) {
         if (type > 16) {
-            r.eunit = 0;
+            // The unit's vent gas goes to the air here: what it emits is its
+            // own emission.
             r.e = r.vout;
+            r.eunit = r.e;
             r.eendofline = r.vout;
             r.yventout = r.yvent;
             r.gmout = r.gmvent;

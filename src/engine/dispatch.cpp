@@ -1,10 +1,13 @@
 #include "engine/dispatch.h"
 
 #include "core/numtext.h"
+#include "engine/gaslinks.h"
 #include "engine/wastecodes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 namespace tarven {
@@ -41,6 +44,9 @@ void divertwaste(Engine& e, int unit) {
     e.window.showwaste(k);
 }
 
+// A receptor: no source, it sums what the others emit.
+constexpr int kReceptor = 57;
+
 // The unit types whose models take in the gas their vent links bring (the
 // air systems, condenser, gas-phase unit, surfaces, basins and filters).
 bool takesgas(int type) {
@@ -68,14 +74,20 @@ void calcunit(Engine& e, std::int16_t& unit) {
     // The unit's addition is what its model books in this pass: a model
     // that ends early (no water, no area) adds nothing, not its last one.
     c.unitresults[static_cast<std::size_t>(c.currentunit)].unittrans = 0;
+    // The gas a unit's vent links bring, where its model takes in none,
+    // leaves through the unit's headspace. Every model that works its unit
+    // out writes the unit's emission: one that leaves it unwritten (NaN
+    // here) could not, and its earlier results stay.
+    const bool passesgas = gasin && !takesgas(type) && type != kReceptor;
+    float& emitted = c.unitresults[static_cast<std::size_t>(c.currentunit)].e;
+    const float before = emitted;
+    if (passesgas) emitted = std::numeric_limits<float>::quiet_NaN();
     e.road.models.run(e, type, c.currentunit);
-    if (gasin && c.currentunit >= 1 && c.currentunit <= lastResultUnit &&
-        c.unitresults[static_cast<std::size_t>(c.currentunit)].vup > 0 && !takesgas(type))
-        roadmessageonce(e, "gas not taken" + numtext(c.currentunit),
-                        "Unit" + numtext(c.currentunit) +
-                            " receives gas through vent links, but the model of its type takes in no gas: the "
-                            "compound that gas carries is not counted in this unit or after it.",
-                        "Vent links");
+    if (passesgas) {
+        const bool untouched = std::isnan(emitted);
+        if (untouched) emitted = before;
+        arrivinggasleaves(e, c.currentunit, untouched);
+    }
     if (c.currentunit >= 1 && c.currentunit <= maxUnits) divertwaste(e, c.currentunit);
 }
 

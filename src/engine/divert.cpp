@@ -18,6 +18,14 @@ int slotunit(const resultrec& r, int k) {
 
 const unitrec& unitof(const Project& p, int u) { return p.units[static_cast<std::size_t>(u)]; }
 
+// The water a unit passes on (L/s): its flow less its oil, solids and
+// biomass, at least 5 per cent of its flow, each unit on its own as the
+// stream balance takes it.
+double waterof(const unitrec& u) {
+    const double M = (static_cast<double>(u.oil) + u.solids + u.sludge) / 1000.0;
+    return std::max(static_cast<double>(u.wflow) - M, 0.05 * u.wflow);
+}
+
 } // namespace
 
 DivertShares divertslots(const Project& project, const Calc& calc, int unit) {
@@ -28,14 +36,13 @@ DivertShares divertslots(const Project& project, const Calc& calc, int unit) {
     const resultrec& r = calc.unitresults[static_cast<std::size_t>(unit)];
 
     const int slots[2] = {slotunit(r, 1), slotunit(r, 2)};
-    double Q = 0, M = 0;
+    double Q = 0, W = 0;
     for (int d : slots) {
         if (d == 0) continue;
         const unitrec& dv = unitof(project, d);
         Q += dv.wflow;
-        M += (static_cast<double>(dv.oil) + dv.solids + dv.sludge) / 1000.0;
+        W += waterof(dv);
     }
-    const double W = M > Q ? 0.05 * Q : Q - M;
     const double T = Q + u.wflow;
 
     double kept = 1;
@@ -60,8 +67,7 @@ DivertShares divertslots(const Project& project, const Calc& calc, int unit) {
     // biomass (at least 5 per cent of it), as the stream balance divides the
     // load. Over the whole flow T the diversions took less than the stream
     // balance hands them, and the unit's losses could pass what it leaves.
-    const double Mu = (static_cast<double>(u.oil) + u.solids + u.sludge) / 1000.0;
-    const double Wu = std::max(static_cast<double>(u.wflow) - Mu, 0.05 * u.wflow);
+    const double Wu = waterof(u);
     if (W + Wu > 0) out.inwater = W / (W + Wu) * C;
     return out;
 }

@@ -141,7 +141,7 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     lr.yvent = r.yout;
     link.temp = r.gastemp;
     lr.gmwater = r.gmwater;
-    lr.gmline = r.gmduct;
+    lr.gmvent = r.gmduct;
     link.rsv3 = r.gmwater;
     link.rsv4 = r.gmdry;
     link.uvent = r.ventgas;
@@ -161,6 +161,14 @@ void gasinflow(Engine& e, int unit) {
     if (!g.inside(unit)) return;
     const int type = g.unit(unit).type;
     if (type < 17 || (type >= 47 && type <= 49)) return;
+    // The unit's vent link carries what the unit's model hands it in this
+    // pass, nothing when it hands nothing.
+    if (const int l = gasneighbours(e).linkfrom[at(unit)]; l != 0 && !g.islink(unit)) {
+        resultrec& lr = g.result(l);
+        unitrec& link = g.unit(l);
+        lr.gmvent = lr.yvent = lr.vup = lr.gmwater = lr.forcedvent = 0;
+        link.uvent = link.rsv3 = link.rsv4 = 0;
+    }
     resultrec& r = g.result(unit);
     r.vup = r.yup = r.ytoup = r.gmup = r.ventin = 0;
     if (e.calc.curcompound.mw == 0) e.calc.curcompound.mw = 100;
@@ -180,6 +188,70 @@ void gasinflow(Engine& e, int unit) {
         r.yup = static_cast<float>(vup / gmup / MW);
         r.gastempin = static_cast<float>(W / gmup);
     }
+}
+
+void arrivinggasleaves(Engine& e, int unit, bool untouched) {
+    Gas g(e);
+    if (!g.inside(unit)) return;
+    if (e.calc.curcompound.mw == 0) e.calc.curcompound.mw = 100;
+    const double MW = e.calc.curcompound.mw;
+    // The gas arriving (mol/s), its compound (g/s), water vapour (mol/s) and
+    // heat (mol/s x C), as the links that end at the unit hand it.
+    double G = 0, v = 0, water = 0, heat = 0;
+    for (int i : gasneighbours(e).linksin[at(unit)]) {
+        const resultrec& lr = g.result(i);
+        G += lr.gmvent;
+        v += static_cast<double>(lr.gmvent) * lr.yvent * MW;
+        water += lr.gmwater;
+        heat += static_cast<double>(lr.gmvent) * g.unit(i).temp;
+    }
+    if (!(v > 0) || !(G > 0)) return;
+
+    resultrec& r = g.result(unit);
+    if (untouched) {
+        r.feunit = r.fbio = r.fsludgekept = r.fremain = 0;
+        r.e = r.eunit = r.econtrol = r.crem = 0;
+        r.cout = r.cline = r.cin;
+        r.unittrans = 0;
+    }
+    const double L = std::max(0.0, static_cast<double>(r.cin) + r.unittrans);
+    const double whole = L + v;
+    r.unittrans = static_cast<float>(static_cast<double>(r.unittrans) + v);
+    r.feunit = static_cast<float>((r.feunit * L + v) / whole);
+    r.fbio = static_cast<float>(r.fbio * L / whole);
+    r.fsludgekept = static_cast<float>(r.fsludgekept * L / whole);
+
+    const int l = gasneighbours(e).linkfrom[at(unit)];
+    if (l == 0 || g.islink(unit)) {
+        // To the air at the unit.
+        r.e = static_cast<float>(r.e + v);
+        r.eunit = static_cast<float>(r.eunit + v);
+        return;
+    }
+    // On down the unit's vent link, with the gas its model handed the link
+    // in this pass (none when it handed nothing).
+    unitrec& link = g.unit(l);
+    resultrec& lr = g.result(l);
+    const double T = heat / G;
+    const double volume = G * molarVolume * (T + 273) / 273; // cm3/s
+    if (!(lr.gmvent > 0)) {
+        link.temp = static_cast<float>(T);
+        r.ventgas = 0;
+    }
+    const double gm = static_cast<double>(lr.gmvent) + G;
+    const double q = static_cast<double>(lr.gmvent) * lr.yvent + v / MW; // mol/s of the compound
+    lr.gmvent = static_cast<float>(gm);
+    lr.yvent = static_cast<float>(q / gm);
+    lr.vup = static_cast<float>(q * MW);
+    lr.gmwater = static_cast<float>(lr.gmwater + water);
+    link.rsv3 = lr.gmwater;
+    link.rsv4 = static_cast<float>(gm - lr.gmwater);
+    link.uvent = static_cast<float>(link.uvent + volume);
+    lr.forcedvent = static_cast<float>(lr.forcedvent + volume);
+    r.ventgas = static_cast<float>(r.ventgas + volume);
+    // What the gas links carry on down a chain from this unit.
+    r.gmout = lr.gmvent;
+    r.yout = lr.yvent;
 }
 
 void linkwithoutgas(Engine& e, int unit, int link) {

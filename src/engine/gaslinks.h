@@ -42,6 +42,18 @@ void linkventflow(Engine& e, int unit, double gasflow, double T, double water, d
 // the current compound.
 void gasinflow(Engine& e, int unit);
 
+// After the model of a unit whose model takes in no gas (a clarifier, an
+// impoundment, a land unit, the steam stripper, a livestock unit): the gas
+// its vent links bring leaves through the unit's headspace. Its compound is
+// the unit's addition (unittrans) and leaves with that gas: to the air at
+// the unit (its emission e and eunit), or, where a vent link starts at the
+// unit, on down that link with the unit's own vent gas. The unit's other
+// shares are taken of the larger load, so that what the unit passes on
+// stays as its model left it. A model that left the unit's results as they
+// were (it could not work the unit out) did nothing with the water: it
+// passes on with its compound and only the gas leaves.
+void arrivinggasleaves(Engine& e, int unit, bool untouched = false);
+
 // Tells the user once that unit `unit` hands its vent link `link` no gas, so
 // that the unit reports its emission as its own.
 void linkwithoutgas(Engine& e, int unit, int link);

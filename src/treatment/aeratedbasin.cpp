@@ -126,17 +126,16 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
     const int mode = static_cast<int>(roundhalfeven(flowmode));
     calc.controleff = 0;
     double Xs = p[16];
-    if (type == 38) calc.controleff = p[18];
+    if (type == 38) calc.controleff = controlefficiency(e, unit, p[18], 18);
     if (type == 24) {
-        calc.controleff = p[16];
+        calc.controleff = controlefficiency(e, unit, p[16], 16);
         Xs = 0;
     }
 
     // Vent gas arriving: in plug flow a source over the volume the walk
-    // goes through (of a submerged-aeration basin, the water under the
-    // surface the rising air reaches).
+    // goes through, the whole basin.
     const bool risingair = type == 30;
-    const double ventvolume = D * (risingair ? (p[6] + p[7]) * A : A); // m3
+    const double ventvolume = D * A; // m3
     double source = 0;
     double C = calc.inletconc;
     ventaddition(e, unit, basinventmode(flowmode, ventvolume), C, Q, ventvolume, p[15], source);
@@ -243,12 +242,16 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
         const double given[7] = {0, 0, K, 0, 0, K, K};
         std::copy(std::begin(given), std::end(given), rl.begin() + 172);
     }
-    r.kl = static_cast<float>(K);
 
     const double cair = airmolardensity(T);
     const double Vs = 1000.0 * Asurface * D; // L, the volume under the surface used
-    const double tau = Vs / QL;              // hr
     const double tp = Qp > 0 ? Vs / Qp / 1000.0 / 60.0 : 0.0; // min
+    // The whole basin holds the water, its biomass and its compound for the
+    // residence time; a submerged-aeration basin strips only under its
+    // turbulent surface (the share Vs / V of the basin), so its first-order
+    // rates, worked out over that volume, count for the basin as that share.
+    const double tau = tau0;
+    const double share = Vs / V;
 
     // Surface rate (1/hr).
     double area = A, height = D / 2.0, ks = 0;
@@ -268,6 +271,10 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
             if (kv < ks) ks = kv;
         }
     }
+    // The coefficient the surface loss used, 0 where no surface transfer
+    // acts (a cover without sweep air).
+    r.kl = static_cast<float>(cover.covered && cover.sweep == 0 ? 0.0 : ks * Dcm / 360000.0);
+    ks *= share;
 
     // Sorption rate: the compound held by solids, biomass and oil. A
     // plug-flow walk whose biomass holds the compound sorbs it itself: it
@@ -277,14 +284,14 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
     double ksorb = 1.0 - fs < 0.001 ? 1000.0 : fs / ((1.0 - fs) * tau);
     if (walksorbs) ksorb = 0;
 
-    const double kd = hl * Qa * cair / Vs; // diffused air, 1/hr
+    const double kd = hl * Qa * cair / V; // diffused air through the basin, 1/hr
     double k = kd + ksorb + ks;
     double kh = 0;
     addhydrolysis(calc, k, kh);
 
     if (details) {
         report.printline("    The specified and growth biomass is " + fmtnum(Xs) + " g/L.");
-        if (Qa > 0) diffusedairlines(report, Qa, hl, cair, Vs, kd);
+        if (Qa > 0) diffusedairlines(report, Qa, hl, cair, V, kd);
     }
 
     // Fate, and the split of the first-order removal among its paths.

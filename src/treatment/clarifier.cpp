@@ -31,18 +31,18 @@ bool coveredunit(const std::vector<double>& p) { return static_cast<int>(roundha
 // The share of the compound sorbed on solids, biomass and oil.
 double sorbedfraction(const resultrec& r) { return r.fsolids + r.fsludge + r.foil; }
 
-// The overall coefficient (gmol/(cm2 s)) of a surface whose compound is
-// sorbed by the share fs: Henry's law of the dissolved share (1 - fs) HL.
-// Without a liquid side, or without anything that can strip, it is 0.
-double sorbedoverall(double kl, double kg, double fs, double hl) {
-    const double H = (1.0 - fs) * hl;
-    if (!(kl > 0) || !(kg * H > 0)) return 0;
-    return overallcoefficient(kl, kg, H);
+// The overall coefficient (gmol/(cm2 s)) of the dissolved compound, which
+// alone strips: the sorbed share leaves the stripped fractions as their
+// factor (1 - fs), once on each path. Without a liquid side, or without
+// anything that can strip, it is 0.
+double dissolvedoverall(double kl, double kg, double hl) {
+    if (!(kl > 0) || !(kg * hl > 0)) return 0;
+    return overallcoefficient(kl, kg, hl);
 }
 
 // The losses of a covered clarifier held to the equilibrium with its vent
 // air: liquid Lm and gas G molar flows (mol/s) of one clarifier, ghx = G m
-// with m the sorption-corrected Henry's law constant (y/x). The surface
+// with m the dissolved compound's Henry's law constant (y/x). The surface
 // exponent skor and the weir exponent wkor are raised by 1 + Lm / ghx; the
 // surface loss and the total loss approach the equilibrium share
 // ghx / (Lm + ghx).
@@ -58,11 +58,11 @@ struct CoverBalance {
 // KL and KLw in gmol/(cm2 s), areas of one clarifier (m2), Q the flow of all
 // n clarifiers (m3/s). With `floorghx` ghx is raised to 1e-15 Lm after the
 // exponents, for the total loss and the approach only.
-CoverBalance coverbalance(double T, double fs, double hl, double Qg, double Q, double n, double KL, double A,
-                          double KLw, double Aw, bool floorghx) {
+CoverBalance coverbalance(double T, double hl, double Qg, double Q, double n, double KL, double A, double KLw,
+                          double Aw, bool floorghx) {
     CoverBalance c;
     c.cair = airmolardensity(T);
-    const double m = yxPerHl * (1.0 - fs) * hl;
+    const double m = yxPerHl * hl;
     const double G = Qg * c.cair;
     c.Lm = (1000000.0 * Q / 18.0) / n;
     c.ghx = m * G;
@@ -114,7 +114,7 @@ ClarifierStart clarifierstart(Engine& e, std::int16_t unit, const std::string& k
     modelinlet(e.project, e.calc, unit, c.in, false);
     compoundprops(e.calc.curcompound, e.project, e.report, c.k1, c.kmax, c.dl, c.dv, c.vp, c.hl, c.in.temp, unit);
     const auto& p = e.calc.parmlist;
-    e.calc.controleff = p[15];
+    e.calc.controleff = controlefficiency(e, unit, p[15], 15);
     c.covered = coveredunit(p);
     c.s = p[16];
     c.U = c.in.wind;
@@ -127,8 +127,8 @@ ClarifierStart clarifierstart(Engine& e, std::int16_t unit, const std::string& k
 
 // The loss over the weir of one clarifier, Lw m long with a drop of hw cm,
 // by the weir correlation `sel`: the compound's coefficient referred to the
-// falling sheet (Lw x hw), combined with the gas side kgw on the dissolved
-// share, gives the exponent wkor over the flow Q of the n clarifiers.
+// falling sheet (Lw x hw), combined with the gas side kgw, gives the
+// dissolved compound's exponent wkor over the flow Q of the n clarifiers.
 struct WeirLoss {
     double klw = 0, KLw = 0; // gmol/(cm2 s)
     double Aw = 0;           // m2
@@ -136,12 +136,12 @@ struct WeirLoss {
 };
 
 WeirLoss weirloss(Report& report, double Lw, double hw, double Q, double n, double dl, int sel, double kgw,
-                  double fs, double hl) {
+                  double hl) {
     double q = Q / n, pool = 0;
     const WeirTransfer weir = weirtransfer(report, Lw, q, hw / 100.0, dl, sel, pool);
     WeirLoss w;
     w.klw = weir.Kc / klToMs;
-    w.KLw = sorbedoverall(w.klw, kgw, fs, hl);
+    w.KLw = dissolvedoverall(w.klw, kgw, hl);
     w.Aw = hw * Lw / 100.0;
     w.wkor = n * klToMs * w.KLw * w.Aw / Q;
     w.f = 1.0 - std::exp(-w.wkor);
@@ -203,7 +203,7 @@ void circularclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& l
     double KL = 0;
     if (kg > 0 && hl > 0 && kl > 0) {
         fs = std::min(fs, kMostSorbed);
-        KL = sorbedoverall(kl, kg, fs, hl);
+        KL = dissolvedoverall(kl, kg, hl);
     }
     const double skor = t * klToMs * KL / d;
     double fsurface = 1.0 - std::exp(-skor);
@@ -218,7 +218,7 @@ void circularclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& l
     detailline(report, "Clarifier weir emissions_____________");
 
     const double kgw = kgsurface(report, U, hw, dv, 3);
-    const WeirLoss weir = weirloss(report, kPi * D * rim, hw, Q, n, dl, selector, kgw, fs, hl);
+    const WeirLoss weir = weirloss(report, kPi * D * rim, hw, Q, n, dl, selector, kgw, hl);
     double fweir = weir.f;
 
     double app = 0;
@@ -226,7 +226,7 @@ void circularclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& l
         fweir = 0;
         fsurface = 0;
     } else if (c.covered) {
-        const CoverBalance b = coverbalance(T, fs, hl, Qg, Q, n, KL, A, weir.KLw, weir.Aw, true);
+        const CoverBalance b = coverbalance(T, hl, Qg, Q, n, KL, A, weir.KLw, weir.Aw, true);
         fsurface = b.fs;
         app = b.app;
         // The weir's share of what passes the surface.
@@ -244,8 +244,10 @@ void circularclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& l
         detailline(report, "   wkor is the ratio of the weir stripping rate to the flow rate, " + fmtnum(b.wkor) + ".");
         detailline(report, "Inlet data____________");
     }
-    // The weir takes what passes the surface and is not sorbed.
+    // Only the dissolved share strips: the weir takes what passes the
+    // surface.
     fweir = (1.0 - fsurface) * (1.0 - fs) * fweir;
+    fsurface *= 1.0 - fs;
 
     storeclarifier(e, unit,
                    {t / 3600.0, kg / 0.00409, klToMs * kl, klToMs * KL, fsurface, kgw / 0.00409, klToMs * weir.klw,
@@ -290,7 +292,7 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
         kl = 1e-20;
     }
     const double klm = kl / klToMs;
-    const double KL = sorbedoverall(klm, kg, fs, hl);
+    const double KL = dissolvedoverall(klm, kg, hl);
     const double skor = t * klToMs * KL / d;
 
     sorptionlines(report, t, hl, fs, r);
@@ -303,7 +305,7 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
     double fsurface = 1.0 - std::exp(-skor);
     if (c.covered && Qg == 0) fsurface = 0;
 
-    const WeirLoss weir = weirloss(report, Lw, hw, Q, n, dl, weirPrimaryRectangular, kg, fs, hl);
+    const WeirLoss weir = weirloss(report, Lw, hw, Q, n, dl, weirPrimaryRectangular, kg, hl);
     double fweir = weir.f;
     detailline(report, "The exposed area of the waterfall is is " + fmtnum(weir.Aw) + " m2.");
     detailline(report, "The gas phase mass transfer for the weir is the same as the surface.");
@@ -320,7 +322,7 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
         fweir = 0;
         fsurface = 0;
     } else if (c.covered) {
-        const CoverBalance b = coverbalance(T, fs, hl, Qg, Q, n, KL, A, weir.KLw, weir.Aw, false);
+        const CoverBalance b = coverbalance(T, hl, Qg, Q, n, KL, A, weir.KLw, weir.Aw, false);
         fsurface = b.fs;
         app = b.app;
         fweir = b.ftot - b.fs;

@@ -345,13 +345,15 @@ void coolingtowermodel(Engine& e, std::int16_t& unit) {
     const double dz = H / p.n * 100;
     const double As = a * A * 10000 * dz;
 
-    // A compound without a diffusivity of its own has no coefficients.
+    // A compound without a diffusivity of its own has no coefficients, nor
+    // has a tower without packing area: nothing strips and the water passes
+    // on with all its compound.
     const double kl = c.dl == 0 ? 0.0 : calc.resultlist[91] * std::pow(Dl / kRefDl, kScaling);
     const double kg = c.dv == 0 ? 0.0 : calc.resultlist[92] * std::pow(Dv / kRefDv, kScaling);
-    if (kl == 0 || kg == 0) return;
+    const bool strips = kl != 0 && kg != 0;
 
     double x = kStart, y = 0, KL = 0;
-    for (int step = 0; step < p.n; ++step) {
+    for (int step = 0; strips && step < p.n; ++step) {
         const int i = cross ? p.n - step : step + 1;
         const double T = p.water[static_cast<std::size_t>(i)];
         double dl = 0, dv = 0;
@@ -376,7 +378,7 @@ void coolingtowermodel(Engine& e, std::int16_t& unit) {
     const double phi = cross ? x / kStart : kStart / x;
     double fe = 1 - phi * (1 - R) / (1 - phi * R);
 
-    if (pause.saved() == 1) {
+    if (strips && pause.saved() == 1) {
         e.report.printdetails = 1;
         towerreport(e.report, p, H, G, W);
         e.report.printdetails = 0;

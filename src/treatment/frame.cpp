@@ -1,5 +1,6 @@
 #include "treatment/frame.h"
 
+#include "core/numtext.h"
 #include "engine/gaslinks.h"
 #include "engine/resultstore.h"
 
@@ -58,6 +59,16 @@ void arrivinggaspasses(Engine& e, int unit, double T) {
     if (unit < 1 || unit > lastResultUnit) return;
     const resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
     if (r.gmup > 0) gaspasses(e, unit, r.gmup / airmolardensity(T), r.yup, T);
+}
+
+double controlefficiency(Engine& e, int unit, double value, int element) {
+    if (value >= 0 && value <= 1) return value;
+    const double held = value > 1 ? 1.0 : 0.0;
+    roadmessageonce(e, "control efficiency" + numtext(unit),
+                    "Unit" + numtext(unit) + ": the control efficiency (parameter" + numtext(element) + ") of" +
+                        numtext(value) + " lies outside 0 to 1; it is taken as" + numtext(held) + ".",
+                    "Control device");
+    return held;
 }
 
 double oilcorrectedhl(double a, double hl) {

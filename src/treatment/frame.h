@@ -76,6 +76,12 @@ void gaspasses(Engine& e, int unit, double Qg, double y, double T);
 // at T C; nothing when none arrived.
 void arrivinggaspasses(Engine& e, int unit, double T);
 
+// The efficiency of a unit's control device as its parameter `element`
+// gives it, held to 0 to 1 (a share of the emission that the device
+// captures); a value outside is taken as the nearer bound and the run says
+// so once for the unit.
+double controlefficiency(Engine& e, int unit, double value, int element);
+
 // The oil-corrected Henry's law constant a x HL (atm-m3/mol); below 1e-15 it
 // becomes 1e-14.
 double oilcorrectedhl(double a, double hl);

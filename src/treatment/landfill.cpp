@@ -22,6 +22,20 @@ constexpr double kMegagramYear = 31.5576; // g/s to Mg/yr with a year of 365.25 
 constexpr double kDefaultOilMw = 180;     // g/mol
 constexpr double kMillion = 1000000;
 
+// A cell the model cannot work out keeps all that enters it: nothing is
+// emitted or degraded and nothing passes on; the run says why once.
+void keepsall(Engine& e, int unit, resultrec& res, const std::string& why) {
+    e.calc.unitfe = 0;
+    res.feunit = res.fbio = 0;
+    res.e = res.eunit = res.econtrol = res.vout = 0;
+    res.crem = 0;
+    res.cout = res.cline = 0;
+    res.fremain = res.cin;
+    roadmessageonce(e, "landfill kept" + numtext(unit),
+                    "Unit" + numtext(unit) + " " + why + ": the landfill keeps all the compound it receives.",
+                    "Landfill");
+}
+
 } // namespace
 
 double gasmolarvolume(double G, double MW, double x, double T) { return G * MW * x * 273 / (22400 * (T + 273)); }
@@ -54,7 +68,10 @@ void landfillmodel(Engine& e, std::int16_t& unit) {
     res.area = static_cast<float>(A);
 
     const double Qc = 1000.0 * u.wflow;
-    if (Qc == 0) return;
+    if (Qc == 0) {
+        keepsall(e, unit, res, "receives no waste flow");
+        return;
+    }
     const double cin = res.cin;
     const double O = u.oil;
     const double S = static_cast<double>(u.sludge) + u.solids;
@@ -64,7 +81,10 @@ void landfillmodel(Engine& e, std::int16_t& unit) {
     calc.unitconc = cf;
 
     const double tfill = 12 * (V * fl / Qc / 3600 / 24 / 365.25); // months
-    if (tfill == 0) return;
+    if (tfill == 0) {
+        keepsall(e, unit, res, "has no time to fill (its volume or fill fraction is 0)");
+        return;
+    }
     const double m1 = 2 * V / kMillion;
     const double ms = (S / kMillion) * tfill * 3600 * 24 * 365.25 / 12;
     const double mo = (m1 - ms) / tfill;
@@ -104,7 +124,10 @@ void landfillmodel(Engine& e, std::int16_t& unit) {
 
     const double r = M > 0 ? std::exp(-Qtot * Cg * t / M) : 0.0;
     const double Einst = calc.unitfe * Qtot * Cg * r;
-    if (t == 0 || Ac == 0) return;
+    if (t == 0 || Ac == 0) {
+        keepsall(e, unit, res, "has no evaluation time or no area");
+        return;
+    }
 
     const double Eavg = M * calc.unitfe * (1 - r) / t;
     double fe = (1 - r) * calc.unitfe;

@@ -32,7 +32,7 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
     const double A = L * W;
     const double Dcm = 100.0 * D;
     const int mode = static_cast<int>(roundhalfeven(p[13]));
-    calc.controleff = p[16];
+    calc.controleff = controlefficiency(e, unit, p[16], 16);
 
     if (unit < 1 || unit > maxUnits || project.units[static_cast<std::size_t>(unit)].wflow == 0) {
         listresultsconv(calc, {0, 0, 0, 0, 0, 0, 0});

@@ -63,7 +63,7 @@ void opensurfacemodel(Engine& e, std::int16_t& unit) {
     const double X = p[12];
     const double sweep = p[16];
     const int mode = static_cast<int>(roundhalfeven(p[17]));
-    calc.controleff = p[15];
+    calc.controleff = mode == kSweptHeadspace ? controlefficiency(e, unit, p[15], 15) : p[15];
     const double V = depth * A;
     const double sweepair = length * width * sweep; // one unit's surface
 
@@ -82,7 +82,8 @@ void opensurfacemodel(Engine& e, std::int16_t& unit) {
     double kg = kgsurface(report, in.wind, 100.0 * length, dv, 3);
 
     double C = calc.inletconc;
-    double air = n * ventair, ventout = 0;
+    const double ventairflow = n * ventair;
+    double air = ventairflow, ventout = 0;
     ventaddition(e, unit, 0, C, Q, V, air, ventout);
     calc.inletconc = C;
 
@@ -109,12 +110,15 @@ void opensurfacemodel(Engine& e, std::int16_t& unit) {
         if (Es == 0) Es = 1e-20;
         fv = 1.0 - std::exp(-Ev);
         const double fcap = 1.0 - std::exp(-Ew);
+        // The sweep air can carry off at most fcap of what the vent leaves
+        // in the water: it caps what strips (surface and oil film), not
+        // what the biomass degrades, in which the air plays no part.
         const double S = Eb + Eo + Es;
-        const double fkin = 1.0 - std::exp(-S);
-        const double R = std::min(fcap, fkin) * (1.0 - fv) / S;
-        fs = Es * R;
-        foil = Eo * R;
-        fb = Eb * R;
+        const double kinetic = (1.0 - std::exp(-S)) * (1.0 - fv) / S;
+        fb = Eb * kinetic;
+        const double stripped = std::min(fcap * (1.0 - fv), (Es + Eo) * kinetic);
+        fs = Es / (Es + Eo) * stripped;
+        foil = Eo / (Es + Eo) * stripped;
     } else {
         calc.controleff = 0;
         const std::array<double, 4> E{Eb, Eo, Ev, Es};
@@ -130,7 +134,10 @@ void opensurfacemodel(Engine& e, std::int16_t& unit) {
     listresults10(calc, {yxPerHl * H, phi, foil, 0, 0, 0, 0, fb + calc.unitfe, fs, fv});
     listresultsconv(calc, {kg, kl, KL / klToMs, calc.unitfe, fb, 0, 0});
     storeunitresults(project, calc, unit, calc.unitfe, fb, 0, A, 0, calc.controleff, 0);
-    linkventflow(e, unit, sweepair, T);
+    // The air that carries the emission off goes to the vent link: the
+    // sweep of one unit's surface in the swept mode, the vent air of all
+    // the units in the open mode.
+    linkventflow(e, unit, mode == kSweptHeadspace ? sweepair : ventairflow, T);
 }
 
 } // namespace tarven

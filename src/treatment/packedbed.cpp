@@ -223,7 +223,9 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
     if (b.ka == 0) b.ka = holds ? b.a * KL / holdup : 0.0;
     b.X = p[13];
     b.kb = holds ? b.X * k1 / holdup / 3600 : 0.0;
-    const double Sg = 18 * b.m * b.Qg / 24400;
+    // The water flow (m3/s) that would hold in equilibrium what the air
+    // takes: the air's moles at the unit's temperature, as G counts them.
+    const double Sg = 18 * b.m * b.G / 1000000;
     const double Vmax = holds ? V * b.X * kmax / 3600 : 0.0;
 
     // Saturated biomass while the air cannot strip the liquid.

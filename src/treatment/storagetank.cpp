@@ -166,7 +166,7 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
         // At most a pure oil phase, whose vapour pressure is the pure
         // compound's at most.
         const double coil = std::min(C * phi / foil, kPureOil);
-        xoil = (phi * coil / MW) / ((kPureOil - coil) / MWliq + coil / MW);
+        xoil = (coil / MW) / ((kPureOil - coil) / MWliq + coil / MW);
         pc = std::min(xoil * purepressure, purepressure);
     }
     if (pc < 0) pc = 0;

@@ -187,7 +187,9 @@ void tricklingfiltermodel(Engine& e, std::int16_t& unit, const FilterServices& s
     detailline(report, "mass transfer coefficient from surface and flow " + fmtnum(estimate) + " /s.");
     detailline(report, "mass transfer coefficient used in calculations " + fmtnum(ka) + " /s.");
 
-    const double Qeq = Qg * m * 18 / 24400;
+    // The water flow (m3/s) in equilibrium with the air: its moles at the
+    // unit's temperature, as G counts them.
+    const double Qeq = G * m * 18 / 1000000;
     const double Rbio = kmax * X * V / 3600;
     // The compound arriving with the gas (g/s), as the unit's results count it.
     const double Gin = calc.unitresults[static_cast<std::size_t>(unit)].unittrans;

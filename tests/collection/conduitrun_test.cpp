@@ -564,6 +564,17 @@ TEST_F(ConduitRun, AFloodedRunWithAirKeepsTheHeadspaceVelocityItFinds) {
     EXPECT_EQ(lines[4], "     the effective gas speed for the correlation is 50. cm/s.");
 }
 
+TEST_F(ConduitRun, ARunWithoutWaterHasNoInletConcentration) {
+    // The unit worked out before left 7 mg/L; a run that carries only air
+    // has no water and so no concentration of its own.
+    pipe().wflow = 0;
+    r().cline = 0;
+    world.calc.inletconc = 7;
+    run();
+    EXPECT_EQ(world.calc.inletconc, 0.0);
+    EXPECT_EQ(r().cout, 0.0f);
+}
+
 TEST_F(ConduitRun, NoAirThroughTheHeadspace) {
     unitrec& u = pipe();
     u.uvent = 0;

@@ -124,7 +124,7 @@ TEST_F(LinkGas, WithoutALink) {
     EXPECT_FLOAT_EQ(t.eendofline, 0.9f);
     EXPECT_FLOAT_EQ(t.yventout, 3e-4f);
     EXPECT_FLOAT_EQ(t.gmout, 0.006f);
-    EXPECT_EQ(t.eunit, 0.0f);
+    EXPECT_FLOAT_EQ(t.eunit, 0.9f); // what it emits is its own
     EXPECT_EQ(t.ventgas, 0.0f);
     EXPECT_EQ(t.vout, 0.0f);
     EXPECT_EQ(t.gmvent, 0.0f);

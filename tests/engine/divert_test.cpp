@@ -93,6 +93,17 @@ TEST(DivertSlots, MoreSolidsThanWaterLeaveFivePerCentOfTheFlowAsWater) {
     EXPECT_NEAR(divertslots(w->project, w->calc, 3).inwater, 0.05 / 3.05 * 2, 1e-9);
 }
 
+TEST(DivertSlots, EachDiversionKeepsItsOwnFivePerCentOfWater) {
+    // Two 1 L/s diversions, one carrying 1.5 kg/s of solids, the other
+    // none: each is floored on its own, as the stream balance floors it,
+    // 0.05 + 1 L/s of water beside the unit's 3 (on their total the solids
+    // would take 0.5 L/s off the clean diversion's water).
+    auto w = impoundment();
+    diversion(*w, 10, 47, 1, 1).solids = 1500;
+    diversion(*w, 11, 47, 1, 2);
+    EXPECT_NEAR(divertslots(w->project, w->calc, 3).inwater, 1.05 / 4.05 * 2, 1e-9);
+}
+
 TEST(DivertSlots, TheDissolvedCompoundGoesWithTheShareOfTheWater) {
     // The unit's own 3 L/s carry 600 g/s of oil, solids and biomass: 2.4 L/s
     // of water beside the diversion's 1; in water 1 / 3.4 x 2 (over the

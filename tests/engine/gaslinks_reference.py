@@ -33,6 +33,8 @@ show("gmdry", gmduct - gmduct * w)
 gmline, yout = 0.05, 2e-5
 show("gmout (gmline 0.05)", gmline - gmduct)
 show("vout (yout 2e-5)", (gmline - gmduct) * yout * MW)
+# The link carries the displaced air on: its gmvent is gmduct.
+show("link vup", gmduct * yout * MW)
 
 print("-- a basin hands 1 L/s at 25 C, emitting 0.01 g/s")
 gmvent = 0.001 * (273 / 0.0224) / (25 + 273)

@@ -74,7 +74,7 @@ TEST_F(GasLinks, CollectionUnitHandsItsExhaustToTheLowestNumberedLink) {
     result(1).yout = 2e-5f;
     link(3, 1, 3); // no flow given: takes the first exhaust flow
     link(4, 1, 4);
-    result(3).gmvent = 0.01f;
+    result(3).gmvent = 0.01f; // from before: the exhaust replaces it
     run([](Engine& e) { linkventflow(e, 1, 0.0003, 30); });
     EXPECT_EQ(unit(3).cmr, 300.0f);
     EXPECT_EQ(unit(4).cmr, 0.0f);
@@ -91,12 +91,13 @@ TEST_F(GasLinks, CollectionUnitHandsItsExhaustToTheLowestNumberedLink) {
     EXPECT_EQ(l.forcedvent, 300.0f);
     EXPECT_EQ(l.yvent, 2e-5f);
     EXPECT_EQ(unit(3).temp, 30.0f);
-    EXPECT_EQ(l.gmline, r.gmduct);
+    EXPECT_EQ(l.gmvent, r.gmduct);
     EXPECT_EQ(l.gmwater, r.gmwater);
     EXPECT_EQ(unit(3).rsv3, r.gmwater);
     EXPECT_EQ(unit(3).rsv4, r.gmdry);
     EXPECT_EQ(unit(3).uvent, 300.0f);
-    EXPECT_CLOSE(l.vup, 0.01 * 2e-5 * benzene);
+    // The gas the link carries on is the exhaust the unit handed it.
+    EXPECT_CLOSE(l.vup, 1.885080446e-05);
 
     // A second exhaust keeps the flow the link took.
     run([](Engine& e) { linkventflow(e, 1, 0.0008, 30); });

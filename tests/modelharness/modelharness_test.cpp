@@ -63,6 +63,20 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
         if (l.v < -1e-6 * scale) fail(std::string(l.name) + " = " + std::to_string(l.v) + " g/s is negative");
     if (c.type >= 17 && r.unittrans < -1e-6 * scale) fail("unittrans is negative");
 
+    // The gas a vent link brings to a treatment or livestock unit is counted
+    // there: the unit books its compound as its addition (a livestock
+    // unit's addition holds what forms in it as well). A receptor (57) is no
+    // source: it sums what the others emit.
+    if (c.gasin && c.type > 17 && !(c.type >= 47 && c.type <= 50) && c.type != 57) {
+        const resultrec& g = calc.unitresults[at(HarnessWorld::gasLink)];
+        const double arriving = static_cast<double>(g.gmvent) * g.yvent * s.calc.curcompound.mw;
+        if (static_cast<double>(r.unittrans) < arriving * (1 - 1e-5)) {
+            std::ostringstream m;
+            m << "the gas stream brings " << arriving << " g/s but the unit books " << r.unittrans;
+            fail(m.str());
+        }
+    }
+
     // An exposed waste without flow emits from the waste lying in it, which
     // no flow brings: the model itself says no flow balance applies.
     const bool inventory = c.type == 35 && !(r.uwflow > 0);

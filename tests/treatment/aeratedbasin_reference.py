@@ -47,7 +47,11 @@ def basin(**over):
     K = ag['K']
     cair = (1 / 0.0224) * 273 / (p['T'] + 273)
     Vs = 1000 * As * D
-    tau = Vs / QL
+    # The whole basin holds the water and its biomass; a submerged-aeration
+    # basin strips under its turbulent surface only, so its stripping rates
+    # over the volume Vs count for the basin as the share Vs / V.
+    tau = tau0
+    share = Vs / V
     Qp = p['N'] * p['pump']
     tp = Vs / Qp / 1000 / 60 if Qp > 0 else 0
     covered = p['cover'] != 0
@@ -57,13 +61,15 @@ def basin(**over):
     if covered and p['cover'] not in (0, 1) and p['cover'] > 0:
         kv = HL * A * 3600000 * p['cover'] * cair / Vs
         ks = min(ks, kv)
+    kl_used = 0.0 if covered and p['cover'] == 1 else ks * Dcm / 360000
+    ks *= share
     Kp = 10 ** (0.67 * p['logkow'] - 2.61)
     walksorbs = p['mode'] != 0 and Kp * p['X'] > 0
     fs = p['fs']
     ksorb = 1000 if 1 - fs < 0.001 else fs / ((1 - fs) * tau)
     if walksorbs:
         ksorb = 0
-    kd = HL * 3600000 * p['air'] * cair / Vs
+    kd = HL * 3600000 * p['air'] * cair / V
     k = kd + ksorb + ks
     C, fbio, fe, X, G = monod(C0, p['X'], KMAX, k, 0, 0, tau, p['mode'], Kp, 0, KS)
     fsorb = fe * ksorb / k
@@ -73,7 +79,7 @@ def basin(**over):
     fdiff = fe * kd / k
     fsurf = fe * ks / k
     r179 = 60 / (kd + ks)
-    return dict(K=K, Ka=ag['Ka'], kg=kg, tau=tau, ks=ks, kd=kd, ksorb=ksorb, C=C, fbio=fbio, fe=fdiff + fsurf,
+    return dict(K=K, kl_used=kl_used, Ka=ag['Ka'], kg=kg, tau=tau, ks=ks, kd=kd, ksorb=ksorb, C=C, fbio=fbio, fe=fdiff + fsurf,
                 fsurf=fsurf, fdiff=fdiff, fsorb=fsorb, r179=r179, tp=tp,
                 r182=0.693 * r179 / tp / 5 if tp > 0 else 0, n=n, Kp=Kp)
 
@@ -134,6 +140,7 @@ if __name__ == '__main__':
         'plug flow': dict(mode=1),
         'plug sorbing': dict(mode=1, X=0.5, logkow=4.0, N=0, air=0.0, flow=500.0, cin=5.0),
         'cover swept': dict(cover=1e-4),
+        'cover closed': dict(cover=1),
     }
     for name, over in cases.items():
         print(f'{name}:', ', '.join(f'{k} {v:.12g}' for k, v in basin(**over).items()))

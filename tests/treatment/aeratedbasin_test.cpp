@@ -141,6 +141,31 @@ TEST(AeratedBasin, CoverCodesAndControlDevices) {
     }
 }
 
+// A control efficiency beyond 0 to 1 is held to its bound, said once.
+TEST(AeratedBasin, AControlEfficiencyOutsideZeroToOneIsHeldToItsBound) {
+    const struct {
+        int type, element;
+        double given, held;
+    } cases[] = {{38, 18, 1.5, 1}, {38, 18, -0.1, 0}, {24, 16, 1.5, 1}, {24, 16, -0.1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << " given " << c.given);
+        auto w = makeTreatmentWorld();
+        basin(*w, c.type);
+        w->parms({{17, 1}, {c.element, c.given}});
+        runmodelfinite(*w, 1, runbasin);
+        EXPECT_EQ(w->calc.controleff, c.held);
+        const resultrec& r = w->results(1);
+        EXPECT_GE(r.e, 0.0f);
+        EXPECT_GE(r.econtrol, 0.0f);
+        EXPECT_NEAR(r.e + r.econtrol + r.crem + r.cout, r.cin, 1e-6 * r.cin);
+        ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+        EXPECT_NE(w->headless.messages.shown.front().text.find(
+                      "Unit 1: the control efficiency (parameter " + std::to_string(c.element) + ")"),
+                  std::string::npos)
+            << w->headless.messages.shown.front().text;
+    }
+}
+
 TEST(AeratedBasin, NearlyAllSorbedGivesTheSorptionRateFloor) {
     auto w = makeTreatmentWorld();
     basin(*w);
@@ -167,9 +192,36 @@ TEST(AeratedBasin, RisingAirCountsOneVirtualAeratorForASmallTurbulentArea) {
     // Its one aerator agitates all 30 m2: K is the agitated coefficient.
     EXPECT_REL(w->calc.resultlist[174], 0.00646085499733);
     EXPECT_FLOAT_EQ(r.kg, 0.1f);
-    EXPECT_REL(r.feunit, 0.599052555787);
-    EXPECT_REL(r.fbio, 0.254888722479);
+    // The biomass of the whole basin works for the whole residence time
+    // (300 m3 at 50 L/s, 1.667 h), the air strips under the 30 m2 only.
+    EXPECT_REL(w->calc.unitconc, 0.891052542519);
+    EXPECT_REL(r.feunit, 0.365460752085);
+    EXPECT_REL(r.fbio, 0.545433993663);
+    EXPECT_REL(w->calc.resultlist[179], 24.3816206648);
     EXPECT_EQ(r.area, 100.0f); // the plan area
+    EXPECT_NEAR(r.e + r.crem + r.cout, r.cin, 1e-6 * r.cin);
+}
+
+// The coefficient kept for the windows and reports is the one the surface
+// loss used: the open basin's, the sweep's where it limits, none under a
+// closed cover.
+TEST(AeratedBasin, TheStoredCoefficientIsTheOneUsed) {
+    const struct {
+        const char* name;
+        double cover;
+        double kl;
+    } cases[] = {{"open", 0, 0.00170392761779}, {"cover swept", 1e-4, 2.24937080537e-05}, {"cover closed", 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = makeTreatmentWorld();
+        basin(*w);
+        w->parms({{17, c.cover}});
+        runmodelfinite(*w, 1, runbasin);
+        const resultrec& r = w->results(1);
+        if (c.kl == 0) EXPECT_EQ(r.kl, 0.0f);
+        else EXPECT_REL(r.kl, c.kl);
+        EXPECT_NEAR(r.e + r.econtrol + r.crem + r.cout, r.cin, 1e-6 * r.cin);
+    }
 }
 
 TEST(AeratedBasin, ProductionAboveTheDissolvedSolidsIsCut) {

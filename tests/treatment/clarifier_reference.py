@@ -140,7 +140,7 @@ def circular(**over):
     KL = 0.0
     if kg > 0 and hl > 0 and kl > 0:
         fs = min(fs, 0.9999)
-        KL = overall(kl, kg, fs, hl)
+        KL = overall(kl, kg, 0, hl)  # the dissolved compound strips
     skor = t * 0.18 * KL / d
     fsurf = 1 - math.exp(-skor)
     covered = p['covered'] == 1
@@ -151,7 +151,7 @@ def circular(**over):
     Lw = 3.14159 * D * p['rim']
     w = weir(Lw, Q / n, hw / 100, DL, sel, 0)
     klw = w['Kc'] / 0.18
-    KLw = 1 / (1 / klw + 1 / (55555 * kgw * (1 - fs) * hl))
+    KLw = 1 / (1 / klw + 1 / (55555 * kgw * hl))
     Aw = hw * Lw / 100
     wkor = n * 0.18 * KLw * Aw / Q
     fw = 1 - math.exp(-wkor)
@@ -160,11 +160,13 @@ def circular(**over):
         if Qg == 0:
             fw, fsurf = 0.0, 0.0
         else:
-            c = cover(25.0, fs, hl, Qg, Q, n, KL, A, KLw, Aw, True)
+            c = cover(25.0, 0, hl, Qg, Q, n, KL, A, KLw, Aw, True)
             fsurf, app, ghx, Lm, ftot = c['fs'], c['app'], c['ghx'], c['Lm'], c['ftot']
             fw = (c['ftot'] - c['fs']) / (1 - c['fs'])
             v10 = fw
+    # Only the dissolved share (1 - fs) strips, once on each path.
     fw = (1 - fsurf) * (1 - fs) * fw
+    fsurf *= 1 - fs
     fe = fsurf + fw
     ce = p['ce']
     return dict(A=A, Qg=Qg, t_h=t / 3600, kg=kg / 0.00409, kl=0.18 * kl, KL=0.18 * KL, fs=fsurf,
@@ -210,14 +212,14 @@ def rectangular(**over):
     if kl == 0:
         kl = 1e-20
     klm = kl / 0.18
-    KL = overall(klm, kg, fs, hl)
+    KL = overall(klm, kg, 0, hl)
     skor = t * 0.18 * KL / d
     fsurf = 1 - math.exp(-skor)
     if covered and Qg == 0:
         fsurf = 0.0
     w = weir(p['Lw'], Q / n, hw / 100, DL, 20, 0)
     klw = w['Kc'] / 0.18
-    KLw = overall(klw, kg, fs, hl)
+    KLw = overall(klw, kg, 0, hl)
     Aw = hw * p['Lw'] / 100
     wkor = n * 0.18 * KLw * Aw / Q
     fw = 1 - math.exp(-wkor)
@@ -226,7 +228,7 @@ def rectangular(**over):
         if Qg == 0 or (1 - fs) * hl <= 0:
             fw, fsurf = 0.0, 0.0
         else:
-            c = cover(25.0, fs, hl, Qg, Q, n, KL, A, KLw, Aw, False)
+            c = cover(25.0, 0, hl, Qg, Q, n, KL, A, KLw, Aw, False)
             fsurf, app, ghx, Lm, ftot = c['fs'], c['app'], c['ghx'], c['Lm'], c['ftot']
             fw = c['ftot'] - c['fs']
     fw *= 1 - fs

@@ -127,26 +127,26 @@ void checklists(TreatmentWorld& w, const Expected& x) {
 
 TEST(CircularClarifier, TableOfCasesAgainstTheIndependentWorking) {
     // The open type-25 clarifier and the cases that share its numbers.
-    const Expected open25{5.114312171, 0.004130829313, 2.097844051e-05, 2.047596957e-05, 0.1021143117,
-                          0.004130829313, 2.068145766e-05, 2.019294692e-05, 0.009534341875, 0,
-                          0.1116486536, 0.1116486536, 0.048, 0.0558243268, 0, 0.4441756732};
+    const Expected open25{5.114312171, 0.004130829313, 2.097844051e-05, 2.051527977e-05, 0.09411596796,
+                          0.004130829313, 2.068145766e-05, 2.02311769e-05, 0.009550312747, 0, 0.1036662807,
+                          0.1036662807, 0.048, 0.05183314035, 0, 0.4481668596};
     Expected settledzero = open25;
     settledzero.r = 0.08;
     const std::vector<Case> cases = {
         {"open_25", 25, [](TreatmentWorld&) {}, open25},
         // Only the weir correlation differs.
         {"open_32", 32, [](TreatmentWorld&) {},
-         {5.114312171, 0.004130829313, 2.097844051e-05, 2.047596957e-05, 0.1021143117, 0.004130829313,
-          5.261615638e-05, 4.956550936e-05, 0.02320683769, 0, 0.1253211494, 0.1253211494, 0.048, 0.06266057471, 0,
-          0.4373394253}},
+         {5.114312171, 0.004130829313, 2.097844051e-05, 2.051527977e-05, 0.09411596796, 0.004130829313,
+          5.261615638e-05, 4.97964825e-05, 0.02330861953, 0, 0.1174245875, 0.1174245875, 0.048, 0.05871229375, 0,
+          0.4412877063}},
         {"covered", 25, [](TreatmentWorld& w) { w.parms({{17, 1}, {16, 1e-3}}); },
-         {5.114312171, 0.001007774285, 2.097844051e-05, 1.906114349e-05, 0.09121483796, 0.001007774285,
-          2.068145766e-05, 1.881564709e-05, 0.008125672691, 0.1919518999, 0.09934051066, 0.09934051066, 0.048,
-          0.04967025533, 0, 0.4503297447}},
+         {5.114312171, 0.001007774285, 2.097844051e-05, 1.920153542e-05, 0.08478194821, 0.001007774285,
+          2.068145766e-05, 1.8952433e-05, 0.008236717721, 0.1865556344, 0.09301866593, 0.09301866593, 0.048,
+          0.04650933296, 0, 0.453490667}},
         // Covered without vent air: nothing leaves; the gas side works with U = 0.
         {"covered_no_air", 25, [](TreatmentWorld& w) { w.parms({{17, 1}, {16, 0}}); },
-         {5.114312171, 0.001006167809, 2.097844051e-05, 1.905836246e-05, 0, 0.001006167809, 2.068145766e-05,
-          1.881293723e-05, 0, 0, 0, 0, 0.048, 0, 0, 0.5}},
+         {5.114312171, 0.001006167809, 2.097844051e-05, 1.919893902e-05, 0, 0.001006167809, 2.068145766e-05,
+          1.894990352e-05, 0, 0, 0, 0, 0.048, 0, 0, 0.5}},
         {"no_sorption", 25,
          [](TreatmentWorld& w) { sorbed(w, 0, 0, 0); },
          {5.114312171, 0.004130829313, 2.097844051e-05, 2.051527977e-05, 0.1022999652, 0.004130829313,
@@ -156,24 +156,24 @@ TEST(CircularClarifier, TableOfCasesAgainstTheIndependentWorking) {
         {"settled_zero", 25, [](TreatmentWorld& w) { w.parms({{5, 0}}); }, settledzero},
         // Two clarifiers: each takes half the flow.
         {"two_clarifiers", 25, [](TreatmentWorld& w) { w.parms({{10, 2}}); },
-         {10.22862434, 0.004130829313, 1.318509015e-05, 1.298482178e-05, 0.1276910625, 0.004130829313,
-          7.290152337e-06, 7.228510061e-06, 0.006642536684, 0, 0.1343335991, 0.1343335991, 0.048, 0.06716679957, 0,
-          0.4328332004}},
+         {10.22862434, 0.004130829313, 1.318509015e-05, 1.300061909e-05, 0.1176091471, 0.004130829313,
+          7.290152337e-06, 7.233403056e-06, 0.006645909708, 0, 0.1242550568, 0.1242550568, 0.048, 0.06212752841, 0,
+          0.4378724716}},
         // The control device takes half of what an open clarifier emits.
         {"control_half", 25, [](TreatmentWorld& w) { w.parms({{15, 0.5}}); },
-         {5.114312171, 0.004130829313, 2.097844051e-05, 2.047596957e-05, 0.1021143117, 0.004130829313,
-          2.068145766e-05, 2.019294692e-05, 0.009534341875, 0, 0.1116486536, 0.0558243268, 0.048, 0.0279121634,
-          0.0279121634, 0.4441756732}},
+         {5.114312171, 0.004130829313, 2.097844051e-05, 2.051527977e-05, 0.09411596796, 0.004130829313,
+          2.068145766e-05, 2.02311769e-05, 0.009550312747, 0, 0.1036662807, 0.05183314035, 0.048, 0.02591657018,
+          0.02591657018, 0.4481668596}},
         {"switch_013", 25, [](TreatmentWorld& w) { w.parms({{8, 0.5}}); },
-         {5.114312171, 0.004130829313, 1.083018693e-05, 1.069469987e-05, 0.05470551674, 0.004130829313,
-          2.068145766e-05, 2.019294692e-05, 0.0100377597, 0, 0.06474327644, 0.06474327644, 0.048, 0.03237163822, 0,
-          0.4676283618}},
+         {5.114312171, 0.004130829313, 1.083018693e-05, 1.070541396e-05, 0.05037808935, 0.004130829313,
+          2.068145766e-05, 2.02311769e-05, 0.01005608644, 0, 0.06043417579, 0.06043417579, 0.048, 0.0302170879, 0,
+          0.4697829121}},
         // 110 % sorbed: held at 0.9999 of the compound.
         {"sorbed_capped", 25,
          [](TreatmentWorld& w) { sorbed(w, 0.6f, 0.3f, 0.2); },
-         {5.114312171, 0.004130829313, 2.097844051e-05, 9.251230141e-08, 0.0004865365857, 0.004130829313,
-          2.068145766e-05, 9.250644342e-08, 5.315568016e-09, 0, 0.0004865419013, 0.0004865419013, 0.59994,
-          0.0002432709506, 0, 0.499756729}},
+         {5.114312171, 0.004130829313, 2.097844051e-05, 2.051527977e-05, 1.022999652e-05, 0.004130829313,
+          2.068145766e-05, 2.02311769e-05, 1.038077472e-06, 0, 1.126807399e-05, 1.126807399e-05, 0.59994,
+          5.634036995e-06, 0, 0.499994366}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,6 +186,30 @@ TEST(CircularClarifier, TableOfCasesAgainstTheIndependentWorking) {
         near(w->calc.resultlist[107], 18.3, "diameter");
         EXPECT_EQ(w->calc.controleff, w->calc.parmlist[15]);
         EXPECT_EQ(w->calc.fractionemitted, 0.0);
+    }
+}
+
+// A control efficiency beyond 0 to 1 is held to its bound, said once.
+TEST(Clarifiers, AControlEfficiencyOutsideZeroToOneIsHeldToItsBound) {
+    for (const double given : {1.5, -0.1}) {
+        for (const bool round : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << given << (round ? " circular" : " rectangular"));
+            auto w = makeTreatmentWorld();
+            if (round) circularunit(*w, 25);
+            else rectunit(*w);
+            w->parms({{15, given}});
+            runmodelfinite(*w, 1, round ? circular() : rectangular());
+            const double held = given > 1 ? 1.0 : 0.0;
+            EXPECT_EQ(w->calc.controleff, held);
+            const resultrec& r = w->results(1);
+            EXPECT_GE(r.e, 0.0f);
+            EXPECT_GE(r.econtrol, 0.0f);
+            EXPECT_NEAR(r.e + r.econtrol + r.cout, r.cin, 1e-6 * r.cin);
+            ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+            EXPECT_NE(w->headless.messages.shown.front().text.find("Unit 1: the control efficiency (parameter 15)"),
+                      std::string::npos)
+                << w->headless.messages.shown.front().text;
+        }
     }
 }
 
@@ -267,18 +291,21 @@ TEST(CircularClarifier, ReportOfACoveredClarifier) {
     EXPECT_LT(at("Clarifier weir emissions_____________"), at("Weir mass transfer is estimated from the Pincince 11/7/89 primary"));
     EXPECT_LT(at("Weir mass transfer"), at("Corrections due to cover effects"));
     for (const char* head : {"The density of air in the vent is 40.898 g-m/m3", "The emitted air is 0.26302 m3/s",
-                             "Surface loss f = 1-(ghx/(Lm+ghx)*Exp(-skor)+Lm/(Lm+ghx)), where", "   f = 0.091215",
-                             "   ghx is the product of gas rate mol/s and Henry's law, 3023.874",
+                             "Surface loss f = 1-(ghx/(Lm+ghx)*Exp(-skor)+Lm/(Lm+ghx)), where", "   f = 0.092154",
+                             "   ghx is the product of gas rate mol/s and Henry's law, 3286.82",
                              "   Lm is the liquid rate mol/s, 2777.778",
                              "   skor is the ratio of the stripping rate to the flow rate, ",
                              "Total loss f = 1 -(ghx/(Lm+ghx)*Exp(-wkor- skor)+Lm/(Lm+ghx)), where",
                              "   wkor is the ratio of the weir stripping rate to the flow rate, ", "Inlet data____________"})
         EXPECT_GE(at(head), 0) << head << "\n" << joined(lines);
     // The weir share of the balance (V10) is what passes the surface; stored,
-    // it is also reduced by the surface loss and the sorbed share.
-    ASSERT_GE(at("   f = 0.10005, with the weir contribution f= 0.009719"), 0) << joined(lines);
-    const double v10share = 0.009718746844; // clarifier_reference.py, covered: v10
-    EXPECT_NEAR(w->calc.resultlist[180], v10share * (1 - w->calc.resultlist[176]) * (1 - 0.08), 1e-9);
+    // it is also reduced by the surface loss, and both by the sorbed share
+    // (once each).
+    ASSERT_GE(at("   f = 0.10111, with the weir contribution f= 0.009862"), 0) << joined(lines);
+    const double v10share = 0.009861757302; // clarifier_reference.py, covered: v10
+    const double surface = 0.08478194821;   // the same, fs
+    EXPECT_NEAR(w->calc.resultlist[176], surface, 1e-9);
+    EXPECT_NEAR(w->calc.resultlist[180], v10share * (1 - surface / 0.92) * 0.92, 1e-9);
 }
 
 TEST(CircularClarifier, NothingSorbedLeavesOutTheSorbedShares) {
@@ -328,60 +355,60 @@ TEST(CircularClarifier, WhatCannotBeWorkedOutEndsTheModel) {
 }
 
 TEST(RectangularClarifier, TableOfCasesAgainstTheIndependentWorking) {
-    const Expected open{4.666666667, 0.004130829313, 1.09041773e-06, 1.089028656e-06, 0.00479660289,
-                        0.004130829313, 0.0001009708217, 9.030485427e-05, 0.01646694109, 0,
-                        0.02126354398, 0.02126354398, 0.08, 0.01063177199, 0, 0.489368228};
+    const Expected open{4.666666667, 0.004130829313, 1.09041773e-06, 1.089139651e-06, 0.004797090491, 0.004130829313,
+                        0.0001009708217, 9.107450051e-05, 0.01660601055, 0, 0.02140310104, 0.02140310104, 0.08,
+                        0.01070155052, 0, 0.4892984495};
     const std::vector<Case> cases = {
         {"open", 40, [](TreatmentWorld&) {}, open},
         {"covered", 40, [](TreatmentWorld& w) { w.parms({{17, 1}, {16, 1e-3}}); },
-         {4.666666667, 0.001007774285, 1.09041773e-06, 1.084746355e-06, 0.004765301137, 0.001007774285,
-          0.0001009708217, 6.803361916e-05, 0.01222046952, 0.03704989493, 0.01698577066, 0.01698577066, 0.08,
-          0.008492885329, 0, 0.4915071147}},
+         {4.666666667, 0.001007774285, 1.09041773e-06, 1.085197893e-06, 0.004768272784, 0.001007774285,
+          0.0001009708217, 6.98566265e-05, 0.01255559536, 0.03627079797, 0.01732386814, 0.01732386814, 0.08,
+          0.008661934072, 0, 0.4913380659}},
         {"covered_no_air", 40, [](TreatmentWorld& w) { w.parms({{17, 1}, {16, 0}}); },
-         {4.666666667, 0.001006167809, 1.09041773e-06, 1.084737347e-06, 0, 0.001006167809, 0.0001009708217,
-          6.799820376e-05, 0, 0, 0, 0, 0.08, 0, 0, 0.5}},
+         {4.666666667, 0.001006167809, 1.09041773e-06, 1.085189599e-06, 0, 0.001006167809, 0.0001009708217,
+          6.982227382e-05, 0, 0, 0, 0, 0.08, 0, 0, 0.5}},
         // The control device takes half: feunit keeps the whole emitted
         // fraction (the stream balance takes both halves off the water),
         // unitfe the half that passes.
         {"control_half", 40, [](TreatmentWorld& w) { w.parms({{15, 0.5}}); },
-         {4.666666667, 0.004130829313, 1.09041773e-06, 1.089028656e-06, 0.00479660289, 0.004130829313,
-          0.0001009708217, 9.030485427e-05, 0.01646694109, 0, 0.02126354398, 0.01063177199, 0.08, 0.005315885996,
-          0.005315885996, 0.489368228}},
+         {4.666666667, 0.004130829313, 1.09041773e-06, 1.089139651e-06, 0.004797090491, 0.004130829313,
+          0.0001009708217, 9.107450051e-05, 0.01660601055, 0, 0.02140310104, 0.01070155052, 0.08, 0.005350775261,
+          0.005350775261, 0.4892984495}},
         // Water entering at no depth: no liquid-side coefficient at the surface.
         {"kl_zero", 40, [](TreatmentWorld& w) { w.parms({{3, 0}}); },
-         {4.666666667, 0.004130829313, 1e-20, 1e-20, 0, 0.004130829313, 0.0001009708217, 9.030485427e-05,
-          0.01646694109, 0, 0.01646694109, 0.01646694109, 0.08, 0.008233470546, 0, 0.4917665295}},
+         {4.666666667, 0.004130829313, 1e-20, 1e-20, 0, 0.004130829313, 0.0001009708217, 9.107450051e-05,
+          0.01660601055, 0, 0.01660601055, 0.01660601055, 0.08, 0.008303005276, 0, 0.4916969947}},
         // All of the compound sorbed: held at 0.9999, a ten-thousandth strips.
         {"wholly_sorbed", 40,
          [](TreatmentWorld& w) { sorbed(w, 0.5f, 0.3f, 0.2); },
-         {4.666666667, 0.004130829313, 1.09041773e-06, 8.562534517e-08, 4.109172072e-08, 0.004130829313,
-          0.0001009708217, 9.283663986e-08, 1.85671556e-09, 0, 4.294843628e-08, 4.294843628e-08, 0.9999,
-          2.147421814e-08, 0, 0.4999999785}},
+         {4.666666667, 0.004130829313, 1.09041773e-06, 1.089139651e-06, 5.214228795e-07, 0.004130829313,
+          0.0001009708217, 9.107450051e-05, 1.805001147e-06, 0, 2.326424026e-06, 2.326424026e-06, 0.9999,
+          1.163212013e-06, 0, 0.4999988368}},
         // 150 % sorbed (all in a stream as oily as its water, the rest on
         // solids and biomass): held at 0.9999 too, never negative.
         {"oversorbed", 40,
          [](TreatmentWorld& w) { sorbed(w, 0.3f, 0.2f, 1.0); },
-         {4.666666667, 0.004130829313, 1.09041773e-06, 8.562534517e-08, 4.109172072e-08, 0.004130829313,
-          0.0001009708217, 9.283663986e-08, 1.85671556e-09, 0, 4.294843628e-08, 4.294843628e-08, 0.9999,
-          2.147421814e-08, 0, 0.4999999785}},
+         {4.666666667, 0.004130829313, 1.09041773e-06, 1.089139651e-06, 5.214228795e-07, 0.004130829313,
+          0.0001009708217, 9.107450051e-05, 1.805001147e-06, 0, 2.326424026e-06, 2.326424026e-06, 0.9999,
+          1.163212013e-06, 0, 0.4999988368}},
         // Wholly sorbed under a cover: no 0 / 0 in the cover balance.
         {"covered_wholly_sorbed", 40,
          [](TreatmentWorld& w) {
              sorbed(w, 0.5f, 0.3f, 0.2);
              w.parms({{17, 1}, {16, 1e-3}});
          },
-         {4.666666667, 0.001007774285, 1.09041773e-06, 2.220795508e-08, 6.773881605e-09, 0.001007774285,
-          0.0001009708217, 2.266456727e-08, 1.653726941e-10, 0.6427790927, 6.939254299e-09, 6.939254299e-09,
-          0.9999, 3.46962715e-09, 0, 0.4999999965}},
+         {4.666666667, 0.001007774285, 1.09041773e-06, 1.085197893e-06, 5.1829052e-07, 0.001007774285,
+          0.0001009708217, 6.98566265e-05, 1.364738626e-06, 0.03627079797, 1.883029146e-06, 1.883029146e-06, 0.9999,
+          9.41514573e-07, 0, 0.4999990585}},
         // Surface and weir add up to 1.145 of the load: held at the whole load.
         {"capped", 40,
          overflowing,
          {93.33333333, 0.004130829313, 0.0002556188663, 0.0002004713145, 0.9999999956, 0.004130829313,
           0.0004740247209, 0.0003138963336, 0.145251638, 0, 1, 1, 0, 0.05, 0, 0}},
         {"two_clarifiers", 40, [](TreatmentWorld& w) { w.parms({{10, 2}}); },
-         {9.333333333, 0.004130829313, 6.853348352e-07, 6.847858624e-07, 0.006028192526, 0.004130829313,
-          3.567378658e-05, 3.424477169e-05, 0.01251615769, 0, 0.01854435021, 0.01854435021, 0.08, 0.009272175107, 0,
-          0.4907278249}},
+         {9.333333333, 0.004130829313, 6.853348352e-07, 6.848297478e-07, 0.006028577582, 0.004130829313,
+          3.567378658e-05, 3.435486623e-05, 0.01255612041, 0, 0.018584698, 0.018584698, 0.08, 0.009292348999, 0,
+          0.490707651}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,8 +430,8 @@ TEST(RectangularClarifier, OpenClarifierWorksBothPathsOnTheDissolvedShare) {
     runmodelfinite(*w, 1, rectangular(&handed));
     const auto& rl = w->calc.resultlist;
     // clarifier_reference.py, open: skor and wkor.
-    near(rl[176], 0.92 * (1 - std::exp(-0.005227337547)), "f_s");
-    near(rl[180], 0.92 * (1 - std::exp(-0.01806097085)), "f_w");
+    near(rl[176], 0.92 * (1 - std::exp(-0.005227870327)), "f_s");
+    near(rl[180], 0.92 * (1 - std::exp(-0.0182149001)), "f_w");
     near(w->results(1).feunit, rl[176] + rl[180], "feunit");
     EXPECT_EQ(rl[181], 0.0);
     EXPECT_EQ(rl[107], 8.0);
@@ -425,9 +452,9 @@ TEST(RectangularClarifier, CoveredClarifierStoresNoAreaAndHandsItsAirOn) {
     EXPECT_EQ(handed[0].second, 25.0);
     // The compound's mole fraction in the vent air: unitfe x 10 g/m3 x
     // 0.05 m3/s / (78.11 x 40.90 mol/m3 x 0.24 m3/s).
-    near(w->results(1).yout, 1.107743005e-05, "yout");
+    near(w->results(1).yout, 1.12979235e-05, "yout");
     // With Lm and ghx above 0 the approach is f_tot over the equilibrium share.
-    const double ghx = 2759.200596, Lm = 2777.777778, ftot = 0.01846279419;
+    const double ghx = 2999.131082, Lm = 2777.777778, ftot = 0.01883029146;
     near(w->calc.resultlist[181], ftot / (ghx / (Lm + ghx)), "approach");
 }
 
@@ -579,10 +606,10 @@ TEST(RectangularClarifier, ReportOfACoveredClarifier) {
                              "   Lm is the liquid rate mol/s, 2777.778", "   Total surface loss is ",
                              "   skor is the ratio of weir stripping to the flow, ",
                              "   Total loss (surface+weir) is ", "The fraction emitted from the waterfall is ",
-                             "The fraction approach to equilibrium in the clarifier is 0.03705",
+                             "The fraction approach to equilibrium in the clarifier is 0.03627",
                              "The sorption adjusted fraction emitted from the surface is ",
                              "The sorption adjusted fraction emitted from the waterfall is ",
-                             "Total fraction emitted from the clarifier is 0.016986."})
+                             "Total fraction emitted from the clarifier is 0.017324."})
         EXPECT_GE(at(head), 0) << head << "\n" << joined(lines);
     EXPECT_LT(at("Weir mass transfer is estimated from the Pincince 11/7/89 primary model"),
               at("The exposed area of the waterfall"));

@@ -224,10 +224,10 @@ TEST(CoolingTower, ReportTableRows) {
 }
 
 // A compound without a diffusivity of its own, and a tower without packing
-// area or with a packing all void, strip nothing and leave the unit's
-// results as they were; the profile of such a tower is all zeros and its
-// report has no heat lines.
-TEST(CoolingTower, NoCoefficientLeavesTheResultsAlone) {
+// area or with a packing all void, strip nothing: the water passes on with
+// all its compound (the load stays in the balance); the profile of such a
+// tower is all zeros and its report has no heat lines.
+TEST(CoolingTower, NoCoefficientStripsNothingAndPassesTheWaterOn) {
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
         auto w = makeTreatmentWorld();
@@ -238,13 +238,16 @@ TEST(CoolingTower, NoCoefficientLeavesTheResultsAlone) {
         if (k == 3) w->parms({{7, -5}});
         if (k == 4) w->parms({{12, 1}});
         w->report.printdetails = 1;
-        w->results(1).feunit = 0.25f;
-        w->results(1).e = 0.125f;
-        w->calc.resultlist[179] = -7;
+        resultrec& r = w->results(1);
+        r.feunit = 0.25f;
+        r.e = 0.125f;
+        r.cout = 0;
         runmodelfinite(*w, 1, coolingtower);
-        EXPECT_EQ(w->results(1).feunit, 0.25f);
-        EXPECT_EQ(w->results(1).e, 0.125f);
-        EXPECT_EQ(w->calc.resultlist[179], -7);
+        EXPECT_EQ(r.feunit, 0.0f);
+        EXPECT_EQ(r.e, 0.0f);
+        EXPECT_EQ(r.crem, 0.0f);
+        EXPECT_EQ(r.cout, 1.0f);
+        EXPECT_EQ(w->calc.resultlist[179], 0.0);
         EXPECT_EQ(w->report.printdetails, 1);
         const auto lines = reportedlines(w->report);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),

@@ -245,22 +245,25 @@ TEST(TreatmentRoad, ABasinOrFilterWithoutWaterPassesItsGas) {
 }
 
 // Gas that reaches a unit whose model takes in none (here a clarifier, a
-// surface impoundment, a land treatment unit) is not counted there: the user
-// is told once per unit and calculation (the system passes each meet the
-// gas). A surface takes the gas in and says nothing.
-TEST(TreatmentRoad, AUnitWhoseModelTakesInNoGasSaysSoOnce) {
-    for (int type : {21, 25, 36, 44}) {
+// surface impoundment, a land treatment unit) leaves through the unit's
+// headspace: its compound is the unit's addition and its emission, and the
+// unit's balance closes with it. Nothing is lost, so nothing is said.
+TEST(TreatmentRoad, AUnitWhoseModelTakesInNoGasEmitsWhatItsGasBrings) {
+    for (int type : {25, 36, 44}) {
         SCOPED_TRACE(type);
         auto w = gasnetwork();
         w->project.units[1].type = static_cast<std::uint8_t>(type);
         Engine e = w->engine();
         totalcalculate(e);
-        int told = 0;
+        const resultrec& r = w->results(1);
+        const double brought = 0.0159730;
+        EXPECT_NEAR(r.unittrans, brought, 1e-3 * brought);
+        EXPECT_GE(r.e, r.unittrans * (1 - 1e-6));
+        const unitbalance b = balanceofunit(w->project.units[1], r);
+        EXPECT_NEAR(b.entering, static_cast<double>(r.cin) + r.unittrans, 1e-6 * b.entering);
+        EXPECT_NEAR(b.emitted + b.biodegraded + b.sorbed + b.removed + b.passedon, b.entering, 1e-6 * b.entering);
         for (const auto& m : w->headless.messages.shown)
-            if (m.text == "Unit 1 receives gas through vent links, but the model of its type takes in no gas: the "
-                          "compound that gas carries is not counted in this unit or after it.")
-                ++told;
-        EXPECT_EQ(told, type == 21 ? 0 : 1);
+            EXPECT_EQ(m.text.find("takes in no gas"), std::string::npos) << m.text;
     }
 }
 

@@ -597,19 +597,21 @@ TEST(Landfill, ReportLinesWithTheirMasks) {
     EXPECT_NEAR(w->results(1).e, 0.003845636452, 1e-9);
 }
 
-// The area is stored first, also when the model ends early; with no time
-// nothing is stored after the shares and no line is written.
-TEST(Landfill, EarlyEndsKeepTheAreaAndStoreNothingElse) {
+// A cell the model cannot work out (no flow, no time to fill it, no
+// evaluation time) keeps all the compound it receives: nothing emitted,
+// degraded or passed on, so the load stays in the balance. The area is
+// stored, no report line is written and the run says why once.
+TEST(Landfill, ACellThatCannotBeWorkedOutKeepsAllItReceives) {
     struct Case {
         const char* name;
         std::function<void(FillInput&)> setup;
-        bool shares; // unitfe worked out before the end
+        const char* why;
     };
     const Case cases[] = {
-        {"no flow", [](FillInput& f) { f.wflow = 0; }, false},
-        {"no fill time", [](FillInput& f) { f.fl = 0; }, false},
-        {"no evaluation time", [](FillInput& f) { f.tm = 0; }, true},
-        {"negative evaluation time", [](FillInput& f) { f.tm = -6; }, true},
+        {"no flow", [](FillInput& f) { f.wflow = 0; }, "receives no waste flow"},
+        {"no fill time", [](FillInput& f) { f.fl = 0; }, "has no time to fill"},
+        {"no evaluation time", [](FillInput& f) { f.tm = 0; }, "has no evaluation time"},
+        {"negative evaluation time", [](FillInput& f) { f.tm = -6; }, "has no evaluation time"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -619,20 +621,31 @@ TEST(Landfill, EarlyEndsKeepTheAreaAndStoreNothingElse) {
         fillunit(*w, in);
         resultrec& r = w->results(1);
         r.e = 5;
+        r.eunit = 5;
+        r.vout = 5;
         r.feunit = 0.5f;
         r.fremain = 6;
-        w->calc.resultlist[182] = 7;
+        r.cout = 7;
+        r.crem = 8;
         w->calc.unitfe = -1;
         w->report.printdetails = 1;
         runmodelfinite(*w, 1, runlandfill);
         EXPECT_EQ(r.area, 1000.0f);
-        EXPECT_EQ(r.e, 5);
-        EXPECT_EQ(r.feunit, 0.5f);
-        EXPECT_EQ(r.fremain, 6);
-        EXPECT_EQ(w->calc.resultlist[182], 7);
+        EXPECT_EQ(r.e, 0.0f);
+        EXPECT_EQ(r.eunit, 0.0f);
+        EXPECT_EQ(r.vout, 0.0f);
+        EXPECT_EQ(r.feunit, 0.0f);
+        EXPECT_EQ(r.crem, 0.0f);
+        EXPECT_EQ(r.cout, 0.0f);
+        EXPECT_EQ(r.fremain, 0.01f);
+        EXPECT_EQ(w->calc.unitfe, 0.0);
         for (const std::string& line : reportedlines(w->report)) EXPECT_FALSE(line.starts_with("The ")) << line;
-        if (c.shares) near(w->calc.unitfe, 0.7541267725, "unitfe");
-        else EXPECT_EQ(w->calc.unitfe, -1);
+        ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+        EXPECT_NE(w->headless.messages.shown.front().text.find(std::string("Unit 1 ") + c.why), std::string::npos)
+            << w->headless.messages.shown.front().text;
+        // Once for the unit.
+        runmodelfinite(*w, 1, runlandfill);
+        EXPECT_EQ(w->headless.messages.shown.size(), 1u);
     }
 }
 

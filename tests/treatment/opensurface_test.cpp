@@ -89,10 +89,14 @@ TEST(OpenSurface, TableOfCasesAgainstTheIndependentWorking) {
          {0.03659135495, 0.2014335374, 0.4726283231, 0.1141516677, 0.7106532155, 0.07106532155, 0.007106532155,
           0.06395878939, 0.01751951168, 0, 305.5525, 9.893528759e-06, 1.689509189e-05, 5.555555556e-05,
           11.28665296}},
+        // The sweep caps what strips; the biomass degrades as without it.
         {"swept_small_sweep", 21, [](TreatmentWorld& w) { w.parms({{17, 1}, {16, 1e-6}, {7, 0.001}}); },
-         {0.0001289541917, 0.02224261083, 0.001665623027, 0.0004022899962, 0.02403718805, 0.002403718805,
-          0.0002403718805, 0.002163346924, 0.0975560522, 0, 305.5525, 9.893528759e-06, 1.689509189e-05,
+         {0.0001578618257, 0.02224261083, 0.002039005389, 0.1397662459, 0.02443947804, 0.002443947804,
+          0.0002443947804, 0.002199553024, 0.08357942761, 0, 305.5525, 9.893528759e-06, 1.689509189e-05,
           5.555555556e-05, 11.28665296}},
+        {"swept_no_sweep", 21, [](TreatmentWorld& w) { w.parms({{17, 1}, {16, 0}, {7, 0.001}}); },
+         {0, 0.02224261083, 0, 0.1397662459, 0.02224261083, 0.002224261083, 0.0002224261083, 0.002001834975,
+          0.08379911433, 0, 305.5525, 9.893528759e-06, 1.689509189e-05, 5.555555556e-05, 11.28665296}},
         {"k1_zero", 21, [](TreatmentWorld& w) { w.calc.curcompound.k1 = 0; },
          {0.04675106767, 0.1181024366, 0.603855166, 0, 0.7687086702, 0.7687086702, 0.07687086702, 0, 0.02312913298,
           0, 305.5525, 9.893528759e-06, 1.689509189e-05, 5.555555556e-05, 11.28665296}},
@@ -153,9 +157,10 @@ TEST(OpenSurface, SweptModeLeavesATenthOfTheEmittedFraction) {
 }
 
 // With a small sweep the air leaving the headspace can carry only
-// 1 - exp(-Ew) of what the vent leaves in the water: surface, oil film and
-// biomass together take that much. Ew = 100 m2 x 1e-6 x 0.0055 x 40.87 / 0.01.
-TEST(OpenSurface, SmallSweepCapsTheLossesAtTheSweepCapacity) {
+// 1 - exp(-Ew) of what the vent leaves in the water: surface and oil film
+// together take that much. Ew = 100 m2 x 1e-6 x 0.0055 x 40.87 / 0.01. The
+// biomass, which needs no air, degrades what it degrades without the cap.
+TEST(OpenSurface, SmallSweepCapsWhatStripsNotWhatTheBiomassDegrades) {
     auto w = makeTreatmentWorld();
     baseunit(*w, 21);
     w->parms({{17, 1}, {16, 1e-6}, {7, 0.001}});
@@ -165,8 +170,18 @@ TEST(OpenSurface, SmallSweepCapsTheLossesAtTheSweepCapacity) {
     const double Ew = 100 * 1e-6 * 5.5e-3 * cair / 0.01;
     const double Ev = 0.001 * 5.5e-3 * cair / 0.01;
     const double capped = (1 - std::exp(-Ew)) * std::exp(-Ev);
-    EXPECT_NEAR(rl[180] + rl[174] + rl[186], capped, capped * 1e-6);
+    EXPECT_NEAR(rl[180] + rl[174], capped, capped * 1e-6);
     EXPECT_NEAR(rl[181], 1 - std::exp(-Ev), 1e-9);
+    const double degraded = rl[186];
+    EXPECT_GT(degraded, 10 * capped);
+
+    // No sweep at all: nothing strips, the biomass degrades as much.
+    w->parms({{16, 0}});
+    runmodelfinite(*w, 1, runopensurface);
+    EXPECT_EQ(rl[180] + rl[174], 0.0);
+    EXPECT_NEAR(rl[186], degraded, degraded * 1e-9);
+    const resultrec& r = w->results(1);
+    EXPECT_NEAR(r.e + r.econtrol + r.crem + r.cout, r.cin, r.cin * 1e-6);
 }
 
 // One unit's length x width x sweep rate, 20 x 5 x 1e-3 = 0.1 m3/s
@@ -186,6 +201,58 @@ TEST(OpenSurface, TheVentLinkGetsOneUnitsSweepAirWhateverTheCount) {
     EXPECT_EQ(w->results(1).ventgas, 100000.0f);
     EXPECT_EQ(w->results(1).gastemp, 25.0f);
     EXPECT_EQ(w->results(1).area, 300.0f);
+}
+
+// In the open mode the vent air carries the compound off: the vent link
+// takes the vent air of all the units, 3 x 0.01 m3/s, not the sweep (which
+// the open mode does not use).
+TEST(OpenSurface, TheVentLinkGetsTheVentAirOfAllTheUnitsInTheOpenMode) {
+    auto w = makeTreatmentWorld();
+    baseunit(*w, 22);
+    w->parms({{13, 3}, {16, 1e-3}});
+    unitrec& link = w->project.units[2];
+    link.type = 16;
+    link.startunit = 1;
+    link.endunit = 2;
+    w->project.unitcount = 2;
+    runmodelfinite(*w, 1, runopensurface);
+    const resultrec& r = w->results(1);
+    EXPECT_EQ(link.cmr, 30000.0f);
+    EXPECT_EQ(r.ventgas, 30000.0f);
+    EXPECT_NEAR(r.gmvent, 0.03 / 0.0224 * 273 / 298, 1e-7);
+    EXPECT_NEAR(r.vout, r.e, 1e-12);
+    EXPECT_NEAR(r.e + r.crem + r.cout, r.cin, r.cin * 1e-6);
+}
+
+// A control efficiency beyond 0 to 1 would emit less than nothing or
+// capture more than was emitted: it is held to its bound and the run says so
+// once, naming the unit and the parameter.
+TEST(OpenSurface, AControlEfficiencyOutsideZeroToOneIsHeldToItsBound) {
+    for (const double given : {1.5, -0.1}) {
+        SCOPED_TRACE(given);
+        auto w = makeTreatmentWorld();
+        baseunit(*w, 21);
+        w->parms({{17, 1}, {16, 1e-3}, {15, given}});
+        runmodelfinite(*w, 1, runopensurface);
+        const double held = given > 1 ? 1.0 : 0.0;
+        EXPECT_EQ(w->calc.controleff, held);
+        const resultrec& r = w->results(1);
+        EXPECT_GE(r.e, 0.0f);
+        EXPECT_GE(r.econtrol, 0.0f);
+        EXPECT_NEAR(r.econtrol, held * r.feunit * r.cin, 1e-6 * r.cin);
+        EXPECT_NEAR(r.e + r.econtrol + r.crem + r.cout, r.cin, r.cin * 1e-6);
+        ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+        const std::string& text = w->headless.messages.shown.front().text;
+        EXPECT_NE(text.find("Unit 1: the control efficiency (parameter 15)"), std::string::npos) << text;
+        runmodelfinite(*w, 1, runopensurface);
+        EXPECT_EQ(w->headless.messages.shown.size(), 1u);
+    }
+    // The open mode reads no control device: nothing to say.
+    auto w = makeTreatmentWorld();
+    baseunit(*w, 21);
+    w->parms({{15, 1.5}});
+    runmodelfinite(*w, 1, runopensurface);
+    EXPECT_TRUE(w->headless.messages.shown.empty());
 }
 
 TEST(OpenSurface, NoFlowLeavesTheResultsAndClearsTheEmittedFraction) {

@@ -170,7 +170,7 @@ def packedbed(flow, C, Qg, p, yin=0.0, T=25.0, mend=True):
     ka = p[9] or a * KL / hold
     X = p[13]
     kb = X * K1 / hold / 3600
-    Sg = 18 * m * Qg / 24400
+    Sg = 18 * m * G / 1e6  # the air's moles at T
     Vmax = V * X * KMAX / 3600
     out = dict(E=E, ka=ka)
     zero = False

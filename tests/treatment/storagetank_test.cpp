@@ -83,9 +83,10 @@ TEST(StorageTank, TableOfCasesAgainstTheIndependentWorking) {
         // such a tank breathes nothing.
         {"closed_small", [](TreatmentWorld& w) { w.parms({{8, 0.3}}); },
          {0.008181229167, 0.1673390965, 0.03750062569, 0, 0, 0.001408270388, 0, 0.03750062569, 19.24998749}},
+        // The oil's concentration carries the oil share once.
         {"closed_oily", [](TreatmentWorld& w) { w.parms({{12, 1}, {5, 100}}); },
-         {9.09025463, 0.9138108828, 0.01585727982, 0.02281600451, 0, 0.0001066497124, 0.5767354808, 0.03831148456,
-          19.23377031}},
+         {9.09025463, 0.9138108828, 0.02717859812, 0.03283396038, 0, 0.0001849196312, 0.5767354808, 0.05912017748,
+          18.81759645}},
         {"open", [](TreatmentWorld& w) { w.parms({{3, 20}}); },
          {9.09025463, 0, 0, 0, 0.133994133, 0.001408270388, 0, 0.133994133, 17.32011734}},
         // An open area above the cross-section counts as the cross-section.
@@ -131,7 +132,7 @@ TEST(StorageTank, AnOpenTankWithoutDepthSaysSoAndKeepsTheEnteredDepth) {
 
 // An oil phase cannot hold more than itself, nor give off more than the
 // pure compound: 50 g/L with 1 % oil would put the oil's concentration at
-// 2.9e6 ppmw and the compound's pressure at 1.18 times the pure one.
+// 2.9e6 ppmw; held at pure compound, it gives off the pure pressure.
 TEST(StorageTank, TheOilPhaseIsAtMostPureOil) {
     auto w = makeTreatmentWorld();
     closedtank(*w);
@@ -140,9 +141,9 @@ TEST(StorageTank, TheOilPhaseIsAtMostPureOil) {
     runmodelfinite(*w, 1, runtank);
     const double pure = 95.2 / 760;
     EXPECT_LE(w->calc.resultlist[177], pure);
-    near(w->calc.resultlist[177], 0.07224370759, "p atm");
-    near(w->calc.resultlist[174], 0.004346893375, "fw");
-    near(w->calc.resultlist[175], 0.0008261314992, "fb");
+    near(w->calc.resultlist[177], 0.1252631579, "p atm");
+    near(w->calc.resultlist[174], 0.007513097907, "fw");
+    near(w->calc.resultlist[175], 0.001249623971, "fb");
 }
 
 // A liquid molecular weight of 0 counts as water, said once for the unit.

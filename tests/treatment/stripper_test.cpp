@@ -185,7 +185,7 @@ TEST(SteamStripper, ColumnWithoutAVentLink) {
     // Without a link the stripped compound is the unit's emission.
     expectrel(r.e, 0.08009492178, 1e-5, "emission");
     EXPECT_EQ(r.eendofline, r.e);
-    EXPECT_EQ(r.eunit, 0);
+    EXPECT_EQ(r.eunit, r.e); // its own emission
     EXPECT_EQ(r.gmvent, 0);
     expectrel(r.gmout, 17.84916689, 5e-5, "gas leaving");
     expectrel(r.wfactor, 1.007651068, 2e-6, "water-flow factor");

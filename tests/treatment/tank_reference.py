@@ -51,7 +51,8 @@ def tank(C, Q, Aopen=0.0, M=0.0, MWliq=18.0, t=0.0, Fp=1.0, D=10.0, Hv=2.0, dT=1
         p = min(a * C * hl * PSIA / MW, pure)
     else:
         coil = min(C * phi / fo, 1e6)
-        x = (phi * coil / MW) / ((1e6 - coil) / MWliq + coil / MW)
+        # the oil share taken once, in the oil's concentration
+        x = (coil / MW) / ((1e6 - coil) / MWliq + coil / MW)
         p = min(x * pure, pure)
     out = dict(t=t, W=W, p_atm=p / PSIA, phi=phi)
     Kn = fw = fb = fs = 0.0

@@ -304,7 +304,8 @@ def filter_case(flow_ls, cin_gs, T, size, hold, voids, depth, Qg, ka_given, heig
         KL = 1 / (1 / kl + (1 / kg) / (HL * 40.9))
     est = a * KL / hold if hold > 0 else 0.0
     ka = ka_given or est
-    Qeq = Qg * m * 18 / 24400
+    # the water flow in equilibrium with the air, its moles at T
+    Qeq = G * m * 18 / 1e6
     Rbio = KMAX * X * V / 3600
     Ks = KMAX / K1
     Gin = vup

@@ -85,10 +85,13 @@ def opensurface(**over):
             Es = 1e-20
         fv = 1 - math.exp(-Ev)
         fcap = 1 - math.exp(-Ew)
+        # The sweep air caps what strips (surface and oil film), not what
+        # the biomass degrades.
         S = Eb + Eo + Es
-        fkin = 1 - math.exp(-S)
-        R = min(fcap, fkin) * (1 - fv) / S
-        fs, fo_, fb = Es * R, Eo * R, Eb * R
+        kin = (1 - math.exp(-S)) * (1 - fv) / S
+        fb = Eb * kin
+        stripped = min(fcap * (1 - fv), (Es + Eo) * kin)
+        fs, fo_ = Es / (Es + Eo) * stripped, Eo / (Es + Eo) * stripped
     else:
         ce = 0.0
         S = Eb + Eo + Ev + Es
@@ -111,6 +114,7 @@ CASES = {
     'imported_oil5': dict(calcmode=2, oilpct=5.0, oil=2.0),
     'swept_09': dict(mode=1, sweep=1e-3),
     'swept_small_sweep': dict(mode=1, sweep=1e-6, vent=0.001),
+    'swept_no_sweep': dict(mode=1, sweep=0.0, vent=0.001),
     'k1_zero': dict(k1=0.0),
 }
 

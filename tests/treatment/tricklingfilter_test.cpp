@@ -78,8 +78,9 @@ void balanced(const TreatmentWorld& w) {
 struct FilterCase {
     const char* name;
     void (*setup)(TreatmentWorld&);
-    // tower_reference.py: fsp, fe, fbio, water, fe_bed, fbio_bed
-    double fsp, fe, fbio, water, febed, fbiobed;
+    // tower_reference.py: fsp, fe, fbio, water, fe_bed, fbio_bed and the
+    // bed's water of a zero-order case (-1: not tried)
+    double fsp, fe, fbio, water, febed, fbiobed, bedwater = -1;
 };
 
 const FilterCase kCases[] = {
@@ -88,9 +89,10 @@ const FilterCase kCases[] = {
     {"norecycle", [](TreatmentWorld& w) { filterunit(w, 0); }, 0.04999999973595892, 0.7375419077832421,
      0.015157124362778282, 0.24730096785397956, 0.7237283240591467, 0.015954867745858414},
     // The biomass works at its full rate: the bed's fractions are listed as
-    // 0 and the unit's are stored (bed water 39.458 mg/L).
-    {"zeroorder", saturatedunit, 0.04999999973595892, 0.16720686418889288, 0.043633222222222226,
-     0.7891599135888847, 0, 0},
+    // 0 and the unit's are stored (bed water 39.468 mg/L; the water in
+    // equilibrium with the air counts the air's moles at 25 C).
+    {"zeroorder", saturatedunit, 0.04999999973595892, 0.16700719014544452, 0.043633222222222226,
+     0.7893595876323332, 0, 0, 39.46797938161666},
     // Gas carrying the compound into the bed: the unit's fractions are of
     // the water's and the gas's load together.
     {"gasin",
@@ -120,10 +122,11 @@ TEST(TricklingFilter, FractionsFollowTheReference) {
         const double L = static_cast<double>(r.cin) + r.unittrans;
         near(r.cout, c.water * L, "passed on", 2e-6);
         near(r.fbio, c.fbio, "stored fbio", 1e-6);
-        EXPECT_FLOAT_EQ(r.area, static_cast<float>(3.141592 * 25 / 4 * (c.setup == saturatedunit ? 4 : 1)));
-        EXPECT_EQ(rl[107], c.setup == saturatedunit ? 10 : 5);
-        if (c.setup == saturatedunit) {
-            near(w->calc.unitconc, 39.45799567944424, "bed water");
+        const bool saturated = c.bedwater >= 0;
+        EXPECT_FLOAT_EQ(r.area, static_cast<float>(3.141592 * 25 / 4 * (saturated ? 4 : 1)));
+        EXPECT_EQ(rl[107], saturated ? 10 : 5);
+        if (saturated) {
+            near(w->calc.unitconc, c.bedwater, "bed water");
         } else {
             EXPECT_EQ(w->calc.unitconc, -1); // the zero-order case was not tried (10 mg/L < Ks)
         }
@@ -251,7 +254,7 @@ TEST(TricklingFilter, EdgesOfTheInputs) {
 }
 
 // The zero-order case of a feed well below 1 m3/s: the bed water is the
-// balance's (the reference's 39.458 mg/L, not negative); a biomass that
+// balance's (the reference's 39.468 mg/L, not negative); a biomass that
 // could take more than arrives leaves no negative concentration and falls
 // to the first-order case.
 TEST(TricklingFilter, ZeroOrderBedWaterComesFromTheBalance) {

@@ -1,0 +1,230 @@
+// Small networks run whole through the session's road: the gas that vent
+// links carry between units, and what a unit reports as its own emission.
+#include "modelharness.h"
+
+#include "core/defaults.h"
+#include "engine/sums.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace tarven::testing {
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+HarnessWorld& world() {
+    static std::unique_ptr<HarnessWorld> w = std::make_unique<HarnessWorld>();
+    return *w;
+}
+
+// A network built unit by unit in the shared session, its compound one of
+// the harness's master records.
+class Network {
+public:
+    explicit Network(long master) : s(world().session()) {
+        s.project = Project();
+        s.calc.clearproject();
+        s.calc.reported.clear();
+        world().headless().messages.shown.clear();
+        Project& p = s.project;
+        p.compounds[1] = world().compound(master);
+        s.calc.curcompound = p.compounds[1];
+        s.calc.compoundindex = 1;
+    }
+
+    wasterec& waste(int k, const char* name, float flow, float temp, float conc, const char* code = "") {
+        Project& p = s.project;
+        wasterec& w = p.wastes[at(k)];
+        w.name = name;
+        w.code = code;
+        w.flow = flow;
+        w.temp = temp;
+        w.conc[1] = conc;
+        if (k > p.wastecount) p.wastecount = static_cast<std::int16_t>(k);
+        return w;
+    }
+    unitrec& unit(int n, int type, int end) {
+        Project& p = s.project;
+        unitrec& u = p.units[at(n)];
+        u.type = static_cast<std::uint8_t>(type);
+        u.endunit = static_cast<std::int16_t>(end);
+        u.name = "unit " + std::to_string(n);
+        if (n > p.unitcount) p.unitcount = static_cast<std::int16_t>(n);
+        return u;
+    }
+    unitrec& link(int n, int start, int end, float capacity) {
+        unitrec& l = unit(n, 16, end);
+        l.startunit = static_cast<std::int16_t>(start);
+        l.cmr = capacity;
+        l.stat1 = 1;
+        return l;
+    }
+    // Every unit takes its type's defaults; then the parameters given.
+    void defaults() {
+        DefaultsWork d = s.defaults();
+        resetdefaults(d);
+    }
+    void parms(int n, std::initializer_list<std::pair<int, double>> values) {
+        loadunitparms(s.project, s.calc, n);
+        for (const auto& [k, v] : values) s.calc.parmlist[at(k)] = v;
+        saveunitparms(s.project, s.calc, n);
+    }
+    void run(int passes) {
+        s.project.generalSettings().systemPasses() = static_cast<std::int16_t>(passes);
+        Engine e = s.engine();
+        totalcalculate(e);
+    }
+    const resultrec& result(int n) const { return s.calc.unitresults[at(n)]; }
+    const unitrec& unitof(int n) const { return s.project.units[at(n)]; }
+    const Project& project() const { return s.project; }
+    const Calc& calc() const { return s.calc; }
+    double mw() const { return s.calc.curcompound.mw; }
+
+private:
+    Session& s;
+};
+
+constexpr long chloroform = 38;
+constexpr long benzene = 95;
+
+// A lift station's displaced air goes down its vent link into the open
+// surface the link ends at, in the same pass: 10 L/s of water displace
+// 10000 cm3/s of air, 10000 / 22400 x 273 / 295 = 0.41313 mol/s at 22 C.
+// The link has no flow of its own: it takes the displaced air.
+TEST(VentNetworks, ALiftStationsGasReachesTheUnitItsLinkEndsAtInOnePass) {
+    ASSERT_TRUE(world().ready);
+    Network n(chloroform);
+    n.waste(1, "sewage", 10, 22, 10);
+    n.unit(1, 15, 2).waste = 1;
+    n.unit(2, 21, 4);
+    n.link(3, 1, 2, 0);
+    n.unit(4, 46, 4);
+    n.defaults();
+    n.parms(1, {{2, 22}});
+    n.parms(2, {{2, 22}});
+    n.run(1);
+    const double gm = 10000.0 / 22400 * 273 / 295;
+    const resultrec& station = n.result(1);
+    const resultrec& link = n.result(3);
+    const resultrec& basin = n.result(2);
+    EXPECT_EQ(n.unitof(3).cmr, 10000.0f);
+    EXPECT_NEAR(station.gmduct, gm, gm * 1e-6);
+    EXPECT_NEAR(link.gmvent, gm, gm * 1e-6);
+    EXPECT_GT(link.vup, 0.0f);
+    EXPECT_NEAR(link.vup, link.gmvent * link.yvent * n.mw(), link.vup * 1e-5);
+    // The open surface took the station's gas as its addition.
+    EXPECT_NEAR(basin.unittrans, link.vup, link.vup * 1e-4);
+}
+
+// A unit whose vent gas goes to the air at the unit (no vent link) shows
+// that emission as its own: eunit is what it emits.
+TEST(VentNetworks, AUnitWithoutALinkShowsItsEmissionAsItsOwn) {
+    ASSERT_TRUE(world().ready);
+    const struct {
+        const char* name;
+        int type;
+        std::initializer_list<std::pair<int, double>> parms;
+    } cases[] = {
+        // 20 m x 5 m x 1 m, kl 1e-5 m/s, 0.01 m3/s of vent air.
+        {"open surface", 21, {{2, 25}, {3, 1e-5}, {4, 20}, {5, 5}, {6, 1}, {7, 0.01}, {19, 7}}},
+        {"covered clarifier", 25, {{17, 1}, {16, 1e-3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Network n(benzene);
+        n.waste(1, "process water", 20, 25, 50);
+        n.unit(1, c.type, 2).waste = 1;
+        n.unit(2, 46, 2);
+        n.defaults();
+        n.parms(1, c.parms);
+        n.run(1);
+        const resultrec& r = n.result(1);
+        EXPECT_GT(r.e, 0.0f);
+        EXPECT_EQ(r.eunit, r.e);
+    }
+}
+
+// The unit types whose models take in the gas their vent links bring.
+bool takesgas(int type) {
+    for (int t : {17, 18, 20, 21, 22, 24, 26, 27, 28, 29, 30, 37, 38})
+        if (t == type) return true;
+    return false;
+}
+
+// Every unit type whose model takes in no gas, fed 5 L/s of gas at
+// 1000 ppmv through a vent link beside 20 L/s of water: the gas's compound
+// is the unit's addition and leaves it, to the air at the unit or, with a
+// vent link of its own, down that link; the unit's balance closes.
+TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
+    ASSERT_TRUE(world().ready);
+    int checked = 0;
+    for (int type : registeredtypes()) {
+        if (type <= 17 || takesgas(type) || (type >= 46 && type <= 50) || type == 57) continue;
+        for (const bool ownlink : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "type " << type << (ownlink ? " with its own vent link" : ""));
+            Network n(benzene);
+            n.waste(1, "process water", 20, 25, 10);
+            n.waste(2, "process gas", 5, 25, 1000, "GAS");
+            n.unit(1, type, 2).waste = 1;
+            n.unit(2, 46, 2);
+            n.unit(3, 12, 3).waste = 2;
+            n.link(4, 3, 1, 5000);
+            if (ownlink) n.link(5, 1, 5, 0);
+            n.defaults();
+            n.run(2);
+            const resultrec& r = n.result(1);
+            const resultrec& gas = n.result(4);
+            const double brought = static_cast<double>(gas.gmvent) * gas.yvent * n.mw();
+            ASSERT_GT(brought, 0);
+            EXPECT_GE(r.unittrans, brought * (1 - 1e-5));
+            const double in = static_cast<double>(r.cin) + r.unittrans;
+            const double handed = ownlink ? n.result(5).vup : 0.0;
+            if (ownlink) EXPECT_GE(handed, brought * (1 - 1e-5));
+            else EXPECT_GE(r.e + r.econtrol, brought * (1 - 1e-5));
+            const double kept = static_cast<double>(r.fsludgekept) * in + r.fremain;
+            const double out = static_cast<double>(r.e) + r.econtrol + handed + r.crem + kept + r.cout;
+            EXPECT_NEAR(out, in, 1e-6 * in);
+            if (!ownlink) {
+                const unitbalance b = balanceofunit(n.unitof(1), r);
+                EXPECT_NEAR(b.emitted + b.biodegraded + b.sorbed + b.removed + b.passedon, b.entering,
+                            1e-6 * b.entering);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
+
+// A covered manhole line venting 2000 cm3/s into a covered clarifier's
+// headspace: what the line's gas carries is emitted at the clarifier, and
+// the facility's shares (emitted, degraded, removed, left, passed out)
+// make up what enters.
+TEST(VentNetworks, ALineVentingIntoAClarifierBalancesOverTheFacility) {
+    ASSERT_TRUE(world().ready);
+    Network n(benzene);
+    n.waste(1, "process water", 20, 35, 50);
+    n.unit(1, 5, 2).waste = 1;
+    n.unit(2, 25, 3);
+    n.unit(3, 46, 3);
+    n.link(4, 1, 2, 2000);
+    n.defaults();
+    n.parms(2, {{17, 1}, {16, 1e-3}});
+    n.run(2);
+    const resultrec& line = n.result(1);
+    const resultrec& clarifier = n.result(2);
+    EXPECT_GT(n.result(4).vup, 0.0f);
+    EXPECT_NEAR(clarifier.unittrans, n.result(4).vup, 1e-5 * n.result(4).vup);
+    EXPECT_GT(line.e, 0.0f);
+    const compoundsumrec sums = findsums(n.project(), n.calc());
+    const double whole = static_cast<double>(sums.sumEmis) + sums.sumRemov + sums.sumRemain + sums.sumcontrol +
+                         sums.sumExit;
+    EXPECT_NEAR(whole, 1.0, 1e-4);
+}
+
+} // namespace
+} // namespace tarven::testing
