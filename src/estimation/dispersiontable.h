@@ -6,7 +6,7 @@
 // The file is free-format text (numbers apart by commas, blanks or line
 // ends; line breaks carry no meaning):
 //   six pairs c, d, one for each class 1 to 6: the sigma-y angle
-//     c - d x / 1000 degrees at x m;
+//     c - d ln(x / 1000) degrees at x m;
 //   then, until the end of the file, records of thirteen numbers: a distance
 //     X (the record serves downwind distances x m from X / 1000 on, the
 //     farthest record first) and six pairs a, b, one for each class 1 to 6:

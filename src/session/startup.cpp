@@ -125,6 +125,9 @@ std::string startupreport(const Databases& db, const std::vector<std::string>& u
     line(out, "data folder", db.datafolder);
     line(out, "work folder", db.workfolder);
     line(out, CompoundDatabases::kMasterName, std::to_string(db.compounds.recordCount()) + " compounds");
+    if (db.dispersion.loaded)
+        line(out, DispersionTable::kFileName,
+             std::to_string(db.dispersion.records) + " distance records of plume spreads in 6 stability classes");
     for (const std::string& p : db.dispersionproblems) line(out, DispersionTable::kFileName, p);
     line(out, CompoundDatabases::kExtendedName, std::to_string(db.compounds.extendedRecordCount()) + " compounds");
     auto named = [](std::string_view name) { return !trimright(name).empty(); };

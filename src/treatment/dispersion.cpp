@@ -1,5 +1,6 @@
 #include "treatment/dispersion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -9,28 +10,10 @@ namespace {
 
 constexpr double radiansPerDegree = 0.017453293;
 constexpr double spreadFactor = 465.11628;
-// A sigma-z coefficient of exactly this means a sigma-z of this many metres.
+// A sigma-z coefficient of exactly this means a sigma-z of this many metres,
+// and no sigma-z exceeds it.
 constexpr double cappedSigmaz = 5000;
-// Records whose distance the record choice compares; one more can be chosen.
-constexpr int comparedRecords = 8;
 constexpr int strips = 20;
-
-double sigmaycurve(const DispersionTable& t, std::size_t cls, double x) {
-    const double theta = radiansPerDegree * (t.c[cls] - t.d[cls] * x / 1000);
-    const double sy = std::tan(theta) * spreadFactor * x / 1000;
-    return sy > 0 ? sy : 0.0;
-}
-
-// The nearest distance (m) from which a record of the table serves: the
-// smallest positive X / 1000 of the records that can be chosen; 0 for none.
-double nearestrecord(const DispersionTable& t) {
-    double nearest = 0;
-    for (int n = 1; n <= t.records && n <= comparedRecords + 1; ++n) {
-        const double X = t.X[static_cast<std::size_t>(n)] / 1000;
-        if (X > 0 && (nearest == 0 || X < nearest)) nearest = X;
-    }
-    return nearest;
-}
 
 } // namespace
 
@@ -38,21 +21,21 @@ void dispersion(const DispersionTable& t, double x, int cls, double& sigmay, dou
     sigmay = sigmaz = 0;
     if (!t.loaded || cls < 1 || cls > DispersionTable::kClasses || !(x > 0)) return;
     const auto k = static_cast<std::size_t>(cls);
+    // The records run from the farthest distance to the nearest: the last one
+    // whose distance lies beyond x hands x to the record after it.
     int r = 1;
-    for (int i = 1; i <= comparedRecords && i <= t.records; ++i)
+    for (int i = 1; i < t.records; ++i)
         if (x < t.X[static_cast<std::size_t>(i)] / 1000) r = i + 1;
 
-    sigmay = sigmaycurve(t, k, x);
-    const double nearest = nearestrecord(t);
-    if (nearest > 0 && x >= nearest) {
-        const double floor = sigmaycurve(t, k, nearest);
-        if (sigmay < floor) sigmay = floor;
-    }
+    const double km = x / 1000;
+    const double theta = radiansPerDegree * (t.c[k] - t.d[k] * std::log(km));
+    const double sy = std::tan(theta) * spreadFactor * km;
+    sigmay = std::isfinite(sy) && sy > 0 ? sy : 0.0;
 
     const double a = t.a[k][static_cast<std::size_t>(r)];
     const double b = t.b[k][static_cast<std::size_t>(r)];
-    sigmaz = a == cappedSigmaz ? cappedSigmaz : a * std::pow(x / 1000, b);
-    if (!std::isfinite(sigmaz)) sigmaz = 0;
+    sigmaz = a == cappedSigmaz ? cappedSigmaz : std::min(a * std::pow(km, b), cappedSigmaz);
+    if (!std::isfinite(sigmaz) || sigmaz < 0) sigmaz = 0;
 }
 
 double areadispersion(double x, double x0, int cls, double q, double u) {

@@ -12,14 +12,13 @@
 namespace tarven {
 
 // The plume spreads sigma-y and sigma-z (m) at x m downwind in class `cls`.
-// The table's record is the one after the last of its first eight records
-// whose X / 1000 lies beyond x (record 1 when none does). sigma-y =
-// tan(c - d x / 1000 degrees) x 465.11628 x / 1000, never below 0, and from
-// the table's nearest record distance on never below its value there (the
-// angle's straight line falls to 0 at c / d km, where the published curve,
-// which grows with the distance, does not); sigma-z = a (x / 1000)^b, or
-// 5000 m where a is 5000. No table, a class outside 1 to 6 or a distance of
-// 0 or less gives 0 for both.
+// The table's records run from the farthest distance to the nearest; x takes
+// the record after the last one whose X / 1000 lies beyond x (record 1 when
+// none does), so the last record serves every distance below the one before.
+// sigma-y = tan(c - d ln(x / 1000) degrees) x 465.11628 x / 1000, never below
+// 0; sigma-z = a (x / 1000)^b, or 5000 m where a is 5000, and never above
+// 5000 m. No table, a class outside 1 to 6 or a distance of 0 or less gives 0
+// for both.
 void dispersion(const DispersionTable& table, double x, int cls, double& sigmay, double& sigmaz);
 
 // Ground-level concentration (g/m3, before the caller's factor 2 of a plume

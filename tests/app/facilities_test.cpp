@@ -166,6 +166,24 @@ TEST(FacilityUnits, StripWhatTheirAirCarriesAwayInEquilibrium) {
     }
 }
 
+// The farm's field releases ammonia from the slurry it receives: the
+// published share of its ammoniacal nitrogen over the week the example
+// spreads it.
+TEST(FacilityUnits, TheFarmsFieldEmitsAmmonia) {
+    FacilityRun run("farm");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    Engine e = s.engine();
+    int ammonia = 0;
+    for (int i = 1; i <= s.mainview().list3().count(); ++i)
+        if (trimright(s.project.compounds[static_cast<std::size_t>(i)].name) == "ammonia") ammonia = i;
+    ASSERT_GT(ammonia, 0);
+    calccompounds(e, ammonia);
+    const resultrec& field = s.calc.unitresults[3];
+    EXPECT_GT(field.e, 0.0f);
+    EXPECT_GT(field.area, 0.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "municipal", "farm"));
 
 } // namespace

@@ -250,6 +250,31 @@ TEST_F(AirFlow, SmallSewerConverges) {
     EXPECT_EQ(result(3).linkno, 6);
 }
 
+// A step factor or an increment of 0 leaves every pressure where it was, so
+// the air never balances: the run says so rather than passing the first
+// residual off as a converged network. The shipped settings (those of these
+// tests) move the pressures and converge.
+TEST_F(AirFlow, PressuresThatCannotMoveAreReportedUnconverged) {
+    for (const bool step : {true, false}) {
+        SCOPED_TRACE(step ? "step factor 0" : "increment 0");
+        fresh();
+        smallsewer();
+        auto g = w->project.generalSettings();
+        if (step) g.convergenceInitialStep() = 0;
+        else g.convergenceIncrement() = 0;
+        g.convergenceCalls() = 5;
+        flow();
+        for (int i = 1; i <= 4; ++i) EXPECT_EQ(result(i).p, 0.0f) << i;
+        ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+        EXPECT_NE(w->headless.messages.shown[0].text.find("did not converge"), std::string::npos);
+    }
+    fresh();
+    smallsewer();
+    flow();
+    EXPECT_TRUE(w->headless.messages.shown.empty());
+    EXPECT_NE(result(2).p, 0.0f);
+}
+
 TEST_F(AirFlow, FirstCaptionShowsAZeroResidual) {
     smallsewer();
     flow();

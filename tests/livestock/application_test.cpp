@@ -58,8 +58,11 @@ TEST(FieldApplication, OtherCompoundsReturnAtOnceWithNothingFormed) {
 }
 
 // Manure by method 3: record 597's low value (20 %) of the ammonia and
-// organic nitrogen entering is formed; release record 585 for animal codes
-// below 5, and nothing is released. (0.1 x 14/17 + 0.5) x 0.2 = 0.116471.
+// organic nitrogen entering, (0.1 x 14/17 + 0.5) x 0.2 = 0.116471, is the
+// percentage's share; release record 585 for animal codes below 5 then
+// releases its published flux over the estimated area, which here exceeds
+// the nitrogen available: all of it, 0.1 x 14/17 + 0.5 = 0.582353 g N/s, is
+// released, 0.707143 g/s of ammonia, the whole load.
 TEST(FieldApplication, ManureByMethodThree) {
     Field f;
     f.parm(6) = 3;
@@ -69,11 +72,11 @@ TEST(FieldApplication, ManureByMethodThree) {
     EXPECT_TRUE(f.hasline("record no. 597"));
     EXPECT_TRUE(f.hasline("record no. 585"));
     EXPECT_TRUE(f.hasline("record no. 552")); // the animal record, for its lines
-    EXPECT_EQ(f.state().nh3released, 0);
-    EXPECT_NEAR(f.state().nh3formed, 0.116470588235, 1e-8);
+    EXPECT_NEAR(f.state().nh3released, 0.1 * 14 / 17 + 0.5, 1e-6);
+    EXPECT_GT(f.state().nh3formed, 0.116470588235);
     EXPECT_TRUE(f.hasline("The percent TKN applied emitted as NH3 is 20."));
-    EXPECT_EQ(f.results(1).e, 0);
-    EXPECT_EQ(f.fe(), 0);
+    EXPECT_NEAR(f.results(1).e, (0.1 * 14 / 17 + 0.5) * 17 / 14, 1e-6);
+    EXPECT_NEAR(f.fe(), 1, 1e-6);
     // Other methods and animals: 586 below animal code 5, else 581.
     for (auto [method, animal, record] : {std::tuple{1, 3, "586"}, std::tuple{3, 7, "581"}}) {
         Field g;

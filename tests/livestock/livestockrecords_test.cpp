@@ -114,10 +114,27 @@ TEST_F(LivestockRecords, StorageRecords) {
     }
     // The species and release records without published values: zero
     // rates of their kind.
-    for (long n : {530L, 531L, 536L, 538L, 541L, 580L, 581L, 582L, 583L, 584L, 600L}) {
+    for (long n : {530L, 531L, 536L, 538L, 541L, 580L, 582L, 583L, 584L, 600L}) {
         const paramrec p = db.record(n);
         EXPECT_TRUE(std::string(p.caption).starts_with("rate:")) << n;
         EXPECT_EQ(p.low, 0) << n;
+    }
+    // The release after field application: the published share of the
+    // applied ammoniacal N lost as NH3 within 168 h (broadcast slurry: 48 %
+    // for cattle, 33 % for pigs), times the slurry's TAN share of its N (0.55,
+    // 0.71), of 165 lb N per acre, as ng NH3 per m2 and s over the 168 h;
+    // the other species have no published flux.
+    const double perm2 = 165 * 453.6 / 4046.87 * 17 / 14 * 1e9 / (168 * 3600); // ng NH3/m2-s per share
+    const struct {
+        long record;
+        double share;
+    } releases[] = {{581, 0.48 * 0.55}, {585, 0.33 * 0.71}, {586, 0.33 * 0.71}};
+    for (const auto& r : releases) {
+        const paramrec p = db.record(r.record);
+        EXPECT_TRUE(std::string(p.caption).starts_with("rate:")) << r.record;
+        EXPECT_NEAR(p.low, r.share * perm2, 1e-4 * r.share * perm2) << r.record;
+        EXPECT_EQ(p.defaultvalue, 0) << r.record;
+        EXPECT_EQ(p.high, 0) << r.record;
     }
     for (long n : {521L, 522L, 523L, 524L, 525L, 526L, 537L}) {
         const paramrec p = db.record(n);

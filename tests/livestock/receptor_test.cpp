@@ -5,8 +5,10 @@
 #include "core/paramdb.h"
 #include "engine/dispatch.h"
 #include "engine/enginefixture.h"
+#include "estimation/dispersiontable.h"
 #include "livestock/receptor.h"
 #include "livestock/register.h"
+#include "support/publishedspread.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -534,8 +536,8 @@ TEST(Receptor, LivestockLibraryFillsTheRoadsReceptorEntry) {
 }
 
 // A table of the program's form (not published data): every sigma-y angle
-// is 10 - x / 1000 degrees, so the straight line reaches 0 at 10 km; one
-// record from 0 m with sigma-z = 100 (x / 1000) m.
+// is 10 - ln(x / 1000) degrees; one record from 0 m with sigma-z = 100
+// (x / 1000) m.
 DispersionTable fixturetable() {
     DispersionTable t;
     t.loaded = true;
@@ -576,7 +578,7 @@ TEST(Receptor, TheDatabaseSpreadIsTheDispersionTables) {
     const DatabaseSpread spread(w->databases);
     double sy = 0, sz = 0;
     spread.dispersion(500, 4, sy, sz);
-    EXPECT_NEAR(sy, std::tan(0.017453293 * 9.5) * 465.11628 * 0.5, 1e-9);
+    EXPECT_NEAR(sy, std::tan(0.017453293 * (10 - std::log(0.5))) * 465.11628 * 0.5, 1e-9);
     EXPECT_NEAR(sz, 50, 1e-9);
     // The calculation's receptor step reads the same table.
     eastreceptor(*w);
@@ -585,6 +587,55 @@ TEST(Receptor, TheDatabaseSpreadIsTheDispersionTables) {
     receptorstep(e, u);
     EXPECT_GT(w->calc.parmlist[30], 0);
     EXPECT_TRUE(std::isfinite(w->calc.parmlist[30]));
+    EXPECT_TRUE(w->headless.messages.shown.empty());
+}
+
+// The shipped dispersion table: a basin of 400 m2 at the ground emitting
+// 0.5 g/s, a ground-level receptor 500 m east of it, the wind blowing east at
+// 4 m/s in class 4 and a reflection factor of 1. The concentration is the
+// sum over the basin's hundred squares worked here with the published
+// spreads of data/src/dispersion_coefficients.tsv at each square's distance,
+// each square's Gaussian plume F Q (V + R) / (2 pi U sigma-y sigma-z) with
+// its images V between the ground and the 1000 m mixing height.
+TEST(Receptor, TheShippedTableGivesTheBasinsConcentrationDownwind) {
+    auto w = makeWorld();
+    std::vector<std::string> problems;
+    readdispersiontable(std::string(TARVEN_BUILD_DATA_DIR) + "Iscdata.set", w->databases.dispersion, problems);
+    ASSERT_TRUE(w->databases.dispersion.loaded);
+    eastreceptor(*w);
+    w->results(1).area = 400;
+    unitrec& r = w->project.units[2];
+    r.xstart = 500;
+    r.cmdrop = 4;
+    r.cmarea = 0;
+    r.vent = -0.3f;
+    Engine e = w->engine();
+    std::int16_t u = 2;
+    receptorstep(e, u);
+
+    const tarven::testing::PublishedSpread published(std::string(TARVEN_DATA_SOURCE_DIR) +
+                                                     "dispersion_coefficients.tsv");
+    const double pi = 3.141592, deg = 180 / pi, S = 20, Q = 0.5 / 100, U = 4, R = 1;
+    double expected = 0;
+    for (int i = 1; i <= 10; ++i) {
+        for (int j = 1; j <= 10; ++j) {
+            // West and north offsets of the receptor from the square's centre.
+            const double dx = -500 - (j - 5.5) * S / 10, dy = -(i - 5.5) * S / 10;
+            const double D = std::sqrt(dx * dx + dy * dy);
+            const double B = dx <= 0 ? 90 - deg * std::atan(dy / -dx) : 270 - deg * std::atan(dy / -dx);
+            const double wa = std::abs(90 - B) / deg;
+            const double x = D * std::cos(wa), y = D * std::sin(wa);
+            const double sy = published.sigmay(x, 4), sz = published.sigmaz(x, 4);
+            double V = 1;
+            for (int n = 1; n <= 10; ++n)
+                V += std::exp(-0.5 * std::pow(2000.0 * n / sz, 2)) * 2;
+            const double F = std::exp(-0.5 * std::pow(y / sy, 2));
+            const double c = F * Q * (V + R) / (2 * pi * U * sy * sz);
+            expected += 1e6 * c;
+        }
+    }
+    EXPECT_GT(expected, 0);
+    EXPECT_NEAR(w->calc.parmlist[30], expected, 1e-6 * expected);
     EXPECT_TRUE(w->headless.messages.shown.empty());
 }
 

@@ -148,6 +148,9 @@ TEST_F(StartupTest, ReadsTheDispersionTable) {
     EXPECT_EQ(t.records, 1);
     EXPECT_EQ(t.a[6][1], 6);
     EXPECT_TRUE(headless.messages.shown.empty());
+    const std::string report = startupreport(session->databases, {});
+    EXPECT_NE(report.find("Iscdata.set: 1 distance records of plume spreads in 6 stability classes"), std::string::npos)
+        << report;
 }
 
 // Without a dispersion table start-up goes on without a box that would

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -127,9 +130,12 @@ TEST_F(SumsRoad, EveryCoreGivesWhatOneThreadGives) {
 }
 
 TEST_F(SumsRoad, TheSameAsTheCompoundsOneAfterAnotherInPlace) {
-    // This network carries nothing of one compound over to the next, so the
-    // compounds calculated one after another in place give the sums of the
-    // preparation, whose compounds all start from what the first left.
+    // The compounds calculated one after another in place give the sums of
+    // the preparation, whose compounds all start from what the first left.
+    // The one thing this network carries from one compound to the next is
+    // its air-flow pressures: every calculation converges them again from
+    // where the one before left them, within the tolerance (1 cm3/s), so the
+    // sums agree to that, not to the last bit.
     constexpr int count = 8;
     network(count);
     Engine e = s->engine();
@@ -144,7 +150,18 @@ TEST_F(SumsRoad, TheSameAsTheCompoundsOneAfterAnotherInPlace) {
     }
     s->project.sumsvalid = 0;
     setsums(e, s->compoundsums, count, SumsThreads{4});
-    for (int k = 1; k <= count; ++k) EXPECT_EQ(s->compoundsums.sums(k), inplace[at(k - 1)]) << "compound " << k;
+    for (int k = 1; k <= count; ++k) {
+        SCOPED_TRACE("compound " + std::to_string(k));
+        const compoundsumrec& a = s->compoundsums.sums(k);
+        const compoundsumrec& b = inplace[at(k - 1)];
+        auto same = [](float x, float y) { EXPECT_NEAR(x, y, 1e-3 * std::max(std::abs(x), std::abs(y))); };
+        for (auto f : {&compoundsumrec::sumannual, &compoundsumrec::sumWaste, &compoundsumrec::sumGeneration,
+                       &compoundsumrec::sumcollect, &compoundsumrec::sumcontrol, &compoundsumrec::sumEmis,
+                       &compoundsumrec::sumExit, &compoundsumrec::sumRemov, &compoundsumrec::sumAds,
+                       &compoundsumrec::sumRemain})
+            same(a.*f, b.*f);
+        EXPECT_EQ(a.sumWaste, b.sumWaste);
+    }
 }
 
 } // namespace

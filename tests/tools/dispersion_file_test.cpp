@@ -19,18 +19,24 @@ namespace {
 
 using testing::TempDir;
 
-const std::string kHeader = "# fixture\nkind\tclass\tfrom_m\ta\tb\tsource\n";
+const std::string kHeader = "# fixture\nkind\tclass\tfrom_km\tto_km\ta\tb\tsource\n";
 
 std::string sigmay() {
     std::string rows;
-    for (const char* k : {"A", "B", "C", "D", "E", "F"}) rows += std::string("sigma_y\t") + k + "\t\t20\t2\tfixture\n";
+    for (const char* k : {"A", "B", "C", "D", "E", "F"}) rows += std::string("sigma_y\t") + k + "\t\t\t20\t2\tfixture\n";
     return rows;
 }
 
-std::string record(const std::string& from, double a) {
+// One sigma_z row of a class.
+std::string row(const std::string& cls, const std::string& from, const std::string& to, const std::string& a,
+                const std::string& b = "0.5") {
+    return "sigma_z\t" + cls + "\t" + from + "\t" + to + "\t" + a + "\t" + b + "\tfixture\n";
+}
+
+// Every class a single range from 0 km on.
+std::string whole(double a) {
     std::string rows;
-    for (int k = 1; k <= 6; ++k)
-        rows += "sigma_z\t" + std::to_string(k) + "\t" + from + "\t" + std::to_string(a + k) + "\t0.5\tfixture\n";
+    for (int k = 1; k <= 6; ++k) rows += row(std::to_string(k), "0", "", std::to_string(a + k));
     return rows;
 }
 
@@ -46,23 +52,47 @@ std::string build(const TempDir& dir, const std::string& source) {
     return "";
 }
 
-TEST(DispersionSource, RowsBecomeTheTableFarthestRecordFirst) {
+// Class A has ranges from 0, 0.1 and 1 km (capped from 1 km on), class F
+// from 0 and 0.3 km; the others one range. The records are the union of the
+// starts, farthest first, and each class gets its range that holds the
+// record's distance.
+TEST(DispersionSource, RangesBecomeSharedRecordsFarthestFirst) {
     TempDir dir;
-    ASSERT_EQ(build(dir, sigmay() + record("100", 10) + record("0", 20) + record("1000", 5000 - 1)), "");
+    std::string rows = sigmay() + row("A", "0.1", "1", "12") + row("A", "0", "0.1", "11") + row("A", "1", "", "5000", "");
+    for (const char* k : {"B", "C", "D", "E"}) rows += row(k, "0", "", "20");
+    rows += row("F", "0", "0.3", "61") + row("F", "0.3", "", "62", "0.25");
+    ASSERT_EQ(build(dir, rows), "");
     DispersionTable t;
     std::vector<std::string> problems;
     readdispersiontable(dir.file("out/Iscdata.set"), t, problems);
     ASSERT_TRUE(problems.empty()) << problems[0];
     ASSERT_TRUE(t.loaded);
-    EXPECT_EQ(t.records, 3);
+    EXPECT_EQ(t.records, 4);
     EXPECT_EQ(t.c[4], 20);
     EXPECT_EQ(t.d[6], 2);
+    // X / 1000 is the record's distance in metres.
     EXPECT_EQ(t.X[1], 1000000);
-    EXPECT_EQ(t.X[2], 100000);
-    EXPECT_EQ(t.X[3], 0);
-    EXPECT_EQ(t.a[1][1], 5000);
-    EXPECT_EQ(t.a[2][2], 12);
-    EXPECT_EQ(t.b[6][3], 0.5);
+    EXPECT_EQ(t.X[2], 300000);
+    EXPECT_EQ(t.X[3], 100000);
+    EXPECT_EQ(t.X[4], 0);
+    const double a1[] = {0, 5000, 12, 12, 11}, a6[] = {0, 62, 62, 61, 61};
+    for (std::size_t r = 1; r <= 4; ++r) {
+        EXPECT_EQ(t.a[1][r], a1[r]) << r;
+        EXPECT_EQ(t.a[6][r], a6[r]) << r;
+        EXPECT_EQ(t.a[3][r], 20) << r;
+    }
+    EXPECT_EQ(t.b[6][1], 0.25);
+    EXPECT_EQ(t.b[1][1], 0);
+}
+
+TEST(DispersionSource, TheShippedSourceGivesTwentyOneRecords) {
+    DispersionTable t;
+    std::vector<std::string> problems;
+    readdispersiontable(std::string(TARVEN_BUILD_DATA_DIR) + "Iscdata.set", t, problems);
+    ASSERT_TRUE(problems.empty()) << problems[0];
+    EXPECT_EQ(t.records, 21);
+    EXPECT_EQ(t.X[1], 60e6);
+    EXPECT_EQ(t.X[21], 0);
 }
 
 TEST(DispersionSource, WithoutRowsNoTableIsWritten) {
@@ -77,22 +107,29 @@ TEST(DispersionSource, ABadRowStopsWithFileAndLine) {
         std::string source;
         const char* says;
     } cases[] = {
-        {"unknown kind", sigmay() + "sigma_x\tA\t\t1\t1\tfixture\n", ":9: kind \"sigma_x\""},
-        {"unknown class", sigmay() + "sigma_z\tG\t0\t1\t1\tfixture\n", ":9: class \"G\""},
-        {"no source", sigmay() + "sigma_z\tA\t0\t1\t1\t\n", ":9: the row does not say"},
-        {"not a number", sigmay() + "sigma_z\tA\t0\tone\t1\tfixture\n", ":9: column a"},
-        {"a class twice", sigmay() + "sigma_y\tC\t\t1\t1\tfixture\n", ":9: sigma_y of class C given twice"},
-        {"no coefficient", sigmay() + "sigma_z\tA\t0\t0\t1\tfixture\n", ":9: the sigma-z coefficient a"},
-        {"a class missing", sigmay() + record("0", 1).substr(0, record("0", 1).rfind("sigma_z")),
-         "no sigma_z row for class F"},
-        {"no sigma-y", record("0", 1), "no sigma_y row for class A"},
-        {"no records", sigmay(), "no sigma_z rows"},
-        {"ten records", [] {
+        {"unknown kind", sigmay() + "sigma_x\tA\t\t\t1\t1\tfixture\n", ":9: kind \"sigma_x\""},
+        {"unknown class", sigmay() + row("G", "0", "", "1"), ":9: class \"G\""},
+        {"no source", sigmay() + "sigma_z\tA\t0\t\t1\t1\t\n", ":9: the row does not say"},
+        {"not a number", sigmay() + row("A", "0", "", "one"), ":9: column a"},
+        {"a class twice", sigmay() + "sigma_y\tC\t\t\t1\t1\tfixture\n", ":9: sigma_y of class C given twice"},
+        {"no coefficient", sigmay() + row("A", "0", "", "0"), ":9: the sigma-z coefficient a"},
+        {"no exponent", sigmay() + row("A", "0", "", "7", ""), ":9: the sigma-z exponent b"},
+        {"a range backwards", sigmay() + row("A", "2", "1", "7"), ":9: to_km is not beyond"},
+        {"a class missing", sigmay() + whole(1).substr(0, whole(1).rfind("sigma_z")), "no sigma_z row for class F"},
+        {"not from 0", sigmay() + row("A", "0.1", "", "7") + whole(1).substr(whole(1).find('\n') + 1),
+         "the first sigma_z range of class A starts at 0.1 km"},
+        {"a gap", sigmay() + row("A", "0", "1", "7") + row("A", "2", "", "7") + whole(1).substr(whole(1).find('\n') + 1),
+         "the sigma_z range of class A from 2 km does not start where"},
+        {"an open end", sigmay() + row("A", "0", "1", "7") + whole(1).substr(whole(1).find('\n') + 1),
+         "the last sigma_z range of class A ends at 1 km"},
+        {"no sigma-y", whole(1), "no sigma_y row for class A"},
+        {"too many records", [] {
              std::string s = sigmay();
-             for (int n = 0; n < 10; ++n) s += record(std::to_string(100 * n), 1);
+             for (int n = 0; n < 22; ++n) s += row("A", std::to_string(n), n < 21 ? std::to_string(n + 1) : "", "1");
+             for (const char* k : {"B", "C", "D", "E", "F"}) s += row(k, "0", "", "1");
              return s;
          }(),
-         "10 distances"},
+         "start at 22 distances"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

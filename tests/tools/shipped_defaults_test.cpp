@@ -167,6 +167,13 @@ TEST_F(ShippedDefaults, ANewProjectGetsTheDesignValues) {
     EXPECT_EQ(g.relativeHumidity(), 74.0f);
     EXPECT_EQ(g.defaultSlope(), 0.004f);
     EXPECT_EQ(g.roughness(), 0.00895f);
+    // The air-flow convergence moves the pressures: the settings the
+    // air-flow tests converge with (tests/collection/sewerunits.h).
+    EXPECT_EQ(g.convergenceInitialStep(), 1.0f);
+    EXPECT_EQ(g.convergenceIncrement(), 1e-5f);
+    EXPECT_EQ(g.convergenceIterations(), 20);
+    EXPECT_EQ(g.convergenceCalls(), 1000);
+    EXPECT_EQ(g.convergenceTolerance(), 1.0f);
 
     // The manhole (type 5) takes its opening, vent and line from the general
     // settings: a 3-in opening, the 4-in vent 90 cm high, and an 8-in sewer

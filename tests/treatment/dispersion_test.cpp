@@ -1,8 +1,10 @@
 // The dispersion table, its reader, and the two dispersion procedures. The
 // strip sums are worked in tank_reference.py (areadispersion); the spreads
-// of the fixture table by hand in the comments.
+// of the fixture table by hand in the comments; the shipped table's spreads
+// from the published coefficient rows of data/src (support/publishedspread.h).
 #include "estimation/databases.h"
 #include "estimation/dispersiontable.h"
+#include "support/publishedspread.h"
 #include "support/tempdir.h"
 #include "treatment/dispersion.h"
 
@@ -17,7 +19,7 @@ namespace {
 
 using testing::TempDir;
 
-// Six sigma-y pairs (every angle reaches 0 at 10 km), then three records:
+// Six sigma-y pairs, then three records:
 // from 1000 m (class 1 capped at 5000 m), from 300 m, and from 0 m.
 const char* const kFixture = "30,3, 25,2.5, 20,2, 10,1, 8,0.8, 6,0.6\n"
                              "1000000, 5000,0, 400,1, 200,1, 100,1, 80,1, 60,1\n"
@@ -39,8 +41,10 @@ DispersionTable fixture() {
     return t;
 }
 
-// sigma-y of the angle's straight line, c - d x / 1000 degrees at x m.
-double curve(double c, double d, double x) { return std::tan(0.017453293 * (c - d * x / 1000)) * 465.11628 * x / 1000; }
+// sigma-y of the angle c - d ln(x / 1000) degrees at x m.
+double curve(double c, double d, double x) {
+    return std::tan(0.017453293 * (c - d * std::log(x / 1000))) * 465.11628 * x / 1000;
+}
 
 TEST(DispersionTable, ReadsPairsAndRecordsWhateverTheSeparators) {
     const DispersionTable t = fixture();
@@ -131,29 +135,92 @@ TEST(Dispersion, TheRecordFollowsTheDistance) {
     }
 }
 
-// The angle's straight line falls to 0 at 10 km in every class of the
-// fixture; from the nearest record distance (300 m) on sigma-y keeps at
-// least its value there, nearer it follows the line.
-TEST(Dispersion, SigmaYNeverFallsToNothingFarOut) {
+// The angle falls with the logarithm of the distance: sigma-y keeps growing
+// far out, where an angle falling in step with the distance would have
+// reached 0 (at 10 km for class 4's c = 10, d = 1) and turned negative.
+TEST(Dispersion, SigmaYFollowsTheLogarithmicAngleFarOut) {
     const DispersionTable t = fixture();
-    const double floor4 = curve(10, 1, 300);
-    struct Case {
-        double x, sy;
-    } cases[] = {
-        {100, curve(10, 1, 100)},
-        {500, curve(10, 1, 500)},
-        {9000, curve(10, 1, 9000)}, // 73 m, above the floor of 24 m
-        {9900, floor4},             // the line gives 8 m
-        {10000, floor4},            // the line gives 0
-        {25000, floor4},            // the line's angle is negative
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.x);
+    double last = 0;
+    for (const double x : {100.0, 500.0, 9000.0, 10000.0, 25000.0, 100000.0}) {
+        SCOPED_TRACE(x);
         double sy = 0, sz = 0;
-        dispersion(t, c.x, 4, sy, sz);
-        EXPECT_NEAR(sy, c.sy, 1e-9 * c.sy);
-        EXPECT_GT(sy, 0);
+        dispersion(t, x, 4, sy, sz);
+        EXPECT_NEAR(sy, curve(10, 1, x), 1e-9 * sy);
+        EXPECT_GT(sy, last);
+        last = sy;
     }
+}
+
+// The record choice looks at every record read: in a table of 21 records,
+// one a kilometre from 20 km down to 0, each distance takes its own record,
+// the nearest ones included. A table of nine records serves below its eighth
+// distance from its ninth record, as it always did.
+TEST(Dispersion, TheRecordChoiceReachesEveryRecord) {
+    for (const int records : {21, 9}) {
+        SCOPED_TRACE(records);
+        std::string text = "30,3, 25,2.5, 20,2, 10,1, 8,0.8, 6,0.6\n";
+        for (int n = 1; n <= records; ++n) {
+            text += std::to_string(1000 * 1000 * (records - n)); // from records - n km
+            for (int k = 1; k <= 6; ++k) text += ", " + std::to_string(n) + ", 0";
+            text += "\n";
+        }
+        std::vector<std::string> problems;
+        const DispersionTable t = readfixture(text, problems);
+        ASSERT_EQ(t.records, records);
+        for (int n = 1; n <= records; ++n) {
+            const double x = 1000.0 * (records - n) + 500; // inside record n's kilometre
+            double sy = 0, sz = 0;
+            dispersion(t, x, 3, sy, sz);
+            EXPECT_EQ(sz, n) << "at " << x << " m";
+        }
+    }
+}
+
+// No sigma-z exceeds 5000 m, whatever the record's curve gives.
+TEST(Dispersion, SigmaZStopsAt5000Metres) {
+    const DispersionTable t = fixture();
+    double sy = 0, sz = 0;
+    dispersion(t, 80000, 4, sy, sz); // record 1: 100 x 80
+    EXPECT_EQ(sz, 5000);
+    dispersion(t, 40000, 4, sy, sz);
+    EXPECT_EQ(sz, 4000);
+}
+
+// The shipped table (built from data/src/dispersion_coefficients.tsv) gives
+// the published spreads of every class at distances across all the ranges;
+// class A is held at 5000 m beyond 3.11 km and class B is capped there too.
+TEST(Dispersion, TheShippedTableGivesThePublishedSpreads) {
+    DispersionTable t;
+    std::vector<std::string> problems;
+    readdispersiontable(std::string(TARVEN_BUILD_DATA_DIR) + "Iscdata.set", t, problems);
+    ASSERT_TRUE(problems.empty()) << problems[0];
+    ASSERT_TRUE(t.loaded);
+    EXPECT_EQ(t.records, 21);
+    const testing::PublishedSpread published(std::string(TARVEN_DATA_SOURCE_DIR) + "dispersion_coefficients.tsv");
+    for (const double x : {50.0, 100.0, 300.0, 1000.0, 3200.0, 10000.0, 35000.0, 100000.0}) {
+        for (int cls = 1; cls <= 6; ++cls) {
+            SCOPED_TRACE(std::to_string(x) + " m, class " + std::to_string(cls));
+            double sy = 0, sz = 0;
+            dispersion(t, x, cls, sy, sz);
+            const double py = published.sigmay(x, cls), pz = published.sigmaz(x, cls);
+            EXPECT_GT(py, 0);
+            EXPECT_NEAR(sy, py, 1e-6 * py);
+            EXPECT_NEAR(sz, pz, 1e-6 * pz);
+        }
+    }
+    // Worked by hand: class D at 1 km, sigma-y 465.11628 tan(8.333 deg) and
+    // sigma-z 32.093 (the 1-3 km row); class A beyond 3.11 km and class B at
+    // 35 km (109.3 x 35^1.0971 = 5403) hold 5000 m.
+    double sy = 0, sz = 0;
+    dispersion(t, 1000, 4, sy, sz);
+    EXPECT_NEAR(sy, 68.12674, 1e-4);
+    EXPECT_NEAR(sz, 32.093, 1e-9);
+    for (const double x : {3110.0, 3200.0, 50000.0}) {
+        dispersion(t, x, 1, sy, sz);
+        EXPECT_EQ(sz, 5000) << x;
+    }
+    dispersion(t, 35000, 2, sy, sz);
+    EXPECT_EQ(sz, 5000);
 }
 
 TEST(Dispersion, NoTableNoClassNoDistanceGiveNothing) {
