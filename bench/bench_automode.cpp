@@ -3,10 +3,15 @@
 // saved. The project: 400 units (twenty lines of nineteen open surfaces, each
 // line with its waste at its head, all ending at the exit 400) and 100
 // compounds of the shipped database, present in every waste.
+//
+// And the all-compound calculation alone on the same layout with five, ten
+// and twenty lines (exits 100, 200 and 400), on one thread and on every core,
+// with the time per unit-compound: it stays the same as the network grows.
 #include "support/tempdir.h"
 
 #include "app/batch/automodes.h"
 #include "core/textutil.h"
+#include "engine/sums.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
 #include "session/session.h"
@@ -17,6 +22,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,16 +51,18 @@ std::string unitline(int n, int type, int end, int waste, double x) {
     return join(f);
 }
 
-// The sheets in the work folder with their heading lines; the compounds are the first
-// `count` named records of master.ch7.
-void writesheets(const testing::TempDir& d, const Databases& db, int count) {
+// The sheets in the work folder with their heading lines: `lines` lines ending
+// at the exit 20 x `lines`; the compounds are the first `count` named records
+// of master.ch7.
+void writesheets(const testing::TempDir& d, const Databases& db, int count, int lines = kLines) {
+    const int exit = 20 * lines;
     std::string units = "h\r\nh\r\nh\r\n" + join({"1", "1", "-999", "30", "0", "0", "90", "0", "0", "1000", "600"});
-    for (int l = 0; l < kLines; ++l)
+    for (int l = 0; l < lines; ++l)
         for (int k = 0; k < kLength; ++k) {
             const int n = 1 + l * kLength + k;
-            units += unitline(n, 21, k == kLength - 1 ? 400 : n + 1, k == 0 ? l + 1 : 0, 10.0 + k * 40);
+            units += unitline(n, 21, k == kLength - 1 ? exit : n + 1, k == 0 ? l + 1 : 0, 10.0 + k * 40);
         }
-    units += unitline(400, 46, 400, 0, 900);
+    units += unitline(exit, 46, exit, 0, 900);
 
     std::string compounds = "h\r\nh\r\n";
     int index = 0;
@@ -68,7 +76,7 @@ void writesheets(const testing::TempDir& d, const Databases& db, int count) {
     std::vector<std::vector<std::string>> rows(11 + static_cast<std::size_t>(count));
     const char* labels[] = {"label", "name", "solids", "oil", "dis.sol", "color", "temp", "flow", "code", "drop", "radius"};
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].push_back(i < 11 ? labels[i] : "c" + std::to_string(i - 10));
-    for (int w = 1; w <= kLines; ++w) {
+    for (int w = 1; w <= lines; ++w) {
         const std::string values[] = {"waste " + std::to_string(w), "0", "0", "0", "", "25", "2", "", "0", "0"};
         rows[0].push_back("waste " + std::to_string(w));
         for (std::size_t i = 1; i < 11; ++i) rows[i].push_back(values[i - 1]);
@@ -118,6 +126,47 @@ void BM_AutoRun(benchmark::State& state) {
     state.counters["compounds"] = count;
 }
 BENCHMARK(BM_AutoRun)->Arg(10)->Arg(kCompounds)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The all-compound calculation (the sums of every compound) of a network of
+// range(0) units (lines of nineteen open surfaces, their exit numbered
+// range(0)) and 100 compounds, on range(1) threads (0: every core). The
+// project is imported and calculated once by "auto" before the timing.
+void BM_AllCompounds(benchmark::State& state) {
+    const int exit = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    const int lines = exit / 20;
+    testing::TempDir d;
+    const std::string app = d.folder("app"), work = d.folder("work");
+    d.write("app/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+    platform::HeadlessPlatform headless;
+    platform::BatchMessageBoxes errors;
+    auto s = std::make_unique<Session>(headless.platform(errors));
+    if (startup(s->databases, app, s->calc.curcompound, s->platform)) {
+        state.SkipWithError("start-up failed");
+        return;
+    }
+    s->loadunittypes();
+    writesheets(d, s->databases, kCompounds, lines);
+    s->commandline = "auto";
+    runbatchmode(*s, errors);
+    Engine e = s->engine();
+    CompoundSums sums;
+    for (auto _ : state) {
+        s->project.sumsvalid = 0;
+        setsums(e, sums, kCompounds, SumsThreads{threads});
+        benchmark::DoNotOptimize(sums.sums(kCompounds).sumEmis);
+    }
+    const double unitcompounds = static_cast<double>(lines * kLength + 1) * kCompounds;
+    state.counters["per_unit_compound"] = benchmark::Counter(
+        unitcompounds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(threads == 0 ? "every core (" + std::to_string(std::thread::hardware_concurrency()) + ")"
+                                : std::to_string(threads) + " thread");
+}
+BENCHMARK(BM_AllCompounds)
+    ->ArgsProduct({{100, 200, 400}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 
 std::vector<std::string> textlines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

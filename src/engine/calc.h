@@ -120,6 +120,9 @@ struct Calc {
     // The gas-side neighbours of every unit, rebuilt at the start of each
     // compound's system calculation.
     GasNeighbours gasneighbours;
+    // Units visited by the walks of the compound balance, counted up over
+    // the run (a measure of its work).
+    std::uint64_t balancevisits = 0;
     // The last oil, solids, dissolved-solids, NOC and SOC routings.
     std::array<LoadsMemo, 5> loadsmemo;
     // The unit profiles of this calculation; emptied at its start.

@@ -128,9 +128,7 @@ Road::Road() {
     steps.dissolvedflows = dissolvedflows;
     steps.nocflows = nocflows;
     steps.socflows = socflows;
-    steps.streambalance = [](Engine& e, std::int16_t& daysmode, std::int16_t& singlewaste) {
-        streambalance(e, daysmode, singlewaste);
-    };
+    steps.streambalance = streambalance;
     steps.wasteinflow = [](Engine& e, std::int16_t& unit, float& inflow, std::int16_t& gaswaste) {
         wasteinflow(e, unit, inflow, gaswaste);
     };

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven {
@@ -60,58 +62,65 @@ public:
     bool reset() {
         for (int u = 1; u <= n_; ++u) {
             if (c_.stopflag == 1) return false;
-            resultrec& r = res(u);
-            kept_[idx(u)] = keptshare(r);
-            r.cin = r.cup = r.cline = r.cout = 0;
-            const int t = unit(u).type;
-            if (!(t <= 16 || t == 20)) r.yvent = 0;
+            resetunit(u);
         }
         return true;
     }
 
+    void resetunit(int u) {
+        resultrec& r = res(u);
+        kept_[idx(u)] = keptshare(r);
+        r.cin = r.cup = r.cline = r.cout = 0;
+        const int t = unit(u).type;
+        if (!(t <= 16 || t == 20)) r.yvent = 0;
+    }
+
     void wasteloads(std::int16_t daysmode) {
-        for (int u = 1; u <= n_; ++u) {
-            const unitrec& un = unit(u);
-            resultrec& r = res(u);
-            if (un.type == 20) {
-                cvent_[idx(u)] = r.cvent;
-                continue;
-            }
-            // Gas that came up the line into a hub's stage (vin below 0)
-            // leaves through the opening (vvent) with whatever the stage
-            // stripped: that gas is the hub's whole emission, and the water
-            // going on is the stage's own outlet, what the wastes brought
-            // plus the gas's compound in less the gas's compound out. Its
-            // fevent is then no share of the water (with the gas giving up
-            // compound it is the gas's relative change).
-            const bool stage = r.vin < 0;
-            double S = 0, D = 0, V = 0;
-            double hub = stage ? -1000.0 * r.vvent : 0.0;
-            for (int k : {un.waste, un.waste2, un.waste3}) {
-                if (k < 0 || k > lastWaste) continue; // names no waste record
-                used_[static_cast<std::size_t>(k)] = 1;
-                const wasterec& w = p_.wastes[static_cast<std::size_t>(k)];
-                if (isgaswaste(w)) continue;
-                const double q = wasteload(w, k, daysmode);
-                const double drop = w.dropfraction;
-                S += q;
-                D += drop * q;
-                if (stage) {
-                    V += (1 - drop) * q;
-                } else {
-                    V += (1 - drop) * (1 - static_cast<double>(r.fevent)) * q;
-                    if (un.vent < 0) hub += (1 - drop) * r.fevent * q;
-                }
-            }
-            // The stage leaves no negative load; less than nothing comes only
-            // of gas fields that belong to other waste loads (a seasonal weighting).
-            if (stage) V = std::max(0.0, V + 1000.0 * (static_cast<double>(r.vvent) - r.vin));
-            cvent_[idx(u)] = V;
-            r.cwaste = static_cast<float>(S / 1000);
-            r.ewaste = static_cast<float>(D / 1000);
-            r.ehub = static_cast<float>(hub / 1000);
-            r.fedrop = S > 0 ? static_cast<float>(D / S) : 0.0f;
+        for (int u = 1; u <= n_; ++u) wasteloadsof(u, daysmode);
+    }
+
+    // Step 2 at one unit.
+    void wasteloadsof(int u, std::int16_t daysmode) {
+        const unitrec& un = unit(u);
+        resultrec& r = res(u);
+        if (un.type == 20) {
+            cvent_[idx(u)] = r.cvent;
+            return;
         }
+        // Gas that came up the line into a hub's stage (vin below 0)
+        // leaves through the opening (vvent) with whatever the stage
+        // stripped: that gas is the hub's whole emission, and the water
+        // going on is the stage's own outlet, what the wastes brought
+        // plus the gas's compound in less the gas's compound out. Its
+        // fevent is then no share of the water (with the gas giving up
+        // compound it is the gas's relative change).
+        const bool stage = r.vin < 0;
+        double S = 0, D = 0, V = 0;
+        double hub = stage ? -1000.0 * r.vvent : 0.0;
+        for (int k : {un.waste, un.waste2, un.waste3}) {
+            if (k < 0 || k > lastWaste) continue; // names no waste record
+            used_[static_cast<std::size_t>(k)] = 1;
+            const wasterec& w = p_.wastes[static_cast<std::size_t>(k)];
+            if (isgaswaste(w)) continue;
+            const double q = wasteload(w, k, daysmode);
+            const double drop = w.dropfraction;
+            S += q;
+            D += drop * q;
+            if (stage) {
+                V += (1 - drop) * q;
+            } else {
+                V += (1 - drop) * (1 - static_cast<double>(r.fevent)) * q;
+                if (un.vent < 0) hub += (1 - drop) * r.fevent * q;
+            }
+        }
+        // The stage leaves no negative load; less than nothing comes only
+        // of gas fields that belong to other waste loads (a seasonal weighting).
+        if (stage) V = std::max(0.0, V + 1000.0 * (static_cast<double>(r.vvent) - r.vin));
+        cvent_[idx(u)] = V;
+        r.cwaste = static_cast<float>(S / 1000);
+        r.ewaste = static_cast<float>(D / 1000);
+        r.ehub = static_cast<float>(hub / 1000);
+        r.fedrop = S > 0 ? static_cast<float>(D / S) : 0.0f;
     }
 
     // Step 3, and what the walks need of the units: where each goes on, and
@@ -131,6 +140,40 @@ public:
         begin_[size_] = static_cast<int>(parts_.size());
     }
 
+    // One unit of a walk: L arrives at u (with u's own load and additions
+    // when this walk takes them up); v receives the walk's part of cin, cline
+    // and cout (mg/s); returns what goes on to the next unit.
+    struct Visit {
+        double cin = 0, cline = 0, cout = 0;
+    };
+    double visit(int u, double L, bool pickup, Visit& v) {
+        ++c_.balancevisits;
+        const std::size_t x = idx(u);
+        double M = 0, T = 0;
+        if (pickup) {
+            M = 1000.0 * res(u).cmtr;
+            T = 1000.0 * res(u).unittrans;
+            L += cvent_[x];
+        }
+        v.cin = L;
+        const double L0 = L;
+        if (splitfirst_[x]) split(u, L);
+        const resultrec& r = res(u);
+        const double F = static_cast<double>(r.feunit) + r.fbio + r.fsludgekept + kept_[x];
+        L = T > 0 ? L - F * L0 + (1 - F) * T : L - F * L0 + T;
+        if (unit(u).type == 19) {
+            // What a steam stripper strips leaves its water before
+            // its diversions take their share.
+            L += M;
+            M = 0;
+        }
+        if (!splitfirst_[x]) split(u, L);
+        v.cline = L;
+        L = (1 - static_cast<double>(r.feline)) * L + M;
+        v.cout = L;
+        return L;
+    }
+
     // Step 4: one walk from every unit that is not a diversion.
     void mainwalks() {
         for (int i = 1; i <= n_; ++i) {
@@ -139,35 +182,107 @@ public:
             int u = i;
             for (int steps = 0; u != 0 && steps < kWalkLimit; ++steps) {
                 const std::size_t x = idx(u);
-                double M = 0, T = 0;
-                if (!taken_[x]) {
-                    M = 1000.0 * res(u).cmtr;
-                    T = 1000.0 * res(u).unittrans;
-                    L += cvent_[x];
+                const bool pickup = !taken_[x];
+                if (pickup) {
                     taken_[x] = 1;
                 } else if (L == 0) {
                     // Everything from here down was taken up by an earlier
                     // walk, and nothing is carried: the rest adds nothing.
                     break;
                 }
-                cin_[x] += L;
-                const double L0 = L;
-                if (splitfirst_[x]) split(u, L);
-                const resultrec& r = res(u);
-                const double F = static_cast<double>(r.feunit) + r.fbio + r.fsludgekept + kept_[x];
-                L = T > 0 ? L - F * L0 + (1 - F) * T : L - F * L0 + T;
-                if (unit(u).type == 19) {
-                    // What a steam stripper strips leaves its water before
-                    // its diversions take their share.
-                    L += M;
-                    M = 0;
+                Visit v;
+                const double arrive = L;
+                L = visit(u, L, pickup, v);
+                cin_[x] += v.cin;
+                cline_[x] += v.cline;
+                cout_[x] += v.cout;
+                if (record_) {
+                    entries_[x].push_back({i, arrive, v});
+                    if (pickup) pickup_[x] = i;
                 }
-                if (!splitfirst_[x]) split(u, L);
-                cline_[x] += L;
-                L = (1 - static_cast<double>(r.feline)) * L + M;
-                cout_[x] += L;
                 u = next_[x];
             }
+        }
+    }
+
+    // The walks are kept, so that a change at some units can later be carried
+    // on from there (update).
+    void keepwalks() {
+        record_ = true;
+        entries_.assign(size_, {});
+        pickup_.assign(size_, 0);
+        walked_.assign(size_, 0);
+        mark_.assign(size_, 0);
+        dist_.assign(size_, 0);
+        // Units are ordered upstream first by their distance to the end of
+        // their line (the walks never loop: see unitbyunit).
+        for (int u = 1; u <= n_; ++u) {
+            int d = 0;
+            for (int v = nextunit(p_, u); v != 0 && v <= n_ && d <= n_; v = nextunit(p_, v)) ++d;
+            dist_[idx(u)] = d;
+        }
+    }
+
+    // After the whole balance every unit's load is new.
+    void allaffected() {
+        affected_.clear();
+        for (int u = 1; u <= n_; ++u) affected_.push_back(u);
+    }
+
+    // The balance again after the units `dirty` changed what it reads of
+    // them (the walks kept, no diversions in the network): their own loads,
+    // phases and losses anew, every walk that reached them carried on from
+    // there, and the loads of every unit those walks reach summed again in
+    // the order of the walks, so that every value comes out as the whole
+    // balance would give it. The partition of the last unit is worked out
+    // again last, as the whole balance leaves it (Calc::partitionconc).
+    void update(std::vector<int>& dirty) {
+        ++generation_;
+        for (int x : dirty) mark_[idx(x)] = generation_;
+        // What a land unit keeps follows from the load it last received.
+        for (int y : affected_)
+            if (mark_[idx(y)] != generation_ && !samebits(keptshare(res(y)), kept_[idx(y)])) {
+                mark_[idx(y)] = generation_;
+                dirty.push_back(y);
+            }
+        affected_.clear();
+        for (int x : dirty) {
+            resetunit(x);
+            wasteloadsof(x, 0);
+            partitionreport(e_, unit(x).temp, x, 0, k_);
+            affected_.push_back(x);
+        }
+        if (mark_[idx(n_)] != generation_ && n_ > 0) {
+            resultrec& r = res(n_);
+            const float line = r.cline;
+            r.cline = 0;
+            partitionreport(e_, unit(n_).temp, n_, 0, k_);
+            r.cline = line;
+        }
+        std::sort(dirty.begin(), dirty.end(), [&](int a, int b) {
+            return dist_[idx(a)] != dist_[idx(b)] ? dist_[idx(a)] > dist_[idx(b)] : a < b;
+        });
+        for (int x : dirty) {
+            walks_.clear();
+            for (const Entry& en : entries_[idx(x)])
+                if (walked_[idx(en.walk)] != generation_) walks_.push_back({en.walk, en.arrive});
+            for (const auto& [w, arrive] : walks_) {
+                walked_[idx(w)] = generation_;
+                rewalk(w, x, arrive);
+            }
+        }
+        for (int y : affected_) {
+            const std::size_t x = idx(y);
+            double in = 0, line = 0, out = 0;
+            for (const Entry& en : entries_[x]) {
+                in += en.v.cin;
+                line += en.v.cline;
+                out += en.v.cout;
+            }
+            cin_[x] = in;
+            cline_[x] = line;
+            cout_[x] = out;
+            finishunit(y);
         }
     }
 
@@ -186,6 +301,7 @@ public:
                 for (int u = i, steps = 0; u != 0 && L != 0 && steps < kWalkLimit; ++steps) {
                     const std::size_t x = idx(u);
                     const resultrec& r = res(u);
+                    ++c_.balancevisits;
                     cin_[x] += L;
                     // The losses are shares of what arrives, as in the main
                     // walks, also where the diversions take theirs first; a
@@ -206,23 +322,25 @@ public:
 
     // Step 6: g/s, and the load each unit removes.
     void finish() {
-        for (int u = 1; u <= n_; ++u) {
-            const std::size_t x = idx(u);
-            const unitrec& un = unit(u);
-            resultrec& r = res(u);
-            r.cin = static_cast<float>(cin_[x] / 1000);
-            r.cvent = static_cast<float>(cvent_[x] / 1000);
-            if (un.type == 20) r.crem = 0;
-            else if (un.type == 37) {
-                // the packed bed's model keeps its own
-            } else if ((un.type == 38 && un.csectl == 1) || un.type <= 16)
-                r.crem = r.cin * r.fbio;
-            else
-                r.crem = (r.cin + r.unittrans) * r.fbio;
-            r.cline = static_cast<float>(cline_[x] / 1000);
-            r.cout = static_cast<float>(cout_[x] / 1000);
-            r.cup = r.cin - r.cvent;
-        }
+        for (int u = 1; u <= n_; ++u) finishunit(u);
+    }
+
+    void finishunit(int u) {
+        const std::size_t x = idx(u);
+        const unitrec& un = unit(u);
+        resultrec& r = res(u);
+        r.cin = static_cast<float>(cin_[x] / 1000);
+        r.cvent = static_cast<float>(cvent_[x] / 1000);
+        if (un.type == 20) r.crem = 0;
+        else if (un.type == 37) {
+            // the packed bed's model keeps its own
+        } else if ((un.type == 38 && un.csectl == 1) || un.type <= 16)
+            r.crem = r.cin * r.fbio;
+        else
+            r.crem = (r.cin + r.unittrans) * r.fbio;
+        r.cline = static_cast<float>(cline_[x] / 1000);
+        r.cout = static_cast<float>(cout_[x] / 1000);
+        r.cup = r.cin - r.cvent;
     }
 
     std::int16_t singlewaste() const {
@@ -236,6 +354,45 @@ public:
     }
 
 private:
+    static bool samebits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+    void affect(int y) {
+        if (mark_[idx(y)] == generation_) return;
+        mark_[idx(y)] = generation_;
+        affected_.push_back(y);
+    }
+
+    // Walk w again from unit x, where L arrives, to where it now ends; what
+    // it carried beyond that before is taken away.
+    void rewalk(int w, int x, double L) {
+        int y = x;
+        for (; y != 0; y = next_[idx(y)]) {
+            std::vector<Entry>& list = entries_[idx(y)];
+            auto at = std::lower_bound(list.begin(), list.end(), w, [](const Entry& en, int walk) { return en.walk < walk; });
+            const bool pickup = pickup_[idx(y)] == w;
+            if (!pickup && L == 0) break;
+            Entry en{w, L, {}};
+            L = visit(y, L, pickup, en.v);
+            if (at != list.end() && at->walk == w) *at = en;
+            else list.insert(at, en);
+            affect(y);
+        }
+        for (; y != 0; y = next_[idx(y)]) {
+            std::vector<Entry>& list = entries_[idx(y)];
+            auto at = std::lower_bound(list.begin(), list.end(), w, [](const Entry& en, int walk) { return en.walk < walk; });
+            if (at == list.end() || at->walk != w) break;
+            list.erase(at);
+            affect(y);
+        }
+    }
+
+    // One walk's visit of a unit: the walk (its first unit), the load that
+    // arrived and the walk's parts of the unit's loads.
+    struct Entry {
+        int walk;
+        double arrive;
+        Visit v;
+    };
     static std::size_t idx(int u) { return static_cast<std::size_t>(u); }
     const unitrec& unit(int u) const { return p_.units[idx(u)]; }
     resultrec& res(int u) { return c_.unitresults[idx(u)]; }
@@ -331,9 +488,136 @@ private:
     std::vector<Part> parts_;
     std::vector<char> splitfirst_; // the diversions take their share before the losses
     std::vector<double> kept_;     // the share of its load a land unit keeps (keptshare)
+
+    // The walks kept (keepwalks): every unit's visits in the order of the
+    // walks, the walk that takes up its own load, its distance to the end of
+    // its line; the walks carried on in an update and the units it reached.
+    bool record_ = false;
+    std::vector<std::vector<Entry>> entries_;
+    std::vector<int> pickup_, dist_;
+    std::vector<unsigned> walked_, mark_;
+    unsigned generation_ = 0;
+    std::vector<int> affected_;
+    std::vector<std::pair<int, double>> walks_;
+    PartitionCoefficients k_;
 };
 
+// What the partition step reads of a unit.
+struct PhaseInputs {
+    std::array<float, 6> values{};
+    std::uint8_t type = 0;
+    bool operator==(const PhaseInputs&) const = default;
+};
+PhaseInputs phaseinputs(const Engine& e, int u) {
+    const unitrec& un = e.project.units[static_cast<std::size_t>(u)];
+    return {{un.wflow, un.oil, un.solids, un.sludge, un.temp,
+             static_cast<float>(e.calc.unitresults[static_cast<std::size_t>(u)].foil)},
+            un.type};
+}
+
+// A network whose balance can be carried on from the units that changed:
+// no flow diversions (nothing is released in routing passes), no gas units
+// (whose inlet load is kept from the balance before), no vent links, no
+// unit that writes its outflow into a waste, and no line of end units that
+// loops back on itself.
+bool unitbyunit(const Engine& e) {
+    const Project& p = e.project;
+    const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
+    for (int u = 1; u <= n; ++u) {
+        const unitrec& un = p.units[static_cast<std::size_t>(u)];
+        if (isdiversion(un.type) || un.type == 16 || un.type == 20 || un.divert > 1) return false;
+        const resultrec& r = e.calc.unitresults[static_cast<std::size_t>(u)];
+        for (std::size_t k = 1; k <= 10; ++k)
+            if (r.divslots[k] != 0) return false;
+    }
+    // Following the end units from any unit reaches an end within n units.
+    std::vector<char> state(static_cast<std::size_t>(n) + 1, 0); // 1 on the path being followed, 2 ends
+    std::vector<int> path;
+    for (int u = 1; u <= n; ++u) {
+        path.clear();
+        int v = u;
+        while (v != 0 && v <= n && state[static_cast<std::size_t>(v)] == 0) {
+            state[static_cast<std::size_t>(v)] = 1;
+            path.push_back(v);
+            v = nextunit(p, v);
+        }
+        if (v != 0 && v <= n && state[static_cast<std::size_t>(v)] == 1) return false;
+        for (int w : path) state[static_cast<std::size_t>(w)] = 2;
+    }
+    return true;
+}
+
 } // namespace
+
+struct PassBalance::Walks {
+    explicit Walks(Engine& e) : balance(e) {}
+    Balance balance;
+    std::vector<PhaseInputs> phases;
+    std::vector<int> dirty;
+};
+
+PassBalance::PassBalance(Engine& e) : e_(e), suits_(unitbyunit(e)) {}
+PassBalance::~PassBalance() = default;
+
+void PassBalance::drop() { walks_.reset(); }
+
+void PassBalance::whole() {
+    walks_ = std::make_unique<Walks>(e_);
+    Balance& b = walks_->balance;
+    b.keepwalks();
+    if (!b.reset()) {
+        walks_.reset();
+        return;
+    }
+    b.wasteloads(0);
+    b.phases();
+    b.mainwalks();
+    b.routingpasses();
+    b.finish();
+    b.allaffected();
+    const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
+    walks_->phases.resize(static_cast<std::size_t>(n) + 1);
+    for (int u = 1; u <= n; ++u) walks_->phases[static_cast<std::size_t>(u)] = phaseinputs(e_, u);
+}
+
+void PassBalance::afterunit(int unit, bool routed) {
+    if (!walks_) return whole();
+    const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
+    std::vector<int>& dirty = walks_->dirty;
+    dirty.clear();
+    if (unit >= 1 && unit <= n) dirty.push_back(unit);
+    if (routed)
+        for (int u = 1; u <= n; ++u)
+            if (u != unit && !(phaseinputs(e_, u) == walks_->phases[static_cast<std::size_t>(u)])) dirty.push_back(u);
+    walks_->balance.update(dirty);
+    for (int u : dirty) walks_->phases[static_cast<std::size_t>(u)] = phaseinputs(e_, u);
+}
+
+bool PassBalance::afterunitmatcheswhole(int unit, bool routed, std::string& what) {
+    Calc& c = e_.calc;
+    const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
+    // The whole balance reads what the balance before left: it runs on the
+    // records as they are now.
+    const auto before = c.unitresults;
+    const auto beforeconc = c.partitionconc;
+    afterunit(unit, routed);
+    const auto carried = c.unitresults;
+    const auto carriedconc = c.partitionconc;
+    c.unitresults = before;
+    c.partitionconc = beforeconc;
+    std::int16_t days = 0, single = 0;
+    streambalance(e_, days, single);
+    for (int u = 1; u <= n; ++u) {
+        const resultrec& x = carried[static_cast<std::size_t>(u)];
+        const resultrec& y = c.unitresults[static_cast<std::size_t>(u)];
+        if (std::memcmp(&x, &y, sizeof x) != 0)
+            what += " unit" + numtext(u) + " cin" + numtext(x.cin) + "/" + numtext(y.cin) + " cline" + numtext(x.cline) +
+                    "/" + numtext(y.cline);
+    }
+    if (std::memcmp(carriedconc.data(), c.partitionconc.data(), sizeof carriedconc) != 0)
+        what += " partition concentrations";
+    return what.empty();
+}
 
 void streambalance(Engine& e, std::int16_t& daysmode, std::int16_t& singlewaste) {
     Balance b(e);

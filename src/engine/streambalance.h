@@ -31,6 +31,8 @@
 #include "engine/road.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace tarven {
 
@@ -41,5 +43,39 @@ namespace tarven {
 // as 1000000 ppm, above that as no load; the waste record keeps its value.
 // A stop request ends the routing passes; what was written is still in g/s.
 void streambalance(Engine& e, std::int16_t& daysmode, std::int16_t& singlewaste);
+
+// The balance (daysmode 0) of one system pass carried on from unit to unit:
+// after a unit, only what changed at it is carried on (its own loads, phases
+// and losses, and the walks through it down to the end of their lines), and
+// every value comes out as a whole streambalance would leave it. It serves a
+// network without flow diversions, gas units, vent links, units that write
+// their outflow into a waste or loops of end units (carriesunits); any
+// other network is balanced whole after every unit.
+class PassBalance {
+public:
+    explicit PassBalance(Engine& e);
+    ~PassBalance();
+    PassBalance(const PassBalance&) = delete;
+    PassBalance& operator=(const PassBalance&) = delete;
+
+    bool carriesunits() const { return suits_; }
+    // The whole balance, its walks kept (a stop request drops them).
+    void whole();
+    // After `unit` was calculated: its changes carried on; with `routed` the
+    // solids were routed again, and every unit whose oil, solids or biomass
+    // changed is carried on too. Without kept walks, the whole balance.
+    void afterunit(int unit, bool routed);
+    // Forgets the walks: the next afterunit balances whole.
+    void drop();
+    // For checking: afterunit, then the whole balance from the same records;
+    // false when they differ anywhere (`what` names the units).
+    bool afterunitmatcheswhole(int unit, bool routed, std::string& what);
+
+private:
+    struct Walks;
+    Engine& e_;
+    bool suits_;
+    std::unique_ptr<Walks> walks_;
+};
 
 } // namespace tarven

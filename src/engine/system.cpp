@@ -3,12 +3,19 @@
 #include "core/numtext.h"
 #include "engine/dispatch.h"
 #include "engine/gaslinks.h"
+#include "engine/loads.h"
+#include "engine/streambalance.h"
 #include "engine/sums.h"
 #include "engine/wastecodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace tarven {
 
@@ -60,6 +67,61 @@ void closeunitreport(Engine& e, int unit) {
     rep.printdetails = 0;
 }
 
+// True when a step is the engine's own procedure (not one a test put in).
+template <class F, class P>
+bool isown(const F& step, P procedure) {
+    const P* target = step.template target<P>();
+    return target && *target == procedure;
+}
+
+// What the solids and dissolved-solids routings read of one unit and what
+// they leave at it: when a unit's calculation changed none of it, routing
+// them again would leave everything as it is.
+struct RoutedFields {
+    std::array<float, 13> values{};
+    std::array<std::int16_t, 15> codes{};
+    bool operator==(const RoutedFields&) const = default;
+};
+RoutedFields routedfields(const Engine& e, int u) {
+    const unitrec& un = e.project.units[static_cast<std::size_t>(u)];
+    const resultrec& r = e.calc.unitresults[static_cast<std::size_t>(u)];
+    RoutedFields f;
+    f.values = {un.wflow, un.cmdrop, un.depth, un.rsv5, r.bios, r.fdissol, r.nocadd, r.nocloss,
+                un.solids, un.sludge, un.dissol, un.rsv3, un.dp};
+    f.codes = {un.type, un.endunit, un.waste, un.waste2, un.waste3};
+    for (std::size_t k = 1; k <= 10; ++k) f.codes[4 + k] = r.divslots[k];
+    return f;
+}
+
+// TARVEN_CHECK_BALANCE set: every balance carried on from a unit is
+// compared with the whole balance, and every routing left out is run to
+// see that it changes nothing; a difference ends the program.
+bool checking() {
+    static const bool check = std::getenv("TARVEN_CHECK_BALANCE") != nullptr;
+    return check;
+}
+
+[[noreturn]] void checkfailed(const std::string& what) {
+    std::fprintf(stderr, "TARVEN_CHECK_BALANCE: %s\n", what.c_str());
+    std::abort();
+}
+
+std::array<float, 3> loadsat(const unitrec& u) { return {u.solids, u.sludge, u.dissol}; }
+
+// The routings run as left out, and the comparison.
+void checkrouting(Engine& e) {
+    const int n = unitlimit(e.project);
+    std::vector<std::array<float, 3>> before;
+    for (int u = 1; u <= n; ++u) before.push_back(loadsat(e.project.units[static_cast<std::size_t>(u)]));
+    dissolvedflows(e);
+    solidsflows(e);
+    for (int u = 1; u <= n; ++u) {
+        const auto after = loadsat(e.project.units[static_cast<std::size_t>(u)]);
+        if (std::memcmp(after.data(), before[static_cast<std::size_t>(u - 1)].data(), sizeof after) != 0)
+            checkfailed("a routing left out changes unit" + numtext(u));
+    }
+}
+
 } // namespace
 
 void showprogress(Engine& e, double percent) {
@@ -84,12 +146,22 @@ void calcsystem(Engine& e, int keepvent) {
     runstep(s.streambalance, e, days, single);
 
     const std::string caption = "concentrations " + c.curcompound.name.substr(0, 10) + "...";
+    // The compound is balanced again after every unit, so that the units
+    // after it work on the load it leaves, not on the load before its
+    // losses: with the units numbered along the flow, one pass gives
+    // emissions that close with what enters. Where the network allows it,
+    // only what the unit changed is carried on (PassBalance), and the solids
+    // are routed again only when the unit changed what they read or left.
+    PassBalance balance(e);
+    const bool carried = balance.carriesunits() && isown(s.streambalance, &streambalance) &&
+                         isown(s.solidsflows, &solidsflows) && isown(s.dissolvedflows, &dissolvedflows);
     for (int pass = 1; pass <= passes; ++pass) {
         if (c.stopflag == 1) return;
         e.window.setprogresstext(caption);
         showprogress(e, 100.0 * pass / passes);
         e.platform.events.giveTurn();
 
+        balance.drop();
         const int n = unitlimit(e.project);
         for (int u = 1; u <= n; ++u) {
             c.currentunit = static_cast<std::int16_t>(u);
@@ -97,20 +169,31 @@ void calcsystem(Engine& e, int keepvent) {
             float inflow = 0;
             std::int16_t gaswaste = 0;
             runstep(s.wasteinflow, e, c.currentunit, inflow, gaswaste);
+            const bool skipping = carried && u > 1 && c.stopflag != 1;
+            const RoutedFields before = skipping ? routedfields(e, u) : RoutedFields{};
             calcunit(e, c.currentunit);
-            runstep(s.dissolvedflows, e);
-            runstep(s.solidsflows, e);
+            const bool routed = !skipping || c.stopflag == 1 || !(routedfields(e, u) == before);
+            if (routed) {
+                runstep(s.dissolvedflows, e);
+                runstep(s.solidsflows, e);
+            } else if (checking()) {
+                checkrouting(e);
+            }
             if (e.report.printdetails == 1) {
                 closeunitreport(e, u);
                 return;
             }
             c.fractionemitted = 0;
-            // The compound is balanced again after every unit, so that the
-            // units after it work on the load it leaves, not on the load
-            // before its losses: with the units numbered along the flow, one
-            // pass gives emissions that close with what enters.
-            std::int16_t unitdays = 0, unitsingle = 0;
-            runstep(s.streambalance, e, unitdays, unitsingle);
+            if (carried && c.stopflag != 1) {
+                std::string what;
+                if (!checking()) balance.afterunit(u, routed);
+                else if (!balance.afterunitmatcheswhole(u, routed, what))
+                    checkfailed("the balance carried on after unit" + numtext(u) + " differs at" + what);
+            } else {
+                balance.drop();
+                std::int16_t unitdays = 0, unitsingle = 0;
+                runstep(s.streambalance, e, unitdays, unitsingle);
+            }
         }
 
         if (c.daysflag > 0) {

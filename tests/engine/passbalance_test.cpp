@@ -1,0 +1,183 @@
+// The balance of a system pass carried on from unit to unit: it leaves
+// every value as balancing the whole network after every unit does, and its
+// work grows with the units, not with their square.
+#include "enginefixture.h"
+
+#include "engine/loads.h"
+#include "engine/resultstore.h"
+#include "engine/streambalance.h"
+#include "engine/system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+// A model whose fate follows the load it receives, so that a unit worked on
+// a wrong load shows downstream: the share emitted grows with the inlet
+// load, some units add compound by mass transfer or at the unit, lose some
+// in their line, keep a land unit's share or grow biomass.
+void loaddrivenmodel(Engine& e, std::int16_t& unit) {
+    resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+    double fe = 0.05 + 0.4 * r.cin / (r.cin + 0.01) + 0.01 * (unit % 7);
+    if (unit % 5 == 0) r.unittrans = static_cast<float>(0.002 * (unit % 3 + 1));
+    storeunitresults(e.project, e.calc, unit, fe, 0.02 * (unit % 4), 0, 10, 2, 0, 0);
+    if (unit % 6 == 0) r.cmtr = static_cast<float>(0.001 * r.cin);
+    if (unit % 4 == 1) r.feline = 0.03f;
+    if (unit % 9 == 0) r.fremain = 0.2f * r.cin;
+    if (unit % 8 == 3) r.bios = 0.01f * static_cast<float>(1 + r.cin);
+}
+
+// Units 1 to count-1 in lines of `length` ending at the exit `count`; a waste
+// at the head of every line.
+std::unique_ptr<EngineWorld> lines(int count, int length) {
+    auto w = makeWorld();
+    const int exit = count;
+    w->unit(exit, 46, exit);
+    int waste = 0;
+    for (int head = 1; head + length - 1 < exit; head += length) {
+        for (int k = 0; k < length; ++k) {
+            const int n = head + k;
+            unitrec& u = w->unit(n, 21, k == length - 1 ? exit : n + 1);
+            u.wflow = 2;
+            u.solids = 0.4f;
+        }
+        w->project.units[static_cast<std::size_t>(head)].waste = static_cast<std::int16_t>(++waste);
+        wasterec& x = w->project.wastes[static_cast<std::size_t>(waste)];
+        x.flow = 2;
+        x.solids = 200;
+        x.conc[1] = static_cast<float>(5 + waste);
+    }
+    return w;
+}
+
+// `count` units in a tree numbered in a random order: every unit ends at one
+// that comes later in a shuffled order, the last at itself; a third of the
+// units have a waste.
+std::unique_ptr<EngineWorld> tree(int count, unsigned seed) {
+    auto w = makeWorld();
+    std::mt19937 random(seed);
+    std::vector<int> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), 1);
+    std::shuffle(order.begin(), order.end(), random);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int n = order[i];
+        const bool last = i + 1 == order.size();
+        const std::size_t to = last ? i : i + 1 + random() % std::min<std::size_t>(4, order.size() - i - 1);
+        unitrec& u = w->unit(n, last ? 46 : 21, order[to]);
+        u.wflow = 1.5f;
+        u.sludge = 0.2f;
+        if (n % 3 == 0) {
+            const int k = n / 3;
+            u.waste = static_cast<std::int16_t>(k);
+            wasterec& x = w->project.wastes[static_cast<std::size_t>(k)];
+            x.flow = 1;
+            x.conc[1] = static_cast<float>(k % 11);
+        }
+    }
+    return w;
+}
+
+void prepare(EngineWorld& w, int passes) {
+    w.calc.curcompound = w.project.compounds[1];
+    w.calc.compoundindex = 1;
+    w.project.generalSettings().systemPasses() = static_cast<std::int16_t>(passes);
+    w.road.models.fill(ModelStep::opensurfacemodel, loaddrivenmodel);
+}
+
+// The same network balanced whole after every unit: the engine's balance
+// behind a step of a test's own.
+void balancewhole(EngineWorld& w) {
+    w.road.steps.streambalance = [](Engine& e, std::int16_t& days, std::int16_t& single) {
+        streambalance(e, days, single);
+    };
+}
+
+// TARVEN_CHECK_BALANCE runs the whole balance beside every carried one.
+bool checked() { return std::getenv("TARVEN_CHECK_BALANCE") != nullptr; }
+
+bool samebytes(const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(PassBalance, LeavesEveryValueAsTheWholeBalanceAfterEveryUnit) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<EngineWorld> (*make)();
+        int passes;
+    };
+    const Case cases[] = {
+        {"lines to one exit", [] { return lines(60, 7); }, 2},
+        {"random tree 1", [] { return tree(80, 1); }, 2},
+        {"random tree 2", [] { return tree(120, 2); }, 1},
+        {"random tree 3", [] { return tree(40, 3); }, 3},
+        {"one chain", [] { return lines(30, 29); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto carried = c.make();
+        auto whole = c.make();
+        prepare(*carried, c.passes);
+        prepare(*whole, c.passes);
+        balancewhole(*whole);
+        for (EngineWorld* w : {carried.get(), whole.get()}) {
+            Engine e = w->engine();
+            solidsflows(e);
+            calcsystem(e, 1);
+        }
+        // The carried balance did less work (unless each of its steps is
+        // checked against the whole balance).
+        if (!checked()) {
+            EXPECT_LT(carried->calc.balancevisits, whole->calc.balancevisits);
+        }
+        for (int u = 1; u <= carried->project.unitcount; ++u) {
+            EXPECT_TRUE(samebytes(carried->results(u), whole->results(u))) << "results of unit " << u;
+            EXPECT_TRUE(carried->project.units[static_cast<std::size_t>(u)] ==
+                        whole->project.units[static_cast<std::size_t>(u)])
+                << "unit " << u;
+        }
+        EXPECT_TRUE(samebytes(carried->calc.partitionconc, whole->calc.partitionconc));
+    }
+}
+
+// The walks of one system pass over lines of nineteen units: what the
+// balance visits grows with the number of units (before, each unit
+// balanced the whole network again: some 400 visits per unit at 400 units).
+TEST(PassBalance, VisitsOfOnePassGrowLinearlyWithTheUnits) {
+    for (int count : {100, 200, 400}) {
+        auto w = lines(count, 19);
+        prepare(*w, 1);
+        Engine e = w->engine();
+        solidsflows(e);
+        calcsystem(e, 1);
+        if (!checked()) {
+            EXPECT_LE(w->calc.balancevisits, 20u * static_cast<unsigned>(count)) << count << " units";
+        }
+        EXPECT_GT(w->results(count).cin, 0) << count << " units";
+    }
+}
+
+// A network with a flow diversion is balanced whole after every unit.
+TEST(PassBalance, ANetworkWithADiversionIsBalancedWhole) {
+    auto w = lines(40, 13);
+    w->unit(39, 47, 14).startunit = 5;
+    w->results(5).divslots[1] = 39;
+    prepare(*w, 1);
+    Engine e = w->engine();
+    EXPECT_FALSE(PassBalance(e).carriesunits());
+    auto plain = lines(40, 13);
+    prepare(*plain, 1);
+    Engine p = plain->engine();
+    EXPECT_TRUE(PassBalance(p).carriesunits());
+    // End units that loop back.
+    plain->project.units[20].endunit = 16;
+    EXPECT_FALSE(PassBalance(p).carriesunits());
+}
+
+} // namespace
+} // namespace tarven::testing
