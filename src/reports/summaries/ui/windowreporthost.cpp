@@ -1,6 +1,7 @@
 #include "reports/summaries/ui/windowreporthost.h"
 
 #include "platform/qt/qtplatform.h"
+#include "reports/summaries/emissionsummaries.h"
 #include "reports/summaries/treatment.h"
 #include "session/session.h"
 
@@ -106,6 +107,9 @@ void addsummaryactions(QMenu& view, ReportContext context) {
     };
     add("cmdoverall", "overall summary", [context]() mutable { treatmentsummary1(context); });
     add("cmdemissumII", "emission summary II", [context]() mutable { treatmentsummary2(context); });
+    add("cmdemissum3", "emission summary III", [context]() mutable { treatmentsummary3(context); });
+    add("cmdsumm4", "Emission summary IV", [context]() mutable { treatmentsummary4(context); });
+    add("cmdspecial3", "All unit All compound fe,fbio", [context]() mutable { allunitemissions(context); });
 }
 
 } // namespace tarven::reports::ui

@@ -66,8 +66,10 @@ private:
     int busy_ = 0; // override cursors set
 };
 
-// Adds the summaries to the View menu: "overall summary" (cmdoverall) and
-// "emission summary II" (cmdemissumII), each running its report.
+// Adds the summaries to the View menu, each action named by its handler and
+// running its report: "overall summary" (cmdoverall), "emission summary II"
+// (cmdemissumII), "emission summary III" (cmdemissum3), "Emission summary
+// IV" (cmdsumm4) and "All unit All compound fe,fbio" (cmdspecial3).
 void addsummaryactions(QMenu& view, ReportContext context);
 
 } // namespace tarven::reports::ui
