@@ -1,12 +1,14 @@
 // Emission summary II of a generated project of 400 units and 100
 // compounds: with the calculation of every compound (the sums out of date),
-// and with current sums (the report alone).
+// and with current sums (the report alone); and the unit loading summary of
+// the same project, which runs the network once per compound.
 #include "support/storedsums.h"
 
 #include "core/fixedrec.h"
 #include "engine/resultstore.h"
 #include "platform/headless.h"
 #include "reports/summaries/treatment.h"
+#include "reports/summaries/unitcompounds.h"
 #include "session/session.h"
 
 #include <benchmark/benchmark.h>
@@ -90,5 +92,20 @@ void BM_SummaryTwoWithCurrentSums(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SummaryTwoWithCurrentSums)->Unit(benchmark::kMicrosecond);
+
+// The unit loading summary: a network run per compound and a page of the 400
+// units for each, about 41,000 lines.
+void BM_UnitLoadingSummary(benchmark::State& state) {
+    World w;
+    reports::ReportContext c = w.context();
+    for (auto _ : state) {
+        reports::unitloadingsummary(c);
+        w.session->headlesswindow.log.clear();
+        benchmark::DoNotOptimize(w.session->report.reportcount);
+    }
+    state.SetItemsProcessed(state.iterations() * 100); // compounds
+    state.counters["lines"] = static_cast<double>(w.session->report.reportcount);
+}
+BENCHMARK(BM_UnitLoadingSummary)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -100,12 +100,20 @@ void systemloads(const Project& project, const Calc& calc, double& waste, double
     }
 }
 
+namespace {
+
+// What a unit adds to the load entering it: in a treatment unit what its
+// arriving gas brings, in a livestock unit what forms in it.
+float unitaddition(const unitrec& unit, const resultrec& r) {
+    const bool adds = unit.type >= 17 || unit.type == 13;
+    return adds ? r.unittrans : 0.0f;
+}
+
+} // namespace
+
 unitbalance balanceofunit(const unitrec& unit, const resultrec& r) {
     unitbalance b;
-    // A treatment unit's addition is what its arriving gas brings; a
-    // livestock unit's, what forms in it.
-    const bool adds = unit.type >= 17 || unit.type == 13;
-    b.entering = static_cast<double>(r.cwaste) + r.cup + (adds ? r.unittrans : 0.0f);
+    b.entering = static_cast<double>(r.cwaste) + r.cup + unitaddition(unit, r);
     b.emitted = r.e;
     b.biodegraded = r.crem;
     b.removed = static_cast<double>(r.econtrol) + r.fremain;
@@ -172,10 +180,11 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
         if (!(T > 0)) continue;
         sumcolumn v;
         v.colemission = T;
-        if (r.cin > 0) {
-            v.colfe = T / r.cin;
-            v.colfbio = r.fbio;
-        }
+        // The emitted share of all that enters the unit: what it forms or
+        // its gas brings counts with what arrives in the liquid.
+        if (r.cin > 0) v.colfbio = r.fbio;
+        const float entering = r.cin + unitaddition(project.units[at(j)], r);
+        if (entering > 0) v.colfe = T / entering;
         if (r.uwflow > 0) {
             v.colcin = r.cin / r.uwflow * 1000;
             v.colcout = r.cout / r.uwflow * 1000;

@@ -3,6 +3,7 @@
 // reads from the calculation's state.
 #include "app/calcrecords.h"
 #include "app/ui/frmcolls.h"
+#include "mainwindowfixture.h"
 #include "core/fixedrec.h"
 #include "platform/headless.h"
 #include "platform/qt/qtprinter.h"
@@ -26,22 +27,8 @@
 namespace tarven::app {
 namespace {
 
-class MainWindowReports : public ::testing::Test {
+class MainWindowReports : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        tarven::testing::testApplication();
-        const auto failure = startup(session->databases, std::string(TARVEN_BINARY_DIR) + "/bin/",
-                                     session->calc.curcompound, session->platform);
-        ASSERT_FALSE(failure) << failure->message;
-        window = std::make_unique<frmcolls>(*session);
-        window->load();
-    }
-    void TearDown() override {
-        if (window && window->reportHost() && window->reportHost()->reportwindow())
-            delete window->reportHost()->reportwindow();
-        if (window) delete window->propertyWindow();
-    }
-
     QMenu* view() const { return window->menuBar()->findChild<QMenu*>(QStringLiteral("mnuview")); }
     QAction* viewaction(const char* name) const { return view()->findChild<QAction*>(QString::fromLatin1(name)); }
 
@@ -53,24 +40,9 @@ protected:
         tarven::testing::fixturecompound(c);
         session->calc.curcompound = c;
         session->calc.compoundindex = 1;
-        wasterec& w = p.wastes[1];
-        w.name = "process water";
-        w.flow = 10;
-        w.temp = 25;
-        w.conc[1] = 10;
-        p.wastecount = 1;
-        unitrec& u = p.units[1];
-        u.type = 21;
-        u.endunit = 2;
-        u.stat1 = 1;
-        u.waste = 1;
-        u.leng = 25;     // temperature
-        u.rad = 1e-5f;   // kl
-        u.cmr = 20;      // length
-        u.cmdrop = 5;    // width
-        u.cmarea = 1;    // depth
-        u.vent = 0.01f;  // vent air
-        u.pH = 7;
+        processwater(1);
+        quiescentsurface(p.units[1], 2);
+        p.units[1].waste = 1;
         unitrec& exit = p.units[2];
         exit.type = 46;
         exit.endunit = 2;
@@ -79,10 +51,6 @@ protected:
         p.generalSettings().windSpeed() = 335.3f;
     }
 
-    platform::HeadlessPlatform headless;
-    std::unique_ptr<Session> session = std::make_unique<Session>(headless.platform());
-    std::unique_ptr<frmcolls> window;
-    platform::QtPrinter printer;
     tarven::testing::StoredSums sums;
 };
 

@@ -22,19 +22,26 @@
 
 namespace tarven::testing {
 
+// The summary tests' world: the engine's own steps only (no unit model
+// runs), every unit type's defaults and the general settings marked as
+// stored, two passes, the work folder and the project label.
+inline void summaryworld(ResultProject& w, const TempDir& work) {
+    w.host->project = "Project plant.wwd";
+    w.session->databases.workfolder = work.path();
+    w.session->road = Road();
+    Project& p = w.session->project;
+    p.unittemplates[generalSettingsTemplate].stat1 = 1;
+    p.generalSettings().systemPasses() = 2;
+    for (int t = 1; t < generalSettingsTemplate; ++t) p.unittemplates[static_cast<std::size_t>(t)].stat1 = 1;
+}
+
 class SummaryFixture : public ::testing::Test, public ResultProject {
 protected:
     TempDir work;
 
     SummaryFixture() : ResultProject("benzene", 4, 0) {
-        host->project = "Project plant.wwd";
-        session->databases.workfolder = work.path();
-        // The engine's own steps only: no unit model runs.
-        session->road = Road();
+        summaryworld(*this, work);
         Project& p = session->project;
-        p.unittemplates[generalSettingsTemplate].stat1 = 1;
-        p.generalSettings().systemPasses() = 2;
-        for (int t = 1; t < generalSettingsTemplate; ++t) p.unittemplates[static_cast<std::size_t>(t)].stat1 = 1;
         p.sysdesc.maintitle = "Plant effluent system";
         unit(1, 3, 2).waste = 1;
         unit(2, 21, 3).waste = 2;

@@ -111,3 +111,30 @@ TEST_F(SummaryWindow, SummaryTwoPrintsOnOnePage) {
     EXPECT_EQ(pdfPageCount(readFile(file)), 1);
     EXPECT_TRUE(headless.messages.shown.empty());
 }
+
+TEST_F(SummaryWindow, TheViewMenuRunsSummariesThreeAndFourAndTheUnitPages) {
+    const std::pair<const char*, const char*> items[] = {{"cmdemissum3", "emission summary III"},
+                                                          {"cmdsumm4", "Emission summary IV"},
+                                                          {"cmdspecial3", "All unit All compound fe,fbio"}};
+    for (const auto& [name, caption] : items) {
+        QAction* a = view->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->text(), QString::fromLatin1(caption));
+    }
+    // Unit 2 emitted benzene: its page.
+    const int c = sums.addcolumn(2);
+    sums.setcolumn(1, c, {1, 0.5f, 0.25f, 0, 0.5f});
+    const std::pair<const char*, const char*> firstlines[] = {
+        {"cmdemissum3", "  WASTEWATER TREATMENT SUMMARY III 12-31-2005   17:05:09"},
+        {"cmdsumm4", "  WASTEWATER TREATMENT SUMMARY IV 12-31-2005   17:05:09"},
+        {"cmdspecial3", "  SUMMARY FOR EMISSIONS AT UNIT 2"}};
+    for (const auto& [name, first] : firstlines) {
+        tabs.clear();
+        trigger(name);
+        tarven::ui::FrmDisplay* window = windowhost->reportwindow();
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_TRUE(window->isVisible()) << name;
+        EXPECT_EQ(("  " + cleantabs(session->report, 1)).substr(0, std::string(first).size()), first) << name;
+        EXPECT_EQ(tabs, std::vector<int>{0}) << name;
+    }
+}

@@ -13,6 +13,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace tarven::testing {
 
@@ -24,6 +28,21 @@ public:
     std::array<reports::compoundsumrec, lastResultUnit + 1> stored{};
     // How often the preparation calculated.
     int runs = 0;
+    // The column map as a test sets it: units[c] is the unit of column c
+    // (element 0 unused), values[i][c] list position i's values there.
+    std::vector<std::int16_t> units{0};
+    std::map<std::pair<int, int>, reports::sumcolumn> values;
+
+    // Gives unit `unit` the next column; returns the column.
+    int addcolumn(std::int16_t unit) {
+        units.push_back(unit);
+        return static_cast<int>(units.size()) - 1;
+    }
+    // Position i's values in column c; its emission is added to position 0's.
+    void setcolumn(int i, int c, const reports::sumcolumn& v) {
+        values[{i, c}] = v;
+        values[{0, c}].colemission += v.colemission;
+    }
 
     void setsums(Engine& e, int count) override {
         if (e.project.sumsvalid == 2) return;
@@ -42,6 +61,14 @@ public:
     reports::compoundsumrec findsums(Engine& e) override { return found[at(e.calc.compoundindex)]; }
     void wastescan(const Project& project, const Calc& calc, int unit, double& load, double& flow) const override {
         WASTESCAN(project, calc, unit, load, flow);
+    }
+    int columncount() const override { return static_cast<int>(units.size()) - 1; }
+    std::int16_t colunit(int c) const override {
+        return c >= 1 && c < static_cast<int>(units.size()) ? units[static_cast<std::size_t>(c)] : std::int16_t{0};
+    }
+    reports::sumcolumn column(int i, int c) const override {
+        const auto it = values.find({i, c});
+        return it == values.end() ? reports::sumcolumn{} : it->second;
     }
 
 private:

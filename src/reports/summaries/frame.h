@@ -62,7 +62,8 @@ std::string lineimage(std::size_t width);
 void storeline(Report& report, std::string image);
 // A rule of `width` "_".
 std::string rule(std::size_t width);
-// The name of a unit type as the main window's unit-type list holds it.
+// The name of a unit type as the main window's unit-type list holds it;
+// types 57 to 62, which the list lacks, by the caption of their type record.
 std::string unittypetext(const Session& session, int type);
 
 // ---------------------------------------------------------------------------

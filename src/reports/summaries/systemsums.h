@@ -11,6 +11,7 @@
 namespace tarven::reports {
 
 using tarven::compoundsumrec;
+using tarven::sumcolumn;
 
 class SystemSums {
 public:
@@ -30,6 +31,13 @@ public:
     // inlet wastes whose tag begins "DIVERT"; both 0 without such inlets.
     virtual void wastescan(const Project& project, const Calc& calc, int unit, double& load,
                            double& flow) const = 0;
+    // The column map of the emitting units: the columns in use (numbered from
+    // 1, in the order the units first emitted), the unit of column c (0 for
+    // none) and the values of list position i in column c (position 0: only
+    // the emission summed over the compounds; zeros outside the table).
+    virtual int columncount() const = 0;
+    virtual std::int16_t colunit(int c) const = 0;
+    virtual sumcolumn column(int i, int c) const = 0;
 };
 
 // The calculation's sums, kept in `table` (the session's compoundsums).
@@ -43,6 +51,9 @@ public:
     void wastescan(const Project& project, const Calc& calc, int unit, double& load, double& flow) const override {
         WASTESCAN(project, calc, unit, load, flow);
     }
+    int columncount() const override { return table_.columncount(); }
+    std::int16_t colunit(int c) const override { return table_.colunit(c); }
+    sumcolumn column(int i, int c) const override { return table_.column(i, c); }
 
 private:
     CompoundSums& table_;

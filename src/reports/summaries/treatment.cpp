@@ -3,6 +3,7 @@
 #include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "engine/wastecodes.h"
 #include "estimation/groupestimates.h"
 #include "session/session.h"
 
@@ -21,8 +22,9 @@ constexpr double poundsPerYear = 365.25 * 24 * 3600 / 453.6;
 
 std::string scientific(double v) { return formatmask(v, "scientific"); }
 
-// The heading lines shared by both summaries up to the project label.
-void titlelines(ReportContext& c, const std::string& title) {
+} // namespace
+
+void summaryheadings(ReportContext& c, const std::string& title) {
     Session& s = c.session;
     Report& r = s.report;
     countedopening(r, "");
@@ -31,9 +33,8 @@ void titlelines(ReportContext& c, const std::string& title) {
     r.printline(c.host.projectcaption());
 }
 
-// The corrected-days lines of a day-weighted load (g/s), or the part-time note.
-void dayslines(Report& r, std::int16_t daysflag, std::string_view emission, double ce, std::string_view loading,
-               double cl, bool withloading) {
+void correcteddayslines(Report& r, std::int16_t daysflag, std::string_view emission, double ce,
+                        std::string_view loading, double cl, bool withloading) {
     if (daysflag == 1) {
         r.printline(std::string(emission) + fmtnum(megagramsPerYear365 * ce) + " Mg/yr (" + fmtnum(ce * poundsPerYear) +
                     " lb/yr)");
@@ -44,6 +45,8 @@ void dayslines(Report& r, std::int16_t daysflag, std::string_view emission, doub
         r.printline("Some wastes are only part time.  Do multiple projects and time average the results.");
     }
 }
+
+namespace {
 
 const compoundrec& listcompound(const Session& s, int i) {
     return s.project.compounds[static_cast<std::size_t>(i >= 0 && i <= lastCompound ? i : 0)];
@@ -70,7 +73,8 @@ double totalwaterflow(const Project& project) {
         for (std::int16_t w : {unit.waste, unit.waste2, unit.waste3}) {
             if (w < 0 || w > lastWaste) continue;
             const wasterec& waste = project.wastes[static_cast<std::size_t>(w)];
-            if (waste.code.str().compare(0, 6, "DIVERT") != 0) f += waste.flow;
+            // A gas stream carries no water.
+            if (waste.code.str().compare(0, 6, "DIVERT") != 0 && !isgaswaste(waste)) f += waste.flow;
         }
     }
     return f;
@@ -81,7 +85,7 @@ Prepared treatmentsummary1(ReportContext& c) {
     Report& r = s.report;
     const int remembered = s.calc.compoundindex < 1 ? 1 : s.calc.compoundindex;
 
-    titlelines(c, "WASTEWATER TREATMENT SUMMARY I   ");
+    summaryheadings(c, "WASTEWATER TREATMENT SUMMARY I   ");
     r.printline("COMPOUND                                RATE    ________ Fraction____________");
     r.printcols(1, "", 40, " (g/s)", 48, " Air", 57, "Removal", 65, " Exit ", 73, "Adsorb   error       emissions");
     r.printline(rule(80));
@@ -113,7 +117,7 @@ Prepared treatmentsummary1(ReportContext& c) {
     r.printline(rule(80));
     r.printline("TOTAL ALL COMPOUNDS                    " + scientific(w) + " g/s air emissions");
     r.printline("TOTAL ALL COMPOUNDS                    " + scientific(megagramsPerYear365 * w) + " Mg/yr air emissions");
-    dayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", h, {}, 0, false);
+    correcteddayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", h, {}, 0, false);
 
     closepages(r);
     hideprogress(c);
@@ -129,7 +133,7 @@ Prepared treatmentsummary2(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
 
-    titlelines(c, "WASTEWATER TREATMENT SUMMARY II ");
+    summaryheadings(c, "WASTEWATER TREATMENT SUMMARY II ");
     r.printline("COMPOUND                                RATE     Fraction     RATE  loading");
     r.printline("                                       (g/s)       Air      (lb/day)  ppmw");
 
@@ -167,7 +171,7 @@ Prepared treatmentsummary2(ReportContext& c) {
     r.printline("TOTAL LOADING                          " + annual.apply(megagramsPerYear * t) + " Mg/yr in waste");
     if (g > 0)
         r.printline("   Loading from generation from waste.." + annual.apply(megagramsPerYear * g) + " Mg/yr in waste");
-    dayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", ce,
+    correcteddayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", ce,
               "Total loading (corrected days)         ", cl, true);
     r.printline("TOTAL WATER FLOW                       " + formatmask(flow, "####.##") + " L/s");
 

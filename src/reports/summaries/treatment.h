@@ -8,6 +8,10 @@
 #include "core/project.h"
 #include "reports/summaries/frame.h"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 namespace tarven::reports {
 
 // g/s to Mg/yr over a 365-day year, and over a 365.25-day year.
@@ -27,9 +31,20 @@ Prepared treatmentsummary1(ReportContext& c);
 // current.
 Prepared treatmentsummary2(ReportContext& c);
 
+// The first heading lines of the treatment summaries: the counted opening
+// without a page-table value, the title followed by the date, three blanks
+// and the time, the project title and the project label.
+void summaryheadings(ReportContext& c, const std::string& title);
+
+// The corrected-days lines of the day-weighted emission ce and, with
+// `withloading`, loading cl (g/s) when the days flag is 1; the part-time
+// note when it is 2.
+void correcteddayslines(Report& r, std::int16_t daysflag, std::string_view emission, double ce,
+                        std::string_view loading, double cl, bool withloading);
+
 // The total water flow of the wastes (L/s): every inlet of units 1 to
-// unitcount adds its waste's flow unless the waste's tag begins "DIVERT"; a
-// waste feeding several units counts at each.
+// unitcount adds its waste's flow unless the waste's tag begins "DIVERT" or
+// marks a gas stream; a waste feeding several units counts at each.
 double totalwaterflow(const Project& project);
 
 } // namespace tarven::reports

@@ -1,7 +1,9 @@
 #include "reports/summaries/ui/windowreporthost.h"
 
 #include "platform/qt/qtplatform.h"
+#include "reports/summaries/emissionsummaries.h"
 #include "reports/summaries/treatment.h"
+#include "reports/summaries/unitcompounds.h"
 #include "session/session.h"
 
 #include <QAction>
@@ -98,14 +100,35 @@ void WindowReportHost::showreport() {
     tarven::ui::FrmDisplay::showReport(report_, display_, window_ ? window_->window() : nullptr);
 }
 
+QMenu& compoundoptionsmenu(QMenu& view) {
+    if (auto* menu = view.findChild<QMenu*>(QString::fromLatin1(compoundOptionsMenuName))) return *menu;
+    QMenu* menu = view.addMenu(QStringLiteral("All selected compound options"));
+    menu->setObjectName(QString::fromLatin1(compoundOptionsMenuName));
+    return *menu;
+}
+
 void addsummaryactions(QMenu& view, ReportContext context) {
-    auto add = [&view](const char* name, const char* caption, std::function<void()> run) {
-        QAction* a = view.addAction(QString::fromLatin1(caption));
+    auto addto = [](QMenu& menu, const char* name, const char* caption, std::function<void()> run) {
+        QAction* a = menu.addAction(QString::fromLatin1(caption));
         a->setObjectName(QString::fromLatin1(name));
-        QObject::connect(a, &QAction::triggered, &view, [run = std::move(run)] { run(); });
+        QObject::connect(a, &QAction::triggered, &menu, [run = std::move(run)] { run(); });
+    };
+    auto add = [&view, &addto](const char* name, const char* caption, std::function<void()> run) {
+        addto(view, name, caption, std::move(run));
     };
     add("cmdoverall", "overall summary", [context]() mutable { treatmentsummary1(context); });
     add("cmdemissumII", "emission summary II", [context]() mutable { treatmentsummary2(context); });
+    add("cmdemissum3", "emission summary III", [context]() mutable { treatmentsummary3(context); });
+    add("cmdsumm4", "Emission summary IV", [context]() mutable { treatmentsummary4(context); });
+    add("cmdspecial3", "All unit All compound fe,fbio", [context]() mutable { allunitemissions(context); });
+    add("cmdcompoundsatunit", "compound summary at one unit",
+        [context]() mutable { unitconcentrationsummary(context); });
+    QMenu& options = compoundoptionsmenu(view);
+    addto(options, "cmdaceasu", "all compound emissions at selected unit",
+          [context]() mutable { unitairemissions(context); });
+    addto(options, "cmdallcmpdload", "all compound loading at selected unit",
+          [context]() mutable { unitcompoundloading(context); });
+    addto(options, "cmdallunitsum", "compound at each unit", [context]() mutable { unitloadingsummary(context); });
 }
 
 } // namespace tarven::reports::ui

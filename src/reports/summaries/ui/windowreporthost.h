@@ -66,8 +66,18 @@ private:
     int busy_ = 0; // override cursors set
 };
 
-// Adds the summaries to the View menu: "overall summary" (cmdoverall) and
-// "emission summary II" (cmdemissumII), each running its report.
+// The View menu's submenu "All selected compound options", made on first use.
+inline constexpr const char* compoundOptionsMenuName = "mnuallcompoundoptions";
+QMenu& compoundoptionsmenu(QMenu& view);
+
+// Adds the summaries to the View menu, each action named by its handler and
+// running its report: "overall summary" (cmdoverall), "emission summary II"
+// (cmdemissumII), "emission summary III" (cmdemissum3), "Emission summary
+// IV" (cmdsumm4), "All unit All compound fe,fbio" (cmdspecial3) and
+// "compound summary at one unit" (cmdcompoundsatunit); and to its submenu
+// "All selected compound options": "all compound emissions at selected unit"
+// (cmdaceasu), "all compound loading at selected unit" (cmdallcmpdload) and
+// "compound at each unit" (cmdallunitsum).
 void addsummaryactions(QMenu& view, ReportContext context);
 
 } // namespace tarven::reports::ui

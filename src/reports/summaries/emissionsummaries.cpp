@@ -1,0 +1,314 @@
+#include "reports/summaries/emissionsummaries.h"
+
+#include "core/columnline.h"
+#include "core/compoundrec.h"
+#include "core/numtext.h"
+#include "core/textutil.h"
+#include "reports/summaries/treatment.h"
+#include "session/session.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace tarven::reports {
+
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+const compoundrec& listcompound(const Session& s, int i) { return s.project.compounds[at(i)]; }
+
+// The compound columns of summary III's unit tables come five to a block;
+// the column after the last compound is "All ".
+constexpr int blockwidth = 5;
+constexpr std::size_t tablewidth = 150;
+constexpr long firsttablecolumn = 45;
+constexpr long tablecolumnstep = 15;
+
+long tablecolumn(int k) { return firsttablecolumn + tablecolumnstep * k; }
+
+// One of summary III's tables by unit: its title and column caption, and
+// the value of list position i at column c.
+struct UnitTable {
+    std::string title;
+    std::string caption;
+    double (*value)(const SystemSums& sums, int i, int c);
+    bool totals;
+};
+
+double annualemission(const SystemSums& sums, int i, int c) {
+    return megagramsPerYear * sums.column(i, c).colemission;
+}
+
+double outletconcentration(const SystemSums& sums, int i, int c) { return sums.column(i, c).colcout; }
+
+// The unit tables of summary III: for each block of five compound columns
+// (the last with "All "), the row of every used column at which any value
+// the emission table prints there is above 0. The emission table carries the
+// running totals of each compound and the grand total over its blocks.
+void unittable(ReportContext& c, const std::vector<int>& positions, const UnitTable& table) {
+    Session& s = c.session;
+    Report& r = s.report;
+    const SystemSums& sums = c.sums;
+    const int n = static_cast<int>(positions.size());
+    const int columns = sums.columncount();
+    std::vector<double> running(at(n), 0.0);
+    double grand = 0;
+
+    // The value of table column idx (a position's index, n for "All ") at unit column col.
+    auto valueat = [&](const UnitTable& t, int idx, int col) {
+        if (idx < n) return t.value(sums, positions[at(idx)], col);
+        double all = 0;
+        for (int p : positions) all += t.value(sums, p, col);
+        return all;
+    };
+    const UnitTable emissions{{}, {}, annualemission, true};
+
+    for (int b = 0; b <= n; b += blockwidth) {
+        const int last = std::min(b + blockwidth - 1, n);
+        r.printline(table.title + reportdate(s.platform) + "   " + reporttime(s.platform));
+        r.printline(s.project.sysdesc.maintitle.str());
+        r.printline(table.caption);
+        std::string head = lineimage(tablewidth);
+        for (int k = 0; k < blockwidth; ++k) {
+            const int idx = b + k;
+            std::string name = idx < n ? std::string(trimends(listcompound(s, positions[at(idx)]).name))
+                                       : (idx == n ? "All " : " ");
+            // A name the next column's would overwrite ends a blank before it.
+            if (k + 1 < blockwidth) name = fitcolumn(name, tablecolumnstep);
+            writecolumn(head, tablecolumn(k), name);
+        }
+        storeline(r, std::move(head));
+        r.printline("     ");
+
+        for (int col = 1; col <= columns; ++col) {
+            const int unit = sums.colunit(col);
+            if (unit <= 0 || unit > maxUnits) continue;
+            bool emits = false;
+            for (int idx = b; idx <= last && !emits; ++idx) emits = valueat(emissions, idx, col) > 0;
+            if (!emits) continue;
+            std::string line = lineimage(tablewidth);
+            writecolumn(line, 1, formatmask(unit, "###"));
+            writecolumn(line, 5, s.project.units[at(unit)].name.str());
+            for (int idx = b; idx <= last; ++idx) {
+                const double v = valueat(table, idx, col);
+                writecolumn(line, tablecolumn(idx - b), fmtnum(v));
+                if (idx < n) {
+                    running[at(idx)] += v;
+                    grand += v;
+                }
+            }
+            storeline(r, std::move(line));
+        }
+
+        if (table.totals) {
+            std::string line = lineimage(tablewidth);
+            writecolumn(line, 5, "All units Mg/yr");
+            for (int idx = b; idx <= last; ++idx)
+                writecolumn(line, tablecolumn(idx - b), fmtnum(idx < n ? running[at(idx)] : grand));
+            storeline(r, std::move(line));
+        }
+    }
+    r.printline("#");
+}
+
+// A text followed by the tab that ends its cell, written from its column.
+void cell(std::string& line, long column, std::string_view text) { writecolumn(line, column, std::string(text) + "\t"); }
+
+} // namespace
+
+std::vector<int> numberedpositions(const Session& session, int count) {
+    std::vector<int> out;
+    for (int i = 1; i <= count && i <= lastCompound; ++i)
+        if (listcompound(session, i).number > 0) out.push_back(i);
+    return out;
+}
+
+double settled(double v, double resolution) { return std::fabs(v) < resolution ? 0.0 : v; }
+
+std::string fitcolumn(std::string_view text, std::size_t width) {
+    return std::string(text.substr(0, width > 0 ? width - 1 : 0));
+}
+
+Prepared treatmentsummary3(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+
+    summaryheadings(c, "WASTEWATER TREATMENT SUMMARY III ");
+    r.printline("COMPOUND                          Air loss  Fractions based on inlet waste");
+    r.printline("                                   total        fe         fe        fbio  ");
+    r.printline("                                   (Mg/yr)  collection treatment    removal  ");
+
+    const double flow = totalwaterflow(s.project);
+    const Prepared prepared = preparesums(c);
+    if (prepared == Prepared::NoExit) return prepared;
+    const std::vector<int> positions = numberedpositions(s, c.host.compoundlistcount());
+
+    const NumberMask annual("###.#####"), fraction("   #.####");
+    double tm = 0, tc = 0, tl = 0, ce = 0, cl = 0;
+    for (int i : positions) {
+        const compoundsumrec sums = c.sums.sums(i);
+        const float load = sums.sumWaste + sums.sumGeneration;
+        const float rate = load * sums.sumEmis;
+        const double m = megagramsPerYear * rate;
+        std::string line = lineimage(80);
+        writecolumn(line, 2, trimright(listcompound(s, i).name));
+        writecolumn(line, 36, annual.apply(m));
+        if (sums.sumWaste > 0) {
+            writecolumn(line, 46, fraction.apply(sums.sumcollect));
+            // Half the last decimal of the mask: a share emitted wholly in
+            // collection leaves no treatment share, not "-.".
+            const float treated = sums.sumEmis - sums.sumcollect;
+            writecolumn(line, 56, fraction.apply(static_cast<float>(settled(treated, 0.00005))));
+            writecolumn(line, 66, fraction.apply(sums.sumRemov));
+        }
+        storeline(r, std::move(line));
+        tm += m;
+        tc += megagramsPerYear * load * sums.sumcollect;
+        tl += load;
+        ce += static_cast<double>(sums.sumannual) * rate;
+        cl += static_cast<double>(sums.sumannual) * sums.sumWaste;
+    }
+
+    const NumberMask total("######.##");
+    r.printline(rule(50));
+    r.printline("ALL COMPOUND TOTAL SUMMARY");
+    r.printline("  COLLECTION SYSTEM EMISSIONS          " + total.apply(tc) + " Mg/yr collection system air emissions");
+    r.printline("  TREATMENT EMISSIONS                  " + total.apply(settled(tm - tc, 0.005)) +
+                " Mg/yr treatment air emissions");
+    r.printline("  TOTAL AIR EMISSIONS                  " + total.apply(tm) + " Mg/yr total air emissions");
+    r.printline("TOTAL LOADING                          " + total.apply(megagramsPerYear * tl) + " Mg/yr");
+    correcteddayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", ce,
+                       "Total loading (corrected days)         ", cl, true);
+    r.printline("TOTAL WATER FLOW                       " + formatmask(flow, "####.##") + " L/s");
+    r.printline("#");
+
+    unittable(c, positions,
+              {"Summary of compound emissions by unit ",
+               "Number   Name                               Air emissions by compound Mg/year", annualemission, true});
+    unittable(c, positions,
+              {"compound concentrations in unit exit ",
+               "Number   Name                               Concentrations of compound (ppmw)", outletconcentration,
+               false});
+
+    closereport(c, Closing{true, true});
+    return prepared;
+}
+
+Prepared treatmentsummary4(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+
+    summaryheadings(c, "WASTEWATER TREATMENT SUMMARY IV ");
+    r.printline("COMPOUND                                Control  Fractions based on inlet waste");
+    r.printline("                                         fract.      fe        fr        fbio");
+    r.printline("                                                  system     remain    removal");
+
+    const Prepared prepared = preparesums(c);
+    if (prepared == Prepared::NoExit) return prepared;
+    const int count = c.host.compoundlistcount();
+
+    const NumberMask fraction("#.####");
+    for (int i : numberedpositions(s, count)) {
+        const compoundsumrec sums = c.sums.sums(i);
+        std::string line = lineimage(85);
+        writecolumn(line, 1, trimright(listcompound(s, i).name));
+        writecolumn(line, 42, fraction.apply(sums.sumcontrol));
+        if (sums.sumWaste > 0) {
+            writecolumn(line, 52, fraction.apply(sums.sumEmis));
+            writecolumn(line, 62, fraction.apply(sums.sumExit));
+            writecolumn(line, 72, fraction.apply(sums.sumRemov));
+        }
+        storeline(r, std::move(line));
+    }
+    r.printline(rule(50));
+    r.printline("#");
+
+    std::string head = lineimage(85);
+    writecolumn(head, 1, "Acid base balance ");
+    writecolumn(head, 32, "Acid mols/M3");
+    writecolumn(head, 47, "Base mols/M3");
+    r.printline(head);
+    // The acids and bases of every list position in mol/m3 (ppm over the
+    // molecular weight); a compound without a molecular weight adds nothing.
+    for (int w = 1; w <= 10; ++w) {
+        const wasterec& waste = s.project.wastes[at(w)];
+        double acid = 0, base = 0;
+        for (int i = 1; i <= count && i <= lastWaste; ++i) {
+            const compoundrec& compound = listcompound(s, i);
+            if (!(compound.mw > 0)) continue;
+            const char kind = kindLetter(compound);
+            const double mol = static_cast<double>(waste.conc[at(i)]) / compound.mw;
+            if (kind == 'k') acid += mol;
+            else if (kind == 'b') base += mol;
+        }
+        std::string line = lineimage(85);
+        writecolumn(line, 1, "WASTE " + numtext(w));
+        writecolumn(line, 32, fmtnum(acid));
+        writecolumn(line, 47, fmtnum(base));
+        r.printline(line);
+    }
+
+    closereport(c, Closing{true, true});
+    return prepared;
+}
+
+Prepared allunitemissions(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+    countedopening(r, "");
+    const Prepared prepared = preparesums(c);
+    if (prepared == Prepared::NoExit) return prepared;
+    const std::vector<int> positions = numberedpositions(s, c.host.compoundlistcount());
+
+    const NumberMask exponent("0.###e+##"), decimals("0.#####");
+    constexpr std::size_t width = 120;
+    for (int col = 1; col <= c.sums.columncount(); ++col) {
+        const int u = c.sums.colunit(col);
+        if (u <= 0 || u > maxUnits) continue;
+        const unitrec& unit = s.project.units[at(u)];
+        r.printline("SUMMARY FOR EMISSIONS AT UNIT " + formatmask(u, "###0  ") + std::string(trimright(unit.name.str())) + "  " +
+                    unittypetext(s, unit.type));
+        r.printline(reportdate(s.platform) + "   " + reporttime(s.platform));
+        r.printline("  ");
+        std::string head = lineimage(width);
+        cell(head, 1, "COMPOUND NAME");
+        cell(head, 45, "conc in");
+        cell(head, 57, "fe air");
+        cell(head, 69, "fe bio");
+        cell(head, 82, "conc out");
+        cell(head, 95, "emissions");
+        r.printline(head);
+        head = lineimage(width);
+        cell(head, 1, " ");
+        cell(head, 45, "(ppmw)");
+        cell(head, 57, "      ");
+        cell(head, 69, "      ");
+        cell(head, 82, "(ppmw)  ");
+        cell(head, 95, "(g/s)");
+        r.printline(head);
+
+        for (int i : positions) {
+            const sumcolumn v = c.sums.column(i, col);
+            std::string line = lineimage(width);
+            cell(line, 1, trimright(listcompound(s, i).name));
+            cell(line, 45, exponent.apply(v.colcin));
+            cell(line, 57, v.colfe > 0 && v.colfe < 0.0001f ? exponent.apply(v.colfe) : decimals.apply(v.colfe));
+            cell(line, 69, decimals.apply(v.colfbio));
+            cell(line, 82, exponent.apply(v.colcout));
+            cell(line, 95, exponent.apply(v.colemission));
+            r.printline(line);
+        }
+        r.printline(rule(74));
+        std::string total = lineimage(width);
+        writecolumn(total, 1, "Total rate for all compounds\t \t \t \t \t");
+        cell(total, 95, exponent.apply(c.sums.column(0, col).colemission));
+        r.printline(total);
+        r.printline("#");
+    }
+
+    closereport(c, Closing{true, true});
+    return prepared;
+}
+
+} // namespace tarven::reports

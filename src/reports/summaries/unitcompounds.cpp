@@ -1,0 +1,224 @@
+#include "reports/summaries/unitcompounds.h"
+
+#include "core/fixedrec.h"
+#include "core/numtext.h"
+#include "core/textutil.h"
+#include "engine/system.h"
+#include "reports/summaries/emissionsummaries.h"
+#include "reports/summaries/treatment.h"
+#include "session/session.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace tarven::reports {
+
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+const compoundrec& listcompound(const Session& s, int i) { return s.project.compounds[at(i)]; }
+
+// The opening of the reports at the selected unit: the active unit (the
+// message box and nothing else without one), the buffer with six heading
+// lines, the title and the date, the project title, the compound current
+// when the report starts, the active-unit label and the unit's name.
+std::optional<int> openunitreport(ReportContext& c, const std::string& title, std::string_view compound) {
+    Session& s = c.session;
+    Report& r = s.report;
+    const std::optional<int> unit = activeunit(c, NoUnitText::ClickOnUnit);
+    if (!unit || *unit > maxUnits) return std::nullopt;
+    countedopening(r, "6");
+    r.printline(title + "  " + reportdate(s.platform));
+    r.printline("   " + s.project.sysdesc.maintitle.str() + "   " + std::string(compound) + "  " +
+                c.host.activeunitcaption() + "  " + s.project.units[at(*unit)].name.str());
+    r.printline("  ");
+    return unit;
+}
+
+// A compound's name in the column that ends where the loading column starts.
+std::string rowname(const compoundrec& compound) { return fitcolumn(compound.name, 40 - 5); }
+
+} // namespace
+
+void unitloading(const Project& project, int unit, int k, double& flow, double& concentration) {
+    double sum = 0, load = 0;
+    if (unit >= 0 && unit <= maxUnits && k >= 0 && k <= lastWaste) {
+        const unitrec& u = project.units[at(unit)];
+        for (int w : {u.waste, u.waste2, u.waste3}) {
+            if (w < 0 || w > lastWaste) continue;
+            const wasterec& waste = project.wastes[at(w)];
+            sum += waste.flow;
+            load += static_cast<double>(waste.conc[at(k)]) * waste.flow;
+        }
+    }
+    if (sum > 0) {
+        flow = sum;
+        concentration = load / sum;
+    } else {
+        flow = 0;
+    }
+}
+
+Prepared unitairemissions(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+    const std::optional<int> unit =
+        openunitreport(c, "         WASTEWATER TREATMENT UNIT AIR EMISSIONS ", trimright(s.calc.curcompound.name));
+    if (!unit) return Prepared::Ready;
+    const int u = *unit;
+    r.printcols(1, "No.", 5, "Name", 40, " loading", 50, "FE.", 60, "FBIO", 70, "EMISS.");
+    r.printcols(1, "", 5, "", 40, "(g/s)", 50, "", 60, "", 70, "(g/s)");
+    r.printline("  ");
+
+    const NumberMask load("####.####"), fraction("#.#####");
+    double L = 0, E = 0;
+    const Prepared prepared = percompoundruns(c, false, [&](int i, const compoundsumrec&) {
+        const resultrec& res = s.calc.unitresults[at(u)];
+        const float fe = res.cin > 0 ? res.e / res.cin : 0.0f;
+        r.printcols(1, numtext(i), 5, rowname(listcompound(s, i)), 40, load.apply(res.cin), 50, fraction.apply(fe), 60,
+                    fraction.apply(res.fbio), 70, load.apply(res.e));
+        L += res.cin;
+        E += res.e;
+    });
+    if (prepared == Prepared::NoExit) return prepared;
+
+    r.printline("");
+    r.printcols(1, "", 5, "TOTALS", 40, load.apply(L), 50, "", 60, "", 70, load.apply(E));
+    r.printline(" The total air emissions are " + formatmask(E * megagramsPerYear, "#####.## Mg/yr"));
+    closereport(c, Closing{false, false});
+    return prepared;
+}
+
+Prepared unitcompoundloading(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+    const std::optional<int> unit = openunitreport(c, "         WASTEWATER TREATMENT UNIT COMPOUND LOADING",
+                                                   fixedText(s.calc.curcompound.name, compoundfield::nameWidth));
+    if (!unit) return Prepared::Ready;
+    const int u = *unit;
+    constexpr long endcolumn = 71;
+    // The empty last cell ends each line past the widest text of the column
+    // before it, so that its tab cuts neither "waste1" nor a value.
+    r.printcols(1, "No.", 5, "Name", 40, " loading", 50, "conc.", 60, "input", endcolumn, "");
+    r.printcols(1, "", 5, "comp.", 40, " inlet", 50, "inlet", 60, "waste1", endcolumn, "");
+    r.printcols(1, "", 5, "", 40, "(g/s)", 50, "(ppmw)", 60, "(ppmw)", endcolumn, "");
+    r.printline("  ");
+
+    const NumberMask load("####.####"), ppmw("######.## ");
+    const Prepared prepared = percompoundruns(c, false, [&](int i, const compoundsumrec&) {
+        const resultrec& res = s.calc.unitresults[at(u)];
+        const float wflow = s.project.units[at(u)].wflow;
+        const std::string inlet = wflow > 0 ? ppmw.apply(res.cin / wflow * 1000) : std::string();
+        // The input-waste cell stays blank when the inlet wastes carry no water.
+        double flow = 0, conc = 0;
+        unitloading(s.project, u, i, flow, conc);
+        const std::string input = flow > 0 ? ppmw.apply(conc) : std::string();
+        r.printcols(1, numtext(i), 5, rowname(listcompound(s, i)), 40, load.apply(res.cin), 50, inlet, 60, input,
+                    endcolumn, "");
+    });
+    if (prepared == Prepared::NoExit) return prepared;
+    closereport(c, Closing{false, false});
+    return prepared;
+}
+
+Prepared unitloadingsummary(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+    countedopening(r, "0");
+
+    const NumberMask load("#.## E+00"), share("#.######"), removal("#.#######");
+    const Prepared prepared = percompoundruns(c, false, [&](int i, const compoundsumrec& sums) {
+        const double S = sums.sumWaste;
+        r.printline("         WASTEWATER UNIT LOADING  " + reportdate(s.platform));
+        r.printline("  " + s.project.sysdesc.maintitle.str() + "   " + listcompound(s, i).name);
+        r.printline("  ");
+        r.printcols(1, "No.", 10, "Name", 45, " load", 55, "air", 65, "removal", 75, "exit");
+        r.printcols(1, "", 10, "", 45, "(g/s)", 55, "fract", 65, "fract", 75, "fract");
+        r.printline("  ");
+        // The rows are shares of the waste load alone; the totals, shares of
+        // the waste load and what livestock units form.
+        for (int u = 1; S > 0 && u <= s.project.unitcount && u <= maxUnits; ++u) {
+            const unitrec& unit = s.project.units[at(u)];
+            if (unit.type == 0) continue;
+            const resultrec& res = s.calc.unitresults[at(u)];
+            r.printcols(1, numtext(u) + ":" + numtext(static_cast<int>(unit.type)), 10, unit.name.str(), 45,
+                        load.apply(res.cwaste), 55, share.apply(res.e / S), 65, removal.apply(res.crem / S), 75,
+                        share.apply(res.exitload / S));
+        }
+        r.printcols(1, "TOTALS FOR ALL UNITS", 37, " ", 45, load.apply(sums.sumWaste), 55, share.apply(sums.sumEmis), 65,
+                    share.apply(sums.sumRemov), 75, share.apply(sums.sumExit));
+        if (S > 0) {
+            // Below the resolution of the shares (half their sixth decimal) a
+            // closed balance shows 0, not the rounding of single precision.
+            const float residual = 1 - sums.sumEmis - sums.sumExit - sums.sumRemov - sums.sumcontrol;
+            r.printline("MATERIAL BALANCE  " + numtext(static_cast<float>(settled(residual, 0.5e-6))));
+        }
+        r.printline("#");
+        r.printline("@NEW PAGE");
+    });
+    if (prepared == Prepared::NoExit) return prepared;
+
+    hideprogress(c);
+    c.host.displayupdate();
+    r.newpage(r.reportcount);
+    c.host.showreport();
+    return prepared;
+}
+
+Prepared unitconcentrationsummary(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+    countedopening(r, "");
+    r.printline("UNIT CONCENTRATION SUMMARY  " + reportdate(s.platform) + "   " + reporttime(s.platform));
+    r.printline(s.project.sysdesc.maintitle.str());
+    r.printline(c.host.projectcaption());
+    const std::optional<int> unit = activeunit(c, NoUnitText::SelectByMouse, true);
+    if (!unit) return Prepared::Ready;
+    const int u = *unit;
+    if (u < 1 || u > maxUnits) return Prepared::Ready;
+
+    r.printline("The selected unit is " + formatmask(u, "####  ") + s.project.units[at(u)].name.str());
+    // The blank last cell stands past the widest Cout, so that its tab cuts
+    // no digit of it.
+    constexpr long endcolumn = 70;
+    r.printcols(1, "COMPOUND NAME", 35, "  Cin  ", 43, " Air", 52, "Removal", 60, " Cout ", endcolumn, " ");
+    r.printcols(1, "", 35, " (PPMW)", 43, " fe ", 52, " fbio", 60, " (ppmw) ", endcolumn, " ");
+
+    Prepared prepared = preparesums(c);
+    if (prepared == Prepared::NoExit) return prepared;
+    s.calc.compoundindex = 1;
+    s.calc.curcompound = listcompound(s, 1);
+    updatefirst(c);
+
+    const int type = s.project.units[at(u)].type;
+    const bool collection = type >= 3 && type <= 12;
+    const NumberMask fraction(" #.#####"), bio("  #.###");
+    double A = 0;
+    std::string lastfe;
+    prepared = percompoundruns(c, true, [&](int i, const compoundsumrec&) {
+        const resultrec& res = s.calc.unitresults[at(u)];
+        std::string cin, cout;
+        if (res.uwflow > 0) {
+            cin = fmtnum(res.cin / res.uwflow * 1000);
+            cout = fmtnum(res.cout / res.uwflow * 1000);
+        }
+        lastfe = collection ? "*" : fraction.apply(res.fedrop + res.feline + res.feunit + res.fevent);
+        r.printcols(1, fitcolumn(trimright(listcompound(s, i).name), 35 - 1), 35, cin, 43, lastfe, 52,
+                    bio.apply(res.fbio), 60, cout, endcolumn, "");
+        A += res.e;
+    });
+    if (prepared == Prepared::NoExit) return prepared;
+
+    if (lastfe != "*") {
+        r.printline(rule(50));
+        r.printline("TOTAL ALL COMPOUNDS                    " + formatmask(A, "scientific") + " g/s air emissions");
+    } else {
+        r.printline("* collection units may release emissions elsewhere.  Do not use this report for overall emissions.");
+    }
+    closereport(c, Closing{true, true});
+    return prepared;
+}
+
+} // namespace tarven::reports

@@ -1,0 +1,70 @@
+// The main window started offscreen on the data files of the build, for the
+// cases that drive its menus; and the open quiescent surface those cases
+// calculate.
+#pragma once
+
+#include "app/ui/frmcolls.h"
+#include "core/records.h"
+#include "platform/headless.h"
+#include "platform/qt/qtprinter.h"
+#include "session/startup.h"
+#include "support/qtapp.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace tarven::app {
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tarven::testing::testApplication();
+        const auto failure = startup(session->databases, std::string(TARVEN_BINARY_DIR) + "/bin/",
+                                     session->calc.curcompound, session->platform);
+        ASSERT_FALSE(failure) << failure->message;
+        window = std::make_unique<frmcolls>(*session);
+        window->load();
+    }
+    void TearDown() override {
+        if (window && window->reportHost() && window->reportHost()->reportwindow())
+            delete window->reportHost()->reportwindow();
+        if (window) delete window->propertyWindow();
+    }
+
+    // An open quiescent surface (type 21) of 20 x 5 m, 1 m deep, at 25 C and
+    // pH 7, with a kl of 1e-5 m/s and a little vent air, ending at `end`.
+    static void quiescentsurface(unitrec& u, int end) {
+        u.type = 21;
+        u.endunit = static_cast<std::int16_t>(end);
+        u.stat1 = 1;
+        u.leng = 25;     // temperature
+        u.rad = 1e-5f;   // kl
+        u.cmr = 20;      // length
+        u.cmdrop = 5;    // width
+        u.cmarea = 1;    // depth
+        u.vent = 0.01f;  // vent air
+        u.pH = 7;
+    }
+
+    // Waste w as "process water": 10 L/s at 25 C holding 10 mg/L of
+    // compound 1.
+    wasterec& processwater(int w) {
+        Project& p = session->project;
+        wasterec& waste = p.wastes[static_cast<std::size_t>(w)];
+        waste.name = "process water";
+        waste.flow = 10;
+        waste.temp = 25;
+        waste.conc[1] = 10;
+        if (p.wastecount < w) p.wastecount = static_cast<std::int16_t>(w);
+        return waste;
+    }
+
+    platform::HeadlessPlatform headless;
+    std::unique_ptr<Session> session = std::make_unique<Session>(headless.platform());
+    std::unique_ptr<frmcolls> window;
+    platform::QtPrinter printer;
+};
+
+} // namespace tarven::app
