@@ -1,15 +1,46 @@
 # Font setups of the tests: fontconfig files of their own
-# (tests/support/fonts/<setup>.conf.in), each showing only fonts of
-# fonts-dejavu-core, which scripts/install-deps installs. A test program sees
-# the setup dejavu-only unless FONTCONFIG_FILE names another (see
-# tests/support/qtapp.h), so what it shows and prints is the same on every
-# machine, whatever else is installed there.
-find_path(TARVEN_DEJAVU_FONT_DIR NAMES DejaVuSansMono.ttf DejaVuMathTeXGyre.ttf
+# (tests/support/fonts/<setup>.conf.in), each showing only the DejaVu folder,
+# which fonts-dejavu-core and fonts-dejavu-extra fill (scripts/install-deps
+# installs both). A test program sees the setup dejavu-only unless
+# FONTCONFIG_FILE names another (see tests/support/qtapp.h), so what it shows
+# and prints is the same on every machine, whatever else is installed there.
+# scripts/check-system-files checks that every file a setup shows belongs to a
+# package that install-deps names.
+#
+# Only the test programs need these fonts: without them the programs still
+# configure and build, and building a test program stops, naming the package
+# to install.
+set(TARVEN_TEST_FONT_FILES
+  DejaVuSans.ttf fonts-dejavu-core
+  DejaVuSansMono.ttf fonts-dejavu-core
+  DejaVuMathTeXGyre.ttf fonts-dejavu-extra)
+find_path(TARVEN_DEJAVU_FONT_DIR NAMES DejaVuSansMono.ttf
   PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/TTF /usr/share/fonts/dejavu
         /usr/share/fonts/truetype /usr/local/share/fonts
   NO_DEFAULT_PATH)
-if(NOT TARVEN_DEJAVU_FONT_DIR OR NOT EXISTS ${TARVEN_DEJAVU_FONT_DIR}/DejaVuMathTeXGyre.ttf)
-  message(FATAL_ERROR "The tests need the fonts of fonts-dejavu-core: run scripts/install-deps")
+set(TARVEN_TEST_FONTS_MISSING)
+set(TARVEN_TEST_FONT_PACKAGES_MISSING)
+set(font_files ${TARVEN_TEST_FONT_FILES})
+while(font_files)
+  list(POP_FRONT font_files font package)
+  if(NOT TARVEN_DEJAVU_FONT_DIR OR NOT EXISTS ${TARVEN_DEJAVU_FONT_DIR}/${font})
+    list(APPEND TARVEN_TEST_FONTS_MISSING ${font})
+    list(APPEND TARVEN_TEST_FONT_PACKAGES_MISSING ${package})
+  endif()
+endwhile()
+if(TARVEN_TEST_FONTS_MISSING)
+  list(REMOVE_DUPLICATES TARVEN_TEST_FONT_PACKAGES_MISSING)
+  list(JOIN TARVEN_TEST_FONTS_MISSING ", " fonts)
+  list(JOIN TARVEN_TEST_FONT_PACKAGES_MISSING " and " packages)
+  set(TARVEN_TEST_FONTS_MESSAGE
+    "The tests need the fonts ${fonts} of ${packages}: run scripts/install-deps")
+  message(WARNING "${TARVEN_TEST_FONTS_MESSAGE} (the programs build without them)")
+  add_custom_target(tarven_test_fonts
+    COMMAND ${CMAKE_COMMAND} -E echo "${TARVEN_TEST_FONTS_MESSAGE}"
+    COMMAND ${CMAKE_COMMAND} -E false
+    VERBATIM)
+else()
+  add_custom_target(tarven_test_fonts)
 endif()
 set(TARVEN_TEST_FONT_DIR ${CMAKE_BINARY_DIR}/tests/fonts)
 foreach(setup dejavu-only tall-courier courier-substitute)
@@ -20,6 +51,19 @@ foreach(setup dejavu-only tall-courier courier-substitute)
   set(TARVEN_FONT_CACHE_DIR ${TARVEN_TEST_FONT_DIR}/cache-${setup}-${hash})
   configure_file(${template} ${TARVEN_TEST_FONT_DIR}/${setup}.conf @ONLY)
 endforeach()
+
+# scripts/check-system-files, which scripts/test runs on every build, must
+# notice a package that install-deps leaves out: without fonts-dejavu-extra,
+# whose DejaVu Math TeX Gyre every font setup shows, it fails naming the file
+# and the package (77: not a Debian system, skipped).
+add_test(NAME setup.system_files_unnamed_package
+  COMMAND bash -c [=[
+out=$("$0" --without fonts-dejavu-extra "$1" 2>&1); status=$?
+printf '%s\n' "$out"
+[ $status -ne 77 ] || exit 77
+[ $status -eq 1 ] && grep -q 'DejaVuMathTeXGyre.ttf (.*) belongs to fonts-dejavu-extra, which scripts/install-deps does not name' <<<"$out"
+]=] ${PROJECT_SOURCE_DIR}/scripts/check-system-files ${CMAKE_BINARY_DIR})
+set_tests_properties(setup.system_files_unnamed_package PROPERTIES SKIP_RETURN_CODE 77)
 
 # Registers the cases of a test program (those of `filter`, all when it is
 # empty) to run in the font setup `setup`, their names ending in `suffix`.
@@ -46,6 +90,7 @@ endfunction()
 function(tarven_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  add_dependencies(${name} tarven_test_fonts)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE

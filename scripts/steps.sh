@@ -1,0 +1,29 @@
+# Sourced by the scripts of scripts/ and by .ci/run: what their builds share.
+#   step <name> <command...>  runs the command, then prints how long it took
+#                             (or that it failed, and after how long)
+#   TARVEN_JOBS               parallel jobs of builds and tests: the processors
+#                             this process may use (nproc, which taskset limits)
+
+TARVEN_JOBS=${TARVEN_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+# ccache keys on paths relative to the project folder and not on the folder
+# compiled in, so that a build of the same sources in another clone on this
+# machine hits what this one cached (test programs excepted: they are compiled
+# with their clone's folders in them). The cost: debug information may name
+# the folder of the clone that filled the cache.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+
+step() {
+  local name=$1 start=$SECONDS status=0
+  shift
+  echo "==== $name: started $(date +%H:%M:%S)"
+  "$@" || status=$?
+  local took=$((SECONDS - start))
+  if [ $status -eq 0 ]; then
+    printf '==== %s: %d min %02d s\n' "$name" $((took / 60)) $((took % 60))
+  else
+    printf '==== %s: FAILED (exit %d) after %d min %02d s\n' "$name" $status $((took / 60)) $((took % 60))
+  fi
+  return $status
+}
