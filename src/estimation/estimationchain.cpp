@@ -44,20 +44,10 @@ constexpr float kNoteK1Cap = 6.0f;
 // K1 (L/g-hr) from log Kow.
 double k1fromlogkow(float logkow) { return 0.135 * std::pow(std::exp(kLn10 * logkow), 0.38); }
 
-// The trimmed group-table name of a group, or its number.
-std::string groupname(const unifac::UnifacTables& tables, int g) {
-    if (g >= 0 && g < unifac::kGroupSlots) {
-        const std::string_view n =
-            trimends(tables.grouptable.name[static_cast<std::size_t>(g)], std::string_view(" \0", 2));
-        if (!n.empty()) return std::string(n);
-    }
-    return "group " + std::to_string(g);
-}
-
 // "group S without Bp constants", "groups S, CS2 without Bp constants".
 std::string boilingreason(const unifac::UnifacTables& tables, const std::vector<int>& groups) {
     std::string names;
-    for (int g : groups) names += (names.empty() ? "" : ", ") + groupname(tables, g);
+    for (int g : groups) names += (names.empty() ? "" : ", ") + unifac::groupname(tables, g);
     return (groups.size() == 1 ? "group " : "groups ") + names + " without Bp constants";
 }
 

@@ -229,12 +229,17 @@ std::vector<MissingPair> missingpairs(const UnifacTables& tables, std::span<cons
     return out;
 }
 
+std::string groupname(const UnifacTables& tables, int group) {
+    if (group >= 0 && group < kGroupSlots) {
+        const std::string_view n =
+            trimends(tables.grouptable.name[static_cast<std::size_t>(group)], std::string_view(" \0", 2));
+        if (!n.empty()) return std::string(n);
+    }
+    return "group " + std::to_string(group);
+}
+
 std::string describe(const UnifacTables& tables, const MissingPair& pair) {
-    auto name = [&](int g) {
-        const std::string_view n = trimends(tables.grouptable.name[static_cast<std::size_t>(g)], std::string_view(" \0", 2));
-        return n.empty() ? "group " + std::to_string(g) : std::string(n);
-    };
-    return "UNIFAC pair " + name(pair.groupA) + "/" + name(pair.groupB) +
+    return "UNIFAC pair " + groupname(tables, pair.groupA) + "/" + groupname(tables, pair.groupB) +
            (pair.data == PairData::unpublished ? " unpublished" : " beyond the group data");
 }
 

@@ -155,8 +155,11 @@ struct MissingPair {
 // first.
 std::vector<MissingPair> missingpairs(const UnifacTables& tables, std::span<const int> groups);
 
-// "UNIFAC pair CL-(C=C)/H2O unpublished" or "UNIFAC pair ACH/AS beyond the
-// group data": the pair with the trimmed group names of the group table.
+// The trimmed group-table name of a group, or "group " and its number.
+std::string groupname(const UnifacTables& tables, int group);
+
+// "UNIFAC pair H2O/CL-(C=C) unpublished" or "UNIFAC pair ACH/AS beyond the
+// group data": the pair with the group names.
 std::string describe(const UnifacTables& tables, const MissingPair& pair);
 
 } // namespace tarven::unifac
