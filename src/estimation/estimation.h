@@ -8,6 +8,7 @@
 #include "core/compoundrec.h"
 #include "core/report.h"
 #include "estimation/databases.h"
+#include "estimation/estimateflags.h"
 #include "estimation/propworklist.h"
 #include "platform/platform.h"
 #include "unifac/mixture.h"
@@ -33,6 +34,10 @@ struct EstimationContext {
     // 1 while the estimation chain writes its own report: the boiling-point
     // and vapour-pressure estimates then leave out their compound line.
     std::int16_t estimatereport = 0;
+    // Where the estimation chain records the flags of its unreliable
+    // estimates, so that later reports of the same compound show them; none
+    // keeps them for this call only.
+    EstimateFlagBook* flagbook = nullptr;
 
     const unifac::UnifacTables& tables() const { return mixture.tables(); }
 };

@@ -11,9 +11,11 @@
 #include "unifac/mixture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarven {
 
@@ -42,12 +44,62 @@ constexpr float kNoteK1Cap = 6.0f;
 // K1 (L/g-hr) from log Kow.
 double k1fromlogkow(float logkow) { return 0.135 * std::pow(std::exp(kLn10 * logkow), 0.38); }
 
-// The chain of both variants; `note` is null for autoprops.
-std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, std::string* note) {
+// "group S without Bp constants", "groups S, CS2 without Bp constants".
+std::string boilingreason(const unifac::UnifacTables& tables, const std::vector<int>& groups) {
+    std::string names;
+    for (int g : groups) names += (names.empty() ? "" : ", ") + unifac::groupname(tables, g);
+    return (groups.size() == 1 ? "group " : "groups ") + names + " without Bp constants";
+}
+
+// The reasons of the mixture the engine ran last.
+std::vector<std::string> pairreasons(const EstimationContext& ctx) {
+    std::vector<std::string> out;
+    for (const unifac::MissingPair& p : ctx.mixture.missingpairs()) out.push_back(unifac::describe(ctx.tables(), p));
+    return out;
+}
+
+// What the chain found out of its estimates: for each property the reasons
+// it rests on (its own and those of the estimates it was made from).
+class ChainFlags {
+public:
+    using Reasons = std::vector<std::string>;
+
+    void attempt(Estimate e) { flags_.attempted[at(e)] = true; }
+    // e rests on these reasons.
+    void add(Estimate e, const Reasons& reasons) {
+        Reasons& r = reasons_[at(e)];
+        for (const std::string& reason : reasons)
+            if (std::find(r.begin(), r.end(), reason) == r.end()) r.push_back(reason);
+    }
+    // e was made from `from` (the reasons of `from` in this run).
+    void inherit(Estimate e, Estimate from) { add(e, reasons_[at(from)]); }
+    const Reasons& of(Estimate e) const { return reasons_[at(e)]; }
+
+    EstimateFlags finish(const compoundrec& c) {
+        flags_.number = c.number;
+        flags_.name = trimmedName(c);
+        for (int k = 0; k < kEstimateKinds; ++k) {
+            const auto e = static_cast<Estimate>(k);
+            for (const std::string& reason : reasons_[at(e)]) flags_.flags.push_back({e, estimatevalue(c, e), reason});
+        }
+        return flags_;
+    }
+
+private:
+    static std::size_t at(Estimate e) { return static_cast<std::size_t>(e); }
+    std::array<Reasons, kEstimateKinds> reasons_;
+    EstimateFlags flags_;
+};
+
+// The chain of both variants; `note` is null for autoprops. Returns the
+// flags of its unreliable estimates; the note variant appends their remark.
+EstimateFlags runchain(EstimationContext& ctx, const EstimationWindows& windows, std::string* note,
+                       std::int16_t& hascode) {
     compoundrec& cur = ctx.curcompound;
     Report& report = ctx.report;
     const bool noted = note != nullptr;
     const int level = ctx.estimatereport > 0 ? ctx.estimatereport : 0;
+    ChainFlags flags;
     auto line = [&](std::string_view text) {
         if (level == 1 && !noted) report.printline(text);
     };
@@ -57,9 +109,14 @@ std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, 
     auto details = [&](std::int16_t value) {
         if (level == 1 && !noted) report.printdetails = value;
     };
+    // The lines that say an estimate just made is not to be trusted.
+    auto warn = [&](Estimate e) {
+        for (const std::string& reason : flags.of(e))
+            line("   The " + std::string(estimatename(e)) + " estimate is unreliable: " + reason + ".");
+    };
 
     // 1, 2: the code flag and the opening lines.
-    const std::int16_t hascode = unifaccodeflag(cur);
+    hascode = unifaccodeflag(cur);
     line(" The following compound properties are estimated. ");
     line(" ");
     if (hascode == 0) line(" The UNIFAC code is not present.");
@@ -90,11 +147,15 @@ std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, 
         }
     }
 
-    // 7: boiling point.
+    // 7: boiling point. A group without constants leaves it missing (or,
+    // where the second estimate can leave the group to its weight
+    // correction, makes it unreliable).
     if (cur.bp == 0.0f) {
+        flags.attempt(Estimate::bp);
         double bp = 0.0;
+        std::vector<int> missing;
         if (noted) {
-            boilpoint2(ctx, bp);
+            boilpoint2(ctx, bp, &missing);
             cur.bp = static_cast<float>(bp);
             if (cur.vp25 == 0.0f) add("Bp est.; ");
         } else {
@@ -102,9 +163,16 @@ std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, 
                 report.printdetails = 1;
                 line(" Prediction of the boiling point by the modified MESSINGER METHOD");
             }
-            boilpoint(ctx, bp);
+            boilpoint(ctx, bp, &missing);
             cur.bp = static_cast<float>(bp);
             if (level == 1) report.printdetails = 0;
+        }
+        if (!missing.empty()) {
+            flags.add(Estimate::bp, {boilingreason(ctx.tables(), missing)});
+            if (cur.bp == 0.0f)
+                line(" The boiling point is not estimated: " + boilingreason(ctx.tables(), missing) + ".");
+            else
+                warn(Estimate::bp);
         }
     }
 
@@ -113,6 +181,7 @@ std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, 
 
     // 9: vapour pressure, the first case that applies.
     if (cur.vp25 == 0.0f) {
+        flags.attempt(Estimate::vp);
         if (cur.antoineb > 0.0f) {
             double P = cur.vp25;
             vpantoine(cur, 25.0, P);
@@ -122,20 +191,25 @@ std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, 
         } else if (cur.hl > 0.0f && cur.solubility > 0.0f && cur.mw > 0.0f) {
             cur.vp25 = static_cast<float>(static_cast<double>(cur.hl) * cur.solubility * kMmHgPerAtm / cur.mw);
             line(" The vapor pressure is estimated from the solubility and Henry's law.");
-        } else if (hascode == 1 && cur.bp > 0.0f) {
-            // A boiling point of 0 is "no estimate", not 0 C.
+        } else if (hascode == 1 && cur.bp != 0.0f) {
+            // A boiling point of 0 is "no estimate", not 0 C; one below 0 C
+            // (a gas) is as real as one above.
+            flags.inherit(Estimate::vp, Estimate::bp);
             if (noted) {
                 // The group-constant variant; its A and B are not kept.
                 float a = -1.0f, b = -1.0f;
                 vpfromboil(ctx, cur.vp25, a, b, cur.antoinec);
                 add("vp est.; ");
             } else {
+                flags.attempt(Estimate::antoine);
+                flags.inherit(Estimate::antoine, Estimate::bp);
                 details(1);
                 line(" The vapor pressure is estimated from the UNIFAC code.");
                 line(" The Antoine's coefficients are estimated from the UNIFAC code and Bpt.");
                 vpfromboil(ctx, cur.vp25, cur.antoinea, cur.antoineb, cur.antoinec);
                 details(0);
             }
+            warn(Estimate::vp);
         } else {
             cur.vp25 = defaults.vp25;
             line(" The vapor pressure is estimated from the default value.");
@@ -145,9 +219,13 @@ std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, 
 
     // 10: Antoine constants.
     if (cur.antoineb == 0.0f) {
-        if (cur.bp > 0.0f) {
+        flags.attempt(Estimate::antoine);
+        if (cur.bp != 0.0f) {
             antoinefit(25.0, cur.vp25, cur.bp, 760.0, 0.0, 0.0, cur.antoinea, cur.antoineb, cur.antoinec);
             line(" The Antoines coefficients are estimated from VP and BP.");
+            flags.inherit(Estimate::antoine, Estimate::vp);
+            flags.inherit(Estimate::antoine, Estimate::bp);
+            warn(Estimate::antoine);
         } else {
             cur.antoinea = cur.vp25 > 0.0f ? static_cast<float>(std::log(static_cast<double>(cur.vp25)) / kLn10) : 0.0f;
             cur.antoineb = 0.0f;
@@ -155,19 +233,27 @@ std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, 
         }
     }
 
-    // 11: UNIFAC Henry's law at 100 and 25 C.
+    // 11: UNIFAC Henry's law at 100 and 25 C (with the Antoine vapour
+    // pressure), and the pairs of its mixture without a real parameter.
     double k100u = 0.0, h100u = 0.0, k25u = 0.0, h25u = 0.0;
+    ChainFlags::Reasons henry;
     if (hascode == 1) {
         henryunifac(ctx, 100.0, cur.number, k100u, h100u);
         henryunifac(ctx, 25.0, cur.number, k25u, h25u);
+        henry = pairreasons(ctx);
+        const ChainFlags::Reasons& antoine = flags.of(Estimate::antoine);
+        henry.insert(henry.end(), antoine.begin(), antoine.end());
     }
 
     // 12: Henry's law.
     if (cur.hl == 0.0f) {
+        flags.attempt(Estimate::hl);
         if (h25u > 0.0) {
             cur.hl = static_cast<float>(h25u);
             line(" Henry's law is estimated from the UNIFAC method.");
             add(" HL from UNIFAC.");
+            flags.add(Estimate::hl, henry);
+            warn(Estimate::hl);
         } else {
             cur.hl = defaults.hl;
             if (noted) *note = "4. HL from default.";
@@ -176,10 +262,16 @@ std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, 
 
     // 13: K at 100 C.
     if (cur.k100 == kK100Unset) cur.k100 = 0.0f;
+    if (cur.k100 == 0.0f) flags.attempt(Estimate::k100);
     if (cur.k100 == 0.0f && k25u > 0.0) {
         cur.k100 = static_cast<float>(static_cast<double>(cur.hl) * kMolesPerRatio * k100u / k25u);
+        flags.inherit(Estimate::k100, Estimate::hl);
+        flags.add(Estimate::k100, henry);
+        warn(Estimate::k100);
     } else if (cur.k100 == 0.0f && cur.hl > 0.0f) {
         cur.k100 = static_cast<float>(std::pow(static_cast<double>(cur.hl) * kMolesPerRatio, 0.71) * 49.5);
+        flags.inherit(Estimate::k100, Estimate::hl);
+        warn(Estimate::k100);
     }
 
     // 14: K1 from the groups while the biorate correlation is on.
@@ -190,12 +282,16 @@ std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, 
 
     // 15: K1 from log Kow, else the class default.
     if (cur.k1 < 1e-7f) {
+        flags.attempt(Estimate::k1);
         if (hascode == 1 && cur.logkow == 0.0f) {
+            flags.attempt(Estimate::logkow);
             double kow = 0.0;
             kowunifac(ctx, 25.0, cur.number, kow);
             if (kow > 0.0) {
                 cur.logkow = static_cast<float>(std::log(kow) / kLn10);
                 line(" The octanol water partition coef. is estimated from the UNIFAC method.");
+                flags.add(Estimate::logkow, pairreasons(ctx));
+                warn(Estimate::logkow);
             } else {
                 cur.logkow = 0.0f;
             }
@@ -205,6 +301,8 @@ std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, 
             shortnum(cur.k1, 9);
             if (noted && cur.k1 > kNoteK1Cap) cur.k1 = kNoteK1Cap;
             add(" k1 OWPC");
+            flags.inherit(Estimate::k1, Estimate::logkow);
+            warn(Estimate::k1);
         } else {
             cur.k1 = defaults.k1;
             add(" bio df ");
@@ -229,18 +327,27 @@ std::int16_t runchain(EstimationContext& ctx, const EstimationWindows& windows, 
 
     // 19: solubility.
     if (cur.solubility == 0.0f) {
+        flags.attempt(Estimate::solubility);
         if (cur.hl > 0.0f) {
             // No liquid holds more than all of itself.
             cur.solubility = static_cast<float>(
                 std::min(kMaxSolubility, static_cast<double>(cur.mw) * cur.vp25 / cur.hl / kMmHgPerAtm));
             line(" The solubility is estimated from the vapor pressure and Henry's law.");
+            flags.inherit(Estimate::solubility, Estimate::vp);
+            flags.inherit(Estimate::solubility, Estimate::hl);
         } else if (hascode == 1) {
             double s = 0.0;
             solunifac(ctx, 25.0, cur.number, s);
             cur.solubility = static_cast<float>(s);
+            if (s > 0.0) flags.add(Estimate::solubility, pairreasons(ctx));
         }
+        warn(Estimate::solubility);
     }
-    return hascode;
+
+    EstimateFlags result = flags.finish(cur);
+    if (noted) *note += result.remark();
+    if (ctx.flagbook != nullptr) ctx.flagbook->record(result);
+    return result;
 }
 
 // The number of the first character of code1: a digit gives its value, any
@@ -272,14 +379,14 @@ std::int16_t unifaccodeflag(const compoundrec& c) {
 
 void autoprops(EstimationContext& ctx, Project& project, std::int16_t editslot, const EstimationWindows& windows,
                std::int16_t& hascode) {
-    hascode = runchain(ctx, windows, nullptr);
+    runchain(ctx, windows, nullptr, hascode);
     if (editslot >= 1 && editslot <= kLastCopySlot) project.compounds[static_cast<std::size_t>(editslot)] = ctx.curcompound;
 }
 
 void autopropsnote(EstimationContext& ctx, const EstimationWindows& windows, std::int16_t& hascode,
                    std::string& note) {
     note.clear();
-    hascode = runchain(ctx, windows, &note);
+    runchain(ctx, windows, &note, hascode);
 }
 
 void propreport(EstimationContext& ctx, Project& project, std::int16_t editslot, const EstimationWindows& windows,
@@ -297,11 +404,21 @@ void propreport(EstimationContext& ctx, Project& project, std::int16_t editslot,
     report.printline("COMPOUND PROPERTIES OF " + trimmedName(cur) + " at" + formatmask(T, " ##0") + " deg.C");
     report.printline(" ");
 
+    // The flags of the estimates the record holds: those of the chain run
+    // here, else those recorded for it earlier that still describe it.
+    EstimateFlags flags;
+    if (ctx.flagbook != nullptr) flags = ctx.flagbook->current(cur);
     if (ctx.estimatereport == 1) {
         ctx.mixture.mixcompoundindex[1] = editslot;
         std::int16_t hascode = 0;
-        autoprops(ctx, project, editslot, windows, hascode);
+        EstimateFlags run = runchain(ctx, windows, nullptr, hascode);
+        if (editslot >= 1 && editslot <= kLastCopySlot)
+            project.compounds[static_cast<std::size_t>(editslot)] = ctx.curcompound;
+        flags = ctx.flagbook != nullptr ? ctx.flagbook->current(cur) : run;
     }
+    auto flagged = [&](Estimate e) {
+        for (const std::string& text : flags.lines(e, "      ")) report.printline(text);
+    };
 
     double k1 = 0, kmax = 0, dl = 0, dv = 0, vp = 0, hl = 0;
     compoundprops(cur, project, report, k1, kmax, dl, dv, vp, hl, T, 0.0);
@@ -315,10 +432,13 @@ void propreport(EstimationContext& ctx, Project& project, std::int16_t editslot,
     captioned(3, "    ", fmtnum(dl));
     captioned(4, "    ", fmtnum(dv));
     captioned(5, "    ", fmtnum(vp) + " (" + fmtnum(vp * 14.7 / 760.0) + " psia.)");
+    flagged(Estimate::vp);
     captioned(6, "    ", fmtnum(hl) + "   y/x= " + fmtnum(hl * kMolesPerRatio));
+    flagged(Estimate::hl);
     refchoice = cur.hlref;
     report.printline("   Reference for Henry's law: " + henryreftext(ctx.databases, cur.hlref));
     captioned(11, "    ", fmtnum(cur.antoinea) + "    " + fmtnum(cur.antoineb) + "    " + fmtnum(cur.antoinec));
+    flagged(Estimate::antoine);
     if (cur.mw > 0.0f) {
         // Heat of vaporisation (cal/mol) from the Antoine slope between T and T + 10.
         const double B = cur.antoineb, C = cur.antoinec;
@@ -328,8 +448,11 @@ void propreport(EstimationContext& ctx, Project& project, std::int16_t editslot,
     }
     captioned(7, "    ", fmtnum(kmax));
     captioned(8, "    ", fmtnum(k1));
+    flagged(Estimate::k1);
     captioned(9, "    ", fmtnum(cur.logkow));
+    flagged(Estimate::logkow);
     report.printline("solubility ppmw " + fmtnum(cur.solubility));
+    flagged(Estimate::solubility);
 
     // UNIFAC activity coefficients at 1e-4 in water and in octanol, and the
     // solubility from them.
@@ -339,8 +462,16 @@ void propreport(EstimationContext& ctx, Project& project, std::int16_t editslot,
         unifacgeneral(ctx, id, solvent, 0, 0.0001, 0.9999, 0.0, t, pp, gamma);
         return gamma;
     };
+    // The pairs of both mixtures that the engine takes without a real parameter.
+    std::vector<std::string> unreliable;
+    auto collect = [&]() {
+        for (const std::string& reason : pairreasons(ctx))
+            if (std::find(unreliable.begin(), unreliable.end(), reason) == unreliable.end()) unreliable.push_back(reason);
+    };
     const double water25 = gammain(unifac::kSolventWater, 25.0);
+    collect();
     const double octanol25 = gammain(unifac::kSolventOctanol, 25.0);
+    collect();
     double sol25 = 0.0;
     solunifac(ctx, 25.0, id, sol25);
     report.printline("the UNIFAC activity coef. in water at 25 deg. C is " + fmtnum(water25));
@@ -360,6 +491,7 @@ void propreport(EstimationContext& ctx, Project& project, std::int16_t editslot,
                          fmtnum(solaT) + " ppmw");
         report.printline("the UNIFAC activity coef. in octanol at " + t + " deg. C is " + fmtnum(octanolT));
     }
+    for (const std::string& reason : unreliable) report.printline("      unreliable UNIFAC values: " + reason);
 
     std::string castext;
     std::string packed = cur.cas;

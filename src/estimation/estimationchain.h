@@ -70,6 +70,8 @@ struct CompoundEstimateState {
     std::int16_t refchoice = 0;
     EstimationWindows windows;
     FractionTables tables;
+    // The flags of the unreliable estimates the chain made for each compound.
+    EstimateFlagBook flagbook;
 };
 
 // 1 when the compound has a usable UNIFAC group code: the first character of

@@ -4,6 +4,7 @@
 #include "estimation/unifaccalls.h"
 #include "properties/groupcode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -54,13 +55,17 @@ BpConstants recordConstants(const unifac::fragrec2& r) {
 
 bool validGroup(int g) { return g >= 0 && g < unifac::kFragSlots; }
 
-// The two boiling-point estimates; `fromRecords` selects the second.
-double boilingpoint(EstimationContext& ctx, bool fromRecords) {
+// The two boiling-point estimates; `fromRecords` selects the second. A group
+// without constants (not in the fixed table and parachor b 0 in its record,
+// or outside the records) is never summed as 0: it goes into `missing`, and
+// the estimate is then 0 (missing data).
+double boilingpoint(EstimationContext& ctx, bool fromRecords, std::vector<int>& missing) {
     const compoundrec& cur = ctx.curcompound;
     const unifac::UnifacTables& tables = ctx.tables();
     unifac::UnifacMixture& mix = ctx.mixture;
     Report& rep = ctx.report;
     const bool details = rep.printdetails == 1;
+    missing.clear();
 
     ComponentTable comps{};
     buildmixture(ctx, comps, {cur.number});
@@ -68,7 +73,6 @@ double boilingpoint(EstimationContext& ctx, bool fromRecords) {
     if (mix.mixgroupcount == 0) return 0.0;
 
     double A = 0.0, B = 0.0, C = 0.0, M = 0.0;
-    bool missing = false;
     for (int i = 1; i <= mix.mixgroupcount; ++i) {
         const int g = mix.mixgroups[static_cast<std::size_t>(i)];
         const int n = mix.compcounts(i, 1);
@@ -89,7 +93,8 @@ double boilingpoint(EstimationContext& ctx, bool fromRecords) {
             }
         }
         if (!fixed && known) k = recordConstants(tables.fragdata2[gi]);
-        if (fromRecords && k.b == 0.0) missing = true; // 0: no value at hand for this group
+        // No value at hand for this group.
+        if (!fixed && k.b == 0.0 && std::find(missing.begin(), missing.end(), g) == missing.end()) missing.push_back(g);
         A += n * k.a;
         B += n * k.b;
         C += n * k.c;
@@ -101,29 +106,29 @@ double boilingpoint(EstimationContext& ctx, bool fromRecords) {
     const double D = cur.mw > M + 2.0 ? cur.mw - M : 0.0;
     if (details) rep.printline("    Totals:  " + numtext(A) + "  " + numtext(B) + "  " + numtext(C));
 
+    auto constant = [&](int record) {
+        return static_cast<double>(tables.fragdata2[static_cast<std::size_t>(record)].frag2consts[unifac::kAqconst]);
+    };
+    const double c4 = constant(3), c5 = constant(4), c6 = constant(5), c7 = constant(6);
     double result = 0.0;
     bool estimated = false;
-    if (!fromRecords) {
+    if (!missing.empty()) {
+        // No estimate from part of the groups.
+    } else if (!fromRecords) {
         if (A > 0.0 && B > 0.0) {
             result = -273.16 + (637.0 * std::pow(A, 1.47) + C) / B;
             estimated = true;
             if (details)
                 rep.printline("  BP = -273.16 + ((637 * " + numtext(A) + " ^ 1.47) + " + numtext(C) + ") / " + numtext(B));
         }
-    } else {
-        auto constant = [&](int record) {
-            return static_cast<double>(tables.fragdata2[static_cast<std::size_t>(record)].frag2consts[unifac::kAqconst]);
-        };
-        const double c4 = constant(3), c5 = constant(4), c6 = constant(5), c7 = constant(6);
-        if (B > 0.0 && !missing && c4 > 0.0 && c5 > 0.0) {
-            if (A < 0.0) A = 0.0;
-            result = -273.16 + (c5 * std::pow(A, c4) + C) / B;
-            if (D >= 1.0) result += c6 * std::pow(D, c7);
-            estimated = std::isfinite(result);
-            if (!estimated) result = 0.0;
-            if (details && estimated)
-                rep.printline("  BP = -273.16 + ((c5 * " + numtext(A) + " ^ c4) + " + numtext(C) + ") / " + numtext(B));
-        }
+    } else if (B > 0.0 && c4 > 0.0 && c5 > 0.0) {
+        if (A < 0.0) A = 0.0;
+        result = -273.16 + (c5 * std::pow(A, c4) + C) / B;
+        if (D >= 1.0) result += c6 * std::pow(D, c7);
+        estimated = std::isfinite(result);
+        if (!estimated) result = 0.0;
+        if (details && estimated)
+            rep.printline("  BP = -273.16 + ((c5 * " + numtext(A) + " ^ c4) + " + numtext(C) + ") / " + numtext(B));
     }
     if (details) {
         if (estimated)
@@ -136,9 +141,15 @@ double boilingpoint(EstimationContext& ctx, bool fromRecords) {
 
 } // namespace
 
-void boilpoint(EstimationContext& ctx, double& result) { result = boilingpoint(ctx, false); }
+void boilpoint(EstimationContext& ctx, double& result, std::vector<int>* missing) {
+    std::vector<int> groups;
+    result = boilingpoint(ctx, false, missing ? *missing : groups);
+}
 
-void boilpoint2(EstimationContext& ctx, double& result) { result = boilingpoint(ctx, true); }
+void boilpoint2(EstimationContext& ctx, double& result, std::vector<int>* missing) {
+    std::vector<int> groups;
+    result = boilingpoint(ctx, true, missing ? *missing : groups);
+}
 
 void k1estimate(EstimationContext& ctx, float mode, compoundrec& compound, float& k1) {
     if (mode != 1.0f) return;

@@ -7,7 +7,7 @@ namespace tarven {
 EstimationContext estimationcontext(Session& s) {
     return EstimationContext{s.calc.curcompound,      s.calc.mixture,    s.databases,
                              s.calc.propworklist,     s.report,          s.platform.messages,
-                             s.compoundestimates.estimatereport};
+                             s.compoundestimates.estimatereport, &s.compoundestimates.flagbook};
 }
 
 void autoprops(Session& s, std::int16_t& hascode) {

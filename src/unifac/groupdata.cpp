@@ -1,6 +1,7 @@
 #include "groupdata.h"
 
 #include "core/fixedrec.h"
+#include "core/textutil.h"
 #include "listitems.h"
 
 #include <algorithm>
@@ -194,6 +195,52 @@ bool loadunifac(const std::string& datafolder, UnifacTables& tables, std::string
 
     tables = std::move(*t);
     return true;
+}
+
+PairData pairdata(const UnifacTables& tables, int m, int n) {
+    if (m == n) return PairData::published;
+    if (m < 1 || m > kTextMainRows || n < 1 || n > kTextMainCols) return PairData::beyondTable;
+    return tables.interactflag[m][n] == kMissingPairMarker ? PairData::unpublished : PairData::published;
+}
+
+std::vector<MissingPair> missingpairs(const UnifacTables& tables, std::span<const int> groups) {
+    // The first group of each main group, in list order.
+    std::vector<int> firsts;
+    std::vector<int> mains;
+    for (int g : groups) {
+        if (g < 0 || g >= kGroupSlots) continue;
+        const int m = tables.grouptable.nktab[g];
+        if (m < 1 || std::find(mains.begin(), mains.end(), m) != mains.end()) continue;
+        mains.push_back(m);
+        firsts.push_back(g);
+    }
+    std::vector<MissingPair> out;
+    for (std::size_t i = 0; i < mains.size(); ++i) {
+        for (std::size_t j = i + 1; j < mains.size(); ++j) {
+            const PairData there = pairdata(tables, mains[i], mains[j]);
+            const PairData back = pairdata(tables, mains[j], mains[i]);
+            if (there == PairData::published && back == PairData::published) continue;
+            const bool unpublished = there == PairData::unpublished || back == PairData::unpublished;
+            // The lower group number first, whichever mixture named the pair.
+            out.push_back({std::min(firsts[i], firsts[j]), std::max(firsts[i], firsts[j]),
+                           unpublished ? PairData::unpublished : PairData::beyondTable});
+        }
+    }
+    return out;
+}
+
+std::string groupname(const UnifacTables& tables, int group) {
+    if (group >= 0 && group < kGroupSlots) {
+        const std::string_view n =
+            trimends(tables.grouptable.name[static_cast<std::size_t>(group)], std::string_view(" \0", 2));
+        if (!n.empty()) return std::string(n);
+    }
+    return "group " + std::to_string(group);
+}
+
+std::string describe(const UnifacTables& tables, const MissingPair& pair) {
+    return "UNIFAC pair " + groupname(tables, pair.groupA) + "/" + groupname(tables, pair.groupB) +
+           (pair.data == PairData::unpublished ? " unpublished" : " beyond the group data");
 }
 
 } // namespace tarven::unifac

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tarven::unifac {
 
@@ -128,5 +129,37 @@ struct UnifacTables {
 // Beyond the plain format: a fragment file must exist, hold whole records and
 // carry main groups 0..100; records past slot 115 are ignored.
 bool loadunifac(const std::string& datafolder, UnifacTables& tables, std::string& error);
+
+// Whether the general engine has a real parameter a(m, n) for main groups m
+// and n: a(m, m) is 0 by definition; a pair inside the table of UNIFAC.CH7
+// (m 1-46, n 1-49) has one unless its marker is kMissingPairMarker; a pair
+// outside that table is never read, so the engine takes 0 for it.
+enum class PairData { published, unpublished, beyondTable };
+PairData pairdata(const UnifacTables& tables, int m, int n);
+
+// Two groups whose main groups the general engine pairs without a real
+// parameter in one direction or both (unpublished when either direction is
+// unpublished, else beyond the table).
+struct MissingPair {
+    int groupA = 0;
+    int groupB = 0;
+    PairData data = PairData::unpublished;
+
+    bool operator==(const MissingPair&) const = default;
+};
+
+// The pairs of distinct main groups among `groups` (group numbers; numbers
+// outside the group table and groups without a main group are passed over)
+// that lack a real parameter, each pair of main groups once, named by the
+// first group of each main group in list order, the lower group number
+// first.
+std::vector<MissingPair> missingpairs(const UnifacTables& tables, std::span<const int> groups);
+
+// The trimmed group-table name of a group, or "group " and its number.
+std::string groupname(const UnifacTables& tables, int group);
+
+// "UNIFAC pair H2O/CL-(C=C) unpublished" or "UNIFAC pair ACH/AS beyond the
+// group data": the pair with the group names.
+std::string describe(const UnifacTables& tables, const MissingPair& pair);
 
 } // namespace tarven::unifac

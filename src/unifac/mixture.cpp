@@ -121,4 +121,9 @@ void UnifacMixture::numbergroups(std::span<const mixcomprec> components, int loa
     mixgroupcount = static_cast<std::int16_t>(count);
 }
 
+std::vector<MissingPair> UnifacMixture::missingpairs() const {
+    const int n = std::clamp<int>(mixgroupcount, 0, kGroupSlots - 1);
+    return unifac::missingpairs(tables_, std::span<const int>(mixgroups).subspan(1, static_cast<std::size_t>(n)));
+}
+
 } // namespace tarven::unifac

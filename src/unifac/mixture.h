@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tarven::unifac {
 
@@ -196,6 +197,10 @@ public:
     // The interaction factor psi(i, j) of mixture groups i and j (1 to the
     // group count) of the last computation that got that far.
     double psi(int i, int j) const { return psi_.at(i).at(j); }
+
+    // The pairs of the mixture's groups (mixgroups 1 to mixgroupcount) that
+    // the general engine pairs without a real parameter (missingpairs).
+    std::vector<MissingPair> missingpairs() const;
 
 private:
     struct ExtraTerms;

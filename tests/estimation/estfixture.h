@@ -80,6 +80,17 @@ protected:
         return out;
     }
 
+    // The shipped compound database and class defaults, the class codes read
+    // from the class records as start-up reads them.
+    void openShipped() {
+        std::string error;
+        ASSERT_TRUE(db->compounds.openFiles(TARVEN_BUILD_DATA_DIR, &error)) << error;
+        ASSERT_TRUE(db->classdefaults.open(std::string(TARVEN_BUILD_DATA_DIR) + Databases::kClassDefaultsName,
+                                           kCompoundRecLength));
+        for (int i = 1; i <= classCount; ++i)
+            db->classcodes[static_cast<std::size_t>(i)] = db->classdefault(i).classcode[0];
+    }
+
     // master.ch7 in a scratch folder with records 1 to `count` (record n =
     // records[n] or blank), opened as the context's compound database.
     void openDatabase(int count, const std::map<int, compoundrec>& records) {

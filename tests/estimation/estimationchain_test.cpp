@@ -81,16 +81,6 @@ protected:
         return text;
     }
 
-    // The shipped compound database and class defaults in place of the small ones.
-    void openShipped() {
-        std::string error;
-        ASSERT_TRUE(db->compounds.openFiles(TARVEN_BUILD_DATA_DIR, &error)) << error;
-        ASSERT_TRUE(db->classdefaults.open(std::string(TARVEN_BUILD_DATA_DIR) + Databases::kClassDefaultsName,
-                                           kCompoundRecLength));
-        for (int i = 1; i <= classCount; ++i)
-            db->classcodes[static_cast<std::size_t>(i)] = db->classdefault(i).classcode[0];
-    }
-
     // Group biorates for ACH and ACCH3.
     void biorates() {
         db->unifac.fragdata[kACH].biorate = 0.02f;
@@ -512,4 +502,151 @@ TEST_F(EstimationChain, NoBoilingPointEstimateIsNoVapourPressureFromIt) {
     ASSERT_EQ(unifaccodeflag(c), 1);
     EXPECT_EQ(cur.bp, 0.0f);
     EXPECT_EQ(cur.vp25, 10.0f); // class 1's default
+}
+
+// A boiling point below 0 C is a real value: a gas gets its vapour pressure
+// and Antoine constants from it (the boiling point of 0, "no value", still
+// gets the class default, above).
+TEST_F(EstimationChain, AGasGetsItsVapourPressureFromABoilingPointBelowZero) {
+    // Ethane, 2 CH3, Tb = -88.6 C (184.57 K). The class method with Kf = 1
+    // (main group 1): C = 18 - 0.19 Tb(K) + 273.16, BV = (8.75 + 1.987 ln
+    // Tb(K)) / 0.97 / 1.987 x Tb(K), ln P(atm) = BV (Tb + C)^2 / Tb(K)^2 x
+    // (1/(Tb + C) - 1/(25 + C)).
+    compoundrec c = compoundWith("ethane", {{2, kCH3}}, 30.07f, 7);
+    c.classcode = "H    ";
+    c.bp = -88.6f;
+    worklist.setNumber(PropWorkList::kEvaluationTemperature, 25);
+    run(c);
+    const double tbK = -88.6 + 273.16, C = 18 - 0.19 * tbK + 273.16;
+    const double BV = (8.75 + 1.987 * std::log(tbK)) / 0.97 / 1.987 * tbK;
+    const double L = BV * (-88.6 + C) * (-88.6 + C) / (tbK * tbK) * (1 / (-88.6 + C) - 1 / (25 + C));
+    EXPECT_NEAR(cur.vp25 / (760 * std::exp(L)), 1, 1e-4);
+    EXPECT_GT(cur.vp25, 10 * 760.0f); // far above the class default of 10 mmHg
+    EXPECT_NEAR(cur.antoinec, C, 1e-3);
+    EXPECT_GT(cur.antoineb, 0.0f);
+
+    // With the vapour pressure at hand and no Antoine constants, the
+    // constants are fitted through (25 C, vp) and (Tb, 760) as for a liquid,
+    // not left flat (B 0, which would give no Henry's law from UNIFAC).
+    compoundrec gas = compoundWith("ethane", {{2, kCH3}}, 30.07f, 7);
+    gas.classcode = "H    ";
+    gas.bp = -88.6f;
+    gas.vp25 = 31000;
+    run(gas);
+    compoundrec fit = gas;
+    antoinefit(25, 31000, -88.6f, 760, 0, 0, fit.antoinea, fit.antoineb, fit.antoinec);
+    EXPECT_GT(fit.antoineb, 0.0f);
+    EXPECT_EQ(cur.antoinea, fit.antoinea);
+    EXPECT_EQ(cur.antoineb, fit.antoineb);
+    EXPECT_EQ(cur.antoinec, fit.antoinec);
+    EXPECT_GT(cur.hl, 0.001f); // from UNIFAC, no longer the class default
+}
+
+// A group without boiling-point constants is not summed as 0: the boiling
+// point stays missing and the chain says which group; an estimate from a
+// UNIFAC pair without a parameter is kept and flagged wherever it is told.
+TEST_F(EstimationChain, EstimatesOnMissingGroupDataAreFlagged) {
+    EstimateFlagBook book;
+    ctx.flagbook = &book;
+    ctx.estimatereport = 1;
+
+    // Dimethyl disulfide: 2 CH3 + 2 S; S has no constants. Without the mend
+    // the sum of the two CH3 alone gave -71 C (published 109.7 C).
+    compoundrec dmds = compoundWith("dimethyl disulfide", {{2, kCH3}, {2, 99}}, 94.2f, 9);
+    dmds.classcode = "H    ";
+    run(dmds);
+    EXPECT_EQ(cur.bp, 0.0f);
+    EXPECT_EQ(cur.vp25, 10.0f); // as for a compound without a boiling point: the class default
+    const std::vector<std::string> out = lines();
+    EXPECT_NE(std::find(out.begin(), out.end(), "  UNIFAC DATA MISSING ."), out.end());
+    EXPECT_NE(std::find(out.begin(), out.end(), " The boiling point is not estimated: group S without Bp constants."),
+              out.end());
+    EstimateFlags flags = book.current(cur);
+    EXPECT_EQ(flags.reasons(Estimate::bp), std::vector<std::string>{"group S without Bp constants"});
+    EXPECT_NE(note(dmds).find(" UNRELIABLE Bp: group S without Bp constants."), std::string::npos) << note(dmds);
+
+    // Tetrachloroethylene: C=C + 4 CL-(C=C); CL-(C=C) with water has no
+    // published parameter. Henry's law, its K at 100 C, and the solubility
+    // made from that Henry's law rest on it; the Antoine constants do not.
+    compoundrec pce = withProperties(compoundWith("tetrachloroethylene", {{1, 9}, {4, 70}}, 165.83f, 148));
+    pce.classcode = "C    ";
+    pce.hl = 0;
+    pce.k100 = 0;
+    pce.solubility = 0;
+    report = Report{};
+    run(pce);
+    EXPECT_GT(cur.hl, 0.0f); // the number is kept
+    const std::string pair = "UNIFAC pair H2O/CL-(C=C) unpublished";
+    const std::vector<std::string> pceLines = lines();
+    const auto henry = std::find(pceLines.begin(), pceLines.end(), " Henry's law is estimated from the UNIFAC method.");
+    ASSERT_NE(henry, pceLines.end());
+    EXPECT_EQ(*(henry + 1), "   The Henry's law estimate is unreliable: " + pair + ".");
+    flags = book.current(cur);
+    EXPECT_EQ(flags.count(), 3);
+    for (Estimate e : {Estimate::hl, Estimate::k100, Estimate::solubility})
+        EXPECT_EQ(flags.reasons(e), std::vector<std::string>{pair}) << estimatename(e);
+    EXPECT_EQ(note(pce), " HL from UNIFAC. UNRELIABLE HL,K100,sol: " + pair + ".");
+
+    // Siloxanes: log Kow from UNIFAC with SIO beyond the engine's table, and
+    // K1 from that log Kow.
+    compoundrec siloxane = withProperties(compoundWith("octamethylcyclotetrasiloxane", {{8, kCH3}, {4, 84}}, 296.6f, 508));
+    siloxane.classcode = "H    ";
+    siloxane.logkow = 0;
+    siloxane.k1 = 0;
+    run(siloxane);
+    flags = book.current(cur);
+    EXPECT_TRUE(flags.flagged(Estimate::logkow));
+    EXPECT_TRUE(flags.flagged(Estimate::k1));
+    EXPECT_FALSE(flags.flagged(Estimate::hl)); // stored
+
+    // Toluene from its code alone: every pair published, nothing flagged.
+    compoundrec tol = toluene(150);
+    run(tol);
+    EXPECT_FALSE(book.current(cur).any());
+    EXPECT_EQ(note(tol).find("UNRELIABLE"), std::string::npos);
+}
+
+// The book keeps a compound's flags for later reports as long as the record
+// holds the flagged values, and a later run replaces only what it attempted.
+TEST(EstimateFlagBook, FlagsLastWhileTheRecordHoldsTheirValues) {
+    compoundrec c = compoundWith("pce", {{1, 9}, {4, 70}}, 165.83f, 148);
+    c.hl = 0.01f;
+    c.k100 = 500;
+    EstimateFlags run;
+    run.number = 148;
+    run.name = "pce";
+    run.attempted[static_cast<std::size_t>(Estimate::hl)] = true;
+    run.attempted[static_cast<std::size_t>(Estimate::k100)] = true;
+    run.flags = {{Estimate::hl, 0.01f, "pair"}, {Estimate::k100, 500, "pair"}};
+    EstimateFlagBook book;
+    book.record(run);
+    EXPECT_EQ(book.current(c).count(), 2);
+    EXPECT_EQ(book.current(c).remark(), " UNRELIABLE HL,K100: pair.");
+
+    // A value typed over the estimate is no longer flagged.
+    compoundrec typed = c;
+    typed.hl = 0.02f;
+    EXPECT_EQ(book.current(typed).count(), 1);
+    // Another compound (number or name) has none.
+    compoundrec other = c;
+    other.number = 149;
+    EXPECT_FALSE(book.current(other).any());
+    other = compoundWith("tce", {{1, 9}}, 131.4f, 148);
+    EXPECT_FALSE(book.current(other).any());
+
+    // A run that attempted K100 again without a flag clears that flag only.
+    EstimateFlags again;
+    again.number = 148;
+    again.name = "pce";
+    again.attempted[static_cast<std::size_t>(Estimate::k100)] = true;
+    book.record(again);
+    EXPECT_EQ(book.current(c).reasons(Estimate::hl), std::vector<std::string>{"pair"});
+    EXPECT_FALSE(book.current(c).flagged(Estimate::k100));
+
+    // The lines of the property report: unreliable, or not estimated for a
+    // property left missing.
+    EstimateFlags missing;
+    missing.flags = {{Estimate::bp, 0, "group S without Bp constants"}, {Estimate::hl, 0.01f, "pair"}};
+    EXPECT_EQ(missing.lines(Estimate::bp, "  "), std::vector<std::string>{"  not estimated: group S without Bp constants"});
+    EXPECT_EQ(missing.lines(Estimate::hl, "  "), std::vector<std::string>{"  unreliable estimate: pair"});
 }

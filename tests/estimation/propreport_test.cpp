@@ -235,6 +235,54 @@ TEST_F(PropertyReport, TheChainFirstWhenTheEstimateReportIsOn) {
     EXPECT_EQ(project->compounds[4].number, 150);
 }
 
+// An estimate that rests on a UNIFAC pair without a parameter is shown as
+// unreliable under its line: when the chain runs in the report, and in a
+// later report of the same record as long as it holds the estimate.
+TEST_F(PropertyReport, UnreliableEstimatesAreShownUnderTheirLines) {
+    EstimateFlagBook book;
+    ctx.flagbook = &book;
+    compoundrec pce;
+    ASSERT_TRUE(db->compounds.readMaster(148, pce));
+    ASSERT_EQ(trimmedName(pce), "tetrachloroethylene");
+    pce.hl = 0;
+    const std::string flag = "      unreliable estimate: UNIFAC pair H2O/CL-(C=C) unpublished";
+    auto under = [&](const std::vector<std::string>& out, int k) {
+        const auto at = std::find_if(out.begin(), out.end(),
+                                     [&](const std::string& l) { return l.rfind(caption(k), 0) == 0; });
+        return at == out.end() || at + 1 == out.end() ? std::string() : *(at + 1);
+    };
+
+    ctx.estimatereport = 1;
+    std::vector<std::string> out = reportOf(pce, 25);
+    EXPECT_EQ(count(out, "   The Henry's law estimate is unreliable: UNIFAC pair H2O/CL-(C=C) unpublished."), 1);
+    EXPECT_EQ(under(out, 6), flag);
+    EXPECT_EQ(under(out, 5).rfind("      ", 0), std::string::npos); // the published vapour pressure is not
+    // The UNIFAC values of the report rest on the same pair.
+    EXPECT_EQ(count(out, "      unreliable UNIFAC values: UNIFAC pair H2O/CL-(C=C) unpublished"), 1);
+
+    // The record as the chain left it, reported again without the chain.
+    const compoundrec estimated = cur;
+    ctx.estimatereport = 0;
+    out = reportOf(estimated, 25);
+    EXPECT_EQ(under(out, 6), flag);
+    // A measured value typed over the estimate is not flagged; the
+    // solubility the chain made from the estimate still is.
+    compoundrec typed = estimated;
+    typed.hl = 0.0177f;
+    out = reportOf(typed, 25);
+    EXPECT_NE(under(out, 6), flag);
+    EXPECT_EQ(count(out, "      unreliable estimate"), 1);
+    const auto solubility = std::find_if(out.begin(), out.end(),
+                                         [](const std::string& l) { return l.rfind("solubility ppmw ", 0) == 0; });
+    ASSERT_NE(solubility, out.end());
+    EXPECT_EQ(*(solubility + 1), flag);
+    EXPECT_EQ(count(out, "      unreliable UNIFAC values"), 1);
+
+    // Toluene: nothing unreliable anywhere.
+    out = reportOf(toluene, 25);
+    EXPECT_EQ(count(out, "      unreliable"), 0);
+}
+
 class PropertyLookUp : public EstimationFixture {
 protected:
     // Label and value of column `c` for `rec`, starting from the caller's texts.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 using namespace tarven;
 using namespace tarven::testing;
@@ -93,3 +94,22 @@ TEST_F(ShippedGroupConstants, OxygenDemandFromTheGroupSums) {
     EXPECT_DOUBLE_EQ(oxygenAtoms({{1, kH2O}}), 0);
     EXPECT_DOUBLE_EQ(oxygenAtoms({{1, 8}, {3, 70}}), 3); // trichloroethylene: 2 x 2 + (1 - 3) / 2
 }
+
+TEST_F(ShippedGroupConstants, AGroupWithoutConstantsIsNeverSummedAsZero) {
+    // Dimethyl disulfide: 2 CH3 + 2 S, and S has no constants. Summing it as
+    // 0 gave -71 C (published 109.7 C); now neither estimate is made.
+    const compoundrec dmds = compoundWith("dimethyl disulfide", {{2, kCH3}, {2, 99}}, 94.2f, 2);
+    std::vector<int> missing;
+    cur = dmds;
+    double bp = 7;
+    report.printdetails = 1;
+    boilpoint(ctx, bp, &missing);
+    EXPECT_EQ(bp, 0);
+    EXPECT_EQ(missing, std::vector<int>{99});
+    EXPECT_EQ(lines().back(), "  UNIFAC DATA MISSING .");
+    bp = 7;
+    boilpoint2(ctx, bp, &missing);
+    EXPECT_EQ(bp, 0);
+    EXPECT_EQ(missing, std::vector<int>{99});
+}
+

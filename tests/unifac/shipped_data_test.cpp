@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace tarven::unifac;
 
@@ -106,6 +107,42 @@ TEST_F(ShippedGroupData, InteractionParametersArePublishedOrMarkedAsMissing) {
     // Beyond 46 x 49 nothing is filled.
     EXPECT_EQ(t.interactparm[47][1], 0);
     EXPECT_EQ(t.interactflag[1][50], 0);
+}
+
+TEST_F(ShippedGroupData, PairsWithoutARealParameterAreNamed) {
+    const UnifacTables& t = shipped();
+    // Marker 8: CL-(C=C) (main group 37) with water has no published
+    // parameter either way; beyond the 46 x 49 table the engine reads 0 even
+    // where one is published (ACH with thiophene's main group 50, a(3, 50) =
+    // -39.16 K in the source).
+    EXPECT_EQ(pairdata(t, 37, 7), PairData::unpublished);
+    EXPECT_EQ(pairdata(t, 7, 37), PairData::unpublished);
+    EXPECT_EQ(pairdata(t, 3, 50), PairData::beyondTable);
+    EXPECT_EQ(pairdata(t, 48, 1), PairData::beyondTable);
+    EXPECT_EQ(pairdata(t, 1, 7), PairData::published);
+    EXPECT_EQ(pairdata(t, 37, 37), PairData::published);
+
+    // Tetrachloroethylene in water: C=C, CL-(C=C), H2O; of its three pairs
+    // only CL-(C=C)/H2O lacks a parameter. Named once, by the first group of
+    // each main group in list order.
+    const int tetrachloroethylene[] = {17, 9, 70};
+    const std::vector<MissingPair> pairs = missingpairs(t, tetrachloroethylene);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0], (MissingPair{17, 70, PairData::unpublished}));
+    EXPECT_EQ(describe(t, pairs[0]), "UNIFAC pair H2O/CL-(C=C) unpublished");
+
+    // Thiophene's ring sulfur (group 100, main group 50) with ACH and water:
+    // nothing in the table carries main group 50.
+    const int thiophene[] = {17, 10, 100, 10};
+    const std::vector<MissingPair> ring = missingpairs(t, thiophene);
+    ASSERT_EQ(ring.size(), 2u);
+    EXPECT_EQ(describe(t, ring[0]), "UNIFAC pair H2O/AS beyond the group data");
+    EXPECT_EQ(describe(t, ring[1]), "UNIFAC pair ACH/AS beyond the group data");
+
+    // Toluene in water: every pair published. Numbers outside the table and
+    // groups without a main group are passed over.
+    const int toluene[] = {17, 10, 12, 0, -3, 500};
+    EXPECT_TRUE(missingpairs(t, toluene).empty());
 }
 
 TEST_F(ShippedGroupData, WeightsAndMassFractionsFollowTheFormulas) {
