@@ -138,6 +138,17 @@ TEST_F(ListingMenu, EachListingItemShowsItsReport) {
         {"cmdpartit", "line compound partitioning",
          {"    A LISTING OF COMPOUND PARTITIONING AT HARD PIPE CONNECTIONS",
           "  hard pipe           benzene                  22.5      0.        0.        0."}},
+        {"cmdlinedes", "line waste flows",
+         {"    A LISTING OF WASTE FLOWS INTO THE PROJECT UNITS",
+          "  Each unit with an entrance waste stream from the waste set is included."}},
+        {"cmdvents2", "flow and ventilation patterns",
+         {"    A LISTING OF CALCULATED VENT PATTERNS",
+          "   3  vent to stack            vent link                .         350.5     no water"}},
+        {"cmdwastedes", "waste descriptions", {"    A LISTING OF WASTES",
+          "   1 not specified                        0         0         0         0"}},
+        {"cmdwasteconc", "waste concentrations",
+         {"    A LISTING OF WASTE CONCENTRATIONS LEAVING PROCESS UNITS",
+          "  Compound                     waste 1   waste 2   waste 3   waste 4   waste 5"}},
     };
     for (const Item& item : items) {
         QAction* a = view()->findChild<QAction*>(QString::fromLatin1(item.name));

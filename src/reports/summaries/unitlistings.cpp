@@ -3,13 +3,15 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "engine/partition.h"
+#include "reports/summaries/listingframe.h"
 #include "session/session.h"
 
-#include <array>
 #include <cstddef>
 #include <string>
 
 namespace tarven::reports {
+
+using namespace listing;
 
 namespace {
 
@@ -18,27 +20,13 @@ constexpr int pressureConduit = 14;
 constexpr int waterDiversion = 47;
 constexpr int solidsDiversion = 49;
 
-const unitrec& unitat(const Session& s, int i) { return s.project.units[static_cast<std::size_t>(i)]; }
 const resultrec& resultsat(const Session& s, int i) { return s.calc.unitresults[static_cast<std::size_t>(i)]; }
-
-int lastunit(const Session& s) { return s.project.unitcount < maxUnits ? s.project.unitcount : maxUnits; }
-
-// A listing's two title lines: the title, then the project title (40
-// characters), two blanks and the date.
-void listingtitle(ReportContext& c, std::string title) {
-    const Session& s = c.session;
-    const std::array<std::string, 2> headings{
-        std::move(title), fixedText(s.project.sysdesc.maintitle.str(), 40) + "  " + reportdate(s.platform)};
-    presetopening(c.report(), headings);
-}
 
 // The unit number in plain number text, a blank and the unit's name.
 std::string numberandname(const Session& s, int i) { return numtext(i) + " " + unitat(s, i).name.str(); }
 
 // The current compound's name in its 40-character field.
 std::string compoundname(const Session& s) { return fixedText(s.calc.curcompound.name, 40); }
-
-void closelisting(ReportContext& c) { closereport(c, Closing{.calculated = false, .sheet1 = false}); }
 
 } // namespace
 

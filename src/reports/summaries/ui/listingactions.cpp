@@ -1,6 +1,7 @@
 #include "reports/summaries/ui/listingactions.h"
 
 #include "reports/summaries/unitlistings.h"
+#include "reports/summaries/wastelistings.h"
 
 #include <QAction>
 #include <QMenu>
@@ -15,8 +16,13 @@ void addlistingactions(QMenu& view, ReportContext context) {
         {"cmdconcunit", "a compound unit concentrations"},
         {"cmdwloss", "waste loss in collection system"},
         {"cmdpartit", "line compound partitioning"},
+        {"cmdlinedes", "line waste flows"},
+        {"cmdvents2", "flow and ventilation patterns"},
+        {"cmdwastedes", "waste descriptions"},
+        {"cmdwasteconc", "waste concentrations"},
     };
-    void (*const reports[])(ReportContext&) = {unitwaterflows, unitconcentrations, collectionfe, pipepartitioning};
+    void (*const reports[])(ReportContext&) = {unitwaterflows,   unitconcentrations, collectionfe, pipepartitioning,
+                                                       linewasteflows,   ventpatterns,       wastelisting, wasteconcentrations};
     for (std::size_t k = 0; k < std::size(items); ++k) {
         QAction* a = view.addAction(QString::fromLatin1(items[k].second));
         a->setObjectName(QString::fromLatin1(items[k].first));

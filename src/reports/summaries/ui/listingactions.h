@@ -1,4 +1,4 @@
-// The View-menu actions of the unit listings, each named after the control
+// The View-menu actions of the listings of units, wastes and air flows, each named after the control
 // of its menu item.
 #pragma once
 
@@ -10,7 +10,9 @@ namespace tarven::reports::ui {
 
 // Adds "unit wastewater flows" (cmdunitwaterflow), "a compound unit
 // concentrations" (cmdconcunit), "waste loss in collection system" (cmdwloss)
-// and "line compound partitioning" (cmdpartit) to the View menu.
+// "line compound partitioning" (cmdpartit), "line waste flows" (cmdlinedes),
+// "flow and ventilation patterns" (cmdvents2), "waste descriptions"
+// (cmdwastedes) and "waste concentrations" (cmdwasteconc) to the View menu.
 void addlistingactions(QMenu& view, ReportContext context);
 
 } // namespace tarven::reports::ui
