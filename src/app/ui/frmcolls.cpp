@@ -4,6 +4,7 @@
 #include "engine/driver.h"
 #include "exchange/sheetimports.h"
 #include "reports/unitbalance/ui/balanceaction.h"
+#include "reports/summaries/ui/listingactions.h"
 #include "session/compoundcommands.h"
 #include "unitinput/ui/bubbleburstwindow.h"
 #include "core/wastegrid.h"
@@ -456,6 +457,8 @@ void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums)
     const reports::ReportContext context{session_, *reporthost_, *sums};
     reports::ui::addsummaryactions(*view, context);
     reports::ui::addbalanceaction(*view, context, balancerecords_);
+    // The listings of units, lines, wastes and air flows from the stored results.
+    reports::ui::addlistingactions(*view, context);
 }
 
 void frmcolls::applyMenuStates() {

@@ -1,0 +1,210 @@
+#include "reports/summaries/wastelistings.h"
+
+#include "core/fixedrec.h"
+#include "core/numtext.h"
+#include "core/textutil.h"
+#include "engine/water.h"
+#include "reports/summaries/listingframe.h"
+#include "session/session.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tarven::reports {
+
+using namespace listing;
+
+namespace {
+
+constexpr int lastVentedType = 20;
+// Wastes 96 to 100 are listed in the descriptions only where a unit takes them.
+constexpr int lastDescribedWaste = 95;
+constexpr int wastesPerTable = 5;
+
+// An inlet's waste record; a number outside the waste set reads as the empty
+// record 0, as the calculation takes it for no waste.
+const wasterec& wasteat(const Session& s, int w) {
+    return s.project.wastes[static_cast<std::size_t>(w >= 0 && w <= lastWaste ? w : 0)];
+}
+
+// The project compounds a listing walks: the compound list's entries, at most
+// the 100 a waste record holds concentrations for.
+int listedcompounds(ReportContext& c) {
+    const int count = c.host.compoundlistcount();
+    return count < static_cast<int>(wasterec::concCount) - 1 ? count : static_cast<int>(wasterec::concCount) - 1;
+}
+
+} // namespace
+
+void linewasteflows(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+    countedopening(r, "0");
+    r.printline("  A LISTING OF WASTE FLOWS INTO THE PROJECT UNITS");
+    storeline(r, titledate(s));
+    r.printline("Each unit with an entrance waste stream from the waste set is included.");
+    r.printline("     Waste transfers from one unit to another is not included.");
+    r.printline("  ");
+    r.printcols(1, "No.", 5, "Name", 30, "Unit type", 55, "Waste1", 65, "Waste2", 75, "Waste3   TOTAL (l/s)");
+    r.printline("  ");
+    r.pagetable() = "0";
+
+    auto inlet = [&s](int w) { return numtext(w) + " " + numtext(wasteat(s, w).flow); };
+    Engine e = c.engine();
+    std::vector<int> taking;
+    for (int i = 1; i <= lastunit(s); ++i) {
+        const unitrec& u = unitat(s, i);
+        if (u.type == 0) continue;
+        float inflow = 0;
+        std::int16_t gaswaste = -1;
+        wasteinflow(e, i, inflow, gaswaste);
+        if (!(inflow > 0)) continue;
+        taking.push_back(i);
+        r.printcols(1, numtext(i), 5, u.name.str(), 30, unittypetext(s, u.type), 55, inlet(u.waste), 65,
+                    inlet(u.waste2), 75, inlet(u.waste3) + "    " + numtext(inflow));
+    }
+    r.printline("#");
+
+    const int compounds = listedcompounds(c);
+    for (int i : taking) {
+        const unitrec& u = unitat(s, i);
+        r.printline("______ Waste flow for unit " + numtext(i) + "  " + u.name.str());
+        for (int w : {u.waste, u.waste2, u.waste3}) {
+            if (w <= 0 || w > lastWaste) continue;
+            const wasterec& waste = wasteat(s, w);
+            r.printline("    Waste " + numtext(w) + "  " + waste.name.str() + numtext(waste.flow) + " L/s (" +
+                        fmtnum(waste.flow * 60 / 3.785) + " gal/min)");
+            for (int k = 1; k <= compounds; ++k) {
+                const float conc = waste.conc[static_cast<std::size_t>(k)];
+                if (!(conc > 0)) continue;
+                r.printline("      " + std::string(trimright(s.project.compounds[static_cast<std::size_t>(k)].name)) +
+                            numtext(conc) + " ppmw");
+            }
+        }
+    }
+    closelisting(c);
+}
+
+void ventpatterns(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+    listingtitle(c, "  A LISTING OF CALCULATED VENT PATTERNS");
+    r.printline("  ");
+    r.printcols(1, "No.", 5, "Name", 30, "Unit type", 55, "VENT ", 65, "LINE", 75, "G/L");
+    auto units = [&r] { r.printcols(1, "_______", 5, "______________", 30, "", 55, "(cc/s) ", 65, "(cc/s)", 75, "(cc/cc)"); };
+    units();
+    r.printline("  ");
+    closeheadings(r);
+
+    auto vented = [&s](int i) {
+        const int type = unitat(s, i).type;
+        return type >= 1 && type <= lastVentedType;
+    };
+    const NumberMask flow("######.#"), ratio("####.####");
+    for (int i = 1; i <= lastunit(s); ++i) {
+        if (!vented(i)) continue;
+        const unitrec& u = unitat(s, i);
+        const float water = u.wflow * 1000;
+        r.printcols(1, numtext(i), 5, u.name.str(), 30, unittypetext(s, u.type), 55,
+                    u.open == 1 ? std::string("open") : flow.apply(u.vent), 65, flow.apply(u.uvent), 75,
+                    water > 0 ? ratio.apply(u.uvent / water) : std::string("no water"));
+    }
+    r.printline("#");
+
+    // The second table's headings open its first page as body lines: the
+    // page table keeps the one heading block of the report.
+    r.printcols(1, "No.", 5, "Name", 30, "Unit type", 55, "IN ", 65, "OUT", 75, "Sum");
+    units();
+    r.printline("  ");
+    float totalin = 0, totalout = 0;
+    for (int i = 1; i <= lastunit(s); ++i) {
+        if (!vented(i)) continue;
+        const unitrec& u = unitat(s, i);
+        float in = u.vent >= 0 ? 0 : -u.vent;
+        float out = u.vent >= 0 ? u.vent : 0;
+        const bool open = u.open == 1;
+        if (open) {
+            if (u.uvent >= 0) in += u.uvent;
+            else out += -u.uvent;
+            const int down = u.endunit;
+            if (down >= 1 && down <= maxUnits && unitat(s, down).open == 1) {
+                if (u.uvent >= 0) out += u.uvent;
+                else in += -u.uvent;
+            }
+        }
+        totalin += in;
+        totalout += out;
+        r.printcols(1, numtext(i), 5, u.name.str(), 30, unittypetext(s, u.type), 55,
+                    open ? std::string("open") : std::string("sealed"), 65, numtext(in / 1000), 75,
+                    numtext(out / 1000));
+    }
+    r.printline("______________");
+    r.printline(" total in L/s  " + numtext(totalin / 1000));
+    r.printline(" total out L/s  " + numtext(totalout / 1000));
+    closelisting(c);
+}
+
+void wastelisting(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+    listingtitle(c, "  A LISTING OF WASTES  ");
+    r.printline("  ");
+    r.printcols(1, "No.", 20, "Name", 40, "solids", 50, "oil", 60, "Temp.", 70, "flow ");
+    r.printcols(1, "___", 20, "__________", 40, "(ppmw)", 50, "(ppmw)", 60, " (C)", 70, "(l/s)");
+    r.printline("  ");
+    closeheadings(r);
+
+    for (int w = 1; w <= lastWaste; ++w) {
+        const wasterec& waste = s.project.wastes[static_cast<std::size_t>(w)];
+        auto row = [&](const std::string& number) {
+            r.printcols(1, number, 20, waste.name.str(), 40, numtext(waste.solids), 50, numtext(waste.oil), 60,
+                        numtext(waste.temp), 70, numtext(waste.flow));
+        };
+        bool taken = false;
+        for (int i = 1; i <= lastunit(s); ++i) {
+            const unitrec& u = unitat(s, i);
+            if (u.waste != w && u.waste2 != w && u.waste3 != w) continue;
+            row(numtext(w) + "@" + numtext(i));
+            taken = true;
+        }
+        if (!taken && w <= lastDescribedWaste) row(numtext(w) + " not specified");
+    }
+    closelisting(c);
+}
+
+void wasteconcentrations(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+    listingtitle(c, "  A LISTING OF WASTE CONCENTRATIONS LEAVING PROCESS UNITS  ");
+    r.printline("  ");
+    closeheadings(r);
+
+    std::vector<int> listed;
+    for (int k = 1; k <= listedcompounds(c); ++k)
+        if (s.project.compounds[static_cast<std::size_t>(k)].number > 0) listed.push_back(k);
+    const NumberMask conc("#.##e+00");
+    for (int first = 1; first <= lastWaste; first += wastesPerTable) {
+        auto at = [&s](int w, int k) { return s.project.wastes[static_cast<std::size_t>(w)].conc[static_cast<std::size_t>(k)]; };
+        if (first > 1) {
+            double sum = 0;
+            for (int k : listed)
+                for (int w = first; w < first + wastesPerTable; ++w) sum += at(w, k);
+            if (!(sum > 0)) continue;
+            r.printline("  ");
+            r.printline("  ");
+        }
+        auto waste = [first](int j) { return "waste" + numtext(first + j); };
+        r.printcols(1, "Compound", 30, waste(0), 40, waste(1), 50, waste(2), 60, waste(3), 70, waste(4));
+        r.printcols(1, "________________", 30, "ppmw", 40, "ppmw", 50, "ppmw", 60, "ppmw", 70, "ppmw");
+        r.printline("  ");
+        for (int k : listed)
+            r.printcols(1, s.project.compounds[static_cast<std::size_t>(k)].name, 30, conc.apply(at(first, k)), 40,
+                        conc.apply(at(first + 1, k)), 50, conc.apply(at(first + 2, k)), 60,
+                        conc.apply(at(first + 3, k)), 70, conc.apply(at(first + 4, k)));
+        r.printline("#");
+    }
+    closelisting(c);
+}
+
+} // namespace tarven::reports
