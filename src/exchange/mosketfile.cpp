@@ -115,6 +115,7 @@ MosketFile parsemosketfile(std::string_view text, const std::string& name) {
         fail("the compound count " + std::string(trimends(numtext(n))) + " is not a count");
     }
     if (n > mosketMaxCompounds) f.resultlist[mosketCountSlot] = mosketMaxCompounds;
+    f.kind16 = f.value(16, 0);
     return f;
 }
 
@@ -161,7 +162,6 @@ float mosketkind(float k, float value13) {
 }
 
 void mosketmapkinds(MosketFile& f) {
-    f.kind16 = f.value(16, 0);
     for (int e = 1; e <= mosketElements; ++e) f.value(e, 0) = mosketkind(f.value(e, 0), f.value(e, 13));
 }
 

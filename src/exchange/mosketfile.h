@@ -47,9 +47,10 @@ struct MosketFile {
     std::array<float, mosketParmSlots + 1> parmlist{};        // 1..850
     // How far each block got: the last slot read (0 when none).
     int resultsread = 0, partsread = 0, parmsread = 0, tailstringsread = 0;
-    // The kind code of element 16 as the file holds it, kept by
-    // mosketmapkinds before it maps the codes (the collection inflow enters
-    // the line's second element when it was 6, the first otherwise).
+    // The kind code of element 16 as the file holds it, kept by the reader
+    // (the fix-ups and the mapping change only value 0 itself): the
+    // collection inflow enters the line's second element when it was 6, the
+    // first otherwise.
     float kind16 = 0;
 
     // parmlist slot of element e (1..30), value j (0..19).
@@ -90,8 +91,7 @@ void mosketfixups(MosketFile& f);
 // 26 -> 15, 27 with value 13 = 1 -> 1, above 23 -> 10, below 1 -> 0,
 // otherwise k + 20.
 float mosketkind(float k, float value13);
-// Maps the kind codes of elements 1..30 in place; keeps element 16's code
-// first (MosketFile::kind16).
+// Maps the kind codes of elements 1..30 in place.
 void mosketmapkinds(MosketFile& f);
 
 // The companion file's path: the project file's path with "ccc" in place of

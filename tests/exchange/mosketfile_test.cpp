@@ -142,13 +142,22 @@ TEST(MosketFileTest, CollectionKindsByVersion) {
     mosketmapkinds(f1);
     EXPECT_EQ(f1.value(16, 0), 5);
     EXPECT_EQ(f1.value(5, 0), 41);
-    EXPECT_EQ(f1.kind16, 25);
+    EXPECT_EQ(f1.kind16, 21) << "as the file holds it";
+    EXPECT_EQ(f1.inflowrank(), 1);
 
     items.parms[841] = 2;
     MosketFile f2 = readitems(dir, items);
     mosketfixups(f2);
     mosketmapkinds(f2);
     EXPECT_EQ(f2.value(16, 0), 41);
+
+    items.element(16, {{0, 6}, {1, 1}});
+    MosketFile f6 = readitems(dir, items);
+    EXPECT_EQ(f6.inflowrank(), 2);
+    mosketfixups(f6);
+    mosketmapkinds(f6);
+    EXPECT_EQ(f6.value(16, 0), 26);
+    EXPECT_EQ(f6.inflowrank(), 2) << "also after the mapping";
 }
 
 TEST(MosketFileTest, KindMappingTable) {
