@@ -1,0 +1,194 @@
+#include "exchange/mosketfile.h"
+
+#include "core/fixedrec.h"
+#include "core/numtext.h"
+#include "core/textutil.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace tarven::exchange {
+namespace {
+
+// Blanks, tabs and line ends only from pos on: the end of the file.
+bool atend(std::string_view text, std::size_t pos) {
+    return text.find_first_not_of(" \t\r\n", pos) == std::string_view::npos;
+}
+
+// The item starting at pos is a quoted text whose closing quote is missing.
+bool unclosedquote(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+    if (pos >= text.size() || text[pos] != '"') return false;
+    for (++pos; pos < text.size(); ++pos) {
+        if (text[pos] != '"') continue;
+        if (pos + 1 < text.size() && text[pos + 1] == '"') { ++pos; continue; }
+        return false;
+    }
+    return true;
+}
+
+std::string quotedtext(std::string_view s) {
+    constexpr std::size_t shown = 40;
+    std::string t(s.substr(0, shown));
+    if (s.size() > shown) t += "...";
+    return "\"" + t + "\"";
+}
+
+// A number item as a single; nullopt for a text that is not a number.
+std::optional<float> singlevalue(std::string_view item) {
+    std::string_view t = trimends(item, " \t");
+    if (t.empty()) return 0.0f;
+    if (t.front() == '+') t.remove_prefix(1);
+    if (t.empty() || t.front() == '+') return std::nullopt;
+    double d = 0;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), d, std::chars_format::general);
+    if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(d)) return std::nullopt;
+    if (std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+} // namespace
+
+int MosketFile::compoundcount() const {
+    float n = resultlist[mosketCountSlot];
+    if (n > mosketMaxCompounds) n = mosketMaxCompounds;
+    return n > 0 ? static_cast<int>(n) : 0;
+}
+
+MosketFile parsemosketfile(std::string_view text, const std::string& name) {
+    MosketFile f;
+    std::size_t pos = 0;
+    int item = 0;
+    auto fail = [&](const std::string& why) {
+        throw MosketError(name + ", item " + std::to_string(item) + ": " + why);
+    };
+    auto next = [&]() {
+        if (unclosedquote(text, pos)) fail("a quoted text has no closing quote");
+        return readlistitem(text, pos);
+    };
+    auto number = [&]() {
+        std::string s = next();
+        auto v = singlevalue(s);
+        if (!v) fail(quotedtext(s) + " is not a number");
+        return *v;
+    };
+    auto textitem = [&]() { return std::string(trimright(next(), " \t")); };
+
+    if (!atend(text, pos)) f.title = textitem();
+    int r = 1, s = 1, p = 1, t = 15;
+    while (!atend(text, pos)) {
+        ++item;
+        if (r <= mosketResultSlots) {
+            f.resultlist[static_cast<std::size_t>(r)] = number();
+            f.resultsread = r++;
+        } else if (s <= 10) {
+            f.mosketstrings[static_cast<std::size_t>(s)] = textitem();
+            f.partsread = s++;
+        } else if (p <= mosketParmSlots) {
+            f.parmlist[static_cast<std::size_t>(p)] = number();
+            f.parmsread = p++;
+        } else if (t <= 45) {
+            f.mosketstrings[static_cast<std::size_t>(t)] = textitem();
+            f.tailstringsread = t++;
+        } else {
+            next();
+        }
+    }
+
+    // A file whose numbers stop inside an element's 20 values was cut short.
+    if (f.parmsread > 0 && f.parmsread < mosketParmSlots) {
+        for (int e = 1; e <= mosketElements; ++e) {
+            int first = MosketFile::slot(e, 0), last = MosketFile::slot(e, mosketElementValues - 1);
+            if (f.parmsread >= first && f.parmsread < last)
+                throw MosketError(name + ": the file ends inside element " + std::to_string(e) + " (after its value " +
+                                  std::to_string(f.parmsread - first) + ", item " + std::to_string(item) + ")");
+        }
+    }
+
+    float n = f.resultlist[mosketCountSlot];
+    if (n < 0 || n > std::numeric_limits<std::int16_t>::max()) {
+        item = mosketCountSlot;
+        fail("the compound count " + std::string(trimends(numtext(n))) + " is not a count");
+    }
+    if (n > mosketMaxCompounds) f.resultlist[mosketCountSlot] = mosketMaxCompounds;
+    f.kind16 = f.value(16, 0);
+    return f;
+}
+
+MosketFile readmosketfile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw MosketError(path + ": the file cannot be opened");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) throw MosketError(path + ": the file cannot be read");
+    return parsemosketfile(ss.str(), path);
+}
+
+void mosketfixups(MosketFile& f) {
+    const float v = f.version();
+    if (v < 2) {
+        for (int e = 16; e <= mosketElements; ++e) {
+            float& k = f.value(e, 0);
+            double whole = std::nearbyint(k);
+            if (whole >= 19 && whole <= 23) k = static_cast<float>(whole + 4);
+        }
+    }
+    if (v < 3) {
+        for (int e = 1; e <= 15; ++e) {
+            if (std::nearbyint(f.value(e, 0)) == 4 && f.value(e, 11) == 1) {
+                f.value(e, 11) = 0;
+                f.value(e, 17) = 1;
+            }
+        }
+        for (int i = 0; i < 6; ++i) f.parmlist[static_cast<std::size_t>(321 + i)] = f.parmlist[static_cast<std::size_t>(301 + i)];
+    }
+}
+
+float mosketkind(float k, float value13) {
+    if (k == 23) return 3;
+    if (k == 3) return 1.1f;
+    if (k == 17) return 13;
+    if (k == 24) return 7;
+    if (k == 25) return 5;
+    if (k == 26) return 15;
+    if (k == 27 && value13 == 1) return 1;
+    if (k > 23) return 10;
+    if (k < 1) return 0;
+    return k + 20;
+}
+
+void mosketmapkinds(MosketFile& f) {
+    for (int e = 1; e <= mosketElements; ++e) f.value(e, 0) = mosketkind(f.value(e, 0), f.value(e, 13));
+}
+
+std::string mosketcompanionpath(const std::string& path) {
+    return path.substr(0, path.size() >= 3 ? path.size() - 3 : 0) + "ccc";
+}
+
+std::vector<std::optional<compoundrec>> readmosketcompanion(const std::string& path, int count) {
+    std::vector<std::optional<compoundrec>> records(static_cast<std::size_t>(std::max(count, 0) + 1));
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return records;
+    RecordFile file;
+    if (!file.openReadOnly(path, kCompoundRecLength)) throw MosketError(path + ": " + file.error());
+    const long held = file.count();
+    std::vector<std::uint8_t> buf(kCompoundRecLength);
+    for (int i = 1; i <= count && i <= held; ++i) {
+        if (!file.read(i, buf)) throw MosketError(path + ", record " + std::to_string(i) + ": the record cannot be read");
+        records[static_cast<std::size_t>(i)] = unpackCompound(buf);
+    }
+    return records;
+}
+
+bool mosketrecordcounts(const compoundrec& r) { return r.number >= 1 && r.number <= 1999; }
+
+std::optional<float> mosketconcentration(const compoundrec& r) {
+    if (r.tail.size() >= compoundfield::tailWidth && r.tail[compoundfield::tailWidth - 1] == 'x') return r.tempfactor;
+    return std::nullopt;
+}
+
+} // namespace tarven::exchange
