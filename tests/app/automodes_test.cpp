@@ -507,8 +507,9 @@ TEST_F(AutoProgram, TwoRunsSavingOneProjectAtOnceLeaveOneWholeSet) {
         for (const char* run : {"first ", "second "}) {
             const std::size_t at = r.output.find(run);
             ASSERT_NE(at, std::string::npos) << r.output;
-            if (r.output.compare(at, std::strlen(run) + 1, std::string(run) + "0") != 0)
+            if (r.output.compare(at, std::strlen(run) + 1, std::string(run) + "0") != 0) {
                 EXPECT_NE(r.output.find("another run"), std::string::npos) << r.output;
+            }
         }
     }
 }
