@@ -19,13 +19,13 @@ int routingpasses(const Project& project);
 // the whole network, so a damaged or mistyped count (30000 system passes)
 // would hold a calculation for minutes per compound; the ceilings lie far
 // above what the routings and balances need to settle (200 routing passes by
-// default, a handful of system passes, tens of convergence calls and
-// iterations) and are reported by `reportpasslimits` when a project asks for
+// default, a handful of system passes, 1000 convergence calls of the shipped
+// defaults, tens of iterations) and are reported by `reportpasslimits` when a project asks for
 // more.
 inline constexpr int maxRoutingPasses = 2000;
 inline constexpr int maxSystemPasses = 100;
-inline constexpr int maxConvergenceCalls = 500;
-inline constexpr int maxConvergenceIterations = 500;
+inline constexpr int maxConvergenceCalls = 5000;
+inline constexpr int maxConvergenceIterations = 1000;
 
 // The system passes per compound: the general settings' count (0 or less
 // makes none), at most `maxSystemPasses`.

@@ -134,7 +134,7 @@ TEST(SystemPass, CountsAboveTheirCeilingsAreCappedAndReported) {
     g.systemPasses() = 30000;
     g.routingPasses() = 30000;
     g.convergenceCalls() = 30000;
-    g.convergenceIterations() = 600;
+    g.convergenceIterations() = 1200;
     EXPECT_EQ(systempasses(w->project), maxSystemPasses);
     EXPECT_EQ(routingpasses(w->project), maxRoutingPasses);
     EXPECT_EQ(convergencecalls(w->project), maxConvergenceCalls);
@@ -147,9 +147,9 @@ TEST(SystemPass, CountsAboveTheirCeilingsAreCappedAndReported) {
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0].text, "The general settings ask for 30000 routing passes; 2000 are made, the most a calculation makes.");
     EXPECT_EQ(shown[1].text, "The general settings ask for 30000 system passes; 100 are made, the most a calculation makes.");
-    EXPECT_EQ(shown[2].text, "The general settings ask for 30000 calls of the air-flow convergence; 500 are made, the "
+    EXPECT_EQ(shown[2].text, "The general settings ask for 30000 calls of the air-flow convergence; 5000 are made, the "
                              "most a calculation makes.");
-    EXPECT_EQ(shown[3].text, "The general settings ask for 600 iterations per call of the air-flow convergence; 500 "
+    EXPECT_EQ(shown[3].text, "The general settings ask for 1200 iterations per call of the air-flow convergence; 1000 "
                              "are made, the most a calculation makes.");
 }
 
