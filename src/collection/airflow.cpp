@@ -3,6 +3,7 @@
 #include "collection/airflownodes.h"
 #include "collection/ventnetwork.h"
 #include "core/numtext.h"
+#include "engine/routing.h"
 #include "engine/system.h"
 #include "estimation/watervapor.h"
 #include "transfer/hydraulics.h"
@@ -441,13 +442,13 @@ void ventflow(Engine& e) {
     double R = 0;
     converge(e, 20, R, state);
     const double tolerance = general.convergenceTolerance();
-    const int calls = general.convergenceCalls();
+    const int calls = convergencecalls(e.project);
     for (int count = 1; R > tolerance && count < calls; ++count) {
         if (e.calc.stopflag == 1) {
             saved.restore(e);
             return;
         }
-        converge(e, general.convergenceIterations(), R, state);
+        converge(e, convergenceiterations(e.project), R, state);
     }
     // A tolerance of 0 asks for all the calls and sets no mark to miss.
     if (tolerance > 0 && R > tolerance) {

@@ -377,7 +377,7 @@ void conduitrun(Engine& e, std::int16_t& unit, const ConduitTransfer& counter) {
     calc.headspacevelocity = hv;
     w.vs = std::fabs(w.vs);
     w.v = std::fabs(w.v);
-    w.m = static_cast<int>(roundhalfeven(u.rsv5));
+    w.m = storedcode(u.rsv5);
     w.h = w.Q / w.v / w.B;
 
     if (details && w.Q == 0) rep.printline("  No flow of water in reach " + numtext(unit) + ".");

@@ -4,6 +4,7 @@
 #include "transfer/hydraulics.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tarven {
 
@@ -36,10 +37,15 @@ void channeldepth(const unitrec& general, platform::MessageBoxes& messages, unit
 }
 
 // A partly full pipe of radius `rad` (cm) at its uniform-flow depth.
-void pipedepth(double roughness, unitrec& u, double Q) {
+void pipedepth(double roughness, platform::MessageBoxes& messages, int unit, unitrec& u, double Q) {
     double slope = u.slope;
     double h = 0;
-    normaldepth(Q, slope, roughness, u.rad, h);
+    bool stopped = false;
+    normaldepth(Q, slope, roughness, u.rad, h, stopped);
+    if (stopped)
+        messages.inform("Unit " + std::to_string(unit) + ": its radius " + fmtnum(u.rad) + " cm or its flow " +
+                            fmtnum(Q) + " cm3/s is no finite number; its water depth is taken as 0.",
+                        "Depth of flow");
     u.csecth = headspacearea(u.rad, h);
     u.csectl = static_cast<float>(hydraulicsPi * u.rad * u.rad - u.csecth);
     const double r = u.rad != 0 ? u.rad : 10.0;
@@ -89,7 +95,7 @@ void depthflow(Project& project, int& currentunit, platform::MessageBoxes& messa
             u.csectl = static_cast<float>(hydraulicsPi * u.rad * u.rad);
             u.fra = 1;
         } else if (isPartlyFullPipe(type)) {
-            pipedepth(roughness, u, Q);
+            pipedepth(roughness, messages, currentunit, u, Q);
         }
     }
 }

@@ -18,7 +18,8 @@ namespace tarven {
 // uniform-flow depth; an area drain (type 10) shares its flow among its
 // `paralleldrains`. A unit's `slope` is read, never changed. `currentunit` holds each
 // unit number in turn and is `unitcount` + 1 afterwards. A negative channel
-// flow is reported through `messages` and taken as a depth of 1 cm.
+// flow is reported through `messages` and taken as a depth of 1 cm; so is a
+// pipe whose radius or flow is no finite number (its depth is then 0).
 void depthflow(Project& project, int& currentunit, platform::MessageBoxes& messages);
 
 // The number of equal parallel drains an area drain (type 10) shares its

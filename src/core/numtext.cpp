@@ -1,5 +1,7 @@
 #include "core/numtext.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -220,6 +222,31 @@ std::optional<double> wholenumber(std::string_view t) {
 }
 
 double roundhalfeven(double v) { return std::nearbyint(v); }
+
+namespace {
+int codewithin(double r, int outside) {
+    if (!(r >= -32768.0 && r <= 32767.0)) return outside;
+    return static_cast<int>(r);
+}
+} // namespace
+
+int storedcode(double v, int outside) { return codewithin(roundhalfeven(v), outside); }
+
+int storedcodeaway(double v, int outside) { return codewithin(std::round(v), outside); }
+
+std::string fieldvalueproblem(double v, FieldRange range) {
+    if (!std::isfinite(v)) return "is not a finite number";
+    if (std::fabs(v) > std::numeric_limits<float>::max()) return "is beyond single precision";
+    if (range == FieldRange::NotNegative && v < 0) return "is negative";
+    return {};
+}
+
+std::string refusedvaluetext(const std::string& place, const std::string& field, double v,
+                             const std::string& problem) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return place + ": field " + field + " value " + buf + " " + problem;
+}
 
 // ---------------------------------------------------------------------------
 // Number masks

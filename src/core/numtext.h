@@ -42,6 +42,26 @@ std::optional<double> wholenumber(std::string_view text);
 // The nearest whole number, a half going to the even neighbour.
 double roundhalfeven(double v);
 
+// A code stored as a number (a model choice, a mode, a table index): `v`
+// rounded as roundhalfeven does, or `outside` when `v` is no finite number
+// or its rounding lies beyond -32768 to 32767 (no code table of the program
+// reaches that far), so that a damaged field never converts to int
+// out of range.
+int storedcode(double v, int outside = 0);
+// The same with halves rounded away from zero (as std::lround does).
+int storedcodeaway(double v, int outside = 0);
+
+// The ranges a number read from a file is checked against before it is
+// stored in a single-precision field: any finite value, or one that is not
+// negative (flows, concentrations, dimensions, solids).
+enum class FieldRange { Any, NotNegative };
+// Empty when `v` may be stored in such a field; otherwise why not: "is not a
+// finite number", "is beyond single precision" or "is negative".
+std::string fieldvalueproblem(double v, FieldRange range = FieldRange::Any);
+// The message of a refused value: "<place>: field <field> value <v> <problem>".
+std::string refusedvaluetext(const std::string& place, const std::string& field, double v,
+                             const std::string& problem);
+
 // A parsed number mask. Rules (the same for every mask of the program):
 // - "0" is a digit always written, "#" a digit written only when significant
 //   (no leading zeros, no trailing zeros in the fraction); integer digits beyond

@@ -68,6 +68,48 @@ FileFault contentfault(int number, std::string reason, const std::string& file) 
     return f;
 }
 
+// The first single-precision field of a unit record that is no finite
+// number, as the message of its refusal; empty when there is none.
+std::string unitrecproblem(const unitrec& u, const std::string& place) {
+    const struct {
+        const char* name;
+        float value;
+    } fields[] = {{"temp", u.temp},     {"oil", u.oil},       {"solids", u.solids}, {"slope", u.slope},
+                  {"wflow", u.wflow},   {"leng", u.leng},     {"rad", u.rad},       {"cmr", u.cmr},
+                  {"cmdrop", u.cmdrop}, {"cmarea", u.cmarea}, {"vent", u.vent},     {"uvent", u.uvent},
+                  {"csecth", u.csecth}, {"csectl", u.csectl}, {"depth", u.depth},   {"dp", u.dp},
+                  {"rsv5", u.rsv5},     {"rsv6", u.rsv6},     {"rsv1", u.rsv1},     {"rsv2", u.rsv2},
+                  {"rsv3", u.rsv3},     {"rsv4", u.rsv4},     {"dissol", u.dissol}, {"pH", u.pH},
+                  {"sludge", u.sludge}, {"twastef", u.twastef}, {"fra", u.fra}};
+    for (const auto& f : fields)
+        if (const std::string why = fieldvalueproblem(f.value); !why.empty())
+            return refusedvaluetext(place, f.name, f.value, why);
+    return {};
+}
+
+// The same for a waste record: its solids, oil, dissolved solids, flow,
+// radius, drop and concentrations are not negative either.
+std::string wasterecproblem(const wasterec& w, const std::string& place) {
+    const auto check = [&](const std::string& name, float v, FieldRange range) {
+        const std::string why = fieldvalueproblem(v, range);
+        return why.empty() ? std::string() : refusedvaluetext(place, name, v, why);
+    };
+    const struct {
+        const char* name;
+        float value;
+        FieldRange range;
+    } fields[] = {{"solids", w.solids, FieldRange::NotNegative},  {"oil", w.oil, FieldRange::NotNegative},
+                  {"dissolved", w.dissolved, FieldRange::NotNegative}, {"temp", w.temp, FieldRange::Any},
+                  {"flow", w.flow, FieldRange::NotNegative},      {"radius", w.radius, FieldRange::NotNegative},
+                  {"drop", w.drop, FieldRange::NotNegative},      {"dropfraction", w.dropfraction, FieldRange::Any}};
+    for (const auto& f : fields)
+        if (std::string bad = check(f.name, f.value, f.range); !bad.empty()) return bad;
+    for (std::size_t k = 1; k < w.conc.size(); ++k)
+        if (std::string bad = check("conc(" + std::to_string(k) + ")", w.conc[k], FieldRange::NotNegative); !bad.empty())
+            return bad;
+    return {};
+}
+
 } // namespace
 
 std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count) {
@@ -91,7 +133,7 @@ std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, b
     return std::nullopt;
 }
 
-std::optional<FileFault> readwastefile(const std::string& path, Project& p) {
+std::optional<FileFault> readwastefile(const std::string& path, Project& p, std::vector<std::string>* refused) {
     RecordFile f;
     if (auto fault = openmember(f, path, wasterec::recordLength)) return fault;
     p.wastes[99].code = "";
@@ -99,7 +141,15 @@ std::optional<FileFault> readwastefile(const std::string& path, Project& p) {
     Bytes buf(wasterec::recordLength);
     for (long n = 1; n <= records; ++n) {
         if (!f.read(n, buf)) return filefault(EIO, path);
-        unpack(buf, p.wastes[static_cast<std::size_t>(n - 1)]);
+        wasterec w;
+        unpack(buf, w);
+        // A waste with a value out of its range is left as it was.
+        const std::string bad =
+            wasterecproblem(w, path + " record " + std::to_string(n) + " (waste " + std::to_string(n - 1) + ")");
+        if (bad.empty())
+            p.wastes[static_cast<std::size_t>(n - 1)] = w;
+        else if (refused)
+            refused->push_back(bad + "; the waste is left as it was");
         p.wastecount = static_cast<std::int16_t>(n - 1);
     }
     return std::nullopt;
@@ -149,18 +199,18 @@ std::optional<FileFault> finishprojectset(const std::string& wwd, const SetAcces
 }
 
 std::optional<FileFault> readwasteset(const std::string& chosen, Project& p, int& compoundsread,
-                                      const SetAccess& access) {
+                                      const SetAccess& access, std::vector<std::string>* refused) {
     compoundsread = 0;
     const std::string base = projectbase(chosen);
     const ProjectSetNames names = projectsetnames(base + ".wwd");
     platform::FolderLock lock;
     if (auto fault = openset(lock, base, memberpaths(names), access, SetUse::Reading)) return fault;
     if (auto fault = readcompoundfile(names.ccc, p, false, compoundsread)) return fault;
-    return readwastefile(names.www, p);
+    return readwastefile(names.www, p, refused);
 }
 
 std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, int& compoundsread,
-                                           const SetAccess& access) {
+                                           const SetAccess& access, std::vector<std::string>* refused) {
     compoundsread = 0;
     const ProjectSetNames names = projectsetnames(wwd);
     auto fail = [](std::string_view step, FileFault f) {
@@ -187,6 +237,11 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
             unpack(buf, u);
             // Past the last unit number only the optimization record has a place.
             if (n == optimizeElement && !hasOptimizeName(u)) break;
+            // A unit with a value that is no number is left as it was.
+            if (const std::string bad = unitrecproblem(u, names.wwd + " record " + std::to_string(n)); !bad.empty()) {
+                if (refused) refused->push_back(bad + "; unit " + std::to_string(n) + " is left as it was");
+                continue;
+            }
             p.units[static_cast<std::size_t>(n)] = u;
             read = n;
             if (u.type != 0) p.unitcount = static_cast<std::int16_t>(n);
@@ -219,11 +274,17 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
         Bytes buf(unitrec::recordLength);
         for (long n = 1; n <= records; ++n) {
             if (!f.read(n, buf)) return fail(loadstep::templates, filefault(EIO, names.wwa));
-            unpack(buf, p.unittemplates[static_cast<std::size_t>(n)]);
+            unitrec t;
+            unpack(buf, t);
+            if (const std::string bad = unitrecproblem(t, names.wwa + " record " + std::to_string(n)); !bad.empty()) {
+                if (refused) refused->push_back(bad + "; the unit defaults are left as they were");
+                continue;
+            }
+            p.unittemplates[static_cast<std::size_t>(n)] = t;
         }
     }
 
-    if (auto fault = readwastefile(names.www, p)) return fail(loadstep::wastes, *fault);
+    if (auto fault = readwastefile(names.www, p, refused)) return fail(loadstep::wastes, *fault);
     readcommentsfile(names.comments, p);
     return std::nullopt;
 }

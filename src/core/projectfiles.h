@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarven {
 
@@ -95,13 +96,20 @@ struct SetReadFault {
 // p is then partly filled. `compoundsread` receives n.
 // Before reading, a save of the set that was interrupted is finished (see
 // setjournal.h); the folder stays locked while the set is read.
+// A unit or template record with a single-precision value that is no finite
+// number, and a waste record with such a value or with negative solids, oil,
+// dissolved solids, flow, radius, drop or concentration, is not taken (its
+// element stays as it was); each is described in `refused` ("<file> record
+// 4 (waste 3): field flow value -20 is negative; ...") when that is given.
 std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, int& compoundsread,
-                                           const SetAccess& access = {});
+                                           const SetAccess& access = {},
+                                           std::vector<std::string>* refused = nullptr);
 
 // The compounds (without the factor rule) and the wastes of the set whose
 // member `chosen` is, read as readprojectset reads them.
 std::optional<FileFault> readwasteset(const std::string& chosen, Project& p, int& compoundsread,
-                                      const SetAccess& access = {});
+                                      const SetAccess& access = {},
+                                      std::vector<std::string>* refused = nullptr);
 
 // Finishes a save of the set of `wwd` that was interrupted, without reading
 // the set.
@@ -110,7 +118,8 @@ std::optional<FileFault> finishprojectset(const std::string& wwd, const SetAcces
 // The members one by one. readcompoundfile reads compounds 1..n over p's
 // (the others keep theirs), applying the factor rule when asked.
 std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count);
-std::optional<FileFault> readwastefile(const std::string& path, Project& p);
+std::optional<FileFault> readwastefile(const std::string& path, Project& p,
+                                       std::vector<std::string>* refused = nullptr);
 // Missing or unreadable comments leave the slots as they are; a file stops
 // filling slots where it ends or where an entry cannot be read, after at most
 // 40 entries.

@@ -1,8 +1,12 @@
 #include "engine/driver.h"
 
 #include "core/defaults.h"
+#include "core/textutil.h"
+#include "engine/resultrec.h"
 #include "engine/system.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -74,6 +78,33 @@ void settledflowsteps(Engine& e, bool full, int keepvent) {
     if (e.calc.stopflag != 1 && livestockflows(e.project) != before) flowsteps(e, full, keepvent);
 }
 
+// A compound whose results hold a value that is no finite number (a damaged
+// value the readers let through, or a model outside its range) is stopped:
+// its results are cleared and the unit and field are named, so that no
+// report or batch file writes them. False when that happened.
+bool finiteresults(Engine& e) {
+    Calc& c = e.calc;
+    if (c.stopflag == 1) return true;
+    const int last = std::min<int>(e.project.unitcount, maxUnits);
+    for (int u = 0; u <= last; ++u) {
+        const resultrec& r = c.unitresults[static_cast<std::size_t>(u)];
+        for (const ResultSlot& slot : resultslots()) {
+            if (slot.kind != SlotKind::Single && slot.kind != SlotKind::Double) continue;
+            const double v = slotvalue(r, slot.slot);
+            if (std::isfinite(v)) continue;
+            roadmessage(e,
+                        "The calculation of " + std::string(trimright(c.curcompound.name)) + " gave " +
+                            (std::isnan(v) ? "a value that is no number" : "an infinite value") + " for " +
+                            std::string(slot.name) + " of unit " + std::to_string(u) +
+                            "; the compound's results are cleared. Check the unit's and its wastes' values.",
+                        "Calculation");
+            resetresults(e.project, c);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void totalcalculate(Engine& e) {
@@ -107,6 +138,7 @@ void totalcalculate(Engine& e) {
         return;
     }
     settledflowsteps(e, true, 0);
+    finiteresults(e);
     showprogress(e, -1);
     e.window.displayupdate();
     setbutton(e, updatebutton::idle, updatebutton::idleTip);
@@ -134,6 +166,7 @@ void calccompounds(Engine& e, int i) {
         return;
     }
     settledflowsteps(e, false, i == 1 ? 0 : 1);
+    finiteresults(e);
     showprogress(e, -1);
     e.window.displayupdate();
 }

@@ -11,8 +11,35 @@
 namespace tarven {
 
 // The routing passes R: the routing pass count of the general settings; 0
-// gives 200, and anything below 10 (negatives included) gives 10. No ceiling.
+// gives 200, and anything below 10 (negatives included) gives 10; more than
+// `maxRoutingPasses` gives that many.
 int routingpasses(const Project& project);
+
+// Ceilings on the counts a project's general settings set. Each pass re-runs
+// the whole network, so a damaged or mistyped count (30000 system passes)
+// would hold a calculation for minutes per compound; the ceilings lie far
+// above what the routings and balances need to settle (200 routing passes by
+// default, a handful of system passes, 1000 convergence calls of the shipped
+// defaults, tens of iterations) and are reported by `reportpasslimits` when a project asks for
+// more.
+inline constexpr int maxRoutingPasses = 2000;
+inline constexpr int maxSystemPasses = 100;
+inline constexpr int maxConvergenceCalls = 5000;
+inline constexpr int maxConvergenceIterations = 1000;
+
+// The system passes per compound: the general settings' count (0 or less
+// makes none), at most `maxSystemPasses`.
+int systempasses(const Project& project);
+// The calls of the air-flow convergence and the iterations per call: the
+// general settings' counts, at most `maxConvergenceCalls` and
+// `maxConvergenceIterations`.
+int convergencecalls(const Project& project);
+int convergenceiterations(const Project& project);
+
+// Tells, once in a run for each, of a pass, call or iteration count of the
+// general settings above its ceiling ("The general settings ask for 30000
+// system passes; 100 are made, the most a calculation makes.").
+void reportpasslimits(Engine& e);
 
 // The unit a walk along end units goes on to from u: 0 when u is an exit,
 // and when its end unit is 0, names no unit, or is a free unit number.

@@ -4,6 +4,7 @@
 #include "engine/dispatch.h"
 #include "engine/gaslinks.h"
 #include "engine/loads.h"
+#include "engine/routing.h"
 #include "engine/streambalance.h"
 #include "engine/sums.h"
 #include "engine/wastecodes.h"
@@ -134,13 +135,14 @@ void calcsystem(Engine& e, int keepvent) {
     Calc& c = e.calc;
     const Steps& s = e.road.steps;
     e.window.setcompoundcaption(c.curcompound.name);
+    reportpasslimits(e);
     runstep(s.depthflow, e);
     e.window.setprogresstext("vent flow");
     showprogress(e, 0);
     if (keepvent != 1) runstep(s.ventflow, e);
     buildgasneighbours(e.project, c.gasneighbours);
 
-    const int passes = e.project.generalSettings().systemPasses();
+    const int passes = systempasses(e.project);
     resetresults(e.project, c);
     std::int16_t days = 0, single = 0;
     runstep(s.streambalance, e, days, single);

@@ -4,6 +4,7 @@
 #include "core/numtext.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -51,6 +52,11 @@ void readdispersiontable(const std::string& path, DispersionTable& table, std::v
                            " lacks the six sigma-y pairs: the plume spreads are 0.");
         return;
     }
+    if (numbers.size() == pairs) {
+        problems.push_back("The dispersion table " + path +
+                           " holds the six sigma-y pairs but no sigma-z record: the plume spreads are 0.");
+        return;
+    }
     if ((numbers.size() - pairs) % record != 0) {
         problems.push_back("The dispersion table " + path + " ends inside record " +
                            std::to_string((numbers.size() - pairs) / record + 1) + ": the plume spreads are 0.");
@@ -74,6 +80,19 @@ void readdispersiontable(const std::string& path, DispersionTable& table, std::v
             table.b[static_cast<std::size_t>(cls)][r] = numbers[k++];
         }
         table.records = n;
+    }
+    // Each record serves the distances from its own on, up to the record
+    // before it: the distances fall from record to record.
+    for (int n = 2; n <= table.records; ++n) {
+        const double before = table.X[static_cast<std::size_t>(n - 1)], at = table.X[static_cast<std::size_t>(n)];
+        if (at < before) continue;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%g is not below %g", at, before);
+        problems.push_back("The dispersion table " + path + " does not cover the downwind distances: the distance of "
+                           "record " + std::to_string(n) + " (" + buf + " of record " + std::to_string(n - 1) +
+                           ") does not come nearer: the plume spreads are 0.");
+        table = DispersionTable{};
+        return;
     }
     table.loaded = true;
 }

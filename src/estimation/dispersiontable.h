@@ -37,8 +37,11 @@ struct DispersionTable {
 
 // Reads the table from the file at `path` into `table`. Each problem is one
 // message naming the file in `problems`: a file that cannot be read, a word
-// that is not a number, fewer than the six sigma-y pairs or a record cut
-// short leave the table not loaded; records after the 21st are left out.
+// that is not a number (or not finite), fewer than the six sigma-y pairs, the
+// pairs without any sigma-z record, a record cut short, or records whose
+// distances do not fall from each record to the next (so that some distances
+// have no record) leave the table not loaded; records after the 21st are
+// left out.
 void readdispersiontable(const std::string& path, DispersionTable& table, std::vector<std::string>& problems);
 
 } // namespace tarven

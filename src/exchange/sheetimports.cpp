@@ -62,6 +62,34 @@ double num(const Fields& f, int k) { return leadingnumber(f[k]); }
 double whole(const Fields& f, int k) { return roundhalfeven(num(f, k)); }
 bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
+// The first numeric field of fields first to last whose value cannot be
+// stored (not finite, beyond single precision, or negative where `nonnegative`
+// names the field): the reason for skipping the line, naming field and
+// value; empty when every one may be stored.
+template <class NotNegative>
+std::string badfield(const Fields& f, int first, int last, NotNegative nonnegative) {
+    for (int k = first; k <= last && k <= fieldCount; ++k) {
+        const double v = num(f, k);
+        const std::string why = fieldvalueproblem(v, nonnegative(k) ? FieldRange::NotNegative : FieldRange::Any);
+        if (!why.empty()) return refusedvaluetext("value refused", std::to_string(k), v, why);
+    }
+    return {};
+}
+
+// The row of a waste sheet as a field name.
+std::string wasterowname(int row) {
+    switch (row) {
+    case 2: return "solids (row 2)";
+    case 3: return "oil (row 3)";
+    case 4: return "dissolved solids (row 4)";
+    case 6: return "temperature (row 6)";
+    case 7: return "flow (row 7)";
+    case 9: return "drop (row 9)";
+    case 10: return "radius (row 10)";
+    default: return "concentration of compound " + std::to_string(row - 10) + " (row " + std::to_string(row) + ")";
+    }
+}
+
 // An edit of the project: the calculation results are no longer current.
 void markchanged(Project& p) {
     p.needupdate = 1;
@@ -138,6 +166,13 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
             map.screenHeight() = roundToInt16(num(f, 11));
             raise = n;
         } else if (m3 == -888) {
+            // Fields 2 and 8 to 10 and the settings texts 11 to 30 are single-precision values.
+            std::string bad = badfield(f, 2, 2, [](int) { return false; });
+            if (bad.empty()) bad = badfield(f, 8, 30, [](int) { return false; });
+            if (!bad.empty()) {
+                in.skipline(bad + "; the general settings are left as they were");
+                continue;
+            }
             unitrec& work = s.calc.workunit;
             work = p.unittemplates[generalSettingsTemplate];
             unitinput::storesheettexts(work, unitinput::storeGeneral, std::span(f).subspan(11, 20));
@@ -165,6 +200,15 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
             }
             if (!within(endunit, 0, optimizeElement) || !within(startunit, 0, optimizeElement)) {
                 in.skipline("linked unit number is not 0 to 401");
+                continue;
+            }
+            // Fields 12 to 29 are stored as single-precision values; of a
+            // collection unit, 20 and 21 are its radius and length.
+            const bool collection = unitinput::storemodefortype(static_cast<int>(type)) == unitinput::storeCollection;
+            const std::string bad =
+                badfield(f, 12, 29, [&](int field) { return collection && (field == 20 || field == 21); });
+            if (!bad.empty()) {
+                in.skipline(bad + "; unit " + numbertext(unit) + " is left as it was");
                 continue;
             }
             if (n != 0) last = static_cast<int>(n);
@@ -225,6 +269,11 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
             in.skipline("compound index " + numbertext(index) + " is above 400");
             continue;
         }
+        // The property fields 5 to 21 are single-precision values.
+        if (const std::string bad = badfield(f, 5, 21, [](int) { return false; }); !bad.empty()) {
+            in.skipline(bad + "; compound " + numbertext(index) + " is left as it was");
+            continue;
+        }
         const int k = static_cast<int>(index);
         highest = std::max(highest, k);
         const double dbn = whole(f, 3);
@@ -276,6 +325,10 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
     constexpr int wastesInSheet = sheetWasteColumns;
     constexpr int dataLines = 110;
     const int offset = flag == 0 ? 1 : 0;
+    // A waste with a value that cannot be stored is left as it was before
+    // the sheet; the other wastes take their columns.
+    const auto before = p.wastes;
+    std::array<bool, wastesInSheet + 1> refused{};
     int n = 0;
     std::string line;
     Fields f;
@@ -286,7 +339,21 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
         splittabs(line, f);
         for (int w = 1; w <= wastesInSheet; ++w) {
             const std::string& t = f[w + offset];
-            const float v = static_cast<float>(leadingnumber(t));
+            const double value = leadingnumber(t);
+            // Rows 2 to 4 (solids, oil, dissolved solids), 7 (flow), 9 and 10
+            // (drop and radius) and the concentrations from row 11 on have no
+            // negative values; row 6 is the temperature.
+            const bool text = n == 1 || n == 5 || n == 8;
+            if (!text && !refused[w]) {
+                const std::string why = fieldvalueproblem(value, n == 6 ? FieldRange::Any : FieldRange::NotNegative);
+                if (!why.empty()) {
+                    refused[w] = true;
+                    in.skipline(refusedvaluetext("value refused", wasterowname(n) + " of waste " + std::to_string(w),
+                                                 value, why) +
+                                "; the waste is left as it was");
+                }
+            }
+            const float v = static_cast<float>(value);
             wasterec& x = p.wastes[w];
             switch (n) {
             case 1: x.name = t; break;
@@ -303,6 +370,8 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
             }
         }
     }
+    for (int w = 1; w <= wastesInSheet; ++w)
+        if (refused[w]) p.wastes[w] = before[w];
     // The save writes wastes 1 to wastecount: keep every column of the sheet
     // in it, and never drop wastes that were there before.
     if (n > 0) {

@@ -50,7 +50,7 @@ void splittext(HelpNoteState& notes) {
 }
 
 int pagecount(const HelpNoteState& notes) {
-    return static_cast<int>(roundhalfeven(leadingnumber(slot(notes, 0).text)));
+    return storedcode(leadingnumber(slot(notes, 0).text));
 }
 
 std::string writenote(const HelpNoteState& notes) {

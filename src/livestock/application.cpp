@@ -19,7 +19,7 @@ constexpr double kGramsPerPound = 453.6;
 constexpr double kSquareMetresPerAcre = 4046.87;
 constexpr long kFertilizer = 578;
 
-int wholecode(double v) { return static_cast<int>(std::lround(v)); }
+int wholecode(double v) { return storedcodeaway(v); }
 
 // The stored fraction of a livestock unit whose release the nitrogen state
 // carries: the released amount over the unit's load, at most 1 (0 without
@@ -205,7 +205,7 @@ void broadcastmodel(Engine& e, std::int16_t& unit, const LivestockServices& serv
     double G = 0, Rc = 0, P = 0;
     if (slab) {
         double E = 0, remaining = 0;
-        const int kind = static_cast<int>(roundhalfeven(m));
+        const int kind = storedcode(m);
         ammoniasurfacetransfer(e, services, unit, s.liquidnconccopy, s1, P, th, T, kind, d, p, E,
                                treatfractionemitted(c), G, remaining, A, s.noreleased, s.n2oreleased, 0);
         r.fbio = static_cast<float>(G);

@@ -44,9 +44,9 @@ void confinementmodel(Engine& e, std::int16_t& unit, const LivestockServices& se
     const double T = in.temp;
     std::string heading;
     const double q = unitwater(in.flow, n, 0.01, heading);
-    const int animal = static_cast<int>(std::lround(parm(e, 5)));
+    const int animal = storedcodeaway(parm(e, 5));
     const double M8 = parm(e, 8);
-    const int M9 = static_cast<int>(roundhalfeven(parm(e, 9))); // a whole number
+    const int M9 = storedcode(parm(e, 9)); // a whole number
     s.residencehours = parm(e, 14);
     const double A = kSquareMetresPerFoot2 * parm(e, 15);
     const double ts = 3600 * s.residencehours;

@@ -39,8 +39,8 @@ void feedlotmodel(Engine& e, std::int16_t& unit, const LivestockServices& servic
     std::string heading;
     double q = unitwater(Q, n, 0.001, heading);
     const double animals = parm(e, 3), mass = parm(e, 4), wateruse = parm(e, 6), interval = parm(e, 7);
-    const int animal = static_cast<int>(std::lround(parm(e, 5)));
-    const int M = static_cast<int>(std::lround(parm(e, 14)));
+    const int animal = storedcodeaway(parm(e, 5));
+    const int M = storedcodeaway(parm(e, 14));
     const double lotarea = parm(e, 15);
     const double K = animals * mass / 1000; // thousands of lb of animal per lot
     const double Wa = wateruse * K * kGramsPerSecond / 1e6; // m3/s per lot

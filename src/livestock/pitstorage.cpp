@@ -53,8 +53,8 @@ void pitstoragemodel(Engine& e, std::int16_t& unit) {
     r.area = static_cast<float>(A);
     const double days = parm(e, 8);
     const double V = 86400 * days * u.wflow; // litres held over the storage time
-    const int animal = static_cast<int>(std::lround(parm(e, 11)));
-    const int storage = static_cast<int>(std::lround(parm(e, 12)));
+    const int animal = storedcodeaway(parm(e, 11));
+    const int storage = storedcodeaway(parm(e, 12));
 
     double wastefactor = 0, noc = 0;
     animaldatalookup(w, animal, s.nperanimal, wastefactor);

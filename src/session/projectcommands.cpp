@@ -29,6 +29,15 @@ void erasewindow(Session& s) {
     s.platform.events.giveTurn();
 }
 
+// The records a load did not take, each with its file, record, field and
+// value, in one message.
+void showrefused(Session& s, const std::vector<std::string>& refused) {
+    if (refused.empty()) return;
+    std::string text = "Values that are out of their range were not loaded:";
+    for (const std::string& line : refused) text += "\n" + line;
+    s.platform.messages.inform(text, "Load Project Files", platform::Icon::Exclamation);
+}
+
 // The messages of a save that failed: which file, and why.
 void reportsavefault(Session& s, const FileFault& f) {
     if (f.number == 70) {
@@ -118,7 +127,8 @@ bool cmdload(Session& s) {
     DefaultsWork work{*fresh, s.databases.params, parmlist, worktype, s.window.unittypes, workunit};
     eraseprojectrecords(work);
     int compoundsread = 0;
-    if (const auto fault = readprojectset(chosen, *fresh, compoundsread, s.setfiles)) {
+    std::vector<std::string> refused;
+    if (const auto fault = readprojectset(chosen, *fresh, compoundsread, s.setfiles, &refused)) {
         s.platform.messages.inform("project not loaded. Reference " + fault->step + " error number " +
                                    std::to_string(fault->fault.number) + "  " + fault->fault.description());
         s.mainview().clearscr();
@@ -126,6 +136,7 @@ bool cmdload(Session& s) {
         return false;
     }
     s.project = std::move(*fresh);
+    showrefused(s, refused);
     s.calc.parmlist = std::move(parmlist);
     s.calc.worktype = worktype;
     s.calc.workunit = workunit;
@@ -242,11 +253,13 @@ void cmdloadwasteset(Session& s) {
     // Both members are read into a copy; the project takes them only when both read.
     auto fresh = std::make_unique<Project>(p);
     int count = 0;
-    if (const auto fault = readwasteset(*answer, *fresh, count, s.setfiles)) {
+    std::vector<std::string> refused;
+    if (const auto fault = readwasteset(*answer, *fresh, count, s.setfiles, &refused)) {
         s.platform.messages.inform("waste set not loaded. Error number " + std::to_string(fault->number) + "  " +
                                    fault->description());
         return;
     }
+    showrefused(s, refused);
     for (int k = 1; k <= count; ++k) p.compounds[static_cast<std::size_t>(k)] = fresh->compounds[static_cast<std::size_t>(k)];
     p.wastes = fresh->wastes;
     p.wastecount = fresh->wastecount;

@@ -22,6 +22,20 @@ double roughnessOf(const unitrec& general) {
     return GeneralSettings<const unitrec>(general).roughness();
 }
 
+// The depth steps r/100, 2r/100, ... 199r/100 of a pipe of radius r: the
+// first step y at which `reached(y)` holds, or 0 when none does. The count
+// of steps bounds the search whatever the radius (an infinite one would
+// never advance its sum).
+template <class Reached>
+double firstdepthstep(double r, Reached reached) {
+    const double step = r / 100.0;
+    const double last = depthSteps * step;
+    double y = step;
+    for (int k = 1; k <= depthSteps && y <= last; ++k, y += step)
+        if (reached(y)) return y;
+    return 0;
+}
+
 } // namespace
 
 double pipeangle(double r, double h) {
@@ -72,25 +86,33 @@ double headspaceradius(double r, double h) {
 }
 
 void normaldepth(double Q, double& S, double f, double r, double& h) {
+    bool stopped = false;
+    normaldepth(Q, S, f, r, h, stopped);
+}
+
+void normaldepth(double Q, double& S, double f, double r, double& h, bool& stopped) {
+    stopped = false;
     if (r == 0) {
         h = 0;
         return;
     }
     if (S == 0) S = 0.01;
     const double target = Q * Q * (f / S) / 2.0 / 980.0;
+    if (!std::isfinite(r) || !std::isfinite(target)) {
+        stopped = true;
+        h = 0;
+        return;
+    }
     const double step = r / 100.0;
-    const double last = 199.0 * step;
     h = 2.0 * r;
-    for (double y = step; y <= last; y += step) {
+    const double y = firstdepthstep(r, [&](double y) {
         const double theta = pipeangle(r, y);
         const double A = segmentarea(r, theta);
         double W = 2.0 * r * std::sin(hydraulicsPi * theta / 180.0);
         if (W == 0) W = 0.00001;
-        if (A * A * A / W > target) {
-            h = y - step / 2.0;
-            return;
-        }
-    }
+        return A * A * A / W > target;
+    });
+    if (y > 0) h = y - step / 2.0;
 }
 
 void manningchannel(const unitrec& general, platform::MessageBoxes& messages, double& S, double Q,
@@ -99,6 +121,12 @@ void manningchannel(const unitrec& general, platform::MessageBoxes& messages, do
         messages.inform("flow is negative, depth and vel set at 1");
         h = 1;
         v = 1;
+        return;
+    }
+    if (!std::isfinite(Q) || !std::isfinite(B)) {
+        messages.inform("flow or width is no number, depth and vel set at 0");
+        h = 0;
+        v = 0;
         return;
     }
     if (S == 0) S = GeneralSettings<const unitrec>(general).defaultSlope();
@@ -155,24 +183,31 @@ void manningslope(const unitrec& general, double Q, double v, double B, double& 
 }
 
 void frictionslope(const unitrec& general, double Q, double v, double r, double& S) {
-    // Without velocity or pipe there is no friction slope (and the depth
-    // steps of a zero radius would never advance).
+    bool stopped = false;
+    frictionslope(general, Q, v, r, S, stopped);
+}
+
+void frictionslope(const unitrec& general, double Q, double v, double r, double& S, bool& stopped) {
+    stopped = false;
+    // Without velocity or pipe there is no friction slope.
     if (v == 0 || r <= 0) {
         S = 0;
         return;
     }
     const double target = (1000.0 * Q / v) / 100.0;
+    if (!std::isfinite(r) || !std::isfinite(target)) {
+        stopped = true;
+        S = 0;
+        return;
+    }
     const double step = r / 100.0;
-    const double last = 199.0 * step;
     double y0 = 2.0 * r;
     double A = 0;
-    for (double y = step; y <= last; y += step) {
+    const double y = firstdepthstep(r, [&](double y) {
         A = segmentarea(r, pipeangle(r, y));
-        if (A > target) {
-            y0 = y - step / 2.0;
-            break;
-        }
-    }
+        return A > target;
+    });
+    if (y > 0) y0 = y - step / 2.0;
     const double P = wettedperimeter(r, y0);
     S = roughnessOf(general) * v * v * (100.0 * P / A) / 2.0 / 9.8;
 }

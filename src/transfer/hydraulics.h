@@ -53,8 +53,12 @@ double headspaceradius(double r, double h);
 // friction factor f and slope S: the first depth of the steps r/100, 2r/100,
 // ... 199r/100 whose A^3/W exceeds Q^2 (f/S) / 2 / 980, less half a step; the
 // full diameter when none does; 0 for a radius of 0. A zero slope becomes
-// 0.01 in the caller's variable.
+// 0.01 in the caller's variable. The search takes at most `depthSteps`
+// steps; a radius or flow term that is no finite number ends it at once with
+// h = 0 and sets `stopped`, for the caller to tell the user.
+inline constexpr int depthSteps = 199;
 void normaldepth(double Q, double& S, double f, double r, double& h);
+void normaldepth(double Q, double& S, double f, double r, double& h, bool& stopped);
 
 // Flow depth h (cm) and mean velocity v (ft/s) of flow Q (cm3/s) in a
 // rectangular channel of width B (cm) by Manning's equation, with n the
@@ -76,8 +80,10 @@ void manningslope(const unitrec& general, double Q, double v, double B, double& 
 // at the velocity v (m/s), with the general settings' roughness as the
 // friction factor f: f v^2 (100 P / A) / 2 / 9.8 at the first depth step
 // whose area exceeds the flow area. A zero velocity or a radius of 0 or less
-// gives 0.
+// gives 0; so does a radius or flow term that is no finite number, which
+// also sets `stopped`.
 void frictionslope(const unitrec& general, double Q, double v, double r, double& S);
+void frictionslope(const unitrec& general, double Q, double v, double r, double& S, bool& stopped);
 
 // Density of moist air (g/cm3) at T (C) and relative humidity RH (%).
 double moistairdensity(double T, double RH);

@@ -123,7 +123,7 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
     const double Dcm = 100.0 * D;
     const double V = 1000.0 * A * D; // L
     const double flowmode = p[13];
-    const int mode = static_cast<int>(roundhalfeven(flowmode));
+    const int mode = storedcode(flowmode);
     calc.controleff = 0;
     double Xs = p[16];
     if (type == 38) calc.controleff = controlefficiency(e, unit, p[18], 18);

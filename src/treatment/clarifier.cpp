@@ -26,7 +26,7 @@ constexpr double kCoverGasSpeed = 200.0;
 constexpr double kMostSorbed = 0.9999;
 constexpr double kPi = 3.14159;
 
-bool coveredunit(const std::vector<double>& p) { return static_cast<int>(roundhalfeven(p[17])) == kCovered; }
+bool coveredunit(const std::vector<double>& p) { return storedcode(p[17]) == kCovered; }
 
 // The share of the compound sorbed on solids, biomass and oil.
 double sorbedfraction(const resultrec& r) { return r.fsolids + r.fsludge + r.foil; }

@@ -325,7 +325,7 @@ void coolingtowermodel(Engine& e, std::int16_t& unit) {
     if (!modelinlet(e.project, calc, unit, in, false)) return;
     const auto& parm = calc.parmlist;
     CoolingProfile p;
-    p.n = static_cast<int>(roundhalfeven(parm[14])) == kCrossFlow ? 5 : 100;
+    p.n = storedcode(parm[14]) == kCrossFlow ? 5 : 100;
     const bool cross = p.n == 5;
     coolingtowerprofile(e, unit, p);
 

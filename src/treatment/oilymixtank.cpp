@@ -31,7 +31,7 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
     const double L = p[3], W = p[4], D = p[5];
     const double A = L * W;
     const double Dcm = 100.0 * D;
-    const int mode = static_cast<int>(roundhalfeven(p[13]));
+    const int mode = storedcode(p[13]);
     calc.controleff = controlefficiency(e, unit, p[16], 16);
 
     if (unit < 1 || unit > maxUnits || project.units[static_cast<std::size_t>(unit)].wflow == 0) {

@@ -62,7 +62,7 @@ void opensurfacemodel(Engine& e, std::int16_t& unit) {
     const double oildensity = p[11] == 0 ? 0.7 : p[11];
     const double X = p[12];
     const double sweep = p[16];
-    const int mode = static_cast<int>(roundhalfeven(p[17]));
+    const int mode = storedcode(p[17]);
     calc.controleff = mode == kSweptHeadspace ? controlefficiency(e, unit, p[15], 15) : p[15];
     const double V = depth * A;
     const double sweepair = length * width * sweep; // one unit's surface

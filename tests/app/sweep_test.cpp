@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -357,6 +358,52 @@ TEST_F(SweepTest, TheProgramRunsASweepWithoutADisplay) {
     EXPECT_EQ(f[0], "10");
     EXPECT_EQ(f[1], " .2"); // 2 L/s x 100 ppm
     EXPECT_TRUE(std::filesystem::exists(d.path() + "work/auto.err"));
+}
+
+// An input that cannot be stored is refused: a line of auto.err names the
+// list file, line, column and value, the field keeps its value before and
+// the exit status is 1.
+TEST_F(SweepTest, InputsOutOfRangeAreRefusedByListLineColumnAndValue) {
+    struct Case {
+        const char* unit;
+        const char* code;
+        const char* value;
+        const char* why;
+    } cases[] = {
+        {"1", "1", "1e39", "value 1e+39 is beyond single precision"}, // a length of 1e39 m
+        {"555", "3", "-4", "value -4 is negative"},                   // a negative wind speed
+        {"555", "1", "1e400", "value inf is not a finite number"},    // a humidity past double range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        newsession();
+        std::vector<std::string> lines = head("1", 3, {c.unit, "1"}, {c.code, "4"});
+        lines.push_back(std::string("999\t") + c.value);
+        EXPECT_EQ(sweep(lines), 1);
+        const auto err = errorlines();
+        ASSERT_EQ(err.size(), 1u);
+        EXPECT_EQ(err[0], list + " line 5: field column 2 " + c.why + "; the case keeps the value before");
+        // Computed with the saved length 10 at 20 C: 0.2 x 0.12.
+        EXPECT_EQ(resultfield(1, 1), " .024");
+    }
+}
+
+// A model result that is no number stops the compound: its results are
+// cleared (the outputs read 0), a line of auto.err names the unit and field,
+// and the exit status is 1.
+TEST_F(SweepTest, AResultThatIsNoNumberStopsTheCompound) {
+    s->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
+        double fe = std::numeric_limits<double>::quiet_NaN();
+        storeunitresults(e.project, e.calc, unit, fe, 0, 0, e.calc.parmlist[4], 1, 0, 0);
+    });
+    std::vector<std::string> lines = head("1", 3, {"1", "1"}, {"1", "4"});
+    lines.push_back("999\t10");
+    EXPECT_EQ(sweep(lines), 1);
+    EXPECT_EQ(resultfield(1, 1), " 0");
+    const auto err = errorlines();
+    ASSERT_GE(err.size(), 1u);
+    EXPECT_NE(err[0].find("The calculation of benzene gave a value that is no number for "), std::string::npos) << err[0];
+    EXPECT_NE(err[0].find(" of unit 1; the compound's results are cleared."), std::string::npos) << err[0];
 }
 
 } // namespace

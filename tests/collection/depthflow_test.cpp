@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tarven;
 
 namespace {
@@ -195,4 +197,14 @@ TEST_F(DepthFlow, CurrentUnitEndsOnePastTheLastUnit) {
     add(1, 0, 0.3f);
     run();
     EXPECT_EQ(currentunit, 4);
+}
+
+TEST_F(DepthFlow, InfiniteRadiusIsReportedNotSearchedForever) {
+    // A manhole radius of 1e39 read from a sheet is an infinite float.
+    const int bad = add(3, 10, std::numeric_limits<float>::infinity());
+    run();
+    EXPECT_EQ(unit(bad).depth, 0.0f);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("Unit 1"), std::string::npos) << boxes.shown[0].text;
+    EXPECT_NE(boxes.shown[0].text.find("no finite number"), std::string::npos) << boxes.shown[0].text;
 }

@@ -251,6 +251,27 @@ TEST(NumberText, RoundHalfEven) {
         EXPECT_EQ(roundhalfeven(in), out) << in;
 }
 
+// A stored code converts to int only within range: a model field of 1e31
+// (or one that is no number) gives the fallback, never an out-of-range cast.
+TEST(NumberText, StoredCodesAreRangeChecked) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double v;
+        int even, away;
+    };
+    const Case cases[] = {
+        {2.5, 2, 3},         {-2.5, -2, -3},    {3.0, 3, 3},         {32767.4, 32767, 32767},
+        {-32768.0, -32768, -32768}, {32767.6, -1, -1}, {1e31, -1, -1}, {-1e31, -1, -1},
+        {inf, -1, -1},       {-inf, -1, -1},    {nan, -1, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(storedcode(c.v, -1), c.even) << c.v;
+        EXPECT_EQ(storedcodeaway(c.v, -1), c.away) << c.v;
+    }
+    EXPECT_EQ(storedcode(1e31), 0);
+}
+
 TEST(Shortnum, KeepsTheFirstDigitsAndTheExponent) {
     double d = 1.23456789e-05;
     EXPECT_DOUBLE_EQ(shortnum(d, 9), 1.23e-05);

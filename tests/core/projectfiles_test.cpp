@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <filesystem>
 #include <random>
@@ -201,6 +202,41 @@ TEST(ProjectFiles, WastesOfSetsWrittenBeforeCountFromTheRecords) {
     d.write("empty.www", std::string());
     ASSERT_FALSE(readwastefile(d.file("empty.www"), *p));
     EXPECT_EQ(p->wastecount, 2);
+}
+
+// Records with values out of their range are not taken: the load goes on,
+// the unit, template or waste keeps what it had, and each refusal names the
+// file, record, field and value.
+TEST(ProjectFiles, RecordsWithValuesOutOfRangeAreRefusedByName) {
+    TempDir d;
+    auto p = sampleProject(3, true, 2, 4);
+    const float inf = std::numeric_limits<float>::infinity();
+    p->units[2].rad = inf;                                 // a manhole radius of 1e39 saved
+    p->unittemplates[5].slope = std::numeric_limits<float>::quiet_NaN();
+    p->wastes[1].flow = -20;                               // cancels another waste's load
+    p->wastes[3].solids = inf;
+    ASSERT_FALSE(writeprojectset(*p, 2, d.file("bad.wwd")));
+
+    auto q = std::make_unique<Project>();
+    const unitrec blank = q->units[2];
+    const unitrec blanktemplate = q->unittemplates[5];
+    int n = 0;
+    std::vector<std::string> refused;
+    ASSERT_FALSE(readprojectset(d.file("bad.wwd"), *q, n, {}, &refused));
+    ASSERT_EQ(refused.size(), 4u);
+    EXPECT_EQ(refused[0], d.file("bad.wwd") + " record 2: field rad value inf is not a finite number; unit 2 is left "
+                                              "as it was");
+    EXPECT_EQ(refused[1].rfind(d.file("bad.wwa") + " record 5: field slope value ", 0), 0u) << refused[1];
+    EXPECT_EQ(refused[2], d.file("bad.www") + " record 2 (waste 1): field flow value -20 is negative; the waste is "
+                                              "left as it was");
+    EXPECT_EQ(refused[3], d.file("bad.www") + " record 4 (waste 3): field solids value inf is not a finite number; "
+                                              "the waste is left as it was");
+    EXPECT_EQ(q->units[2], blank);
+    EXPECT_EQ(q->units[3], p->units[3]);
+    EXPECT_EQ(q->unittemplates[5], blanktemplate);
+    EXPECT_EQ(q->wastes[1], Project().wastes[1]);
+    EXPECT_EQ(q->wastes[2], p->wastes[2]);
+    EXPECT_EQ(q->wastecount, p->wastecount);
 }
 
 TEST(ProjectFiles, MissingShortAndOverfullMembersAreRefusedWithTheirStep) {

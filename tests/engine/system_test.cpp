@@ -4,6 +4,7 @@
 #include "enginefixture.h"
 
 #include "engine/resultstore.h"
+#include "engine/routing.h"
 #include "engine/system.h"
 #include "engine/wastecodes.h"
 
@@ -122,6 +123,34 @@ TEST(SystemPass, NoPassesStillSetTheExitLoads) {
     EXPECT_EQ(count(w->window.log, "wasteinflow(1)"), 0);
     EXPECT_EQ(w->results(1).exitload, 0); // not an exit
     EXPECT_EQ(w->results(2).exitload, 2);
+}
+
+// A project asking for 30000 system passes (or as many routing passes,
+// convergence calls or iterations) gets the ceiling of each and is told so
+// once in the run.
+TEST(SystemPass, CountsAboveTheirCeilingsAreCappedAndReported) {
+    auto w = twoUnits();
+    auto g = w->project.generalSettings();
+    g.systemPasses() = 30000;
+    g.routingPasses() = 30000;
+    g.convergenceCalls() = 30000;
+    g.convergenceIterations() = 1200;
+    EXPECT_EQ(systempasses(w->project), maxSystemPasses);
+    EXPECT_EQ(routingpasses(w->project), maxRoutingPasses);
+    EXPECT_EQ(convergencecalls(w->project), maxConvergenceCalls);
+    EXPECT_EQ(convergenceiterations(w->project), maxConvergenceIterations);
+    Engine e = w->engine();
+    calcsystem(e, 1);
+    calcsystem(e, 1);
+    EXPECT_EQ(count(w->window.log, "wasteinflow(1)"), 2 * maxSystemPasses);
+    const auto& shown = w->headless.messages.shown;
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].text, "The general settings ask for 30000 routing passes; 2000 are made, the most a calculation makes.");
+    EXPECT_EQ(shown[1].text, "The general settings ask for 30000 system passes; 100 are made, the most a calculation makes.");
+    EXPECT_EQ(shown[2].text, "The general settings ask for 30000 calls of the air-flow convergence; 5000 are made, the "
+                             "most a calculation makes.");
+    EXPECT_EQ(shown[3].text, "The general settings ask for 1200 iterations per call of the air-flow convergence; 1000 "
+                             "are made, the most a calculation makes.");
 }
 
 TEST(SystemPass, AStopAtTheStartOfAPassSetsNoExitLoads) {

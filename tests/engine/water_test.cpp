@@ -173,9 +173,10 @@ TEST(WasteFlows, EveryWasteWithAFlowDrops) {
     EXPECT_EQ(dropped, (std::vector<int>{2, 100}));
 }
 
-TEST(RoutingPasses, ZeroGivesTwoHundredAndTheFloorIsTen) {
+TEST(RoutingPasses, ZeroGivesTwoHundredTheFloorIsTenAndTheCeiling2000) {
     for (auto [set, passes] : {std::pair{0, 200}, std::pair{1, 10}, std::pair{9, 10}, std::pair{-5, 10},
-                               std::pair{10, 10}, std::pair{50, 50}, std::pair{3000, 3000}}) {
+                               std::pair{10, 10}, std::pair{50, 50}, std::pair{2000, 2000}, std::pair{3000, 2000},
+                               std::pair{32767, 2000}}) {
         auto w = makeWorld();
         w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(set);
         EXPECT_EQ(routingpasses(w->project), passes) << set;

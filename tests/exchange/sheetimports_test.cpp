@@ -400,7 +400,7 @@ TEST_F(SheetImports, TheWasteSheetMenuFillsTheGridWithThirtyWastesForEditing) {
             case 6: field = w == 1 ? "0" : "20"; break;
             case 8: field = "GAS"; break;
             case 9: field = "2.5"; break;
-            case 10: field = w == 2 ? "-1.5" : "0"; break;
+            case 10: field = w == 2 ? "1.5" : "0"; break;
             default: field = n == 11 + w ? "0.5" : (n % 2 ? "0" : std::to_string(n)); break;
             }
             line += "\t" + field;
@@ -433,7 +433,7 @@ TEST_F(SheetImports, TheWasteSheetMenuFillsTheGridWithThirtyWastesForEditing) {
     EXPECT_EQ(g.text(6, 2), " 20");
     EXPECT_EQ(g.text(9, 3), "2.5"); // drop and radius without the leading blank
     EXPECT_EQ(g.text(10, 3), "0");
-    EXPECT_EQ(g.text(10, 2), "-1.5");
+    EXPECT_EQ(g.text(10, 2), "1.5");
     EXPECT_EQ(g.text(12, 1), " .5");
     EXPECT_EQ(g.text(12, 2), " 12");
     EXPECT_EQ(g.text(13, 3), " 0");
@@ -465,6 +465,95 @@ TEST_F(SheetImports, AWasteSheetThatCannotBeOpenedIsNamedAndChangesNothing) {
     cmdwasteimporttxt(*s);
     EXPECT_EQ(messages().size(), 1u);
     EXPECT_FALSE(view().wasteediting);
+}
+
+} // namespace
+} // namespace tarven::exchange
+
+namespace tarven::exchange {
+namespace {
+
+// Values that cannot be stored are refused where they enter: the line names
+// the file, line, field and value, the unit, general record, compound or
+// waste keeps what it had, and the rest of the sheet still reads.
+TEST_F(SheetImports, ValuesOutOfRangeAreRefusedWithFileLineFieldAndValue) {
+    // A manhole (type 5) of radius 1e39 (an infinite float), a pipe with a
+    // length of -3 m, a covered trench whose liquid-phase model field is
+    // 1e31 (a finite float: taken, its code is range-checked where used).
+    auto pipe = [](const std::string& n, const std::string& type, const std::string& rad, const std::string& len,
+                   const std::string& model) {
+        return row({n, type, "0", n, "0", "0", "0", "0", "0", "0", "u" + n, "20", "", "", "", "", "", "", "", rad, len,
+                    "0.01", "", "", "", "", model, ""});
+    };
+    unit(1).rad = 7;
+    const auto r = units(lines({pipe("1", "5", "1e39", "10", ""), pipe("2", "3", "10", "-3", ""),
+                                pipe("3", "2", "0.3", "10", "1e31"), pipe("4", "3", "10", "10", "")}));
+    ASSERT_EQ(r.skipped.size(), 2u);
+    const auto m = r.messages();
+    EXPECT_EQ(m[0], d.file("u.unt") + " line 1: value refused: field 20 value 1e+39 is beyond single precision; "
+                                      "unit 1 is left as it was");
+    EXPECT_EQ(m[1], d.file("u.unt") + " line 2: value refused: field 21 value -3 is negative; unit 2 is left as it was");
+    EXPECT_EQ(unit(1).rad, 7.0f);
+    EXPECT_EQ(unit(2).type, 0);
+    EXPECT_EQ(unit(3).rsv5, 1e31f);
+    EXPECT_EQ(unit(4).rad, 10.0f);
+
+    // A general line asking for a tolerance beyond single precision.
+    std::vector<std::string> f = {"2", "0.5", "-888", "1", "3", "20", "15", "1e40", "1.2", "0.7"};
+    std::string line;
+    for (const auto& x : f) line += (line.empty() ? "" : "\t") + x;
+    const unitrec general = s->project.unittemplates[generalSettingsTemplate];
+    const auto g = units(lines({line}));
+    ASSERT_EQ(g.skipped.size(), 1u);
+    EXPECT_NE(g.messages()[0].find("field 8 value 1e+40 is beyond single precision; the general settings"),
+              std::string::npos)
+        << g.messages()[0];
+    EXPECT_EQ(s->project.unittemplates[generalSettingsTemplate], general);
+}
+
+TEST_F(SheetImports, CompoundPropertiesBeyondSinglePrecisionAreRefused) {
+    const compoundrec before = s->project.compounds[2];
+    std::string line = row({"2", "bad", "0", "0", "1e39"});
+    const auto r = compounds(lines({line, row({"3", "good", "0", "0", "0.5"})}));
+    ASSERT_EQ(r.skipped.size(), 1u);
+    EXPECT_EQ(r.messages()[0],
+              d.file("c.cmp") + " line 1: value refused: field 5 value 1e+39 is beyond single precision; compound 2 is "
+                                "left as it was");
+    EXPECT_EQ(s->project.compounds[2], before);
+    EXPECT_EQ(s->project.compounds[3].hl, 0.5f);
+}
+
+TEST_F(SheetImports, WastesWithNegativeOrHugeValuesKeepWhatTheyHad) {
+    struct Case {
+        int row;
+        const char* value;
+        const char* message; // after "line <row>: value refused: "
+    } cases[] = {
+        {7, "-20", "field flow (row 7) of waste 2 value -20 is negative"},
+        {2, "1e39", "field solids (row 2) of waste 2 value 1e+39 is beyond single precision"},
+        {10, "-1", "field radius (row 10) of waste 2 value -1 is negative"},
+        {13, "-0.5", "field concentration of compound 3 (row 13) of waste 2 value -0.5 is negative"},
+        {6, "1e39", "field temperature (row 6) of waste 2 value 1e+39 is beyond single precision"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        s->project.wastes[2] = s->project.wastes[0];
+        s->project.wastes[2].flow = 4;
+        const wasterec before = s->project.wastes[2];
+        std::string body;
+        for (int n = 1; n <= 20; ++n) {
+            std::string line;
+            for (int w = 1; w <= 30; ++w)
+                line += std::string(w > 1 ? "\t" : "") + (n == c.row && w == 2 ? c.value : std::to_string(n));
+            body += line + "\n";
+        }
+        const auto r = wastes(body);
+        ASSERT_EQ(r.skipped.size(), 1u);
+        EXPECT_EQ(r.messages()[0], d.file("w.was") + " line " + std::to_string(c.row) + ": value refused: " +
+                                       c.message + "; the waste is left as it was");
+        EXPECT_EQ(s->project.wastes[2], before);
+        EXPECT_EQ(s->project.wastes[3].flow, 7.0f); // the other wastes read
+    }
 }
 
 } // namespace

@@ -237,6 +237,49 @@ TEST(FrictionSlope, NoVelocityOrRadiusGivesZero) {
     EXPECT_EQ(S, 0.0);
 }
 
+// A radius or flow that is no finite number (a manhole radius of 1e39 read
+// into a float) ends the depth searches at once, with the stop flagged,
+// instead of stepping by inf/100 forever.
+TEST(DepthSearches, NonFiniteArgumentsStopAtOnce) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double Q, r;
+    };
+    const Case cases[] = {{1000, inf}, {1000, -inf}, {1000, nan}, {inf, 10}, {nan, 10}};
+    for (const auto& c : cases) {
+        double S = 0.01, h = -1;
+        bool stopped = false;
+        normaldepth(c.Q, S, 0.00895, c.r, h, stopped);
+        EXPECT_TRUE(stopped) << c.Q << " " << c.r;
+        EXPECT_EQ(h, 0.0) << c.Q << " " << c.r;
+        double F = -1;
+        stopped = false;
+        frictionslope(generalSettings(0.00895f, 0), c.Q / 1000.0, 0.5, c.r, F, stopped);
+        if (c.r == -inf) {
+            EXPECT_EQ(F, 0.0); // no pipe: nothing to search
+        } else {
+            EXPECT_TRUE(stopped) << c.Q << " " << c.r;
+            EXPECT_EQ(F, 0.0) << c.Q << " " << c.r;
+        }
+    }
+    // A finite search is not flagged.
+    double S = 0.01, h = -1;
+    bool stopped = true;
+    normaldepth(1000, S, 0.00895, 10.16, h, stopped);
+    EXPECT_FALSE(stopped);
+    EXPECT_NEAR(h, 2.0828, 1e-9);
+}
+
+TEST(ManningChannel, NonFiniteFlowOrWidthIsReported) {
+    platform::ScriptedMessageBoxes messages;
+    double S = 0.01, h = -1, v = -1;
+    manningchannel(generalSettings(0.013f, 0), messages, S, std::numeric_limits<double>::infinity(), h, 30, v);
+    EXPECT_EQ(h, 0.0);
+    EXPECT_EQ(v, 0.0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+}
+
 TEST(MoistAir, DensityAndWindPressure) {
     EXPECT_NEAR(moistairdensity(25, 100), 0.00119187534, 1e-12);
     EXPECT_NEAR(moistairdensity(20, 50), 0.001221652209, 1e-12);

@@ -69,6 +69,12 @@ TEST(DispersionTable, ProblemsNameTheFile) {
         {"a word", "30,3, 25,2.5, 20,2, 10,x, 8,0.8, 6,0.6\n", false, 0},
         {"short of the pairs", "30,3, 25,2.5\n", false, 0},
         {"a record cut short", std::string("30,3, 25,2.5, 20,2, 10,1, 8,0.8, 6,0.6\n") + "1000, 1, 2, 3\n", false, 0},
+        // The pairs alone would give sigma-z 0 at every distance.
+        {"pairs without records", "30,3, 25,2.5, 20,2, 10,1, 8,0.8, 6,0.6\n", false, 0},
+        // Nearest first: the far distances have no record of their own.
+        {"distances that rise", std::string("30,3, 25,2.5, 20,2, 10,1, 8,0.8, 6,0.6\n") +
+                                    "0,100,1,80,1,60,1,40,1,30,1,20,1\n1000000, 5000,0, 400,1, 200,1, 100,1, 80,1, 60,1\n",
+         false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

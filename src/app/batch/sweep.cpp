@@ -44,8 +44,9 @@ bool readssums(int code) { return code >= 9 && code <= 13; }
 
 class Sweep {
 public:
-    Sweep(Session& s, platform::BatchMessageBoxes& errors, std::ifstream& list, std::ofstream& out)
-        : s_(s), errors_(errors), list_(list), out_(out) {}
+    Sweep(Session& s, platform::BatchMessageBoxes& errors, const std::string& listname, std::ifstream& list,
+          std::ofstream& out)
+        : s_(s), errors_(errors), listname_(listname), list_(list), out_(out) {}
 
     // True when the sweep ran to its last case.
     bool run() {
@@ -65,8 +66,15 @@ public:
         if (!readline(units_) || !readline(codes_)) return false;
         if (!checkcolumns()) return false;
 
+        int cases = 0;
         while (number(current, 1) != kLastCase) {
             if (!readline(current)) return false;
+            if (++cases > maxSweepCases) {
+                problem("The list file of the parameter sweep holds more than " + std::to_string(maxSweepCases) +
+                        " cases; the sweep stops at line " + std::to_string(lineno_) +
+                        " and the result file holds the cases before.");
+                return false;
+            }
             runcase(current);
         }
         return true;
@@ -83,6 +91,7 @@ private:
             return false;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        ++lineno_;
         splittabs(line, f);
         return true;
     }
@@ -147,6 +156,16 @@ private:
         const std::optional<int> u = whole(number(units_, k));
         const std::optional<int> code = whole(number(codes_, k));
         if (!u || !code) return;
+        // Relative humidity and wind speed have no negative values; every
+        // value goes into a single-precision field.
+        const bool nonnegative = *u == kGeneral && (*code == 1 || *code == 3);
+        const std::string why = fieldvalueproblem(value, nonnegative ? FieldRange::NotNegative : FieldRange::Any);
+        if (!why.empty()) {
+            problem(refusedvaluetext(listname_ + " line " + std::to_string(lineno_), "column " + std::to_string(k),
+                                     value, why) +
+                    "; the case keeps the value before");
+            return;
+        }
         const float v = static_cast<float>(value);
         if (*u == kGeneral) {
             auto g = s_.project.generalSettings();
@@ -232,10 +251,12 @@ private:
 
     Session& s_;
     platform::BatchMessageBoxes& errors_;
+    std::string listname_;
     std::ifstream& list_;
     std::ofstream& out_;
     Fields units_, codes_;
     int c0_ = 0;
+    int lineno_ = 0;
     int compound_ = 0;
     bool sums_ = false;
     bool defaultsread_ = false;
@@ -289,7 +310,7 @@ int runsweep(Session& s, platform::BatchMessageBoxes& errors) {
         errors.line("The parameter sweep cannot create its result file \"" + result + "\".");
         return 1;
     }
-    Sweep sweep(s, errors, list, out);
+    Sweep sweep(s, errors, command.list, list, out);
     const bool finished = sweep.run();
     out.close();
     if (!out) errors.line("The result file \"" + result + "\" of the parameter sweep could not be written in full.");

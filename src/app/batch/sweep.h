@@ -16,7 +16,11 @@
 // file (auto.err in the work folder) and of standard error, and makes the
 // exit status 1. A list that cannot be read on (a compound or unit number
 // outside the project, a list that ends before its 999 case) ends the sweep
-// with the result lines written so far.
+// with the result lines written so far. An input value that is no finite
+// number, lies beyond single precision or is a negative relative humidity or
+// wind speed is refused with a line naming the list file, line, column and
+// value (the field keeps its value before). At most `maxSweepCases` cases
+// are calculated; a list with more ends the sweep with a problem line.
 #pragma once
 
 #include "platform/batchmessages.h"
@@ -26,6 +30,10 @@
 #include <string_view>
 
 namespace tarven {
+
+// Each case is a whole calculation; ten thousand of them already run for
+// hours, and a longer list is taken for a damaged one.
+inline constexpr int maxSweepCases = 10000;
 
 // The project and list file named by an "L$" command line: taken with twelve
 // blanks appended, the project is the text from its third character up to
