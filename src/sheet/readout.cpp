@@ -155,7 +155,7 @@ void designlines(Session& s, int n, int T, ReadoutLines& l) {
             l[3] = "flow average  " + fmtnum(V / H / 3600) + " m3/s.";
         }
         l[1] = residencetime(RT);
-        l[2] = "spec. holdingtime " + fmtnum(H) + " hrs.";
+        l[2] = "design holdingtime " + fmtnum(H) + " hrs.";
     };
     const resultrec& r = c.unitresults[static_cast<std::size_t>(n)];
     switch (T) {

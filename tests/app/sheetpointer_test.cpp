@@ -74,7 +74,7 @@ const std::vector<ModeItem>& modeItems() {
         {"cmdmasstransf", "kl mass transfer coef.", 12},
         {"cmdkloverall", "overall KL", 13},
         {"cmdshowwater", "water flow", 11},
-        {"cmdspeds", "input specifications", 18},
+        {"cmdspeds", "input values", 18},
     };
     return items;
 }

@@ -142,8 +142,8 @@ TEST_F(ReadoutTest, DesignVentilationByType) {
         int unit;
         Lines lines;
     } cases[] = {
-        {1, {"residence time 0. hrs.", "spec. holdingtime 0. hrs.", "", "", "", ""}},
-        {2, {"residence time 0. hrs.", "spec. holdingtime 8766. hrs.", "flow average  0. m3/s.", "", "", ""}},
+        {1, {"residence time 0. hrs.", "design holdingtime 0. hrs.", "", "", "", ""}},
+        {2, {"residence time 0. hrs.", "design holdingtime 8766. hrs.", "flow average  0. m3/s.", "", "", ""}},
         {3, {flows[0], flows[1], flows[2], flows[3], "", ""}},
         {4, {flows[0], flows[1], flows[2], flows[3], "", ""}},
         {5, {"no volume", "", "", "", "", ""}},

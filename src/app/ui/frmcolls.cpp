@@ -821,7 +821,7 @@ void frmcolls::buildDisplayModeMenu(QMenu* display) {
         {"cmdshowwater", "water flow", 11},
         // Item 0 of the menu array whose item 1 is the Units menu's hidden
         // "comments for units".
-        {"cmdspeds", "input specifications", 18},
+        {"cmdspeds", "input values", 18},
     };
     QMenu* transfer = nullptr;
     for (const Item& it : items) {
