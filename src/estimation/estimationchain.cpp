@@ -521,6 +521,15 @@ void tablefactor(const compoundrec& compound, float& result, const float& trays)
     result = efficiency * trays;
 }
 
+void CORR25D(const compoundrec& compound, std::string& text) {
+    const double M = compound.mw;
+    if (M == 0) text = "NO MWT";
+    else if (M < 100) text = "0.999";
+    else if (M < 150) text = formatmask(0.999 - (M - 100) * 0.849 / 50, "#.####");
+    else if (M < 450) text = formatmask(0.15 - (M - 150) * 0.15 / 300, "#.####");
+    else text = "0.000";
+}
+
 void propbycolumn(EstimationContext& ctx, const Project& project, const EstimationWindows& windows,
                   const FractionTables& tables, double T, int column, int index, std::string& value,
                   std::string& label) {

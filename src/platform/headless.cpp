@@ -65,6 +65,7 @@ std::string DrawCall::describe() const {
         return "text at " + at(0) + "," + at(1) + " in " + state.fontName + " " + num(state.fontSize) +
                (state.fontBold ? " bold" : "") + ": " + text;
     case Clear: return "clear";
+    case Picture: return "picture " + text + " at " + at(0) + "," + at(1) + " size " + at(2) + "," + at(3);
     }
     if (color) s += " in " + colorText(*color);
     if (kind == Box || kind == Circle) s += std::string(" fill ") + fillText(state.fillStyle) + " " + colorText(state.fill);
@@ -148,6 +149,13 @@ void RecordingPrinter::record(DrawCall call) {
     RecordedPage& p = page();
     p.drawing.push_back(call.describe());
     p.calls.push_back(std::move(call));
+}
+
+void RecordingPrinter::drawImage(const Image& image, double left, double top, double width, double height) {
+    step();
+    DrawCall c = makeCall(DrawCall::Picture, {left, top, width, height}, state_);
+    c.text = std::to_string(image.width) + " x " + std::to_string(image.height);
+    record(std::move(c));
 }
 
 void RecordingPrinter::setOrientation(Orientation o) {

@@ -63,13 +63,13 @@ public:
 // One drawing operation as a recording surface kept it: its arguments in
 // twips and the surface's state when it was drawn.
 struct DrawCall {
-    enum Kind { Line, Box, Circle, Text, Clear };
+    enum Kind { Line, Box, Circle, Text, Clear, Picture };
     Kind kind = Line;
-    std::vector<double> args; // line and box: x1 y1 x2 y2; circle: x y r; text: x y
+    std::vector<double> args; // line and box: x1 y1 x2 y2; circle: x y r; text: x y; picture: left top width height
     std::optional<Color> color;  // a colour given with a line or box
     bool filled = false;         // box: a filled box
     CircleParts parts;           // circle: the optional parts passed
-    std::string text;            // text: what was written
+    std::string text;            // text: what was written; picture: its size in pixels, "W x H"
     SurfaceState state;          // colours, fill, font and position before the call
     // The call as one line of text, for logs and test messages.
     std::string describe() const;
@@ -156,6 +156,7 @@ public:
     void box(double x1, double y1, double x2, double y2, std::optional<Color> color = std::nullopt,
              bool filled = false) override;
     void circle(double x, double y, double radius, const CircleParts& parts = {}) override;
+    void drawImage(const Image& image, double left, double top, double width, double height) override;
     double textWidth(const std::string& text) const override { return fixedTextWidth(text, state_.fontSize); }
     double lineHeight() const override { return spacing_ > 0 ? spacing_ : fixedTextHeight(state_.fontSize); }
     double textHeight() const override { return state_.fontSize * 20.0; }

@@ -3,6 +3,8 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 
+#include <utility>
+
 namespace tarven::unitinput {
 
 int storemodefortype(int type) {
@@ -11,46 +13,80 @@ int storemodefortype(int type) {
     return storeTreatment;
 }
 
-bool storesheettexts(unitrec& w, int mode, std::span<const std::string> texts) {
+bool storesheettexts(unitrec& w, int mode, std::span<const std::string> texts, int rows) {
     auto text = [&](int row) -> std::string_view {
         return row >= 1 && static_cast<std::size_t>(row) <= texts.size() ? std::string_view(texts[row - 1])
                                                                           : std::string_view();
     };
-    auto num = [&](int row) { return static_cast<float>(leadingnumber(text(row))); };
-    auto whole = [&](int row) { return roundToInt16(leadingnumber(text(row))); };
+    // Rows past the sheet's last row keep the field's value.
+    auto shown = [&](int row) { return row <= rows; };
+    auto num = [&](float& f, int row) {
+        if (shown(row)) f = static_cast<float>(leadingnumber(text(row)));
+    };
+    auto whole = [&](std::int16_t& f, int row) {
+        if (shown(row)) f = roundToInt16(leadingnumber(text(row)));
+    };
+    auto name = [&](int row) {
+        if (shown(row)) w.name = text(row);
+    };
 
     switch (mode) {
     case storeCollection: {
-        w.name = text(1);
+        name(1);
         float* singles[] = {&w.temp, &w.twastef, &w.cmarea, &w.cmr, &w.cmdrop};
-        for (int k = 0; k < 5; ++k) *singles[k] = num(2 + k);
-        w.open = whole(7);
-        w.openi = whole(8);
-        w.openo = whole(9);
+        for (int k = 0; k < 5; ++k) num(*singles[k], 2 + k);
+        whole(w.open, 7);
+        whole(w.openi, 8);
+        whole(w.openo, 9);
         float* rest[] = {&w.rad, &w.leng, &w.slope, &w.rsv1, &w.rsv2, &w.rsv3, &w.rsv4, &w.rsv5, &w.rsv6, &w.pH};
-        for (int k = 0; k < 10; ++k) *rest[k] = num(10 + k);
+        for (int k = 0; k < 10; ++k) num(*rest[k], 10 + k);
         break;
     }
     case storeTreatment: {
-        w.name = text(1);
+        name(1);
         float* fields[] = {&w.leng, &w.rad,  &w.cmr,  &w.cmdrop, &w.cmarea, &w.vent, &w.uvent, &w.csecth, &w.csectl,
                            &w.depth, &w.dp,  &w.rsv5, &w.rsv6,   &w.rsv1,   &w.rsv2, &w.rsv3,  &w.rsv4,   &w.pH};
-        for (int k = 0; k < 18; ++k) *fields[k] = num(2 + k);
-        if ((w.type >= 21 && w.type <= 45) || w.type > 50) w.temp = w.leng;
+        for (int k = 0; k < 18; ++k) num(*fields[k], 2 + k);
+        if (shown(2) && ((w.type >= 21 && w.type <= 45) || w.type > 50)) w.temp = w.leng;
         break;
     }
     case storeDiversion:
-        w.name = text(1);
-        w.twastef = num(2);
-        w.rsv5 = num(3);
-        w.rsv4 = num(4);
+        name(1);
+        num(w.twastef, 2);
+        num(w.rsv5, 3);
+        num(w.rsv4, 4);
         break;
     case storeGeneral: {
         float* fields[] = {&w.twastef, &w.cmarea, &w.cmr,  &w.cmdrop, &w.oil,  &w.solids, &w.vent,
                            &w.uvent,   &w.rsv1,   &w.dissol, &w.leng, &w.slope, &w.rsv3,  &w.rsv2,
                            &w.rad,     &w.temp,   &w.dp,   &w.rsv5,   &w.fra,  &w.rsv4};
-        for (int k = 0; k < 20; ++k) *fields[k] = num(1 + k);
+        for (int k = 0; k < 20; ++k) num(*fields[k], 1 + k);
         break;
+    }
+    case storeCalculation: {
+        std::int16_t* counts[] = {&w.waste, &w.waste2, &w.waste3, &w.divert};
+        for (int k = 0; k < 4; ++k) whole(*counts[k], 1 + k);
+        num(w.csecth, 5);
+        num(w.pH, 6);
+        num(w.sludge, 7);
+        whole(w.xstart, 8);
+        whole(w.ystart, 9);
+        return true; // the general record's mark belongs to set 1
+    }
+    case storeGeneral2: {
+        whole(w.startunit, 1);
+        num(w.csectl, 2);
+        num(w.depth, 3);
+        num(w.rsv6, 4);
+        // The opening counts take only numbers below 30000.
+        for (auto [field, row] : {std::pair{&w.openi, 5}, std::pair{&w.openo, 6}})
+            if (shown(row) && leadingnumber(text(row)) < 30000) whole(*field, row);
+        whole(w.xend, 7);
+        whole(w.yend, 8);
+        whole(w.split1, 9);
+        num(w.wflow, 10);
+        whole(w.split2, 11);
+        return true;
     }
     default:
         return false;

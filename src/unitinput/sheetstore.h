@@ -5,8 +5,12 @@
 //   mode 11: treatment and other units (16 to 46, 50 and above)
 //   mode 12: flow diversions (47 to 49)
 //   mode 13: the twenty general defaults of set 1 (the general record)
-// Every mode marks the record as stored (stat1 = 1). Whole-number fields are
-// rounded half to even; the name is cut or padded to 18 characters.
+//   mode 15: the nine calculation parameters (the general record)
+//   mode 16: the general defaults of set 2 (the general record); the opening
+//            counts of rows 5 and 6 take only numbers below 30000
+// Modes 9 to 13 mark the record as stored (stat1 = 1). Whole-number fields
+// are rounded half to even and clamped into their 16-bit range; the name is
+// cut or padded to 18 characters.
 #pragma once
 
 #include "core/records.h"
@@ -20,12 +24,17 @@ inline constexpr int storeCollection = 9;
 inline constexpr int storeTreatment = 11;
 inline constexpr int storeDiversion = 12;
 inline constexpr int storeGeneral = 13;
+inline constexpr int storeProject = 10;
+inline constexpr int storeFolders = 14;
+inline constexpr int storeCalculation = 15;
+inline constexpr int storeGeneral2 = 16;
 
 // The store mode that a unit type selects (9, 11 or 12).
 int storemodefortype(int type);
 
 // Row k's text is texts[k - 1] (k = 1 to 20); rows the span lacks count as
-// empty. Modes other than the four above change nothing and return false.
-bool storesheettexts(unitrec& work, int mode, std::span<const std::string> texts);
+// empty. Rows above `rows` (a sheet that shows fewer) leave their fields as
+// they are. Modes other than the six above change nothing and return false.
+bool storesheettexts(unitrec& work, int mode, std::span<const std::string> texts, int rows = 20);
 
 } // namespace tarven::unitinput

@@ -7,6 +7,7 @@
 #include "reports/summaries/ui/listingactions.h"
 #include "session/compoundcommands.h"
 #include "unitinput/ui/bubbleburstwindow.h"
+#include "unitinput/ui/propsheetmenus.h"
 #include "core/wastegrid.h"
 #include "platform/qt/qtgrid.h"
 #include "platform/qt/qtplatform.h"
@@ -414,11 +415,7 @@ void frmcolls::buildMenus() {
             if (std::string_view(m.name) == n) item(waste, m.name, m.caption);
     if (QAction* burst = waste->findChild<QAction*>(QStringLiteral("cmddiffusion")))
         connect(burst, &QAction::triggered, this, [this] {
-            unitinput::ui::FrmProperty::Context context{session_, burststore_};
-            context.showReport = [this] {
-                if (reporthost_) reporthost_->showreport();
-            };
-            unitinput::ui::cmddiffusion(*unitinput::ui::FrmProperty::load(property_, context, this));
+            unitinput::ui::cmddiffusion(*propertydialog(burststore_));
         });
     // Its click toggles its check mark.
     biorateitem_.action = item(waste, "cmdunifacbio", "UNIFAC biorate correlation");
@@ -437,13 +434,50 @@ void frmcolls::buildMenus() {
 
     buildProjectMenus();
 
+    // The settings sheets on the property window.
+    unitinput::ui::addsettingsactions(*file, *units, session_, [this] { return propertydialog(sheetstore_); });
+
     QAction* ret = bar->addAction(QStringLiteral("Return"));
     ret->setObjectName(QStringLiteral("cmdreturn"));
     connect(ret, &QAction::triggered, this, [this] { cmdreturn(); });
 }
 
+unitinput::ui::FrmProperty* frmcolls::propertydialog(unitinput::SheetStore& store) {
+    routedstore_.target = &store;
+    unitinput::ui::FrmProperty::Context context{session_, routedstore_};
+    context.showReport = [this] {
+        if (reporthost_) reporthost_->showreport();
+    };
+    return unitinput::ui::FrmProperty::load(property_, context, this);
+}
+
+void frmcolls::setwaterspecs() {
+    if (property_) {
+        property_->dialog().visible = false;
+        property_->refresh();
+    }
+    unitinput::EditorRequest r = unitinput::setwaterspecs(session_);
+    switch (r.editor) {
+    case unitinput::UnitEditor::None:
+        break;
+    case unitinput::UnitEditor::Sheet:
+        unitinput::ui::showsheet(*propertydialog(sheetstore_), r.sheet);
+        break;
+    case unitinput::UnitEditor::Condenser:
+        unitinput::ui::FrmCondenser::open(condenser_, {session_, formprinter_}, r.unit, this);
+        break;
+    case unitinput::UnitEditor::AirStripper:
+        unitinput::ui::FrmAirStrip::open(airstrip_, {session_}, r.unit, this);
+        break;
+    case unitinput::UnitEditor::SteamStripper:
+        unitinput::ui::FrmStripper::open(stripper_, {session_, formprinter_}, r.unit, this);
+        break;
+    }
+}
+
 void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums) {
     if (reporthost_) return;
+    formprinter_ = &printer;
     reporthost_ = std::make_unique<reports::ui::WindowReportHost>(
         *this, session_,
         tarven::ui::FrmDisplay::Context{session_.report, session_.platform, printer, reportsettings_,

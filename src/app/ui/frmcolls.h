@@ -19,7 +19,11 @@
 #include "sheet/readout.h"
 #include "sheet/sheet.h"
 #include "sheet/ui/sheetmapframe.h"
+#include "unitinput/propsheets.h"
+#include "unitinput/ui/frmairstrip.h"
+#include "unitinput/ui/frmcondenser.h"
 #include "unitinput/ui/frmproperty.h"
+#include "unitinput/ui/frmstripper.h"
 
 // The meta-object compiler does not read C++20 concepts.
 #ifndef Q_MOC_RUN
@@ -187,6 +191,10 @@ public:
     reports::ui::WindowReportHost* reportHost() const { return reporthost_.get(); }
     // The property window of the "H2S burst" command, once opened.
     unitinput::ui::FrmProperty* propertyWindow() const { return property_; }
+    // The property editor of session.window.selectedunit in the dialog's
+    // edit scope: the unit's sheet on the property window, or the unit's own
+    // window (condenser, air stripper, steam stripper).
+    void setwaterspecs();
     // True once the window has been closed for good.
     bool ended() const { return ended_; }
 
@@ -260,6 +268,21 @@ private:
     Session& session_;
     BiorateItem biorateitem_;
     NoSheetStore burststore_;
+    // The property window stores through the store of the sheet it shows.
+    struct RoutedSheetStore : unitinput::SheetStore {
+        unitinput::SheetStore* target = nullptr;
+        void storesheet(std::int16_t& mode, int rows) override {
+            if (target) target->storesheet(mode, rows);
+        }
+    };
+    RoutedSheetStore routedstore_;
+    unitinput::SessionSheetStore sheetstore_{session_};
+    unitinput::ui::FrmProperty* propertydialog(unitinput::SheetStore& store);
+    // The unit windows, and the printer their "Print form" prints on.
+    QPointer<unitinput::ui::FrmCondenser> condenser_;
+    QPointer<unitinput::ui::FrmAirStrip> airstrip_;
+    QPointer<unitinput::ui::FrmStripper> stripper_;
+    platform::Printer* formprinter_ = nullptr;
     QPointer<unitinput::ui::FrmProperty> property_;
     ReportPrintSettings reportsettings_;
     std::unique_ptr<reports::ui::WindowReportHost> reporthost_;

@@ -1,6 +1,7 @@
 #include "qtprinter.h"
 
 #include "qtcanvas.h"
+#include "qtimage.h"
 #include "qtplatform.h"
 
 #include <QFile>
@@ -190,6 +191,13 @@ void QtPrinter::circle(double x, double y, double radius, const CircleParts& par
     paintCircle(painter(), toDevice(), state_, x, y, radius, parts);
     state_.x = x;
     state_.y = y;
+}
+
+void QtPrinter::drawImage(const Image& image, double left, double top, double width, double height) {
+    QPainter& p = painter();
+    if (image.empty()) return;
+    const double k = toDevice();
+    p.drawImage(QRectF(left * k, top * k, width * k, height * k), toQImage(image));
 }
 
 QtPrinter::Metrics QtPrinter::metrics() const {

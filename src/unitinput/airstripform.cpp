@@ -1,0 +1,198 @@
+#include "unitinput/airstripform.h"
+
+#include "core/numtext.h"
+#include "core/paramdb.h"
+#include "core/textutil.h"
+#include "engine/unitparms.h"
+#include "estimation/unitprops.h"
+#include "transfer/correlations.h"
+#include "treatment/packedbed.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarven::unitinput {
+
+namespace {
+
+constexpr std::array<const char*, AirStripForm::boxes> kDesignCaptions = {
+    "", "", "Inlet T (C)", "pack diameter (cm)", "liquid holdup (vol fraction)", "total porosity",
+    "effective biomass thick (mm)", "depth of packing (m)", "Gas flow m3/m3 liquid", "mass trans 1/s",
+    "droplet fall (cm)", "droplet dia (cm)", "spray fract loss", "active biomass (g/l)", "length (m)", "width (m)",
+    "overall biorate (mg/g-hr)", "", "", "droplet dia (cm)"};
+
+} // namespace
+
+AirStripProcedures AirStripProcedures::standard() {
+    AirStripProcedures p;
+    p.packedbedmodel = [](Engine& e, std::int16_t& u, double water, double conc, double y, double& gas) {
+        tarven::packedbedmodel(e, u, water, conc, y, gas);
+    };
+    p.compoundprops = [](Session& s, double T, double selector, double& dl, double& hl) {
+        double k1 = 0, kmax = 0, dv = 0, vp = 0;
+        tarven::compoundprops(s.calc.curcompound, s.project, s.report, k1, kmax, dl, dv, vp, hl, T, selector);
+    };
+    p.klpacking = [](double d, double& v, double& dl, double& kl) { tarven::klpacking(d, v, dl, kl); };
+    p.kgpacking = [](double d, double e, double g, double& kg) { tarven::kgpacking(d, e, g, kg); };
+    return p;
+}
+
+AirStripForm::AirStripForm(Session& session, int unit, AirStripProcedures procedures)
+    : session_(session), unit_(unit), procs_(std::move(procedures)) {
+    for (int i = 0; i < boxes; ++i) label1[static_cast<std::size_t>(i)] = kDesignCaptions[static_cast<std::size_t>(i)];
+}
+
+double AirStripForm::box(int i) const { return leadingnumber(text1[static_cast<std::size_t>(i)]); }
+
+void AirStripForm::load() {
+    Project& p = session_.project;
+    Calc& c = session_.calc;
+    const std::size_t u = static_cast<std::size_t>(unit_);
+    const int type = p.units[u].type;
+    c.worktype = static_cast<std::int16_t>(type);
+    loadunitparms(p, c, unit_);
+    const paramrec typerec = session_.databases.params.record(paramrecord::typeBase + type);
+    list_ = typerec.text1.str();
+    int last = 0;
+    for (int i = 1; i <= 19; ++i)
+        if (listposition(list_, i) > 0) last = i;
+    caption = formatmask(unit_, "####  ") + std::string(trimright(typerec.caption.str())) + "  " + c.curcompound.name;
+
+    for (int i = 2; i <= last; ++i) {
+        const int n = listposition(list_, i);
+        if (n <= 0 || !hasbox(i)) continue; // positions 17 and 18 have no box
+        label1[static_cast<std::size_t>(i)] = trimright(session_.databases.params.record(n).caption.str());
+        settext(i, numtext(static_cast<float>(element(i))));
+    }
+    text1[1] = p.units[u].name.str();
+
+    const unitrec& unit = p.units[u];
+    const resultrec& r = c.unitresults[u];
+    const double G = r.gmup * 0.0224 * (r.gastempin + 273) / 273;
+    const double W = unit.wflow / 1000.0;
+    settext4(numtext(static_cast<float>(W)));
+    const double C = W > 0 ? r.cin / W : 0;
+    settext2(numtext(static_cast<float>(C)));
+    settext(8, formatmask(G, "###.#####"));
+    settext3(numtext(static_cast<float>(static_cast<double>(r.yup) * 1000000)));
+    if (W > 0 && G > 0) strippercalc();
+}
+
+void AirStripForm::settext(int i, std::string text) {
+    if (!hasbox(i)) return;
+    std::string& b = text1[static_cast<std::size_t>(i)];
+    if (b == text) return;
+    b = std::move(text);
+    change(i);
+}
+
+void AirStripForm::change(int i) {
+    if (!hasbox(i) || i < 2) return;
+    element(i) = box(i);
+    if (i != 6) return;
+    // The active biomass of a film of the effective thickness on the packing.
+    double d = element(3);
+    if (!(d > 0)) {
+        d = 1;
+        element(3) = 1;
+    }
+    const double B = 1000 * (1 - element(5)) * 6 * (element(6) / 10) / d;
+    settext(13, fmtnum(B));
+    element(13) = B;
+}
+
+void AirStripForm::settext2(std::string text) {
+    if (text2 == text) return;
+    text2 = std::move(text);
+    strippercalc();
+}
+
+void AirStripForm::settext3(std::string text) {
+    if (text3 == text) return;
+    text3 = std::move(text);
+    strippercalc();
+}
+
+void AirStripForm::settext4(std::string text) {
+    if (text4 == text) return;
+    text4 = std::move(text);
+    strippercalc();
+}
+
+void AirStripForm::gotfocus(int i) {
+    if (i < 2) return;
+    const int n = listposition(list_, i);
+    if (n <= 0) {
+        label9.clear();
+        return;
+    }
+    const paramrec r = session_.databases.params.record(n);
+    label9 = r.text1.str() + "\n" + numtext(r.high) + ">" + numtext(r.defaultvalue) + ">" + numtext(r.low);
+}
+
+void AirStripForm::labelclick(int i) {
+    if (i > 0 && hasbox(i)) element(i) = box(i);
+}
+
+void AirStripForm::strippercalc() {
+    const double C = leadingnumber(text2);
+    const double y = leadingnumber(text3) / 1000000;
+    const double W = leadingnumber(text4);
+    Project& p = session_.project;
+    p.units[static_cast<std::size_t>(unit_)].wflow = static_cast<float>(W * 1000);
+    // Without water the bed has nothing to work on: the labels keep what
+    // the last run gave them.
+    if (!(W > 0)) return;
+    Engine e = session_.engine();
+    std::int16_t u = static_cast<std::int16_t>(unit_);
+    procs_.packedbedmodel(e, u, W, C, y, element(8));
+    const auto slot = [&](int k) { return session_.calc.resultlist[static_cast<std::size_t>(k)]; };
+    const double M = session_.calc.curcompound.mw;
+    const double x = slot(179);
+    const double denominator = M * x + 18 * (1 - x);
+    label4 = formatmask(denominator != 0 ? 1000000 * M * x / denominator : 0.0, "#.### E+00 ppmw");
+    label13 = formatmask(slot(181), "#.#### ");
+    label6 = formatmask(1000000 * slot(178), "#.#### E+00 ppmv") + "\n" + formatmask(slot(180), "#.####") + " fremoval";
+}
+
+void AirStripForm::summaryprint(double selector) {
+    const double d = element(3) != 0 ? element(3) : 1;
+    const double a = (1 - element(5)) * 600 / d;
+    label15 = "area per volume (m2/m3)= " + fmtnum(a) + "\n";
+    const double W = leadingnumber(text4);
+    const double Q = box(8);
+    if (W != 0) label15 += "G/L (m3/m3)= " + fmtnum(Q / W) + "\n";
+    if (W == 0) return;
+    const double T = box(2);
+
+    const double rho = (273 / 0.0224) / (T + 273);
+    double dl = 0, H = 0;
+    procs_.compoundprops(session_, T, selector, dl, H);
+    const double r = std::min(element(15), 0.99);
+    const double e = element(5) != 0 ? element(5) : 0.5;
+    const double h = element(4);
+    const double A = 3.141592 * element(14) * element(14) / 4;
+    if (!(A > 0)) return;
+    const double Ng = rho * Q;
+    const double L = W / (1 - r);
+    const double Nl = 1000000 * L / 18;
+    const double Fl = 18 * (Nl / A) / 10000;
+    double Fg = (Ng / A) / 10000;
+    if (Fg == 0) Fg = 0.00001 * Fl;
+    double v = Fl, kl = 0, kg = 0;
+    procs_.klpacking(d, v, dl, kl);
+    procs_.kgpacking(d, e - h, Fg, kg);
+    // A bed without holdup, a compound without volatility or a film that
+    // passes nothing gives no estimate.
+    if (!(h > 0) || !(H > 0) || !(kl > 0) || !(kg > 0)) return;
+    const double K = 1 / (1 / kl + 1 / (40.9 * H * kg));
+    const double s = 6 * (1 - e) / d;
+    const double k = s * K / h;
+    if (!std::isfinite(k)) return;
+    label15 += "est. mass transfer (1/s)= " + formatmask(k, "##.###");
+    label10 = fmtnum(session_.calc.unitresults[static_cast<std::size_t>(unit_)].gastempin);
+}
+
+void AirStripForm::exit() { saveunitparms(session_.project, session_.calc, unit_); }
+
+} // namespace tarven::unitinput

@@ -1,0 +1,84 @@
+// The packed air system's parameter window (unit types 17 and 37) without
+// its window: the unit's parameters with captions from the parameter
+// database, its inlet water and gas, the packed-bed model rerun whenever an
+// inlet value changes, the exit concentrations and the fractions removed; a
+// short estimate of the bed's mass transfer on " update". The window
+// (ui/frmairstrip.h) shows this state and forwards typing and presses.
+//
+// The form belongs to the unit it was opened for; it works on the shared
+// working list (Calc::parmlist), elements 2 to 19 as its boxes.
+#pragma once
+
+#include "session/session.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tarven::unitinput {
+
+// The procedures the form calls; the real ones by default.
+struct AirStripProcedures {
+    std::function<void(Engine&, std::int16_t& unit, double water, double conc, double gasfraction, double& gasflow)>
+        packedbedmodel;
+    // Liquid diffusivity (cm2/s) and Henry's law constant (atm-m3/mol) of the
+    // current compound at T (C) with the pH selector.
+    std::function<void(Session&, double T, double selector, double& dl, double& hl)> compoundprops;
+    std::function<void(double d, double& v, double& dl, double& kl)> klpacking;
+    std::function<void(double d, double e, double g, double& kg)> kgpacking;
+    static AirStripProcedures standard();
+};
+
+class AirStripForm {
+public:
+    static constexpr int boxes = 20; // Text1(1) to Text1(19); 0 unused
+
+    AirStripForm(Session& session, int unit, AirStripProcedures procedures = AirStripProcedures::standard());
+
+    void load();
+    // Box i of Text1 (1 to 19; 17 and 18 have none); the change runs when the text changes.
+    void settext(int i, std::string text);
+    void change(int i);
+    // The inlet boxes: Text2 the water's ppmw, Text3 the gas's ppmv, Text4 the water in m3/s.
+    void settext2(std::string text);
+    void settext3(std::string text);
+    void settext4(std::string text);
+    // A box gets the focus: the help line.
+    void gotfocus(int i);
+    // A click on label i: element i from its box.
+    void labelclick(int i);
+    void strippercalc();
+    void summaryprint(double selector);
+    // " update".
+    void update() {
+        strippercalc();
+        summaryprint(0);
+    }
+    // "Save and &Exit": the parameters into the unit (the name is not stored).
+    void exit();
+
+    int unit() const { return unit_; }
+    static bool hasbox(int i) { return (i >= 1 && i <= 16) || i == 19; }
+
+    // What the window shows.
+    std::string caption = "Air Stripper";
+    std::array<std::string, boxes> text1{};
+    std::array<std::string, boxes> label1{};
+    std::string text2 = "100";
+    std::string text3;
+    std::string text4;
+    std::string label4, label6, label10, label13, label15 = "calculations";
+    std::string label9; // the help line
+
+private:
+    double& element(int i) { return session_.calc.parmlist[static_cast<std::size_t>(i)]; }
+    double box(int i) const;
+
+    Session& session_;
+    int unit_;
+    AirStripProcedures procs_;
+    std::string list_;
+};
+
+} // namespace tarven::unitinput

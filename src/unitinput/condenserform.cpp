@@ -1,0 +1,136 @@
+#include "unitinput/condenserform.h"
+
+#include "collection/linkgas.h"
+#include "core/numtext.h"
+#include "core/paramdb.h"
+#include "core/textutil.h"
+#include "engine/unitparms.h"
+#include "estimation/watervapor.h"
+#include "treatment/condenser.h"
+
+#include <algorithm>
+
+namespace tarven::unitinput {
+
+namespace {
+
+// The captions the labels carry until the parameter database names theirs.
+constexpr std::array<const char*, CondenserForm::boxes> kDesignCaptions = {
+    "", "", "Label4", "Exit T (C)", "vent inlet  T (C)", "percent realtive humidity", "direct water flow rate (l/s)",
+    "Label4", "Label4", "fraction noncondens ", "Gas flow gmol/s", "Compound ppmv", "cooling water T (C)",
+    "Compound ppmv"};
+
+} // namespace
+
+CondenserProcedures CondenserProcedures::standard() {
+    return CondenserProcedures{[](Engine& e, std::int16_t& u) { tarven::condensermodel(e, u); },
+                               [](Engine& e, std::int16_t u) { tarven::ventinflow(e, u); }};
+}
+
+CondenserForm::CondenserForm(Session& session, int unit, CondenserProcedures procedures)
+    : session_(session), unit_(unit), procs_(std::move(procedures)) {
+    for (int i = 0; i < boxes; ++i) label1[static_cast<std::size_t>(i)] = kDesignCaptions[static_cast<std::size_t>(i)];
+}
+
+double CondenserForm::saturation() {
+    double factor = 1, x = 0, unused = 0;
+    watervapor(element(4), factor, x, unused);
+    // Just below the boil the closed form passes 1: the gas cannot hold
+    // more water than all of it.
+    return std::min(x, 1.0);
+}
+
+void CondenserForm::load() {
+    Project& p = session_.project;
+    Calc& c = session_.calc;
+    const std::size_t u = static_cast<std::size_t>(unit_);
+    caption = "Condenser, one stage equilibrium  unit " + numtext(unit_);
+    label14 = c.curcompound.name;
+
+    loadunitparms(p, c, unit_);
+    const std::string list = session_.databases.params.record(listRecord).text1.str();
+    const unitrec& unit = p.units[u];
+    element(2) = unit.leng;
+    element(3) = unit.rad;
+    element(6) = unit.cmarea;
+    element(12) = unit.dp;
+    element(13) = unit.rsv5;
+
+    Engine e = session_.engine();
+    procs_.ventinflow(e, static_cast<std::int16_t>(unit_));
+    const resultrec& r = c.unitresults[u];
+    element(4) = r.gastempin;
+    const double xs = saturation();
+    const double xw = r.gmup > 0 ? r.gmwaterin / r.gmup : xs;
+    element(23) = xw;
+    element(5) = std::max(100 * xw / xs, 0.0);
+    if (r.gmup > 0) element(9) = r.gmdryin / r.gmup;
+    element(8) = unit.uvent;
+    element(10) = r.gmup;
+    element(11) = static_cast<double>(r.yup) * 1000000;
+
+    for (int i = 2; i <= 13; ++i) {
+        settext(i, numtext(static_cast<float>(element(i))));
+        const int n = listposition(list, i);
+        if (n > 0) label1[static_cast<std::size_t>(i)] = trimright(session_.databases.params.record(n).caption.str());
+    }
+    text1[1] = p.units[u].name.str();
+    settext(9, fmtnum(element(9)));
+    condensercalc();
+    loaded_ = true;
+}
+
+void CondenserForm::settext(int i, std::string text) {
+    if (i < 1 || i >= boxes) return;
+    std::string& box = text1[static_cast<std::size_t>(i)];
+    if (box == text) return;
+    box = std::move(text);
+    change(i);
+}
+
+void CondenserForm::change(int i) {
+    if (i < 1 || i >= boxes) return;
+    if (i > 1) element(i) = leadingnumber(text1[static_cast<std::size_t>(i)]);
+    if (i == 10) {
+        // The entering gas at its own temperature.
+        label4 = "Gas (L/s) =" + fmtnum(element(10) * 22.4 * (element(4) + 273) / 273);
+    }
+    if (i == 5) {
+        const double xw = element(5) * saturation() / 100;
+        element(9) = 1 - xw;
+        settext(9, fmtnum(element(9)));
+        element(23) = xw;
+    }
+    element(23) = 1 - element(9);
+    if (loaded_) {
+        condensercalc();
+        condensercalc();
+    }
+}
+
+void CondenserForm::condensercalc() {
+    element(22) = 1;
+    const double humidity = element(5);
+    element(5) = element(23);
+    Engine e = session_.engine();
+    std::int16_t u = static_cast<std::int16_t>(unit_);
+    procs_.condensermodel(e, u);
+    element(5) = humidity;
+    element(22) = 0;
+    const auto slot = [&](int k) { return session_.calc.resultlist[static_cast<std::size_t>(k)]; };
+    label2gas = "y = " + formatmask(slot(172), ".####") + "\n" + "gas flow = " + fmtnum(slot(178)) + " l/s\n" +
+                "comp. fract. remain = " + fmtnum(1 - slot(180)) + "\n";
+    label2condensate = "water x = " + formatmask(slot(173), "0.00E+00") + "\n" + "fract gas condensed = " +
+                       formatmask(slot(180), "#.#####") + "\n" + "fract comp. cond. = " +
+                       formatmask(slot(174), "#.#######") + "\n" + "fr in oil = " + fmtnum(slot(176)) + " l/s\n" +
+                       "cond. flow = " + fmtnum(slot(177)) + " l/s";
+}
+
+void CondenserForm::exit() {
+    Project& p = session_.project;
+    saveunitparms(p, session_.calc, unit_);
+    if (unit_ >= 0 && static_cast<std::size_t>(unit_) < p.units.size())
+        p.units[static_cast<std::size_t>(unit_)].name = text1[1];
+}
+
+} // namespace tarven::unitinput

@@ -1,0 +1,69 @@
+// The condenser's parameter window without its window: the unit's stored
+// condenser parameters beside the vent gas that reaches it through its vent
+// links, the condenser model rerun on every change, and its results in two
+// labels. The window (ui/frmcondenser.h) shows this state and forwards typing
+// and presses.
+//
+// The form belongs to the unit it was opened for: its runs, its store and
+// its name go to that unit whatever unit is selected meanwhile. It works on
+// the shared working list (Calc::parmlist), elements 2 to 13 as its boxes,
+// 22 while the model runs and 23 the water-vapour fraction of the gas.
+#pragma once
+
+#include "session/session.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tarven::unitinput {
+
+// The procedures the form calls; the real ones by default.
+struct CondenserProcedures {
+    std::function<void(Engine&, std::int16_t& unit)> condensermodel;
+    std::function<void(Engine&, std::int16_t unit)> ventinflow;
+    static CondenserProcedures standard();
+};
+
+class CondenserForm {
+public:
+    static constexpr int boxes = 14; // Text1(1) to Text1(13); 0 unused
+    static constexpr int listRecord = 418;
+
+    CondenserForm(Session& session, int unit, CondenserProcedures procedures = CondenserProcedures::standard());
+
+    // Caption, labels and boxes from the unit, its vent gas and the
+    // parameter database, then the first model run.
+    void load();
+    // Box i's text becomes `text`; when that changes it, the box's change runs.
+    void settext(int i, std::string text);
+    void change(int i);
+    // The model for the unit, and the two result labels.
+    void condensercalc();
+    // "&Exit": the parameters and the name into the unit.
+    void exit();
+
+    int unit() const { return unit_; }
+    bool loaded() const { return loaded_; }
+
+    // What the window shows.
+    std::string caption;
+    std::array<std::string, boxes> text1{};
+    std::array<std::string, boxes> label1{};
+    std::string label2gas = "humidity (g/m3)";          // Label2(0), beside the vent exit
+    std::string label2condensate = "Fraction removed"; // Label2(1), beside the condensate
+    std::string label4 = "gas L/s";
+    std::string label14; // the compound's name
+
+private:
+    double& element(int i) { return session_.calc.parmlist[static_cast<std::size_t>(i)]; }
+    double saturation(); // x_s at element 4's temperature, at most 1
+
+    Session& session_;
+    int unit_;
+    CondenserProcedures procs_;
+    bool loaded_ = false;
+};
+
+} // namespace tarven::unitinput

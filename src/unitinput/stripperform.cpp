@@ -1,0 +1,148 @@
+#include "unitinput/stripperform.h"
+
+#include "core/numtext.h"
+#include "engine/unitparms.h"
+#include "estimation/phadjust.h"
+#include "estimation/unifacestimates.h"
+#include "treatment/frame.h"
+#include "treatment/stripper.h"
+
+#include <cmath>
+
+namespace tarven::unitinput {
+
+StripperProcedures StripperProcedures::standard() {
+    StripperProcedures p;
+    p.stripperconditions = [](Engine& e, std::int16_t& u) { tarven::stripperconditions(e, u); };
+    p.steamstrippermodel = [](Engine& e, std::int16_t& u) { tarven::steamstrippermodel(e, u); };
+    p.henryunifac = [](Session& s, double T, double& K) {
+        double hl = 0;
+        K = std::nan("");
+        EstimationContext ctx = modelestimation(s.calc, s.databases, s.report, s.platform.messages);
+        tarven::henryunifac(ctx, T, s.calc.curcompound.number, K, hl);
+    };
+    p.phadjust = [](Session& s, double& K, double pH) { tarven::phadjust(s.calc.curcompound, s.platform.messages, K, pH); };
+    return p;
+}
+
+SteamStripperForm::SteamStripperForm(Session& session, int unit, StripperProcedures procedures)
+    : session_(session), unit_(unit), procs_(std::move(procedures)) {}
+
+SteamStripperForm::~SteamStripperForm() {
+    const StripperReadout*& shown = session_.compoundestimates.windows.stripper;
+    if (shown == this) shown = nullptr;
+}
+
+double SteamStripperForm::box(int i) const { return leadingnumber(text1[static_cast<std::size_t>(i)]); }
+
+void SteamStripperForm::load() {
+    Project& p = session_.project;
+    Calc& c = session_.calc;
+    const std::size_t u = static_cast<std::size_t>(unit_);
+    session_.compoundestimates.windows.stripper = this;
+    loadunitparms(p, c, unit_);
+    {
+        Engine e = session_.engine();
+        std::int16_t k = static_cast<std::int16_t>(unit_);
+        procs_.stripperconditions(e, k);
+    }
+    label16visible = false;
+    label16.fill(std::string());
+    caption = "Continuous Steam Stripper unit " + numtext(unit_);
+    label14 = c.curcompound.name;
+    text1[1] = p.units[u].name.str();
+    option1 = element(2) == 1;
+    option2 = !option1;
+
+    const resultrec& r = c.unitresults[u];
+    if (r.uwflow > 0) settext(12, numtext(static_cast<float>(r.cin / r.uwflow * 1000)));
+    else settext(12, std::string());
+    for (int i = 3; i <= 13; ++i) settext(i, numtext(static_cast<float>(element(i))));
+    // The stored pH shows with the others.
+    settext(19, numtext(static_cast<float>(element(19))));
+    loaded_ = true;
+    columncalc();
+}
+
+void SteamStripperForm::settext(int i, std::string text) {
+    if (!hasbox(i)) return;
+    std::string& b = text1[static_cast<std::size_t>(i)];
+    if (b == text) return;
+    b = std::move(text);
+    change(i);
+}
+
+void SteamStripperForm::change(int i) {
+    if (!hasbox(i) || i == 1) return;
+    element(i) = box(i);
+    if (i == 19 && element(19) > 0) {
+        element(13) = box(13);
+        procs_.phadjust(session_, element(13), element(19));
+        settext(13, fmtnum(element(13)));
+    }
+    if (loaded_) columncalc();
+    label6 = "Eff.Steam=" + formatmask(box(4) - (element(14) - box(3)) * 9 / 5 / 1000, "0.####");
+}
+
+void SteamStripperForm::option1click() {
+    option1 = true;
+    option2 = false;
+    element(2) = 1;
+    columncalc();
+}
+
+void SteamStripperForm::option2click() {
+    option1 = false;
+    option2 = true;
+    element(2) = 0;
+    columncalc();
+}
+
+void SteamStripperForm::columncalc() {
+    Project& p = session_.project;
+    Calc& c = session_.calc;
+    element(13) = box(13);
+    element(12) = box(12);
+    const float Tc = steamsaturation(static_cast<float>(element(9)));
+
+    loaded_ = false;
+    double K = 0;
+    procs_.henryunifac(session_, Tc, K);
+    if (!std::isfinite(K)) K = 0;
+    settext(13, formatmask(K, "####.##"));
+    element(13) = box(13);
+    label15 = "temp " + formatmask(Tc, "###.## C");
+    loaded_ = true;
+
+    Engine e = session_.engine();
+    std::int16_t u = static_cast<std::int16_t>(unit_);
+    procs_.steamstrippermodel(e, u);
+    c.currentunit = static_cast<std::int16_t>(unit_);
+    const unitrec& unit = p.units[static_cast<std::size_t>(unit_)];
+    const resultrec& r = c.unitresults[static_cast<std::size_t>(unit_)];
+    const auto slot = [&](int k) { return c.resultlist[static_cast<std::size_t>(k)]; };
+
+    label35 = fmtnum(slot(176));
+    label21 = "theo. trays=" + formatmask(slot(173), "##0.##");
+    label13 = formatmask(slot(181), "#.####");
+    label10 = formatmask(element(17), "###.# C");
+    label4 = fmtnum(box(12) * (1 - slot(181)));
+    label23 = "Lo/L= " + fmtnum(unit.twastef);
+    label22 = "Go/L= " + fmtnum(slot(196));
+    label11 = fmtnum(slot(196) > 0 ? slot(181) * element(12) / slot(196) : 0.0);
+    const double W = unit.wflow / 1000.0;
+    label20 = formatmask(slot(197), "#0.####");
+    label27 = "c g/s=" + fmtnum(W * element(12) * slot(181));
+    label28 = "all m/s=" + fmtnum(r.gmvent);
+    label32 = "nc m/s=" + fmtnum(element(10) * W / 0.0244);
+    label31.clear();
+}
+
+void SteamStripperForm::exit() {
+    Project& p = session_.project;
+    saveunitparms(p, session_.calc, unit_);
+    if (unit_ >= 0 && static_cast<std::size_t>(unit_) < p.units.size())
+        p.units[static_cast<std::size_t>(unit_)].name = text1[1];
+}
+
+} // namespace tarven::unitinput

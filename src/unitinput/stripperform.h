@@ -1,0 +1,76 @@
+// The continuous steam stripper's parameter window (unit type 19) without
+// its window: the unit's stripper parameters with fixed captions, the column
+// temperature that follows from the column pressure, the compound's K there,
+// and the results of the steam-stripper model, rerun after every change. The
+// window (ui/frmstripper.h) shows this state and forwards typing and clicks.
+//
+// The form belongs to the unit it was opened for. While it lives (from its
+// Load on) the property look-up reads its efficiency option and its tray V/L
+// through Session::compoundestimates.windows.stripper.
+#pragma once
+
+#include "estimation/estimationchain.h"
+#include "session/session.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tarven::unitinput {
+
+// The procedures the form calls; the real ones by default.
+struct StripperProcedures {
+    std::function<void(Engine&, std::int16_t& unit)> stripperconditions;
+    std::function<void(Engine&, std::int16_t& unit)> steamstrippermodel;
+    // K (y/x) of the current compound at T (C); NaN when none is at hand.
+    std::function<void(Session&, double T, double& K)> henryunifac;
+    std::function<void(Session&, double& K, double pH)> phadjust;
+    static StripperProcedures standard();
+};
+
+class SteamStripperForm : public StripperReadout {
+public:
+    static constexpr int boxes = 20; // Text1(1), Text1(3) to Text1(13), Text1(19)
+
+    SteamStripperForm(Session& session, int unit, StripperProcedures procedures = StripperProcedures::standard());
+    ~SteamStripperForm() override;
+    SteamStripperForm(const SteamStripperForm&) = delete;
+    SteamStripperForm& operator=(const SteamStripperForm&) = delete;
+
+    void load();
+    void settext(int i, std::string text);
+    void change(int i);
+    void option1click(); // "efficiency"
+    void option2click(); // "no efficiency"
+    void columncalc();
+    // "&Exit": the parameters (not the feed concentration and K) and the name.
+    void exit();
+
+    int unit() const { return unit_; }
+    static bool hasbox(int i) { return i == 1 || (i >= 3 && i <= 13) || i == 19; }
+
+    // StripperReadout
+    bool efficiencyselected() const override { return option1; }
+    std::string trayratiocaption() const override { return label20; }
+
+    // What the window shows.
+    std::string caption = "Continuous Steam Stripper";
+    std::array<std::string, boxes> text1{};
+    bool option1 = false, option2 = false, option3 = false;
+    std::string label4, label6, label10, label11, label13, label14, label15, label20, label21, label22, label23,
+        label27, label28, label31, label32, label35;
+    std::array<std::string, 11> label16{};
+    bool label16visible = true;
+
+private:
+    double& element(int i) { return session_.calc.parmlist[static_cast<std::size_t>(i)]; }
+    double box(int i) const;
+
+    Session& session_;
+    int unit_;
+    StripperProcedures procs_;
+    bool loaded_ = false; // the flag: box changes run the calculation
+};
+
+} // namespace tarven::unitinput

@@ -1,0 +1,48 @@
+#include "unitinput/ui/unitwindow.h"
+
+#include "platform/qt/qtimage.h"
+#include "platform/qt/twips.h"
+
+#include <vector>
+
+namespace tarven::unitinput::ui {
+
+QLabel* namedLabel(QWidget* parent, const char* name, const QString& text, int index) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    if (index >= 0) l->setProperty("index", index);
+    return l;
+}
+
+QLineEdit* namedBox(QWidget* parent, const char* name, int index) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    if (index >= 0) b->setProperty("index", index);
+    return b;
+}
+
+bool printform(QWidget* window, std::initializer_list<QWidget*> buttons, platform::Printer* printer,
+               platform::MessageBoxes& messages) {
+    if (!printer) {
+        messages.show(platform::MessageRequest{"printer error", "TARVEN", platform::Buttons::Ok, platform::Answer::Ok,
+                                               platform::Icon::None});
+        return false;
+    }
+    std::vector<QWidget*> hidden;
+    for (QWidget* b : buttons)
+        if (b && b->isVisible()) {
+            b->hide();
+            hidden.push_back(b);
+        }
+    const bool printed = platform::printJob(*printer, messages, [&] {
+        const platform::Image image = platform::grabImage(window);
+        const double width = platform::pixelsToTwips(window->width());
+        const double height = platform::pixelsToTwips(window->height());
+        printer->drawImage(image, (printer->pageWidth() - width) / 2, 0, width, height);
+        printer->endDoc();
+    });
+    for (QWidget* b : hidden) b->show();
+    return printed;
+}
+
+} // namespace tarven::unitinput::ui

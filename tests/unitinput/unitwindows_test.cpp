@@ -1,0 +1,312 @@
+// The property sheets and the three unit windows as a user drives them:
+// offscreen, through their real boxes, options and buttons, on a parameter
+// database the cases write; each grabbed at its default size with no caption
+// cut.
+#include "support/pdf.h"
+#include "support/qtapp.h"
+#include "support/tempdir.h"
+#include "support/windowtest.h"
+#include "unitinput/ui/frmairstrip.h"
+#include "unitinput/ui/frmcondenser.h"
+#include "unitinput/ui/frmproperty.h"
+#include "unitinput/ui/frmstripper.h"
+#include "unitinput/ui/propsheetmenus.h"
+
+#include "core/numtext.h"
+#include "platform/headless.h"
+#include "platform/qt/qtprinter.h"
+#include "session/session.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+
+using namespace tarven;
+using namespace tarven::unitinput;
+using tarven::testing::control;
+
+namespace {
+
+std::string paramlist(std::initializer_list<int> records) {
+    std::string s;
+    for (int r : records) s += std::string(3 - std::to_string(r).size(), ' ') + std::to_string(r);
+    return s;
+}
+
+paramrec record(const std::string& caption, const std::string& text1 = "", float def = 0) {
+    paramrec r;
+    r.caption = caption;
+    r.text1 = text1;
+    r.defaultvalue = def;
+    return r;
+}
+
+// Every shown label and button of the window shows its whole caption.
+void expectNoCaptionCut(QWidget* window) {
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty() || l->wordWrap()) continue;
+        const QRect need = l->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), 0, l->text());
+        EXPECT_GE(l->contentsRect().width(), need.width()) << l->objectName().toStdString() << ": " << l->text().toStdString();
+        EXPECT_GE(l->contentsRect().height(), need.height()) << l->objectName().toStdString() << ": " << l->text().toStdString();
+    }
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible()) continue;
+        EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->text().toStdString();
+    }
+}
+
+class UnitWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tarven::testing::testApplication();
+        session.databases.datafolder = dir.path();
+        ASSERT_TRUE(session.databases.params.open(dir.path()));
+        auto& db = session.databases.params;
+        db.write(1, record("unit name"));
+        for (int r = 2; r <= 40; ++r) db.write(r, record("parameter caption " + std::to_string(r), "help", float(r)));
+        db.write(399, record("general list 2", paramlist({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})));
+        db.write(400, record("general list 1", paramlist({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})));
+        db.write(417, record("packed air system", paramlist({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0, 0, 19})));
+        db.write(418, record("condenser", paramlist({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})));
+        db.write(421, record("aerated tank", paramlist({1, 2, 3, 4, 5})));
+        session.loadunittypes();
+        session.project.unitcount = 6;
+        session.calc.curcompound.name = "benzene";
+        session.calc.curcompound.mw = 78;
+        for (auto [k, type] : {std::pair{1, 21}, std::pair{2, 18}, std::pair{3, 17}, std::pair{4, 19}}) {
+            unitrec& u = session.project.units[static_cast<std::size_t>(k)];
+            u.type = static_cast<std::uint8_t>(type);
+            u.name = "unit " + std::to_string(k);
+            u.stat1 = 1;
+            u.endunit = static_cast<std::int16_t>(k);
+        }
+        session.project.units[3].wflow = 10;
+        session.project.units[4].csecth = 14.7f;
+        session.calc.unitresults[3].cin = 0.5f;
+    }
+    void TearDown() override {
+        delete property.data();
+        delete condenser.data();
+        delete airstrip.data();
+        delete stripper.data();
+    }
+
+    template <class T>
+    static T* child(QWidget* w, const char* name, int index = -1) {
+        return control<T>(w, name, index);
+    }
+    static void type(QLineEdit* box, const QString& text) {
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    static void click(QWidget* w, const char* name) { QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton); }
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    CondenserProcedures condenserDoubles() {
+        CondenserProcedures p;
+        p.condensermodel = [this](Engine&, std::int16_t&) { session.calc.resultlist[178] = 40; };
+        p.ventinflow = [](Engine&, std::int16_t) {};
+        return p;
+    }
+    AirStripProcedures airDoubles() {
+        AirStripProcedures p = AirStripProcedures::standard();
+        p.packedbedmodel = [](Engine&, std::int16_t&, double, double, double, double&) {};
+        return p;
+    }
+    StripperProcedures stripperDoubles() {
+        StripperProcedures p;
+        p.stripperconditions = [](Engine&, std::int16_t&) {};
+        p.steamstrippermodel = [this](Engine&, std::int16_t&) {
+            session.calc.resultlist[173] = session.calc.parmlist[2] == 1 ? 3.6 : 10;
+            session.calc.resultlist[197] = 0.5;
+        };
+        p.henryunifac = [](Session&, double, double& K) { K = 2; };
+        p.phadjust = [](Session&, double&, double) {};
+        return p;
+    }
+
+    tarven::testing::TempDir dir;
+    platform::HeadlessPlatform headless;
+    Session session{headless.platform()};
+    SessionSheetStore store{session};
+    QPointer<ui::FrmProperty> property;
+    QPointer<ui::FrmCondenser> condenser;
+    QPointer<ui::FrmAirStrip> airstrip;
+    QPointer<ui::FrmStripper> stripper;
+};
+
+TEST_F(UnitWindows, UnitSheetTypedAndConfirmedReachesTheUnit) {
+    ui::FrmProperty* w = ui::FrmProperty::load(property, ui::FrmProperty::Context{session, store});
+    session.window.selectedunit = 1;
+    EditorRequest r = setwaterspecs(session);
+    ASSERT_EQ(r.editor, UnitEditor::Sheet);
+    ui::showsheet(*w, r.sheet);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("aerated tank  (no.  1)"));
+    EXPECT_EQ(child<QLabel>(w, "label1", 2)->text().trimmed(), QStringLiteral("parameter caption 2"));
+    type(child<QLineEdit>(w, "text1", 2), QStringLiteral("21"));
+    type(child<QLineEdit>(w, "text1", 5), QStringLiteral("4.25"));
+    click(w, "Command1");
+    const unitrec& u = session.project.units[1];
+    EXPECT_EQ(u.leng, 21);
+    EXPECT_EQ(u.temp, 21) << "a tank's temperature follows row 2";
+    EXPECT_EQ(u.cmdrop, 4.25f);
+    EXPECT_EQ(session.project.needupdate, 1);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(UnitWindows, GeneralSettingsSheetFromItsMenuShowsEveryCaption) {
+    QMenu file, units;
+    ui::addsettingsactions(file, units, session, [this] {
+        return ui::FrmProperty::load(property, ui::FrmProperty::Context{session, store});
+    });
+    QAction* gd1 = units.findChild<QAction*>(QStringLiteral("cmdgd1"));
+    ASSERT_NE(gd1, nullptr);
+    gd1->trigger();
+    ASSERT_TRUE(property);
+    QApplication::processEvents();
+    EXPECT_EQ(property->windowTitle(), QStringLiteral("general defaults"));
+    EXPECT_EQ(child<QLineEdit>(property, "text1", 1)->text().trimmed(), QStringLiteral("2"));
+    tarven::testing::grabWindow(property, "general-defaults");
+    for (int k = 1; k <= 20; ++k) {
+        QLabel* l = child<QLabel>(property, "label1", k);
+        QLineEdit* box = child<QLineEdit>(property, "text1", k);
+        EXPECT_LT(l->x() + l->fontMetrics().horizontalAdvance(l->text()), box->x()) << k;
+        EXPECT_LE(box->x() + box->width(), property->width()) << k;
+    }
+    // The folder sheet stores what is typed, with its separator.
+    file.findChild<QAction*>(QStringLiteral("cmdfileloc"))->trigger();
+    EXPECT_EQ(property->windowTitle(), QStringLiteral("program file location"));
+    type(child<QLineEdit>(property, "text1", 2), QStringLiteral("/tmp/x"));
+    click(property, "Command1");
+    EXPECT_EQ(session.databases.workfolder, "/tmp/x/");
+}
+
+TEST_F(UnitWindows, CondenserWindowEditsAndStoresItsUnit) {
+    session.window.selectedunit = 2;
+    ui::FrmCondenser* w = ui::FrmCondenser::open(condenser, {session, &headless.printer, condenserDoubles()}, 2);
+    QApplication::processEvents();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Condenser, one stage equilibrium  unit  2"));
+    EXPECT_EQ(child<QLabel>(w, "Label1", 3)->text(), QStringLiteral("parameter caption 3"));
+    EXPECT_FALSE(child<QLineEdit>(w, "Text1", 7)->isVisible());
+    expectNoCaptionCut(w);
+    tarven::testing::grabWindow(w, "frmcondenser");
+
+    type(child<QLineEdit>(w, "Text1", 3), QStringLiteral("35"));
+    session.window.selectedunit = 1;
+    // A second show request brings the same window forward, still for unit 2.
+    EXPECT_EQ(ui::FrmCondenser::open(condenser, {session, &headless.printer, condenserDoubles()}, 1), w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Condenser, one stage equilibrium  unit  2"));
+
+    // A printer failure: the message, the window open, both buttons shown.
+    headless.printer.failAt = headless.printer.operations;
+    click(w, "Command2");
+    ASSERT_FALSE(headless.messages.shown.empty());
+    EXPECT_EQ(headless.messages.shown.back().text, "printer error");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(child<QPushButton>(w, "Command1")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(w, "Command2")->isVisible());
+    headless.printer.failAt = -1;
+    click(w, "Command2");
+    ASSERT_FALSE(headless.printer.documents.empty());
+    const platform::RecordedDocument& doc = headless.printer.documents.back();
+    EXPECT_TRUE(doc.ended);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    ASSERT_EQ(doc.pages[0].calls.size(), 1u);
+    const platform::DrawCall& picture = doc.pages[0].calls[0];
+    EXPECT_EQ(picture.kind, platform::DrawCall::Picture);
+    // Centred across the page.
+    EXPECT_NEAR(picture.args[0] * 2 + picture.args[2], headless.printer.pageWidth(), 1e-6);
+
+    click(w, "Command1");
+    QApplication::processEvents();
+    EXPECT_FALSE(condenser);
+    EXPECT_EQ(session.project.units[2].rad, 35);
+    EXPECT_EQ(session.project.units[1].rad, 0);
+}
+
+TEST_F(UnitWindows, CondenserPrintsOnePageToAPdfFile) {
+    platform::QtPrinter printer;
+    const std::string pdf = dir.path() + "condenser.pdf";
+    printer.setPdfFile(pdf);
+    ui::FrmCondenser* w = ui::FrmCondenser::open(condenser, {session, &printer, condenserDoubles()}, 2);
+    click(w, "Command2");
+    EXPECT_TRUE(headless.messages.shown.empty());
+    EXPECT_EQ(tarven::testing::pdfPageCount(readFile(pdf)), 1);
+}
+
+TEST_F(UnitWindows, AirStripperWindowEditsAndStoresItsUnit) {
+    ui::FrmAirStrip* w = ui::FrmAirStrip::open(airstrip, {session, airDoubles()}, 3);
+    QApplication::processEvents();
+    EXPECT_EQ(w->windowTitle().left(23), QStringLiteral("3  packed air system  b"));
+    EXPECT_EQ(child<QLabel>(w, "Label1", 19)->text(), QStringLiteral("parameter caption 19"));
+    EXPECT_EQ(child<QLineEdit>(w, "Text4")->text(), QStringLiteral(" .01"));
+    EXPECT_EQ(child<QLineEdit>(w, "Text2")->text(), QStringLiteral(" 50"));
+    expectNoCaptionCut(w);
+    tarven::testing::grabWindow(w, "frmairstrip");
+    type(child<QLineEdit>(w, "Text1", 7), QStringLiteral("2.5"));
+    click(w, "Command2");
+    EXPECT_EQ(child<QLabel>(w, "Label15")->text().left(24), QStringLiteral("area per volume (m2/m3)="));
+    click(w, "Command1");
+    QApplication::processEvents();
+    EXPECT_FALSE(airstrip);
+    EXPECT_EQ(session.project.units[3].vent, 2.5f);
+}
+
+TEST_F(UnitWindows, SteamStripperWindowOptionsPressureAndPrinting) {
+    ui::FrmStripper* w = ui::FrmStripper::open(stripper, {session, &headless.printer, stripperDoubles()}, 4);
+    QApplication::processEvents();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Continuous Steam Stripper unit  4"));
+    EXPECT_EQ(session.compoundestimates.windows.stripper, &w->form());
+    expectNoCaptionCut(w);
+    tarven::testing::grabWindow(w, "frmstripper");
+
+    click(w, "Option1");
+    EXPECT_EQ(child<QLabel>(w, "Label21")->text(), QStringLiteral("theo. trays=3.6"));
+    click(w, "Option2");
+    EXPECT_EQ(child<QLabel>(w, "Label21")->text(), QStringLiteral("theo. trays=10."));
+    EXPECT_TRUE(child<QRadioButton>(w, "Option2")->isChecked());
+    type(child<QLineEdit>(w, "Text1", 9), QStringLiteral("20.8"));
+    EXPECT_EQ(child<QLabel>(w, "Label15")->text().left(8), QStringLiteral("temp 110"));
+
+    headless.printer.failAt = headless.printer.operations;
+    click(w, "Command2");
+    ASSERT_FALSE(headless.messages.shown.empty());
+    EXPECT_EQ(headless.messages.shown.back().text, "printer error");
+    EXPECT_TRUE(child<QPushButton>(w, "Command1")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(w, "Command2")->isVisible());
+
+    click(w, "Command1");
+    QApplication::processEvents();
+    EXPECT_FALSE(stripper);
+    EXPECT_EQ(session.compoundestimates.windows.stripper, nullptr);
+    EXPECT_FLOAT_EQ(session.project.units[4].csecth, 20.8f);
+    EXPECT_EQ(session.project.units[4].leng, 0) << "no efficiency";
+}
+
+TEST_F(UnitWindows, SteamStripperPrintsOnePageToAPdfFile) {
+    platform::QtPrinter printer;
+    const std::string pdf = dir.path() + "stripper.pdf";
+    printer.setPdfFile(pdf);
+    ui::FrmStripper* w = ui::FrmStripper::open(stripper, {session, &printer, stripperDoubles()}, 4);
+    click(w, "Command2");
+    EXPECT_EQ(tarven::testing::pdfPageCount(readFile(pdf)), 1);
+}
+
+} // namespace
