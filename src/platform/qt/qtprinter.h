@@ -59,6 +59,7 @@ public:
              bool filled = false) override;
     void circle(double x, double y, double radius, const CircleParts& parts = {}) override;
     double textWidth(const std::string& text) const override;
+    double columnWidth() const override;
     double lineHeight() const override;
     double textHeight() const override;
     double pageWidth() const override;
