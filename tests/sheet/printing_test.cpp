@@ -213,12 +213,18 @@ TEST_F(PrintingTest, ToAPdfFileOnePagePerPrintedPage) {
     std::ifstream in(dir.file("flowsheet.pdf"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(tarven::testing::pdfPageCount(bytes), 3);
-    // With TARVEN_GRAB_DIR set, the first page as an image, for review.
-    if (const char* folder = std::getenv("TARVEN_GRAB_DIR")) {
-        const std::string cmd = "pdftoppm -r 60 -f 1 -l 1 -png '" + dir.file("flowsheet.pdf") + "' '" +
-                                std::string(folder) + "/flowsheet-page'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-    }
+    // Where poppler's pdftoppm is installed, the first page as an image, for
+    // review: it holds ink.
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) return;
+    const std::string png = std::string(TARVEN_BINARY_DIR) + "/flowsheet-page";
+    const std::string cmd = "pdftoppm -r 60 -f 1 -l 1 -singlefile -png '" + dir.file("flowsheet.pdf") + "' '" + png + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const QImage page(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(page.isNull());
+    int ink = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 200);
 }
 
 class PicturesTest : public PrintingTest {
