@@ -1,12 +1,16 @@
 // The drawing sheet: a full redraw of 400 units with their numbers and flow
 // arrows, on the image the main window shows and on the recording canvas;
-// the pointer's hit test over the same sheet, and the readout of a receptor
-// that 399 emitting units reach.
+// the pointer's hit test over the same sheet, the readout of a receptor that
+// 399 emitting units reach, closing the gaps of a half-empty unit list, and
+// printing the sheet.
 #include "platform/headless.h"
 #include "platform/qt/qtcanvas.h"
+#include "platform/qt/qtprinter.h"
 #include "sheet/hittest.h"
+#include "sheet/printing.h"
 #include "sheet/readout.h"
 #include "sheet/sheet.h"
+#include "sheet/unitranges.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -155,3 +160,59 @@ static void BM_ReceptorReadoutOfFourHundredUnits(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (maxUnits - 1));
 }
 BENCHMARK(BM_ReceptorReadoutOfFourHundredUnits)->Unit(benchmark::kMillisecond);
+
+// "compress line set" over 400 records of which every second one is free:
+// 200 units move down, every link follows, then the results are cleared, the
+// links rebuilt and the water routed.
+static void BM_CompressLineSetOfFourHundredRecords(benchmark::State& state) {
+    platform::HeadlessPlatform headless;
+    auto session = std::make_unique<Session>(headless.platform());
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillSheet(*session);
+        for (int n = 2; n <= maxUnits; n += 2) session->project.clearUnit(n);
+        session->project.unitcount = maxUnits;
+        state.ResumeTiming();
+        Engine e = session->engine();
+        sheet::compresslineset(e);
+    }
+    state.SetItemsProcessed(state.iterations() * maxUnits);
+}
+BENCHMARK(BM_CompressLineSetOfFourHundredRecords)->Unit(benchmark::kMillisecond);
+
+// "print flowsheets" of one sheet of 400 units: 20 pages, each redrawing the
+// whole sheet above its 20 rows, to the recording printer and to a PDF file.
+static void printFlowsheet(benchmark::State& state, platform::Printer& printer, const std::function<void()>& reset) {
+    platform::HeadlessPlatform headless;
+    auto session = std::make_unique<Session>(headless.platform());
+    fillSheet(*session);
+    platform::RecordingCanvas canvas;
+    sheet::SheetDrawing drawing(*session, canvas);
+    drawing.printer = &printer;
+    NoWindow window;
+    sheet::Sheet sheet(*session, drawing, window);
+    for (auto _ : state) {
+        state.PauseTiming();
+        reset();
+        canvas.calls.clear();
+        state.ResumeTiming();
+        sheet::cmdflowsheet(*session, sheet, drawing);
+    }
+    state.SetItemsProcessed(state.iterations() * maxUnits);
+}
+
+static void BM_PrintFlowsheetToTheRecordingPrinter(benchmark::State& state) {
+    platform::RecordingPrinter printer;
+    printFlowsheet(state, printer, [&] { printer.documents.clear(); });
+}
+BENCHMARK(BM_PrintFlowsheetToTheRecordingPrinter)->Unit(benchmark::kMillisecond);
+
+static void BM_PrintFlowsheetToAPdfFile(benchmark::State& state) {
+    application();
+    platform::QtPrinter printer;
+    const std::string file = std::filesystem::temp_directory_path() / "bench-flowsheet.pdf";
+    printer.setPdfFile(file);
+    printFlowsheet(state, printer, [] {});
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_PrintFlowsheetToAPdfFile)->Unit(benchmark::kMillisecond);

@@ -136,6 +136,8 @@ RecordedPage& RecordingPrinter::page() {
         pageOpen_ = false;
     }
     auto& doc = documents.back();
+    doc.scale = userScale();
+    doc.monochrome = monochrome();
     if (!pageOpen_) {
         doc.pages.emplace_back();
         doc.pages.back().orientation = orientation_;
@@ -193,7 +195,7 @@ double RecordingPrinter::nearestFontSize(double points) {
 void RecordingPrinter::printLine(const std::string& text) {
     step();
     RecordedPage* p = &page();
-    if (state_.y > 0 && state_.y + lineHeight() > pageHeight()) {
+    if (state_.y > 0 && pageY(state_.y + lineHeight()) > pageHeight()) {
         pageOpen_ = false;
         p = &page();
     }
@@ -248,12 +250,14 @@ void RecordingPrinter::newPage() {
 
 void RecordingPrinter::endDoc() {
     step();
+    endScale();
     if (!open_) return; // nothing was printed: no document
     documents.back().ended = true;
     open_ = pageOpen_ = false;
 }
 
 void RecordingPrinter::killDoc() {
+    endScale();
     if (!open_) return;
     documents.back().killed = true;
     open_ = pageOpen_ = false;

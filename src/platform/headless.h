@@ -120,6 +120,8 @@ struct RecordedPage {
 
 struct RecordedDocument {
     std::vector<RecordedPage> pages;
+    std::optional<UserScale> scale; // the user scale the document was drawn in
+    bool monochrome = false;
     bool ended = false;  // endDoc was called
     bool killed = false; // killDoc was called
 };
@@ -157,9 +159,12 @@ public:
              bool filled = false) override;
     void circle(double x, double y, double radius, const CircleParts& parts = {}) override;
     void drawImage(const Image& image, double left, double top, double width, double height) override;
-    double textWidth(const std::string& text) const override { return fixedTextWidth(text, state_.fontSize); }
-    double lineHeight() const override { return spacing_ > 0 ? spacing_ : fixedTextHeight(state_.fontSize); }
-    double textHeight() const override { return state_.fontSize * 20.0; }
+    double textWidth(const std::string& text) const override { return fixedTextWidth(text, state_.fontSize) / unitX(); }
+    double lineHeight() const override {
+        return (spacing_ > 0 ? spacing_ : fixedTextHeight(state_.fontSize)) / unitY();
+    }
+    double textHeight() const override { return state_.fontSize * 20.0 / unitY(); }
+    double columnWidth() const override { return fixedTextWidth("0", state_.fontSize) / unitX(); }
     double pageWidth() const override { return 7.5 * 1440.0; }
     double pageHeight() const override { return 10.0 * 1440.0; }
     void newPage() override;

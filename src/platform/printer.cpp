@@ -2,6 +2,14 @@
 
 namespace tarven::platform {
 
+void Printer::setScale(double width, double height, double left, double top) {
+    beforeChange();
+    if (width == 0 || height == 0) throw PrinterError("invalid scale");
+    kx_ = pageWidth() / width;
+    ky_ = pageHeight() / height;
+    scale_ = UserScale{width, height, left, top};
+}
+
 bool printJob(Printer& printer, MessageBoxes& messages, const std::function<void()>& job) {
     auto abandon = [&] {
         try {

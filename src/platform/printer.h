@@ -15,6 +15,7 @@
 #include "platform.h"
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,8 +34,31 @@ public:
     PrintCancelled() : std::runtime_error("printing cancelled") {}
 };
 
+// A user scale of the printable area: it spans `width` units across and
+// `height` units down, and its top left corner is the point (left, top).
+struct UserScale {
+    double width = 0, height = 0, left = 0, top = 0;
+    bool operator==(const UserScale&) const = default;
+};
+
 class Printer : public DrawingSurface {
 public:
+    // Until the document ends (endDoc or killDoc), positions and sizes are in
+    // the units of this scale, and so are the measures (textWidth, lineHeight,
+    // textHeight, columnWidth); the scale takes the printable area as it is
+    // when set. A width or height of 0 is a PrinterError.
+    void setScale(double width, double height, double left, double top);
+    const std::optional<UserScale>& userScale() const { return scale_; }
+    // Monochrome output (true) or colour, until the document ends.
+    void setMonochrome(bool on) {
+        beforeChange();
+        monochrome_ = on;
+    }
+    bool monochrome() const { return monochrome_; }
+    // The width of one character column in the current font (its average
+    // character width): tab column n stands n - 1 columns from the left.
+    virtual double columnWidth() const = 0;
+
     // Takes effect for the pages begun after it.
     virtual void setOrientation(Orientation o) = 0;
     virtual Orientation orientation() const = 0;
@@ -88,6 +112,22 @@ public:
 
 protected:
     std::string nearestFontName(const std::string& name) override { return familyFor(name); }
+    // Twips per unit of the user scale, across and down (1 without one), and
+    // a point of the scale in twips from the printable area's corner.
+    double unitX() const { return scale_ ? kx_ : 1.0; }
+    double unitY() const { return scale_ ? ky_ : 1.0; }
+    double pageX(double x) const { return scale_ ? (x - scale_->left) * kx_ : x; }
+    double pageY(double y) const { return scale_ ? (y - scale_->top) * ky_ : y; }
+    // The document ended: back to twips and colour.
+    void endScale() {
+        scale_.reset();
+        monochrome_ = false;
+    }
+
+private:
+    std::optional<UserScale> scale_;
+    double kx_ = 1, ky_ = 1;
+    bool monochrome_ = false;
 };
 
 // Runs one print job: `job` draws and ends the document. A printer failure

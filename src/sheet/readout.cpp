@@ -9,6 +9,8 @@
 #include "engine/unitparms.h"
 #include "estimation/groupestimates.h"
 #include "livestock/receptor.h"
+#include "sheet/readoutscratch.h"
+#include "sheet/readouttexts.h"
 #include "sheet/unittypes.h"
 
 #include <algorithm>
@@ -19,19 +21,7 @@ namespace tarven::sheet {
 
 namespace {
 
-// A copy of the calculation state with a report of its own, over which the
-// readout runs the routines that overwrite what they work on: what the
-// session's calculation, report and dialogs use stays as it was, also when a
-// pointer movement comes in the middle of a calculation.
-struct Scratch {
-    explicit Scratch(Session& s)
-        : session(s), calc(std::make_unique<Calc>(s.calc)),
-          engine{s.project, *calc, s.databases, report, s.platform, *s.calcwindow, s.road, s.window.unittypes, {}} {}
-    Session& session;
-    Report report;
-    std::unique_ptr<Calc> calc;
-    Engine engine;
-};
+using Scratch = ReadoutScratch;
 
 bool isunit(int u) { return u >= 1 && u <= maxUnits; }
 
@@ -277,6 +267,7 @@ void designlines(Session& s, int n, int T, ReadoutLines& l) {
 void frame(Session& s, const ReadoutLines& l, const SheetWindow& window, ReadoutLabel& label) {
     const bool large = s.window.largefont == 1;
     label.fontsize = large ? 12 : 8;
+    label.fontname.clear();
     const double f = large ? 1.5 : 1;
     // The interface gets a turn: a pointer movement may run meanwhile.
     s.platform.events.giveTurn();
@@ -321,10 +312,12 @@ void placement(Session& s, int T, const platform::Canvas& canvas, ReadoutLabel& 
 
 } // namespace
 
-ReadoutLines modelines(Session& s, int u, int T) {
+ReadoutLines modelines(Session& s, int u, int T, double canvasWidth, double canvasHeight) {
     ReadoutLines l;
     if (!isunit(u)) return l;
-    if (s.window.displaymode == 5) designlines(s, u, T, l);
+    const int mode = s.window.displaymode;
+    if (hasmodetexts(mode)) return modetexts(s, mode, u, T, canvasWidth, canvasHeight).value_or(l);
+    if (mode == 5) designlines(s, u, T, l);
     else flowlines(s, u, l);
     return l;
 }
@@ -374,6 +367,7 @@ ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status
         label.caption = slot >= 1 && slot <= lastCommentSlot ? s.project.unitcomments[static_cast<std::size_t>(slot)]
                                                              : std::string();
         label.wordwrap = true;
+        label.fontname.clear();
         label.width = 2000;
         label.height = 300 + 25 * (label.fontsize * (static_cast<double>(label.caption.size()) / 25));
         placement(s, 0, canvas, label);
@@ -386,8 +380,17 @@ ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status
     if (T == receptorType) {
         w.receptorbusy = receptorBusy;
         l = receptorlines(s, n);
+    } else if (w.displaymode == 18 && w.drawmode != 1) {
+        // The input values make their own label, at the canvas's corner.
+        inputlabel(s, n, label);
+        return l;
     } else {
-        l = modelines(s, n, T);
+        auto texts = hasmodetexts(w.displaymode)
+                         ? modetexts(s, w.displaymode, n, T, canvas.width(), canvas.height())
+                         : std::optional<ReadoutLines>(modelines(s, n, T, canvas.width(), canvas.height()));
+        // No comment names the unit: the label stays as it was.
+        if (!texts) return l;
+        l = *texts;
     }
     frame(s, l, window, label);
     placement(s, T, canvas, label);

@@ -23,6 +23,7 @@ namespace tarven::sheet {
 // and place between pointer events. Sizes and places are canvas twips.
 struct ReadoutLabel {
     std::string caption;
+    std::string fontname; // empty: the window's own face
     double fontsize = 8; // points: 8, or 12 with the larger font
     bool wordwrap = false;
     double width = 0, height = 0, left = 0, top = 0;
@@ -48,8 +49,9 @@ ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status
                      const platform::Canvas& canvas, ReadoutLabel& label);
 
 // The lines of unit u (1 to 400) in the session's display mode, as if u had
-// type T (modes without lines of their own give six empty lines).
-ReadoutLines modelines(Session& s, int u, int T);
+// type T (modes without lines of their own give six empty lines), on a canvas
+// of canvasWidth x canvasHeight twips.
+ReadoutLines modelines(Session& s, int u, int T, double canvasWidth = 8775, double canvasHeight = 5895);
 // The receptor readout's lines for receptor unit u: the concentration the
 // emitting units cause there, from a copy of the calculation.
 ReadoutLines receptorlines(Session& s, int u);

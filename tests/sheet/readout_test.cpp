@@ -7,6 +7,7 @@
 #include "livestock/receptor.h"
 #include "platform/headless.h"
 #include "sheet/readout.h"
+#include "readoutwindow.h"
 #include "treatment/treatmentfixture.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,9 @@
 namespace tarven::sheet {
 namespace {
 
-// A window whose font is 100 twips to the character.
-class FixedWindow : public SheetWindow {
-public:
-    double textWidth(const std::string& text) const override { return 100.0 * static_cast<double>(text.size()); }
-    void setTab(int, const SheetTab&) override {}
-    void removeStartScreen() override {}
-    void showEditingControls() override {}
-    void showActiveTypeBox(const ActiveTypeCaptions&) override {}
-    void setTitleText(const std::string&) override {}
-    void hideTypeList() override {}
-};
+using testing::FixedWindow;
+using testing::Lines;
+using testing::expectLines;
 
 class ReadoutTest : public ::testing::Test {
 protected:
@@ -63,10 +56,6 @@ protected:
     ReadoutLabel label;
 };
 
-using Lines = std::array<std::string, 6>;
-void expectLines(const ReadoutLines& got, const Lines& want) {
-    for (std::size_t i = 1; i <= 6; ++i) EXPECT_EQ(got[i], want[i - 1]) << "line " << i;
-}
 
 TEST_F(ReadoutTest, FlowsLoadsAndConcentrationsByMode) {
     session->calc.curcompound.name = "benzene" + std::string(20, ' ');

@@ -425,6 +425,7 @@ void frmcolls::buildMenus() {
         for (const MenuItemState& m : edition3menus())
             if (std::string_view(m.name) == n) item(view, m.name, m.caption);
 
+    buildRangeMenus(centralWidget(), file, units, view);
     buildDisplayModeMenu(display);
     QAction* arrows = item(display, "cmdarrows", "Show line flow direction");
     arrows->setCheckable(true);
@@ -920,7 +921,7 @@ void frmcolls::applyReadoutLabel() {
     const sheet::ReadoutLabel& r = readout_;
     // Sizes 8 and 12 stand for the window's own face and one half larger:
     // the label's width is measured in the window's font.
-    QFont f(QString::fromLatin1(kControlFont));
+    QFont f(r.fontname.empty() ? QString::fromLatin1(kControlFont) : platform::toQString(r.fontname));
     f.setPointSizeF(kControlFontPoints * layoutScale_ * r.fontsize / 8);
     label1_->setFont(f);
     label1_->setWordWrap(r.wordwrap);

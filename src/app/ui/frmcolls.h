@@ -18,7 +18,9 @@
 #include "sheet/hittest.h"
 #include "sheet/readout.h"
 #include "sheet/sheet.h"
+#include "sheet/ui/rangeframe.h"
 #include "sheet/ui/sheetmapframe.h"
+#include "sheet/unitranges.h"
 #include "unitinput/propsheets.h"
 #include "unitinput/ui/frmairstrip.h"
 #include "unitinput/ui/frmcondenser.h"
@@ -204,6 +206,8 @@ public:
     sheet::Sheet& sheet() { return *sheet_; }
     // The printer the flowsheet is drawn on while toprinter is 1.0.
     void setPrinter(platform::Printer* printer) { drawing_->printer = printer; }
+    // The range dialog Frame2 over the canvas and its logic.
+    sheet::RangeDialog& rangeDialog() { return *rangedialog_; }
     // Pixels per twip of this window's layout, and the layout scale that
     // gives it on a screen (available size in pixels, dots per inch).
     const platform::TwipScale& scale() const { return scale_; }
@@ -244,6 +248,12 @@ private:
     void hideTypeList() override;
     void moveLeft(QWidget* w, double left);
     void moveTop(QWidget* w, double top);
+
+    // The range dialog, the unit-range commands and the flowsheet's printing
+    // and pictures (frmcolls_ranges.cpp).
+    void buildRangeMenus(QWidget* central, QMenu* file, QMenu* units, QMenu* view);
+    std::unique_ptr<sheet::RangeDialog> rangedialog_;
+    sheet::RangeFrame* frame2_ = nullptr;
 
     // The pointer, the display modes and the readout label.
     void buildReadoutLabel(QWidget* central);

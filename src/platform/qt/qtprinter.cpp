@@ -93,6 +93,7 @@ void QtPrinter::begin() {
         pdf = *chosen;
     }
     auto printer = makePrinter(!pdf.empty(), pdf, orientation_);
+    printer->setColorMode(monochrome() ? QPrinter::GrayScale : QPrinter::Color);
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(printer.get()))
         throw PrinterError(pdf.empty() ? "the printer could not be started" : "the file " + pdf + " could not be written");
@@ -163,32 +164,33 @@ std::vector<double> QtPrinter::fontSizes() const {
 
 void QtPrinter::printLine(const std::string& text) {
     painter();
-    if (state_.y > 0 && state_.y + lineHeight() > pageHeight()) newPage();
+    if (state_.y > 0 && pageY(state_.y + lineHeight()) > pageHeight()) newPage();
     QPainter& p = painter();
-    paintText(p, toDevice(), state_, QFontMetricsF(font(), printer_.get()), state_.x, state_.y, toQString(text));
+    paintText(p, toDevice(), state_, QFontMetricsF(font(), printer_.get()), pageX(state_.x), pageY(state_.y),
+              toQString(text));
     state_.x = 0;
     state_.y += lineHeight();
 }
 
 void QtPrinter::text(double x, double y, const std::string& text) {
     QPainter& p = painter();
-    paintText(p, toDevice(), state_, QFontMetricsF(font(), printer_.get()), x, y, toQString(text));
+    paintText(p, toDevice(), state_, QFontMetricsF(font(), printer_.get()), pageX(x), pageY(y), toQString(text));
 }
 
 void QtPrinter::line(double x1, double y1, double x2, double y2, std::optional<Color> color) {
-    paintLine(painter(), toDevice(), state_, x1, y1, x2, y2, color);
+    paintLine(painter(), toDevice(), state_, pageX(x1), pageY(y1), pageX(x2), pageY(y2), color);
     state_.x = x2;
     state_.y = y2;
 }
 
 void QtPrinter::box(double x1, double y1, double x2, double y2, std::optional<Color> color, bool filled) {
-    paintBox(painter(), toDevice(), state_, x1, y1, x2, y2, color, filled);
+    paintBox(painter(), toDevice(), state_, pageX(x1), pageY(y1), pageX(x2), pageY(y2), color, filled);
     state_.x = x2;
     state_.y = y2;
 }
 
 void QtPrinter::circle(double x, double y, double radius, const CircleParts& parts) {
-    paintCircle(painter(), toDevice(), state_, x, y, radius, parts);
+    paintCircle(painter(), toDevice(), state_, pageX(x), pageY(y), radius * unitX(), parts);
     state_.x = x;
     state_.y = y;
 }
@@ -207,18 +209,23 @@ QtPrinter::Metrics QtPrinter::metrics() const {
 
 double QtPrinter::textWidth(const std::string& text) const {
     const Metrics m = metrics();
-    return m.font.horizontalAdvance(toQString(text)) * m.twipsPerUnit;
+    return m.font.horizontalAdvance(toQString(text)) * m.twipsPerUnit / unitX();
+}
+
+double QtPrinter::columnWidth() const {
+    const Metrics m = metrics();
+    return m.font.averageCharWidth() * m.twipsPerUnit / unitX();
 }
 
 double QtPrinter::lineHeight() const {
-    if (spacing_ > 0) return spacing_;
+    if (spacing_ > 0) return spacing_ / unitY();
     const Metrics m = metrics();
-    return m.font.lineSpacing() * m.twipsPerUnit;
+    return m.font.lineSpacing() * m.twipsPerUnit / unitY();
 }
 
 double QtPrinter::textHeight() const {
     const Metrics m = metrics();
-    return (m.font.ascent() + m.font.descent()) * m.twipsPerUnit;
+    return (m.font.ascent() + m.font.descent()) * m.twipsPerUnit / unitY();
 }
 
 QRectF QtPrinter::printableArea() const {
@@ -235,6 +242,7 @@ void QtPrinter::newPage() {
 }
 
 void QtPrinter::endDoc() {
+    endScale();
     if (!painter_) return; // nothing was printed: no document
     bool ok = painter_->end();
     painter_.reset();
@@ -245,6 +253,7 @@ void QtPrinter::endDoc() {
 }
 
 void QtPrinter::killDoc() {
+    endScale();
     if (!painter_) return;
     QString file = printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName() : QString();
     if (file.isEmpty()) printer_->abort();

@@ -60,6 +60,7 @@ public:
     void circle(double x, double y, double radius, const CircleParts& parts = {}) override;
     void drawImage(const Image& image, double left, double top, double width, double height) override;
     double textWidth(const std::string& text) const override;
+    double columnWidth() const override;
     double lineHeight() const override;
     double textHeight() const override;
     double pageWidth() const override;

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -168,6 +170,72 @@ TEST_F(ScreenTest, ASmallNetworkForReview) {
     QApplication::processEvents();
     window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/sheet-1280.png");
     SUCCEED();
+}
+
+} // namespace
+} // namespace tarven::app
+
+namespace tarven::app {
+namespace {
+
+// Every visible control of the window whose caption is cut, named.
+std::vector<std::string> cutCaptions(QWidget* window) {
+    QApplication::processEvents();
+    std::vector<std::string> cut;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        const std::string c = cutCaption(w);
+        if (!c.empty()) cut.push_back(c);
+    }
+    return cut;
+}
+
+TEST_F(ScreenTest, TheRangeDialogsCaptionsAreWhole) {
+    window->load();
+    window->sheet().clearscr();
+    window->sheet().Label6Click(0);
+    for (const char* item : {"cmdaddline", "cmdcopyset", "cmddeleteline", "cmdeditunitline", "cmdglobbuttons"}) {
+        auto* a = window->findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_TRUE(a) << item;
+        a->trigger();
+        auto* frame = window->findChild<QWidget*>(QStringLiteral("Frame2"));
+        ASSERT_TRUE(frame && frame->isVisible()) << item;
+        EXPECT_TRUE(cutCaptions(window.get()).empty()) << item << ": " << ::testing::PrintToString(cutCaptions(window.get()));
+        if (std::string_view(item) == "cmdglobbuttons") {
+            // The type-name caption of the third field.
+            auto* text6 = window->findChild<QLineEdit*>(QStringLiteral("Text6"));
+            QTest::keyClick(text6, Qt::Key_End);
+            QTest::keyClick(text6, Qt::Key_Backspace);
+            QTest::keyClicks(text6, "9");
+            EXPECT_TRUE(cutCaptions(window.get()).empty()) << ::testing::PrintToString(cutCaptions(window.get()));
+        }
+    }
+    window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/main-window-range-dialog.png");
+}
+
+TEST_F(ScreenTest, TheInputValuesReadoutShowsWholeRows) {
+    window->load();
+    window->sheet().clearscr();
+    unitrec& u = session->project.units[1];
+    u.type = 30;
+    u.sheet = 1;
+    u.name = "aeration basin 1";
+    u.xstart = 3000, u.ystart = 3000, u.xend = 4500, u.yend = 3000;
+    u.endunit = 1;
+    u.leng = 1234.5f;
+    session->project.unitcount = 1;
+    window->sheet().Label6Click(0);
+    session->window.displaymode = 18;
+    auto* canvas = window->findChild<QWidget*>(QStringLiteral("Picture1"));
+    auto* label1 = window->findChild<QLabel*>(QStringLiteral("Label1"));
+    const platform::TwipScale& k = window->scale();
+    QTest::mouseMove(canvas, QPoint(k.px(3050), k.px(3050)));
+    QApplication::processEvents();
+    ASSERT_TRUE(label1->isVisible());
+    EXPECT_GE(label1->text().count(QLatin1Char('\n')), 5);
+    EXPECT_EQ(label1->font().family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(cutCaption(label1), "");
+    window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/main-window-input-values.png");
 }
 
 } // namespace
