@@ -16,9 +16,11 @@
 #include "session/session.h"
 #include "sheet/drawing.h"
 #include "sheet/hittest.h"
+#include "sheet/mouse.h"
 #include "sheet/readout.h"
 #include "sheet/sheet.h"
 #include "sheet/ui/sheetmapframe.h"
+#include "sheet/ui/unitpopup.h"
 #include "unitinput/ui/frmproperty.h"
 
 // The meta-object compiler does not read C++20 concepts.
@@ -68,8 +70,11 @@ public:
     bool pictureShown() const { return pictureShown_; }
     void showPicture(bool shown);
     platform::QtImageCanvas& surface() { return surface_; }
-    // Told of every pointer movement over the canvas, at its pixel position.
+    // Told of every pointer movement, press and release over the canvas, at
+    // its pixel position.
     std::function<void(QPointF)> pointerMoved;
+    std::function<void(QPointF, Qt::MouseButton)> pointerPressed;
+    std::function<void(QPointF)> pointerReleased;
     // The canvas's extent in twips, mapped to pixels by the scale.
     void setExtent(double widthTwips, double heightTwips, const platform::TwipScale& scale);
     double widthTwips() const { return surface_.width(); }
@@ -80,6 +85,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage image_;
@@ -91,7 +98,11 @@ private:
 // The main window is also what the calculation shows its progress on, and
 // what the project commands show the project on: the session's calculation
 // window and main view while it lives.
-class frmcolls : public QMainWindow, public CalcWindow, public MainView, private sheet::SheetWindow {
+class frmcolls : public QMainWindow,
+                 public CalcWindow,
+                 public MainView,
+                 private sheet::SheetWindow,
+                 private sheet::EditorWindow {
     Q_OBJECT
 public:
     explicit frmcolls(Session& session, QWidget* parent = nullptr);
@@ -101,10 +112,12 @@ public:
     void totalcalculate();
 
     // The pointer on the canvas at (x, y) twips, for every press, move and
-    // release: the hit test, the pointer's shape and the readout label. x and
-    // y come back clamped or snapped; status changes when the test sets one
-    // (empty: none given).
+    // release: the hit test, the pointer's shape, the readout label and the
+    // pop-up's prompts. x and y come back clamped or snapped; status changes
+    // when the test sets one (empty: none given).
     void LOOKMOUSE(float& x, float& y, std::optional<int>& status);
+    // The mouse editing of the sheet, the unit pop-up and the unit-type list.
+    sheet::Editor& editor() { return *editor_; }
 
     // CalcWindow
     std::string updatecaption() const override;
@@ -240,9 +253,19 @@ private:
     // The pointer, the display modes and the readout label.
     void buildReadoutLabel(QWidget* central);
     void buildDisplayModeMenu(QMenu* display);
-    void applyPointer(const sheet::HitResult& hit);
     QCursor cursorFor(sheet::PointerShape shape) const;
-    void applyReadoutLabel();
+    // The mouse editing: the pop-up, the canvas's and the list's events.
+    void buildEditor();
+    // What the editor asks of the window.
+    bool startScreenShown() const override;
+    void setPointer(const sheet::PointerState& pointer) override;
+    void showReadout(const sheet::ReadoutLabel& label) override;
+    bool popupVisible() const override;
+    void showPopup(const sheet::PopupFrame& frame) override;
+    void setDivertButton(int index, const std::string& caption) override;
+    void showDiversionLookup(const std::string& command9caption) override;
+    void setLatLong(const std::string& text, bool shown) override;
+    void hideActiveTypeBox() override;
 
     // The "UNIFAC biorate correlation" item of the Waste menu, as the
     // estimation chain reads it while the window lives.
@@ -317,7 +340,9 @@ private:
     // over the canvas.
     sheet::PointerShape canvaspicture_ = sheet::PointerShape::DrawCursor;
     QLabel* label1_ = nullptr;
-    sheet::ReadoutLabel readout_;
+    // The mouse editing and the unit pop-up over the canvas.
+    std::unique_ptr<sheet::Editor> editor_;
+    sheet::UnitPopup* frame1_ = nullptr;
 };
 
 } // namespace tarven::app
