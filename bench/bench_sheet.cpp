@@ -1,10 +1,12 @@
 // The drawing sheet: a full redraw of 400 units with their numbers and flow
 // arrows, on the image the main window shows and on the recording canvas;
 // the pointer's hit test over the same sheet, and the readout of a receptor
-// that 399 emitting units reach.
+// that 399 emitting units reach; one pointer movement as the canvas passes
+// it on (hit test, readout and prompts).
 #include "platform/headless.h"
 #include "platform/qt/qtcanvas.h"
 #include "sheet/hittest.h"
+#include "sheet/mouse.h"
 #include "sheet/readout.h"
 #include "sheet/sheet.h"
 
@@ -122,6 +124,32 @@ static void BM_HitTestOverFourHundredUnits(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * maxUnits);
 }
 BENCHMARK(BM_HitTestOverFourHundredUnits)->Unit(benchmark::kMicrosecond);
+
+// One pointer movement as the canvas passes it to the editor, over 400
+// units: the hit test, the readout of the unit under the pointer and the
+// prompts of its end points and diversions. The pointer sweeps a row of
+// icons and end points; every seventh unit is a water diversion.
+static void BM_PointerMovementOverFourHundredUnits(benchmark::State& state) {
+    platform::HeadlessPlatform headless;
+    auto session = std::make_unique<Session>(headless.platform());
+    fillSheet(*session);
+    for (int n = 7; n <= maxUnits; n += 7) session->project.units[static_cast<std::size_t>(n)].type = 47;
+    session->window.displaymode = 1;
+    platform::RecordingCanvas canvas;
+    sheet::SheetDrawing drawing(*session, canvas);
+    NoWindow window;
+    sheet::Sheet sheet(*session, drawing, window);
+    sheet::HeadlessEditorWindow editorwindow;
+    sheet::Editor editor(*session, sheet, drawing, window, editorwindow);
+    float x = 200;
+    for (auto _ : state) {
+        editor.move(x, 2000);
+        benchmark::DoNotOptimize(editorwindow.label);
+        x = x < 8000 ? x + 70 : 200;
+    }
+    state.SetItemsProcessed(state.iterations() * maxUnits);
+}
+BENCHMARK(BM_PointerMovementOverFourHundredUnits)->Unit(benchmark::kMicrosecond);
 
 // The receptor readout on every pointer event over a receptor: the copy of
 // the calculation state and the sum over 399 emitting units (each a source

@@ -43,7 +43,8 @@ private:
 void frmcolls::buildEditor() {
     editor_ = std::make_unique<sheet::Editor>(session_, *sheet_, *drawing_, static_cast<sheet::SheetWindow&>(*this),
                                               static_cast<sheet::EditorWindow&>(*this));
-    frame1_ = new sheet::UnitPopup(session_, scale_, picture1_);
+    // Over the canvas, as the other frames are; it is placed in canvas twips.
+    frame1_ = new sheet::UnitPopup(session_, scale_, centralWidget());
     frame1_->areaPressed = [this](sheet::MouseButton b) { editor_->popuppress(b); };
 
     auto twips = [this](QPointF at) {
@@ -102,12 +103,19 @@ void frmcolls::showReadout(const sheet::ReadoutLabel& r) {
     label1_->setGeometry(origin.x() + scale_.px(r.left), origin.y() + scale_.px(r.top), scale_.px(r.width),
                          scale_.px(r.height));
     label1_->setVisible(r.visible);
-    if (r.visible) label1_->raise();
+    if (r.visible) {
+        // Over the drawing, under the unit pop-up.
+        label1_->raise();
+        if (frame1_->isVisible()) frame1_->raise();
+    }
 }
 
 bool frmcolls::popupVisible() const { return frame1_ && frame1_->isVisible(); }
 
-void frmcolls::showPopup(const sheet::PopupFrame& frame) { frame1_->open(frame); }
+void frmcolls::showPopup(const sheet::PopupFrame& frame) {
+    frame1_->open(frame);
+    frame1_->move(picture1_->pos() + frame1_->pos());
+}
 
 void frmcolls::setDivertButton(int index, const std::string& caption) {
     if (index != 0 && index != 1) return;
