@@ -3,6 +3,7 @@
 // pop-up and the prompts the pointer leaves on the bottom row and beside
 // the canvas, and the choices of the unit-type list.
 #include "platform/headless.h"
+#include "quietwindow.h"
 #include "sheet/mouse.h"
 #include "sheet/unittypes.h"
 
@@ -15,18 +16,6 @@
 
 namespace tarven::sheet {
 namespace {
-
-class QuietSheetWindow : public SheetWindow {
-public:
-    double textWidth(const std::string& text) const override { return 100.0 * static_cast<double>(text.size()); }
-    void setTab(int, const SheetTab&) override {}
-    void removeStartScreen() override { ++startscreenremoved; }
-    void showEditingControls() override {}
-    void showActiveTypeBox(const ActiveTypeCaptions&) override { ++activeboxes; }
-    void setTitleText(const std::string&) override {}
-    void hideTypeList() override { ++listhides; }
-    int startscreenremoved = 0, activeboxes = 0, listhides = 0;
-};
 
 class MouseTest : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 #include "session/projectcommands.h"
 #include "session/wasteediting.h"
 #include "sheet/links.h"
+#include "sheet/unitdefaults.h"
 #include "platform/qt/twips.h"
 
 #include <QAction>
@@ -443,14 +444,14 @@ void frmcolls::buildMenus() {
     QAction* arrows = item(display, "cmdarrows", "Show line flow direction");
     arrows->setCheckable(true);
     arrows->setChecked(true);
-    connect(arrows, &QAction::toggled, this,
-            [this](bool on) { session_.window.showarrows = on ? 1 : 0; });
+    connect(arrows, &QAction::triggered, this, [this] { sheet::cmdarrows(session_, *sheet_); });
 
     buildProjectMenus();
 
     QAction* ret = bar->addAction(QStringLiteral("Return"));
     ret->setObjectName(QStringLiteral("cmdreturn"));
     connect(ret, &QAction::triggered, this, [this] { cmdreturn(); });
+    buildEditorMenus();
 }
 
 void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums) {

@@ -53,6 +53,9 @@ class QTimer;
 namespace tarven::platform {
 class QtGrid;
 }
+namespace tarven::guidance::ui {
+class FrmWiz;
+}
 
 namespace tarven::app {
 
@@ -254,8 +257,10 @@ private:
     void buildReadoutLabel(QWidget* central);
     void buildDisplayModeMenu(QMenu* display);
     QCursor cursorFor(sheet::PointerShape shape) const;
-    // The mouse editing: the pop-up, the canvas's and the list's events.
+    // The mouse editing: the pop-up, the canvas's and the list's events; the
+    // menu items of the display switches, the unit records and the help notes.
     void buildEditor();
+    void buildEditorMenus();
     // What the editor asks of the window.
     bool startScreenShown() const override;
     void setPointer(const sheet::PointerState& pointer) override;
@@ -343,6 +348,7 @@ private:
     // The mouse editing and the unit pop-up over the canvas.
     std::unique_ptr<sheet::Editor> editor_;
     sheet::UnitPopup* frame1_ = nullptr;
+    QPointer<guidance::ui::FrmWiz> usernote_; // the note window of "User notes"
 };
 
 } // namespace tarven::app

@@ -3,11 +3,16 @@
 // list, and what the editor shows (pointer, readout label, prompts).
 #include "app/ui/frmcolls.h"
 
+#include "guidance/ui/frmwiz.h"
 #include "platform/qt/qtplatform.h"
+#include "sheet/unitdefaults.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -75,6 +80,93 @@ void frmcolls::buildEditor() {
         list1_->show();
         list1_->raise();
     });
+}
+
+void frmcolls::buildEditorMenus() {
+    QMenuBar* bar = menuBar();
+    auto menu = [bar](const char* name) { return bar->findChild<QMenu*>(QString::fromLatin1(name)); };
+    // Each item belongs to its menu, where the check marks are looked for.
+    auto action = [this](QMenu* menu, const char* name, const char* caption, std::function<void()> command) {
+        auto* a = new QAction(QString::fromLatin1(caption), menu);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, std::move(command));
+        return a;
+    };
+    auto first = [](QMenu* m, const char* name) { return m->findChild<QAction*>(QString::fromLatin1(name)); };
+
+    // The display switches around "Show line flow direction" and "Automatic backup".
+    QMenu* display = menu("mnudisplay");
+    QAction* arrows = first(display, "cmdarrows");
+    QAction* backup = first(display, "cmdenableundo");
+    const QList<QAction*> after = display->actions();
+    const qsizetype b = after.indexOf(backup);
+    QAction* afterbackup = b >= 0 && b + 1 < after.size() ? after[b + 1] : nullptr;
+    auto checkable = [](QAction* a) {
+        a->setCheckable(true);
+        return a;
+    };
+    display->insertAction(arrows, checkable(action(display, "cmdemissimage", "Show emissions image",
+                                                   [this] { sheet::cmdemissimage(session_, *sheet_); })));
+    display->insertAction(arrows, checkable(action(display, "cmdshowload", "show waste loading",
+                                                   [this] { sheet::cmdshowload(session_, *sheet_); })));
+    display->insertAction(arrows, checkable(action(display, "cmdshow", "Show unit numbers",
+                                                   [this] { sheet::cmdshow(session_, *sheet_); })));
+    display->insertAction(backup, checkable(action(display, "cmdlargerfont", "Larger font unit display text",
+                                                   [this] { sheet::cmdlargerfont(session_); })));
+    display->insertAction(afterbackup, checkable(action(display, "cmdicons", "small unit icons",
+                                                        [this] { sheet::cmdicons(session_, *sheet_); })));
+
+    // The unit records.
+    QMenu* file = menu("mnufile");
+    file->addAction(action(file, "cmdclearunit", "Clear unit descriptions", [this] { sheet::cmdclearunit(session_, *sheet_); }));
+    QMenu* units = menu("mnuunits");
+    units->addAction(action(units, "cmdresetdef", "Reset defaults", [this] { sheet::cmdresetdef(session_); }));
+    units->addAction(action(units, "cmdunitdef", "Edit unit defaults", [this] {
+        if (!sheet::cmdunitdef(session_)) return;
+        list1_->show();
+        list1_->raise();
+    }));
+    for (QPushButton* b : frame1_->findChildren<QPushButton*>(QStringLiteral("Command15"))) {
+        if (b->property("index").toInt() == 0) connect(b, &QPushButton::clicked, this, [this] { sheet::copyunit(session_); });
+        else connect(b, &QPushButton::clicked, this, [this] { sheet::pasteunit(session_, *sheet_); });
+    }
+
+    // The help notes, before "Return".
+    auto* help = new QMenu(QStringLiteral("Help notes"), bar);
+    help->setObjectName(QStringLiteral("mnuhelpnotes"));
+    bar->insertMenu(bar->findChild<QAction*>(QStringLiteral("cmdreturn")), help);
+    QAction* upgrade = action(help, "cmdupgrade", "Upgrade information", [this] { sheet::cmdupgrade(session_); });
+    upgrade->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    help->addAction(upgrade);
+    help->addAction(action(help, "cmdhelpa", "Search for help on ....", [this] { sheet::cmdhelpa(session_); }));
+    help->addAction(action(help, "cmdguidance", "guidance with examples", [this] { sheet::cmdguidance(session_); }));
+    struct Topic {
+        const char* name;
+        const char* caption;
+        const char* topic;
+    };
+    static constexpr Topic topics[] = {
+        {"cmdoldcaseh", "minimum procedures", "REPORT"}, {"cmdpipe", "Laying pipe", "pipe"},
+        {"cmdimport", "Importing MOSKET files", "mosket"}, {"cmdexpquor", "Exporting Quorvane files", "quorvane"},
+        {"cmdnewcaseh", "New case", "new"},               {"cmddisplays", "Using screen displays", "displays"},
+        {"cmdhint", "Hints and Suggestions", "hints"},     {"cmdtrouble", "Troubleshooting", "trouble"},
+        {"cmdeditporp", "compound properties", "compound"}, {"cmdcalcs", "calculations", "calc"},
+    };
+    static constexpr Topic examples[] = {
+        {"cmdexamples2", "Vent and landfill examples", "examples"},
+        {"cmdexamplecolls", "Collection system example", "collection"},
+        {"cmdspill", "Spill example", "spill"},
+    };
+    auto note = [&](QMenu* m, const Topic& t) {
+        const std::string topic = t.topic;
+        m->addAction(action(m, t.name, t.caption, [this, topic] { sheet::opennote(session_, topic); }));
+    };
+    for (const Topic& t : topics) note(help, t);
+    QMenu* ex = help->addMenu(QStringLiteral("Examples"));
+    ex->setObjectName(QStringLiteral("mnuexamples"));
+    for (const Topic& t : examples) note(ex, t);
+    help->addAction(action(help, "cmduser", "User notes",
+                           [this] { guidance::ui::FrmWiz::usernotes(usernote_, session_, this); }));
 }
 
 void frmcolls::LOOKMOUSE(float& x, float& y, std::optional<int>& status) { editor_->lookmouse(x, y, status); }
