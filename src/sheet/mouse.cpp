@@ -44,6 +44,8 @@ std::optional<platform::Color> popupbackground(int type) {
     }
 }
 
+} // namespace
+
 const char* diversionword(int type) {
     switch (type) {
     case unittype::ventLink: return "edit vent diversion ";
@@ -54,14 +56,32 @@ const char* diversionword(int type) {
     }
 }
 
-} // namespace
-
 int Editor::nextunitnumber() const {
     const Project& p = s_.project;
     int n = std::max<int>(p.unitcount, 0) + 1;
     // The walk back over free records below it.
     while (n > 1 && n - 1 <= maxUnits && p.isFreeUnitNumber(n - 1)) --n;
     return n <= maxUnits ? n : 0;
+}
+
+std::string Editor::drawmodetoggle() {
+    MainWindowState& w = s_.window;
+    const std::string caption(advancedrawmode(w.drawmode));
+    if (w.drawmode == 1) {
+        // Into move mode: no line is being laid or dragged any more.
+        w.layingline = 0;
+        w.dragstate = 0;
+        pointer_.window = PointerShape::Custom;
+        pointer_.canvas = PointerShape::Custom;
+        pointer_.picture = PointerShape::DrawCursor;
+        if (w.activeunittype == 0 || w.activeunittype == unittype::ventLink) w.activeunittype = 14;
+        sheetwindow_.showActiveTypeBox(drawing_.defaultunit());
+    } else {
+        pointer_.window = PointerShape::Default;
+        pointer_.canvas = PointerShape::Default;
+    }
+    window_.setPointer(pointer_);
+    return caption;
 }
 
 void Editor::help(std::int32_t context) {

@@ -81,6 +81,23 @@ public:
     virtual void setLatLong(const std::string& text, bool shown) = 0;
     // The active-type box and its captions, hidden until the next redraw.
     virtual void hideActiveTypeBox() = 0;
+
+    // What the unit commands show. The unit-type list (List1).
+    virtual void showTypeList() = 0;
+    // The number prompt over the canvas: its caption (Label7), the text box
+    // (Text3, "0" when it opens) and "OK" (Command7).
+    virtual void showNumberPrompt(const std::string& caption) = 0;
+    virtual void hideNumberPrompt() = 0;
+    virtual std::string numberPromptText() const = 0;
+    // The right-hand diversion button (Command9) with the caption, and the
+    // scroll bar under it (HScroll1), shown or hidden together.
+    virtual void setDiversionCommand(const std::string& caption, bool shown) = 0;
+    // The scroll bar's value, set without telling its change handler.
+    virtual void setScrollValue(int value) = 0;
+    // Bottom-row button Command8(index) for index 4 and 6.
+    virtual void setBottomButton(int index, const std::string& caption, bool shown) = 0;
+    // The property window, hidden.
+    virtual void hidePropertyWindow() = 0;
 };
 
 // A window that keeps what it is told, for batch runs, tests and benchmarks.
@@ -119,11 +136,40 @@ public:
         latlongshown = shown;
     }
     void hideActiveTypeBox() override { ++activeboxhides; }
+
+    bool typelistshown = false, promptshown = false, diversionshown = false;
+    std::string promptcaption, prompttext, diversioncaption;
+    int scrollvalue = 1, propertyhides = 0;
+    std::array<std::string, 7> bottomcaptions{};
+    std::array<bool, 7> bottomshown{};
+    void showTypeList() override { typelistshown = true; }
+    void showNumberPrompt(const std::string& caption) override {
+        promptcaption = caption;
+        prompttext = "0";
+        promptshown = true;
+    }
+    void hideNumberPrompt() override { promptshown = false; }
+    std::string numberPromptText() const override { return prompttext; }
+    void setDiversionCommand(const std::string& caption, bool shown) override {
+        if (shown) diversioncaption = caption;
+        diversionshown = shown;
+    }
+    void setScrollValue(int value) override { scrollvalue = value; }
+    void setBottomButton(int index, const std::string& caption, bool shown) override {
+        if (index < 0 || index > 6) return;
+        bottomcaptions[static_cast<std::size_t>(index)] = caption;
+        bottomshown[static_cast<std::size_t>(index)] = shown;
+    }
+    void hidePropertyWindow() override { ++propertyhides; }
 };
 
 // The text of the message that refuses a unit beyond the last unit number.
 inline constexpr const char* unitLimitText =
     "This project already holds 400 units, the most it can hold. Delete a unit before you add another.";
+
+// The caption word of the right-hand button for a vent link or diversion of
+// the type ("" for other types).
+const char* diversionword(int type);
 
 class Editor {
 public:
@@ -155,6 +201,10 @@ public:
 
     // The number a new unit would take, or 0 when no number is left.
     int nextunitnumber() const;
+
+    // The draw-mode button: the next mode, and the pointer and tool it
+    // brings; returns the button's new caption.
+    std::string drawmodetoggle();
 
     const PointerState& pointer() const { return pointer_; }
     const ReadoutLabel& label() const { return label_; }

@@ -3,7 +3,7 @@
 // pop-up and the prompts the pointer leaves on the bottom row and beside
 // the canvas, and the choices of the unit-type list.
 #include "platform/headless.h"
-#include "quietwindow.h"
+#include "sheetfixture.h"
 #include "sheet/mouse.h"
 #include "sheet/unittypes.h"
 
@@ -17,28 +17,13 @@
 namespace tarven::sheet {
 namespace {
 
-class MouseTest : public ::testing::Test {
+class MouseTest : public EditorTest {
 protected:
     MouseTest() {
         for (int t = 1; t <= 56; ++t)
             if (t != 50) w.unittypes.push_back("type " + std::to_string(t));
         editor.setwaterspecs = [this] { waterspecs.push_back(session->window.selectedunit); };
     }
-    // Unit n of `type` on `sheet` from (xs, ys) to (xe, ye), an exit unless
-    // `end` names another unit.
-    unitrec& place(int n, int type, int xs, int ys, int xe, int ye, int end = 0, int sheet = 1) {
-        unitrec& u = p.units[static_cast<std::size_t>(n)];
-        u.type = static_cast<std::uint8_t>(type);
-        u.sheet = static_cast<std::int16_t>(sheet);
-        u.xstart = static_cast<std::int16_t>(xs);
-        u.ystart = static_cast<std::int16_t>(ys);
-        u.xend = static_cast<std::int16_t>(xe);
-        u.yend = static_cast<std::int16_t>(ye);
-        u.endunit = static_cast<std::int16_t>(end == 0 ? n : end);
-        if (p.unitcount < n) p.unitcount = static_cast<std::int16_t>(n);
-        return u;
-    }
-    unitrec& unit(int n) { return p.units[static_cast<std::size_t>(n)]; }
     // A left click: press and release at one point.
     void click(float x, float y) {
         editor.press(MouseButton::Left, x, y);
@@ -50,27 +35,7 @@ protected:
         editor.move(bx, by);
         editor.release(bx, by);
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> m;
-        for (const auto& r : headless.messages.shown) m.push_back(r.text);
-        return m;
-    }
-    std::vector<long> helpcontexts() const {
-        std::vector<long> h;
-        for (const auto& r : headless.help.requests) h.push_back(r.context);
-        return h;
-    }
 
-    platform::HeadlessPlatform headless;
-    std::unique_ptr<Session> session = std::make_unique<Session>(headless.platform());
-    Project& p = session->project;
-    MainWindowState& w = session->window;
-    platform::RecordingCanvas canvas;
-    SheetDrawing drawing{*session, canvas};
-    QuietSheetWindow sheetwindow;
-    Sheet sheet{*session, drawing, sheetwindow};
-    HeadlessEditorWindow window;
-    Editor editor{*session, sheet, drawing, sheetwindow, window};
     std::vector<int> waterspecs;
 };
 

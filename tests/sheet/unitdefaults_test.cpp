@@ -2,7 +2,7 @@
 // warning before unit defaults are edited, and the display switches, on
 // small fixtures without a window.
 #include "platform/headless.h"
-#include "quietwindow.h"
+#include "sheetfixture.h"
 #include "sheet/unitdefaults.h"
 
 #include <gtest/gtest.h>
@@ -15,48 +15,30 @@
 namespace tarven::sheet {
 namespace {
 
-class UnitRecordsTest : public ::testing::Test {
+class UnitRecordsTest : public EditorTest {
 protected:
-    UnitRecordsTest() { session->window.unittypes.assign(55, "unit type"); }
-    unitrec& place(int n, int type, int x, int y, int end = 0) {
-        unitrec& u = p.units[static_cast<std::size_t>(n)];
-        u.type = static_cast<std::uint8_t>(type);
-        u.sheet = 1;
-        u.xstart = static_cast<std::int16_t>(x);
-        u.ystart = static_cast<std::int16_t>(y);
-        u.xend = static_cast<std::int16_t>(x + 1500);
-        u.yend = static_cast<std::int16_t>(y);
-        u.endunit = static_cast<std::int16_t>(end == 0 ? n : end);
-        if (p.unitcount < n) p.unitcount = static_cast<std::int16_t>(n);
-        return u;
-    }
-    unitrec& unit(int n) { return p.units[static_cast<std::size_t>(n)]; }
+    UnitRecordsTest() { w.unittypes.assign(55, "unit type"); }
+    // Unit n with a level run of 1500 twips from (x, y).
+    unitrec& run(int n, int type, int x, int y, int end = 0) { return place(n, type, x, y, x + 1500, y, end); }
 
-    platform::HeadlessPlatform headless;
-    std::unique_ptr<Session> session = std::make_unique<Session>(headless.platform());
-    Project& p = session->project;
     HeadlessMainView& view = session->headlessview;
-    platform::RecordingCanvas canvas;
-    SheetDrawing drawing{*session, canvas};
-    QuietSheetWindow window;
-    Sheet sheet{*session, drawing, window};
 };
 
 TEST_F(UnitRecordsTest, APastedUnitKeepsItsPlaceLinksAndWastes) {
-    unitrec& tank = place(3, 34, 1000, 1000);
+    unitrec& tank = run(3, 34, 1000, 1000);
     tank.name = "tank T-1";
     tank.leng = 12;
     tank.rad = 4;
     tank.temp = 30;
     tank.stat1 = 1;
     tank.split1 = 7;
-    unitrec& clarifier = place(8, 25, 3000, 2000, 9);
+    unitrec& clarifier = run(8, 25, 3000, 2000, 9);
     clarifier.waste = 3;
     clarifier.startunit = 2;
     clarifier.divert = 1;
     clarifier.leng = 40;
     clarifier.stat1 = 0;
-    place(9, 12, 4500, 2000);
+    run(9, 12, 4500, 2000);
     session->window.selectedunit = 3;
     copyunit(*session);
     EXPECT_EQ(view.popuphides, 1);
@@ -86,14 +68,14 @@ TEST_F(UnitRecordsTest, APastedUnitKeepsItsPlaceLinksAndWastes) {
 }
 
 TEST_F(UnitRecordsTest, PasteChangesNothingOnADiversionOrWithNothingCopied) {
-    place(4, 47, 1000, 1000, 5);
-    place(5, 25, 2500, 1000);
+    run(4, 47, 1000, 1000, 5);
+    run(5, 25, 2500, 1000);
     const unitrec diversion = unit(4), clarifier = unit(5);
     // Nothing copied yet: the blank record would free the unit.
     session->window.selectedunit = 5;
     pasteunit(*session, sheet);
     EXPECT_EQ(unit(5), clarifier);
-    place(6, 34, 1000, 3000);
+    run(6, 34, 1000, 3000);
     session->window.selectedunit = 6;
     copyunit(*session);
     session->window.selectedunit = 4;
@@ -102,8 +84,8 @@ TEST_F(UnitRecordsTest, PasteChangesNothingOnADiversionOrWithNothingCopied) {
 }
 
 TEST_F(UnitRecordsTest, ClearingTheUnitDescriptionsAsksFirstAndKeepsTheRest) {
-    place(1, 3, 1000, 1000, 2);
-    place(2, 12, 2500, 1000);
+    run(1, 3, 1000, 1000, 2);
+    run(2, 12, 2500, 1000);
     p.wastes[1].name = "process water";
     p.wastes[1].flow = 10;
     p.optimizerec().name = "optimize";
@@ -152,7 +134,7 @@ TEST_F(UnitRecordsTest, EditingUnitDefaultsWarnsBeforeTheGeneralDefaults) {
 }
 
 TEST_F(UnitRecordsTest, TheDisplaySwitchesTurnOverSetCheckMarksAndRedraw) {
-    place(1, 3, 1000, 1000);
+    run(1, 3, 1000, 1000);
     MainWindowState& w = session->window;
     auto lines = [&] { return canvas.of(platform::DrawCall::Line).size(); };
     auto texts = [&] {

@@ -15,6 +15,7 @@
 #include "platform/qt/twips.h"
 #include "session/session.h"
 #include "sheet/drawing.h"
+#include "sheet/commands.h"
 #include "sheet/hittest.h"
 #include "sheet/mouse.h"
 #include "sheet/readout.h"
@@ -121,6 +122,8 @@ public:
     void LOOKMOUSE(float& x, float& y, std::optional<int>& status);
     // The mouse editing of the sheet, the unit pop-up and the unit-type list.
     sheet::Editor& editor() { return *editor_; }
+    // The commands of single units and the diversion editing.
+    sheet::UnitCommands& commands() { return *commands_; }
 
     // CalcWindow
     std::string updatecaption() const override;
@@ -271,6 +274,16 @@ private:
     void showDiversionLookup(const std::string& command9caption) override;
     void setLatLong(const std::string& text, bool shown) override;
     void hideActiveTypeBox() override;
+    void showTypeList() override;
+    void showNumberPrompt(const std::string& caption) override;
+    void hideNumberPrompt() override;
+    std::string numberPromptText() const override;
+    void setDiversionCommand(const std::string& caption, bool shown) override;
+    void setScrollValue(int value) override;
+    void setBottomButton(int index, const std::string& caption, bool shown) override;
+    void hidePropertyWindow() override;
+    // The unit commands' buttons.
+    void buildCommands();
 
     // The "UNIFAC biorate correlation" item of the Waste menu, as the
     // estimation chain reads it while the window lives.
@@ -349,6 +362,11 @@ private:
     std::unique_ptr<sheet::Editor> editor_;
     sheet::UnitPopup* frame1_ = nullptr;
     QPointer<guidance::ui::FrmWiz> usernote_; // the note window of "User notes"
+    std::unique_ptr<sheet::UnitCommands> commands_;
+    // The number prompt of the diversions: its caption, text box and "OK".
+    QLabel* label7_ = nullptr;
+    QLineEdit* text3_ = nullptr;
+    QPushButton* command7_ = nullptr;
 };
 
 } // namespace tarven::app

@@ -5,17 +5,21 @@
 
 #include "guidance/ui/frmwiz.h"
 #include "platform/qt/qtplatform.h"
+#include "session/wasteediting.h"
+#include "sheet/links.h"
 #include "sheet/unitdefaults.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace tarven::app {
 
@@ -73,6 +77,7 @@ void frmcolls::buildEditor() {
             [this](QListWidgetItem* item) { editor_->listclick(list1_->row(item) + 1); });
     list1_->viewport()->installEventFilter(
         new PressWatcher(list1_, [this](Qt::MouseButton b) { editor_->listpress(mousebutton(b)); }));
+    buildCommands();
     connect(command1_, &QPushButton::clicked, this, [this] {
         // "Unit type": the list for a new unit's type.
         session_.window.drawnunit = 0;
@@ -80,6 +85,75 @@ void frmcolls::buildEditor() {
         list1_->show();
         list1_->raise();
     });
+}
+
+void frmcolls::buildCommands() {
+    commands_ = std::make_unique<sheet::UnitCommands>(session_, *sheet_, *editor_,
+                                                      static_cast<sheet::EditorWindow&>(*this));
+    auto on = [this](QPushButton* b, std::function<void()> command) {
+        connect(b, &QPushButton::clicked, this, std::move(command));
+    };
+    auto popupbutton = [this](const char* name, int index = -1) {
+        for (QPushButton* b : frame1_->findChildren<QPushButton*>(QString::fromLatin1(name)))
+            if (index < 0 || b->property("index").toInt() == index) return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    sheet::UnitCommands& c = *commands_;
+    on(popupbutton("Command2"), [&c] { c.editproperties(); });
+    on(popupbutton("Command4"), [&c] { c.changeunit(); });
+    on(popupbutton("Command11"), [&c] { c.deleteline(); });
+    on(popupbutton("Command12"), [&c] { c.editdiversion(); });
+    for (int i = 0; i < 3; ++i)
+        on(popupbutton("Command14", i), [this, i] {
+            session_.project.sumsvalid = 0;
+            wasteinletbutton(session_, i);
+        });
+    on(popupbutton("Command29"), [&c] { c.breakunit(); });
+    on(popupbutton("Command13"), [&c] { c.close(); });
+    on(popupbutton("Command10", 0), [&c] { c.view(); });
+    on(command20_, [&c] { c.nowastes(); });
+    on(command9_, [&c] { c.opendiversion(); });
+    connect(hscroll1_, &QScrollBar::valueChanged, this, [&c](int v) { c.scrollchange(v); });
+
+    // The bottom row: each press sets its help context, a right press opens it.
+    for (int i : {0, 1, 2, 3, 4, 6}) {
+        QPushButton* b = command8_[static_cast<std::size_t>(i)];
+        b->installEventFilter(new PressWatcher(
+            b, [&c, i](Qt::MouseButton m) { c.bottompress(i, mousebutton(m)); }));
+    }
+    on(command8_[0], [&c] { c.openprompt(0); });
+    on(command8_[1], [&c] { c.openprompt(1); });
+    on(command8_[2], [this] {
+        sheet::reconnectunit(session_.project, session_.window.selectedunit);
+    });
+    on(command8_[3], [&c] { c.straighten(); });
+    on(command8_[4], [&c] { c.deletediversion(); });
+    on(command8_[6], [&c] { c.view(); });
+    // Right presses on the column beside the canvas open their help.
+    const std::pair<QPushButton*, std::int32_t> helped[] = {
+        {command1_, 511}, {command3_, 529}, {command5_, 528}, {command9_, 530}};
+    for (const auto& [b, context] : helped)
+        b->installEventFilter(new PressWatcher(b, [this, context](Qt::MouseButton m) {
+            if (m != Qt::RightButton) return;
+            session_.helpcontext = context;
+            showhelp(session_.platform.help, session_.databases.datafolder, session_.helpcontext);
+        }));
+
+    // The number prompt over the canvas.
+    QWidget* central = centralWidget();
+    label7_ = new QLabel(central);
+    label7_->setObjectName(QStringLiteral("Label7"));
+    text3_ = new QLineEdit(central);
+    text3_->setObjectName(QStringLiteral("Text3"));
+    command7_ = new QPushButton(QStringLiteral("OK"), central);
+    command7_->setObjectName(QStringLiteral("Command7"));
+    place(label7_, 480, 600, 4575, 255);
+    place(text3_, 5040, 600, 975, 285);
+    place(command7_, 6000, 600, 735, 255);
+    for (QWidget* w : {static_cast<QWidget*>(label7_), static_cast<QWidget*>(text3_), static_cast<QWidget*>(command7_)})
+        w->hide();
+    on(command7_, [&c] { c.answerprompt(); });
+    connect(text3_, &QLineEdit::returnPressed, this, [&c] { c.answerprompt(); });
 }
 
 void frmcolls::buildEditorMenus() {
@@ -236,6 +310,52 @@ void frmcolls::setLatLong(const std::string& text, bool shown) {
 void frmcolls::hideActiveTypeBox() {
     for (QWidget* c : {static_cast<QWidget*>(shape1_), static_cast<QWidget*>(label8_), static_cast<QWidget*>(label10_)})
         c->hide();
+}
+
+void frmcolls::showTypeList() {
+    list1_->show();
+    list1_->raise();
+}
+
+void frmcolls::showNumberPrompt(const std::string& caption) {
+    label7_->setText(platform::toQString(caption));
+    text3_->setText(QStringLiteral("0"));
+    for (QWidget* w : {static_cast<QWidget*>(label7_), static_cast<QWidget*>(text3_), static_cast<QWidget*>(command7_)}) {
+        w->show();
+        w->raise();
+    }
+    text3_->setFocus();
+    text3_->selectAll();
+}
+
+void frmcolls::hideNumberPrompt() {
+    for (QWidget* w : {static_cast<QWidget*>(label7_), static_cast<QWidget*>(text3_), static_cast<QWidget*>(command7_)})
+        w->hide();
+}
+
+std::string frmcolls::numberPromptText() const { return platform::fromQString(text3_->text()); }
+
+void frmcolls::setDiversionCommand(const std::string& caption, bool shown) {
+    if (shown) command9_->setText(platform::toQString(caption));
+    command9_->setVisible(shown);
+    hscroll1_->setVisible(shown);
+}
+
+void frmcolls::setScrollValue(int value) {
+    const QSignalBlocker quiet(hscroll1_);
+    hscroll1_->setValue(value);
+}
+
+void frmcolls::setBottomButton(int index, const std::string& caption, bool shown) {
+    if (index < 0 || index >= static_cast<int>(command8_.size())) return;
+    QPushButton* b = command8_[static_cast<std::size_t>(index)];
+    if (!b) return;
+    if (shown) b->setText(platform::toQString(caption));
+    b->setVisible(shown);
+}
+
+void frmcolls::hidePropertyWindow() {
+    if (property_) property_->hide();
 }
 
 } // namespace tarven::app

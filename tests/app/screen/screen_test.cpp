@@ -158,6 +158,13 @@ TEST_F(ScreenTest, NoVisibleCaptionIsCut) {
     auto* frame1 = window->findChild<QWidget*>(QStringLiteral("Frame1"));
     ASSERT_TRUE(frame1 && frame1->isVisible());
     check("with the pop-up of unit 400 open");
+    // The number prompt of the diversions.
+    moveTo(4000, 2000);
+    for (QPushButton* b : window->findChildren<QPushButton*>(QStringLiteral("Command8")))
+        if (b->property("index").toInt() == 0) QTest::mouseClick(b, Qt::LeftButton);
+    auto* label7 = window->findChild<QWidget*>(QStringLiteral("Label7"));
+    ASSERT_TRUE(label7 && label7->isVisible());
+    check("with the number prompt open");
     window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/main-window-1280-popup.png");
 }
 
