@@ -110,7 +110,6 @@ void UnitCommands::breakunit() {
 void UnitCommands::view() {
     s_.mainview().hideUnitPopup();
     if (viewreport) viewreport(s_.window.selectedunit);
-    else s_.platform.messages.inform("The report of a single unit is not available yet.");
 }
 
 void UnitCommands::close() { closepopup(s_); }

@@ -30,8 +30,7 @@ public:
     std::function<void()> setwaterspecs;
     // Sets up saving the units inside a fence unit (type 63); unset: nothing.
     std::function<void()> fencesave;
-    // The report of a unit: the receptor report of a receptor, else the
-    // detailed unit report; unset: the window has none.
+    // The report of a unit (SheetWindow::viewunitreport); unset: none.
     std::function<void(int unit)> viewreport;
 
     void editproperties();  // Command2

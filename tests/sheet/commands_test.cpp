@@ -139,6 +139,15 @@ TEST_F(CommandsTest, EditPropertiesOpensTheUnitWithItsHelpContext) {
     EXPECT_EQ(session->headlessview.popuphides, 3);
 }
 
+TEST_F(CommandsTest, ViewAsksForTheSelectedUnitsReportAndClosesThePopup) {
+    std::vector<int> reports;
+    commands.viewreport = [&](int n) { reports.push_back(n); };
+    w.selectedunit = 57;
+    commands.view();
+    EXPECT_EQ(reports, std::vector<int>{57});
+    EXPECT_EQ(session->headlessview.popuphides, 1);
+}
+
 TEST_F(CommandsTest, ChangeUnitTakesTheNextPickEvenAfterADefaultEdit) {
     place(4, 34, 1000, 1000, 2000, 1000);
     w.selectedunit = 4;

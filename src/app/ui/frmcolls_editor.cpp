@@ -99,6 +99,7 @@ void frmcolls::buildCommands() {
         return static_cast<QPushButton*>(nullptr);
     };
     sheet::UnitCommands& c = *commands_;
+    c.viewreport = [this](int unit) { viewunitreport(unit); };
     on(popupbutton("Command2"), [&c] { c.editproperties(); });
     on(popupbutton("Command4"), [&c] { c.changeunit(); });
     on(popupbutton("Command11"), [&c] { c.deleteline(); });
@@ -310,6 +311,11 @@ void frmcolls::setLatLong(const std::string& text, bool shown) {
 void frmcolls::hideActiveTypeBox() {
     for (QWidget* c : {static_cast<QWidget*>(shape1_), static_cast<QWidget*>(label8_), static_cast<QWidget*>(label10_)})
         c->hide();
+}
+
+void frmcolls::viewunitreport(int unit) {
+    (void)unit;
+    session_.platform.messages.inform("The report of a single unit is not available yet.");
 }
 
 void frmcolls::showTypeList() {
