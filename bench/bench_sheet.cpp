@@ -1,12 +1,16 @@
 // The drawing sheet: a full redraw of 400 units with their numbers and flow
 // arrows, on the image the main window shows and on the recording canvas;
 // the pointer's hit test over the same sheet, the readout of a receptor that
-// 399 emitting units reach, closing the gaps of a half-empty unit list, and
-// printing the sheet.
+// 399 emitting units reach, closing the gaps of a half-empty unit list,
+// printing the sheet; one pointer movement as the canvas passes it on (hit
+// test, readout and prompts); "Straighten" on 400 units of one type, whose
+// lining-up grows with the cube of the count.
 #include "platform/headless.h"
 #include "platform/qt/qtcanvas.h"
 #include "platform/qt/qtprinter.h"
+#include "sheet/commands.h"
 #include "sheet/hittest.h"
+#include "sheet/mouse.h"
 #include "sheet/printing.h"
 #include "sheet/readout.h"
 #include "sheet/sheet.h"
@@ -127,6 +131,60 @@ static void BM_HitTestOverFourHundredUnits(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * maxUnits);
 }
 BENCHMARK(BM_HitTestOverFourHundredUnits)->Unit(benchmark::kMicrosecond);
+
+// The sheet's editor over a recording canvas and a window that shows nothing.
+struct EditingSheet {
+    platform::HeadlessPlatform headless;
+    std::unique_ptr<Session> session = std::make_unique<Session>(headless.platform());
+    platform::RecordingCanvas canvas;
+    sheet::SheetDrawing drawing{*session, canvas};
+    NoWindow window;
+    sheet::Sheet sheet{*session, drawing, window};
+    sheet::HeadlessEditorWindow editorwindow;
+    sheet::Editor editor{*session, sheet, drawing, window, editorwindow};
+};
+
+// One pointer movement as the canvas passes it to the editor, over 400
+// units: the hit test, the readout of the unit under the pointer and the
+// prompts of its end points and diversions. The pointer sweeps a row of
+// icons and end points; every seventh unit is a water diversion.
+static void BM_PointerMovementOverFourHundredUnits(benchmark::State& state) {
+    EditingSheet e;
+    fillSheet(*e.session);
+    for (int n = 7; n <= maxUnits; n += 7) e.session->project.units[static_cast<std::size_t>(n)].type = 47;
+    e.session->window.displaymode = 1;
+    float x = 200;
+    for (auto _ : state) {
+        e.editor.move(x, 2000);
+        benchmark::DoNotOptimize(e.editorwindow.label);
+        x = x < 8000 ? x + 70 : 200;
+    }
+    state.SetItemsProcessed(state.iterations() * maxUnits);
+}
+BENCHMARK(BM_PointerMovementOverFourHundredUnits)->Unit(benchmark::kMicrosecond);
+
+// "Straighten" on 400 units of one type in a grid whose icons stand 60
+// twips off their columns and rows: every pair is compared, and each match
+// looks through every unit for the points on the moved icon. The sheet is
+// laid anew (untimed) before each run.
+static void BM_StraightenFourHundredUnitsOfOneType(benchmark::State& state) {
+    EditingSheet e;
+    sheet::UnitCommands commands(*e.session, e.sheet, e.editor, e.editorwindow);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillSheet(*e.session);
+        for (int n = 1; n <= maxUnits; ++n) {
+            unitrec& u = e.session->project.units[static_cast<std::size_t>(n)];
+            u.type = 12;
+            u.xstart = static_cast<std::int16_t>(u.xstart + (n % 2) * 60);
+            u.ystart = static_cast<std::int16_t>(u.ystart + (n % 3) * 30);
+        }
+        state.ResumeTiming();
+        commands.straighten();
+    }
+    state.SetItemsProcessed(state.iterations() * maxUnits);
+}
+BENCHMARK(BM_StraightenFourHundredUnitsOfOneType)->Unit(benchmark::kMillisecond);
 
 // The receptor readout on every pointer event over a receptor: the copy of
 // the calculation state and the sum over 399 emitting units (each a source

@@ -20,6 +20,7 @@
 #include "app/ui/frmagree.h"
 #include "app/ui/frmcolls.h"
 #include "compoundtools/ui/frmtagform.h"
+#include "guidance/ui/frmwiz.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
 #include "platform/qt/qtplatform.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     reports::EngineSums sums(session->compoundsums);
     std::unique_ptr<app::frmcolls> mainWindow;
     QPointer<compoundtools::ui::FrmTagForm> tagform;
+    QPointer<guidance::ui::FrmWiz> notewindow;
     int exitCode = 0;
     bool finished = false;
     auto endProgram = [&](int code) {
@@ -163,6 +165,10 @@ int main(int argc, char** argv) {
         mainWindow->openSubWindow = [&](SubWindow w) {
             if (w != SubWindow::CompoundSelection) return false;
             compoundtools::ui::FrmTagForm::open(tagform, *session, mainWindow.get());
+            return true;
+        };
+        mainWindow->openNote = [&](const std::string& topic) {
+            guidance::ui::FrmWiz::shownote(notewindow, *session, topic, mainWindow.get());
             return true;
         };
         mainWindow->runMode = [&](CommandMode mode) {

@@ -11,6 +11,7 @@ std::string notavailabletext(SubWindow w) {
     case SubWindow::CompoundSelection: return "The compound selection window is not available yet.";
     case SubWindow::CompoundEditor: return "The compound editing window is not available yet.";
     case SubWindow::WalkThrough: return "The walk-through window is not available yet.";
+    case SubWindow::BalanceDiagram: return "The material-balance diagram window is not available yet.";
     }
     return {};
 }

@@ -76,7 +76,7 @@ enum class MenuCheck { ShowUnitNumbers, ShowArrows, ShowEmissions, ShowWasteLoad
 
 // Windows of other parts of the program that the main window opens without
 // waiting for them.
-enum class SubWindow { CompoundSelection, CompoundEditor, WalkThrough };
+enum class SubWindow { CompoundSelection, CompoundEditor, WalkThrough, BalanceDiagram };
 
 // The controls that waste editing shows and hides together: the grid's
 // cell editor, "Return from waste edit", "HELP", "Delete the compound",

@@ -93,8 +93,15 @@ struct MainWindowState {
     std::int16_t listloaded = 0;      // 1 once a list or waste print file was loaded in this run
     std::int16_t walkwastereturn = 0; // 1 while the walk-through waits for the end of waste editing
     std::int16_t wasteslot = 0;       // the inlet (0, 1, 2) of selectedunit that the waste list fills
-    // The unit clipboard of copy and paste; a global update of a unit type
-    // leaves the edited record here.
+    // The unit editor's prompts and clipboard: the unit whose outflow the
+    // divert buttons act on (negative while the number prompt is open), the
+    // vent link or diversion named on the right-hand diversion button, 1
+    // when the next pointer movement is to redraw the sheet first, and the
+    // unit record that "paste" puts onto a unit (blank until "copy"; a
+    // global update of a unit type leaves the edited record here).
+    std::int16_t divertsource = 0;
+    std::int16_t diversionunit = 0;
+    std::int16_t redrawpending = 0;
     unitrec copiedunit{};
 };
 

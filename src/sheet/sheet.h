@@ -49,6 +49,9 @@ public:
     virtual void setTitleText(const std::string& text) = 0;
     // Hides the unit-type list.
     virtual void hideTypeList() = 0;
+    // The report of one unit: the receptor report of a receptor, else the
+    // detailed report of the unit. A window without reports shows nothing.
+    virtual void viewunitreport(int unit) { (void)unit; }
 };
 
 class Sheet {

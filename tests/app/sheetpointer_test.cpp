@@ -120,7 +120,10 @@ TEST_F(SheetPointerTest, TheModesStandInOrderBeforeTheDisplayToggles) {
             want.push_back(m.name);
         }
     }
-    want.push_back("cmdarrows");
+    // Then the display switches.
+    for (const char* name :
+         {"cmdemissimage", "cmdshowload", "cmdshow", "cmdarrows", "cmdlargerfont", "cmdenableundo", "cmdicons"})
+        want.push_back(name);
     ASSERT_GE(seen.size(), want.size());
     EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + static_cast<long>(want.size())), want);
 

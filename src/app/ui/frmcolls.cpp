@@ -14,6 +14,7 @@
 #include "session/projectcommands.h"
 #include "session/wasteediting.h"
 #include "sheet/links.h"
+#include "sheet/unitdefaults.h"
 #include "platform/qt/twips.h"
 
 #include <QAction>
@@ -123,6 +124,16 @@ void SheetCanvas::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
+void SheetCanvas::mousePressEvent(QMouseEvent* event) {
+    if (pointerPressed) pointerPressed(event->position(), event->button());
+    QWidget::mousePressEvent(event);
+}
+
+void SheetCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (pointerReleased) pointerReleased(event->position());
+    QWidget::mouseReleaseEvent(event);
+}
+
 void SheetCanvas::clear() { surface_.clear(); }
 
 void SheetCanvas::showPicture(bool shown) {
@@ -193,6 +204,7 @@ frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), ses
     buildControls();
     drawing_ = std::make_unique<sheet::SheetDrawing>(session_, picture1_->surface());
     sheet_ = std::make_unique<sheet::Sheet>(session_, *drawing_, static_cast<sheet::SheetWindow&>(*this));
+    buildEditor();
     buildMenus();
     layoutControls();
     session_.calcwindow = this;
@@ -430,8 +442,7 @@ void frmcolls::buildMenus() {
     QAction* arrows = item(display, "cmdarrows", "Show line flow direction");
     arrows->setCheckable(true);
     arrows->setChecked(true);
-    connect(arrows, &QAction::toggled, this,
-            [this](bool on) { session_.window.showarrows = on ? 1 : 0; });
+    connect(arrows, &QAction::triggered, this, [this] { sheet::cmdarrows(session_, *sheet_); });
 
     buildProjectMenus();
 
@@ -441,6 +452,7 @@ void frmcolls::buildMenus() {
     QAction* ret = bar->addAction(QStringLiteral("Return"));
     ret->setObjectName(QStringLiteral("cmdreturn"));
     connect(ret, &QAction::triggered, this, [this] { cmdreturn(); });
+    buildEditorMenus();
 }
 
 unitinput::ui::FrmProperty* frmcolls::propertydialog(unitinput::SheetStore& store) {
@@ -814,12 +826,6 @@ void frmcolls::buildReadoutLabel(QWidget* central) {
     label1_->setAttribute(Qt::WA_TransparentForMouseEvents);
     label1_->hide();
     label1_->raise();
-    picture1_->pointerMoved = [this](QPointF at) {
-        float x = static_cast<float>(scale_.twips(at.x()));
-        float y = static_cast<float>(scale_.twips(at.y()));
-        std::optional<int> status; // a movement passes no status
-        LOOKMOUSE(x, y, status);
-    };
 }
 
 void frmcolls::buildDisplayModeMenu(QMenu* display) {
@@ -892,45 +898,6 @@ QCursor frmcolls::cursorFor(sheet::PointerShape shape) const {
     case PointerShape::Default: break;
     }
     return QCursor(Qt::ArrowCursor);
-}
-
-void frmcolls::applyPointer(const sheet::HitResult& hit) {
-    using sheet::PointerShape;
-    if (hit.canvaspicture) canvaspicture_ = *hit.canvaspicture;
-    // Over the canvas a shape of the window's own stands before the
-    // canvas's custom picture.
-    const PointerShape over = hit.windowpointer != PointerShape::Default && hit.windowpointer != PointerShape::Custom
-                                  ? hit.windowpointer
-                                  : hit.canvaspointer;
-    setCursor(cursorFor(hit.windowpointer));
-    picture1_->setCursor(cursorFor(over));
-}
-
-void frmcolls::LOOKMOUSE(float& x, float& y, std::optional<int>& status) {
-    const sheet::HitResult hit = sheet::hittest(session_, picture1_->surface(), x, y);
-    x = hit.x;
-    y = hit.y;
-    if (hit.status) status = hit.status;
-    applyPointer(hit);
-    if (hit.hidelabel) readout_.visible = false;
-    sheet::readout(session_, hit, status, static_cast<const sheet::SheetWindow&>(*this), picture1_->surface(), readout_);
-    applyReadoutLabel();
-}
-
-void frmcolls::applyReadoutLabel() {
-    const sheet::ReadoutLabel& r = readout_;
-    // Sizes 8 and 12 stand for the window's own face and one half larger:
-    // the label's width is measured in the window's font.
-    QFont f(r.fontname.empty() ? QString::fromLatin1(kControlFont) : platform::toQString(r.fontname));
-    f.setPointSizeF(kControlFontPoints * layoutScale_ * r.fontsize / 8);
-    label1_->setFont(f);
-    label1_->setWordWrap(r.wordwrap);
-    label1_->setText(platform::toQString(r.caption));
-    const QPoint origin = picture1_->pos();
-    label1_->setGeometry(origin.x() + scale_.px(r.left), origin.y() + scale_.px(r.top), scale_.px(r.width),
-                         scale_.px(r.height));
-    label1_->setVisible(r.visible);
-    if (r.visible) label1_->raise();
 }
 
 void frmcolls::end() {

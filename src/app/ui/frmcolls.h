@@ -15,11 +15,14 @@
 #include "platform/qt/twips.h"
 #include "session/session.h"
 #include "sheet/drawing.h"
+#include "sheet/commands.h"
 #include "sheet/hittest.h"
+#include "sheet/mouse.h"
 #include "sheet/readout.h"
 #include "sheet/sheet.h"
 #include "sheet/ui/rangeframe.h"
 #include "sheet/ui/sheetmapframe.h"
+#include "sheet/ui/unitpopup.h"
 #include "sheet/unitranges.h"
 #include "unitinput/propsheets.h"
 #include "unitinput/ui/frmairstrip.h"
@@ -57,6 +60,9 @@ class QTimer;
 namespace tarven::platform {
 class QtGrid;
 }
+namespace tarven::guidance::ui {
+class FrmWiz;
+}
 
 namespace tarven::app {
 
@@ -74,8 +80,11 @@ public:
     bool pictureShown() const { return pictureShown_; }
     void showPicture(bool shown);
     platform::QtImageCanvas& surface() { return surface_; }
-    // Told of every pointer movement over the canvas, at its pixel position.
+    // Told of every pointer movement, press and release over the canvas, at
+    // its pixel position.
     std::function<void(QPointF)> pointerMoved;
+    std::function<void(QPointF, Qt::MouseButton)> pointerPressed;
+    std::function<void(QPointF)> pointerReleased;
     // The canvas's extent in twips, mapped to pixels by the scale.
     void setExtent(double widthTwips, double heightTwips, const platform::TwipScale& scale);
     double widthTwips() const { return surface_.width(); }
@@ -86,6 +95,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage image_;
@@ -97,7 +108,11 @@ private:
 // The main window is also what the calculation shows its progress on, and
 // what the project commands show the project on: the session's calculation
 // window and main view while it lives.
-class frmcolls : public QMainWindow, public CalcWindow, public MainView, private sheet::SheetWindow {
+class frmcolls : public QMainWindow,
+                 public CalcWindow,
+                 public MainView,
+                 private sheet::SheetWindow,
+                 private sheet::EditorWindow {
     Q_OBJECT
 public:
     explicit frmcolls(Session& session, QWidget* parent = nullptr);
@@ -107,10 +122,14 @@ public:
     void totalcalculate();
 
     // The pointer on the canvas at (x, y) twips, for every press, move and
-    // release: the hit test, the pointer's shape and the readout label. x and
-    // y come back clamped or snapped; status changes when the test sets one
-    // (empty: none given).
+    // release: the hit test, the pointer's shape, the readout label and the
+    // pop-up's prompts. x and y come back clamped or snapped; status changes
+    // when the test sets one (empty: none given).
     void LOOKMOUSE(float& x, float& y, std::optional<int>& status);
+    // The mouse editing of the sheet, the unit pop-up and the unit-type list.
+    sheet::Editor& editor() { return *editor_; }
+    // The commands of single units and the diversion editing.
+    sheet::UnitCommands& commands() { return *commands_; }
 
     // CalcWindow
     std::string updatecaption() const override;
@@ -246,6 +265,7 @@ private:
     void showActiveTypeBox(const sheet::ActiveTypeCaptions& captions) override;
     void setTitleText(const std::string& text) override;
     void hideTypeList() override;
+    void viewunitreport(int unit) override;
     void moveLeft(QWidget* w, double left);
     void moveTop(QWidget* w, double top);
 
@@ -258,9 +278,31 @@ private:
     // The pointer, the display modes and the readout label.
     void buildReadoutLabel(QWidget* central);
     void buildDisplayModeMenu(QMenu* display);
-    void applyPointer(const sheet::HitResult& hit);
     QCursor cursorFor(sheet::PointerShape shape) const;
-    void applyReadoutLabel();
+    // The mouse editing: the pop-up, the canvas's and the list's events; the
+    // menu items of the display switches, the unit records and the help notes.
+    void buildEditor();
+    void buildEditorMenus();
+    // What the editor asks of the window.
+    bool startScreenShown() const override;
+    void setPointer(const sheet::PointerState& pointer) override;
+    void showReadout(const sheet::ReadoutLabel& label) override;
+    bool popupVisible() const override;
+    void showPopup(const sheet::PopupFrame& frame) override;
+    void setDivertButton(int index, const std::string& caption) override;
+    void showDiversionLookup(const std::string& command9caption) override;
+    void setLatLong(const std::string& text, bool shown) override;
+    void hideActiveTypeBox() override;
+    void showTypeList() override;
+    void showNumberPrompt(const std::string& caption) override;
+    void hideNumberPrompt() override;
+    std::string numberPromptText() const override;
+    void setDiversionCommand(const std::string& caption, bool shown) override;
+    void setScrollValue(int value) override;
+    void setBottomButton(int index, const std::string& caption, bool shown) override;
+    void hidePropertyWindow() override;
+    // The unit commands' buttons.
+    void buildCommands();
 
     // The "UNIFAC biorate correlation" item of the Waste menu, as the
     // estimation chain reads it while the window lives.
@@ -350,7 +392,15 @@ private:
     // over the canvas.
     sheet::PointerShape canvaspicture_ = sheet::PointerShape::DrawCursor;
     QLabel* label1_ = nullptr;
-    sheet::ReadoutLabel readout_;
+    // The mouse editing and the unit pop-up over the canvas.
+    std::unique_ptr<sheet::Editor> editor_;
+    sheet::UnitPopup* frame1_ = nullptr;
+    QPointer<guidance::ui::FrmWiz> usernote_; // the note window of "User notes"
+    std::unique_ptr<sheet::UnitCommands> commands_;
+    // The number prompt of the diversions: its caption, text box and "OK".
+    QLabel* label7_ = nullptr;
+    QLineEdit* text3_ = nullptr;
+    QPushButton* command7_ = nullptr;
 };
 
 } // namespace tarven::app

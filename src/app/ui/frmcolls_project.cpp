@@ -137,8 +137,10 @@ void frmcolls::buildProjectControls(QWidget* central) {
 
     command16_->hide(); // shown while "Automatic backup" is checked
     connect(command16_, &QPushButton::clicked, this, [this] { undo(session_); });
-    connect(command3_, &QPushButton::clicked, this,
-            [this] { setDrawModeCaption(std::string(advancedrawmode(session_.window.drawmode))); });
+    connect(command3_, &QPushButton::clicked, this, [this] {
+        session_.helpcontext = 529;
+        setDrawModeCaption(editor_->drawmodetoggle());
+    });
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -128,6 +129,45 @@ TEST_F(ScreenTest, NoVisibleCaptionIsCut) {
         label5->setText(QString::fromStdString(name));
         EXPECT_EQ(cutCaption(label5), "");
     }
+
+    // The unit pop-up of unit 400 open, and the prompts of the highest
+    // numbers on the bottom row and beside the canvas.
+    Project& p = session->project;
+    auto place = [&](int n, int type, int xs, int ys, int xe, int ye) {
+        unitrec& u = p.units[static_cast<std::size_t>(n)];
+        u.type = static_cast<std::uint8_t>(type);
+        u.sheet = 2;
+        u.xstart = static_cast<std::int16_t>(xs);
+        u.ystart = static_cast<std::int16_t>(ys);
+        u.xend = static_cast<std::int16_t>(xe);
+        u.yend = static_cast<std::int16_t>(ye);
+        u.endunit = static_cast<std::int16_t>(n);
+    };
+    place(400, 3, 2000, 2000, 4000, 2000);
+    place(399, 49, 2000, 2000, 5000, 3500);
+    p.unitcount = 400;
+    window->sheet().Label6Click(1);
+    QWidget* canvas = window->canvas();
+    auto pointAt = [&](double x, double y) { return QPoint(window->scale().px(x), window->scale().px(y)); };
+    auto moveTo = [&](double x, double y) {
+        const QPointF at = pointAt(x, y);
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(canvas, &move);
+    };
+    moveTo(4000, 2000);
+    moveTo(5000, 3500);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, pointAt(2000, 2000));
+    auto* frame1 = window->findChild<QWidget*>(QStringLiteral("Frame1"));
+    ASSERT_TRUE(frame1 && frame1->isVisible());
+    check("with the pop-up of unit 400 open");
+    // The number prompt of the diversions.
+    moveTo(4000, 2000);
+    for (QPushButton* b : window->findChildren<QPushButton*>(QStringLiteral("Command8")))
+        if (b->property("index").toInt() == 0) QTest::mouseClick(b, Qt::LeftButton);
+    auto* label7 = window->findChild<QWidget*>(QStringLiteral("Label7"));
+    ASSERT_TRUE(label7 && label7->isVisible());
+    check("with the number prompt open");
+    window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/main-window-1280-popup.png");
 }
 
 TEST_F(ScreenTest, TheActiveTypeIconStandsInItsBoxAfterLoad) {

@@ -1,0 +1,74 @@
+// The commands of single units: the buttons of the unit pop-up (edit its
+// properties, change its type, delete it, break its end, view its report),
+// those beside and below the canvas (straighten the sheet, delete or view a
+// diversion being edited), "No wastes to unit", and the editing of flow and
+// vent diversions: the number prompt that diverts a unit's outflow to a unit
+// or a waste, the right-hand button that opens the diversion last named, and
+// the scroll bar that steps through the diversions. Redraws go through the
+// Sheet; what is shown through the EditorWindow.
+#pragma once
+
+#include "session/session.h"
+#include "sheet/mouse.h"
+#include "sheet/sheet.h"
+
+#include <functional>
+#include <string>
+
+namespace tarven::sheet {
+
+// Help contexts of the bottom-row buttons Command8(index): 530, 526, 531,
+// 512 and 526 for index 0 to 4; 0 for the others.
+std::int32_t bottomhelpcontext(int index);
+
+class UnitCommands {
+public:
+    UnitCommands(Session& session, Sheet& sheet, Editor& editor, EditorWindow& window)
+        : s_(session), sheet_(sheet), editor_(editor), window_(window) {}
+
+    // Opens the input window of selectedunit; unset: nothing opens.
+    std::function<void()> setwaterspecs;
+    // Sets up saving the units inside a fence unit (type 63); unset: nothing.
+    std::function<void()> fencesave;
+    // The report of a unit (SheetWindow::viewunitreport); unset: none.
+    std::function<void(int unit)> viewreport;
+
+    void editproperties();  // Command2
+    void changeunit();      // Command4
+    void deleteline();      // Command11
+    void nowastes();        // Command20
+    void breakunit();       // Command29
+    void view();            // Command10(0), Command8(6)
+    void close();           // Command13
+    void straighten();      // Command8(3)
+    void deletediversion(); // Command8(4)
+
+    // The bottom row's press: the help context by index; a right press
+    // opens the help.
+    void bottompress(int index, MouseButton button);
+
+    // The number prompt: opened by Command8(0) (to a unit) or (1) (to a
+    // waste), answered by Command7.
+    void openprompt(int index);
+    void answerprompt();
+    // Command9, and the pop-up's "Edit Diversion" (Command12), which also
+    // closes the pop-up.
+    void opendiversion();
+    void editdiversion();
+    // The scroll bar's new value.
+    void scrollchange(int value);
+    // Names diversion unit j on Command9.
+    void loaddiversion(int j);
+
+private:
+    void redraw();
+    unitrec& unit(int n) { return s_.project.units[static_cast<std::size_t>(n)]; }
+
+    Session& s_;
+    Sheet& sheet_;
+    Editor& editor_;
+    EditorWindow& window_;
+    std::string promptcaption_;
+};
+
+} // namespace tarven::sheet
