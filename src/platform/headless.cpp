@@ -232,6 +232,13 @@ void RecordingPrinter::circle(double x, double y, double radius, const CirclePar
     state_.y = y;
 }
 
+void RecordingPrinter::drawImage(const Image& image, double left, double top, double width, double height) {
+    step();
+    if (image.empty()) return;
+    page().drawing.push_back("image " + num(image.width) + " x " + num(image.height) + " at " + num(left) + "," +
+                             num(top) + " size " + num(width) + "," + num(height));
+}
+
 void RecordingPrinter::newPage() {
     step();
     page(); // a page break on an empty document still gives its first page

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "image.h"
 #include "platform.h"
 
 #include <functional>
@@ -73,6 +74,10 @@ public:
     double textHeight(const std::string&) const override { return lineHeight(); }
     virtual double pageWidth() const = 0;
     virtual double pageHeight() const = 0;
+
+    // Draws the picture scaled into the box of the given left, top, width
+    // and height; an empty picture draws nothing.
+    virtual void drawImage(const Image& image, double left, double top, double width, double height) = 0;
 
     // Ends the current page; the next output goes to a new one.
     virtual void newPage() = 0;

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -190,6 +191,15 @@ void QtPrinter::circle(double x, double y, double radius, const CircleParts& par
     paintCircle(painter(), toDevice(), state_, x, y, radius, parts);
     state_.x = x;
     state_.y = y;
+}
+
+void QtPrinter::drawImage(const Image& image, double left, double top, double width, double height) {
+    if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height) return;
+    const QImage picture(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                         image.width * 4, QImage::Format_ARGB32);
+    QPainter& p = painter();
+    const double k = toDevice();
+    p.drawImage(QRectF(left * k, top * k, width * k, height * k), picture);
 }
 
 QtPrinter::Metrics QtPrinter::metrics() const {

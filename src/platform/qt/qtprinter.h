@@ -58,6 +58,7 @@ public:
     void box(double x1, double y1, double x2, double y2, std::optional<Color> color = std::nullopt,
              bool filled = false) override;
     void circle(double x, double y, double radius, const CircleParts& parts = {}) override;
+    void drawImage(const Image& image, double left, double top, double width, double height) override;
     double textWidth(const std::string& text) const override;
     double lineHeight() const override;
     double textHeight() const override;
