@@ -4,6 +4,7 @@
 // and in a livestock unit what forms in it) and over the facility closes, a second run
 // writes the same bytes, and the batch summary file matches its reviewed copy
 // beside this test (a changed model shows here as a diff to review).
+#include "support/reportlines.h"
 #include "support/storedsums.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
@@ -210,19 +211,6 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsAndTheLiftStationClose) {
         reports::unitdetailreport(c);
         std::vector<std::string> gas, combined;
         std::string percent;
-        const auto cells = [](std::string l) {
-            std::vector<std::string> out;
-            std::size_t p = l.find('\t');
-            while (p != std::string::npos) {
-                const std::size_t q = l.find('\t', p + 1);
-                std::string c = l.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1);
-                c.erase(0, c.find_first_not_of(' '));
-                c.erase(c.find_last_not_of(' ') + 1);
-                out.push_back(c);
-                p = q;
-            }
-            return out;
-        };
         for (long i = 1; i <= s.report.reportcount; ++i) {
             const std::string& l = s.report.reportlines[static_cast<std::size_t>(i)];
             if (l.find("balance gas flow at unit") != std::string::npos) gas = cells(l);

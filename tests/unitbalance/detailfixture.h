@@ -104,21 +104,6 @@ protected:
     std::vector<std::string> lines(long first = 1) { return shownlines(report(), first); }
 };
 
-// The texts of a table row that printcols wrote: each text follows a tab;
-// blanks around a text are cut.
-inline std::vector<std::string> cells(const std::string& line) {
-    std::vector<std::string> out;
-    std::size_t p = line.find('\t');
-    while (p != std::string::npos) {
-        const std::size_t q = line.find('\t', p + 1);
-        const std::string cur = line.substr(p + 1, q == std::string::npos ? std::string::npos : q - p - 1);
-        const std::size_t b = cur.find_first_not_of(' ');
-        out.push_back(b == std::string::npos ? std::string() : cur.substr(b, cur.find_last_not_of(' ') - b + 1));
-        p = q;
-    }
-    return out;
-}
-
 // The report line whose shown text starts with `prefix` (the first from
 // line `from` on), or empty.
 inline std::string linestarting(const Report& r, const std::string& prefix, long from = 1) {
