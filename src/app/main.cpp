@@ -163,6 +163,7 @@ int main(int argc, char** argv) {
         mainWindow->endProgram = [&] { endProgram(0); };
         mainWindow->saveProject = [&] { return cmdsave(*session); };
         mainWindow->openSubWindow = [&](SubWindow w) {
+            if (w == SubWindow::BalanceDiagram) return mainWindow->showBalanceDiagram();
             if (w != SubWindow::CompoundSelection) return false;
             compoundtools::ui::FrmTagForm::open(tagform, *session, mainWindow.get());
             return true;

@@ -155,9 +155,13 @@ void RecordingPrinter::record(DrawCall call) {
 
 void RecordingPrinter::drawImage(const Image& image, double left, double top, double width, double height) {
     step();
+    if (image.empty()) return;
     DrawCall c = makeCall(DrawCall::Picture, {left, top, width, height}, state_);
     c.text = std::to_string(image.width) + " x " + std::to_string(image.height);
-    record(std::move(c));
+    RecordedPage& p = page();
+    p.drawing.push_back("image " + num(image.width) + " x " + num(image.height) + " at " + num(left) + "," +
+                        num(top) + " size " + num(width) + "," + num(height));
+    p.calls.push_back(std::move(c));
 }
 
 void RecordingPrinter::setOrientation(Orientation o) {
@@ -241,6 +245,7 @@ void RecordingPrinter::circle(double x, double y, double radius, const CirclePar
     state_.x = x;
     state_.y = y;
 }
+
 
 void RecordingPrinter::newPage() {
     step();

@@ -158,6 +158,7 @@ public:
     void box(double x1, double y1, double x2, double y2, std::optional<Color> color = std::nullopt,
              bool filled = false) override;
     void circle(double x, double y, double radius, const CircleParts& parts = {}) override;
+    // Records "image W x H at left,top size width,height".
     void drawImage(const Image& image, double left, double top, double width, double height) override;
     double textWidth(const std::string& text) const override { return fixedTextWidth(text, state_.fontSize) / unitX(); }
     double lineHeight() const override {

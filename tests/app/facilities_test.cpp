@@ -4,6 +4,8 @@
 // and in a livestock unit what forms in it) and over the facility closes, a second run
 // writes the same bytes, and the batch summary file matches its reviewed copy
 // beside this test (a changed model shows here as a diff to review).
+#include "support/reportlines.h"
+#include "support/storedsums.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
 
@@ -13,6 +15,8 @@
 #include "engine/sums.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
+#include "reports/summaries/reporthost.h"
+#include "reports/unitbalance/unitdetail.h"
 #include "session/session.h"
 #include "session/startup.h"
 
@@ -24,6 +28,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarven::testing {
 namespace {
@@ -182,6 +187,47 @@ TEST(FacilityUnits, TheFarmsFieldEmitsAmmonia) {
     const resultrec& field = s.calc.unitresults[3];
     EXPECT_GT(field.e, 0.0f);
     EXPECT_GT(field.area, 0.0f);
+}
+
+// The detailed reports of the process facility's drain hubs and lift
+// station: the gas, node and combined balances of what the calculation
+// stored close to the resolution the report prints them at.
+TEST(FacilityUnits, DetailedBalancesOfTheHubsAndTheLiftStationClose) {
+    FacilityRun run("process");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    Engine e = s.engine();
+    int benzene = 0;
+    for (int i = 1; i <= s.mainview().list3().count(); ++i)
+        if (trimright(s.project.compounds[static_cast<std::size_t>(i)].name) == "benzene") benzene = i;
+    ASSERT_GT(benzene, 0);
+    calccompounds(e, benzene);
+    reports::RecordingReportHost host(s);
+    StoredSums sums;
+    reports::ReportContext c{s, host, sums};
+    for (int unit : {1, 2, 6}) {
+        SCOPED_TRACE("unit " + std::to_string(unit));
+        s.window.selectedunit = static_cast<std::int16_t>(unit);
+        reports::unitdetailreport(c);
+        std::vector<std::string> gas, combined;
+        std::string percent;
+        for (long i = 1; i <= s.report.reportcount; ++i) {
+            const std::string& l = s.report.reportlines[static_cast<std::size_t>(i)];
+            if (l.find("balance gas flow at unit") != std::string::npos) gas = cells(l);
+            if (l.find("Combined balance") != std::string::npos) combined = cells(l);
+            if (l.rfind("percent error mass flow rate ", 0) == 0) percent = l;
+        }
+        ASSERT_EQ(gas.size(), 6u);
+        ASSERT_EQ(combined.size(), 6u);
+        // The lift station's gas table has no row for what its water gives
+        // off into the headspace: its load balance is that emission.
+        if (unit != 6) {
+            EXPECT_EQ(gas[2], "0.");
+        }
+        EXPECT_EQ(gas[3], "0.");
+        EXPECT_EQ(combined[2], "0");
+        EXPECT_EQ(percent, "percent error mass flow rate .");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "municipal", "farm"));

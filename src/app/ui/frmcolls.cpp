@@ -488,9 +488,17 @@ void frmcolls::setwaterspecs() {
     }
 }
 
+bool frmcolls::showBalanceDiagram() {
+    if (!reporthost_ || !reportsums_ || !formprinter_) return false;
+    reports::ui::showbalancediagram(reports::ReportContext{session_, *reporthost_, *reportsums_}, *formprinter_, form1_,
+                                    this);
+    return true;
+}
+
 void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums) {
     if (reporthost_) return;
     formprinter_ = &printer;
+    reportsums_ = sums;
     reporthost_ = std::make_unique<reports::ui::WindowReportHost>(
         *this, session_,
         tarven::ui::FrmDisplay::Context{session_.report, session_.platform, printer, reportsettings_,

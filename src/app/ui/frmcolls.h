@@ -33,6 +33,7 @@
 // The meta-object compiler does not read C++20 concepts.
 #ifndef Q_MOC_RUN
 #include "reports/summaries/ui/windowreporthost.h"
+#include "reports/unitbalance/ui/form1.h"
 #endif
 
 #include <QCursor>
@@ -216,6 +217,9 @@ public:
     // edit scope: the unit's sheet on the property window, or the unit's own
     // window (condenser, air stripper, steam stripper).
     void setwaterspecs();
+    // The material-balance diagram of the selected unit (the pop-up's
+    // press); false before the reports are added.
+    bool showBalanceDiagram();
     // True once the window has been closed for good.
     bool ended() const { return ended_; }
 
@@ -338,6 +342,8 @@ private:
     QPointer<unitinput::ui::FrmProperty> property_;
     ReportPrintSettings reportsettings_;
     std::unique_ptr<reports::ui::WindowReportHost> reporthost_;
+    reports::SystemSums* reportsums_ = nullptr;
+    QPointer<reports::ui::Form1> form1_;
     CalcBalanceRecords balancerecords_{session_};
     bool ended_ = false;
     bool endingNow_ = false; // "Return": close without the prompt

@@ -2,6 +2,7 @@
 // into twips for the editor, the unit pop-up over the canvas, the unit-type
 // list, and what the editor shows (pointer, readout label, prompts).
 #include "app/ui/frmcolls.h"
+#include "reports/unitbalance/unitdetail.h"
 
 #include "guidance/ui/frmwiz.h"
 #include "platform/qt/qtplatform.h"
@@ -319,8 +320,13 @@ void frmcolls::hideActiveTypeBox() {
 }
 
 void frmcolls::viewunitreport(int unit) {
-    (void)unit;
-    session_.platform.messages.inform("The report of a single unit is not available yet.");
+    const bool receptor = unit >= 1 && unit <= maxUnits && session_.project.units[static_cast<std::size_t>(unit)].type == 57;
+    if (receptor || !reporthost_ || !reportsums_) {
+        session_.platform.messages.inform("The report of a single unit is not available yet.");
+        return;
+    }
+    reports::ReportContext context{session_, *reporthost_, *reportsums_};
+    reports::unitdetailreport(context);
 }
 
 void frmcolls::showTypeList() {

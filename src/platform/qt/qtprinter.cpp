@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -197,7 +198,7 @@ void QtPrinter::circle(double x, double y, double radius, const CircleParts& par
 
 void QtPrinter::drawImage(const Image& image, double left, double top, double width, double height) {
     QPainter& p = painter();
-    if (image.empty()) return;
+    if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height) return;
     const double k = toDevice();
     p.drawImage(QRectF(left * k, top * k, width * k, height * k), toQImage(image));
 }

@@ -1,0 +1,55 @@
+// The material-balance diagram of one unit: a drawing of a line with a drop
+// entering it, and eleven boxes around it with the flows, loads, mole
+// fractions and emissions the last calculation stored. "Material balance"
+// opens the unit's detailed report; "Print" prints the window as it shows.
+#pragma once
+
+#include "reports/summaries/frame.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace tarven::platform {
+class Printer;
+}
+
+namespace tarven::reports::ui {
+
+class Form1 : public QWidget {
+public:
+    // The window over the run's state; `printer` prints its picture.
+    Form1(ReportContext context, platform::Printer& printer, QWidget* parent = nullptr);
+
+    // Fills the window for the unit selected on the sheet. False for a vent
+    // link, which has no diagram.
+    bool load();
+    // The unit the window shows.
+    int unit() const { return unit_; }
+
+    QLabel* box(int i) const { return boxes_[i]; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void materialbalance();
+    void print();
+
+    ReportContext context_;
+    platform::Printer& printer_;
+    int unit_ = 0;
+    QLabel* boxes_[11] = {};
+    QPushButton* command1_ = nullptr;
+    QPushButton* command2_ = nullptr;
+};
+
+// The pop-up's press: the diagram of the selected unit, in the one window
+// (created when none is open, else filled again and brought forward). For
+// a vent link no window shows, and an open one closes.
+Form1* showbalancediagram(ReportContext context, platform::Printer& printer, QPointer<Form1>& window,
+                          QWidget* parent = nullptr);
+
+} // namespace tarven::reports::ui

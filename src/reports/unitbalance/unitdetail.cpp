@@ -1,0 +1,654 @@
+#include "reports/unitbalance/unitdetail.h"
+
+#include "collection/conduitrun.h"
+#include "collection/stage.h"
+#include "core/fixedrec.h"
+#include "core/numtext.h"
+#include "engine/dispatch.h"
+#include "engine/partition.h"
+#include "engine/road.h"
+#include "engine/water.h"
+#include "reports/summaries/resultlines.h"
+#include "reports/unitbalance/unitinput.h"
+#include "session/compoundestimates.h"
+#include "session/session.h"
+#include "treatment/strippingreport.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace tarven::reports {
+
+namespace {
+
+constexpr int lastReportUnit = 401;
+
+std::size_t at(int i) { return static_cast<std::size_t>(i >= 0 && i <= lastReportUnit ? i : 0); }
+bool isunit(int i) { return i >= 1 && i <= maxUnits; }
+
+// What the sections read of the run.
+struct Detail {
+    Session& s;
+    Report& r;
+    const Project& p;
+    Calc& calc;
+    int u;
+
+    Detail(ReportContext& c, int unit)
+        : s(c.session), r(c.session.report), p(c.session.project), calc(c.session.calc), u(unit) {}
+    const unitrec& unit(int i) const { return p.units[at(i)]; }
+    const resultrec& res(int i) const { return calc.unitresults[at(i)]; }
+    const ventrec& node(int i) const { return calc.ventrec[at(i)]; }
+    const unitrec& me() const { return unit(u); }
+    const resultrec& mine() const { return res(u); }
+    double mw() const { return calc.curcompound.mw; }
+};
+
+// A sum whose magnitude lies below what single-precision terms of the given
+// total magnitude can resolve is rounding noise: it prints as 0.
+double resolved(double sum, double scale) { return std::fabs(sum) <= scale * 4e-7 ? 0.0 : sum; }
+
+double magnitude(std::initializer_list<double> terms) {
+    double m = 0;
+    for (double t : terms) m += std::fabs(t);
+    return m;
+}
+
+// The liquid that reaches the node down the hub: the inlet wastes' load
+// after their drops, less what the vent's gas strips from it in the hub.
+double liquiddownhub(const resultrec& q) {
+    return (static_cast<double>(q.cwaste) - q.ewaste) * (1 - static_cast<double>(q.fevent));
+}
+
+// ---------------------------------------------------------------------------
+// Hard pipe connection
+
+void hardpipe(Detail& d, ReportContext& c) {
+    Report& r = d.r;
+    const unitrec& un = d.me();
+    Engine e = c.engine();
+    partitionreport(e, un.temp, d.u, 1);
+    const resultrec& q = d.mine();
+    const float Qt = un.wflow;
+    r.printline("__Flow rate of components in hard pipe connection_______");
+    r.printline(" Flow rate of waste liquid " + fmtnum(Qt) + " L/s");
+    if (Qt == 0) {
+        r.printline("No flow in line.");
+        return;
+    }
+    const float Qn = un.oil / 1000 + un.solids / 1000 + un.sludge / 1000;
+    float Qw = Qt - Qn;
+    r.printline(" Flow rate not water (assume 1 g/cc)" + fmtnum(Qn) + " L/s");
+    r.printline(" Flow rate of water " + fmtnum(Qt - Qn) + " L/s,  " + fmtnum(100 * (Qt - Qn) / Qt) +
+                " weight percent.");
+    if (Qn > Qt) {
+        Qw = 0.05f * Qt;
+        r.printline("  Water flow minimum in waste is " + fmtnum(Qw) + " L/s,  " + fmtnum(100 * Qw / Qt) +
+                    " weight percent.");
+    }
+    r.printline(" Flow rate of solids " + fmtnum(un.solids) + " g/s,  " + fmtnum(un.solids / Qt / 10) +
+                " weight percent.");
+    r.printline(" Flow rate of oil    " + fmtnum(un.oil) + " g/s,  " + fmtnum(un.oil / Qt / 10) + " weight percent.");
+    r.printline(" Flow rate of biomass " + fmtnum(un.sludge) + " g/s,  " + fmtnum(un.sludge / Qt / 10) +
+                " weight percent.");
+    r.printline(" ");
+
+    const double cin = q.cin;
+    const double F = static_cast<double>(q.fsolids) + q.fsludge + q.foil;
+    const double Ls = cin * q.fsolids, Lb = cin * q.fsludge, Lo = cin * q.foil, Lw = (1 - F) * cin;
+    const double Lsum = Ls + Lb + Lo + Lw;
+    r.printline("__Sorption partitioning of component_______");
+    r.printline("Total flow of component     " + fmtnum(cin) + " g/s");
+    if (q.yearshare > 0) r.printline("Average flow (days corrected) " + fmtnum(cin * q.yearshare) + " g/s");
+    r.printline("  solids flow of component  " + fmtnum(Ls) + " g/s");
+    r.printline("  biomass flow of component " + fmtnum(Lb) + " g/s");
+    r.printline("  oil flow of component     " + fmtnum(Lo) + " g/s");
+    r.printline("  water flow of component   " + fmtnum(Lw) + " g/s");
+    r.printline("                            ___________________");
+    r.printline("Sum of component flows        " + fmtnum(Lsum) + " g/s");
+    r.printline(" ");
+    r.printline(" The fraction sorbed on solids and oil is " + fmtnum(F) + ".");
+    if (Lsum > 0) {
+        r.printline("   solids fraction sorbed   " + fmtnum(Ls / Lsum));
+        r.printline("   biomass fraction sorbed  " + fmtnum(Lb / Lsum));
+        r.printline("   oil fraction sorbed      " + fmtnum(Lo / Lsum));
+        r.printline("   fraction in water        " + fmtnum(Lw / Lsum));
+    }
+    r.printline(" ");
+    r.printline("   The concentration in the phases (ppmw)");
+    const float bulk = q.cin / Qt * 1000;
+    r.printline("   Bulk concentration   " + fmtnum(bulk) + " ppmw");
+    if (un.solids > 0) r.printline("   solids  " + fmtnum(Ls / un.solids * 1000000));
+    if (un.sludge > 0) r.printline("   biomass " + fmtnum(Lb / un.sludge * 1000000));
+    if (un.oil > 0) r.printline("   oil     " + fmtnum(Lo / un.oil * 1000000));
+    if (Qw > 0) r.printline("   water   " + fmtnum(Lw / Qw * 1000));
+}
+
+// ---------------------------------------------------------------------------
+// Gas, node gas flow, liquid and combined balances
+
+using Six = std::array<long, 6>;
+constexpr Six balanceColumns = {1, 2, 30, 45, 60, 80};
+constexpr Six nodeColumns = {1, 10, 40, 55, 70, 75};
+
+void row(Report& r, const Six& p, std::string_view t1, std::string_view t2, std::string_view t3,
+         std::string_view t4, std::string_view t5, std::string_view t6) {
+    r.printcols(p[0], t1, p[1], t2, p[2], t3, p[3], t4, p[4], t5, p[5], t6);
+}
+void balancerow(Report& r, std::string_view label, std::string_view load, std::string_view flow,
+                std::string_view y, std::string_view fe) {
+    row(r, balanceColumns, "", label, load, flow, y, fe);
+}
+
+// The molar gas volume at the unit's temperature, cm3/mol.
+double molarvolume(const unitrec& un) { return (static_cast<double>(un.temp) + 273.16) * 22400 / 273.16; }
+
+// The air the unit exchanges with the atmosphere (cm3/s): gmunit at the
+// unit's temperature with 22400 cm3/mol at 273 K; 0 when gmunit is not
+// above 0.
+float ambientair(const Detail& d) {
+    const resultrec& q = d.mine();
+    if (q.gmunit <= 0) return 0;
+    return q.gmunit * 22400.0f * (273 + d.me().temp) / 273;
+}
+
+// What the gas table found: its load balance and the load the vent gas
+// brings down to the node (g/s).
+struct GasLoads {
+    double Lbal = 0, vent = 0;
+};
+
+GasLoads gasbalance(Detail& d) {
+    Report& r = d.r;
+    const unitrec& un = d.me();
+    const resultrec& q = d.mine();
+    const float MW = static_cast<float>(d.mw());
+    const double V = molarvolume(un);
+    const float A = ambientair(d);
+    // Every flow in cm3/s. gmunit is the headspace gas the unit lets out to
+    // the air (the lift station's displaced air), which its vent flow has
+    // already brought in: it leaves the node, at the molar volume of the
+    // other molar flows.
+    const double out = q.gmunit > 0 ? q.gmunit * V : 0.0;
+    const double F3 = q.gmup * V;
+    const double F4 = q.gmtoup * V;
+    double Fbal = static_cast<double>(un.vent) + F3 - F4 - q.ventdiff - out - q.ventgas + q.ventin;
+    // An open unit's headspace is the open air: what reaches it and goes
+    // neither down the line nor back up leaves at its surface with its
+    // emission.
+    const double surface = un.open == 1 ? Fbal : 0.0;
+    Fbal -= surface;
+
+    r.printline("  Gas Material balance______________");
+    balancerow(r, "Name", " load", "flow", " Y", " fe ");
+    balancerow(r, "", "(g/s)", "(L/s)", "(mol frac)", "");
+    r.printline("  ");
+
+    // The gas at the vent base, as the collection models store it (yin).
+    const float L1 = q.gmvent * q.yin * MW;
+    balancerow(r, "gas flow down vent ", fmtnum(L1), numtext(un.vent / 1000), numtext(q.yin), numtext(q.fedrop));
+    if (q.gmunit > 0) balancerow(r, "air addition from unit ", " ", numtext(A / 1000), " 0", " 0");
+    const float L3 = q.gmup * q.yup * MW;
+    balancerow(r, "gas flow from upstream ", fmtnum(L3), numtext(F3 / 1000), numtext(q.yup), " ");
+    const float L4 = q.gmtoup * q.ytoup * MW;
+    balancerow(r, "gas flow to upstream ", fmtnum(L4), numtext(F4 / 1000), numtext(q.ytoup), " ");
+    balancerow(r, "air emissions ", fmtnum(q.e), un.open == 1 ? numtext(surface / 1000) : "", "", " ");
+    const float L6 = q.gmout * q.yout * MW;
+    balancerow(r, "gas out unit line exit ", fmtnum(L6), fmtnum(q.ventdiff / 1000), numtext(q.yline), numtext(q.feline));
+    const float conduit = d.node(d.u).conduitload;
+    const float F7 = q.ventgas / 1000;
+    balancerow(r, "gas out duct ", numtext(conduit), numtext(F7), numtext(q.yline), "");
+
+    const double Lbal = static_cast<double>(L1) + L3 - L4 - L6 - q.e - conduit;
+    const double Lshown = resolved(Lbal, magnitude({L1, L3, L4, L6, q.e, conduit}));
+    const double Fshown =
+        resolved(Fbal, magnitude({un.vent, F3, F4, q.ventdiff, out, q.ventgas, q.ventin, surface}));
+    balancerow(r, "balance gas flow at unit  ", fmtnum(Lshown), fmtnum(Fshown / 1000), "", "");
+    r.printline("  ");
+    return {Lbal, L1};
+}
+
+void nodegassummary(Detail& d) {
+    Report& r = d.r;
+    const unitrec& un = d.me();
+    const resultrec& q = d.mine();
+    static const NumberMask unitmask("####  ");
+    static const NumberMask flowmask("  ######.#");
+    const auto line = [&](std::string_view label, int k, float value) {
+        r.printline(std::string(label) + unitmask.apply(static_cast<double>(k)) + flowmask.apply(value));
+    };
+    r.printline("  Node Gas flow summary______________");
+    double S = 0, scale = 0;
+    std::array<int, 7> candidates{};
+    for (std::size_t j = 0; j < 6; ++j) candidates[j] = d.node(d.u).N[j];
+    candidates[6] = d.u;
+    for (int k : candidates) {
+        // Slots outside the unit numbers are no feeders.
+        if (!isunit(k)) continue;
+        const unitrec& f = d.unit(k);
+        std::string_view label;
+        float value = 0;
+        const int start = f.startunit;
+        if (f.type == 16 && isunit(start) && d.unit(start).endunit == d.u) {
+            label = "Flow removed by duct   ";
+            value = -f.uvent;
+        } else if (f.type == 16) {
+            label = "Flow added from duct  ";
+            value = f.uvent;
+        } else if (d.node(k).openshare > 0) {
+            label = "Flow to atm. upstream from open line  ";
+            value = -d.node(k).openshare;
+        } else if (k == d.u) {
+            label = "Flow added from line downstream ";
+            value = -un.uvent;
+        } else {
+            label = "Flow added from line ";
+            const float duct = d.res(k).ventgas;
+            value = duct != 0 ? -duct : f.uvent;
+        }
+        line(label, k, value);
+        S += value;
+        scale += std::fabs(value);
+    }
+    line("Flow added from unit vent ", d.u, un.vent);
+    S += un.vent;
+    scale += std::fabs(un.vent);
+    const float A = ambientair(d);
+    if (A > 0) {
+        // The air the unit lets out, which its vent flow has brought in.
+        const double out = q.gmunit * molarvolume(un);
+        S -= out;
+        scale += out;
+        r.printline("Flow from atmosphere to unit  " + flowmask.apply(A));
+    }
+    S = resolved(S, scale);
+    r.printline("balance gas flow       " + formatmask(static_cast<float>(S), "   ######.#") + " cc/s");
+    r.printline("  ");
+}
+
+double liquidbalance(Detail& d, ReportContext& c, float& Qin) {
+    Report& r = d.r;
+    const unitrec& un = d.me();
+    r.printline("  Liquid Material balance______________");
+    balancerow(r, "Name", " load", "flow", " fe ", "mtr");
+    balancerow(r, "", "(g/s)", "(l/s)", "(mol frac)", "(g/s)to sewer");
+    Engine e = c.engine();
+    std::int16_t gas = -1;
+    Qin = 0;
+    wasteinflow(e, d.u, Qin, gas);
+    const resultrec& q = d.mine();
+    balancerow(r, "liquid flow to hub ", numtext(q.cwaste), numtext(Qin), numtext(q.fedrop), "");
+    balancerow(r, "liquid flow down hub ", numtext(static_cast<float>(liquiddownhub(q))), numtext(Qin),
+               numtext(q.fevent), "");
+    balancerow(r, "liquid flow from upstream ", numtext(q.cup), numtext(un.wflow - Qin), numtext(q.feunit), "");
+    balancerow(r, "liquid flow end line ", numtext(q.cout), numtext(un.wflow), numtext(q.feline), "");
+    const double Lliq = static_cast<double>(q.cwaste) - q.cout - q.ewaste + q.cup;
+    const double shown = resolved(Lliq, magnitude({q.cwaste, q.cout, q.ewaste, q.cup}));
+    balancerow(r, "liquid balance ", numtext(static_cast<float>(shown)), " ", "", "");
+    r.printline("  ");
+    return Lliq;
+}
+
+// The whole unit: what its wastes, the liquid and the gas from upstream
+// bring against what leaves in the line, toward upstream, by the duct and to
+// the air. The vent gas carries what the hub's water gives off into the gas
+// within the unit, and the drop loss is taken from the liquid and counted in
+// the emission: both count once.
+void combinedbalance(Detail& d, const GasLoads& gas, double Lliq) {
+    Report& r = d.r;
+    const resultrec& q = d.mine();
+    r.printline("  Liquid + Gas Material balance______________");
+    balancerow(r, "Name", " load", "", " ", "");
+    balancerow(r, "", "(g/s)", "", "", "");
+    const double combined = gas.Lbal + Lliq - gas.vent + q.ewaste;
+    const double scale = magnitude({q.cwaste, q.cout, q.ewaste, q.cup, q.e, gas.Lbal, gas.vent});
+    balancerow(r, "Combined balance ", numtext(static_cast<float>(resolved(combined, scale))), " ", "", "");
+}
+
+// ---------------------------------------------------------------------------
+// Node and line material balances
+
+const NumberMask& tablemask() {
+    static const NumberMask mask("#.###E+00");
+    return mask;
+}
+std::string tv(float v) { return tablemask().apply(v); }
+std::string tv(double v) { return tablemask().apply(v); }
+
+struct Totals {
+    double load = 0, flow = 0, positive = 0, scale = 0;
+    void add(double l, double f) {
+        load += l;
+        flow += f;
+        scale += std::fabs(l);
+        if (l > 0) positive += l;
+    }
+};
+
+// The unit's own emission at its open surface: what its vent and upstream gas
+// bring there and its line's back flow, booked once as leaving the node.
+double openunitemission(const resultrec& q) {
+    return static_cast<double>(q.eheadin) + q.eheadout + q.ehub;
+}
+
+void nodebalance(Detail& d, ReportContext& c, float inflow) {
+    Report& r = d.r;
+    const unitrec& un = d.me();
+    const resultrec& q = d.mine();
+    const double MW = d.mw();
+    Totals t;
+    r.printline("  Node Material balance______________");
+    const auto put = [&](int unit, std::string_view label, double load, double flow) {
+        std::string u = numtext(unit);
+        row(r, nodeColumns, u, label, tv(load), tv(flow), "", "");
+    };
+    // Unit numbers keep their leading blank in the first column.
+    row(r, nodeColumns, "Line ", "Name", " load (g/s)", "flow (L/s)", "", "");
+    r.printline(" ");
+
+    double l = liquiddownhub(q);
+    put(d.u, "liquid flow down hub ", l, inflow);
+    t.add(l, inflow);
+    l = static_cast<double>(q.gmvent) * q.yin * MW;
+    put(d.u, "gas flow down hub ", l, un.vent / 1000.0);
+    t.add(l, un.vent / 1000.0);
+
+    const int count = std::min<int>(d.p.unitcount, maxUnits);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 1; i <= count; ++i) {
+            const bool self = i == d.u;
+            if (!self && d.unit(i).endunit != d.u) continue;
+            const resultrec& f = d.res(i);
+            const unitrec& fu = d.unit(i);
+            double load, flow;
+            if (pass == 0) {
+                load = self ? -(static_cast<double>(q.gmline) * q.yline * MW) : static_cast<double>(f.gmout) * f.yout * MW;
+                flow = self ? -un.uvent / 1000.0 : fu.uvent / 1000.0;
+                put(i, "gas underflow  ", load, flow);
+            } else {
+                load = self ? -q.cline : f.cout;
+                flow = self ? -un.wflow : fu.wflow;
+                put(i, "liquid underflow  ", load, flow);
+            }
+            t.add(load, flow);
+        }
+    }
+    for (int i = 1; i <= count; ++i) {
+        const unitrec& di = d.unit(i);
+        if (di.type != 47 || di.startunit != d.u) continue;
+        put(i, "divert flow  ", -d.res(i).cin, -di.wflow);
+        t.add(-d.res(i).cin, -di.wflow);
+    }
+    if (un.open == 1) {
+        // Its gas leaves at its surface: the load once, as leaving; the vent
+        // flow is the one already booked down the hub.
+        const double e = openunitemission(q);
+        row(r, nodeColumns, numtext(d.u), "air emissions from open unit ", tv(e), "", "", "");
+        t.load -= e;
+        t.scale += std::fabs(e);
+    } else if (q.eheadin > 0) {
+        put(d.u, "air emissions from open upstream ", q.eheadin, -un.uvent / 1000.0);
+        t.load -= q.eheadin;
+        t.positive -= q.eheadin;
+        t.scale += q.eheadin;
+        t.flow += un.uvent / 1000.0;
+    }
+    if (q.gmunit > 0) {
+        const double air = q.gmunit * 22.4 * (static_cast<double>(un.temp) + 273) / 273;
+        put(d.u, "ambient air to unit ", 0.0, air);
+        t.flow += air;
+    }
+    if (q.feunit > 0) {
+        row(r, nodeColumns, numtext(d.u), "removal from unit ", tv(q.eunit), "", "", "");
+        t.load -= q.eunit;
+        t.scale += std::fabs(q.eunit);
+    }
+    r.printline("  _______________________________________");
+    const double load = resolved(t.load, t.scale);
+    row(r, nodeColumns, "", "TOTAL loading at node ", numtext(static_cast<float>(load)), tv(t.flow), "", "");
+    if (t.positive == 0 && un.type != 0) {
+        Engine e = c.engine();
+        roadmessage(e, "Calculate set?: the loading is zero", "TARVEN", platform::Icon::None);
+    }
+    const double percent = t.positive != 0 ? 100 * load / t.positive : 0.0;
+    r.printline("percent error mass flow rate " + formatmask(percent, "###.###"));
+    r.printline(" ");
+}
+
+void linebalance(Detail& d) {
+    Report& r = d.r;
+    const unitrec& un = d.me();
+    const resultrec& q = d.mine();
+    const float conduit = d.node(d.u).conduitload;
+    const bool duct = q.ventgas > 0;
+    r.printline("  Line Material balance______________");
+    row(r, nodeColumns, "Line ", "Name", " load (g/s)", "flow (L/s)", "", "");
+    r.printline(" ");
+    const std::string n = numtext(d.u);
+    const auto put = [&](std::string_view label, float load, std::string_view flow) {
+        row(r, nodeColumns, n, label, tv(load), flow, "", "");
+    };
+    put("gas to line  ", q.vline, tv(un.uvent / 1000));
+    put("gas out line  ", q.vout, tv(q.ventdiff / 1000));
+    if (duct) put("duct outflow  ", conduit, tv(q.ventgas / 1000));
+    put("liquid to line  ", q.cline, tv(un.wflow));
+    put("liquid out line  ", q.cout, tv(un.wflow));
+    if (q.eline > 0) put("open line emis.  ", q.eline, "");
+    // Loads and flows apart: without duct flow nothing leaves by the duct.
+    const double D = duct ? conduit : 0.0;
+    double load = static_cast<double>(q.vline) - q.vout - D + q.cline - q.cout - q.eline;
+    double scale = magnitude({q.vline, q.vout, D, q.cline, q.cout, q.eline});
+    const double flow = un.uvent / 1000.0 - q.ventdiff / 1000.0 - (duct ? q.ventgas / 1000.0 : 0.0);
+    const int count = std::min<int>(d.p.unitcount, maxUnits);
+    for (int i = 1; i <= count; ++i) {
+        const unitrec& di = d.unit(i);
+        if (di.type != 47 || di.startunit != d.u) continue;
+        const float c = -d.res(i).cin;
+        row(r, nodeColumns, numtext(i), "divert flow  ", tv(c), "", "", "");
+        load += c;
+        scale += std::fabs(c);
+    }
+    r.printline("  _______________________________________");
+    row(r, nodeColumns, "", "TOTAL loading at line ", numtext(static_cast<float>(resolved(load, scale))), tv(flow),
+        "", "");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+void hardpipesection(ReportContext& c, int u) {
+    Detail d(c, u);
+    hardpipe(d, c);
+}
+
+float gasliquidbalances(ReportContext& c, int u) {
+    Detail d(c, u);
+    const GasLoads gas = gasbalance(d);
+    nodegassummary(d);
+    float Qin = 0;
+    const double Lliq = liquidbalance(d, c, Qin);
+    combinedbalance(d, gas, Lliq);
+    return Qin;
+}
+
+void nodelinebalances(ReportContext& c, int u, float inflow) {
+    Detail d(c, u);
+    nodebalance(d, c, inflow);
+    linebalance(d);
+}
+
+void linevariablelisting(ReportContext& c, int u) {
+    Detail d(c, u);
+    Report& r = d.r;
+    const unitrec& un = d.me();
+    const resultrec& q = d.mine();
+    const auto v = [&](std::string_view label, auto value) { r.printline(std::string(label) + numtext(value)); };
+    v("l open     ", un.open);
+    v("l vent     ", un.vent);
+    v("g/s control device   ", q.econtrol);
+    v("l uvent (cm/s)   ", un.uvent);
+    v("l wflow", un.wflow);
+    r.printline("___g/s liquid flow____");
+    v("le cwaste  ", q.cwaste);
+    v("le cvent   ", q.cvent);
+    v("le cup     ", q.cup);
+    v("le cin     ", q.cin);
+    v("le cline   ", q.cline);
+    v("le cout  g/s exit line  ", q.cout);
+    v("le crem  g/s removal  ", q.crem);
+    v("le unittrans  g/s added  ", q.unittrans);
+    r.printline("___g/s gas flow____");
+    v("le vvent   ", q.vvent);
+    v("le vup     ", q.vup);
+    v("le vin     ", q.vin);
+    v("le vline   ", q.vline);
+    v("le vout  g/s exit line  ", q.vout);
+    r.printline("___mol fractions in air_______");
+    v("le yup (y upstream)        ", q.yup);
+    v("le youp (y upstream)        ", q.ytoup);
+    v("le yin (y at vent base)    ", q.yin);
+    v("le yvent (y at vent top)   ", q.yvent);
+    v("le yline (y line entrance) ", q.yline);
+    v("le yout        (y)         ", q.yout);
+    r.printline("___fractions lost______");
+    v("le fedrop  ", q.fedrop);
+    v("le fevent  ", q.fevent);
+    v("le feunit  ", q.feunit);
+    v("le fbio    ", q.fbio);
+    v("le feline  ", q.feline);
+    v("le cmtr  ", q.cmtr);
+    r.printline("___loss to the air____");
+    v("le e        g/s air  ", q.e);
+    v("le ewaste   g/s air  ", q.ewaste);
+    v("le ehub     g/s air  ", q.ehub);
+    v("le eunit    g/s air  ", q.eunit);
+    v("le eheadin  g/s air  ", q.eheadin);
+    v("le eheadout g/s air  ", q.eheadout);
+    v("le eline    g/s air  ", q.eline);
+    v("le eendofline g/s air  ", q.eendofline);
+    r.printline("___molar flows_____");
+    v("le gmup   (mol/s) ", q.gmup);
+    v("le gmline (mol/s down line) ", q.gmline);
+    v("le gmout  (mol/s)   ", q.gmout);
+    v("le gmvent (mol/s)   ", q.gmvent);
+    r.printline("@NEW PAGE");
+}
+
+namespace {
+
+// What a save writes, kept aside while the model runs again and put back
+// after it: the rerun stores drop fractions into the waste records, a
+// diverted flow as a DIVERT waste and fields of the unit records.
+struct SavedProject {
+    Project& project;
+    Project copy;
+    explicit SavedProject(Project& p) : project(p), copy(p) {}
+    ~SavedProject() { project = copy; }
+};
+
+// Step lines only while the model runs, whatever way it leaves.
+struct StepLines {
+    Report& r;
+    explicit StepLines(Report& report) : r(report) { r.printdetails = 1; }
+    ~StepLines() { r.printdetails = 0; }
+};
+
+} // namespace
+
+void detailedcalculations(ReportContext& c, int u) {
+    Detail d(c, u);
+    Session& s = d.s;
+    Report& r = d.r;
+    const int type = d.me().type;
+    std::int16_t unit = static_cast<std::int16_t>(u);
+    r.printline("DETAILED CALCULATIONS at Unit" + numtext(u) + " " + d.me().name.str());
+    r.printline("Type: " + unittypetext(s, type));
+    r.printline("COMPOUND: " + fixedText(d.calc.curcompound.name, compoundfield::nameWidth));
+    r.printline(" ");
+    {
+        SavedProject keep(s.project);
+        Engine e = c.engine();
+        strippingreport(e, unit);
+        StepLines steps(r);
+        const unitrec& un = s.project.units[at(u)];
+        for (std::int16_t w : {un.waste, un.waste2, un.waste3})
+            if (w > 0 && w <= lastWaste) wastedrop(e, w, 0);
+        if (type == 3 || type == 4) ventflowestimate(s, u);
+        calcunit(e, unit);
+        if (type == 54) return;
+        if (type < 16) conduitrun(e, unit);
+    }
+    const resultrec& q = d.mine();
+    double R;
+    if (type == 20) {
+        R = q.vup;
+        r.printline("concentration into the unit " + fmtnum(q.yup) + " (mol fraction in gas)   ");
+    } else {
+        R = q.cin;
+        r.printline("Waste rate in the unit " + fmtnum(q.uwflow) + " (L/s)   " + fmtnum(q.uwflow / 0.04381 / 1000) +
+                    " (MGD) ");
+        if (q.uwflow > 0) r.printline("concentration into the unit " + fmtnum(1000 * R / q.uwflow) + " (mg/L)   ");
+    }
+    r.printline("compound rate into the unit " + fmtnum(R) + " (g/s)   " + fmtnum(R / 453.6 * 3600) + " (lb/hr) ");
+    r.printline("compound rate recovered by controls " + fmtnum(q.econtrol) + " (g/s)   " +
+                fmtnum(q.econtrol / 453.6 * 3600) + " (lb/hr) ");
+    if (R > 0) r.printline("fraction recovered by controls " + fmtnum(q.econtrol / R));
+
+    std::vector<double>& list = d.calc.resultlist;
+    if (list.size() < 193) list.resize(193);
+    list[189] = q.e;
+    list[190] = q.e * 365 * 0.0036 * 24;
+    if (q.area > 0) list[191] = q.e / q.area / 10000;
+    const float wflow = d.me().wflow;
+    if (type != 20 && (type < 34 || type > 36)) list[192] = wflow > 0 ? q.cout / wflow * 1000 : 0.0;
+    if (type != 17) resultlines(r, s.databases.params, list, type, type < 16 ? 1 : 2);
+    if (d.calc.daysflag == 1) {
+        r.printline("Annual emissions (actual days corrected) " + fmtnum(q.yearshare * list[190]) + " Mg/yr.");
+    } else if (d.calc.daysflag == 2) {
+        r.printline("Annual emissions will differ according to periodic waste loading and flow. ");
+    }
+}
+
+void unitdetailreport(ReportContext& c) {
+    Session& s = c.session;
+    const int u = s.window.selectedunit;
+    if (u < 0 || u > lastReportUnit) return;
+    Report& r = s.report;
+    const unitrec& un = s.project.units[at(u)];
+    const int type = un.type;
+
+    countedopening(r, "3");
+    r.printline("         WASTEWATER TREATMENT UNIT " + numtext(u) + "  " + reportdate(s.platform));
+    r.printline("  " + fixedText(s.project.sysdesc.maintitle.str(), 40) + "   " +
+                fixedText(s.calc.curcompound.name, compoundfield::nameWidth));
+    r.printline("  ");
+
+    if (type != 14) unitinputlisting(s, ListingOf::Unit, u);
+    if (type < 16) {
+        propreport(s, un.temp);
+    } else if (type > 20 && type < 46) {
+        propreport(s, un.leng);
+    }
+
+    if (type == 14) {
+        hardpipesection(c, u);
+    } else if (type < 16) {
+        const float inflow = gasliquidbalances(c, u);
+        nodelinebalances(c, u, inflow);
+        linevariablelisting(c, u);
+        if (type != 0) detailedcalculations(c, u);
+    } else if (type == 16) {
+        linevariablelisting(c, u);
+    } else if (type < 47 || type > 50) {
+        detailedcalculations(c, u);
+    }
+    closereport(c, Closing{false, false});
+}
+
+} // namespace tarven::reports
