@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         const compoundrec& c = s->project.compounds[static_cast<std::size_t>(i)];
         if (c.number <= 0) continue;
         const compoundsumrec sums = s->compoundsums.sums(i);
-        const double load = static_cast<double>(sums.sumWaste) + sums.sumGeneration;
+        const double load = systemload(sums);
         const double air = load * sums.sumEmis;
         total += air;
         std::printf("  %-22.22s %11.4g %9.4f %11.4g %11.4g\n", std::string(trimright(c.name)).c_str(), load,

@@ -67,10 +67,11 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
     if (L < 0) {
         if (type > 16) {
             // The unit's vent gas goes to the air here: what it emits is its
-            // own emission.
+            // own emission, booked once (as the unit's, not also as the end
+            // of a line), so that the paths of its emission add up to it.
             r.e = r.vout;
             r.eunit = r.e;
-            r.eendofline = r.vout;
+            r.eendofline = 0;
             r.yventout = r.yvent;
             r.gmout = r.gmvent;
             r.ventgas = 0;

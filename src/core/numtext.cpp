@@ -213,6 +213,12 @@ double leadingnumber(std::string_view t) {
     return v;
 }
 
+bool hasleadingnumber(std::string_view t) {
+    double v = 0.0;
+    const std::size_t start = skipblanks(t, 0);
+    return scannumber(t, start, v) != start;
+}
+
 std::optional<double> wholenumber(std::string_view t) {
     double v = 0.0;
     const std::size_t start = skipblanks(t, 0);

@@ -34,6 +34,9 @@ std::string numtextDigits(double v, int digits);
 // small gives 0.
 double leadingnumber(std::string_view text);
 
+// True when the text begins, after blanks and tabs, with a number in that form.
+bool hasleadingnumber(std::string_view text);
+
 // The whole text as one number in the same form, blanks and tabs around it
 // allowed; nothing when anything else is present, the text holds no number or
 // the value is not finite. For reading data and list files strictly.

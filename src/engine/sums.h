@@ -32,6 +32,11 @@ struct compoundsumrec {
     bool operator==(const compoundsumrec&) const = default;
 };
 
+// What enters the system (g/s): the compound the wastes bring and what
+// livestock units form. Every share of the sums is a share of this load, so
+// every report and file turns a share into a load by it.
+inline float systemload(const compoundsumrec& s) { return s.sumWaste + s.sumGeneration; }
+
 // One emitting unit's values for one compound (an element's column c).
 struct sumcolumn {
     float colcin = 0;      // inlet concentration, mg/L

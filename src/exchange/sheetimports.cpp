@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <string_view>
 
 namespace tarven::exchange {
 
@@ -31,6 +33,11 @@ public:
         if (!in_.is_open()) fail(std::string("cannot be opened (") + std::strerror(errno) + ")");
     }
     bool next(std::string& line) {
+        if (held_) {
+            line = std::move(*held_);
+            held_.reset();
+            return true;
+        }
         if (!r_.ok || !std::getline(in_, line)) {
             if (r_.ok && in_.bad()) fail(std::string("could not be read to its end (") + std::strerror(errno) + ")");
             return false;
@@ -39,9 +46,18 @@ public:
         ++number_;
         return true;
     }
-    void skip(int headings) {
+    // Passes over at most `most` heading lines at the start of the sheet, each
+    // told by `heading`; the first line that is not one is read again by next.
+    template <class IsHeading>
+    void skipheadings(int most, IsHeading heading) {
         std::string line;
-        for (int k = 0; k < headings && next(line); ++k) {}
+        for (int k = 0; k < most && next(line); ++k) {
+            if (!heading(line)) {
+                held_ = std::move(line);
+                return;
+            }
+            ++r_.headings;
+        }
     }
     int number() const { return number_; }
     void skipline(std::string reason) { r_.skipped.push_back({number_, std::move(reason)}); }
@@ -54,7 +70,27 @@ private:
     std::ifstream in_;
     ImportResult& r_;
     int number_ = 0;
+    std::optional<std::string> held_;
 };
+
+// The first field of a line: the text before its first tab.
+std::string_view firstfield(std::string_view line) { return line.substr(0, line.find('\t')); }
+
+// A heading line of the units or compounds sheet: a line whose first field
+// holds text that is not a number, or a blank line. (A line whose first field
+// is empty but which goes on is a data line: a unit without its number.)
+bool isheading(const std::string& line) {
+    const std::string_view first = firstfield(line);
+    const bool blank = line.find_first_not_of(" \t") == std::string::npos;
+    return blank || (first.find_first_not_of(' ') != std::string_view::npos && !hasleadingnumber(first));
+}
+
+// A data line of these sheets whose first field holds text but no number: it
+// fits neither a heading (headings stand at the start) nor a data line.
+bool textinfirstfield(const std::string& line) {
+    const std::string_view first = firstfield(line);
+    return first.find_first_not_of(' ') != std::string_view::npos && !hasleadingnumber(first);
+}
 
 double num(const Fields& f, int k) { return leadingnumber(f[k]); }
 // A field as a whole number, half to even; values beyond any record's range
@@ -125,7 +161,10 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
     ImportResult r;
     SheetReader in(path, r);
     if (!r.ok) return r;
-    if (flag == 0) in.skip(3);
+    // Heading lines are told by their content, whatever the layout flag says:
+    // a sheet saved without them is read whole.
+    (void)flag;
+    in.skipheadings(3, isheading);
 
     Project& p = s.project;
     int last = 0;  // last explicit unit number of this file
@@ -144,6 +183,10 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
         // trailing line) is passed over without a word.
         if (line.size() <= 15) {
             if (!line.empty()) in.skipline("too short to be a sheet line (16 characters or more)");
+            continue;
+        }
+        if (textinfirstfield(line)) {
+            in.skipline("the first field \"" + std::string(firstfield(line)) + "\" is not a unit or sheet number");
             continue;
         }
         const double n = whole(f, 1);
@@ -213,6 +256,7 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
             }
             if (n != 0) last = static_cast<int>(n);
             const int k = static_cast<int>(unit);
+            ++r.records;
             unitrec& u = p.units[k];
             u.sheet = static_cast<std::int16_t>(sheet);
             u.type = static_cast<std::uint8_t>(type);
@@ -249,7 +293,8 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
     ImportResult r;
     SheetReader in(path, r);
     if (!r.ok) return r;
-    if (flag == 0) in.skip(2);
+    (void)flag; // headings are told by their content, as in the units sheet
+    in.skipheadings(2, isheading);
 
     Project& p = s.project;
     compoundrec& cur = s.calc.curcompound;
@@ -260,6 +305,10 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
     while (in.next(line)) {
         ++r.linesread;
         splittabs(line, f);
+        if (textinfirstfield(line)) {
+            in.skipline("the first field \"" + std::string(firstfield(line)) + "\" is not a compound index");
+            continue;
+        }
         const double index = whole(f, 1);
         if (index <= 0) {
             if (!line.empty()) in.skipline("compound index is 0 or less");
@@ -303,6 +352,7 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
             cur.hlref = 95;
         }
         p.compounds[k] = cur;
+        ++r.records;
         markchanged(p);
     }
     // The list shows compounds 1 to the highest index read; a sheet without
@@ -315,24 +365,51 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
     return r;
 }
 
+namespace {
+
+// The layout of a wastes sheet, told by its content: a sheet with a heading
+// line also has a label column, so the second line's first field is a label
+// ("name" before the waste names, or "solids") and not a number as in a
+// sheet without either. An empty first field leaves it to the layout flag.
+struct WasteLayout {
+    int headings = 0;
+    int offset = 0; // fields before waste 1
+};
+
+WasteLayout wastelayout(const std::vector<std::string>& lines, int flag) {
+    bool labelled = flag == 0;
+    if (lines.size() >= 2) {
+        const std::string_view first = firstfield(lines[1]);
+        if (first.find_first_not_of(' ') != std::string_view::npos) labelled = !hasleadingnumber(first);
+    }
+    return labelled ? WasteLayout{1, 1} : WasteLayout{0, 0};
+}
+
+} // namespace
+
 ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
     ImportResult r;
     SheetReader in(path, r);
     if (!r.ok) return r;
-    if (flag == 0) in.skip(1);
+    std::vector<std::string> lines;
+    for (std::string line; in.next(line);) lines.push_back(std::move(line));
+    const WasteLayout layout = wastelayout(lines, flag);
+    r.headings = std::min<int>(layout.headings, static_cast<int>(lines.size()));
 
     Project& p = s.project;
     constexpr int wastesInSheet = sheetWasteColumns;
     constexpr int dataLines = 110;
-    const int offset = flag == 0 ? 1 : 0;
+    const int offset = layout.offset;
     // A waste with a value that cannot be stored is left as it was before
     // the sheet; the other wastes take their columns.
     const auto before = p.wastes;
     std::array<bool, wastesInSheet + 1> refused{};
+    std::array<bool, wastesInSheet + 1> filled{};
     int n = 0;
-    std::string line;
     Fields f;
-    while (in.next(line)) {
+    for (std::size_t at = static_cast<std::size_t>(r.headings); at < lines.size(); ++at) {
+        const std::string& line = lines[at];
+        const int number = static_cast<int>(at) + 1;
         ++r.linesread;
         ++n;
         if (n > dataLines) continue;
@@ -340,6 +417,7 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
         for (int w = 1; w <= wastesInSheet; ++w) {
             const std::string& t = f[w + offset];
             const double value = leadingnumber(t);
+            if (t.find_first_not_of(' ') != std::string::npos) filled[w] = true;
             // Rows 2 to 4 (solids, oil, dissolved solids), 7 (flow), 9 and 10
             // (drop and radius) and the concentrations from row 11 on have no
             // negative values; row 6 is the temperature.
@@ -348,9 +426,10 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
                 const std::string why = fieldvalueproblem(value, n == 6 ? FieldRange::Any : FieldRange::NotNegative);
                 if (!why.empty()) {
                     refused[w] = true;
-                    in.skipline(refusedvaluetext("value refused", wasterowname(n) + " of waste " + std::to_string(w),
-                                                 value, why) +
-                                "; the waste is left as it was");
+                    r.skipped.push_back({number, refusedvaluetext("value refused", wasterowname(n) + " of waste " +
+                                                                     std::to_string(w),
+                                                                 value, why) +
+                                                    "; the waste is left as it was"});
                 }
             }
             const float v = static_cast<float>(value);
@@ -370,8 +449,10 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
             }
         }
     }
-    for (int w = 1; w <= wastesInSheet; ++w)
+    for (int w = 1; w <= wastesInSheet; ++w) {
         if (refused[w]) p.wastes[w] = before[w];
+        else if (filled[w]) ++r.records;
+    }
     // The save writes wastes 1 to wastecount: keep every column of the sheet
     // in it, and never drop wastes that were there before.
     if (n > 0) {
@@ -383,35 +464,39 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
 
 namespace {
 
-// The open dialog of the two menu imports; nothing when cancelled.
-std::optional<std::string> choosesheet(Session& s, const char* title) {
+// The open dialog of the menu imports, offering the sheet's own extension,
+// the .txt a spreadsheet saves and all files; nothing when cancelled.
+std::optional<std::string> choosesheet(Session& s, const char* title, const char* kind, const char* extension) {
     platform::FileDialogRequest q;
     q.title = title;
-    q.defaultExtension = "txt";
-    q.filter = "Data set files (*.txt)|*.txt";
-    q.initialName = "*.txt";
+    q.defaultExtension = extension;
+    const std::string patterns = std::string("*.") + extension + ";*.txt";
+    q.filter = std::string(kind) + " (" + patterns + ")|" + patterns + "|All files (*.*)|*.*";
     auto answer = s.platform.files.choose(q);
     if (!answer || answer->find('*') != std::string::npos) return std::nullopt;
     s.setprojectcaption("import: " + *answer);
     return answer;
 }
 
-void showproblems(Session& s, const ImportResult& r) {
+// The message box after a menu import: what was read, then every problem.
+void showoutcome(Session& s, const ImportResult& r, const char* what) {
     const auto lines = r.messages();
-    if (lines.empty()) return;
     std::string text;
+    if (r.ok || r.linesread > 0) text = std::to_string(r.records) + " " + what + " read from " + r.path + ".\n";
     for (const auto& l : lines) text += l + "\n";
+    const bool problems = !lines.empty();
     s.platform.messages.show(platform::MessageRequest{text, "Import", platform::Buttons::Ok, platform::Answer::Ok,
-                                                      platform::Icon::Exclamation});
+                                                      problems ? platform::Icon::Exclamation
+                                                               : platform::Icon::Information});
 }
 
 } // namespace
 
-ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& showsheet1) {
+ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& showsheet1, CanvasExtent canvas) {
     ImportResult r;
-    if (auto path = choosesheet(s, "Open files to import spreadsheet properties")) {
-        r = importunitsheet(s, *path, 0);
-        showproblems(s, r);
+    if (auto path = choosesheet(s, "Open files to import spreadsheet properties", "Unit sheets", "unt")) {
+        r = importunitsheet(s, *path, 0, canvas);
+        showoutcome(s, r, "units");
     }
     sheet::reconnect(s.project);
     s.window.currentsheet = 1;
@@ -421,19 +506,19 @@ ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& shows
 
 ImportResult cmdcompdimporttxt(Session& s) {
     ImportResult r;
-    if (auto path = choosesheet(s, "Open compound import text file")) {
+    if (auto path = choosesheet(s, "Open compound import text file", "Compound sheets", "cmp")) {
         r = importcompoundsheet(s, *path, 0);
-        showproblems(s, r);
+        showoutcome(s, r, "compounds");
     }
     return r;
 }
 
 ImportResult cmdwasteimporttxt(Session& s) {
     ImportResult r;
-    auto path = choosesheet(s, "Open text file for waste importing");
+    auto path = choosesheet(s, "Open text file for waste importing", "Waste sheets", "was");
     if (!path) return r;
     r = importwastesheet(s, *path, 0);
-    showproblems(s, r);
+    showoutcome(s, r, "wastes");
     if (!r.ok && r.linesread == 0) return r; // nothing was read
     showsheetwastes(s);
     return r;

@@ -4,8 +4,14 @@
 // compound list) and the wastes sheet (wastes 1 to 30 by column). The imports
 // merge into the project in memory; nothing is saved.
 //
-// Layout flag 0: the sheet starts with heading lines (3 units, 2 compounds,
-// 1 wastes) and the wastes sheet has a label column; flag 1: neither.
+// A sheet may start with heading lines (at most 3 units, 2 compounds, 1
+// wastes) and the wastes sheet may have a label column. Both are told by the
+// sheet's content, so that a sheet is read whole whichever layout its caller
+// expects: a heading line of the units and compounds sheets is a line at the
+// start whose first field holds no number (or a blank line); the wastes sheet
+// has its heading line and label column when the first field of its second
+// line is not a number. The layout flag (0: headings and label column, 1:
+// neither) decides only what the content leaves open.
 //
 // A file that cannot be opened or read is reported with its name; lines read
 // before a read failure stay imported. A line that would write outside the
@@ -32,6 +38,8 @@ struct ImportResult {
     bool ok = true;              // false: the file could not be opened or read
     std::string error;           // why, when not ok
     int linesread = 0;           // lines read after the headings
+    int headings = 0;            // heading lines passed over
+    int records = 0;             // units, compounds or wastes read
     std::vector<SkippedLine> skipped;
 
     // One line per problem, each naming the file: the failure, then every
@@ -56,14 +64,16 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag);
 void placeendpoints(Project& project);
 
 // The File menu's "Import units spreadsheet .txt file" and "import compounds
-// spreadsheet .txt file": the file dialog, the project label "import: " +
-// path, the import with flag 0 and a message box naming every problem. After
+// spreadsheet .txt file": the file dialog (sheet files and all files), the
+// project label "import: " + path, the import with flag 0 and a message box
+// saying how many units or compounds were read and naming every problem. After
 // the units import (also when cancelled) the links are rebuilt
 // (sheet::reconnect) and `showsheet1` is called to show sheet 1.
-ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& showsheet1);
+ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& showsheet1, CanvasExtent canvas = {});
 ImportResult cmdcompdimporttxt(Session& s);
 // The File menu's "import waste spreadsheet .txt file": the file dialog, the
-// project label, the import with flag 0 (a message box naming any problem),
+// project label, the import with flag 0 (a message box with the count of
+// wastes read, naming any problem),
 // then the waste grid shows wastes 1 to 30 for editing. A file that could not
 // be opened changes nothing.
 ImportResult cmdwasteimporttxt(Session& s);

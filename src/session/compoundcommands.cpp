@@ -7,6 +7,7 @@
 #include "session/compoundestimates.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tarven {
 
@@ -86,6 +87,12 @@ void list3click(Session& s) {
         return;
     }
     s.setcompoundcaption(c.curcompound.name);
+}
+
+void reportlistclick(Session& s) {
+    const std::int16_t mode = std::exchange(s.window.listclickmode, std::int16_t{0});
+    list3click(s);
+    s.window.listclickmode = mode;
 }
 
 void list3mousedown(Session& s, bool rightbutton) {

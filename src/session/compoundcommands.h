@@ -19,6 +19,11 @@ void openwindow(Session& s, SubWindow w);
 // select an entry): the selected compound becomes the compound for
 // evaluation, or compound 1 when the selected one has no database number.
 void list3click(Session& s);
+
+// The list click a report makes to select the listed compound again: the
+// selection of list3click without the window a list command asked for (the
+// compound editor), so that a report never opens a window in its middle.
+void reportlistclick(Session& s);
 // A mouse button pressed on the list: the right button opens the compound
 // editor on the selected compound.
 void list3mousedown(Session& s, bool rightbutton);

@@ -68,7 +68,9 @@ void Sheet::Label6Click(int index) {
     highlight();
     drawing_.canvas().setForeColor(platform::black);
     displayupdate();
-    const std::string t = title(index + 1);
+    // The title without the blanks that pad it to its 40 characters, so that
+    // what the user types is not pushed past them.
+    const std::string t(trimright(title(index + 1)));
     window_.setTitleText(t);
     Text1Change(t);
     window_.showActiveTypeBox(drawing_.defaultunit());

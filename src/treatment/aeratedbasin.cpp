@@ -31,15 +31,19 @@ constexpr double kTurbulentAreaPerAerator = 23.0;
 
 double& element(Calc& calc, int k) { return calc.parmlist[static_cast<std::size_t>(k)]; }
 
-// A basin without volume has no residence time and no rates: the model ends
-// as for a zero flow, and the run says so once for the unit.
-void novolume(Engine& e, int unit, bool risingair) {
+// A basin without volume has no residence time and no rates: it emits and
+// degrades nothing and passes all that enters it on, so the facility still
+// balances, and the run says so once for the unit.
+void novolume(Engine& e, int unit, bool risingair, double area) {
     const std::string what = risingair ? "no turbulent surface (fractions 6 and 7 are 0)"
                                        : "no volume (its length, width or depth is 0)";
     detailline(e.report, "The aerated unit has " + what + ": no emission is computed.");
     roadmessageonce(e, "aerated basin volume " + std::to_string(unit),
-                    "Unit " + std::to_string(unit) + " has " + what + "; it is left out of the calculation.",
+                    "Unit " + std::to_string(unit) + " has " + what +
+                        "; no emission is computed and its load passes on unchanged.",
                     "Aerated basin");
+    e.calc.unitfe = 0;
+    storeunitresults(e.project, e.calc, unit, e.calc.unitfe, 0, 0, area, 0, 0, 0);
 }
 
 } // namespace
@@ -153,7 +157,7 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
         return;
     }
     if (V == 0 || (risingair && p[6] + p[7] == 0)) {
-        novolume(e, unit, risingair);
+        novolume(e, unit, risingair, A);
         return;
     }
 

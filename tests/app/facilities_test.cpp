@@ -108,8 +108,9 @@ TEST_P(Facility, RunsEndToEndAndMatchesItsReviewedSummary) {
     EXPECT_EQ(summary, readFile(reviewed)) << "the summary of " << name << " changed: review it";
 
     // Each compound's line: eight fields, and the loads are not negative.
-    // The facility keeps each compound's balance: what its wastes bring
-    // (field 3, lb/yr) leaves as the units' emissions, what they remove
+    // The facility keeps each compound's balance: what enters it (field 3,
+    // lb/yr: what its wastes bring and its livestock units form) leaves as
+    // the units' emissions, what they remove
     // (biodegraded, sorbed, kept), what goes to control and what reaches the
     // exits (fields 4, 5, 7 and 8), within 1e-6 of the load. Field 6 sums
     // the units' fractions remaining, no load.

@@ -121,10 +121,12 @@ TEST_F(LinkGas, WithoutALink) {
     outflow(3, G, L);
     EXPECT_EQ(L, -1);
     EXPECT_FLOAT_EQ(t.e, 0.9f);
-    EXPECT_FLOAT_EQ(t.eendofline, 0.9f);
     EXPECT_FLOAT_EQ(t.yventout, 3e-4f);
     EXPECT_FLOAT_EQ(t.gmout, 0.006f);
-    EXPECT_FLOAT_EQ(t.eunit, 0.9f); // what it emits is its own
+    // What it emits is its own, booked once: the paths add up to e.
+    EXPECT_FLOAT_EQ(t.eunit, 0.9f);
+    EXPECT_EQ(t.eendofline, 0.0f);
+    EXPECT_FLOAT_EQ(t.ewaste + t.ehub + t.eunit + t.eheadin + t.eheadout + t.eendofline + t.eline, t.e);
     EXPECT_EQ(t.ventgas, 0.0f);
     EXPECT_EQ(t.vout, 0.0f);
     EXPECT_EQ(t.gmvent, 0.0f);

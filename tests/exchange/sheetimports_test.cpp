@@ -367,7 +367,7 @@ TEST_F(SheetImports, TheMenuImportsShowThePathAndReconnectAfterTheUnits) {
     const auto r = cmdimportspreadsheet(*s, [&] { ++shown; });
     ASSERT_EQ(headless.files.asked.size(), 1u);
     EXPECT_EQ(headless.files.asked[0].title, "Open files to import spreadsheet properties");
-    EXPECT_EQ(headless.files.asked[0].initialName, "*.txt");
+    EXPECT_EQ(headless.files.asked[0].filter, "Unit sheets (*.unt;*.txt)|*.unt;*.txt|All files (*.*)|*.*");
     EXPECT_EQ(s->window.projectcaption, "import: " + d.file("u.txt"));
     EXPECT_EQ(unit(1).type, 3);
     EXPECT_EQ(s->window.currentsheet, 1);
@@ -375,6 +375,7 @@ TEST_F(SheetImports, TheMenuImportsShowThePathAndReconnectAfterTheUnits) {
     // The short line is named in a message box.
     ASSERT_EQ(r.skipped.size(), 1u);
     ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("2 units read from " + d.file("u.txt") + ".\n", 0), 0u) << messages()[0];
     EXPECT_NE(messages()[0].find(d.file("u.txt") + " line 6"), std::string::npos);
 
     // Cancelled: nothing imported, the sheet is still shown again.
@@ -418,10 +419,12 @@ TEST_F(SheetImports, TheWasteSheetMenuFillsTheGridWithThirtyWastesForEditing) {
     EXPECT_TRUE(r.ok);
     ASSERT_EQ(headless.files.asked.size(), 1u);
     EXPECT_EQ(headless.files.asked[0].title, "Open text file for waste importing");
-    EXPECT_EQ(headless.files.asked[0].filter, "Data set files (*.txt)|*.txt");
-    EXPECT_EQ(headless.files.asked[0].defaultExtension, "txt");
+    EXPECT_EQ(headless.files.asked[0].filter, "Waste sheets (*.was;*.txt)|*.was;*.txt|All files (*.*)|*.*");
+    EXPECT_EQ(headless.files.asked[0].defaultExtension, "was");
     EXPECT_EQ(s->window.projectcaption, "import: " + d.file("w.txt"));
-    EXPECT_TRUE(messages().empty());
+    // One box: how many wastes were read, and no problem.
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "30 wastes read from " + d.file("w.txt") + ".\n");
 
     const auto& g = view().wastegrid;
     EXPECT_EQ(g.text(1, 1), "waste 1             ");
@@ -554,6 +557,74 @@ TEST_F(SheetImports, WastesWithNegativeOrHugeValuesKeepWhatTheyHad) {
         EXPECT_EQ(s->project.wastes[2], before);
         EXPECT_EQ(s->project.wastes[3].flow, 7.0f); // the other wastes read
     }
+}
+
+} // namespace
+} // namespace tarven::exchange
+
+namespace tarven::exchange {
+namespace {
+
+// The sheets of every example facility (saved without heading lines) and of
+// the small menu example (with them) give the same project whichever layout
+// flag the import is given: headings and the waste label column are told by
+// the content.
+TEST_F(SheetImports, HeadingLinesAndTheLabelColumnAreToldByTheSheetsContent) {
+    const std::string dir = TARVEN_EXAMPLES_DIR;
+    struct Case {
+        std::string base;
+        std::string units, compounds, wastes;
+        int headings; // heading lines of the three sheets together
+    };
+    const Case cases[] = {
+        {"process", dir + "process/process.unt", dir + "process/process.cmp", dir + "process/process.was", 0},
+        {"municipal", dir + "municipal/municipal.unt", dir + "municipal/municipal.cmp", dir + "municipal/municipal.was",
+         0},
+        {"farm", dir + "farm/farm.unt", dir + "farm/farm.cmp", dir + "farm/farm.was", 0},
+        {"menu example", dir + "autounit.txt", dir + "autocomp.txt", dir + "autowast.txt", 3 + 2 + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        std::string projects[2];
+        for (int flag : {0, 1}) {
+            auto fresh = std::make_unique<Session>(headless.platform());
+            fresh->databases.workfolder = s->databases.workfolder;
+            fresh->databases.datafolder = TARVEN_BUILD_DATA_DIR;
+            ASSERT_TRUE(fresh->databases.params.open(fresh->databases.datafolder));
+            ASSERT_TRUE(fresh->databases.compounds.openFiles(fresh->databases.datafolder));
+            fresh->loadunittypes();
+            int headings = 0, units = 0;
+            for (const auto& r : {importunitsheet(*fresh, c.units, flag), importcompoundsheet(*fresh, c.compounds, flag),
+                                  importwastesheet(*fresh, c.wastes, flag)}) {
+                EXPECT_TRUE(r.messages().empty()) << r.messages()[0];
+                headings += r.headings;
+                units += r.records;
+            }
+            EXPECT_EQ(headings, c.headings) << "flag " << flag;
+            EXPECT_GT(units, 0);
+            projects[flag] = dump(fresh->project);
+        }
+        EXPECT_EQ(projects[0], projects[1]);
+        // The first unit line is a unit, not a heading.
+        EXPECT_NE(projects[0].find("unit 1 ["), std::string::npos);
+    }
+}
+
+TEST_F(SheetImports, ALineThatIsNeitherHeadingNorDataIsNamedWithItsNumber) {
+    const auto r = units(lines({"units of a test", sheetline("1", "1000", "600"), unitline("1", "3", "2", "a"),
+                                "a remark in the middle of the units, long enough", unitline("2", "46", "2", "b")}));
+    EXPECT_EQ(r.headings, 1);
+    EXPECT_EQ(r.records, 2);
+    ASSERT_EQ(r.skipped.size(), 1u);
+    EXPECT_EQ(r.skipped[0].line, 4);
+    EXPECT_NE(r.skipped[0].reason.find("is not a unit or sheet number"), std::string::npos) << r.skipped[0].reason;
+    EXPECT_EQ(unit(2).type, 46);
+
+    const auto c = compounds(lines({"1\tbenzene\t95\t0", "toluene\t150\t0"}));
+    EXPECT_EQ(c.headings, 0);
+    EXPECT_EQ(c.records, 1);
+    ASSERT_EQ(c.skipped.size(), 1u);
+    EXPECT_EQ(c.skipped[0].line, 2);
 }
 
 } // namespace

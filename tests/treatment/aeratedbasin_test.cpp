@@ -301,7 +301,10 @@ TEST(AeratedBasin, HydrolysisJoinsTheBiodegraded) {
 
 // ---- Faults of the basin as first worked out -------------------------------
 
-TEST(AeratedBasinFaults, NoVolumeEndsWithoutResultsAndSaysSoOnce) {
+// A basin without volume emits and degrades nothing and passes on all that
+// enters it (what arrives and what the vent gas brings): the load does not
+// vanish from the facility.
+TEST(AeratedBasinFaults, NoVolumePassesItsLoadOnAndSaysSoOnce) {
     struct Case {
         const char* name;
         int type;
@@ -327,12 +330,14 @@ TEST(AeratedBasinFaults, NoVolumeEndsWithoutResultsAndSaysSoOnce) {
         w->results(1).cout = 0.125f; // what a previous pass left
         for (int pass = 0; pass < 2; ++pass) runmodelfinite(*w, 1, runbasin);
         const resultrec& r = w->results(1);
-        EXPECT_EQ(r.cout, 0.125f);
-        EXPECT_EQ(r.e, 0.0f);
         EXPECT_GT(r.unittrans, 0.0f); // the vent addition ran
+        EXPECT_FLOAT_EQ(r.cout, r.cin + r.unittrans);
+        EXPECT_EQ(r.e, 0.0f);
+        EXPECT_EQ(r.fbio, 0.0f);
         ASSERT_EQ(w->headless.messages.shown.size(), 1u);
-        EXPECT_NE(w->headless.messages.shown.front().text.find("Unit 1 has no "), std::string::npos)
-            << w->headless.messages.shown.front().text;
+        const std::string& text = w->headless.messages.shown.front().text;
+        EXPECT_NE(text.find("Unit 1 has no "), std::string::npos) << text;
+        EXPECT_NE(text.find("its load passes on unchanged"), std::string::npos) << text;
     }
 }
 

@@ -184,8 +184,8 @@ TEST(SteamStripper, ColumnWithoutAVentLink) {
     EXPECT_EQ(w->calc.ventrec[1].gasfraction, r.yout);
     // Without a link the stripped compound is the unit's emission.
     expectrel(r.e, 0.08009492178, 1e-5, "emission");
-    EXPECT_EQ(r.eendofline, r.e);
-    EXPECT_EQ(r.eunit, r.e); // its own emission
+    EXPECT_EQ(r.eunit, r.e); // its own emission, booked once
+    EXPECT_EQ(r.eendofline, 0.0f);
     EXPECT_EQ(r.gmvent, 0);
     expectrel(r.gmout, 17.84916689, 5e-5, "gas leaving");
     expectrel(r.wfactor, 1.007651068, 2e-6, "water-flow factor");

@@ -405,7 +405,11 @@ void frmcolls::buildMenus() {
     item(file, "cmdprocessmoskettab", "Process MOSKET file to tab text");
     QAction* importunits = item(file, "cmdimportspreadsheet", "Import units spreadsheet .txt file");
     connect(importunits, &QAction::triggered, this,
-            [this] { exchange::cmdimportspreadsheet(session_, [this] { sheet_->Label6Click(0); }); });
+            [this] {
+                // Units are placed on the canvas as it is drawn now.
+                const exchange::CanvasExtent canvas{picture1_->widthTwips(), picture1_->heightTwips()};
+                exchange::cmdimportspreadsheet(session_, [this] { sheet_->Label6Click(0); }, canvas);
+            });
     QAction* importcompounds = item(file, "cmdcompdimporttxt", "import compounds spreadsheet .txt file");
     connect(importcompounds, &QAction::triggered, this, [this] { exchange::cmdcompdimporttxt(session_); });
     QAction* importwastes = item(file, "cmdwasteimporttxt", "import waste spreadsheet .txt file");
@@ -505,7 +509,7 @@ void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums)
                                         session_.calc.parmlist[unitinput::unitHelpElement],
                                         session_.databases.datafolder, session_.databases.workfolder},
         reports::ui::WindowReportHost::Hooks{[this](int i) { sheet_->Label6Click(i); },
-                                             [this] { list3click(session_); }});
+                                             [this] { reportlistclick(session_); }});
     if (!sums) return;
     QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("mnuview"));
     if (!view) return;

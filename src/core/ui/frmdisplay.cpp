@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -227,10 +228,32 @@ void FrmDisplay::resizeEvent(QResizeEvent* event) {
 
 void FrmDisplay::load() {
     fitWidestLine();
+    placeOverOwner();
     show();
     currentpage_ = 1;
     pageUp();
     fillLists();
+}
+
+void FrmDisplay::placeOverOwner() {
+    // A new report window opens centred over the window that asked for it,
+    // below its menu bar, and within the screen.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner) return;
+    const QRect o = owner->frameGeometry();
+    int top = o.top();
+    if (const auto* main = qobject_cast<const QMainWindow*>(owner); main && main->menuWidget()) {
+        const QWidget* bar = main->menuWidget();
+        top = bar->mapToGlobal(QPoint(0, bar->height())).y();
+    }
+    int x = o.center().x() - width() / 2;
+    int y = std::max(top, o.center().y() - height() / 2);
+    if (const QScreen* sc = owner->screen()) {
+        const QRect a = sc->availableGeometry();
+        x = std::clamp(x, a.left(), std::max(a.left(), a.right() - width()));
+        y = std::clamp(y, a.top(), std::max(a.top(), a.bottom() - height()));
+    }
+    move(x, y);
 }
 
 void FrmDisplay::fitWidestLine() {

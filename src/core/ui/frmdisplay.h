@@ -89,6 +89,7 @@ protected:
 private:
     void load();
     void fillLists();
+    void placeOverOwner();
     void fitWidestLine(); // widens the window, within the screen, to the widest line
     void fontSizeChosen(int row);
     void fontNameChosen(int row);

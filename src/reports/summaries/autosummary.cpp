@@ -26,11 +26,13 @@ std::string autosummarytext(ReportContext& c) {
         const compoundrec& compound = s.project.compounds[static_cast<std::size_t>(i)];
         if (compound.number <= 0) continue;
         const compoundsumrec sums = c.sums.sums(i);
-        const double waste = poundsPerYearPerGram * sums.sumWaste;
+        // The shares are of all that enters, formed load included, as in
+        // the summaries.
+        const double load = poundsPerYearPerGram * systemload(sums);
         text += trimright(compound.name);
         text += '\t' + numtext(compound.number);
-        for (double v : {waste, waste * sums.sumEmis, waste * sums.sumRemov, waste * sums.sumRemain,
-                         waste * sums.sumcontrol, waste * sums.sumExit})
+        for (double v : {load, load * sums.sumEmis, load * sums.sumRemov, load * sums.sumRemain,
+                         load * sums.sumcontrol, load * sums.sumExit})
             text += '\t' + numtext(v);
         text += "\r\n";
     }

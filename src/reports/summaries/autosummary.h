@@ -17,10 +17,10 @@ inline constexpr double poundsPerYearPerGram = 31557600.0 / 453.592;
 std::string autosummarypath(const Session& session);
 
 // The file's text: for each list position whose compound has a database
-// number above 0, its name, database number and the loads entering in
-// wastes, emitted, removed, remaining, sent to control devices and leaving at
-// the exits (lb/yr, from the waste load alone), separated by single tabs and
-// ended by CR LF.
+// number above 0, its name, database number and the loads entering (in
+// wastes and formed in livestock units), emitted, removed, remaining, sent to
+// control devices and leaving at the exits (lb/yr), separated by single tabs
+// and ended by CR LF.
 std::string autosummarytext(ReportContext& c);
 
 // Runs the all-compound preparation (at once after summary II) and writes

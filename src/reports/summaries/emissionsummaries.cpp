@@ -148,7 +148,7 @@ Prepared treatmentsummary3(ReportContext& c) {
     double tm = 0, tc = 0, tl = 0, ce = 0, cl = 0;
     for (int i : positions) {
         const compoundsumrec sums = c.sums.sums(i);
-        const float load = sums.sumWaste + sums.sumGeneration;
+        const float load = systemload(sums);
         const float rate = load * sums.sumEmis;
         const double m = megagramsPerYear * rate;
         std::string line = lineimage(80);

@@ -7,6 +7,7 @@
 #include "estimation/groupestimates.h"
 #include "session/session.h"
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -103,9 +104,13 @@ Prepared treatmentsummary1(ReportContext& c) {
         if (compound.number <= 0) continue;
         s.calc.curcompound = compound;
         const compoundsumrec sums = c.sums.sums(i);
-        const float load = sums.sumWaste + sums.sumGeneration;
+        const float load = systemload(sums);
         const float rate = load * sums.sumEmis;
-        const float err = 1.0f - sums.sumEmis - sums.sumRemov - sums.sumExit;
+        // What is not emitted, removed, sent to control or at the exits
+        // (the sorbed share is part of the exits).
+        float err = 1.0f - sums.sumEmis - sums.sumRemov - sums.sumcontrol - sums.sumExit;
+        // Below the column's last digit the difference is rounding: 0.
+        if (std::fabs(err) < 0.00005f) err = 0;
         r.printcols(1, trimright(compound.name), 40, scientific(rate), 48, emis.apply(sums.sumEmis), 57,
                     remov.apply(sums.sumRemov), 65, exit.apply(sums.sumExit), 73,
                     ads.apply(sums.sumAds) + error.apply(err) + annual.apply(megagramsPerYear * rate));
@@ -148,7 +153,7 @@ Prepared treatmentsummary2(ReportContext& c) {
         const compoundrec& compound = listcompound(s, i);
         if (compound.number <= 0) continue;
         const compoundsumrec sums = c.sums.sums(i);
-        const float load = sums.sumWaste + sums.sumGeneration;
+        const float load = systemload(sums);
         const float rate = load * sums.sumEmis;
         std::string line = lineimage(80);
         writecolumn(line, 2, trimright(compound.name));

@@ -3,6 +3,7 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "engine/divert.h"
+#include "engine/driver.h"
 #include "engine/resultrec.h"
 #include "session/session.h"
 
@@ -156,10 +157,11 @@ void losses(Work& w) {
         const resultrec& q = w.res(i);
         double air = q.ewaste;
         if (q.ewaste > 0) lossline(r, "Loss from waste drop to hub ", q.ewaste);
-        if (q.ehub > 0) {
-            air += q.ehub;
-            lossline(r, "Loss from gas flow out of hub ", q.ehub, "#.###E+00");
-        }
+        // Gas drawn in at a hub (a negative hub emission) takes back part of
+        // what the hub's drop emitted: the unit's emission counts it, so the
+        // balance does too, though only an outflow gets its line.
+        air += q.ehub;
+        if (q.ehub > 0) lossline(r, "Loss from gas flow out of hub ", q.ehub, "#.###E+00");
         const std::pair<float, const char*> paths[] = {
             {q.eunit, "Loss from open unit surface "},
             {q.eheadin, "Loss from inlet headspace backflow to atmosphere "},
@@ -365,6 +367,12 @@ void unitmaterialbalance(ReportContext& c, BalanceRecords& records) {
     molefractions(w);
     closepages(w.r);
     if (s.window.batchmode != 1) c.host.showreport();
+}
+
+void cmdmatbal(ReportContext& c, BalanceRecords& records) {
+    Engine e = c.session.engine();
+    totalcalculate(e);
+    unitmaterialbalance(c, records);
 }
 
 } // namespace tarven::reports

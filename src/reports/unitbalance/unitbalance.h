@@ -47,4 +47,10 @@ double gasmatbal(const Project& project, const Calc& calc, int unit);
 // nitrogen compound emissions.
 void unitmaterialbalance(ReportContext& c, BalanceRecords& records);
 
+// The View-menu item: the stored results may be of another compound (the
+// last of a summary over all compounds, or the one selected before), so the
+// current compound is calculated first, as "Update" does, and its balance
+// written from those results.
+void cmdmatbal(ReportContext& c, BalanceRecords& records);
+
 } // namespace tarven::reports

@@ -9,7 +9,7 @@ void addbalanceaction(QMenu& view, ReportContext context, BalanceRecords& record
     QAction* a = view.addAction(QStringLiteral("material balance"));
     a->setObjectName(QStringLiteral("cmdmatbal"));
     QObject::connect(a, &QAction::triggered, &view,
-                     [context, &records]() mutable { unitmaterialbalance(context, records); });
+                     [context, &records]() mutable { cmdmatbal(context, records); });
 }
 
 } // namespace tarven::reports::ui

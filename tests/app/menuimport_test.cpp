@@ -1,0 +1,271 @@
+// An example facility brought in as a new user does it, offscreen: the three
+// sheets imported through the File menu, the summaries and the unit material
+// balance opened from the View menu. Every number shown agrees with what the
+// unattended "auto[" name "]" mode writes for the same sheets, the units are
+// drawn within the visible sheet, and no window opens in the middle of a
+// report.
+#include "mainwindowfixture.h"
+
+#include "support/reportlines.h"
+#include "support/tabtext.h"
+#include "support/tempdir.h"
+
+#include "app/batch/automodes.h"
+#include "core/numtext.h"
+#include "core/textutil.h"
+#include "platform/batchmessages.h"
+#include "reports/summaries/autosummary.h"
+#include "reports/summaries/systemsums.h"
+#include "reports/summaries/treatment.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tarven::app {
+namespace {
+
+namespace fs = std::filesystem;
+using tarven::testing::readFile;
+
+// One compound's line of the batch summary file: the loads (lb/yr) entering,
+// emitted, removed, remaining, sent to control and leaving at the exits.
+struct BatchLine {
+    double entering = 0, emitted = 0, removed = 0, control = 0, exits = 0;
+};
+
+// Runs "auto[name]" on a copy of the example's sheets; the batch summary
+// file by compound name.
+std::map<std::string, BatchLine> batchsummary(const std::string& name) {
+    tarven::testing::TempDir d;
+    const std::string work = d.folder("work");
+    for (const char* ext : {".unt", ".cmp", ".was"})
+        fs::copy_file(std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name + ext, work + name + ext);
+    d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+    platform::HeadlessPlatform headless;
+    platform::BatchMessageBoxes errors;
+    Session s(headless.platform(errors));
+    if (startup(s.databases, work, s.calc.curcompound, s.platform)) return {};
+    s.loadunittypes();
+    s.commandline = "auto[" + name + "]";
+    EXPECT_EQ(runbatchmode(s, errors), 0) << readFile(work + "auto.err");
+    std::map<std::string, BatchLine> out;
+    for (const std::string& line : tarven::testing::crlflines(readFile(work + "auto[" + name + "].out"))) {
+        const auto f = tarven::testing::tabfields(line);
+        if (f.size() < 8) continue;
+        out[f[0]] = {std::stod(f[2]), std::stod(f[3]), std::stod(f[4]), std::stod(f[6]), std::stod(f[7])};
+    }
+    return out;
+}
+
+class MenuImport : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        window->addReports(printer, &sums);
+        window->show();
+    }
+
+    QAction* action(const char* name) const { return window->menuBar()->findChild<QAction*>(QString::fromLatin1(name)); }
+    void trigger(const char* name) {
+        QAction* a = action(name);
+        ASSERT_TRUE(a) << name;
+        a->trigger();
+    }
+
+    // File > the three imports of examples/<name>/, answering each dialog
+    // with the example's file; the boxes they showed.
+    std::vector<std::string> importfacility(const std::string& name) {
+        const std::string base = std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name;
+        headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
+        headless.messages.shown.clear();
+        for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"}) trigger(item);
+        std::vector<std::string> boxes;
+        for (const auto& m : headless.messages.shown) boxes.push_back(m.text);
+        return boxes;
+    }
+
+    // Clicks entry `row` of the project compound list.
+    void clickcompound(int row) {
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("List3"));
+        ASSERT_TRUE(list);
+        ASSERT_LT(row, list->count());
+        list->show();
+        QListWidgetItem* item = list->item(row);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        ASSERT_EQ(list->currentRow(), row);
+    }
+
+    std::vector<std::string> shown() const { return tarven::testing::shownlines(session->report); }
+
+    // The summary I row of a compound, cut at its columns: name, rate, air,
+    // removal, exit and the rest (adsorbed, error, annual emission).
+    std::vector<std::string> summary1row(const std::string& compound) const {
+        for (const std::string& l : shown()) {
+            if (l.size() < 73 || trimends(l.substr(0, 39)) != compound) continue;
+            return {compound, l.substr(39, 8), l.substr(47, 9), l.substr(56, 8), l.substr(64, 8), l.substr(72)};
+        }
+        return {};
+    }
+
+    // The value after `label` on the first shown line that starts with it.
+    double after(const std::string& label) const {
+        for (const std::string& l : shown())
+            if (l.starts_with(label)) return leadingnumber(std::string_view(l).substr(label.size()));
+        ADD_FAILURE() << "no line " << label;
+        return 0;
+    }
+
+    // The whole round of a facility: import, summaries I and II and the
+    // unit balance of the first compound, each against the batch run.
+    void checkfacility(const std::string& name, int units) {
+        const std::map<std::string, BatchLine> batch = batchsummary(name);
+        ASSERT_FALSE(batch.empty());
+
+        const std::vector<std::string> boxes = importfacility(name);
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_TRUE(boxes[0].starts_with(std::to_string(units) + " units read from ")) << boxes[0];
+        EXPECT_TRUE(boxes[1].starts_with(std::to_string(batch.size()) + " compounds read from ")) << boxes[1];
+        for (const std::string& b : boxes) EXPECT_EQ(std::count(b.begin(), b.end(), '\n'), 1) << "a problem: " << b;
+
+        // The drawing spans the visible sheet: the units' start points lie
+        // inside the canvas and cover a good share of its width.
+        auto* canvas = window->findChild<QWidget*>(QStringLiteral("Picture1"));
+        ASSERT_TRUE(canvas);
+        int left = canvas->width(), right = 0, top = canvas->height(), bottom = 0;
+        for (int u = 1; u <= session->project.unitcount; ++u) {
+            const unitrec& unit = session->project.units[static_cast<std::size_t>(u)];
+            if (unit.sheet != 1 || unit.type == 0) continue;
+            const int x = window->scale().px(unit.xstart), y = window->scale().px(unit.ystart);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        EXPECT_GE(left, 0);
+        EXPECT_LE(right, canvas->width());
+        EXPECT_GE(top, 0);
+        EXPECT_LE(bottom, canvas->height());
+        EXPECT_GT(right - left, canvas->width() / 2) << "the units crowd into a corner";
+        window->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/menu-import-" + name + ".png"));
+
+        // A list command that opens the compound editor leaves that mode
+        // behind; no report may open a window in its middle.
+        session->window.listclickmode = 1;
+
+        // Summary I: each compound's rate and shares as the batch file has them.
+        headless.messages.shown.clear();
+        trigger("cmdoverall");
+        for (const auto& m : headless.messages.shown) ADD_FAILURE() << "a box in the summary: " << m.text;
+        // The report window opens over the main window, below its menu bar,
+        // wide enough for the report's widest line.
+        QWidget* report = window->reportHost()->reportwindow();
+        ASSERT_TRUE(report);
+        const QRect r = report->frameGeometry();
+        EXPECT_GE(r.top(), window->menuBar()->mapToGlobal(QPoint(0, window->menuBar()->height())).y());
+        EXPECT_TRUE(window->frameGeometry().contains(r.center())) << "the report opened away from the window";
+        for (const auto& [compound, b] : batch) {
+            SCOPED_TRACE(name + " " + compound);
+            const std::vector<std::string> c = summary1row(compound);
+            ASSERT_GE(c.size(), 6u) << [&] {
+                std::string all;
+                for (const std::string& l : shown()) all += l + "\n";
+                return all;
+            }();
+            const double rate = leadingnumber(c[1]);
+            EXPECT_NEAR(rate * reports::poundsPerYearPerGram, b.emitted, 0.006 * b.emitted + 1e-9);
+            EXPECT_NEAR(leadingnumber(c[2]), b.emitted / b.entering, 1e-5);
+            EXPECT_NEAR(leadingnumber(c[3]), b.removed / b.entering, 1e-4);
+            EXPECT_NEAR(leadingnumber(c[4]), b.exits / b.entering, 1e-4);
+            // Adsorbed, the error and the annual emission share the last cell.
+            const std::string last = c[5];
+            const std::size_t paren = last.find('(');
+            ASSERT_NE(paren, std::string::npos);
+            // A balance that closes shows an error of 0, without a sign.
+            const std::string errortext(trimends(last.substr(8, paren - 8)));
+            EXPECT_EQ(errortext.find('-'), std::string::npos) << errortext;
+            const double error = leadingnumber(errortext);
+            EXPECT_NEAR(error, 1 - leadingnumber(c[2]) - leadingnumber(c[3]) - leadingnumber(c[4]), 2e-4);
+            EXPECT_NEAR(leadingnumber(std::string_view(last).substr(paren + 1)), rate * reports::megagramsPerYear,
+                        0.006 * rate * reports::megagramsPerYear + 1e-9);
+        }
+
+        // Summary II: the same rates and air fractions in its fixed columns.
+        trigger("cmdemissumII");
+        for (const auto& [compound, b] : batch) {
+            SCOPED_TRACE(name + " II " + compound);
+            bool found = false;
+            for (const std::string& l : shown()) {
+                if (l.size() < 60 || trimends(l.substr(0, 39)) != compound) continue;
+                found = true;
+                const double rate = leadingnumber(l.substr(39, 10));
+                EXPECT_NEAR(rate * reports::poundsPerYearPerGram, b.emitted, 0.006 * b.emitted + 1e-9);
+                EXPECT_NEAR(leadingnumber(l.substr(49, 10)), b.emitted / b.entering, 1e-5);
+                const double perday = b.emitted / reports::poundsPerYearPerGram * 86400 / 454;
+                EXPECT_NEAR(leadingnumber(l.substr(59, 10)), perday, 1e-4 * perday + 1e-5);
+            }
+            EXPECT_TRUE(found);
+        }
+
+        // The unit balance of the first compound, chosen after the summaries
+        // left the results of another: calculated for the compound it names.
+        clickcompound(0);
+        trigger("cmdmatbal");
+        const std::string first(trimright(session->project.compounds[1].name));
+        const std::vector<std::string> balance = shown();
+        ASSERT_GT(balance.size(), 2u);
+        EXPECT_NE(balance[1].find(first), std::string::npos) << balance[1];
+        const BatchLine& b = batch.at(first);
+        EXPECT_NEAR(after("Fraction lost to the air "), b.emitted / b.entering, 2e-6) << [&] {
+            std::string all;
+            for (const std::string& l : balance) all += l + "\n";
+            return all;
+        }();
+        EXPECT_NEAR(after("Fraction error in overall material balance "), 0, 1e-5);
+    }
+
+    reports::EngineSums sums{session->compoundsums};
+};
+
+// A title typed for a sheet stays with it when the user goes to another
+// sheet and back.
+TEST_F(MenuImport, ASheetKeepsTheTitleTypedForIt) {
+    auto tab = [&](int i) {
+        for (QLabel* l : window->findChildren<QLabel*>(QStringLiteral("Label6")))
+            if (l->property("index").toInt() == i) return l;
+        return static_cast<QLabel*>(nullptr);
+    };
+    ASSERT_TRUE(tab(0) && tab(1));
+    QTest::mouseClick(tab(0), Qt::LeftButton, {}, tab(0)->rect().center());
+    auto* title = window->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    ASSERT_TRUE(title);
+    ASSERT_TRUE(title->isVisible());
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("drains of the east block"));
+    QTest::mouseClick(tab(1), Qt::LeftButton, {}, tab(1)->rect().center());
+    EXPECT_EQ(title->text(), QString());
+    QTest::keyClicks(title, QStringLiteral("treatment"));
+    QTest::mouseClick(tab(0), Qt::LeftButton, {}, tab(0)->rect().center());
+    EXPECT_EQ(title->text().trimmed(), QStringLiteral("drains of the east block"));
+    QTest::mouseClick(tab(1), Qt::LeftButton, {}, tab(1)->rect().center());
+    EXPECT_EQ(title->text().trimmed(), QStringLiteral("treatment"));
+}
+
+TEST_F(MenuImport, TheProcessFacilityShowsWhatTheUnattendedRunWrites) { checkfacility("process", 10); }
+
+TEST_F(MenuImport, TheFarmShowsOneAmmoniaShareAndEmissionEverywhere) { checkfacility("farm", 4); }
+
+} // namespace
+} // namespace tarven::app
