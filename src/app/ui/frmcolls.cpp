@@ -5,6 +5,7 @@
 #include "exchange/sheetimports.h"
 #include "reports/unitbalance/ui/balanceaction.h"
 #include "reports/summaries/ui/listingactions.h"
+#include "reports/summaries/ui/plantactions.h"
 #include "session/compoundcommands.h"
 #include "unitinput/ui/bubbleburstwindow.h"
 #include "core/wastegrid.h"
@@ -459,6 +460,9 @@ void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums)
     reports::ui::addbalanceaction(*view, context, balancerecords_);
     // The listings of units, lines, wastes and air flows from the stored results.
     reports::ui::addlistingactions(*view, context);
+    // The activated sludge summary, the material balance, the detailed unit
+    // calculations, the line listings and the database scans.
+    reports::ui::addplantactions(*view, context);
 }
 
 void frmcolls::applyMenuStates() {

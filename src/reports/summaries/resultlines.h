@@ -1,0 +1,33 @@
+// The standard result lines of a unit: the values its model lists for the
+// report (result slots 171 to 188), named by the parameter records its type
+// record lists, and the four standard results (slots 189 to 192: emission in
+// g/s and in Mg per 365-day year, emission per area, exit concentration).
+#pragma once
+
+#include "core/paramdb.h"
+#include "core/project.h"
+#include "engine/calc.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tarven::reports {
+
+// The 22 fields of a type's result labels: the first 54 characters of the
+// second text of record 400 + type (eighteen three-character fields, the
+// text padded with blanks), then "153154155160".
+std::string resultfields(const ParamDatabase& params, int type);
+
+// Slots 189 to 192 of the unit's results: e, e x 365 x 0.0036 x 24, e / area
+// / 10000 (0 without an area) and cout / wflow x 1000 (with wflow
+// above 0; otherwise 0, except for types 34 to 36, whose models set it).
+void standardresults(const unitrec& unit, const resultrec& results, std::vector<double>& resultlist);
+
+// One 80-character line per field k (from 1 for types below 16, from 2
+// otherwise, to 22) that names a record above 0: the record's caption
+// without its trailing blanks from column 4, fmtnum of slot 170 + k from
+// column 45. Types 17 and 37 list nothing.
+std::vector<std::string> resultlines(const ParamDatabase& params, int type, std::span<const double> resultlist);
+
+} // namespace tarven::reports
