@@ -62,6 +62,9 @@ struct Calc {
     // The compound being calculated and its number in the project list (1 to 100).
     compoundrec curcompound;
     std::int16_t compoundindex = 0;
+    // The compound the unit results belong to: the one the last system
+    // calculation ran (blank before any).
+    compoundrec resultcompound;
     // The project slot curcompound was copied from by the compound windows
     // (1 and above), or the negated database record number.
     std::int16_t editslot = 0;

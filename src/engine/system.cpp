@@ -144,6 +144,7 @@ void calcsystem(Engine& e, int keepvent) {
 
     const int passes = systempasses(e.project);
     resetresults(e.project, c);
+    c.resultcompound = c.curcompound;
     std::int16_t days = 0, single = 0;
     runstep(s.streambalance, e, days, single);
 

@@ -55,12 +55,15 @@ double aeratorsurface(const Project& project, Calc& calc, Report& report, double
                            element(calc, 11), element(calc, 12), element(calc, 6), element(calc, 7), Dl, H, A, 0);
 }
 
+double submergedaerators(double At) { return std::max(1.0, std::floor(At / kTurbulentAreaPerAerator)); }
+
 double risingairsurface(const Project& project, Calc& calc, Report& report, double Lcm, double Dcm, double Dv,
                         double Dl, double& H, double At, double A, double& n, double& a) {
-    n = std::max(1.0, std::floor(At / kTurbulentAreaPerAerator));
+    n = submergedaerators(At);
     a = A / n;
     double dimp = 60, eta = 0.85, alpha = 0.86;
-    return agitatedsurface(project, calc, report, Lcm, Dcm, 1200, dimp, Dv, 15, eta, alpha, a, n, Dl, H, A, 0);
+    return agitatedsurface(project, calc, report, Lcm, Dcm, 1200, dimp, Dv, submergedAeratorPower, eta, alpha, a, n,
+                           Dl, H, A, 0);
 }
 
 void biomassrate(const Project& project, Calc& calc, double& rate, double T, double Xs, double Bin, double Q,

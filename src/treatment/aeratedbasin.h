@@ -46,6 +46,12 @@ namespace tarven {
 // the stripping half-time against five pump turnovers.
 void aeratedbasinmodel(Engine& e, std::int16_t& unit);
 
+// The virtual aerators of a submerged-aeration basin (type 30): one for every
+// 23 m2 of turbulent surface `At` (m2), at least one, each of
+// submergedAeratorPower hp.
+double submergedaerators(double At);
+inline constexpr double submergedAeratorPower = 15.0;
+
 // The biomass grown in a basin from the dissolved solids entering it.
 //   rate  in: substrate removal rate (mg/g-h); out: times 1.046^(T - 25)
 //   Xs    biomass in the basin (g/L)        Bin  biomass entering (g/s)

@@ -2,11 +2,14 @@
 // data/src/collect_*.tsv, read in name order. A file is one of three kinds,
 // told by its header:
 //   parameter records  record, caption, low, default, high, text1, text2, source
-//   list records       record, caption, positions, source
+//   list records       record, caption, positions, source (and, optionally,
+//                      results)
 //   data records       record, caption, low, default, high, c1 to c6, text1, source
 // A list record (399, 400 and 401 to 462) holds in text1 its position list:
 // the parameter records of positions 1 to 20, written as three-character
-// fields; "0" in `positions` leaves a position empty. A data record (521 to
+// fields; "0" in `positions` leaves a position empty. A unit type's record
+// may name in `results` the records whose captions name the values its model
+// lists for the report, at most 18, written the same way into text2. A data record (521 to
 // 605, the livestock data) holds in text2 the six numbers c1 to c6, each
 // right-aligned in a 10-character field (an empty cell is 0).
 //
@@ -45,6 +48,7 @@ struct Defined {
     paramrec rec;
     bool isList = false;
     std::vector<int> positions; // list records only
+    std::vector<int> results;   // list records only: the result captions
     const TsvRow* row = nullptr;
 };
 
@@ -81,9 +85,10 @@ void checkRange(const TsvRow& row, long n, std::optional<float> low, float def, 
     if (high && def > *high) row.fail(what + " lies above the high end " + row.text("high"));
 }
 
-std::vector<int> positionList(const TsvRow& row) {
+std::vector<int> positionList(const TsvRow& row, const std::string& column = "positions",
+                              std::size_t most = paramrecord::listPositions) {
     std::vector<int> out;
-    std::istringstream in(row.text("positions"));
+    std::istringstream in(row.text(column));
     std::string item;
     while (in >> item) {
         const std::optional<double> v = wholenumber(item);
@@ -91,8 +96,11 @@ std::vector<int> positionList(const TsvRow& row) {
             row.fail("position \"" + item + "\" is not a record number from 0 to 999");
         out.push_back(static_cast<int>(*v));
     }
-    if (out.size() > static_cast<std::size_t>(paramrecord::listPositions))
-        row.fail("the position list has " + std::to_string(out.size()) + " positions; a list holds 20");
+    if (out.size() > most)
+        row.fail(column == "positions" ? "the position list has " + std::to_string(out.size()) +
+                                             " positions; a list holds 20"
+                                       : "the " + column + " list has " + std::to_string(out.size()) +
+                                             " positions; it holds " + std::to_string(most));
     return out;
 }
 
@@ -100,6 +108,8 @@ std::vector<int> positionList(const TsvRow& row) {
 constexpr long kFirstDataRecord = 521;
 constexpr long kLastDataRecord = 605;
 constexpr std::size_t kNumberWidth = 10;
+// The result fields of a type record: 54 characters of its second text.
+constexpr std::size_t kResultFields = 18;
 
 // c1 to c6 as six right-aligned 10-character fields, each read back as
 // the number the row gives.
@@ -168,6 +178,10 @@ void generateCollectFile(const Context& ctx) {
             if (isList) {
                 d.positions = positionList(row);
                 d.rec.text1 = listText(d.positions);
+                if (table.hasColumn("results")) {
+                    d.results = positionList(row, "results", kResultFields);
+                    d.rec.text2 = listText(d.results);
+                }
             } else {
                 const std::optional<float> low = optionalSingle(row, "low");
                 const std::optional<float> high = optionalSingle(row, "high");
@@ -182,9 +196,18 @@ void generateCollectFile(const Context& ctx) {
         }
     }
 
-    // Every position must name a parameter record defined above.
+    // Every position must name a parameter record defined above, and every
+    // result field a record that holds a caption.
     for (const auto& [n, d] : records) {
         if (!d.isList) continue;
+        for (std::size_t i = 0; i < d.results.size(); ++i) {
+            const int p = d.results[i];
+            if (p == 0) continue;
+            auto it = records.find(p);
+            if (it == records.end() || it->second.isList)
+                d.row->fail("result field " + std::to_string(i + 1) + " of record " + std::to_string(n) +
+                            " names record " + std::to_string(p) + ", which no collect_*.tsv defines as a caption");
+        }
         for (std::size_t i = 0; i < d.positions.size(); ++i) {
             const int p = d.positions[i];
             if (p == 0) continue;

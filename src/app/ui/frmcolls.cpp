@@ -1,10 +1,12 @@
 #include "app/ui/frmcolls.h"
+#include "reports/unitbalance/unitinput.h"
 
 #include "core/mapposition.h"
 #include "engine/driver.h"
 #include "exchange/sheetimports.h"
 #include "reports/unitbalance/ui/balanceaction.h"
 #include "reports/summaries/ui/listingactions.h"
+#include "reports/summaries/ui/plantactions.h"
 #include "session/compoundcommands.h"
 #include "unitinput/ui/bubbleburstwindow.h"
 #include "unitinput/ui/propsheetmenus.h"
@@ -518,6 +520,17 @@ void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums)
     reports::ui::addbalanceaction(*view, context, balancerecords_);
     // The listings of units, lines, wastes and air flows from the stored results.
     reports::ui::addlistingactions(*view, context);
+    // The activated sludge summary, the material balance, the detailed unit
+    // calculations, the line listings and the database scans.
+    // The detailed calculations and the input specifications list each
+    // unit's inputs as the unit input listing writes them.
+    reports::ui::addplantactions(*view, context, [](Session& s, const reports::InputListingRequest& q) {
+        using Kind = reports::InputListingRequest::Kind;
+        const reports::ListingOf what = q.kind == Kind::Unit              ? reports::ListingOf::Unit
+                                        : q.kind == Kind::GeneralDefaults ? reports::ListingOf::GeneralDefaults
+                                                                          : reports::ListingOf::GeneralDefaults2;
+        reports::unitinputlisting(s, what, q.unit);
+    });
 }
 
 void frmcolls::applyMenuStates() {

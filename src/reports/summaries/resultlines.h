@@ -1,27 +1,33 @@
-// The summary results of a unit type under their captions: the label list of
-// the type (the result-caption list of its type record, then the four
-// standard results) and one line of 80 columns per label.
+// The standard result lines of a unit: the values its model lists for the
+// report (result slots 171 to 188), named by the parameter records its type
+// record lists, and the four standard results (slots 189 to 192: emission in
+// g/s and in Mg per 365-day year, emission per area, exit concentration).
 #pragma once
 
+#include "core/paramdb.h"
+#include "core/project.h"
+#include "engine/calc.h"
+
+#include <span>
 #include <string>
 #include <vector>
 
-namespace tarven {
-class ParamDatabase;
-class Report;
-} // namespace tarven
-
 namespace tarven::reports {
 
-// The first 54 characters of the type record's second text (blank-padded),
-// then "153154155160": 22 fields of three characters; field k labels
-// resultlist element 170 + k.
-std::string resultlabellist(ParamDatabase& db, int type);
+// The 22 fields of a type's result labels: the first 54 characters of the
+// second text of record 400 + type (eighteen three-character fields, the
+// text padded with blanks), then "153154155160".
+std::string resultfields(const ParamDatabase& params, int type);
 
-// For k from `first` to 22: when field k of the label list names a record
-// above 0, one line stored directly as the next report line, 80 columns
-// long with its trailing blanks: the record's caption (trailing blanks cut)
-// from column 4 and fmtnum of resultlist(170 + k) from column 45.
-void resultlines(Report& report, ParamDatabase& db, const std::vector<double>& resultlist, int type, int first);
+// Slots 189 to 192 of the unit's results: e, e x 365 x 0.0036 x 24, e / area
+// / 10000 (0 without an area) and cout / wflow x 1000 (with wflow
+// above 0; otherwise 0, except for types 34 to 36, whose models set it).
+void standardresults(const unitrec& unit, const resultrec& results, std::vector<double>& resultlist);
+
+// One 80-character line per field k (from 1 for types below 16, from 2
+// otherwise, to 22) that names a record above 0: the record's caption
+// without its trailing blanks from column 4, fmtnum of slot 170 + k from
+// column 45. Types 17 and 37 list nothing.
+std::vector<std::string> resultlines(const ParamDatabase& params, int type, std::span<const double> resultlist);
 
 } // namespace tarven::reports

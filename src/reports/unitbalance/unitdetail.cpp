@@ -607,7 +607,8 @@ void detailedcalculations(ReportContext& c, int u) {
     if (q.area > 0) list[191] = q.e / q.area / 10000;
     const float wflow = d.me().wflow;
     if (type != 20 && (type < 34 || type > 36)) list[192] = wflow > 0 ? q.cout / wflow * 1000 : 0.0;
-    if (type != 17) resultlines(r, s.databases.params, list, type, type < 16 ? 1 : 2);
+    if (type != 17)
+        for (std::string& line : resultlines(s.databases.params, type, list)) storeline(r, std::move(line));
     if (d.calc.daysflag == 1) {
         r.printline("Annual emissions (actual days corrected) " + fmtnum(q.yearshare * list[190]) + " Mg/yr.");
     } else if (d.calc.daysflag == 2) {

@@ -1,0 +1,180 @@
+#include "reports/summaries/databasescans.h"
+
+#include "core/columnline.h"
+#include "core/fixedrec.h"
+#include "core/numtext.h"
+#include "core/textutil.h"
+#include "engine/driver.h"
+#include "estimation/estimationchain.h"
+#include "properties/cas.h"
+#include "properties/compoundlist.h"
+#include "reports/summaries/emissionsummaries.h"
+#include "session/compoundestimates.h"
+#include "session/session.h"
+
+#include <string>
+
+namespace tarven::reports {
+
+namespace {
+
+// Project compound 1 is the working entry of a scan: it is put back on every
+// way out.
+class WorkingEntry {
+public:
+    explicit WorkingEntry(Project& p) : project_(p), kept_(p.compounds[1]) {}
+    ~WorkingEntry() { project_.compounds[1] = kept_; }
+    WorkingEntry(const WorkingEntry&) = delete;
+    WorkingEntry& operator=(const WorkingEntry&) = delete;
+
+private:
+    Project& project_;
+    compoundrec kept_;
+};
+
+std::string castext(const compoundrec& compound) {
+    std::string text, packed = compound.cas;
+    casconvert(1, text, packed);
+    return text;
+}
+
+// The heading lines both scans begin with: the title with the date and the
+// time, the project title and the project label.
+void scanheadings(ReportContext& c, const std::string& title) {
+    Session& s = c.session;
+    countedopening(s.report, "");
+    s.report.printline(title + reportdate(s.platform) + "   " + reporttime(s.platform));
+    s.report.printline(s.project.sysdesc.maintitle.str());
+    s.report.printline(c.host.projectcaption());
+}
+
+bool hasexit(ReportContext& c) {
+    Engine e = c.engine();
+    return checkentrance(e) != 0;
+}
+
+} // namespace
+
+void emissionfactors(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+    // Without an exit no compound can be calculated: one message, no report.
+    if (!hasexit(c)) return;
+    scanheadings(c, "YYY EMISSION FACTORS REPORT ");
+    r.printline("COMPOUND                                  Air loss    Fractions based on inlet waste");
+    r.printline("                                          fe total        fe         fe      fbio  ");
+    r.printline("                                                      collection treatment  removal     CAS");
+
+    {
+        WorkingEntry entry(s.project);
+        s.calc.compoundindex = 1;
+        updatefirst(c);
+        Engine e = c.engine();
+        const NumberMask total("#.####"), share("   #.####"), removal(" #.####");
+        const long last = s.databases.compounds.recordCount();
+        for (long n = 2; n <= last; ++n) {
+            s.databases.compounds.readMaster(n, s.calc.curcompound);
+            std::int16_t hascode = 0;
+            std::string note;
+            autopropsnote(s, hascode, note);
+            const std::string cas = castext(s.calc.curcompound);
+            s.project.compounds[1] = s.calc.curcompound;
+            const compoundrec& k = s.project.compounds[1];
+            if (trimends(k.name).empty() || !(k.mw > 0)) continue;
+            calccompounds(e, 1);
+            const compoundsumrec sums = c.sums.findsums(e);
+            std::string line = lineimage(100);
+            writecolumn(line, 1, formatmask(k.number, "####"));
+            writecolumn(line, 6, trimright(k.name));
+            writecolumn(line, 46, total.apply(sums.sumEmis));
+            writecolumn(line, 56, share.apply(sums.sumcollect));
+            // What collection does not emit of the whole: a compound emitted
+            // only in collection leaves rounding noise, shown as 0.
+            writecolumn(line, 66, share.apply(static_cast<float>(settled(sums.sumEmis - sums.sumcollect, 0.00005))));
+            writecolumn(line, 76, removal.apply(sums.sumRemov));
+            writecolumn(line, 85, cas);
+            writecolumn(line, 98, formatmask(hascode, "#"));
+            r.printline(line + note);
+        }
+    }
+    closereport(c, Closing{true, true});
+}
+
+void compoundlistscan(ReportContext& c) {
+    Session& s = c.session;
+    platform::FileDialogRequest q;
+    q.defaultExtension = "css";
+    q.filter = "Data set files (*.css)|*.css";
+    q.initialName = "*.css";
+    q.title = "Open for list scan";
+    q.confirmOverwrite = false;
+    const auto chosen = s.platform.files.choose(q);
+    if (!chosen || chosen->find('*') != std::string::npos) return;
+    const std::string& path = *chosen;
+    if (!s.platform.messages.confirm("You may load the file " + path +
+                                         " if you continue.  The current waste compound set will be erased and "
+                                         "updated with the new compound set.",
+                                     "Load Compound File"))
+        return;
+    Bytes bytes;
+    std::string error;
+    if (!readWholeFile(path, bytes, &error)) {
+        s.platform.messages.inform("The list file " + path + " could not be read: " + error, "Open for list scan",
+                                   platform::Icon::Exclamation);
+        return;
+    }
+    if (!hasexit(c)) return;
+
+    Report& r = s.report;
+    scanheadings(c, "WASTEWATER TREATMENT SUMMARY  ");
+    r.printline("                                                     ________ Fraction____________");
+    r.printcols(1, " \tCAS", 35, "COMPOUND", 53, "  Air", 62, " Removal", 70, " Exit ", 78, "Adsorb\terror");
+
+    {
+        WorkingEntry entry(s.project);
+        Engine e = c.engine();
+        const CssNumbers list = parseCss(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        const NumberMask air(" #.#####"), removal("  #.###"), exit(" #.####"), sorbed("#.####"), rest("   #.####");
+        const long last = s.databases.compounds.recordCount();
+        for (const long n : list.numbers) {
+            if (n <= 0) continue;
+            if (n > last) {
+                // A blank record would sum what the previous compound left.
+                r.printcols(1, "  \t", 15, "compound" + numtext(n) + " is not in the compound database");
+                continue;
+            }
+            compoundrec& cur = s.calc.curcompound;
+            s.databases.compounds.readMaster(n, cur);
+            const std::string cas = castext(cur);
+            const bool hadhenry = cur.hl != 0;
+            // The estimates stay in the working record: no project compound
+            // receives them, whatever compound the windows last edited.
+            std::int16_t hascode = 0;
+            EstimationContext ctx = estimationcontext(s);
+            autoprops(ctx, s.project, 0, s.compoundestimates.windows, hascode);
+            std::string marker = "1 ";
+            if (!hadhenry && hascode == 0) {
+                compoundrec extended;
+                // A value the extended record does not hold keeps the estimate.
+                if (s.databases.compounds.readExtended(n, extended) && extended.number > 0 && extended.hl != 0) {
+                    marker = "2*";
+                    for (float compoundrec::*f : {&compoundrec::hl, &compoundrec::k1, &compoundrec::kmax,
+                                                  &compoundrec::logkow, &compoundrec::vp25, &compoundrec::solubility})
+                        if (extended.*f != 0) cur.*f = extended.*f;
+                }
+            }
+            s.project.compounds[1] = cur;
+            calccompounds(e, 1);
+            const compoundsumrec sums = c.sums.findsums(e);
+            const float unaccounted = 1 - sums.sumEmis - sums.sumRemov - sums.sumExit;
+            r.printcols(1, marker + " \t" + cas, 15, std::string(trimright(cur.name)), 53, air.apply(sums.sumEmis), 62,
+                        removal.apply(sums.sumRemov), 70, exit.apply(sums.sumExit), 78,
+                        sorbed.apply(sums.sumAds) + "\t" +
+                            rest.apply(static_cast<float>(settled(unaccounted, 0.00005))));
+        }
+    }
+    r.printline(rule(50));
+    closereport(c, Closing{true, true});
+}
+
+} // namespace tarven::reports

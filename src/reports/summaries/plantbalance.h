@@ -1,0 +1,29 @@
+// The activated sludge summary (the aerated biological basins of types 28,
+// 29 and 30: their fractions, residence times, concentrations and agitation
+// power) and the compound material balance of the whole network (what
+// entered, went to air, left at the exits and was removed, unit by unit).
+#pragma once
+
+#include "reports/summaries/frame.h"
+
+namespace tarven::reports {
+
+// The View-menu item "activated sludge summary" (cmdactslusum). Runs the
+// Update calculation first only while the project's needupdate is 1 (loaded
+// or edited since), and clears it; otherwise reads the stored results.
+void activatedsludgesummary(ReportContext& c);
+
+// The View-menu item "a compound unit summaries" (cmdus, Ctrl+R): the
+// material balance of the current compound from the stored results.
+void compoundmaterialbalance(ReportContext& c);
+
+// The aerators of an activated sludge unit and the power of each (hp). A
+// submerged-aeration basin (type 30) holds its fractions where the others
+// hold the count and power: its count is the one its model uses.
+struct aeration {
+    float count = 0;
+    float power = 0;
+};
+aeration unitaeration(const unitrec& unit);
+
+} // namespace tarven::reports

@@ -1,0 +1,137 @@
+#include "reports/summaries/unitdetails.h"
+
+#include "core/fixedrec.h"
+#include "core/numtext.h"
+#include "engine/dispatch.h"
+#include "reports/summaries/resultlines.h"
+#include "session/session.h"
+
+#include <cstddef>
+#include <string>
+
+namespace tarven::reports {
+
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+int lastunit(const Project& p) { return p.unitcount < maxUnits ? p.unitcount : maxUnits; }
+
+// Free slots, pressure conduits and the diversions (47 to 50) have no
+// detailed calculation.
+bool covered(int type) { return type != 0 && type != 14 && (type < 47 || type > 50); }
+
+// The step lines are on for as long as it lives, whatever way the report ends.
+class DetailLines {
+public:
+    explicit DetailLines(Report& r) : r_(r) { r_.printdetails = 1; }
+    ~DetailLines() { r_.printdetails = 0; }
+    DetailLines(const DetailLines&) = delete;
+    DetailLines& operator=(const DetailLines&) = delete;
+
+private:
+    Report& r_;
+};
+
+bool samecompound(const compoundrec& a, const compoundrec& b) { return a.number == b.number && a.name == b.name; }
+
+// The preset opening of the listings: the title, then the project title and
+// the date.
+void listingopening(Session& s, const std::string& title) {
+    const std::string headings[] = {title, fixedText(s.project.sysdesc.maintitle.str(), 40) + "  " +
+                                               reportdate(s.platform)};
+    presetopening(s.report, headings);
+}
+
+} // namespace
+
+void printresults(Session& s, int u) {
+    if (u < 1 || u > maxUnits) return;
+    const unitrec& unit = s.project.units[at(u)];
+    standardresults(unit, s.calc.unitresults[at(u)], s.calc.resultlist);
+    for (const std::string& line : resultlines(s.databases.params, unit.type, s.calc.resultlist))
+        s.report.printline(line);
+    s.report.printline("#");
+}
+
+void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
+    Session& s = c.session;
+    Report& r = s.report;
+    // The models rerun from the stored inflows: these must be the current
+    // compound's, or the rerun would mix two compounds.
+    if (!samecompound(s.calc.resultcompound, s.calc.curcompound)) updatefirst(c);
+
+    countedopening(r, "");
+    {
+        DetailLines details(r);
+        listing(s, {InputListingRequest::Kind::GeneralDefaults, 0});
+        listing(s, {InputListingRequest::Kind::SecondDefaults, 0});
+        Engine e = c.engine();
+        for (int u = 1; u <= lastunit(s.project); ++u) {
+            const unitrec& unit = s.project.units[at(u)];
+            if (!covered(unit.type)) continue;
+            r.printline("DETAILED CALCULATIONS at Unit" + numtext(u) + " " + unit.name.str());
+            r.printline("Type: " + unittypetext(s, unit.type));
+            r.printline("  " + c.host.projectcaption() + "  " + reporttime(s.platform));
+            r.printline("COMPOUND: " + fixedText(s.calc.curcompound.name, compoundfield::nameWidth));
+            r.printline(" ");
+            listing(s, {InputListingRequest::Kind::Unit, u});
+            std::int16_t n = static_cast<std::int16_t>(u);
+            calcunit(e, n);
+            printresults(s, u);
+        }
+    }
+    c.host.setbusypointer(false);
+    c.host.showreport();
+}
+
+void lineoilsolids(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+    listingopening(s, "  A LISTING OF OIL AND SOLIDS IN LINES");
+    r.printline("                      units of flow in g/s");
+    r.printcols(1, "No.", 5, "Name", 30, "Oil", 40, "Solids", 50, "Diss.Solids", 64, "Biomass   TOTAL (l/s)");
+    r.printline("  ");
+    closeheadings(r);
+    const NumberMask flow("#.##e+00");
+    for (int u = 1; u <= lastunit(s.project); ++u) {
+        const unitrec& unit = s.project.units[at(u)];
+        if (unit.type == 0) continue;
+        r.printcols(1, numtext(u), 5, unit.name.str(), 30, flow.apply(unit.oil), 40, flow.apply(unit.solids), 50,
+                    flow.apply(unit.dissol), 64, fmtnum(unit.sludge) + "     " + flow.apply(unit.wflow * 1000));
+    }
+    closereport(c, Closing{false, false});
+}
+
+void unitconnections(ReportContext& c) {
+    Session& s = c.session;
+    Report& r = s.report;
+    listingopening(s, "  A LISTING OF UNIT CONNECTIONS");
+    r.printline("  ");
+    r.printcols(1, "No.", 8, "Name", 30, "Upstream", 45, "Downstream", 60, "Split flows", 75, "pressure");
+    r.printline("  ");
+    closeheadings(r);
+    const NumberMask pressure("00.000");
+    for (int u = 1; u <= lastunit(s.project); ++u) {
+        const unitrec& unit = s.project.units[at(u)];
+        const ventrec& vent = s.calc.ventrec[at(u)];
+        r.printcols(1, numtext(u) + ":" + numtext(static_cast<int>(unit.type)), 8, unit.name.str(), 30,
+                    numtext(unit.startunit), 45, numtext(unit.endunit), 60,
+                    numtext(unit.split1) + " " + numtext(unit.split2), 75,
+                    pressure.apply(vent.pup) + "-" + pressure.apply(vent.pdown));
+    }
+    closereport(c, Closing{false, false});
+}
+
+void unitinputspecs(ReportContext& c, const InputListing& listing) {
+    Session& s = c.session;
+    Report& r = s.report;
+    listingopening(s, "  A LISTING OF INPUT SPECIFICATIONS FOR EACH UNIT");
+    r.printline("  ");
+    closeheadings(r);
+    for (int u = 1; u <= lastunit(s.project); ++u)
+        if (s.project.units[at(u)].type != 0) listing(s, {InputListingRequest::Kind::Unit, u});
+    closereport(c, Closing{false, false});
+}
+
+} // namespace tarven::reports

@@ -1,0 +1,38 @@
+// The detailed unit calculations (every unit's inputs, the steps its model
+// writes and its standard results) and the line listings (oil and solids in
+// the lines, the unit connections and every unit's input specifications).
+#pragma once
+
+#include "reports/summaries/frame.h"
+
+#include <functional>
+
+namespace tarven::reports {
+
+// What the input listing writes: the parameters of one unit, or one of the
+// two lists of general defaults. Each listing ends with an empty line and "#".
+struct InputListingRequest {
+    enum class Kind { Unit, GeneralDefaults, SecondDefaults };
+    Kind kind = Kind::Unit;
+    int unit = 0; // the unit of Kind::Unit
+};
+using InputListing = std::function<void(Session&, const InputListingRequest&)>;
+
+// The View-menu item "Detailed unit calculations" (cmddetcalc). Runs the
+// Update calculation first when the stored results belong to another
+// compound than the current one; then reruns each covered unit's model with
+// the step lines on.
+void detailedunitcalcs(ReportContext& c, const InputListing& listing);
+
+// The standard results of unit u: sets result slots 189 to 192 and writes its
+// result lines, then "#".
+void printresults(Session& session, int u);
+
+// The View-menu items "Oil and solids in line" (cmdoilandsol), "line unit
+// connections" (cmdunitcon) and "unit input specifications"
+// (cmdunitinputspecs).
+void lineoilsolids(ReportContext& c);
+void unitconnections(ReportContext& c);
+void unitinputspecs(ReportContext& c, const InputListing& listing);
+
+} // namespace tarven::reports
