@@ -401,7 +401,14 @@ void frmcolls::buildMenus() {
     QAction* recon = item(units, "cmdrecon", "Reconnect units");
     connect(recon, &QAction::triggered, this, [this] { sheet::cmdrecon(session_.project); });
     item(units, "cmdwalk", "Walk through");
-    item(units, "cmdoptimize", "optimize");
+    // "optimize": the optimization window, not modal.
+    connect(item(units, "cmdoptimize", "optimize"), &QAction::triggered, this, [this] {
+        analysis::ui::FrmOptzp::show(optimize_, analysis::ui::FrmOptzp::Context{session_, [this] {
+                                                                                   if (reporthost_)
+                                                                                       reporthost_->showreport();
+                                                                               }, {}},
+                                     this);
+    });
     item(units, "cmdtankdisp", "tank dispersion");
     item(units, "cmdshowmap", "map position");
     QAction* comments = item(units, "cmdspeds", "comments for units");

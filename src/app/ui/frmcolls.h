@@ -20,6 +20,7 @@
 #include "sheet/sheet.h"
 #include "sheet/ui/sheetmapframe.h"
 #include "unitinput/ui/frmproperty.h"
+#include "analysis/ui/frmoptzp.h"
 
 // The meta-object compiler does not read C++20 concepts.
 #ifndef Q_MOC_RUN
@@ -261,6 +262,7 @@ private:
     BiorateItem biorateitem_;
     NoSheetStore burststore_;
     QPointer<unitinput::ui::FrmProperty> property_;
+    QPointer<analysis::ui::FrmOptzp> optimize_; // "optimize"
     ReportPrintSettings reportsettings_;
     std::unique_ptr<reports::ui::WindowReportHost> reporthost_;
     CalcBalanceRecords balancerecords_{session_};
