@@ -234,21 +234,46 @@ void RecordingPrinter::circle(double x, double y, double radius, const CirclePar
 
 void RecordingPrinter::newPage() {
     step();
+    scale_ = {};
     page(); // a page break on an empty document still gives its first page
     pageOpen_ = false;
 }
 
 void RecordingPrinter::endDoc() {
     step();
+    scale_ = {};
     if (!open_) return; // nothing was printed: no document
     documents.back().ended = true;
     open_ = pageOpen_ = false;
 }
 
 void RecordingPrinter::killDoc() {
+    scale_ = {};
     if (!open_) return;
     documents.back().killed = true;
     open_ = pageOpen_ = false;
+}
+
+void RecordingPrinter::setScale(double width, double height, double left, double top) {
+    step();
+    scale_ = UserScale{width, height, left, top};
+    page().drawing.push_back("scale " + std::to_string(width) + " " + std::to_string(height) + " " +
+                             std::to_string(left) + " " + std::to_string(top));
+}
+
+void RecordingPrinter::drawImage(const Image& image, double left, double top, double width, double height) {
+    step();
+    RecordedPage& p = page();
+    RecordedPage::Picture picture{image.width,
+                                  image.height,
+                                  scale_.x(left, pageWidth()),
+                                  scale_.y(top, pageHeight()),
+                                  scale_.w(width, pageWidth()),
+                                  scale_.h(height, pageHeight())};
+    p.drawing.push_back("image " + std::to_string(image.width) + "x" + std::to_string(image.height) + " at " +
+                        std::to_string(picture.left) + " " + std::to_string(picture.top) + " " +
+                        std::to_string(picture.width) + " " + std::to_string(picture.height));
+    p.pictures.push_back(picture);
 }
 
 } // namespace tarven::platform

@@ -116,6 +116,12 @@ struct RecordedPage {
     std::vector<std::string> lines;   // the texts of printLine, in order
     std::vector<std::string> drawing; // every operation on the page, as text
     std::vector<DrawCall> calls;      // the drawing operations (lines, boxes, circles, text at a position)
+    // The pictures painted, with their place and size in twips.
+    struct Picture {
+        int pixelWidth = 0, pixelHeight = 0;
+        double left = 0, top = 0, width = 0, height = 0;
+    };
+    std::vector<Picture> pictures;
 };
 
 struct RecordedDocument {
@@ -164,6 +170,8 @@ public:
     void newPage() override;
     void endDoc() override;
     void killDoc() override;
+    void setScale(double width, double height, double left, double top) override;
+    void drawImage(const Image& image, double left, double top, double width, double height) override;
 
     // All lines of the last document, page by page.
     const RecordedDocument* lastDocument() const { return documents.empty() ? nullptr : &documents.back(); }
@@ -184,6 +192,7 @@ private:
     bool pageOpen_ = false; // its last page takes output
     Orientation orientation_ = Orientation::Portrait;
     double spacing_ = 0; // 0: the font's own line spacing
+    UserScale scale_;
 };
 
 // The clipboard as a text in memory.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "image.h"
 #include "platform.h"
 
 #include <functional>
@@ -81,8 +82,27 @@ public:
     // Abandons the document; nothing more of it is printed.
     virtual void killDoc() = 0;
 
+    // A user scale for the pictures of drawImage: the page's width spans
+    // `width` units from `left`, its height `height` units from `top`. A new
+    // page or document, or a width or height not above 0, returns to twips.
+    virtual void setScale(double width, double height, double left, double top) = 0;
+    // Paints a picture with its top-left corner at (left, top) and the given
+    // size, in the user scale (twips without one).
+    virtual void drawImage(const Image& image, double left, double top, double width, double height) = 0;
+
 protected:
     std::string nearestFontName(const std::string& name) override { return familyFor(name); }
+};
+
+// The user scale of setScale as a mapping to twips on a page of the given
+// size; without a scale the identity.
+struct UserScale {
+    double width = 0, height = 0, left = 0, top = 0;
+    bool set() const { return width > 0 && height > 0; }
+    double x(double v, double pageWidth) const { return set() ? (v - left) * pageWidth / width : v; }
+    double y(double v, double pageHeight) const { return set() ? (v - top) * pageHeight / height : v; }
+    double w(double v, double pageWidth) const { return set() ? v * pageWidth / width : v; }
+    double h(double v, double pageHeight) const { return set() ? v * pageHeight / height : v; }
 };
 
 // Runs one print job: `job` draws and ends the document. A printer failure

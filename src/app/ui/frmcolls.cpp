@@ -409,7 +409,14 @@ void frmcolls::buildMenus() {
                                                                                }, {}},
                                      this);
     });
-    item(units, "cmdtankdisp", "tank dispersion");
+    // "tank dispersion": the dispersion window, not modal.
+    connect(item(units, "cmdtankdisp", "tank dispersion"), &QAction::triggered, this, [this] {
+        analysis::ui::FrmDiff::show(dispersion_,
+                                    analysis::ui::FrmDiff::Context{session_, drawing_->printer, [this] {
+                                                                       if (reporthost_) reporthost_->showreport();
+                                                                   }},
+                                    this);
+    });
     item(units, "cmdshowmap", "map position");
     QAction* comments = item(units, "cmdspeds", "comments for units");
     comments->setProperty("index", 1);

@@ -20,6 +20,7 @@
 #include "sheet/sheet.h"
 #include "sheet/ui/sheetmapframe.h"
 #include "unitinput/ui/frmproperty.h"
+#include "analysis/ui/frmdiff.h"
 #include "analysis/ui/frmoptzp.h"
 
 // The meta-object compiler does not read C++20 concepts.
@@ -263,6 +264,7 @@ private:
     NoSheetStore burststore_;
     QPointer<unitinput::ui::FrmProperty> property_;
     QPointer<analysis::ui::FrmOptzp> optimize_; // "optimize"
+    QPointer<analysis::ui::FrmDiff> dispersion_; // "tank dispersion"
     ReportPrintSettings reportsettings_;
     std::unique_ptr<reports::ui::WindowReportHost> reporthost_;
     CalcBalanceRecords balancerecords_{session_};

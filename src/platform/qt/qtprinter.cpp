@@ -222,11 +222,13 @@ double QtPrinter::pageWidth() const { return printableArea().width() * 20.0; }
 double QtPrinter::pageHeight() const { return printableArea().height() * 20.0; }
 
 void QtPrinter::newPage() {
+    scale_ = {};
     painter(); // a page break on an empty document still gives its first page
     pagePending_ = true;
 }
 
 void QtPrinter::endDoc() {
+    scale_ = {};
     if (!painter_) return; // nothing was printed: no document
     bool ok = painter_->end();
     painter_.reset();
@@ -237,6 +239,7 @@ void QtPrinter::endDoc() {
 }
 
 void QtPrinter::killDoc() {
+    scale_ = {};
     if (!painter_) return;
     QString file = printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName() : QString();
     if (file.isEmpty()) printer_->abort();
@@ -247,6 +250,45 @@ void QtPrinter::killDoc() {
     pagePending_ = false;
     // An abandoned PDF would hold half a printout: it is removed.
     if (!file.isEmpty()) QFile::remove(file);
+}
+
+void QtPrinter::setScale(double width, double height, double left, double top) {
+    scale_ = UserScale{width, height, left, top};
+}
+
+void QtPrinter::drawImage(const Image& image, double left, double top, double width, double height) {
+    if (image.empty()) return;
+    QPainter& p = painter();
+    const double k = toDevice();
+    const double w = pageWidth(), h = pageHeight();
+    const QRectF target(scale_.x(left, w) * k, scale_.y(top, h) * k, scale_.w(width, w) * k, scale_.h(height, h) * k);
+    p.drawImage(target, toQImage(image));
+}
+
+QImage toQImage(const Image& image) {
+    if (image.empty()) return {};
+    QImage out(image.width, image.height, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < image.width; ++x)
+            row[x] = image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                  static_cast<std::size_t>(x)];
+    }
+    return out;
+}
+
+Image fromQImage(const QImage& image) {
+    Image out;
+    if (image.isNull()) return out;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    out.width = argb.width();
+    out.height = argb.height();
+    out.pixels.reserve(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        out.pixels.insert(out.pixels.end(), row, row + out.width);
+    }
+    return out;
 }
 
 } // namespace tarven::platform

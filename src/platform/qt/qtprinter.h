@@ -12,6 +12,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -66,6 +67,8 @@ public:
     void newPage() override;
     void endDoc() override;
     void killDoc() override;
+    void setScale(double width, double height, double left, double top) override;
+    void drawImage(const Image& image, double left, double top, double width, double height) override;
 
     // Pages begun in the document under way (0 when none is).
     int pagesBegun() const { return pages_; }
@@ -110,6 +113,11 @@ private:
     double spacing_ = 0; // 0: the font's own line spacing
     bool pagePending_ = false; // newPage was asked; the page starts at the next output
     int pages_ = 0;
+    UserScale scale_;
 };
+
+// A picture's pixels as a Qt image and back.
+QImage toQImage(const Image& image);
+Image fromQImage(const QImage& image);
 
 } // namespace tarven::platform
