@@ -176,6 +176,13 @@ TEST(FrmDiffWindow, CalculateFillsTheListAndDrawsTheGraph) {
     for (int y = 0; y < picture.height() && !drawn; ++y)
         for (int x = 0; x < picture.width() && !drawn; ++x) drawn = picture.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_TRUE(drawn);
+    // A click on the picture grows it to the window's edges; the drawing stays.
+    QWidget* picture1 = w.get<QWidget>("Picture1");
+    const QImage before = picture.copy();
+    QTest::mouseClick(picture1, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(picture1->x() + picture1->width(), w.window->width());
+    EXPECT_EQ(picture1->y() + picture1->height(), w.window->height());
+    EXPECT_EQ(w.window->picture().copy(0, 0, before.width(), before.height()), before);
     // "cls" clears it.
     w.click("Command9");
     EXPECT_EQ(w.window->picture().pixel(10, 10), qRgb(255, 255, 255));
