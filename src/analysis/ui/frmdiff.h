@@ -6,10 +6,13 @@
 // Controls carry their control names as Qt object names.
 #pragma once
 
+// The meta-object compiler does not read C++20 concepts.
+#ifndef Q_MOC_RUN
 #include "analysis/dispersion.h"
 #include "platform/printer.h"
 #include "platform/qt/qtcanvas.h"
 #include "session/session.h"
+#endif
 
 #include <QImage>
 #include <QPointer>

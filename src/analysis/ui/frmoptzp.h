@@ -7,8 +7,11 @@
 // "index".
 #pragma once
 
+// The meta-object compiler does not read C++20 concepts.
+#ifndef Q_MOC_RUN
 #include "analysis/optimizer.h"
 #include "session/session.h"
+#endif
 
 #include <QPointer>
 #include <QWidget>
