@@ -159,6 +159,8 @@ void RecordingPrinter::drawImage(const Image& image, double left, double top, do
     DrawCall c = makeCall(DrawCall::Picture, {left, top, width, height}, state_);
     c.text = std::to_string(image.width) + " x " + std::to_string(image.height);
     RecordedPage& p = page();
+    // Where it lands on the page, in twips.
+    p.pictures.push_back({image.width, image.height, pageX(left), pageY(top), width * unitX(), height * unitY()});
     p.drawing.push_back("image " + num(image.width) + " x " + num(image.height) + " at " + num(left) + "," +
                         num(top) + " size " + num(width) + "," + num(height));
     p.calls.push_back(std::move(c));

@@ -116,6 +116,12 @@ struct RecordedPage {
     std::vector<std::string> lines;   // the texts of printLine, in order
     std::vector<std::string> drawing; // every operation on the page, as text
     std::vector<DrawCall> calls;      // the drawing operations (lines, boxes, circles, text at a position)
+    // The pictures painted, with their place and size in twips.
+    struct Picture {
+        int pixelWidth = 0, pixelHeight = 0;
+        double left = 0, top = 0, width = 0, height = 0;
+    };
+    std::vector<Picture> pictures;
 };
 
 struct RecordedDocument {

@@ -100,7 +100,7 @@ public:
     virtual double pageHeight() const = 0;
 
     // Draws the picture scaled into the rectangle at (left, top), width x
-    // height, all in twips.
+    // height, in the user scale (twips without one).
     virtual void drawImage(const Image& image, double left, double top, double width, double height) = 0;
 
     // Ends the current page; the next output goes to a new one.

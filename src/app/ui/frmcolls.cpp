@@ -420,8 +420,22 @@ void frmcolls::buildMenus() {
     QAction* recon = item(units, "cmdrecon", "Reconnect units");
     connect(recon, &QAction::triggered, this, [this] { sheet::cmdrecon(session_.project); });
     item(units, "cmdwalk", "Walk through");
-    item(units, "cmdoptimize", "optimize");
-    item(units, "cmdtankdisp", "tank dispersion");
+    // "optimize": the optimization window, not modal.
+    connect(item(units, "cmdoptimize", "optimize"), &QAction::triggered, this, [this] {
+        analysis::ui::FrmOptzp::show(optimize_, analysis::ui::FrmOptzp::Context{session_, [this] {
+                                                                                   if (reporthost_)
+                                                                                       reporthost_->showreport();
+                                                                               }, {}},
+                                     this);
+    });
+    // "tank dispersion": the dispersion window, not modal.
+    connect(item(units, "cmdtankdisp", "tank dispersion"), &QAction::triggered, this, [this] {
+        analysis::ui::FrmDiff::show(dispersion_,
+                                    analysis::ui::FrmDiff::Context{session_, drawing_->printer, [this] {
+                                                                       if (reporthost_) reporthost_->showreport();
+                                                                   }},
+                                    this);
+    });
     item(units, "cmdshowmap", "map position");
     QAction* comments = item(units, "cmdspeds", "comments for units");
     comments->setProperty("index", 1);

@@ -29,6 +29,8 @@
 #include "unitinput/ui/frmcondenser.h"
 #include "unitinput/ui/frmproperty.h"
 #include "unitinput/ui/frmstripper.h"
+#include "analysis/ui/frmdiff.h"
+#include "analysis/ui/frmoptzp.h"
 
 // The meta-object compiler does not read C++20 concepts.
 #ifndef Q_MOC_RUN
@@ -340,6 +342,8 @@ private:
     QPointer<unitinput::ui::FrmStripper> stripper_;
     platform::Printer* formprinter_ = nullptr;
     QPointer<unitinput::ui::FrmProperty> property_;
+    QPointer<analysis::ui::FrmOptzp> optimize_; // "optimize"
+    QPointer<analysis::ui::FrmDiff> dispersion_; // "tank dispersion"
     ReportPrintSettings reportsettings_;
     std::unique_ptr<reports::ui::WindowReportHost> reporthost_;
     reports::SystemSums* reportsums_ = nullptr;

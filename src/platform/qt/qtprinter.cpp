@@ -200,7 +200,7 @@ void QtPrinter::drawImage(const Image& image, double left, double top, double wi
     QPainter& p = painter();
     if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height) return;
     const double k = toDevice();
-    p.drawImage(QRectF(left * k, top * k, width * k, height * k), toQImage(image));
+    p.drawImage(QRectF(pageX(left) * k, pageY(top) * k, width * unitX() * k, height * unitY() * k), toQImage(image));
 }
 
 QtPrinter::Metrics QtPrinter::metrics() const {

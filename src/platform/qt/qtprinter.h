@@ -12,6 +12,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -113,5 +114,6 @@ private:
     bool pagePending_ = false; // newPage was asked; the page starts at the next output
     int pages_ = 0;
 };
+
 
 } // namespace tarven::platform

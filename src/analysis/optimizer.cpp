@@ -1,0 +1,654 @@
+#include "analysis/optimizer.h"
+
+#include "core/fixedrec.h"
+#include "core/textutil.h"
+#include "estimation/groupmethods.h"
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace tarven::analysis {
+
+const std::array<const char*, optimizeVariableCount> variableCaptions = {
+    "Henry' law const",   "Biorate Kmax",      "Biorate K1, 1st order",  "Area of agitators",
+    "Recycle fraction",   "Recycle L/s",       "HP aerator",             "biomass g/L",
+    "fraction agitated",  "mass transfer",     "Temperature C",          "use updated biomass",
+    "max rate biogrowth", "half concentration", "initial waste 1 dis sol", "fract lost to air",
+    "Tem",                "Tem"};
+
+namespace {
+
+constexpr int unitTypeAboveCollection = 16; // the biological units have types above this
+constexpr int diversionType = 47;
+constexpr int passesHalving[] = {20, 40, 60};
+
+std::string trimmedleft(const std::string& t) {
+    const std::size_t p = t.find_first_not_of(' ');
+    return p == std::string::npos ? std::string() : t.substr(p);
+}
+
+bool blank(const std::string& t) { return t.find_first_not_of(" \t") == std::string::npos; }
+
+std::string unitname(const unitrec& u) { return std::string(trimright(u.name.str())); }
+
+} // namespace
+
+OptimizeForm OptimizeForm::defaults() {
+    OptimizeForm f;
+    const char* values[optimizeVariableCount] = {"", "", "", "250", ".2", ".2", ".2", ".001", ".2",
+                                                 ".2", "25", ".5", "", "", "", "", "", ""};
+    for (int k = 0; k < optimizeVariableCount; ++k) f.text1[static_cast<std::size_t>(k)] = values[k];
+    for (int i = 0; i < targetRowCount; ++i) {
+        const auto r = static_cast<std::size_t>(i);
+        f.text3[r] = i == 0 ? "5" : "0";
+        f.text2[r] = "Text2";
+        f.text5[r] = "Text5";
+        f.label5[r] = "Label5";
+        f.label9[r] = "Label9";
+    }
+    return f;
+}
+
+Bytes packeditset(const EditSet& set) {
+    Bytes out(mesrec::recordLength * mesrec::count);
+    for (std::size_t n = 0; n < set.size(); ++n) {
+        RecordWriter w(std::span<std::uint8_t>(out).subspan(n * mesrec::recordLength, mesrec::recordLength));
+        w.i16(set[n].unit).single(set[n].value).single(set[n].second).byte(set[n].tick);
+    }
+    return out;
+}
+
+EditSet unpackeditset(std::span<const std::uint8_t> bytes) {
+    EditSet set{};
+    for (std::size_t n = 0; n < set.size(); ++n) {
+        const std::size_t at = n * mesrec::recordLength;
+        if (at + mesrec::recordLength > bytes.size()) break;
+        RecordReader r(bytes.subspan(at, mesrec::recordLength));
+        set[n].unit = r.i16();
+        set[n].value = r.single();
+        set[n].second = r.single();
+        set[n].tick = r.byte();
+    }
+    return set;
+}
+
+int projectcompoundcount(const Project& project) {
+    int n = 0;
+    while (n < lastCompound && project.compounds[static_cast<std::size_t>(n + 1)].number != 0) ++n;
+    return n;
+}
+
+int Optimizer::rowunit(int row) const {
+    const std::string& t = form.text3[static_cast<std::size_t>(row)];
+    if (t.find('W') != std::string::npos && form.mode == RowMode::DissolvedOrganics) return 0;
+    const int u = storedcode(value(t), 0);
+    return u >= 1 && u <= maxUnits ? u : 0;
+}
+
+int Optimizer::rowwaste(int row) const {
+    const std::string& t = form.text3[static_cast<std::size_t>(row)];
+    if (t.find('W') == std::string::npos) return -1;
+    return t.size() <= 1 ? 0 : storedcode(value(t.substr(1)), -1);
+}
+
+void Optimizer::findrecycle(int unit, int& recycleunit, float& fraction) const {
+    recycleunit = 0;
+    const Project& p = c_.project;
+    for (int n = 1; n <= p.unitcount && n <= maxUnits; ++n) {
+        const unitrec& d = p.units[static_cast<std::size_t>(n)];
+        if (d.type == diversionType && d.startunit == unit) {
+            recycleunit = n;
+            fraction = d.rsv4;
+            return;
+        }
+    }
+}
+
+Optimizer::VariableMask Optimizer::tickedmask() const {
+    VariableMask m{};
+    for (std::size_t k = 0; k < m.size(); ++k) m[k] = form.check1[k] && !blank(form.text1[k]);
+    return m;
+}
+
+Optimizer::VariableMask Optimizer::filledmask() const {
+    VariableMask m{};
+    for (std::size_t k = 0; k < m.size(); ++k) m[k] = !blank(form.text1[k]);
+    return m;
+}
+
+void Optimizer::applyrecycle(int row, int unit, const VariableMask& mask) {
+    double f = value(form.text5[static_cast<std::size_t>(row)]);
+    if (f < 0) return;
+    if (f == 0) f = 1;
+    int diversion = 0;
+    float fraction = 0;
+    findrecycle(unit, diversion, fraction);
+    if (diversion == 0) return;
+    unitrec& d = c_.project.units[static_cast<std::size_t>(diversion)];
+    if (mask[4]) d.rsv4 = static_cast<float>(f * value(form.text1[4]));
+    const double flow = value(form.text1[5]);
+    if (mask[5] && flow > 0) d.twastef = static_cast<float>(f * flow);
+}
+
+void Optimizer::setglobal(int k, const VariableMask& mask) {
+    if (k < 3 || k > 15) return;
+    // Variables 4 and 5 are applied together, each as its mask allows.
+    if (k == 4 || k == 5) {
+        if (!mask[4] && !mask[5]) return;
+    } else if (!mask[static_cast<std::size_t>(k)]) {
+        return;
+    }
+    Project& p = c_.project;
+    auto general = p.generalSettings();
+    const auto kk = static_cast<std::size_t>(k);
+    double v = value(form.text1[kk]);
+    for (int row = 0; row < targetRowCount; ++row) {
+        const int u = rowunit(row);
+        if (u <= 0 || p.units[static_cast<std::size_t>(u)].type <= unitTypeAboveCollection) continue;
+        unitrec& unit = p.units[static_cast<std::size_t>(u)];
+        switch (k) {
+        case 3:
+            if (!form.check1[3]) break;
+            unit.cmarea = static_cast<float>(v);
+            general.aeratedBasinOption() = 0;
+            break;
+        case 4:
+        case 5: applyrecycle(row, u, mask); break;
+        case 6:
+            unit.uvent = static_cast<float>(v);
+            general.aeratedBasinOption() = 0;
+            break;
+        case 7: unit.rsv2 = static_cast<float>(v); break;
+        case 8:
+            if (!form.check1[8]) break;
+            general.aeratedBasinOption() = 0;
+            if (v > 1) {
+                v = 1;
+                form.text1[8] = "1.00";
+            }
+            unit.cmarea = static_cast<float>(unit.rad * unit.cmr * v);
+            break;
+        case 9:
+            if (form.check1[9]) {
+                unit.rsv4 = static_cast<float>(v);
+                general.aeratedBasinOption() = 1;
+            } else {
+                general.aeratedBasinOption() = 0;
+            }
+            break;
+        case 10: unit.leng = static_cast<float>(v); break;
+        case 11:
+            if (form.check1[11]) {
+                c_.calc.parmlist[25] = v;
+                general.unitInletOption() = 1;
+            } else {
+                general.unitInletOption() = 0;
+            }
+            break;
+        case 12: unit.rsv6 = static_cast<float>(v); break;
+        case 13: general.biomassValue() = static_cast<float>(v); break;
+        case 14: p.wastes[1].dissolved = static_cast<float>(v); break;
+        case 15:
+            c_.calc.parmlist[28] = v;
+            if (v > 0) c_.calc.parmlist[27] = 1;
+            break;
+        default: break;
+        }
+    }
+}
+
+void Optimizer::updated(int k, const VariableMask& mask) {
+    if (k > 2) {
+        setglobal(k, mask);
+        return;
+    }
+    if (k < 0 || !mask[static_cast<std::size_t>(k)]) return;
+    const double v = value(form.text1[static_cast<std::size_t>(k)]);
+    Calc& c = c_.calc;
+    compoundrec* project = c.compoundindex >= 1 && c.compoundindex <= lastCompound
+                               ? &c_.project.compounds[static_cast<std::size_t>(c.compoundindex)]
+                               : nullptr;
+    for (compoundrec* r : {&c.curcompound, project}) {
+        if (!r) continue;
+        if (k == 0) r->hl = static_cast<float>(v / henryFactor);
+        if (k == 1) r->kmax = static_cast<float>(v);
+        if (k == 2) r->k1 = static_cast<float>(v);
+    }
+}
+
+void Optimizer::labelclick(int k) {
+    const VariableMask mask = filledmask();
+    if (k >= 3) {
+        setglobal(k, mask);
+        return;
+    }
+    if (k < 0 || !mask[static_cast<std::size_t>(k)]) return;
+    const double v = value(form.text1[static_cast<std::size_t>(k)]);
+    compoundrec& r = c_.calc.curcompound;
+    if (k == 0) r.hl = static_cast<float>(v / henryFactor);
+    if (k == 1) r.kmax = static_cast<float>(v);
+    if (k == 2) r.k1 = static_cast<float>(v);
+}
+
+void Optimizer::applyset() {
+    const VariableMask mask = tickedmask();
+    for (int k = 0; k < searchedVariables; ++k) updated(k, mask);
+}
+
+// ---------------------------------------------------------------------------
+// Rows and the objective
+
+void Optimizer::concentrationrow(int row) {
+    const auto r = static_cast<std::size_t>(row);
+    const int u = rowunit(row);
+    static const resultrec blankresult{};
+    static const unitrec blankunit{};
+    const resultrec& res = u > 0 ? c_.calc.unitresults[static_cast<std::size_t>(u)] : blankresult;
+    const unitrec& unit = u > 0 ? c_.project.units[static_cast<std::size_t>(u)] : blankunit;
+    const double w = unit.wflow;
+    std::string s;
+    if (w > 0) {
+        predictedconc[r] = 1000.0 * res.cout / w;
+        s = fmtnum(predictedconc[r]) + "(ppmw); ";
+    } else {
+        s = "not run";
+    }
+    form.label5[r] = unitname(unit) + "  " + s;
+    const double area = static_cast<double>(unit.cmr) * unit.rad;
+    const double agitated = area > 0 ? unit.vent * static_cast<double>(unit.cmarea) / area : 0.0;
+    const double remaining = res.cin > 0 ? res.cout / static_cast<double>(res.cin) : 0.0;
+    form.label9[r] = " f bio=" + formatmask(static_cast<double>(res.fbio), "0.000") + " frem:" + fmtnum(remaining) +
+                     "; fr agit= " + formatmask(agitated, "0.000");
+    const double cin = res.uwflow > 0 ? 1000.0 * res.cin / res.uwflow : 0.0;
+    const double demand = optgroupsums(c_.tables, c_.project, c_.calc.compoundindex);
+    const double yield = c_.project.generalSettings().record().openi / 1000.0;
+    const double generated = cin * yield * demand * res.fbio;
+    form.label9[r] += " bio gen ppmw =" + fmtnum(generated);
+    biomassgenerated += generated;
+    if (u > 0) sumbiodegraded += static_cast<double>(res.fbio) * res.cin;
+}
+
+void Optimizer::organicsrow(int row, bool complete) {
+    const auto r = static_cast<std::size_t>(row);
+    const int n = rowwaste(row);
+    Project& p = c_.project;
+    if (n < 0) {
+        const double v = value(form.text3[r]);
+        const int u = storedcode(v, -1);
+        if (u == 0) return;
+        if (u < 1 || u > maxUnits) {
+            form.label5[r] = "not run";
+            return;
+        }
+        const unitrec& unit = p.units[static_cast<std::size_t>(u)];
+        if (!(unit.wflow > 0)) return;
+        form.label5[r] = unitname(unit) + "  biomass(g/l)" + numtext(unit.sludge / unit.wflow);
+        form.label9[r] = "biomass prediction";
+        return;
+    }
+    // A waste row is applied once its text is complete, and never to the
+    // blank waste 0 or past the wastes.
+    if (!complete) return;
+    if (n < 1 || n > lastWaste) {
+        form.label5[r] = "not run";
+        return;
+    }
+    wasterec& waste = p.wastes[static_cast<std::size_t>(n)];
+    const double target = value(form.text2[r]);
+    waste.dissolved = static_cast<float>(target);
+    double total = 0.1;
+    for (std::size_t k = 1; k <= 100; ++k) total += waste.conc[k];
+    form.label9[r] = "food specification " + fmtnum(target / total);
+    const double demand = optgroupsums2(c_.tables, p, n);
+    const double yield = p.generalSettings().record().openi / 1000.0;
+    form.label5[r] = "COD " + formatmask(demand, "###0.00") + "; Biomass " + formatmask(yield * demand, "###0.00");
+}
+
+void Optimizer::refreshrow(int row, bool complete) {
+    if (row < 0 || row >= targetRowCount) return;
+    if (form.mode == RowMode::Concentration) concentrationrow(row);
+    else if (form.mode == RowMode::DissolvedOrganics) organicsrow(row, complete);
+}
+
+void Optimizer::targetchange(int row) {
+    if (form.mode != RowMode::DissolvedOrganics || row < 0 || row >= targetRowCount) return;
+    const int n = rowwaste(row);
+    if (n < 1 || n > lastWaste) return;
+    const auto r = static_cast<std::size_t>(row);
+    form.label9[r] = "food specification";
+    c_.project.wastes[static_cast<std::size_t>(n)].dissolved = static_cast<float>(value(form.text2[r]));
+}
+
+double Optimizer::findobjective1() const {
+    double objective = 0;
+    for (int i = 0; i <= 10; ++i) {
+        const auto r = static_cast<std::size_t>(i);
+        const double t = value(form.text2[r]);
+        if (!(t > 0) || rowunit(i) == 0) continue;
+        if (form.ratio) {
+            double q = predictedconc[r] / t;
+            if (q < 1 && q != 0) q = 1 / q;
+            objective += (q - 1) * (q - 1);
+        } else {
+            objective += (t - predictedconc[r]) * (t - predictedconc[r]);
+        }
+    }
+    return objective;
+}
+
+void Optimizer::showconcs(double objective) {
+    for (int i = 0; i <= 10; ++i) {
+        const int u = rowunit(i);
+        if (u <= 0) continue;
+        const unitrec& unit = c_.project.units[static_cast<std::size_t>(u)];
+        const resultrec& res = c_.calc.unitresults[static_cast<std::size_t>(u)];
+        form.label5[static_cast<std::size_t>(i)] =
+            unit.wflow > 0 ? unitname(unit) + "  " + fmtnum(1000.0 * res.cout / unit.wflow) + "(ppmw); "
+                           : unitname(unit) + "  not run";
+    }
+    form.label10 = fmtnum(objective);
+}
+
+// ---------------------------------------------------------------------------
+// Evaluate and the search
+
+namespace {
+
+// Marks a run for as long as it lives.
+struct RunFlag {
+    explicit RunFlag(bool& f) : f_(f) { f_ = true; }
+    ~RunFlag() { f_ = false; }
+    bool& f_;
+};
+
+} // namespace
+
+void Optimizer::evaluate() {
+    if (running_) return;
+    RunFlag run(running_);
+    if (c_.changed) c_.changed();
+    applyset();
+    c_.calculate();
+    c_.platform.events.giveTurn();
+    sumbiodegraded = 0;
+    biomassgenerated = 0;
+    for (int i = 0; i < targetRowCount; ++i) refreshrow(i);
+    showconcs(findobjective1());
+    form.label7 = "sumbiodegraded " + fmtnum(sumbiodegraded) + ";  total biomass generated from compound " +
+                  fmtnum(biomassgenerated);
+}
+
+void Optimizer::evaluationstep() {
+    c_.calculate();
+    for (int i = 0; i <= 9; ++i) refreshrow(i);
+    if (c_.changed) c_.changed();
+    c_.platform.events.giveTurn();
+    showconcs(findobjective1());
+}
+
+void Optimizer::optimize() {
+    if (running_) return;
+    RunFlag run(running_);
+    Calc& calc = c_.calc;
+    calc.stopoptimize = 0;
+    calc.stopflag = 0;
+    const VariableMask mask = tickedmask();
+    std::array<int, searchedVariables> direction;
+    direction.fill(1);
+    form.trying = -1;
+
+    evaluationstep();
+    double previous = findobjective1();
+    std::array<std::string, searchedVariables> best;
+    std::copy_n(form.text1.begin(), searchedVariables, best.begin());
+    double bestobjective = previous;
+
+    double step = value(form.text4);
+    const int passes = storedcode(value(form.text6), 0);
+    bool stopped = false;
+    std::string lastpass;
+    int pass = 1;
+    for (; pass <= passes && !stopped; ++pass) {
+        if (calc.stopoptimize == 1) {
+            stopped = true;
+            break;
+        }
+        for (int h : passesHalving)
+            if (pass == h) step /= 2;
+        for (int k = 0; k < searchedVariables && !stopped; ++k) {
+            const auto kk = static_cast<std::size_t>(k);
+            if (!mask[kk]) continue;
+            form.trying = k;
+            for (int t = 0; t < 11; ++t) {
+                if (c_.changed) c_.changed();
+                c_.platform.events.giveTurn();
+                if (calc.stopoptimize == 1) {
+                    stopped = true;
+                    break;
+                }
+                const double x = value(form.text1[kk]);
+                const double r = c_.platform.random.uniform();
+                form.text1[kk] = fmtnum(x + r * direction[kk] * step * x);
+                updated(k, mask);
+                evaluationstep();
+                const double objective = findobjective1();
+                if (!(objective < previous)) direction[kk] = -direction[kk];
+                previous = objective;
+                if (objective < bestobjective) {
+                    bestobjective = objective;
+                    std::copy_n(form.text1.begin(), searchedVariables, best.begin());
+                }
+            }
+            form.trying = -1;
+        }
+        if (stopped) break;
+        form.label7 = numtext(previous) + "  " + numtext(static_cast<double>(pass)) +
+                      (lastpass.empty() ? std::string() : "  " + lastpass);
+        lastpass = numtext(previous);
+    }
+    form.trying = -1;
+
+    // The best values seen go back into the boxes and the project.
+    std::copy(best.begin(), best.end(), form.text1.begin());
+    for (int k = 0; k < searchedVariables; ++k) updated(k, mask);
+    calc.stopoptimize = 0;
+    calc.stopflag = 0;
+    if (!stopped) evaluationstep();
+    form.label7 = std::string(stopped ? "stopped" : "finished") + "; best objective" + numtext(bestobjective) +
+                  (stopped ? "; its values are applied (Evaluate recalculates)" : "; its values are applied");
+    if (c_.changed) c_.changed();
+}
+
+void Optimizer::stop() {
+    c_.calc.stopoptimize = 1;
+    c_.calc.stopflag = 1;
+}
+
+// ---------------------------------------------------------------------------
+// The settings record
+
+void Optimizer::updatecompound() {
+    OptimizeSettings<unitrec> s(c_.project.optimizerec());
+    s.name() = std::string(optimizeName);
+    s.type() = optimizeTypeCode;
+    s.compoundIndex() = c_.calc.compoundindex;
+    s.henry() = c_.calc.curcompound.hl;
+    s.kmax() = c_.calc.curcompound.kmax;
+    s.k1() = c_.calc.curcompound.k1;
+}
+
+void Optimizer::updateunits() {
+    OptimizeSettings<unitrec> s(c_.project.optimizerec());
+    s.name() = std::string(optimizeName);
+    s.type() = optimizeTypeCode;
+    for (int k = 3; k <= 8; ++k) s.variable(k) = static_cast<float>(value(form.text1[static_cast<std::size_t>(k)]));
+    for (int i = 0; i < targetRowCount; ++i) {
+        const auto r = static_cast<std::size_t>(i);
+        s.rowUnit(i) = roundToInt16(value(form.text3[r]));
+        s.rowTarget(i) = static_cast<float>(value(form.text2[r]));
+    }
+    // Slots not filled again are emptied, so that no old row comes back.
+    for (int slot = 0; slot < 3; ++slot) {
+        s.recycleFactor(slot) = 0;
+        s.recycleRow(slot) = 0;
+    }
+    int slot = 0;
+    for (int i = 0; i < targetRowCount && slot < 3; ++i) {
+        const double f = value(form.text5[static_cast<std::size_t>(i)]);
+        if (!(f > 0)) continue;
+        s.recycleFactor(slot) = static_cast<float>(f);
+        s.recycleRow(slot) = static_cast<std::int16_t>(i + 1);
+        ++slot;
+    }
+}
+
+void Optimizer::erase() { c_.project.optimizerec().name = std::string(); }
+
+void Optimizer::restore() {
+    Project& p = c_.project;
+    Calc& c = c_.calc;
+    if (p.hasOptimizeRecord()) {
+        OptimizeSettings<const unitrec> s(p.optimizerec());
+        const int idx = s.compoundIndex();
+        // The stored compound becomes the compound for evaluation, so that
+        // its values are never written into another compound's record.
+        if (idx >= 1 && idx <= projectcompoundcount(p)) {
+            c.compoundindex = static_cast<std::int16_t>(idx);
+            c.mixture.mixcompoundindex[1] = static_cast<std::int16_t>(idx);
+            c.curcompound = p.compounds[static_cast<std::size_t>(idx)];
+            if (s.henry() > 0 && s.kmax() > 0) {
+                c.curcompound.hl = s.henry();
+                c.curcompound.kmax = s.kmax();
+                c.curcompound.k1 = s.k1();
+            }
+            if (c_.compoundchosen) c_.compoundchosen();
+        }
+        for (int i = 0; i < targetRowCount; ++i) {
+            const auto r = static_cast<std::size_t>(i);
+            form.text3[r] = numtext(s.rowUnit(i));
+            form.text2[r] = numtext(s.rowTarget(i));
+        }
+        for (int k = 3; k <= 8; ++k) form.text1[static_cast<std::size_t>(k)] = numtext(s.variable(k));
+        for (std::string& t : form.text5) t = "0";
+        for (int slot = 0; slot < 3; ++slot) {
+            const int n = s.recycleRow(slot);
+            if (n >= 1 && n <= targetRowCount) form.text5[static_cast<std::size_t>(n - 1)] = numtext(s.recycleFactor(slot));
+        }
+    } else if (c.compoundindex >= 1 && c.compoundindex <= lastCompound) {
+        c.curcompound = p.compounds[static_cast<std::size_t>(c.compoundindex)];
+    }
+    form.label1 = c.curcompound.name;
+    form.text1[0] = trimmedleft(numtext(static_cast<float>(c.curcompound.hl * henryFactor)));
+    form.text1[1] = trimmedleft(numtext(c.curcompound.kmax));
+    form.text1[2] = trimmedleft(numtext(c.curcompound.k1));
+    const int u = rowunit(0);
+    if (u > 0 && p.units[static_cast<std::size_t>(u)].type > unitTypeAboveCollection) {
+        form.text1[3] = numtext(p.units[static_cast<std::size_t>(u)].cmarea);
+        int diversion = 0;
+        float fraction = 0;
+        findrecycle(u, diversion, fraction);
+        if (diversion > 0) form.text1[4] = numtext(fraction);
+    }
+    for (int i = 0; i < targetRowCount; ++i) refreshrow(i);
+}
+
+// ---------------------------------------------------------------------------
+// Edit sets
+
+EditSet Optimizer::editset() const {
+    EditSet set{};
+    for (int i = 0; i < targetRowCount; ++i) {
+        const auto r = static_cast<std::size_t>(i);
+        set[r].unit = roundToInt16(value(form.text3[r]));
+        set[r].value = static_cast<float>(value(form.text2[r]));
+        set[r].second = static_cast<float>(value(form.text5[r]));
+    }
+    for (int k = 0; k <= 15; ++k) {
+        mesrec& m = set[static_cast<std::size_t>(14 + k)];
+        m.value = static_cast<float>(value(form.text1[static_cast<std::size_t>(k)]));
+        m.tick = form.check1[static_cast<std::size_t>(k)] ? 1 : 0;
+    }
+    set[14].second = form.ratio ? -1.0f : 0.0f;
+    return set;
+}
+
+void Optimizer::loadeditset(const EditSet& set) {
+    for (int k = 0; k <= 15; ++k) {
+        const mesrec& m = set[static_cast<std::size_t>(14 + k)];
+        form.text1[static_cast<std::size_t>(k)] = fmtnum(m.value);
+        form.check1[static_cast<std::size_t>(k)] = m.tick != 0;
+    }
+    form.ratio = set[14].second != 0;
+    for (int i = 0; i < targetRowCount; ++i) {
+        const auto r = static_cast<std::size_t>(i);
+        form.text3[r] = numtext(set[r].unit);
+        form.text2[r] = numtext(set[r].value);
+        form.text5[r] = numtext(set[r].second);
+    }
+    for (int i = 0; i < targetRowCount; ++i) refreshrow(i);
+}
+
+namespace {
+
+platform::FileDialogRequest setdialog(bool save, const std::string& folder) {
+    platform::FileDialogRequest r;
+    r.save = save;
+    r.title = save ? "Save TARVEN macro edit set" : "Load TARVEN macro edit set";
+    r.filter = "TARVEN project files (*.mes)|*.mes";
+    r.defaultExtension = "mes";
+    r.initialFolder = folder;
+    r.initialName = "*.mes";
+    return r;
+}
+
+bool unchangedname(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    return name.empty() || name.front() == '*';
+}
+
+} // namespace
+
+void Optimizer::saveset() {
+    const auto path = c_.platform.files.choose(setdialog(true, c_.workfolder));
+    if (!path) return;
+    if (c_.project.projectopen &&
+        !c_.platform.messages.confirm("You may save the optimization edit set as " + *path + " if you continue.",
+                                      "Load Project Files"))
+        return;
+    const Bytes bytes = packeditset(editset());
+    if (unchangedname(*path)) return;
+    std::string why;
+    if (!writeFileAtomically(*path, bytes, &why))
+        c_.platform.messages.inform("The edit set could not be written to " + *path + ": " + why, "Save set",
+                                    platform::Icon::Exclamation);
+}
+
+std::optional<EditSet> Optimizer::readset(const std::string& path) {
+    std::error_code ec;
+    if (unchangedname(path) || !std::filesystem::is_regular_file(path, ec)) {
+        c_.platform.messages.inform("The edit set " + path + " does not exist.", "Load set",
+                                    platform::Icon::Exclamation);
+        return std::nullopt;
+    }
+    Bytes bytes;
+    std::string why;
+    if (!readWholeFile(path, bytes, &why)) {
+        c_.platform.messages.inform("The edit set " + path + " could not be read: " + why, "Load set",
+                                    platform::Icon::Exclamation);
+        return std::nullopt;
+    }
+    return unpackeditset(bytes);
+}
+
+void Optimizer::loadset() {
+    const auto path = c_.platform.files.choose(setdialog(false, c_.workfolder));
+    if (!path) return;
+    if (c_.project.projectopen &&
+        !c_.platform.messages.confirm("You may load the optimization edit set as " + *path + " if you continue.",
+                                      "Load Project Files"))
+        return;
+    if (const auto set = readset(*path)) loadeditset(*set);
+}
+
+} // namespace tarven::analysis

@@ -1,0 +1,219 @@
+// The optimization window's logic: eighteen variables (the current
+// compound's Henry's law constant and biorates, settings of the biological
+// units, of the general settings and of waste 1) fitted by a random-step
+// search to measured exit concentrations at up to twelve units, the
+// settings record kept as unit element 401 and the edit-set files (.mes).
+//
+// The window's boxes and labels live in OptimizeForm as texts; the window
+// shows them and hands back what the user types. Everything here works on
+// the shared project records directly; the network calculation is reached
+// through a function so that the search can run on a stub.
+#pragma once
+
+#include "core/numtext.h"
+#include "core/project.h"
+#include "engine/calc.h"
+#include "platform/platform.h"
+#include "unifac/groupdata.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tarven::analysis {
+
+inline constexpr int optimizeVariableCount = 18; // Text1(0) to Text1(17)
+inline constexpr int searchedVariables = 15;     // the search varies 0 to 14
+inline constexpr int targetRowCount = 12;        // Text3(0) to Text3(11)
+inline constexpr double henryFactor = 55555.0;   // atm-m3/mol to y/x
+
+// The captions of the variables' labels: Label2, Label3, Label4, Label6 and
+// Label8(0) to Label8(13).
+extern const std::array<const char*, optimizeVariableCount> variableCaptions;
+
+// How a target row is refreshed.
+enum class RowMode { None, Concentration, DissolvedOrganics };
+
+// The window's texts and ticks.
+struct OptimizeForm {
+    std::string label1 = "Compound name";
+    std::array<std::string, optimizeVariableCount> text1; // variables
+    std::array<bool, optimizeVariableCount> check1{};      // "use in the optimization"
+    std::array<std::string, targetRowCount> text3;         // unit number (or "W" and a waste)
+    std::array<std::string, targetRowCount> text2;         // measured exit concentration, ppmw
+    std::array<std::string, targetRowCount> text5;         // recycle factor
+    std::array<std::string, targetRowCount> label5;        // unit name and prediction
+    std::array<std::string, targetRowCount> label9;        // removal and biomass figures
+    std::string text4 = ".04";  // step fraction
+    std::string text6 = "100";  // passes
+    bool ratio = true;          // objective form: "ratio" (else "difference")
+    RowMode mode = RowMode::Concentration;
+    std::string label7;         // results line
+    std::string label10 = "Label10";
+    // The variable the search is trying (shown light green); -1 none.
+    int trying = -1;
+
+    // The window's default texts.
+    static OptimizeForm defaults();
+};
+
+// The fields of the settings record (unit element 401) by what they hold;
+// R is unitrec or const unitrec.
+template <class R>
+class OptimizeSettings {
+public:
+    explicit OptimizeSettings(R& r) : r_(r) {}
+    auto& name() const { return r_.name; }
+    auto& type() const { return r_.type; }
+    auto& rowUnit(int row) const { return r_.*rowUnitFields[static_cast<std::size_t>(row)]; }
+    auto& rowTarget(int row) const { return r_.*rowTargetFields[static_cast<std::size_t>(row)]; }
+    auto& compoundIndex() const { return r_.startunit; }
+    auto& henry() const { return r_.csecth; } // atm-m3/mol
+    auto& kmax() const { return r_.csectl; }
+    auto& k1() const { return r_.depth; }
+    // Variables 3 to 8.
+    auto& variable(int k) const { return r_.*variableFields[static_cast<std::size_t>(k - 3)]; }
+    // Recycle slots 0 to 2: the factor and the row (1 to 12, 0 = none).
+    auto& recycleFactor(int slot) const { return r_.*recycleFactorFields[static_cast<std::size_t>(slot)]; }
+    auto& recycleRow(int slot) const { return r_.*recycleRowFields[static_cast<std::size_t>(slot)]; }
+
+    static constexpr std::array<std::int16_t unitrec::*, targetRowCount> rowUnitFields = {
+        &unitrec::xstart, &unitrec::xend,  &unitrec::yend,   &unitrec::ystart, &unitrec::sheet, &unitrec::split1,
+        &unitrec::split2, &unitrec::endunit, &unitrec::divert, &unitrec::waste, &unitrec::waste2, &unitrec::waste3};
+    static constexpr std::array<float unitrec::*, targetRowCount> rowTargetFields = {
+        &unitrec::slope, &unitrec::solids, &unitrec::leng, &unitrec::rsv6, &unitrec::dp,   &unitrec::dissol,
+        &unitrec::oil,   &unitrec::rsv1,   &unitrec::rsv2, &unitrec::rsv3, &unitrec::rsv4, &unitrec::rsv5};
+    static constexpr std::array<float unitrec::*, 6> variableFields = {
+        &unitrec::cmarea, &unitrec::cmdrop, &unitrec::rad, &unitrec::vent, &unitrec::sludge, &unitrec::pH};
+    static constexpr std::array<float unitrec::*, 3> recycleFactorFields = {&unitrec::uvent, &unitrec::twastef,
+                                                                           &unitrec::fra};
+    static constexpr std::array<std::int16_t unitrec::*, 3> recycleRowFields = {&unitrec::height, &unitrec::openo,
+                                                                              &unitrec::open};
+
+private:
+    R& r_;
+};
+
+// One record of an edit set: 11 bytes, little-endian, packed.
+struct mesrec {
+    static constexpr std::size_t recordLength = 11;
+    static constexpr int count = 30;
+    std::int16_t unit = 0;
+    float value = 0;
+    float second = 0;
+    std::uint8_t tick = 0;
+    bool operator==(const mesrec&) const = default;
+};
+using EditSet = std::array<mesrec, mesrec::count>; // records 1 to 30 in elements 0 to 29
+
+Bytes packeditset(const EditSet& set);
+// Records beyond the end of a short file read as zeros.
+EditSet unpackeditset(std::span<const std::uint8_t> bytes);
+
+// The number of project compounds: slots 1, 2, ... up to the first blank one.
+int projectcompoundcount(const Project& project);
+
+// What the optimizer works on.
+struct OptimizeContext {
+    Project& project;
+    Calc& calc;
+    const unifac::UnifacTables& tables;
+    platform::Platform platform;
+    // The whole network calculation for the selected compound.
+    std::function<void()> calculate;
+    // The folder the edit-set dialogs open in.
+    std::string workfolder;
+    // Called when texts of the form changed during long work (before each
+    // turn the interface gets), so that the window shows them.
+    std::function<void()> changed;
+    // Called after the restore chose another compound for evaluation.
+    std::function<void()> compoundchosen;
+};
+
+class Optimizer {
+public:
+    explicit Optimizer(OptimizeContext context) : c_(std::move(context)) {}
+
+    OptimizeForm form = OptimizeForm::defaults();
+
+    // The unit a row names: 1 to 400, or 0 (no unit, a number outside the
+    // unit array, or a waste row).
+    int rowunit(int row) const;
+    // The waste a "W" row names (the text after the first character), or
+    // -1 for a row without a capital W.
+    int rowwaste(int row) const;
+
+    // The first flow diversion (type 47) that starts at `unit`: its number
+    // in recycleunit (0 when none) and its split fraction in fraction
+    // (unchanged when none).
+    void findrecycle(int unit, int& recycleunit, float& fraction) const;
+
+    // Which variables an operation may write.
+    using VariableMask = std::array<bool, optimizeVariableCount>;
+    // The ticked variables whose box is not empty.
+    VariableMask tickedmask() const;
+    // Every variable whose box is not empty (a click on a label).
+    VariableMask filledmask() const;
+
+    // Applies variable k (3 to 15) to every qualifying target row.
+    void setglobal(int k, const VariableMask& mask);
+    // Applies variable k: 0 to 2 into the current and the selected project
+    // compound, others through setglobal.
+    void updated(int k, const VariableMask& mask);
+    // The label clicks: 0 to 2 into the current compound only; 3 to 15
+    // through setglobal.
+    void labelclick(int k);
+    // "Apply set": the ticked variables 0 to 14.
+    void applyset();
+
+    // The row refresh by the selected mode. `complete` is false while the
+    // user is still typing the row's unit text: a waste row is applied only
+    // once its text is complete.
+    void refreshrow(int row, bool complete = true);
+    // A change of a row's target (dissolved-organics mode only).
+    void targetchange(int row);
+
+    double findobjective1() const;
+    void showconcs(double objective);
+
+    // "Evaluate", "Optimize" and "stop". A run ignores a second start.
+    void evaluate();
+    void optimize();
+    void stop();
+    bool running() const { return running_; }
+
+    // The settings record: "Update compound", "Update units", "erase" and
+    // the restore when the window loads.
+    void updatecompound();
+    void updateunits();
+    void erase();
+    void restore();
+
+    // The edit set of the boxes and back.
+    EditSet editset() const;
+    void loadeditset(const EditSet& set);
+    // "Save set" and "Load set" with their dialogs and confirmations.
+    void saveset();
+    void loadset();
+
+    // The window variables.
+    std::array<double, targetRowCount + 1> predictedconc{};
+    double biomassgenerated = 0;
+    double sumbiodegraded = 0;
+
+private:
+    double value(const std::string& text) const { return leadingnumber(text); }
+    void evaluationstep();
+    void applyrecycle(int row, int unit, const VariableMask& mask);
+    void concentrationrow(int row);
+    void organicsrow(int row, bool complete);
+    std::optional<EditSet> readset(const std::string& path);
+
+    OptimizeContext c_;
+    bool running_ = false;
+};
+
+} // namespace tarven::analysis

@@ -1,0 +1,205 @@
+// The optimization window offscreen, driven through its controls on a small
+// project: a waste into an aerated basin that ends at an exit.
+#include "analysis/ui/frmoptzp.h"
+#include "engine/driver.h"
+#include "platform/headless.h"
+#include "support/qtapp.h"
+#include "support/windowtest.h"
+#include "treatment/basinfixture.h"
+#include "treatment/treatmentfixture.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tarven::testing {
+namespace {
+
+using analysis::ui::FrmOptzp;
+
+struct WindowWorld {
+    platform::HeadlessPlatform headless;
+    Session session{headless.platform()};
+    QPointer<FrmOptzp> window;
+    int reports = 0;
+
+    WindowWorld() {
+        testApplication();
+        Project& p = session.project;
+        p.unittemplates[generalSettingsTemplate].stat1 = 1;
+        p.generalSettings().systemPasses() = 1;
+        p.generalSettings().windSpeed() = 335.3f;
+        for (int t = 1; t < generalSettingsTemplate; ++t) p.unittemplates[static_cast<std::size_t>(t)].stat1 = 1;
+        fixturecompound(p.compounds[1]);
+        wasterec& waste = p.wastes[1];
+        waste.name = "process water";
+        waste.flow = 50;
+        waste.temp = 25;
+        waste.conc[1] = 10;
+        p.wastecount = 1;
+        unitrec& basin = p.units[1];
+        basin.name = "basin";
+        basin.type = 28;
+        basin.endunit = 2;
+        basin.stat1 = 1;
+        basin.waste = 1;
+        basinfields(basin,
+                    {.temp = 20, .length = 20, .width = 10, .depth = 3, .air = 0.05f, .biomass = 2, .pumping = 1});
+        unitrec& exit = p.units[2];
+        exit.name = "outfall";
+        exit.type = 46;
+        exit.endunit = 2;
+        exit.stat1 = 1;
+        p.unitcount = 2;
+        session.calc.compoundindex = 1;
+        session.calc.curcompound = p.compounds[1];
+    }
+
+    FrmOptzp* open() {
+        return FrmOptzp::show(window, FrmOptzp::Context{session, [this] { ++reports; }, {}});
+    }
+    template <class T>
+    T* get(const char* name, int index = -1) {
+        return control<T>(window, name, index);
+    }
+    void type(const char* name, int index, const char* text) {
+        QLineEdit* box = get<QLineEdit>(name, index);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+    }
+    void click(const char* name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
+};
+
+TEST(FrmOptzpWindow, EvaluateShowsThePredictionAndTheObjective) {
+    WindowWorld w;
+    FrmOptzp* f = w.open();
+    EXPECT_EQ(f->windowTitle(), "Optimization");
+    EXPECT_TRUE(w.get<QRadioButton>("Option1", 0)->isChecked()); // "concentration"
+    EXPECT_TRUE(w.get<QRadioButton>("Option2", 0)->isChecked()); // "ratio"
+    EXPECT_EQ(w.get<QLabel>("Label1")->text().trimmed(), "benzene");
+    EXPECT_EQ(w.get<QLineEdit>("Text1", 0)->text(), "305.5525");
+    w.type("Text3", 0, "1");
+    w.type("Text2", 0, "2");
+    w.click("Command1");
+    const resultrec& r = w.session.calc.unitresults[1];
+    ASSERT_GT(r.cout, 0);
+    const double predicted = 1000.0 * r.cout / 50;
+    EXPECT_EQ(w.get<QLabel>("Label5", 0)->text().toStdString(), "basin  " + fmtnum(predicted) + "(ppmw); ");
+    double q = predicted / 2;
+    if (q < 1) q = 1 / q;
+    EXPECT_EQ(w.get<QLabel>("Label10")->text().toStdString(), fmtnum((q - 1) * (q - 1)));
+    EXPECT_TRUE(w.get<QLabel>("Label9", 0)->text().startsWith(" f bio="));
+    EXPECT_TRUE(w.get<QLabel>("Label7")->text().startsWith("sumbiodegraded "));
+    // Nothing ticked: the basin keeps its own values (the temperature box
+    // holds 25).
+    EXPECT_FLOAT_EQ(w.session.project.units[1].leng, 20);
+    EXPECT_FLOAT_EQ(w.session.project.units[1].rsv6, 0);
+    EXPECT_FLOAT_EQ(w.session.project.wastes[1].dissolved, 0);
+}
+
+TEST(FrmOptzpWindow, OptimizeDisablesTheRunButtonsAndStopLetsUpdateComputeAgain) {
+    WindowWorld w;
+    w.open();
+    w.type("Text3", 0, "1");
+    w.type("Text2", 0, "2");
+    w.type("Text6", -1, "3");
+    QTest::mouseClick(w.get<QCheckBox>("Check1", 7), Qt::LeftButton);
+    ASSERT_TRUE(w.get<QCheckBox>("Check1", 7)->isChecked());
+    int turns = 0;
+    bool disabled = true, green = false;
+    w.headless.events.hook = [&] {
+        ++turns;
+        disabled = disabled && !w.get<QPushButton>("Command1")->isEnabled() &&
+                   !w.get<QPushButton>("Command4")->isEnabled();
+        green = green || w.get<QLineEdit>("Text1", 7)->palette().color(QPalette::Base) == QColor(192, 255, 192);
+        if (turns == 6) w.click("Command5");
+    };
+    w.click("Command4");
+    w.headless.events.hook = nullptr;
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(green);
+    EXPECT_TRUE(w.get<QPushButton>("Command1")->isEnabled());
+    EXPECT_TRUE(w.get<QPushButton>("Command4")->isEnabled());
+    EXPECT_TRUE(w.get<QLabel>("Label7")->text().startsWith("stopped")) << w.get<QLabel>("Label7")->text().toStdString();
+    EXPECT_EQ(w.get<QLineEdit>("Text1", 7)->palette().color(QPalette::Base), QColor(Qt::white));
+    // The main window's "Update" computes again.
+    w.session.calc.unitresults[1] = resultrec{};
+    Engine e = w.session.engine();
+    totalcalculate(e);
+    EXPECT_GT(w.session.calc.unitresults[1].cin, 0);
+}
+
+TEST(FrmOptzpWindow, LabelClickAppliesThatVariable) {
+    WindowWorld w;
+    w.open();
+    w.type("Text3", 0, "1");
+    w.type("Text1", 10, "31");
+    QTest::mouseClick(w.get<QLabel>("Label8", 6), Qt::LeftButton); // "Temperature C"
+    EXPECT_FLOAT_EQ(w.session.project.units[1].leng, 31);
+    // Henry's law through its label reaches the current compound only.
+    w.type("Text1", 0, "111.11");
+    QTest::mouseClick(w.get<QLabel>("Label2"), Qt::LeftButton);
+    EXPECT_FLOAT_EQ(w.session.calc.curcompound.hl, static_cast<float>(111.11 / 55555));
+    EXPECT_FLOAT_EQ(w.session.project.compounds[1].hl, 5.5e-3f);
+}
+
+TEST(FrmOptzpWindow, AWasteRowTypedInDissolvedOrganicsMode) {
+    WindowWorld w;
+    w.open();
+    QTest::mouseClick(w.get<QRadioButton>("Option1", 1), Qt::LeftButton);
+    ASSERT_TRUE(w.get<QRadioButton>("Option1", 1)->isChecked());
+    w.type("Text2", 1, "60");
+    w.type("Text3", 1, "W12");
+    EXPECT_FLOAT_EQ(w.session.project.wastes[1].dissolved, 0);
+    EXPECT_FLOAT_EQ(w.session.project.wastes[0].dissolved, 0);
+    QTest::keyClick(w.get<QLineEdit>("Text3", 1), Qt::Key_Return);
+    EXPECT_FLOAT_EQ(w.session.project.wastes[12].dissolved, 60);
+    EXPECT_FLOAT_EQ(w.session.project.wastes[1].dissolved, 0);
+    EXPECT_EQ(w.get<QLabel>("Label9", 1)->text(), "food specification 600.");
+}
+
+TEST(FrmOptzpWindow, PrintAndViewFillTheReport) {
+    WindowWorld w;
+    w.open();
+    w.type("Text3", 0, "1");
+    w.click("Command1");
+    w.click("Command6");
+    EXPECT_EQ(w.reports, 1);
+    EXPECT_EQ(w.session.report.line(1), "  An analysis of oxygen transfer into the biotreatment zones");
+    w.click("Command11");
+    EXPECT_EQ(w.reports, 2);
+    EXPECT_EQ(w.session.report.line(1), "  An Optimization Report");
+}
+
+TEST(FrmOptzpWindow, NoCaptionIsCutAtTheDefaultSize) {
+    WindowWorld w;
+    FrmOptzp* f = w.open();
+    grabWindow(f, "frmoptzp");
+    const QRect area = f->rect();
+    for (QLabel* l : f->findChildren<QLabel*>()) {
+        const QString name = l->objectName();
+        if (name == "Label5" || name == "Label9" || name == "Label7" || name == "Label10" || name == "Label1") continue;
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << l->text().toStdString();
+        EXPECT_LE(l->fontMetrics().height(), l->height()) << l->text().toStdString();
+    }
+    for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
+        if (b->text().isEmpty()) continue;
+        const int room = b->width() - (qobject_cast<QPushButton*>(b) ? 8 : 22);
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), room) << b->text().toStdString();
+        EXPECT_TRUE(area.contains(QRect(b->mapTo(f, QPoint(0, 0)), b->size()))) << b->text().toStdString();
+    }
+    QGroupBox* frame = w.get<QGroupBox>("Frame1");
+    EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()) + 16, frame->width());
+    for (QLineEdit* e : f->findChildren<QLineEdit*>())
+        EXPECT_TRUE(area.contains(QRect(e->mapTo(f, QPoint(0, 0)), e->size()))) << e->objectName().toStdString();
+}
+
+} // namespace
+} // namespace tarven::testing

@@ -1,0 +1,626 @@
+// The optimization window's logic: applying the variables, the rows, the
+// objective, the random-step search on a stub calculation, the settings
+// record and the edit sets.
+#include "optimizerfixture.h"
+
+#include "core/fixedrec.h"
+#include "core/projectfiles.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+namespace tarven::testing {
+namespace {
+
+using analysis::EditSet;
+using analysis::OptimizeForm;
+using analysis::RowMode;
+
+// Everything the optimizer may write.
+struct Snapshot {
+    std::array<unitrec, optimizeElement + 1> units;
+    std::array<unitrec, lastTemplate + 1> templates;
+    std::array<wasterec, lastWaste + 1> wastes;
+    std::array<compoundrec, lastCompound + 1> compounds;
+    compoundrec current;
+    std::vector<double> parmlist;
+
+    explicit Snapshot(const OptimizerWorld& w)
+        : units(w.project.units), templates(w.project.unittemplates), wastes(w.project.wastes),
+          compounds(w.project.compounds), current(w.calc.curcompound), parmlist(w.calc.parmlist) {}
+};
+
+// The first element where two arrays differ, for the message.
+template <class A>
+std::string firstdifference(const A& a, const A& b, const char* what) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i])) return std::string(what) + " " + std::to_string(i) + " differs";
+    return {};
+}
+
+void expectsame(const Snapshot& want, const Snapshot& got, const std::string& label) {
+    EXPECT_EQ(firstdifference(want.units, got.units, "unit"), "") << label;
+    EXPECT_EQ(firstdifference(want.templates, got.templates, "template"), "") << label;
+    EXPECT_EQ(firstdifference(want.wastes, got.wastes, "waste"), "") << label;
+    EXPECT_EQ(firstdifference(want.compounds, got.compounds, "compound"), "") << label;
+    EXPECT_TRUE(want.current == got.current) << label << ": current compound";
+    EXPECT_EQ(firstdifference(want.parmlist, got.parmlist, "parmlist"), "") << label;
+}
+
+// Rows: 0 the basin (type 28, row factor 0), 1 the drain (type 5).
+void targetrows(OptimizeForm& f) {
+    f.text3[0] = "5";
+    f.text3[1] = "3";
+    f.text5[0] = "0";
+}
+
+struct VariableCase {
+    int k;
+    const char* text;
+    std::function<void(Snapshot&)> change; // what applying it must change
+};
+
+TEST(OptimizerVariables, EachVariableChangesExactlyItsFields) {
+    const std::vector<VariableCase> cases = {
+        {0, "555.55", [](Snapshot& s) { s.current.hl = s.compounds[1].hl = static_cast<float>(555.55 / 55555.0); }},
+        {1, "25", [](Snapshot& s) { s.current.kmax = s.compounds[1].kmax = 25; }},
+        {2, "4", [](Snapshot& s) { s.current.k1 = s.compounds[1].k1 = 4; }},
+        {3, "120", [](Snapshot& s) { s.units[5].cmarea = 120, s.templates[50].yend = 0; }},
+        {4, ".6", [](Snapshot& s) { s.units[7].rsv4 = 0.6f; }},
+        {5, "8", [](Snapshot& s) { s.units[7].twastef = 8; }},
+        {6, "15", [](Snapshot& s) { s.units[5].uvent = 15, s.templates[50].yend = 0; }},
+        {7, ".004", [](Snapshot& s) { s.units[5].rsv2 = 0.004f; }},
+        {8, ".5", [](Snapshot& s) { s.units[5].cmarea = 100, s.templates[50].yend = 0; }},
+        {9, ".3", [](Snapshot& s) { s.units[5].rsv4 = 0.3f, s.templates[50].yend = 1; }},
+        {10, "30", [](Snapshot& s) { s.units[5].leng = 30; }},
+        {11, ".7", [](Snapshot& s) { s.parmlist[25] = 0.7, s.templates[50].split1 = 1; }},
+        {12, "2.5", [](Snapshot& s) { s.units[5].rsv6 = 2.5f; }},
+        {13, "12", [](Snapshot& s) { s.templates[50].wflow = 12; }},
+        {14, "800", [](Snapshot& s) { s.wastes[1].dissolved = 800; }},
+        {15, ".25", [](Snapshot& s) { s.parmlist[28] = 0.25, s.parmlist[27] = 1; }},
+    };
+    for (const VariableCase& c : cases) {
+        for (bool collectiononly : {false, true}) {
+            OptimizerWorld w;
+            targetrows(w.form());
+            if (collectiononly) w.form().text3[0] = "0";
+            // Flags at a value no case writes, so that every write shows.
+            w.project.unittemplates[50].yend = 7;
+            w.project.unittemplates[50].split1 = 7;
+            w.form().text1[static_cast<std::size_t>(c.k)] = c.text;
+            w.form().check1[static_cast<std::size_t>(c.k)] = true;
+            Snapshot want(w);
+            // A row naming only a unit of type 16 or below gets none of
+            // variables 3 to 15.
+            if (!collectiononly || c.k <= 2) c.change(want);
+            w.optimizer.updated(c.k, w.optimizer.tickedmask());
+            expectsame(want, Snapshot(w), "variable " + std::to_string(c.k) + (collectiononly ? " (drain only)" : ""));
+        }
+    }
+}
+
+TEST(OptimizerVariables, FractionAgitatedAboveOneBecomesOne) {
+    OptimizerWorld w;
+    targetrows(w.form());
+    w.form().text1[8] = "1.5";
+    w.form().check1[8] = true;
+    w.optimizer.applyset();
+    EXPECT_EQ(w.form().text1[8], "1.00");
+    EXPECT_FLOAT_EQ(w.project.units[5].cmarea, 200.0f); // 20 m x 10 m, all of it
+}
+
+TEST(OptimizerVariables, RowFactorScalesTheRecycle) {
+    struct Case {
+        const char* factor;
+        float fraction, flow;
+    };
+    // Recycle fraction .2 and 5 L/s; the diversion holds .3 and 4 L/s.
+    for (const Case& c : {Case{"-1", 0.3f, 4}, Case{"0", 0.2f, 5}, Case{"2", 0.4f, 10}, Case{"Text5", 0.2f, 5}}) {
+        OptimizerWorld w;
+        targetrows(w.form());
+        w.form().text5[0] = c.factor;
+        w.form().text1[4] = ".2";
+        w.form().text1[5] = "5";
+        w.form().check1[4] = w.form().check1[5] = true;
+        w.optimizer.applyset();
+        EXPECT_FLOAT_EQ(w.project.units[7].rsv4, c.fraction) << c.factor;
+        EXPECT_FLOAT_EQ(w.project.units[7].twastef, c.flow) << c.factor;
+    }
+}
+
+TEST(OptimizerVariables, ApplySetAndEvaluateWriteOnlyTickedFilledBoxes) {
+    // The window's defaults: nothing ticked, empty boxes for 12 to 17, a
+    // temperature of 25 in box 10. Nothing of the project may change.
+    OptimizerWorld w;
+    targetrows(w.form());
+    w.optimizer.restore();
+    const Snapshot before(w);
+    w.optimizer.applyset();
+    expectsame(before, Snapshot(w), "apply set");
+    w.optimizer.evaluate();
+    Snapshot after(w);
+    expectsame(before, after, "evaluate");
+    // A ticked but empty box writes nothing either.
+    w.form().check1[12] = w.form().check1[14] = true;
+    w.optimizer.applyset();
+    expectsame(before, Snapshot(w), "ticked empty boxes");
+}
+
+TEST(OptimizerRows, ConcentrationRowsAndUnitsOutsideTheArray) {
+    OptimizerWorld w;
+    w.calc.unitresults[5].cout = 0.05f; // g/s in 10 L/s: 5 mg/L
+    w.calc.unitresults[5].cin = 0.1f;
+    w.calc.unitresults[5].fbio = 0.25f;
+    struct Case {
+        const char* text;
+        std::string label5;
+    };
+    for (const Case& c : {Case{"5", "basin  5.(ppmw); "}, Case{"3", "drain  not run"}, Case{"999", "  not run"},
+                          Case{"-4", "  not run"}, Case{"401", "  not run"}}) {
+        w.calc.unitresults[3].cout = 1; // the drain has flow but is not computed: no results wanted
+        w.project.units[3].wflow = c.text == std::string("3") ? 0 : 2;
+        w.form().text3[0] = c.text;
+        w.optimizer.predictedconc[0] = 7;
+        w.optimizer.refreshrow(0);
+        EXPECT_EQ(w.form().label5[0], c.label5) << c.text;
+        EXPECT_NEAR(w.optimizer.predictedconc[0], c.text == std::string("5") ? 5.0 : 7.0, 1e-6) << c.text;
+    }
+    w.form().text3[0] = "5";
+    w.optimizer.refreshrow(0);
+    // Fraction agitated: 2 aerators x 50 m2 of 200 m2; half the load leaves.
+    EXPECT_EQ(w.form().label9[0].substr(0, 43), " f bio=0.250 frem:0.5; fr agit= 0.500 bio g");
+}
+
+TEST(OptimizerObjective, RatioAndDifferenceForms) {
+    struct Case {
+        bool ratio;
+        double predicted;
+        const char* target;
+        double objective;
+    };
+    const Case cases[] = {
+        {true, 20, "10", 1},     // twice the target
+        {true, 5, "10", 1},      // half the target
+        {true, 0, "10", 1},      // no prediction
+        {true, 10, "10", 0},
+        {true, 40, "10", 9},
+        {false, 7, "10", 9},
+        {false, 0, "10", 100},
+        {true, 20, "Text2", 0},  // no target
+        {true, 20, "-3", 0},
+    };
+    for (const Case& c : cases) {
+        OptimizerWorld w;
+        w.form().ratio = c.ratio;
+        w.form().text3[0] = "5";
+        w.form().text2[0] = c.target;
+        w.optimizer.predictedconc[0] = c.predicted;
+        EXPECT_DOUBLE_EQ(w.optimizer.findobjective1(), c.objective) << c.predicted << " for " << c.target;
+    }
+    // Row 11 never counts; a row without a unit in the array neither.
+    OptimizerWorld w;
+    w.form().text3[11] = "5";
+    w.form().text2[11] = "10";
+    w.optimizer.predictedconc[11] = 20;
+    w.form().text3[3] = "1234";
+    w.form().text2[3] = "10";
+    EXPECT_DOUBLE_EQ(w.optimizer.findobjective1(), 0.0);
+}
+
+// ---------------------------------------------------------------------------
+// The search
+
+// A stub whose prediction at the basin is 10 x biomass / 0.003: with a
+// target of 10 the ratio objective is 0 at a biomass of 0.003 g/L.
+struct SearchWorld : OptimizerWorld {
+    std::map<float, double> seen; // biomass tried -> objective
+    SearchWorld() {
+        stub = [this] {
+            const float biomass = project.units[5].rsv2;
+            calc.unitresults[5].cout = project.units[5].wflow / 1000.0f * 10.0f * biomass / 0.003f;
+            const double q = 10.0 * biomass / 0.003 / 10.0;
+            const double r = q < 1 && q != 0 ? 1 / q : q;
+            seen[biomass] = (r - 1) * (r - 1);
+        };
+        form().text3[0] = "5";
+        form().text2[0] = "10";
+        form().text5[0] = "0";
+        form().text1[7] = ".001";
+        form().check1[7] = true;
+        form().text6 = "20";
+    }
+};
+
+TEST(OptimizerSearch, LowersTheObjectiveAndEndsWithTheBestValues) {
+    SearchWorld w;
+    // Ticked variables 15 to 17 never vary; variable 3 at 0 never moves.
+    w.form().text1[15] = ".25";
+    w.form().text1[16] = "5";
+    w.form().check1[15] = w.form().check1[16] = w.form().check1[17] = true;
+    w.form().text1[3] = "0";
+    w.form().check1[3] = true;
+    const Snapshot before(w);
+    w.optimizer.optimize();
+
+    ASSERT_FALSE(w.seen.empty());
+    const auto best = std::min_element(w.seen.begin(), w.seen.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_LT(best->second, 4.0 * 0.5); // from (3 - 1)^2 = 4 at .001
+    EXPECT_FLOAT_EQ(static_cast<float>(leadingnumber(w.form().text1[7])), best->first);
+    EXPECT_FLOAT_EQ(w.project.units[5].rsv2, best->first);
+    EXPECT_EQ(w.form().text1[15], ".25");
+    EXPECT_EQ(w.form().text1[16], "5");
+    EXPECT_EQ(leadingnumber(w.form().text1[3]), 0);
+    EXPECT_EQ(w.calc.stopflag, 0);
+    EXPECT_EQ(w.calc.stopoptimize, 0);
+    EXPECT_NE(w.form().label7.find("finished"), std::string::npos) << w.form().label7;
+    // 1 + 20 passes x 11 tries of each of the two variables + the final evaluation.
+    EXPECT_EQ(w.calculations, 1 + 20 * 22 + 1);
+    // Only the ticked biomass (and the 0 area) reached the project.
+    Snapshot want = before;
+    want.units[5].rsv2 = w.project.units[5].rsv2;
+    want.units[5].cmarea = 0;
+    want.templates[50].yend = 0;
+    want.parmlist = w.calc.parmlist;
+    expectsame(want, Snapshot(w), "after the search");
+}
+
+TEST(OptimizerSearch, TheSameSeedRepeatsTheSearch) {
+    auto run = [] {
+        SearchWorld w;
+        w.form().text6 = "5";
+        w.optimizer.optimize();
+        return w.seen;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+TEST(OptimizerSearch, StopEndsTheRunClearsTheFlagsAndAppliesTheBest) {
+    SearchWorld w;
+    w.form().text6 = "100";
+    int turns = 0;
+    int nested = 0;
+    w.headless.events.hook = [&] {
+        ++turns;
+        // A second run pressed meanwhile does not start inside the first.
+        const int before = w.calculations;
+        w.optimizer.evaluate();
+        w.optimizer.optimize();
+        nested += w.calculations - before;
+        if (turns == 15) w.optimizer.stop();
+    };
+    w.optimizer.optimize();
+    EXPECT_EQ(nested, 0);
+    EXPECT_FALSE(w.optimizer.running());
+    EXPECT_LT(w.calculations, 20);
+    EXPECT_EQ(w.calc.stopflag, 0);
+    EXPECT_EQ(w.calc.stopoptimize, 0);
+    EXPECT_NE(w.form().label7.find("stopped"), std::string::npos) << w.form().label7;
+    const auto best = std::min_element(w.seen.begin(), w.seen.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_FLOAT_EQ(w.project.units[5].rsv2, best->first);
+    // A calculation after the stop computes.
+    w.headless.events.hook = nullptr;
+    const int before = w.calculations;
+    w.seen.clear();
+    w.optimizer.evaluate();
+    EXPECT_EQ(w.calculations, before + 1);
+    EXPECT_FALSE(w.seen.empty());
+}
+
+// ---------------------------------------------------------------------------
+// The settings record
+
+TEST(OptimizerRecord, FieldsAtTheirOffsets) {
+    OptimizerWorld w;
+    OptimizeForm& f = w.form();
+    for (int i = 0; i < 12; ++i) {
+        f.text3[static_cast<std::size_t>(i)] = std::to_string(10 + i);
+        f.text2[static_cast<std::size_t>(i)] = std::to_string(100 + i) + ".5";
+        f.text5[static_cast<std::size_t>(i)] = "0";
+    }
+    f.text3[4] = "14.5"; // a half goes to the even 14
+    f.text5[2] = ".25";
+    f.text5[9] = ".75";
+    const char* variables[] = {"31", "32", "33", "34", "35", "36"};
+    for (int k = 3; k <= 8; ++k) f.text1[static_cast<std::size_t>(k)] = variables[k - 3];
+    w.calc.compoundindex = 2;
+    w.calc.curcompound = w.project.compounds[2];
+    w.optimizer.updatecompound();
+    w.optimizer.updateunits();
+    Bytes b(unitrec::recordLength);
+    pack(w.project.optimizerec(), b);
+
+    EXPECT_EQ(getText(b, 0, 18), "optimize          ");
+    EXPECT_EQ(getByte(b, 22), 111);
+    struct Int {
+        std::size_t offset;
+        int value;
+    };
+    for (const Int& c : {Int{24, 10}, Int{26, 13}, Int{28, 11}, Int{30, 12}, Int{32, 14}, Int{34, 15}, Int{36, 16},
+                         Int{38, 17}, Int{40, 2}, Int{42, 19}, Int{44, 20}, Int{46, 21}, Int{48, 18}, Int{148, 3},
+                         Int{60, 10}, Int{62, 0}})
+        EXPECT_EQ(getInt16(b, c.offset), c.value) << "offset " << c.offset;
+    struct Single {
+        std::size_t offset;
+        float value;
+    };
+    for (const Single& c :
+         {Single{64, 100.5f}, Single{54, 101.5f}, Single{72, 102.5f}, Single{122, 103.5f}, Single{114, 104.5f},
+          Single{142, 105.5f}, Single{50, 106.5f}, Single{126, 107.5f}, Single{130, 108.5f}, Single{134, 109.5f},
+          Single{138, 110.5f}, Single{118, 111.5f}, Single{88, 31}, Single{84, 32}, Single{76, 33}, Single{94, 34},
+          Single{154, 35}, Single{150, 36}, Single{98, 0.25f}, Single{158, 0.75f}, Single{162, 0},
+          Single{102, 6.6e-3f}, Single{106, 30}, Single{110, 3}})
+        EXPECT_FLOAT_EQ(getSingle(b, c.offset), c.value) << "offset " << c.offset;
+}
+
+TEST(OptimizerRecord, RecycleSlotsTakeThreeAndEmptyTheRest) {
+    OptimizerWorld w;
+    OptimizeForm& f = w.form();
+    for (std::string& t : f.text5) t = "0";
+    const char* factors[] = {".5", ".6", ".7", ".8", ".9"};
+    for (int i = 0; i < 5; ++i) f.text5[static_cast<std::size_t>(2 * i)] = factors[i];
+    w.optimizer.updateunits();
+    analysis::OptimizeSettings<const unitrec> s(w.project.optimizerec());
+    EXPECT_FLOAT_EQ(s.recycleFactor(0), 0.5f);
+    EXPECT_FLOAT_EQ(s.recycleFactor(1), 0.6f);
+    EXPECT_FLOAT_EQ(s.recycleFactor(2), 0.7f);
+    EXPECT_EQ(s.recycleRow(0), 1);
+    EXPECT_EQ(s.recycleRow(1), 3);
+    EXPECT_EQ(s.recycleRow(2), 5);
+    // One factor left: the other two slots are emptied, so that a restore
+    // brings back only that one.
+    for (std::string& t : f.text5) t = "0";
+    f.text5[6] = ".4";
+    w.optimizer.updateunits();
+    EXPECT_EQ(s.recycleRow(0), 7);
+    EXPECT_EQ(s.recycleRow(1), 0);
+    EXPECT_EQ(s.recycleRow(2), 0);
+    EXPECT_FLOAT_EQ(s.recycleFactor(1), 0);
+    OptimizerWorld again;
+    again.project.optimizerec() = w.project.optimizerec();
+    again.optimizer.restore();
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(again.form().text5[static_cast<std::size_t>(i)], i == 6 ? " .4" : "0") << "row " << i;
+}
+
+TEST(OptimizerRecord, TravelsWithTheProjectFilesAndEraseRemovesIt) {
+    TempDir dir;
+    OptimizerWorld w;
+    w.form().text3[0] = "5";
+    w.form().text2[0] = "12";
+    w.form().text1[7] = ".004";
+    w.optimizer.updatecompound();
+    w.optimizer.updateunits();
+    ASSERT_FALSE(writeprojectset(w.project, 2, dir.file("p.wwd")));
+    auto read = std::make_unique<Project>();
+    int compounds = 0;
+    ASSERT_FALSE(readprojectset(dir.file("p.wwd"), *read, compounds));
+    EXPECT_EQ(read->unitcount, 7);
+    EXPECT_TRUE(read->hasOptimizeRecord());
+    EXPECT_TRUE(read->optimizerec() == w.project.optimizerec());
+
+    w.optimizer.erase();
+    ASSERT_FALSE(writeprojectset(w.project, 2, dir.file("p.wwd")));
+    OptimizerWorld reopened;
+    ASSERT_FALSE(readprojectset(dir.file("p.wwd"), reopened.project, compounds));
+    EXPECT_FALSE(reopened.project.hasOptimizeRecord());
+    reopened.optimizer.restore();
+    const OptimizeForm defaults = OptimizeForm::defaults();
+    EXPECT_EQ(reopened.form().text3, defaults.text3);
+    EXPECT_EQ(reopened.form().text2, defaults.text2);
+    EXPECT_EQ(reopened.form().text1[7], ".001");
+    EXPECT_EQ(reopened.form().text1[0], "305.5525"); // 5.5e-3 x 55555
+    EXPECT_EQ(reopened.form().text1[1], "20");
+    // The first row's basin gives its own area.
+    EXPECT_EQ(reopened.form().text1[3], " 50");
+}
+
+TEST(OptimizerRecord, RestoreTakesTheStoredCompoundWithItsIndex) {
+    struct Case {
+        int stored;
+        float henry, kmax;
+        int index;             // compound for evaluation after the restore
+        const char* henrytext; // Text1(0)
+    };
+    const Case cases[] = {
+        {2, 1e-3f, 9, 2, "55.555"},   // stored values over compound 2
+        {2, 0, 9, 2, "366.663"},      // a stored constant of 0 keeps compound 2's own
+        {5, 1e-3f, 9, 1, "305.5525"}, // past the project's two compounds: ignored
+        {0, 1e-3f, 9, 1, "305.5525"},
+    };
+    for (const Case& c : cases) {
+        OptimizerWorld w;
+        analysis::OptimizeSettings<unitrec> s(w.project.optimizerec());
+        s.name() = "optimize";
+        s.compoundIndex() = static_cast<std::int16_t>(c.stored);
+        s.henry() = c.henry;
+        s.kmax() = c.kmax;
+        s.k1() = 1;
+        w.optimizer.restore();
+        EXPECT_EQ(w.calc.compoundindex, c.index) << c.stored;
+        EXPECT_EQ(w.form().text1[0], c.henrytext) << c.stored;
+        // "Apply set" with the compound ticked writes the compound shown,
+        // never another compound's record.
+        const compoundrec other = w.project.compounds[static_cast<std::size_t>(3 - c.index)];
+        w.form().check1[0] = true;
+        w.optimizer.applyset();
+        EXPECT_TRUE(w.project.compounds[static_cast<std::size_t>(3 - c.index)] == other) << c.stored;
+        EXPECT_FLOAT_EQ(w.project.compounds[static_cast<std::size_t>(c.index)].hl,
+                        static_cast<float>(leadingnumber(c.henrytext) / 55555.0))
+            << c.stored;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Edit sets
+
+TEST(OptimizerEditSet, LayoutByteByByte) {
+    OptimizerWorld w;
+    OptimizeForm& f = w.form();
+    f.text3[0] = "5";
+    f.text2[0] = "12.5";
+    f.text5[0] = ".5";
+    f.text1[0] = "300";
+    f.check1[0] = true;
+    f.text1[15] = ".25";
+    f.text1[16] = "9"; // not in the file
+    f.check1[16] = true;
+    const Bytes b = analysis::packeditset(w.optimizer.editset());
+    ASSERT_EQ(b.size(), 330u);
+    const Bytes record1 = {0x05, 0x00, 0x00, 0x00, 0x48, 0x41, 0x00, 0x00, 0x00, 0x3f, 0x00};
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 11), record1);
+    const Bytes record15 = {0x00, 0x00, 0x00, 0x00, 0x96, 0x43, 0x00, 0x00, 0x80, 0xbf, 0x01};
+    EXPECT_EQ(Bytes(b.begin() + 14 * 11, b.begin() + 15 * 11), record15);
+    const Bytes record30 = {0x00, 0x00, 0x00, 0x00, 0x80, 0x3e, 0x00, 0x00, 0x00, 0x00, 0x00};
+    EXPECT_EQ(Bytes(b.begin() + 29 * 11, b.end()), record30);
+    EXPECT_EQ(Bytes(b.begin() + 12 * 11, b.begin() + 14 * 11), Bytes(22, 0)); // records 13 and 14
+    // Records 2 to 12 hold the default rows: unit 0, no target, no factor.
+    EXPECT_EQ(getInt16(b, 11), 0);
+    EXPECT_FLOAT_EQ(getSingle(b, 13), 0);
+}
+
+TEST(OptimizerEditSet, SaveAndLoadThroughTheDialogs) {
+    TempDir dir;
+    OptimizerWorld w;
+    OptimizeForm& f = w.form();
+    f.text3[2] = "5";
+    f.text2[2] = "7.5";
+    f.text5[2] = "2";
+    f.text1[4] = ".35";
+    f.check1[4] = true;
+    f.text1[14] = "640";
+    f.ratio = false;
+    w.headless.files.answers.push_back(dir.file("set.mes"));
+    w.optimizer.saveset();
+    ASSERT_TRUE(std::filesystem::exists(dir.file("set.mes")));
+    EXPECT_EQ(w.headless.files.asked.back().title, "Save TARVEN macro edit set");
+    EXPECT_EQ(w.headless.files.asked.back().initialName, "*.mes");
+
+    OptimizerWorld other;
+    other.headless.files.answers.push_back(dir.file("set.mes"));
+    other.optimizer.loadset();
+    const OptimizeForm& g = other.form();
+    EXPECT_FALSE(g.ratio);
+    EXPECT_EQ(g.text3[2], " 5");
+    EXPECT_EQ(g.text2[2], " 7.5");
+    EXPECT_EQ(g.text5[2], " 2");
+    EXPECT_EQ(g.text1[4], "0.35");
+    EXPECT_TRUE(g.check1[4]);
+    EXPECT_EQ(g.text1[14], "640.");
+    EXPECT_EQ(g.text3[1], " 0");
+    // Nothing reaches the project until the set is applied.
+    EXPECT_FLOAT_EQ(other.project.units[7].rsv4, 0.3f);
+}
+
+TEST(OptimizerEditSet, NamesThatWriteOrReadNothing) {
+    TempDir dir;
+    OptimizerWorld w;
+    // The dialog's name left as it was.
+    w.headless.files.answers.push_back(dir.file("*.mes"));
+    w.optimizer.saveset();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    // A project open: the confirmation's Cancel writes nothing.
+    w.project.projectopen = 1;
+    w.headless.files.answers.push_back(dir.file("a.mes"));
+    w.headless.messages.answers.push_back(platform::Answer::Cancel);
+    w.optimizer.saveset();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_EQ(w.headless.messages.shown.back().text,
+              "You may save the optimization edit set as " + dir.file("a.mes") + " if you continue.");
+    w.project.projectopen = 0;
+
+    // A name that does not exist: a message, no file, the boxes unchanged.
+    const OptimizeForm before = w.form();
+    w.headless.files.answers.push_back(dir.file("missing.mes"));
+    w.optimizer.loadset();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing.mes")));
+    EXPECT_NE(w.headless.messages.shown.back().text.find(dir.file("missing.mes")), std::string::npos);
+    EXPECT_EQ(w.form().text3, before.text3);
+    EXPECT_EQ(w.form().text1, before.text1);
+
+    // A folder that is not there: the message names the file.
+    w.headless.files.answers.push_back(dir.file("no/such/folder/x.mes"));
+    w.optimizer.saveset();
+    EXPECT_NE(w.headless.messages.shown.back().text.find(dir.file("no/such/folder/x.mes")), std::string::npos);
+}
+
+TEST(OptimizerEditSet, AShortFileReadsZeros) {
+    EditSet set{};
+    set[0] = {5, 12.5f, 0.5f, 0};
+    set[1] = {6, 13.5f, 0.25f, 0};
+    Bytes b = analysis::packeditset(set);
+    b.resize(11 + 5); // record 1 and part of record 2
+    const EditSet read = analysis::unpackeditset(b);
+    EXPECT_TRUE(read[0] == set[0]);
+    EXPECT_TRUE(read[1] == analysis::mesrec{});
+    EXPECT_TRUE(read[29] == analysis::mesrec{});
+}
+
+// ---------------------------------------------------------------------------
+// Dissolved-organics rows
+
+TEST(OptimizerOrganics, WasteAndUnitRows) {
+    struct Case {
+        const char* text;
+        std::string label5, label9;
+        int waste;        // the waste whose dissolved solids become 50; -1 none
+    };
+    const Case cases[] = {
+        {"W", "not run", "Label9", -1},   // waste 0 is never written
+        {"3W", "not run", "Label9", -1},  // the text after the first character: waste 0
+        {"W101", "not run", "Label9", -1},
+        {"w3", "Label5", "Label9", -1},   // a small w names unit 0: nothing changes
+        {"W2", "COD 0.00; Biomass 0.00", "food specification 500.", 2}, // no compounds: 10 x the target
+        {"5", "basin  biomass(g/l) .002", "biomass prediction", -1},
+        {"987", "not run", "Label9", -1},
+    };
+    for (const Case& c : cases) {
+        OptimizerWorld w;
+        w.project.units[5].sludge = 0.02f;
+        w.form().mode = RowMode::DissolvedOrganics;
+        w.form().text3[0] = c.text;
+        w.form().text2[0] = "50";
+        const Snapshot before(w);
+        w.optimizer.refreshrow(0);
+        EXPECT_EQ(w.form().label5[0], c.label5) << c.text;
+        EXPECT_EQ(w.form().label9[0], c.label9) << c.text;
+        Snapshot want = before;
+        if (c.waste > 0) want.wastes[static_cast<std::size_t>(c.waste)].dissolved = 50;
+        expectsame(want, Snapshot(w), c.text);
+        EXPECT_DOUBLE_EQ(w.optimizer.predictedconc[0], 0) << c.text;
+    }
+}
+
+TEST(OptimizerOrganics, AWasteRowIsAppliedWhenItsTextIsComplete) {
+    OptimizerWorld w;
+    w.form().mode = RowMode::DissolvedOrganics;
+    w.form().text2[0] = "75";
+    const Snapshot before(w);
+    for (const char* typed : {"W", "W1", "W12"}) {
+        w.form().text3[0] = typed;
+        w.optimizer.refreshrow(0, false);
+    }
+    expectsame(before, Snapshot(w), "while typing");
+    w.optimizer.refreshrow(0, true);
+    EXPECT_FLOAT_EQ(w.project.wastes[12].dissolved, 75);
+    EXPECT_FLOAT_EQ(w.project.wastes[1].dissolved, 400);
+    // A new target goes to the same waste.
+    w.form().text2[0] = "90";
+    w.optimizer.targetchange(0);
+    EXPECT_FLOAT_EQ(w.project.wastes[12].dissolved, 90);
+    EXPECT_EQ(w.form().label9[0], "food specification");
+    // In concentration mode a target change does nothing.
+    w.form().mode = RowMode::Concentration;
+    w.form().text2[0] = "20";
+    w.optimizer.targetchange(0);
+    EXPECT_FLOAT_EQ(w.project.wastes[12].dissolved, 90);
+}
+
+} // namespace
+} // namespace tarven::testing
