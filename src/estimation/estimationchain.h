@@ -123,4 +123,10 @@ void propbycolumn(EstimationContext& ctx, const Project& project, const Estimati
 // 10 on). trays is not changed.
 void tablefactor(const compoundrec& compound, float& result, const float& trays);
 
+// The fraction of the compound that test method 25D measures, from its
+// molecular weight M alone, as text: "NO MWT" for M 0, "0.999" below 100,
+// 0.999 - (M - 100) x 0.849 / 50 below 150 and 0.15 - (M - 150) x 0.15 / 300
+// below 450 (mask "#.####"), "0.000" from 450 on.
+std::string CORR25D(const compoundrec& compound);
+
 } // namespace tarven
