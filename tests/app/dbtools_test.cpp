@@ -61,7 +61,10 @@ TEST_F(DatabaseMenu, ItemsStandInTheirMenusWithTheirCaptions) {
                  {"mnualldatabaseoptions", "cmdtreatment", "All compound fr from treatment"},
                  {"mnuallcompoundoptions", "cmdallhaplist", "all HAP compounds list"},
                  {"mnuallcompoundoptions", "cmdshourtlist", "short list H, fm, fr"},
+                 {"mnuallcompoundoptions", "cmdstructures", "selected compound structure"},
+                 {"mnuallcompoundoptions", "cmdshowbioestimation", "biorate estimation"},
                  {"mnuview", "cmdcompdfr", "compound fr, fm"},
+                 {"mnuview", "cmdautocomp", "compound property report"},
                  {"mnufile", "cmdscan", "scan compound data base"},
                  {"mnufile", "cmdimporthlvalues", "import HL values"}};
     for (const auto& it : items) {

@@ -1,8 +1,10 @@
 // The main window's commands over the compound database and the recovery
 // fractions: the database listings of the View menu, the duplicate CAS scan
-// and the Henry's law import of the File menu, and the fraction reports.
+// and the Henry's law import of the File menu, the fraction reports and the
+// reports on the project's compounds.
 #include "app/ui/frmcolls.h"
 
+#include "compoundtools/compoundreports.h"
 #include "compoundtools/dblistings.h"
 #include "compoundtools/fractionreports.h"
 #include "reports/summaries/ui/windowreporthost.h"
@@ -60,7 +62,10 @@ void frmcolls::addDatabaseTools() {
     QMenu& selected = reports::ui::compoundoptionsmenu(*view);
     add(selected, "cmdallhaplist", "all HAP compounds list", cmdallhaplist);
     add(selected, "cmdshourtlist", "short list H, fm, fr", cmdshourtlist);
+    add(selected, "cmdstructures", "selected compound structure", cmdstructures);
+    add(selected, "cmdshowbioestimation", "biorate estimation", cmdshowbioestimation);
     add(*view, "cmdcompdfr", "compound fr, fm", cmdcompdfr);
+    add(*view, "cmdautocomp", "compound property report", cmdautocomp);
     existing("cmdallHldatabase", cmdallHldatabase);
     existing("cmddetailedfr", cmddetailedfr);
     existing("cmdyyy", cmdyyy);
