@@ -1,7 +1,9 @@
 // The reports over the whole compound database: the fm fr fe listing over a
 // generated database of 5000 records (every tenth with a group code), the
 // duplicate CAS scan over 2090 records, and the treatment report over 200
-// records on a small network (a waste into an open surface, then an exit).
+// records on a small network (a waste into an open surface, then an exit);
+// and the flame temperature scan of 10 wastes of 20 compounds each.
+#include "compoundtools/compoundreports.h"
 #include "compoundtools/dblistings.h"
 #include "compoundtools/fractionreports.h"
 #include "compoundtools/surfacenetwork.h"
@@ -87,5 +89,31 @@ void BM_TreatmentReport(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TreatmentReport)->Unit(benchmark::kMillisecond);
+
+void BM_FlameScan(benchmark::State& state) {
+    Fixture f(20);
+    Session& s = f.session;
+    std::vector<compoundrec> compounds;
+    for (int n = 1; n <= 20; ++n) {
+        compoundrec c = s.databases.compounds.master(n);
+        c.code1 = fixedText(n % 2 ? "16:00000000000" : "25:1<000000000", compoundfield::code1Width);
+        compounds.push_back(c);
+    }
+    compoundrec work;
+    unifac::UnifacMixture mix(s.databases.unifac);
+    PropWorkList wl;
+    Report scratch;
+    EstimationContext ctx{work, mix, s.databases, wl, scratch, f.headless.messages};
+    for (auto _ : state) {
+        int sum = 0;
+        for (int w = 1; w <= 10; ++w) {
+            std::vector<double> conc(20, 0.0);
+            for (int i = 0; i < 20; ++i) conc[static_cast<std::size_t>(i)] = 10.0 * w + i;
+            sum += compoundtools::flametemperature(ctx, compounds, conc, 0.0, compoundtools::henryat);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_FlameScan)->Unit(benchmark::kMillisecond);
 
 } // namespace

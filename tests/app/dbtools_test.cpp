@@ -76,7 +76,7 @@ TEST_F(DatabaseMenu, ItemsStandInTheirMenusWithTheirCaptions) {
         EXPECT_TRUE(a->isVisible() && a->isEnabled()) << it.name;
     }
     // The maintenance items keep their edition states.
-    for (const char* hidden : {"cmdallHldatabase", "cmdyyy", "cmddetailedfr"}) {
+    for (const char* hidden : {"cmdallHldatabase", "cmdyyy", "cmddetailedfr", "cmdwastereport"}) {
         QAction* a = window->menuBar()->findChild<QAction*>(QString::fromLatin1(hidden));
         ASSERT_TRUE(a) << hidden;
         EXPECT_FALSE(a->isVisible()) << hidden;

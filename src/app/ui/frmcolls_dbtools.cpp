@@ -69,6 +69,7 @@ void frmcolls::addDatabaseTools() {
     existing("cmdallHldatabase", cmdallHldatabase);
     existing("cmddetailedfr", cmddetailedfr);
     existing("cmdyyy", cmdyyy);
+    existing("cmdwastereport", cmdwastereport);
     add(*file, "cmdscan", "scan compound data base", cmdscan);
     QAction* import = file->addAction(QStringLiteral("import HL values"));
     import->setObjectName(QStringLiteral("cmdimporthlvalues"));
