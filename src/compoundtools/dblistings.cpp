@@ -39,7 +39,6 @@ bool cmdallhaplist(Session& s) {
     if (!databaseready(s)) return false;
     ReportEstimation est(s);
     BusyScan busy(s);
-    const std::vector<std::string> refs = hlrefs(s.databases);
     Report& r = s.report;
     headingblock(r, "         DATA BASE HAP COMPOUND PROPERTIES", reportdate(s),
                  "Compound name                            CAS            Hl         HL       VP",
@@ -59,7 +58,7 @@ bool cmdallhaplist(Session& s) {
         writecolumn(line, 65, emask.apply(rec.k100));
         writecolumn(line, 75, emask.apply(rec.vp25));
         writecolumn(line, 85, numtext(rec.hapflag));
-        writecolumn(line, 90, reftext(refs, rec));
+        writecolumn(line, 90, reftext(est.refs, rec));
         r.printline(line);
         showprogress(e, static_cast<double>(n) / 22.0);
     });
@@ -72,7 +71,6 @@ bool cmdcompdCAS(Session& s) {
     if (!databaseready(s)) return false;
     ReportEstimation est(s);
     BusyScan busy(s);
-    const std::vector<std::string> refs = hlrefs(s.databases);
     Report& r = s.report;
     headingblock(r, "         DATA BASE HENRY'S LAW DATA BASE, ESTIMATIONS, AND REFERENCES", reportdate(s),
                  "     Compound name                           CAS             Hl        ",
@@ -90,7 +88,7 @@ bool cmdcompdCAS(Session& s) {
         const compoundrec lks = s.databases.compounds.extended(n);
         if (rec.hl > 0.0f) {
             value = rec.hl;
-            remark = rec.hlref <= 1 ? "Estimated" : trimtail(reftext(refs, rec));
+            remark = rec.hlref <= 1 ? "Estimated" : trimtail(reftext(est.refs, rec));
         } else if (lks.hl > 0.0f) {
             value = lks.hl;
             remark = "OW value";

@@ -1,5 +1,7 @@
 #include "compoundtools/dbscan.h"
 
+#include "compoundtools/selection.h"
+
 #include "estimation/estimationchain.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
@@ -14,7 +16,7 @@ constexpr long kRecordsPerTurn = 25;
 } // namespace
 
 ReportEstimation::ReportEstimation(Session& s, std::optional<double> temperature)
-    : session(s), mixture(s.databases.unifac), worklist(s.calc.propworklist),
+    : session(s), refs(hlrefs(s.databases)), mixture(s.databases.unifac), worklist(s.calc.propworklist),
       ctx{record, mixture, s.databases, worklist, scratch, s.platform.messages} {
     if (temperature) worklist.setNumber(PropWorkList::kEvaluationTemperature, *temperature);
 }

@@ -37,6 +37,8 @@ public:
     std::int16_t autopropsnote(std::string& note);
 
     Session& session;
+    // The Henry's law reference texts 0 to 256 (selection.h's hlrefs).
+    std::vector<std::string> refs;
     compoundrec record;
     unifac::UnifacMixture mixture;
     PropWorkList worklist;

@@ -112,7 +112,6 @@ bool cmdcompdfr(Session& s) {
 bool cmdshourtlist(Session& s) {
     ReportEstimation est(s, 25.0);
     BusyScan busy(s);
-    const std::vector<std::string> refs = hlrefs(s.databases);
     std::string head(120, ' ');
     writecolumn(head, 1, "   COMPOUND NAME  ");
     writecolumn(head, 46, "H 100C");
@@ -162,7 +161,7 @@ bool cmdshourtlist(Session& s) {
         // Between fr and CAS, clear of the Henry's law column.
         if (!structured) writecolumn(line, 88, "(M)");
         writecolumn(line, 91, castext(rec));
-        writecolumn(line, 101, rec.hlref > 0 ? "listed " + reftext(refs, rec) : note);
+        writecolumn(line, 101, rec.hlref > 0 ? "listed " + reftext(est.refs, rec) : note);
         r.printline(line);
     }
     recoveryfootnotes(r);
@@ -338,7 +337,6 @@ bool cmdyyy(Session& s) {
     BusyScan busy(s);
     Engine e = s.engine();
     showprogress(e, 0);
-    const std::vector<std::string> refs = hlrefs(s.databases);
     Report& r = s.report;
     headingblock(r, "         DATA BASE COMPOUND RECOVERY PROPERTIES", reportdate(s),
                  "Compound name                           fr     fm25D  fm305     fe(est)   CAS      HL (y/x)     K1",
@@ -353,7 +351,7 @@ bool cmdyyy(Session& s) {
         const bool hascode = est.autopropsnote(note) == 1;
         const std::string name = trimmedName(rec);
         if (name.empty() || !(rec.mw > 0.0f)) return;
-        const std::string remark = H0 > 0.0f ? trimtail(reftext(refs, rec))
+        const std::string remark = H0 > 0.0f ? trimtail(reftext(est.refs, rec))
                                    : hascode ? "Estimated from UNIFAC aqueous parameters"
                                              : "UNIFAC missing, estimated from defaults.";
         showprogress(e, static_cast<double>(k + 1) / 22.0);

@@ -59,6 +59,8 @@ TEST_F(DatabaseMenu, ItemsStandInTheirMenusWithTheirCaptions) {
                  {"mnualldatabaseoptions", "cmdmwtdens", "All compound mwt,dens"},
                  {"mnualldatabaseoptions", "cmdhmevaluation", "All compound HM evaluation"},
                  {"mnualldatabaseoptions", "cmdtreatment", "All compound fr from treatment"},
+                 {"mnualldatabaseoptions", "cmdunifacaqueous", "UNIFAC aqueous evaluation"},
+                 {"mnuallcompoundoptions", "cmprunset", "compound Hl, k1"},
                  {"mnuallcompoundoptions", "cmdallhaplist", "all HAP compounds list"},
                  {"mnuallcompoundoptions", "cmdshourtlist", "short list H, fm, fr"},
                  {"mnuallcompoundoptions", "cmdstructures", "selected compound structure"},
@@ -76,7 +78,7 @@ TEST_F(DatabaseMenu, ItemsStandInTheirMenusWithTheirCaptions) {
         EXPECT_TRUE(a->isVisible() && a->isEnabled()) << it.name;
     }
     // The maintenance items keep their edition states.
-    for (const char* hidden : {"cmdallHldatabase", "cmdyyy", "cmddetailedfr", "cmdwastereport"}) {
+    for (const char* hidden : {"cmdallHldatabase", "cmdyyy", "cmddetailedfr", "cmdwastereport", "cmduniface", "cmdthreementhods"}) {
         QAction* a = window->menuBar()->findChild<QAction*>(QString::fromLatin1(hidden));
         ASSERT_TRUE(a) << hidden;
         EXPECT_FALSE(a->isVisible()) << hidden;

@@ -14,13 +14,6 @@ using namespace compoundtools;
 
 class CompoundReports : public DatabaseReports {
 protected:
-    void project(const std::vector<compoundrec>& list) {
-        session.headlessview.compoundlist.clear();
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            session.project.compounds[i + 1] = list[i];
-            session.headlessview.compoundlist.append(trimmedName(list[i]));
-        }
-    }
     static compoundrec coded(const std::string& name, const std::string& code) {
         compoundrec c = namedCompound(1, name);
         c.code1 = fixedText(code, compoundfield::code1Width);

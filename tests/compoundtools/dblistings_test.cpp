@@ -25,9 +25,6 @@ protected:
         writeTextFile(folder.folder() + "cmpref.cwp", refs);
         EXPECT_TRUE(session.databases.henryrefs.open(folder.folder() + "cmpref.cwp", 40));
     }
-    std::string column(const std::string& line, std::size_t from, std::size_t width) const {
-        return from - 1 < line.size() ? line.substr(from - 1, width) : std::string();
-    }
 };
 
 TEST_F(Listings, HapListingFlagsAndReferences) {

@@ -86,6 +86,19 @@ protected:
         return std::vector<std::string>(all.begin() + std::min<std::size_t>(5, all.size()), all.end());
     }
 
+    // The project list holds these compounds (slot i = entry i - 1).
+    void project(const std::vector<compoundrec>& list) {
+        session.headlessview.compoundlist.clear();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            session.project.compounds[i + 1] = list[i];
+            session.headlessview.compoundlist.append(trimmedName(list[i]));
+        }
+    }
+    // Columns from..from + width - 1 (from 1) of a line.
+    static std::string column(const std::string& line, std::size_t from, std::size_t width) {
+        return from - 1 < line.size() ? line.substr(from - 1, width) : std::string();
+    }
+
     // What a report must leave as it was.
     struct Kept {
         std::vector<compoundrec> compounds;

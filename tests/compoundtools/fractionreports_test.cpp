@@ -32,17 +32,6 @@ protected:
         writeDb(5, m);
         db = m;
     }
-    // The project list holds these compounds (slot i = entry i - 1).
-    void project(const std::vector<compoundrec>& list) {
-        session.headlessview.compoundlist.clear();
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            session.project.compounds[i + 1] = list[i];
-            session.headlessview.compoundlist.append(trimmedName(list[i]));
-        }
-    }
-    std::string column(const std::string& line, std::size_t from, std::size_t width) const {
-        return from - 1 < line.size() ? line.substr(from - 1, width) : std::string();
-    }
     std::map<int, compoundrec> db;
 };
 

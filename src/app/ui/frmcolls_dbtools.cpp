@@ -7,6 +7,7 @@
 #include "compoundtools/compoundreports.h"
 #include "compoundtools/dblistings.h"
 #include "compoundtools/fractionreports.h"
+#include "compoundtools/henryreports.h"
 #include "reports/summaries/ui/windowreporthost.h"
 
 #include <QAction>
@@ -59,9 +60,11 @@ void frmcolls::addDatabaseTools() {
     add(db, "cmdmwtdens", "All compound mwt,dens", cmdmwtdens);
     add(db, "cmdhmevaluation", "All compound HM evaluation", cmdhmevaluation);
     add(db, "cmdtreatment", "All compound fr from treatment", cmdtreatment);
+    add(db, "cmdunifacaqueous", "UNIFAC aqueous evaluation", cmdunifacaqueous);
     QMenu& selected = reports::ui::compoundoptionsmenu(*view);
     add(selected, "cmdallhaplist", "all HAP compounds list", cmdallhaplist);
     add(selected, "cmdshourtlist", "short list H, fm, fr", cmdshourtlist);
+    add(selected, "cmprunset", "compound Hl, k1", cmprunset);
     add(selected, "cmdstructures", "selected compound structure", cmdstructures);
     add(selected, "cmdshowbioestimation", "biorate estimation", cmdshowbioestimation);
     add(*view, "cmdcompdfr", "compound fr, fm", cmdcompdfr);
@@ -70,6 +73,8 @@ void frmcolls::addDatabaseTools() {
     existing("cmddetailedfr", cmddetailedfr);
     existing("cmdyyy", cmdyyy);
     existing("cmdwastereport", cmdwastereport);
+    existing("cmduniface", cmduniface);
+    existing("cmdthreementhods", cmdthreementhods);
     add(*file, "cmdscan", "scan compound data base", cmdscan);
     QAction* import = file->addAction(QStringLiteral("import HL values"));
     import->setObjectName(QStringLiteral("cmdimporthlvalues"));
