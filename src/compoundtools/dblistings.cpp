@@ -365,14 +365,8 @@ bool cmdimporthlvalues(Session& s) {
     const long records = static_cast<long>(image.size() / kCompoundRecLength);
 
     bool changed = false;
-    std::size_t at = 0;
     bool heading = true;
-    while (at < text.size()) {
-        std::size_t end = at;
-        while (end < text.size() && text[end] != '\n') ++end;
-        std::string line(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(end));
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& line : textlines(text)) {
         if (heading) {
             heading = false;
             continue;

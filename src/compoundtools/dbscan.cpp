@@ -84,6 +84,31 @@ std::string masked(const NumberMask& mask, double v) {
     return "0";
 }
 
+void estimationheading(Report& r, const std::string& date, const std::string& line4) {
+    r.clear();
+    r.reportcount = 4;
+    r.pagetable() = "4";
+    r.setline(1, "         DATA BASE COMPOUND PROPERTY ESTIMATIONS ");
+    r.setline(2, std::string(17, ' ') + date);
+    r.setline(3, "  ");
+    r.setline(4, line4);
+    for (int k = 0; k < 3; ++k) r.printline("");
+}
+
+std::vector<std::string> textlines(const Bytes& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = at;
+        while (end < text.size() && text[end] != '\n') ++end;
+        std::string line(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(end));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    return lines;
+}
+
 std::string castext(const compoundrec& rec) {
     std::string packed = rec.cas, text;
     casconvert(1, text, packed);

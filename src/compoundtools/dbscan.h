@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/compoundrec.h"
+#include "core/fixedrec.h"
 #include "core/report.h"
 #include "estimation/estimation.h"
 #include "estimation/propworklist.h"
@@ -89,6 +90,14 @@ bool eachrecord(Session& s, BusyScan& busy, long last, compoundrec& rec, Each&& 
 // value below the mask's resolution, rounding noise such as -3.7E-09
 // included, never prints as "-." or ".E00").
 std::string masked(const NumberMask& mask, double v);
+
+// The heading of the tables of estimated properties: four lines (page
+// table "4") with `line4` last, then three empty lines.
+void estimationheading(Report& r, const std::string& date, const std::string& line4);
+
+// The lines of a text file's bytes, without their line ends ("\n" or
+// "\r\n"); a last line without one counts.
+std::vector<std::string> textlines(const Bytes& text);
 
 // The CAS number of a record as text with dashes.
 std::string castext(const compoundrec& rec);

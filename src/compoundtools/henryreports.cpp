@@ -156,14 +156,8 @@ bool cmdthreementhods(Session& s) {
     ReportEstimation est(s);
     BusyScan busy(s);
     Report& r = s.report;
-    r.clear();
-    r.reportcount = 4;
-    r.pagetable() = "4";
-    r.setline(1, "         DATA BASE COMPOUND PROPERTY ESTIMATIONS ");
-    r.setline(2, std::string(17, ' ') + reportdate(s));
-    r.setline(3, "  ");
-    r.setline(4, "CAS\tTARVEN no.\tCompound name\tHL database \treference \tHL UNIFAC \tHL HM mod \tHL UNIFAC mod. ");
-    for (int k = 0; k < 3; ++k) r.printline("");
+    estimationheading(r, reportdate(s),
+                      "CAS\tTARVEN no.\tCompound name\tHL database \treference \tHL UNIFAC \tHL HM mod \tHL UNIFAC mod. ");
     const NumberMask e4("#.####e+00"), number("####");
     // Records 1 to 2000, as far as the database reaches.
     const long last = std::min(s.databases.compounds.recordCount(), kThreeMethodRecords);

@@ -23,4 +23,9 @@ bool cmprunset(Session& s);
 // beside three estimates, in tab-separated fields.
 bool cmdthreementhods(Session& s);
 
+// "selected k1,sol,low,mwt": every database compound that a compound list
+// file names, with its missing properties estimated, koc from UNIFAC
+// adjusted for ionization and the fraction ionized.
+bool cmdgenproperties(Session& s);
+
 } // namespace tarven::compoundtools

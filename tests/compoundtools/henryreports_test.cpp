@@ -101,3 +101,51 @@ TEST_F(HenryReports, ThreeMethodTable) {
 
 } // namespace
 } // namespace tarven::testing
+
+namespace tarven::testing {
+namespace {
+
+class ListEstimates : public HenryReports {
+protected:
+    bool run(const std::string& list) {
+        writeTextFile(folder.folder() + "list.cas", list);
+        headless.files.answers = {folder.folder() + "list.cas"};
+        headless.messages.answers = {platform::Answer::Ok};
+        return compoundtools::cmdgenproperties(session);
+    }
+};
+
+TEST_F(ListEstimates, ListLinesAndCompoundLines) {
+    const Kept before = kept();
+    ASSERT_TRUE(run("1\n2\t\t\n0\t50-00-0\tformaldehyde\n\nx\tcas\tname\n9\t64-17-5\tbeyond\n"));
+    EXPECT_EQ(kept(), before);
+    const std::vector<std::string> l = lines();
+    ASSERT_EQ(l.size(), 4u + 3u + 1u + 6u);
+    EXPECT_EQ(l[4], "");
+    EXPECT_EQ(l[7].substr(0, 24), "CAS           TV noname "); // the name heading over the point
+    // Record 1: reference byte 2, with a group code.
+    EXPECT_EQ(l[8].substr(0, 26), "71-43-2       1    coded  ");
+    EXPECT_EQ(column(l[8], 60, 31), "Dorvel recommended (RAZ project"); // H from column 91
+    // Record 2: no stored constant and no code: the marker over the
+    // reference, whose 23rd character stands after it.
+    EXPECT_EQ(column(l[9], 60, 31), "NO_UNIFAC_DEFAULTS*****        ");
+    EXPECT_EQ(l[10], "50-00-0          0 formaldehyde");
+    EXPECT_EQ(l[11], "                 0");
+    EXPECT_EQ(l[12], "cas              0 name");
+    EXPECT_EQ(l[13], "64-17-5          0 beyond");
+}
+
+TEST_F(ListEstimates, CancelOrAnUnreadableListShowsNothing) {
+    headless.files.answers = {std::nullopt};
+    EXPECT_FALSE(compoundtools::cmdgenproperties(session));
+    headless.files.answers = {folder.folder() + "list.cas"};
+    headless.messages.answers = {platform::Answer::Cancel};
+    EXPECT_FALSE(compoundtools::cmdgenproperties(session));
+    headless.files.answers = {folder.folder() + "missing.cas"};
+    headless.messages.answers = {platform::Answer::Ok};
+    EXPECT_FALSE(compoundtools::cmdgenproperties(session));
+    EXPECT_NE(headless.messages.shown.back().text.find("missing.cas"), std::string::npos);
+}
+
+} // namespace
+} // namespace tarven::testing

@@ -75,6 +75,7 @@ void frmcolls::addDatabaseTools() {
     existing("cmdwastereport", cmdwastereport);
     existing("cmduniface", cmduniface);
     existing("cmdthreementhods", cmdthreementhods);
+    existing("cmdgenproperties", cmdgenproperties);
     add(*file, "cmdscan", "scan compound data base", cmdscan);
     QAction* import = file->addAction(QStringLiteral("import HL values"));
     import->setObjectName(QStringLiteral("cmdimporthlvalues"));
