@@ -28,4 +28,9 @@ bool cmdthreementhods(Session& s);
 // adjusted for ionization and the fraction ionized.
 bool cmdgenproperties(Session& s);
 
+// "compound structures": the group code of every record beside the one
+// derived from the SMILES string of its CAS number, with a remark whether
+// they agree.
+bool cmdcompoundstructures(Session& s);
+
 } // namespace tarven::compoundtools

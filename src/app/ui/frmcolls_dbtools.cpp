@@ -76,6 +76,7 @@ void frmcolls::addDatabaseTools() {
     existing("cmduniface", cmduniface);
     existing("cmdthreementhods", cmdthreementhods);
     existing("cmdgenproperties", cmdgenproperties);
+    existing("cmdcompoundstructures", cmdcompoundstructures);
     add(*file, "cmdscan", "scan compound data base", cmdscan);
     QAction* import = file->addAction(QStringLiteral("import HL values"));
     import->setObjectName(QStringLiteral("cmdimporthlvalues"));
