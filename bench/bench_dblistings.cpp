@@ -2,15 +2,18 @@
 // generated database of 5000 records (every tenth with a group code), the
 // duplicate CAS scan over 2090 records, and the treatment report over 200
 // records on a small network (a waste into an open surface, then an exit);
-// and the flame temperature scan of 10 wastes of 20 compounds each.
+// the SMILES check of 5000 records against the shipped data set; and the
+// flame temperature scan of 10 wastes of 20 compounds each.
 #include "compoundtools/compoundreports.h"
 #include "compoundtools/dblistings.h"
+#include "compoundtools/henryreports.h"
 #include "compoundtools/fractionreports.h"
 #include "compoundtools/surfacenetwork.h"
 #include "properties/dbfixture.h"
 
 #include "platform/headless.h"
 #include "properties/cas.h"
+#include "properties/smilesfrags.h"
 #include "session/session.h"
 #include "unifac/groupdata.h"
 
@@ -89,6 +92,21 @@ void BM_TreatmentReport(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TreatmentReport)->Unit(benchmark::kMillisecond);
+
+// The SMILES check of 5000 records against the shipped data set, every
+// record with a CAS number the data set may hold.
+void BM_SmilesCheck(benchmark::State& state) {
+    Fixture f(5000);
+    Session& s = f.session;
+    std::string error;
+    s.databases.smiles.open(std::string(TARVEN_BUILD_DATA_DIR) + "smilecas.db", error);
+    readsmilesfrags(std::string(TARVEN_BUILD_DATA_DIR) + kSmilesFragFileName, s.databases.smilesfrags, error);
+    for (auto _ : state) {
+        compoundtools::cmdcompoundstructures(s);
+        benchmark::DoNotOptimize(s.report.reportcount);
+    }
+}
+BENCHMARK(BM_SmilesCheck)->Unit(benchmark::kMillisecond);
 
 void BM_FlameScan(benchmark::State& state) {
     Fixture f(20);
