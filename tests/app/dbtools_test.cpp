@@ -78,7 +78,8 @@ TEST_F(DatabaseMenu, ItemsStandInTheirMenusWithTheirCaptions) {
         EXPECT_TRUE(a->isVisible() && a->isEnabled()) << it.name;
     }
     // The maintenance items keep their edition states.
-    for (const char* hidden : {"cmdallHldatabase", "cmdyyy", "cmddetailedfr", "cmdwastereport", "cmduniface", "cmdthreementhods", "cmdgenproperties"}) {
+    for (const char* hidden : {"cmdallHldatabase", "cmdyyy", "cmddetailedfr", "cmdwastereport", "cmduniface",
+                               "cmdthreementhods", "cmdgenproperties", "cmdcompoundstructures"}) {
         QAction* a = window->menuBar()->findChild<QAction*>(QString::fromLatin1(hidden));
         ASSERT_TRUE(a) << hidden;
         EXPECT_FALSE(a->isVisible()) << hidden;
