@@ -256,9 +256,9 @@ bool cmdtreatment(Session& s) {
         writecolumn(line, 71, castext(rec));
         if (!excludedclass(rec)) r.printline(line);
     }
+    showprogress(e, -1);
     if (!ok) return false;
     recoveryfootnotes(r);
-    showprogress(e, -1);
     s.mainview().showSheet(std::max(0, s.window.currentsheet - 1));
     r.printline("#");
     return true;
