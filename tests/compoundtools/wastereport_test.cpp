@@ -138,6 +138,20 @@ TEST_F(WasteReport, FlameScanAgainstTheFormula) {
     ASSERT_LT(expected, 750);
     ASSERT_GT(expected, -40);
     EXPECT_EQ(flametemperature(ctx, {benzene}, {c}, 0.0, stubhenry), expected);
+    // As an acid of Ka 1e-5 at pH 7 only 1 / (1 + 100) of it volatilises.
+    compoundrec acid = benzene;
+    acid.hydroka = 1e-5f;
+    acid.tail[5] = 'k';
+    const double share = 1.0 / (1.0 + static_cast<double>(acid.hydroka) / 1e-7);
+    int acidic = 750;
+    for (int T = -40; T <= 750; ++T)
+        if (K * c * share * stubhenry(ctx, T, 1) / 78.11 / (1500.0 - T) > 1.0) {
+            acidic = T;
+            break;
+        }
+    ASSERT_GT(acidic, expected);
+    EXPECT_EQ(flametemperature(ctx, {acid}, {c}, 7.0, stubhenry), acidic);
+    EXPECT_EQ(flametemperature(ctx, {acid}, {c}, 0.0, stubhenry), expected);
     // A compound without groups adds nothing: no flame up to 750.
     EXPECT_EQ(flametemperature(ctx, {session.project.compounds[2]}, {c}, 0.0, stubhenry), 750);
 }
