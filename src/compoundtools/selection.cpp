@@ -1,5 +1,7 @@
 #include "compoundtools/selection.h"
 
+#include "compoundtools/dbscan.h"
+
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
@@ -24,13 +26,6 @@ bool contains(std::string_view text, std::string_view pattern) { return text.fin
 // Open bounds on both sides: a tolerance of 0 finds nothing.
 bool within(double value, double target, double tolerance) {
     return target - tolerance < value && value < target + tolerance;
-}
-
-std::string castext(const compoundrec& rec) {
-    std::string text;
-    std::string packed = rec.cas;
-    casconvert(1, text, packed);
-    return text;
 }
 
 bool fragmentmatch(const compoundrec& rec, const std::string& pattern) {

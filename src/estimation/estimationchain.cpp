@@ -521,13 +521,13 @@ void tablefactor(const compoundrec& compound, float& result, const float& trays)
     result = efficiency * trays;
 }
 
-void CORR25D(const compoundrec& compound, std::string& text) {
+std::string CORR25D(const compoundrec& compound) {
     const double M = compound.mw;
-    if (M == 0) text = "NO MWT";
-    else if (M < 100) text = "0.999";
-    else if (M < 150) text = formatmask(0.999 - (M - 100) * 0.849 / 50, "#.####");
-    else if (M < 450) text = formatmask(0.15 - (M - 150) * 0.15 / 300, "#.####");
-    else text = "0.000";
+    if (M == 0.0) return "NO MWT";
+    if (M < 100.0) return "0.999";
+    if (M < 150.0) return formatmask(0.999 - (M - 100.0) * 0.849 / 50.0, "#.####");
+    if (M < 450.0) return formatmask(0.15 - (M - 150.0) * 0.15 / 300.0, "#.####");
+    return "0.000";
 }
 
 void propbycolumn(EstimationContext& ctx, const Project& project, const EstimationWindows& windows,

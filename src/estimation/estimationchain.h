@@ -124,9 +124,9 @@ void propbycolumn(EstimationContext& ctx, const Project& project, const Estimati
 void tablefactor(const compoundrec& compound, float& result, const float& trays);
 
 // The fraction of the compound that the volatile-organics test method
-// measures, from its molecular weight M alone: "NO MWT" for M = 0, "0.999"
-// below 100, falling linearly to 0.15 at 150 and to 0 at 450 (written with
-// the mask "#.####"), "0.000" from 450 on.
-void CORR25D(const compoundrec& compound, std::string& text);
+// measures, from its molecular weight M alone, as text: "NO MWT" for M = 0,
+// "0.999" below 100, falling linearly to 0.15 at 150 and to 0 at 450
+// (written with the mask "#.####"), "0.000" from 450 on.
+std::string CORR25D(const compoundrec& compound);
 
 } // namespace tarven

@@ -579,9 +579,7 @@ TEST(FractionMeasured, FromTheMolecularWeight) {
                           Case{600, "0.000"}}) {
         compoundrec r;
         r.mw = c.mw;
-        std::string text = "before";
-        CORR25D(r, text);
-        EXPECT_EQ(text, c.text) << c.mw;
+        EXPECT_EQ(CORR25D(r), c.text) << c.mw;
     }
 }
 

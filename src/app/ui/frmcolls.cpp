@@ -526,6 +526,7 @@ void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums)
                                         session_.databases.datafolder, session_.databases.workfolder},
         reports::ui::WindowReportHost::Hooks{[this](int i) { sheet_->Label6Click(i); },
                                              [this] { reportlistclick(session_); }});
+    addDatabaseTools();
     if (!sums) return;
     QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("mnuview"));
     if (!view) return;

@@ -260,6 +260,8 @@ private:
     // controls, the timer, the file, waste and backup commands.
     void buildProjectControls(QWidget* central);
     void buildProjectMenus();
+    // The commands over the compound database and the recovery fractions.
+    void addDatabaseTools();
     void applyScale();
     void centreOnScreen();
     void place(QWidget* w, double left, double top, double width, double height);

@@ -1,0 +1,46 @@
+// Listings over every record of the compound database master.ch7, built in
+// the session's report buffer. Each returns true when the report is ready to
+// be shown. Estimates are made on the report's own work record: the project
+// compound list, the current compound, the calculation's mixture and its
+// work list are as they were afterwards.
+#pragma once
+
+#include <string>
+
+namespace tarven {
+class Session;
+}
+
+namespace tarven::compoundtools {
+
+// "All compound H<.1,fm": compounds whose y/x Henry's law constant is at most
+// 0.1, with the test-method fractions, fr and the CAS number.
+bool cmdall(Session& s);
+// "All compound fm fr fe ": every compound with fr, the test-method
+// fractions, fe and the CAS number.
+bool cmdallcfmfr(Session& s);
+
+// "all HAP compounds list": records whose HAP flag is neither 0 nor 7.
+bool cmdallhaplist(Session& s);
+// "All compound Hl, CAS": where each Henry's law value comes from.
+bool cmdcompdCAS(Session& s);
+// "All compound K100 listed": the stored and re-estimated K at 100 C with
+// the standard stripper's fraction of each.
+bool cmdk100list(Session& s);
+// "Ka values, Hl reference": the dissociation constants and references.
+bool cmdkahlref(Session& s);
+// "All compound mwt,dens": the compounds listed or estimated as ionizable.
+bool cmdmwtdens(Session& s);
+// "All compound Hl in data base": the compounds with a UNIFAC group code.
+bool cmdallHldatabase(Session& s);
+// "All compound HM evaluation": the Hine-Mookerjee validation.
+bool cmdhmevaluation(Session& s);
+
+// "scan compound data base": pairs of records 1 to 2090 with the same CAS
+// number.
+bool cmdscan(Session& s);
+// "import HL values": Henry's law constants and their sources from a print
+// file into master.ch7. Returns true when the database was rewritten.
+bool cmdimporthlvalues(Session& s);
+
+} // namespace tarven::compoundtools

@@ -1,0 +1,112 @@
+// What the reports over the compound database share: estimation on the
+// report's own behalf (a work record, a UNIFAC mixture, a work list and a
+// scratch report of its own, so nothing reaches the project compound list,
+// the current compound or the calculation's mixture), the five-line heading
+// block, the fixed-column line and the busy pointer with its event turns.
+#pragma once
+
+#include "core/compoundrec.h"
+#include "core/fixedrec.h"
+#include "core/report.h"
+#include "estimation/estimation.h"
+#include "estimation/propworklist.h"
+#include "unifac/mixture.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarven {
+class Session;
+}
+
+namespace tarven::compoundtools {
+
+class ReportEstimation {
+public:
+    // The work list starts as a copy of the calculation's.
+    // With a temperature, the estimates are evaluated at it (work-list
+    // entry 40).
+    explicit ReportEstimation(Session& s, std::optional<double> temperature = std::nullopt);
+    ReportEstimation(const ReportEstimation&) = delete;
+    ReportEstimation& operator=(const ReportEstimation&) = delete;
+
+    // Fills the missing properties of `record`; returns the code flag.
+    std::int16_t autoprops();
+    std::int16_t autopropsnote(std::string& note);
+
+    Session& session;
+    // The Henry's law reference texts 0 to 256 (selection.h's hlrefs).
+    std::vector<std::string> refs;
+    compoundrec record;
+    unifac::UnifacMixture mixture;
+    PropWorkList worklist;
+    Report scratch;
+    EstimationContext ctx;
+};
+
+// Lines 1 to 5 of a report with five heading lines (page table "5"); the
+// buffer is emptied first. Line 2 is seventeen blanks and the date.
+void headingblock(Report& r, const std::string& title, const std::string& date, const std::string& line4,
+                  const std::string& line5);
+// The date of the headings, mm-dd-yyyy, from the session's clock.
+std::string reportdate(Session& s);
+
+// The compound database must be open to be listed: false, with the message
+// shown, when it is not.
+bool databaseready(Session& s);
+// Reads record n; false, with the message shown, when the read fails.
+bool readrecord(Session& s, long n, compoundrec& out);
+
+// The busy pointer with a turn of the interface every few records.
+class BusyScan {
+public:
+    explicit BusyScan(Session& s);
+    ~BusyScan();
+    BusyScan(const BusyScan&) = delete;
+    BusyScan& operator=(const BusyScan&) = delete;
+    void step(long n);
+
+private:
+    Session& s_;
+};
+
+// Reads records 1 to `last` in turn into `rec` and calls each(n) for every
+// one, with the interface's turns. False, with the message shown, when a
+// record cannot be read.
+template <class Each>
+bool eachrecord(Session& s, BusyScan& busy, long last, compoundrec& rec, Each&& each) {
+    for (long n = 1; n <= last; ++n) {
+        busy.step(n);
+        if (!readrecord(s, n, rec)) return false;
+        each(n);
+    }
+    return true;
+}
+
+// The value under a mask, or "0" when the mask leaves no digit of it (a
+// value below the mask's resolution, rounding noise such as -3.7E-09
+// included, never prints as "-." or ".E00").
+std::string masked(const NumberMask& mask, double v);
+
+// The heading of the tables of estimated properties: four lines (page
+// table "4") with `line4` last, then three empty lines.
+void estimationheading(Report& r, const std::string& date, const std::string& line4);
+
+// The lines of a text file's bytes, without their line ends ("\n" or
+// "\r\n"); a last line without one counts.
+std::vector<std::string> textlines(const Bytes& text);
+
+// The CAS number of a record as text with dashes.
+std::string castext(const compoundrec& rec);
+// A text without its trailing blanks and zero bytes.
+std::string trimtail(std::string_view t);
+// The Henry's law reference text of a record, entry r + 1 of `refs`.
+const std::string& reftext(const std::vector<std::string>& refs, const compoundrec& rec);
+
+// The footnotes of the recovery reports.
+void recoveryfootnotes(Report& r);
+
+} // namespace tarven::compoundtools

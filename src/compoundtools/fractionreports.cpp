@@ -1,0 +1,383 @@
+#include "compoundtools/fractionreports.h"
+
+#include "compoundtools/dbscan.h"
+#include "compoundtools/recovery.h"
+#include "compoundtools/selection.h"
+#include "core/columnline.h"
+#include "core/numtext.h"
+#include "core/textutil.h"
+#include "engine/driver.h"
+#include "engine/sums.h"
+#include "engine/system.h"
+#include "estimation/estimationchain.h"
+#include "estimation/unitprops.h"
+#include "estimation/vaporpressure.h"
+#include "properties/cas.h"
+#include "session/session.h"
+#include "treatment/stripper.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace tarven::compoundtools {
+
+namespace {
+
+constexpr float kFrCap = 0.99f;
+constexpr long kDatabaseLimit = 4999;
+
+// Five blanks and the name at column 1, then the number over its start.
+void numberedname(std::string& line, long k, const std::string& name) {
+    writecolumn(line, 1, "     " + name);
+    writecolumn(line, 1, std::to_string(k));
+}
+
+std::optional<float> cappedfraction(const StandardStripper& st, const compoundrec& rec) {
+    std::optional<float> fr = stripperfraction(st, rec);
+    if (fr && (*fr > kFrCap || std::isnan(*fr))) *fr = kFrCap;
+    return fr;
+}
+
+// The database record of a compound, blank for one without a number.
+compoundrec masterof(const Session& s, const compoundrec& rec) {
+    return rec.number > 0 ? s.databases.compounds.master(rec.number) : compoundrec{};
+}
+
+int projectcount(Session& s) { return std::clamp(s.mainview().list3().count(), 0, lastCompound); }
+
+// The test-method columns of the database tables: fm25D at 48, fm305 at 56,
+// or the correlation text in both with "(M)" at 38.
+void methodcolumns(std::string& line, const MethodFractions& m, const NumberMask& mask) {
+    if (m.structured) {
+        writecolumn(line, 48, masked(mask, m.fm25d));
+        writecolumn(line, 56, masked(mask, m.fm305));
+    } else {
+        writecolumn(line, 48, m.corr);
+        writecolumn(line, 56, m.corr);
+        writecolumn(line, 38, "(M)");
+    }
+}
+
+} // namespace
+
+bool cmdcompdfr(Session& s) {
+    BusyScan busy(s);
+    Report& r = s.report;
+    r.clear();
+    r.reportcount = 5;
+    r.pagetable() = "5";
+    r.setline(1, "         SELECTED COMPOUND PROPERTIES");
+    r.setline(2, "  " + s.listfile + "   " + reportdate(s));
+    r.setline(3, "  ");
+    r.setline(4, "Compound name                                fr        fm25D     fm305     fe"
+                 "         40F mg/dscf  70F mg/dscf");
+    r.setline(5, "  ");
+    const int n = projectcount(s);
+    if (n == 0) return false;
+    ReportEstimation est(s);
+    const StandardStripper stripper = standardstripper();
+    const NumberMask fe3("#.###"), vc("#.###E-00");
+    for (int i = 1; i <= n; ++i) {
+        compoundrec& rec = est.record;
+        rec = s.project.compounds[static_cast<std::size_t>(i)];
+        if (rec.number <= 0) continue;
+        std::string line(110, ' ');
+        const std::optional<float> fr = stripperfraction(stripper, rec);
+        if (fr) writecolumn(line, 45, fmtnum(*fr));
+        writecolumn(line, 2, trimmedName(rec));
+        compoundrec master = masterof(s, rec);
+        const bool structured = unifaccodeflag(master) == 1;
+        antoinecompletion(est.ctx, master, structured);
+        const MethodFractions m = methodfractions(est.ctx, i, structured);
+        if (structured) {
+            writecolumn(line, 55, fmtnum(m.fm25d));
+            writecolumn(line, 65, fmtnum(m.fm305));
+        } else {
+            // One column early, so that fe does not cut its last letter.
+            writecolumn(line, 54, "Fragments unspecified");
+        }
+        const float H = rec.hl * static_cast<float>(kRatioPerHl);
+        writecolumn(line, 75, masked(fe3, fetable(H)));
+        double c40 = 0.0, c70 = 0.0;
+        vapourconcentrations(rec, c40, c70);
+        writecolumn(line, 90, masked(vc, c40));
+        writecolumn(line, 100, masked(vc, c70));
+        r.printline(line);
+    }
+    r.printline("#");
+    return true;
+}
+
+bool cmdshourtlist(Session& s) {
+    ReportEstimation est(s, 25.0);
+    BusyScan busy(s);
+    std::string head(120, ' ');
+    writecolumn(head, 1, "   COMPOUND NAME  ");
+    writecolumn(head, 46, "H 100C");
+    writecolumn(head, 56, "K 25C");
+    writecolumn(head, 68, " fm 25D");
+    writecolumn(head, 73, " fm 305");
+    writecolumn(head, 83, " fr");
+    writecolumn(head, 93, " CAS");
+    std::string units(120, ' ');
+    writecolumn(units, 56, "(y/x)");
+    writecolumn(units, 46, " (y/x)");
+    Report& r = s.report;
+    headingblock(r, "         SELECTED COMPOUND RECOVERY PROPERTIES", reportdate(s), head, units);
+
+    const StandardStripper stripper = standardstripper();
+    const NumberMask big("#####.####"), fm4("#.####"), fr3("#.###");
+    const int n = projectcount(s);
+    for (int i = 1; i <= n; ++i) {
+        compoundrec& rec = est.record;
+        rec = s.project.compounds[static_cast<std::size_t>(i)];
+        std::string trimmed = rec.name;
+        if (trimtext(trimmed).size() <= 3) continue;
+        std::string note;
+        est.autopropsnote(note);
+        const std::optional<float> fr = cappedfraction(stripper, rec);
+        // A compound without a database number is judged by its own code.
+        const compoundrec master = rec.number > 0 ? masterof(s, rec) : rec;
+        const bool structured = unifaccodeflag(master) == 1;
+        if (rec.antoineb == 0.0f && structured) {
+            float vp = 0.0f, A = rec.antoinea, B = rec.antoineb, C = rec.antoinec;
+            vpfromboil(est.ctx, vp, A, B, C);
+            rec.vp25 = vp;
+            rec.antoinea = A;
+            rec.antoineb = B;
+            rec.antoinec = C;
+        }
+        const MethodFractions m = methodfractions(est.ctx, i, structured);
+        // 150 wide, so that "listed " and the whole reference text stand.
+        std::string line(150, ' ');
+        numberedname(line, i, trimmedName(rec));
+        writecolumn(line, 46, masked(big, rec.k100));
+        const float H = rec.hl * static_cast<float>(kRatioPerHl);
+        if (H > 0.0f) writecolumn(line, 56, masked(big, H));
+        writecolumn(line, 68, structured ? masked(fm4, m.fm25d) : m.corr);
+        writecolumn(line, 76, structured ? masked(fm4, m.fm305) : m.corr);
+        if (fr) writecolumn(line, 84, masked(fr3, *fr));
+        // Between fr and CAS, clear of the Henry's law column.
+        if (!structured) writecolumn(line, 88, "(M)");
+        writecolumn(line, 91, castext(rec));
+        writecolumn(line, 101, rec.hlref > 0 ? "listed " + reftext(est.refs, rec) : note);
+        r.printline(line);
+    }
+    recoveryfootnotes(r);
+    r.printline("#");
+    return true;
+}
+
+bool cmdtreatment(Session& s) {
+    if (!databaseready(s)) return false;
+    Project& p = s.project;
+    Calc& calc = s.calc;
+    // What the report borrows, put back on every way out.
+    struct Borrowed {
+        Session& s;
+        compoundrec c1, c2;
+        std::int16_t editslot;
+        std::array<float, lastWaste + 1> conc{};
+        explicit Borrowed(Session& ss)
+            : s(ss), c1(ss.project.compounds[1]), c2(ss.project.compounds[2]), editslot(ss.calc.editslot) {
+            for (int w = 1; w <= lastWaste; ++w)
+                conc[static_cast<std::size_t>(w)] = ss.project.wastes[static_cast<std::size_t>(w)].conc[2];
+        }
+        ~Borrowed() {
+            s.project.compounds[1] = c1;
+            s.project.compounds[2] = c2;
+            s.calc.editslot = editslot;
+            for (int w = 1; w <= lastWaste; ++w)
+                s.project.wastes[static_cast<std::size_t>(w)].conc[2] = conc[static_cast<std::size_t>(w)];
+        }
+    };
+    calc.propworklist.setNumber(PropWorkList::kEvaluationTemperature, 25);
+    BusyScan busy(s);
+    Borrowed borrowed(s);
+    ReportEstimation est(s);
+
+    Report& r = s.report;
+    headingblock(r, "         DATA BASE COMPOUND RECOVERY PROPERTIES", reportdate(s),
+                 "Compound name                           fr     fm25D  fm305   fe   CAS", "  ");
+    const StandardStripper stripper = standardstripper();
+    Engine e = s.engine();
+
+    // A network without an exit is told once, and every record then shows fe 0.
+    bool exit = false;
+    for (int u = 1; u <= p.unitcount && u <= 400; ++u)
+        if (p.isExit(u)) exit = true;
+    if (!exit) checkentrance(e);
+
+    const long records = s.databases.compounds.recordCount();
+    compoundrec& rec = est.record;
+    if (exit && records >= 1) {
+        if (!readrecord(s, 1, rec)) return false;
+        est.autoprops();
+        p.compounds[1] = rec;
+        calc.editslot = 1;
+        clearhead(calc);
+        calccompounds(e, 1);
+    }
+    const NumberMask fm4("#.####"), fe3("#.###");
+    const long last = std::min(records, kDatabaseLimit);
+    bool ok = true;
+    for (long k = 1; k <= last && calc.stopflag != 1; ++k) {
+        busy.step(k);
+        std::string line(80, ' ');
+        for (int w = 1; w <= lastWaste; ++w) {
+            float c = 0.0f; // wastes 10 on carry nothing of the vehicle compound
+            if (w <= 5) c = 0.05f;
+            else if (w <= 7) c = 0.04f;
+            else if (w <= 9) c = 0.01f;
+            p.wastes[static_cast<std::size_t>(w)].conc[2] = c;
+        }
+        if (!readrecord(s, k, rec)) {
+            ok = false;
+            break;
+        }
+        if (!trimmedName(rec).empty()) est.autoprops();
+        p.compounds[2] = rec;
+        calc.editslot = 2;
+        double fe = 0.0;
+        if (exit && rec.number >= 1) {
+            clearhead(calc);
+            calccompounds(e, 2);
+            fe = findsums(p, calc).sumEmis;
+        }
+        const std::optional<float> fr = cappedfraction(stripper, rec);
+        numberedname(line, k, trimmedName(rec));
+        if (fr) writecolumn(line, 41, masked(fm4, *fr));
+        compoundrec master = masterof(s, rec);
+        const bool structured = unifaccodeflag(master) == 1;
+        antoinecompletion(est.ctx, master, structured);
+        methodcolumns(line, methodfractions(est.ctx, static_cast<int>(k), structured), fm4);
+        writecolumn(line, 64, masked(fe3, fe));
+        writecolumn(line, 71, castext(rec));
+        if (!excludedclass(rec)) r.printline(line);
+    }
+    showprogress(e, -1);
+    if (!ok) return false;
+    recoveryfootnotes(r);
+    s.mainview().showSheet(std::max(0, s.window.currentsheet - 1));
+    r.printline("#");
+    return true;
+}
+
+bool cmddetailedfr(Session& s) {
+    BusyScan busy(s);
+    Report& r = s.report;
+    const int n = projectcount(s);
+    int i = s.calc.compoundindex;
+    if (i < 1 || i > n) i = 1;
+    const compoundrec& selected = s.project.compounds[static_cast<std::size_t>(i)];
+    r.clear();
+    r.reportcount = 3;
+    r.pagetable() = "3";
+    r.setline(1, "      SELECTED COMPOUND PROPERTIES");
+    r.setline(2, "  " + fixedText(selected.name, compoundfield::nameWidth) + "   " + reportdate(s));
+    r.setline(3, "  ");
+    if (n == 0) return false;
+
+    ReportEstimation est(s);
+    compoundrec& rec = est.record;
+    rec = selected;
+    r.printline("Steam stripping removal____");
+    const StandardStripper st = standardstripper();
+    r.printline("  The estimated steam stripper performance is as follows:    ");
+    r.printline("   inlet moles steam/mol wastewater: " + fmtnum(st.inverse));
+    r.printline("   internal moles steam/mol wastewater: " + fmtnum(st.vapour));
+    r.printline("   outlet moles treated water/mol inlet wastewater: " + fmtnum(st.outlet));
+
+    float N = 0.0f;
+    const float N0 = st.stages;
+    tablefactor(rec, N, N0);
+    r.printline("  The Henry's law constant at 100 deg. C is " + fmtnum(rec.k100) + " (y/x)");
+    r.printline("  The number of actual trays are " + formatmask(N0, "##.##"));
+    r.printline("  The tray efficiency is estimated as " + formatmask(N0 != 0.0f ? N / N0 : 0.0f, "#.###"));
+    r.printline("  The number of theoretical trays are " + formatmask(N, "##.##"));
+    float ratio = st.inverse > 0.0f ? 1.0f / st.inverse : 0.0f;
+    float fr = 0.0f;
+    stagefactor(rec.k100, fr, N, ratio);
+    r.printline("  The estimated fraction removed is  " + masked(NumberMask("#.###"), fr));
+    r.printline(" ");
+    r.printline("Method 25D/305 recovery____");
+    if (rec.number > 0) {
+        compoundrec master = masterof(s, rec);
+        const bool structured = unifaccodeflag(master) == 1;
+        if (master.antoineb == 0.0f && structured) {
+            r.printline("  Antoine coefficients are missing. Estimate from UNIFAC fragments.");
+            // The derivation goes into this report.
+            EstimationContext shown{rec, est.mixture, s.databases, est.worklist, r, s.platform.messages};
+            r.printdetails = 1;
+            antoinecompletion(shown, master, structured);
+            r.printdetails = 0;
+        }
+        if (structured) {
+            const MethodFractions m = methodfractions(est.ctx, i, structured);
+            r.printline("  The Method 25D estimated recovery is " + fmtnum(m.fm25d));
+            r.printline("  The Method 305 estimated recovery is " + fmtnum(m.fm305));
+        } else {
+            r.printline("Fragments unspecified, cannot estimate method recovery");
+        }
+        const float H = rec.hl * static_cast<float>(kRatioPerHl);
+        r.printline(" ");
+        r.printline("Estimate fe from treatment system____");
+        r.printline("  The fe value is estimated from a correlation with hl");
+        r.printline("  The hl value is " + fmtnum(H) + " (y/x)");
+        r.printline("  The fe value is estimated as " + masked(NumberMask("#.#####"), fetable(H)));
+    }
+    r.printline("#");
+    return true;
+}
+
+bool cmdyyy(Session& s) {
+    if (!databaseready(s)) return false;
+    ReportEstimation est(s, 25.0);
+    BusyScan busy(s);
+    Engine e = s.engine();
+    showprogress(e, 0);
+    Report& r = s.report;
+    headingblock(r, "         DATA BASE COMPOUND RECOVERY PROPERTIES", reportdate(s),
+                 "Compound name                           fr     fm25D  fm305     fe(est)   CAS      HL (y/x)     K1",
+                 "  ");
+    const StandardStripper stripper = standardstripper();
+    const NumberMask fr2("#.##"), fm4("#.####"), fe3("#.###"), hmask("0.###e+##");
+    const long last = std::min(s.databases.compounds.recordCount(), kDatabaseLimit);
+    compoundrec& rec = est.record;
+    const bool read = eachrecord(s, busy, last, rec, [&](long k) {
+        const float H0 = rec.hl;
+        std::string note;
+        const bool hascode = est.autopropsnote(note) == 1;
+        const std::string name = trimmedName(rec);
+        if (name.empty() || !(rec.mw > 0.0f)) return;
+        const std::string remark = H0 > 0.0f ? trimtail(reftext(est.refs, rec))
+                                   : hascode ? "Estimated from UNIFAC aqueous parameters"
+                                             : "UNIFAC missing, estimated from defaults.";
+        showprogress(e, static_cast<double>(k + 1) / 22.0);
+        std::string line(150, ' ');
+        const std::optional<float> fr = cappedfraction(stripper, rec);
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        numberedname(line, k, upper);
+        if (fr) writecolumn(line, 41, masked(fr2, *fr));
+        compoundrec master = masterof(s, rec);
+        const bool structured = unifaccodeflag(master) == 1;
+        antoinecompletion(est.ctx, master, structured);
+        methodcolumns(line, methodfractions(est.ctx, static_cast<int>(k), structured), fm4);
+        const float H = rec.hl * static_cast<float>(kRatioPerHl);
+        writecolumn(line, 64, masked(fe3, fetable(H)));
+        writecolumn(line, 71, castext(rec));
+        writecolumn(line, 85, hmask.apply(H));
+        writecolumn(line, 97, masked(fe3, rec.k1));
+        writecolumn(line, 105, remark);
+        if (!excludedclass(rec)) r.printline(line);
+    });
+    showprogress(e, -1);
+    if (!read) return false;
+    recoveryfootnotes(r);
+    r.printline("#");
+    return true;
+}
+
+} // namespace tarven::compoundtools

@@ -1,0 +1,187 @@
+// The Henry's law estimate reports: every database constant beside the
+// aqueous UNIFAC estimate, beside the estimation chain's estimate made
+// afresh, and beside three estimates in tab-separated fields; and the
+// sources of the project compounds' constants and K1.
+#include "compoundtools/henryreports.h"
+
+#include "compoundtools/dbscan.h"
+#include "compoundtools/selection.h"
+#include "core/columnline.h"
+#include "core/numtext.h"
+#include "estimation/estimationchain.h"
+#include "estimation/groupmethods.h"
+#include "session/session.h"
+
+#include <algorithm>
+
+namespace tarven::compoundtools {
+
+namespace {
+
+constexpr long kThreeMethodRecords = 2000;
+constexpr const char* kValidationHeading =
+    "Compound name                                H(y/x,25C) estimated     ref.";
+
+// The Henry's law constant as y/x by UNIFAC with the aqueous parameters:
+// p25 x gamma / 760, gamma the activity coefficient of the compound at mole
+// fraction 0.00001 in water at 25 C and p25 its vapour pressure (mmHg).
+double aqueousestimate(ReportEstimation& est) {
+    est.mixture.unifacaqueous(25.0, est.record, 1e-5, est.session.platform.messages);
+    return static_cast<double>(est.record.vp25) * est.mixture.mixgamma[2] / 760.0;
+}
+
+// The sheet-title box shows the record number while a validation runs and
+// its text from before afterwards.
+class TitleProgress {
+public:
+    explicit TitleProgress(Session& s) : s_(s) {}
+    ~TitleProgress() {
+        const std::size_t sheet = static_cast<std::size_t>(std::clamp<int>(s_.window.currentsheet, 0, 10));
+        s_.mainview().setSheetTitle(s_.project.sysdesc.sheettitle[sheet]);
+    }
+    void show(long n) {
+        s_.mainview().setSheetTitle(numtext(n));
+        s_.platform.events.giveTurn();
+    }
+
+private:
+    Session& s_;
+};
+
+void validationfoot(Report& r) {
+    r.printline("________________________________________________________");
+    r.printline("* molecular structure only approximate.");
+    r.printline("#");
+}
+
+} // namespace
+
+bool cmdunifacaqueous(Session& s) {
+    if (!databaseready(s)) return false;
+    ReportEstimation est(s, 25.0);
+    BusyScan busy(s);
+    Report& r = s.report;
+    headingblock(r, "         DATA BASE HL UNIFAC Aqueous Estimation Validation", reportdate(s), kValidationHeading,
+                 "  ");
+    TitleProgress title(s);
+    compoundrec& rec = est.record;
+    const bool read = eachrecord(s, busy, s.databases.compounds.recordCount(), rec, [&](long n) {
+        std::string line(100, ' ');
+        writecolumn(line, 1, trimmedName(rec));
+        writecolumn(line, 45, fmtnum(rec.hl * static_cast<float>(55555)));
+        const bool coded = est.autoprops() == 1;
+        const double H = aqueousestimate(est);
+        writecolumn(line, 75, reftext(est.refs, rec));
+        if (coded) writecolumn(line, 57, fmtnum(H));
+        r.printline(line);
+        title.show(n);
+    });
+    if (!read) return false;
+    validationfoot(r);
+    return true;
+}
+
+bool cmduniface(Session& s) {
+    if (!databaseready(s)) return false;
+    ReportEstimation est(s, 25.0);
+    BusyScan busy(s);
+    Report& r = s.report;
+    headingblock(r, "         DATA BASE HL Estimation Validation", reportdate(s), kValidationHeading, "  ");
+    TitleProgress title(s);
+    compoundrec& rec = est.record;
+    const bool read = eachrecord(s, busy, s.databases.compounds.recordCount(), rec, [&](long n) {
+        std::string line(100, ' ');
+        writecolumn(line, 1, trimmedName(rec));
+        writecolumn(line, 45, fmtnum(rec.hl * static_cast<float>(55555)));
+        rec.hl = rec.vp25 = rec.bp = rec.solubility = 0.0f;
+        rec.antoinea = rec.antoineb = rec.antoinec = 0.0f;
+        rec.mw = rec.logkow = rec.k100 = 0.0f;
+        if (est.autoprops() == 1) {
+            writecolumn(line, 57, fmtnum(rec.hl * static_cast<float>(55555)));
+            writecolumn(line, 75, numtext(rec.hlref));
+        }
+        r.printline(line);
+        title.show(n + 1);
+    });
+    if (!read) return false;
+    validationfoot(r);
+    return true;
+}
+
+bool cmprunset(Session& s) {
+    if (!databaseready(s)) return false;
+    ReportEstimation est(s);
+    BusyScan busy(s);
+    Report& r = s.report;
+    headingblock(r, "         DATA BASE HENRY'S LAW ESTIMATIONS ", reportdate(s),
+                 "CAS       Compound name                                 Hl                                 K1",
+                 "                                                     (atm-m3/gmol)                      (L/g-hr)");
+    const NumberMask hmask("#.###E+00"), kmask("##0.0#");
+    const int n = std::clamp(s.mainview().list3().count(), 0, lastCompound);
+    for (int i = 1; i <= n; ++i) {
+        const compoundrec& own = s.project.compounds[static_cast<std::size_t>(i)];
+        if (own.number <= 0) continue;
+        compoundrec& rec = est.record;
+        rec = s.databases.compounds.master(own.number);
+        std::string line(115, ' ');
+        writecolumn(line, 1, castext(rec));
+        writecolumn(line, 15, trimmedName(rec));
+        const float kdb = rec.k1;
+        float H = 0.0f;
+        std::string remark;
+        if (rec.hl > 0.0f) {
+            H = rec.hl;
+            remark = trimtail(reftext(est.refs, rec));
+        } else if (own.hl > 0.0f) {
+            H = own.hl;
+            remark = "User value or estimated";
+        } else {
+            est.autoprops();
+            H = rec.hl;
+            remark = "****TARVEN estimated***";
+        }
+        writecolumn(line, 56, hmask.apply(H));
+        writecolumn(line, 92, kmask.apply(rec.k1));
+        writecolumn(line, 68, remark);
+        writecolumn(line, 100, kdb > 0.0f ? (own.k1 != rec.k1 ? "user/TARVENest." : "data base value")
+                                          : "TARVEN estimated");
+        r.printline(line);
+    }
+    r.printline("#");
+    return true;
+}
+
+bool cmdthreementhods(Session& s) {
+    if (!databaseready(s)) return false;
+    ReportEstimation est(s);
+    BusyScan busy(s);
+    Report& r = s.report;
+    estimationheading(r, reportdate(s),
+                      "CAS\tTARVEN no.\tCompound name\tHL database \treference \tHL UNIFAC \tHL HM mod \tHL UNIFAC mod. ");
+    const NumberMask e4("#.####e+00"), number("####");
+    // Records 1 to 2000, as far as the database reaches.
+    const long last = std::min(s.databases.compounds.recordCount(), kThreeMethodRecords);
+    compoundrec& rec = est.record;
+    const bool read = eachrecord(s, busy, last, rec, [&](long) {
+        std::string line = trimtail(castext(rec)) + "\t" + number.apply(static_cast<double>(rec.number)) + "\t" +
+                           trimmedName(rec) + "\t" + e4.apply(rec.hl) + "\t" +
+                           (rec.hl > 0.0f ? trimtail(reftext(est.refs, rec)) : std::string("none"));
+        rec.hl = 0.0f;
+        if (est.autoprops() == 1) {
+            line += "\t" + e4.apply(rec.hl);
+            double hm = 0.0, missing = 0.0, mw = 0.0;
+            int hasgroups = 0;
+            rec.hl = 0.0f;
+            hmestimate(s.databases.unifac, rec, hm, hasgroups, missing, mw);
+            line += "\t" + e4.apply(hm / 55555.0);
+            rec.hl = 0.0f;
+            line += "\t" + e4.apply(aqueousestimate(est) / 55555.0);
+        }
+        r.printline(line);
+    });
+    if (!read) return false;
+    r.printline("#");
+    return true;
+}
+
+} // namespace tarven::compoundtools

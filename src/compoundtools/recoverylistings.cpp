@@ -1,0 +1,91 @@
+// The two database recovery listings: H not above 0.1 with the test-method
+// fractions, and fr, fm, fe and CAS of every compound.
+#include "compoundtools/dblistings.h"
+
+#include "compoundtools/dbscan.h"
+#include "compoundtools/recovery.h"
+#include "core/columnline.h"
+#include "core/numtext.h"
+#include "estimation/estimationchain.h"
+#include "properties/cas.h"
+#include "session/session.h"
+
+#include <algorithm>
+
+namespace tarven::compoundtools {
+
+namespace {
+
+enum class Listing { lowH, all };
+
+constexpr float kLowH = 0.1f;
+constexpr float kFrCap = 0.99f;
+constexpr long kNameEnd = 37; // the number and name end before column 38
+
+bool recoverylisting(Session& s, Listing which) {
+    if (!databaseready(s)) return false;
+    const bool low = which == Listing::lowH;
+    ReportEstimation est(s, 25.0);
+    BusyScan busy(s);
+
+    Report& r = s.report;
+    headingblock(r, "         DATA BASE COMPOUND RECOVERY PROPERTIES", reportdate(s),
+                 low ? "Compound name                                H(y/x,25C) fm25D     fm305      fr      CAS"
+                     : "Compound name                           fr     fm25D  fm305   fe   CAS",
+                 "  ");
+    const StandardStripper stripper = standardstripper();
+
+    const NumberMask fm5("#.#####"), fm4("#.####"), fe3("#.###");
+    const std::size_t width = low ? 100 : 80;
+    const long records = s.databases.compounds.recordCount();
+    compoundrec master;
+    compoundrec& rec = est.record;
+    const bool read = eachrecord(s, busy, records, rec, [&](long n) {
+        const std::string name = trimmedName(rec);
+        if (name.empty()) return; // an empty record
+        est.autoprops();
+        std::optional<float> fr = stripperfraction(stripper, rec);
+        if (!low && fr) *fr = std::min(*fr, kFrCap);
+        const float H = rec.hl * static_cast<float>(kRatioPerHl);
+
+        std::string line(width, ' ');
+        if (low) {
+            writecolumn(line, 1, name);
+            writecolumn(line, 45, fmtnum(H));
+        } else {
+            std::string head = std::to_string(n) + " " + name;
+            head.resize(std::min<std::size_t>(head.size(), kNameEnd));
+            writecolumn(line, 1, head);
+            if (fr) writecolumn(line, 41, masked(fm4, *fr));
+        }
+        master = rec.number > 0 ? s.databases.compounds.master(rec.number) : compoundrec{};
+        const bool structured = unifaccodeflag(master) == 1;
+        antoinecompletion(est.ctx, master, structured);
+        const MethodFractions m = methodfractions(est.ctx, static_cast<int>(n), structured);
+        const NumberMask& fm = low ? fm5 : fm4;
+        const long c25 = low ? 56 : 48, c305 = low ? 66 : 56;
+        writecolumn(line, c25, structured ? masked(fm, m.fm25d) : m.corr);
+        writecolumn(line, c305, structured ? masked(fm, m.fm305) : m.corr);
+        if (!structured) writecolumn(line, low ? 41 : 38, "(M)");
+        if (low) {
+            if (fr) writecolumn(line, 77, masked(fm4, *fr));
+            writecolumn(line, 85, castext(rec));
+        } else {
+            writecolumn(line, 64, masked(fe3, fetable(H)));
+            writecolumn(line, 71, castext(rec));
+        }
+        if ((low && H > kLowH) || excludedclass(rec)) return;
+        r.printline(line);
+    });
+    if (!read) return false;
+    recoveryfootnotes(r);
+    r.printline("#");
+    return true;
+}
+
+} // namespace
+
+bool cmdall(Session& s) { return recoverylisting(s, Listing::lowH); }
+bool cmdallcfmfr(Session& s) { return recoverylisting(s, Listing::all); }
+
+} // namespace tarven::compoundtools

@@ -1,0 +1,102 @@
+// The compound database commands of the main window's menus, offscreen: the
+// items stand in their submenus with their captions, and an item chosen
+// shows its report in the report window, on a small database of the test's.
+#include "mainwindowfixture.h"
+
+#include "properties/dbfixture.h"
+#include "support/storedsums.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace tarven::app {
+namespace {
+
+class DatabaseMenu : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        window->addReports(printer, &sums);
+        std::map<int, compoundrec> m;
+        for (int n = 1; n <= 3; ++n) {
+            compoundrec r = tarven::testing::namedCompound(n, "listed " + std::to_string(n));
+            r.mw = 120;
+            r.hl = 1e-6f;
+            r.k100 = 1;
+            m[n] = r;
+        }
+        tarven::testing::writeDatabase(folder.folder() + "master.ch7", 3, m);
+        tarven::testing::writeDatabase(folder.folder() + "masterLKS.ch7", 3);
+        ASSERT_TRUE(session->databases.compounds.openFiles(folder.folder()));
+    }
+    QMenu* menu(const char* name) const { return window->menuBar()->findChild<QMenu*>(QString::fromLatin1(name)); }
+
+    tarven::testing::TempFolder folder;
+    tarven::testing::StoredSums sums;
+};
+
+TEST_F(DatabaseMenu, ItemsStandInTheirMenusWithTheirCaptions) {
+    QMenu* db = menu("mnualldatabaseoptions");
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->title(), QStringLiteral("All compound data base options"));
+    const struct {
+        const char* menu;
+        const char* name;
+        const char* caption;
+    } items[] = {{"mnualldatabaseoptions", "cmdall", "All compound H<.1,fm"},
+                 {"mnualldatabaseoptions", "cmdallcfmfr", "All compound fm fr fe "},
+                 {"mnualldatabaseoptions", "cmdcompdCAS", "All compound Hl, CAS"},
+                 {"mnualldatabaseoptions", "cmdk100list", "All compound K100 listed"},
+                 {"mnualldatabaseoptions", "cmdkahlref", "Ka values, Hl reference"},
+                 {"mnualldatabaseoptions", "cmdmwtdens", "All compound mwt,dens"},
+                 {"mnualldatabaseoptions", "cmdhmevaluation", "All compound HM evaluation"},
+                 {"mnualldatabaseoptions", "cmdtreatment", "All compound fr from treatment"},
+                 {"mnualldatabaseoptions", "cmdunifacaqueous", "UNIFAC aqueous evaluation"},
+                 {"mnuallcompoundoptions", "cmprunset", "compound Hl, k1"},
+                 {"mnuallcompoundoptions", "cmdallhaplist", "all HAP compounds list"},
+                 {"mnuallcompoundoptions", "cmdshourtlist", "short list H, fm, fr"},
+                 {"mnuallcompoundoptions", "cmdstructures", "selected compound structure"},
+                 {"mnuallcompoundoptions", "cmdshowbioestimation", "biorate estimation"},
+                 {"mnuview", "cmdcompdfr", "compound fr, fm"},
+                 {"mnuview", "cmdautocomp", "compound property report"},
+                 {"mnufile", "cmdscan", "scan compound data base"},
+                 {"mnufile", "cmdimporthlvalues", "import HL values"}};
+    for (const auto& it : items) {
+        QMenu* m = menu(it.menu);
+        ASSERT_TRUE(m) << it.menu;
+        QAction* a = m->findChild<QAction*>(QString::fromLatin1(it.name));
+        ASSERT_TRUE(a) << it.name;
+        EXPECT_EQ(a->text(), QString::fromLatin1(it.caption));
+        EXPECT_TRUE(a->isVisible() && a->isEnabled()) << it.name;
+    }
+    // The maintenance items keep their edition states.
+    for (const char* hidden : {"cmdallHldatabase", "cmdyyy", "cmddetailedfr", "cmdwastereport", "cmduniface",
+                               "cmdthreementhods", "cmdgenproperties", "cmdcompoundstructures"}) {
+        QAction* a = window->menuBar()->findChild<QAction*>(QString::fromLatin1(hidden));
+        ASSERT_TRUE(a) << hidden;
+        EXPECT_FALSE(a->isVisible()) << hidden;
+    }
+}
+
+TEST_F(DatabaseMenu, AListingShowsItsReport) {
+    QAction* a = menu("mnualldatabaseoptions")->findChild<QAction*>(QStringLiteral("cmdallcfmfr"));
+    ASSERT_TRUE(a);
+    a->trigger();
+    QApplication::processEvents();
+    tarven::ui::FrmDisplay* report = window->reportHost()->reportwindow();
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(session->report.line(6).substr(0, 10), "1 listed 1");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+} // namespace tarven::app

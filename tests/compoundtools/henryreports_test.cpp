@@ -1,0 +1,151 @@
+// The Henry's law estimate reports on a small database written by the test.
+#include "compoundtools/henryreports.h"
+
+#include "dbreportfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace tarven::testing {
+namespace {
+
+using namespace compoundtools;
+
+class HenryReports : public DatabaseReports {
+protected:
+    void SetUp() override {
+        std::map<int, compoundrec> m;
+        m[1] = filledRecord(1, "coded", 78.11f, 200.0, 5.0f, "71-43-2");
+        m[1].code1 = fixedText("16:00000000000", compoundfield::code1Width);
+        m[1].hlref = 2;
+        m[2] = filledRecord(2, "uncoded", 60.0f, 0.0, 1.0f);
+        m[2].hlref = 0;
+        m[3] = filledRecord(3, "no k1", 60.0f, 0.0, 1.0f);
+        m[3].k1 = 0.0f;
+        writeDb(3, m);
+        db = m;
+    }
+    std::map<int, compoundrec> db;
+};
+
+TEST_F(HenryReports, AqueousValidation) {
+    session.project.sysdesc.sheettitle[1] = "title";
+    const Kept before = kept();
+    ASSERT_TRUE(cmdunifacaqueous(session));
+    EXPECT_EQ(kept(), before);
+    EXPECT_EQ(trimright(session.headlessview.sheettitle), "title");
+    const std::vector<std::string> b = body();
+    ASSERT_EQ(b.size(), 5u);
+    EXPECT_EQ(column(b[0], 1, 50), "coded                                       200.  ");
+    EXPECT_NE(trimright(column(b[0], 57, 18)), ""); // the estimate
+    EXPECT_EQ(column(b[0], 75, 26), "Dorvel recommended (RAZ pr");
+    // No usable code: no estimate; a stored 0 shows as fmtnum(0).
+    EXPECT_EQ(b[1], "uncoded                                     0.                            no database value");
+}
+
+TEST_F(HenryReports, ReestimationShowsTheReferenceOnlyWithACode) {
+    const Kept before = kept();
+    ASSERT_TRUE(cmduniface(session));
+    EXPECT_EQ(kept(), before);
+    const std::vector<std::string> b = body();
+    ASSERT_EQ(b.size(), 5u);
+    EXPECT_EQ(column(b[0], 75, 3), " 2");
+    EXPECT_EQ(b[1], "uncoded                                     0.");
+}
+
+TEST_F(HenryReports, ProjectSources) {
+    compoundrec one = db[1];
+    one.k1 = 7.0f; // changed by the user
+    compoundrec zero = filledRecord(0, "no number", 60.0f, 1.0, 1.0f);
+    compoundrec both = db[2]; // database and project constants 0
+    compoundrec three = db[3];
+    three.hl = 1e-4f; // a user value: nothing is estimated
+    project({one, zero, both, three});
+    const Kept before = kept();
+    ASSERT_TRUE(cmprunset(session));
+    EXPECT_EQ(kept(), before);
+    const std::vector<std::string> b = body();
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(column(b[0], 1, 20), "71-43-2       coded ");
+    EXPECT_EQ(column(b[0], 56, 44), "3.6E-03     Dorvel recommended (RAZ project)");
+    EXPECT_EQ(column(b[0], 100, 20), "user/TARVENest.");
+    EXPECT_EQ(column(b[1], 68, 23), "****TARVEN estimated***");
+    EXPECT_NE(column(b[1], 56, 7), "0.E+00 "); // estimated from vapour pressure and solubility
+    EXPECT_EQ(column(b[1], 100, 20), "data base value");
+    EXPECT_EQ(column(b[2], 92, 30), "0.0     TARVEN estimated");
+}
+
+TEST_F(HenryReports, ThreeMethodTable) {
+    const Kept before = kept();
+    ASSERT_TRUE(cmdthreementhods(session));
+    EXPECT_EQ(kept(), before);
+    const std::vector<std::string> l = lines();
+    ASSERT_EQ(l.size(), 4u + 3u + 3u);
+    auto fields = [](const std::string& t) {
+        std::vector<std::string> f;
+        std::size_t at = 0;
+        for (std::size_t tab; (tab = t.find('\t', at)) != std::string::npos; at = tab + 1) f.push_back(t.substr(at, tab - at));
+        f.push_back(t.substr(at));
+        return f;
+    };
+    EXPECT_EQ(fields(l[3]).size(), 8u);
+    const std::vector<std::string> coded = fields(l[7]);
+    ASSERT_EQ(coded.size(), 8u);
+    EXPECT_EQ(coded[0], "71-43-2");
+    EXPECT_EQ(coded[1], "1");
+    EXPECT_EQ(coded[3], "3.6e-03");
+    EXPECT_EQ(coded[4], "Dorvel recommended (RAZ project)");
+    const std::vector<std::string> uncoded = fields(l[8]);
+    ASSERT_EQ(uncoded.size(), 5u);
+    EXPECT_EQ(uncoded[4], "none");
+}
+
+} // namespace
+} // namespace tarven::testing
+
+namespace tarven::testing {
+namespace {
+
+class ListEstimates : public HenryReports {
+protected:
+    bool run(const std::string& list) {
+        writeTextFile(folder.folder() + "list.cas", list);
+        headless.files.answers = {folder.folder() + "list.cas"};
+        headless.messages.answers = {platform::Answer::Ok};
+        return compoundtools::cmdgenproperties(session);
+    }
+};
+
+TEST_F(ListEstimates, ListLinesAndCompoundLines) {
+    const Kept before = kept();
+    ASSERT_TRUE(run("1\n2\t\t\n0\t50-00-0\tformaldehyde\n\nx\tcas\tname\n9\t64-17-5\tbeyond\n"));
+    EXPECT_EQ(kept(), before);
+    const std::vector<std::string> l = lines();
+    ASSERT_EQ(l.size(), 4u + 3u + 1u + 6u);
+    EXPECT_EQ(l[4], "");
+    EXPECT_EQ(l[7].substr(0, 24), "CAS           TV noname "); // the name heading over the point
+    // Record 1: reference byte 2, with a group code.
+    EXPECT_EQ(l[8].substr(0, 26), "71-43-2       1    coded  ");
+    EXPECT_EQ(column(l[8], 60, 31), "Dorvel recommended (RAZ project"); // H from column 91
+    // Record 2: no stored constant and no code: the marker over the
+    // reference, whose 23rd character stands after it.
+    EXPECT_EQ(column(l[9], 60, 31), "NO_UNIFAC_DEFAULTS*****        ");
+    EXPECT_EQ(l[10], "50-00-0          0 formaldehyde");
+    EXPECT_EQ(l[11], "                 0");
+    EXPECT_EQ(l[12], "cas              0 name");
+    EXPECT_EQ(l[13], "64-17-5          0 beyond");
+}
+
+TEST_F(ListEstimates, CancelOrAnUnreadableListShowsNothing) {
+    headless.files.answers = {std::nullopt};
+    EXPECT_FALSE(compoundtools::cmdgenproperties(session));
+    headless.files.answers = {folder.folder() + "list.cas"};
+    headless.messages.answers = {platform::Answer::Cancel};
+    EXPECT_FALSE(compoundtools::cmdgenproperties(session));
+    headless.files.answers = {folder.folder() + "missing.cas"};
+    headless.messages.answers = {platform::Answer::Ok};
+    EXPECT_FALSE(compoundtools::cmdgenproperties(session));
+    EXPECT_NE(headless.messages.shown.back().text.find("missing.cas"), std::string::npos);
+}
+
+} // namespace
+} // namespace tarven::testing
