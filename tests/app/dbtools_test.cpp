@@ -44,22 +44,22 @@ protected:
 };
 
 TEST_F(DatabaseMenu, ItemsStandInTheirMenusWithTheirCaptions) {
-    QMenu* db = menu("mnualldatabaseoptions");
+    QMenu* db = menu("mnuallcompounddatabaseoptions");
     ASSERT_TRUE(db);
     EXPECT_EQ(db->title(), QStringLiteral("All compound data base options"));
     const struct {
         const char* menu;
         const char* name;
         const char* caption;
-    } items[] = {{"mnualldatabaseoptions", "cmdall", "All compound H<.1,fm"},
-                 {"mnualldatabaseoptions", "cmdallcfmfr", "All compound fm fr fe "},
-                 {"mnualldatabaseoptions", "cmdcompdCAS", "All compound Hl, CAS"},
-                 {"mnualldatabaseoptions", "cmdk100list", "All compound K100 listed"},
-                 {"mnualldatabaseoptions", "cmdkahlref", "Ka values, Hl reference"},
-                 {"mnualldatabaseoptions", "cmdmwtdens", "All compound mwt,dens"},
-                 {"mnualldatabaseoptions", "cmdhmevaluation", "All compound HM evaluation"},
-                 {"mnualldatabaseoptions", "cmdtreatment", "All compound fr from treatment"},
-                 {"mnualldatabaseoptions", "cmdunifacaqueous", "UNIFAC aqueous evaluation"},
+    } items[] = {{"mnuallcompounddatabaseoptions", "cmdall", "All compound H<.1,fm"},
+                 {"mnuallcompounddatabaseoptions", "cmdallcfmfr", "All compound fm fr fe "},
+                 {"mnuallcompounddatabaseoptions", "cmdcompdCAS", "All compound Hl, CAS"},
+                 {"mnuallcompounddatabaseoptions", "cmdk100list", "All compound K100 listed"},
+                 {"mnuallcompounddatabaseoptions", "cmdkahlref", "Ka values, Hl reference"},
+                 {"mnuallcompounddatabaseoptions", "cmdmwtdens", "All compound mwt,dens"},
+                 {"mnuallcompounddatabaseoptions", "cmdhmevaluation", "All compound HM evaluation"},
+                 {"mnuallcompounddatabaseoptions", "cmdtreatment", "All compound fr from treatment"},
+                 {"mnuallcompounddatabaseoptions", "cmdunifacaqueous", "UNIFAC aqueous evaluation"},
                  {"mnuallcompoundoptions", "cmprunset", "compound Hl, k1"},
                  {"mnuallcompoundoptions", "cmdallhaplist", "all HAP compounds list"},
                  {"mnuallcompoundoptions", "cmdshourtlist", "short list H, fm, fr"},
@@ -87,7 +87,7 @@ TEST_F(DatabaseMenu, ItemsStandInTheirMenusWithTheirCaptions) {
 }
 
 TEST_F(DatabaseMenu, AListingShowsItsReport) {
-    QAction* a = menu("mnualldatabaseoptions")->findChild<QAction*>(QStringLiteral("cmdallcfmfr"));
+    QAction* a = menu("mnuallcompounddatabaseoptions")->findChild<QAction*>(QStringLiteral("cmdallcfmfr"));
     ASSERT_TRUE(a);
     a->trigger();
     QApplication::processEvents();

@@ -3,6 +3,7 @@
 // and the Henry's law import of the File menu, the fraction reports and the
 // reports on the project's compounds.
 #include "app/ui/frmcolls.h"
+#include "reports/summaries/ui/plantactions.h"
 
 #include "compoundtools/compoundreports.h"
 #include "compoundtools/dblistings.h"
@@ -19,8 +20,6 @@
 namespace tarven::app {
 
 namespace {
-constexpr const char* kDatabaseOptionsMenu = "mnualldatabaseoptions";
-
 QMenu& submenu(QMenu& parent, const char* name, const char* caption) {
     if (auto* m = parent.findChild<QMenu*>(QString::fromLatin1(name))) return *m;
     QMenu* m = parent.addMenu(QString::fromLatin1(caption));
@@ -51,7 +50,8 @@ void frmcolls::addDatabaseTools() {
         if (auto* a = bar->findChild<QAction*>(QString::fromLatin1(name))) wire(a, run);
     };
     using namespace compoundtools;
-    QMenu& db = submenu(*view, kDatabaseOptionsMenu, "All compound data base options");
+    // The same submenu as the emission factors report's.
+    QMenu& db = submenu(*view, reports::ui::databaseOptionsMenuName, "All compound data base options");
     add(db, "cmdall", "All compound H<.1,fm", cmdall);
     add(db, "cmdallcfmfr", "All compound fm fr fe ", cmdallcfmfr);
     add(db, "cmdcompdCAS", "All compound Hl, CAS", cmdcompdCAS);
