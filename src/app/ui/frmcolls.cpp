@@ -5,6 +5,7 @@
 #include "exchange/sheetimports.h"
 #include "reports/unitbalance/ui/balanceaction.h"
 #include "reports/summaries/ui/listingactions.h"
+#include "reports/summaries/ui/paramlistingactions.h"
 #include "session/compoundcommands.h"
 #include "unitinput/ui/bubbleburstwindow.h"
 #include "core/wastegrid.h"
@@ -193,6 +194,7 @@ frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), ses
     drawing_ = std::make_unique<sheet::SheetDrawing>(session_, picture1_->surface());
     sheet_ = std::make_unique<sheet::Sheet>(session_, *drawing_, static_cast<sheet::SheetWindow&>(*this));
     buildMenus();
+    addParamTools();
     layoutControls();
     session_.calcwindow = this;
     session_.view = this;
@@ -459,6 +461,9 @@ void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums)
     reports::ui::addbalanceaction(*view, context, balancerecords_);
     // The listings of units, lines, wastes and air flows from the stored results.
     reports::ui::addlistingactions(*view, context);
+    // The parameter database listing and the unit forms.
+    if (QMenu* units = menuBar()->findChild<QMenu*>(QStringLiteral("mnuunits")))
+        reports::ui::addparamlistingactions(*units, *view, context);
 }
 
 void frmcolls::applyMenuStates() {

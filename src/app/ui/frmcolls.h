@@ -19,6 +19,8 @@
 #include "sheet/readout.h"
 #include "sheet/sheet.h"
 #include "sheet/ui/sheetmapframe.h"
+#include "unitinput/ui/commentbox.h"
+#include "unitinput/ui/frmdefau.h"
 #include "unitinput/ui/frmproperty.h"
 
 // The meta-object compiler does not read C++20 concepts.
@@ -187,6 +189,12 @@ public:
     reports::ui::WindowReportHost* reportHost() const { return reporthost_.get(); }
     // The property window of the "H2S burst" command, once opened.
     unitinput::ui::FrmProperty* propertyWindow() const { return property_; }
+    // The parameter database editor (Units menu "Edit default data base"),
+    // once opened; the unit comment box and its opener, which the unit
+    // pop-up's "Comments" button calls.
+    unitinput::ui::FrmDefau* defaultEditor() const { return defau_; }
+    unitinput::ui::CommentBox* commentBox() const { return richtextbox1_; }
+    void openComments();
     // True once the window has been closed for good.
     bool ended() const { return ended_; }
 
@@ -261,6 +269,9 @@ private:
     BiorateItem biorateitem_;
     NoSheetStore burststore_;
     QPointer<unitinput::ui::FrmProperty> property_;
+    void addParamTools(); // the editor's menu item and the comment box
+    QPointer<unitinput::ui::FrmDefau> defau_;
+    unitinput::ui::CommentBox* richtextbox1_ = nullptr;
     ReportPrintSettings reportsettings_;
     std::unique_ptr<reports::ui::WindowReportHost> reporthost_;
     CalcBalanceRecords balancerecords_{session_};
