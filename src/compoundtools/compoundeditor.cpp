@@ -257,7 +257,8 @@ void CompoundEditor::takecode(const compoundrec& from, const std::string& captio
     rec_.code2 = from.code2;
     if (rec_.tail.size() < compoundfield::tailWidth) rec_.tail.resize(compoundfield::tailWidth, ' ');
     for (std::size_t i = 0; i < 3 && i < from.tail.size(); ++i) rec_.tail[i] = from.tail[i];
-    command6_ = caption;
+    (void)caption; // the button shows the first 14 characters of the code, as loading does
+    command6_ = rec_.code1.substr(0, compoundfield::code1Width);
 }
 
 void CompoundEditor::setkind(KindState k, bool write) {

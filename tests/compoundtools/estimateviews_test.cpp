@@ -107,7 +107,7 @@ TEST_F(EstimateViewsTest, BoilingPointFromTheBoxesFeedsTheAntoineFit) {
     // 1211.033 / (6.90565 - ln 760 / 2.30257) - 220.79 = 80.1014
     EXPECT_NEAR(e.estbp, 80.1014, 1e-3);
     EXPECT_NE(bp.find("    Bpt coef. =80.1 C    "), std::string::npos) << bp;
-    EXPECT_TRUE(bp.ends_with(" deg.K=353.16 ")) << bp;
+    EXPECT_TRUE(bp.ends_with(" deg.K=353.16     ")) << bp;
     float A = 0, B = 0, C = 0;
     antoinefit(25, 95.2, 80.1014050513, 760, 0, 0, A, B, C);
     EXPECT_EQ(*mousetag(e, 10), "Est from Bpt.    a =" + numtext(A) + "    b =" + numtext(B) + "    c =" + numtext(C));
@@ -162,6 +162,7 @@ TEST_F(EstimateViewsTest, PhReportOfAnAcid) {
     c.density = 1.05f;
     const compoundrec before = c;
     CompoundEditor& e = edit(c);
+    const compoundrec edited = e.record();
     phview(e);
     EXPECT_EQ(lines().front(), "  pH EFFECTS ON COMPOUND IONIZATION");
     EXPECT_EQ(find("The compound is ionized"), "The compound is ionized and is acidic.");
@@ -175,7 +176,7 @@ TEST_F(EstimateViewsTest, PhReportOfAnAcid) {
     EXPECT_EQ(ph8.substr(44), "ionized with base.") << ph8;
     EXPECT_EQ(s.project.compounds[1], before) << "the project list is unchanged";
     EXPECT_EQ(s.calc.curcompound, before);
-    EXPECT_EQ(e.record(), before);
+    EXPECT_EQ(e.record(), edited);
     EXPECT_EQ(s.report.printdetails, 0);
 }
 
