@@ -19,7 +19,7 @@
 #include "app/batch/sweep.h"
 #include "app/ui/frmagree.h"
 #include "app/ui/frmcolls.h"
-#include "compoundtools/ui/frmtagform.h"
+#include "compoundtools/ui/compoundwindows.h"
 #include "guidance/ui/frmwiz.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     // The reports over all compounds read the system sums of the calculation.
     reports::EngineSums sums(session->compoundsums);
     std::unique_ptr<app::frmcolls> mainWindow;
-    QPointer<compoundtools::ui::FrmTagForm> tagform;
+    compoundtools::ui::CompoundWindows compoundwindows;
     QPointer<guidance::ui::FrmWiz> notewindow;
     int exitCode = 0;
     bool finished = false;
@@ -162,11 +162,12 @@ int main(int argc, char** argv) {
         qt.files.setParent(mainWindow.get());
         mainWindow->endProgram = [&] { endProgram(0); };
         mainWindow->saveProject = [&] { return cmdsave(*session); };
+        compoundwindows.showreport = [&] {
+            if (auto* host = mainWindow->reportHost()) host->showreport();
+        };
         mainWindow->openSubWindow = [&](SubWindow w) {
             if (w == SubWindow::BalanceDiagram) return mainWindow->showBalanceDiagram();
-            if (w != SubWindow::CompoundSelection) return false;
-            compoundtools::ui::FrmTagForm::open(tagform, *session, mainWindow.get());
-            return true;
+            return compoundtools::ui::opencompoundwindow(w, *session, compoundwindows, mainWindow.get());
         };
         mainWindow->openNote = [&](const std::string& topic) {
             guidance::ui::FrmWiz::shownote(notewindow, *session, topic, mainWindow.get());

@@ -190,7 +190,13 @@ bool RecordFile::write(long n, std::span<const std::uint8_t> buf) {
     return true;
 }
 
-bool RecordFile::flush() { return f_ && std::fflush(f_) == 0; }
+bool RecordFile::flush() {
+    if (!f_) return false;
+    if (std::fflush(f_) == 0) return true;
+    err_ = std::strerror(errno);
+    std::clearerr(f_);
+    return false;
+}
 
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string* error) {
     std::string tmp = path + ".new";

@@ -2,6 +2,7 @@
 
 #include "core/numtext.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,11 +57,26 @@ double viadecimaltext(float v) {
 
 bool ParamDatabase::open(const std::string& datafolder, std::string* error) {
     file_.close();
+    readOnly_ = false;
     const std::string path = datafolder + kFileName;
     if (!file_.open(path, paramrec::recordLength)) {
+        const int why = errno;
+        // A database the user may not change still serves every reader.
+        if ((why == EACCES || why == EROFS || why == EPERM) && openReadOnly(datafolder)) return true;
         if (error) *error = file_.error();
         return false;
     }
+    return true;
+}
+
+bool ParamDatabase::openReadOnly(const std::string& datafolder, std::string* error) {
+    file_.close();
+    readOnly_ = false;
+    if (!file_.openReadOnly(datafolder + kFileName, paramrec::recordLength)) {
+        if (error) *error = file_.error();
+        return false;
+    }
+    readOnly_ = true;
     return true;
 }
 
@@ -82,10 +98,18 @@ bool ParamDatabase::write(long n, const paramrec& r, std::string* error) {
         if (error) *error = "record " + std::to_string(n) + " lies outside 1 to 700";
         return false;
     }
+    if (readOnly_) {
+        if (error) *error = file_.path() + " is open for reading only";
+        return false;
+    }
+    if (!file_.isOpen()) {
+        if (error) *error = std::string(kFileName) + " is not open";
+        return false;
+    }
     std::uint8_t buf[paramrec::recordLength];
     pack(r, buf);
     if (!file_.write(n, buf) || !file_.flush()) {
-        if (error) *error = file_.error();
+        if (error) *error = file_.error().empty() ? "the record could not be written" : file_.error();
         return false;
     }
     return true;

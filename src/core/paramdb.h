@@ -69,6 +69,10 @@ public:
     // first; the file is created empty when it does not exist. False with the
     // reason in *error on failure.
     bool open(const std::string& datafolder, std::string* error = nullptr);
+    // Opens it for reading only; writes are then refused with a reason that
+    // says so. open() falls back to this when the file may not be written.
+    bool openReadOnly(const std::string& datafolder, std::string* error = nullptr);
+    bool isReadOnly() const { return readOnly_; }
     void close() { file_.close(); }
     bool isOpen() const { return file_.isOpen(); }
     const std::string& path() const { return file_.path(); }
@@ -89,6 +93,7 @@ public:
 
 private:
     RecordFile file_;
+    bool readOnly_ = false;
 };
 
 // The unit-type list of the main window: the captions of records 401 to 449

@@ -6,6 +6,7 @@
 #include "exchange/sheetimports.h"
 #include "reports/unitbalance/ui/balanceaction.h"
 #include "reports/summaries/ui/listingactions.h"
+#include "reports/summaries/ui/paramlistingactions.h"
 #include "reports/summaries/ui/plantactions.h"
 #include "session/compoundcommands.h"
 #include "unitinput/ui/bubbleburstwindow.h"
@@ -208,6 +209,7 @@ frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), ses
     sheet_ = std::make_unique<sheet::Sheet>(session_, *drawing_, static_cast<sheet::SheetWindow&>(*this));
     buildEditor();
     buildMenus();
+    addParamTools();
     layoutControls();
     session_.calcwindow = this;
     session_.view = this;
@@ -546,6 +548,9 @@ void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums)
                                                                           : reports::ListingOf::GeneralDefaults2;
         reports::unitinputlisting(s, what, q.unit);
     });
+    // The parameter database listing and the unit forms.
+    if (QMenu* units = menuBar()->findChild<QMenu*>(QStringLiteral("mnuunits")))
+        reports::ui::addparamlistingactions(*units, *view, context);
 }
 
 void frmcolls::applyMenuStates() {

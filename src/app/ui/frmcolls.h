@@ -25,8 +25,10 @@
 #include "sheet/ui/unitpopup.h"
 #include "sheet/unitranges.h"
 #include "unitinput/propsheets.h"
+#include "unitinput/ui/commentbox.h"
 #include "unitinput/ui/frmairstrip.h"
 #include "unitinput/ui/frmcondenser.h"
+#include "unitinput/ui/frmdefau.h"
 #include "unitinput/ui/frmproperty.h"
 #include "unitinput/ui/frmstripper.h"
 #include "analysis/ui/frmdiff.h"
@@ -222,6 +224,12 @@ public:
     // The material-balance diagram of the selected unit (the pop-up's
     // press); false before the reports are added.
     bool showBalanceDiagram();
+    // The parameter database editor (Units menu "Edit default data base"),
+    // once opened; the unit comment box and its opener, which the unit
+    // pop-up's "Comments" button calls.
+    unitinput::ui::FrmDefau* defaultEditor() const { return defau_; }
+    unitinput::ui::CommentBox* commentBox() const { return richtextbox1_; }
+    void openComments();
     // True once the window has been closed for good.
     bool ended() const { return ended_; }
 
@@ -346,6 +354,9 @@ private:
     QPointer<unitinput::ui::FrmProperty> property_;
     QPointer<analysis::ui::FrmOptzp> optimize_; // "optimize"
     QPointer<analysis::ui::FrmDiff> dispersion_; // "tank dispersion"
+    void addParamTools(); // the editor's menu item and the comment box
+    QPointer<unitinput::ui::FrmDefau> defau_;
+    unitinput::ui::CommentBox* richtextbox1_ = nullptr;
     ReportPrintSettings reportsettings_;
     std::unique_ptr<reports::ui::WindowReportHost> reporthost_;
     reports::SystemSums* reportsums_ = nullptr;

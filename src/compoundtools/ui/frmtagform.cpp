@@ -1,4 +1,6 @@
 #include "compoundtools/ui/frmtagform.h"
+#include "compoundtools/transfers.h"
+#include "session/compoundcommands.h"
 #include "compoundtools/ui/windowparts.h"
 
 #include "core/textutil.h"
@@ -98,6 +100,7 @@ FrmTagForm::FrmTagForm(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("Multiple Compound Selection Form"));
     setFont(windowFont());
     build();
+    connectTransfers();
     layout()->activate();
     setFixedSize(sizeHint());
     model_.restart(SearchMode::text);
@@ -534,6 +537,56 @@ void FrmTagForm::deselectAll() {
     syncing_ = false;
     model_.deselectall();
     refreshShortList();
+}
+
+void FrmTagForm::renameEntry(long k, const std::string& name) {
+    model_.rename(k, name);
+    if (QListWidgetItem* item = list1_->item(static_cast<int>(k - 1))) item->setText(toQString(name));
+    refreshShortList();
+}
+
+void FrmTagForm::syncFromModel() {
+    syncing_ = true;
+    for (int i = 0; i < list1_->count(); ++i) list1_->item(i)->setSelected(model_.selected(i + 1));
+    syncing_ = false;
+    listSelectionChanged();
+}
+
+void FrmTagForm::connectTransfers() {
+    auto on = [this](const char* name, auto run) {
+        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name))) connect(b, &QPushButton::clicked, this, run);
+    };
+    on("cmdClose", [this] {
+        transferandclose(session_, model_);
+        syncFromModel();
+        close();
+    });
+    on("cmdClear", [this] {
+        clearselection(model_);
+        syncFromModel();
+    });
+    on("Command6", [this] {
+        if (!replacecompounds(session_, model_)) return;
+        syncFromModel();
+        close();
+    });
+    on("Command12", [this] {
+        loadset(session_, model_);
+        syncFromModel();
+    });
+    on("Command9", [this] {
+        std::string label11 = fromQString(label11_->text());
+        updatecompound(session_, model_, scan_.position(), label11);
+        label11_->setText(toQString(label11));
+    });
+    on("Command4", [this] {
+        if (reviewproperties(session_, model_)) openwindow(session_, SubWindow::CompoundEditor);
+    });
+    on("Command5", [this] {
+        newcompound(session_, model_);
+        list1_->addItem(toQString(model_.entries().back()));
+        openwindow(session_, SubWindow::CompoundEditor);
+    });
 }
 
 void FrmTagForm::showWorkingText(const std::string& text) { text7_->setText(toQString(text)); }

@@ -45,6 +45,8 @@ public:
 
     // Clears the whole selection of the database list at once.
     void deselectAll();
+    // Entry k (from 1) of the database list renamed, in the list and its model.
+    void renameEntry(long k, const std::string& name);
     // The structure box (Text7) receives the working text of a SMILES match.
     void showWorkingText(const std::string& text);
 
@@ -58,6 +60,11 @@ protected:
 
 private:
     void build();
+    // The transfer buttons: cmdClose, cmdClear, Command6, Command12,
+    // Command9, Command4 and Command5.
+    void connectTransfers();
+    // The database list's selection shown as the model holds it.
+    void syncFromModel();
     void buildSmilesPanel(QWidget* c);
     // Shows the panel's bound labels (and its group list when `groups`).
     void showPanel(bool groups = false);

@@ -1,0 +1,272 @@
+// The compound editing window's logic: what its boxes show of a compound,
+// what "&OK", "MASTER?", "put" and the kind toggle store, and where.
+#include "compoundtools/compoundeditor.h"
+
+#include "core/fixedrec.h"
+#include "core/wastegrid.h"
+#include "platform/headless.h"
+#include "properties/cas.h"
+#include "properties/dbfixture.h"
+#include "session/session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <unistd.h>
+
+namespace tarven::compoundtools {
+namespace {
+
+using platform::Answer;
+using tarven::testing::namedCompound;
+using tarven::testing::readTextFile;
+using tarven::testing::TempFolder;
+using tarven::testing::writeDatabase;
+using tarven::testing::writeTextFile;
+
+// A compound whose values have no short decimal text.
+compoundrec awkward(int n, const char* name) {
+    compoundrec r = namedCompound(n, name);
+    r.mw = 92.138123f;
+    r.density = 0.86693f;
+    r.vp25 = 28.4471234f;
+    r.hl = 0.00663456f;
+    r.dl = 8.4912e-06f;
+    r.dv = 0.0870123f;
+    r.bp = 110.6123f;
+    r.antoinea = 6.95464f;
+    r.antoineb = 1344.8f;
+    r.antoinec = 219.482f;
+    r.logkow = 2.7312f;
+    r.kmax = 0.123456f;
+    r.k1 = 1.234567f;
+    r.hydroka = 1.23456e-07f;
+    r.solubility = 526.123f;
+    r.tempfactor = 1.0461234f;
+    r.factorflag = 11;
+    r.k100 = 6.54321f;
+    r.hlref = 1;
+    r.hapflag = 1;
+    return r;
+}
+
+class CompoundEditorTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    platform::HeadlessPlatform headless;
+    Session s{headless.platform()};
+
+    void SetUp() override {
+        std::map<int, compoundrec> recs{{3, awkward(3, "toluene")}};
+        writeDatabase(folder.folder() + "master.ch7", 5, recs);
+        writeDatabase(folder.folder() + "masterLKS.ch7", 5);
+        std::string refs;
+        for (int k = 1; k <= 5; ++k) refs += fixedText("reference " + std::to_string(k), 40);
+        writeTextFile(folder.folder() + "cmpref.cwp", refs);
+        ASSERT_TRUE(s.databases.compounds.openFiles(folder.folder()));
+        ASSERT_TRUE(s.databases.henryrefs.open(folder.folder() + "cmpref.cwp", 40));
+        s.databases.datafolder = folder.folder();
+        s.headlessview.wastegrid.setRows(112); // the waste grid as the main window sets it up
+        s.headlessview.wastegrid.setCols(101);
+    }
+
+    // The main window's list opens project compound `slot`.
+    void fromproject(int slot, const compoundrec& c) {
+        s.project.compounds[static_cast<std::size_t>(slot)] = c;
+        HeadlessList& list = s.headlessview.compoundlist;
+        list.entries.assign(static_cast<std::size_t>(slot), "other");
+        s.calc.curcompound = c;
+        s.calc.editslot = static_cast<std::int16_t>(slot);
+        s.window.listclickmode = 1;
+    }
+    void fromdatabase(long n) {
+        s.calc.curcompound = s.databases.compounds.master(n);
+        s.calc.editslot = -1;
+    }
+    std::string files() { return readTextFile(folder.folder() + "master.ch7") + readTextFile(folder.folder() + "masterLKS.ch7"); }
+};
+
+TEST_F(CompoundEditorTest, OkStoresTheHenryConstantEverywhere) {
+    fromproject(2, awkward(3, "toluene"));
+    CompoundEditor e(s);
+    e.load();
+    e.settext(8, "5555.5");
+    EXPECT_EQ(e.label6(), "0.1 atm-m3/mol");
+    e.settext(1, "methylbenzene");
+    ASSERT_TRUE(e.ok());
+    EXPECT_FLOAT_EQ(s.calc.curcompound.hl, 0.1f);
+    EXPECT_FLOAT_EQ(s.project.compounds[2].hl, 0.1f);
+    const std::string name = fixedText("methylbenzene", 40);
+    EXPECT_EQ(s.project.compounds[2].name, name);
+    EXPECT_EQ(s.headlessview.compoundlist.entries[1], name);
+    EXPECT_EQ(s.window.compoundcaption, name);
+    EXPECT_EQ(s.headlessview.wastegrid.text(wasteGridFieldRows + 2, 0), name);
+    EXPECT_EQ(s.window.listclickmode, 0);
+    EXPECT_EQ(s.project.needupdate, 1);
+}
+
+TEST_F(CompoundEditorTest, OkWithoutAnEditKeepsEveryValueExactly) {
+    compoundrec c = awkward(3, "toluene");
+    c.factorflag = 0;
+    fromproject(1, c);
+    CompoundEditor e(s);
+    e.load();
+    EXPECT_EQ(e.text(2), "92.13812") << "boxes show rounded texts";
+    ASSERT_TRUE(e.ok());
+    compoundrec expected = c;
+    expected.factorflag = 11;
+    EXPECT_EQ(s.project.compounds[1], expected);
+    EXPECT_EQ(s.calc.curcompound, expected);
+}
+
+TEST_F(CompoundEditorTest, DatabaseRecordsAreWrittenOnlyAfterTheQuestion) {
+    const std::string before = files();
+    for (bool master : {false, true}) {
+        fromdatabase(3);
+        CompoundEditor e(s);
+        e.load();
+        e.settext(2, "100");
+        headless.messages.answers = {Answer::Cancel};
+        EXPECT_TRUE(master ? e.master() : e.ok()) << "the window closes";
+        EXPECT_EQ(files(), before) << master;
+    }
+    // OK on the question: both files, the extended record with the new name.
+    fromdatabase(3);
+    CompoundEditor e(s);
+    e.load();
+    e.settext(1, "methylbenzene");
+    e.settext(2, "92.5");
+    headless.messages.answers = {Answer::Ok};
+    ASSERT_TRUE(e.master());
+    EXPECT_EQ(s.databases.compounds.master(3).mw, 92.5f);
+    EXPECT_EQ(s.databases.compounds.master(3).name, fixedText("methylbenzene", 40));
+    EXPECT_EQ(s.databases.compounds.extended(3).name, fixedText("methylbenzene", 40));
+    EXPECT_EQ(s.databases.compounds.extended(3).mw, 3.5f) << "its other fields as read";
+}
+
+TEST_F(CompoundEditorTest, UnwrittenRecordsKeepTheWindowOpen) {
+    s.calc.curcompound = namedCompound(4000, "far away");
+    s.calc.editslot = -1;
+    CompoundEditor e(s);
+    e.load();
+    headless.messages.answers = {Answer::Ok};
+    EXPECT_FALSE(e.ok());
+    ASSERT_EQ(headless.messages.shown.size(), 2u);
+    EXPECT_EQ(headless.messages.shown[1].text,
+              "Compound record 4000 was not written: the compound database takes records 1 to 3999.");
+
+    // A database that cannot take the record.
+    TempFolder full;
+    ASSERT_EQ(::symlink("/dev/full", (full.folder() + "master.ch7").c_str()), 0);
+    writeDatabase(full.folder() + "masterLKS.ch7", 5);
+    ASSERT_TRUE(s.databases.compounds.openFiles(full.folder()));
+    s.calc.curcompound = namedCompound(2, "two");
+    CompoundEditor f(s);
+    f.load();
+    headless.messages.shown.clear();
+    headless.messages.answers = {Answer::Ok};
+    EXPECT_FALSE(f.ok());
+    ASSERT_EQ(headless.messages.shown.size(), 2u);
+    EXPECT_TRUE(headless.messages.shown[1].text.starts_with("Compound record 2 was not written: "))
+        << headless.messages.shown[1].text;
+}
+
+TEST_F(CompoundEditorTest, KindToggleAndPut) {
+    compoundrec base = namedCompound(7, "aniline");
+    base.tail[5] = 'b';
+    fromproject(1, base);
+    CompoundEditor e(s);
+    e.load();
+    EXPECT_EQ(e.label33(), "Ka (base)");
+    EXPECT_EQ(e.command15caption(), "rh");
+    EXPECT_TRUE(e.viewshown());
+    e.toggle();
+    EXPECT_EQ(e.label33(), "hydrolysis rate (/s)");
+    EXPECT_EQ(e.command15caption(), "Ka A");
+    EXPECT_FALSE(e.viewshown());
+    EXPECT_EQ(e.record().tail[5], ' ');
+
+    compoundrec acid = namedCompound(60, "acetic acid");
+    acid.tail[5] = 'k';
+    s.clipcompound = acid;
+    e.put();
+    EXPECT_EQ(e.label33(), "Ka (acid)");
+    EXPECT_EQ(e.record().number, 7) << "put keeps the number";
+    EXPECT_EQ(e.record().name, acid.name);
+    for (int i = 0; i < 3; ++i) e.toggle();
+    EXPECT_EQ(e.label33(), "Ka (acid)");
+    EXPECT_EQ(e.command15caption(), "Ka B");
+    EXPECT_EQ(e.record().tail[5], 'k');
+
+    // An empty clipboard: zeros and blanks under the same number.
+    s.clipcompound = compoundrec{};
+    e.put();
+    compoundrec blank;
+    blank.number = 7;
+    EXPECT_EQ(e.record().number, 7);
+    EXPECT_EQ(e.record().name, blank.name);
+    EXPECT_EQ(e.record().mw, 0.0f);
+    EXPECT_EQ(e.label33(), "hydrolysis rate (/s)");
+}
+
+TEST_F(CompoundEditorTest, ReferenceListAndPkaTooltip) {
+    compoundrec c = namedCompound(5, "acetic acid");
+    c.hlref = 2;
+    fromproject(1, c);
+    CompoundEditor e(s);
+    e.load();
+    ASSERT_EQ(e.references().size(), 5u);
+    EXPECT_EQ(e.referenceselected(), 2);
+    EXPECT_EQ(e.references()[2], "Dorvel recommended (RAZ project)");
+    e.choosereference(3);
+    e.settext(26, "1.8E-05");
+    // -ln(1.8e-5) / 2.30258 = 4.74474
+    EXPECT_TRUE(e.text26tip().starts_with("pKa = 4.745 pKa(est) = ")) << e.text26tip();
+    e.settext(26, "0");
+    EXPECT_EQ(e.text26tip(), "not valid entry");
+    ASSERT_TRUE(e.ok());
+    EXPECT_EQ(s.project.compounds[1].hlref, 3);
+}
+
+TEST_F(CompoundEditorTest, CasNumbersShortAndPacked) {
+    fromproject(1, namedCompound(5, "water"));
+    {
+        CompoundEditor e(s);
+        e.load();
+        e.settext(19, "7732-18-5");
+        ASSERT_TRUE(e.ok());
+        EXPECT_EQ(s.project.compounds[1].cas, "7732-18-5");
+    }
+    s.window.listclickmode = 1;
+    s.calc.curcompound = s.project.compounds[1];
+    {
+        CompoundEditor e(s);
+        e.load();
+        e.settext(19, "10028-15-6");
+        ASSERT_TRUE(e.ok());
+        EXPECT_NE(s.project.compounds[1].cas, "10028-15-");
+        EXPECT_EQ(static_cast<unsigned char>(s.project.compounds[1].cas[0]) > 226, true) << "packed";
+    }
+    s.calc.curcompound = s.project.compounds[1];
+    CompoundEditor e(s);
+    e.load();
+    EXPECT_EQ(e.text(19), "10028-15-6");
+}
+
+TEST_F(CompoundEditorTest, BoxesGoOnlyIntoTheCompoundTheyCameFrom) {
+    fromproject(2, awkward(3, "toluene"));
+    CompoundEditor e(s);
+    e.load();
+    // Another compound becomes current while the window is open.
+    s.calc.curcompound = namedCompound(9, "benzene");
+    s.calc.editslot = 4;
+    e.settext(2, "93");
+    ASSERT_TRUE(e.ok());
+    EXPECT_EQ(s.project.compounds[2].mw, 93.0f);
+    EXPECT_EQ(s.project.compounds[4].name, compoundrec{}.name) << "slot 4 untouched";
+    EXPECT_EQ(s.calc.curcompound.name, fixedText("toluene", 40));
+}
+
+} // namespace
+} // namespace tarven::compoundtools
