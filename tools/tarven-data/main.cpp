@@ -19,6 +19,7 @@ void generateSmilesFiles(const Context& ctx);   // SMILESRIP.TXT, smilecas.db
 void generateCompoundFiles(const Context& ctx); // master.ch7, masterLKS.ch7, defprop.cwp, cmpref.cwp
 void generateNoteFiles(const Context& ctx);     // <topic>.note of every help-note topic
 void generateDispersionFile(const Context& ctx); // Iscdata.set
+void generateSewerFiles(const Context& ctx);     // runquor.sh; trnk.fin, isbl.fin in the work folder
 } // namespace tarven::datagen
 
 namespace {
@@ -37,6 +38,7 @@ const Entry kGenerators[] = {
     {"compound databases", generateCompoundFiles},
     {"help notes", generateNoteFiles},
     {"dispersion table", generateDispersionFile},
+    {"sewer-model templates", generateSewerFiles},
 };
 
 std::string folder(const char* arg) {
