@@ -153,7 +153,7 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
     using clock = std::chrono::steady_clock;
     const auto begun = clock::now();
     const int limitseconds = static_cast<int>(std::chrono::ceil<std::chrono::seconds>(limit).count());
-    wait.open(sewerWaitText, limitseconds);
+    wait.begin(sewerWaitText, limitseconds);
     std::optional<SewerRunEnd> stopped;
     while (script.running()) {
         s.platform.events.giveTurn();
@@ -170,7 +170,7 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
         std::this_thread::sleep_for(pollInterval);
     }
     if (stopped) script.stopgroup();
-    wait.close();
+    wait.done();
     if (stopped == SewerRunEnd::Cancelled) {
         fail(s, result, *stopped, "The run was cancelled; the models were stopped.");
         return result;

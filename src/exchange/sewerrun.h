@@ -33,10 +33,10 @@ inline constexpr const char* sewerErrorText = "ERROR IN QUORVANE CALCULATIONS";
 class SewerRunWait {
 public:
     virtual ~SewerRunWait() = default;
-    virtual void open(const std::string& text, int limitseconds) = 0;
+    virtual void begin(const std::string& text, int limitseconds) = 0;
     virtual void progress(int elapsedseconds) = 0;
     virtual bool cancelled() = 0;
-    virtual void close() = 0;
+    virtual void done() = 0;
 };
 
 enum class SewerRunEnd { Shown, Failed, TimedOut, Cancelled };

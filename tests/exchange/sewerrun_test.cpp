@@ -25,14 +25,14 @@ public:
     int limit = 0;
     int opened = 0, closed = 0, turns = 0;
     int cancelafter = -1; // cancels at this many looks; -1 never
-    void open(const std::string& t, int l) override {
+    void begin(const std::string& t, int l) override {
         text = t;
         limit = l;
         ++opened;
     }
     void progress(int) override {}
     bool cancelled() override { return cancelafter >= 0 && ++turns > cancelafter; }
-    void close() override { ++closed; }
+    void done() override { ++closed; }
 };
 
 using sewerfixture::place;
