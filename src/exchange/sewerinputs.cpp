@@ -33,8 +33,8 @@ struct Record {
     }
     Record& operator<<(int v) { return *this << std::to_string(v); }
     Record& operator<<(long v) { return *this << std::to_string(v); }
-    Record& operator<<(float v) { return *this << numtext(v); }
-    Record& operator<<(double v) { return *this << numtext(v); }
+    Record& operator<<(float v) { return *this << shortesttext(v); }
+    Record& operator<<(double v) { return *this << shortesttext(v); }
     bool started = false;
 };
 
@@ -125,8 +125,8 @@ void checkcompound(int index) {
 
 } // namespace
 
-std::string numtext(float v) { return shortest(v); }
-std::string numtext(double v) { return shortest(v); }
+std::string shortesttext(float v) { return shortest(v); }
+std::string shortesttext(double v) { return shortest(v); }
 
 int SewerNetwork::branchof(int unit) const { return position(branches, unit); }
 int SewerNetwork::nodeof(int unit) const { return position(nodes, unit); }

@@ -102,7 +102,7 @@ inline constexpr int trnkTemplateLines = 41;
 
 // Number texts of the records: the shortest decimal text that reads back to
 // the same value.
-std::string numtext(float v);
-std::string numtext(double v);
+std::string shortesttext(float v);
+std::string shortesttext(double v);
 
 } // namespace tarven::exchange

@@ -153,10 +153,10 @@ TEST(SewerHenry, FitMatchesTheFormulasWorkedOutApart) {
 }
 
 TEST(SewerNumbers, ShortestTextReadsBackTheSameValue) {
-    for (float v : {0.1f, 1.6765f, 335.3f, 1e-7f, 0.0f, -2.5f}) EXPECT_EQ(std::stof(numtext(v)), v) << numtext(v);
-    for (double v : {0.01, 4075.940064914834, 1e-6, 123456789.125}) EXPECT_EQ(std::stod(numtext(v)), v);
-    EXPECT_EQ(numtext(0.5f), "0.5");
-    EXPECT_EQ(numtext(3.0f), "3");
+    for (float v : {0.1f, 1.6765f, 335.3f, 1e-7f, 0.0f, -2.5f}) EXPECT_EQ(std::stof(shortesttext(v)), v) << shortesttext(v);
+    for (double v : {0.01, 4075.940064914834, 1e-6, 123456789.125}) EXPECT_EQ(std::stod(shortesttext(v)), v);
+    EXPECT_EQ(shortesttext(0.5f), "0.5");
+    EXPECT_EQ(shortesttext(3.0f), "3");
 }
 
 } // namespace

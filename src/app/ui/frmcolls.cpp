@@ -4,6 +4,7 @@
 #include "engine/driver.h"
 #include "exchange/sheetimports.h"
 #include "exchange/ui/frmquorwait.h"
+#include "exchange/ui/mosketactions.h"
 #include "reports/unitbalance/ui/balanceaction.h"
 #include "reports/summaries/ui/listingactions.h"
 #include "session/compoundcommands.h"
@@ -403,6 +404,8 @@ void frmcolls::buildMenus() {
     exchange::ui::addsewerexchangeactions(*file, *view, session_, [this] {
         if (reporthost_) reporthost_->showreport();
     }, this);
+    // The predecessor project import and its conversion log.
+    exchange::ui::addmosketactions(*file, session_, [this] { sheet_->Label6Click(0); }, this);
 
     QAction* recon = item(units, "cmdrecon", "Reconnect units");
     connect(recon, &QAction::triggered, this, [this] { sheet::cmdrecon(session_.project); });
