@@ -176,6 +176,16 @@ TEST_F(SewerRun, ShippedScriptAndTrnkGiveTheFourSections) {
     EXPECT_EQ(s->report.line(s->report.reportcount), "@NEW PAGE");
 }
 
+TEST_F(SewerRun, TrnksStopLineShowsAsItsOutput) {
+    // 5 m3/s is far beyond what a 30 cm pipe carries.
+    s->project.wastes[1].flow = 5000;
+    const SewerRunResult r = run();
+    ASSERT_EQ(r.end, SewerRunEnd::Shown) << r.why;
+    const long e = find("Quorvane CALCULATIONS:Outside the battery limit");
+    ASSERT_GT(e, 0);
+    EXPECT_GT(find("Diameter too small for prescribed flowrate"), e);
+}
+
 TEST_F(SewerRun, BlanksAndShellCharactersInFolderNamesChangeNothingThatRuns) {
     const std::string odd = d.folder("w o;$(touch pwned)'\"k");
     s->databases.workfolder = odd;
