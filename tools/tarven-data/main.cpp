@@ -20,6 +20,7 @@ void generateCompoundFiles(const Context& ctx); // master.ch7, masterLKS.ch7, de
 void generateNoteFiles(const Context& ctx);     // <topic>.note of every help-note topic
 void generateDispersionFile(const Context& ctx); // Iscdata.set
 void generateHelpFiles(const Context& ctx);      // TARVEN.hlp.d, help update.hlp.d, guidance.hlp.d
+void generateSewerFiles(const Context& ctx);     // runquor.sh; trnk.fin, isbl.fin in the work folder
 } // namespace tarven::datagen
 
 namespace {
@@ -39,6 +40,7 @@ const Entry kGenerators[] = {
     {"help notes", generateNoteFiles},
     {"dispersion table", generateDispersionFile},
     {"help pages", generateHelpFiles},
+    {"sewer-model templates", generateSewerFiles},
 };
 
 std::string folder(const char* arg) {

@@ -4,6 +4,8 @@
 #include "core/mapposition.h"
 #include "engine/driver.h"
 #include "exchange/sheetimports.h"
+#include "exchange/ui/frmquorwait.h"
+#include "exchange/ui/mosketactions.h"
 #include "reports/unitbalance/ui/balanceaction.h"
 #include "reports/summaries/ui/listingactions.h"
 #include "reports/summaries/ui/paramlistingactions.h"
@@ -418,6 +420,12 @@ void frmcolls::buildMenus() {
     connect(importcompounds, &QAction::triggered, this, [this] { exchange::cmdcompdimporttxt(session_); });
     QAction* importwastes = item(file, "cmdwasteimporttxt", "import waste spreadsheet .txt file");
     connect(importwastes, &QAction::triggered, this, [this] { exchange::cmdwasteimporttxt(session_); });
+    // The sewer-model exchange: File "Save as Quorvane input file", View "Quorvane output files".
+    exchange::ui::addsewerexchangeactions(*file, *view, session_, [this] {
+        if (reporthost_) reporthost_->showreport();
+    }, this);
+    // The predecessor project import and its conversion log.
+    exchange::ui::addmosketactions(*file, session_, [this] { sheet_->Label6Click(0); }, this);
 
     QAction* recon = item(units, "cmdrecon", "Reconnect units");
     connect(recon, &QAction::triggered, this, [this] { sheet::cmdrecon(session_.project); });

@@ -1,0 +1,218 @@
+#include "exchange/mosketimport.h"
+
+#include "core/defaults.h"
+#include "core/numtext.h"
+#include "core/wastegrid.h"
+#include "engine/unitparms.h"
+#include "exchange/mosketbuild.h"
+#include "session/compoundcommands.h"
+#include "sheet/links.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace tarven::exchange {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* openingText =
+    "Remember that you cannot assume that merely importing MOSKET files and running that TARVEN will give the "
+    "same results.  In some cases TARVEN uses additional information for calculations.  In some cases the "
+    "importing procedure may not work.  Check your imported data!  ";
+
+constexpr int titleWidth = 40;
+constexpr float collectionConcentration = 0.000001f;
+
+void message(Session& s, const std::string& text) {
+    s.platform.messages.show(platform::MessageRequest{text, "", platform::Buttons::Ok, platform::Answer::Ok});
+}
+
+// The first two wastes 1 to 100 with no flow; fewer than two is an error.
+std::pair<int, int> freewastes(const Project& p) {
+    std::vector<int> free;
+    for (int w = 1; w <= lastWaste && free.size() < 2; ++w)
+        if (p.wastes[w].flow == 0) free.push_back(w);
+    if (free.size() < 2)
+        throw MosketError("the import needs two free wastes (wastes with no flow) for the collection and plant "
+                          "inflows, and the project has " + std::to_string(free.size()));
+    return {free[0], free[1]};
+}
+
+std::string plaintext(std::string t) {
+    if (!t.empty() && t.front() == ' ') t.erase(0, 1);
+    return t;
+}
+
+void endactions(Session& s, const std::function<void()>& showsheet1) {
+    s.calc.compoundindex = 0;
+    ListControl& list = s.mainview().list3();
+    if (list.count() > 0) {
+        list.select(0);
+        list3click(s);
+        s.setcompoundcaption(s.project.compounds[s.calc.compoundindex].name);
+    }
+    sheet::reconnect(s.project);
+    s.window.currentsheet = 1;
+    if (showsheet1) showsheet1();
+}
+
+struct Imported {
+    std::unique_ptr<Project> project;
+    std::unique_ptr<std::array<resultrec, lastResultUnit + 1>> results;
+    std::vector<std::string> names;    // compound names added to the list
+    std::vector<std::string> loglines;
+};
+
+Imported importinto(Session& s, const std::string& path, bool logging, CanvasExtent canvas) {
+    Imported r;
+    r.project = std::make_unique<Project>(s.project);
+    r.results = std::make_unique<std::array<resultrec, lastResultUnit + 1>>(s.calc.unitresults);
+    Project& p = *r.project;
+    const auto [cw, pw] = freewastes(p);
+
+    DefaultsWork work{p, s.databases.params, s.calc.parmlist, s.calc.worktype, s.window.unittypes, s.calc.workunit};
+    loadgendefaults(work);
+    MosketFile f = readmosketfile(path);
+    std::string title = f.title.substr(0, titleWidth);
+    p.sysdesc.maintitle = title;
+
+    const int L = s.mainview().list3().count();
+    const int N = f.compoundcount();
+    if (L + N > static_cast<int>(wasterec::concCount) - 1)
+        throw MosketError(path + " holds " + std::to_string(N) + " compounds, which with the project's " +
+                          std::to_string(L) + " are more than the " + std::to_string(wasterec::concCount - 1) +
+                          " compounds a waste can hold");
+    for (int i = 1; i <= N; ++i) {
+        const long record = static_cast<long>(f.resultlist[110 + i]);
+        if (record > 0) p.compounds[L + i] = s.databases.compounds.master(record);
+    }
+    const auto companion = readmosketcompanion(mosketcompanionpath(path), N);
+    for (int i = 1; i <= N; ++i) {
+        p.wastes[pw].conc[L + i] = f.resultlist[130 + i];
+        if (!companion[i]) continue;
+        s.calc.curcompound = *companion[i];
+        if (mosketrecordcounts(*companion[i])) p.compounds[L + i] = *companion[i];
+        if (auto ppm = mosketconcentration(p.compounds[L + i])) p.wastes[pw].conc[L + i] = *ppm;
+        p.compounds[L + i].tempfactor = 0;
+    }
+    for (int i = 1; i <= N; ++i) r.names.push_back(p.compounds[L + i].name);
+
+    mosketfixups(f);
+    wasterec& collection = p.wastes[cw];
+    collection.flow = f.value(15 + f.inflowrank(), 6) * 1000;
+    for (std::size_t k = 1; k < wasterec::concCount; ++k) collection.conc[k] = collectionConcentration;
+    mosketmapkinds(f);
+
+    // Log lines are kept until the whole import has succeeded.
+    MosketStoreHook hook;
+    if (logging)
+        hook = [&](int unit, const unitrec&) { r.loglines.push_back(mosketlogline(path, f, p, unit)); };
+    platform::GridControl& grid = s.mainview().grid();
+    buildmosketcollection(f, p, grid, cw, canvas, hook);
+    wasterec& plant = p.wastes[pw];
+    plant.flow = f.parmlist[323] * 1000;
+    plant.dissolved = f.parmlist[324];
+    plant.solids = f.parmlist[325];
+    p.generalSettings().windSpeed() = f.parmlist[321];
+    p.generalSettings().record().temp = f.parmlist[322];
+    buildmosketplant(f, p, *r.results, grid, pw, canvas, hook);
+    // The save writes wastes up to wastecount: it covers both inflows.
+    if (p.wastecount < pw) p.wastecount = static_cast<std::int16_t>(pw);
+    return r;
+}
+
+void appendlog(Session& s, const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    const std::string path = s.databases.workfolder + mosketLogName;
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    for (const auto& l : lines) out << l << "\r\n";
+    out.flush();
+    if (!out) message(s, "The conversion log " + path + " cannot be written.");
+}
+
+} // namespace
+
+std::string processtextline(const Project& project, int k) {
+    std::vector<std::vector<std::string>> texts;
+    unitparmtexts(project.units.at(static_cast<std::size_t>(k)), texts);
+    std::string out;
+    for (int row = 1; row <= 19; ++row) {
+        const std::string& t = texts.at(static_cast<std::size_t>(row)).at(1);
+        out += (row == 1 ? t : plaintext(t)) + "\t";
+    }
+    return out;
+}
+
+std::string mosketlogline(const std::string& path, const MosketFile& f, const Project& project, int unit) {
+    std::string out = path + "\t";
+    for (float v : {f.parmlist[323] * 1000, f.parmlist[324], f.parmlist[325], f.parmlist[321]})
+        out += numtext(v) + "\t";
+    out += numtext(static_cast<int>(project.units.at(static_cast<std::size_t>(unit)).type)) + "\t";
+    return out + processtextline(project, unit);
+}
+
+MosketImportEnd cmdmosketimp(Session& s, MosketLogState& log, const std::function<void()>& showsheet1,
+                             CanvasExtent canvas) {
+    message(s, openingText);
+    platform::FileDialogRequest ask;
+    ask.title = "Open MOSKET files";
+    ask.filter = "MOSKET files (*.cwd)|*.cwd";
+    ask.defaultExtension = "cwd";
+    ask.initialName = "*.cwd";
+    const auto chosen = s.platform.files.choose(ask);
+    if (!chosen || chosen->find('*') != std::string::npos) {
+        endactions(s, showsheet1);
+        return MosketImportEnd::Cancelled;
+    }
+    const std::string& path = *chosen;
+    platform::GridControl& grid = s.mainview().grid();
+    Imported r;
+    try {
+        s.setprojectcaption("import: " + path);
+        r = importinto(s, path, log.on, canvas);
+    } catch (const std::exception& e) {
+        // A finished collection line may have written its waste's column:
+        // show that waste as the project still holds it.
+        try {
+            const auto [cw, pw] = freewastes(s.project);
+            showwaste(s.project, grid, cw);
+            showwaste(s.project, grid, pw);
+        } catch (const MosketError&) {
+        }
+        message(s, std::string(mosketErrorPrefix) + e.what());
+        return MosketImportEnd::Failed;
+    }
+    const int L = s.mainview().list3().count();
+    s.project = *r.project;
+    s.calc.unitresults = *r.results;
+    for (std::size_t i = 0; i < r.names.size(); ++i) {
+        grid.setText(wasteGridFieldRows + 1 + L + static_cast<int>(i), 0, r.names[i]);
+        s.mainview().list3().append(r.names[i]);
+    }
+    s.project.needupdate = 1;
+    appendlog(s, r.loglines);
+    endactions(s, showsheet1);
+    return MosketImportEnd::Imported;
+}
+
+MosketImportEnd cmdprocessmoskettab(Session& s, MosketLogState& log, const std::function<void()>& showsheet1,
+                                    CanvasExtent canvas) {
+    if (!log.on) {
+        const std::string path = s.databases.workfolder + mosketLogName;
+        std::error_code ec;
+        fs::remove(path, ec);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        if (ec || !out) {
+            message(s, "The conversion log " + path + " cannot be " + (ec ? "deleted (" + ec.message() + ")" : "created") +
+                           "; nothing was imported.");
+            return MosketImportEnd::Failed;
+        }
+        log.on = true;
+    }
+    return cmdmosketimp(s, log, showsheet1, canvas);
+}
+
+} // namespace tarven::exchange

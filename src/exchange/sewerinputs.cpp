@@ -1,0 +1,332 @@
+#include "exchange/sewerinputs.h"
+
+#include "core/numtext.h"
+#include "estimation/unitprops.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace tarven::exchange {
+
+namespace {
+
+constexpr int dropType = 13;
+constexpr int manholeType = 5;
+constexpr int manholeTemplate = 5;
+
+template <class T>
+std::string shortest(T v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// One record line: the values joined by commas.
+struct Record {
+    std::string text;
+    Record& operator<<(const std::string& v) {
+        if (!text.empty() || started) text += ',';
+        text += v;
+        started = true;
+        return *this;
+    }
+    Record& operator<<(int v) { return *this << std::to_string(v); }
+    Record& operator<<(long v) { return *this << std::to_string(v); }
+    Record& operator<<(float v) { return *this << shortesttext(v); }
+    Record& operator<<(double v) { return *this << shortesttext(v); }
+    bool started = false;
+};
+
+void put(std::string& out, const Record& r) { out += r.text + "\n"; }
+template <class... V>
+void put(std::string& out, V... values) {
+    Record r;
+    (r << ... << values);
+    put(out, r);
+}
+
+void checkcapacity(const std::vector<int>& list, int capacity, const char* what, int sheet) {
+    if (static_cast<int>(list.size()) > capacity)
+        throw SewerExchangeError("sheet " + std::to_string(sheet) + " has more " + what + " than the " +
+                                 std::to_string(capacity) + " the sewer models take");
+}
+
+int position(const std::vector<int>& list, int unit) {
+    const auto it = std::find(list.begin(), list.end(), unit);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin()) + 1;
+}
+
+const unitrec* unitat(const Project& p, int n) {
+    if (n < 1 || n > maxUnits) return nullptr;
+    return &p.units[n];
+}
+
+const wasterec& sourcewaste(const Project& p, int unit) {
+    const int w = p.units[unit].waste;
+    if (w < 0 || w > lastWaste)
+        throw SewerExchangeError("unit " + std::to_string(unit) + " names waste " + std::to_string(w) +
+                                 ", which is outside the wastes 0 to " + std::to_string(lastWaste));
+    return p.wastes[w];
+}
+
+float concentration(const Project& p, int unit, int compound) {
+    return p.units[unit].waste == 0 ? 0.0f : sourcewaste(p, unit).conc[compound];
+}
+
+double oilfraction(const wasterec& w) { return static_cast<double>(w.oil) / 1000000.0; }
+
+struct Derived {
+    float av = 0;      // vent opening
+    float wind = 0;
+    float ambient = 0;
+    float humidity = 0;
+};
+
+Derived derived(const Project& p) {
+    const auto g = p.generalSettings();
+    Derived d;
+    d.av = std::sqrt(p.unittemplates[manholeTemplate].cmdrop / 3.141592f / 4.0f) / 100.0f;
+    d.wind = g.windSpeed() * g.wasteDropWindFraction() / 100.0f;
+    d.ambient = g.airTemperature();
+    d.humidity = g.relativeHumidity() / 100.0f;
+    return d;
+}
+
+void henryblock(std::string& out, TemplateCopier& t, const SewerCompound& c) {
+    t.copytemplatelines(10, out);
+    put(out, 1);
+    put(out, c.henry.a, c.henry.b);
+    t.copytemplatelines(1, out);
+    // The diffusivities are the compound's single-precision values.
+    put(out, static_cast<float>(c.dl), static_cast<float>(c.dv));
+}
+
+void nodeblock(std::string& out, const Project& p, const SewerNetwork& n) {
+    for (std::size_t k = 0; k < n.nodes.size(); ++k) {
+        const auto& m = n.members[k];
+        put(out, static_cast<int>(m.size()), p.units[n.nodes[k]].type == manholeType ? 2 : 1);
+        for (const NodeMember& e : m) put(out, e.branch, e.direction);
+    }
+}
+
+void droprecords(std::string& out, const Project& p, const SewerNetwork& n) {
+    for (int d : n.drops) {
+        const unitrec& u = p.units[d];
+        put(out, n.nodeof(u.endunit), n.branchof(u.startunit), u.cmr / 100.0f, u.leng);
+    }
+}
+
+void checkcompound(int index) {
+    if (index < 1 || index > static_cast<int>(wasterec::concCount) - 1)
+        throw SewerExchangeError("the compound index " + std::to_string(index) + " is outside 1 to " +
+                                 std::to_string(wasterec::concCount - 1));
+}
+
+} // namespace
+
+std::string shortesttext(float v) { return shortest(v); }
+std::string shortesttext(double v) { return shortest(v); }
+
+int SewerNetwork::branchof(int unit) const { return position(branches, unit); }
+int SewerNetwork::nodeof(int unit) const { return position(nodes, unit); }
+
+SewerNetwork sewernetwork(const Project& p, int sheet) {
+    SewerNetwork n;
+    const int count = std::clamp<int>(p.unitcount, 0, maxUnits);
+    for (int i = 1; i <= count; ++i) {
+        const unitrec& u = p.units[i];
+        if (u.type == 0 || u.sheet != sheet) continue;
+        if (u.type != dropType) {
+            n.branches.push_back(i);
+            if (u.startunit != 0) n.nodes.push_back(i);
+        } else {
+            n.drops.push_back(i);
+        }
+        const bool waste = u.waste > 0 || u.waste2 > 0 || u.waste3 > 0;
+        if (sheet == 1 ? (waste || u.type == 2 || u.type == 3) : u.waste > 0) n.sources.push_back(i);
+        if (u.type == manholeType) n.manholes.push_back(i);
+        if (u.endunit == i) n.exitunit = i;
+    }
+    checkcapacity(n.branches, sewerListCapacity, "branches", sheet);
+    checkcapacity(n.nodes, sewerListCapacity, "nodes", sheet);
+    checkcapacity(n.sources, sewerListCapacity, "sources", sheet);
+    checkcapacity(n.manholes, sewerListCapacity, "manholes", sheet);
+    checkcapacity(n.drops, sewerDropCapacity, "drop structures", sheet);
+    n.outletbranch = n.branchof(n.exitunit);
+    n.outletnode = n.nodeof(n.exitunit);
+    for (std::size_t k = 0; k < n.nodes.size(); ++k) {
+        const int u = n.nodes[k];
+        if (p.units[u].type != manholeType) n.sealed.push_back(static_cast<int>(k) + 1);
+        std::vector<NodeMember> m;
+        for (std::size_t j = 0; j < n.branches.size(); ++j) {
+            const int b = n.branches[j];
+            const unitrec& ub = p.units[b];
+            int direction = 0;
+            if (ub.endunit == u && ub.endunit != b) {
+                direction = 1;
+            } else if (b == u) {
+                direction = -1;
+            } else if (const unitrec* d = unitat(p, ub.endunit); d && d->type == dropType && d->endunit == u) {
+                direction = 1;
+            }
+            if (direction != 0) m.push_back({static_cast<int>(j) + 1, direction});
+        }
+        if (static_cast<int>(m.size()) > sewerMemberCapacity)
+            throw SewerExchangeError("node " + std::to_string(k + 1) + " of sheet " + std::to_string(sheet) +
+                                     " has more than " + std::to_string(sewerMemberCapacity) + " branches");
+        n.members.push_back(std::move(m));
+    }
+    return n;
+}
+
+TemplateCopier::TemplateCopier(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines_.push_back(std::move(line));
+        start = end + 1;
+    }
+}
+
+void TemplateCopier::copytemplatelines(int n, std::string& out) {
+    for (int i = 0; i < n; ++i) {
+        if (next_ < lines_.size()) last_ = lines_[next_++];
+        out += last_ + "\n";
+        ++consumed_;
+    }
+}
+
+HenryFit henryfit(double hl, double ab, double ac) {
+    constexpr double t1 = 25, t2 = 35;
+    HenryFit f;
+    f.h0 = hl * 55555 * 0.000738;
+    f.b = 2.303 * ab * (1 / (t1 + ac) - 1 / (t2 + ac)) / (1 / (t1 + 273.16) - 1 / (t2 + 273.16));
+    f.a = std::log((t1 + 273.16) * 8.21 * f.h0 / 100000) + f.b / (t1 + 273.16);
+    return f;
+}
+
+SewerCompound sewercompound(const compoundrec& compound, int compoundindex, const Project& project, Report& report) {
+    checkcompound(compoundindex);
+    SewerCompound c;
+    c.index = compoundindex;
+    double k1 = 0, kmax = 0, vp = 0, hl = 0;
+    compoundprops(compound, project, report, k1, kmax, c.dl, c.dv, vp, hl, 25, 0);
+    c.henry = henryfit(hl, compound.antoineb, compound.antoinec);
+    return c;
+}
+
+std::string isblinput(const Project& p, const SewerCompound& c, const std::string& templatetext) {
+    checkcompound(c.index);
+    const SewerNetwork n = sewernetwork(p, 1);
+    const Derived d = derived(p);
+    const auto g = p.generalSettings();
+    TemplateCopier t(templatetext);
+    std::string out;
+    t.copytemplatelines(2, out);
+    put(out, static_cast<int>(n.branches.size()), static_cast<int>(n.nodes.size()), static_cast<int>(n.sources.size()), 1);
+    t.copytemplatelines(1, out);
+    put(out, n.outletnode);
+    henryblock(out, t, c);
+    t.copytemplatelines(1, out);
+    put(out, d.ambient, d.humidity);
+    t.copytemplatelines(1, out);
+    out += " 4 ," + formatmask(d.av, "#.####") + "\n";
+    t.copytemplatelines(1, out);
+    put(out, d.wind);
+    t.copytemplatelines(2, out);
+    put(out, 1);
+    t.copytemplatelines(6, out);
+    t.copytemplatelines(1, out);
+    put(out, g.record().depth == 1.0f ? 1 : 2);
+    t.copytemplatelines(1, out);
+    put(out, g.record().rsv6 == 1.0f ? 1 : 2);
+    t.copytemplatelines(1, out);
+    put(out, 1);
+    t.copytemplatelines(2, out);
+    t.copytemplatelines(3, out);
+    for (int s : n.sources) {
+        const unitrec& u = p.units[s];
+        const wasterec& w = sourcewaste(p, s);
+        const int node = n.nodeof(s);
+        put(out, node ? 2 : 1, node ? node : n.branchof(s), w.flow, w.temp, concentration(p, s, c.index),
+            2.0f * u.cmr / 100.0f, u.cmarea > 0 ? 1 : 2, oilfraction(w));
+    }
+    t.copytemplatelines(4, out);
+    nodeblock(out, p, n);
+    t.copytemplatelines(1, out);
+    put(out, static_cast<int>(n.drops.size()));
+    t.copytemplatelines(1, out);
+    droprecords(out, p, n);
+    t.copytemplatelines(1, out);
+    put(out, 0);
+    t.copytemplatelines(2, out);
+    return out;
+}
+
+std::string trnkinput(const Project& p, const SewerCompound& c, const std::string& templatetext) {
+    checkcompound(c.index);
+    const SewerNetwork n = sewernetwork(p, 2);
+    if (n.exitunit == 0)
+        throw SewerExchangeError("sheet 2 has no exit (a unit that ends at itself), so TRNK has no outlet");
+    if (n.outletnode == 0)
+        throw SewerExchangeError("the exit of sheet 2, unit " + std::to_string(n.exitunit) +
+                                 ", has no start unit, so it is no node and TRNK has no outlet node");
+    const Derived d = derived(p);
+    TemplateCopier t(templatetext);
+    std::string out;
+    t.copytemplatelines(1, out);
+    put(out, static_cast<int>(n.branches.size()));
+    t.copytemplatelines(1, out);
+    put(out, static_cast<int>(n.nodes.size()));
+    t.copytemplatelines(1, out);
+    put(out, n.outletbranch, n.outletnode);
+    t.copytemplatelines(1, out);
+    put(out, static_cast<int>(n.manholes.size()), 4, d.av);
+    t.copytemplatelines(1, out);
+    put(out, static_cast<int>(n.sealed.size()));
+    t.copytemplatelines(1, out);
+    for (int k : n.sealed) put(out, k);
+    t.copytemplatelines(1, out);
+    put(out, d.wind);
+    t.copytemplatelines(1, out);
+    put(out, d.ambient, d.humidity);
+    henryblock(out, t, c);
+    // The second-phase block: switch 3, partition 1000, 800000, 30, option 2
+    // and the vapour pressure 0.01 atm.
+    t.copytemplatelines(2, out);
+    put(out, 3);
+    t.copytemplatelines(1, out);
+    put(out, 1000, 800000L, 30);
+    t.copytemplatelines(5, out);
+    put(out, 2);
+    put(out, 0.01);
+    t.copytemplatelines(3, out);
+    put(out, 1);
+    put(out, static_cast<int>(n.branches.size()));
+    for (std::size_t i = 0; i < n.branches.size(); ++i) {
+        const unitrec& u = p.units[n.branches[i]];
+        put(out, static_cast<int>(i) + 1, 2.0f * u.rad / 100.0f, u.leng / 100.0f, u.slope);
+    }
+    t.copytemplatelines(1, out);
+    put(out, 1);
+    t.copytemplatelines(5, out);
+    nodeblock(out, p, n);
+    t.copytemplatelines(2, out);
+    put(out, static_cast<int>(n.drops.size()), 1);
+    droprecords(out, p, n);
+    t.copytemplatelines(1, out);
+    put(out, static_cast<int>(n.sources.size()));
+    t.copytemplatelines(2, out);
+    for (int s : n.sources) {
+        const wasterec& w = sourcewaste(p, s);
+        put(out, n.branchof(s));
+        put(out, w.flow, w.temp, concentration(p, s, c.index), oilfraction(w));
+    }
+    return out;
+}
+
+} // namespace tarven::exchange

@@ -1,0 +1,108 @@
+// The input files of the two sewer models: isbl.in of the inside-battery-limit
+// model from the units of sheet 1 and trnk.in of TRNK from the units of
+// sheet 2, each written for the current compound from its template in the
+// work folder (isbl.fin, trnk.fin), which gives the header and comment lines
+// between the records.
+#pragma once
+
+#include "core/project.h"
+#include "core/report.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tarven::exchange {
+
+// Why the exchange stopped; the text is the line shown under the error message.
+class SewerExchangeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Capacities of the lists a sheet is turned into.
+inline constexpr int sewerListCapacity = 100;  // branches, nodes, sources, manholes
+inline constexpr int sewerDropCapacity = 10;   // drop structures
+inline constexpr int sewerMemberCapacity = 100; // members of one node
+
+struct NodeMember {
+    int branch = 0;
+    int direction = 0; // 1 enters the node, -1 leaves it
+    bool operator==(const NodeMember&) const = default;
+};
+
+// One sheet as the models number it. Each list holds unit numbers; a unit's
+// position in a list (from 1) is the number the model knows it by.
+struct SewerNetwork {
+    std::vector<int> branches;   // units of a type other than 13
+    std::vector<int> nodes;      // branch units with a start unit
+    std::vector<int> drops;      // units of type 13
+    std::vector<int> sources;
+    std::vector<int> manholes;   // units of type 5
+    std::vector<int> sealed;     // node numbers of the nodes that are not manholes
+    int exitunit = 0;            // the last unit that ends at itself; 0 for none
+    int outletbranch = 0;        // the exit's branch number, 0 when it is not a branch
+    int outletnode = 0;          // the exit's node number, 0 when it is not a node
+    // Members of node k (from 1) in branch-number order.
+    std::vector<std::vector<NodeMember>> members;
+
+    int branchof(int unit) const; // 0 when the unit is not a branch
+    int nodeof(int unit) const;   // 0 when the unit is not a node
+};
+
+// The lists of sheet `sheet` (1 takes the inside-battery-limit rules for
+// sources, any other sheet the TRNK rule). A list beyond its capacity throws
+// SewerExchangeError.
+SewerNetwork sewernetwork(const Project& project, int sheet);
+
+// The template-driven text of one input file: copies template lines in
+// order, and once the template is used up repeats the last line it gave
+// (an empty line when it gave none).
+class TemplateCopier {
+public:
+    explicit TemplateCopier(const std::string& templatetext);
+    // Appends the next n template lines to `out`, each with a line end.
+    void copytemplatelines(int n, std::string& out);
+    int consumed() const { return consumed_; }
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    std::string last_;
+    int consumed_ = 0;
+};
+
+// The Henry's law fit exp(A - B / (T + 273)) x 100000 / ((T + 273) x 8.21)
+// through H0 (dimensionless) at 25 C with the temperature slope of the
+// Antoine vapour pressure (constants ab, ac) between 25 and 35 C.
+struct HenryFit {
+    double h0 = 0;
+    double a = 0;
+    double b = 0;
+};
+HenryFit henryfit(double hl, double ab, double ac);
+
+// The values of the current compound and the general settings that both
+// files carry.
+struct SewerCompound {
+    HenryFit henry;
+    double dl = 0; // cm2/s at 25 C
+    double dv = 0;
+    int index = 1; // project compound whose concentrations are written (1..100)
+};
+SewerCompound sewercompound(const compoundrec& compound, int compoundindex, const Project& project, Report& report);
+
+// The two texts; both throw SewerExchangeError for a bad waste number or
+// compound index, and trnk.in for a sheet 2 without an exit that is a node.
+std::string isblinput(const Project& project, const SewerCompound& c, const std::string& templatetext);
+std::string trnkinput(const Project& project, const SewerCompound& c, const std::string& templatetext);
+
+// Template lines each file takes.
+inline constexpr int isblTemplateLines = 42;
+inline constexpr int trnkTemplateLines = 41;
+
+// Number texts of the records: the shortest decimal text that reads back to
+// the same value.
+std::string shortesttext(float v);
+std::string shortesttext(double v);
+
+} // namespace tarven::exchange

@@ -1,0 +1,66 @@
+// The exchange with the sewer models: the File menu's "Save as Quorvane
+// input file" writes isbl.in and trnk.in, runs the data folder's command
+// script runquor.sh in the work folder, waits for its end and shows both
+// inputs and both outputs in one report; the View menu's "Quorvane output
+// files" shows the outputs of the last run again.
+//
+// The script runs as /bin/sh with the script's path as its argument (no
+// command text is built from folder names), in a process group of its own,
+// with the program folder in TARVEN_APPFOLDER so that it finds trnk. While
+// it runs a modal wait shows the elapsed time and a Cancel button; on
+// Cancel, or past the time limit, the script and everything it started are
+// ended and no report is shown. Only outputs this run wrote are shown: the
+// old isbl.out and trnk.out are deleted before the start.
+#pragma once
+
+#include "session/session.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace tarven::exchange {
+
+// How long the models may take before the run is given up.
+inline constexpr std::chrono::milliseconds sewerRunLimit{120'000};
+
+inline constexpr const char* sewerScriptName = "runquor.sh";
+inline constexpr const char* sewerWaitText = "PLEASE WAIT FOR QUORVANE MODEL TO CALCULATE AND DISPLAY";
+inline constexpr const char* sewerErrorText = "ERROR IN QUORVANE CALCULATIONS";
+
+// The modal wait shown while the models run. The run gives the interface a
+// turn between looks at the process, so the wait's Cancel can be pressed.
+class SewerRunWait {
+public:
+    virtual ~SewerRunWait() = default;
+    virtual void begin(const std::string& text, int limitseconds) = 0;
+    virtual void progress(int elapsedseconds) = 0;
+    virtual bool cancelled() = 0;
+    virtual void done() = 0;
+};
+
+enum class SewerRunEnd { Shown, Failed, TimedOut, Cancelled };
+
+struct SewerRunResult {
+    SewerRunEnd end = SewerRunEnd::Failed;
+    std::string why; // the line under the error message; empty when shown
+};
+
+// The report headings and sections; `quorrun` with the two inputs first.
+void quorheading(Session& s);
+void quorsection(Report& report, const std::string& heading, const std::string& path);
+
+// Writes both input files (atomically) for the current compound; throws
+// SewerExchangeError naming what is wrong, before anything is written.
+void writesewerinputs(Session& s);
+
+// The whole command; the error message box on failure, the report through
+// `showreport` on success.
+SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<void()>& showreport,
+                           std::chrono::milliseconds limit = sewerRunLimit);
+
+// The viewer: the two output sections as the files stand. A missing output
+// file shows a line saying so in its section.
+void cmdviewquor(Session& s, const std::function<void()>& showreport);
+
+} // namespace tarven::exchange

@@ -1,0 +1,301 @@
+// The predecessor project import command and its conversion log, headless,
+// on fixture .cwd/.ccc pairs with scripted dialogs.
+#include "exchange/mosketimport.h"
+
+#include "../session/sessionfixture.h"
+#include "core/wastegrid.h"
+#include "mosketitems.h"
+#include "session/projectcommands.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace tarven::exchange {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What an import may change.
+bool same(const Project& a, const Project& b) {
+    return a.units == b.units && a.unitcount == b.unitcount && a.unittemplates == b.unittemplates &&
+           a.wastes == b.wastes && a.wastecount == b.wastecount && a.compounds == b.compounds && a.sysdesc == b.sysdesc;
+}
+
+compoundrec companionrecord(std::int16_t number, const std::string& name, char mark = ' ', float factor = 0) {
+    compoundrec r;
+    r.number = number;
+    r.name = name;
+    r.name.resize(40, ' ');
+    r.tail = std::string("     ") + ' ' + mark;
+    r.tempfactor = factor;
+    return r;
+}
+
+std::vector<std::string> split(const std::string& text, const std::string& by) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(by, start)) != std::string::npos; start = at + by.size())
+        out.push_back(text.substr(start, at - start));
+    if (start < text.size()) out.push_back(text.substr(start));
+    return out;
+}
+
+class MosketImport : public testing::SessionTest {
+public:
+    void SetUp() override {
+        SessionTest::SetUp();
+        refreshgrid(view().grid(), {});
+        // Three compounds from the master database (95 benzene).
+        items.results[44] = 3;
+        items.results[111] = 95;
+        items.results[112] = 95;
+        items.results[113] = 0;
+        items.results[131] = 1;
+        items.results[132] = 2;
+        items.results[133] = 3;
+        items.parms[841] = 3; // no version fix-ups
+        items.parms[321] = 400;
+        items.parms[322] = 21;
+        items.parms[323] = 0.03f;
+        items.parms[324] = 500;
+        items.parms[325] = 60;
+        // Collection line: a type-1 element (kind 27 with value 13 = 1) and
+        // two manholes (kind 25), flows growing only by their own inflows.
+        items.element(16, {{0, 27}, {1, 1}, {13, 1}, {6, 0.001f}, {10, 0.001f}, {2, 18}});
+        items.element(17, {{0, 25}, {1, 1}, {6, 0.002f}, {10, 0.003f}});
+        items.element(18, {{0, 25}, {1, 1}, {6, 0.001f}, {10, 0.004f}});
+        // Plant: three parallel clarifiers (kind 21), then a kind-5 unit.
+        items.element(1, {{0, 21}, {1, 3}, {2, 7.5f}});
+        items.element(2, {{0, 5}, {1, 1}});
+    }
+    // Writes the pair and answers the next file dialog with it.
+    std::string pair(const std::string& name, const std::vector<compoundrec>& companion) {
+        d.write(name + ".cwd", items.text());
+        Bytes bytes;
+        for (const compoundrec& r : companion) {
+            Bytes one = packCompound(r);
+            bytes.insert(bytes.end(), one.begin(), one.end());
+        }
+        if (!companion.empty()) d.write(name + ".ccc", bytes);
+        headless.files.answers.push_back(d.file(name + ".cwd"));
+        return d.file(name + ".cwd");
+    }
+    MosketImportEnd import() {
+        return cmdmosketimp(*s, log, [this] { ++sheet1; });
+    }
+    void addcompounds(int n) {
+        for (int i = 1; i <= n; ++i) {
+            s->project.compounds[i] = companionrecord(static_cast<std::int16_t>(i), "own " + std::to_string(i));
+            view().compoundlist.append(s->project.compounds[i].name);
+        }
+    }
+    std::string logtext() const { return testing::readFile(work(mosketLogName)); }
+    std::string lastmessage() const {
+        return headless.messages.shown.empty() ? std::string() : headless.messages.shown.back().text;
+    }
+    Project& p() { return s->project; }
+    testing::TempDir& dir() { return d; }
+
+    FileItems items;
+    MosketLogState log;
+    int sheet1 = 0;
+};
+
+TEST_F(MosketImport, CancelledDialogMakesOnlyTheEndActions) {
+    addcompounds(2);
+    const Project before = p();
+    EXPECT_EQ(import(), MosketImportEnd::Cancelled);
+    ASSERT_EQ(headless.files.asked.size(), 1u);
+    EXPECT_EQ(headless.files.asked[0].title, "Open MOSKET files");
+    EXPECT_EQ(headless.files.asked[0].defaultExtension, "cwd");
+    EXPECT_EQ(headless.messages.shown.size(), 1u) << "the opening message only";
+    EXPECT_EQ(headless.messages.shown[0].title, "");
+    EXPECT_EQ(view().compoundlist.selected, 0);
+    EXPECT_EQ(sheet1, 1);
+    EXPECT_EQ(s->window.currentsheet, 1);
+    EXPECT_TRUE(same(p(), before));
+}
+
+TEST_F(MosketImport, EmptyProjectGetsTheCompoundsInflowsAndSettings) {
+    items.title = "\"A title that is well over forty characters long\"";
+    const std::string path = pair("plant", {companionrecord(0, "zero"), companionrecord(2000, "too far"),
+                                            companionrecord(7, "marked", 'x', 12.5f)});
+    p().wastes[2].temp = 17;
+    p().wastes[2].solids = 9;
+    p().wastes[2].name = "kept";
+    p().wastes[1].flow = 5;
+    EXPECT_EQ(import(), MosketImportEnd::Imported) << lastmessage();
+    EXPECT_EQ(p().sysdesc.maintitle.str(), "A title that is well over forty characte");
+    // Record numbers 95, 95, 0: the first two from the master database (the
+    // companion's numbers 0 and 2000 do not count), the third from the
+    // companion record, whose mark gives 12.5 ppm.
+    EXPECT_NE(p().compounds[1].name.find("benzene"), std::string::npos);
+    EXPECT_NE(p().compounds[2].name.find("benzene"), std::string::npos);
+    EXPECT_EQ(p().compounds[3].name.substr(0, 6), "marked");
+    EXPECT_EQ(p().compounds[3].tempfactor, 0);
+    EXPECT_EQ(view().compoundlist.entries.size(), 3u);
+    EXPECT_EQ(view().grid().text(wasteGridFieldRows + 3, 0).substr(0, 6), "marked");
+    // Waste 1 has a flow: the inflows go to wastes 2 and 3.
+    const wasterec& collection = p().wastes[2];
+    const wasterec& plant = p().wastes[3];
+    EXPECT_FLOAT_EQ(collection.flow, 1);
+    for (int k : {1, 3, 50, 100}) EXPECT_FLOAT_EQ(collection.conc[k], 0.000001f);
+    EXPECT_EQ(collection.temp, 17);
+    EXPECT_EQ(collection.solids, 9);
+    EXPECT_EQ(collection.name.trimmed(), "kept");
+    EXPECT_FLOAT_EQ(plant.flow, 30);
+    EXPECT_EQ(plant.dissolved, 500);
+    EXPECT_EQ(plant.solids, 60);
+    EXPECT_EQ(plant.conc[1], 1);
+    EXPECT_EQ(plant.conc[2], 2);
+    EXPECT_EQ(plant.conc[3], 12.5f);
+    EXPECT_EQ(p().generalSettings().windSpeed(), 400);
+    EXPECT_EQ(p().generalSettings().record().temp, 21);
+    EXPECT_GE(p().wastecount, 3);
+    EXPECT_GT(p().unitcount, 0);
+    EXPECT_EQ(view().compoundlist.selected, 0);
+    EXPECT_EQ(sheet1, 1);
+}
+
+TEST_F(MosketImport, CompoundsFollowTheProjectsOwnAndReadTheirCompanionRecords) {
+    addcompounds(5);
+    const auto own = p().compounds;
+    items.results[111] = 0;
+    items.results[112] = 0;
+    pair("plant", {companionrecord(12, "first"), companionrecord(0, "not counted"), companionrecord(13, "upper", 'X', 9)});
+    p().compounds[7] = companionrecord(44, "slot seven");
+    for (int w = 1; w <= 3; ++w) p().wastes[w].flow = 1;
+    ASSERT_EQ(import(), MosketImportEnd::Imported) << lastmessage();
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(p().compounds[i], own[i]);
+    EXPECT_EQ(p().compounds[6].name.substr(0, 5), "first");
+    EXPECT_EQ(p().compounds[7].name.substr(0, 10), "slot seven") << "record 0 and companion number 0";
+    EXPECT_EQ(p().compounds[8].name.substr(0, 5), "upper");
+    // Wastes 4 and 5; an upper-case X is no mark.
+    EXPECT_FLOAT_EQ(p().wastes[4].flow, 1);
+    EXPECT_FLOAT_EQ(p().wastes[5].flow, 30);
+    EXPECT_EQ(p().wastes[5].conc[8], 3);
+    EXPECT_EQ(view().compoundlist.entries.size(), 8u);
+}
+
+TEST_F(MosketImport, RefusalsLeaveTheProjectAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(MosketImport&)> setup;
+        const char* expected;
+    } cases[] = {
+        {"every waste in use",
+         [](MosketImport& t) {
+             for (int w = 1; w <= lastWaste; ++w) t.p().wastes[w].flow = 1;
+         },
+         "free wastes"},
+        {"98 compounds and 5 more",
+         [](MosketImport& t) {
+             t.addcompounds(98);
+             t.items.results[44] = 5;
+         },
+         "compounds"},
+        {"a return line to element 16",
+         [](MosketImport& t) { t.items.element(1, {{18, 0.5f}, {19, 16}}); },
+         "element"},
+        {"a companion file that is a folder", [](MosketImport& t) { t.dir().folder("plant.ccc"); }, "plant.ccc"},
+    };
+    for (const auto& c : cases) {
+        s = std::make_unique<Session>(headless.platform());
+        items = FileItems{};
+        SetUp();
+        headless.messages.shown.clear();
+        headless.files.answers.clear();
+        fs::remove_all(d.file("plant.ccc"));
+        c.setup(*this);
+        const Project before = p();
+        pair("plant", {});
+        EXPECT_EQ(import(), MosketImportEnd::Failed) << c.what;
+        EXPECT_TRUE(same(p(), before)) << c.what;
+        EXPECT_EQ(lastmessage().rfind("error loading MOSKET file: ", 0), 0u) << c.what << ": " << lastmessage();
+        EXPECT_NE(lastmessage().find(c.expected), std::string::npos) << c.what << ": " << lastmessage();
+        EXPECT_EQ(sheet1, 0) << c.what;
+    }
+}
+
+TEST_F(MosketImport, SaveAndLoadKeepBothInflowWastes) {
+    pair("plant", {});
+    ASSERT_EQ(import(), MosketImportEnd::Imported) << lastmessage();
+    ASSERT_TRUE(saveproject(*s, work("saved.wwd")));
+    Project loaded;
+    int compounds = 0;
+    ASSERT_FALSE(readprojectset(work("saved.wwd"), loaded, compounds));
+    EXPECT_FLOAT_EQ(loaded.wastes[1].flow, 1);
+    EXPECT_FLOAT_EQ(loaded.wastes[2].flow, 30);
+}
+
+TEST_F(MosketImport, LogHoldsOneLinePerStoredUnit) {
+    const std::string path = pair("one", {});
+    ASSERT_EQ(cmdprocessmoskettab(*s, log, {}), MosketImportEnd::Imported) << lastmessage();
+    const std::string text = logtext();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.substr(text.size() - 3), "\t\r\n");
+    auto lines = split(text, "\r\n");
+    // Four collection units (the opening and three elements), three parallel
+    // clarifiers and the kind-5 unit; no pipes or splits.
+    ASSERT_EQ(lines.size(), 8u) << text;
+    std::vector<std::vector<std::string>> fields;
+    for (const auto& l : lines) {
+        fields.push_back(split(l, "\t"));
+        EXPECT_EQ(fields.back().size(), 25u) << l;
+        EXPECT_EQ(l.back(), '\t');
+    }
+    for (const auto& f : fields) {
+        EXPECT_EQ(f[0], path);
+        EXPECT_EQ(f[1], " 30");
+        EXPECT_EQ(f[2], " 500");
+        EXPECT_EQ(f[3], " 60");
+        EXPECT_EQ(f[4], " 400");
+    }
+    // The opening: type 10, its 18-character name.
+    EXPECT_EQ(fields[0][5], " 10");
+    EXPECT_EQ(fields[0][6], "upstream opening. ");
+    // The type-1 element: temp second, pH last; a clarifier: leng second.
+    auto plain = [](float v) { return numtext(v).substr(1); };
+    EXPECT_EQ(fields[1][5], " 1");
+    EXPECT_EQ(fields[1][7], plain(p().units[2].temp));
+    EXPECT_EQ(fields[1][24], plain(p().units[2].pH));
+    for (int i = 4; i <= 6; ++i) {
+        EXPECT_EQ(fields[i][5], " 41");
+        EXPECT_EQ(fields[i][7], "7.5");
+    }
+    EXPECT_EQ(fields[7][5], " 32");
+}
+
+TEST_F(MosketImport, LogCollectsEveryLaterImportOfTheRun) {
+    pair("one", {});
+    ASSERT_EQ(cmdprocessmoskettab(*s, log, {}), MosketImportEnd::Imported);
+    const std::string second = pair("two", {});
+    ASSERT_EQ(cmdprocessmoskettab(*s, log, {}), MosketImportEnd::Imported);
+    const std::string third = pair("three", {});
+    ASSERT_EQ(import(), MosketImportEnd::Imported) << lastmessage();
+    const auto lines = split(logtext(), "\r\n");
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_EQ(split(lines[8], "\t")[0], second);
+    EXPECT_EQ(split(lines[16], "\t")[0], third);
+}
+
+TEST_F(MosketImport, FirstUseEmptiesAnOldLogAndAnUnwritableOneStopsTheCommand) {
+    d.write("work/MOSKET inputs.txt", "older run\r\n");
+    EXPECT_EQ(cmdprocessmoskettab(*s, log, {}), MosketImportEnd::Cancelled);
+    EXPECT_EQ(logtext(), "");
+    EXPECT_TRUE(log.on);
+
+    MosketLogState fresh;
+    fs::remove(work(mosketLogName));
+    fs::create_directory(work(mosketLogName));
+    d.write(std::string("work/") + mosketLogName + "/inside", "x");
+    headless.messages.shown.clear();
+    EXPECT_EQ(cmdprocessmoskettab(*s, fresh, {}), MosketImportEnd::Failed);
+    EXPECT_FALSE(fresh.on);
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_NE(lastmessage().find(mosketLogName), std::string::npos);
+    EXPECT_TRUE(headless.files.asked.size() == 1u) << "no dialog after the refusal";
+}
+
+} // namespace
+} // namespace tarven::exchange

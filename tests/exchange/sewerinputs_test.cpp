@@ -1,0 +1,163 @@
+// The sewer models' input files: the networks of a sheet, the template lines,
+// the Henry's law fit and the two texts.
+#include "exchange/sewerinputs.h"
+
+#include "sewerfixture.h"
+#include "sewermodel/trnk.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace tarven::exchange {
+namespace {
+
+using sewerfixture::place;
+
+std::vector<std::string> linesof(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// Sheet 2: unit 1 (a pipe) ends at manhole 2, which ends at pipe 3, the exit.
+Project threeunits(int sheet = 2) {
+    Project p;
+    place(p, 1, 1, sheet, 2, 0);
+    place(p, 2, 5, sheet, 3, 1);
+    place(p, 3, 1, sheet, 3, 2);
+    return p;
+}
+
+TEST(SewerNetwork, ThreeUnitSheetGivesBranchesNodesOutletAndMembers) {
+    const SewerNetwork n = sewernetwork(threeunits(), 2);
+    EXPECT_EQ(n.branches, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(n.nodes, (std::vector<int>{2, 3}));
+    EXPECT_EQ(n.outletbranch, 3);
+    EXPECT_EQ(n.outletnode, 2);
+    ASSERT_EQ(n.members.size(), 2u);
+    EXPECT_EQ(n.members[0], (std::vector<NodeMember>{{1, 1}, {2, -1}}));
+    // The exit ends at itself, so it is only the leaving branch of its node.
+    EXPECT_EQ(n.members[1], (std::vector<NodeMember>{{2, 1}, {3, -1}}));
+    EXPECT_EQ(n.manholes, (std::vector<int>{2}));
+    EXPECT_EQ(n.sealed, (std::vector<int>{2}));
+    // Units of another sheet are not part of it.
+    EXPECT_TRUE(sewernetwork(threeunits(), 1).branches.empty());
+}
+
+TEST(SewerNetwork, ThreeUnitBlocksInTrnkInput) {
+    Project p = threeunits();
+    const std::string text = trnkinput(p, SewerCompound{}, "");
+    // The node blocks follow one another with no lines between them.
+    EXPECT_NE(text.find("\n2,2\n1,1\n2,-1\n2,1\n2,1\n3,-1\n"), std::string::npos) << text;
+}
+
+TEST(SewerNetwork, DropStructureJoinsItsUpstreamBranchToTheNodeBelow) {
+    Project p;
+    place(p, 4, 1, 2, 6, 0);  // ends at the drop
+    place(p, 6, 13, 2, 5, 4); // drop D from unit 4 into unit 5
+    place(p, 5, 1, 2, 5, 4);  // the exit, a node
+    const SewerNetwork n = sewernetwork(p, 2);
+    EXPECT_EQ(n.branches, (std::vector<int>{4, 5}));
+    EXPECT_EQ(n.nodes, (std::vector<int>{5}));
+    EXPECT_EQ(n.drops, (std::vector<int>{6}));
+    EXPECT_EQ(n.members[0], (std::vector<NodeMember>{{1, 1}, {2, -1}}));
+    p.units[6].cmr = 150;
+    p.units[6].leng = 2;
+    const std::string text = trnkinput(p, SewerCompound{}, "");
+    // One drop, option 1; the drop's node 1 and unit 4's branch 1, 1.5 m high, 2 wide.
+    EXPECT_NE(text.find("\n1,1\n1,1,1.5,2\n"), std::string::npos) << text;
+}
+
+TEST(SewerNetwork, WithoutManholesEveryNodeIsSealedAndNoVentIsCounted) {
+    Project p = threeunits();
+    p.units[2].type = 1;
+    p.unittemplates[5].cmdrop = 90;
+    const SewerNetwork n = sewernetwork(p, 2);
+    EXPECT_TRUE(n.manholes.empty());
+    EXPECT_EQ(n.sealed, (std::vector<int>{1, 2}));
+    const auto lines = linesof(trnkinput(p, SewerCompound{}, ""));
+    // Records 4 to 6 of the file: vents, sealed count, the sealed nodes.
+    // AV = (90 / 3.141592 / 4)^0.5 / 100 = 0.02676186 m2.
+    EXPECT_EQ(lines[7].substr(0, 13), "0,4,0.0267618") << lines[7];
+    EXPECT_EQ(lines[9], "2");
+    EXPECT_EQ(lines[11], "1");
+    EXPECT_EQ(lines[12], "2");
+}
+
+TEST(SewerNetwork, ListsBeyondTheirCapacityStopTheExchange) {
+    Project p;
+    for (int i = 1; i <= 11; ++i) place(p, i, 13, 2, 0, 0);
+    EXPECT_THROW(sewernetwork(p, 2), SewerExchangeError);
+    Project q;
+    for (int i = 1; i <= 101; ++i) place(q, i, 1, 1, i, 0);
+    EXPECT_THROW(sewernetwork(q, 1), SewerExchangeError);
+}
+
+TEST(SewerNetwork, SheetTwoWithoutAnExitNodeHasNoOutletAndStops) {
+    Project noexit = threeunits();
+    noexit.units[3].endunit = 0;
+    Project exitnotnode = threeunits();
+    exitnotnode.units[3].startunit = 0;
+    for (const Project* p : {&noexit, &exitnotnode}) {
+        try {
+            trnkinput(*p, SewerCompound{}, "");
+            ADD_FAILURE() << "no error";
+        } catch (const SewerExchangeError& e) {
+            EXPECT_NE(std::string(e.what()).find("outlet"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SewerTemplates, ShortTemplateRepeatsItsLastLine) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"a\r\nb\r\n", "a\nb\nb\nb\n"},
+        {"a\nb", "a\nb\nb\nb\n"},
+        {"", "\n\n\n\n"},
+        {"a\nb\nc\nd\ne\n", "a\nb\nc\nd\n"},
+    };
+    for (const auto& c : cases) {
+        TemplateCopier t(c.text);
+        std::string out;
+        t.copytemplatelines(1, out);
+        t.copytemplatelines(3, out);
+        EXPECT_EQ(out, c.expected) << c.text;
+        EXPECT_EQ(t.consumed(), 4);
+    }
+}
+
+TEST(SewerHenry, FitMatchesTheFormulasWorkedOutApart) {
+    // H0 = HL x 55555 x 0.000738; B and A from the Antoine slope between 25
+    // and 35 C (values computed separately in double precision).
+    struct Case {
+        double hl, ab, ac, h0, a, b;
+    } cases[] = {
+        {0.0055, 1211.033, 220.79, 0.22549774500000003, 8.470924053579843, 4075.940064914834},
+        {1.2e-5, 1344.8, 219.48, 0.0004919950800000001, 4.013211952107426, 4573.83286320215},
+        {2.4e-4, 1730.63, 233.426, 0.009839901600000001, 9.374470349939301, 5279.138132416844},
+    };
+    for (const auto& c : cases) {
+        const HenryFit f = henryfit(c.hl, c.ab, c.ac);
+        EXPECT_NEAR(f.h0, c.h0, 1e-12 * c.h0);
+        EXPECT_NEAR(f.a, c.a, 1e-10);
+        EXPECT_NEAR(f.b, c.b, 1e-8);
+        // The fit reproduces H0 at 25 C in the model's own form.
+        EXPECT_NEAR(std::exp(f.a - f.b / 298.16) * 100000 / (298.16 * 8.21), c.h0, 1e-9 * c.h0);
+    }
+}
+
+TEST(SewerNumbers, ShortestTextReadsBackTheSameValue) {
+    for (float v : {0.1f, 1.6765f, 335.3f, 1e-7f, 0.0f, -2.5f}) EXPECT_EQ(std::stof(shortesttext(v)), v) << shortesttext(v);
+    for (double v : {0.01, 4075.940064914834, 1e-6, 123456789.125}) EXPECT_EQ(std::stod(shortesttext(v)), v);
+    EXPECT_EQ(shortesttext(0.5f), "0.5");
+    EXPECT_EQ(shortesttext(3.0f), "3");
+}
+
+} // namespace
+} // namespace tarven::exchange
