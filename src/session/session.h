@@ -93,6 +93,7 @@ struct MainWindowState {
     std::int16_t listloaded = 0;      // 1 once a list or waste print file was loaded in this run
     std::int16_t walkwastereturn = 0; // 1 while the walk-through waits for the end of waste editing
     std::int16_t wasteslot = 0;       // the inlet (0, 1, 2) of selectedunit that the waste list fills
+    std::int16_t redrawpending = 0;   // 1: the next pointer move over the canvas redraws the sheet
     // The unit clipboard of copy and paste; a global update of a unit type
     // leaves the edited record here.
     unitrec copiedunit{};

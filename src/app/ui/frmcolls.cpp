@@ -401,7 +401,8 @@ void frmcolls::buildMenus() {
 
     QAction* recon = item(units, "cmdrecon", "Reconnect units");
     connect(recon, &QAction::triggered, this, [this] { sheet::cmdrecon(session_.project); });
-    item(units, "cmdwalk", "Walk through");
+    QAction* walk = item(units, "cmdwalk", "Walk through");
+    connect(walk, &QAction::triggered, this, [this] { cmdwalk(); });
     item(units, "cmdoptimize", "optimize");
     item(units, "cmdtankdisp", "tank dispersion");
     item(units, "cmdshowmap", "map position");
@@ -503,6 +504,9 @@ void frmcolls::applyMenuStates() {
             a->setEnabled(m.enabled);
         }
     }
+    // The walk-through is offered in the maintenance build and in edition 1.
+    for (QAction* a : menuBar()->findChildren<QAction*>(QStringLiteral("cmdwalk")))
+        a->setVisible(session_.build.maintflag == 1 || session_.build.edition == 1);
 }
 
 CommandMode frmcolls::load() {
@@ -819,6 +823,10 @@ void frmcolls::buildReadoutLabel(QWidget* central) {
         float y = static_cast<float>(scale_.twips(at.y()));
         std::optional<int> status; // a movement passes no status
         LOOKMOUSE(x, y, status);
+        if (session_.window.redrawpending == 1) {
+            displayupdate();
+            session_.window.redrawpending = 0;
+        }
     };
 }
 
