@@ -108,7 +108,7 @@ std::vector<MacroCell> cellmacro(std::string_view macro) {
         MacroCell cell;
         cell.column = c - 96;
         if (p + 1 < macro.size() && macro[p + 1] >= '0' && macro[p + 1] <= '9') cell.unit = macro[p + 1] - '0';
-        const std::size_t from = p + 2; // the value text's first character
+        const std::size_t from = p + 3; // the value text's first character
         if (from >= macro.size()) {
             cells.push_back(cell);
             break;

@@ -210,7 +210,9 @@ FrmWalk::FrmWalk(Session& session, WalkThrough::Hooks hooks, QWidget* parent)
     probe->setFrameShape(QFrame::Box);
     const double labelWidth = std::max(kLabelWidth, need(probe) + 60);
     delete probe;
-    place(label5, kLabelLeft, rowsTop - kLine, std::max(labelWidth, need(label5)), kLine - 30);
+    const double label5Left = std::max(kLabelLeft, kBoxLeft - 120 + need(label4) + kGap);
+    place(label5, label5Left, rowsTop - kLine, need(label5), kLine - 30);
+    widen(label5Left + need(label5));
     const double editLeft = std::max(kEditLeft, kLabelLeft + labelWidth + kGap);
 
     double editWidth = 0;
