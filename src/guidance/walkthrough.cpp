@@ -267,7 +267,12 @@ void WalkThrough::numbercheck(int row) {
     s_.propdialog.editscope = 0;
     s_.calc.workunit = s_.project.units[static_cast<std::size_t>(unit)];
     s_.calc.workunit.type = static_cast<std::uint8_t>(t);
-    if (s_.project.units[static_cast<std::size_t>(unit)].stat1 == 0) storeunit(unit, t);
+    const unitrec& u = s_.project.units[static_cast<std::size_t>(unit)];
+    const int checked = checkedtype_[r];
+    if (u.stat1 == 0 || (checked != 0 && u.type == checked && t != checked)) {
+        storeunit(unit, t);
+        checkedtype_[r] = t;
+    }
 }
 
 // The property texts of rows 11 to 30 into unit `unit` of type `type`, in
@@ -290,6 +295,7 @@ void WalkThrough::editproperties(int row) {
     if (row < 0 || row >= walkRows) return;
     Project& p = s_.project;
     const int unit = row + 1;
+    checkedtype_[static_cast<std::size_t>(row)] = 0;
     s_.propdialog.editscope = 0;
     s_.window.selectedunit = static_cast<std::int16_t>(unit);
     {
@@ -408,6 +414,7 @@ void WalkThrough::templateclick(int index) {
         if (!applycell(p, cell)) continue;
         if (cell.column == 1) typelabels[static_cast<std::size_t>(cell.unit - 1)] = cell.value;
     }
+    checkedtype_.fill(0); // the macro's values stay
     p.units[1].waste = 1;
     if (index == byproductTemplate) addbyproducts();
     templatelistshown = false;

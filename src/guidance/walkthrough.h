@@ -142,6 +142,10 @@ private:
 
     Session& s_;
     Hooks hooks_;
+    // Per row, the type whose defaults the number check alone stored into
+    // the row's unit (0: none, or the unit was edited since). Typing "21"
+    // passes "2" first: such a unit follows the number as it changes.
+    std::array<int, walkRows> checkedtype_{};
 };
 
 } // namespace tarven::guidance

@@ -50,12 +50,27 @@ TEST_F(Walk, NumberCheckStoresTheTypeWithItsDefaultsOnce) {
     EXPECT_EQ(std::string(trimright(unit(1).name.str())), typecaption(21).substr(0, 18));
     EXPECT_FLOAT_EQ(unit(1).pH, 19);
 
-    // A unit stored before keeps its parameters and type.
+    // Typing on: "2" then "21" leaves a unit of type 21 in its own layout.
+    unit(2) = unit(0);
+    walk.setnumber(1, "2");
+    EXPECT_EQ(unit(2).type, 2);
+    EXPECT_FLOAT_EQ(unit(2).leng, 11); // the collection layout: row 21
+    walk.setnumber(1, "21");
+    EXPECT_EQ(unit(2).type, 21);
+    EXPECT_FLOAT_EQ(unit(2).leng, 2);
+
+    // A unit whose parameters were edited keeps them and its type.
+    walk.editproperties(0);
     unit(1).rad = 77;
     walk.setnumber(0, " 22");
     EXPECT_EQ(std::string(trimright(walk.typelabels[0])), typecaption(22));
     EXPECT_EQ(unit(1).type, 21);
     EXPECT_FLOAT_EQ(unit(1).rad, 77);
+    // So does a unit stored before the walk-through saw it.
+    unit(3).stat1 = 1;
+    unit(3).type = 44;
+    walk.setnumber(2, " 22");
+    EXPECT_EQ(unit(3).type, 44);
 }
 
 TEST_F(Walk, TypesSixteenToNineteenAreStoredInTheLayoutTheyAreReadIn) {
