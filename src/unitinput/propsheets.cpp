@@ -98,6 +98,30 @@ std::string sheetline(int i, std::string_view caption, bool namerow, std::string
     return line;
 }
 
+SheetRequest unitsheet(Session& s, int type, int selected, int scope) {
+    Calc& calc = s.calc;
+    const std::string list = readlist(s, paramrecord::typeBase + type);
+    int n = 0;
+    for (int i = 1; i <= kUnitRows; ++i)
+        if (listposition(list, i) > 0) n = i;
+
+    SheetRequest sheet;
+    sheet.caption = std::string(trimright(s.databases.params.record(paramrecord::typeBase + type).caption.str()));
+    if (scope == 0) sheet.caption += "  (no. " + numtext(selected) + ")";
+    else if (scope == 1) sheet.caption += " (edit default values)";
+    else sheet.caption += " (global update values)";
+
+    for (int i = 1; i <= n; ++i) sheet.lines.push_back(sheetline(i, entrycaption(s.databases.params, list, i), i == 1));
+    sheet.count = n;
+    s.propdialog.propmode = static_cast<std::int16_t>(propmodefortype(type));
+
+    std::vector<std::vector<std::string>> texts;
+    unitparmtexts(calc.workunit, texts);
+    for (int r = 1; r < static_cast<int>(texts.size()) && r <= kUnitRows + 1; ++r)
+        if (texts[static_cast<std::size_t>(r)].size() > 1) sheet.values.set(r, 1, texts[static_cast<std::size_t>(r)][1]);
+    return sheet;
+}
+
 EditorRequest setwaterspecs(Session& s) {
     PropertyDialogState& st = s.propdialog;
     Project& p = s.project;
@@ -158,25 +182,7 @@ EditorRequest setwaterspecs(Session& s) {
     }
     calc.worktype = static_cast<std::int16_t>(type);
 
-    const std::string list = readlist(s, paramrecord::typeBase + type);
-    int n = 0;
-    for (int i = 1; i <= kUnitRows; ++i)
-        if (listposition(list, i) > 0) n = i;
-
-    SheetRequest& sheet = out.sheet;
-    sheet.caption = std::string(trimright(s.databases.params.record(paramrecord::typeBase + type).caption.str()));
-    if (scope == 0) sheet.caption += "  (no. " + numtext(selected) + ")";
-    else if (scope == 1) sheet.caption += " (edit default values)";
-    else sheet.caption += " (global update values)";
-
-    for (int i = 1; i <= n; ++i) sheet.lines.push_back(sheetline(i, entrycaption(s.databases.params, list, i), i == 1));
-    sheet.count = n;
-    st.propmode = static_cast<std::int16_t>(propmodefortype(type));
-
-    std::vector<std::vector<std::string>> texts;
-    unitparmtexts(calc.workunit, texts);
-    for (int r = 1; r < static_cast<int>(texts.size()) && r <= kUnitRows + 1; ++r)
-        if (texts[static_cast<std::size_t>(r)].size() > 1) sheet.values.set(r, 1, texts[static_cast<std::size_t>(r)][1]);
+    out.sheet = unitsheet(s, type, selected, scope);
     out.editor = UnitEditor::Sheet;
     return out;
 }

@@ -62,6 +62,10 @@ std::string sheetline(int i, std::string_view caption, bool namerow, std::string
 // type's generic sheet, with proppurpose, propmode, sheetparamlist and
 // workunit set.
 EditorRequest setwaterspecs(Session& s);
+// The generic sheet of unit type `type` over workunit as it stands: one row
+// per parameter the type's record lists, captioned for `selected` in `scope`;
+// sets sheetparamlist and propmode.
+SheetRequest unitsheet(Session& s, int type, int selected, int scope = 0);
 
 // The settings sheets: "specify convergence parameters", "general default
 // set 1", "general default set 2", "program file location" and "project

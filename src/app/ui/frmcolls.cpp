@@ -429,7 +429,8 @@ void frmcolls::buildMenus() {
 
     QAction* recon = item(units, "cmdrecon", "Reconnect units");
     connect(recon, &QAction::triggered, this, [this] { sheet::cmdrecon(session_.project); });
-    item(units, "cmdwalk", "Walk through");
+    QAction* walk = item(units, "cmdwalk", "Walk through");
+    connect(walk, &QAction::triggered, this, [this] { cmdwalk(); });
     // "optimize": the optimization window, not modal.
     connect(item(units, "cmdoptimize", "optimize"), &QAction::triggered, this, [this] {
         analysis::ui::FrmOptzp::show(optimize_, analysis::ui::FrmOptzp::Context{session_, [this] {
@@ -568,6 +569,9 @@ void frmcolls::applyMenuStates() {
             a->setEnabled(m.enabled);
         }
     }
+    // The walk-through is offered in the maintenance build and in edition 1.
+    for (QAction* a : menuBar()->findChildren<QAction*>(QStringLiteral("cmdwalk")))
+        a->setVisible(session_.build.maintflag == 1 || session_.build.edition == 1);
 }
 
 CommandMode frmcolls::load() {

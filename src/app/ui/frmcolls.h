@@ -33,6 +33,7 @@
 #include "unitinput/ui/frmstripper.h"
 #include "analysis/ui/frmdiff.h"
 #include "analysis/ui/frmoptzp.h"
+#include "guidance/ui/frmwalk.h"
 
 // The meta-object compiler does not read C++20 concepts.
 #ifndef Q_MOC_RUN
@@ -181,7 +182,8 @@ public:
     std::string shiftWasteText() const override;
     void showWasteList(bool shown) override;
     void hideUnitPopup() override;
-    bool openWindow(SubWindow w) override { return openSubWindow && openSubWindow(w); }
+    // The walk-through is this window's own; the others come from openSubWindow.
+    bool openWindow(SubWindow w) override;
     bool shownote(const std::string& topic) override { return openNote && openNote(topic); }
     void setBusy(bool busy) override;
 
@@ -232,6 +234,10 @@ public:
     void openComments();
     // True once the window has been closed for good.
     bool ended() const { return ended_; }
+    // "Walk through": the new-project question, then the walk-through window
+    // (frmcolls_walk.cpp); the window, once opened.
+    void cmdwalk();
+    guidance::ui::FrmWalk* walkWindow() const { return walk_; }
 
     SheetCanvas* canvas() const { return picture1_; }
     sheet::SheetDrawing& drawing() { return *drawing_; }
@@ -259,6 +265,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void showwalk();
+    QPointer<guidance::ui::FrmWalk> walk_;
+
     void buildControls();
     void buildMenus();
     void applyMenuStates();

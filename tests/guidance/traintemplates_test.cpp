@@ -1,0 +1,239 @@
+// The ready-made treatment trains: the cell macro language, the trains the
+// templates build, and the by-product waste of the anaerobic reactor train
+// on a compound database the cases write.
+#include "walkfixture.h"
+
+#include "core/textutil.h"
+#include "core/wastegrid.h"
+#include "core/numtext.h"
+
+#include <fstream>
+#include <tuple>
+
+using namespace tarven;
+using namespace tarven::guidance;
+
+namespace {
+
+class Templates : public tarven::testing::WalkSession {
+protected:
+    void SetUp() override {
+        WalkSession::SetUp();
+        walk.load();
+        refreshgrid(headlessview().wastegrid, {});
+    }
+    void choose(int index) {
+        headless.messages.answers = {platform::Answer::Yes};
+        walk.autoconfigure();
+        ASSERT_TRUE(walk.templatelistshown);
+        walk.templateclick(index);
+        EXPECT_FALSE(walk.templatelistshown);
+    }
+    WalkThrough walk{session, recording()};
+};
+
+TEST(CellMacro, DoubleBlanksAndValuesWithoutClosingBlank) {
+    struct Case {
+        const char* macro;
+        std::vector<std::tuple<int, int, std::string>> cells;
+    };
+    const Case cases[] = {
+        // The value text of "h4  0" is the second blank; the scan goes on with "p4".
+        {"g4 0 h4  0 p4 0 ", {{7, 4, "0 "}, {8, 4, " "}, {16, 4, "0 "}}},
+        // After ".1" the extra blank is passed over and "c3" read next.
+        {"c2 .1  c3 .1 c4 2 ", {{3, 2, ".1 "}, {3, 3, ".1 "}, {3, 4, "2 "}}},
+        {"a1 spill_contain. ", {{1, 1, "spill_contain. "}}},
+        {"c1 15", {{3, 1, "15"}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.macro);
+        std::vector<std::tuple<int, int, std::string>> got;
+        for (const MacroCell& cell : cellmacro(c.macro)) got.emplace_back(cell.column, cell.unit, cell.value);
+        EXPECT_EQ(got, c.cells);
+    }
+}
+
+TEST(CellMacro, ColumnMapsByTypeAndStoredMark) {
+    Project p;
+    p.units[1].type = 30; // treatment map
+    p.units[2].type = 3;  // collection map
+    for (const char* m : {"b1 7 c1 8 h1 9 s1 6.5 b2 45 c2 .1 g2 2.5 h2 3.5 k2 5000 i2 1 "})
+        for (const MacroCell& cell : cellmacro(m)) EXPECT_TRUE(applycell(p, cell));
+    EXPECT_FLOAT_EQ(p.units[1].leng, 7);
+    EXPECT_FLOAT_EQ(p.units[1].rad, 8);
+    EXPECT_FLOAT_EQ(p.units[1].uvent, 9);
+    EXPECT_FLOAT_EQ(p.units[1].pH, 6.5f);
+    EXPECT_FLOAT_EQ(p.units[2].temp, 45);
+    EXPECT_FLOAT_EQ(p.units[2].twastef, 0.1f);
+    EXPECT_EQ(p.units[2].open, 2);  // 2.5 to the even neighbour
+    EXPECT_EQ(p.units[2].openi, 4); // 3.5 likewise
+    EXPECT_FLOAT_EQ(p.units[2].leng, 5000);
+    EXPECT_FLOAT_EQ(p.units[2].csecth, 0);
+
+    // A letter without a field still marks the unit stored; unit 0 is no unit.
+    p.units[3].type = 5;
+    EXPECT_TRUE(applycell(p, cellmacro("j3 4 ")[0]));
+    EXPECT_EQ(p.units[3].stat1, 1);
+    EXPECT_EQ(p.units[3], [&] {
+        unitrec u{};
+        u.type = 5;
+        u.stat1 = 1;
+        return u;
+    }());
+    EXPECT_FALSE(applycell(p, cellmacro("c0 4 ")[0]));
+}
+
+TEST_F(Templates, MunicipalPlantBuildsSixUnitsAndSetsItsAeratedTrench) {
+    choose(0);
+    const int types[] = {21, 22, 25, 30, 30, 32};
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_EQ(unit(k).type, types[k - 1]) << k;
+        EXPECT_EQ(unit(k).stat1, 1) << k;
+    }
+    EXPECT_EQ(walk.numbers[5], " 32");
+    EXPECT_EQ(walk.numbers[6], "0");
+    EXPECT_EQ(unit(7).type, 0);
+    EXPECT_FLOAT_EQ(unit(4).rad, 50);
+    EXPECT_FLOAT_EQ(unit(4).cmr, 1);
+    EXPECT_FLOAT_EQ(unit(4).cmdrop, 2);
+    EXPECT_FLOAT_EQ(unit(4).rsv1, 0.05f);
+    EXPECT_EQ(std::string(trimright(unit(4).name.str())), "aerated_trench");
+    EXPECT_EQ(walk.typelabels[3], "aerated_trench ");
+    // Unit 5 of the same type keeps its type's defaults.
+    EXPECT_FLOAT_EQ(unit(5).rad, 3);
+    EXPECT_EQ(unit(1).waste, 1);
+}
+
+TEST_F(Templates, CollectionSystemUsesTheCollectionMap) {
+    choose(13);
+    const int types[] = {3, 3, 3, 7, 5, 5};
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(unit(k).type, types[k - 1]) << k;
+    EXPECT_FLOAT_EQ(unit(2).twastef, 0.1f);
+    EXPECT_FLOAT_EQ(unit(3).twastef, 0.1f);
+    EXPECT_FLOAT_EQ(unit(4).twastef, 2);
+    EXPECT_FLOAT_EQ(unit(5).leng, 5000);
+    EXPECT_FLOAT_EQ(unit(6).leng, 5000);
+    EXPECT_FLOAT_EQ(unit(1).twastef, 3); // its type's default (row 13)
+}
+
+TEST_F(Templates, SurfaceBiotreatmentReadsTheBlankValueAsZero) {
+    choose(2);
+    EXPECT_FLOAT_EQ(unit(4).uvent, 0);
+    EXPECT_FLOAT_EQ(unit(4).rsv2, 0);
+    EXPECT_FLOAT_EQ(unit(4).cmr, 50);
+    EXPECT_FLOAT_EQ(unit(5).uvent, 75);
+    EXPECT_FLOAT_EQ(unit(5).rsv2, 0.3f);
+    EXPECT_FLOAT_EQ(unit(6).cmr, 3.5f);
+}
+
+TEST_F(Templates, LongNameIsCutInTheUnitButShownWholeOnTheRow) {
+    choose(6);
+    EXPECT_EQ(unit(1).name.str(), "deisel_5000_ppm_wa");
+    EXPECT_EQ(walk.typelabels[0], "deisel_5000_ppm_waste_pile ");
+    EXPECT_FLOAT_EQ(unit(1).rad, 15);
+    EXPECT_FLOAT_EQ(unit(1).depth, 1400);
+}
+
+TEST_F(Templates, EveryTemplateAndNoneGiveUnitOneTheFirstWaste) {
+    for (int t = -1; t < 15; ++t) {
+        SCOPED_TRACE(t);
+        choose(t);
+        EXPECT_EQ(unit(1).waste, 1);
+    }
+}
+
+TEST_F(Templates, SteamStripperTrainVentsUnitTwoThroughItsLink) {
+    choose(11);
+    walk.setcompleted(1);
+    EXPECT_EQ(unit(3).type, 16);
+    EXPECT_EQ(unit(3).xstart, unit(2).xstart);
+    EXPECT_EQ(unit(2).endunit, 2);
+    EXPECT_EQ(unit(3).endunit, 4);
+    EXPECT_FLOAT_EQ(unit(2).csecth, 14.7f);
+}
+
+TEST_F(Templates, AutoConfigureAnsweredNoHidesTheList) {
+    walk.templatelistshown = true;
+    headless.messages.answers = {platform::Answer::No};
+    walk.autoconfigure();
+    EXPECT_FALSE(walk.templatelistshown);
+    EXPECT_EQ(headless.messages.shown.back().title, "optional procedure");
+    EXPECT_EQ(walk.typelabels[0], std::string(WalkThrough::unknowntype));
+}
+
+class ByproductWaste : public Templates {
+protected:
+    void SetUp() override {
+        Templates::SetUp();
+        CompoundDatabases& db = session.databases.compounds;
+        for (const char* f : {"master.ch7", "masterLKS.ch7"}) std::ofstream(dir.file(f), std::ios::binary);
+        ASSERT_TRUE(db.openFiles(dir.path()));
+        for (long r : {499L, 500L, 634L, 637L}) {
+            compoundrec c;
+            c.name = "compound at " + std::to_string(r);
+            ASSERT_TRUE(db.writeMaster(r, c));
+        }
+        session.project.wastes[1].flow = 4;
+    }
+    void existing(int n) {
+        for (int k = 1; k <= n; ++k) {
+            session.project.compounds[static_cast<std::size_t>(k)].name = "present " + std::to_string(k);
+            headlessview().compoundlist.append("present " + std::to_string(k));
+        }
+    }
+};
+
+TEST_F(ByproductWaste, FourCompoundsFollowThoseAlreadyInTheProject) {
+    existing(3);
+    choose(14);
+    const wasterec& w = session.project.wastes[6];
+    EXPECT_EQ(std::string(trimright(w.name.str())), "an. by-products");
+    EXPECT_FLOAT_EQ(w.temp, 45);
+    EXPECT_FLOAT_EQ(w.flow, 2);
+    EXPECT_GE(session.project.wastecount, 6);
+    const long records[] = {634, 637, 500, 499};
+    const float ppm[] = {1000, 100, 40, 30};
+    ASSERT_EQ(headlessview().compoundlist.count(), 7);
+    for (int i = 0; i < 4; ++i) {
+        const int k = 4 + i;
+        const std::string name = "compound at " + std::to_string(records[i]);
+        EXPECT_EQ(std::string(trimright(session.project.compounds[static_cast<std::size_t>(k)].name)), name);
+        EXPECT_EQ(std::string(trimright(headlessview().compoundlist.item(k - 1))), name);
+        EXPECT_EQ(std::string(trimright(headlessview().wastegrid.text(10 + k, 0))), name);
+        EXPECT_FLOAT_EQ(w.conc[static_cast<std::size_t>(k)], ppm[i]);
+        EXPECT_EQ(headlessview().wastegrid.text(10 + k, 6), numtext(ppm[i]));
+    }
+    EXPECT_EQ(std::string(trimright(headlessview().wastegrid.text(1, 6))), "an. by-products");
+    EXPECT_EQ(unit(2).waste, 6);
+    EXPECT_EQ(unit(1).waste, 1);
+    EXPECT_EQ(unit(3).name.str().substr(0, 11), "anaer_react");
+    EXPECT_FLOAT_EQ(unit(3).leng, 45);
+}
+
+TEST_F(ByproductWaste, WasteOneWithoutFlowGivesOneLitrePerSecond) {
+    session.project.wastes[1].flow = 0;
+    choose(14);
+    EXPECT_FLOAT_EQ(session.project.wastes[6].flow, 1);
+}
+
+TEST_F(ByproductWaste, BlankRecordIsLeftOutAndNamed) {
+    ASSERT_TRUE(session.databases.compounds.writeMaster(634, compoundrec{}));
+    choose(14);
+    ASSERT_EQ(headlessview().compoundlist.count(), 3);
+    EXPECT_EQ(std::string(trimright(session.project.compounds[1].name)), "compound at 637");
+    EXPECT_FLOAT_EQ(session.project.wastes[6].conc[1], 100);
+    EXPECT_FLOAT_EQ(session.project.wastes[6].conc[3], 30);
+    EXPECT_NE(headless.messages.shown.back().text.find("634"), std::string::npos);
+}
+
+TEST_F(ByproductWaste, NoneAddedWithoutFourFreePlaces) {
+    existing(97);
+    choose(14);
+    EXPECT_EQ(headlessview().compoundlist.count(), 97);
+    EXPECT_FLOAT_EQ(session.project.wastes[6].conc[98], 0);
+    EXPECT_NE(headless.messages.shown.back().text.find("none was added"), std::string::npos);
+    existing(0);
+}
+
+} // namespace
