@@ -114,7 +114,8 @@ TEST_F(SheetTest, ASheetSwitchShowsTheSheetWithItsTabWhite) {
     EXPECT_EQ(window.startScreenRemoved, 1);
     EXPECT_EQ(window.editingShown, 1);
     EXPECT_GE(window.typeListHidden, 1);
-    EXPECT_EQ(window.title, "Sludge line" + std::string(29, ' '));
+    // The title without the blanks that pad it, so that typing goes on after it.
+    EXPECT_EQ(window.title, "Sludge line");
     EXPECT_EQ(window.captions.label10, "edit unit  0");
     // Units 2, 3 and 400 in number order, nothing of the free or the
     // optimisation record.

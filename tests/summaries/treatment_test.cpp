@@ -75,7 +75,8 @@ TEST_F(TreatmentSummaries, SummaryOneListsRatesFractionsAndTheBalanceError) {
         "                                        (g/s)   Air     Removal  Exit   Adsorb   error       emissions",
         std::string(80, '_'),
         row1("benzene", "2.50E-01", " .25", "  .5", " .2", "0.0100   0.0500    (7.88E+00 Mg/yr)"),
-        row1("toluene", "5.00E-02", " .1", "  .3", " .55", "0.0020   0.0500    (1.58E+00 Mg/yr)"),
+        // toluene also sends 0.1 to control: 1 - 0.1 - 0.3 - 0.1 - 0.55.
+        row1("toluene", "5.00E-02", " .1", "  .3", " .55", "0.0020  - 0.0500    (1.58E+00 Mg/yr)"),
         row1("ammonia", "8.00E-02", " .4", "  .1", " .45", "0.0000   0.0500    (2.52E+00 Mg/yr)"),
         std::string(80, '_'),
         "TOTAL ALL COMPOUNDS                    3.80E-01 g/s air emissions",

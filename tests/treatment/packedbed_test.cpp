@@ -102,7 +102,9 @@ TEST(PackedBed, FirstOrderStrippingAndBiodegradation) {
     // with the compound of the exit gas.
     EXPECT_FLOAT_EQ(r.gastemp, 25);
     EXPECT_FLOAT_EQ(r.gmout, static_cast<float>(0.05 * 273 / 0.0224 / 298));
-    EXPECT_FLOAT_EQ(r.eendofline, r.e);
+    // Booked once, as the unit's own emission.
+    EXPECT_FLOAT_EQ(r.eunit, r.e);
+    EXPECT_EQ(r.eendofline, 0.0f);
 }
 
 TEST(PackedBed, OverridesReplaceTheUnitsInlet) {
@@ -321,8 +323,10 @@ TEST(PackedBed, AirTheWaterDoesNotCrossPassesTheBed) {
         EXPECT_EQ(r.fbio, 0);
         EXPECT_EQ(r.crem, 0);
         EXPECT_EQ(w->calc.unitfe, 0.3);
-        // No vent link: the air leaves here with its compound.
-        EXPECT_FLOAT_EQ(r.eendofline, r.e);
+        // No vent link: the air leaves here with its compound, booked once
+        // as the unit's own emission.
+        EXPECT_FLOAT_EQ(r.eunit, r.e);
+        EXPECT_EQ(r.eendofline, 0.0f);
     }
 }
 

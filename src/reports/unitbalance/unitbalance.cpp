@@ -157,11 +157,10 @@ void losses(Work& w) {
         const resultrec& q = w.res(i);
         double air = q.ewaste;
         if (q.ewaste > 0) lossline(r, "Loss from waste drop to hub ", q.ewaste);
-        // Gas drawn in at a hub (a negative hub emission) takes back part of
-        // what the hub's drop emitted: the unit's emission counts it, so the
-        // balance does too, though only an outflow gets its line.
-        air += q.ehub;
-        if (q.ehub > 0) lossline(r, "Loss from gas flow out of hub ", q.ehub, "#.###E+00");
+        if (q.ehub > 0) {
+            air += q.ehub;
+            lossline(r, "Loss from gas flow out of hub ", q.ehub, "#.###E+00");
+        }
         const std::pair<float, const char*> paths[] = {
             {q.eunit, "Loss from open unit surface "},
             {q.eheadin, "Loss from inlet headspace backflow to atmosphere "},
