@@ -25,7 +25,10 @@ constexpr int kKindCharacter = 5; // character 6 of the tail
 
 } // namespace
 
-CompoundEditor::CompoundEditor(Session& session, Hooks hooks) : session_(session), hooks_(std::move(hooks)) {}
+CompoundEditor::CompoundEditor(Session& session, Hooks hooks) : session_(session), hooks_(std::move(hooks)) {
+    // The print temperature box starts at 25 C, as the window shows it.
+    text_[23] = "25";
+}
 
 void CompoundEditor::load() {
     references_.clear();

@@ -100,7 +100,7 @@ TEST_F(ParamListingTest, ListingShowsParameterRecordsAndDataBlocks) {
     EXPECT_EQ(tail.back(), "     002");
     EXPECT_EQ(tail.size(), 2u * 7) << "seven records of two lines";
     EXPECT_EQ(session->report.printdetails, 0);
-    EXPECT_EQ(host->count("showreport"), 1);
+    EXPECT_EQ(host->count("show"), 1);
     // Three heading lines on every page: 27 body lines to a page.
     EXPECT_EQ(session->report.pagetable(), "3" + std::string(1, char(48 + 27)) + std::string(1, char(48 + 4)));
 }
@@ -145,7 +145,7 @@ TEST_F(ParamListingTest, BlankFormsGeneralAndTypeForms) {
     EXPECT_EQ(section("Form for the Description of Each Unit of Type 50.", 4),
               (Lines{"Form for the Description of Each Unit of Type 50.", "", "Type of unit is animal house",
                      at("1 pipe slope", "_______________m/m")}));
-    EXPECT_EQ(host->count("showreport"), 1);
+    EXPECT_EQ(host->count("show"), 1);
 }
 
 TEST_F(ParamListingTest, DescriptionFormsFillTheProjectValues) {

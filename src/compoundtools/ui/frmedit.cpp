@@ -149,7 +149,8 @@ void FrmEdit::build() {
     box(c, 14, 5880, 3720);
     label(c, "Label16", "Kmax (mg/g-hr)", 4440, 3750, 1380);
     box(c, 16, 1320, 4080);
-    label(c, "Label18", "Aq. Solub. ppmw", 120, 4110, kLabelWidth);
+    // The longest caption of the column: it starts further left to show whole.
+    label(c, "Label18", "Aq. Solub. ppmw", 30, 4110, 1280);
     box(c, 15, 5880, 4080);
     label(c, "Label17", "K1   (l /g-hr)", 4440, 4110, 1380);
 
