@@ -18,7 +18,7 @@ std::string trimmed(std::string_view t) {
 void optimizationreport(const OptimizeForm& form, const Project& project, const Calc& calc, Report& report,
                         const std::string& date) {
     report.reportcount = 0;
-    report.pagetable() = "0";
+    report.pagetable().assign(1, '0');
     report.printline("  An Optimization Report");
     report.printline(project.sysdesc.maintitle.str() + "  " + date);
     report.printline(" optimizes the sum of squares of the ratio of the resutlts to the objective.");

@@ -104,8 +104,12 @@ TEST_F(WalkWindow, AutoConfiguredMunicipalPlantBecomesSixLinkedUnitsInALine) {
         EXPECT_EQ(unit(k).sheet, 1);
         EXPECT_EQ(unit(k).ystart, unit(1).ystart);
         EXPECT_EQ(unit(k).endunit, k < 6 ? k + 1 : 6);
-        if (k > 1) EXPECT_GT(unit(k).xstart, unit(k - 1).xstart);
-        if (k < 6) EXPECT_EQ(unit(k).xend, unit(k + 1).xstart);
+        if (k > 1) {
+            EXPECT_GT(unit(k).xstart, unit(k - 1).xstart);
+        }
+        if (k < 6) {
+            EXPECT_EQ(unit(k).xend, unit(k + 1).xstart);
+        }
     }
     EXPECT_TRUE(child<QPushButton>("Command11")->isVisible());
     EXPECT_TRUE(child<QLineEdit>("Text2")->isVisible());

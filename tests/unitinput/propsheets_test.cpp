@@ -138,8 +138,12 @@ TEST_F(PropertySheets, OpensTheGenericSheetOfTheTypeInEachScope) {
         EXPECT_EQ(r.sheet.count, c.rows);
         EXPECT_EQ(session.propdialog.propmode, c.mode);
         EXPECT_EQ(session.propdialog.proppurpose, c.purpose);
-        if (!c.row1.empty()) EXPECT_EQ(r.sheet.values.get(1, 1), c.row1);
-        if (!c.row2.empty()) EXPECT_EQ(r.sheet.values.get(2, 1), c.row2);
+        if (!c.row1.empty()) {
+            EXPECT_EQ(r.sheet.values.get(1, 1), c.row1);
+        }
+        if (!c.row2.empty()) {
+            EXPECT_EQ(r.sheet.values.get(2, 1), c.row2);
+        }
     }
     // The diversion's three values, and the gap in the tank's list.
     EditorRequest d = open(0, 3);

@@ -89,7 +89,9 @@ TEST_F(SewerMenus, CancelInTheWaitWindowStopsTheRun) {
     ASSERT_EQ(headless.messages.shown.size(), 1u);
     EXPECT_NE(headless.messages.shown[0].text.find("cancelled"), std::string::npos);
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<FrmQuorWait*>(w)) EXPECT_FALSE(w->isVisible());
+        if (qobject_cast<FrmQuorWait*>(w)) {
+            EXPECT_FALSE(w->isVisible());
+        }
 }
 
 TEST_F(SewerMenus, OutputViewerShowsTheReport) {
