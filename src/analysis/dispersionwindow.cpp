@@ -96,7 +96,7 @@ std::string dispno(const DispersionBoxes& boxes) {
         L = W;
     }
     if (u > 0 && L > 0) return "D/uL = " + numtext(D / u / L);
-    return "improper specification";
+    return "improper input";
 }
 
 std::string nextshape(const std::string& caption) {

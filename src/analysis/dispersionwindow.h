@@ -30,7 +30,7 @@ const std::array<DispersionPreset, dispersionPresetCount>& dispersionpresets();
 void applypreset(DispersionBoxes& boxes, int item);
 
 // The text of the specified dispersion number: "D/uL = " and the number
-// text, or "improper specification".
+// text, or "improper input".
 std::string dispno(const DispersionBoxes& boxes);
 
 // The next caption of each toggle; a caption outside a cycle stays.

@@ -299,7 +299,7 @@ void Optimizer::organicsrow(int row, bool complete) {
     waste.dissolved = static_cast<float>(target);
     double total = 0.1;
     for (std::size_t k = 1; k <= 100; ++k) total += waste.conc[k];
-    form.label9[r] = "food specification " + fmtnum(target / total);
+    form.label9[r] = "food target " + fmtnum(target / total);
     const double demand = optgroupsums2(c_.tables, p, n);
     const double yield = p.generalSettings().record().openi / 1000.0;
     form.label5[r] = "COD " + formatmask(demand, "###0.00") + "; Biomass " + formatmask(yield * demand, "###0.00");
@@ -316,7 +316,7 @@ void Optimizer::targetchange(int row) {
     const int n = rowwaste(row);
     if (n < 1 || n > lastWaste) return;
     const auto r = static_cast<std::size_t>(row);
-    form.label9[r] = "food specification";
+    form.label9[r] = "food target";
     c_.project.wastes[static_cast<std::size_t>(n)].dissolved = static_cast<float>(value(form.text2[r]));
 }
 

@@ -104,7 +104,7 @@ TEST(FrmDiffWindow, DispersionNumberFromTheWatchedBoxes) {
     EXPECT_NEAR(dispersionnumber(w.label15()), 0.068 * 40 * 3600 / (87.3 * 87.3), 1e-12);
 
     w.type(3, "-2");
-    EXPECT_EQ(w.label15(), "improper specification");
+    EXPECT_EQ(w.label15(), "improper input");
     w.type(3, ""); // empty: 0.001 hours
     EXPECT_NEAR(dispersionnumber(w.label15()), 0.068 * 0.001 * 3600 / (87.3 * 87.3), 1e-15);
 }

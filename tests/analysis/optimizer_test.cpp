@@ -576,7 +576,7 @@ TEST(OptimizerOrganics, WasteAndUnitRows) {
         {"3W", "not run", "Label9", -1},  // the text after the first character: waste 0
         {"W101", "not run", "Label9", -1},
         {"w3", "Label5", "Label9", -1},   // a small w names unit 0: nothing changes
-        {"W2", "COD 0.00; Biomass 0.00", "food specification 500.", 2}, // no compounds: 10 x the target
+        {"W2", "COD 0.00; Biomass 0.00", "food target 500.", 2}, // no compounds: 10 x the target
         {"5", "basin  biomass(g/l) .002", "biomass prediction", -1},
         {"987", "not run", "Label9", -1},
     };
@@ -614,7 +614,7 @@ TEST(OptimizerOrganics, AWasteRowIsAppliedWhenItsTextIsComplete) {
     w.form().text2[0] = "90";
     w.optimizer.targetchange(0);
     EXPECT_FLOAT_EQ(w.project.wastes[12].dissolved, 90);
-    EXPECT_EQ(w.form().label9[0], "food specification");
+    EXPECT_EQ(w.form().label9[0], "food target");
     // In concentration mode a target change does nothing.
     w.form().mode = RowMode::Concentration;
     w.form().text2[0] = "20";

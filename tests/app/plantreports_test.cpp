@@ -116,7 +116,7 @@ TEST_F(PlantReportMenu, EachItemShowsItsReport) {
         {"cmddetcalc", "Detailed unit calculations", "DETAILED CALCULATIONS at Unit 1 aeration basin"},
         {"cmdoilandsol", "Oil and solids in line", "  A LISTING OF OIL AND SOLIDS IN LINES"},
         {"cmdunitcon", "line unit connections", "  A LISTING OF UNIT CONNECTIONS"},
-        {"cmdunitinputspecs", "unit input specifications", "  A LISTING OF INPUT SPECIFICATIONS FOR EACH UNIT"},
+        {"cmdunitinputspecs", "unit input values", "  A LISTING OF INPUT VALUES FOR EACH UNIT"},
     };
     for (const auto& item : items) {
         QAction* a = view()->findChild<QAction*>(QString::fromLatin1(item.name));

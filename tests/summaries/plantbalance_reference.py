@@ -190,7 +190,7 @@ def activated_sludge():
         out.append(printcols((1, label(u, AS_UNITS[u][0])), (10, AS_UNITS[u][2]), (35, inlet), (45, outlet),
                              (55, fe_u), (65, fmtnum(D))))
     out += ["* fe tot is the total fraction emitted based on the last waste addition.", "  (unit number sequence)", "",
-            "Specifications for first activated sludge unit..",
+            "Settings for first activated sludge unit..",
             "biomass (g/l) =" + plain(3.5),
             "total compound loading (g/s)" + plain(S),
             "Average agitation power per volume (hp/m3) =" + plain(f32(Pt / Vt)),

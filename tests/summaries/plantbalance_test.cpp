@@ -143,7 +143,7 @@ TEST_F(ActivatedSludge, ListsTheBasinsWithTheirFractionsResidenceTimesAndConcent
         "* fe tot is the total fraction emitted based on the last waste addition.",
         "  (unit number sequence)",
         "",
-        "Specifications for first activated sludge unit..",
+        "Settings for first activated sludge unit..",
         "biomass (g/l) = 3.5",
         "total compound loading (g/s) .25",
         "Average agitation power per volume (hp/m3) = .0964309",

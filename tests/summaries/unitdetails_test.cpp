@@ -233,7 +233,7 @@ TEST_F(UnitDetails, UnitsFiftyAndFiftyOneListTheirOwnInputs) {
               50);
 }
 
-TEST_F(UnitDetails, InputSpecificationsOfFourHundredUnitsKeepEveryLine) {
+TEST_F(UnitDetails, InputValuesOfFourHundredUnitsKeepEveryLine) {
     for (int u = 1; u <= 400; ++u) unit(u, 46, u, "outfall");
     listing.extra = 20;
     auto c = context();
@@ -249,7 +249,7 @@ TEST_F(UnitDetails, OneUnitGivesTheHeadingsAndOneBlock) {
     session->project.unitcount = 1;
     auto c = context();
     unitinputspecs(c, listing.listing());
-    EXPECT_EQ(shown(), (std::vector<std::string>{"  A LISTING OF INPUT SPECIFICATIONS FOR EACH UNIT",
+    EXPECT_EQ(shown(), (std::vector<std::string>{"  A LISTING OF INPUT VALUES FOR EACH UNIT",
                                                  "Fixture plant                             12-31-2005", "",
                                                  "listing unit 1", ""}));
     EXPECT_EQ(report().pagetable(), "32");

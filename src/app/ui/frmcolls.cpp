@@ -548,7 +548,7 @@ void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums)
     reports::ui::addlistingactions(*view, context);
     // The activated sludge summary, the material balance, the detailed unit
     // calculations, the line listings and the database scans.
-    // The detailed calculations and the input specifications list each
+    // The detailed calculations and the input values list each
     // unit's inputs as the unit input listing writes them.
     reports::ui::addplantactions(*view, context, [](Session& s, const reports::InputListingRequest& q) {
         using Kind = reports::InputListingRequest::Kind;

@@ -13,11 +13,11 @@ namespace tarven::reports {
 // data records as their data block; "new data" placeholders not at all.
 void defaultdatabaselisting(ReportContext& c);
 
-// "Blank unit forms": the general specifications, then one form per entry of
+// "Blank unit forms": the general settings, then one form per entry of
 // the unit-type list.
 void blankunitforms(ReportContext& c);
 
-// "Unit description forms": the general specifications with the project's
+// "Unit description forms": the general settings with the project's
 // values, then one form per unit.
 void unitdescriptionforms(ReportContext& c);
 

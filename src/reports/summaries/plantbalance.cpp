@@ -161,7 +161,7 @@ void activatedsludgesummary(ReportContext& c) {
     for (int u = 1; u <= last; ++u) {
         const unitrec& unit = p.units[at(u)];
         if (!activatedsludge(unit.type)) continue;
-        r.printline("Specifications for first activated sludge unit..");
+        r.printline("Settings for first activated sludge unit..");
         r.printline("biomass (g/l) =" + numtext(unit.rsv2));
         r.printline("total compound loading (g/s)" + numtext(S));
         if (Vt > 0) r.printline("Average agitation power per volume (hp/m3) =" + numtext(static_cast<float>(Pt / Vt)));

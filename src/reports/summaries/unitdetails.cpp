@@ -126,7 +126,7 @@ void unitconnections(ReportContext& c) {
 void unitinputspecs(ReportContext& c, const InputListing& listing) {
     Session& s = c.session;
     Report& r = s.report;
-    listingopening(s, "  A LISTING OF INPUT SPECIFICATIONS FOR EACH UNIT");
+    listingopening(s, "  A LISTING OF INPUT VALUES FOR EACH UNIT");
     r.printline("  ");
     closeheadings(r);
     for (int u = 1; u <= lastunit(s.project); ++u)

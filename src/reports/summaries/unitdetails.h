@@ -1,6 +1,6 @@
 // The detailed unit calculations (every unit's inputs, the steps its model
 // writes and its standard results) and the line listings (oil and solids in
-// the lines, the unit connections and every unit's input specifications).
+// the lines, the unit connections and every unit's input values).
 #pragma once
 
 #include "reports/summaries/frame.h"
@@ -29,7 +29,7 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing);
 void printresults(Session& session, int u);
 
 // The View-menu items "Oil and solids in line" (cmdoilandsol), "line unit
-// connections" (cmdunitcon) and "unit input specifications"
+// connections" (cmdunitcon) and "unit input values"
 // (cmdunitinputspecs).
 void lineoilsolids(ReportContext& c);
 void unitconnections(ReportContext& c);

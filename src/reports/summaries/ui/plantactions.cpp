@@ -38,7 +38,7 @@ void addplantactions(QMenu& view, ReportContext context, InputListing listing) {
               [context, listing]() mutable { detailedunitcalcs(context, listing); });
     addaction(view, "cmdoilandsol", "Oil and solids in line", [context]() mutable { lineoilsolids(context); });
     addaction(view, "cmdunitcon", "line unit connections", [context]() mutable { unitconnections(context); });
-    addaction(view, "cmdunitinputspecs", "unit input specifications",
+    addaction(view, "cmdunitinputspecs", "unit input values",
               [context, listing]() mutable { unitinputspecs(context, listing); });
     addaction(view, "cmdscanlist", "Scan list of compounds", [context]() mutable { compoundlistscan(context); });
     QMenu* database = view.findChild<QMenu*>(QString::fromLatin1(databaseOptionsMenuName));

@@ -17,10 +17,10 @@ inline constexpr const char* databaseOptionsMenuName = "mnuallcompounddatabaseop
 // Adds "activated sludge summary" (cmdactslusum), "a compound unit
 // summaries" (cmdus, Ctrl+R), "Detailed unit calculations" (cmddetcalc),
 // "Oil and solids in line" (cmdoilandsol), "line unit connections"
-// (cmdunitcon), "unit input specifications" (cmdunitinputspecs) and "Scan
+// (cmdunitcon), "unit input values" (cmdunitinputspecs) and "Scan
 // list of compounds" (cmdscanlist) to the View menu, and "YYY emission
 // report" (cmdyyyemis) to its submenu "All compound data base options". The
-// detailed calculations and the input specifications list each unit's
+// detailed calculations and the input values list each unit's
 // inputs through `listing`; without one, each listing is only its closing
 // empty line and "#".
 void addplantactions(QMenu& view, ReportContext context, InputListing listing = {});
