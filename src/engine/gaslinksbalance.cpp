@@ -298,7 +298,15 @@ void collectunitbalance(Engine& e, int unit) {
             C += r.vin;
         }
         C += static_cast<double>(r.cin) * r.feunit;
-        const double R = G > 0 ? C / G : 0;
+        // What enters a closed headspace leaves with the gas that leaves:
+        // down the line, out of the vent and back up the feeders' lines.
+        // The air-flow network balances the two within its tolerance only;
+        // the compound is shared over the gas leaving, so that none is lost
+        // or made. (An open unit's headspace is the open air.)
+        double Gout = Gback;
+        if (r.gmline > 0) Gout += r.gmline;
+        if (r.gmvent < 0) Gout -= r.gmvent;
+        const double R = u.open != 1 && Gout > 0 ? C / Gout : G > 0 ? C / G : 0;
         if (MW > 0) {
             Ymix = R / MW;
             r.yunit = single(Ymix);

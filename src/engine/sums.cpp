@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <utility>
@@ -120,6 +121,35 @@ unitbalance balanceofunit(const unitrec& unit, const resultrec& r) {
     const double sorbedshare = std::clamp(static_cast<double>(r.fsludge) + r.fsolids, 0.0, 1.0);
     b.sorbed = sorbedshare * r.cout;
     b.passedon = static_cast<double>(r.cout) - b.sorbed;
+    return b;
+}
+
+unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
+    const int n = unitlimit(project);
+    if (u < 1 || u > n) return {};
+    const unitrec& unit = project.units[at(u)];
+    unitbalance b = balanceofunit(unit, calc.unitresults[at(u)]);
+    if (unit.type >= 16) return b;
+    const double MW = calc.curcompound.mw;
+    // The line of unit j when it carries air between j and the collection
+    // unit it ends at: g/s towards that unit (below 0: coming from it).
+    auto line = [&](int j) -> std::optional<double> {
+        const unitrec& from = project.units[at(j)];
+        const int end = from.endunit;
+        if (end == j || end < 1 || end > n || from.type >= 16 || project.units[at(end)].type >= 16) return {};
+        if (calc.ventrec[at(j)].linestate != 0) return {};
+        const resultrec& r = calc.unitresults[at(j)];
+        return static_cast<double>(r.gmout) * r.yout * MW;
+    };
+    auto book = [&b](double in) {
+        if (in > 0) b.arrivingbygas += in;
+        else b.passedonbygas -= in;
+    };
+    if (const auto own = line(u)) book(-*own);
+    for (int j = 1; j <= n; ++j)
+        if (j != u && project.units[at(j)].endunit == u)
+            if (const auto feeder = line(j)) book(*feeder);
+    b.entering += b.arrivingbygas;
     return b;
 }
 

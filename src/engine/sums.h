@@ -124,8 +124,23 @@ struct unitbalance {
     double sorbed = 0;
     double removed = 0;
     double passedon = 0;
+    // Of what enters, the part that arrives as line air; and what leaves as
+    // line air into other collection units (only the balance of a unit in
+    // its network counts the two).
+    double arrivingbygas = 0;
+    double passedonbygas = 0;
+    // Everything that leaves.
+    double leaving() const { return emitted + biodegraded + sorbed + removed + passedon + passedonbygas; }
 };
+// The unit's water side alone: what its result record holds.
 unitbalance balanceofunit(const unitrec& unit, const resultrec& r);
+// Unit u in its network: a collection unit also takes in and passes on
+// compound with the air along the lines it shares with other collection
+// units (its own line and the lines that end at it). What one line carries
+// between two units is the same for both: the gas leaving the line
+// (gmout) at its mole fraction (yout); down the line when it is above 0,
+// back up it when below.
+unitbalance balanceofunit(const Project& project, const Calc& calc, int u);
 
 // The sums and the emitting units of the current compound.
 compoundfinding findcompound(const Project& project, const Calc& calc);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,74 @@ void checkrouting(Engine& e) {
     }
 }
 
+// The loads of a collection unit that its line and gas balance change.
+struct LineLoads {
+    std::array<float, 14> v{};
+};
+LineLoads lineloads(const resultrec& r) {
+    return {{r.feline, r.cmtr, r.cout, r.cline, r.cin, r.vout, r.vline, r.yline, r.yout, r.yup, r.vin, r.vvent,
+             r.ehub, r.e}};
+}
+
+// Equal within two units in the last place of a single-precision value.
+bool settled(const LineLoads& a, const LineLoads& b) {
+    for (std::size_t k = 0; k < a.v.size(); ++k) {
+        const double x = a.v[k], y = b.v[k];
+        if (std::fabs(x - y) > 2.5e-7 * std::max(std::fabs(x), std::fabs(y))) return false;
+    }
+    return true;
+}
+
+// The most sweeps of the collection lines in a pass.
+constexpr int kMostSweeps = 200;
+
+// The lines of the collection units: every collection unit's conduit run and
+// gas balance, unit by unit, in sweeps. What a line's air takes from or gives
+// to its water changes the load the water carries on: when a sweep changed
+// the line losses the compound balance last worked with, it is balanced
+// again, so that the units downstream take in what the lines deliver. The
+// sweeps go on (six at least) until one changes no load, so that what the
+// line air carries from unit to unit and what the water carries agree.
+void linesweeps(Engine& e) {
+    Calc& c = e.calc;
+    const Steps& s = e.road.steps;
+    auto collection = [&e](int u) { return e.project.units[static_cast<std::size_t>(u)].type < 16; };
+    const int n = unitlimit(e.project);
+    // The line losses the compound balance last worked with.
+    std::vector<std::array<float, 2>> balanced(static_cast<std::size_t>(n) + 1);
+    auto losses = [&c](int u) { return std::array<float, 2>{results(c, u).feline, results(c, u).cmtr}; };
+    for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = losses(u);
+    std::vector<LineLoads> before(static_cast<std::size_t>(n) + 1);
+    for (int sweep = 1; sweep <= kMostSweeps; ++sweep) {
+        for (int u = 1; u <= n; ++u) before[static_cast<std::size_t>(u)] = lineloads(results(c, u));
+        for (std::int16_t u = 1; u <= n; ++u) {
+            if (!collection(u)) continue;
+            std::int16_t unit = u;
+            runstep(s.conduitrun, e, unit);
+            unit = u;
+            runstep(s.collectunitbalance, e, unit);
+        }
+        bool rebalance = false;
+        for (int u = 1; u <= n && !rebalance; ++u)
+            rebalance = collection(u) && std::memcmp(balanced[static_cast<std::size_t>(u)].data(),
+                                                     losses(u).data(), sizeof(std::array<float, 2>)) != 0;
+        if (rebalance && c.stopflag != 1) {
+            std::int16_t days = 0, single = 0;
+            runstep(s.streambalance, e, days, single);
+            for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = losses(u);
+        }
+        bool same = !rebalance;
+        for (int u = 1; u <= n && same; ++u)
+            same = !collection(u) || settled(before[static_cast<std::size_t>(u)], lineloads(results(c, u)));
+        if (sweep >= 6 && same) return;
+        if (c.stopflag == 1) return;
+    }
+    roadmessageonce(e, "line sweeps",
+                    "The loads of the collection lines did not settle in" + numtext(kMostSweeps) +
+                        " sweeps: what the line air carries and what the water carries may not agree.",
+                    "Collection lines");
+}
+
 } // namespace
 
 void showprogress(Engine& e, double percent) {
@@ -207,15 +276,7 @@ void calcsystem(Engine& e, int keepvent) {
         }
         runstep(s.nocflows, e);
         runstep(s.socflows, e);
-        for (int sweep = 0; sweep < 6; ++sweep) {
-            for (std::int16_t u = 1; u <= unitlimit(e.project); ++u) {
-                if (e.project.units[static_cast<std::size_t>(u)].type >= 16) continue;
-                std::int16_t unit = u;
-                runstep(s.conduitrun, e, unit);
-                unit = u;
-                runstep(s.collectunitbalance, e, unit);
-            }
-        }
+        linesweeps(e);
         runstep(s.gaslinks, e);
     }
     // The receptors sum what every unit emits once all of them are worked

@@ -82,16 +82,16 @@ TEST_P(Facility, RunsEndToEndAndMatchesItsReviewedSummary) {
                 EXPECT_LE(f, 1.0f);
             }
             // Every unit keeps the compound's balance: what enters it (its
-            // wastes, what arrives and what forms in it) is emitted,
-            // biodegraded, removed or passed on, sorbed or not.
-            const unitbalance b = balanceofunit(s.project.units[static_cast<std::size_t>(u)], r);
+            // wastes, what arrives in the water or with the line air and
+            // what forms in it) is emitted, biodegraded, removed or passed
+            // on in the water, sorbed or not, or with the line air.
+            const unitbalance b = balanceofunit(s.project, s.calc, u);
             if (!(b.entering > 0)) continue;
-            for (double part : {b.emitted, b.biodegraded, b.sorbed, b.removed, b.passedon}) {
+            for (double part : {b.emitted, b.biodegraded, b.sorbed, b.removed, b.passedon, b.passedonbygas}) {
                 EXPECT_GE(part, 0.0);
                 EXPECT_LE(part / b.entering, 1.0 + 1e-6);
             }
-            const double leaving = b.emitted + b.biodegraded + b.sorbed + b.removed + b.passedon;
-            EXPECT_NEAR(leaving, b.entering, 1e-6 * b.entering) << "the balance of the unit does not close";
+            EXPECT_NEAR(b.leaving(), b.entering, 1e-6 * b.entering) << "the balance of the unit does not close";
         }
     }
 

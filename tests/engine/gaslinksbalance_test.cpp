@@ -47,7 +47,8 @@ TEST_F(GasBalance, ClosedUnitMixesItsHeadspace) {
     // 0.005 mol/s of air through its vent, which carries fevent 0.2 of the
     // 0.002 g/s of its waste less the 10 % emitted at the drop; its water
     // loses feunit 0.05 of 0.003 g/s; its line carries 0.012 mol/s down, of
-    // which 0.002 leave through a vent duct.
+    // which 0.002 leave through a vent duct. What enters (0.015 mol/s) is
+    // shared over the gas that leaves (0.012 mol/s down the line).
     w->unit(1, 5, 2);
     result(1).gmout = 0.01f;
     result(1).yout = 1e-4f;
@@ -67,9 +68,9 @@ TEST_F(GasBalance, ClosedUnitMixesItsHeadspace) {
     EXPECT_NEAR(r.yup, 1e-4, 1e-10);
     EXPECT_EQ(r.gmtoup, 0.0f);
     EXPECT_NEAR(r.vin, 0.00036, 1e-10);
-    EXPECT_NEAR(r.yunit, 0.0005019502411, 1e-9);
-    EXPECT_NEAR(r.yline, 0.0005019502411, 1e-9);
-    EXPECT_NEAR(r.vline, 0.000470488, 1e-9);
+    EXPECT_NEAR(r.yunit, 0.0005019502411 * 1.25, 1e-9);
+    EXPECT_NEAR(r.yline, 0.0005019502411 * 1.25, 1e-9);
+    EXPECT_NEAR(r.vline, 0.000470488 * 1.25, 1e-9);
     EXPECT_NEAR(r.gmout, 0.01, 1e-9);
     EXPECT_EQ(r.ehub, 0.0f);
     EXPECT_EQ(r.eunit, 0.0f); // closed: nothing from its surface
@@ -193,11 +194,16 @@ TEST_F(GasBalance, OnlySixFeedersReceivePushedBackGas) {
         result(u).cin = 0.01f;
         result(u).feunit = 0.1f;
         balance(u);
-        // G = 0.01 vent + 0.001 per feeder is not added (their gas goes up);
-        // C = cin feunit = 0.001 g/s: Ymix = 0.001 / 0.01 / MW.
-        const float ymix = static_cast<float>(0.001 / 0.01 / benzene);
-        for (int n = 1; n <= feeders; ++n)
-            EXPECT_EQ(result(n).yout, n <= 6 ? ymix : 1.0f) << feeders << " feeders, unit " << n;
+        // The gas leaving goes up the feeders' lines, 0.001 mol/s each;
+        // C = cin feunit = 0.001 g/s: Ymix = 0.001 / (0.001 feeders) / MW.
+        const float ymix = static_cast<float>(0.001 / (0.001 * feeders) / benzene);
+        for (int n = 1; n <= feeders; ++n) {
+            if (n <= 6) {
+                EXPECT_NEAR(result(n).yout, ymix, 1e-6 * ymix) << feeders << " feeders, unit " << n;
+            } else {
+                EXPECT_EQ(result(n).yout, 1.0f) << feeders << " feeders, unit " << n;
+            }
+        }
         EXPECT_NEAR(result(u).gmtoup, 0.001 * feeders, 1e-7);
     }
 }
