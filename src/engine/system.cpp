@@ -152,7 +152,8 @@ constexpr int kMostSweeps = 200;
 // again, so that the units downstream take in what the lines deliver. The
 // sweeps go on (six at least) until one changes no load, so that what the
 // line air carries from unit to unit and what the water carries agree.
-void linesweeps(Engine& e) {
+// True when the lines changed what the water carries to the units below.
+bool linesweeps(Engine& e) {
     Calc& c = e.calc;
     const Steps& s = e.road.steps;
     auto collection = [&e](int u) { return e.project.units[static_cast<std::size_t>(u)].type < 16; };
@@ -161,6 +162,7 @@ void linesweeps(Engine& e) {
     std::vector<std::array<float, 2>> balanced(static_cast<std::size_t>(n) + 1);
     auto losses = [&c](int u) { return std::array<float, 2>{results(c, u).feline, results(c, u).cmtr}; };
     for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = losses(u);
+    bool moved = false;
     std::vector<LineLoads> before(static_cast<std::size_t>(n) + 1);
     for (int sweep = 1; sweep <= kMostSweeps; ++sweep) {
         for (int u = 1; u <= n; ++u) before[static_cast<std::size_t>(u)] = lineloads(results(c, u));
@@ -179,18 +181,23 @@ void linesweeps(Engine& e) {
             std::int16_t days = 0, single = 0;
             runstep(s.streambalance, e, days, single);
             for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = losses(u);
+            moved = true;
         }
         bool same = !rebalance;
         for (int u = 1; u <= n && same; ++u)
             same = !collection(u) || settled(before[static_cast<std::size_t>(u)], lineloads(results(c, u)));
-        if (sweep >= 6 && same) return;
-        if (c.stopflag == 1) return;
+        if ((sweep >= 6 && same) || c.stopflag == 1) return moved;
     }
     roadmessageonce(e, "line sweeps",
                     "The loads of the collection lines did not settle in" + numtext(kMostSweeps) +
                         " sweeps: what the line air carries and what the water carries may not agree.",
                     "Collection lines");
+    return moved;
 }
+
+// The passes added at most when the lines keep changing what the water
+// carries to the units below.
+constexpr int kMoreLinePasses = 10;
 
 } // namespace
 
@@ -227,10 +234,13 @@ void calcsystem(Engine& e, int keepvent) {
     PassBalance balance(e);
     const bool carried = balance.carriesunits() && isown(s.streambalance, &streambalance) &&
                          isown(s.solidsflows, &solidsflows) && isown(s.dissolvedflows, &dissolvedflows);
-    for (int pass = 1; pass <= passes; ++pass) {
+    // When the lines' air changed what the water carries, the models of the
+    // units below worked on the load before: another pass works them out.
+    int last = passes;
+    for (int pass = 1; pass <= last; ++pass) {
         if (c.stopflag == 1) return;
         e.window.setprogresstext(caption);
-        showprogress(e, 100.0 * pass / passes);
+        showprogress(e, 100.0 * pass / last);
         e.platform.events.giveTurn();
 
         balance.drop();
@@ -276,8 +286,9 @@ void calcsystem(Engine& e, int keepvent) {
         }
         runstep(s.nocflows, e);
         runstep(s.socflows, e);
-        linesweeps(e);
+        const bool moved = linesweeps(e);
         runstep(s.gaslinks, e);
+        if (moved && pass == last && last < passes + kMoreLinePasses) ++last;
     }
     // The receptors sum what every unit emits once all of them are worked
     // out: in a pass, the units numbered after a receptor would still hold

@@ -80,6 +80,7 @@ public:
         totalcalculate(e);
     }
     const resultrec& result(int n) const { return s.calc.unitresults[at(n)]; }
+    unitrec& unitat(int n) { return s.project.units[at(n)]; }
     const unitrec& unitof(int n) const { return s.project.units[at(n)]; }
     const Project& project() const { return s.project; }
     const Calc& calc() const { return s.calc; }
@@ -224,6 +225,47 @@ TEST(VentNetworks, ALineVentingIntoAClarifierBalancesOverTheFacility) {
     const double whole = static_cast<double>(sums.sumEmis) + sums.sumRemov + sums.sumRemain + sums.sumcontrol +
                          sums.sumExit;
     EXPECT_NEAR(whole, 1.0, 1e-4);
+}
+
+// Three covered manholes whose lines carry the air the two wastes' drops
+// draw in, into an open surface: what the lines' air strips from the water
+// reaches the surface's model as the load it works on, so that every unit
+// and the whole facility keep the balance.
+TEST(VentNetworks, WhatTheLinesAirTakesFromTheWaterReachesTheUnitsBelow) {
+    ASSERT_TRUE(world().ready);
+    Network n(chloroform);
+    n.waste(1, "sewage", 2, 25, 10);
+    n.waste(2, "sewage", 1, 25, 20);
+    for (int k = 1; k <= 3; ++k) n.unit(k, 5, k + 1);
+    n.unit(4, 21, 5);
+    n.unit(5, 46, 5);
+    n.defaults();
+    n.parms(4, {{2, 25}, {3, 1e-5}, {4, 20}, {5, 5}, {6, 1}, {7, 0.01}, {19, 7}});
+    for (int k = 1; k <= 3; ++k) {
+        unitrec& u = n.unitat(k);
+        u.stat1 = 1;
+        u.temp = 25;
+        u.cmarea = 45.6f;
+        u.cmr = 5.1f;
+        u.cmdrop = 90;
+        u.rad = 15;
+        u.leng = 5000;
+        u.slope = 0.004f;
+        u.pH = 7;
+        u.waste = static_cast<std::int16_t>(k < 3 ? k : 0);
+    }
+    n.run(1);
+    ASSERT_TRUE(world().headless().messages.shown.empty());
+    EXPECT_GT(n.unitof(2).uvent, 0.0f);
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(n.result(k + 1).cup, n.result(k).cout, 1e-6 * n.result(k).cout);
+    EXPECT_GT(n.result(4).e, 0.0f);
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE("unit " + std::to_string(k));
+        const unitbalance b = balanceofunit(n.project(), n.calc(), k);
+        EXPECT_NEAR(b.leaving(), b.entering, 1e-6 * b.entering);
+    }
+    const compoundsumrec sums = findsums(n.project(), n.calc());
+    EXPECT_NEAR(static_cast<double>(sums.sumEmis) + sums.sumExit, 1.0, 1e-6);
 }
 
 } // namespace
