@@ -190,6 +190,26 @@ TEST(FacilityUnits, TheFarmsFieldEmitsAmmonia) {
     EXPECT_GT(field.area, 0.0f);
 }
 
+// The municipal sewer's manholes take in through their openings the air
+// the wastes' drops draw (as much as the water that falls in): 40 L/s at
+// manhole 1, 10 L/s at manhole 2. It moves along lines 1 and 2 (line 3 ends
+// at the clarifier, which has no headspace) and leaves through manhole 3's
+// opening; the network converges to its tolerance of 1 cm3/s (a run whose
+// network does not is a problem of the run).
+TEST(FacilityUnits, TheMunicipalSewersLinesCarryAir) {
+    FacilityRun run("municipal");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    const Project& p = run.s->project;
+    const float expected[] = {0, 40000, 50000, 0};
+    for (int u = 1; u <= 3; ++u) {
+        SCOPED_TRACE("manhole " + std::to_string(u));
+        const unitrec& unit = p.units[static_cast<std::size_t>(u)];
+        EXPECT_GT(unit.csecth, 0.0f);
+        EXPECT_NEAR(unit.uvent, expected[u], 1.0f);
+    }
+    EXPECT_NEAR(p.units[3].vent, -50000.0f, 1.0f);
+}
+
 // The detailed reports of the process facility's drain hubs and lift
 // station: the gas, node and combined balances of what the calculation
 // stored close to the resolution the report prints them at.
