@@ -157,11 +157,20 @@ float ambientair(const Detail& d) {
     return q.gmunit * 22400.0f * (273 + d.me().temp) / 273;
 }
 
-// What the gas table found: its load balance and the load the vent gas
-// brings down to the node (g/s).
+// What the gas table found: its load balance and the loads the unit's water
+// hands to the gas within the unit (g/s): in the vent gas it brings down to
+// the node, and in the unit and its line.
 struct GasLoads {
-    double Lbal = 0, vent = 0;
+    double Lbal = 0, vent = 0, fromliquid = 0;
 };
+
+// What the water gives off into the gas (or the open air) within the unit
+// and its line, less what the gas gives back to it (g/s): the unit's own
+// stage (a lift station's headspace, a waterfall, a sump's surface) and the
+// line's run.
+double givenoff(const resultrec& q) {
+    return static_cast<double>(q.cin) * q.feunit - q.unittrans + static_cast<double>(q.cline) * q.feline - q.cmtr;
+}
 
 GasLoads gasbalance(Detail& d) {
     Report& r = d.r;
@@ -193,6 +202,8 @@ GasLoads gasbalance(Detail& d) {
     const float L1 = q.gmvent * q.yin * MW;
     balancerow(r, "gas flow down vent ", fmtnum(L1), numtext(un.vent / 1000), numtext(q.yin), numtext(q.fedrop));
     if (q.gmunit > 0) balancerow(r, "air addition from unit ", " ", numtext(A / 1000), " 0", " 0");
+    const double W = givenoff(q);
+    if (W != 0) balancerow(r, "from liquid in unit + line ", fmtnum(static_cast<float>(W)), "", "", " ");
     const float L3 = q.gmup * q.yup * MW;
     balancerow(r, "gas flow from upstream ", fmtnum(L3), numtext(F3 / 1000), numtext(q.yup), " ");
     const float L4 = q.gmtoup * q.ytoup * MW;
@@ -204,13 +215,13 @@ GasLoads gasbalance(Detail& d) {
     const float F7 = q.ventgas / 1000;
     balancerow(r, "gas out duct ", numtext(conduit), numtext(F7), numtext(q.yline), "");
 
-    const double Lbal = static_cast<double>(L1) + L3 - L4 - L6 - q.e - conduit;
-    const double Lshown = resolved(Lbal, magnitude({L1, L3, L4, L6, q.e, conduit}));
+    const double Lbal = static_cast<double>(L1) + W + L3 - L4 - L6 - q.e - conduit;
+    const double Lshown = resolved(Lbal, magnitude({L1, W, L3, L4, L6, q.e, conduit}));
     const double Fshown =
         resolved(Fbal, magnitude({un.vent, F3, F4, q.ventdiff, out, q.ventgas, q.ventin, surface}));
     balancerow(r, "balance gas flow at unit  ", fmtnum(Lshown), fmtnum(Fshown / 1000), "", "");
     r.printline("  ");
-    return {Lbal, L1};
+    return {Lbal, L1, W};
 }
 
 void nodegassummary(Detail& d) {
@@ -297,16 +308,17 @@ double liquidbalance(Detail& d, ReportContext& c, float& Qin) {
 // The whole unit: what its wastes, the liquid and the gas from upstream
 // bring against what leaves in the line, toward upstream, by the duct and to
 // the air. The vent gas carries what the hub's water gives off into the gas
-// within the unit, and the drop loss is taken from the liquid and counted in
-// the emission: both count once.
+// within the unit, the gas table books what the water gives off in the unit
+// and its line, and the drop loss is taken from the liquid and counted in
+// the emission: each counts once.
 void combinedbalance(Detail& d, const GasLoads& gas, double Lliq) {
     Report& r = d.r;
     const resultrec& q = d.mine();
     r.printline("  Liquid + Gas Material balance______________");
     balancerow(r, "Name", " load", "", " ", "");
     balancerow(r, "", "(g/s)", "", "", "");
-    const double combined = gas.Lbal + Lliq - gas.vent + q.ewaste;
-    const double scale = magnitude({q.cwaste, q.cout, q.ewaste, q.cup, q.e, gas.Lbal, gas.vent});
+    const double combined = gas.Lbal + Lliq - gas.vent - gas.fromliquid + q.ewaste;
+    const double scale = magnitude({q.cwaste, q.cout, q.ewaste, q.cup, q.e, gas.Lbal, gas.vent, gas.fromliquid});
     balancerow(r, "Combined balance ", numtext(static_cast<float>(resolved(combined, scale))), " ", "", "");
 }
 
