@@ -104,7 +104,10 @@ void hardpipe(Detail& d, ReportContext& c) {
     const double Lsum = Ls + Lb + Lo + Lw;
     r.printline("__Sorption partitioning of component_______");
     r.printline("Total flow of component     " + fmtnum(cin) + " g/s");
-    if (q.yearshare > 0) r.printline("Average flow (days corrected) " + fmtnum(cin * q.yearshare) + " g/s");
+    // The share of the year is worked out only in a run with seasonal
+    // wastes; one left from an earlier run is no share of this one.
+    if (d.calc.daysflag > 0 && q.yearshare > 0)
+        r.printline("Average flow (days corrected) " + fmtnum(cin * q.yearshare) + " g/s");
     r.printline("  solids flow of component  " + fmtnum(Ls) + " g/s");
     r.printline("  biomass flow of component " + fmtnum(Lb) + " g/s");
     r.printline("  oil flow of component     " + fmtnum(Lo) + " g/s");
