@@ -37,18 +37,17 @@ void finish(Report& r) { r.printline("#"); }
 
 bool cmdallhaplist(Session& s) {
     if (!databaseready(s)) return false;
-    ReportEstimation est(s);
-    BusyScan busy(s);
-    Report& r = s.report;
-    headingblock(r, "         DATA BASE HAP COMPOUND PROPERTIES", reportdate(s),
-                 "Compound name                            CAS            Hl         HL       VP",
-                 "                                                       (y/x)     (100C)    (torr) ");
     Engine e = s.engine();
     showprogress(e, 0);
     const NumberMask hmask("#.###E+00"), emask(" #.###E+00");
-    const long last = std::min(s.databases.compounds.recordCount(), kListingLimit);
-    compoundrec& rec = est.record;
-    const bool read = eachrecord(s, busy, last, rec, [&](long n) {
+    const ListingFrame frame{"         DATA BASE HAP COMPOUND PROPERTIES",
+                             "Compound name                            CAS            Hl         HL       VP",
+                             "                                                       (y/x)     (100C)    (torr) ",
+                             std::nullopt,
+                             {},
+                             kListingLimit};
+    const bool read = databaselisting(s, frame, [&](ReportEstimation& est, Report& r, long n) {
+        compoundrec& rec = est.record;
         est.autoprops();
         if (rec.hapflag == 0 || rec.hapflag == 7) return;
         std::string line(110, ' ');
@@ -62,23 +61,20 @@ bool cmdallhaplist(Session& s) {
         r.printline(line);
         showprogress(e, static_cast<double>(n) / 22.0);
     });
-    if (read) finish(r);
     showprogress(e, -1);
     return read;
 }
 
 bool cmdcompdCAS(Session& s) {
-    if (!databaseready(s)) return false;
-    ReportEstimation est(s);
-    BusyScan busy(s);
-    Report& r = s.report;
-    headingblock(r, "         DATA BASE HENRY'S LAW DATA BASE, ESTIMATIONS, AND REFERENCES", reportdate(s),
-                 "     Compound name                           CAS             Hl        ",
-                 "                                                           (y/x) ");
     const NumberMask nmask("#### "), hmask("#.###E+00");
-    const long last = std::min(s.databases.compounds.recordCount(), kListingLimit);
-    compoundrec& rec = est.record;
-    const bool read = eachrecord(s, busy, last, rec, [&](long n) {
+    const ListingFrame frame{"         DATA BASE HENRY'S LAW DATA BASE, ESTIMATIONS, AND REFERENCES",
+                             "     Compound name                           CAS             Hl        ",
+                             "                                                           (y/x) ",
+                             std::nullopt,
+                             {},
+                             kListingLimit};
+    return databaselisting(s, frame, [&](ReportEstimation& est, Report& r, long n) {
+        compoundrec& rec = est.record;
         std::string line(171, ' ');
         writecolumn(line, 1, nmask.apply(static_cast<double>(n)));
         writecolumn(line, 6, trimmedName(rec));
@@ -100,17 +96,9 @@ bool cmdcompdCAS(Session& s) {
         writecolumn(line, 70, remark);
         r.printline(line);
     });
-    if (read) finish(r);
-    return read;
 }
 
 bool cmdk100list(Session& s) {
-    if (!databaseready(s)) return false;
-    ReportEstimation est(s, 25.0);
-    BusyScan busy(s);
-    Report& r = s.report;
-    headingblock(r, "         DATA BASE HENRY'S LAW VALUES", reportdate(s),
-                 "Compound name                              CAS        H(100C)   fr    H(100,UNIFAC) fr", "  ");
     const StandardStripper stripper = standardstripper();
     const NumberMask kmask("#.###E+00"), frmask("#.####");
     // A fraction above 0.99, or one that is no number, shows as 0.99.
@@ -120,8 +108,13 @@ bool cmdk100list(Session& s) {
         const float v = std::isnan(*fr) || *fr > kFrCap ? kFrCap : *fr;
         return masked(frmask, v);
     };
-    compoundrec& rec = est.record;
-    const bool read = eachrecord(s, busy, s.databases.compounds.recordCount(), rec, [&](long) {
+    const ListingFrame frame{"         DATA BASE HENRY'S LAW VALUES",
+                             "Compound name                              CAS        H(100C)   fr    H(100,UNIFAC) fr",
+                             "  ",
+                             25.0,
+                             {}};
+    return databaselisting(s, frame, [&](ReportEstimation& est, Report& r, long) {
+        compoundrec& rec = est.record;
         if (!(rec.k100 > 0.0f)) return;
         std::string line(100, ' ');
         writecolumn(line, 1, trimmedName(rec));
@@ -134,21 +127,19 @@ bool cmdk100list(Session& s) {
         writecolumn(line, 85, capped(rec));
         r.printline(line);
     });
-    if (read) finish(r);
-    return read;
 }
 
 bool cmdkahlref(Session& s) {
     if (!databaseready(s)) return false;
-    BusyScan busy(s);
-    const std::vector<std::string> refs = hlrefs(s.databases);
-    Report& r = s.report;
-    headingblock(r, "         DATA BASE Ka and HL Reference", reportdate(s),
-                 "Compound name                                Ka             HL                ref.", "  ");
     const NumberMask nmask("####"), kamask("#.###e+00"), rmask("###");
     MainView& view = s.mainview();
-    compoundrec rec;
-    const bool read = eachrecord(s, busy, s.databases.compounds.recordCount(), rec, [&](long n) {
+    const ListingFrame frame{"         DATA BASE Ka and HL Reference",
+                             "Compound name                                Ka             HL                ref.",
+                             "  ",
+                             std::nullopt,
+                             structurefoot()};
+    const bool read = databaselisting(s, frame, [&](ReportEstimation& est, Report& r, long n) {
+        const compoundrec& rec = est.record;
         view.setSheetTitle(std::to_string(n));
         std::string line(110, ' ');
         writecolumn(line, 1, nmask.apply(static_cast<double>(n)));
@@ -157,30 +148,25 @@ bool cmdkahlref(Session& s) {
         writecolumn(line, 56, std::string(1, kindLetter(rec)));
         writecolumn(line, 60, fmtnum(yx(rec)));
         writecolumn(line, 75, rmask.apply(static_cast<double>(rec.hlref)));
-        writecolumn(line, 85, reftext(refs, rec));
+        writecolumn(line, 85, reftext(est.refs, rec));
         r.printline(line);
     });
     const std::size_t sheet = static_cast<std::size_t>(std::clamp<int>(s.window.currentsheet, 0, 10));
     view.setSheetTitle(s.project.sysdesc.sheettitle[sheet]);
-    if (!read) return false;
-    r.printline("________________________________________________________");
-    r.printline("* molecular structure only approximate.");
-    finish(r);
-    return true;
+    return read;
 }
 
 bool cmdmwtdens(Session& s) {
-    if (!databaseready(s)) return false;
-    ReportEstimation est(s);
-    BusyScan busy(s);
-    Report& r = s.report;
-    headingblock(r, "         DATA BASE COMPOUND PROPERTIES", reportdate(s),
-                 "Compound name                                              dens      Mwt       pka      pka est     type",
-                 "  ");
     const NumberMask nmask("####"), dmask("#.####"), m2("###.##");
-    const long last = std::min(s.databases.compounds.recordCount(), kListingLimit);
-    compoundrec& rec = est.record;
-    const bool read = eachrecord(s, busy, last, rec, [&](long) {
+    const ListingFrame frame{
+        "         DATA BASE COMPOUND PROPERTIES",
+        "Compound name                                              dens      Mwt       pka      pka est     type",
+        "  ",
+        std::nullopt,
+        {},
+        kListingLimit};
+    return databaselisting(s, frame, [&](ReportEstimation& est, Report& r, long) {
+        compoundrec& rec = est.record;
         est.autoprops();
         double pka = 0.0;
         int kind = 0, group = 0;
@@ -215,19 +201,16 @@ bool cmdmwtdens(Session& s) {
         writecolumn(line, 100, remark + (kind == 0 ? "not ionized" : kind == 1 ? "acids" : "base"));
         r.printline(line);
     });
-    if (read) finish(r);
-    return read;
 }
 
 bool cmdallHldatabase(Session& s) {
-    if (!databaseready(s)) return false;
-    ReportEstimation est(s, 25.0);
-    BusyScan busy(s);
-    Report& r = s.report;
-    headingblock(r, "         DATA BASE HENRY'S LAW VALUES", reportdate(s),
-                 "Compound name                                    H(y/x,25C)    H/(M/atm)  H(y/x 100C", "  ");
-    compoundrec& rec = est.record;
-    const bool read = eachrecord(s, busy, s.databases.compounds.recordCount(), rec, [&](long n) {
+    const ListingFrame frame{"         DATA BASE HENRY'S LAW VALUES",
+                             "Compound name                                    H(y/x,25C)    H/(M/atm)  H(y/x 100C",
+                             "  ",
+                             25.0,
+                             {"___________________________________________", " U indicates UNIFAC code present."}};
+    return databaselisting(s, frame, [&](ReportEstimation& est, Report& r, long n) {
+        compoundrec& rec = est.record;
         est.autoprops();
         if (unifaccodeflag(rec) != 1 || !(rec.k100 > 0.0f)) return;
         const float H = yx(rec);
@@ -240,11 +223,6 @@ bool cmdallHldatabase(Session& s) {
         writecolumn(line, 75, fmtnum(rec.k100));
         r.printline(line);
     });
-    if (!read) return false;
-    r.printline("___________________________________________");
-    r.printline(" U indicates UNIFAC code present.");
-    finish(r);
-    return true;
 }
 
 bool cmdhmevaluation(Session& s) {

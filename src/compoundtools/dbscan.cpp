@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "session/session.h"
 
+#include <algorithm>
+
 namespace tarven::compoundtools {
 
 namespace {
@@ -54,6 +56,24 @@ bool databaseready(Session& s) {
     s.platform.messages.inform("The compound database " + s.databases.datafolder + CompoundDatabases::kMasterName +
                                " cannot be read: no report.");
     return false;
+}
+
+bool databaselisting(Session& s, const ListingFrame& f,
+                     const std::function<void(ReportEstimation& est, Report& r, long n)>& row) {
+    if (!databaseready(s)) return false;
+    ReportEstimation est(s, f.temperature);
+    BusyScan busy(s);
+    Report& r = s.report;
+    headingblock(r, f.title, reportdate(s), f.line4, f.line5);
+    const long last = std::min(s.databases.compounds.recordCount(), f.limit);
+    if (!eachrecord(s, busy, last, est.record, [&](long n) { row(est, r, n); })) return false;
+    for (const std::string& line : f.foot) r.printline(line);
+    r.printline("#");
+    return true;
+}
+
+std::vector<std::string> structurefoot() {
+    return {"________________________________________________________", "* molecular structure only approximate."};
 }
 
 bool readrecord(Session& s, long n, compoundrec& out) {

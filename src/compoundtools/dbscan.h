@@ -13,6 +13,8 @@
 #include "unifac/mixture.h"
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,6 +87,24 @@ bool eachrecord(Session& s, BusyScan& busy, long last, compoundrec& rec, Each&& 
     }
     return true;
 }
+
+// A listing over the database's records: the heading block, what `row`
+// writes for each record read into the estimation's work record, then the
+// closing lines and "#". Records 1 to `limit`, as far as the database
+// reaches; false, with the message shown, when the database is not open or
+// a record cannot be read (the closing lines are not written then).
+struct ListingFrame {
+    std::string title, line4, line5;
+    std::optional<double> temperature; // the estimates' temperature
+    std::vector<std::string> foot;      // before the closing "#"
+    long limit = std::numeric_limits<long>::max();
+};
+
+bool databaselisting(Session& s, const ListingFrame& f,
+                     const std::function<void(ReportEstimation& est, Report& r, long n)>& row);
+
+// The closing lines of the listings whose estimates rest on group codes.
+std::vector<std::string> structurefoot();
 
 // The value under a mask, or "0" when the mask leaves no digit of it (a
 // value below the mask's resolution, rounding noise such as -3.7E-09

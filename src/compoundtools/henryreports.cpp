@@ -13,6 +13,8 @@
 #include "session/session.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace tarven::compoundtools {
 
@@ -48,24 +50,20 @@ private:
     Session& s_;
 };
 
-void validationfoot(Report& r) {
-    r.printline("________________________________________________________");
-    r.printline("* molecular structure only approximate.");
-    r.printline("#");
+// The validation listings: every record's constant beside an estimate at
+// 25 C.
+ListingFrame validationframe(std::string title) {
+    return {std::move(title), kValidationHeading, "  ", 25.0, structurefoot()};
 }
 
 } // namespace
 
 bool cmdunifacaqueous(Session& s) {
     if (!databaseready(s)) return false;
-    ReportEstimation est(s, 25.0);
-    BusyScan busy(s);
-    Report& r = s.report;
-    headingblock(r, "         DATA BASE HL UNIFAC Aqueous Estimation Validation", reportdate(s), kValidationHeading,
-                 "  ");
     TitleProgress title(s);
-    compoundrec& rec = est.record;
-    const bool read = eachrecord(s, busy, s.databases.compounds.recordCount(), rec, [&](long n) {
+    const ListingFrame frame = validationframe("         DATA BASE HL UNIFAC Aqueous Estimation Validation");
+    return databaselisting(s, frame, [&](ReportEstimation& est, Report& r, long n) {
+        compoundrec& rec = est.record;
         std::string line(100, ' ');
         writecolumn(line, 1, trimmedName(rec));
         writecolumn(line, 45, fmtnum(rec.hl * static_cast<float>(55555)));
@@ -76,20 +74,14 @@ bool cmdunifacaqueous(Session& s) {
         r.printline(line);
         title.show(n);
     });
-    if (!read) return false;
-    validationfoot(r);
-    return true;
 }
 
 bool cmduniface(Session& s) {
     if (!databaseready(s)) return false;
-    ReportEstimation est(s, 25.0);
-    BusyScan busy(s);
-    Report& r = s.report;
-    headingblock(r, "         DATA BASE HL Estimation Validation", reportdate(s), kValidationHeading, "  ");
     TitleProgress title(s);
-    compoundrec& rec = est.record;
-    const bool read = eachrecord(s, busy, s.databases.compounds.recordCount(), rec, [&](long n) {
+    return databaselisting(s, validationframe("         DATA BASE HL Estimation Validation"),
+                           [&](ReportEstimation& est, Report& r, long n) {
+        compoundrec& rec = est.record;
         std::string line(100, ' ');
         writecolumn(line, 1, trimmedName(rec));
         writecolumn(line, 45, fmtnum(rec.hl * static_cast<float>(55555)));
@@ -103,9 +95,6 @@ bool cmduniface(Session& s) {
         r.printline(line);
         title.show(n + 1);
     });
-    if (!read) return false;
-    validationfoot(r);
-    return true;
 }
 
 bool cmprunset(Session& s) {

@@ -74,6 +74,10 @@ void calcunit(Engine& e, std::int16_t& unit) {
     // The unit's addition is what its model books in this pass: a model
     // that ends early (no water, no area) adds nothing, not its last one.
     c.unitresults[static_cast<std::size_t>(c.currentunit)].unittrans = 0;
+    // Likewise the air a lift station draws in from the atmosphere: none
+    // when its headspace draws none in this pass, and none for a unit whose
+    // type was changed from a lift station.
+    c.unitresults[static_cast<std::size_t>(c.currentunit)].gmunit = 0;
     // The gas a unit's vent links bring, where its model takes in none,
     // leaves through the unit's headspace. Every model that works its unit
     // out writes the unit's emission: one that leaves it unwritten (NaN

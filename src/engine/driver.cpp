@@ -144,7 +144,11 @@ void totalcalculate(Engine& e) {
     setbutton(e, updatebutton::idle, updatebutton::idleTip);
 }
 
-void calccompounds(Engine& e, int i) {
+namespace {
+
+// A compound's calculation; `defaults` false leaves out the reset of the
+// unit defaults (a state resetunitdefaults left).
+void calccompound(Engine& e, int i, bool defaults) {
     Calc& c = e.calc;
     showprogress(e, 0);
     e.window.clearsheet();
@@ -160,7 +164,7 @@ void calccompounds(Engine& e, int i) {
     }
     c.compoundindex = static_cast<std::int16_t>(i);
     c.mixture.mixcompoundindex[1] = static_cast<std::int16_t>(i);
-    resetdefaults(e);
+    if (defaults) resetdefaults(e);
     if (checkentrance(e) == 0) {
         showprogress(e, -1);
         return;
@@ -170,6 +174,14 @@ void calccompounds(Engine& e, int i) {
     showprogress(e, -1);
     e.window.displayupdate();
 }
+
+} // namespace
+
+void calccompounds(Engine& e, int i) { calccompound(e, i, true); }
+
+void resetunitdefaults(Engine& e) { resetdefaults(e); }
+
+void calcdefaultedcompound(Engine& e, int i) { calccompound(e, i, false); }
 
 std::int16_t checkentrance(Engine& e) {
     std::int16_t check = 0;

@@ -38,6 +38,16 @@ void totalcalculate(Engine& e);
 // stopflag, solidscarbon or the nitrogen table.
 void calccompounds(Engine& e, int i);
 
+// The defaults of every unit whose parameters nobody specified, from the
+// parameter database: the step each calculation of a compound starts with.
+// What it leaves depends on the project, not on the compound.
+void resetunitdefaults(Engine& e);
+
+// calccompounds on a state that resetunitdefaults left, without that step:
+// gives what calccompounds gives on the state before the reset. The
+// all-compound run resets once and starts every compound from there.
+void calcdefaultedcompound(Engine& e, int i);
+
 // 1 when some unit 1 to unitcount is an exit (in use, its end unit itself);
 // else 0, after the message "There is no exit from the system! ...".
 std::int16_t checkentrance(Engine& e);

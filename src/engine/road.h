@@ -86,6 +86,11 @@ struct Steps {
     // Water vapour of a gas at T (C) and relative saturation: T is lowered to
     // 100 at 100 or more; fraction is the mole fraction of water vapour.
     std::function<void(double& tempC, double& saturation, double& fraction, double& ratio)> watervapor;
+    // Set by tests: every balance a system pass carries on from a unit is
+    // compared with the whole balance, and every solids routing it leaves
+    // out is run to see that it changes nothing; a difference throws
+    // std::logic_error naming the unit.
+    bool checkbalance = false;
 };
 
 // The procedures the model table names. Each is an entry that the owning

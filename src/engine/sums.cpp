@@ -303,13 +303,17 @@ private:
 };
 
 // The state compound 1 left, kept apart from the session's, which the
-// interface may touch while the compounds run.
+// interface may touch while the compounds run, with the unit defaults every
+// compound's calculation starts with set once here.
 struct Snapshot {
-    explicit Snapshot(const Engine& e)
+    explicit Snapshot(Engine& e)
         : project(std::make_unique<Project>(e.project)), calc(std::make_unique<Calc>(e.calc)), road(e.road),
-          unittypes(e.unittypes.begin(), e.unittypes.end()), batch(static_cast<bool>(e.batchlog)) {}
-    std::unique_ptr<const Project> project;
-    std::unique_ptr<const Calc> calc;
+          unittypes(e.unittypes.begin(), e.unittypes.end()), batch(static_cast<bool>(e.batchlog)) {
+        Engine copy{*project, *calc, e.databases, e.report, e.platform, e.window, e.road, unittypes, {}};
+        resetunitdefaults(copy);
+    }
+    std::unique_ptr<Project> project;
+    std::unique_ptr<Calc> calc;
     const Road& road;
     std::vector<std::string> unittypes;
     bool batch;
@@ -332,7 +336,7 @@ CompoundRun runcompound(const Snapshot& s, int k, Databases& databases, const st
     Engine e{*project, *calc, databases, report, services, window, s.road, s.unittypes, batchlog};
 
     clearhead(*calc);
-    calccompounds(e, k);
+    calcdefaultedcompound(e, k);
 
     CompoundRun run;
     run.done = calc->stopflag != 1;

@@ -13,9 +13,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -95,18 +94,8 @@ RoutedFields routedfields(const Engine& e, int u) {
     return f;
 }
 
-// TARVEN_CHECK_BALANCE set: every balance carried on from a unit is
-// compared with the whole balance, and every routing left out is run to
-// see that it changes nothing; a difference ends the program.
-bool checking() {
-    static const bool check = std::getenv("TARVEN_CHECK_BALANCE") != nullptr;
-    return check;
-}
-
-[[noreturn]] void checkfailed(const std::string& what) {
-    std::fprintf(stderr, "TARVEN_CHECK_BALANCE: %s\n", what.c_str());
-    std::abort();
-}
+// A difference the balance check (Steps::checkbalance) found.
+[[noreturn]] void checkfailed(const std::string& what) { throw std::logic_error("balance check: " + what); }
 
 std::array<float, 3> loadsat(const unitrec& u) { return {u.solids, u.sludge, u.dissol}; }
 
@@ -258,7 +247,7 @@ void calcsystem(Engine& e, int keepvent) {
             if (routed) {
                 runstep(s.dissolvedflows, e);
                 runstep(s.solidsflows, e);
-            } else if (checking()) {
+            } else if (s.checkbalance) {
                 checkrouting(e);
             }
             if (e.report.printdetails == 1) {
@@ -268,7 +257,7 @@ void calcsystem(Engine& e, int keepvent) {
             c.fractionemitted = 0;
             if (carried && c.stopflag != 1) {
                 std::string what;
-                if (!checking()) balance.afterunit(u, routed);
+                if (!s.checkbalance) balance.afterunit(u, routed);
                 else if (!balance.afterunitmatcheswhole(u, routed, what))
                     checkfailed("the balance carried on after unit" + numtext(u) + " differs at" + what);
             } else {

@@ -210,44 +210,73 @@ TEST(FacilityUnits, TheMunicipalSewersLinesCarryAir) {
     EXPECT_NEAR(p.units[3].vent, -50000.0f, 1.0f);
 }
 
+// The balances a detailed unit report shows, read from its lines.
+struct DetailBalances {
+    std::vector<std::string> gas, combined;
+    std::string percent;
+};
+
+DetailBalances detailbalances(Session& s, reports::ReportContext& c, int unit) {
+    s.window.selectedunit = static_cast<std::int16_t>(unit);
+    reports::unitdetailreport(c);
+    DetailBalances b;
+    for (long i = 1; i <= s.report.reportcount; ++i) {
+        const std::string& l = s.report.reportlines[static_cast<std::size_t>(i)];
+        if (l.find("balance gas flow at unit") != std::string::npos) b.gas = cells(l);
+        if (l.find("Combined balance") != std::string::npos) b.combined = cells(l);
+        if (l.rfind("percent error mass flow rate ", 0) == 0) b.percent = l;
+    }
+    return b;
+}
+
+void expectclosed(const DetailBalances& b) {
+    ASSERT_EQ(b.gas.size(), 6u);
+    ASSERT_EQ(b.combined.size(), 6u);
+    EXPECT_EQ(b.gas[2], "0.");
+    EXPECT_EQ(b.gas[3], "0.");
+    EXPECT_EQ(b.combined[2], "0");
+    EXPECT_EQ(b.percent, "percent error mass flow rate .");
+}
+
+int compoundposition(Session& s, const std::string& name) {
+    for (int i = 1; i <= s.mainview().list3().count(); ++i)
+        if (trimright(s.project.compounds[static_cast<std::size_t>(i)].name) == name) return i;
+    return 0;
+}
+
 // The detailed reports of the process facility's drain hubs and lift
-// station: the gas, node and combined balances of what the calculation
-// stored close to the resolution the report prints them at.
-TEST(FacilityUnits, DetailedBalancesOfTheHubsAndTheLiftStationClose) {
+// station, then of every collection type in the place of its open drain hub
+// A (its waste drops in) and of its closed lift station (fed from upstream):
+// the gas, node and combined balances of what the calculation stored close
+// to the resolution the report prints them at. What the water gives off in
+// a unit and its line is booked in the gas table.
+TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTypeClose) {
     FacilityRun run("process");
     ASSERT_EQ(run.status, 0) << run.file("auto.err");
     Session& s = *run.s;
     Engine e = s.engine();
-    int benzene = 0;
-    for (int i = 1; i <= s.mainview().list3().count(); ++i)
-        if (trimright(s.project.compounds[static_cast<std::size_t>(i)].name) == "benzene") benzene = i;
+    const int benzene = compoundposition(s, "benzene");
     ASSERT_GT(benzene, 0);
-    calccompounds(e, benzene);
     reports::RecordingReportHost host(s);
     StoredSums sums;
     reports::ReportContext c{s, host, sums};
+    calccompounds(e, benzene);
     for (int unit : {1, 2, 6}) {
         SCOPED_TRACE("unit " + std::to_string(unit));
-        s.window.selectedunit = static_cast<std::int16_t>(unit);
-        reports::unitdetailreport(c);
-        std::vector<std::string> gas, combined;
-        std::string percent;
-        for (long i = 1; i <= s.report.reportcount; ++i) {
-            const std::string& l = s.report.reportlines[static_cast<std::size_t>(i)];
-            if (l.find("balance gas flow at unit") != std::string::npos) gas = cells(l);
-            if (l.find("Combined balance") != std::string::npos) combined = cells(l);
-            if (l.rfind("percent error mass flow rate ", 0) == 0) percent = l;
+        expectclosed(detailbalances(s, c, unit));
+    }
+    const Project facility = s.project;
+    for (int unit : {1, 6}) {
+        for (int type : {1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13, 15}) {
+            SCOPED_TRACE("unit " + std::to_string(unit) + " as type " + std::to_string(type));
+            s.project = facility;
+            s.project.units[static_cast<std::size_t>(unit)].type = static_cast<std::uint8_t>(type);
+            // Results start clean: a field that only the unit's former type
+            // sets is not this type's.
+            for (resultrec& r : s.calc.unitresults) r = resultrec{};
+            calccompounds(e, benzene);
+            expectclosed(detailbalances(s, c, unit));
         }
-        ASSERT_EQ(gas.size(), 6u);
-        ASSERT_EQ(combined.size(), 6u);
-        // The lift station's gas table has no row for what its water gives
-        // off into the headspace: its load balance is that emission.
-        if (unit != 6) {
-            EXPECT_EQ(gas[2], "0.");
-        }
-        EXPECT_EQ(gas[3], "0.");
-        EXPECT_EQ(combined[2], "0");
-        EXPECT_EQ(percent, "percent error mass flow rate .");
     }
 }
 

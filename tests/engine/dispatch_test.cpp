@@ -94,6 +94,7 @@ TEST(Dispatch, EveryTypeCodeRunsItsStepsInOrder) {
         w->recordsteps();
         recordmodels(*w);
         w->results(1).loadmult = 3;
+        w->results(1).gmunit = 2; // a lift station's air from an earlier pass or type
         Engine e = w->engine();
         std::int16_t unit = 1;
         calcunit(e, unit);
@@ -106,6 +107,7 @@ TEST(Dispatch, EveryTypeCodeRunsItsStepsInOrder) {
         if (m != kModels.end()) expected += " " + m->second;
         EXPECT_EQ(joined(w->window.log), expected) << "type " << type;
         EXPECT_EQ(w->results(1).loadmult, 0) << type;
+        EXPECT_EQ(w->results(1).gmunit, 0) << type;
         EXPECT_EQ(w->calc.currentunit, 1);
     }
 }

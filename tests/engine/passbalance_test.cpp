@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -100,9 +100,6 @@ void balancewhole(EngineWorld& w) {
     };
 }
 
-// TARVEN_CHECK_BALANCE runs the whole balance beside every carried one.
-bool checked() { return std::getenv("TARVEN_CHECK_BALANCE") != nullptr; }
-
 bool samebytes(const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(PassBalance, LeavesEveryValueAsTheWholeBalanceAfterEveryUnit) {
@@ -122,26 +119,50 @@ TEST(PassBalance, LeavesEveryValueAsTheWholeBalanceAfterEveryUnit) {
         SCOPED_TRACE(c.name);
         auto carried = c.make();
         auto whole = c.make();
+        // And carried with every step checked against the whole balance.
+        auto checked = c.make();
         prepare(*carried, c.passes);
         prepare(*whole, c.passes);
+        prepare(*checked, c.passes);
         balancewhole(*whole);
-        for (EngineWorld* w : {carried.get(), whole.get()}) {
+        checked->road.steps.checkbalance = true;
+        for (EngineWorld* w : {carried.get(), whole.get(), checked.get()}) {
             Engine e = w->engine();
             solidsflows(e);
-            calcsystem(e, 1);
+            EXPECT_NO_THROW(calcsystem(e, 1));
         }
-        // The carried balance did less work (unless each of its steps is
-        // checked against the whole balance).
-        if (!checked()) {
-            EXPECT_LT(carried->calc.balancevisits, whole->calc.balancevisits);
+        EXPECT_LT(carried->calc.balancevisits, whole->calc.balancevisits);
+        for (EngineWorld* w : {carried.get(), checked.get()}) {
+            for (int u = 1; u <= w->project.unitcount; ++u) {
+                EXPECT_TRUE(samebytes(w->results(u), whole->results(u))) << "results of unit " << u;
+                EXPECT_TRUE(w->project.units[static_cast<std::size_t>(u)] ==
+                            whole->project.units[static_cast<std::size_t>(u)])
+                    << "unit " << u;
+            }
+            EXPECT_TRUE(samebytes(w->calc.partitionconc, whole->calc.partitionconc));
         }
-        for (int u = 1; u <= carried->project.unitcount; ++u) {
-            EXPECT_TRUE(samebytes(carried->results(u), whole->results(u))) << "results of unit " << u;
-            EXPECT_TRUE(carried->project.units[static_cast<std::size_t>(u)] ==
-                        whole->project.units[static_cast<std::size_t>(u)])
-                << "unit " << u;
-        }
-        EXPECT_TRUE(samebytes(carried->calc.partitionconc, whole->calc.partitionconc));
+    }
+}
+
+// The check finds a carried balance that is not the whole one: here a model
+// that also changes the losses of a unit calculated before it, which the
+// carried balance is not told of.
+TEST(PassBalance, TheCheckFindsACarriedBalanceThatDiffersFromTheWhole) {
+    auto w = lines(60, 7);
+    prepare(*w, 1);
+    w->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
+        loaddrivenmodel(e, unit);
+        if (unit == 10) e.calc.unitresults[7].feunit = 0.5f;
+    });
+    w->road.steps.checkbalance = true;
+    Engine e = w->engine();
+    solidsflows(e);
+    try {
+        calcsystem(e, 1);
+        ADD_FAILURE() << "no difference found";
+    } catch (const std::logic_error& error) {
+        const std::string what = error.what();
+        EXPECT_NE(what.find("after unit 10 differs at unit 7 "), std::string::npos) << what;
     }
 }
 
@@ -155,9 +176,7 @@ TEST(PassBalance, VisitsOfOnePassGrowLinearlyWithTheUnits) {
         Engine e = w->engine();
         solidsflows(e);
         calcsystem(e, 1);
-        if (!checked()) {
-            EXPECT_LE(w->calc.balancevisits, 20u * static_cast<unsigned>(count)) << count << " units";
-        }
+        EXPECT_LE(w->calc.balancevisits, 20u * static_cast<unsigned>(count)) << count << " units";
         EXPECT_GT(w->results(count).cin, 0) << count << " units";
     }
 }

@@ -291,6 +291,13 @@ struct SumsNetwork {
         w->road.models.fill(ModelStep::opensurfacemodel, [this](Engine& e, std::int16_t& unit) {
             ++modelcalls;
             double fe = e.calc.curcompound.mw / 1000.0;
+            // A unit on its defaults may have its record changed by its
+            // model: every calculation starts from the defaults again.
+            unitrec& u = e.project.units[at(unit)];
+            if (u.stat1 == 0) {
+                fe += u.rsv5;
+                u.rsv5 += 0.01f;
+            }
             storeunitresults(e.project, e.calc, unit, fe, 0.1, 0, 10, 2, 0.25, 0);
         });
     }
@@ -448,13 +455,15 @@ void expectsame(const Outcome& a, const Outcome& b) {
 // (its own flow still goes on to the exit), which enters surface 5 on its
 // way to the exit; the receptor 6 sums the emissions of every unit; the
 // water diversion 7 has no start unit and the diversions 8 and 9 at surface
-// 5 would take more than all of it (each a message once in a run); and
-// compound 4 is not in the database.
+// 5 would take more than all of it (each a message once in a run);
+// compound 4 is not in the database; and surface 5 is on its defaults.
 std::unique_ptr<SumsNetwork> busynetwork(int compounds) {
     auto n = std::make_unique<SumsNetwork>(compounds);
     EngineWorld& w = *n->w;
     w.unit(2, 21, 3).divert = 3;
-    w.unit(5, 21, 3).waste = 2;
+    unitrec& defaulted = w.unit(5, 21, 3);
+    defaulted.waste = 2;
+    defaulted.stat1 = 0;
     w.project.wastes[2].code = divertCode;
     w.unit(6, 57, 6);
     w.unit(7, 47, 3).rsv4 = 0.1f;

@@ -172,6 +172,55 @@ TEST_F(UnitDetails, ListsEveryCoveredUnitWithInputsStepsAndStandardResults) {
     EXPECT_EQ(host->log.end()[-2], "busy:0");
 }
 
+// A circular clarifier over the shipped parameter database: its model's
+// values (here a stand-in's, slot s holding s - 170 + 0.25) under the
+// captions its type record names, from slot 172 on; the slots it leaves
+// empty (182 to 186) are not listed. Then the standard results: 0.5 g/s on
+// 2 m2 with 0.3 g/s leaving in 2 L/s.
+TEST(ShippedCaptions, ATreatmentUnitShowsItsCaptionsBesideItsValues) {
+    ResultProject w;
+    TempDir work;
+    summaryworld(w, work);
+    Session& s = *w.session;
+    ASSERT_TRUE(s.databases.params.open(TARVEN_BUILD_DATA_DIR));
+    for (int t = 1; t <= 62; ++t)
+        if (t != 50) s.window.unittypes.push_back("type " + std::to_string(t));
+    s.road.models.fill(ModelStep::circularclarifiermodel, [](Engine& e, std::int16_t&) {
+        for (int slot = 171; slot <= 188; ++slot) e.calc.resultlist[at(slot)] = slot - 170 + 0.25;
+    });
+    w.unit(1, 25, 1, "final clarifier").wflow = 2;
+    resultrec& r = w.results(1);
+    r.e = 0.5f;
+    r.cout = 0.3f;
+    r.area = 2;
+    s.calc.resultcompound = s.calc.curcompound;
+    ListingDouble listing;
+    auto c = w.context();
+    detailedunitcalcs(c, listing.listing());
+    const std::vector<std::string> l = shownlines(s.report);
+    const auto from = std::find(l.begin(), l.end(), "listing unit 1");
+    ASSERT_NE(from, l.end());
+    expectlines(std::vector<std::string>(from + 2, l.end()),
+                {
+                    "   residence time, h                        2.25",
+                    "   surface gas-side coefficient kg, m/s     3.25",
+                    "   surface liquid-side coefficient kl, m/s  4.25",
+                    "   surface overall coefficient KL, m/s      5.25",
+                    "   fraction emitted through the surface     6.25",
+                    "   weir gas-side coefficient kg, m/s        7.25",
+                    "   weir liquid-side coefficient kl, m/s     8.25",
+                    "   weir overall coefficient KL, m/s         9.25",
+                    "   fraction emitted at the weir             10.25",
+                    "   approach to equilibrium                  11.25",
+                    "   fraction removed with the solids         17.25",
+                    "   fraction emitted past the control device 18.25",
+                    "   emission, g/s                            0.5",
+                    "   emission, Mg/yr (365 days)               15.768",
+                    "   emission per area, g/cm2-s               2.5e-05",
+                    "   exit concentration, mg/L                 150.",
+                });
+}
+
 TEST_F(UnitDetails, AStoppedCalculationLeavesOutTheSteps) {
     session->calc.stopflag = 1;
     auto c = context();

@@ -78,6 +78,22 @@ TEST(ShippedResultCaptions, StandardResultsAndCollectionTypesAreNamed) {
         for (int k = 1; k <= 18; ++k)
             EXPECT_FALSE(db.record(listposition(type.text2.str(), k)).caption.trimmed().empty()) << t << " " << k;
     }
+    // Every other type's fields name captions too (which types list what the
+    // models fill is checked against the models with the detailed report's
+    // tests); a type from 16 on names nothing for slot 171, which the report
+    // does not show.
+    for (int t = 1; t <= 62; ++t) {
+        const std::string list = db.record(paramrecord::typeBase + t).text2.str();
+        if (t >= 16) {
+            EXPECT_EQ(listposition(list, 1), 0) << t;
+        }
+        for (int k = 1; k <= 18; ++k) {
+            const int n = listposition(list, k);
+            if (n == 0) continue;
+            EXPECT_FALSE(db.record(n).caption.trimmed().empty()) << t << " field " << k << " record " << n;
+            EXPECT_FALSE(n >= paramrecord::typeBase - 1 && n <= paramrecord::typeBase + 62) << t << " field " << k;
+        }
+    }
 }
 
 } // namespace

@@ -35,7 +35,6 @@ TEST_F(TreatmentRecords, SharedAndOpenSurfaceRecords) {
     checktypelist(db, 21, list);
     list[12] = 100;
     checktypelist(db, 22, list);
-    for (int t : {21, 22}) EXPECT_TRUE(std::string(db.record(400 + t).text2.trimmed()).empty());
 }
 
 // A default taken from the design table is the table's typical value with

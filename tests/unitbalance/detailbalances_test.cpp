@@ -110,6 +110,8 @@ protected:
 };
 
 TEST_F(HubBalances, GasTableRowsAndItsBalance) {
+    w.results(5).cin = 0.02f;
+    w.results(5).unittrans = 0.0001f; // what the unit's gas gives back to its water
     run();
     // V = 298.16 x 22400 / 273.16 cm3/mol.
     const double V = 298.16 * 22400 / 273.16;
@@ -134,11 +136,17 @@ TEST_F(HubBalances, GasTableRowsAndItsBalance) {
     EXPECT_EQ(c[2], ".0002");
     EXPECT_EQ(c[3], ".4");
     EXPECT_TRUE(rowof("air addition from unit").empty());
+    // What the water gives off: cin x feunit - unittrans in the unit,
+    // cline x feline in its line.
+    c = rowof("from liquid in unit + line");
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_NEAR(num(c[2]), 0.02 * 0.05 - 0.0001 + 0.06 * 0.01, 1e-9);
+    EXPECT_EQ(c[3], "");
 
-    // Lbal = 0.0008 + 0.002 - 0.0001 - 0.001 - 0.0005 - 0.0002 g/s.
+    // Lbal = 0.0008 + 0.0015 + 0.002 - 0.0001 - 0.001 - 0.0005 - 0.0002 g/s.
     // Fbal = 2000 + 0.1 V - 0.02 V - 2500 - 400 + 50 cm3/s, shown in L/s.
     c = rowof("balance gas flow at unit");
-    EXPECT_NEAR(num(c[2]), 0.001, 1e-7);
+    EXPECT_NEAR(num(c[2]), 0.0025, 1e-7);
     EXPECT_NEAR(num(c[3]), (2000 + 0.08 * V - 2500 - 400 + 50) / 1000, 1e-5);
 }
 
@@ -248,7 +256,8 @@ TEST_F(HubBalances, BalancedGasFlowsShowZero) {
     const double V = 298.16 * 22400 / 273.16;
     w.results(5).ventdiff = static_cast<float>(2000 + 0.1 * V - 0.02 * V - 400 + 50);
     w.results(5).gmout = 0.1f;
-    w.results(5).e = 0.0008f - 0.0001f - 0.0002f + 0.002f - 0.001f; // Lbal 0 as well
+    // Lbal 0 as well, with the line's 0.06 x 0.01 g/s from its water.
+    w.results(5).e = 0.0008f + 0.0006f - 0.0001f - 0.0002f + 0.002f - 0.001f;
     run();
     const std::vector<std::string> c = rowof("balance gas flow at unit");
     EXPECT_EQ(c[2], "0.");

@@ -96,6 +96,7 @@ TEST_F(DetailReport, HardPipeWithEveryPhase) {
     w.results(7).cin = 0.5f;
     w.results(7).cline = 0.5f;
     w.results(7).yearshare = 0.5f;
+    s().calc.daysflag = 1; // a seasonal waste in the run
     s().calc.solidscarbon = -1; // solids sorb as biomass does
     report(7);
     const resultrec& q = w.results(7);
@@ -144,6 +145,9 @@ TEST_F(DetailReport, HardPipeWhosePhasesExceedTheFlow) {
     u.sludge = 100;
     w.results(7).cin = 0.2f;
     w.results(7).cline = 0.2f;
+    // A share of the year left from an earlier run with seasonal wastes: this
+    // run has none, so its flow is the average.
+    w.results(7).yearshare = 0.5f;
     report(7);
     const resultrec& q = w.results(7);
     const double Lw = (1 - (static_cast<double>(q.fsolids) + q.fsludge + q.foil)) * 0.2;

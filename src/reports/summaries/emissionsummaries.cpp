@@ -7,8 +7,11 @@
 #include "reports/summaries/treatment.h"
 #include "session/session.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <string_view>
 
 namespace tarven::reports {
 
@@ -112,6 +115,34 @@ void unittable(ReportContext& c, const std::vector<int>& positions, const UnitTa
     r.printline("#");
 }
 
+// The opening of summaries III and IV: the headings, the three caption lines
+// of the compound table, and the sums of every compound made ready.
+Prepared compoundsummaryopening(ReportContext& c, const std::string& title, const std::array<std::string_view, 3>& captions) {
+    summaryheadings(c, title);
+    for (std::string_view caption : captions) c.report().printline(caption);
+    return preparesums(c);
+}
+
+// The compound table of summaries III and IV: a line `width` wide for every
+// numbered list position with the compound's name from `namecolumn` and the
+// texts `cells` gives at `columns`: the first always, the three fractions of
+// what the wastes bring only for a compound they bring.
+using CompoundCells = std::array<std::string, 4>;
+void compoundtable(ReportContext& c, const std::vector<int>& positions, std::size_t width, long namecolumn,
+                   const std::array<long, 4>& columns,
+                   const std::function<CompoundCells(int i, const compoundsumrec& sums)>& cells) {
+    for (int i : positions) {
+        const compoundsumrec sums = c.sums.sums(i);
+        const CompoundCells texts = cells(i, sums);
+        std::string line = lineimage(width);
+        writecolumn(line, namecolumn, trimright(listcompound(c.session, i).name));
+        writecolumn(line, columns[0], texts[0]);
+        if (sums.sumWaste > 0)
+            for (std::size_t k = 1; k < columns.size(); ++k) writecolumn(line, columns[k], texts[k]);
+        storeline(c.report(), std::move(line));
+    }
+}
+
 // A text followed by the tab that ends its cell, written from its column.
 void cell(std::string& line, long column, std::string_view text) { writecolumn(line, column, std::string(text) + "\t"); }
 
@@ -134,41 +165,33 @@ Prepared treatmentsummary3(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
 
-    summaryheadings(c, "WASTEWATER TREATMENT SUMMARY III ");
-    r.printline("COMPOUND                          Air loss  Fractions based on inlet waste");
-    r.printline("                                   total        fe         fe        fbio  ");
-    r.printline("                                   (Mg/yr)  collection treatment    removal  ");
-
     const double flow = totalwaterflow(s.project);
-    const Prepared prepared = preparesums(c);
+    const Prepared prepared =
+        compoundsummaryopening(c, "WASTEWATER TREATMENT SUMMARY III ",
+                               {"COMPOUND                          Air loss  Fractions based on inlet waste",
+                                "                                   total        fe         fe        fbio  ",
+                                "                                   (Mg/yr)  collection treatment    removal  "});
     if (prepared == Prepared::NoExit) return prepared;
     const std::vector<int> positions = numberedpositions(s, c.host.compoundlistcount());
 
     const NumberMask annual("###.#####"), fraction("   #.####");
     double tm = 0, tc = 0, tl = 0, ce = 0, cl = 0;
-    for (int i : positions) {
-        const compoundsumrec sums = c.sums.sums(i);
+    compoundtable(c, positions, 80, 2, {36, 46, 56, 66}, [&](int, const compoundsumrec& sums) {
         const float load = systemload(sums);
         const float rate = load * sums.sumEmis;
         const double m = megagramsPerYear * rate;
-        std::string line = lineimage(80);
-        writecolumn(line, 2, trimright(listcompound(s, i).name));
-        writecolumn(line, 36, annual.apply(m));
-        if (sums.sumWaste > 0) {
-            writecolumn(line, 46, fraction.apply(sums.sumcollect));
-            // Half the last decimal of the mask: a share emitted wholly in
-            // collection leaves no treatment share, not "-.".
-            const float treated = sums.sumEmis - sums.sumcollect;
-            writecolumn(line, 56, fraction.apply(static_cast<float>(settled(treated, 0.00005))));
-            writecolumn(line, 66, fraction.apply(sums.sumRemov));
-        }
-        storeline(r, std::move(line));
         tm += m;
         tc += megagramsPerYear * load * sums.sumcollect;
         tl += load;
         ce += static_cast<double>(sums.sumannual) * rate;
         cl += static_cast<double>(sums.sumannual) * sums.sumWaste;
-    }
+        // Half the last decimal of the mask: a share emitted wholly in
+        // collection leaves no treatment share, not "-.".
+        const float treated = sums.sumEmis - sums.sumcollect;
+        return CompoundCells{annual.apply(m), fraction.apply(sums.sumcollect),
+                             fraction.apply(static_cast<float>(settled(treated, 0.00005))),
+                             fraction.apply(sums.sumRemov)};
+    });
 
     const NumberMask total("######.##");
     r.printline(rule(50));
@@ -199,28 +222,19 @@ Prepared treatmentsummary4(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
 
-    summaryheadings(c, "WASTEWATER TREATMENT SUMMARY IV ");
-    r.printline("COMPOUND                                Control  Fractions based on inlet waste");
-    r.printline("                                         fract.      fe        fr        fbio");
-    r.printline("                                                  system     remain    removal");
-
-    const Prepared prepared = preparesums(c);
+    const Prepared prepared =
+        compoundsummaryopening(c, "WASTEWATER TREATMENT SUMMARY IV ",
+                               {"COMPOUND                                Control  Fractions based on inlet waste",
+                                "                                         fract.      fe        fr        fbio",
+                                "                                                  system     remain    removal"});
     if (prepared == Prepared::NoExit) return prepared;
     const int count = c.host.compoundlistcount();
 
     const NumberMask fraction("#.####");
-    for (int i : numberedpositions(s, count)) {
-        const compoundsumrec sums = c.sums.sums(i);
-        std::string line = lineimage(85);
-        writecolumn(line, 1, trimright(listcompound(s, i).name));
-        writecolumn(line, 42, fraction.apply(sums.sumcontrol));
-        if (sums.sumWaste > 0) {
-            writecolumn(line, 52, fraction.apply(sums.sumEmis));
-            writecolumn(line, 62, fraction.apply(sums.sumExit));
-            writecolumn(line, 72, fraction.apply(sums.sumRemov));
-        }
-        storeline(r, std::move(line));
-    }
+    compoundtable(c, numberedpositions(s, count), 85, 1, {42, 52, 62, 72}, [&](int, const compoundsumrec& sums) {
+        return CompoundCells{fraction.apply(sums.sumcontrol), fraction.apply(sums.sumEmis),
+                             fraction.apply(sums.sumExit), fraction.apply(sums.sumRemov)};
+    });
     r.printline(rule(50));
     r.printline("#");
 

@@ -8,7 +8,10 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace tarven::reports::listing {
 
@@ -26,6 +29,25 @@ inline std::string titledate(const Session& s) {
 inline void listingtitle(ReportContext& c, std::string title) {
     const std::array<std::string, 2> headings{std::move(title), titledate(c.session)};
     presetopening(c.report(), headings);
+}
+
+// The columns of a listing's table and the six texts of one of its rows.
+using Columns = std::array<long, 6>;
+using Row = std::array<std::string_view, 6>;
+
+inline void tablerow(Report& r, const Columns& at, const Row& t) {
+    r.printcols(at[0], t[0], at[1], t[1], at[2], t[2], at[3], t[3], at[4], t[4], at[5], t[5]);
+}
+
+// A listing's opening: its title lines, a blank line, the heading rows of its
+// table, a blank line, and the end of the heading block.
+inline void tableopening(ReportContext& c, std::string title, const Columns& at, std::initializer_list<Row> headings) {
+    listingtitle(c, std::move(title));
+    Report& r = c.report();
+    r.printline("  ");
+    for (const Row& h : headings) tablerow(r, at, h);
+    r.printline("  ");
+    closeheadings(r);
 }
 
 // The frame's closing without a calculation to hide or a sheet to show.

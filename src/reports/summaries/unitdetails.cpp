@@ -43,6 +43,29 @@ void listingopening(Session& s, const std::string& title) {
     presetopening(s.report, headings);
 }
 
+// The opening of a line listing with its column headings: a line, the
+// columns, an empty line.
+template <class... Columns>
+void columnheadings(Session& s, const std::string& title, const std::string& first, const Columns&... columns) {
+    listingopening(s, title);
+    s.report.printline(first);
+    s.report.printcols(columns...);
+    s.report.printline("  ");
+    closeheadings(s.report);
+}
+
+// One row a unit (a free slot only where the listing shows them), then the
+// listing's close.
+template <class Row>
+void unitrows(ReportContext& c, bool freeslots, const Row& row) {
+    const Project& p = c.session.project;
+    for (int u = 1; u <= lastunit(p); ++u) {
+        const unitrec& unit = p.units[at(u)];
+        if (freeslots || unit.type != 0) row(u, unit);
+    }
+    closereport(c, Closing{false, false});
+}
+
 } // namespace
 
 void printresults(Session& s, int u) {
@@ -88,39 +111,28 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
 void lineoilsolids(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
-    listingopening(s, "  A LISTING OF OIL AND SOLIDS IN LINES");
-    r.printline("                      units of flow in g/s");
-    r.printcols(1, "No.", 5, "Name", 30, "Oil", 40, "Solids", 50, "Diss.Solids", 64, "Biomass   TOTAL (l/s)");
-    r.printline("  ");
-    closeheadings(r);
+    columnheadings(s, "  A LISTING OF OIL AND SOLIDS IN LINES", "                      units of flow in g/s", 1, "No.", 5,
+                   "Name", 30, "Oil", 40, "Solids", 50, "Diss.Solids", 64, "Biomass   TOTAL (l/s)");
     const NumberMask flow("#.##e+00");
-    for (int u = 1; u <= lastunit(s.project); ++u) {
-        const unitrec& unit = s.project.units[at(u)];
-        if (unit.type == 0) continue;
+    unitrows(c, false, [&](int u, const unitrec& unit) {
         r.printcols(1, numtext(u), 5, unit.name.str(), 30, flow.apply(unit.oil), 40, flow.apply(unit.solids), 50,
                     flow.apply(unit.dissol), 64, fmtnum(unit.sludge) + "     " + flow.apply(unit.wflow * 1000));
-    }
-    closereport(c, Closing{false, false});
+    });
 }
 
 void unitconnections(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
-    listingopening(s, "  A LISTING OF UNIT CONNECTIONS");
-    r.printline("  ");
-    r.printcols(1, "No.", 8, "Name", 30, "Upstream", 45, "Downstream", 60, "Split flows", 75, "pressure");
-    r.printline("  ");
-    closeheadings(r);
+    columnheadings(s, "  A LISTING OF UNIT CONNECTIONS", "  ", 1, "No.", 8, "Name", 30, "Upstream", 45, "Downstream", 60,
+                   "Split flows", 75, "pressure");
     const NumberMask pressure("00.000");
-    for (int u = 1; u <= lastunit(s.project); ++u) {
-        const unitrec& unit = s.project.units[at(u)];
+    unitrows(c, true, [&](int u, const unitrec& unit) {
         const ventrec& vent = s.calc.ventrec[at(u)];
         r.printcols(1, numtext(u) + ":" + numtext(static_cast<int>(unit.type)), 8, unit.name.str(), 30,
                     numtext(unit.startunit), 45, numtext(unit.endunit), 60,
                     numtext(unit.split1) + " " + numtext(unit.split2), 75,
                     pressure.apply(vent.pup) + "-" + pressure.apply(vent.pdown));
-    }
-    closereport(c, Closing{false, false});
+    });
 }
 
 void unitinputspecs(ReportContext& c, const InputListing& listing) {
@@ -129,9 +141,7 @@ void unitinputspecs(ReportContext& c, const InputListing& listing) {
     listingopening(s, "  A LISTING OF INPUT VALUES FOR EACH UNIT");
     r.printline("  ");
     closeheadings(r);
-    for (int u = 1; u <= lastunit(s.project); ++u)
-        if (s.project.units[at(u)].type != 0) listing(s, {InputListingRequest::Kind::Unit, u});
-    closereport(c, Closing{false, false});
+    unitrows(c, false, [&](int u, const unitrec&) { listing(s, {InputListingRequest::Kind::Unit, u}); });
 }
 
 } // namespace tarven::reports

@@ -33,18 +33,16 @@ std::string compoundname(const Session& s) { return fixedText(s.calc.curcompound
 void unitwaterflows(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
-    listingtitle(c, "  A LISTING OF WATER FLOWS IN EACH UNIT");
-    r.printline("  ");
-    r.printcols(1, "No.", 5, "Name", 30, "Unit type", 55, "flow rate", 75, "pH", 75, "");
-    r.printcols(1, "", 5, "", 30, "", 55, "(L/s)", 75, "", 75, "");
-    r.printline("  ");
-    closeheadings(r);
+    const Columns at = {1, 5, 30, 55, 75, 75};
+    tableopening(c, "  A LISTING OF WATER FLOWS IN EACH UNIT", at,
+                 {{"No.", "Name", "Unit type", "flow rate", "pH", ""}, {"", "", "", "(L/s)", "", ""}});
     for (int i = 1; i <= lastunit(s); ++i) {
         const unitrec& u = unitat(s, i);
         if (u.type == 0) continue;
         const bool vent = u.type == ventLink;
-        r.printcols(1, numtext(i), 5, u.name.str(), 30, vent ? std::string("Vent gas flow ...") : unittypetext(s, u.type),
-                    55, numtext(vent ? u.uvent : u.wflow), 75, numtext(u.pH), 75, "");
+        tablerow(r, at,
+                 {numtext(i), u.name.str(), vent ? std::string("Vent gas flow ...") : unittypetext(s, u.type),
+                  numtext(vent ? u.uvent : u.wflow), numtext(u.pH), ""});
     }
     closelisting(c);
 }
@@ -52,18 +50,15 @@ void unitwaterflows(ReportContext& c) {
 void unitconcentrations(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
-    listingtitle(c, "  A LISTING OF WATER FLOWS IN EACH UNIT, " + compoundname(s));
-    r.printline("  ");
-    r.printcols(1, "No.", 6, "Name", 30, "Unit type", 55, "flow rate", 65, "concent.", 75, "");
-    r.printcols(1, "", 6, "", 30, "", 55, "(L/s)", 65, "(ppmw)", 75, "");
-    r.printline("  ");
-    closeheadings(r);
+    const Columns at = {1, 6, 30, 55, 65, 75};
+    tableopening(c, "  A LISTING OF WATER FLOWS IN EACH UNIT, " + compoundname(s), at,
+                 {{"No.", "Name", "Unit type", "flow rate", "concent.", ""}, {"", "", "", "(L/s)", "(ppmw)", ""}});
     for (int i = 1; i <= lastunit(s); ++i) {
         const unitrec& u = unitat(s, i);
         if (u.type == 0 || !(u.wflow > 0)) continue;
         const float concentration = resultsat(s, i).cout / u.wflow * 1000.0f;
-        r.printcols(1, numtext(i), 6, u.name.str(), 30, unittypetext(s, u.type), 55, fmtnum(u.wflow), 65,
-                    fmtnum(concentration), 75, "");
+        tablerow(r, at,
+                 {numtext(i), u.name.str(), unittypetext(s, u.type), fmtnum(u.wflow), fmtnum(concentration), ""});
     }
     closelisting(c);
 }
@@ -112,12 +107,10 @@ PhaseConcentrations phaseconcentrations(double wflow, double oil, double solids,
 void pipepartitioning(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
-    listingtitle(c, "  A LISTING OF COMPOUND PARTITIONING AT HARD PIPE CONNECTIONS");
-    r.printline("  ");
-    r.printcols(1, "Name of Pipe.", 21, "Chemical", 46, "Water", 56, "Oil", 66, "Solids", 76, "Biomass");
-    r.printcols(1, "", 21, "", 46, "ppmw", 56, "ppmw", 66, "ppmw", 76, "ppmw");
-    r.printline("  ");
-    closeheadings(r);
+    const Columns at = {1, 21, 46, 56, 66, 76};
+    tableopening(c, "  A LISTING OF COMPOUND PARTITIONING AT HARD PIPE CONNECTIONS", at,
+                 {{"Name of Pipe.", "Chemical", "Water", "Oil", "Solids", "Biomass"},
+                  {"", "", "ppmw", "ppmw", "ppmw", "ppmw"}});
     Engine e = c.engine();
     for (int i = 1; i <= lastunit(s); ++i) {
         const unitrec& u = unitat(s, i);
@@ -126,8 +119,8 @@ void pipepartitioning(ReportContext& c) {
         const resultrec& res = resultsat(s, i);
         const PhaseConcentrations p =
             phaseconcentrations(u.wflow, u.oil, u.solids, u.sludge, res.cin, res.foil, res.fsolids, res.fsludge);
-        r.printcols(1, u.name.str(), 21, compoundname(s), 46, fmtnum(p.water), 56, fmtnum(p.oil), 66,
-                    fmtnum(p.solids), 76, fmtnum(p.biomass));
+        tablerow(r, at,
+                 {u.name.str(), compoundname(s), fmtnum(p.water), fmtnum(p.oil), fmtnum(p.solids), fmtnum(p.biomass)});
     }
     closelisting(c);
 }

@@ -89,13 +89,10 @@ void linewasteflows(ReportContext& c) {
 void ventpatterns(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
-    listingtitle(c, "  A LISTING OF CALCULATED VENT PATTERNS");
-    r.printline("  ");
-    r.printcols(1, "No.", 5, "Name", 30, "Unit type", 55, "VENT ", 65, "LINE", 75, "G/L");
-    auto units = [&r] { r.printcols(1, "_______", 5, "______________", 30, "", 55, "(cc/s) ", 65, "(cc/s)", 75, "(cc/cc)"); };
-    units();
-    r.printline("  ");
-    closeheadings(r);
+    const Columns at = {1, 5, 30, 55, 65, 75};
+    const Row units = {"_______", "______________", "", "(cc/s) ", "(cc/s)", "(cc/cc)"};
+    tableopening(c, "  A LISTING OF CALCULATED VENT PATTERNS", at,
+                 {{"No.", "Name", "Unit type", "VENT ", "LINE", "G/L"}, units});
 
     auto vented = [&s](int i) {
         const int type = unitat(s, i).type;
@@ -106,16 +103,16 @@ void ventpatterns(ReportContext& c) {
         if (!vented(i)) continue;
         const unitrec& u = unitat(s, i);
         const float water = u.wflow * 1000;
-        r.printcols(1, numtext(i), 5, u.name.str(), 30, unittypetext(s, u.type), 55,
-                    u.open == 1 ? std::string("open") : flow.apply(u.vent), 65, flow.apply(u.uvent), 75,
-                    water > 0 ? ratio.apply(u.uvent / water) : std::string("no water"));
+        tablerow(r, at,
+                 {numtext(i), u.name.str(), unittypetext(s, u.type), u.open == 1 ? std::string("open") : flow.apply(u.vent),
+                  flow.apply(u.uvent), water > 0 ? ratio.apply(u.uvent / water) : std::string("no water")});
     }
     r.printline("#");
 
     // The second table's headings open its first page as body lines: the
     // page table keeps the one heading block of the report.
-    r.printcols(1, "No.", 5, "Name", 30, "Unit type", 55, "IN ", 65, "OUT", 75, "Sum");
-    units();
+    tablerow(r, at, {"No.", "Name", "Unit type", "IN ", "OUT", "Sum"});
+    tablerow(r, at, units);
     r.printline("  ");
     float totalin = 0, totalout = 0;
     for (int i = 1; i <= lastunit(s); ++i) {
@@ -135,9 +132,9 @@ void ventpatterns(ReportContext& c) {
         }
         totalin += in;
         totalout += out;
-        r.printcols(1, numtext(i), 5, u.name.str(), 30, unittypetext(s, u.type), 55,
-                    open ? std::string("open") : std::string("sealed"), 65, numtext(in / 1000), 75,
-                    numtext(out / 1000));
+        tablerow(r, at,
+                 {numtext(i), u.name.str(), unittypetext(s, u.type), open ? "open" : "sealed", numtext(in / 1000),
+                  numtext(out / 1000)});
     }
     r.printline("______________");
     r.printline(" total in L/s  " + numtext(totalin / 1000));
@@ -148,18 +145,17 @@ void ventpatterns(ReportContext& c) {
 void wastelisting(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
-    listingtitle(c, "  A LISTING OF WASTES  ");
-    r.printline("  ");
-    r.printcols(1, "No.", 20, "Name", 40, "solids", 50, "oil", 60, "Temp.", 70, "flow ");
-    r.printcols(1, "___", 20, "__________", 40, "(ppmw)", 50, "(ppmw)", 60, " (C)", 70, "(l/s)");
-    r.printline("  ");
-    closeheadings(r);
+    const Columns at = {1, 20, 40, 50, 60, 70};
+    tableopening(c, "  A LISTING OF WASTES  ", at,
+                 {{"No.", "Name", "solids", "oil", "Temp.", "flow "},
+                  {"___", "__________", "(ppmw)", "(ppmw)", " (C)", "(l/s)"}});
 
     for (int w = 1; w <= lastWaste; ++w) {
         const wasterec& waste = s.project.wastes[static_cast<std::size_t>(w)];
         auto row = [&](const std::string& number) {
-            r.printcols(1, number, 20, waste.name.str(), 40, numtext(waste.solids), 50, numtext(waste.oil), 60,
-                        numtext(waste.temp), 70, numtext(waste.flow));
+            tablerow(r, at,
+                     {number, waste.name.str(), numtext(waste.solids), numtext(waste.oil), numtext(waste.temp),
+                      numtext(waste.flow)});
         };
         bool taken = false;
         for (int i = 1; i <= lastunit(s); ++i) {
@@ -184,6 +180,7 @@ void wasteconcentrations(ReportContext& c) {
     for (int k = 1; k <= listedcompounds(c); ++k)
         if (s.project.compounds[static_cast<std::size_t>(k)].number > 0) listed.push_back(k);
     const NumberMask conc("#.##e+00");
+    const Columns columns = {1, 30, 40, 50, 60, 70};
     for (int first = 1; first <= lastWaste; first += wastesPerTable) {
         auto at = [&s](int w, int k) { return s.project.wastes[static_cast<std::size_t>(w)].conc[static_cast<std::size_t>(k)]; };
         if (first > 1) {
@@ -195,13 +192,14 @@ void wasteconcentrations(ReportContext& c) {
             r.printline("  ");
         }
         auto waste = [first](int j) { return "waste" + numtext(first + j); };
-        r.printcols(1, "Compound", 30, waste(0), 40, waste(1), 50, waste(2), 60, waste(3), 70, waste(4));
-        r.printcols(1, "________________", 30, "ppmw", 40, "ppmw", 50, "ppmw", 60, "ppmw", 70, "ppmw");
+        tablerow(r, columns, {"Compound", waste(0), waste(1), waste(2), waste(3), waste(4)});
+        tablerow(r, columns, {"________________", "ppmw", "ppmw", "ppmw", "ppmw", "ppmw"});
         r.printline("  ");
         for (int k : listed)
-            r.printcols(1, s.project.compounds[static_cast<std::size_t>(k)].name, 30, conc.apply(at(first, k)), 40,
-                        conc.apply(at(first + 1, k)), 50, conc.apply(at(first + 2, k)), 60,
-                        conc.apply(at(first + 3, k)), 70, conc.apply(at(first + 4, k)));
+            tablerow(r, columns,
+                     {s.project.compounds[static_cast<std::size_t>(k)].name, conc.apply(at(first, k)),
+                      conc.apply(at(first + 1, k)), conc.apply(at(first + 2, k)), conc.apply(at(first + 3, k)),
+                      conc.apply(at(first + 4, k))});
         r.printline("#");
     }
     closelisting(c);

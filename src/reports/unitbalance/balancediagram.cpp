@@ -27,6 +27,29 @@ struct Box {
     }
 };
 
+// What the unit's wastes bring and lose at their drops.
+void wastedrops(Box& b, const resultrec& q) {
+    b.add("in waste  g/s", q.cwaste);
+    b.add("fe waste drop ", q.fedrop);
+    b.add("ewaste g/s ", q.ewaste);
+}
+
+// The unit's waste inlets in use.
+void wasteinlets(Box& b, const unitrec& un) {
+    if (un.waste > 0) b.add("waste ", un.waste);
+    if (un.waste2 > 0) b.add("waste2 ", un.waste2);
+    if (un.waste3 > 0) b.add("waste3 ", un.waste3);
+}
+
+// Where the compound in the unit goes: emitted, biodegraded, on biomass and
+// in the oil.
+void fates(Box& b, const resultrec& q) {
+    b.add("fe unit = ", q.feunit);
+    b.add("fbio = ", q.fbio);
+    b.add("fsludge = ", q.fsludge);
+    b.add("foil = ", q.foil);
+}
+
 void collection(Session& s, int u, BalanceDiagram& d) {
     const Project& p = s.project;
     const Calc& c = s.calc;
@@ -76,13 +99,9 @@ void collection(Session& s, int u, BalanceDiagram& d) {
 
     Box l3{b[3]};
     if (q.cwaste > 0) {
-        l3.add("in waste  g/s", q.cwaste);
-        l3.add("fe waste drop ", q.fedrop);
-        l3.add("ewaste g/s ", q.ewaste);
+        wastedrops(l3, q);
         l3.add("ehub g/s ", q.ehub);
-        if (un.waste > 0) l3.add("waste ", un.waste);
-        if (un.waste2 > 0) l3.add("waste2 ", un.waste2);
-        if (un.waste3 > 0) l3.add("waste3 ", un.waste3);
+        wasteinlets(l3, un);
     } else {
         l3.add("duct in " + fmtnum(q.ventin) + "  cc/s.");
         l3.add("   " + fmtnum(q.vup) + "  g/s.");
@@ -152,10 +171,7 @@ void collection(Session& s, int u, BalanceDiagram& d) {
     l9.add("in liquid g/s = ", q.cin);
     l9.add("in gas g/s = ", q.vin);
     l9.add("e open unit g/s = ", q.eunit);
-    l9.add("fe unit = ", q.feunit);
-    l9.add("fbio = ", q.fbio);
-    l9.add("fsludge = ", q.fsludge);
-    l9.add("foil = ", q.foil);
+    fates(l9, q);
     l9.add("transfer to unit ", q.unittrans);
     l9.add("gas mol/s= ", q.gmunit);
     l9.add("removal g/s= ", q.crem);
@@ -202,15 +218,17 @@ void treatment(Session& s, int u, BalanceDiagram& d) {
         const int k = q.divslots[j];
         if (k > 0 && k <= maxUnits) slots.push_back(k);
     }
+    // A diversion's flow and the load it takes.
+    const auto splitflow = [&](Box& box, int k) {
+        box.add("unit " + numtext(k) + " flow L/s " + fmtnum(p.units[at(k)].wflow));
+        box.add("    g/s ", c.unitresults[at(k)].cout);
+    };
     Box l2{b[2]};
     l2.add("waste into unit");
     l2.add("water L/s = ", q.upflow);
     l2.add("liquid g/s = ", q.cup);
     if (q.upflow > 0) l2.add(" ppm = ", q.cup / q.upflow * 1000);
-    for (int k : slots) {
-        l2.add("unit " + numtext(k) + " flow L/s " + fmtnum(p.units[at(k)].wflow));
-        l2.add("    g/s ", c.unitresults[at(k)].cout);
-    }
+    for (int k : slots) splitflow(l2, k);
 
     Box l8{b[8]};
     l8.add("flow waste out of unit");
@@ -219,8 +237,7 @@ void treatment(Session& s, int u, BalanceDiagram& d) {
     if (un.wflow > 0) l8.add(" ppm = ", q.cout / un.wflow * 1000);
     for (int k : slots) {
         l8.add("split flow_____ ");
-        l8.add("unit " + numtext(k) + " flow L/s " + fmtnum(p.units[at(k)].wflow));
-        l8.add("    g/s ", c.unitresults[at(k)].cout);
+        splitflow(l8, k);
     }
 
     if (un.type >= 34 && un.type <= 36) {
@@ -239,20 +256,13 @@ void treatment(Session& s, int u, BalanceDiagram& d) {
     l9.add("waste flow rate L/s = ", flow);
     l9.add("in liquid g/s = ", q.cin);
     l9.add("in liquid ppm = ", c.inletconc);
-    l9.add("fe unit = ", q.feunit);
-    l9.add("fbio = ", q.fbio);
-    l9.add("fsludge = ", q.fsludge);
-    l9.add("foil = ", q.foil);
+    fates(l9, q);
     l9.add("removal g/s= ", q.crem);
 
     Box l4{b[4]};
-    l4.add("in waste  g/s", q.cwaste);
-    l4.add("fe waste drop ", q.fedrop);
-    l4.add("ewaste g/s ", q.ewaste);
+    wastedrops(l4, q);
     l4.add("liquid g/s = ", (1 - q.fedrop) * q.cwaste);
-    if (un.waste > 0) l4.add("waste ", un.waste);
-    if (un.waste2 > 0) l4.add("waste2 ", un.waste2);
-    if (un.waste3 > 0) l4.add("waste3 ", un.waste3);
+    wasteinlets(l4, un);
 
     Box l5{b[5]};
     l5.add("air emission summary (g/s)");

@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarven::reports {
 
@@ -47,6 +48,14 @@ struct Detail {
     const unitrec& me() const { return unit(u); }
     const resultrec& mine() const { return res(u); }
     double mw() const { return calc.curcompound.mw; }
+    int count() const { return std::min<int>(p.unitcount, maxUnits); }
+    // The water diversions that start at the unit.
+    std::vector<int> diversions() const {
+        std::vector<int> out;
+        for (int i = 1; i <= count(); ++i)
+            if (unit(i).type == 47 && unit(i).startunit == u) out.push_back(i);
+        return out;
+    }
 };
 
 // A sum whose magnitude lies below what single-precision terms of the given
@@ -104,7 +113,10 @@ void hardpipe(Detail& d, ReportContext& c) {
     const double Lsum = Ls + Lb + Lo + Lw;
     r.printline("__Sorption partitioning of component_______");
     r.printline("Total flow of component     " + fmtnum(cin) + " g/s");
-    if (q.yearshare > 0) r.printline("Average flow (days corrected) " + fmtnum(cin * q.yearshare) + " g/s");
+    // The share of the year is worked out only in a run with seasonal
+    // wastes; one left from an earlier run is no share of this one.
+    if (d.calc.daysflag > 0 && q.yearshare > 0)
+        r.printline("Average flow (days corrected) " + fmtnum(cin * q.yearshare) + " g/s");
     r.printline("  solids flow of component  " + fmtnum(Ls) + " g/s");
     r.printline("  biomass flow of component " + fmtnum(Lb) + " g/s");
     r.printline("  oil flow of component     " + fmtnum(Lo) + " g/s");
@@ -157,11 +169,20 @@ float ambientair(const Detail& d) {
     return q.gmunit * 22400.0f * (273 + d.me().temp) / 273;
 }
 
-// What the gas table found: its load balance and the load the vent gas
-// brings down to the node (g/s).
+// What the gas table found: its load balance and the loads the unit's water
+// hands to the gas within the unit (g/s): in the vent gas it brings down to
+// the node, and in the unit and its line.
 struct GasLoads {
-    double Lbal = 0, vent = 0;
+    double Lbal = 0, vent = 0, fromliquid = 0;
 };
+
+// What the water gives off into the gas (or the open air) within the unit
+// and its line, less what the gas gives back to it (g/s): the unit's own
+// stage (a lift station's headspace, a waterfall, a sump's surface) and the
+// line's run.
+double givenoff(const resultrec& q) {
+    return static_cast<double>(q.cin) * q.feunit - q.unittrans + static_cast<double>(q.cline) * q.feline - q.cmtr;
+}
 
 GasLoads gasbalance(Detail& d) {
     Report& r = d.r;
@@ -193,6 +214,8 @@ GasLoads gasbalance(Detail& d) {
     const float L1 = q.gmvent * q.yin * MW;
     balancerow(r, "gas flow down vent ", fmtnum(L1), numtext(un.vent / 1000), numtext(q.yin), numtext(q.fedrop));
     if (q.gmunit > 0) balancerow(r, "air addition from unit ", " ", numtext(A / 1000), " 0", " 0");
+    const double W = givenoff(q);
+    if (W != 0) balancerow(r, "from liquid in unit + line ", fmtnum(static_cast<float>(W)), "", "", " ");
     const float L3 = q.gmup * q.yup * MW;
     balancerow(r, "gas flow from upstream ", fmtnum(L3), numtext(F3 / 1000), numtext(q.yup), " ");
     const float L4 = q.gmtoup * q.ytoup * MW;
@@ -204,13 +227,13 @@ GasLoads gasbalance(Detail& d) {
     const float F7 = q.ventgas / 1000;
     balancerow(r, "gas out duct ", numtext(conduit), numtext(F7), numtext(q.yline), "");
 
-    const double Lbal = static_cast<double>(L1) + L3 - L4 - L6 - q.e - conduit;
-    const double Lshown = resolved(Lbal, magnitude({L1, L3, L4, L6, q.e, conduit}));
+    const double Lbal = static_cast<double>(L1) + W + L3 - L4 - L6 - q.e - conduit;
+    const double Lshown = resolved(Lbal, magnitude({L1, W, L3, L4, L6, q.e, conduit}));
     const double Fshown =
         resolved(Fbal, magnitude({un.vent, F3, F4, q.ventdiff, out, q.ventgas, q.ventin, surface}));
     balancerow(r, "balance gas flow at unit  ", fmtnum(Lshown), fmtnum(Fshown / 1000), "", "");
     r.printline("  ");
-    return {Lbal, L1};
+    return {Lbal, L1, W};
 }
 
 void nodegassummary(Detail& d) {
@@ -297,16 +320,17 @@ double liquidbalance(Detail& d, ReportContext& c, float& Qin) {
 // The whole unit: what its wastes, the liquid and the gas from upstream
 // bring against what leaves in the line, toward upstream, by the duct and to
 // the air. The vent gas carries what the hub's water gives off into the gas
-// within the unit, and the drop loss is taken from the liquid and counted in
-// the emission: both count once.
+// within the unit, the gas table books what the water gives off in the unit
+// and its line, and the drop loss is taken from the liquid and counted in
+// the emission: each counts once.
 void combinedbalance(Detail& d, const GasLoads& gas, double Lliq) {
     Report& r = d.r;
     const resultrec& q = d.mine();
     r.printline("  Liquid + Gas Material balance______________");
     balancerow(r, "Name", " load", "", " ", "");
     balancerow(r, "", "(g/s)", "", "", "");
-    const double combined = gas.Lbal + Lliq - gas.vent + q.ewaste;
-    const double scale = magnitude({q.cwaste, q.cout, q.ewaste, q.cup, q.e, gas.Lbal, gas.vent});
+    const double combined = gas.Lbal + Lliq - gas.vent - gas.fromliquid + q.ewaste;
+    const double scale = magnitude({q.cwaste, q.cout, q.ewaste, q.cup, q.e, gas.Lbal, gas.vent, gas.fromliquid});
     balancerow(r, "Combined balance ", numtext(static_cast<float>(resolved(combined, scale))), " ", "", "");
 }
 
@@ -358,9 +382,8 @@ void nodebalance(Detail& d, ReportContext& c, float inflow) {
     put(d.u, "gas flow down hub ", l, un.vent / 1000.0);
     t.add(l, un.vent / 1000.0);
 
-    const int count = std::min<int>(d.p.unitcount, maxUnits);
     for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 1; i <= count; ++i) {
+        for (int i = 1; i <= d.count(); ++i) {
             const bool self = i == d.u;
             if (!self && d.unit(i).endunit != d.u) continue;
             const resultrec& f = d.res(i);
@@ -378,11 +401,9 @@ void nodebalance(Detail& d, ReportContext& c, float inflow) {
             t.add(load, flow);
         }
     }
-    for (int i = 1; i <= count; ++i) {
-        const unitrec& di = d.unit(i);
-        if (di.type != 47 || di.startunit != d.u) continue;
-        put(i, "divert flow  ", -d.res(i).cin, -di.wflow);
-        t.add(-d.res(i).cin, -di.wflow);
+    for (int i : d.diversions()) {
+        put(i, "divert flow  ", -d.res(i).cin, -d.unit(i).wflow);
+        t.add(-d.res(i).cin, -d.unit(i).wflow);
     }
     if (un.open == 1) {
         // Its gas leaves at its surface: the load once, as leaving; the vent
@@ -444,10 +465,7 @@ void linebalance(Detail& d) {
     double load = static_cast<double>(q.vline) - q.vout - D + q.cline - q.cout - q.eline;
     double scale = magnitude({q.vline, q.vout, D, q.cline, q.cout, q.eline});
     const double flow = un.uvent / 1000.0 - q.ventdiff / 1000.0 - (duct ? q.ventgas / 1000.0 : 0.0);
-    const int count = std::min<int>(d.p.unitcount, maxUnits);
-    for (int i = 1; i <= count; ++i) {
-        const unitrec& di = d.unit(i);
-        if (di.type != 47 || di.startunit != d.u) continue;
+    for (int i : d.diversions()) {
         const float c = -d.res(i).cin;
         row(r, nodeColumns, numtext(i), "divert flow  ", tv(c), "", "", "");
         load += c;
@@ -483,6 +501,70 @@ void nodelinebalances(ReportContext& c, int u, float inflow) {
     linebalance(d);
 }
 
+namespace {
+
+// The result fields of the line variable listing under their short labels,
+// in sections each opened by its heading line.
+struct ListedField {
+    std::string_view label;
+    float resultrec::*field;
+};
+struct ListedSection {
+    std::string_view heading;
+    std::vector<ListedField> fields;
+};
+
+const std::array<ListedSection, 6>& listedsections() {
+    static const std::array<ListedSection, 6> sections = {{
+        {"___g/s liquid flow____",
+         {{"le cwaste  ", &resultrec::cwaste},
+          {"le cvent   ", &resultrec::cvent},
+          {"le cup     ", &resultrec::cup},
+          {"le cin     ", &resultrec::cin},
+          {"le cline   ", &resultrec::cline},
+          {"le cout  g/s exit line  ", &resultrec::cout},
+          {"le crem  g/s removal  ", &resultrec::crem},
+          {"le unittrans  g/s added  ", &resultrec::unittrans}}},
+        {"___g/s gas flow____",
+         {{"le vvent   ", &resultrec::vvent},
+          {"le vup     ", &resultrec::vup},
+          {"le vin     ", &resultrec::vin},
+          {"le vline   ", &resultrec::vline},
+          {"le vout  g/s exit line  ", &resultrec::vout}}},
+        {"___mol fractions in air_______",
+         {{"le yup (y upstream)        ", &resultrec::yup},
+          {"le youp (y upstream)        ", &resultrec::ytoup},
+          {"le yin (y at vent base)    ", &resultrec::yin},
+          {"le yvent (y at vent top)   ", &resultrec::yvent},
+          {"le yline (y line entrance) ", &resultrec::yline},
+          {"le yout        (y)         ", &resultrec::yout}}},
+        {"___fractions lost______",
+         {{"le fedrop  ", &resultrec::fedrop},
+          {"le fevent  ", &resultrec::fevent},
+          {"le feunit  ", &resultrec::feunit},
+          {"le fbio    ", &resultrec::fbio},
+          {"le feline  ", &resultrec::feline},
+          {"le cmtr  ", &resultrec::cmtr}}},
+        {"___loss to the air____",
+         {{"le e        g/s air  ", &resultrec::e},
+          {"le ewaste   g/s air  ", &resultrec::ewaste},
+          {"le ehub     g/s air  ", &resultrec::ehub},
+          {"le eunit    g/s air  ", &resultrec::eunit},
+          {"le eheadin  g/s air  ", &resultrec::eheadin},
+          {"le eheadout g/s air  ", &resultrec::eheadout},
+          {"le eline    g/s air  ", &resultrec::eline},
+          {"le eendofline g/s air  ", &resultrec::eendofline}}},
+        {"___molar flows_____",
+         {{"le gmup   (mol/s) ", &resultrec::gmup},
+          {"le gmline (mol/s down line) ", &resultrec::gmline},
+          {"le gmout  (mol/s)   ", &resultrec::gmout},
+          {"le gmvent (mol/s)   ", &resultrec::gmvent}}},
+    }};
+    return sections;
+}
+
+} // namespace
+
 void linevariablelisting(ReportContext& c, int u) {
     Detail d(c, u);
     Report& r = d.r;
@@ -494,49 +576,10 @@ void linevariablelisting(ReportContext& c, int u) {
     v("g/s control device   ", q.econtrol);
     v("l uvent (cm/s)   ", un.uvent);
     v("l wflow", un.wflow);
-    r.printline("___g/s liquid flow____");
-    v("le cwaste  ", q.cwaste);
-    v("le cvent   ", q.cvent);
-    v("le cup     ", q.cup);
-    v("le cin     ", q.cin);
-    v("le cline   ", q.cline);
-    v("le cout  g/s exit line  ", q.cout);
-    v("le crem  g/s removal  ", q.crem);
-    v("le unittrans  g/s added  ", q.unittrans);
-    r.printline("___g/s gas flow____");
-    v("le vvent   ", q.vvent);
-    v("le vup     ", q.vup);
-    v("le vin     ", q.vin);
-    v("le vline   ", q.vline);
-    v("le vout  g/s exit line  ", q.vout);
-    r.printline("___mol fractions in air_______");
-    v("le yup (y upstream)        ", q.yup);
-    v("le youp (y upstream)        ", q.ytoup);
-    v("le yin (y at vent base)    ", q.yin);
-    v("le yvent (y at vent top)   ", q.yvent);
-    v("le yline (y line entrance) ", q.yline);
-    v("le yout        (y)         ", q.yout);
-    r.printline("___fractions lost______");
-    v("le fedrop  ", q.fedrop);
-    v("le fevent  ", q.fevent);
-    v("le feunit  ", q.feunit);
-    v("le fbio    ", q.fbio);
-    v("le feline  ", q.feline);
-    v("le cmtr  ", q.cmtr);
-    r.printline("___loss to the air____");
-    v("le e        g/s air  ", q.e);
-    v("le ewaste   g/s air  ", q.ewaste);
-    v("le ehub     g/s air  ", q.ehub);
-    v("le eunit    g/s air  ", q.eunit);
-    v("le eheadin  g/s air  ", q.eheadin);
-    v("le eheadout g/s air  ", q.eheadout);
-    v("le eline    g/s air  ", q.eline);
-    v("le eendofline g/s air  ", q.eendofline);
-    r.printline("___molar flows_____");
-    v("le gmup   (mol/s) ", q.gmup);
-    v("le gmline (mol/s down line) ", q.gmline);
-    v("le gmout  (mol/s)   ", q.gmout);
-    v("le gmvent (mol/s)   ", q.gmvent);
+    for (const ListedSection& section : listedsections()) {
+        r.printline(std::string(section.heading));
+        for (const ListedField& f : section.fields) v(f.label, q.*f.field);
+    }
     r.printline("@NEW PAGE");
 }
 
