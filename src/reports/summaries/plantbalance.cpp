@@ -139,7 +139,7 @@ void activatedsludgesummary(ReportContext& c) {
         const unitrec& unit = p.units[at(u)];
         const resultrec& res = s.calc.unitresults[at(u)];
         if (res.cwaste > 0) {
-            C = balanceofunit(unit, res).entering;
+            C = balanceofunit(p, s.calc, u).entering;
             D = 0;
         }
         if (!activatedsludge(unit.type) || !(unit.wflow > 0) || !(S > 0)) continue;
