@@ -65,6 +65,27 @@ printf '%s\n' "$out"
 ]=] ${PROJECT_SOURCE_DIR}/scripts/check-system-files ${CMAKE_BINARY_DIR})
 set_tests_properties(setup.system_files_unnamed_package PROPERTIES SKIP_RETURN_CODE 77)
 
+# The folders the tests and benchmarks read (the sources, the build, the
+# built trnk) are found at run time: a program that links tarven_test_paths
+# gets tests/support/testpaths.h included first in each of its sources, and
+# only that library's one object is compiled with this build's folders. So the
+# objects of the tests name no folder and hit ccache from a build of the same
+# sources in another folder, and a test program run by hand still finds its
+# data. Qt's QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR would name them
+# again in every object that uses Qt Test; nothing uses QFINDTESTDATA, which
+# reads them, so they are dropped.
+add_library(tarven_test_paths STATIC ${PROJECT_SOURCE_DIR}/tests/support/testpaths.cpp)
+target_include_directories(tarven_test_paths PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_compile_definitions(tarven_test_paths PRIVATE
+  TARVEN_SOURCE_ROOT="${PROJECT_SOURCE_DIR}"
+  TARVEN_BUILD_ROOT="${CMAKE_BINARY_DIR}"
+  TARVEN_TRNK_PROGRAM="$<TARGET_FILE:trnk>"
+  TARVEN_TRNK_FOLDER="$<TARGET_FILE_DIR:trnk>/")
+target_compile_options(tarven_test_paths INTERFACE "SHELL:-include support/testpaths.h")
+get_target_property(qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${qt_test_definitions}")
+
 # Registers the cases of a test program (those of `filter`, all when it is
 # empty) to run in the font setup `setup`, their names ending in `suffix`.
 function(tarven_discover_tests name setup filter suffix)
@@ -91,13 +112,11 @@ function(tarven_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   add_dependencies(${name} tarven_test_fonts)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tarven_test_paths GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE
-    TARVEN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-    TARVEN_BUILD_DATA_DIR="${CMAKE_BINARY_DIR}/data/"
-    TARVEN_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    TARVEN_TEST_FONT_DIR="${TARVEN_TEST_FONT_DIR}/")
+  # Its own folder of tests/, relative: TARVEN_TEST_SOURCE_DIR (testpaths.h).
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE TARVEN_TEST_FOLDER="/${folder}")
   tarven_discover_tests(${name} dejavu-only "" "")
 endfunction()
 

@@ -8,9 +8,9 @@ TARVEN_JOBS=${TARVEN_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # ccache keys on paths relative to the project folder and not on the folder
 # compiled in, so that a build of the same sources in another clone on this
-# machine hits what this one cached (test programs excepted: they are compiled
-# with their clone's folders in them). The cost: debug information may name
-# the folder of the clone that filled the cache.
+# machine hits what this one cached (test programs too: they find their
+# folders at run time, tests/support/testpaths.h). The cost: debug information
+# may name the folder of the clone that filled the cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 

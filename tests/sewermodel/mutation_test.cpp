@@ -65,7 +65,7 @@ std::string damage(const std::string& text, std::mt19937& rng) {
 
 TEST(TrnkMutation, DamagedFilesEndWithAReportOrOneMessageLine) {
     const std::string sources[] = {fixture("three_branch.in"), fixture("tree20.in"), chain(4),
-                                   tarven::testing::readFile(TRNK_EXAMPLE_DIR "trnk.in")};
+                                   tarven::testing::readFile(std::string(TRNK_EXAMPLE_DIR) + "trnk.in")};
     std::mt19937 rng(20240611);
     int reports = 0, stops = 0;
     for (int i = 0; i < 3000; ++i) {

@@ -40,7 +40,7 @@ struct ProgramRun {
     std::string out, err;
 };
 ProgramRun runprogram(const TempDir& dir, const std::string& folder) {
-    std::string command = "cd '" + folder + "' && '" TRNK_PROGRAM "' > '" + dir.file("stdout") + "' 2> '" +
+    std::string command = "cd '" + folder + "' && '" + TRNK_PROGRAM + "' > '" + dir.file("stdout") + "' 2> '" +
                           dir.file("stderr") + "'";
     int raw = std::system(command.c_str());
     ProgramRun run;
@@ -75,8 +75,8 @@ TEST(TrnkRun, TheProgramSaysHowItEndedAndSetsItsStatus) {
 TEST(TrnkRun, TheShippedExampleGivesItsReportByteForByte) {
     TempDir dir;
     const std::string work = dir.folder("work");
-    const std::string input = readFile(TRNK_EXAMPLE_DIR "trnk.in");
-    const std::string golden = readFile(TRNK_EXAMPLE_DIR "trnk.out");
+    const std::string input = readFile(std::string(TRNK_EXAMPLE_DIR) + "trnk.in");
+    const std::string golden = readFile(std::string(TRNK_EXAMPLE_DIR) + "trnk.out");
     ASSERT_FALSE(input.empty());
     ASSERT_FALSE(golden.empty());
     dir.write("work/trnk.in", input);

@@ -19,7 +19,8 @@ inline QApplication& testApplication() {
     static char name[] = "tarven_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        setenv("FONTCONFIG_FILE", TARVEN_TEST_FONT_DIR "dejavu-only.conf", 0); // unless one is named
+        const std::string fonts = std::string(TARVEN_TEST_FONT_DIR) + "dejavu-only.conf";
+        setenv("FONTCONFIG_FILE", fonts.c_str(), 0); // unless one is named
         return new QApplication(argc, argv); // lives until the process ends
     }();
     return *app;
