@@ -15,6 +15,7 @@
 #include "estimation/estimationchain.h"
 #include "estimation/groupmethods.h"
 #include "platform/clock.h"
+#include "platform/filechoice.h"
 #include "properties/cas.h"
 #include "session/session.h"
 
@@ -318,8 +319,8 @@ bool cmdimporthlvalues(Session& s) {
     ask.filter = "CAS set files (*.prn |*.txt";
     ask.defaultExtension = "prn";
     ask.initialName = "*.prn";
-    const std::optional<std::string> chosen = s.platform.files.choose(ask);
-    if (!chosen || chosen->find('*') != std::string::npos || chosen->empty()) return false;
+    const std::optional<std::string> chosen = platform::choosefile(s.platform.files, ask);
+    if (!chosen || chosen->empty()) return false;
     const std::string& path = *chosen;
     if (!boxes.confirm("You may import the HL imput file " + path +
                            " if you continue.  The current waste compound set will be erased and updated with the "

@@ -11,6 +11,7 @@
 #include "estimation/estimationchain.h"
 #include "estimation/phadjust.h"
 #include "estimation/unifacestimates.h"
+#include "platform/filechoice.h"
 #include "session/session.h"
 
 #include <array>
@@ -80,8 +81,8 @@ bool cmdgenproperties(Session& s) {
     ask.filter = "TARVEN compound numbers (.css)|*.css|CAS number file (.cas)|*.cas|";
     ask.defaultExtension = "css";
     ask.initialName = "*.css";
-    const std::optional<std::string> chosen = s.platform.files.choose(ask);
-    if (!chosen || chosen->empty() || chosen->find('*') != std::string::npos) return false;
+    const std::optional<std::string> chosen = platform::choosefile(s.platform.files, ask);
+    if (!chosen || chosen->empty()) return false;
     if (!s.platform.messages.confirm("You may load the file " + *chosen +
                                          " if you continue.  The current waste compound set will be erased and "
                                          "updated with the new compound set.",

@@ -2,6 +2,7 @@
 
 #include "core/fixedrec.h"
 #include "core/numtext.h"
+#include "platform/filechoice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -304,8 +305,8 @@ platform::FileDialogRequest reportFileDialog(ReportFileKind kind, const std::str
 
 std::string saveReportFile(const Report& report, ReportFileKind kind, platform::FileDialogs& files,
                            platform::MessageBoxes& messages, const std::string& initialFolder) {
-    auto chosen = files.choose(reportFileDialog(kind, initialFolder));
-    if (!chosen || chosen->empty() || chosen->find('*') != std::string::npos) return {};
+    auto chosen = platform::choosefile(files, reportFileDialog(kind, initialFolder));
+    if (!chosen || chosen->empty()) return {};
     std::string error;
     if (!writeReportFile(report, kind, *chosen, error)) {
         messages.show(platform::MessageRequest{"The report could not be written to " + *chosen + ": " + error,

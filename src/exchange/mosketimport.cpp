@@ -5,6 +5,7 @@
 #include "core/wastegrid.h"
 #include "engine/unitparms.h"
 #include "exchange/mosketbuild.h"
+#include "platform/filechoice.h"
 #include "session/compoundcommands.h"
 #include "sheet/links.h"
 
@@ -162,8 +163,8 @@ MosketImportEnd cmdmosketimp(Session& s, MosketLogState& log, const std::functio
     ask.filter = "MOSKET files (*.cwd)|*.cwd";
     ask.defaultExtension = "cwd";
     ask.initialName = "*.cwd";
-    const auto chosen = s.platform.files.choose(ask);
-    if (!chosen || chosen->find('*') != std::string::npos) {
+    const auto chosen = platform::choosefile(s.platform.files, ask);
+    if (!chosen) {
         endactions(s, showsheet1);
         return MosketImportEnd::Cancelled;
     }

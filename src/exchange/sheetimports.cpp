@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "core/wastegrid.h"
+#include "platform/filechoice.h"
 #include "session/wasteimports.h"
 #include "sheet/links.h"
 #include "unitinput/sheetstore.h"
@@ -472,8 +473,8 @@ std::optional<std::string> choosesheet(Session& s, const char* title, const char
     q.defaultExtension = extension;
     const std::string patterns = std::string("*.") + extension + ";*.txt";
     q.filter = std::string(kind) + " (" + patterns + ")|" + patterns + "|All files (*.*)|*.*";
-    auto answer = s.platform.files.choose(q);
-    if (!answer || answer->find('*') != std::string::npos) return std::nullopt;
+    auto answer = platform::choosefile(s.platform.files, q);
+    if (!answer) return std::nullopt;
     s.setprojectcaption("import: " + *answer);
     return answer;
 }

@@ -2,6 +2,7 @@
 
 #include "core/textutil.h"
 #include "core/wastegrid.h"
+#include "platform/filechoice.h"
 #include "properties/compoundlist.h"
 #include "session/calcstate.h"
 #include "session/compoundestimates.h"
@@ -186,8 +187,8 @@ void cmdloadcmpd(Session& s) {
     r.initialFolder = s.databases.workfolder;
     r.title = "Load new list of compounds";
     r.confirmOverwrite = false;
-    const auto answer = s.platform.files.choose(r);
-    if (!answer || answer->find('*') != std::string::npos) return;
+    const auto answer = platform::choosefile(s.platform.files, r);
+    if (!answer) return;
     const std::string& name = *answer;
     if (s.window.listloaded >= 1 &&
         !s.platform.messages.confirm("You may load the file " + name +
@@ -231,8 +232,8 @@ void cmdsavelist(Session& s) {
     r.initialName = "*.css";
     r.initialFolder = s.databases.workfolder;
     r.title = "Save compound list";
-    const auto answer = s.platform.files.choose(r);
-    if (!answer || answer->find('*') != std::string::npos) return;
+    const auto answer = platform::choosefile(s.platform.files, r);
+    if (!answer) return;
     const std::string& name = *answer;
     if (s.window.listloaded >= 1 &&
         !s.platform.messages.confirm("You may save the compound list in the file " + name +

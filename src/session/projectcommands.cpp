@@ -5,6 +5,7 @@
 #include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "core/wastegrid.h"
+#include "platform/filechoice.h"
 #include "session/calcstate.h"
 #include "session/wasteediting.h"
 
@@ -96,8 +97,8 @@ bool cmdload(Session& s) {
         r.filter = "TARVEN project files (*.wwd)|*.wwd";
         r.initialName = "*.wwd";
         r.title = "Open TARVEN project file set";
-        const auto answer = s.platform.files.choose(r);
-        if (!answer || answer->find('*') != std::string::npos) return false;
+        const auto answer = platform::choosefile(s.platform.files, r);
+        if (!answer) return false;
         chosen = *answer;
     } else {
         chosen = p.loadname;
@@ -190,8 +191,8 @@ bool cmdsave(Session& s) {
     r.initialFolder = s.databases.workfolder;
     if (s.window.projectcaption.compare(0, 10, "no project") != 0 && !p.projectname.empty())
         r.initialName = p.projectname + ".wwd";
-    const auto answer = s.platform.files.choose(r);
-    if (!answer || answer->empty() || answer->find('*') != std::string::npos) return false;
+    const auto answer = platform::choosefile(s.platform.files, r);
+    if (!answer || answer->empty()) return false;
     const std::string name = *answer;
     if (!s.platform.messages.confirm("You may save the project files " + name + " if you continue.",
                                      "Save Project Files"))
@@ -244,8 +245,8 @@ void cmdloadwasteset(Session& s) {
     r.initialName = "*.www";
     r.initialFolder = s.databases.workfolder;
     r.title = "Open waste set file";
-    const auto answer = s.platform.files.choose(r);
-    if (!answer || answer->find('*') != std::string::npos) return;
+    const auto answer = platform::choosefile(s.platform.files, r);
+    if (!answer) return;
     s.platform.messages.inform("loading waste set");
     Project& p = s.project;
     p.sumsvalid = 0;

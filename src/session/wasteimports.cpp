@@ -4,6 +4,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "core/wastegrid.h"
+#include "platform/filechoice.h"
 #include "session/compoundcommands.h"
 #include "session/wasteediting.h"
 
@@ -219,8 +220,8 @@ void cmdwasteprint(Session& s) {
     q.defaultExtension = "prn";
     q.filter = "Print and text (*.prn,*.txt)|*.prn;*.txt|Print (*.prn)|*.prn|Text(*.txt)|*.txt";
     q.initialName = "*.prn";
-    const auto answer = s.platform.files.choose(q);
-    if (!answer || answer->find('*') != std::string::npos) return;
+    const auto answer = platform::choosefile(s.platform.files, q);
+    if (!answer) return;
     if (!boxes.confirm("You may import the file " + *answer +
                            " if you continue.  The current waste compound set will be erased and updated with the "
                            "new compound set.",

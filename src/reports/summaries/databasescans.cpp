@@ -6,6 +6,7 @@
 #include "core/textutil.h"
 #include "engine/driver.h"
 #include "estimation/estimationchain.h"
+#include "platform/filechoice.h"
 #include "properties/cas.h"
 #include "properties/compoundlist.h"
 #include "reports/summaries/emissionsummaries.h"
@@ -108,8 +109,8 @@ void compoundlistscan(ReportContext& c) {
     q.initialName = "*.css";
     q.title = "Open for list scan";
     q.confirmOverwrite = false;
-    const auto chosen = s.platform.files.choose(q);
-    if (!chosen || chosen->find('*') != std::string::npos) return;
+    const auto chosen = platform::choosefile(s.platform.files, q);
+    if (!chosen) return;
     const std::string& path = *chosen;
     if (!s.platform.messages.confirm("You may load the file " + path +
                                          " if you continue.  The current waste compound set will be erased and "
