@@ -221,7 +221,11 @@ Arriving arriving(Engine& e, int unit, bool ownleft) {
 
 } // namespace
 
-int onwardlink(const Project& project, const Calc& calc, int unit) {
+namespace {
+
+// The link that takes a collection unit's own gas, where it can carry other
+// gas on: see onwardlink, without the loop test.
+int ownlink(const Project& project, const Calc& calc, int unit) {
     const int n = unitlimit(project);
     if (unit < 1 || unit > n) return 0;
     const unitrec& u = project.units[at(unit)];
@@ -236,6 +240,27 @@ int onwardlink(const Project& project, const Calc& calc, int unit) {
     if (l == 0 || project.units[at(l)].endunit == unit || calc.ventrec[at(l)].ventfix == 4) return 0;
     for (int w : {u.waste, u.waste2, u.waste3})
         if (w >= 1 && w <= lastWaste && isgaswaste(project.wastes[at(w)])) return 0;
+    return l;
+}
+
+} // namespace
+
+int onwardlink(const Project& project, const Calc& calc, int unit) {
+    const int l = ownlink(project, calc, unit);
+    if (l == 0) return 0;
+    // Gas carried on must leave somewhere: a link that leads, along links
+    // and the links of the collection units it reaches, back to the unit
+    // would carry the gas round for ever.
+    const int n = unitlimit(project);
+    int x = l;
+    for (int step = 0; step <= n; ++step) {
+        const int end = project.units[at(x)].endunit;
+        if (end == unit) return 0;
+        if (end < 1 || end > n || end == x) return l;
+        if (project.units[at(end)].type == 16) x = end;
+        else if (const int next = ownlink(project, calc, end)) x = next;
+        else return l;
+    }
     return l;
 }
 

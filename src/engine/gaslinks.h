@@ -57,8 +57,10 @@ void arrivinggasleaves(Engine& e, int unit, bool untouched = false);
 // The vent link that carries on the gas other vent links bring to
 // collection unit `unit` (types below 16): the first link that starts at the
 // unit, which takes the unit's own gas, unless a gas stream feeds it or it
-// leads back into the unit; 0 when that gas leaves to the air at the unit (a
-// pressure conduit, full of water, has no headspace to pass it on).
+// leads back into the unit (straight, or along links and the collection
+// units they reach, which would carry the gas round for ever); 0 when that
+// gas leaves to the air at the unit (a pressure conduit, full of water, has
+// no headspace to pass it on).
 int onwardlink(const Project& project, const Calc& calc, int unit);
 
 // The gas the vent links bring to collection unit `unit` (those that start

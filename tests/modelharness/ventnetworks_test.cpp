@@ -188,6 +188,9 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
             const double brought = static_cast<double>(gas.gmvent) * gas.yvent * n.mw();
             ASSERT_GT(brought, 0);
             if (collection) {
+                // 5 L/s at 25 C hold 5 / 22.4 x 273 / 298 mol/s of gas.
+                const double stream = 5.0 / 22.4 * 273 / 298 * 1000e-6 * n.mw();
+                EXPECT_NEAR(r.vup, stream, 1e-4 * stream);
                 EXPECT_GE(r.vup, brought * (1 - 1e-5));
                 if (ownlink && type != 14) {
                     // Down the link, which lets it out to the air.
@@ -296,6 +299,46 @@ TEST(VentNetworks, ALineOrClarifierVentingIntoACollectionUnitBalancesOverTheFaci
             EXPECT_NEAR(b.leaving(), b.entering, 1e-6 * b.entering);
         }
     }
+}
+
+// Gas carried on from collection unit to collection unit: a manhole line
+// vents into a second manhole, whose own link takes its gas, with what it was
+// brought, into a covered clarifier. More passes carry nothing twice, and
+// the facility and every collection unit in it keep the balance.
+TEST(VentNetworks, GasCarriedOnFromCollectionUnitToUnitIsCountedOnce) {
+    ASSERT_TRUE(world().ready);
+    double carried[2] = {0, 0};
+    for (const int passes : {3, 6}) {
+        SCOPED_TRACE(std::to_string(passes) + " passes");
+        Network n(benzene);
+        n.waste(1, "process water", 20, 35, 50);
+        n.unit(1, 5, 2).waste = 1;
+        n.unit(2, 5, 3);
+        n.unit(3, 25, 6);
+        n.link(4, 1, 2, 2000);
+        n.link(5, 2, 3, 1000);
+        n.unit(6, 46, 6);
+        n.defaults();
+        n.parms(3, {{17, 1}, {16, 1e-3}});
+        n.run(passes);
+        EXPECT_TRUE(world().headless().messages.shown.empty());
+        const double first = n.result(4).vup, second = n.result(5).vup;
+        EXPECT_GT(first, 0.0);
+        EXPECT_NEAR(n.result(2).vup, first, 1e-5 * first);
+        EXPECT_GE(second, first * (1 - 1e-6));
+        EXPECT_NEAR(n.result(3).unittrans, second, 1e-5 * second);
+        carried[passes == 3 ? 0 : 1] = second;
+        const compoundsumrec sums = findsums(n.project(), n.calc());
+        EXPECT_NEAR(static_cast<double>(sums.sumEmis) + sums.sumRemov + sums.sumRemain + sums.sumcontrol +
+                        sums.sumExit,
+                    1.0, 1e-4);
+        for (int k : {1, 2}) {
+            SCOPED_TRACE("unit " + std::to_string(k));
+            const unitbalance b = balanceofunit(n.project(), n.calc(), k);
+            EXPECT_NEAR(b.leaving(), b.entering, 1e-6 * b.entering);
+        }
+    }
+    EXPECT_NEAR(carried[1], carried[0], 1e-6 * carried[0]);
 }
 
 // Three covered manholes whose lines carry the air the two wastes' drops
