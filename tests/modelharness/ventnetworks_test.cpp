@@ -85,6 +85,12 @@ public:
     const Project& project() const { return s.project; }
     const Calc& calc() const { return s.calc; }
     double mw() const { return s.calc.curcompound.mw; }
+    // The facility's shares of what enters it: emitted, degraded, removed,
+    // left in units, sent to control and passed out at the exits.
+    double accounted() const {
+        const compoundsumrec sums = findsums(s.project, s.calc);
+        return static_cast<double>(sums.sumEmis) + sums.sumRemov + sums.sumRemain + sums.sumcontrol + sums.sumExit;
+    }
 
 private:
     Session& s;
@@ -249,10 +255,7 @@ TEST(VentNetworks, ALineVentingIntoAClarifierBalancesOverTheFacility) {
     EXPECT_GT(n.result(4).vup, 0.0f);
     EXPECT_NEAR(clarifier.unittrans, n.result(4).vup, 1e-5 * n.result(4).vup);
     EXPECT_GT(line.e, 0.0f);
-    const compoundsumrec sums = findsums(n.project(), n.calc());
-    const double whole = static_cast<double>(sums.sumEmis) + sums.sumRemov + sums.sumRemain + sums.sumcontrol +
-                         sums.sumExit;
-    EXPECT_NEAR(whole, 1.0, 1e-4);
+    EXPECT_NEAR(n.accounted(), 1.0, 1e-4);
 }
 
 // A covered line (a manhole's) or a covered clarifier venting 2000 cm3/s
@@ -288,10 +291,7 @@ TEST(VentNetworks, ALineOrClarifierVentingIntoACollectionUnitBalancesOverTheFaci
         const double carried = n.result(4).vup;
         EXPECT_GT(carried, 0.0);
         EXPECT_NEAR(below.vup, carried, 1e-5 * carried);
-        const compoundsumrec sums = findsums(n.project(), n.calc());
-        const double whole = static_cast<double>(sums.sumEmis) + sums.sumRemov + sums.sumRemain + sums.sumcontrol +
-                             sums.sumExit;
-        EXPECT_NEAR(whole, 1.0, 1e-4);
+        EXPECT_NEAR(n.accounted(), 1.0, 1e-4);
         for (int k : {1, 2}) {
             if (n.unitof(k).type >= 16) continue;
             SCOPED_TRACE("unit " + std::to_string(k));
@@ -328,10 +328,7 @@ TEST(VentNetworks, GasCarriedOnFromCollectionUnitToUnitIsCountedOnce) {
         EXPECT_GE(second, first * (1 - 1e-6));
         EXPECT_NEAR(n.result(3).unittrans, second, 1e-5 * second);
         carried[passes == 3 ? 0 : 1] = second;
-        const compoundsumrec sums = findsums(n.project(), n.calc());
-        EXPECT_NEAR(static_cast<double>(sums.sumEmis) + sums.sumRemov + sums.sumRemain + sums.sumcontrol +
-                        sums.sumExit,
-                    1.0, 1e-4);
+        EXPECT_NEAR(n.accounted(), 1.0, 1e-4);
         for (int k : {1, 2}) {
             SCOPED_TRACE("unit " + std::to_string(k));
             const unitbalance b = balanceofunit(n.project(), n.calc(), k);
