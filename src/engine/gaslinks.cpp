@@ -197,16 +197,18 @@ namespace {
 // The gas arriving at a unit (mol/s), its compound (g/s), water vapour
 // (mol/s) and heat (mol/s x C), as the links that end at the unit hand it;
 // with `ownleft` the links that start at the unit itself are left out (the
-// gas they carry is the unit's own).
+// gas they carry is the unit's own). A molecular weight of 0 counts as 100
+// (`MW`); a treatment unit's gas keeps it so in the current compound.
 struct Arriving {
-    double G = 0, v = 0, water = 0, heat = 0, volume = 0;
+    double G = 0, v = 0, water = 0, heat = 0, volume = 0, MW = 100;
 };
 Arriving arriving(Engine& e, int unit, bool ownleft) {
     Gas g(e);
     Arriving a;
     if (!g.inside(unit)) return a;
-    if (e.calc.curcompound.mw == 0) e.calc.curcompound.mw = 100;
-    const double MW = e.calc.curcompound.mw;
+    if (!ownleft && e.calc.curcompound.mw == 0) e.calc.curcompound.mw = 100;
+    if (e.calc.curcompound.mw != 0) a.MW = e.calc.curcompound.mw;
+    const double MW = a.MW;
     for (int i : gasneighbours(e).linksin[at(unit)]) {
         if (ownleft && g.unit(i).startunit == unit) continue;
         const resultrec& lr = g.result(i);
@@ -290,7 +292,7 @@ double handonarrivinggas(Engine& e, int unit, int link, double drawn, double q, 
     if (!(a.G > 0)) return 0;
     // What the unit books is what its link carries on.
     booklinkgas(g, unit, a);
-    const double MW = e.calc.curcompound.mw;
+    const double MW = a.MW;
     unitrec& l = g.unit(link);
     resultrec& lr = g.result(link);
     const double gm = drawn + a.G;
