@@ -160,6 +160,9 @@ void carryventgas(Engine& e, std::int16_t u) {
     r.gmout = r.gmline - r.gmduct;
     lr.gmwater = static_cast<float>(r.gmduct * w);
     link.rsv4 = lr.gmdry;
+    // The gas other links bring to the unit goes on with it.
+    if (L == onwardlink(e.project, e.calc, u))
+        handonarrivinggas(e, u, L, r.gmduct, static_cast<double>(lr.gmvent) * lr.yvent, true);
 }
 
 void ventinflow(Engine& e, std::int16_t u) {

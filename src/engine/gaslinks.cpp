@@ -146,6 +146,8 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     link.rsv4 = r.gmdry;
     link.uvent = r.ventgas;
     lr.vup = static_cast<float>(lr.gmvent * static_cast<double>(lr.yvent) * MW);
+    if (l == onwardlink(e.project, e.calc, unit))
+        handonarrivinggas(e, unit, l, r.gmduct, static_cast<double>(lr.gmvent) * lr.yvent, true);
 }
 
 } // namespace
@@ -190,21 +192,132 @@ void gasinflow(Engine& e, int unit) {
     }
 }
 
+namespace {
+
+// The gas arriving at a unit (mol/s), its compound (g/s), water vapour
+// (mol/s) and heat (mol/s x C), as the links that end at the unit hand it;
+// with `ownleft` the links that start at the unit itself are left out (the
+// gas they carry is the unit's own). A molecular weight of 0 counts as 100
+// (`MW`); a treatment unit's gas keeps it so in the current compound.
+struct Arriving {
+    double G = 0, v = 0, water = 0, heat = 0, volume = 0, MW = 100;
+};
+Arriving arriving(Engine& e, int unit, bool ownleft) {
+    Gas g(e);
+    Arriving a;
+    if (!g.inside(unit)) return a;
+    if (!ownleft && e.calc.curcompound.mw == 0) e.calc.curcompound.mw = 100;
+    if (e.calc.curcompound.mw != 0) a.MW = e.calc.curcompound.mw;
+    const double MW = a.MW;
+    for (int i : gasneighbours(e).linksin[at(unit)]) {
+        if (ownleft && g.unit(i).startunit == unit) continue;
+        const resultrec& lr = g.result(i);
+        a.G += lr.gmvent;
+        a.v += static_cast<double>(lr.gmvent) * lr.yvent * MW;
+        a.water += lr.gmwater;
+        a.heat += static_cast<double>(lr.gmvent) * g.unit(i).temp;
+        a.volume += g.unit(i).uvent;
+    }
+    return a;
+}
+
+} // namespace
+
+namespace {
+
+// The link that takes a collection unit's own gas, where it can carry other
+// gas on: see onwardlink, without the loop test.
+int ownlink(const Project& project, const Calc& calc, int unit) {
+    const int n = unitlimit(project);
+    if (unit < 1 || unit > n) return 0;
+    const unitrec& u = project.units[at(unit)];
+    if (u.type == 14 || u.type >= 16) return 0; // a full pipe has no headspace
+    int l = 0;
+    if (calc.gasneighbours.units == n) {
+        l = calc.gasneighbours.linkfrom[at(unit)];
+    } else {
+        for (int i = 1; i <= n && l == 0; ++i)
+            if (project.units[at(i)].type == 16 && project.units[at(i)].startunit == unit) l = i;
+    }
+    if (l == 0 || project.units[at(l)].endunit == unit || calc.ventrec[at(l)].ventfix == 4) return 0;
+    for (int w : {u.waste, u.waste2, u.waste3})
+        if (w >= 1 && w <= lastWaste && isgaswaste(project.wastes[at(w)])) return 0;
+    return l;
+}
+
+} // namespace
+
+int onwardlink(const Project& project, const Calc& calc, int unit) {
+    const int l = ownlink(project, calc, unit);
+    if (l == 0) return 0;
+    // Gas carried on must leave somewhere: a link that leads, along links
+    // and the links of the collection units it reaches, back to the unit
+    // would carry the gas round for ever.
+    const int n = unitlimit(project);
+    int x = l;
+    for (int step = 0; step <= n; ++step) {
+        const int end = project.units[at(x)].endunit;
+        if (end == unit) return 0;
+        if (end < 1 || end > n || end == x) return l;
+        if (project.units[at(end)].type == 16) x = end;
+        else if (const int next = ownlink(project, calc, end)) x = next;
+        else return l;
+    }
+    return l;
+}
+
+namespace {
+
+// Books at a collection unit the gas its vent links bring.
+void booklinkgas(Gas& g, int unit, const Arriving& a) {
+    resultrec& r = g.result(unit);
+    r.vup = static_cast<float>(a.v);
+    r.ventin = static_cast<float>(a.volume);
+}
+
+} // namespace
+
+double collectionlinkgas(Engine& e, int unit) {
+    Gas g(e);
+    if (!g.inside(unit)) return 0;
+    const Arriving a = arriving(e, unit, true);
+    booklinkgas(g, unit, a);
+    return a.v;
+}
+
+double handonarrivinggas(Engine& e, int unit, int link, double drawn, double q, bool fresh) {
+    Gas g(e);
+    if (!g.inside(unit) || !g.islink(link)) return 0;
+    const Arriving a = arriving(e, unit, true);
+    if (!(a.G > 0)) return 0;
+    // What the unit books is what its link carries on.
+    booklinkgas(g, unit, a);
+    const double MW = a.MW;
+    unitrec& l = g.unit(link);
+    resultrec& lr = g.result(link);
+    const double gm = drawn + a.G;
+    const double compound = q + a.v / MW; // mol/s
+    lr.gmvent = static_cast<float>(gm);
+    lr.yvent = static_cast<float>(compound / gm);
+    lr.vup = static_cast<float>(compound * MW);
+    if (fresh) {
+        // The arriving gas passes the headspace and leaves at its temperature.
+        const double T = g.unit(unit).temp;
+        lr.gmwater = static_cast<float>(lr.gmwater + a.water);
+        l.rsv3 = lr.gmwater;
+        lr.gmdry = static_cast<float>(gm - lr.gmwater);
+        l.rsv4 = lr.gmdry;
+        l.uvent = static_cast<float>(l.uvent + a.G * molarVolume * (T + 273) / 273);
+    }
+    return a.v / MW;
+}
+
 void arrivinggasleaves(Engine& e, int unit, bool untouched) {
     Gas g(e);
     if (!g.inside(unit)) return;
-    if (e.calc.curcompound.mw == 0) e.calc.curcompound.mw = 100;
+    const Arriving a = arriving(e, unit, false);
     const double MW = e.calc.curcompound.mw;
-    // The gas arriving (mol/s), its compound (g/s), water vapour (mol/s) and
-    // heat (mol/s x C), as the links that end at the unit hand it.
-    double G = 0, v = 0, water = 0, heat = 0;
-    for (int i : gasneighbours(e).linksin[at(unit)]) {
-        const resultrec& lr = g.result(i);
-        G += lr.gmvent;
-        v += static_cast<double>(lr.gmvent) * lr.yvent * MW;
-        water += lr.gmwater;
-        heat += static_cast<double>(lr.gmvent) * g.unit(i).temp;
-    }
+    const double G = a.G, v = a.v, water = a.water, heat = a.heat;
     if (!(v > 0) || !(G > 0)) return;
 
     resultrec& r = g.result(unit);
@@ -318,6 +431,9 @@ void gaslinks(Engine& e) {
         }
         if (gaswaste) continue;
         const bool treatment = g.unit(s).type > 16;
+        // The gas other links bring to a collection unit goes on down the
+        // link that takes the unit's gas, with what that link draws.
+        const bool onward = !treatment && i == onwardlink(e.project, e.calc, s);
         if (treatment || (link.cmr > 0 && !(sr.gmduct > 0))) {
             // A unit whose model handed its link no gas (a treatment unit
             // without exhaust, an open waterfall that emits to the air, a
@@ -325,7 +441,9 @@ void gaslinks(Engine& e) {
             // link carries none of it. A collection unit says so once.
             e.calc.ventrec[at(s)].conduitload = 0;
             lr.yvent = 0;
-            carry(i, 0);
+            const double brought = onward ? handonarrivinggas(e, s, i, sr.gmduct, 0, false) : 0.0;
+            if (brought > 0) e.calc.ventrec[at(s)].conduitload = static_cast<float>(MW * brought);
+            carry(i, brought);
             if (!treatment) linkwithoutgas(e, s, i);
             continue;
         }
@@ -346,7 +464,9 @@ void gaslinks(Engine& e) {
         } else {
             lr.yvent = 0;
         }
-        carry(i, q);
+        const double brought = onward ? handonarrivinggas(e, s, i, sr.gmduct, q, false) : 0.0;
+        if (brought > 0) e.calc.ventrec[at(s)].conduitload = static_cast<float>(MW * (q + brought));
+        carry(i, q + brought);
     }
 }
 

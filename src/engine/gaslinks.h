@@ -54,6 +54,31 @@ void gasinflow(Engine& e, int unit);
 // passes on with its compound and only the gas leaves.
 void arrivinggasleaves(Engine& e, int unit, bool untouched = false);
 
+// The vent link that carries on the gas other vent links bring to
+// collection unit `unit` (types below 16): the first link that starts at the
+// unit, which takes the unit's own gas, unless a gas stream feeds it or it
+// leads back into the unit (straight, or along links and the collection
+// units they reach, which would carry the gas round for ever); 0 when that
+// gas leaves to the air at the unit (a pressure conduit, full of water, has
+// no headspace to pass it on).
+int onwardlink(const Project& project, const Calc& calc, int unit);
+
+// The gas the vent links bring to collection unit `unit` (those that start
+// at it left out): its compound (g/s) becomes the unit's `vup` and its flow
+// (cm3/s) its `ventin`. Returns the compound. The unit's models take in no
+// such gas: it passes the headspace and leaves with the unit's onward link
+// or, without one, to the air at the unit (its headspace-in emission).
+double collectionlinkgas(Engine& e, int unit);
+
+// Puts the gas the vent links bring to collection unit `unit` into its
+// onward link `link` beside what the link draws of the unit's own gas
+// (`drawn` mol/s carrying `q` mol/s of the compound): the link's gmvent,
+// yvent and vup hold the two. With `fresh` (the link's gas was just handed
+// over) its water vapour, dry gas and volume flow take in the arriving gas
+// too. Returns the compound the arriving gas adds (mol/s); nothing changes
+// when no gas arrives.
+double handonarrivinggas(Engine& e, int unit, int link, double drawn, double q, bool fresh);
+
 // Tells the user once that unit `unit` hands its vent link `link` no gas, so
 // that the unit reports its emission as its own.
 void linkwithoutgas(Engine& e, int unit, int link);

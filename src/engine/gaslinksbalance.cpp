@@ -149,6 +149,9 @@ void collectgasbalance(Engine& e, int unit) {
     } else {
         r.eunit = 0;
     }
+    // The gas vent links bring passes the headspace: without an onward link
+    // it leaves to the air here.
+    if (onwardlink(e.project, e.calc, unit) == 0) eheadin += r.vup;
     r.eheadin = single(eheadin);
     r.eheadout = single(eheadout);
 
@@ -188,8 +191,13 @@ void collectunitbalance(Engine& e, int unit) {
         r.vup = r.vin = r.vline = r.vout = r.vvent = 0;
         r.yup = r.ytoup = r.yin = r.yline = r.yout = r.yvent = 0;
         r.gmup = r.gmtoup = r.gmline = r.gmout = r.gmvent = 0;
+        // The gas vent links bring to the full pipe leaves to the air here.
+        const double v = collectionlinkgas(e, unit);
+        r.e = single(r.e - r.eheadin + v);
+        r.eheadin = single(v);
         return;
     }
+    collectionlinkgas(e, unit);
     const GasNeighbours& near = gasneighbours(e);
     const int mode = b.mode();
     const double L = (1 - static_cast<double>(r.fedrop)) * r.cwaste;

@@ -16,16 +16,19 @@ namespace tarven {
 // upstream units and the vent links, the headspace mixture, the line, vent
 // and exit flows, the gas pushed back into the first six feeders when the
 // line flows upstream; then the emission breakdown and report values, and
-// the hand-over to the vent link that starts at the unit. A pressure conduit
-// (type 14) only has its gas fields cleared. A molecular weight of 0 is
-// balanced as 100 and stays so in the current compound.
+// the hand-over to the vent link that starts at the unit. The gas that vent
+// links bring to the unit is booked as its `vup` (collectionlinkgas). A
+// pressure conduit (type 14) only has its gas fields cleared and emits that
+// gas. A molecular weight of 0 is balanced as 100 and stays so in the
+// current compound.
 void collectunitbalance(Engine& e, int unit);
 
 // The emission breakdown of a collection unit (hub, headspace ends, unit,
 // line, end of line, control device) and its total emission `e`. The gas a
 // vent link draws (`gmduct`) is no part of it: the end of the line emits
 // only the line gas flowing down that the link leaves, max(0, gmline -
-// gmduct) x yout x MW.
+// gmduct) x yout x MW. The gas that vent links bring (`vup`) counts in the
+// headspace-in emission where the unit has no onward link (onwardlink).
 void collectgasbalance(Engine& e, int unit);
 
 // The gas the vent link that starts at collection unit `unit` draws

@@ -1,6 +1,7 @@
 #include "engine/sums.h"
 
 #include "engine/driver.h"
+#include "engine/gaslinks.h"
 #include "engine/system.h"
 #include "engine/wastecodes.h"
 
@@ -149,6 +150,10 @@ unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
     for (int j = 1; j <= n; ++j)
         if (j != u && project.units[at(j)].endunit == u)
             if (const auto feeder = line(j)) book(*feeder);
+    // The gas vent links bring to the unit, and what the link that takes
+    // the unit's gas carries on from it.
+    book(calc.unitresults[at(u)].vup);
+    if (const int l = onwardlink(project, calc, u)) book(-static_cast<double>(calc.unitresults[at(l)].vup));
     b.entering += b.arrivingbygas;
     return b;
 }

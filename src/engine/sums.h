@@ -136,7 +136,8 @@ struct unitbalance {
 unitbalance balanceofunit(const unitrec& unit, const resultrec& r);
 // Unit u in its network: a collection unit also takes in and passes on
 // compound with the air along the lines it shares with other collection
-// units (its own line and the lines that end at it). What one line carries
+// units (its own line and the lines that end at it), takes in what vent
+// links bring it (vup) and passes on what its onward link carries from it. What one line carries
 // between two units is the same for both: the gas leaving the line
 // (gmout) at its mole fraction (yout); down the line when it is above 0,
 // back up it when below.

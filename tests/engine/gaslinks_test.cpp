@@ -67,6 +67,46 @@ TEST_F(GasLinks, DuctFlowOfTheLowestNumberedLink) {
     EXPECT_EQ(result(4).ventgas, 0.0f);
 }
 
+// The link that carries on the gas other links bring to a collection unit:
+// the unit's first link, unless the gas could not leave by it.
+TEST_F(GasLinks, TheOnwardLinkOfACollectionUnit) {
+    const struct {
+        const char* name;
+        int type;        // of unit 1
+        int second;      // the type of unit 2
+        bool gasstream;  // unit 1 takes in a gas stream
+        std::vector<std::vector<int>> links; // number, start, end
+        int expected;
+    } cases[] = {
+        {"into the unit below", 5, 5, false, {{3, 1, 2}, {4, 1, 2}}, 3},
+        {"along a chain of links to a clarifier", 5, 25, false, {{3, 1, 4}, {4, 3, 2}}, 3},
+        {"to the air", 5, 5, false, {{3, 1, 3}}, 3},
+        {"through a manhole on to the air", 5, 5, false, {{3, 1, 2}, {4, 2, 4}}, 3},
+        {"no link", 5, 5, false, {{3, 2, 3}}, 0},
+        {"back into the unit", 5, 5, false, {{3, 1, 1}}, 0},
+        {"round through the unit below", 5, 5, false, {{3, 1, 2}, {4, 2, 1}}, 0},
+        {"round along a chain", 12, 10, false, {{3, 1, 4}, {4, 3, 2}, {5, 2, 1}}, 0},
+        {"a gas stream's link", 12, 5, true, {{3, 1, 2}}, 0},
+        {"a full pipe", 14, 5, false, {{3, 1, 2}}, 0},
+        {"a treatment unit", 25, 5, false, {{3, 1, 2}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w = tarven::testing::makeWorld();
+        w->unit(1, c.type, 2);
+        w->unit(2, c.second, 2);
+        if (c.gasstream) {
+            w->project.wastes[1].code = "GAS";
+            unit(1).waste = 1;
+        }
+        for (const auto& l : c.links) link(l[0], l[1], l[2], 100);
+        EXPECT_EQ(onwardlink(w->project, w->calc, 1), c.expected);
+        // The same from the neighbour lists of a calculation.
+        buildgasneighbours(w->project, w->calc.gasneighbours);
+        EXPECT_EQ(onwardlink(w->project, w->calc, 1), c.expected);
+    }
+}
+
 TEST_F(GasLinks, CollectionUnitHandsItsExhaustToTheLowestNumberedLink) {
     unitrec& station = w->unit(1, 15, 1);
     station.uvent = 400;

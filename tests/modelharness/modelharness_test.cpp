@@ -63,19 +63,24 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
         if (l.v < -1e-6 * scale) fail(std::string(l.name) + " = " + std::to_string(l.v) + " g/s is negative");
     if (c.type >= 17 && r.unittrans < -1e-6 * scale) fail("unittrans is negative");
 
-    // The gas a vent link brings to a treatment or livestock unit is counted
-    // there: the unit books its compound as its addition (a livestock
-    // unit's addition holds what forms in it as well). A receptor (57) is no
-    // source: it sums what the others emit.
-    if (c.gasin && c.type > 17 && !(c.type >= 47 && c.type <= 50) && c.type != 57) {
+    // The gas a vent link brings to a unit is counted there: a treatment or
+    // livestock unit books its compound as its addition (a livestock unit's
+    // addition holds what forms in it as well), a collection unit as the
+    // gas its links bring (vup), which its models do not take in. A
+    // receptor (57) is no source: it sums what the others emit.
+    const bool collection = c.type < 16;
+    if (c.gasin && (collection || c.type > 17) && !(c.type >= 47 && c.type <= 50) && c.type != 57) {
         const resultrec& g = calc.unitresults[at(HarnessWorld::gasLink)];
         const double arriving = static_cast<double>(g.gmvent) * g.yvent * s.calc.curcompound.mw;
-        if (static_cast<double>(r.unittrans) < arriving * (1 - 1e-5)) {
+        const double booked = collection ? r.vup : r.unittrans;
+        if (booked < arriving * (1 - 1e-5)) {
             std::ostringstream m;
-            m << "the gas stream brings " << arriving << " g/s but the unit books " << r.unittrans;
+            m << "the gas stream brings " << arriving << " g/s but the unit books " << booked;
             fail(m.str());
         }
     }
+    // What vent links bring to a collection unit.
+    const double linkgas = collection ? std::max(0.0f, r.vup) : 0.0;
 
     // An exposed waste without flow emits from the waste lying in it, which
     // no flow brings: the model itself says no flow balance applies.
@@ -87,7 +92,7 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
         // the control device or through the vent link), degraded, kept with
         // the sludge or in the unit, or passed on to the line and the
         // diversions.
-        const double in = static_cast<double>(r.cin) + r.unittrans;
+        const double in = static_cast<double>(r.cin) + r.unittrans + linkgas;
         const double handed = c.link ? calc.unitresults[at(HarnessWorld::linkUnit)].vup : 0.0;
         const double diverted = c.diversion ? calc.unitresults[at(HarnessWorld::diversionUnit)].cin : 0.0;
         const double emitted = static_cast<double>(r.e) + r.econtrol + handed;
@@ -105,20 +110,23 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
         }
     } else {
         // A collection unit: its own wastes' load (dropped, vented or into
-        // its water) and what arrives by mass transfer is emitted (every
-        // emission path, the end of its line included), controlled,
-        // degraded, or leaves with the water.
-        const double in = static_cast<double>(r.cwaste) + r.cup + r.cmtr;
+        // its water), what arrives by mass transfer and what vent links
+        // bring is emitted (every emission path, the end of its line
+        // included), controlled, degraded, handed to its vent link or leaves
+        // with the water.
+        const double in = static_cast<double>(r.cwaste) + r.cup + r.cmtr + linkgas;
         const double diverted = c.diversion ? calc.unitresults[at(HarnessWorld::diversionUnit)].cin : 0.0;
         // The emission paths as the collection summary adds them up, and
         // the gas the vent link that starts here draws (no emission path of
         // the unit: the gas links carry it on). The generated networks end
         // at an exit, whose gas the link draws from below is clean. A lift
         // station books the displaced air its link takes as its vent
-        // emission (eunit), which the gas links hand on: counted once.
+        // emission (eunit), which the gas links hand on: counted once; the
+        // gas vent links bring the station goes on down its link beside it.
         const double emitted = static_cast<double>(r.ewaste) + r.ehub + r.eheadin + r.eunit + r.eheadout + r.eline +
                                r.eendofline;
-        const double handed = c.link && c.type != 15 ? calc.unitresults[at(HarnessWorld::linkUnit)].vup : 0.0;
+        const double handed =
+            !c.link ? 0.0 : c.type != 15 ? calc.unitresults[at(HarnessWorld::linkUnit)].vup : linkgas;
         const double outs = emitted + r.econtrol + handed + r.crem + r.cout + diverted;
         // The collection units work their emissions out on the gas side
         // (mole fractions times gas flows) and their water on the liquid
@@ -129,7 +137,7 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
         if (std::fabs(in - outs) > 1e-4 * std::max(in, outs) + floor) {
             std::ostringstream m;
             m << "balance: in " << in << " (cwaste " << r.cwaste << " + cup " << r.cup << " + cmtr " << r.cmtr
-              << ") but out " << outs << " (e " << r.e << " = ewaste " << r.ewaste << " + ehub " << r.ehub
+              << " + vent links " << linkgas << ") but out " << outs << " (e " << r.e << " = ewaste " << r.ewaste << " + ehub " << r.ehub
               << " + eheadin " << r.eheadin << " + eunit " << r.eunit << " + eheadout " << r.eheadout
               << " + eline " << r.eline << " + eendofline " << r.eendofline << "; econtrol " << r.econtrol
               << " + to the link " << handed << " + crem " << r.crem << " + cout " << r.cout << " + diverted "

@@ -85,6 +85,12 @@ public:
     const Project& project() const { return s.project; }
     const Calc& calc() const { return s.calc; }
     double mw() const { return s.calc.curcompound.mw; }
+    // The facility's shares of what enters it: emitted, degraded, removed,
+    // left in units, sent to control and passed out at the exits.
+    double accounted() const {
+        const compoundsumrec sums = findsums(s.project, s.calc);
+        return static_cast<double>(sums.sumEmis) + sums.sumRemov + sums.sumRemain + sums.sumcontrol + sums.sumExit;
+    }
 
 private:
     Session& s;
@@ -159,13 +165,18 @@ bool takesgas(int type) {
 
 // Every unit type whose model takes in no gas, fed 5 L/s of gas at
 // 1000 ppmv through a vent link beside 20 L/s of water: the gas's compound
-// is the unit's addition and leaves it, to the air at the unit or, with a
-// vent link of its own, down that link; the unit's balance closes.
+// is counted at the unit and leaves it, to the air at the unit or, with a
+// vent link of its own, down that link; the unit's balance closes. A
+// treatment or livestock unit books the compound as its addition; a
+// collection unit as the gas its links bring (vup), which passes its
+// headspace (a pressure conduit, full of water, has none to pass it on: it
+// emits it).
 TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
     ASSERT_TRUE(world().ready);
-    int checked = 0;
+    int checked = 0, collections = 0;
     for (int type : registeredtypes()) {
-        if (type <= 17 || takesgas(type) || (type >= 46 && type <= 50) || type == 57) continue;
+        if (type == 16 || type == 17 || takesgas(type) || (type >= 46 && type <= 50) || type == 57) continue;
+        const bool collection = type < 16;
         for (const bool ownlink : {false, true}) {
             SCOPED_TRACE(::testing::Message() << "type " << type << (ownlink ? " with its own vent link" : ""));
             Network n(benzene);
@@ -182,6 +193,28 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
             const resultrec& gas = n.result(4);
             const double brought = static_cast<double>(gas.gmvent) * gas.yvent * n.mw();
             ASSERT_GT(brought, 0);
+            if (collection) {
+                // 5 L/s at 25 C hold 5 / 22.4 x 273 / 298 mol/s of gas.
+                const double stream = 5.0 / 22.4 * 273 / 298 * 1000e-6 * n.mw();
+                EXPECT_NEAR(r.vup, stream, 1e-4 * stream);
+                EXPECT_GE(r.vup, brought * (1 - 1e-5));
+                if (ownlink && type != 14) {
+                    // Down the link, which lets it out to the air.
+                    const resultrec& own = n.result(5);
+                    EXPECT_GE(own.vup, brought * (1 - 1e-5));
+                    EXPECT_NEAR(own.e, own.vup, 1e-5 * own.vup);
+                } else {
+                    EXPECT_GE(r.e, brought * (1 - 1e-5));
+                }
+                // A lift station hands its link the air its pumping
+                // displaces, counted on the gas side, where its stage takes
+                // the compound from the water: the two agree to 1e-4, as
+                // the model harness weighs every collection unit.
+                const unitbalance b = balanceofunit(n.project(), n.calc(), 1);
+                EXPECT_NEAR(b.leaving(), b.entering, (type == 15 && ownlink ? 1e-4 : 1e-6) * b.entering);
+                ++collections;
+                continue;
+            }
             EXPECT_GE(r.unittrans, brought * (1 - 1e-5));
             const double in = static_cast<double>(r.cin) + r.unittrans;
             const double handed = ownlink ? n.result(5).vup : 0.0;
@@ -199,6 +232,7 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
         }
     }
     EXPECT_GT(checked, 10);
+    EXPECT_GT(collections, 20);
 }
 
 // A covered manhole line venting 2000 cm3/s into a covered clarifier's
@@ -221,10 +255,87 @@ TEST(VentNetworks, ALineVentingIntoAClarifierBalancesOverTheFacility) {
     EXPECT_GT(n.result(4).vup, 0.0f);
     EXPECT_NEAR(clarifier.unittrans, n.result(4).vup, 1e-5 * n.result(4).vup);
     EXPECT_GT(line.e, 0.0f);
-    const compoundsumrec sums = findsums(n.project(), n.calc());
-    const double whole = static_cast<double>(sums.sumEmis) + sums.sumRemov + sums.sumRemain + sums.sumcontrol +
-                         sums.sumExit;
-    EXPECT_NEAR(whole, 1.0, 1e-4);
+    EXPECT_NEAR(n.accounted(), 1.0, 1e-4);
+}
+
+// A covered line (a manhole's) or a covered clarifier venting 2000 cm3/s
+// into the headspace of the collection unit below: that unit books what the
+// link's gas carries, which leaves it to the air; the facility's shares
+// (emitted, degraded, removed, left, passed out) make up what enters, and
+// each collection unit keeps its balance in the network.
+TEST(VentNetworks, ALineOrClarifierVentingIntoACollectionUnitBalancesOverTheFacility) {
+    ASSERT_TRUE(world().ready);
+    const struct {
+        const char* name;
+        int from, into;
+    } cases[] = {
+        {"manhole into manhole", 5, 5},
+        {"clarifier into manhole", 25, 5},
+        {"manhole into open sump", 5, 7},
+        {"manhole into lift station", 5, 15},
+        {"manhole into area drain", 5, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Network n(benzene);
+        n.waste(1, "process water", 20, 35, 50);
+        n.unit(1, c.from, 2).waste = 1;
+        n.unit(2, c.into, 3);
+        n.unit(3, 46, 3);
+        n.link(4, 1, 2, 2000);
+        n.defaults();
+        for (int k : {1, 2})
+            if (n.unitof(k).type == 25) n.parms(k, {{17, 1}, {16, 1e-3}});
+        n.run(2);
+        const resultrec& below = n.result(2);
+        const double carried = n.result(4).vup;
+        EXPECT_GT(carried, 0.0);
+        EXPECT_NEAR(below.vup, carried, 1e-5 * carried);
+        EXPECT_NEAR(n.accounted(), 1.0, 1e-4);
+        for (int k : {1, 2}) {
+            if (n.unitof(k).type >= 16) continue;
+            SCOPED_TRACE("unit " + std::to_string(k));
+            const unitbalance b = balanceofunit(n.project(), n.calc(), k);
+            EXPECT_NEAR(b.leaving(), b.entering, 1e-6 * b.entering);
+        }
+    }
+}
+
+// Gas carried on from collection unit to collection unit: a manhole line
+// vents into a second manhole, whose own link takes its gas, with what it was
+// brought, into a covered clarifier. More passes carry nothing twice, and
+// the facility and every collection unit in it keep the balance.
+TEST(VentNetworks, GasCarriedOnFromCollectionUnitToUnitIsCountedOnce) {
+    ASSERT_TRUE(world().ready);
+    double carried[2] = {0, 0};
+    for (const int passes : {3, 6}) {
+        SCOPED_TRACE(std::to_string(passes) + " passes");
+        Network n(benzene);
+        n.waste(1, "process water", 20, 35, 50);
+        n.unit(1, 5, 2).waste = 1;
+        n.unit(2, 5, 3);
+        n.unit(3, 25, 6);
+        n.link(4, 1, 2, 2000);
+        n.link(5, 2, 3, 1000);
+        n.unit(6, 46, 6);
+        n.defaults();
+        n.parms(3, {{17, 1}, {16, 1e-3}});
+        n.run(passes);
+        EXPECT_TRUE(world().headless().messages.shown.empty());
+        const double first = n.result(4).vup, second = n.result(5).vup;
+        EXPECT_GT(first, 0.0);
+        EXPECT_NEAR(n.result(2).vup, first, 1e-5 * first);
+        EXPECT_GE(second, first * (1 - 1e-6));
+        EXPECT_NEAR(n.result(3).unittrans, second, 1e-5 * second);
+        carried[passes == 3 ? 0 : 1] = second;
+        EXPECT_NEAR(n.accounted(), 1.0, 1e-4);
+        for (int k : {1, 2}) {
+            SCOPED_TRACE("unit " + std::to_string(k));
+            const unitbalance b = balanceofunit(n.project(), n.calc(), k);
+            EXPECT_NEAR(b.leaving(), b.entering, 1e-6 * b.entering);
+        }
+    }
+    EXPECT_NEAR(carried[1], carried[0], 1e-6 * carried[0]);
 }
 
 // Three covered manholes whose lines carry the air the two wastes' drops

@@ -404,6 +404,15 @@ TEST_F(BalanceEdges, CombinedBalanceFromUnroundedValues) {
     EXPECT_NEAR(num(rowof("Combined balance")[2]), Lbal + (0.01 - 0.0075), 1e-9);
 }
 
+// The gas vent links bring to the node leaves with its emission: its gas
+// balance closes.
+TEST_F(BalanceEdges, GasFromVentLinksLeavesWithTheEmission) {
+    q.vup = 0.002f;
+    q.e = 0.002f;
+    run();
+    EXPECT_EQ(rowof("balance gas flow at unit")[2], "0.");
+}
+
 // A balance that closes in single-precision terms shows 0, not the noise.
 TEST_F(BalanceEdges, RoundingNoiseOfAClosedBalanceShowsZero) {
     q.cwaste = 0.1f;

@@ -117,7 +117,9 @@ void phasebalance(Work& w) {
             gout = w.mw * link.gmvent * link.yvent + q.vout;
         } else {
             lin = static_cast<double>(q.cup) + q.cwaste;
-            if (u.vent > 0) gin = q.vvent;
+            // What vent links bring leaves with the unit's emission or its duct.
+            gin = q.vup;
+            if (u.vent > 0) gin += q.vvent;
             if (q.eendofline == 0) {
                 if (q.gmout > 0) gout += static_cast<double>(q.gmout) * q.yout * w.mw;
                 else gin += -static_cast<double>(q.gmout) * q.yout * w.mw;

@@ -227,8 +227,9 @@ GasLoads gasbalance(Detail& d) {
     const float F7 = q.ventgas / 1000;
     balancerow(r, "gas out duct ", numtext(conduit), numtext(F7), numtext(q.yline), "");
 
-    const double Lbal = static_cast<double>(L1) + W + L3 - L4 - L6 - q.e - conduit;
-    const double Lshown = resolved(Lbal, magnitude({L1, W, L3, L4, L6, q.e, conduit}));
+    // The compound vent links bring (vup) leaves with the emission or the duct.
+    const double Lbal = static_cast<double>(L1) + W + L3 + q.vup - L4 - L6 - q.e - conduit;
+    const double Lshown = resolved(Lbal, magnitude({L1, W, L3, q.vup, L4, L6, q.e, conduit}));
     const double Fshown =
         resolved(Fbal, magnitude({un.vent, F3, F4, q.ventdiff, out, q.ventgas, q.ventin, surface}));
     balancerow(r, "balance gas flow at unit  ", fmtnum(Lshown), fmtnum(Fshown / 1000), "", "");
