@@ -104,6 +104,29 @@ function(tarven_discover_tests name setup filter suffix)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# Options of the test programs' own sources, after the build type's (so an
+# optimisation level here holds for them): the scripts build the code under
+# test as the programs are built and the tests' own code, most of it the
+# expansions of the test macros, at a level that compiles faster.
+# With TARVEN_UNITY_TESTS a test program compiles its sources eight at a
+# time, as one file each: the headers they share are read once for the eight,
+# which makes the tests compile about three times faster. The helpers of one
+# test source are then seen by the seven after it, so the helpers in the
+# unnamed namespaces of one program's sources have names of their own (a
+# helper of the same name with other parameters could otherwise be called in
+# place of a later source's own).
+set(TARVEN_TEST_FLAGS "" CACHE STRING "Compile options of the test programs' own sources")
+option(TARVEN_UNITY_TESTS "Compile the sources of each test program eight at a time" OFF)
+function(tarven_test_flags name)
+  target_compile_options(${name} PRIVATE ${TARVEN_TEST_FLAGS})
+  if(TARVEN_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A test's class may derive from a fixture in the unnamed namespace of
+    # its source, which the compiler takes for a header in the combined file.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # tarven_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable; its cases are registered with ctest one by one,
 # in the font setup dejavu-only. Window tests run on Qt's offscreen platform,
@@ -111,6 +134,7 @@ endfunction()
 function(tarven_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  tarven_test_flags(${name})
   add_dependencies(${name} tarven_test_fonts)
   target_link_libraries(${name} PRIVATE ${T_LIBS} tarven_test_paths GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -3,6 +3,9 @@
 #                             (or that it failed, and after how long)
 #   TARVEN_JOBS               parallel jobs of builds and tests: the processors
 #                             this process may use (nproc, which taskset limits)
+#   configure <folder> <options...>
+#                             configures a build folder with the options every
+#                             build of the scripts shares (below)
 
 TARVEN_JOBS=${TARVEN_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
@@ -27,3 +30,28 @@ step() {
   fi
   return $status
 }
+
+# What every build of the scripts shares:
+# - Ninja, where installed, for a folder configured anew (a folder configured
+#   before keeps its generator, which cmake cannot change);
+# - line tables only (-g1): a failing test or a sanitizer report still names
+#   file and line, and the objects compile about a quarter faster than with
+#   full debug information;
+# - the test programs' own sources at TARVEN_TEST_FLAGS (-O1 here): the code
+#   they test is built as the program is, and their own code, most of it the
+#   expansions of the test macros, compiles in about half the time of -O2.
+configure() {
+  local folder=$1
+  shift
+  local generator=()
+  if [ ! -f "$folder/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+    generator=(-G Ninja)
+  fi
+  cmake -S . -B "$folder" "${generator[@]}" "$@"
+}
+normal_build_options=(
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+  "-DTARVEN_TEST_FLAGS=-O1;-g1"
+  -DTARVEN_UNITY_TESTS=ON
+)

@@ -30,13 +30,13 @@ using testing::TempDir;
 
 namespace fs = std::filesystem;
 
-const char* const kMembers[] = {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"};
+const char* const kMembersProjectset[] = {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"};
 
 using SetBytes = std::map<std::string, std::string>;
 
-SetBytes setBytes(const std::string& base) {
+SetBytes setBytesProjectset(const std::string& base) {
     SetBytes out;
-    for (const char* ext : kMembers) out[ext] = readFile(base + ext);
+    for (const char* ext : kMembersProjectset) out[ext] = readFile(base + ext);
     return out;
 }
 
@@ -50,7 +50,7 @@ std::vector<std::string> entries(const std::string& folder) {
 
 std::vector<std::string> membersOf(const std::string& name) {
     std::vector<std::string> out;
-    for (const char* ext : kMembers) out.push_back(name + ext);
+    for (const char* ext : kMembersProjectset) out.push_back(name + ext);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -119,7 +119,7 @@ protected:
     void SetUp() override {
         auto old = sampleProject(3, true, 5, 100);
         ASSERT_FALSE(writeprojectset(*old, 5, wwd()));
-        before = setBytes(base());
+        before = setBytesProjectset(base());
         changed = sampleProject(4, false, 6, 100);
         changed->wastes[1].name = "changed";
         changed->sysdesc.author = "someone else";
@@ -129,7 +129,7 @@ protected:
         // The new set's bytes, written once elsewhere.
         TempDir other;
         EXPECT_FALSE(writeprojectset(*changed, 6, other.file("plant.wwd")));
-        after = setBytes(other.file("plant"));
+        after = setBytesProjectset(other.file("plant"));
         for (const auto& [ext, bytes] : after) EXPECT_NE(bytes, before.at(ext)) << ext;
     }
 
@@ -173,7 +173,7 @@ protected:
         const auto fault = readprojectset(wwd(), *p, n);
         EXPECT_FALSE(fault) << (fault ? fault->fault.description() : "");
         EXPECT_EQ(entries(d.path()), membersOf("plant"));
-        const SetBytes now = setBytes(base());
+        const SetBytes now = setBytesProjectset(base());
         if (now == before) return Which::Old;
         if (now == after) return Which::New;
         return Which::Mixed;
@@ -187,7 +187,7 @@ protected:
 TEST_F(SetReplacement, ASaveWithoutFaultsReplacesEveryMemberAndLeavesNothingElse) {
     FaultyFiles files(FaultyFiles::Mode::None, 0);
     ASSERT_FALSE(save(files));
-    EXPECT_EQ(setBytes(base()), after);
+    EXPECT_EQ(setBytesProjectset(base()), after);
     EXPECT_EQ(entries(d.path()), membersOf("plant"));
     EXPECT_GT(files.count(), 12); // a write and a rename per member at least
 }
@@ -217,7 +217,7 @@ TEST_F(SetReplacement, AFaultAtAnyStepLeavesTheWholeOldSetOrTheWholeNewOne) {
                 // A failure names a file of the set and leaves the old set as it was.
                 EXPECT_EQ(fault->file.rfind(d.path(), 0), 0u) << fault->description();
                 if (mode == FaultyFiles::Mode::FailOnce) {
-                    EXPECT_EQ(setBytes(base()), before);
+                    EXPECT_EQ(setBytesProjectset(base()), before);
                     EXPECT_EQ(entries(d.path()), membersOf("plant"));
                     EXPECT_EQ(loaded(), Which::Old) << fault->description();
                 } else {
@@ -227,7 +227,7 @@ TEST_F(SetReplacement, AFaultAtAnyStepLeavesTheWholeOldSetOrTheWholeNewOne) {
                 }
             } else {
                 // A fault while tidying up after the set was in place.
-                EXPECT_EQ(setBytes(base()), after);
+                EXPECT_EQ(setBytesProjectset(base()), after);
                 EXPECT_EQ(loaded(), Which::New);
             }
         }
@@ -258,7 +258,7 @@ TEST_F(SetReplacement, ALoadKilledWhileFinishingAnInterruptedSaveIsFinishedByThe
     for (;; ++at) {
         reset();
         ASSERT_TRUE(killedsave(at));
-        const SetBytes now = setBytes(base());
+        const SetBytes now = setBytesProjectset(base());
         if (fs::exists(d.file("plant.journal")) && now != before && now != after) break;
         ASSERT_LT(at, 100);
     }
@@ -293,7 +293,7 @@ TEST_F(SetReplacement, AWriteProtectedMemberIsNotReplaced) {
     EXPECT_EQ(fault->number, 75);
     EXPECT_EQ(fault->file, d.file("plant.www"));
     EXPECT_NE(fault->description().find("write-protected"), std::string::npos) << fault->description();
-    EXPECT_EQ(setBytes(base()), before);
+    EXPECT_EQ(setBytesProjectset(base()), before);
     EXPECT_EQ(entries(d.path()), membersOf("plant"));
     ::chmod(d.file("plant.www").c_str(), 0644);
     EXPECT_FALSE(writeprojectset(*changed, 6, wwd()));
@@ -308,7 +308,7 @@ TEST_F(SetReplacement, LeftoversOfEarlierRunsGoAndOtherFilesStay) {
     auto p = std::make_unique<Project>();
     int compounds = 0;
     EXPECT_FALSE(readprojectset(wwd(), *p, compounds));
-    EXPECT_EQ(setBytes(base()), before);
+    EXPECT_EQ(setBytesProjectset(base()), before);
     for (const auto& n : stale) EXPECT_FALSE(fs::exists(d.file(n))) << n;
     for (const auto& n : kept) EXPECT_TRUE(fs::exists(d.file(n))) << n;
 }
@@ -322,7 +322,7 @@ TEST_F(SetReplacement, AForeignFileWhereTheJournalGoesIsLeftAloneAndStopsTheSave
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->file, d.file("plant.journal"));
     EXPECT_EQ(readFile(d.file("plant.journal")), "notes of my own");
-    EXPECT_EQ(setBytes(base()), before);
+    EXPECT_EQ(setBytesProjectset(base()), before);
 }
 
 TEST_F(SetReplacement, AnotherRunHoldingTheFolderMakesTheSaveAndTheLoadWaitThenStop) {
@@ -334,7 +334,7 @@ TEST_F(SetReplacement, AnotherRunHoldingTheFolderMakesTheSaveAndTheLoadWaitThenS
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->number, 70);
     EXPECT_NE(fault->description().find("another run"), std::string::npos) << fault->description();
-    EXPECT_EQ(setBytes(base()), before);
+    EXPECT_EQ(setBytesProjectset(base()), before);
     auto p = std::make_unique<Project>();
     int n = 0;
     const auto readfault = readprojectset(wwd(), *p, n, brief);
@@ -350,7 +350,7 @@ TEST_F(SetReplacement, AnotherRunHoldingTheFolderMakesTheSaveAndTheLoadWaitThenS
     fault = writeprojectset(*changed, 6, wwd());
     release.join();
     EXPECT_FALSE(fault);
-    EXPECT_EQ(setBytes(base()), after);
+    EXPECT_EQ(setBytesProjectset(base()), after);
     EXPECT_EQ(entries(d.path()), membersOf("plant")); // the lock file went with the lock
 }
 

@@ -18,14 +18,14 @@ using tarven::testing::EngineWorld;
 
 namespace {
 
-constexpr float benzene = 78.11f;
+constexpr float kBenzeneMw = 78.11f;
 
 class GasBalance : public ::testing::Test {
 protected:
     GasBalance() { fresh(); }
     void fresh() {
         w = tarven::testing::makeWorld();
-        w->calc.curcompound.mw = benzene;
+        w->calc.curcompound.mw = kBenzeneMw;
     }
     unitrec& unit(int n) { return w->project.units[static_cast<std::size_t>(n)]; }
     resultrec& result(int n) { return w->results(n); }
@@ -162,7 +162,7 @@ TEST_F(GasBalance, DesignModeTwoClearsBackwardFlowsButAtUnitOne) {
     result(3).yup = 2e-4f;
     balance(1);
     balance(2);
-    EXPECT_NEAR(result(1).vout, 2e-4 * -0.01 * benzene, 1e-10); // from the end unit's mixture
+    EXPECT_NEAR(result(1).vout, 2e-4 * -0.01 * kBenzeneMw, 1e-10); // from the end unit's mixture
     EXPECT_EQ(result(2).vout, 0.0f);
     EXPECT_EQ(result(2).yout, 0.0f);
 }
@@ -196,7 +196,7 @@ TEST_F(GasBalance, OnlySixFeedersReceivePushedBackGas) {
         balance(u);
         // The gas leaving goes up the feeders' lines, 0.001 mol/s each;
         // C = cin feunit = 0.001 g/s: Ymix = 0.001 / (0.001 feeders) / MW.
-        const float ymix = static_cast<float>(0.001 / (0.001 * feeders) / benzene);
+        const float ymix = static_cast<float>(0.001 / (0.001 * feeders) / kBenzeneMw);
         for (int n = 1; n <= feeders; ++n) {
             if (n <= 6) {
                 EXPECT_NEAR(result(n).yout, ymix, 1e-6 * ymix) << feeders << " feeders, unit " << n;
@@ -243,13 +243,13 @@ TEST_F(GasBalance, EmissionBreakdown) {
     r.wasteflowin = 1;
     gasbalance(1);
     EXPECT_NEAR(r.eunit, 0.002, 1e-10);
-    EXPECT_NEAR(r.eheadin, 0.01 * 1e-4 * benzene + 0.001, 1e-9);
+    EXPECT_NEAR(r.eheadin, 0.01 * 1e-4 * kBenzeneMw + 0.001, 1e-9);
     EXPECT_NEAR(r.eheadout, 0.0005, 1e-10);
     // An exit: the end of the line emits gmline x yout x MW.
     r.gmline = 0.02f;
     r.yout = 1e-4f;
     gasbalance(1);
-    EXPECT_NEAR(r.eendofline, 0.02 * 1e-4 * benzene, 1e-10);
+    EXPECT_NEAR(r.eendofline, 0.02 * 1e-4 * kBenzeneMw, 1e-10);
     EXPECT_NEAR(r.e, r.eunit + r.eheadin + r.eheadout + r.eendofline, 1e-9);
 
     // A closed unit whose feeders are no open channel: no surface loss.
@@ -263,7 +263,7 @@ TEST_F(GasBalance, EmissionBreakdown) {
     result(1).cline = 1;
     gasbalance(1);
     EXPECT_EQ(result(1).eunit, 0.0f);
-    EXPECT_NEAR(result(1).eendofline, 0.02 * 1e-4 * benzene, 1e-10);
+    EXPECT_NEAR(result(1).eendofline, 0.02 * 1e-4 * kBenzeneMw, 1e-10);
     EXPECT_EQ(result(1).eline, 0.0f); // only an open channel emits along its line
     node(1).linestate = 3;
     result(1).vline = 0.25f;
@@ -311,7 +311,7 @@ TEST_F(GasBalance, AVentLinkDrawingAClosedHubTakesTheCompoundItsOpeningsGasTookI
         balance(1);
         EXPECT_NEAR(r.vin, 0.0004, 1e-10);
         EXPECT_NEAR(r.ehub, k.ehub, 1e-10) << k.gmduct;
-        EXPECT_NEAR(ductdraw(w->project, 1, r, benzene).fraction, k.y, k.y * 1e-6) << k.gmduct;
+        EXPECT_NEAR(ductdraw(w->project, 1, r, kBenzeneMw).fraction, k.y, k.y * 1e-6) << k.gmduct;
         Engine e = w->engine();
         gaslinks(e);
         EXPECT_NEAR(result(2).yvent, k.y, k.y * 1e-6) << k.gmduct;
@@ -332,13 +332,13 @@ TEST_F(GasBalance, AVentLinkDrawingAClosedHubTakesTheCompoundItsOpeningsGasTookI
     r.gmduct = 0.005f;
     r.yout = 1e-4f;
     gasbalance(1);
-    EXPECT_NEAR(r.eendofline, 0.015 * 1e-4 * benzene, 1e-10);
-    EXPECT_NEAR(ductdraw(w->project, 1, r, benzene).fraction, 1e-4, 1e-10);
+    EXPECT_NEAR(r.eendofline, 0.015 * 1e-4 * kBenzeneMw, 1e-10);
+    EXPECT_NEAR(ductdraw(w->project, 1, r, kBenzeneMw).fraction, 1e-4, 1e-10);
     r.gmduct = 0.03f;
     gasbalance(1);
     EXPECT_EQ(r.eendofline, 0.0f);
     // 0.02 mol/s of line gas at 1e-4 and 0.01 of outside air.
-    EXPECT_NEAR(ductdraw(w->project, 1, r, benzene).fraction, 0.02 * 1e-4 / 0.03, 1e-10);
+    EXPECT_NEAR(ductdraw(w->project, 1, r, kBenzeneMw).fraction, 0.02 * 1e-4 / 0.03, 1e-10);
 }
 
 TEST_F(GasBalance, ClosedUnitFedByAnOpenChannelCountsItsVentInflowOnce) {
@@ -352,7 +352,7 @@ TEST_F(GasBalance, ClosedUnitFedByAnOpenChannelCountsItsVentInflowOnce) {
     r.yup = 1e-4f;
     r.eunit = 0.3f;
     gasbalance(2);
-    EXPECT_NEAR(r.eheadin, 0.002 + 0.001 + 0.01 * 1e-4 * benzene, 1e-9);
+    EXPECT_NEAR(r.eheadin, 0.002 + 0.001 + 0.01 * 1e-4 * kBenzeneMw, 1e-9);
     EXPECT_EQ(r.eunit, 0.3f); // kept
 }
 
@@ -381,9 +381,9 @@ TEST_F(GasBalance, WithoutDirectInflowTheVentGasIsTheUnitsGas) {
     r.yin = 2e-4f;
     r.fevent = 0.7f;
     gasbalance(1);
-    EXPECT_NEAR(r.vvent, benzene * -0.01 * 2e-4, 1e-10);
+    EXPECT_NEAR(r.vvent, kBenzeneMw * -0.01 * 2e-4, 1e-10);
     EXPECT_EQ(r.yvent, 2e-4f);
-    EXPECT_NEAR(r.ehub, benzene * 0.01 * 2e-4, 1e-10);
+    EXPECT_NEAR(r.ehub, kBenzeneMw * 0.01 * 2e-4, 1e-10);
     EXPECT_EQ(r.fevent, 0.0f);
 }
 
@@ -446,7 +446,7 @@ TEST_F(GasBalance, ConduitResultClearClearsEmissionsAndFractions) {
 
 TEST_F(GasBalance, UnitFlowProperties) {
     w->calc.curcompound = w->project.compounds[1];
-    w->calc.curcompound.mw = benzene;
+    w->calc.curcompound.mw = kBenzeneMw;
     w->calc.curcompound.hl = 0.0055f;
     w->calc.curcompound.vp25 = 95;
     w->calc.curcompound.density = 0.88f;

@@ -100,7 +100,7 @@ void balancewhole(EngineWorld& w) {
     };
 }
 
-bool samebytes(const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool samebytesPassbalance(const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(PassBalance, LeavesEveryValueAsTheWholeBalanceAfterEveryUnit) {
     struct Case {
@@ -134,12 +134,12 @@ TEST(PassBalance, LeavesEveryValueAsTheWholeBalanceAfterEveryUnit) {
         EXPECT_LT(carried->calc.balancevisits, whole->calc.balancevisits);
         for (EngineWorld* w : {carried.get(), checked.get()}) {
             for (int u = 1; u <= w->project.unitcount; ++u) {
-                EXPECT_TRUE(samebytes(w->results(u), whole->results(u))) << "results of unit " << u;
+                EXPECT_TRUE(samebytesPassbalance(w->results(u), whole->results(u))) << "results of unit " << u;
                 EXPECT_TRUE(w->project.units[static_cast<std::size_t>(u)] ==
                             whole->project.units[static_cast<std::size_t>(u)])
                     << "unit " << u;
             }
-            EXPECT_TRUE(samebytes(w->calc.partitionconc, whole->calc.partitionconc));
+            EXPECT_TRUE(samebytesPassbalance(w->calc.partitionconc, whole->calc.partitionconc));
         }
     }
 }

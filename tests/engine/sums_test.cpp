@@ -24,10 +24,10 @@
 namespace tarven::testing {
 namespace {
 
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
+std::size_t atSums(int i) { return static_cast<std::size_t>(i); }
 
 wasterec& divertwaste(EngineWorld& w, int k, float flow) {
-    wasterec& waste = w.project.wastes[at(k)];
+    wasterec& waste = w.project.wastes[atSums(k)];
     waste.code = divertCode;
     waste.flow = flow;
     return waste;
@@ -44,7 +44,7 @@ TEST(FindSums, ADivertWasteOfTwoLitresAtFiveHundredPpmLowersTheInputByOneGram) {
         w->unit(1, 21, 2).waste2 = 3;
         w->unit(2, 46, 2);
         w->results(1).cwaste = 5;
-        divertwaste(*w, 3, 2).conc[at(std::min(k, 100))] = 500;
+        divertwaste(*w, 3, 2).conc[atSums(std::min(k, 100))] = 500;
         w->calc.compoundindex = static_cast<std::int16_t>(k);
         const compoundsumrec s = findsums(w->project, w->calc);
         EXPECT_FLOAT_EQ(s.sumWaste, k <= 100 ? 4.0f : 5.0f) << "compound " << k;
@@ -281,11 +281,11 @@ struct SumsNetwork {
         wasterec& waste = w->project.wastes[1];
         waste.flow = 2;
         for (int k = 1; k <= compounds; ++k) {
-            compoundrec& c = w->project.compounds[at(k)];
+            compoundrec& c = w->project.compounds[atSums(k)];
             c.number = static_cast<std::int16_t>(10 + k);
             c.name = fixedText("compound " + std::to_string(k), 40);
             c.mw = static_cast<float>(20 * k);
-            waste.conc[at(k)] = static_cast<float>(10 * k);
+            waste.conc[atSums(k)] = static_cast<float>(10 * k);
         }
         w->project.generalSettings().systemPasses() = static_cast<std::int16_t>(passes);
         w->road.models.fill(ModelStep::opensurfacemodel, [this](Engine& e, std::int16_t& unit) {
@@ -293,7 +293,7 @@ struct SumsNetwork {
             double fe = e.calc.curcompound.mw / 1000.0;
             // A unit on its defaults may have its record changed by its
             // model: every calculation starts from the defaults again.
-            unitrec& u = e.project.units[at(unit)];
+            unitrec& u = e.project.units[atSums(unit)];
             if (u.stat1 == 0) {
                 fe += u.rsv5;
                 u.rsv5 += 0.01f;

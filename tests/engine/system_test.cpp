@@ -15,12 +15,12 @@
 namespace tarven::testing {
 namespace {
 
-long count(const std::vector<std::string>& log, const std::string& line) {
+long countSystem(const std::vector<std::string>& log, const std::string& line) {
     return std::count(log.begin(), log.end(), line);
 }
 
 // Unit 1 (type 21) ends at the exit 2 (type 46).
-std::unique_ptr<EngineWorld> twoUnits() {
+std::unique_ptr<EngineWorld> twoUnitsSystem() {
     auto w = makeWorld();
     w->unit(1, 21, 2);
     w->unit(2, 46, 2);
@@ -39,17 +39,17 @@ TEST(SystemPass, EveryPassCalculatesEveryUnitAndBalancesTheCollectionUnitsSixTim
     Engine e = w->engine();
     calcsystem(e, 1);
     const auto& log = w->window.log;
-    EXPECT_EQ(count(log, "ventflow"), 0); // kept from an earlier compound
-    EXPECT_EQ(count(log, "wasteinflow(3)"), 2);
-    EXPECT_EQ(count(log, "loadunitparms(3)"), 2);
-    EXPECT_EQ(count(log, "conduitrun(1)"), 12);
-    EXPECT_EQ(count(log, "collectunitbalance(2)"), 12);
-    EXPECT_EQ(count(log, "conduitrun(3)"), 0);
-    EXPECT_EQ(count(log, "dissolvedflows"), 6); // after every unit
-    EXPECT_EQ(count(log, "streambalance(0)"), 9); // before the passes, after every unit and after each pass
-    EXPECT_EQ(count(log, "gaslinks"), 2);
-    EXPECT_EQ(count(log, "width:1500"), 1);
-    EXPECT_EQ(count(log, "width:3000"), 1);
+    EXPECT_EQ(countSystem(log, "ventflow"), 0); // kept from an earlier compound
+    EXPECT_EQ(countSystem(log, "wasteinflow(3)"), 2);
+    EXPECT_EQ(countSystem(log, "loadunitparms(3)"), 2);
+    EXPECT_EQ(countSystem(log, "conduitrun(1)"), 12);
+    EXPECT_EQ(countSystem(log, "collectunitbalance(2)"), 12);
+    EXPECT_EQ(countSystem(log, "conduitrun(3)"), 0);
+    EXPECT_EQ(countSystem(log, "dissolvedflows"), 6); // after every unit
+    EXPECT_EQ(countSystem(log, "streambalance(0)"), 9); // before the passes, after every unit and after each pass
+    EXPECT_EQ(countSystem(log, "gaslinks"), 2);
+    EXPECT_EQ(countSystem(log, "width:1500"), 1);
+    EXPECT_EQ(countSystem(log, "width:3000"), 1);
     EXPECT_EQ(w->headless.events.turns, 2);
     // The conduit run comes before the balance of the same unit.
     auto first = std::find(log.begin(), log.end(), "conduitrun(1)");
@@ -110,7 +110,7 @@ TEST(SystemPass, OnePassWorksEveryUnitOnTheLoadTheUnitsBeforeItLeave) {
 }
 
 TEST(SystemPass, NoPassesStillSetTheExitLoads) {
-    auto w = twoUnits();
+    auto w = twoUnitsSystem();
     w->project.generalSettings().systemPasses() = 0;
     // The compound balance before the passes leaves these loads.
     w->road.steps.streambalance = [&](Engine&, std::int16_t&, std::int16_t&) {
@@ -120,7 +120,7 @@ TEST(SystemPass, NoPassesStillSetTheExitLoads) {
     w->results(1).exitload = 5;
     Engine e = w->engine();
     calcsystem(e, 0);
-    EXPECT_EQ(count(w->window.log, "wasteinflow(1)"), 0);
+    EXPECT_EQ(countSystem(w->window.log, "wasteinflow(1)"), 0);
     EXPECT_EQ(w->results(1).exitload, 0); // not an exit
     EXPECT_EQ(w->results(2).exitload, 2);
 }
@@ -129,7 +129,7 @@ TEST(SystemPass, NoPassesStillSetTheExitLoads) {
 // convergence calls or iterations) gets the ceiling of each and is told so
 // once in the run.
 TEST(SystemPass, CountsAboveTheirCeilingsAreCappedAndReported) {
-    auto w = twoUnits();
+    auto w = twoUnitsSystem();
     auto g = w->project.generalSettings();
     g.systemPasses() = 30000;
     g.routingPasses() = 30000;
@@ -142,7 +142,7 @@ TEST(SystemPass, CountsAboveTheirCeilingsAreCappedAndReported) {
     Engine e = w->engine();
     calcsystem(e, 1);
     calcsystem(e, 1);
-    EXPECT_EQ(count(w->window.log, "wasteinflow(1)"), 2 * maxSystemPasses);
+    EXPECT_EQ(countSystem(w->window.log, "wasteinflow(1)"), 2 * maxSystemPasses);
     const auto& shown = w->headless.messages.shown;
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0].text, "The general settings ask for 30000 routing passes; 2000 are made, the most a calculation makes.");
@@ -154,18 +154,18 @@ TEST(SystemPass, CountsAboveTheirCeilingsAreCappedAndReported) {
 }
 
 TEST(SystemPass, AStopAtTheStartOfAPassSetsNoExitLoads) {
-    auto w = twoUnits();
+    auto w = twoUnitsSystem();
     w->results(2).cout = 2;
     w->results(2).exitload = 9;
     w->calc.stopflag = 1;
     Engine e = w->engine();
     calcsystem(e, 0);
     EXPECT_EQ(w->results(2).exitload, 9);
-    EXPECT_EQ(count(w->window.log, "wasteinflow(1)"), 0);
+    EXPECT_EQ(countSystem(w->window.log, "wasteinflow(1)"), 0);
 }
 
 TEST(SystemPass, TheOneUnitReportCalculatesUnitOneAndClosesItsPage) {
-    auto w = twoUnits();
+    auto w = twoUnitsSystem();
     w->project.generalSettings().systemPasses() = 3;
     w->report.printdetails = 1;
     w->results(1).exitload = 9;
@@ -180,8 +180,8 @@ TEST(SystemPass, TheOneUnitReportCalculatesUnitOneAndClosesItsPage) {
     });
     Engine e = w->engine();
     calcsystem(e, 0);
-    EXPECT_EQ(count(w->window.log, "wasteinflow(1)"), 1);
-    EXPECT_EQ(count(w->window.log, "wasteinflow(2)"), 0);
+    EXPECT_EQ(countSystem(w->window.log, "wasteinflow(1)"), 1);
+    EXPECT_EQ(countSystem(w->window.log, "wasteinflow(2)"), 0);
     EXPECT_EQ(w->report.printdetails, 0);
     EXPECT_EQ(w->results(1).exitload, 9);
     ASSERT_EQ(w->report.reportcount, 4);
@@ -193,7 +193,7 @@ TEST(SystemPass, TheOneUnitReportCalculatesUnitOneAndClosesItsPage) {
 }
 
 TEST(SystemPass, AfterEveryOtherUnitTheEmittedFractionIsCleared) {
-    auto w = twoUnits();
+    auto w = twoUnitsSystem();
     w->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t&) { e.calc.fractionemitted = 0.4; });
     Engine e = w->engine();
     calcsystem(e, 0);
@@ -211,7 +211,7 @@ void seasonalBalance(EngineWorld& w, double share, int single) {
 }
 
 TEST(SystemPass, ASingleSeasonalWasteGivesEveryLoadedUnitItsDaysOfTheYear) {
-    auto w = twoUnits();
+    auto w = twoUnitsSystem();
     w->project.wastes[1].code = "DAYS 120"; // 120 days, not 12
     seasonalBalance(*w, 0.9, 1);
     Engine e = w->engine();
@@ -224,7 +224,7 @@ TEST(SystemPass, ASingleSeasonalWasteGivesEveryLoadedUnitItsDaysOfTheYear) {
 
 TEST(SystemPass, SeveralWastesGiveTheRatioOfTheWeightedLoadAtMostOne) {
     for (double share : {0.25, 1.5, -0.5}) {
-        auto w = twoUnits();
+        auto w = twoUnitsSystem();
         seasonalBalance(*w, share, 0);
         Engine e = w->engine();
         calcsystem(e, 0);
@@ -254,7 +254,7 @@ TEST(WasteCodes, TheDaysOfASeasonalWasteAreReadFromTheWholeCode) {
 }
 
 TEST(ResultClearing, ResetBeforeThePassesClearsTheFatesOfTheUnitsInUse) {
-    auto w = twoUnits();
+    auto w = twoUnitsSystem();
     for (int u : {1, 2, 3}) {
         resultrec& r = w->results(u);
         r.e = r.fbio = r.ewaste = r.fsolids = r.cin = r.cout = r.kg = 1;
@@ -270,7 +270,7 @@ TEST(ResultClearing, ResetBeforeThePassesClearsTheFatesOfTheUnitsInUse) {
 }
 
 TEST(ResultClearing, ClearheadClearsEveryRecordAndKeepsLinksSharesAndSlots) {
-    auto w = twoUnits();
+    auto w = twoUnitsSystem();
     for (int u : {1, 2, 300, 401}) {
         resultrec& r = w->results(u);
         r.cin = r.cout = r.e = r.fflow = r.bioadd = r.yventout = 2;
@@ -298,7 +298,7 @@ TEST(ResultClearing, ClearheadClearsEveryRecordAndKeepsLinksSharesAndSlots) {
 }
 
 TEST(ResultClearing, ANewProjectClearsResultsAndReceptorRows) {
-    auto w = twoUnits();
+    auto w = twoUnitsSystem();
     w->results(0).cin = 0;
     w->results(5).cin = 3;
     w->calc.receptors[1].receptorowner = 5;
@@ -310,7 +310,7 @@ TEST(ResultClearing, ANewProjectClearsResultsAndReceptorRows) {
 }
 
 TEST(SystemInput, WasteLoadsAndGenerationLessDivertedWastes) {
-    auto w = twoUnits();
+    auto w = twoUnitsSystem();
     w->unit(3, 51, 2);
     w->results(1).cwaste = 2;
     w->results(3).unittrans = 0.5f;

@@ -28,7 +28,7 @@ wasterec& feed(EngineWorld& w, int u, int k, float flow, const char* code = "") 
 }
 
 // A flow diversion n of a type from unit `start` to unit `end`.
-unitrec& diversion(EngineWorld& w, int n, int type, int start, int end, float fraction, float target = 0) {
+unitrec& diversionWater(EngineWorld& w, int n, int type, int start, int end, float fraction, float target = 0) {
     unitrec& d = w.unit(n, type, end);
     d.startunit = static_cast<std::int16_t>(start);
     d.rsv4 = fraction;
@@ -207,7 +207,7 @@ TEST(WaterFlows, ARecycleHalfOfTheExitWaterBackSettles) {
     auto w = makeWorld();
     w->unit(1, 21, 2);
     w->unit(2, 46, 2);
-    diversion(*w, 3, 47, 2, 1, 0.5f);
+    diversionWater(*w, 3, 47, 2, 1, 0.5f);
     feed(*w, 1, 1, 4);
     route(*w);
     EXPECT_NEAR(wflow(*w, 1), 8, 1e-4);
@@ -223,7 +223,7 @@ TEST(WaterFlows, ATargetFlowIsTakenOnceAndLaterWaterPasses) {
     auto w = makeWorld();
     w->unit(1, 21, 4);
     w->unit(2, 21, 1);
-    diversion(*w, 3, 47, 1, 5, 0, 5);
+    diversionWater(*w, 3, 47, 1, 5, 0, 5);
     w->unit(4, 46, 4);
     w->unit(5, 46, 5);
     feed(*w, 1, 1, 12);
@@ -247,8 +247,8 @@ TEST(WaterFlows, EveryDiversionSeesTheWholeArrivingFlow) {
         w->unit(1, 21, 2);
         w->unit(2, 46, 2);
         w->unit(5, 46, 5);
-        diversion(*w, 3, 47, 1, 5, c.fraction);
-        diversion(*w, 4, 47, 1, 5, c.fraction);
+        diversionWater(*w, 3, 47, 1, 5, c.fraction);
+        diversionWater(*w, 4, 47, 1, 5, c.fraction);
         feed(*w, 1, 1, 10);
         route(*w);
         route(*w); // the same run: no second message
@@ -267,7 +267,7 @@ TEST(WaterFlows, OilAndSolidsDiversionsTakeOnlyTheirTargetAndKeepTheirFraction) 
         w->unit(1, 21, 2);
         w->unit(2, 46, 2);
         w->unit(5, 46, 5);
-        diversion(*w, 3, type, 1, 5, 0.4f, 2);
+        diversionWater(*w, 3, type, 1, 5, 0.4f, 2);
         feed(*w, 1, 1, 10);
         route(*w);
         EXPECT_EQ(wflow(*w, 3), 2) << type;
@@ -281,7 +281,7 @@ TEST(WaterFlows, TheTenLowestDiversionsAtAUnitAreRegistered) {
     w->unit(1, 21, 2);
     w->unit(2, 46, 2);
     w->unit(30, 46, 30);
-    for (int d = 10; d <= 20; ++d) diversion(*w, d, 47, 1, 30, 0.01f);
+    for (int d = 10; d <= 20; ++d) diversionWater(*w, d, 47, 1, 30, 0.01f);
     w->project.units[20].rsv1 = 7; // water an earlier run left pending
     feed(*w, 1, 1, 10);
     route(*w);
@@ -298,8 +298,8 @@ TEST(WaterFlows, ADiversionWithoutAStartUnitTakesNothingAnywhere) {
     auto w = makeWorld();
     w->unit(1, 21, 2);
     w->unit(2, 46, 2);
-    diversion(*w, 3, 47, 0, 1, 0.5f);
-    diversion(*w, 4, 47, 4, 1, 0.5f); // its own number
+    diversionWater(*w, 3, 47, 0, 1, 0.5f);
+    diversionWater(*w, 4, 47, 4, 1, 0.5f); // its own number
     feed(*w, 1, 1, 10);
     std::vector<std::string> lines;
     w->batchlog = [&](const std::string& l) { lines.push_back(l); };
@@ -318,7 +318,7 @@ TEST(WaterFlows, AStopBeforeTheFirstPassLeavesTheInitialWalk) {
     auto w = makeWorld();
     w->unit(1, 21, 2);
     w->unit(2, 46, 2);
-    diversion(*w, 3, 47, 2, 1, 0.5f);
+    diversionWater(*w, 3, 47, 2, 1, 0.5f);
     feed(*w, 1, 1, 4);
     w->results(1).upflow = -9;
     bool props = false;
@@ -357,7 +357,7 @@ TEST(WaterFlows, TheWaterThatReachesAUnitThatPassesOnNone) {
     w->unit(1, 21, 3);
     w->unit(2, 21, 5);
     w->unit(3, 19, 5);
-    diversion(*w, 4, 47, 2, 3, 0.5f);
+    diversionWater(*w, 4, 47, 2, 3, 0.5f);
     w->unit(5, 46, 5);
     feed(*w, 1, 1, 2);
     feed(*w, 2, 2, 6);
@@ -390,7 +390,7 @@ TEST(WaterFlows, LoopsOfEndUnitsAreCutAfter499And500Units) {
     v->unit(1, 21, 2);
     v->unit(2, 21, 1);
     v->unit(4, 46, 4);
-    diversion(*v, 3, 47, 4, 1, 0, 1);
+    diversionWater(*v, 3, 47, 4, 1, 0, 1);
     feed(*v, 4, 1, 2);
     route(*v, false);
     EXPECT_EQ(wflow(*v, 1), 250);
@@ -419,8 +419,8 @@ TEST(WaterFlows, TargetDiversionsTakeInSlotOrderAndNeverMoreThanArrives) {
         w->unit(2, 46, 2);
         w->unit(5, 46, 5);
         w->unit(6, 46, 6);
-        diversion(*w, 3, 47, 1, 5, 0, 5);
-        diversion(*w, 4, 47, 1, 6, c.fraction4, c.target4);
+        diversionWater(*w, 3, 47, 1, 5, 0, 5);
+        diversionWater(*w, 4, 47, 1, 6, c.fraction4, c.target4);
         feed(*w, 1, 1, 6);
         route(*w);
         EXPECT_FLOAT_EQ(wflow(*w, 3), c.taken3);
@@ -433,12 +433,12 @@ TEST(WaterFlows, TargetDiversionsTakeInSlotOrderAndNeverMoreThanArrives) {
 
 TEST(WaterFlows, ADiversionLineEndingAtItselfLeadsNowhere) {
     // 10 L/s with a fifth diverted into a line that ends at the diversion
-    // itself: 8 reach the exit, 2 stay in the diversion (before: the
+    // itself: 8 reach the exit, 2 stay in the diversionWater (before: the
     // diversion was walked again and counted 4, 12 in all).
     auto w = makeWorld();
     w->unit(1, 21, 2);
     w->unit(2, 46, 2);
-    diversion(*w, 3, 47, 1, 3, 0.2f);
+    diversionWater(*w, 3, 47, 1, 3, 0.2f);
     feed(*w, 1, 1, 10);
     route(*w);
     EXPECT_FLOAT_EQ(wflow(*w, 2), 8);
@@ -451,7 +451,7 @@ TEST(WaterFlows, WaterThePassesLeaveInTheDiversionsIsReported) {
     auto w = makeWorld();
     w->unit(1, 21, 2);
     w->unit(2, 46, 2);
-    diversion(*w, 3, 47, 2, 1, 0.9f);
+    diversionWater(*w, 3, 47, 2, 1, 0.9f);
     w->project.generalSettings().routingPasses() = 10;
     feed(*w, 1, 1, 10);
     std::vector<std::string> lines;
@@ -466,7 +466,7 @@ TEST(WaterFlows, WaterThePassesLeaveInTheDiversionsIsReported) {
     auto v = makeWorld();
     v->unit(1, 21, 2);
     v->unit(2, 46, 2);
-    diversion(*v, 3, 47, 2, 1, 0.5f);
+    diversionWater(*v, 3, 47, 2, 1, 0.5f);
     feed(*v, 1, 1, 10);
     v->batchlog = [&](const std::string& l) { lines.push_back(l); };
     route(*v);

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // What an import may change.
-bool same(const Project& a, const Project& b) {
+bool sameMosketimport(const Project& a, const Project& b) {
     return a.units == b.units && a.unitcount == b.unitcount && a.unittemplates == b.unittemplates &&
            a.wastes == b.wastes && a.wastecount == b.wastecount && a.compounds == b.compounds && a.sysdesc == b.sysdesc;
 }
@@ -113,7 +113,7 @@ TEST_F(MosketImport, CancelledDialogMakesOnlyTheEndActions) {
     EXPECT_EQ(view().compoundlist.selected, 0);
     EXPECT_EQ(sheet1, 1);
     EXPECT_EQ(s->window.currentsheet, 1);
-    EXPECT_TRUE(same(p(), before));
+    EXPECT_TRUE(sameMosketimport(p(), before));
 }
 
 TEST_F(MosketImport, EmptyProjectGetsTheCompoundsInflowsAndSettings) {
@@ -210,7 +210,7 @@ TEST_F(MosketImport, RefusalsLeaveTheProjectAsItWas) {
         const Project before = p();
         pair("plant", {});
         EXPECT_EQ(import(), MosketImportEnd::Failed) << c.what;
-        EXPECT_TRUE(same(p(), before)) << c.what;
+        EXPECT_TRUE(sameMosketimport(p(), before)) << c.what;
         EXPECT_EQ(lastmessage().rfind("error loading MOSKET file: ", 0), 0u) << c.what << ": " << lastmessage();
         EXPECT_NE(lastmessage().find(c.expected), std::string::npos) << c.what << ": " << lastmessage();
         EXPECT_EQ(sheet1, 0) << c.what;

@@ -11,7 +11,7 @@
 namespace tarven::testing {
 namespace {
 
-constexpr double kNH3N = 14.0 / 17;
+constexpr double kNH3NConfinement = 14.0 / 17;
 
 // One barn with 1000 ft2 of floor and 0.5 L/s of water, waste removed
 // every 10 h, at 25 C; urea 0.6 of the animals' nitrogen, 1 % of it
@@ -119,7 +119,7 @@ TEST(Confinement, AmmoniaOfThisPass) {
     f.record(583, "rate: confinement", 0);
     f.details();
     f.run();
-    const double released = kNH3N * 0.1 * 0.1f;
+    const double released = kNH3NConfinement * 0.1 * 0.1f;
     EXPECT_NEAR(f.state().nh3released, released, 1e-9);
     const NitrogenRow* row = f.nitrogenrow(1);
     ASSERT_NE(row, nullptr);

@@ -13,7 +13,7 @@
 namespace tarven::testing {
 namespace {
 
-constexpr double kNH3N = 14.0 / 17;
+constexpr double kNH3NFeedlot = 14.0 / 17;
 
 // Two lots of 100 beef cattle (858 lb) on 10000 ft2 each, scraped every 4
 // days, with 1 L/s of water and the shipped data records.
@@ -131,7 +131,7 @@ TEST(FeedLot, AmmoniaIsReleased) {
     // organic nitrogen in the shipped data.
     EXPECT_NEAR(s.nh3released, s.nh3loading * f.fe(), 1e-15);
     EXPECT_EQ(s.nh3formed, 0);
-    EXPECT_NEAR(s.nh3loading, kNH3N * 0.01f, 1e-12); // no conversion in the shipped data
+    EXPECT_NEAR(s.nh3loading, kNH3NFeedlot * 0.01f, 1e-12); // no conversion in the shipped data
     const NitrogenRow* row = f.nitrogenrow(1);
     ASSERT_NE(row, nullptr);
     EXPECT_NEAR((*row)[1], s.nh3released, 1e-15);
@@ -204,7 +204,7 @@ TEST(FeedLot, EnteringAmmoniaIsAvailable) {
     f.details();
     f.run();
     const NitrogenState& s = f.state();
-    EXPECT_NEAR(s.navailable, f.results(1).nocadd + kNH3N * 5, 1e-6);
+    EXPECT_NEAR(s.navailable, f.results(1).nocadd + kNH3NFeedlot * 5, 1e-6);
     EXPECT_LE(s.nh3released, s.navailable);
     for (const std::string& line : f.lines())
         if (line.starts_with("The percent TKN emitted is ")) {

@@ -14,7 +14,7 @@
 namespace tarven::testing {
 namespace {
 
-constexpr double kNH3N = 14.0 / 17;
+constexpr double kNH3NImpoundment = 14.0 / 17;
 
 // A lagoon of 100 m by 50 m, 2 m deep, taking 5 L/s with 0.5 g/s of the
 // compound (100 mg/L) at 25 C, wind 400 cm/s, air at 20 C.
@@ -247,7 +247,7 @@ TEST(Impoundment, AmmoniaFromOrganicNitrogen) {
     EXPECT_NEAR(f.w->calc.inletconc, 10 + 0.167349188849 / 0.01, 1e-4);
     // The balance rewrote slot 72 with the formed and released species.
     EXPECT_NEAR(r.nocloss, 0.137816979052, 1e-6);
-    EXPECT_NEAR(s.nh3released, r.e * kNH3N, 1e-9);
+    EXPECT_NEAR(s.nh3released, r.e * kNH3NImpoundment, 1e-9);
     const NitrogenRow* row = f.nitrogenrow(1);
     ASSERT_NE(row, nullptr);
     EXPECT_NEAR((*row)[1], s.nh3released, 1e-12);
@@ -294,7 +294,7 @@ TEST(Impoundment, ResidenceTimeAndLoadingOfItsOwn) {
     f.details();
     f.run();
     EXPECT_NEAR(f.state().residencehours, 10000 / 0.01 / 3600, 1e-9);
-    EXPECT_NEAR(f.state().nh3loading, 0.137816979052 + kNH3N * 0.1, 1e-7);
+    EXPECT_NEAR(f.state().nh3loading, 0.137816979052 + kNH3NImpoundment * 0.1, 1e-7);
     EXPECT_TRUE(f.hasline("The waste residence time in the unit is 277.778 hr. (11.574 day.)"));
     EXPECT_TRUE(f.hasline("Total ammonia loading is 0.22017 g N/s"));
 }
@@ -311,7 +311,7 @@ TEST(Impoundment, ConversionLimitedToTheNitrogenEntering) {
     f.run();
     const NitrogenState& s = f.state();
     EXPECT_NEAR(s.nh3formed, 0.5, 1e-9);
-    EXPECT_NEAR(f.results(1).unittrans, 0.5 / kNH3N, 1e-6);
+    EXPECT_NEAR(f.results(1).unittrans, 0.5 / kNH3NImpoundment, 1e-6);
     EXPECT_TRUE(f.hasline("The total nitrogen exiting the impoundment 0. g N/s"));
     EXPECT_TRUE(f.hasline("The fraction nitrogen conversion to ammonia is 1.00"));
     ASSERT_EQ(f.w->headless.messages.shown.size(), 1u);

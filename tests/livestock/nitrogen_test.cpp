@@ -14,7 +14,7 @@
 namespace tarven::testing {
 namespace {
 
-constexpr double kNH3N = 14.0 / 17;
+constexpr double kNH3NNitrogen = 14.0 / 17;
 
 std::array<double, 27> fields(const NitrogenState& s) {
     return {s.nh3formed, s.nh3released, s.tkngenerated, s.tknadded, s.solidwasteflow, s.animalwaterflow,
@@ -69,9 +69,9 @@ TEST(Nitrogen, SpeciesRatesOverAnArea) {
         f.state().tkngenerated = 1;
         double nh3 = 1000;
         speciesconversion(f.work, 1000, nh3, 0, 0, 0, 0);
-        EXPECT_NEAR(f.state().nh3released, kNH3N * 1e-3, 1e-15);
-        EXPECT_NEAR(f.state().nh3formed, kNH3N * 1e-3, 1e-15);
-        EXPECT_NEAR(f.state().nconvertedfraction, kNH3N * 1e-3, 1e-15);
+        EXPECT_NEAR(f.state().nh3released, kNH3NNitrogen * 1e-3, 1e-15);
+        EXPECT_NEAR(f.state().nh3formed, kNH3NNitrogen * 1e-3, 1e-15);
+        EXPECT_NEAR(f.state().nconvertedfraction, kNH3NNitrogen * 1e-3, 1e-15);
         EXPECT_EQ(nh3, 1000);
     }
     // Only 0.0005 g N/s at hand: the released species shrink to it, the
@@ -82,7 +82,7 @@ TEST(Nitrogen, SpeciesRatesOverAnArea) {
         double nh3 = 1000;
         speciesconversion(f.work, 1000, nh3, 0, 0, 0, 0);
         EXPECT_NEAR(f.state().nh3released, 0.0005, 1e-15);
-        EXPECT_NEAR(f.state().nh3formed, kNH3N * 1e-3, 1e-15);
+        EXPECT_NEAR(f.state().nh3formed, kNH3NNitrogen * 1e-3, 1e-15);
         nitrogenbalance(f.work, 1, 1);
         EXPECT_NEAR(f.state().nh3formed, 0.0005, 1e-15);
         EXPECT_NEAR(f.state().nh3released, 0.0005, 1e-15);
@@ -173,7 +173,7 @@ TEST(Nitrogen, HydrolysisModesAndRateRecords) {
     f.state().tkngenerated = 1;
     f.record(570, "rate: chamber", 1000, 0, 0);
     nitrogenspecies(f.work, 1, 10, 0, 0, 0);
-    EXPECT_NEAR(f.state().nh3released, kNH3N * 1e-3, 1e-15);
+    EXPECT_NEAR(f.state().nh3released, kNH3NNitrogen * 1e-3, 1e-15);
     nitrogenspecies(f.work, 1, 9, 0, 0, 2);
     EXPECT_NEAR(f.state().noreleased, 14e-6 * std::exp(0.117 * 2 + 1.096) / 30, 1e-15);
 }
@@ -252,7 +252,7 @@ TEST(Nitrogen, RateAndSolidsRecordsThroughTheSpeciesRates) {
     f.record(580, "rate: lagoon", 500, 0, 0, columns({100}));
     double area = 1000;
     manurenitrogen(f.work, 580, area, 0, 0);
-    EXPECT_NEAR(f.state().nh3released, kNH3N * 1e-6 * 1000, 1e-15);
+    EXPECT_NEAR(f.state().nh3released, kNH3NNitrogen * 1e-6 * 1000, 1e-15);
     EXPECT_NEAR(f.state().n2released, 1e-6 * 200, 1e-15);
     // Solids record: 360 kg at 10 ug N/kg-hr of NH3 is 1e-3 g/s; an area
     // of 0 becomes 100.
@@ -263,7 +263,7 @@ TEST(Nitrogen, RateAndSolidsRecordsThroughTheSpeciesRates) {
     area = 0;
     manurenitrogen(g.work, 581, area, 0, 360);
     EXPECT_EQ(area, 100);
-    EXPECT_NEAR(g.state().nh3released, kNH3N * 1e-6, 1e-15);
+    EXPECT_NEAR(g.state().nh3released, kNH3NNitrogen * 1e-6, 1e-15);
 }
 
 TEST(Nitrogen, AnimalsGenerateNitrogenManureAndWater) {

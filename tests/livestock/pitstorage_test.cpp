@@ -13,7 +13,7 @@
 namespace tarven::testing {
 namespace {
 
-constexpr double kNH3N = 14.0 / 17;
+constexpr double kNH3NPitstorage = 14.0 / 17;
 
 // A pit of 20 m by 10 m holding 2 L/s for 30 days at 25 C, with 0.05 g/s of
 // ammonia and 0.2 g N/s of organic nitrogen (2 L/s of NOC 100 mg/L) entering.
@@ -95,7 +95,7 @@ TEST(PitStorage, TransferBranch) {
     EXPECT_NEAR(f.fe(), 0.052956393378, 1e-7);
     EXPECT_NEAR(r.feunit, 0.052956393378, 1e-6);
     EXPECT_NEAR(r.e, 0.00279587935591, 1e-8);
-    EXPECT_NEAR(r.unittrans, 0.00230248888134 / kNH3N, 1e-8);
+    EXPECT_NEAR(r.unittrans, 0.00230248888134 / kNH3NPitstorage, 1e-8);
     EXPECT_FLOAT_EQ(r.area, 200);
     const NitrogenRow* row = f.nitrogenrow(1);
     ASSERT_NE(row, nullptr);
@@ -116,9 +116,9 @@ TEST(PitStorage, TransferWithoutOrganicNitrogen) {
     f.run();
     const NitrogenState& s = f.state();
     EXPECT_EQ(s.liquidnconc, 0);
-    EXPECT_NEAR(s.nh3loading, kNH3N * 0.05, 1e-9);
+    EXPECT_NEAR(s.nh3loading, kNH3NPitstorage * 0.05, 1e-9);
     EXPECT_NEAR(f.fe(), 0.0298340784929, 1e-8); // the same surface and flow
-    EXPECT_NEAR(s.nh3released, 0.0298340784929 * kNH3N * 0.05, 1e-9);
+    EXPECT_NEAR(s.nh3released, 0.0298340784929 * kNH3NPitstorage * 0.05, 1e-9);
 }
 
 // The transfer branch's release is the emitted share of the ammonia loading,
@@ -149,7 +149,7 @@ TEST(PitStorage, StoredEmissionIsTheNitrogenTables) {
         const resultrec& r = f.results(1);
         const NitrogenRow* row = f.nitrogenrow(1);
         ASSERT_NE(row, nullptr);
-        EXPECT_NEAR(r.e, (*row)[1] / kNH3N, 1e-7) << type;
+        EXPECT_NEAR(r.e, (*row)[1] / kNH3NPitstorage, 1e-7) << type;
         EXPECT_NEAR(r.cout, r.cin + r.unittrans - r.e, 1e-7) << type;
     }
 }
@@ -164,7 +164,7 @@ TEST(PitStorage, AmmoniaEnteringIsNotFormedAgain) {
     f.record(556, "waste: dairy", 160.6f, 0.6f, 0, columns({0.0835}));
     f.record(579, "conv: hydrolysis", 13.0f, 0.0001f, 0);
     f.run();
-    EXPECT_NEAR(f.state().nh3loading, 0.036 + kNH3N * 2, 1e-7);
+    EXPECT_NEAR(f.state().nh3loading, 0.036 + kNH3NPitstorage * 2, 1e-7);
 }
 
 // The shares of the released ammonia are of all the nitrogen entering: a
@@ -214,10 +214,10 @@ TEST(PitStorage, LiquidFractionOfADairyReleasesFortyPercent) {
     f.state().nh3loading = 123; // left by an earlier unit
     f.run();
     const NitrogenState& s = f.state();
-    EXPECT_NEAR(s.navailable, 0.2 + kNH3N * 0.05, 1e-9);
+    EXPECT_NEAR(s.navailable, 0.2 + kNH3NPitstorage * 0.05, 1e-9);
     EXPECT_NEAR(s.nh3released, 0.4 * s.navailable, 1e-9);
     EXPECT_NEAR(s.nh3released, 0.0964705882353, 1e-9);
-    EXPECT_NEAR(s.nh3loading, 0.0964705882353 + kNH3N * 0.05, 1e-9);
+    EXPECT_NEAR(s.nh3loading, 0.0964705882353 + kNH3NPitstorage * 0.05, 1e-9);
     EXPECT_NEAR(f.fe(), 0.700854700855, 1e-8);
     EXPECT_NEAR(f.results(1).e, 0.117142857143, 1e-7);
 }

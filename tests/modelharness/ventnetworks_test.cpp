@@ -15,7 +15,7 @@
 namespace tarven::testing {
 namespace {
 
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
+std::size_t atVentnetworks(int i) { return static_cast<std::size_t>(i); }
 
 HarnessWorld& world() {
     static std::unique_ptr<HarnessWorld> w = std::make_unique<HarnessWorld>();
@@ -39,7 +39,7 @@ public:
 
     wasterec& waste(int k, const char* name, float flow, float temp, float conc, const char* code = "") {
         Project& p = s.project;
-        wasterec& w = p.wastes[at(k)];
+        wasterec& w = p.wastes[atVentnetworks(k)];
         w.name = name;
         w.code = code;
         w.flow = flow;
@@ -50,7 +50,7 @@ public:
     }
     unitrec& unit(int n, int type, int end) {
         Project& p = s.project;
-        unitrec& u = p.units[at(n)];
+        unitrec& u = p.units[atVentnetworks(n)];
         u.type = static_cast<std::uint8_t>(type);
         u.endunit = static_cast<std::int16_t>(end);
         u.name = "unit " + std::to_string(n);
@@ -71,7 +71,7 @@ public:
     }
     void parms(int n, std::initializer_list<std::pair<int, double>> values) {
         loadunitparms(s.project, s.calc, n);
-        for (const auto& [k, v] : values) s.calc.parmlist[at(k)] = v;
+        for (const auto& [k, v] : values) s.calc.parmlist[atVentnetworks(k)] = v;
         saveunitparms(s.project, s.calc, n);
     }
     void run(int passes) {
@@ -79,9 +79,9 @@ public:
         Engine e = s.engine();
         totalcalculate(e);
     }
-    const resultrec& result(int n) const { return s.calc.unitresults[at(n)]; }
-    unitrec& unitat(int n) { return s.project.units[at(n)]; }
-    const unitrec& unitof(int n) const { return s.project.units[at(n)]; }
+    const resultrec& result(int n) const { return s.calc.unitresults[atVentnetworks(n)]; }
+    unitrec& unitat(int n) { return s.project.units[atVentnetworks(n)]; }
+    const unitrec& unitof(int n) const { return s.project.units[atVentnetworks(n)]; }
     const Project& project() const { return s.project; }
     const Calc& calc() const { return s.calc; }
     double mw() const { return s.calc.curcompound.mw; }

@@ -86,10 +86,10 @@ TEST(TrnkFreeFormat, WhatIsNoNumberOrEndsEarlyNamesTheLineAndTheRecord) {
 
 // --- the layout of trnk.in ------------------------------------------------------
 
-std::string three() { return fixture("three_branch.in"); }
+std::string threeReader() { return fixture("three_branch.in"); }
 
 TEST(TrnkInputLayout, TheThreeBranchNetworkAsTheExchangeWritesIt) {
-    auto net = readtext(three());
+    auto net = readtext(threeReader());
     EXPECT_EQ(net->nbr, 3);
     EXPECT_EQ(net->nnode, 2);
     EXPECT_EQ(net->outletbranch, 3);
@@ -129,7 +129,7 @@ TEST(TrnkInputLayout, TheThreeBranchNetworkAsTheExchangeWritesIt) {
 TEST(TrnkInputLayout, NoSecondPhaseKeepsTheHeaderLinesOfItsRecords) {
     // After SW = 1.0: one header line, five, then three before the geometry
     // switch, with no record between them.
-    std::string t = edit(three(), "Phase switch\n3\nPartition coefficient, divisor, factor\n1000,800000,30\n",
+    std::string t = edit(threeReader(), "Phase switch\n3\nPartition coefficient, divisor, factor\n1000,800000,30\n",
                          "Phase switch\n1.0\nPartition coefficient, divisor, factor\n");
     t = edit(t, "Phase option\n2\n0.01\n", "Phase option\n");
     auto net = readtext(t);
@@ -142,7 +142,7 @@ TEST(TrnkInputLayout, NoSecondPhaseKeepsTheHeaderLinesOfItsRecords) {
 
 TEST(TrnkInputLayout, AGeometrySwitchOtherThanOneKeepsTheDefaults) {
     for (const char* sw : {"0", "2"}) {
-        auto net = readtext(edit(three(),
+        auto net = readtext(edit(threeReader(),
                                  "Geometry switch\n1\n3\n1,0.2032,121.92,0.004\n2,0.2032,121.92,0.004\n"
                                  "3,0.2032,121.92,0.004\n",
                                  std::string("Geometry switch\n") + sw + "\n"));
@@ -157,18 +157,18 @@ TEST(TrnkInputLayout, AGeometrySwitchOtherThanOneKeepsTheDefaults) {
 
 TEST(TrnkInputLayout, NodeBlocksDropsAndLinks) {
     // "2 7": two link records, the 7 ignored.
-    auto net = readtext(edit(three(), "2,2\n1,1\n", "2 7\n1,1\n"));
+    auto net = readtext(edit(threeReader(), "2,2\n1,1\n", "2 7\n1,1\n"));
     EXPECT_EQ(net->leaving(1), 2);
     EXPECT_EQ(net->leaving(2), 3);
 
     // Direction 0 links nothing.
-    net = readtext(edit(three(), "2,2\n1,1\n2,-1\n", "3,2\n1,1\n3,0\n2,-1\n"));
+    net = readtext(edit(threeReader(), "2,2\n1,1\n2,-1\n", "3,2\n1,1\n3,0\n2,-1\n"));
     EXPECT_EQ(net->nodelinks[1][1], 2);
     EXPECT_EQ(net->nodebranch[1][3], 0);
     EXPECT_EQ(net->branchtable[3].downnode, 0);
 
     // Two drops on one branch: the later names it, both keep their values.
-    net = readtext(edit(three(), "Drop structures, drop option\n0,1\n",
+    net = readtext(edit(threeReader(), "Drop structures, drop option\n0,1\n",
                         "Drop structures, drop option\n2,1\n1,1,0.5,0.3\n2,1,0.9,0.4\n"));
     EXPECT_EQ(net->branchtable[1].dropflag, 1);
     EXPECT_EQ(net->branchtable[1].dropindex, 2);
@@ -180,15 +180,15 @@ TEST(TrnkInputLayout, NodeBlocksDropsAndLinks) {
 
 TEST(TrnkInputLayout, WindowsLineEndsReadTheSame) {
     std::string crlf;
-    for (char c : three()) {
+    for (char c : threeReader()) {
         if (c == '\n') crlf += '\r';
         crlf += c;
     }
-    EXPECT_EQ(runtrnk(crlf).out, runtrnk(three()).out);
+    EXPECT_EQ(runtrnk(crlf).out, runtrnk(threeReader()).out);
 }
 
 TEST(TrnkInputLayout, AnEmptyValueBetweenCommasReadsAsZero) {
-    auto net = readtext(edit(three(), "1.5,30,10,2e-05", "1.5,,10,"));
+    auto net = readtext(edit(threeReader(), "1.5,30,10,2e-05", "1.5,,10,"));
     EXPECT_EQ(net->temperature[1], 0.0);
     EXPECT_EQ(net->sourceconc[1], 10.0);
     EXPECT_EQ(net->fraction[1], 0.0); // the line end after the last comma
@@ -197,7 +197,7 @@ TEST(TrnkInputLayout, AnEmptyValueBetweenCommasReadsAsZero) {
 // --- input checks ----------------------------------------------------------------
 
 TEST(TrnkInputChecks, EveryFaultGivesOneLineAndNoReport) {
-    const std::string base = three();
+    const std::string base = threeReader();
     const std::string nodes = "2,2\n1,1\n2,-1\n2,1\n2,1\n3,-1\n";
     struct Case {
         std::string text;

@@ -25,7 +25,7 @@ paramrec rec(const char* caption, float low, float def, float high, const char* 
 std::string cap(const char* c) { return fixedText(c, 40); }
 // A form row as the report window shows it: the head, blanks to column 49,
 // then what stands from column 50 on (its tabs left out).
-std::string at(const std::string& head, const std::string& rest) { return fixedText(head, 49) + rest; }
+std::string atParamlistings(const std::string& head, const std::string& rest) { return fixedText(head, 49) + rest; }
 
 // Records 1 to 6 and 399 to 403 and 451 hold something; the others are
 // "new data" placeholders; the file ends at record 451.
@@ -114,11 +114,11 @@ TEST_F(ParamListingTest, BlankFormsGeneralAndTypeForms) {
     const Lines expected{
         "   Form for General System Settings",
         "",
-        at("1 pipe diameter (cm)", "_______________inside diameter"),
-        at("3 pipe slope", "_______________m/m"),
+        atParamlistings("1 pipe diameter (cm)", "_______________inside diameter"),
+        atParamlistings("3 pipe slope", "_______________m/m"),
         "__note: only complete the items you have edited in the following 9 items.",
         "  Most users would not need to change the following from the default values.",
-        at("21 pipe slope", "_______________    m/m"),
+        atParamlistings("21 pipe slope", "_______________    m/m"),
         "",
     };
     EXPECT_EQ(general, expected);
@@ -128,7 +128,7 @@ TEST_F(ParamListingTest, BlankFormsGeneralAndTypeForms) {
 
     const Lines drain = section("Form for the Description of Each Unit of Type 1.", 9);
     EXPECT_EQ(drain, (Lines{"Form for the Description of Each Unit of Type 1.", "", "Type of unit is drain",
-                            at("1 pipe diameter (cm)", "_______________inside diameter"),
+                            atParamlistings("1 pipe diameter (cm)", "_______________inside diameter"),
                             "19  waste 1 added to system at unit     number   _________",
                             "20  waste 2 added to system at unit     number   _________",
                             "21  waste 3 added to system at unit     number   _________", "", ""}));
@@ -138,13 +138,13 @@ TEST_F(ParamListingTest, BlankFormsGeneralAndTypeForms) {
                      "Form for the Description of Each Unit of Type 3."}));
     // A blank entry keeps the later row numbers; the inlet rows stay 19 to 21.
     const Lines manhole = section("Type of unit is manhole", 3);
-    EXPECT_EQ(manhole[1], at("1 weir height", "_______________m"));
+    EXPECT_EQ(manhole[1], atParamlistings("1 weir height", "_______________m"));
     EXPECT_EQ(manhole[2].substr(0, 42), "3 a caption of exactly forty characters 40");
     EXPECT_EQ(section("Type of unit is manhole", 4)[3].substr(0, 3), "19 ");
     // Position 50 is type 51.
     EXPECT_EQ(section("Form for the Description of Each Unit of Type 50.", 4),
               (Lines{"Form for the Description of Each Unit of Type 50.", "", "Type of unit is animal house",
-                     at("1 pipe slope", "_______________m/m")}));
+                     atParamlistings("1 pipe slope", "_______________m/m")}));
     EXPECT_EQ(host->count("show"), 1);
 }
 
@@ -164,11 +164,11 @@ TEST_F(ParamListingTest, DescriptionFormsFillTheProjectValues) {
     EXPECT_EQ(session->report.pagetable().substr(0, 1), "4");
     EXPECT_EQ(section("General System Settings..............", 5),
               (Lines{"General System Settings..............",
-                     at("1 pipe diameter (cm)", " 2.5"), at("3 pipe slope", " 0"), "", "Type of unit is"}));
+                     atParamlistings("1 pipe diameter (cm)", " 2.5"), atParamlistings("3 pipe slope", " 0"), "", "Type of unit is"}));
     // Unit 100's first row runs to column 50 and is overwritten there by the name.
     const Lines form = section("Type of unit is manhole", 8);
     EXPECT_EQ(form, (Lines{"Type of unit is manhole", "1 106 " + cap("weir height") + " 10" + "manhole at the gat",
-                           at("3 5 a caption of exactly forty characters 40", " 7.5"),
+                           atParamlistings("3 5 a caption of exactly forty characters 40", " 7.5"),
                            " waste 1 added to system at unit     4",
                            " waste 2 added to system at unit     0",
                            " waste 3 added to system at unit     0", ""}));

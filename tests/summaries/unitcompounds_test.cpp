@@ -21,7 +21,7 @@ using namespace tarven::testing;
 
 namespace {
 
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
+std::size_t atUnitcompounds(int i) { return static_cast<std::size_t>(i); }
 
 // What a compound's run leaves at a unit.
 struct RunRow {
@@ -47,7 +47,7 @@ const RunRow runs[] = {
 // compound being calculated (zeros where the table has none).
 void tableresults(Engine& e) {
     for (int u = 1; u <= e.project.unitcount; ++u) {
-        resultrec& r = e.calc.unitresults[at(u)];
+        resultrec& r = e.calc.unitresults[atUnitcompounds(u)];
         r.cwaste = r.cin = r.cout = r.crem = r.e = r.uwflow = 0;
         r.fedrop = r.fevent = r.feline = r.feunit = r.fbio = 0;
         r.ewaste = r.ehub = r.eunit = r.eheadin = r.eheadout = r.eendofline = r.eline = 0;
@@ -55,7 +55,7 @@ void tableresults(Engine& e) {
     }
     for (const RunRow& row : runs) {
         if (row.compound != e.calc.compoundindex) continue;
-        resultrec& r = e.calc.unitresults[at(row.unit)];
+        resultrec& r = e.calc.unitresults[atUnitcompounds(row.unit)];
         r.cwaste = row.cwaste;
         r.cin = row.cin;
         r.cout = row.cout;
@@ -86,7 +86,7 @@ protected:
         pond.waste2 = 2;
         unit(5, 46, 5, "outfall"); // unit 3 is a free slot
         // Every unit keeps its own name: none takes its type's defaults.
-        for (int u : {1, 2, 4, 5}) p.units[at(u)].stat1 = 1;
+        for (int u : {1, 2, 4, 5}) p.units[atUnitcompounds(u)].stat1 = 1;
         waste(1, 1, "", 10).conc[2] = 20;
         waste(2, 3, "", 30);
         compound(2, "toluene", 7);
@@ -97,7 +97,7 @@ protected:
     }
 
     void compound(int i, const char* name, int number) {
-        compoundrec& c = session->project.compounds[at(i)];
+        compoundrec& c = session->project.compounds[atUnitcompounds(i)];
         c.name = fixedText(name, compoundfield::nameWidth);
         c.number = static_cast<std::int16_t>(number);
     }
@@ -310,7 +310,7 @@ TEST_F(UnitCompoundReports, WithoutAnActiveUnitOnlyTheMessage) {
 }
 
 TEST_F(UnitCompoundReports, WithoutNumberedCompoundsTheHeadingsAndZeroTotals) {
-    for (int i = 1; i <= 3; ++i) session->project.compounds[at(i)].number = 0;
+    for (int i = 1; i <= 3; ++i) session->project.compounds[atUnitcompounds(i)].number = 0;
     host->activeunit = "4";
     ReportContext c = enginecontext();
     unitairemissions(c);
@@ -398,7 +398,7 @@ TEST(UnitLoadingSummaryOfALargeProject, HoldsEveryLineOfEveryCompound) {
     s.road = Road();
     s.road.steps.gaslinks = [](Engine& e) {
         for (int u = 1; u <= e.project.unitcount; ++u) {
-            resultrec& r = e.calc.unitresults[at(u)];
+            resultrec& r = e.calc.unitresults[atUnitcompounds(u)];
             r.cwaste = 0.001f;
             r.cin = 0.001f;
             r.e = 0.001f;
@@ -410,7 +410,7 @@ TEST(UnitLoadingSummaryOfALargeProject, HoldsEveryLineOfEveryCompound) {
     p.generalSettings().systemPasses() = 1;
     for (int u = 1; u <= 400; ++u) world.unit(u, u == 400 ? 46 : 21, u == 400 ? 400 : u + 1, "unit");
     for (int i = 1; i <= 100; ++i) {
-        compoundrec& c = p.compounds[at(i)];
+        compoundrec& c = p.compounds[atUnitcompounds(i)];
         c.number = static_cast<std::int16_t>(i + 1);
         c.name = fixedText("compound " + std::to_string(i), compoundfield::nameWidth);
     }

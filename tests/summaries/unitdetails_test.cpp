@@ -24,12 +24,12 @@ using namespace tarven::testing;
 namespace {
 
 // Line by line, so that a difference names its line.
-void expectlines(const std::vector<std::string>& shown, const std::vector<std::string>& expected) {
+void expectlinesUnitdetails(const std::vector<std::string>& shown, const std::vector<std::string>& expected) {
     for (std::size_t i = 0; i < std::min(shown.size(), expected.size()); ++i) EXPECT_EQ(shown[i], expected[i]) << i;
     EXPECT_EQ(shown.size(), expected.size());
 }
 
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
+std::size_t atUnitdetails(int i) { return static_cast<std::size_t>(i); }
 
 // The listings as a stand-in writes them: one line naming what was asked
 // for, then the listing's closing empty line and "#"; `extra` more lines per
@@ -59,7 +59,7 @@ void stepmodel(Engine& e, std::int16_t& u) {
     e.calc.resultlist[172] = 0.25 + u;
     e.calc.resultlist[173] = 42;
     // The exposed waste pile sets its own exit concentration.
-    if (e.project.units[at(u)].type == 35) e.calc.resultlist[192] = 7.5;
+    if (e.project.units[atUnitdetails(u)].type == 35) e.calc.resultlist[192] = 7.5;
 }
 
 class UnitDetails : public ::testing::Test, public ResultProject {
@@ -166,7 +166,7 @@ TEST_F(UnitDetails, ListsEveryCoveredUnitWithInputsStepsAndStandardResults) {
     add(heading(8, "outfall", "type 46"));
     add({resultline("emission (g/s)", "0."), resultline("emission (Mg/yr)", "0."),
          resultline("emission per area (g/cm2-s)", "0."), resultline("exit concentration (mg/L)", "100.")});
-    expectlines(shown(), expected);
+    expectlinesUnitdetails(shown(), expected);
     EXPECT_EQ(report().printdetails, 0);
     EXPECT_EQ(host->count("show"), 1);
     EXPECT_EQ(host->log.end()[-2], "busy:0");
@@ -186,7 +186,7 @@ TEST(ShippedCaptions, ATreatmentUnitShowsItsCaptionsBesideItsValues) {
     for (int t = 1; t <= 62; ++t)
         if (t != 50) s.window.unittypes.push_back("type " + std::to_string(t));
     s.road.models.fill(ModelStep::circularclarifiermodel, [](Engine& e, std::int16_t&) {
-        for (int slot = 171; slot <= 188; ++slot) e.calc.resultlist[at(slot)] = slot - 170 + 0.25;
+        for (int slot = 171; slot <= 188; ++slot) e.calc.resultlist[atUnitdetails(slot)] = slot - 170 + 0.25;
     });
     w.unit(1, 25, 1, "final clarifier").wflow = 2;
     resultrec& r = w.results(1);
@@ -200,7 +200,7 @@ TEST(ShippedCaptions, ATreatmentUnitShowsItsCaptionsBesideItsValues) {
     const std::vector<std::string> l = shownlines(s.report);
     const auto from = std::find(l.begin(), l.end(), "listing unit 1");
     ASSERT_NE(from, l.end());
-    expectlines(std::vector<std::string>(from + 2, l.end()),
+    expectlinesUnitdetails(std::vector<std::string>(from + 2, l.end()),
                 {
                     "   residence time, h                        2.25",
                     "   surface gas-side coefficient kg, m/s     3.25",

@@ -21,7 +21,7 @@ namespace {
 
 using testing::TempDir;
 
-std::string build(const TempDir& dir, const std::string& lists) {
+std::string buildCollectResults(const TempDir& dir, const std::string& lists) {
     datagen::Context ctx{dir.folder("src"), dir.folder("out"), dir.folder("bin"), dir.folder("work")};
     dir.write("src/collect_a.tsv", "# captions\nrecord\tcaption\tlow\tdefault\thigh\ttext1\ttext2\tsource\n"
                                    "80\tdrop fraction\t\t0\t\t\t\tslot 171\n"
@@ -37,7 +37,7 @@ std::string build(const TempDir& dir, const std::string& lists) {
 
 TEST(CollectResults, WritesTheResultFieldsIntoTheSecondText) {
     TempDir dir;
-    ASSERT_EQ(build(dir, "403\tdrain drop hub\t0 80\t80 0 153\tsrc\n404\tcovered hub\t0\t\tsrc\n"), "");
+    ASSERT_EQ(buildCollectResults(dir, "403\tdrain drop hub\t0 80\t80 0 153\tsrc\n404\tcovered hub\t0\t\tsrc\n"), "");
     ParamDatabase db;
     ASSERT_TRUE(db.open(dir.file("out/")));
     EXPECT_EQ(db.record(403).text2.str(), std::string(" 80  0153") + std::string(51, ' '));
@@ -59,7 +59,7 @@ TEST(CollectResults, RefusesAFieldThatNamesNoCaptionWithFileAndLine) {
     };
     for (const auto& k : cases) {
         TempDir dir;
-        const std::string error = build(dir, k.row);
+        const std::string error = buildCollectResults(dir, k.row);
         EXPECT_NE(error.find(dir.file("src/collect_b.tsv") + ":3: "), std::string::npos) << k.what << ": " << error;
         EXPECT_NE(error.find(k.says), std::string::npos) << k.what << ": " << error;
         EXPECT_FALSE(std::filesystem::exists(dir.file("out/collect.cwp"))) << k.what;

@@ -41,7 +41,7 @@ std::string whole(double a) {
 }
 
 // Runs the generator on the source; the error text, or "" on success.
-std::string build(const TempDir& dir, const std::string& source) {
+std::string buildDispersionFile(const TempDir& dir, const std::string& source) {
     datagen::Context ctx{dir.folder("src"), dir.folder("out"), dir.folder("bin"), dir.folder("work")};
     dir.write("src/dispersion_coefficients.tsv", kHeader + source);
     try {
@@ -61,7 +61,7 @@ TEST(DispersionSource, RangesBecomeSharedRecordsFarthestFirst) {
     std::string rows = sigmay() + row("A", "0.1", "1", "12") + row("A", "0", "0.1", "11") + row("A", "1", "", "5000", "");
     for (const char* k : {"B", "C", "D", "E"}) rows += row(k, "0", "", "20");
     rows += row("F", "0", "0.3", "61") + row("F", "0.3", "", "62", "0.25");
-    ASSERT_EQ(build(dir, rows), "");
+    ASSERT_EQ(buildDispersionFile(dir, rows), "");
     DispersionTable t;
     std::vector<std::string> problems;
     readdispersiontable(dir.file("out/Iscdata.set"), t, problems);
@@ -97,7 +97,7 @@ TEST(DispersionSource, TheShippedSourceGivesTwentyOneRecords) {
 
 TEST(DispersionSource, WithoutRowsNoTableIsWritten) {
     TempDir dir;
-    ASSERT_EQ(build(dir, ""), "");
+    ASSERT_EQ(buildDispersionFile(dir, ""), "");
     EXPECT_FALSE(std::filesystem::exists(dir.file("out/Iscdata.set")));
 }
 
@@ -134,7 +134,7 @@ TEST(DispersionSource, ABadRowStopsWithFileAndLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        const std::string error = build(dir, c.source);
+        const std::string error = buildDispersionFile(dir, c.source);
         EXPECT_NE(error.find("dispersion_coefficients.tsv"), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_FALSE(std::filesystem::exists(dir.file("out/Iscdata.set")));

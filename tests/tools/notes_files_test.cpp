@@ -24,7 +24,7 @@ const std::string kGoodPage = "@page {{}}\n<p>a page long enough to count</p>\n"
 
 // Writes a source for every topic (the given one with its own text) and runs
 // the generator; the error text, or "" on success.
-std::string build(const TempDir& dir, const std::string& topic, const std::string& source) {
+std::string buildNotesFiles(const TempDir& dir, const std::string& topic, const std::string& source) {
     datagen::Context ctx{dir.folder("src"), dir.folder("out"), dir.folder("bin"), dir.folder("work")};
     dir.folder("src/notes");
     for (const char* t : guidance::noteTopics) dir.write(std::string("src/notes/") + t + ".txt", "# fixture\n" + kGoodPage);
@@ -39,7 +39,7 @@ std::string build(const TempDir& dir, const std::string& topic, const std::strin
 
 TEST(NoteSources, PagesBecomeANoteWithTheirCodes) {
     TempDir dir;
-    ASSERT_EQ(build(dir, "calc",
+    ASSERT_EQ(buildNotesFiles(dir, "calc",
                     "# a comment\n\n@page {{528}}\n<p><b>Calculating</b></p>\n<p>press Update</p>\n"
                     "@page {{}}\n<p>line one<br />line two</p>\n"),
               "");
@@ -71,7 +71,7 @@ TEST(NoteSources, RefuseWhatTheWindowCannotShow) {
     };
     for (const auto& c : cases) {
         TempDir dir;
-        const std::string error = build(dir, "calc", c.source);
+        const std::string error = buildNotesFiles(dir, "calc", c.source);
         EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
         EXPECT_NE(error.find(dir.file("src/notes/calc.txt")), std::string::npos) << c.what << ": " << error;
     }
@@ -79,7 +79,7 @@ TEST(NoteSources, RefuseWhatTheWindowCannotShow) {
 
 TEST(NoteSources, EveryTopicTheProgramOpensNeedsItsSource) {
     TempDir dir;
-    build(dir, "", "");
+    buildNotesFiles(dir, "", "");
     std::filesystem::remove(dir.file("src/notes/tagg.txt"));
     datagen::Context ctx{dir.folder("src"), dir.folder("out"), dir.folder("bin"), dir.folder("work")};
     try {

@@ -31,7 +31,7 @@ unitrec& loadingunit(TreatmentWorld& w, double kind) {
     return u;
 }
 
-void near(double actual, double expected, const char* what, double rel = 1e-5) {
+void nearContainerloading(double actual, double expected, const char* what, double rel = 1e-5) {
     EXPECT_NEAR(actual, expected, std::max(std::fabs(expected) * rel, 1e-25)) << what;
 }
 
@@ -74,8 +74,8 @@ TEST(ContainerLoading, KindsAndServices) {
         runmodelfinite(*w, 1, runloading);
         const resultrec& r = w->results(1);
         const double fe = kLoadPerS * c.S + c.sf * 0.5;
-        near(w->calc.unitfe, fe, "unitfe");
-        near(r.feunit, fe, "stored fraction");
+        nearContainerloading(w->calc.unitfe, fe, "unitfe");
+        nearContainerloading(r.feunit, fe, "stored fraction");
         EXPECT_EQ(r.area, static_cast<float>(c.a));
         EXPECT_EQ(r.srcheight, static_cast<float>(c.h));
         const auto text = reportedlines(w->report);
@@ -132,7 +132,7 @@ TEST(ContainerLoading, TableOfCasesAgainstTheIndependentWorking) {
             EXPECT_NE(lineafter(text, "The oil corrected aqueous HL is "), "(missing)");
             continue;
         }
-        near(w->calc.unitfe, c.fe, "unitfe");
+        nearContainerloading(w->calc.unitfe, c.fe, "unitfe");
         EXPECT_EQ(lineafter(text, "  The true vapor pressure of the compound is "),
                   formatmask(c.p, ".##e+##") + " psia.");
         EXPECT_GE(r.cout, 0);

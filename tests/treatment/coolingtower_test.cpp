@@ -39,7 +39,7 @@ void tower(TreatmentWorld& w, double R, int pattern) {
     henry(w, 1e-5f);
 }
 
-void near(double actual, double expected, const char* what, double rel = 1e-8) {
+void nearCoolingtower(double actual, double expected, const char* what, double rel = 1e-8) {
     EXPECT_NEAR(actual, expected, std::max(std::fabs(expected) * rel, 1e-12)) << what;
 }
 
@@ -76,26 +76,26 @@ TEST(CoolingTower, ProfileAndStrippingFollowTheReference) {
         tower(*w, c.R, c.pattern);
         runmodelfinite(*w, 1, coolingtower);
         const auto& rl = w->calc.resultlist;
-        near(rl[179], c.fe, "fe");
-        near(rl[176], c.bottom, "bottom water temperature");
-        near(rl[291], c.bottom, "slot 291");
-        near(rl[177], c.taout, "outlet air temperature");
-        near(rl[178], c.rhout, "outlet humidity");
-        near(rl[172], c.kl / 100 * std::pow(w->calc.curcompound.dl * (35 + 273.16) / 298.16 / 9.8e-6, 0.67), "kl",
+        nearCoolingtower(rl[179], c.fe, "fe");
+        nearCoolingtower(rl[176], c.bottom, "bottom water temperature");
+        nearCoolingtower(rl[291], c.bottom, "slot 291");
+        nearCoolingtower(rl[177], c.taout, "outlet air temperature");
+        nearCoolingtower(rl[178], c.rhout, "outlet humidity");
+        nearCoolingtower(rl[172], c.kl / 100 * std::pow(w->calc.curcompound.dl * (35 + 273.16) / 298.16 / 9.8e-6, 0.67), "kl",
              1e-6);
-        near(rl[91], c.kl, "reference kl");
-        near(rl[92], c.kg, "reference kg");
-        near(rl[93], c.klrefa, "reference KL a");
-        near(rl[90], 2.0, "packing diameter");
+        nearCoolingtower(rl[91], c.kl, "reference kl");
+        nearCoolingtower(rl[92], c.kg, "reference kg");
+        nearCoolingtower(rl[93], c.klrefa, "reference KL a");
+        nearCoolingtower(rl[90], 2.0, "packing diameter");
         CoolingProfile p;
         p.n = c.pattern == 1 ? 5 : 100;
         Engine e = w->engine();
         coolingtowerprofile(e, 1, p);
-        for (int i = 1; i <= 6; ++i) near(p.totals[static_cast<std::size_t>(i)], c.totals[i - 1], "total");
+        for (int i = 1; i <= 6; ++i) nearCoolingtower(p.totals[static_cast<std::size_t>(i)], c.totals[i - 1], "total");
         const resultrec& r = w->results(1);
-        near(r.feunit, c.fe, "stored fe", 1e-6);
-        near(r.e, c.fe, "stored emission", 1e-6);
-        near(r.cout, 1 - c.fe, "stored outflow", 1e-6);
+        nearCoolingtower(r.feunit, c.fe, "stored fe", 1e-6);
+        nearCoolingtower(r.e, c.fe, "stored emission", 1e-6);
+        nearCoolingtower(r.cout, 1 - c.fe, "stored outflow", 1e-6);
         EXPECT_EQ(r.fbio, 0.0f);
         EXPECT_FLOAT_EQ(r.area, 80.0f);
         EXPECT_FLOAT_EQ(r.srcheight, 2.0f);
@@ -110,7 +110,7 @@ TEST(CoolingTower, WithoutRecirculationOnePassIsTheResult) {
     runmodelfinite(*w, 1, coolingtower);
     // tower_reference.py: tower(50, 35, 0, 10, 8, 2, 30, 0.5, 25, 60, 1, 0.9, False, 1e-5)
     const double phi = 0.571249940100542;
-    near(w->calc.resultlist[179], 1 - phi, "fe", 1e-7);
+    nearCoolingtower(w->calc.resultlist[179], 1 - phi, "fe", 1e-7);
 }
 
 // A cross-flow level meets fresh air that could take far more than the
@@ -126,7 +126,7 @@ TEST(CoolingTower, CrossFlowTransferStopsAtEquilibrium) {
     const double fe = w->calc.resultlist[179];
     EXPECT_GE(fe, 0.0);
     EXPECT_LE(fe, 1.0);
-    near(fe, 0.9999999999999998, "fe");
+    nearCoolingtower(fe, 0.9999999999999998, "fe");
     EXPECT_GE(w->results(1).cout, 0.0f);
 }
 

@@ -14,7 +14,7 @@
 namespace tarven::testing {
 namespace {
 
-constexpr int kType = 56;
+constexpr int kTypeDischargepipe = 56;
 
 void runpipe(TreatmentWorld& w, std::int16_t& unit) {
     Engine e = w.engine();
@@ -24,7 +24,7 @@ void runpipe(TreatmentWorld& w, std::int16_t& unit) {
 // A 10 cm pipe dropping 1 L/s carrying 0.01 g/s 5 cm onto a surface, with
 // the sorbed shares the partition left in its results.
 void pipeunit(TreatmentWorld& w, float flow, float solids, float biomass, double oil) {
-    w.unit(1, kType, 0.01f, flow);
+    w.unit(1, kTypeDischargepipe, 0.01f, flow);
     w.parms({{2, 25}, {3, 10}, {4, 5}, {5, 777}, {6, 0.5}, {19, 7}});
     resultrec& r = w.results(1);
     r.fsolids = solids;
@@ -33,7 +33,7 @@ void pipeunit(TreatmentWorld& w, float flow, float solids, float biomass, double
     r.area = 12;
 }
 
-void near(double actual, double expected, const char* what) {
+void nearDischargepipe(double actual, double expected, const char* what) {
     EXPECT_NEAR(actual, expected, std::max(std::fabs(expected) * 1e-6, 1e-25)) << what;
 }
 
@@ -61,11 +61,11 @@ TEST(DischargePipe, AvailableShareAndFlowGoToTheDrop) {
         pipeunit(*w, c.flow, c.solids, c.biomass, c.oil);
         runmodelfinite(*w, 1, runpipe);
         const resultrec& r = w->results(1);
-        near(w->calc.parmlist[5], c.element5, "element 5, cm3/s");
-        near(w->calc.parmlist[6], c.element6, "element 6");
-        near(w->calc.fractionemitted, c.fe, "fraction emitted");
-        near(r.feunit, c.fe, "stored fraction");
-        near(w->calc.resultlist[188], 1 - c.element6, "resultlist 188");
+        nearDischargepipe(w->calc.parmlist[5], c.element5, "element 5, cm3/s");
+        nearDischargepipe(w->calc.parmlist[6], c.element6, "element 6");
+        nearDischargepipe(w->calc.fractionemitted, c.fe, "fraction emitted");
+        nearDischargepipe(r.feunit, c.fe, "stored fraction");
+        nearDischargepipe(w->calc.resultlist[188], 1 - c.element6, "resultlist 188");
         EXPECT_EQ(r.area, 0) << "the area is cleared";
         EXPECT_GE(r.cout, 0);
         EXPECT_LE(r.cout + r.e, r.cin * (1 + 1e-6)) << "no compound is made";
@@ -84,7 +84,7 @@ TEST(DischargePipe, UpstreamSuspendedLoad) {
     up.dissol = 4;
     w->project.unitcount = 2;
     runmodelfinite(*w, 1, runpipe);
-    near(w->calc.inletsolids, 0.875, "solids + biomass + oil, g/s");
+    nearDischargepipe(w->calc.inletsolids, 0.875, "solids + biomass + oil, g/s");
 }
 
 TEST(DischargePipe, SorptionLinesFollowTheDrop) {

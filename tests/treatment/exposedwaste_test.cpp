@@ -14,7 +14,7 @@
 namespace tarven::testing {
 namespace {
 
-constexpr int kType = 35;
+constexpr int kTypeExposedwaste = 35;
 
 void runexposed(TreatmentWorld& w, std::int16_t& unit) {
     Engine e = w.engine();
@@ -30,7 +30,7 @@ void spillparms(TreatmentWorld& w) {
 // A spill without flow whose concentration (1000 mg/L) comes from the unit's
 // first waste.
 unitrec& spillunit(TreatmentWorld& w) {
-    unitrec& u = w.unit(1, kType, 0, 0);
+    unitrec& u = w.unit(1, kTypeExposedwaste, 0, 0);
     w.project.wastes[1].conc[1] = 1000;
     u.waste = 1;
     spillparms(w);
@@ -39,12 +39,12 @@ unitrec& spillunit(TreatmentWorld& w) {
 
 // A unit passing 1 L/s that carries 0.01 g/s (10 mg/L).
 void flowunit(TreatmentWorld& w, double months) {
-    w.unit(1, kType, 0.01f, 1.0f);
+    w.unit(1, kTypeExposedwaste, 0.01f, 1.0f);
     spillparms(w);
     w.parms({{9, months}});
 }
 
-void near(double actual, double expected, const char* what, double rel = 1e-6) {
+void nearExposedwaste(double actual, double expected, const char* what, double rel = 1e-6) {
     EXPECT_NEAR(actual, expected, std::max(std::fabs(expected) * rel, 1e-25)) << what;
 }
 
@@ -54,18 +54,18 @@ TEST(ExposedWaste, OneDaySpillWithoutFlow) {
     runmodelfinite(*w, 1, runexposed);
     const resultrec& r = w->results(1);
     // t = 0.033 x 30.4375 x 86400 = 86,783.4 s, about one day.
-    near(w->calc.resultlist[173], 1.0044375, "exposure days");
-    near(w->calc.resultlist[172], 7.0, "P x depth");
-    near(w->calc.resultlist[107], 5.643326479831003, "equivalent diameter");
-    near(w->calc.unitfe, 0.9887445891254062, "unitfe");
-    near(w->calc.resultlist[185], 0.9887445891254062, "resultlist 185");
-    near(w->calc.resultlist[182], 2.918433679795169e-05 / 0.00409, "kg in m/s");
+    nearExposedwaste(w->calc.resultlist[173], 1.0044375, "exposure days");
+    nearExposedwaste(w->calc.resultlist[172], 7.0, "P x depth");
+    nearExposedwaste(w->calc.resultlist[107], 5.643326479831003, "equivalent diameter");
+    nearExposedwaste(w->calc.unitfe, 0.9887445891254062, "unitfe");
+    nearExposedwaste(w->calc.resultlist[185], 0.9887445891254062, "resultlist 185");
+    nearExposedwaste(w->calc.resultlist[182], 2.918433679795169e-05 / 0.00409, "kg in m/s");
     // The waste lying exposed is the load: m0 / t and the emission fe m0 / t.
-    near(r.cin, 0.020165146790745693, "cin", 1e-6);
-    near(r.e, 0.019938179778269356, "e", 1e-6);
-    near(r.area, 25, "area");
+    nearExposedwaste(r.cin, 0.020165146790745693, "cin", 1e-6);
+    nearExposedwaste(r.e, 0.019938179778269356, "e", 1e-6);
+    nearExposedwaste(r.area, 25, "area");
     // resultlist 192 = C (1 - unitfe).
-    near(w->calc.resultlist[192], 11.255410874593807, "concentration left", 1e-5);
+    nearExposedwaste(w->calc.resultlist[192], 11.255410874593807, "concentration left", 1e-5);
     EXPECT_EQ(w->calc.controleff, 0);
 }
 
@@ -75,11 +75,11 @@ TEST(ExposedWaste, FlowThroughKeepsTheLoadThatReachesTheUnit) {
     runmodelfinite(*w, 1, runexposed);
     const resultrec& r = w->results(1);
     // t = depth x A / Q = 0.07 x 25 / 0.001 = 1750 s; the load is C x Q.
-    near(w->calc.resultlist[173], 1750.0 / 86400.0, "exposure days");
-    near(w->calc.unitfe, 0.0865065963580447, "unitfe");
-    near(r.cin, 0.01, "cin = C x Q");
-    near(r.e, 0.0865065963580447 * 0.01, "e", 1e-6);
-    near(r.cout, (1 - 0.0865065963580447) * 0.01, "cout", 1e-6);
+    nearExposedwaste(w->calc.resultlist[173], 1750.0 / 86400.0, "exposure days");
+    nearExposedwaste(w->calc.unitfe, 0.0865065963580447, "unitfe");
+    nearExposedwaste(r.cin, 0.01, "cin = C x Q");
+    nearExposedwaste(r.e, 0.0865065963580447 * 0.01, "e", 1e-6);
+    nearExposedwaste(r.cout, (1 - 0.0865065963580447) * 0.01, "cout", 1e-6);
 }
 
 // A flow with an exposure time keeps its upstream load: writing m0 / t over
@@ -91,10 +91,10 @@ TEST(ExposedWaste, FlowWithAnExposureTimeKeepsTheUpstreamLoad) {
     runmodelfinite(*w, 1, runexposed);
     const resultrec& r = w->results(1);
     const double fe = 1 - std::exp(-0.09047912416228128 * 0.01 * 365.25 / 12 * 86400 / 1750);
-    near(w->calc.unitfe, fe, "unitfe");
-    near(r.cin, 0.01, "cin");
-    near(r.e, fe * 0.01, "e", 1e-6);
-    near(r.cout, (1 - fe) * 0.01, "cout", 1e-6);
+    nearExposedwaste(w->calc.unitfe, fe, "unitfe");
+    nearExposedwaste(r.cin, 0.01, "cin");
+    nearExposedwaste(r.e, fe * 0.01, "e", 1e-6);
+    nearExposedwaste(r.cout, (1 - fe) * 0.01, "cout", 1e-6);
     EXPECT_NEAR(r.e + r.cout, 0.01, 1e-8) << "the load is kept";
 }
 
@@ -124,7 +124,7 @@ TEST(ExposedWaste, ExposureTimeDensityAndPercentage) {
         spillunit(*w);
         w->parms({{9, 1}});
         runmodelfinite(*w, 1, runexposed);
-        near(w->calc.resultlist[173] * 86400, 2629800, "one month");
+        nearExposedwaste(w->calc.resultlist[173] * 86400, 2629800, "one month");
     }
     // Density 0 acts as 0.7 in K and in the equivalent flow.
     std::vector<std::vector<std::string>> texts;
@@ -138,7 +138,7 @@ TEST(ExposedWaste, ExposureTimeDensityAndPercentage) {
         fe.push_back(w->calc.unitfe);
         texts.push_back(reportedlines(w->report));
     }
-    near(fe[0], 0.9983547552833333, "density 0");
+    nearExposedwaste(fe[0], 0.9983547552833333, "density 0");
     EXPECT_EQ(fe[0], fe[1]);
     EXPECT_EQ(texts[0], texts[1]);
     ASSERT_GE(texts[0].size(), 3u);
@@ -152,8 +152,8 @@ TEST(ExposedWaste, ExposureTimeDensityAndPercentage) {
         runmodelfinite(*w, 1, runexposed);
         return -std::log(1 - w->calc.unitfe);
     };
-    near(exponent(100), 4.486906299328526, "exponent at P 100");
-    near(exponent(50), 2 * exponent(100), "exponent at P 50");
+    nearExposedwaste(exponent(100), 4.486906299328526, "exponent at P 100");
+    nearExposedwaste(exponent(50), 2 * exponent(100), "exponent at P 50");
 }
 
 TEST(ExposedWaste, ReportLinesInOrder) {
@@ -218,7 +218,7 @@ TEST(ExposedWaste, ImpossibleInputsEmitNothingAndAreToldOnce) {
         EXPECT_EQ(r.e, 0);
         EXPECT_EQ(r.cin, 0.01f);
         EXPECT_EQ(r.cout, 0.01f);
-        near(w->calc.resultlist[192], 10, "concentration left");
+        nearExposedwaste(w->calc.resultlist[192], 10, "concentration left");
         ASSERT_EQ(w->headless.messages.shown.size(), 1u);
         EXPECT_NE(w->headless.messages.shown[0].text.find("unit 1 "), std::string::npos);
     }

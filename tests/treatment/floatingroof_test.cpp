@@ -16,7 +16,7 @@
 namespace tarven::testing {
 namespace {
 
-constexpr int kType = 55;
+constexpr int kTypeFloatingroof = 55;
 
 void runroof(TreatmentWorld& w, std::int16_t& unit) {
     Engine e = w.engine();
@@ -27,7 +27,7 @@ void runroof(TreatmentWorld& w, std::int16_t& unit) {
 // the factors of a welded tank with a mechanical-shoe seal and a fitting
 // factor of 50.
 unitrec& tankunit(TreatmentWorld& w) {
-    unitrec& u = w.unit(1, kType, 0.5f, 5.0f);
+    unitrec& u = w.unit(1, kTypeFloatingroof, 0.5f, 5.0f);
     w.parms({{2, 25}, {3, 10}, {4, 40}, {5, 8}, {6, 0}, {7, 0}, {8, 1}, {9, 0}, {10, 0}, {11, 1}, {12, 0.0015},
              {13, 0}, {14, 5.8}, {15, 0.3}, {16, 50}, {17, 2.1}, {18, 18}, {19, 7}});
     // The spare waste's partitioning takes the project compound's own Henry's
@@ -41,11 +41,11 @@ void nospare(TreatmentWorld& w) {
     for (int k = 80; k <= 99; ++k) w.project.wastes[static_cast<std::size_t>(k)].name = "taken";
 }
 
-void near(double actual, double expected, const char* what, double rel = 1e-5) {
+void nearFloatingroof(double actual, double expected, const char* what, double rel = 1e-5) {
     EXPECT_NEAR(actual, expected, std::max(std::fabs(expected) * rel, 1e-25)) << what;
 }
 
-bool hasline(const std::vector<std::string>& text, const std::string& line) {
+bool haslineFloatingroof(const std::vector<std::string>& text, const std::string& line) {
     return std::find(text.begin(), text.end(), line) != text.end();
 }
 
@@ -109,11 +109,11 @@ TEST(FloatingRoof, TableOfCasesAgainstTheIndependentWorking) {
         c.setup(*w);
         runmodelfinite(*w, 1, runroof);
         const resultrec& r = w->results(1);
-        near(w->calc.unitfe, c.fe, "unitfe");
-        near(w->calc.resultlist[185], c.fe, "resultlist 185");
-        near(w->calc.resultlist[192], w->calc.inletconc * (1 - c.fe), "resultlist 192", 1e-4);
-        near(r.area, 3.141592 * 100 / 4, "area");
-        near(r.srcheight, 40 * 12 * 2.54, "height, cm");
+        nearFloatingroof(w->calc.unitfe, c.fe, "unitfe");
+        nearFloatingroof(w->calc.resultlist[185], c.fe, "resultlist 185");
+        nearFloatingroof(w->calc.resultlist[192], w->calc.inletconc * (1 - c.fe), "resultlist 192", 1e-4);
+        nearFloatingroof(r.area, 3.141592 * 100 / 4, "area");
+        nearFloatingroof(r.srcheight, 40 * 12 * 2.54, "height, cm");
         EXPECT_GE(w->calc.unitfe, 0);
         EXPECT_LE(w->calc.unitfe, 1);
         EXPECT_GE(r.cout, 0);
@@ -133,14 +133,14 @@ TEST(FloatingRoof, WithoutASpareWaste) {
     ASSERT_EQ(w->headless.messages.shown.size(), 1u);
     EXPECT_EQ(w->headless.messages.shown[0].text, "There is not an available waste available for unit 1");
     const auto text = reportedlines(w->report);
-    EXPECT_TRUE(hasline(text, "Raoults law is used for the estimated vapor pressure."));
-    EXPECT_TRUE(hasline(text, "The total vapor pressure of all compounds is 14.7 psia (1. atm)"));
-    EXPECT_TRUE(hasline(text, "The VOC+water loss from tank withdrawal is 0. lb/yr."));
-    EXPECT_TRUE(hasline(text, "The type of liquid is  Aqueous matrix"));
+    EXPECT_TRUE(haslineFloatingroof(text, "Raoults law is used for the estimated vapor pressure."));
+    EXPECT_TRUE(haslineFloatingroof(text, "The total vapor pressure of all compounds is 14.7 psia (1. atm)"));
+    EXPECT_TRUE(haslineFloatingroof(text, "The VOC+water loss from tank withdrawal is 0. lb/yr."));
+    EXPECT_TRUE(haslineFloatingroof(text, "The type of liquid is  Aqueous matrix"));
     // The vapour is the compound (p_c = p / 14.7 atm) and the liquid (18).
-    EXPECT_TRUE(hasline(text, "The estimated molecular weight of the vapor phase is 18.423"));
+    EXPECT_TRUE(haslineFloatingroof(text, "The estimated molecular weight of the vapor phase is 18.423"));
     // Compound loss = w L = unitfe x loading, and w L below L.
-    near(w->calc.unitfe * kLoadingLb, 0.029853572571446038 * 16903.46164083493, "compound loss");
+    nearFloatingroof(w->calc.unitfe * kLoadingLb, 0.029853572571446038 * 16903.46164083493, "compound loss");
     for (int k = 80; k <= 99; ++k) EXPECT_EQ(w->project.wastes[static_cast<std::size_t>(k)].code.trimmed(), "");
 }
 
@@ -156,9 +156,9 @@ TEST(FloatingRoof, CompoundShareStaysWithinTheVapour) {
     w->results(1).cin = 25; // 5000 mg/L
     w->report.printdetails = 1;
     runmodelfinite(*w, 1, runroof);
-    near(w->calc.unitfe, 0.0145064606029608, "unitfe");
+    nearFloatingroof(w->calc.unitfe, 0.0145064606029608, "unitfe");
     const auto text = reportedlines(w->report);
-    EXPECT_TRUE(hasline(text, "The estimated molecular weight of the vapor phase is 39.163"));
+    EXPECT_TRUE(haslineFloatingroof(text, "The estimated molecular weight of the vapor phase is 39.163"));
     auto number = [&](const std::string& head) {
         for (const std::string& s : text)
             if (s.starts_with(head)) return std::stod(s.substr(head.size()));
@@ -167,8 +167,8 @@ TEST(FloatingRoof, CompoundShareStaysWithinTheVapour) {
     };
     const double whole = number("The VOC+water loss from the tank is ");
     const double part = number("The compound loss from the tank is ");
-    near(whole, 35932.11843351334, "VOC+water loss", 1e-3);
-    near(part, 0.7021972831034928 * 35932.11843351334, "compound loss", 1e-3);
+    nearFloatingroof(whole, 35932.11843351334, "VOC+water loss", 1e-3);
+    nearFloatingroof(part, 0.7021972831034928 * 35932.11843351334, "compound loss", 1e-3);
     EXPECT_LE(part, whole);
 }
 
@@ -216,14 +216,14 @@ TEST(FloatingRoof, RoofTravelReported) {
         const auto text = reportedlines(w->report);
         // Q / A x 3.2808 x 3600 x 24 x 365 = 6586.68 ft/yr.
         if (given == 0) {
-            EXPECT_TRUE(hasline(text, "The roof travel downward is estimated from flow and diameter."));
-            EXPECT_TRUE(hasline(text, "  The roof travel is 6586.68 ft/year."));
+            EXPECT_TRUE(haslineFloatingroof(text, "The roof travel downward is estimated from flow and diameter."));
+            EXPECT_TRUE(haslineFloatingroof(text, "  The roof travel is 6586.68 ft/year."));
         } else {
-            EXPECT_TRUE(hasline(text, "The roof travel downward is specified."));
-            EXPECT_TRUE(hasline(text, "  The roof travel from flow and diameter is 6586.68 ft/year."));
-            EXPECT_TRUE(hasline(text, "  The roof travel specified 100. ft/year."));
+            EXPECT_TRUE(haslineFloatingroof(text, "The roof travel downward is specified."));
+            EXPECT_TRUE(haslineFloatingroof(text, "  The roof travel from flow and diameter is 6586.68 ft/year."));
+            EXPECT_TRUE(haslineFloatingroof(text, "  The roof travel specified 100. ft/year."));
         }
-        EXPECT_TRUE(hasline(text, "  The flow rate is 0.005 m3/s"));
+        EXPECT_TRUE(haslineFloatingroof(text, "  The flow rate is 0.005 m3/s"));
     }
 }
 
@@ -236,11 +236,11 @@ TEST(FloatingRoof, TotalPressureAboveOneAtmosphere) {
     w->report.printdetails = 1;
     runmodelfinite(*w, 1, runroof);
     const auto text = reportedlines(w->report);
-    EXPECT_TRUE(hasline(text, "The total vapor pressure of all compounds is 14.685 psia (0.999 atm)"));
-    near(w->calc.unitfe, 0.00955873464701794, "unitfe");
+    EXPECT_TRUE(haslineFloatingroof(text, "The total vapor pressure of all compounds is 14.685 psia (0.999 atm)"));
+    nearFloatingroof(w->calc.unitfe, 0.00955873464701794, "unitfe");
     // w = 1: the compound loss is the whole vapour loss.
-    EXPECT_TRUE(hasline(text, "The compound loss from the tank is 6.65e+04 lb/yr."));
-    EXPECT_TRUE(hasline(text, "The VOC+water loss from the tank is 6.65e+04 lb/yr."));
+    EXPECT_TRUE(haslineFloatingroof(text, "The compound loss from the tank is 6.65e+04 lb/yr."));
+    EXPECT_TRUE(haslineFloatingroof(text, "The VOC+water loss from the tank is 6.65e+04 lb/yr."));
 }
 
 TEST(FloatingRoof, MatrixLabels) {
@@ -269,7 +269,7 @@ TEST(FloatingRoof, MatrixLabels) {
         w->report.printdetails = 1;
         runmodelfinite(*w, 1, runroof);
         const auto text = reportedlines(w->report);
-        EXPECT_TRUE(hasline(text, std::string("The type of liquid is ") + c.label));
+        EXPECT_TRUE(haslineFloatingroof(text, std::string("The type of liquid is ") + c.label));
         const bool hl = std::any_of(text.begin(), text.end(), [](const std::string& s) {
             return s.starts_with("The oil corrected aqueous HL is ");
         });
@@ -297,8 +297,8 @@ TEST(FloatingRoof, NoDiameter) {
     w->report.printdetails = 1;
     runmodelfinite(*w, 1, runroof);
     const auto text = reportedlines(w->report);
-    EXPECT_TRUE(hasline(text, "The VOC+water loss from tank withdrawal is 0. lb/yr."));
-    EXPECT_TRUE(hasline(text, "  The roof travel is 0. ft/year."));
+    EXPECT_TRUE(haslineFloatingroof(text, "The VOC+water loss from tank withdrawal is 0. lb/yr."));
+    EXPECT_TRUE(haslineFloatingroof(text, "  The roof travel is 0. ft/year."));
     EXPECT_EQ(w->results(1).area, 0);
 }
 
@@ -336,7 +336,7 @@ TEST(FloatingRoof, ReportLinesOfTheLosses) {
         "The residence time in the tank is 1.454 days.",
     };
     EXPECT_EQ(std::vector<std::string>(at, at + static_cast<long>(expected.size())), expected);
-    EXPECT_TRUE(hasline(text, "The working volume is 6.283e+02  m3 1.66e+05  gal"));
+    EXPECT_TRUE(haslineFloatingroof(text, "The working volume is 6.283e+02  m3 1.66e+05  gal"));
 }
 
 } // namespace

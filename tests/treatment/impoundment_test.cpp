@@ -51,24 +51,24 @@ void settlingpond(TreatmentWorld& w) {
     w.calc.curcompound.hydroka = 1e-5f;
 }
 
-void near(double actual, double expected, const char* what) {
+void nearImpoundment(double actual, double expected, const char* what) {
     EXPECT_NEAR(actual, expected, std::max(std::fabs(expected) * 5e-5, 1e-25)) << what;
 }
 
 // What the unit's results must hold: the fractions and the closed balance.
 void checkfate(const TreatmentWorld& w, double fe, double fbio, double F, double C, double load) {
     const resultrec& r = w.calc.unitresults[1];
-    near(w.calc.unitfe, fe, "unitfe");
-    near(r.feunit, fe, "feunit");
-    near(r.fbio, fbio, "fbio");
-    near(w.calc.resultlist[185], fe, "resultlist 185");
-    near(w.calc.resultlist[186], fbio, "resultlist 186");
+    nearImpoundment(w.calc.unitfe, fe, "unitfe");
+    nearImpoundment(r.feunit, fe, "feunit");
+    nearImpoundment(r.fbio, fbio, "fbio");
+    nearImpoundment(w.calc.resultlist[185], fe, "resultlist 185");
+    nearImpoundment(w.calc.resultlist[186], fbio, "resultlist 186");
     EXPECT_EQ(w.calc.resultlist[187], 0);
     EXPECT_EQ(w.calc.resultlist[188], 0);
-    near(w.calc.resultlist[192], (1 - fe - fbio - F) * C, "resultlist 192");
-    near(r.cin, load, "cin");
-    near(r.e, fe * load, "e");
-    near(r.cout, (1 - fe - fbio - F) * load, "cout");
+    nearImpoundment(w.calc.resultlist[192], (1 - fe - fbio - F) * C, "resultlist 192");
+    nearImpoundment(r.cin, load, "cin");
+    nearImpoundment(r.e, fe * load, "e");
+    nearImpoundment(r.cout, (1 - fe - fbio - F) * load, "cout");
     for (double f : {fe, fbio, F, 1 - fe - fbio - F}) {
         EXPECT_GE(f, 0);
         EXPECT_LE(f, 1);
@@ -81,11 +81,11 @@ TEST(SurfaceImpoundment, FlowThroughAgainstTheIndependentWorking) {
     runmodelfinite(*w, 1, runpond);
     checkfate(*w, 0.003819518326, 0.978412596, 0, 5, 0.05);
     const resultrec& r = w->results(1);
-    near(r.kl, 0.18 * 1.196226422e-05, "kl");
-    near(r.kg, 240 * 2.382519858e-05, "kg");
-    near(r.koc, 55555 * 5.5e-3, "Henry's law");
-    near(w->calc.resultlist[184], 0.18 * 1.194264005e-05, "KL");
-    near(r.area, 1000, "area");
+    nearImpoundment(r.kl, 0.18 * 1.196226422e-05, "kl");
+    nearImpoundment(r.kg, 240 * 2.382519858e-05, "kg");
+    nearImpoundment(r.koc, 55555 * 5.5e-3, "Henry's law");
+    nearImpoundment(w->calc.resultlist[184], 0.18 * 1.194264005e-05, "KL");
+    nearImpoundment(r.area, 1000, "area");
 }
 
 // The hydrolysis share of the first-order removal is removal in the water:
@@ -107,7 +107,7 @@ TEST(SurfaceImpoundment, SettledAndDivertedSharesStayWithinTheLoad) {
     settlingpond(*w);
     runmodelfinite(*w, 1, runpond);
     checkfate(*w, 0.000647079367, 0.1731488702, 0.825, 5, 0.02);
-    near(w->calc.resultlist[192], 0.006020252402, "exit concentration");
+    nearImpoundment(w->calc.resultlist[192], 0.006020252402, "exit concentration");
 }
 
 // With the sorption option Henry's law is cut by the settled share.
@@ -116,13 +116,13 @@ TEST(SurfaceImpoundment, SorptionCutsHenrysLawBySettledShare) {
     settlingpond(*w);
     w->project.generalSettings().modelOption() = 1;
     runmodelfinite(*w, 1, runpond);
-    near(w->results(1).koc, 55555 * 5.5e-3 * (1 - 0.825), "Henry's law");
+    nearImpoundment(w->results(1).koc, 55555 * 5.5e-3 * (1 - 0.825), "Henry's law");
     // Without settling the option changes nothing.
     auto v = makeTreatmentWorld();
     pond(*v);
     v->project.generalSettings().modelOption() = 1;
     runmodelfinite(*v, 1, runpond);
-    near(v->results(1).koc, 55555 * 5.5e-3, "Henry's law");
+    nearImpoundment(v->results(1).koc, 55555 * 5.5e-3, "Henry's law");
 }
 
 TEST(SurfaceImpoundment, AHoldingTimeSetsTheFlow) {
@@ -133,7 +133,7 @@ TEST(SurfaceImpoundment, AHoldingTimeSetsTheFlow) {
     w->results(1).uwflow = 0.5f;
     w->project.units[1].wflow = 0.5f;
     runmodelfinite(*w, 1, runpond);
-    near(w->project.units[1].wflow, 1000.0 * 1000 / 4383 / 3600, "wflow");
+    nearImpoundment(w->project.units[1].wflow, 1000.0 * 1000 / 4383 / 3600, "wflow");
     checkfate(*w, 0.00803213926, 0.9919224608, 0, 5, 0.0003168808781);
     // 0.5 L/s is not the 0.063 L/s of six months of 1000 m3.
     EXPECT_EQ(w->headless.messages.shown.size(), 1u);
@@ -149,12 +149,12 @@ TEST(SurfaceImpoundment, BiomassGrowsFromAtMostHalfTheDissolvedSolids) {
     w->project.unitcount = 3;
     w->parms({{9, 1}}); // 2000 m3 x 0.5 g/L x 1/h / 7200 = 0.139 g/s
     runmodelfinite(*w, 1, runpond);
-    near(w->results(1).bios, 0.0475, "bios");
-    near(w->results(1).fdissol, 0.95, "fdissol");
+    nearImpoundment(w->results(1).bios, 0.0475, "bios");
+    nearImpoundment(w->results(1).fdissol, 0.95, "fdissol");
     w->parms({{9, 0.1}}); // 0.0139 g/s
     runmodelfinite(*w, 1, runpond);
-    near(w->results(1).bios, 2000 * 0.5 * 0.1 / 7200, "bios");
-    near(w->results(1).fdissol, 2000 * 0.5 * 0.1 / 7200 / 0.05, "fdissol");
+    nearImpoundment(w->results(1).bios, 2000 * 0.5 * 0.1 / 7200, "bios");
+    nearImpoundment(w->results(1).fdissol, 2000 * 0.5 * 0.1 / 7200 / 0.05, "fdissol");
 }
 
 // A pond without depth, volume or residence time stores nothing.

@@ -24,12 +24,12 @@ namespace tarven::testing {
 namespace {
 
 // Relative closeness for values that went through single precision.
-void near(double actual, double expected, const std::string& what, double rel = 2e-5) {
+void nearLand(double actual, double expected, const std::string& what, double rel = 2e-5) {
     const double tol = std::max(std::fabs(expected) * rel, 1e-30);
     EXPECT_NEAR(actual, expected, tol) << what;
 }
 
-bool hasline(const TreatmentWorld& w, const std::string& line) {
+bool haslineLand(const TreatmentWorld& w, const std::string& line) {
     const auto lines = reportedlines(w.report);
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -174,27 +174,27 @@ TEST(LandTreatment, TableOfCasesAgainstTheIndependentWorking) {
         auto w = runlandunit(c.in, c.type);
         const auto& rl = w->calc.resultlist;
         const LandExpected& x = c.x;
-        near(rl[172], x.Keq, "K_eq");
-        near(rl[173], x.taub, "tau_b");
-        near(rl[174], x.De, "D_e");
-        near(rl[175], x.bioremoval, "1 - F_lt");
-        near(rl[176], x.fr, "f_r", 1e-4);
-        near(rl[177], x.fe, "f_e");
-        near(rl[178], x.cw2left, "C_w2 (1 - f_b - f_e)", 1e-4);
-        near(rl[179], x.fb, "f_b");
-        near(rl[180], x.Einst, "E_inst");
-        near(rl[181], x.eo, "e_o");
-        near(rl[185], x.fe, "listed unitfe");
-        near(rl[186], x.fb, "listed f_b");
+        nearLand(rl[172], x.Keq, "K_eq");
+        nearLand(rl[173], x.taub, "tau_b");
+        nearLand(rl[174], x.De, "D_e");
+        nearLand(rl[175], x.bioremoval, "1 - F_lt");
+        nearLand(rl[176], x.fr, "f_r", 1e-4);
+        nearLand(rl[177], x.fe, "f_e");
+        nearLand(rl[178], x.cw2left, "C_w2 (1 - f_b - f_e)", 1e-4);
+        nearLand(rl[179], x.fb, "f_b");
+        nearLand(rl[180], x.Einst, "E_inst");
+        nearLand(rl[181], x.eo, "e_o");
+        nearLand(rl[185], x.fe, "listed unitfe");
+        nearLand(rl[186], x.fb, "listed f_b");
         for (int k : {182, 183, 184, 187, 188}) EXPECT_EQ(rl[static_cast<std::size_t>(k)], 0.0) << k;
-        near(w->calc.unitconc, x.unitconc, "unitconc");
-        near(w->calc.unitfe, x.fe, "unitfe");
+        nearLand(w->calc.unitconc, x.unitconc, "unitconc");
+        nearLand(w->calc.unitfe, x.fe, "unitfe");
         const resultrec& r = w->results(1);
-        near(r.e, x.e, "e");
-        near(r.fremain, x.fremain, "fremain", 1e-4);
-        near(r.crem, x.crem, "crem");
-        near(r.feunit, x.fe, "feunit");
-        near(r.fbio, x.fb, "fbio");
+        nearLand(r.e, x.e, "e");
+        nearLand(r.fremain, x.fremain, "fremain", 1e-4);
+        nearLand(r.crem, x.crem, "crem");
+        nearLand(r.feunit, x.fe, "feunit");
+        nearLand(r.fbio, x.fb, "fbio");
         EXPECT_EQ(r.cout, 0.0f);
         EXPECT_EQ(r.area, static_cast<float>(c.in.A));
         EXPECT_EQ(r.srcheight, 0.01f);
@@ -294,11 +294,11 @@ TEST(LandTreatment, SorbedShareOfPointTwoTakesRaoultsLaw) {
     const double L = 0.14;
     // Aqueous: G = 55555 HL.
     const double Gaq = 55555 * 5.5e-3f;
-    near(below.second, ng * Gaq / (L / 18 + ng * Gaq), "Henry's law K_eq");
+    nearLand(below.second, ng * Gaq / (L / 18 + ng * Gaq), "Henry's law K_eq");
     // Oily: the solids count a fifth as oil: e_o = 0.2 S / 1000 x L.
     const double eo = 0.2 * hi / 1000 * L;
     const double Gvp = 95.2f / 760.0;
-    near(at.second, ng * Gvp / (eo / 282 + ng * Gvp), "Raoult's law K_eq");
+    nearLand(at.second, ng * Gvp / (eo / 282 + ng * Gvp), "Raoult's law K_eq");
 }
 
 // The flux at the evaluation time: from tau = t k_d = 0.213 the long-time
@@ -325,7 +325,7 @@ TEST(LandTreatment, TauOfPointTwoOneThreeTakesTheLongTimeFlux) {
             // k_g = 100 x 240 x kg = 0.5688436099 cm/s (land_reference.py)
             expected = Ac * std::exp(-R) * c0 / (std::sqrt(3.141592 * t / (De * Keq)) + 0.2 / (Keq * 0.5688436099));
         }
-        near(rl[180], expected, "E_inst", 1e-5);
+        nearLand(rl[180], expected, "E_inst", 1e-5);
     }
     // The two solutions differ there, so the branch shows.
     EXPECT_GT(std::fabs(run(td)[180] / run(std::nextafter(td, 0.0))[180] - 1), 0.01);
@@ -343,9 +343,9 @@ TEST(LandTreatment, LongTermEmissionShareTakesTheRootOfPUpToWOfPointSixTwo) {
     while (!(W(std::nextafter(B, 0.0)) > 0.62)) B = std::nextafter(B, 0.0);
     // W(B) <= 0.62 < W(just below B)
     const double P = kd * 482690.88 / (B * 20);
-    near(1 - run(B)[175], std::sqrt(P), "F_lt = P^0.5");
+    nearLand(1 - run(B)[175], std::sqrt(P), "F_lt = P^0.5");
     const double Bb = std::nextafter(B, 0.0), Wb = W(Bb);
-    near(1 - run(Bb)[175], 0.1878 + 0.811 * Wb / (1 + Wb), "F_lt above W 0.62");
+    nearLand(1 - run(Bb)[175], 0.1878 + 0.811 * Wb / (1 + Wb), "F_lt above W 0.62");
     if (W(B) == 0.62) SUCCEED() << "W is exactly 0.62";
 }
 
@@ -361,20 +361,20 @@ TEST(LandTreatment, ReportNamesTheDefaultsTheBranchAndTheWarning) {
                              "The waste loading is .01 g/cc.", "The area specified for the unit is  14000000 cm2.",
                              "*********WARNING************",
                              "The time between applications of waste is less than the evaluation time."})
-        EXPECT_TRUE(hasline(*w, line)) << line;
+        EXPECT_TRUE(haslineLand(*w, line)) << line;
 
     // Aqueous, its loading and molecular weight given, evaluated before the
     // next application: none of those lines.
     LandInput aq;
     aq.td = 0.2; // t_app = 0.34 days
     auto a = runlandunit(aq, 44, true);
-    EXPECT_TRUE(hasline(*a, "Aqueous waste characteristics are assumed."));
-    EXPECT_TRUE(hasline(*a, "The waste loading is .14 g/cc."));
-    EXPECT_TRUE(hasline(*a, "The time between applications is estimated as  .340277777777778 days."));
-    EXPECT_TRUE(hasline(*a, "The long term bioremoval fraction is .703173"));
+    EXPECT_TRUE(haslineLand(*a, "Aqueous waste characteristics are assumed."));
+    EXPECT_TRUE(haslineLand(*a, "The waste loading is .14 g/cc."));
+    EXPECT_TRUE(haslineLand(*a, "The time between applications is estimated as  .340277777777778 days."));
+    EXPECT_TRUE(haslineLand(*a, "The long term bioremoval fraction is .703173"));
     for (const char* line : {"Mwt not specified. Molecular weight of 180 assumed.",
                              "Loading not specified. Loading of 0.01 assumed.", "*********WARNING************"})
-        EXPECT_FALSE(hasline(*a, line)) << line;
+        EXPECT_FALSE(haslineLand(*a, line)) << line;
 }
 
 // A waste with no water (solids as heavy as the flow): no aqueous
@@ -383,7 +383,7 @@ TEST(LandTreatment, AWasteWithoutWaterGivesZeroWaterLines) {
     LandInput in;
     in.solids = 1300;
     auto w = runlandunit(in, 44, true);
-    EXPECT_TRUE(hasline(*w, "Water fraction from waste in soil -0.042")) << "f_w = -0.3, L = 0.14";
+    EXPECT_TRUE(haslineLand(*w, "Water fraction from waste in soil -0.042")) << "f_w = -0.3, L = 0.14";
     EXPECT_EQ(w->calc.resultlist[178], 0.0); // C_w2 without water
     const auto& rl = w->calc.resultlist;
     for (int k : {176, 177, 179}) {
@@ -404,12 +404,12 @@ TEST(LandTreatment, OilFillsAtMostTheLiquidPores) {
     auto w = runlandunit(in, 44, true);
     const resultrec& r = w->results(1);
     EXPECT_LE(r.foil + r.fsludge + r.fsolids, 1.0 + 1e-7);
-    near(r.foil + r.fsludge + r.fsolids, 0.999992002, "sorbed share", 1e-6);
-    near(w->calc.resultlist[181], 0.15, "e_o");
-    near(w->calc.resultlist[172], 0.001921533268, "K_eq");
-    near(w->calc.resultlist[177], 0.02639006561, "f_e");
-    EXPECT_TRUE(hasline(*w, "Water fraction total in soil      0."));
-    EXPECT_TRUE(hasline(*w, "Concentration of compound in water phase (mg/L) 0."));
+    nearLand(r.foil + r.fsludge + r.fsolids, 0.999992002, "sorbed share", 1e-6);
+    nearLand(w->calc.resultlist[181], 0.15, "e_o");
+    nearLand(w->calc.resultlist[172], 0.001921533268, "K_eq");
+    nearLand(w->calc.resultlist[177], 0.02639006561, "f_e");
+    EXPECT_TRUE(haslineLand(*w, "Water fraction total in soil      0."));
+    EXPECT_TRUE(haslineLand(*w, "Concentration of compound in water phase (mg/L) 0."));
 }
 
 // No pores and no time: the short-time flux would be the root of 0 / 0.
@@ -526,35 +526,35 @@ TEST(Landfill, TableOfCasesAgainstTheIndependentWorking) {
         runmodelfinite(*w, 1, runlandfill);
         const auto& rl = w->calc.resultlist;
         const FillExpected& x = c.x;
-        near(rl[172], x.taum, "tau_m");
-        near(rl[173], x.Cg, "C_g");
-        near(rl[174], x.x, "x");
-        near(rl[175], x.tfill, "t_fill");
-        near(rl[176], x.mo, "m_o");
-        near(rl[177], x.Fbio, "F_bio");
-        near(rl[178], 1e4, "V (m3)");
-        near(rl[179], x.Fgen, "F_gen");
-        near(rl[180], x.Fbaro, "F_baro");
-        near(rl[181], x.Fcap, "F_cap");
-        near(rl[182], x.r, "r");
-        near(rl[183], x.unitfe, "unitfe");
-        near(rl[184], 12, "t_m");
-        near(rl[185], x.fe, "f_e");
+        nearLand(rl[172], x.taum, "tau_m");
+        nearLand(rl[173], x.Cg, "C_g");
+        nearLand(rl[174], x.x, "x");
+        nearLand(rl[175], x.tfill, "t_fill");
+        nearLand(rl[176], x.mo, "m_o");
+        nearLand(rl[177], x.Fbio, "F_bio");
+        nearLand(rl[178], 1e4, "V (m3)");
+        nearLand(rl[179], x.Fgen, "F_gen");
+        nearLand(rl[180], x.Fbaro, "F_baro");
+        nearLand(rl[181], x.Fcap, "F_cap");
+        nearLand(rl[182], x.r, "r");
+        nearLand(rl[183], x.unitfe, "unitfe");
+        nearLand(rl[184], 12, "t_m");
+        nearLand(rl[185], x.fe, "f_e");
         for (int k : {186, 187, 188}) EXPECT_EQ(rl[static_cast<std::size_t>(k)], 0.0) << k;
-        near(w->calc.unitconc, x.unitconc, "unitconc");
-        near(w->calc.unitfe, x.unitfe, "calc.unitfe");
+        nearLand(w->calc.unitconc, x.unitconc, "unitconc");
+        nearLand(w->calc.unitfe, x.unitfe, "calc.unitfe");
         const resultrec& r = w->results(1);
-        near(r.feunit, x.fe, "feunit");
-        near(r.fbio, x.fbio, "fbio");
-        near(r.e, x.e, "e");
-        near(r.crem, x.crem, "crem");
-        near(r.fremain, x.fremain, "fremain");
-        near(r.vout, x.e, "vout");
+        nearLand(r.feunit, x.fe, "feunit");
+        nearLand(r.fbio, x.fbio, "fbio");
+        nearLand(r.e, x.e, "e");
+        nearLand(r.crem, x.crem, "crem");
+        nearLand(r.fremain, x.fremain, "fremain");
+        nearLand(r.vout, x.e, "vout");
         EXPECT_EQ(r.cout, 0.0f);
         EXPECT_EQ(r.area, 1000.0f);
         EXPECT_EQ(r.srcheight, 500.0f);
         // What entered is emitted, degraded or left in the cell.
-        near(r.e + r.crem + r.fremain, r.cin, "balance", 1e-6);
+        nearLand(r.e + r.crem + r.fremain, r.cin, "balance", 1e-6);
         for (double f : {x.fe, x.fbio, x.r}) {
             EXPECT_GE(f, 0);
             EXPECT_LE(f, 1);
@@ -587,7 +587,7 @@ TEST(Landfill, ReportLinesWithTheirMasks) {
              "The average rate is .000609 g/s .019228 Mg/y.",
              "The long term bioremoval fraction is .245873",
          })
-        EXPECT_TRUE(hasline(*w, line)) << line;
+        EXPECT_TRUE(haslineLand(*w, line)) << line;
     const auto lines = reportedlines(w->report);
     const auto lambda = std::find_if(lines.begin(), lines.end(), [](const std::string& s) {
         return s.starts_with("The rate constant for release, lamda (/month) is ");
@@ -660,10 +660,10 @@ TEST(Landfill, NoCompoundGivesRZeroAndAZeroRateConstant) {
     const auto& rl = w->calc.resultlist;
     EXPECT_EQ(rl[182], 0.0);
     // Without compound in the gas the sink is Kmax g2 V / K_s / 3,600,000.
-    near(rl[183], 0.6052365851, "unitfe");
+    nearLand(rl[183], 0.6052365851, "unitfe");
     EXPECT_EQ(rl[185], rl[183]);
-    EXPECT_TRUE(hasline(*w, "The instantaneous rate is . g/s . Mg/y.")) << "E_inst 0";
-    EXPECT_TRUE(hasline(*w, "The rate constant for release, lamda (/month) is  0"));
+    EXPECT_TRUE(haslineLand(*w, "The instantaneous rate is . g/s . Mg/y.")) << "E_inst 0";
+    EXPECT_TRUE(haslineLand(*w, "The rate constant for release, lamda (/month) is  0"));
 }
 
 // No gas path at all: no biodegradation share, the release stays in the cell.
@@ -681,7 +681,7 @@ TEST(Landfill, NoGasPathHasNoBiodegradationShare) {
     EXPECT_EQ(w->calc.resultlist[182], 1.0); // r
     EXPECT_EQ(w->results(1).e, 0.0f);
     EXPECT_NEAR(w->results(1).fremain, 0.01f, 1e-9);
-    EXPECT_TRUE(hasline(*w, "The long term bioremoval fraction is ."));
+    EXPECT_TRUE(haslineLand(*w, "The long term bioremoval fraction is ."));
 }
 
 // A landfill with a vent link: the barometric and biogas flow goes to the
@@ -697,7 +697,7 @@ TEST(Landfill, TheVentLinkTakesTheBarometricAndBiogasFlow) {
     w->project.unitcount = 2;
     runmodelfinite(*w, 1, runlandfill);
     EXPECT_NEAR(link.cmr, 345.5440386, 1e-3);
-    near(w->results(2).vup, 0.003845636452, "link's compound", 1e-5);
+    nearLand(w->results(2).vup, 0.003845636452, "link's compound", 1e-5);
 }
 
 // Without barometric or biogas flow the cell hands no gas to its link: its
@@ -715,7 +715,7 @@ TEST(Landfill, WithoutVentGasTheEmissionStaysTheUnits) {
     link.endunit = 2;
     w->project.unitcount = 2;
     runmodelfinite(*w, 1, runlandfill);
-    near(w->results(1).e, 0.0004240976429, "e");
+    nearLand(w->results(1).e, 0.0004240976429, "e");
     EXPECT_EQ(link.cmr, 0.0f);
     EXPECT_EQ(w->results(2).vup, 0.0f);
 }

@@ -1,4 +1,4 @@
-// The open quiescent surface. Expected numbers come from
+// The open quiescent surface. ExpectedOpensurface numbers come from
 // treatment_reference.py beside this file (the same cases by name), worked
 // from the model's equations.
 #include "treatmentfixture.h"
@@ -33,7 +33,7 @@ void baseunit(TreatmentWorld& w, int type) {
              {12, 0.1}, {13, 0}, {14, 0}, {15, 0.9}, {16, 0}, {17, 0}, {18, 0}, {19, 7}});
 }
 
-struct Expected {
+struct ExpectedOpensurface {
     double fs, fv, foil, fb;
     double fe;       // emitted before the control device (feunit)
     double unitfe;   // calc.unitfe after the store
@@ -46,20 +46,20 @@ struct Case {
     const char* name;
     int type;
     std::function<void(TreatmentWorld&)> setup;
-    Expected x;
+    ExpectedOpensurface x;
 };
 
 // Relative closeness for values that went through single precision.
-void near(double actual, double expected, const char* what) {
+void nearOpensurface(double actual, double expected, const char* what) {
     const double tol = std::max(std::fabs(expected) * 2e-5, 1e-25);
     EXPECT_NEAR(actual, expected, tol) << what;
 }
 
 TEST(OpenSurface, TableOfCasesAgainstTheIndependentWorking) {
-    const Expected base{0.04216314138, 0.106512428, 0.5445957067, 0.1315336071, 0.6932712761, 0.6932712761,
+    const ExpectedOpensurface base{0.04216314138, 0.106512428, 0.5445957067, 0.1315336071, 0.6932712761, 0.6932712761,
                         0.06932712761, 0, 0.01751951168, 0, 305.5525, 9.893528759e-06, 1.689509189e-05,
                         5.555555556e-05, 11.28665296};
-    const Expected three{0.05084404503, 0.1284421063, 0.6567216703, 0.158614857, 0.8360078217, 0.8360078217,
+    const ExpectedOpensurface three{0.05084404503, 0.1284421063, 0.6567216703, 0.158614857, 0.8360078217, 0.8360078217,
                          0.08360078217, 0, 0.0005377321352, 0, 305.5525, 9.893528759e-06, 1.689509189e-05,
                          5.555555556e-05, 19.54905637};
     const std::vector<Case> cases = {
@@ -109,28 +109,28 @@ TEST(OpenSurface, TableOfCasesAgainstTheIndependentWorking) {
         runmodelfinite(*w, 1, runopensurface);
         const resultrec& r = w->results(1);
         const auto& rl = w->calc.resultlist;
-        const Expected& x = c.x;
-        near(rl[180], x.fs, "surface share");
-        near(rl[181], x.fv, "vent share");
-        near(rl[174], x.foil, "oil-film share");
-        near(rl[186], x.fb, "biodegraded");
-        near(rl[185], x.fe, "emitted (list)");
-        near(rl[179], x.fe + x.fb, "removed");
-        near(rl[173], x.phi, "oil share");
-        near(rl[172], x.hlyx, "Henry's law y/x");
-        near(rl[182], x.kg / 0.00409, "kg m/s");
-        near(rl[183], x.kl * 0.18, "kl m/s");
-        near(rl[184], x.KL, "KL m/s");
-        near(rl[107], x.diameter, "equivalent diameter");
+        const ExpectedOpensurface& x = c.x;
+        nearOpensurface(rl[180], x.fs, "surface share");
+        nearOpensurface(rl[181], x.fv, "vent share");
+        nearOpensurface(rl[174], x.foil, "oil-film share");
+        nearOpensurface(rl[186], x.fb, "biodegraded");
+        nearOpensurface(rl[185], x.fe, "emitted (list)");
+        nearOpensurface(rl[179], x.fe + x.fb, "removed");
+        nearOpensurface(rl[173], x.phi, "oil share");
+        nearOpensurface(rl[172], x.hlyx, "Henry's law y/x");
+        nearOpensurface(rl[182], x.kg / 0.00409, "kg m/s");
+        nearOpensurface(rl[183], x.kl * 0.18, "kl m/s");
+        nearOpensurface(rl[184], x.KL, "KL m/s");
+        nearOpensurface(rl[107], x.diameter, "equivalent diameter");
         for (int k : {175, 176, 177, 178, 187, 188}) EXPECT_EQ(rl[static_cast<std::size_t>(k)], 0.0) << k;
-        near(r.feunit, x.fe, "feunit");
-        near(r.fbio, x.fb, "fbio");
-        near(w->calc.unitfe, x.unitfe, "unitfe after the store");
-        near(r.eunit, x.eunit, "eunit");
-        near(r.e, x.eunit, "e");
-        near(r.econtrol, x.econtrol, "control device");
-        near(r.cout, x.cout, "cout");
-        near(r.crem, x.fb * 0.1, "crem");
+        nearOpensurface(r.feunit, x.fe, "feunit");
+        nearOpensurface(r.fbio, x.fb, "fbio");
+        nearOpensurface(w->calc.unitfe, x.unitfe, "unitfe after the store");
+        nearOpensurface(r.eunit, x.eunit, "eunit");
+        nearOpensurface(r.e, x.eunit, "e");
+        nearOpensurface(r.econtrol, x.econtrol, "control device");
+        nearOpensurface(r.cout, x.cout, "cout");
+        nearOpensurface(r.crem, x.fb * 0.1, "crem");
     }
 }
 

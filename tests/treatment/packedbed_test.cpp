@@ -1,4 +1,4 @@
-// The packed air system. Expected numbers: the "packed bed" section of
+// The packed air system. ExpectedPackedbed numbers: the "packed bed" section of
 // packedbed_reference.py beside this file, which works the model from its
 // equations with the contactor solved as one linear system.
 #include "stripperfixture.h"
@@ -39,11 +39,11 @@ auto packed(double Qg, double gasfraction = 0, const ConduitTransfer& bed = cond
     };
 }
 
-struct Expected {
+struct ExpectedPackedbed {
     double E, ka, unitfe, fb, febed, fbbed, yexit, xout, fg, fmb, cout, e, crem;
 };
 
-void expectbed(const TreatmentWorld& w, const Expected& x, double tol = 1e-6) {
+void expectbed(const TreatmentWorld& w, const ExpectedPackedbed& x, double tol = 1e-6) {
     const auto& L = w.calc.resultlist;
     const resultrec& r = w.calc.unitresults[1];
     expectrel(L[172], x.E, tol, "spray fraction");

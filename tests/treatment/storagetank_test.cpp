@@ -1,4 +1,4 @@
-// The storage tank and the holding-time check. Expected numbers come from
+// The storage tank and the holding-time check. ExpectedStoragetank numbers come from
 // tank_reference.py beside this file (TANK, the same case names), worked from
 // the fixed-roof and open-surface equations.
 #include "treatmentfixture.h"
@@ -30,43 +30,43 @@ void closedtank(TreatmentWorld& w) {
              {19, 7}});
 }
 
-void near(double actual, double expected, const char* what) {
+void nearStoragetank(double actual, double expected, const char* what) {
     EXPECT_NEAR(actual, expected, std::max(std::fabs(expected) * 2e-5, 1e-25)) << what;
 }
 
-struct Expected {
+struct ExpectedStoragetank {
     double t, Kn, fw, fb, fs, patm, phi, unitfe, r192;
 };
 
 struct Case {
     const char* name;
     std::function<void(TreatmentWorld&)> setup;
-    Expected x;
+    ExpectedStoragetank x;
 };
 
-void checkcase(TreatmentWorld& w, const Expected& x) {
+void checkcase(TreatmentWorld& w, const ExpectedStoragetank& x) {
     const auto& rl = w.calc.resultlist;
-    near(rl[172], x.t, "t");
-    near(rl[173], x.Kn, "Kn");
-    near(rl[174], x.fw, "fw");
-    near(rl[175], x.fb, "fb");
-    near(rl[176], x.fs, "fs");
-    near(rl[177], x.patm, "p atm");
-    near(rl[178], x.phi, "phi");
-    near(rl[185], x.unitfe, "resultlist 185");
-    near(rl[192], x.r192, "resultlist 192");
-    near(w.calc.unitfe, x.unitfe, "unitfe");
+    nearStoragetank(rl[172], x.t, "t");
+    nearStoragetank(rl[173], x.Kn, "Kn");
+    nearStoragetank(rl[174], x.fw, "fw");
+    nearStoragetank(rl[175], x.fb, "fb");
+    nearStoragetank(rl[176], x.fs, "fs");
+    nearStoragetank(rl[177], x.patm, "p atm");
+    nearStoragetank(rl[178], x.phi, "phi");
+    nearStoragetank(rl[185], x.unitfe, "resultlist 185");
+    nearStoragetank(rl[192], x.r192, "resultlist 192");
+    nearStoragetank(w.calc.unitfe, x.unitfe, "unitfe");
     const resultrec& r = w.results(1);
-    near(r.feunit, x.unitfe, "feunit");
-    near(r.e, x.unitfe * 0.01, "e");
-    near(r.cout, (1 - x.unitfe) * 0.01, "cout");
+    nearStoragetank(r.feunit, x.unitfe, "feunit");
+    nearStoragetank(r.e, x.unitfe * 0.01, "e");
+    nearStoragetank(r.cout, (1 - x.unitfe) * 0.01, "cout");
     EXPECT_EQ(r.fbio, 0);
     EXPECT_GE(x.unitfe, 0);
     EXPECT_LE(x.unitfe, 1);
 }
 
 TEST(StorageTank, TableOfCasesAgainstTheIndependentWorking) {
-    const Expected closed{9.09025463, 0.9138108828, 0.1754368718, 0.1190412389, 0, 0.001408270388, 0,
+    const ExpectedStoragetank closed{9.09025463, 0.9138108828, 0.1754368718, 0.1190412389, 0, 0.001408270388, 0,
                           0.2735938881, 14.52812224};
     const std::vector<Case> cases = {
         {"closed", [](TreatmentWorld&) {}, closed},
@@ -141,9 +141,9 @@ TEST(StorageTank, TheOilPhaseIsAtMostPureOil) {
     runmodelfinite(*w, 1, runtank);
     const double pure = 95.2 / 760;
     EXPECT_LE(w->calc.resultlist[177], pure);
-    near(w->calc.resultlist[177], 0.1252631579, "p atm");
-    near(w->calc.resultlist[174], 0.007513097907, "fw");
-    near(w->calc.resultlist[175], 0.001249623971, "fb");
+    nearStoragetank(w->calc.resultlist[177], 0.1252631579, "p atm");
+    nearStoragetank(w->calc.resultlist[174], 0.007513097907, "fw");
+    nearStoragetank(w->calc.resultlist[175], 0.001249623971, "fb");
 }
 
 // A liquid molecular weight of 0 counts as water, said once for the unit.
@@ -173,9 +173,9 @@ TEST(StorageTank, ABoilingCompoundBreathesAtMostAnAtmosphere) {
     w->calc.curcompound.hl = 0.1f;
     w->results(1).cin = 5;
     runmodelfinite(*w, 1, runtank);
-    near(w->calc.resultlist[177], 1.973684211, "p atm");
-    near(w->calc.resultlist[175], 0.7198975047, "fb");
-    near(w->calc.unitfe, 0.824538282, "unitfe");
+    nearStoragetank(w->calc.resultlist[177], 1.973684211, "p atm");
+    nearStoragetank(w->calc.resultlist[175], 0.7198975047, "fb");
+    nearStoragetank(w->calc.unitfe, 0.824538282, "unitfe");
 }
 
 // A multiplier that would send more than the load to the air sends the load.

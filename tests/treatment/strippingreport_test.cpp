@@ -26,7 +26,7 @@ unitrec& stripbasin(TreatmentWorld& w, int type = 28) {
     return u;
 }
 
-std::vector<std::string> run(TreatmentWorld& w, int unit = 1) {
+std::vector<std::string> runStrippingreport(TreatmentWorld& w, int unit = 1) {
     Engine e = w.engine();
     std::int16_t u = static_cast<std::int16_t>(unit);
     strippingreport(e, u);
@@ -40,7 +40,7 @@ TEST(StrippingReport, OpenBasinLineByLine) {
     auto w = makeTreatmentWorld();
     stripbasin(*w);
     w->report.printdetails = 0; // written whatever it holds
-    const auto lines = run(*w);
+    const auto lines = runStrippingreport(*w);
     ASSERT_EQ(lines.size(), 21u) << ::testing::PrintToString(lines);
     // "stripping" of the reference.
     const double K = 0.000570372828618161, ks = 0.513335545756345, kb = 0.006748112416107383;
@@ -83,7 +83,7 @@ TEST(StrippingReport, OtherTypesOnlyLoadTheirParameters) {
         auto w = makeTreatmentWorld();
         stripbasin(*w, type);
         w->calc.currentunit = 0;
-        EXPECT_TRUE(run(*w).empty());
+        EXPECT_TRUE(runStrippingreport(*w).empty());
         EXPECT_EQ(w->calc.currentunit, 1);
         EXPECT_EQ(w->calc.parmlist[3], 30.0);
         EXPECT_EQ(w->calc.parmlist[8], 10.0);
@@ -94,7 +94,7 @@ TEST(StrippingReport, NoFlowWritesOnlyTheVentAddition) {
     auto w = makeTreatmentWorld();
     stripbasin(*w).wflow = 0;
     w->results(1).uwflow = 0;
-    const auto lines = run(*w);
+    const auto lines = runStrippingreport(*w);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_TRUE(lines[3].starts_with("The inlet concentration after vent addition is "));
 }
@@ -108,7 +108,7 @@ TEST(StrippingReport, CoveredWithoutSweepStripsOnlyWithTheSubmergedAir) {
         SCOPED_TRACE(c.cover);
         auto w = makeTreatmentWorld();
         stripbasin(*w).rsv3 = c.cover;
-        const auto lines = run(*w);
+        const auto lines = runStrippingreport(*w);
         ASSERT_EQ(lines.size(), 21u);
         EXPECT_EQ(lines[4], "The overall mass transfer coefficient is " + formatmask(1e-20, "#.###e+00 m/s."));
         const double kb = 0.006748112416107383;
@@ -121,7 +121,7 @@ TEST(StrippingReport, CoveredWithoutSweepStripsOnlyWithTheSubmergedAir) {
 TEST(StrippingReport, SweepAirLimitsTheSurfaceRate) {
     auto w = makeTreatmentWorld();
     stripbasin(*w).rsv3 = 0.001f;
-    const auto lines = run(*w);
+    const auto lines = runStrippingreport(*w);
     ASSERT_EQ(lines.size(), 21u);
     // S x HL x ca / V with S = 600 m2 x 3600 x 1000 x 0.001 L/h.
     const double ca = (1 / 0.0224) * 273 / 298;
@@ -136,7 +136,7 @@ TEST(StrippingReport, RisingAirBasinCountsItsVirtualAerators) {
     u.rad = 50;       // 1000 m2
     u.cmarea = 0.05f; // A1 = 50 m2
     u.vent = 0.1f;    // A2 = 100 m2
-    const auto lines = run(*w);
+    const auto lines = runStrippingreport(*w);
     ASSERT_EQ(lines.size(), 21u);
     // A = 150 m2 under na = 2 aerators of aa = 75 m2 each.
     EXPECT_EQ(lines[12], "The volume of the system is " + formatmask(10.0 * 150 * 400, "####### l."));
@@ -151,7 +151,7 @@ TEST(StrippingReport, RisingAirBasinCountsItsVirtualAerators) {
 TEST(StrippingReport, NoDepthShowsNoRates) {
     auto w = makeTreatmentWorld();
     stripbasin(*w).cmdrop = 0;
-    const auto lines = run(*w);
+    const auto lines = runStrippingreport(*w);
     ASSERT_EQ(lines.size(), 19u) << ::testing::PrintToString(lines); // no time constant, no half-life
     EXPECT_EQ(lines[8], rateline("The rate constant from surface stripping is ", 0));
     EXPECT_EQ(lines[17], rateline("The rate constant from submerged air stripping is ", 0));

@@ -56,7 +56,7 @@ void gaslink(TreatmentWorld& w) {
     w.project.unitcount = 2;
 }
 
-void near(double actual, double expected, const char* what, double rel = 1e-7) {
+void nearTricklingfilter(double actual, double expected, const char* what, double rel = 1e-7) {
     EXPECT_NEAR(actual, expected, std::max(std::fabs(expected) * rel, 1e-12)) << what;
 }
 
@@ -112,21 +112,21 @@ TEST(TricklingFilter, FractionsFollowTheReference) {
         w->calc.unitconc = -1;
         runmodelfinite(*w, 1, filter());
         const auto& rl = w->calc.resultlist;
-        near(rl[172], c.fsp, "spray loss");
-        near(rl[173], c.febed, "bed emitted");
-        near(rl[174], c.fbiobed, "bed biodegraded");
-        near(rl[175], c.fe, "emitted");
-        near(rl[176], c.fbio, "biodegraded");
-        near(w->calc.unitfe, c.fe, "unitfe");
+        nearTricklingfilter(rl[172], c.fsp, "spray loss");
+        nearTricklingfilter(rl[173], c.febed, "bed emitted");
+        nearTricklingfilter(rl[174], c.fbiobed, "bed biodegraded");
+        nearTricklingfilter(rl[175], c.fe, "emitted");
+        nearTricklingfilter(rl[176], c.fbio, "biodegraded");
+        nearTricklingfilter(w->calc.unitfe, c.fe, "unitfe");
         const resultrec& r = w->results(1);
         const double L = static_cast<double>(r.cin) + r.unittrans;
-        near(r.cout, c.water * L, "passed on", 2e-6);
-        near(r.fbio, c.fbio, "stored fbio", 1e-6);
+        nearTricklingfilter(r.cout, c.water * L, "passed on", 2e-6);
+        nearTricklingfilter(r.fbio, c.fbio, "stored fbio", 1e-6);
         const bool saturated = c.bedwater >= 0;
         EXPECT_FLOAT_EQ(r.area, static_cast<float>(3.141592 * 25 / 4 * (saturated ? 4 : 1)));
         EXPECT_EQ(rl[107], saturated ? 10 : 5);
         if (saturated) {
-            near(w->calc.unitconc, c.bedwater, "bed water");
+            nearTricklingfilter(w->calc.unitconc, c.bedwater, "bed water");
         } else {
             EXPECT_EQ(w->calc.unitconc, -1); // the zero-order case was not tried (10 mg/L < Ks)
         }
@@ -141,7 +141,7 @@ TEST(TricklingFilter, WithoutRecirculationOnePassIsTheResult) {
     filterunit(*w, 0);
     runmodelfinite(*w, 1, filter());
     const auto& rl = w->calc.resultlist;
-    near(rl[175] + rl[176], rl[172] + (rl[173] + rl[174]) * (1 - rl[172]), "F = Tp", 1e-12);
+    nearTricklingfilter(rl[175] + rl[176], rl[172] + (rl[173] + rl[174]) * (1 - rl[172]), "F = Tp", 1e-12);
 }
 
 // Stages: depth over media size, at most 25, at least 1.
@@ -205,8 +205,8 @@ TEST(TricklingFilter, SprayLoss) {
         filterunit(*w, 0.3);
         w->parms({{10, r.height}, {11, r.droplet}, {12, r.refloss}});
         runmodelfinite(*w, 1, filter(s));
-        near(w->calc.resultlist[172], r.fsp, "spray loss", 1e-12);
-        if (r.fsp == 1) near(w->calc.unitfe, 1, "all emitted", 1e-12);
+        nearTricklingfilter(w->calc.resultlist[172], r.fsp, "spray loss", 1e-12);
+        if (r.fsp == 1) nearTricklingfilter(w->calc.unitfe, 1, "all emitted", 1e-12);
         balanced(*w);
     }
     EXPECT_NEAR(rows[0].fsp, 0.5, 1e-7);
@@ -287,19 +287,19 @@ TEST(TricklingFilter, BedCascade) {
         SCOPED_TRACE(c.name);
         double m = c.m, N = c.N, yout = 0, xout = 0, fe = 0, fbio = 0;
         filtertransfer(c.G, c.L, m, c.kb, c.ka, N, c.tau, c.yin, yout, c.xin, xout, fe, fbio);
-        near(yout, c.yout, "yout", 1e-9);
-        near(xout, c.xout, "xout", 1e-9);
-        near(fe, c.fe, "fe", 1e-9);
-        near(fbio, c.fbio, "fbio", 1e-9);
+        nearTricklingfilter(yout, c.yout, "yout", 1e-9);
+        nearTricklingfilter(xout, c.xout, "xout", 1e-9);
+        nearTricklingfilter(fe, c.fe, "fe", 1e-9);
+        nearTricklingfilter(fbio, c.fbio, "fbio", 1e-9);
         const double Sin = c.xin * c.L + c.yin * c.G;
-        near(yout * c.G + xout * c.L + fbio * Sin, Sin, "balance", 1e-12);
+        nearTricklingfilter(yout * c.G + xout * c.L + fbio * Sin, Sin, "balance", 1e-12);
     }
 
     double m = 0, N = 7.9, yout = 0, xout = 0, fe = 0, fbio = 0;
     filtertransfer(1, 1000, m, 0, 0.01, N, 100, 0, yout, 1e-6, xout, fe, fbio);
     EXPECT_EQ(m, 1e-20);
     EXPECT_EQ(N, 7);
-    near(xout, 1e-6, "nothing volatile leaves the water", 1e-12);
+    nearTricklingfilter(xout, 1e-6, "nothing volatile leaves the water", 1e-12);
     EXPECT_EQ(fbio, 0);
 
     N = 0.2;
@@ -327,7 +327,7 @@ TEST(TricklingFilter, BedCascade) {
         EXPECT_GE(yout, 0);
         EXPECT_GE(xout, 0);
         const double Sin = 1e-6 * 1100 + 2e-5 * 4;
-        near(yout * 4 + xout * 1100 + fbio * Sin, Sin, "balance", 1e-9);
+        nearTricklingfilter(yout * 4 + xout * 1100 + fbio * Sin, Sin, "balance", 1e-9);
     }
 
     // No gas: no transfer, only the biomass.
@@ -335,8 +335,8 @@ TEST(TricklingFilter, BedCascade) {
     N = 4;
     filtertransfer(0, 1000, m, 0.001, 0.5, N, 100, 0, yout, 1e-6, xout, fe, fbio);
     EXPECT_EQ(fe, 0);
-    near(xout, 1e-6 / std::pow(1 + 0.001 * 25, 4), "biodegraded only", 1e-12);
-    near(fbio, 1 - 1 / std::pow(1.025, 4), "fbio", 1e-12);
+    nearTricklingfilter(xout, 1e-6 / std::pow(1 + 0.001 * 25, 4), "biodegraded only", 1e-12);
+    nearTricklingfilter(fbio, 1 - 1 / std::pow(1.025, 4), "fbio", 1e-12);
 }
 
 // The bed's air goes to the link that starts at the unit, carrying the

@@ -24,7 +24,7 @@ struct WeirCase {
     double qout, Hout, lnR, R, fO2, KO2, Kc;
 };
 
-void near(double actual, double expected, const char* what) {
+void nearWeir(double actual, double expected, const char* what) {
     EXPECT_NEAR(actual, expected, std::max(std::fabs(expected) * 1e-7, 1e-30)) << what;
 }
 
@@ -65,11 +65,11 @@ TEST(WeirTransfer, TableOfCorrelations) {
         const WeirTransfer w = weirtransfer(report, c.Lw, q, c.h, c.Dl, c.sel, H);
         EXPECT_EQ(q, c.qout);
         EXPECT_EQ(H, c.Hout);
-        near(w.lnR, c.lnR, "ln R");
-        near(w.R, c.R, "R");
-        near(w.fO2, c.fO2, "f_O2");
-        near(w.KO2, c.KO2, "K_O2");
-        near(w.Kc, c.Kc, "K_c");
+        nearWeir(w.lnR, c.lnR, "ln R");
+        nearWeir(w.R, c.R, "R");
+        nearWeir(w.fO2, c.fO2, "f_O2");
+        nearWeir(w.KO2, c.KO2, "K_O2");
+        nearWeir(w.Kc, c.Kc, "K_c");
         EXPECT_EQ(report.reportcount, 0);
     }
 }

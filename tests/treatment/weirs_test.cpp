@@ -19,11 +19,11 @@
 namespace tarven::testing {
 namespace {
 
-void near(double actual, double expected, const std::string& what) {
+void nearWeirs(double actual, double expected, const std::string& what) {
     EXPECT_NEAR(actual, expected, std::max(std::fabs(expected) * 2e-5, 1e-25)) << what;
 }
 
-bool hasline(const TreatmentWorld& w, const std::string& head) {
+bool haslineWeirs(const TreatmentWorld& w, const std::string& head) {
     const auto lines = reportedlines(w.report);
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(head); });
 }
@@ -56,7 +56,7 @@ struct WeirExpected {
     double fe, foil, cout, area;
 };
 
-struct WeirCase {
+struct WeirsCase {
     const char* name;
     std::function<void(TreatmentWorld&)> setup;
     WeirExpected x;
@@ -64,31 +64,31 @@ struct WeirCase {
 
 void checkweir(TreatmentWorld& w, const WeirExpected& x) {
     const auto& rl = w.calc.resultlist;
-    near(rl[107], x.d107, "equivalent diameter");
-    near(rl[172], x.kg, "kg");
-    near(rl[173], x.kl, "kl");
-    near(rl[174], x.KL, "KL");
-    near(rl[175], x.f1, "pool fraction");
-    near(rl[178], x.f2, "oil-film zone fraction");
-    near(rl[179], x.f3, "weir fraction");
-    near(rl[180], x.m, "Henry's law of the dissolved part");
-    near(rl[181], x.phi, "oil share");
-    near(rl[182], x.fe, "resultlist 182");
-    near(rl[183], x.foil, "resultlist 183");
-    near(w.calc.unitfe, x.fe, "unitfe");
+    nearWeirs(rl[107], x.d107, "equivalent diameter");
+    nearWeirs(rl[172], x.kg, "kg");
+    nearWeirs(rl[173], x.kl, "kl");
+    nearWeirs(rl[174], x.KL, "KL");
+    nearWeirs(rl[175], x.f1, "pool fraction");
+    nearWeirs(rl[178], x.f2, "oil-film zone fraction");
+    nearWeirs(rl[179], x.f3, "weir fraction");
+    nearWeirs(rl[180], x.m, "Henry's law of the dissolved part");
+    nearWeirs(rl[181], x.phi, "oil share");
+    nearWeirs(rl[182], x.fe, "resultlist 182");
+    nearWeirs(rl[183], x.foil, "resultlist 183");
+    nearWeirs(w.calc.unitfe, x.fe, "unitfe");
     const resultrec& r = w.results(1);
-    near(r.feunit, x.fe, "feunit");
-    near(r.foil, x.foil, "foil");
+    nearWeirs(r.feunit, x.fe, "feunit");
+    nearWeirs(r.foil, x.foil, "foil");
     // The skimmed compound leaves with the oil, not down the line.
-    near(r.cout, x.cout, "cout");
-    near(r.eunit, x.fe * 0.1, "eunit");
-    near(r.area, x.area, "area");
+    nearWeirs(r.cout, x.cout, "cout");
+    nearWeirs(r.eunit, x.fe * 0.1, "eunit");
+    nearWeirs(r.area, x.area, "area");
     EXPECT_GE(r.cout, 0.0f);
 }
 
 TEST(WeirSurface, Cases) {
     const double fo = 100 / (1 + std::pow(10.0, 2.13)); // % of oil that holds half the compound
-    const WeirCase cases[] = {
+    const WeirsCase cases[] = {
         {"plain", [](TreatmentWorld&) {},
          {7.980868845, 0.006868626021, 3.227557516e-06, 3.220829451e-06, 0.01597516877, 0.8527423951,
           0.01404327659, 305.5525, 0, 0.8571298032, 0, 0.01428701968, 70}},
@@ -110,7 +110,7 @@ TEST(WeirSurface, Cases) {
          {0, 2.444987775e-18, 3.227557516e-06, 2.7499725e-19, 0, 0, 0.01404327659, 152.77625, 0.5,
           0.007021638296, 0.5, 0.04929783617, 0}},
     };
-    for (const WeirCase& c : cases) {
+    for (const WeirsCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto w = makeTreatmentWorld();
         weirunit(*w);
@@ -129,8 +129,8 @@ TEST(WeirSurface, ZoneWithoutOilIsMorePool) {
     runmodelfinite(*w, 1, weirsurface);
     const auto& rl = w->calc.resultlist;
     const double KL = rl[174]; // m/s
-    near(rl[178], 1 - std::exp(-20 * KL / 0.01), "zone as a quiet area");
-    near(w->calc.unitfe, 1 - std::exp(-70 * KL / 0.01), "pool and zone together");
+    nearWeirs(rl[178], 1 - std::exp(-20 * KL / 0.01), "zone as a quiet area");
+    nearWeirs(w->calc.unitfe, 1 - std::exp(-70 * KL / 0.01), "pool and zone together");
     EXPECT_EQ(rl[179], 0); // no drop, no weir loss
 }
 
@@ -160,9 +160,9 @@ TEST(WeirSurface, ReportsHenryAndResidenceTime) {
     weirunit(*w);
     w->report.printdetails = 1;
     runmodelfinite(*w, 1, weirsurface);
-    EXPECT_TRUE(hasline(*w, "The oil corrected aqueous HL is 3.056e+02 (y/x)"));
+    EXPECT_TRUE(haslineWeirs(*w, "The oil corrected aqueous HL is 3.056e+02 (y/x)"));
     // 70 m2 at 1 m over 0.01 m3/s: 7000 s.
-    EXPECT_TRUE(hasline(*w, "The residence time (1 m depth) is 1.94")) << reportedlines(w->report).size();
+    EXPECT_TRUE(haslineWeirs(*w, "The residence time (1 m depth) is 1.94")) << reportedlines(w->report).size();
 }
 
 // The mended faults, each on a unit of its own.
@@ -172,9 +172,9 @@ TEST(WeirSurface, WithoutAPoolTheZoneSetsTheGasSide) {
     w->parms({{3, 0}, {6, 2}});
     runmodelfinite(*w, 1, weirsurface);
     // Before, the gas side fell to 1e-20 and the oil film gave off nothing.
-    near(w->calc.resultlist[172], 0.007223647936, "kg of the zone");
-    near(w->calc.resultlist[178], 0.4153522879, "oil-film zone fraction");
-    near(w->calc.unitfe, 0.4175399781, "unitfe");
+    nearWeirs(w->calc.resultlist[172], 0.007223647936, "kg of the zone");
+    nearWeirs(w->calc.resultlist[178], 0.4153522879, "oil-film zone fraction");
+    nearWeirs(w->calc.unitfe, 0.4175399781, "unitfe");
 }
 
 TEST(WeirSurface, AllOilDividesByNothing) {
@@ -186,7 +186,7 @@ TEST(WeirSurface, AllOilDividesByNothing) {
     EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
     EXPECT_EQ(w->calc.resultlist[174], 0); // KL of the pool
     EXPECT_EQ(w->calc.unitfe, 0);
-    near(w->results(1).foil, 1, "all of it skimmed");
+    nearWeirs(w->results(1).foil, 1, "all of it skimmed");
     EXPECT_GE(w->results(1).cout, 0.0f);
 }
 
@@ -195,8 +195,8 @@ TEST(WeirSurface, SkimmedShareAboveOneCountsAsOne) {
     weirunit(*w);
     w->parms({{6, 2}, {11, 1.5}});
     runmodelfinite(*w, 1, weirsurface);
-    near(w->calc.resultlist[183], 0.4333169399, "foil");
-    near(w->results(1).cout, 0.01551885232, "cout");
+    nearWeirs(w->calc.resultlist[183], 0.4333169399, "foil");
+    nearWeirs(w->results(1).cout, 0.01551885232, "cout");
     EXPECT_GE(w->results(1).cout, 0.0f);
 }
 
@@ -205,8 +205,8 @@ TEST(WeirSurface, OilWithoutDensityGivesNoFilmLoss) {
     weirunit(*w);
     w->parms({{6, 2}, {7, 0}});
     runmodelfinite(*w, 1, weirsurface);
-    near(w->calc.resultlist[178], 0.0008529436996, "zone fraction without the film's own loss");
-    near(w->calc.unitfe, 0.02040345134, "unitfe");
+    nearWeirs(w->calc.resultlist[178], 0.0008529436996, "zone fraction without the film's own loss");
+    nearWeirs(w->calc.unitfe, 0.02040345134, "unitfe");
 }
 
 // ---------------------------------------------------------------- sorbing surface
@@ -226,25 +226,25 @@ struct SorbExpected {
 
 void checksorb(TreatmentWorld& w, const SorbExpected& x) {
     const auto& rl = w.calc.resultlist;
-    near(rl[172], 25, "temperature");
+    nearWeirs(rl[172], 25, "temperature");
     EXPECT_EQ(rl[173], 0);
-    near(rl[174], x.G, "gas flow");
-    near(rl[175], x.ppmv, "ppmv");
-    near(rl[176], x.m, "Henry's law");
-    near(rl[177], x.phi, "oil share");
-    near(rl[178], x.oilflow, "skimmed oil flow");
-    near(rl[179], x.oilconc, "concentration in the oil");
-    near(rl[180], x.foil, "foil");
-    near(rl[181], x.fe, "resultlist 181");
-    near(rl[182], x.approach, "approach");
-    near(rl[183], x.kg, "kg");
-    near(rl[184], x.kl, "kl");
-    near(rl[185], x.KL, "KL");
-    near(w.calc.unitfe, x.fe, "unitfe");
+    nearWeirs(rl[174], x.G, "gas flow");
+    nearWeirs(rl[175], x.ppmv, "ppmv");
+    nearWeirs(rl[176], x.m, "Henry's law");
+    nearWeirs(rl[177], x.phi, "oil share");
+    nearWeirs(rl[178], x.oilflow, "skimmed oil flow");
+    nearWeirs(rl[179], x.oilconc, "concentration in the oil");
+    nearWeirs(rl[180], x.foil, "foil");
+    nearWeirs(rl[181], x.fe, "resultlist 181");
+    nearWeirs(rl[182], x.approach, "approach");
+    nearWeirs(rl[183], x.kg, "kg");
+    nearWeirs(rl[184], x.kl, "kl");
+    nearWeirs(rl[185], x.KL, "KL");
+    nearWeirs(w.calc.unitfe, x.fe, "unitfe");
     const resultrec& r = w.results(1);
-    near(r.feunit, x.fe, "feunit");
-    near(r.cout, x.cout, "cout");
-    near(r.area, x.area, "area");
+    nearWeirs(r.feunit, x.fe, "feunit");
+    nearWeirs(r.cout, x.cout, "cout");
+    nearWeirs(r.area, x.area, "area");
     EXPECT_GE(r.cout, 0.0f);
 }
 
@@ -316,7 +316,7 @@ TEST(SorbingSurface, MolecularWeightZeroBecomes100) {
     w->calc.curcompound.mw = 0;
     runmodelfinite(*w, 1, sorbing);
     EXPECT_EQ(w->calc.curcompound.mw, 100.0f);
-    near(w->calc.resultlist[175], 35.60593244, "ppmv at 100 g/mol");
+    nearWeirs(w->calc.resultlist[175], 35.60593244, "ppmv at 100 g/mol");
 }
 
 // The depth is the unit's source height in metres; the air goes to the
@@ -327,7 +327,7 @@ TEST(SorbingSurface, StoresItsDepthAndAir) {
     w->parms({{7, 1.5}});
     runmodelfinite(*w, 1, sorbing);
     EXPECT_EQ(w->results(1).srcheight, 1.5f);
-    near(w->results(1).ventgas, 200000, "vent gas, cm3/s");
+    nearWeirs(w->results(1).ventgas, 200000, "vent gas, cm3/s");
 }
 
 TEST(SorbingSurface, ZeroFlowAfterTheProperties) {
@@ -378,23 +378,23 @@ TEST(Waterfall, OpenWeir) {
         w->report.printdetails = 1;
         runmodelfinite(*w, 1, waterfall);
         const auto& rl = w->calc.resultlist;
-        near(rl[107], 2, "weir length");
-        near(rl[172], x.Aw, "fall area");
-        near(rl[173], x.kg, "kg");
-        near(rl[174], x.klw, "kl of the weir");
-        near(rl[175], x.KL, "KL");
-        near(rl[176], x.f, "f");
-        near(rl[188], x.f, "resultlist 188");
+        nearWeirs(rl[107], 2, "weir length");
+        nearWeirs(rl[172], x.Aw, "fall area");
+        nearWeirs(rl[173], x.kg, "kg");
+        nearWeirs(rl[174], x.klw, "kl of the weir");
+        nearWeirs(rl[175], x.KL, "KL");
+        nearWeirs(rl[176], x.f, "f");
+        nearWeirs(rl[188], x.f, "resultlist 188");
         const resultrec& r = w->results(1);
-        near(r.feunit, x.f, "feunit");
-        near(r.cline, (1 - x.f) * 0.1, "cline");
-        near(r.e, x.f * 0.1, "e");
-        near(r.area, x.Aw, "area");
+        nearWeirs(r.feunit, x.f, "feunit");
+        nearWeirs(r.cline, (1 - x.f) * 0.1, "cline");
+        nearWeirs(r.e, x.f * 0.1, "e");
+        nearWeirs(r.area, x.Aw, "area");
         EXPECT_EQ(r.srcheight, 0.5f);
         EXPECT_EQ(r.yline, 0); // gas going down the line is cleared
         EXPECT_EQ(r.vline, 0);
-        EXPECT_TRUE(hasline(*w, " Open weir with mass transfer based upon loss from waterfall to air."));
-        EXPECT_TRUE(hasline(*w, " the fraction loss of compound from the unit is "));
+        EXPECT_TRUE(haslineWeirs(*w, " Open weir with mass transfer based upon loss from waterfall to air."));
+        EXPECT_TRUE(haslineWeirs(*w, " the fraction loss of compound from the unit is "));
     }
 }
 
@@ -429,8 +429,8 @@ TEST(Waterfall, HalfTheLiquidSideBelowR0) {
     w->results(1).uwflow = 100;
     w->parms({{4, 1}, {5, 40}});
     runmodelfinite(*w, 1, waterfall);
-    near(w->calc.resultlist[175], 0.03083487223, "KL = 1 / (0.5 / klw + 1 / (m kg))");
-    near(w->results(1).feunit, 0.1160364842, "f");
+    nearWeirs(w->calc.resultlist[175], 0.03083487223, "KL = 1 / (0.5 / klw + 1 / (m kg))");
+    nearWeirs(w->results(1).feunit, 0.1160364842, "f");
 }
 
 // Across R0 the open-air fraction follows the drop without a jump (before,
@@ -474,12 +474,12 @@ void coveredunit(TreatmentWorld& w, double gas, double yup) {
 
 void checkcovered(TreatmentWorld& w, const CoveredExpected& x) {
     const resultrec& r = w.results(1);
-    near(r.feunit, x.fe, "feunit");
-    near(r.unittrans, x.unittrans, "unittrans");
-    near(r.cline, x.cline, "cline");
-    near(r.yline, x.yout, "yline");
-    near(r.ytoup, x.yout, "gas leaving");
-    near(w.calc.resultlist[188], 0.04017744688, "f");
+    nearWeirs(r.feunit, x.fe, "feunit");
+    nearWeirs(r.unittrans, x.unittrans, "unittrans");
+    nearWeirs(r.cline, x.cline, "cline");
+    nearWeirs(r.yline, x.yout, "yline");
+    nearWeirs(r.ytoup, x.yout, "gas leaving");
+    nearWeirs(w.calc.resultlist[188], 0.04017744688, "f");
     EXPECT_GE(r.feunit, 0.0f);
     EXPECT_LE(r.feunit, 1.0f);
     EXPECT_GE(r.cline, 0.0f);
@@ -513,10 +513,10 @@ TEST(Waterfall, CoveredExchange) {
         w->report.printdetails = 1;
         runmodelfinite(*w, 1, waterfall);
         checkcovered(*w, row.x);
-        EXPECT_TRUE(hasline(*w, " Covered waterfall.  UNIT:  1"));
-        EXPECT_TRUE(hasline(*w, " Mass transfer fraction in open air   .0401774"));
-        if (row.limitline) EXPECT_TRUE(hasline(*w, row.limitline));
-        else EXPECT_FALSE(hasline(*w, " Transfer limited"));
+        EXPECT_TRUE(haslineWeirs(*w, " Covered waterfall.  UNIT:  1"));
+        EXPECT_TRUE(haslineWeirs(*w, " Mass transfer fraction in open air   .0401774"));
+        if (row.limitline) EXPECT_TRUE(haslineWeirs(*w, row.limitline));
+        else EXPECT_FALSE(haslineWeirs(*w, " Transfer limited"));
     }
 }
 
@@ -529,12 +529,12 @@ TEST(Waterfall, CoveredAbsorptionLimited) {
     w->report.printdetails = 1;
     runmodelfinite(*w, 1, waterfall);
     const resultrec& r = w->results(1);
-    near(r.unittrans, 3.213222571e-08, "unittrans");
+    nearWeirs(r.unittrans, 3.213222571e-08, "unittrans");
     const double f = w->calc.resultlist[188];
-    near(f, 0.002011613126, "f");
-    near(r.unittrans, f * 78.11 * 0.002044983039 * 1e-4, "f x MW x n_g x y_in");
+    nearWeirs(f, 0.002011613126, "f");
+    nearWeirs(r.unittrans, f * 78.11 * 0.002044983039 * 1e-4, "f x MW x n_g x y_in");
     EXPECT_EQ(r.feunit, 0);
-    EXPECT_TRUE(hasline(*w, " Transfer from gas limited to maximum fraction from mass transfer"));
+    EXPECT_TRUE(haslineWeirs(*w, " Transfer from gas limited to maximum fraction from mass transfer"));
 }
 
 // No gas through the headspace: nothing exchanged, and feunit and unittrans
@@ -547,7 +547,7 @@ TEST(Waterfall, CoveredWithoutGasWritesNothingExchanged) {
     runmodelfinite(*w, 1, waterfall);
     EXPECT_EQ(w->results(1).feunit, 0);
     EXPECT_EQ(w->results(1).unittrans, 0);
-    near(w->results(1).cline, 0.1, "cline");
+    nearWeirs(w->results(1).cline, 0.1, "cline");
 }
 
 TEST(Waterfall, MolecularWeightZeroStays100) {

@@ -22,7 +22,7 @@ namespace {
 
 using tarven::testing::control;
 
-paramrec rec(const char* caption, float low, const char* t2 = "") {
+paramrec recFrmdefau(const char* caption, float low, const char* t2 = "") {
     return tarven::testing::paramrecord(caption, low, 0, 0, "m/s", t2);
 }
 
@@ -36,8 +36,8 @@ protected:
     void SetUp() override {
         tarven::testing::testApplication();
         ASSERT_TRUE(db.open(dir.path()));
-        for (long n = 1; n <= 9; ++n) ASSERT_TRUE(db.write(n, rec(("parameter " + std::to_string(n)).c_str(), 1)));
-        ASSERT_TRUE(db.write(5, rec("storage: barns", 20, "30        40        50")));
+        for (long n = 1; n <= 9; ++n) ASSERT_TRUE(db.write(n, recFrmdefau(("parameter " + std::to_string(n)).c_str(), 1)));
+        ASSERT_TRUE(db.write(5, recFrmdefau("storage: barns", 20, "30        40        50")));
         FrmDefau::open(window, db, boxes);
     }
     void TearDown() override { delete window; }

@@ -29,7 +29,7 @@ paramrec record(const std::string& caption, float def = 0, const std::string& te
 }
 
 // Three-digit fields of a parameter list.
-std::string paramlist(std::initializer_list<int> records) {
+std::string paramlistPropsheets(std::initializer_list<int> records) {
     std::string s;
     for (int r : records) s += std::string(3 - std::to_string(r).size(), ' ') + std::to_string(r);
     return s;
@@ -46,15 +46,15 @@ protected:
         db.write(21, record("air humidity (%)", 60));
         db.write(31, record("passes over the units", 12));
         // Calculation parameters 1 to 9, then set 2 from entry 10 (records 10 to 20).
-        db.write(399, record("general list 2", 0, paramlist({31, 32, 33, 34, 35, 36, 37, 38, 39, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})));
-        db.write(400, record("general list 1", 0, paramlist({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})));
-        db.write(405, record("manhole", 0, paramlist({1, 2, 3, 4, 5, 6, 7})));
-        db.write(417, record("packed air stripper", 0, paramlist({1, 2, 3})));
-        db.write(418, record("condenser", 0, paramlist({1, 2, 3})));
-        db.write(421, record("aerated tank", 0, paramlist({5, 7, 0, 9})));
-        db.write(423, record("flow splitter", 0, paramlist({1, 2})));
-        db.write(427, record("clarifier", 0, paramlist({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})));
-        db.write(447, record("water diversion", 0, paramlist({1, 2, 3, 4})));
+        db.write(399, record("general list 2", 0, paramlistPropsheets({31, 32, 33, 34, 35, 36, 37, 38, 39, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})));
+        db.write(400, record("general list 1", 0, paramlistPropsheets({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})));
+        db.write(405, record("manhole", 0, paramlistPropsheets({1, 2, 3, 4, 5, 6, 7})));
+        db.write(417, record("packed air stripper", 0, paramlistPropsheets({1, 2, 3})));
+        db.write(418, record("condenser", 0, paramlistPropsheets({1, 2, 3})));
+        db.write(421, record("aerated tank", 0, paramlistPropsheets({5, 7, 0, 9})));
+        db.write(423, record("flow splitter", 0, paramlistPropsheets({1, 2})));
+        db.write(427, record("clarifier", 0, paramlistPropsheets({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})));
+        db.write(447, record("water diversion", 0, paramlistPropsheets({1, 2, 3, 4})));
         session.loadunittypes();
     }
 
@@ -153,7 +153,7 @@ TEST_F(PropertySheets, OpensTheGenericSheetOfTheTypeInEachScope) {
     EXPECT_EQ(label(t.sheet, 1), " parameter 5");
     EXPECT_EQ(label(t.sheet, 3), " reserved...");
     EXPECT_EQ(label(t.sheet, 4), " parameter 9");
-    EXPECT_EQ(session.propdialog.sheetparamlist.substr(0, 12), paramlist({5, 7, 0, 9}));
+    EXPECT_EQ(session.propdialog.sheetparamlist.substr(0, 12), paramlistPropsheets({5, 7, 0, 9}));
 }
 
 TEST_F(PropertySheets, TypesWithWindowsOfTheirOwnOpenThoseWindows) {
@@ -364,7 +364,7 @@ TEST_F(PropertySheets, GeneralSetOneOfANewProjectShowsTheDefaults) {
 
 TEST_F(PropertySheets, CalculationParametersOfferDefaultsUntilTheSettingsHoldValues) {
     auto& db = session.databases.params;
-    db.write(399, record("general list 2", 0, paramlist({31, 32, 0, 0, 35, 36, 37, 38, 39})));
+    db.write(399, record("general list 2", 0, paramlistPropsheets({31, 32, 0, 0, 35, 36, 37, 38, 39})));
     SheetRequest s = cmdconvg(session);
     EXPECT_EQ(s.caption, "calculation parameters");
     EXPECT_EQ(s.count, 9);
@@ -390,7 +390,7 @@ TEST_F(PropertySheets, CalculationParametersOfferDefaultsUntilTheSettingsHoldVal
 
 TEST_F(PropertySheets, GeneralSetTwoShowsTheRowsItsListNames) {
     auto& db = session.databases.params;
-    db.write(399, record("general list 2", 0, paramlist({31, 32, 33, 34, 35, 36, 37, 38, 39, 10, 11, 12, 13, 14})));
+    db.write(399, record("general list 2", 0, paramlistPropsheets({31, 32, 33, 34, 35, 36, 37, 38, 39, 10, 11, 12, 13, 14})));
     unitrec& g = session.project.unittemplates[50];
     g.stat1 = 1;
     g.openo = 4;

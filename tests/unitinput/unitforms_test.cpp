@@ -26,13 +26,13 @@ using namespace tarven::unitinput;
 
 namespace {
 
-std::string paramlist(std::initializer_list<int> records) {
+std::string paramlistUnitforms(std::initializer_list<int> records) {
     std::string s;
     for (int r : records) s += std::string(3 - std::to_string(r).size(), ' ') + std::to_string(r);
     return s;
 }
 
-paramrec record(const std::string& caption, const std::string& text1 = "", float def = 0, float low = 0,
+paramrec recordUnitforms(const std::string& caption, const std::string& text1 = "", float def = 0, float low = 0,
                 float high = 0) {
     paramrec r;
     r.caption = caption;
@@ -51,10 +51,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(session.databases.params.open(dir.path()));
         auto& db = session.databases.params;
-        for (int r = 1; r <= 20; ++r) db.write(r, record("caption " + std::to_string(r), "help of " + std::to_string(r), 2, 1, 3));
+        for (int r = 1; r <= 20; ++r) db.write(r, recordUnitforms("caption " + std::to_string(r), "help of " + std::to_string(r), 2, 1, 3));
         // Position 8 of the condenser's list names no record.
-        db.write(418, record("condenser", paramlist({1, 2, 3, 4, 5, 6, 7, 0, 9, 10, 11, 12, 13})));
-        db.write(417, record("packed air system", paramlist({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19})));
+        db.write(418, recordUnitforms("condenser", paramlistUnitforms({1, 2, 3, 4, 5, 6, 7, 0, 9, 10, 11, 12, 13})));
+        db.write(417, recordUnitforms("packed air system", paramlistUnitforms({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19})));
         session.project.unitcount = 9;
         session.calc.curcompound.name = "benzene";
         session.calc.curcompound.mw = 78;

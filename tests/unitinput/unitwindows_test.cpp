@@ -40,13 +40,13 @@ using tarven::testing::control;
 
 namespace {
 
-std::string paramlist(std::initializer_list<int> records) {
+std::string paramlistUnitwindows(std::initializer_list<int> records) {
     std::string s;
     for (int r : records) s += std::string(3 - std::to_string(r).size(), ' ') + std::to_string(r);
     return s;
 }
 
-paramrec record(const std::string& caption, const std::string& text1 = "", float def = 0) {
+paramrec recordUnitwindows(const std::string& caption, const std::string& text1 = "", float def = 0) {
     paramrec r;
     r.caption = caption;
     r.text1 = text1;
@@ -75,13 +75,13 @@ protected:
         session.databases.datafolder = dir.path();
         ASSERT_TRUE(session.databases.params.open(dir.path()));
         auto& db = session.databases.params;
-        db.write(1, record("unit name"));
-        for (int r = 2; r <= 40; ++r) db.write(r, record("parameter caption " + std::to_string(r), "help", float(r)));
-        db.write(399, record("general list 2", paramlist({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})));
-        db.write(400, record("general list 1", paramlist({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})));
-        db.write(417, record("packed air system", paramlist({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0, 0, 19})));
-        db.write(418, record("condenser", paramlist({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})));
-        db.write(421, record("aerated tank", paramlist({1, 2, 3, 4, 5})));
+        db.write(1, recordUnitwindows("unit name"));
+        for (int r = 2; r <= 40; ++r) db.write(r, recordUnitwindows("parameter caption " + std::to_string(r), "help", float(r)));
+        db.write(399, recordUnitwindows("general list 2", paramlistUnitwindows({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})));
+        db.write(400, recordUnitwindows("general list 1", paramlistUnitwindows({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})));
+        db.write(417, recordUnitwindows("packed air system", paramlistUnitwindows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0, 0, 19})));
+        db.write(418, recordUnitwindows("condenser", paramlistUnitwindows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})));
+        db.write(421, recordUnitwindows("aerated tank", paramlistUnitwindows({1, 2, 3, 4, 5})));
         session.loadunittypes();
         session.project.unitcount = 6;
         session.calc.curcompound.name = "benzene";
