@@ -115,16 +115,58 @@ endfunction()
 # unnamed namespaces of one program's sources have names of their own (a
 # helper of the same name with other parameters could otherwise be called in
 # place of a later source's own).
+# The combined files are written here, not by CMake's own unity builds: they
+# name their sources by paths relative to themselves, so the same batch in
+# another clone on this machine is the same file and hits the compiler cache
+# (CMake's name the sources by absolute paths, which differ in every clone).
 set(TARVEN_TEST_FLAGS "" CACHE STRING "Compile options of the test programs' own sources")
 option(TARVEN_UNITY_TESTS "Compile the sources of each test program eight at a time" OFF)
+set(TARVEN_TEST_BATCH_SIZE 8)
 function(tarven_test_flags name)
   target_compile_options(${name} PRIVATE ${TARVEN_TEST_FLAGS})
-  if(TARVEN_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    # A test's class may derive from a fixture in the unnamed namespace of
-    # its source, which the compiler takes for a header in the combined file.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  if(NOT TARVEN_UNITY_TESTS)
+    return()
   endif()
+  get_target_property(sources ${name} SOURCES)
+  set(cpp)
+  set(others)
+  foreach(src IN LISTS sources)
+    if(src MATCHES "\\.cpp$")
+      list(APPEND cpp ${src})
+    else()
+      list(APPEND others ${src})
+    endif()
+  endforeach()
+  list(LENGTH cpp count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_batches)
+  set(batches)
+  set(text "")
+  set(inbatch 0)
+  set(index 0)
+  foreach(src IN LISTS cpp)
+    get_filename_component(path ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH relative ${folder} ${path})
+    string(APPEND text "#include \"${relative}\"\n")
+    math(EXPR inbatch "${inbatch} + 1")
+    if(inbatch EQUAL TARVEN_TEST_BATCH_SIZE)
+      file(GENERATE OUTPUT ${folder}/batch_${index}.cpp CONTENT "${text}")
+      list(APPEND batches ${folder}/batch_${index}.cpp)
+      math(EXPR index "${index} + 1")
+      set(text "")
+      set(inbatch 0)
+    endif()
+  endforeach()
+  if(inbatch GREATER 0)
+    file(GENERATE OUTPUT ${folder}/batch_${index}.cpp CONTENT "${text}")
+    list(APPEND batches ${folder}/batch_${index}.cpp)
+  endif()
+  set_property(TARGET ${name} PROPERTY SOURCES ${batches} ${others})
+  # A test's class may derive from a fixture in the unnamed namespace of
+  # its source, which the compiler takes for a header in the combined file.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 # tarven_add_test(<name> SOURCES <files...> LIBS <targets...>)
