@@ -37,9 +37,10 @@ step() {
 # - line tables only (-g1): a failing test or a sanitizer report still names
 #   file and line, and the objects compile about a quarter faster than with
 #   full debug information;
-# - the test programs' own sources at TARVEN_TEST_FLAGS (-O1 here): the code
+# - the test programs' own sources at TARVEN_TEST_FLAGS (-O0 here): the code
 #   they test is built as the program is, and their own code, most of it the
-#   expansions of the test macros, compiles in about half the time of -O2.
+#   expansions of the test macros, is not optimised: it compiles in a quarter
+#   less time than at -O1 and well under half that of -O2.
 configure() {
   local folder=$1
   shift
@@ -52,6 +53,6 @@ configure() {
 normal_build_options=(
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-  "-DTARVEN_TEST_FLAGS=-O1;-g1"
+  "-DTARVEN_TEST_FLAGS=-O0;-g1"
   -DTARVEN_UNITY_TESTS=ON
 )
