@@ -38,14 +38,6 @@ void handover(Engine& e, int u, int L, float y) {
 
 } // namespace
 
-int firstventlink(const Project& project, int u) {
-    for (int l = 1; l <= unitlimit(project); ++l) {
-        const unitrec& link = project.units[static_cast<std::size_t>(l)];
-        if (link.type == 16 && link.startunit == u) return l;
-    }
-    return 0;
-}
-
 void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
     L = -1;
     if (!collectionunit(u)) return;

@@ -20,10 +20,6 @@
 
 namespace tarven {
 
-// The first vent link (in number order, units 1 to unitcount) that starts at
-// unit u; 0 when none.
-int firstventlink(const Project& project, int u);
-
 // Hands unit u's exit gas of G cm3/s to the first vent link that starts at
 // it (L receives its number and u's linkno too; -1 without one). Gas beyond
 // the link's capacity `cmr` (excess Ex = G - cmr, else 0 and G := 0) leaves

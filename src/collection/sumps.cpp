@@ -4,6 +4,7 @@
 #include "collection/stage.h"
 #include "collection/unitaccess.h"
 #include "core/numtext.h"
+#include "engine/gaslinks.h"
 #include "engine/water.h"
 #include "transfer/correlations.h"
 #include "transfer/hydraulics.h"

@@ -223,6 +223,14 @@ Arriving arriving(Engine& e, int unit, bool ownleft) {
 
 } // namespace
 
+int firstventlink(const Project& project, int u) {
+    for (int l = 1; l <= unitlimit(project); ++l) {
+        const unitrec& link = project.units[at(l)];
+        if (link.type == 16 && link.startunit == u) return l;
+    }
+    return 0;
+}
+
 namespace {
 
 // The link that takes a collection unit's own gas, where it can carry other
@@ -232,13 +240,7 @@ int ownlink(const Project& project, const Calc& calc, int unit) {
     if (unit < 1 || unit > n) return 0;
     const unitrec& u = project.units[at(unit)];
     if (u.type == 14 || u.type >= 16) return 0; // a full pipe has no headspace
-    int l = 0;
-    if (calc.gasneighbours.units == n) {
-        l = calc.gasneighbours.linkfrom[at(unit)];
-    } else {
-        for (int i = 1; i <= n && l == 0; ++i)
-            if (project.units[at(i)].type == 16 && project.units[at(i)].startunit == unit) l = i;
-    }
+    const int l = calc.gasneighbours.units == n ? calc.gasneighbours.linkfrom[at(unit)] : firstventlink(project, unit);
     if (l == 0 || project.units[at(l)].endunit == unit || calc.ventrec[at(l)].ventfix == 4) return 0;
     for (int w : {u.waste, u.waste2, u.waste3})
         if (w >= 1 && w <= lastWaste && isgaswaste(project.wastes[at(w)])) return 0;
@@ -434,6 +436,13 @@ void gaslinks(Engine& e) {
         // The gas other links bring to a collection unit goes on down the
         // link that takes the unit's gas, with what that link draws.
         const bool onward = !treatment && i == onwardlink(e.project, e.calc, s);
+        // Carries `q` mol/s of the unit's own compound down the link, with
+        // what other links brought the unit where the link takes that on.
+        const auto carryon = [&](double q) {
+            const double brought = onward ? handonarrivinggas(e, s, i, sr.gmduct, q, false) : 0.0;
+            if (brought > 0) e.calc.ventrec[at(s)].conduitload = static_cast<float>(MW * (q + brought));
+            carry(i, q + brought);
+        };
         if (treatment || (link.cmr > 0 && !(sr.gmduct > 0))) {
             // A unit whose model handed its link no gas (a treatment unit
             // without exhaust, an open waterfall that emits to the air, a
@@ -441,9 +450,7 @@ void gaslinks(Engine& e) {
             // link carries none of it. A collection unit says so once.
             e.calc.ventrec[at(s)].conduitload = 0;
             lr.yvent = 0;
-            const double brought = onward ? handonarrivinggas(e, s, i, sr.gmduct, 0, false) : 0.0;
-            if (brought > 0) e.calc.ventrec[at(s)].conduitload = static_cast<float>(MW * brought);
-            carry(i, brought);
+            carryon(0);
             if (!treatment) linkwithoutgas(e, s, i);
             continue;
         }
@@ -464,9 +471,7 @@ void gaslinks(Engine& e) {
         } else {
             lr.yvent = 0;
         }
-        const double brought = onward ? handonarrivinggas(e, s, i, sr.gmduct, q, false) : 0.0;
-        if (brought > 0) e.calc.ventrec[at(s)].conduitload = static_cast<float>(MW * (q + brought));
-        carry(i, q + brought);
+        carryon(q);
     }
 }
 

@@ -54,6 +54,10 @@ void gasinflow(Engine& e, int unit);
 // passes on with its compound and only the gas leaves.
 void arrivinggasleaves(Engine& e, int unit, bool untouched = false);
 
+// The first vent link (in number order, units 1 to unitcount) that starts at
+// unit u; 0 when none.
+int firstventlink(const Project& project, int u);
+
 // The vent link that carries on the gas other vent links bring to
 // collection unit `unit` (types below 16): the first link that starts at the
 // unit, which takes the unit's own gas, unless a gas stream feeds it or it

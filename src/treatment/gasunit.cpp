@@ -2,6 +2,7 @@
 
 #include "collection/linkgas.h"
 #include "core/numtext.h"
+#include "engine/gaslinks.h"
 #include "engine/resultstore.h"
 #include "treatment/frame.h"
 
