@@ -8,14 +8,20 @@
 // from upstream and, in a livestock unit, what forms in it) that are emitted,
 // biodegraded, passed on sorbed on biomass and solids, removed (to control
 // devices or kept in a land unit) and passed on otherwise, with the emission
-// in g/s and Mg/yr, and the facility's totals per compound. Progress goes to standard error. Exits
+// in g/s and Mg/yr, and the facility's totals per compound, then the report
+// of every receptor unit. Progress goes to standard error. Exits
 // with the mode's status (0: no problem line in auto.err).
 #include "app/batch/automodes.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
 #include "engine/sums.h"
 #include "platform/batchmessages.h"
+#include "platform/codepage.h"
 #include "platform/headless.h"
+#include "core/reportoutput.h"
+#include "reports/summaries/receptorview.h"
+#include "reports/summaries/reporthost.h"
+#include "reports/summaries/systemsums.h"
 #include "reports/summaries/treatment.h"
 #include "session/session.h"
 #include "session/startup.h"
@@ -38,13 +44,36 @@ void printunits(Session& s, int compound) {
                 "sorbed", "removed", "passed", "air (g/s)", "air (Mg/yr)");
     for (int u = 1; u <= s.project.unitcount; ++u) {
         const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
-        if (unit.type == 0 || unit.type == 46) continue;
+        if (unit.type == 0 || unit.type == 46 || unit.type == 57) continue; // a receptor treats nothing
         const unitbalance b = balanceofunit(unit, s.calc.unitresults[static_cast<std::size_t>(u)]);
         const double in = b.entering;
         std::printf("  %-4d %-22.22s %10.4g %8.4f %8.4f %8.4f %8.4f %8.4f %11.4g %11.4g\n", u,
                     std::string(trimright(unit.name)).c_str(), in, share(b.emitted, in), share(b.biodegraded, in),
                     share(b.sorbed, in), share(b.removed, in), share(b.passedon, in), b.emitted,
                     reports::megagramsPerYear * b.emitted);
+    }
+}
+
+// The report of every receptor unit (type 57): the concentration each
+// emitting unit causes there, and every compound's concentration against its
+// odour threshold.
+// The source table is that of the first compound.
+void printreceptors(Session& s, const std::string& name) {
+    reports::RecordingReportHost host(s);
+    host.project = name;
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext context{s, host, sums};
+    for (int u = 1; u <= s.project.unitcount; ++u) {
+        if (s.project.units[static_cast<std::size_t>(u)].type != 57) continue;
+        Engine e = s.engine();
+        calccompounds(e, 1);
+        reports::receptorunitreport(context, u);
+        std::printf("\nRECEPTOR %d\n", u);
+        for (long i = 1; i <= s.report.reportcount; ++i) {
+            std::string line = cp1252ToUtf8(cleantabs(s.report, i));
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            if (line != "#") std::printf("  %s\n", line.c_str());
+        }
     }
 }
 
@@ -100,5 +129,6 @@ int main(int argc, char** argv) {
                     static_cast<double>(sums.sumEmis), air, reports::megagramsPerYear * air);
     }
     std::printf("  %-22s %11s %9s %11.4g %11.4g\n", "all compounds", "", "", total, reports::megagramsPerYear * total);
+    printreceptors(*s, name);
     return status;
 }

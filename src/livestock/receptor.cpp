@@ -311,14 +311,18 @@ void receptoroverall(ReceptorWork& w, OdourWork& odour, int selector, int recept
             const double g = c.receptorfactors[static_cast<std::size_t>(u)];
             if (g > 0) conc += g * e;
         }
-        const double ratio = threshold > 0 ? conc / 1000 / threshold : 0;
+        // A compound without a threshold has no ratio: the row says so
+        // rather than show it as without smell.
+        const bool known = threshold > 0;
+        const double ratio = known ? conc / 1000 / threshold : 0;
         sumrate += rate;
         sumconc += conc;
         sumratio += ratio;
         if (conc > 0)
             rep.printcols(p[0], compound.name, p[1], formatmask(rate, sciMask), p[2], formatmask(conc, sciMask), p[3],
-                          formatmask(threshold, sciMask), p[4], formatmask(ratio, "#0.00#"), p[5],
-                          ratio < 0.001 ? std::string("no smell") : description);
+                          known ? formatmask(threshold, sciMask) : std::string(), p[4],
+                          known ? formatmask(ratio, "#0.00#") : std::string(), p[5],
+                          !known ? std::string("no threshold") : ratio < 0.001 ? std::string("no smell") : description);
     }
     rep.printline(underline);
     rep.printcols(p[0], "Sum of compounds...  ", p[1], formatmask(sumrate, sciMask), p[2], formatmask(sumconc, sciMask),

@@ -131,7 +131,8 @@ struct OdourWork {
 // report (the last page closed and the report window shown), any other
 // selector one row for every project compound that reaches the receptor,
 // with its odour threshold, the ratio of its concentration to that threshold
-// and its odour, and the sum line. A compound's concentration is the sum over
+// and its odour ("no threshold" and neither value for a compound without a
+// threshold), and the sum line. A compound's concentration is the sum over
 // the emitting units of its rate times the unit's receptor factor, so the
 // source table runs before it.
 void receptoroverall(ReceptorWork& w, OdourWork& odour, int selector, int receptor);

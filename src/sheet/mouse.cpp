@@ -108,8 +108,11 @@ void Editor::lookmouse(float& x, float& y, std::optional<int>& status) {
         w.receptorbusy != receptorBusy && isunit(n) && unit(n).type == unittype::receptor;
     const bool readoutran =
         hit.commentended || receptor || status == 1 || (status == 2 && w.drawmode != 1);
-    readout(s_, hit, status, sheetwindow_, drawing_.canvas(), label_);
-    if (!(readoutran && readoutendedearly && readoutendedearly())) popuppart(hit, status, readoutran);
+    // A readout that ended early (display modes 18 and 23) ends the call:
+    // neither the prompts nor the diversion lookup run.
+    bool readoutendedearly = false;
+    readout(s_, hit, status, sheetwindow_, drawing_.canvas(), label_, &readoutendedearly);
+    if (!(readoutran && readoutendedearly)) popuppart(hit, status, readoutran);
     show();
 }
 

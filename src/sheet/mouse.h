@@ -26,7 +26,7 @@ enum class MouseButton { Left, Right, Middle };
 
 // The unit pop-up (Frame1) in twips; it stands on the canvas beside the unit.
 inline constexpr double popupWidth = 1695;
-inline constexpr double popupHeight = 2055;
+inline constexpr double popupHeight = 2310; // its last row is "Comments"
 inline constexpr double popupOffset = 300; // right of and below the unit's start point
 
 // Help contexts of the canvas, the pop-up's free area and the unit-type list.
@@ -179,9 +179,6 @@ public:
     // Opens the input window of selectedunit (the property sheets); unset:
     // nothing opens.
     std::function<void()> setwaterspecs;
-    // Whether the readout of the call ended on its own before the pop-up
-    // part (modes that write their label themselves); unset: never.
-    std::function<bool()> readoutendedearly;
 
     // The pointer routine: the hit test, the readout and the pop-up part.
     // x and y come back clamped or snapped; status changes when the test

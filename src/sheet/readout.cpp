@@ -358,9 +358,10 @@ ReadoutLines receptorlines(Session& s, int u) {
 }
 
 ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status, const SheetWindow& window,
-                     const platform::Canvas& canvas, ReadoutLabel& label) {
+                     const platform::Canvas& canvas, ReadoutLabel& label, bool* endedearly) {
     MainWindowState& w = s.window;
     ReadoutLines l;
+    if (endedearly) *endedearly = false;
     if (hit.commentended) {
         // The comment of the unit whose midpoint the pointer is on.
         const int slot = hit.commentslot;
@@ -383,13 +384,17 @@ ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status
     } else if (w.displaymode == 18 && w.drawmode != 1) {
         // The input values make their own label, at the canvas's corner.
         inputlabel(s, n, label);
+        if (endedearly) *endedearly = true;
         return l;
     } else {
         auto texts = hasmodetexts(w.displaymode)
                          ? modetexts(s, w.displaymode, n, T, canvas.width(), canvas.height())
                          : std::optional<ReadoutLines>(modelines(s, n, T, canvas.width(), canvas.height()));
         // No comment names the unit: the label stays as it was.
-        if (!texts) return l;
+        if (!texts) {
+            if (endedearly) *endedearly = true;
+            return l;
+        }
         l = *texts;
     }
     frame(s, l, window, label);

@@ -44,9 +44,12 @@ inline constexpr std::int16_t receptorBusy = 1000;
 // caller's when it set none). Text widths are measured by `window`, the
 // canvas bounds the label's place. Lets the interface take one turn while it
 // sizes the label, so a nested pointer event may run meanwhile. Returns the
-// lines made (all empty when the readout did not run).
+// lines made (all empty when the readout did not run). `endedearly`, when
+// given, tells whether the readout ended before its frame: the input values
+// of mode 18, which make their own label, and mode 23 over a unit that no
+// comment names, which leaves the label as it was.
 ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status, const SheetWindow& window,
-                     const platform::Canvas& canvas, ReadoutLabel& label);
+                     const platform::Canvas& canvas, ReadoutLabel& label, bool* endedearly = nullptr);
 
 // The lines of unit u (1 to 400) in the session's display mode, as if u had
 // type T (modes without lines of their own give six empty lines), on a canvas

@@ -265,7 +265,7 @@ TEST_F(MenuImport, ASheetKeepsTheTitleTypedForIt) {
 
 TEST_F(MenuImport, TheProcessFacilityShowsWhatTheUnattendedRunWrites) { checkfacility("process", 10); }
 
-TEST_F(MenuImport, TheFarmShowsOneAmmoniaShareAndEmissionEverywhere) { checkfacility("farm", 4); }
+TEST_F(MenuImport, TheFarmShowsOneAmmoniaShareAndEmissionEverywhere) { checkfacility("farm", 5); }
 
 } // namespace
 } // namespace tarven::app

@@ -66,7 +66,7 @@ protected:
 TEST_F(EstimateViewsTest, PopupsWithoutGroupCode) {
     CompoundEditor& e = edit(compound("no code", 0, 78.11f));
     // The molecular weight of no groups is 0; the compound keeps its own.
-    EXPECT_EQ(mousetag(e, 12), "UNIFAC (mwt) = 0");
+    EXPECT_EQ(mousetag(e, 12), "UNIFAC (mwt) = 0;  TLV= missing: no TLV values of the groups");
     EXPECT_EQ(e.record().mw, 78.11f);
     EXPECT_EQ(s.calc.curcompound.mw, 78.11f);
     // A UNIFAC Kow of 0: K1 shows its group part and twelve blanks.

@@ -513,8 +513,7 @@ TEST(Receptor, AUnitEmittingAnotherCompoundCountsForIt) {
     ASSERT_EQ(l.size(), 3u); // no hydrogen sulfide reaches it: toluene, the line, the sums
     // The pit's factor 3.325736 ug/m3 per g/s (receptor_reference.py) times
     // 0.005 g/s; the tank's 0.01 g/s counts in the rate only.
-    EXPECT_EQ(l[0], at({{1, "toluene"}, {40, "1.50E-02"}, {50, "1.66E-02"}, {60, "0.00E+00"}, {70, "0.00"},
-                        {78, "no smell"}}));
+    EXPECT_EQ(l[0], at({{1, "toluene"}, {40, "1.50E-02"}, {50, "1.66E-02"}, {78, "no threshold"}}));
 }
 
 TEST(Receptor, LivestockLibraryFillsTheRoadsReceptorEntry) {
@@ -720,7 +719,7 @@ TEST(Receptor, ReportHoldsTheSourceTableThenTheCompoundTableWithOdours) {
         // The rates count unit 4 too, upwind of the receptor.
         at({{1, "hydrogen sulfide"}, {40, "3.25E-01"}, {50, "1.49E+00"}, {60, "4.70E-04"}, {70, "3.181"},
             {78, "rotten eggs"}}),
-        at({{1, "toluene"}, {40, "2.01E-01"}, {50, "7.39E-02"}, {60, "0.00E+00"}, {70, "0.00"}, {78, "no smell"}}),
+        at({{1, "toluene"}, {40, "2.01E-01"}, {50, "7.39E-02"}, {78, "no threshold"}}),
         std::string(42, '_'),
         at({{1, "Sum of compounds..."}, {40, "1.03E+00"}, {50, "1.57E+00"}, {70, "3.18"}}),
     });
@@ -729,7 +728,7 @@ TEST(Receptor, ReportHoldsTheSourceTableThenTheCompoundTableWithOdours) {
     EXPECT_EQ(rw.w->report.pagetable(), std::string("0") + static_cast<char>(48 + 17) + static_cast<char>(48 + 16));
 }
 
-TEST(Receptor, CompoundWithoutRecordHasABlankOdourAndNoSmellBelowTheRatioFloor) {
+TEST(Receptor, CompoundWithoutRecordHasNoThresholdAndNoSmellBelowTheRatioFloor) {
     ReportWorld rw;
     // Compound 3 names a record past the end of masterLKS.ch7 and reaches the
     // receptor only weakly; compound 1's threshold makes its ratio tiny.
@@ -744,8 +743,8 @@ TEST(Receptor, CompoundWithoutRecordHasABlankOdourAndNoSmellBelowTheRatioFloor) 
     // 73.91668 x 1e-9 ug/m3 over 0.00047 mg/m3: 0.000157, below 0.001.
     EXPECT_EQ(l[0], at({{1, "hydrogen sulfide"}, {40, "1.00E-09"}, {50, "7.39E-08"}, {60, "4.70E-04"}, {70, "0.00"},
                         {78, "no smell"}}));
-    EXPECT_EQ(l[2], at({{1, "typed"}, {40, "1.00E-04"}, {50, "7.39E-03"}, {60, "0.00E+00"}, {70, "0.00"},
-                        {78, "no smell"}}));
+    // No threshold: neither a threshold nor a ratio, and no division by 0.
+    EXPECT_EQ(l[2], at({{1, "typed"}, {40, "1.00E-04"}, {50, "7.39E-03"}, {78, "no threshold"}}));
 }
 
 TEST(Receptor, ReceptorWithoutSourcesGivesEmptyTablesAndZeroSums) {

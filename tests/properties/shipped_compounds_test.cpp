@@ -2,6 +2,8 @@
 // values they were converted from, the fixed-role records, the class
 // defaults, the Henry's-law references, the fragment table on the shipped
 // compounds and the SMILES data set.
+#include "core/compoundrec.h"
+#include "core/fixedrec.h"
 #include "platform/headless.h"
 #include "properties/cas.h"
 #include "properties/compounddb.h"
@@ -190,6 +192,41 @@ TEST_F(ShippedCompounds, FixedRoleRecords) {
         EXPECT_EQ(trimmedName(db.master(n)), name);
         EXPECT_EQ(db.extended(n).cas, db.master(n).cas);
     }
+}
+
+// masterLKS.ch7 holds the odour threshold (mg/m3) and description of every
+// shipped compound whose CAS number odour_thresholds.tsv lists, and none of
+// any other compound.
+TEST_F(ShippedCompounds, ExtendedRecordsCarryThePublishedOdourThresholds) {
+    // Worked from the published detection thresholds in ppm by volume at 25 C
+    // and 1 atm (24.45 L/mol): ammonia 1.5 ppm x 17.03052 g/mol, hydrogen
+    // sulfide 0.00041 ppm x 34.08088 g/mol.
+    const ExtendedCompoundData ammonia = extendedFromRecord(db.extended(75));
+    EXPECT_NEAR(ammonia.odourthreshold / (1.5 * 17.03052 / 24.45), 1, 1e-3);
+    EXPECT_EQ(ammonia.odour, "night soil    ");
+    const ExtendedCompoundData h2s = extendedFromRecord(db.extended(masterrecord::hydrogenSulfide));
+    EXPECT_NEAR(h2s.odourthreshold / (0.00041 * 34.08088 / 24.45), 1, 1e-3);
+    EXPECT_EQ(h2s.odour, "rotten egg    ");
+
+    std::map<std::string, std::pair<float, std::string>> published;
+    const datagen::TsvTable table = datagen::TsvTable::read(kSources + "odour_thresholds.tsv");
+    for (const auto& row : table.rows())
+        if (!row.empty("cas") && !row.empty("threshold_mg_per_m3"))
+            published[row.text("cas")] = {static_cast<float>(row.number("threshold_mg_per_m3")),
+                                          row.text("odour_description")};
+    int matched = 0;
+    for (const auto& [cas, n] : byCas) {
+        const ExtendedCompoundData x = extendedFromRecord(db.extended(n));
+        auto it = published.find(cas);
+        if (it == published.end()) {
+            EXPECT_EQ(x.odourthreshold, 0) << cas << " has no published threshold";
+            continue;
+        }
+        ++matched;
+        EXPECT_EQ(x.odourthreshold, it->second.first) << cas;
+        EXPECT_EQ(x.odour, fixedText(it->second.second, compoundfield::code1Width)) << cas;
+    }
+    EXPECT_GE(matched, 2);
 }
 
 TEST_F(ShippedCompounds, DatabaseListsTheShippedCompounds) {

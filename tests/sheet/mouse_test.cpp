@@ -417,6 +417,40 @@ TEST_F(MouseTest, ADiversionUnderThePointerIsNamedBesideTheCanvas) {
     EXPECT_EQ(w.diversionunit, 20);
 }
 
+// The pointer on unit 5's icon, where diversion 12 ends: the readout runs,
+// and after it the diversion lookup, unless the readout of the display mode
+// ended early (the input values of mode 18, and mode 23 over a unit that no
+// comment names).
+TEST_F(MouseTest, ModesWhoseReadoutEndsEarlySkipTheDiversionLookup) {
+    struct Case {
+        const char* what;
+        int mode;
+        bool commented;
+        bool lookup;
+    };
+    const Case cases[] = {
+        {"mode 0", 0, false, true},
+        {"mode 18, the input values", 18, false, false},
+        {"mode 23 over a unit without a comment", 23, false, false},
+        {"mode 23 over a commented unit", 23, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        place(3, 3, 1000, 1000, 2000, 1000);
+        place(5, 3, 4000, 3000, 6000, 3000);
+        place(12, 47, 1000, 1000, 4000, 3000);
+        w.displaymode = static_cast<std::int16_t>(c.mode);
+        p.commentowners[1] = static_cast<std::int16_t>(c.commented ? 5 : 0);
+        p.unitcomments[1] = c.commented ? "pump pit" : "";
+        w.diversionunit = 0;
+        window.lookupshown = false;
+        editor.move(4000, 3000);
+        EXPECT_EQ(w.hoverunit, 5);
+        EXPECT_EQ(window.lookupshown, c.lookup);
+        EXPECT_EQ(w.diversionunit, c.lookup ? 12 : 0);
+    }
+}
+
 TEST_F(MouseTest, APressOnThePopupsFreeArea) {
     editor.popuppress(MouseButton::Right);
     EXPECT_EQ(helpcontexts(), std::vector<long>{popupAreaHelpContext});

@@ -103,7 +103,7 @@ class CompoundGenerator : public GeneratorOnSources {
 protected:
     void SetUp() override {
         copySources({"compounds_constants.tsv", "smiles_fragments.tsv", "cmpref_sources.tsv", "defprop_classes.tsv",
-                     "compounds_master.tsv", "compounds_fixed.tsv"});
+                     "compounds_master.tsv", "compounds_fixed.tsv", "odour_thresholds.tsv"});
     }
 };
 
@@ -157,6 +157,35 @@ TEST_F(UnifacGenerator, BadSourceRowsStopTheRunNamingFileAndLine) {
         EXPECT_NE(err.find(c.expect), std::string::npos) << err;
         EXPECT_FALSE(std::filesystem::exists(out.file("UNIFAC.CH7"))) << "nothing is written after a bad row";
     }
+}
+
+// An odour row the extended records cannot take stops the run, naming the
+// file; a row for a compound that is not shipped is passed over.
+TEST_F(CompoundGenerator, BadOdourRowsStopTheRun) {
+    // The ammonia row with its threshold and description replaced.
+    auto ammonia = [&](const std::string& threshold, const std::string& description) {
+        std::string row = "7664-41-7\tammonia\t\t1.5\t\t" + threshold + "\t17.03052\t\t" + description;
+        for (int k = 0; k < 7; ++k) row += "\t";
+        return row;
+    };
+    const struct { std::string line; const char* expect; } cases[] = {
+        {ammonia("1.045", "a smell of night soil"), "at most 14 characters"},
+        {ammonia("0", "night soil"), "above 0"},
+        {ammonia("-1.045", "night soil"), "above 0"},
+        {ammonia("1.045", "night soil") + "\n" + ammonia("2", "night soil"), "listed twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        edit("odour_thresholds.tsv", "7664-41-7\t", c.line);
+        const std::string err = errorOf([&] { generateCompoundFiles(ctx); });
+        EXPECT_NE(err.find("odour_thresholds.tsv:"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(out.file("master.ch7")));
+    }
+    SetUp();
+    edit("odour_thresholds.tsv", "7664-41-7\t", "9999-99-9" + ammonia("1.045", "night soil").substr(9));
+    EXPECT_EQ(errorOf([&] { generateCompoundFiles(ctx); }), "no error");
 }
 
 // A group list holds whole numbers small enough for a group code: a group or

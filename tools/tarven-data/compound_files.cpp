@@ -342,6 +342,28 @@ void generateCompoundFiles(const Context& ctx) {
     for (long n : {1L, 2L, 8L, 75L, 95L, 466L, 592L, 763L, 981L})
         if (!recs.count(n)) throw DataError(ctx.source("compounds_fixed.tsv") + ": record " + std::to_string(n) + " has no role row");
 
+    // Odour thresholds (mg/m3) and descriptions of the extended records, by
+    // CAS number; a row without a CAS number or threshold, or whose compound
+    // is not shipped, gives nothing.
+    const auto odour = TsvTable::read(ctx.source("odour_thresholds.tsv"), {"cas", "threshold_mg_per_m3", "odour_description"});
+    std::map<std::string, int> odourRowOfCas;
+    for (const auto& row : odour.rows()) {
+        if (row.empty("cas") || row.empty("threshold_mg_per_m3")) continue;
+        if (!odourRowOfCas.emplace(row.text("cas"), row.line()).second) row.fail("CAS number " + row.text("cas") + " listed twice");
+        const double threshold = row.number("threshold_mg_per_m3");
+        if (!(threshold > 0)) row.fail("an odour threshold must be above 0");
+        const std::string& description = row.text("odour_description");
+        if (description.size() > compoundfield::code1Width) row.fail("an odour description has at most 14 characters");
+        for (unsigned char ch : description)
+            if (ch < 0x20 || ch > 0x7e) row.fail("an odour description is plain ASCII text");
+        auto it = recordOfCas.find(row.text("cas"));
+        if (it == recordOfCas.end()) continue;
+        ExtendedCompoundData x = extendedFromRecord(recs[it->second].extended);
+        x.odourthreshold = static_cast<float>(threshold);
+        x.odour = description;
+        extendedToRecord(x, recs[it->second].extended);
+    }
+
     // Both files have every record from 1 to the last one; a gap is a blank
     // record carrying its number.
     const long last = recs.rbegin()->first;

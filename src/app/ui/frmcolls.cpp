@@ -277,6 +277,19 @@ void frmcolls::buildControls() {
     }
     command8_[4]->hide();
     command8_[6]->hide();
+    // The tips of the buttons beside and below the canvas.
+    const std::pair<QPushButton*, const char*> tips[] = {
+        {command1_, "Click here to select active unit type from a list."},
+        {command3_, "Toggle for three draw modes."},
+        {command9_, "Edit flow diversion lines.  Use scroll bar below to change diversion unit for this option."},
+        {command8_[0], "use this to specify a downstream unit for the unit exit wastewater."},
+        {command8_[1], "use this to specify the unit exit wastewater as a special  waste stream."},
+        {command8_[2], "Updates the connections for the active unit on the screen.  This is used after drag and drop "
+                       "when moving end of unit lines."},
+        {command8_[3], "Press this to straighten the display vertically and horizontally."},
+        {command8_[4], "Delete the selected unit."},
+    };
+    for (const auto& [b, tip] : tips) b->setToolTip(QString::fromLatin1(tip));
 
     text10_ = new QLineEdit(central);
     text10_->setObjectName(QStringLiteral("Text10"));
@@ -491,6 +504,13 @@ unitinput::ui::FrmProperty* frmcolls::propertydialog(unitinput::SheetStore& stor
     unitinput::ui::FrmProperty::Context context{session_, routedstore_};
     context.showReport = [this] {
         if (reporthost_) reporthost_->showreport();
+    };
+    // OK and Cancel take away the delete and view buttons of the diversion
+    // the dialog was opened for, so that a later press cannot delete a unit
+    // whose dialog is gone.
+    context.hooks.hidePopupButtons = [this] {
+        setBottomButton(4, {}, false);
+        setBottomButton(6, {}, false);
     };
     return unitinput::ui::FrmProperty::load(property_, context, this);
 }

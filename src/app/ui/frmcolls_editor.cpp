@@ -3,12 +3,14 @@
 // list, and what the editor shows (pointer, readout label, prompts).
 #include "app/ui/frmcolls.h"
 #include "reports/unitbalance/unitdetail.h"
+#include "reports/summaries/receptorview.h"
 
 #include "guidance/ui/frmwiz.h"
 #include "platform/qt/qtplatform.h"
 #include "session/wasteediting.h"
 #include "sheet/links.h"
 #include "sheet/unitdefaults.h"
+#include "sheet/unittypes.h"
 
 #include <QAction>
 #include <QEvent>
@@ -118,6 +120,7 @@ void frmcolls::buildCommands() {
     on(popupbutton("Command29"), [&c] { c.breakunit(); });
     on(popupbutton("Command13"), [&c] { c.close(); });
     on(popupbutton("Command10", 0), [&c] { c.view(); });
+    on(popupbutton("Command10", 1), [this] { openComments(); });
     on(command20_, [&c] { c.nowastes(); });
     on(command9_, [&c] { c.opendiversion(); });
     connect(hscroll1_, &QScrollBar::valueChanged, this, [&c](int v) { c.scrollchange(v); });
@@ -320,13 +323,17 @@ void frmcolls::hideActiveTypeBox() {
 }
 
 void frmcolls::viewunitreport(int unit) {
-    const bool receptor = unit >= 1 && unit <= maxUnits && session_.project.units[static_cast<std::size_t>(unit)].type == 57;
-    if (receptor || !reporthost_ || !reportsums_) {
+    if (!reporthost_ || !reportsums_) {
         session_.platform.messages.inform("The report of a single unit is not available yet.");
         return;
     }
     reports::ReportContext context{session_, *reporthost_, *reportsums_};
-    reports::unitdetailreport(context);
+    const bool receptor =
+        unit >= 1 && unit <= maxUnits && session_.project.units[static_cast<std::size_t>(unit)].type == sheet::unittype::receptor;
+    if (receptor)
+        reports::receptorunitreport(context, unit);
+    else
+        reports::unitdetailreport(context);
 }
 
 void frmcolls::showTypeList() {

@@ -39,6 +39,7 @@ constexpr ButtonSpec buttons[] = {
     {"Command15", 1, "paste", 840, 1440, 735, 255, 510, true, "Copy the properties on the clipboard to this unit."},
     {"Command13", -1, "Close", 120, 1690, 725, 255, 519, false, "Close this selection option box."},
     {"Command10", 0, "View", 840, 1690, 735, 255, 514, false, "View site specific report for this unit."},
+    {"Command10", 1, "Comments", 120, 1945, 1455, 255, 514, false, ""},
 };
 
 } // namespace
@@ -52,7 +53,7 @@ UnitPopup::UnitPopup(Session& session, const platform::TwipScale& scale, QWidget
         button->setObjectName(QString::fromLatin1(b.name));
         if (b.index >= 0) button->setProperty("index", b.index);
         button->setProperty("helpcontext", b.help);
-        button->setToolTip(QString::fromLatin1(b.tip));
+        if (*b.tip) button->setToolTip(QString::fromLatin1(b.tip));
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(scale_.px(b.left), scale_.px(b.top), scale_.px(b.width), scale_.px(b.height));
         button->installEventFilter(this);

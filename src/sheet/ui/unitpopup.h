@@ -1,9 +1,10 @@
 // The unit pop-up Frame1: the small frame of unit commands that opens on the
 // canvas beside a unit. Its buttons carry their control names (Command2,
 // Command4, Command11, Command12, Command14 with index 0 to 2, Command29,
-// Command15 with index 0 and 1, Command13, Command10 with index 0); the
-// main window connects their commands. A right press on a button opens the
-// help at the button's context; a press on the free area is passed on.
+// Command15 with index 0 and 1, Command13, Command10 with index 0 "View"
+// and 1 "Comments"); the main window connects their commands. A right press
+// on a button opens the help at the button's context; a press on the free
+// area is passed on.
 #pragma once
 
 #include "platform/qt/twips.h"

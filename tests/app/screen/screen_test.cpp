@@ -1,7 +1,11 @@
 // The main window on a 1280 x 1024 screen at 96 dots per inch, as a user
 // would see it: centred, large enough, and every caption whole.
+#include "../farmexample.h"
 #include "app/ui/frmcolls.h"
 #include "platform/headless.h"
+#include "platform/qt/qtprinter.h"
+#include "reports/summaries/systemsums.h"
+#include "reports/summaries/ui/windowreporthost.h"
 #include "session/startup.h"
 #include "support/tempdir.h"
 
@@ -276,6 +280,47 @@ TEST_F(ScreenTest, TheInputValuesReadoutShowsWholeRows) {
     EXPECT_EQ(label1->font().family(), QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(cutCaption(label1), "");
     window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/main-window-input-values.png");
+}
+
+
+// The receptor report of the farm example, opened by "View" in the
+// receptor's pop-up, and the comment box of a unit, opened by "Comments":
+// each at its default size with every caption whole.
+TEST_F(ScreenTest, TheReceptorReportAndTheCommentBoxShowWholeCaptions) {
+    platform::QtPrinter printer;
+    reports::EngineSums sums{session->compoundsums};
+    window->load();
+    window->addReports(printer, &sums);
+    window->sheet().clearscr();
+    ASSERT_TRUE(importfarm(*session));
+    window->sheet().Label6Click(0);
+    QWidget* canvas = window->canvas();
+    const platform::TwipScale& k = window->scale();
+    auto pressIn = [&](QWidget* parent, const char* name, int index) {
+        for (QPushButton* b : parent->findChildren<QPushButton*>(QString::fromLatin1(name)))
+            if (b->property("index").toInt() == index) QTest::mouseClick(b, Qt::LeftButton);
+    };
+    auto* frame1 = window->findChild<QWidget*>(QStringLiteral("Frame1"));
+    const unitrec& receptor = session->project.units[5];
+    ASSERT_EQ(receptor.type, 57);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(k.px(receptor.xstart), k.px(receptor.ystart)));
+    ASSERT_TRUE(frame1 && frame1->isVisible());
+    EXPECT_TRUE(cutCaptions(window.get()).empty()) << ::testing::PrintToString(cutCaptions(window.get()));
+    pressIn(frame1, "Command10", 0);
+    QWidget* report = window->reportHost()->reportwindow();
+    ASSERT_TRUE(report && report->isVisible());
+    EXPECT_TRUE(cutCaptions(report).empty()) << ::testing::PrintToString(cutCaptions(report));
+    report->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/receptor-report.png");
+    delete report;
+
+    const unitrec& barn = session->project.units[1];
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(k.px(barn.xstart), k.px(barn.ystart)));
+    ASSERT_TRUE(frame1->isVisible());
+    pressIn(frame1, "Command10", 1);
+    QWidget* box = window->findChild<QWidget*>(QStringLiteral("RichTextBox1"));
+    ASSERT_TRUE(box && box->isVisible());
+    EXPECT_TRUE(cutCaptions(window.get()).empty()) << ::testing::PrintToString(cutCaptions(window.get()));
+    window->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/main-window-comment-box.png");
 }
 
 } // namespace
