@@ -348,6 +348,7 @@ TEST_F(UnitWindows, SteamStripperTakesEveryKeyAndShowsNoResultsWithoutVapour) {
     EXPECT_EQ(removed(), QString());
     EXPECT_EQ(child<QLabel>(w, "Label11")->text(), QString()) << "no condensate without vapour";
     EXPECT_NE(help().find("no vapour"), std::string::npos) << help();
+    tarven::testing::grabWindow(w, "frmstripper-no-vapour");
 
     // "0.2" typed key by key: "0" and "0." give no vapour either (the feed
     // takes 1.8 x 100 / 970 = 0.186 of steam to boil), "0.2" does.

@@ -290,7 +290,9 @@ void frmcolls::showReadout(const sheet::ReadoutLabel& r) {
     }
 }
 
-void frmcolls::hideReadout() { label1_->hide(); }
+void frmcolls::hideReadout() {
+    if (label1_) label1_->hide();
+}
 
 bool frmcolls::popupVisible() const { return frame1_ && frame1_->isVisible(); }
 
