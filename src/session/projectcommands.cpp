@@ -86,9 +86,19 @@ void erasearrays(Session& s) {
     erasewindow(s);
 }
 
+namespace {
+
+// How a set is taken in: as the project it is (its name, caption and place
+// in the recent list), or as the timed backup's content restored into the
+// project that is open, which keeps its own name, file and caption.
+enum class LoadAs { Project, Backup };
+
+bool loadset(Session& s, const std::string& chosen, LoadAs as);
+
+} // namespace
+
 bool cmdload(Session& s) {
     Project& p = s.project;
-    MainView& v = s.mainview();
     std::string chosen;
     if (p.loadbyname != 1) {
         platform::FileDialogRequest r;
@@ -104,6 +114,14 @@ bool cmdload(Session& s) {
         chosen = p.loadname;
         p.loadbyname = 0;
     }
+    return loadset(s, chosen, LoadAs::Project);
+}
+
+namespace {
+
+bool loadset(Session& s, const std::string& chosen, LoadAs as) {
+    Project& p = s.project;
+    MainView& v = s.mainview();
     if (p.projectopen != 0 &&
         !s.platform.messages.confirm("You may load the project files " + chosen + " if you continue.",
                                      "Load Project Files")) {
@@ -111,13 +129,18 @@ bool cmdload(Session& s) {
         return false;
     }
 
+    // What names the open project; a restored backup keeps it.
+    const std::string projectfile = p.projectfile, projectname = p.projectname;
+    const std::string caption = s.window.projectcaption;
     p.projectopen = 1;
     v.hideDiversionControls();
     s.mainview().clearscr();
     v.showLoadingNotice();
     s.platform.events.giveTurn();
-    p.projectfile = chosen;
-    grlist(s, chosen);
+    if (as == LoadAs::Project) {
+        p.projectfile = chosen;
+        grlist(s, chosen);
+    }
 
     // The set is read into a fresh, cleared copy; the project is replaced
     // only when every member was read.
@@ -148,10 +171,17 @@ bool cmdload(Session& s) {
         if (p.compounds[static_cast<std::size_t>(k)].number >= 0) list.append(p.compounds[static_cast<std::size_t>(k)].name);
     showwastes(s);
 
-    const std::string base = projectbase(chosen);
-    const auto when = filetime(chosen);
-    s.setprojectcaption("Project " + base + " " + (when ? shortdatetime(platform::localdatetime(*when)) : std::string()));
-    p.projectname = base;
+    if (as == LoadAs::Project) {
+        const std::string base = projectbase(chosen);
+        const auto when = filetime(chosen);
+        s.setprojectcaption("Project " + base + " " +
+                            (when ? shortdatetime(platform::localdatetime(*when)) : std::string()));
+        p.projectname = base;
+    } else {
+        p.projectfile = projectfile;
+        p.projectname = projectname;
+        s.setprojectcaption(caption);
+    }
     v.defaultunit();
     s.mainview().clearscr();
     if (list.count() > 0) {
@@ -163,9 +193,13 @@ bool cmdload(Session& s) {
     s.calcwindow->displayupdate();
     p.compoundchanged = 1;
     p.needupdate = 1;
-    timesave(s);
+    // A restored backup is not written over itself: the next tick of the
+    // timer backs up what the user does from here.
+    if (as == LoadAs::Project) timesave(s);
     return true;
 }
+
+} // namespace
 
 namespace {
 
@@ -319,7 +353,10 @@ bool timesave(Session& s) {
     const std::string path = backupPath(s);
     const std::string when = shortdatetime(s.platform.clock.now());
     s.mainview().setUndoToolTip("backup saved " + when);
+    // The backup is a copy: the project keeps the file it was chosen as.
+    const std::string projectfile = s.project.projectfile;
     const auto fault = writeset(s, path);
+    s.project.projectfile = projectfile;
     if (!fault) {
         s.window.backupfailed = false;
         return true;
@@ -347,11 +384,7 @@ void timertick(Session& s) {
     s.platform.events.giveTurn();
 }
 
-void undo(Session& s) {
-    s.project.loadname = backupPath(s);
-    s.project.loadbyname = 1;
-    cmdload(s);
-}
+void undo(Session& s) { loadset(s, backupPath(s), LoadAs::Backup); }
 
 namespace {
 void applyautobackup(Session& s, bool on) {

@@ -23,7 +23,7 @@ inline constexpr std::string_view recentListName = "lastvisit.txt"; // in the pr
 inline constexpr std::string_view backupName = "Timedbackup.wwd";   // in the work folder
 inline constexpr int backupEveryTicks = 13;                         // of 10 seconds
 
-// "Load project" (also Undo, the recent list and the command line, through
+// "Load project" (also the recent list and the command line, through
 // project.loadname with loadbyname 1). True when a project was loaded.
 bool cmdload(Session& s);
 // "Save project": dialog, question, the set written. True when it was saved.
@@ -60,7 +60,9 @@ void cmdlastfile(Session& s, int index);
 bool timesave(Session& s);
 // The tick of the 10-second timer: a backup at every 13th tick.
 void timertick(Session& s);
-// Undo: loads the timed backup.
+// Undo: the timed backup's content replaces the project's, after the same
+// question as a load; the project keeps its name, file and caption, and the
+// backup file is left as it is (a later save writes the project's own set).
 void undo(Session& s);
 // "Automatic backup": turns its check mark over; the Undo button and the
 // timer follow it.

@@ -44,6 +44,20 @@ std::optional<platform::Color> popupbackground(int type) {
     }
 }
 
+// The pop-up stands beside the readout of its unit, not over it: to its
+// right, or to its left where the canvas has no room on the right.
+void besidereadout(PopupFrame& f, const ReadoutLabel& label, double canvaswidth) {
+    constexpr double gap = 60;
+    if (!label.visible) return;
+    const bool across = f.left < label.left + label.width && label.left < f.left + popupWidth;
+    const bool along = f.top < label.top + label.height && label.top < f.top + f.height;
+    if (!across || !along) return;
+    const double right = label.left + label.width + gap;
+    const double left = label.left - gap - popupWidth;
+    if (right + popupWidth <= canvaswidth) f.left = right;
+    else if (left >= 0) f.left = left;
+}
+
 } // namespace
 
 const char* diversionword(int type) {
@@ -183,6 +197,7 @@ void Editor::openpopup(int n) {
     f.height = popupHeight;
     if (f.top + f.height > canvas.height()) f.top = canvas.height() - f.height;
     if (f.left + popupWidth > canvas.width()) f.left = canvas.width() - popupWidth;
+    besidereadout(f, label_, canvas.width());
     const bool divertkind = u.type == unittype::ventLink || unittype::isDiversion(u.type);
     f.unitbuttons = !divertkind;
     f.background = popupbackground(u.type);

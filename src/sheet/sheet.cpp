@@ -16,6 +16,7 @@ const std::string& Sheet::title(int s) const { return session_.project.sysdesc.s
 void Sheet::displayupdate() {
     platform::Canvas& canvas = drawing_.canvas();
     canvas.clear();
+    window_.hideReadout();
     const int sheet = session_.window.currentsheet;
     for (int n = 1; n <= maxUnits; ++n) {
         const unitrec& u = session_.project.units[static_cast<std::size_t>(n)];

@@ -49,6 +49,10 @@ public:
     virtual void setTitleText(const std::string& text) = 0;
     // Hides the unit-type list.
     virtual void hideTypeList() = 0;
+    // Hides the readout label: the sheet it described is drawn anew (another
+    // sheet, another project, a unit gone). The next pointer movement over a
+    // unit shows it again. A window without a readout does nothing.
+    virtual void hideReadout() {}
     // The report of one unit: the receptor report of a receptor, else the
     // detailed report of the unit. A window without reports shows nothing.
     virtual void viewunitreport(int unit) { (void)unit; }
@@ -59,9 +63,9 @@ public:
     Sheet(Session& session, SheetDrawing& drawing, SheetWindow& window)
         : session_(session), drawing_(drawing), window_(window) {}
 
-    // Redraws the current sheet: clears the drawing, draws its units in
-    // number order (a receptor also draws the north arrow), the active-type
-    // box and the title; hides the unit-type list.
+    // Redraws the current sheet: clears the drawing and the readout, draws
+    // its units in number order (a receptor also draws the north arrow), the
+    // active-type box and the title; hides the unit-type list.
     void displayupdate();
     // Prepares the canvas for editing: removes the start screen and shows
     // the editing controls. The drawing is not cleared.

@@ -2,6 +2,7 @@
 
 #include "core/defaults.h"
 #include "core/textutil.h"
+#include "sheet/mouse.h"
 #include "sheet/unittypes.h"
 
 namespace tarven::sheet {
@@ -160,6 +161,11 @@ void cmdhelpa(Session& s) {
 }
 
 void cmdguidance(Session& s) { s.platform.help.showFinder(s.databases.datafolder + "guidance.hlp"); }
+
+void helpkey(Session& s) {
+    s.helpcontext = canvasHelpContext;
+    showhelp(s.platform.help, s.databases.datafolder, s.helpcontext);
+}
 
 void opennote(Session& s, const std::string& topic) {
     if (!s.mainview().shownote(topic)) s.platform.messages.inform("The help notes are not available yet.");

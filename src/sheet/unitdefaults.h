@@ -59,5 +59,8 @@ void cmdupgrade(Session& s);
 void cmdhelpa(Session& s);
 void cmdguidance(Session& s);
 void opennote(Session& s, const std::string& topic);
+// The F1 key of the main window, which its start screen names: the help
+// page of the drawing sheet, from which the topics are one step away.
+void helpkey(Session& s);
 
 } // namespace tarven::sheet

@@ -275,6 +275,31 @@ RangeResult placerangefile(Project& project, std::span<const std::uint8_t> data,
     return {};
 }
 
+void keepwithincanvas(Project& project, const std::vector<int>& units, double width, double height) {
+    const double right = width - pickMargin, bottom = height - canvasFoot - pickMargin;
+    double x0 = std::numeric_limits<double>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (int n : units) {
+        if (!isunit(project, n)) continue;
+        const unitrec& u = unitof(project, n);
+        x0 = std::min({x0, double(u.xstart), double(u.xend)});
+        x1 = std::max({x1, double(u.xstart), double(u.xend)});
+        y0 = std::min({y0, double(u.ystart), double(u.yend)});
+        y1 = std::max({y1, double(u.ystart), double(u.yend)});
+    }
+    if (x0 > x1) return;
+    // Past the far edge the set moves back; then, past the near edge (or
+    // too large for the box), it moves forward.
+    auto offset = [](double low, double high, double nearedge, double faredge) {
+        double d = high > faredge ? faredge - high : 0;
+        if (low + d < nearedge) d = nearedge - low;
+        return d;
+    };
+    const double dx = offset(x0, x1, pickMargin, right), dy = offset(y0, y1, pickMargin, bottom);
+    if (dx == 0 && dy == 0) return;
+    for (int n : units)
+        if (isunit(project, n)) shift(unitof(project, n), dx, dy);
+}
+
 // The range dialog.
 
 int RangeDialog::field(const std::string& text) const {
@@ -284,7 +309,12 @@ int RangeDialog::field(const std::string& text) const {
 }
 
 void RangeDialog::setup(const std::string& caption, const std::string& label11, bool second, bool third,
-                        const std::optional<std::string>& label13, const std::string& action) {
+                        const std::optional<std::string>& label13, const std::string& action,
+                        const std::string& text4) {
+    // Each operation starts from its own texts, not the last one's.
+    state_.text4 = text4;
+    state_.text5 = "0";
+    state_.text6 = "0";
     state_.visible = true;
     state_.caption = caption;
     state_.label11 = label11;
@@ -309,8 +339,7 @@ void RangeDialog::cmdrenumber(int index) {
         setup("Renumber a unit set", "initial unit no.", true, false, std::nullopt, "renumber");
         return;
     }
-    state_.text4 = "50";
-    setup("Shrink or expand this sheet", "shrinkage factor, %", false, false, std::nullopt, "change size");
+    setup("Shrink or expand this sheet", "shrinkage factor, %", false, false, std::nullopt, "change size", "50");
 }
 void RangeDialog::cmdglobbuttons() {
     state_.visible = true;
@@ -318,6 +347,7 @@ void RangeDialog::cmdglobbuttons() {
     state_.secondshown = false;
     state_.thirdshown = true;
     state_.label13 = "unit type number (see documentation)";
+    state_.text5 = "0";
     setText4("2");
     setText4("0");
     setText6("28");
@@ -326,7 +356,7 @@ void RangeDialog::cmdglobbuttons() {
     notify();
 }
 void RangeDialog::setupsave() {
-    setup("Save fenced units to a file", "file name", false, false, " ", "save");
+    setup("Save fenced units to a file", "file name", false, false, " ", "save", "");
 }
 
 void RangeDialog::cmdglobval() {
@@ -497,11 +527,19 @@ bool RangeDialog::pastemacro(int xStart1, int yStart1, int tounit) {
         refuse("The unit set could not be read from " + *file + ": " + error);
         return false;
     }
+    const int before = session_.project.unitcount;
     const RangeResult r =
         placerangefile(session_.project, data, session_.window.currentsheet, xStart1, yStart1, tounit);
     if (!r.ok()) {
         refuse(*r.message);
         return false;
+    }
+    if (hooks_.canvassize) {
+        // The receiving unit and the units added after the last one.
+        std::vector<int> placed{tounit};
+        for (int n = before + 1; n <= session_.project.unitcount; ++n) placed.push_back(n);
+        const auto [width, height] = hooks_.canvassize();
+        keepwithincanvas(session_.project, placed, width, height);
     }
     if (hooks_.redraw) hooks_.redraw();
     return true;

@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven::sheet {
@@ -88,6 +89,16 @@ Bytes rangefile(const Project& project, const std::vector<int>& members);
 // refused.
 RangeResult placerangefile(Project& project, std::span<const std::uint8_t> data, int sheet, int x, int y, int tounit);
 
+// Where a unit can still be picked on the canvas: its points this far in
+// from the canvas's edges, and above its foot, where the project caption
+// and the sheet tabs stand.
+inline constexpr double pickMargin = 300;
+inline constexpr double canvasFoot = 500;
+// Moves the units, all by one offset, so that every start and end point lies
+// where it can be picked on a canvas of width x height twips. A set larger
+// than that box keeps its top-left corner in it.
+void keepwithincanvas(Project& project, const std::vector<int>& units, double width, double height);
+
 // The texts and shown items of the range dialog.
 struct RangeDialogState {
     bool visible = false;
@@ -110,6 +121,9 @@ struct RangeDialogHooks {
     std::function<void()> setwaterspecs;
     // Shows the unit-type list (its next click edits a type's values).
     std::function<void()> showtypelist;
+    // The canvas's width and height in twips, which pasted units are kept
+    // within; unset: they are placed where the file puts them.
+    std::function<std::pair<double, double>()> canvassize;
 };
 
 class RangeDialog {
@@ -147,8 +161,10 @@ public:
     bool pastemacro(int xStart1, int yStart1, int tounit);
 
 private:
+    // Shows the dialog for one operation: its captions, the first field's
+    // text, and "0" in the other two.
     void setup(const std::string& caption, const std::string& label11, bool second, bool third,
-               const std::optional<std::string>& label13, const std::string& action);
+               const std::optional<std::string>& label13, const std::string& action, const std::string& text4 = "0");
     void setText4(const std::string& text);
     void setText6(const std::string& text);
     void optionlabel();

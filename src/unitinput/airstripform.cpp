@@ -134,25 +134,64 @@ void AirStripForm::labelclick(int i) {
     if (i > 0 && hasbox(i)) element(i) = box(i);
 }
 
+std::string AirStripForm::missinginput(double water) const {
+    auto named = [this](int i, const char* fallback) {
+        const std::string& caption = label1[static_cast<std::size_t>(i)];
+        return "\"" + (caption.empty() ? std::string(fallback) : caption) + "\"";
+    };
+    if (!(water > 0)) return "the inlet water flow (\"Inlet water m3/s\") is 0";
+    const double gas = session_.calc.parmlist[8];
+    if (!(gas > 0) && !(session_.calc.unitresults[static_cast<std::size_t>(unit_)].gmup > 0))
+        return "no gas flows through the bed (" + named(8, "Gas flow m3/m3 liquid") + " is 0)";
+    if (!(session_.calc.parmlist[14] > 0)) return "the bed has no diameter (" + named(14, "length (m)") + " is 0)";
+    return {};
+}
+
+void AirStripForm::noresults(const std::string& why) {
+    label4.clear();
+    label13.clear();
+    label6.clear();
+    label9 = "No results: " + why + ".";
+}
+
 void AirStripForm::strippercalc() {
     const double C = leadingnumber(text2);
     const double y = leadingnumber(text3) / 1000000;
     const double W = leadingnumber(text4);
     Project& p = session_.project;
     p.units[static_cast<std::size_t>(unit_)].wflow = static_cast<float>(W * 1000);
-    // Without water the bed has nothing to work on: the labels keep what
-    // the last run gave them.
-    if (!(W > 0)) return;
+    // Inputs that cannot give a result show none, and the help line says
+    // which one is missing; the bed is not run without water.
+    if (const std::string missing = missinginput(W); !missing.empty()) return noresults(missing);
+    std::vector<double>& list = session_.calc.resultlist;
+    const auto slot = [&](int k) -> double& { return list[static_cast<std::size_t>(k)]; };
+    // What the bed writes is marked unwritten first: a bed that stops early
+    // leaves the results of whatever ran before, which are not this bed's.
+    const std::array<double, 4> before{slot(178), slot(179), slot(180), slot(181)};
+    for (int k = 178; k <= 181; ++k) slot(k) = std::nan("");
     Engine e = session_.engine();
     std::int16_t u = static_cast<std::int16_t>(unit_);
     procs_.packedbedmodel(e, u, W, C, y, element(8));
-    const auto slot = [&](int k) { return session_.calc.resultlist[static_cast<std::size_t>(k)]; };
+    if (std::isnan(slot(178)) || std::isnan(slot(179)) || std::isnan(slot(180)) || std::isnan(slot(181))) {
+        for (int k = 178; k <= 181; ++k) slot(k) = before[static_cast<std::size_t>(k - 178)];
+        return noresults("the bed gave none for these inputs");
+    }
     const double M = session_.calc.curcompound.mw;
     const double x = slot(179);
     const double denominator = M * x + 18 * (1 - x);
-    label4 = formatmask(denominator != 0 ? 1000000 * M * x / denominator : 0.0, "#.### E+00 ppmw");
+    const double exitwater = denominator != 0 ? 1000000 * M * x / denominator : 0.0;
+    auto fraction = [](double f) { return f >= 0 && f <= 1; };
+    if (!std::isfinite(slot(178)) || !std::isfinite(exitwater)) return noresults("the bed gave none for these inputs");
+    if (!fraction(slot(180)) || !fraction(slot(181)) || x < 0 || slot(178) < 0)
+        return noresults("the bed's results for these inputs are out of range");
+    // Air that brings none of the compound cannot leave the water richer
+    // than it came.
+    if (y == 0 && C > 0 && exitwater > C * (1 + 1e-6))
+        return noresults("the bed's exit water would hold more than the inlet water");
+    label4 = formatmask(exitwater, "#.### E+00 ppmw");
     label13 = formatmask(slot(181), "#.#### ");
     label6 = formatmask(1000000 * slot(178), "#.#### E+00 ppmv") + "\n" + formatmask(slot(180), "#.####") + " fremoval";
+    label9.clear();
 }
 
 void AirStripForm::summaryprint(double selector) {

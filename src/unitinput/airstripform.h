@@ -69,9 +69,14 @@ public:
     std::string text3;
     std::string text4;
     std::string label4, label6, label10, label13, label15 = "calculations";
-    std::string label9; // the help line
+    std::string label9; // the help line; also why no results are shown
 
 private:
+    // What keeps the bed from a result with `water` m3/s: the water, the gas
+    // or the bed's diameter; empty when nothing does.
+    std::string missinginput(double water) const;
+    // Blank results, and the reason in the help line.
+    void noresults(const std::string& why);
     double& element(int i) { return session_.calc.parmlist[static_cast<std::size_t>(i)]; }
     double box(int i) const;
 

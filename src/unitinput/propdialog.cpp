@@ -112,6 +112,9 @@ void PropertyDialog::buildsheet(std::span<const std::string> lines, int count, S
     }
     helpline.visible = false;
     st.sheetrows = static_cast<std::int16_t>(count);
+    // A sheet shown in the open window offers its own caller's unit help, as
+    // the window's load does: none for a sheet that belongs to no unit.
+    command5.visible = element(unitHelpElement) > 0;
 
     for (const Placement& p : sheet.placements)
         if (p.slot >= 0 && p.slot < rowSlots) place(p);

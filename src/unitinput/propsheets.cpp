@@ -6,6 +6,7 @@
 #include "core/textutil.h"
 #include "engine/dispatch.h"
 #include "engine/unitparms.h"
+#include "unitinput/propdialog.h"
 #include "unitinput/sheetstore.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ constexpr int kGeneral2Rows = 11;      // entries 10 to 20
 constexpr int kCalculationRows = 9;
 constexpr int kGeneralRows = 20;
 constexpr std::string_view kReserved = "reserved...";
+constexpr std::string_view kNameRow = "unit name";
 
 int purposefortype(int type) { return type == 41 || type > 50 ? type : 20; }
 
@@ -82,6 +84,10 @@ void globalupdate(Session& s, int type) {
     }
 }
 
+// A sheet of no unit offers no unit's help: the help context that the last
+// unit's "Edit Properties" left goes.
+void nounithelp(Session& s) { s.calc.parmlist[static_cast<std::size_t>(unitHelpElement)] = 0; }
+
 std::string withseparator(const std::string& folder) {
     if (folder.empty() || folder.back() == '/') return folder;
     return folder + "/";
@@ -111,7 +117,11 @@ SheetRequest unitsheet(Session& s, int type, int selected, int scope) {
     else if (scope == 1) sheet.caption += " (edit default values)";
     else sheet.caption += " (global update values)";
 
-    for (int i = 1; i <= n; ++i) sheet.lines.push_back(sheetline(i, entrycaption(s.databases.params, list, i), i == 1));
+    // The first row holds the unit's name; the type's list names no record for it.
+    for (int i = 1; i <= n; ++i)
+        sheet.lines.push_back(sheetline(
+            i, i == 1 && listposition(list, 1) <= 0 ? std::string(kNameRow) : entrycaption(s.databases.params, list, i),
+            i == 1));
     sheet.count = n;
     s.propdialog.propmode = static_cast<std::int16_t>(propmodefortype(type));
 
@@ -188,6 +198,7 @@ EditorRequest setwaterspecs(Session& s) {
 }
 
 SheetRequest cmdconvg(Session& s) {
+    nounithelp(s);
     PropertyDialogState& st = s.propdialog;
     Project& p = s.project;
     p.sumsvalid = 0;
@@ -221,6 +232,7 @@ namespace {
 // settings get their defaults when they never had values, and the working
 // record becomes the general record.
 const unitrec& opengeneral(Session& s, std::int16_t mode) {
+    nounithelp(s);
     PropertyDialogState& st = s.propdialog;
     Project& p = s.project;
     p.sumsvalid = 0;
@@ -273,6 +285,7 @@ SheetRequest cmdgd2(Session& s) {
 }
 
 SheetRequest cmdfileloc(Session& s) {
+    nounithelp(s);
     s.propdialog.propmode = storeFolders;
     SheetRequest sheet;
     sheet.caption = "program file location";
@@ -283,6 +296,7 @@ SheetRequest cmdfileloc(Session& s) {
 }
 
 SheetRequest cmdprojinfo(Session& s) {
+    nounithelp(s);
     SheetRequest sheet;
     sheet.caption = "project information";
     for (const char* line : {" 1  1  2 31 40  4  1  main title; ", " 2  1  3 41 20  4  2  author; ",

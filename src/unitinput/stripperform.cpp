@@ -7,6 +7,7 @@
 #include "treatment/frame.h"
 #include "treatment/stripper.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarven::unitinput {
@@ -15,14 +16,34 @@ StripperProcedures StripperProcedures::standard() {
     StripperProcedures p;
     p.stripperconditions = [](Engine& e, std::int16_t& u) { tarven::stripperconditions(e, u); };
     p.steamstrippermodel = [](Engine& e, std::int16_t& u) { tarven::steamstrippermodel(e, u); };
-    p.henryunifac = [](Session& s, double T, double& K) {
+    p.henryunifac = [](Engine& e, double T, double& K) {
         double hl = 0;
         K = std::nan("");
-        EstimationContext ctx = modelestimation(s.calc, s.databases, s.report, s.platform.messages);
-        tarven::henryunifac(ctx, T, s.calc.curcompound.number, K, hl);
+        EstimationContext ctx = modelestimation(e.calc, e.databases, e.report, e.platform.messages);
+        tarven::henryunifac(ctx, T, e.calc.curcompound.number, K, hl);
     };
-    p.phadjust = [](Session& s, double& K, double pH) { tarven::phadjust(s.calc.curcompound, s.platform.messages, K, pH); };
+    p.phadjust = [](Engine& e, double& K, double pH) { tarven::phadjust(e.calc.curcompound, e.platform.messages, K, pH); };
     return p;
+}
+
+Engine SteamStripperForm::engine() {
+    Session& s = session_;
+    const platform::Platform& p = s.platform;
+    return Engine{s.project,
+                  s.calc,
+                  s.databases,
+                  s.report,
+                  platform::Platform{notes_, p.files, p.events, p.help, p.random, p.clock, p.clipboard},
+                  *s.calcwindow,
+                  s.road,
+                  s.window.unittypes,
+                  [this](const std::string& text) { notes_.texts.push_back(text); }};
+}
+
+void SteamStripperForm::noresults() {
+    for (std::string* l : {&label35, &label21, &label13, &label10, &label4, &label23, &label22, &label11, &label20,
+                           &label27, &label28, &label32, &label31})
+        l->clear();
 }
 
 SteamStripperForm::SteamStripperForm(Session& session, int unit, StripperProcedures procedures)
@@ -41,8 +62,9 @@ void SteamStripperForm::load() {
     const std::size_t u = static_cast<std::size_t>(unit_);
     session_.compoundestimates.windows.stripper = this;
     loadunitparms(p, c, unit_);
+    notes_.texts.clear();
     {
-        Engine e = session_.engine();
+        Engine e = engine();
         std::int16_t k = static_cast<std::int16_t>(unit_);
         procs_.stripperconditions(e, k);
     }
@@ -77,7 +99,8 @@ void SteamStripperForm::change(int i) {
     element(i) = box(i);
     if (i == 19 && element(19) > 0) {
         element(13) = box(13);
-        procs_.phadjust(session_, element(13), element(19));
+        Engine e = engine();
+        procs_.phadjust(e, element(13), element(19));
         settext(13, fmtnum(element(13)));
     }
     if (loaded_) columncalc();
@@ -107,20 +130,36 @@ void SteamStripperForm::columncalc() {
 
     loaded_ = false;
     double K = 0;
-    procs_.henryunifac(session_, Tc, K);
+    Engine e = engine();
+    procs_.henryunifac(e, Tc, K);
     if (!std::isfinite(K)) K = 0;
     settext(13, formatmask(K, "####.##"));
     element(13) = box(13);
     label15 = "temp " + formatmask(Tc, "###.## C");
     loaded_ = true;
 
-    Engine e = session_.engine();
     std::int16_t u = static_cast<std::int16_t>(unit_);
     procs_.steamstrippermodel(e, u);
     c.currentunit = static_cast<std::int16_t>(unit_);
     const unitrec& unit = p.units[static_cast<std::size_t>(unit_)];
     const resultrec& r = c.unitresults[static_cast<std::size_t>(unit_)];
     const auto slot = [&](int k) { return c.resultlist[static_cast<std::size_t>(k)]; };
+    // What the model and the estimates said, each once, in the help line.
+    std::vector<std::string> said;
+    for (const std::string& t : notes_.texts)
+        if (std::find(said.begin(), said.end(), t) == said.end()) said.push_back(t);
+    notes_.texts.clear();
+    helpline.clear();
+    for (const std::string& t : said) helpline += (helpline.empty() ? "" : "\n") + t;
+    if (!(slot(196) > 0)) {
+        // Without vapour nothing leaves the column overhead: no results.
+        noresults();
+        helpline = "No results: the column has no vapour. The steam (\"Steam Rate (G/L)\") does not bring the feed "
+                   "to its boiling point at the column.";
+        for (const std::string& t : said)
+            if (t.find("no vapour") == std::string::npos) helpline += "\n" + t;
+        return;
+    }
 
     label35 = fmtnum(slot(176));
     label21 = "theo. trays=" + formatmask(slot(173), "##0.##");

@@ -16,16 +16,18 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tarven::unitinput {
 
-// The procedures the form calls; the real ones by default.
+// The procedures the form calls; the real ones by default. Each gets the
+// engine the form runs them on, whose messages go to the window's help line.
 struct StripperProcedures {
     std::function<void(Engine&, std::int16_t& unit)> stripperconditions;
     std::function<void(Engine&, std::int16_t& unit)> steamstrippermodel;
     // K (y/x) of the current compound at T (C); NaN when none is at hand.
-    std::function<void(Session&, double T, double& K)> henryunifac;
-    std::function<void(Session&, double& K, double pH)> phadjust;
+    std::function<void(Engine&, double T, double& K)> henryunifac;
+    std::function<void(Engine&, double& K, double pH)> phadjust;
     static StripperProcedures standard();
 };
 
@@ -62,8 +64,24 @@ public:
         label27, label28, label31, label32, label35;
     std::array<std::string, 11> label16{};
     bool label16visible = true;
+    // The window's help line: why no results show, and what the model and
+    // the estimates had to say while the window ran them (never a message
+    // box: the keys typed after it would be lost).
+    std::string helpline;
 
 private:
+    // Keeps the messages of a run for the help line.
+    struct Notes : platform::MessageBoxes {
+        std::vector<std::string> texts;
+        platform::Answer show(const platform::MessageRequest& r) override {
+            texts.push_back(r.text);
+            return platform::defaultAnswer(r);
+        }
+    };
+    // The session's engine with its messages going to `notes_`.
+    Engine engine();
+    // Blank result labels.
+    void noresults();
     double& element(int i) { return session_.calc.parmlist[static_cast<std::size_t>(i)]; }
     double box(int i) const;
 
@@ -71,6 +89,7 @@ private:
     int unit_;
     StripperProcedures procs_;
     bool loaded_ = false; // the flag: box changes run the calculation
+    Notes notes_;
 };
 
 } // namespace tarven::unitinput

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
 #include <memory>
 #include <string>
 
@@ -31,6 +35,16 @@ protected:
         if (window && window->reportHost() && window->reportHost()->reportwindow())
             delete window->reportHost()->reportwindow();
         if (window) delete window->propertyWindow();
+    }
+
+    // The pointer on the canvas at (x, y) twips: a point, a left click, and
+    // a rest (a movement with no button down).
+    QPoint at(double x, double y) const { return QPoint(window->scale().px(x), window->scale().px(y)); }
+    void click(double x, double y) { QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, at(x, y)); }
+    void rest(double x, double y) {
+        const QPointF p = at(x, y);
+        QMouseEvent move(QEvent::MouseMove, p, window->canvas()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(window->canvas(), &move);
     }
 
     // An open quiescent surface (type 21) of 20 x 5 m, 1 m deep, at 25 C and

@@ -53,8 +53,11 @@ TEST_F(SheetEditingTest, AClickOnAUnitsIconOpensItsPopup) {
     EXPECT_EQ(frame->title(), "Unit  1");
     EXPECT_EQ(control<QLabel>(window.get(), "Label2", 0)->text(), " 1");
     EXPECT_EQ(session->window.selectedunit, 1);
-    // Its frame stands beside the unit, 300 twips right of and below its icon.
-    EXPECT_NEAR(frame->x(), window->scale().px(u.xstart + 300), 1);
+    // Its frame stands beside the unit, 300 twips below its icon, and right
+    // of the unit's readout, whose values it leaves in sight.
+    auto* readout = control<QLabel>(window.get(), "Label1");
+    ASSERT_TRUE(readout->isVisible());
+    EXPECT_GT(frame->x(), readout->geometry().right());
     EXPECT_NEAR(frame->y(), window->scale().px(u.ystart + 300), 1);
     for (const char* name : {"Command2", "Command4", "Command11", "Command12", "Command29", "Command13"})
         EXPECT_TRUE(control<QPushButton>(frame, name)->isVisible()) << name;

@@ -41,13 +41,6 @@ protected:
         click(3000, 3000); // the start screen gives way to an empty project
         frame = window->findChild<QGroupBox*>(QStringLiteral("Frame1"));
     }
-    QPoint at(double x, double y) const { return QPoint(window->scale().px(x), window->scale().px(y)); }
-    void click(double x, double y) { QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, at(x, y)); }
-    void rest(double x, double y) {
-        const QPointF p = at(x, y);
-        QMouseEvent move(QEvent::MouseMove, p, window->canvas()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, {});
-        QApplication::sendEvent(window->canvas(), &move);
-    }
     unitrec& place(int n, int type, int xs, int ys, int xe, int ye, int end = 0) {
         unitrec& u = session->project.units[static_cast<std::size_t>(n)];
         u.type = static_cast<std::uint8_t>(type);

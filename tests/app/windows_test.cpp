@@ -29,6 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 
 namespace tarven::app {
@@ -642,6 +645,56 @@ TEST_F(MainWindowTest, TheFileMenuSavesAndLoadsAndTheBackupFollowsItsCheckMark) 
     action("cmdenableundo")->trigger();
     EXPECT_FALSE(undo->isVisible());
     EXPECT_FALSE(window->findChild<QTimer*>("Timer1")->isActive());
+}
+
+// Every file of the set `base` (plant.wwd, plant.www, ...) with its bytes.
+std::map<std::string, std::string> setfiles(const std::string& folder, const std::string& base) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(base + ".", 0) != 0) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+TEST_F(MainWindowTest, UndoRestoresTheBackupIntoTheProjectThatKeepsItsNameAndTheBackupStaysAsItWas) {
+    testing::TempDir scratch;
+    startwithoneunit(scratch);
+    const std::string work = scratch.folder("work");
+    headless.files.answers = {work + "plant.wwd", work + "plant.wwd"};
+    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
+    action("cmdsave")->trigger();
+    action("cmdload")->trigger(); // the load writes the timed backup of "first unit"
+    const QString caption = child<QLabel>("Label8")->text();
+    ASSERT_TRUE(caption.startsWith(platform::toQString("Project " + work + "plant ")));
+    const auto backup = setfiles(work, "Timedbackup");
+    ASSERT_FALSE(backup.empty());
+
+    session->project.units[1].name = "changed";
+    action("cmdenableundo")->trigger();
+    headless.messages.answers = {platform::Answer::Ok};
+    QTest::mouseClick(child<QPushButton>("Command16"), Qt::LeftButton);
+    EXPECT_EQ(session->project.units[1].name.trimmed(), "first unit");
+    EXPECT_EQ(child<QLabel>("Label8")->text(), caption);
+    EXPECT_EQ(setfiles(work, "Timedbackup"), backup) << "the undo wrote over the backup";
+
+    // The next save proposes the project's own name and writes its own set.
+    session->project.units[1].name = "after undo";
+    const auto before = setfiles(work, "plant");
+    headless.files.asked.clear();
+    headless.files.answers = {work + "plant.wwd"};
+    headless.messages.answers = {platform::Answer::Ok};
+    action("cmdsave")->trigger();
+    ASSERT_EQ(headless.files.asked.size(), 1u);
+    EXPECT_EQ(headless.files.asked[0].initialName, work + "plant.wwd");
+    EXPECT_NE(setfiles(work, "plant"), before);
+    EXPECT_EQ(setfiles(work, "Timedbackup"), backup);
+    auto saved = std::make_unique<Project>();
+    int compounds = 0;
+    ASSERT_FALSE(readprojectset(work + "plant.wwd", *saved, compounds, session->setfiles));
+    EXPECT_EQ(saved->units[1].name.trimmed(), "after undo");
 }
 
 TEST_F(MainWindowTest, ASaveOverAWriteProtectedFileNamesItAndKeepsTheSavedProject) {

@@ -383,16 +383,26 @@ TEST_F(ProjectCommands, ARecentEntryLoadsItsProjectAndDotsStandForTheWorkFolder)
     EXPECT_EQ(s->window.recentfiles[1], work("x.wwd"));
 }
 
-TEST_F(ProjectCommands, UndoLoadsTheBackupAndLeavesTheRecentList) {
+TEST_F(ProjectCommands, UndoRestoresTheBackupIntoTheProjectAndLeavesItsNameAndTheRecentList) {
     ASSERT_TRUE(loadByName(sampleSet("alpha")));
     const auto units = s->project.units;
     const auto recent = s->window.recentfiles;
+    const std::string name = s->project.projectname, file = s->project.projectfile;
+    const std::string caption = s->window.projectcaption;
     s->project.units[2].name = "edited";
     headless.messages.answers = {Answer::Ok};
     undo(*s);
     EXPECT_EQ(s->project.units, units);
     EXPECT_EQ(s->window.recentfiles, recent);
-    EXPECT_EQ(s->project.projectname, work("Timedbackup"));
+    EXPECT_EQ(s->project.projectname, name);
+    EXPECT_EQ(s->project.projectfile, file);
+    EXPECT_EQ(s->window.projectcaption, caption);
+
+    // Refused, the project stays as it is.
+    s->project.units[2].name = "edited";
+    headless.messages.answers = {Answer::Cancel};
+    undo(*s);
+    EXPECT_EQ(s->project.units[2].name.trimmed(), "edited");
 }
 
 TEST_F(ProjectCommands, TheTimerBacksUpEveryThirteenthTick) {
@@ -403,6 +413,7 @@ TEST_F(ProjectCommands, TheTimerBacksUpEveryThirteenthTick) {
     EXPECT_TRUE(view().checks[MenuCheck::AutomaticBackup]);
 
     headless.clock.fixed = platform::DateTime{2026, 3, 7, 9, 5, 2};
+    const std::string file = s->project.projectfile;
     for (int t = 1; t <= 12; ++t) timertick(*s);
     EXPECT_FALSE(fs::exists(work("Timedbackup.wwd")));
     timertick(*s);
@@ -410,7 +421,7 @@ TEST_F(ProjectCommands, TheTimerBacksUpEveryThirteenthTick) {
     EXPECT_EQ(s->window.backupticks, 0);
     EXPECT_EQ(view().undocaption, "Undo");
     EXPECT_EQ(view().undotooltip, "backup saved 03-07-2026 09:05:02");
-    EXPECT_EQ(s->project.projectfile, work("Timedbackup.wwd"));
+    EXPECT_EQ(s->project.projectfile, file) << "the backup is a copy: the project keeps its own file";
     fs::remove(work("Timedbackup.wwd"));
 
     // Switched off and on again, the counter goes on where it stood.

@@ -306,15 +306,18 @@ TEST_F(MouseTest, ADraggedEndPointStaysWithinReachThenJumps) {
 
 // ---- The pop-up and the pointer prompts ----
 
-TEST_F(MouseTest, ThePopupOpensBesideTheUnitInsideTheCanvas) {
+TEST_F(MouseTest, ThePopupOpensBesideTheUnitAndItsReadoutInsideTheCanvas) {
+    // The readout of the unit stands at its start point; the pop-up stands
+    // to its right (60 twips apart), or to its left where the canvas ends.
     struct Case {
         const char* what;
         int xs, ys;
-        double left, top;
+        bool right;
+        double top;
     } cases[] = {
-        {"beside the unit", 2000, 1500, 2300, 1800},
-        {"at the right edge", 8775 - 200, 1500, 8775 - popupWidth, 1800},
-        {"at the bottom", 2000, 5000, 2300, 5895 - popupHeight},
+        {"beside the unit", 2000, 1500, true, 1800},
+        {"at the right edge", 8775 - 200, 1500, false, 1800},
+        {"at the bottom", 2000, 5000, true, 5895 - popupHeight},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -323,7 +326,11 @@ TEST_F(MouseTest, ThePopupOpensBesideTheUnitInsideTheCanvas) {
         editor.press(MouseButton::Left, static_cast<float>(c.xs + 50), static_cast<float>(c.ys));
         editor.release(static_cast<float>(c.xs + 50), static_cast<float>(c.ys));
         ASSERT_TRUE(window.popupshown);
-        EXPECT_EQ(window.popup.left, c.left);
+        const ReadoutLabel& l = window.label;
+        ASSERT_TRUE(l.visible);
+        EXPECT_EQ(window.popup.left, c.right ? l.left + l.width + 60 : l.left - 60 - popupWidth);
+        EXPECT_GE(window.popup.left, 0);
+        EXPECT_LE(window.popup.left + popupWidth, 8775);
         EXPECT_EQ(window.popup.top, c.top);
         EXPECT_EQ(window.popup.caption, "Unit  1");
         EXPECT_EQ(session->headlessview.activeunitlabel, " 1");
@@ -356,7 +363,7 @@ TEST_F(MouseTest, ThePopupShowsTheButtonsAndColourOfTheUnitsKind) {
         ASSERT_TRUE(window.popupshown);
         EXPECT_EQ(window.popup.unitbuttons, c.unitbuttons);
         EXPECT_EQ(window.popup.background, c.background);
-        EXPECT_EQ(window.popup.left, 2300);
+        EXPECT_EQ(window.popup.left, window.label.left + window.label.width + 60) << "beside the readout";
         // While it is open the canvas takes no press.
         click(6500, 4000);
         EXPECT_EQ(p.unitcount, 5);

@@ -350,10 +350,13 @@ using VentGasUnitRecords = ParamRecords;
 
 TEST_F(VentGasUnitRecords, TypeListsAndANewStrippersDefaults) {
     // Position 20 of each names nothing.
-    checktypelist(db, 18, {0, 272, 273, 274, 275, 276, 0, 277, 278, 279, 280, 277, 281, 0, 0, 0, 0, 0, 64});
+    // Each condenser row has a record of its own: the stored value (8) and
+    // the cooling-water temperature (12) are two.
+    checktypelist(db, 18, {0, 272, 273, 274, 275, 276, 0, 315, 278, 279, 280, 277, 281, 0, 0, 0, 0, 0, 64});
     checktypelist(db, 19, {0, 282, 283, 284, 285, 286, 287, 288, 289, 290, 291, 292, 293, 294, 0, 0, 295, 296, 64});
     checktypelist(db, 20, {0, 297, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    for (long record = 272; record <= 297; ++record) {
+    for (long record : {272, 273, 274, 275, 276, 277, 278, 279, 280, 281, 282, 283, 284, 285, 286, 287, 288, 289,
+                        290, 291, 292, 293, 294, 295, 296, 297, 315}) {
         const paramrec p = db.record(record);
         EXPECT_FALSE(std::string(p.caption.trimmed()).empty()) << record;
         EXPECT_FALSE(std::string(p.text1.trimmed()).empty()) << record;

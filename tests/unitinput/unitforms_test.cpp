@@ -420,11 +420,11 @@ protected:
             slot(196) = 0.25;
             slot(197) = 0.5;
         };
-        p.henryunifac = [this](Session&, double T, double& K) {
+        p.henryunifac = [this](Engine&, double T, double& K) {
             temps.push_back(T);
             K = henryK;
         };
-        p.phadjust = [](Session&, double& K, double) { K /= 2; };
+        p.phadjust = [](Engine&, double& K, double) { K /= 2; };
         auto f = std::make_unique<SteamStripperForm>(session, unit, p);
         f->load();
         return f;

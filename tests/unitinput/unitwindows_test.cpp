@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -135,10 +136,11 @@ protected:
         p.stripperconditions = [](Engine&, std::int16_t&) {};
         p.steamstrippermodel = [this](Engine&, std::int16_t&) {
             session.calc.resultlist[173] = session.calc.parmlist[2] == 1 ? 3.6 : 10;
+            session.calc.resultlist[196] = 0.25;
             session.calc.resultlist[197] = 0.5;
         };
-        p.henryunifac = [](Session&, double, double& K) { K = 2; };
-        p.phadjust = [](Session&, double&, double) {};
+        p.henryunifac = [](Engine&, double, double& K) { K = 2; };
+        p.phadjust = [](Engine&, double&, double) {};
         return p;
     }
 
@@ -267,6 +269,110 @@ TEST_F(UnitWindows, AirStripperWindowEditsAndStoresItsUnit) {
     QApplication::processEvents();
     EXPECT_FALSE(airstrip);
     EXPECT_EQ(session.project.units[3].vent, 2.5f);
+}
+
+TEST_F(UnitWindows, AirStripperShowsNoResultsItsInputsCannotGive) {
+    // What another unit's model left in the result list.
+    for (auto [k, v] : {std::pair{178, 2.2311}, std::pair{179, 0.5}, std::pair{180, 0.9}, std::pair{181, 1003.8425}})
+        session.calc.resultlist[static_cast<std::size_t>(k)] = v;
+    session.project.units[3].wflow = 0;
+    session.calc.unitresults[3].cin = 0;
+    session.calc.unitresults[3].gmup = 1;
+    // The bed writes what the case sets; unset, it stops early as the real
+    // bed does without water, gas or cross-section.
+    std::function<void()> bed;
+    AirStripProcedures p = AirStripProcedures::standard();
+    p.packedbedmodel = [&bed](Engine&, std::int16_t&, double, double, double, double&) {
+        if (bed) bed();
+    };
+    ui::FrmAirStrip* w = ui::FrmAirStrip::open(airstrip, {session, p}, 3);
+    QApplication::processEvents();
+    auto results = [&] {
+        return child<QLabel>(w, "Label4")->text() + child<QLabel>(w, "Label13")->text() + child<QLabel>(w, "Label6")->text();
+    };
+    auto help = [&] { return child<QLabel>(w, "Label9")->text().toStdString(); };
+    EXPECT_EQ(results(), QString());
+    EXPECT_NE(help().find("\"Inlet water m3/s\") is 0"), std::string::npos) << help();
+    tarven::testing::grabWindow(w, "frmairstrip-no-water");
+
+    // Water, but a bed without diameter.
+    type(child<QLineEdit>(w, "Text1", 14), QStringLiteral("0"));
+    type(child<QLineEdit>(w, "Text4"), QStringLiteral("0.01"));
+    EXPECT_EQ(results(), QString());
+    EXPECT_NE(help().find("\"parameter caption 14\" is 0"), std::string::npos) << help();
+
+    type(child<QLineEdit>(w, "Text1", 14), QStringLiteral("1"));
+    type(child<QLineEdit>(w, "Text3"), QStringLiteral("0"));
+    auto writes = [&session = session](double y, double x, double fg, double fb) {
+        return [&session, y, x, fg, fb] {
+            auto& r = session.calc.resultlist;
+            r[178] = y, r[179] = x, r[180] = fg, r[181] = fb;
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> bed;
+        bool shown;
+    } cases[] = {
+        {"the bed stops early", nullptr, false},
+        {"a fraction above 1", writes(2e-5, 1e-7, 0.5, 1003.8425), false},
+        {"a negative fraction", writes(2e-5, 1e-7, -0.1, 0.2), false},
+        // 0.01 mole fraction in the water is about 41,000 ppmw, far above
+        // the 5 ppmw fed, with air that brings none.
+        {"exit water richer than the feed", writes(2e-5, 0.01, 0.5, 0.2), false},
+        {"a bed that works", writes(2e-5, 1e-7, 0.5, 0.25), true},
+    };
+    for (const Case& c : cases) {
+        bed = c.bed;
+        type(child<QLineEdit>(w, "Text2"), QStringLiteral("5"));
+        type(child<QLineEdit>(w, "Text2"), QStringLiteral("4"));
+        EXPECT_EQ(!results().isEmpty(), c.shown) << c.what << ": " << results().toStdString();
+        EXPECT_EQ(help().empty(), c.shown) << c.what << ": " << help();
+    }
+    EXPECT_EQ(child<QLabel>(w, "Label13")->text().trimmed(), QStringLiteral(".25"));
+    EXPECT_TRUE(headless.messages.shown.empty());
+}
+
+TEST_F(UnitWindows, SteamStripperTakesEveryKeyAndShowsNoResultsWithoutVapour) {
+    // The stripper's own model on a column at 14.7 psia, fed at 0 C with
+    // steam of 0 psig; the compound's K at 100 C is at hand.
+    session.calc.curcompound.k100 = 0.5f;
+    StripperProcedures p = StripperProcedures::standard();
+    p.henryunifac = [](Engine&, double, double& K) { K = 0.5; };
+    p.phadjust = [](Engine&, double&, double) {};
+    ui::FrmStripper* w = ui::FrmStripper::open(stripper, {session, &headless.printer, p}, 4);
+    QApplication::processEvents();
+    auto help = [&] { return child<QLabel>(w, "helpline")->text().toStdString(); };
+    auto removed = [&] { return child<QLabel>(w, "Label13")->text(); };
+    // Steam rate 0: the heat of the steam cannot bring the feed to the boil.
+    EXPECT_EQ(removed(), QString());
+    EXPECT_EQ(child<QLabel>(w, "Label11")->text(), QString()) << "no condensate without vapour";
+    EXPECT_NE(help().find("no vapour"), std::string::npos) << help();
+    tarven::testing::grabWindow(w, "frmstripper-no-vapour");
+
+    // "0.2" typed key by key: "0" and "0." give no vapour either (the feed
+    // takes 1.8 x 100 / 970 = 0.186 of steam to boil), "0.2" does.
+    QLineEdit* steam = child<QLineEdit>(w, "Text1", 4);
+    steam->setFocus(Qt::OtherFocusReason);
+    steam->selectAll();
+    QTest::keyClick(steam, Qt::Key_0);
+    EXPECT_EQ(removed(), QString());
+    QTest::keyClicks(steam, QStringLiteral(".2"));
+    EXPECT_EQ(steam->text(), QStringLiteral("0.2"));
+    const double fraction = removed().toDouble();
+    EXPECT_FALSE(removed().isEmpty());
+    EXPECT_GE(fraction, 0);
+    EXPECT_LE(fraction, 1);
+    EXPECT_EQ(help().find("no vapour"), std::string::npos) << help();
+    type(child<QLineEdit>(w, "Text1", 6), QStringLiteral("5"));
+    EXPECT_EQ(child<QLineEdit>(w, "Text1", 6)->text(), QStringLiteral("5"));
+    EXPECT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
+    tarven::testing::grabWindow(w, "frmstripper-typed");
+
+    click(w, "Command1");
+    QApplication::processEvents();
+    EXPECT_FLOAT_EQ(session.project.units[4].cmr, 0.2f);
+    EXPECT_FLOAT_EQ(session.project.units[4].cmarea, 5);
 }
 
 TEST_F(UnitWindows, SteamStripperWindowOptionsPressureAndPrinting) {

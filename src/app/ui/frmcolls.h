@@ -290,6 +290,7 @@ private:
     void showActiveTypeBox(const sheet::ActiveTypeCaptions& captions) override;
     void setTitleText(const std::string& text) override;
     void hideTypeList() override;
+    void hideReadout() override;
     void viewunitreport(int unit) override;
     void moveLeft(QWidget* w, double left);
     void moveTop(QWidget* w, double top);

@@ -251,6 +251,13 @@ void frmcolls::buildEditorMenus() {
     for (const Topic& t : examples) note(ex, t);
     help->addAction(action(help, "cmduser", "User notes",
                            [this] { guidance::ui::FrmWiz::usernotes(usernote_, session_, this); }));
+    // F1 anywhere in the window, as the start screen says.
+    auto* helpkey = new QAction(this);
+    helpkey->setObjectName(QStringLiteral("helpkey"));
+    helpkey->setShortcut(QKeySequence(Qt::Key_F1));
+    helpkey->setShortcutContext(Qt::WindowShortcut);
+    connect(helpkey, &QAction::triggered, this, [this] { sheet::helpkey(session_); });
+    addAction(helpkey);
 }
 
 void frmcolls::LOOKMOUSE(float& x, float& y, std::optional<int>& status) { editor_->lookmouse(x, y, status); }
@@ -284,6 +291,10 @@ void frmcolls::showReadout(const sheet::ReadoutLabel& r) {
         label1_->raise();
         if (frame1_->isVisible()) frame1_->raise();
     }
+}
+
+void frmcolls::hideReadout() {
+    if (label1_) label1_->hide();
 }
 
 bool frmcolls::popupVisible() const { return frame1_ && frame1_->isVisible(); }

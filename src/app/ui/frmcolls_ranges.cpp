@@ -15,6 +15,7 @@ void frmcolls::buildRangeMenus(QWidget* /*central*/, QMenu* file, QMenu* units, 
     sheet::RangeDialogHooks hooks;
     hooks.redraw = [this] { sheet_->displayupdate(); };
     hooks.setwaterspecs = [this] { setwaterspecs(); };
+    hooks.canvassize = [this] { return std::pair{picture1_->widthTwips(), picture1_->heightTwips()}; };
     hooks.showtypelist = [this] {
         list1_->show();
         list1_->raise();

@@ -9,12 +9,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -131,30 +133,53 @@ QPushButton* namedButton(QWidget* parent, const char* name, const QString& capti
     return b;
 }
 
-QtHelpViewer::~QtHelpViewer() { delete browser_.data(); }
+QtHelpViewer::~QtHelpViewer() { delete window_.data(); }
+
+void QtHelpViewer::build() {
+    window_ = new QWidget;
+    window_->setObjectName(QStringLiteral("HelpWindow"));
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    browser_ = new QTextBrowser(window_);
+    browser_->setObjectName(QStringLiteral("HelpPage"));
+    back_ = namedButton(window_, "Back", QStringLiteral("Back"));
+    QPushButton* topics = namedButton(window_, "Topics", QStringLiteral("Topics"));
+    QPushButton* close = namedButton(window_, "Close", QStringLiteral("Close"));
+    back_->setEnabled(false);
+    QObject::connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    QObject::connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
+    QObject::connect(topics, &QPushButton::clicked, window_, [this] {
+        if (!contents_.isEmpty()) open(contents_, QStringLiteral("Help topics"));
+    });
+    QObject::connect(close, &QPushButton::clicked, window_, &QWidget::close);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {back_, topics, close}) buttons->addWidget(b);
+    buttons->addStretch();
+    auto* column = new QVBoxLayout(window_);
+    column->addLayout(buttons);
+    column->addWidget(browser_);
+    window_->resize(640, 480);
+}
 
 void QtHelpViewer::open(const QString& page, const QString& title) {
-    if (!browser_) {
-        browser_ = new QTextBrowser;
-        browser_->setAttribute(Qt::WA_DeleteOnClose, false);
-        browser_->resize(640, 480);
-    }
-    browser_->setWindowTitle(title);
+    if (!window_) build();
+    window_->setWindowTitle(title);
     if (QFileInfo::exists(page))
         browser_->setSource(QUrl::fromLocalFile(page));
     else
         browser_->setHtml("<p>This help topic is not available:</p><p>" + page.toHtmlEscaped() + "</p>");
-    browser_->show();
-    browser_->raise();
+    window_->show();
+    window_->raise();
 }
 
 void QtHelpViewer::showTopic(const std::string& helpFile, long context) {
-    QString folder = toQString(helpFile) + ".d/";
+    const QString folder = toQString(helpFile) + ".d/";
+    contents_ = folder + "index.html";
     open(folder + QString::number(context) + ".html", "Help");
 }
 
 void QtHelpViewer::showFinder(const std::string& helpFile) {
-    open(toQString(helpFile) + ".d/index.html", "Help topics");
+    contents_ = toQString(helpFile) + ".d/index.html";
+    open(contents_, "Help topics");
 }
 
 } // namespace tarven::platform

@@ -54,15 +54,24 @@ public:
 };
 
 // Help pages are HTML files of our own, kept beside the help file's name:
-// "<help file>.d/<context>.html", and "index.html" for the contents.
+// "<help file>.d/<context>.html", and "index.html" for the contents. They
+// show in one help window ("HelpWindow"): the page, and the buttons "Back"
+// (the page shown before), "Topics" (the contents of the help file shown)
+// and "Close".
 class QtHelpViewer : public HelpViewer {
 public:
     ~QtHelpViewer() override;
     void showTopic(const std::string& helpFile, long context) override;
     void showFinder(const std::string& helpFile) override;
+    // The help window, once a page was shown.
+    QWidget* window() const { return window_.data(); }
 private:
     void open(const QString& page, const QString& title);
-    QPointer<QTextBrowser> browser_;
+    void build();
+    QPointer<QWidget> window_;
+    QTextBrowser* browser_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QString contents_; // the contents page of the help file shown last
 };
 
 // The system clipboard; texts cross in the system's code page.

@@ -74,6 +74,9 @@ FrmAirStrip::FrmAirStrip(const Context& context, int unit, QWidget* parent)
     label13_ = namedLabel(this, "Label13", QString());
     label6_ = namedLabel(this, "Label6", QString());
     label10_ = namedLabel(this, "Label10", QString());
+    // Room for a result from the start: the window may open without one.
+    for (QLabel* l : {label4_, label13_, label6_, label10_})
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("9.9999 E+00 ppmv ")));
     results->addWidget(namedLabel(this, "Label5", QStringLiteral("exit water ppmw")), 0, 0);
     results->addWidget(label4_, 0, 1);
     results->addWidget(namedLabel(this, "Label12", QStringLiteral("Fraction bioremoved")), 1, 0);

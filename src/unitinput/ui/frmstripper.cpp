@@ -101,6 +101,8 @@ FrmStripper::FrmStripper(const Context& context, int unit, QWidget* parent)
     int r = 0;
     auto result = [&](const char* name, std::string& text, const char* caption) {
         QLabel* l = namedLabel(this, name, QString());
+        // Room for a result from the start: the window may open without one.
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("theo. trays=9.9999E-05 ")));
         results_[&text] = l;
         results->addWidget(namedLabel(this, "Label", QString::fromLatin1(caption)), r, 0);
         results->addWidget(l, r++, 1);
@@ -143,9 +145,16 @@ FrmStripper::FrmStripper(const Context& context, int unit, QWidget* parent)
     left->addStretch();
     columns->addLayout(left);
     columns->addLayout(results);
+    // The help line: why no results show, and what the model said.
+    helpline_ = namedLabel(this, "helpline", QString());
+    helpline_->setWordWrap(true);
+    helpline_->setMinimumHeight(helpline_->fontMetrics().lineSpacing() * 3);
+    helpline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     auto* column = new QVBoxLayout(this);
     column->addLayout(columns);
     column->addLayout(buttons);
+    column->addWidget(helpline_);
 }
 
 void FrmStripper::refresh() {
@@ -159,6 +168,7 @@ void FrmStripper::refresh() {
     option1_->setChecked(form_.option1);
     option2_->setChecked(form_.option2);
     for (auto& [text, label] : results_) label->setText(toQString(*text));
+    helpline_->setText(toQString(form_.helpline));
 }
 
 void FrmStripper::printform() { ui::printform(this, {command1_, command2_}, printer_, session_.platform.messages); }

@@ -50,6 +50,7 @@ private:
     std::map<std::string*, QLabel*> results_; // each result label with the text it shows
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
+    QLabel* helpline_ = nullptr;
 };
 
 } // namespace tarven::unitinput::ui
