@@ -228,9 +228,19 @@ TEST_F(SheetImports, NewCompoundsGetNumbersFrom1801OnEveryImport) {
     EXPECT_EQ(c[1].mw, 78.1f);
     EXPECT_EQ(c[1].solubility, 1780.0f);
     EXPECT_EQ(c[4], s->databases.compounds.master(45));
-    EXPECT_EQ(s->calc.curcompound, c[4]);
     ASSERT_EQ(view().compoundlist.count(), 4);
     EXPECT_EQ(view().compoundlist.item(1), fixedText("beta", 40));
+    // The compound for evaluation is project compound 1 again, not the last
+    // record read, selected in the list and named on the main window.
+    EXPECT_EQ(s->calc.compoundindex, 1);
+    EXPECT_EQ(s->calc.curcompound, c[1]);
+    EXPECT_EQ(view().compoundlist.selectedIndex(), 0);
+    EXPECT_EQ(s->window.compoundcaption, "alpha");
+    // An index within the new list is kept.
+    s->calc.compoundindex = 3;
+    compounds(body);
+    EXPECT_EQ(s->calc.curcompound, c[3]);
+    EXPECT_EQ(view().compoundlist.selectedIndex(), 2);
 }
 
 TEST_F(SheetImports, TheShippedDatabaseEndsBelowTheNewCompoundNumbers) {
