@@ -1,6 +1,8 @@
 // The tab-separated sheet imports of units, compounds and wastes into a
 // session over the data files of the build.
+#include "exchange/sewerinputs.h"
 #include "exchange/sheetimports.h"
+#include "sheet/links.h"
 
 #include "../session/sessionfixture.h"
 #include "core/projectfiles.h"
@@ -360,6 +362,17 @@ TEST_F(SheetImports, TheExampleSheetsBuildTheExpectedProject) {
     expected << in.rdbuf();
     EXPECT_EQ(dump(s->project), expected.str());
     if (const char* out = std::getenv("TARVEN_WRITE_EXPECTED")) std::ofstream(out) << dump(s->project);
+
+    // Sheet 2 holds the basin alone, which takes no waste: TRNK would get a
+    // sewer without water, so the exchange refuses it and says why, also
+    // once the sheet's links are drawn as the window draws them.
+    sheet::reconnect(s->project);
+    try {
+        trnkinput(s->project, SewerCompound{}, "");
+        ADD_FAILURE() << "the sheet without water was written";
+    } catch (const SewerExchangeError& e) {
+        EXPECT_NE(std::string(e.what()).find("no unit of sheet 2 takes a waste"), std::string::npos) << e.what();
+    }
 }
 
 } // namespace
