@@ -286,6 +286,7 @@ TEST_F(MenuImport, BalancesAreOfTheCompoundTheWindowNames) {
 
     clickcompound(1);
     EXPECT_EQ(named(), "toluene");
+    window->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/menu-import-named-compound.png"));
     trigger("cmdoverall");
     for (const char* report : {"cmdus", "cmdmatbal"}) {
         SCOPED_TRACE(report);
@@ -301,6 +302,15 @@ TEST_F(MenuImport, BalancesAreOfTheCompoundTheWindowNames) {
     const wasterec& a = session->project.wastes[1];
     const wasterec& b = session->project.wastes[2];
     EXPECT_NEAR(loading, (a.flow * a.conc[2] + b.flow * b.conc[2]) / 1000, 1e-6);
+    // The report window, open since the first report, draws this one.
+    auto* report = window->reportHost()->reportwindow();
+    ASSERT_TRUE(report);
+    const auto& drawn = report->drawnLines();
+    ASSERT_GT(drawn.size(), 1u);
+    std::string second;
+    for (const auto& run : drawn[1]) second += run.text;
+    EXPECT_NE(second.find("toluene"), std::string::npos) << second;
+    report->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/menu-import-compound-balance.png"));
 }
 
 TEST_F(MenuImport, TheFarmShowsOneAmmoniaShareAndEmissionEverywhere) { checkfacility("farm", 4); }
