@@ -337,11 +337,11 @@ TEST_F(UnitDetails, LineListingsShowFlowsAndConnections) {
                            "  A LISTING OF UNIT CONNECTIONS",
                            "Fixture plant                             12-31-2005",
                            "",
-                           "No.      Name                Upstream        Downstream  Split flows pressure up, down",
+                           "No.      Name                Upstream        Downstream  Split flows   pressure up, down",
                            "",
-                           " 1: 8    sump                none             2           4  5       1.5  -2.25",
-                           " 2: 0                        1                0           0  0       0.  0.",
-                           " 3: 17   packed bed          none             8           0  0       0.  0.",
+                           " 1: 8    sump                none             2           4  5         1.5  -2.25",
+                           " 2: 0                        1                0           0  0         0.  0.",
+                           " 3: 17   packed bed          none             8           0  0         0.  0.",
                        }));
 }
 
@@ -358,11 +358,11 @@ TEST_F(UnitDetails, ConnectionsListEveryUpstreamUnit) {
     unitconnections(c);
     const std::vector<std::string> lines = shown();
     ASSERT_EQ(lines.size(), 5u + 12 + 1);
-    EXPECT_EQ(lines[5], " 1: 3    hub                 none             10          0  0       0.  0.");
-    EXPECT_EQ(lines[14], " 10: 5   manhole             1 2 3 4 5 6 7    12          0  0       0.  0.");
+    EXPECT_EQ(lines[5], " 1: 3    hub                 none             10          0  0         0.  0.");
+    EXPECT_EQ(lines[14], " 10: 5   manhole             1 2 3 4 5 6 7    12          0  0         0.  0.");
     EXPECT_EQ(lines[15], "                             8 9");
-    EXPECT_EQ(lines[16], " 11: 24  tank                none             11          12  0      0.  0.");
-    EXPECT_EQ(lines[17], " 12: 46  outfall             10 11            12          0  0       0.  0.");
+    EXPECT_EQ(lines[16], " 11: 24  tank                none             11          12  0        0.  0.");
+    EXPECT_EQ(lines[17], " 12: 46  outfall             10 11            12          0  0         0.  0.");
 }
 
 } // namespace

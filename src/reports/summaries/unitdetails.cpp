@@ -156,7 +156,7 @@ std::vector<int> upstreamunits(const Project& p, int u) {
 void unitconnections(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
-    constexpr long number = 1, name = 10, up = 30, down = 46, split = 58, pressure = 70;
+    constexpr long number = 1, name = 10, up = 30, down = 46, split = 58, pressure = 72;
     columnheadings(s, "  A LISTING OF UNIT CONNECTIONS", "  ", number, "No.", name, "Name", up, "Upstream", down,
                    "Downstream", split, "Split flows", pressure, "pressure up, down");
     // The upstream units fill their column a line at a time: a unit fed by
