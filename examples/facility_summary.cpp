@@ -5,30 +5,28 @@
 // `tarven "auto[name]"` does (auto.err, "auto[name].out" and the set saved as
 // name), then prints the treatment summary: for every compound and every
 // unit the fractions of what enters the unit (its own wastes, what arrives
-// from upstream and, in a livestock unit, what forms in it) that are emitted,
-// biodegraded, passed on sorbed on biomass and solids, removed (to control
-// devices or kept in a land unit) and passed on otherwise, with the emission
-// in g/s and Mg/yr, and the facility's totals per compound, then the report
-// of every receptor unit. Progress goes to standard error. Exits
+// from upstream in the water and in the line air and, in a livestock unit,
+// what forms in it) that are emitted, biodegraded, passed on sorbed on
+// biomass and solids, removed (to control devices or kept in a land unit),
+// passed on otherwise in the water and passed on by the line air, so that
+// each row adds up to 1, with the emission in g/s and Mg/yr, and the
+// facility's totals per compound, then the report of every receptor unit.
+// Progress goes to standard error. Exits
 // with the mode's status (0: no problem line in auto.err).
-#include "app/batch/automodes.h"
+#include "autorun.h"
+
 #include "core/textutil.h"
 #include "engine/driver.h"
 #include "engine/sums.h"
-#include "platform/batchmessages.h"
-#include "platform/codepage.h"
-#include "platform/headless.h"
 #include "core/reportoutput.h"
+#include "platform/codepage.h"
 #include "reports/summaries/receptorview.h"
 #include "reports/summaries/reporthost.h"
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/treatment.h"
 #include "session/session.h"
-#include "session/startup.h"
 
 #include <cstdio>
-#include <fstream>
-#include <memory>
 #include <string>
 
 namespace {
@@ -40,17 +38,19 @@ double share(double part, double whole) { return whole > 0 ? part / whole : 0.0;
 void printunits(Session& s, int compound) {
     Engine e = s.engine();
     calccompounds(e, compound);
-    std::printf("  %-4s %-22s %10s %8s %8s %8s %8s %8s %11s %11s\n", "unit", "name", "in (g/s)", "emitted", "biodeg.",
-                "sorbed", "removed", "passed", "air (g/s)", "air (Mg/yr)");
+    std::printf("  %-4s %-22s %10s %8s %8s %8s %8s %8s %8s %11s %11s\n", "unit", "name", "in (g/s)", "emitted",
+                "biodeg.", "sorbed", "removed", "passed", "line air", "air (g/s)", "air (Mg/yr)");
     for (int u = 1; u <= s.project.unitcount; ++u) {
         const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
         if (unit.type == 0 || unit.type == 46 || unit.type == 57) continue; // a receptor treats nothing
-        const unitbalance b = balanceofunit(unit, s.calc.unitresults[static_cast<std::size_t>(u)]);
+        // The unit in its network: what enters counts what the line air
+        // brings, and what the line air carries on is a share of its own.
+        const unitbalance b = balanceofunit(s.project, s.calc, u);
         const double in = b.entering;
-        std::printf("  %-4d %-22.22s %10.4g %8.4f %8.4f %8.4f %8.4f %8.4f %11.4g %11.4g\n", u,
+        std::printf("  %-4d %-22.22s %10.4g %8.4f %8.4f %8.4f %8.4f %8.4f %8.4f %11.4g %11.4g\n", u,
                     std::string(trimright(unit.name)).c_str(), in, share(b.emitted, in), share(b.biodegraded, in),
-                    share(b.sorbed, in), share(b.removed, in), share(b.passedon, in), b.emitted,
-                    reports::megagramsPerYear * b.emitted);
+                    share(b.sorbed, in), share(b.removed, in), share(b.passedon, in), share(b.passedonbygas, in),
+                    b.emitted, reports::megagramsPerYear * b.emitted);
     }
 }
 
@@ -88,23 +88,10 @@ int main(int argc, char** argv) {
     const std::string name = argv[3];
     if (!data.empty() && data.back() != '/') data += '/';
     if (!work.empty() && work.back() != '/') work += '/';
-    // The folder file of the run: the data folder and the work folder.
-    {
-        std::ofstream dir(work + "DIRTVRN");
-        dir << data << '\n' << work << '\n';
-    }
-
-    platform::HeadlessPlatform headless;
-    platform::BatchMessageBoxes errors;
-    auto s = std::make_unique<Session>(headless.platform(errors));
-    if (const auto failure = startup(s->databases, work, s->calc.curcompound, s->platform)) {
-        std::fprintf(stderr, "facility_summary: start-up failed: %s\n", failure->message.c_str());
-        return 1;
-    }
-    s->loadunittypes();
-    s->commandline = "auto[" + name + "]";
-    std::fprintf(stderr, "facility_summary: running tarven \"%s\" in %s\n", s->commandline.c_str(), work.c_str());
-    const int status = runbatchmode(*s, errors);
+    examples::AutoRun run("facility_summary", data, work, name);
+    if (!run.s) return 1;
+    Session* s = run.s.get();
+    const int status = run.status;
     const int count = s->mainview().list3().count();
 
     std::printf("TREATMENT SUMMARY of %s: %d units, %d compounds\n", name.c_str(), s->project.unitcount, count);

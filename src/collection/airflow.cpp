@@ -263,7 +263,35 @@ void writeback(Air& a) {
 
 // The results the passes read: the headspace air less the gas passed to a
 // vent link, and the flow of a gas-phase unit handed to its start unit.
+// A collection unit that carries no water and is joined to nothing: it
+// ends at itself, no other unit ends at it or starts from it, and no vent
+// link or split flow reaches it (a unit just placed on the sheet). It is no
+// part of any sewer, so no air moves through it, whatever pressures its
+// open ends were given (the wind pressure at its end would otherwise drive
+// air through the empty pipe).
+bool lonedryunit(Air& a, int i) {
+    const unitrec& u = a.unit(i);
+    if (u.type < 1 || u.type > 15 || u.endunit != i || u.wflow != 0) return false;
+    for (int j = 1; j <= a.n; ++j) {
+        if (j == i) continue;
+        const unitrec& other = a.unit(j);
+        if (other.type == 0) continue;
+        if (other.endunit == i || other.startunit == i || other.split1 == i || other.split2 == i) return false;
+    }
+    return !a.inside(u.startunit) || u.startunit == i;
+}
+
 void ventresults(Air& a) {
+    for (int i = 1; i <= a.n; ++i) {
+        // A vent flow the user fixed stays as given.
+        if (!lonedryunit(a, i) || a.node(i).ventfix == 1) continue;
+        unitrec& u = a.unit(i);
+        ventrec& v = a.node(i);
+        u.vent = 0;
+        u.uvent = 0;
+        v.targetflow = 0;
+        v.airflow = 0;
+    }
     for (int i = 1; i <= a.n; ++i) {
         unitrec& u = a.unit(i);
         resultrec& r = a.result(i);

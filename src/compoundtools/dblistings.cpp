@@ -279,12 +279,15 @@ bool cmdscan(Session& s) {
             it->second = n;
         }
     }
+    bool found = false;
     for (long i = 1; i <= count; ++i) {
         const long j = next[static_cast<std::size_t>(i)];
         if (j == 0) continue;
+        found = true;
         scanline(r, recs[static_cast<std::size_t>(i)], cas[static_cast<std::size_t>(i)], i);
         scanline(r, recs[static_cast<std::size_t>(j)], cas[static_cast<std::size_t>(j)], j);
     }
+    if (!found) r.printline("No two compounds of the database share a CAS number.");
     finish(r);
     return true;
 }

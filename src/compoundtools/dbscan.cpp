@@ -66,7 +66,9 @@ bool databaselisting(Session& s, const ListingFrame& f,
     Report& r = s.report;
     headingblock(r, f.title, reportdate(s), f.line4, f.line5);
     const long last = std::min(s.databases.compounds.recordCount(), f.limit);
+    const long before = r.reportcount;
     if (!eachrecord(s, busy, last, est.record, [&](long n) { row(est, r, n); })) return false;
+    if (r.reportcount == before) r.printline("No compound of the database belongs in this listing.");
     for (const std::string& line : f.foot) r.printline(line);
     r.printline("#");
     return true;

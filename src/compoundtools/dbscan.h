@@ -89,8 +89,8 @@ bool eachrecord(Session& s, BusyScan& busy, long last, compoundrec& rec, Each&& 
 }
 
 // A listing over the database's records: the heading block, what `row`
-// writes for each record read into the estimation's work record, then the
-// closing lines and "#". Records 1 to `limit`, as far as the database
+// writes for each record read into the estimation's work record (a line
+// saying so when it wrote none), then the closing lines and "#". Records 1 to `limit`, as far as the database
 // reaches; false, with the message shown, when the database is not open or
 // a record cannot be read (the closing lines are not written then).
 struct ListingFrame {

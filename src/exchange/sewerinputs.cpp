@@ -148,6 +148,16 @@ SewerNetwork sewernetwork(const Project& p, int sheet) {
         if (u.type == manholeType) n.manholes.push_back(i);
         if (u.endunit == i) n.exitunit = i;
     }
+    // A sheet whose water goes on to a unit drawn on another sheet (a sewer
+    // that feeds the plant) has its outlet where it leaves the sheet.
+    if (n.exitunit == 0) {
+        for (int i = 1; i <= count; ++i) {
+            const unitrec& u = p.units[i];
+            if (u.type == 0 || u.sheet != sheet) continue;
+            const unitrec* below = unitat(p, u.endunit);
+            if (below && below->type != 0 && below->sheet != sheet) n.exitunit = i;
+        }
+    }
     checkcapacity(n.branches, sewerListCapacity, "branches", sheet);
     checkcapacity(n.nodes, sewerListCapacity, "nodes", sheet);
     checkcapacity(n.sources, sewerListCapacity, "sources", sheet);
@@ -275,6 +285,22 @@ std::string trnkinput(const Project& p, const SewerCompound& c, const std::strin
     if (n.outletnode == 0)
         throw SewerExchangeError("the exit of sheet 2, unit " + std::to_string(n.exitunit) +
                                  ", has no start unit, so it is no node and TRNK has no outlet node");
+    // TRNK carries only the water its sources bring, and a source's branch
+    // keeps its own flow only at the head of a line: a branch that leaves a
+    // node takes the flows entering the node instead.
+    if (n.sources.empty())
+        throw SewerExchangeError("no unit of sheet 2 takes a waste (at its first waste inlet), so TRNK would "
+                                 "carry no water; the water that reaches sheet 2 from other sheets is not passed on");
+    for (int source : n.sources) {
+        const int node = n.nodeof(source);
+        if (node == 0) continue;
+        for (const NodeMember& m : n.members[static_cast<std::size_t>(node) - 1])
+            if (m.direction > 0)
+                throw SewerExchangeError("unit " + std::to_string(source) + " takes a waste and also the flow of unit " +
+                                         std::to_string(n.branches[static_cast<std::size_t>(m.branch) - 1]) +
+                                         "; TRNK takes a waste only at the head of a line (a unit that no other "
+                                         "unit of sheet 2 flows into): bring the waste in through a unit of its own");
+    }
     const Derived d = derived(p);
     TemplateCopier t(templatetext);
     std::string out;

@@ -40,7 +40,8 @@ struct SewerNetwork {
     std::vector<int> sources;
     std::vector<int> manholes;   // units of type 5
     std::vector<int> sealed;     // node numbers of the nodes that are not manholes
-    int exitunit = 0;            // the last unit that ends at itself; 0 for none
+    int exitunit = 0;            // the last unit that ends at itself, else the last that flows
+                                 // on to a unit of another sheet; 0 for none
     int outletbranch = 0;        // the exit's branch number, 0 when it is not a branch
     int outletnode = 0;          // the exit's node number, 0 when it is not a node
     // Members of node k (from 1) in branch-number order.
@@ -92,7 +93,9 @@ struct SewerCompound {
 SewerCompound sewercompound(const compoundrec& compound, int compoundindex, const Project& project, Report& report);
 
 // The two texts; both throw SewerExchangeError for a bad waste number or
-// compound index, and trnk.in for a sheet 2 without an exit that is a node.
+// compound index, and trnk.in for a sheet 2 without an exit that is a node,
+// without a unit that takes a waste, or with a waste entering a unit that
+// other units of the sheet flow into (TRNK would drop that waste's flow).
 std::string isblinput(const Project& project, const SewerCompound& c, const std::string& templatetext);
 std::string trnkinput(const Project& project, const SewerCompound& c, const std::string& templatetext);
 

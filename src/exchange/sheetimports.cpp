@@ -6,6 +6,7 @@
 #include "core/textutil.h"
 #include "core/wastegrid.h"
 #include "platform/filechoice.h"
+#include "session/calcstate.h"
 #include "session/wasteimports.h"
 #include "sheet/links.h"
 #include "unitinput/sheetstore.h"
@@ -362,6 +363,14 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
         ListControl& list = s.mainview().list3();
         list.clear();
         for (int k = 1; k <= highest; ++k) list.append(fixedText(p.compounds[k].name, compoundfield::nameWidth));
+        // The records were read through the current compound: the compound
+        // for evaluation becomes the project compound it names again (the
+        // first when it named none of the list), selected in the list and
+        // named on the main window, as after opening a project.
+        const int current = s.calc.compoundindex >= 1 && s.calc.compoundindex <= highest ? s.calc.compoundindex : 1;
+        choosecompound(s, current);
+        list.select(current - 1);
+        s.setcompoundcaption(std::string(trimright(p.compounds[current].name)));
     }
     return r;
 }

@@ -55,6 +55,10 @@ struct CanvasExtent {
 };
 
 ImportResult importunitsheet(Session& s, const std::string& path, int flag, CanvasExtent canvas = {});
+// A compounds sheet with compound lines also rebuilds the compound list and
+// makes the project compound at the current index (the first, when the
+// index names no compound of the list) the compound for evaluation,
+// selected in the list and named on the main window.
 ImportResult importcompoundsheet(Session& s, const std::string& path, int flag);
 ImportResult importwastesheet(Session& s, const std::string& path, int flag);
 

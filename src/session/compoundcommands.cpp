@@ -80,14 +80,13 @@ void list3click(Session& s) {
     v.list3().setVisible(false);
     p.compoundchanged = 1;
     p.needupdate = 1;
-    const std::int16_t mode = s.window.listclickmode;
-    if (mode == 1) {
+    // The main window names the compound for evaluation whatever the click
+    // was for: the calculation and the reports take it from now on.
+    s.setcompoundcaption(c.curcompound.name);
+    if (s.window.listclickmode == 1) {
         c.editslot = c.compoundindex;
         openwindow(s, SubWindow::CompoundEditor);
-    } else if (mode != 2) {
-        return;
     }
-    s.setcompoundcaption(c.curcompound.name);
 }
 
 void reportlistclick(Session& s) {

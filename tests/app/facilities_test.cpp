@@ -4,15 +4,20 @@
 // and in a livestock unit what forms in it) and over the facility closes, a second run
 // writes the same bytes, and the batch summary file matches its reviewed copy
 // beside this test (a changed model shows here as a diff to review).
+#include "facilityrun.h"
+
+#include "support/programrun.h"
 #include "support/reportlines.h"
 #include "support/storedsums.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
 
 #include "app/batch/automodes.h"
+#include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
 #include "engine/sums.h"
+#include "exchange/sewerrun.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
 #include "reports/summaries/reporthost.h"
@@ -22,11 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,27 +41,6 @@ namespace tarven::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct FacilityRun {
-    TempDir d;
-    std::string work = d.folder("work");
-    platform::HeadlessPlatform headless;
-    platform::BatchMessageBoxes errors;
-    std::unique_ptr<Session> s;
-    int status = -1;
-
-    explicit FacilityRun(const std::string& name) {
-        for (const char* ext : {".unt", ".cmp", ".was"})
-            fs::copy_file(std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name + ext, work + name + ext);
-        d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
-        s = std::make_unique<Session>(headless.platform(errors));
-        if (startup(s->databases, work, s->calc.curcompound, s->platform)) return;
-        s->loadunittypes();
-        s->commandline = "auto[" + name + "]";
-        status = runbatchmode(*s, errors);
-    }
-    std::string file(const std::string& name) const { return readFile(work + name); }
-};
 
 class Facility : public ::testing::TestWithParam<const char*> {};
 
@@ -192,22 +178,95 @@ TEST(FacilityUnits, TheFarmsFieldEmitsAmmonia) {
 
 // The municipal sewer's manholes take in through their openings the air
 // the wastes' drops draw (as much as the water that falls in): 40 L/s at
-// manhole 1, 10 L/s at manhole 2. It moves along lines 1 and 2 (line 3 ends
-// at the clarifier, which has no headspace) and leaves through manhole 3's
-// opening; the network converges to its tolerance of 1 cm3/s (a run whose
-// network does not is a problem of the run).
+// manhole 1, 10 L/s at the industrial lateral's manhole. Both lines bring it
+// to manhole 2; it leaves through the openings of manholes 2 and 3 (line 3
+// ends at the clarifier, which has no headspace, so none moves along it).
+// The network converges to its tolerance of 1 cm3/s (a run whose network
+// does not is a problem of the run).
 TEST(FacilityUnits, TheMunicipalSewersLinesCarryAir) {
     FacilityRun run("municipal");
     ASSERT_EQ(run.status, 0) << run.file("auto.err");
     const Project& p = run.s->project;
-    const float expected[] = {0, 40000, 50000, 0};
-    for (int u = 1; u <= 3; ++u) {
-        SCOPED_TRACE("manhole " + std::to_string(u));
-        const unitrec& unit = p.units[static_cast<std::size_t>(u)];
+    const struct {
+        int unit;
+        float line;
+    } lines[] = {{1, 40000}, {8, 10000}, {3, 0}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE("manhole " + std::to_string(l.unit));
+        const unitrec& unit = p.units[static_cast<std::size_t>(l.unit)];
         EXPECT_GT(unit.csecth, 0.0f);
-        EXPECT_NEAR(unit.uvent, expected[u], 1.0f);
+        EXPECT_NEAR(unit.uvent, l.line, 1.0f);
     }
-    EXPECT_NEAR(p.units[3].vent, -50000.0f, 1.0f);
+    // Line 2 carries what manhole 2's opening does not let out.
+    const unitrec& second = p.units[2];
+    const unitrec& third = p.units[3];
+    EXPECT_LT(second.vent, 0.0f);
+    EXPECT_LT(third.vent, 0.0f);
+    EXPECT_NEAR(second.uvent, -third.vent, 1.0f);
+    EXPECT_NEAR(second.vent + third.vent, -50000.0f, 2.0f);
+}
+
+// The municipal sewer on sheet 2 through the sewer-model exchange: TARVEN
+// writes TRNK's input from the sheet, the shipped script runs the built trnk,
+// and its report trnk.out, shown under the run's heading, carries the
+// sewer's flows and what its lines strip of chloroform. The figures worked
+// out apart (facilities/municipal_sewer_reference.py): 0.9 mg/s enter, the
+// industrial lateral leaves at 0.04792 mg/L of its 0.05, and manhole 2 (node
+// 1) emits 0.02561 mg/s; the report prints them to its digits.
+TEST(FacilityUnits, TheMunicipalSewerRunsThroughTheSewerModel) {
+    FacilityRun run("municipal");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    for (const char* name : {"isbl.fin", "trnk.fin"})
+        fs::copy_file(std::string(TARVEN_BUILD_DATA_DIR) + "../work/" + name, run.work + name);
+    s.databases.appfolder = TARVEN_TRNK_DIR;
+    s.calc.compoundindex = 1;
+    struct Wait : exchange::SewerRunWait {
+        void begin(const std::string&, int) override {}
+        void progress(int) override {}
+        bool cancelled() override { return false; }
+        void done() override {}
+    } wait;
+    int shown = 0;
+    const exchange::SewerRunResult r = exchange::cmdquorvane(s, wait, [&] { ++shown; });
+    ASSERT_EQ(r.end, exchange::SewerRunEnd::Shown) << r.why;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(trimright(s.calc.curcompound.name), "chloroform");
+
+    // The report's values by their labels.
+    const std::string out = run.file("trnk.out");
+    auto value = [&](const std::string& label) {
+        const std::size_t at = out.find(label);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "no " << label << " in\n" << out;
+            return 0.0;
+        }
+        return leadingnumber(std::string_view(out).substr(at + label.size()));
+    };
+    // Manhole 1's line, manholes 2 and 3's, and the industrial lateral.
+    const double flows[] = {40, 50, 50, 10};
+    for (int b = 1; b <= 4; ++b) {
+        const std::string n = (b < 10 ? "  " : " ") + std::to_string(b);
+        EXPECT_NEAR(value("Qbr(" + n + ") ="), flows[b - 1], 5e-4) << b;
+        EXPECT_NEAR(value(" Tbr(" + n + ") ="), 20, 5e-4) << b;
+    }
+    ASSERT_NE(out.find("Open Trench assumption"), std::string::npos) << out;
+    EXPECT_NEAR(value("Total mass entering system="), 0.9, 0.005);
+    EXPECT_NEAR(value("Cbri(  4)="), 0.050, 5e-4);
+    EXPECT_NEAR(value("Cbre(  4)="), 0.04792, 5e-4);
+    EXPECT_NEAR(value("Mass emissions from node  1="), 0.02561, 5e-4);
+    EXPECT_GT(value("Total network emissions="), 0.0);
+    // The air the wind and the water move through the two manholes.
+    EXPECT_GT(value("Qgas(  1)="), 0.0);
+
+    // The report shows the output after its heading.
+    long heading = 0;
+    for (long i = 1; i <= s.report.reportcount; ++i)
+        if (s.report.line(i) == "Quorvane CALCULATIONS:Outside the battery limit") heading = i;
+    ASSERT_GT(heading, 0);
+    bool flow = false;
+    for (long i = heading; i <= s.report.reportcount; ++i) flow = flow || s.report.line(i) == "Qbr(  4) =  10.000";
+    EXPECT_TRUE(flow);
 }
 
 // The balances a detailed unit report shows, read from its lines.
@@ -278,6 +337,37 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
             expectclosed(detailbalances(s, c, unit));
         }
     }
+}
+
+// The treatment summary that scripts/run-example prints (examples/
+// facility_summary): in every unit row the shares of what enters, line air
+// included, add up to 1 within the digits they are printed with (six
+// shares of four decimals).
+TEST_P(Facility, TheSummarysSharesOfEveryUnitAddUpToOne) {
+    const std::string name = GetParam();
+    TempDir d;
+    const std::string work = d.folder("work");
+    for (const char* ext : {".unt", ".cmp", ".was"})
+        fs::copy_file(std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name + ext, work + name + ext);
+    // Its progress on standard error stays out of the summary.
+    const ProgramRun run = runprogram("(" + std::string(TARVEN_BINARY_DIR) + "/bin/facility_summary '" +
+                                      TARVEN_BUILD_DATA_DIR + "' '" + work + "' " + name + " 2>/dev/null)");
+    ASSERT_EQ(run.status, 0) << run.output;
+    int rows = 0;
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);) {
+        // "  unit name(22) in" and six shares, then the emission twice.
+        if (line.size() < 30 || line.compare(0, 2, "  ") != 0 || !std::isdigit(static_cast<unsigned char>(line[2])))
+            continue;
+        std::istringstream fields(line.substr(29));
+        double entering = 0, sum = 0, share = 0;
+        fields >> entering;
+        for (int k = 0; k < 6 && fields >> share; ++k) sum += share;
+        ASSERT_TRUE(fields) << line;
+        ++rows;
+        if (entering > 0) EXPECT_NEAR(sum, 1.0, 6 * 0.00005 + 1e-9) << line;
+    }
+    EXPECT_GT(rows, 0) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "municipal", "farm"));

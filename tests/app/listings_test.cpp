@@ -173,3 +173,33 @@ TEST_F(ListingMenu, EachListingItemShowsItsReport) {
 
 } // namespace
 } // namespace tarven::app
+
+namespace tarven::app {
+namespace {
+
+// The line listings from the menu: the water column in g/s, and each unit's
+// upstream units, type and name apart, and pressures as numbers, drawn whole
+// in the report window.
+TEST_F(ListingMenu, LineListingsShowWhatTheirColumnsSay) {
+    session->calc.ventrec[1].pup = 0.0695f;
+    session->calc.ventrec[1].pdown = -0.012f;
+    choose("cmdoilandsol");
+    std::vector<std::string> page = shownpage();
+    ASSERT_GT(page.size(), 5u);
+    EXPECT_NE(page[3].find("Biomass   Water (g/s)"), std::string::npos) << page[3];
+    EXPECT_EQ(page[5], "   1  inlet drain              .e+00     .e+00     .e+00         0.     1.25e+04");
+
+    choose("cmdunitcon");
+    page = shownpage();
+    ASSERT_GT(page.size(), 8u);
+    EXPECT_EQ(page[3], "  No.      Name                Upstream        Downstream  Split flows   pressure up, down");
+    EXPECT_EQ(page[5], "   1: 3    inlet drain         none             2           0  0         0.0695  -0.012");
+    EXPECT_EQ(page[6], "   2: 14   hard pipe           1                3           0  0         0.  0.");
+    EXPECT_EQ(page[8], "   4: 51   hog barn            3                4           0  0         0.  0.");
+    tarven::ui::FrmDisplay* report = window->reportHost()->reportwindow();
+    ASSERT_TRUE(report);
+    report->grab().save(QString::fromLatin1(TARVEN_BINARY_DIR) + "/line-unit-connections.png");
+}
+
+} // namespace
+} // namespace tarven::app

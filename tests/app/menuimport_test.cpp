@@ -265,6 +265,54 @@ TEST_F(MenuImport, ASheetKeepsTheTitleTypedForIt) {
 
 TEST_F(MenuImport, TheProcessFacilityShowsWhatTheUnattendedRunWrites) { checkfacility("process", 10); }
 
+// The balances are of the compound the main window names: the first of the
+// list right after the imports, the one clicked afterwards, also when a
+// summary over all compounds ran in between.
+TEST_F(MenuImport, BalancesAreOfTheCompoundTheWindowNames) {
+    importfacility("process");
+    auto* label = window->findChild<QLabel*>(QStringLiteral("Label3"));
+    auto* list = window->findChild<QListWidget*>(QStringLiteral("List3"));
+    ASSERT_TRUE(label && list);
+    auto named = [&] { return std::string(trimright(label->text().toStdString())); };
+    auto heading = [&] { return shown().size() > 1 ? shown()[1] : std::string(); };
+    EXPECT_EQ(named(), "benzene");
+    EXPECT_EQ(list->currentRow(), 0);
+    for (const char* report : {"cmdmatbal", "cmdus"}) {
+        SCOPED_TRACE(report);
+        trigger(report);
+        EXPECT_NE(heading().find("benzene"), std::string::npos) << heading();
+        EXPECT_EQ(named(), "benzene");
+    }
+
+    clickcompound(1);
+    EXPECT_EQ(named(), "toluene");
+    window->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/menu-import-named-compound.png"));
+    trigger("cmdoverall");
+    for (const char* report : {"cmdus", "cmdmatbal"}) {
+        SCOPED_TRACE(report);
+        trigger(report);
+        EXPECT_NE(heading().find("toluene"), std::string::npos) << heading();
+        EXPECT_EQ(heading().find("benzene"), std::string::npos) << heading();
+        EXPECT_EQ(named(), "toluene");
+    }
+    // The compound balance's loading is toluene's: what the two drain hubs'
+    // wastes bring of it.
+    trigger("cmdus");
+    const double loading = after("Total loading of compound   ");
+    const wasterec& a = session->project.wastes[1];
+    const wasterec& b = session->project.wastes[2];
+    EXPECT_NEAR(loading, (a.flow * a.conc[2] + b.flow * b.conc[2]) / 1000, 1e-6);
+    // The report window, open since the first report, draws this one.
+    auto* report = window->reportHost()->reportwindow();
+    ASSERT_TRUE(report);
+    const auto& drawn = report->drawnLines();
+    ASSERT_GT(drawn.size(), 1u);
+    std::string second;
+    for (const auto& run : drawn[1]) second += run.text;
+    EXPECT_NE(second.find("toluene"), std::string::npos) << second;
+    report->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/menu-import-compound-balance.png"));
+}
+
 TEST_F(MenuImport, TheFarmShowsOneAmmoniaShareAndEmissionEverywhere) { checkfacility("farm", 5); }
 
 } // namespace

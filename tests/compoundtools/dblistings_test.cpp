@@ -179,7 +179,8 @@ TEST_F(Listings, LongDatabasesStopAt4999WhereTheyShould) {
     m[5000].code1 = fixedText("16:00000000000", compoundfield::code1Width);
     writeDb(5000, m);
     ASSERT_TRUE(cmdallhaplist(session));
-    EXPECT_TRUE(body().empty());
+    // Record 5000 lies past the HAP listing's end: it finds nothing and says so.
+    EXPECT_EQ(body(), std::vector<std::string>{"No compound of the database belongs in this listing."});
     ASSERT_TRUE(cmdk100list(session));
     ASSERT_EQ(body().size(), 1u);
     EXPECT_EQ(body()[0].substr(0, 4), "last");
@@ -227,11 +228,11 @@ TEST_F(Listings, ScanPairsEachRecordWithTheNextOfItsNumber) {
     EXPECT_EQ(session.report.pagetable().substr(0, 1), "0"); // no heading lines
 }
 
-TEST_F(Listings, ScanWithoutDuplicatesGivesTheDatedLineOnly) {
+TEST_F(Listings, ScanWithoutDuplicatesSaysSo) {
     writeDb(30, {});
     ASSERT_TRUE(cmdscan(session));
-    ASSERT_EQ(lines().size(), 1u);
-    EXPECT_EQ(lines()[0], "COMPOUND DATA BASE  03-04-2026   05:06:07");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"COMPOUND DATA BASE  03-04-2026   05:06:07",
+                                                 "No two compounds of the database share a CAS number."}));
 }
 
 // --- The Henry's law import ---------------------------------------------------

@@ -428,7 +428,7 @@ TEST_F(ReportWindow, ExitEmptiesTheBufferAndANewReportStartsOnPageOne) {
     EXPECT_EQ(caption(), "page 1 of 2 pages.");
 }
 
-TEST_F(ReportWindow, ClosingOtherwiseKeepsTheReportAndShowingAgainKeepsThePage) {
+TEST_F(ReportWindow, ClosingOtherwiseKeepsTheReportAndShowingAgainDrawsTheNewReport) {
     helpContext = 316;
     open();
     click("Command3");
@@ -437,20 +437,20 @@ TEST_F(ReportWindow, ClosingOtherwiseKeepsTheReportAndShowingAgainKeepsThePage) 
     FrmDisplay* first = window;
 
     // A newer, shorter report while the window is open: showing brings the
-    // same window forward with the page as drawn; the next page command
-    // draws from the new report.
+    // same window forward on the new report's first page, never a page of
+    // the report it showed before.
     report.reportcount = 0;
     report.printline(std::string_view("Short report"));
     report.pagetable() = "1";
     for (int i = 0; i < 35; ++i) report.printline(std::string_view("short row"));
     report.printline(std::string_view("#"));
     EXPECT_EQ(open(), first);
-    EXPECT_EQ(window->currentpage(), 4);
-    EXPECT_EQ(caption(), "page 4 of 6 pages.");
-    click("Command2");
+    EXPECT_EQ(window->currentpage(), 1);
+    EXPECT_EQ(caption(), "page 1 of 2 pages.");
+    EXPECT_EQ(window->drawnLines()[0][0].text, "  Short report");
+    click("Command3");
     EXPECT_EQ(window->currentpage(), 2);
     EXPECT_EQ(caption(), "page 2 of 2 pages.");
-    EXPECT_EQ(window->drawnLines()[0][0].text, "  Short report");
 
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -26,7 +26,7 @@ std::vector<std::string> linesof(const std::string& text) {
 // Sheet 2: unit 1 (a pipe) ends at manhole 2, which ends at pipe 3, the exit.
 Project threeunits(int sheet = 2) {
     Project p;
-    place(p, 1, 1, sheet, 2, 0);
+    place(p, 1, 1, sheet, 2, 0).waste = 1;
     place(p, 2, 5, sheet, 3, 1);
     place(p, 3, 1, sheet, 3, 2);
     return p;
@@ -57,7 +57,7 @@ TEST(SewerNetwork, ThreeUnitBlocksInTrnkInput) {
 
 TEST(SewerNetwork, DropStructureJoinsItsUpstreamBranchToTheNodeBelow) {
     Project p;
-    place(p, 4, 1, 2, 6, 0);  // ends at the drop
+    place(p, 4, 1, 2, 6, 0).waste = 1; // ends at the drop
     place(p, 6, 13, 2, 5, 4); // drop D from unit 4 into unit 5
     place(p, 5, 1, 2, 5, 4);  // the exit, a node
     const SewerNetwork n = sewernetwork(p, 2);
@@ -108,6 +108,48 @@ TEST(SewerNetwork, SheetTwoWithoutAnExitNodeHasNoOutletAndStops) {
             ADD_FAILURE() << "no error";
         } catch (const SewerExchangeError& e) {
             EXPECT_NE(std::string(e.what()).find("outlet"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SewerNetwork, ASewerFeedingAUnitOfAnotherSheetHasItsOutletWhereItLeavesTheSheet) {
+    // Sheet 2's last pipe flows on to a basin on sheet 1, which is the exit.
+    Project p = threeunits();
+    p.units[3].endunit = 4;
+    place(p, 4, 26, 1, 4, 0);
+    const SewerNetwork n = sewernetwork(p, 2);
+    EXPECT_EQ(n.exitunit, 3);
+    EXPECT_EQ(n.outletbranch, 3);
+    EXPECT_EQ(n.outletnode, 2);
+    EXPECT_EQ(n.members[1], (std::vector<NodeMember>{{2, 1}, {3, -1}}));
+    EXPECT_NO_THROW(trnkinput(p, SewerCompound{}, ""));
+    // A unit that ends at itself is still the exit before any such unit.
+    place(p, 5, 1, 2, 5, 3);
+    EXPECT_EQ(sewernetwork(p, 2).exitunit, 5);
+}
+
+TEST(SewerNetwork, WastesTrnkWouldLoseStopTheExchange) {
+    struct Case {
+        const char* what;
+        void (*change)(Project&);
+        const char* message;
+    };
+    const Case cases[] = {
+        // No waste on sheet 2: TRNK would run a network without water.
+        {"no source", [](Project& p) { p.units[1].waste = 0; }, "no unit of sheet 2 takes a waste"},
+        // A waste where another unit's line ends: TRNK routes the entering
+        // flows into that branch and drops the waste's own.
+        {"source at a joint", [](Project& p) { p.units[2].waste = 1; }, "unit 2 takes a waste and also the flow of unit 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project p = threeunits();
+        c.change(p);
+        try {
+            trnkinput(p, SewerCompound{}, "");
+            ADD_FAILURE() << "no error";
+        } catch (const SewerExchangeError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
 }

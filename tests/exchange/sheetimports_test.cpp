@@ -1,6 +1,8 @@
 // The tab-separated sheet imports of units, compounds and wastes into a
 // session over the data files of the build.
+#include "exchange/sewerinputs.h"
 #include "exchange/sheetimports.h"
+#include "sheet/links.h"
 
 #include "../session/sessionfixture.h"
 #include "core/projectfiles.h"
@@ -228,9 +230,19 @@ TEST_F(SheetImports, NewCompoundsGetNumbersFrom1801OnEveryImport) {
     EXPECT_EQ(c[1].mw, 78.1f);
     EXPECT_EQ(c[1].solubility, 1780.0f);
     EXPECT_EQ(c[4], s->databases.compounds.master(45));
-    EXPECT_EQ(s->calc.curcompound, c[4]);
     ASSERT_EQ(view().compoundlist.count(), 4);
     EXPECT_EQ(view().compoundlist.item(1), fixedText("beta", 40));
+    // The compound for evaluation is project compound 1 again, not the last
+    // record read, selected in the list and named on the main window.
+    EXPECT_EQ(s->calc.compoundindex, 1);
+    EXPECT_EQ(s->calc.curcompound, c[1]);
+    EXPECT_EQ(view().compoundlist.selectedIndex(), 0);
+    EXPECT_EQ(s->window.compoundcaption, "alpha");
+    // An index within the new list is kept.
+    s->calc.compoundindex = 3;
+    compounds(body);
+    EXPECT_EQ(s->calc.curcompound, c[3]);
+    EXPECT_EQ(view().compoundlist.selectedIndex(), 2);
 }
 
 TEST_F(SheetImports, TheShippedDatabaseEndsBelowTheNewCompoundNumbers) {
@@ -350,6 +362,17 @@ TEST_F(SheetImports, TheExampleSheetsBuildTheExpectedProject) {
     expected << in.rdbuf();
     EXPECT_EQ(dump(s->project), expected.str());
     if (const char* out = std::getenv("TARVEN_WRITE_EXPECTED")) std::ofstream(out) << dump(s->project);
+
+    // Sheet 2 holds the basin alone, which takes no waste: TRNK would get a
+    // sewer without water, so the exchange refuses it and says why, also
+    // once the sheet's links are drawn as the window draws them.
+    sheet::reconnect(s->project);
+    try {
+        trnkinput(s->project, SewerCompound{}, "");
+        ADD_FAILURE() << "the sheet without water was written";
+    } catch (const SewerExchangeError& e) {
+        EXPECT_NE(std::string(e.what()).find("no unit of sheet 2 takes a waste"), std::string::npos) << e.what();
+    }
 }
 
 } // namespace

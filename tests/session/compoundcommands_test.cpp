@@ -58,11 +58,12 @@ TEST_F(CompoundCommands, AClickMakesTheEntryTheCompoundForEvaluation) {
     click(-1);
     EXPECT_EQ(s->calc.compoundindex, 1);
 
-    // Another mode only marks the results out of date; the label stays.
+    // In another mode too the label names the new compound for evaluation,
+    // which the next calculation and the reports take.
     s->setcompoundcaption("label");
     click(2, 0);
     EXPECT_EQ(s->calc.compoundindex, 3);
-    EXPECT_EQ(s->window.compoundcaption, "label");
+    EXPECT_EQ(s->window.compoundcaption, s->project.compounds[3].name);
 
     // Mode 1 opens the compound editor on the entry.
     click(2, 1);

@@ -231,14 +231,15 @@ TEST_F(DatabaseScans, ListScanTakesOnlyTheValuesTheExtendedRecordHolds) {
     EXPECT_NE(fsums.last.hl, 0) << "the compound runs with an estimated Henry's law constant";
 }
 
-TEST_F(DatabaseScans, ListScanOfNoPositiveItemsHasOnlyItsFrame) {
+TEST_F(DatabaseScans, ListScanOfNoPositiveItemsSaysSo) {
     listfile("0, -4\n-1");
     auto c = ctx();
     compoundlistscan(c);
     const auto l = shown();
-    ASSERT_EQ(l.size(), 6u);
+    ASSERT_EQ(l.size(), 7u);
     EXPECT_EQ(l[4], " CAS                             COMPOUND            Air     Removal Exit   \tAdsorb\terror");
-    EXPECT_EQ(l[5], std::string(50, '_'));
+    EXPECT_EQ(l[5], "The list file names no compound.");
+    EXPECT_EQ(l[6], std::string(50, '_'));
     EXPECT_EQ(fsums.runs, 0);
 }
 

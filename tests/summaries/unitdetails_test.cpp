@@ -325,7 +325,7 @@ TEST_F(UnitDetails, LineListingsShowFlowsAndConnections) {
                            "  A LISTING OF OIL AND SOLIDS IN LINES",
                            "Fixture plant                             12-31-2005",
                            "                      units of flow in g/s",
-                           "No. Name                     Oil       Solids    Diss.Solids   Biomass   TOTAL (l/s)",
+                           "No. Name                     Oil       Solids    Diss.Solids   Biomass   Water (g/s)",
                            "",
                            " 1  sump                     1.23e-02  .e+00     1.25e+01      0.5     3.e+03",
                            " 3  packed bed               .e+00     .e+00     .e+00         0.     2.5e+02",
@@ -337,12 +337,32 @@ TEST_F(UnitDetails, LineListingsShowFlowsAndConnections) {
                            "  A LISTING OF UNIT CONNECTIONS",
                            "Fixture plant                             12-31-2005",
                            "",
-                           "No.    Name                  Upstream       Downstream     Split flows    pressure",
+                           "No.      Name                Upstream        Downstream  Split flows   pressure up, down",
                            "",
-                           " 1: 8  sump                   0              2              4  5          01.500--02.250",
-                           " 2: 0                         0              0              0  0          00.000-00.000",
-                           " 3: 17 packed bed             0              8              0  0          00.000-00.000",
+                           " 1: 8    sump                none             2           4  5         1.5  -2.25",
+                           " 2: 0                        1                0           0  0         0.  0.",
+                           " 3: 17   packed bed          none             8           0  0         0.  0.",
                        }));
+}
+
+// The upstream units of a unit are those whose lines end at it or whose
+// split flows go to it, whatever its start unit says; a long list goes on in
+// the lines below.
+TEST_F(UnitDetails, ConnectionsListEveryUpstreamUnit) {
+    session->project.unitcount = 12;
+    for (int u = 1; u <= 9; ++u) unit(u, 3, 10, "hub").startunit = 0;
+    unit(10, 5, 12, "manhole");
+    unit(11, 24, 11, "tank").split1 = 12;
+    unit(12, 46, 12, "outfall").startunit = 10;
+    auto c = context();
+    unitconnections(c);
+    const std::vector<std::string> lines = shown();
+    ASSERT_EQ(lines.size(), 5u + 12 + 1);
+    EXPECT_EQ(lines[5], " 1: 3    hub                 none             10          0  0         0.  0.");
+    EXPECT_EQ(lines[14], " 10: 5   manhole             1 2 3 4 5 6 7    12          0  0         0.  0.");
+    EXPECT_EQ(lines[15], "                             8 9");
+    EXPECT_EQ(lines[16], " 11: 24  tank                none             11          12  0        0.  0.");
+    EXPECT_EQ(lines[17], " 12: 46  outfall             10 11            12          0  0         0.  0.");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "core/fixedrec.h"
 #include "reports/summaries/unitlistings.h"
 
+#include "core/reportoutput.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -137,15 +139,27 @@ TEST_F(UnitListings, ConcentrationsListOnlyUnitsCarryingWater) {
     EXPECT_EQ(run(unitconcentrations), expected);
 }
 
-TEST_F(UnitListings, WithoutUnitsOrConduitsOnlyTheSixHeadingLinesAreWritten) {
-    for (auto* report : {unitwaterflows, unitconcentrations, pipepartitioning}) {
-        const Lines lines = run(report);
-        EXPECT_EQ(lines.size(), 6u);
-        EXPECT_EQ(session->report.pagetable(), "6");
+// A listing that finds nothing says so under its headings, on a page of its
+// own, so that the report window counts one page.
+TEST_F(UnitListings, WithoutUnitsOrConduitsTheListingsSaySo) {
+    const struct {
+        void (*report)(ReportContext&);
+        const char* line;
+    } cases[] = {
+        {unitwaterflows, "The project has no units."},
+        {unitconcentrations, "No unit has a water flow (the flows are those of the last calculation)."},
+        {pipepartitioning, "The project has no pressure conduits (hard pipes)."},
+    };
+    for (const auto& c : cases) {
+        const Lines lines = run(c.report);
+        ASSERT_EQ(lines.size(), 7u);
+        EXPECT_EQ(lines[6], c.line);
+        EXPECT_EQ(session->report.pagetable(), "61");
+        EXPECT_EQ(pageCaption(1, pageCount(session->report)), "page 1 of 1 pages.");
     }
     // Units, but no pressure conduit.
     unit(1, 3, 1, "drain").wflow = 2;
-    EXPECT_EQ(run(pipepartitioning).size(), 6u);
+    EXPECT_EQ(run(pipepartitioning).back(), "The project has no pressure conduits (hard pipes).");
 }
 
 TEST_F(UnitListings, FractionsEmittedLeaveOutConduitsAndDiversionsAndShowTransfersInParentheses) {

@@ -137,11 +137,12 @@ TEST_F(WasteListings, LineWasteFlowsListEachUnitsInletsAndTheirCompounds) {
     EXPECT_EQ(session->project.units[4].uvent, 400);
 }
 
-TEST_F(WasteListings, WithoutWasteInflowOnlyTheOpeningLinesAreWritten) {
+TEST_F(WasteListings, WithoutWasteInflowTheTableSaysSo) {
     unit(1, 3, 1, "drain");
     const Lines lines = run(linewasteflows);
-    EXPECT_EQ(lines.size(), 7u);
-    EXPECT_EQ(session->report.pagetable(), "07");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[7], "No unit takes a waste from the waste set.");
+    EXPECT_EQ(session->report.pagetable(), "08");
 }
 
 TEST_F(WasteListings, CompoundOneHundredIsListed) {
@@ -196,12 +197,15 @@ TEST_F(WasteListings, VentPatternsCountOpenUnitsAndLeaveSealedLinesOut) {
 TEST_F(WasteListings, VentPatternsWithoutCollectionUnitsGiveHeadingsAndZeroTotals) {
     unit(1, 51, 1, "hog barn").vent = 80;
     const Lines lines = run(ventpatterns);
-    ASSERT_EQ(lines.size(), 6u + 3 + 3);
-    EXPECT_EQ(lines[6].substr(0, 3), "No.");
-    EXPECT_EQ(lines[9], "______________");
-    EXPECT_EQ(lines[10], " total in L/s   0");
-    EXPECT_EQ(lines[11], " total out L/s   0");
-    EXPECT_EQ(session->report.pagetable(), std::string("6") + char(48 + 6));
+    const std::string none = "The project has no collection units, vent links or units of types 17 to 20.";
+    ASSERT_EQ(lines.size(), 6u + 1 + 3 + 1 + 3);
+    EXPECT_EQ(lines[6], none);
+    EXPECT_EQ(lines[7].substr(0, 3), "No.");
+    EXPECT_EQ(lines[10], none);
+    EXPECT_EQ(lines[11], "______________");
+    EXPECT_EQ(lines[12], " total in L/s   0");
+    EXPECT_EQ(lines[13], " total out L/s   0");
+    EXPECT_EQ(session->report.pagetable(), std::string("6") + char(48 + 1) + char(48 + 7));
 }
 
 TEST_F(WasteListings, WasteDescriptionsListEachTakingUnitAndTheLateWastesInUse) {
@@ -264,8 +268,9 @@ TEST_F(WasteListings, WasteConcentrationsWithoutCompoundsGiveTheFirstHeadingsOnl
     host->compoundcount = 0;
     waste(7, 1, "", 3);
     const Lines lines = run(wasteconcentrations);
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[3].substr(0, 8), "Compound");
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[3], "The project has no compounds with a database number.");
+    EXPECT_EQ(lines[4].substr(0, 8), "Compound");
 }
 
 } // namespace

@@ -77,6 +77,8 @@ public:
         c.mw = mw;
         session->calc.compoundindex = 1;
         session->calc.curcompound = c;
+        // The results the cases store are this compound's.
+        session->calc.resultcompound = c;
     }
 
     // Unit n of a type with its end unit (its own number: an exit) and name.

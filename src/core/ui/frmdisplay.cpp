@@ -91,7 +91,11 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 
 FrmDisplay* FrmDisplay::showReport(QPointer<FrmDisplay>& window, const Context& context, QWidget* parent) {
     if (window) {
+        // An open window shows the new report from its first page, not the
+        // page of the report it showed before.
         window->fitWidestLine();
+        window->currentpage_ = 1;
+        window->printWithinPages();
         window->show();
         window->raise();
         window->activateWindow();

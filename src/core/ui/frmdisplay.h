@@ -54,8 +54,9 @@ public:
         std::string initialFolder; // where the save dialogs start
     };
 
-    // Shows the report window: loads it at its first showing (page 1 drawn),
-    // else brings the loaded window forward with its page as drawn.
+    // Shows the report window: loads it at its first showing, else brings
+    // the loaded window forward; either way page 1 of the report as it now
+    // stands is drawn.
     static FrmDisplay* showReport(QPointer<FrmDisplay>& window, const Context& context, QWidget* parent = nullptr);
 
     explicit FrmDisplay(const Context& context, QWidget* parent = nullptr);

@@ -137,8 +137,10 @@ void compoundlistscan(ReportContext& c) {
         const CssNumbers list = parseCss(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         const NumberMask air(" #.#####"), removal("  #.###"), exit(" #.####"), sorbed("#.####"), rest("   #.####");
         const long last = s.databases.compounds.recordCount();
+        bool any = false;
         for (const long n : list.numbers) {
             if (n <= 0) continue;
+            any = true;
             if (n > last) {
                 // A blank record would sum what the previous compound left.
                 r.printcols(1, "  \t", 15, "compound" + numtext(n) + " is not in the compound database");
@@ -173,6 +175,7 @@ void compoundlistscan(ReportContext& c) {
                         sorbed.apply(sums.sumAds) + "\t" +
                             rest.apply(static_cast<float>(settled(unaccounted, 0.00005))));
         }
+        if (!any) r.printline("The list file names no compound.");
     }
     r.printline(rule(50));
     closereport(c, Closing{true, true});

@@ -99,6 +99,15 @@ void updatefirst(ReportContext& c) {
     totalcalculate(e);
 }
 
+void calculateselected(ReportContext& c) {
+    Calc& calc = c.session.calc;
+    if (calc.compoundindex < 1 || calc.compoundindex > lastCompound) calc.compoundindex = 1;
+    const compoundrec& selected = c.session.project.compounds[static_cast<std::size_t>(calc.compoundindex)];
+    calc.curcompound = selected;
+    if (calc.resultcompound.number == selected.number && calc.resultcompound.name == selected.name) return;
+    updatefirst(c);
+}
+
 void closepages(Report& report) {
     report.printline("#");
     report.newpage(report.reportcount);

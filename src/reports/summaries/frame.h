@@ -93,6 +93,10 @@ Prepared percompoundruns(ReportContext& c, bool clearfirst,
                          const std::function<void(int position, const compoundsumrec& sums)>& row);
 
 // Update first: the Update calculation of the current compound.
+// The compound the main window shows selected (project compound 1 when
+// none is): made current, and calculated first unless the stored results
+// are already its own.
+void calculateselected(ReportContext& c);
 void updatefirst(ReportContext& c);
 
 // ---------------------------------------------------------------------------

@@ -50,6 +50,12 @@ inline void tableopening(ReportContext& c, std::string title, const Columns& at,
     closeheadings(r);
 }
 
+// A listing that found nothing says so in a line of its own: `before` is the
+// report's line count before its rows.
+inline void saynothing(Report& r, long before, std::string_view what) {
+    if (r.reportcount == before) r.printline(what);
+}
+
 // The frame's closing without a calculation to hide or a sheet to show.
 inline void closelisting(ReportContext& c) { closereport(c, Closing{.calculated = false, .sheet1 = false}); }
 

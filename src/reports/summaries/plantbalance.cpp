@@ -172,6 +172,7 @@ void activatedsludgesummary(ReportContext& c) {
 }
 
 void compoundmaterialbalance(ReportContext& c) {
+    calculateselected(c);
     Session& s = c.session;
     Report& r = s.report;
     const Project& p = s.project;

@@ -14,7 +14,9 @@ namespace tarven::reports {
 void activatedsludgesummary(ReportContext& c);
 
 // The View-menu item "a compound unit summaries" (cmdus, Ctrl+R): the
-// material balance of the current compound from the stored results.
+// material balance of the compound the main window shows selected, from
+// the stored results when they are that compound's (it is calculated first
+// when they are another's).
 void compoundmaterialbalance(ReportContext& c);
 
 // The aerators of an activated sludge unit and the power of each (hp). A

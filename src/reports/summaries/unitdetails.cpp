@@ -6,8 +6,10 @@
 #include "reports/summaries/resultlines.h"
 #include "session/session.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tarven::reports {
 
@@ -59,10 +61,14 @@ void columnheadings(Session& s, const std::string& title, const std::string& fir
 template <class Row>
 void unitrows(ReportContext& c, bool freeslots, const Row& row) {
     const Project& p = c.session.project;
+    bool any = false;
     for (int u = 1; u <= lastunit(p); ++u) {
         const unitrec& unit = p.units[at(u)];
-        if (freeslots || unit.type != 0) row(u, unit);
+        if (!freeslots && unit.type == 0) continue;
+        row(u, unit);
+        any = true;
     }
+    if (!any) c.session.report.printline("The project has no units.");
     closereport(c, Closing{false, false});
 }
 
@@ -111,8 +117,10 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
 void lineoilsolids(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
+    // Every flow of the listing is a mass flow in g/s, the water's too: the
+    // line's water flow (L/s) times 1000 g/L.
     columnheadings(s, "  A LISTING OF OIL AND SOLIDS IN LINES", "                      units of flow in g/s", 1, "No.", 5,
-                   "Name", 30, "Oil", 40, "Solids", 50, "Diss.Solids", 64, "Biomass   TOTAL (l/s)");
+                   "Name", 30, "Oil", 40, "Solids", 50, "Diss.Solids", 64, "Biomass   Water (g/s)");
     const NumberMask flow("#.##e+00");
     unitrows(c, false, [&](int u, const unitrec& unit) {
         r.printcols(1, numtext(u), 5, unit.name.str(), 30, flow.apply(unit.oil), 40, flow.apply(unit.solids), 50,
@@ -120,18 +128,58 @@ void lineoilsolids(ReportContext& c) {
     });
 }
 
+namespace {
+
+// The units that send their water to unit u: those whose line ends at it or
+// whose split flows go to it, and the unit its line starts from; in number
+// order.
+std::vector<int> upstreamunits(const Project& p, int u) {
+    std::vector<int> feeders;
+    if (u < 1 || u > maxUnits) return feeders;
+    const int start = p.units[at(u)].startunit;
+    auto add = [&](int j) {
+        if (j >= 1 && j <= maxUnits && j != u && std::find(feeders.begin(), feeders.end(), j) == feeders.end())
+            feeders.push_back(j);
+    };
+    for (int j = 1; j <= lastunit(p); ++j) {
+        const unitrec& other = p.units[at(j)];
+        if (other.type == 0) continue;
+        if (other.endunit == u || other.split1 == u || other.split2 == u) add(j);
+    }
+    if (start >= 1 && start <= maxUnits && p.units[at(start)].type != 0) add(start);
+    std::sort(feeders.begin(), feeders.end());
+    return feeders;
+}
+
+} // namespace
+
 void unitconnections(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
-    columnheadings(s, "  A LISTING OF UNIT CONNECTIONS", "  ", 1, "No.", 8, "Name", 30, "Upstream", 45, "Downstream", 60,
-                   "Split flows", 75, "pressure");
-    const NumberMask pressure("00.000");
+    constexpr long number = 1, name = 10, up = 30, down = 46, split = 58, pressure = 72;
+    columnheadings(s, "  A LISTING OF UNIT CONNECTIONS", "  ", number, "No.", name, "Name", up, "Upstream", down,
+                   "Downstream", split, "Split flows", pressure, "pressure up, down");
+    // The upstream units fill their column a line at a time: a unit fed by
+    // many goes on in the lines below its own.
+    constexpr std::size_t upwidth = down - up - 2;
     unitrows(c, true, [&](int u, const unitrec& unit) {
         const ventrec& vent = s.calc.ventrec[at(u)];
-        r.printcols(1, numtext(u) + ":" + numtext(static_cast<int>(unit.type)), 8, unit.name.str(), 30,
-                    numtext(unit.startunit), 45, numtext(unit.endunit), 60,
-                    numtext(unit.split1) + " " + numtext(unit.split2), 75,
-                    pressure.apply(vent.pup) + "-" + pressure.apply(vent.pdown));
+        std::vector<std::string> lines(1);
+        for (int j : upstreamunits(s.project, u)) {
+            const std::string text = std::to_string(j);
+            std::string& line = lines.back();
+            if (!line.empty() && line.size() + 1 + text.size() > upwidth) lines.emplace_back();
+            std::string& current = lines.back();
+            if (!current.empty()) current += ' ';
+            current += text;
+        }
+        if (lines.front().empty()) lines.front() = "none";
+        r.printcols(number, numtext(u) + ":" + numtext(static_cast<int>(unit.type)), name, unit.name.str(), up,
+                    lines.front(), down, numtext(unit.endunit), split,
+                    numtext(unit.split1) + " " + numtext(unit.split2), pressure,
+                    fmtnum(vent.pup) + "  " + fmtnum(vent.pdown));
+        for (std::size_t k = 1; k < lines.size(); ++k)
+            r.printcols(number, "", name, "", up, lines[k], down, "", split, "", pressure, "");
     });
 }
 

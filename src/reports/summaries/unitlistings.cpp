@@ -36,6 +36,7 @@ void unitwaterflows(ReportContext& c) {
     const Columns at = {1, 5, 30, 55, 75, 75};
     tableopening(c, "  A LISTING OF WATER FLOWS IN EACH UNIT", at,
                  {{"No.", "Name", "Unit type", "flow rate", "pH", ""}, {"", "", "", "(L/s)", "", ""}});
+    const long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
         const unitrec& u = unitat(s, i);
         if (u.type == 0) continue;
@@ -44,6 +45,7 @@ void unitwaterflows(ReportContext& c) {
                  {numtext(i), u.name.str(), vent ? std::string("Vent gas flow ...") : unittypetext(s, u.type),
                   numtext(vent ? u.uvent : u.wflow), numtext(u.pH), ""});
     }
+    saynothing(r, before, "The project has no units.");
     closelisting(c);
 }
 
@@ -53,6 +55,7 @@ void unitconcentrations(ReportContext& c) {
     const Columns at = {1, 6, 30, 55, 65, 75};
     tableopening(c, "  A LISTING OF WATER FLOWS IN EACH UNIT, " + compoundname(s), at,
                  {{"No.", "Name", "Unit type", "flow rate", "concent.", ""}, {"", "", "", "(L/s)", "(ppmw)", ""}});
+    const long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
         const unitrec& u = unitat(s, i);
         if (u.type == 0 || !(u.wflow > 0)) continue;
@@ -60,6 +63,7 @@ void unitconcentrations(ReportContext& c) {
         tablerow(r, at,
                  {numtext(i), u.name.str(), unittypetext(s, u.type), fmtnum(u.wflow), fmtnum(concentration), ""});
     }
+    saynothing(r, before, "No unit has a water flow (the flows are those of the last calculation).");
     closelisting(c);
 }
 
@@ -73,6 +77,7 @@ void collectionfe(ReportContext& c) {
 
     const NumberMask fraction("#.#####"), transfer("###.###"), load("#.##e+00");
     double air = 0, waste = 0;
+    const long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
         const int type = unitat(s, i).type;
         if (type == 0 || type == pressureConduit || (type >= waterDiversion && type <= solidsDiversion)) continue;
@@ -84,6 +89,7 @@ void collectionfe(ReportContext& c) {
         air += res.e;
         waste += res.cwaste;
     }
+    saynothing(r, before, "The project has no units to list.");
     r.printline(rule(13));
     const std::string ratio = waste > 0 ? fraction.apply(air / waste) : std::string();
     r.printcols(1, "TOTAL AIR RATE", 30, ratio, 40, "", 50, "", 60, "", 70, load.apply(air));
@@ -112,6 +118,7 @@ void pipepartitioning(ReportContext& c) {
                  {{"Name of Pipe.", "Chemical", "Water", "Oil", "Solids", "Biomass"},
                   {"", "", "ppmw", "ppmw", "ppmw", "ppmw"}});
     Engine e = c.engine();
+    const long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
         const unitrec& u = unitat(s, i);
         if (u.type != pressureConduit) continue;
@@ -122,6 +129,7 @@ void pipepartitioning(ReportContext& c) {
         tablerow(r, at,
                  {u.name.str(), compoundname(s), fmtnum(p.water), fmtnum(p.oil), fmtnum(p.solids), fmtnum(p.biomass)});
     }
+    saynothing(r, before, "The project has no pressure conduits (hard pipes).");
     closelisting(c);
 }
 

@@ -53,6 +53,7 @@ void linewasteflows(ReportContext& c) {
     auto inlet = [&s](int w) { return numtext(w) + " " + numtext(wasteat(s, w).flow); };
     Engine e = c.engine();
     std::vector<int> taking;
+    const long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
         const unitrec& u = unitat(s, i);
         if (u.type == 0) continue;
@@ -64,6 +65,7 @@ void linewasteflows(ReportContext& c) {
         r.printcols(1, numtext(i), 5, u.name.str(), 30, unittypetext(s, u.type), 55, inlet(u.waste), 65,
                     inlet(u.waste2), 75, inlet(u.waste3) + "    " + numtext(inflow));
     }
+    saynothing(r, before, "No unit takes a waste from the waste set.");
     r.printline("#");
 
     const int compounds = listedcompounds(c);
@@ -99,6 +101,8 @@ void ventpatterns(ReportContext& c) {
         return type >= 1 && type <= lastVentedType;
     };
     const NumberMask flow("######.#"), ratio("####.####");
+    const std::string none = "The project has no collection units, vent links or units of types 17 to 20.";
+    long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
         if (!vented(i)) continue;
         const unitrec& u = unitat(s, i);
@@ -107,6 +111,7 @@ void ventpatterns(ReportContext& c) {
                  {numtext(i), u.name.str(), unittypetext(s, u.type), u.open == 1 ? std::string("open") : flow.apply(u.vent),
                   flow.apply(u.uvent), water > 0 ? ratio.apply(u.uvent / water) : std::string("no water")});
     }
+    saynothing(r, before, none);
     r.printline("#");
 
     // The second table's headings open its first page as body lines: the
@@ -115,6 +120,7 @@ void ventpatterns(ReportContext& c) {
     tablerow(r, at, units);
     r.printline("  ");
     float totalin = 0, totalout = 0;
+    before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
         if (!vented(i)) continue;
         const unitrec& u = unitat(s, i);
@@ -136,6 +142,7 @@ void ventpatterns(ReportContext& c) {
                  {numtext(i), u.name.str(), unittypetext(s, u.type), open ? "open" : "sealed", numtext(in / 1000),
                   numtext(out / 1000)});
     }
+    saynothing(r, before, none);
     r.printline("______________");
     r.printline(" total in L/s  " + numtext(totalin / 1000));
     r.printline(" total out L/s  " + numtext(totalout / 1000));
@@ -179,6 +186,7 @@ void wasteconcentrations(ReportContext& c) {
     std::vector<int> listed;
     for (int k = 1; k <= listedcompounds(c); ++k)
         if (s.project.compounds[static_cast<std::size_t>(k)].number > 0) listed.push_back(k);
+    if (listed.empty()) r.printline("The project has no compounds with a database number.");
     const NumberMask conc("#.##e+00");
     const Columns columns = {1, 30, 40, 50, 60, 70};
     for (int first = 1; first <= lastWaste; first += wastesPerTable) {

@@ -371,6 +371,10 @@ void unitmaterialbalance(ReportContext& c, BalanceRecords& records) {
 }
 
 void cmdmatbal(ReportContext& c, BalanceRecords& records) {
+    // Index 0 (no compound chosen yet) is project compound 1, the one the
+    // list shows first.
+    Calc& calc = c.session.calc;
+    if (calc.compoundindex < 1 || calc.compoundindex > lastCompound) calc.compoundindex = 1;
     Engine e = c.session.engine();
     totalcalculate(e);
     unitmaterialbalance(c, records);

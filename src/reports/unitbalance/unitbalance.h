@@ -50,7 +50,8 @@ void unitmaterialbalance(ReportContext& c, BalanceRecords& records);
 // The View-menu item: the stored results may be of another compound (the
 // last of a summary over all compounds, or the one selected before), so the
 // current compound is calculated first, as "Update" does, and its balance
-// written from those results.
+// written from those results. With no compound chosen yet, project
+// compound 1 is.
 void cmdmatbal(ReportContext& c, BalanceRecords& records);
 
 } // namespace tarven::reports

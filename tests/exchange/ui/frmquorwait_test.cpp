@@ -49,11 +49,13 @@ TEST_F(SewerMenus, MenuItemsCarryTheirCaptions) {
 }
 
 TEST_F(SewerMenus, CancelInTheWaitWindowStopsTheRun) {
-    // A one-unit network on each sheet, and a script that would run long.
+    // A one-unit network with a waste on each sheet, and a script that
+    // would run long.
     Project& p = s->project;
     for (int n : {1, 2}) {
         unitrec& u = p.units[n];
         u.type = 1;
+        u.waste = 1;
         u.sheet = static_cast<std::int16_t>(n);
         u.endunit = static_cast<std::int16_t>(n);
         u.startunit = static_cast<std::int16_t>(n);

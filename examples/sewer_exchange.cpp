@@ -1,0 +1,72 @@
+// sewer_exchange <data folder> <work folder> <name> <program folder>
+//
+// Runs the unattended "auto[name]" mode on the sheets name.unt, name.cmp and
+// name.was of the work folder, without any window, as `tarven "auto[name]"`
+// does, then the sewer-model exchange of the File menu ("Save as Quorvane
+// input file") for the first project compound: it writes isbl.in and trnk.in
+// of sheets 1 and 2 into the work folder from its templates isbl.fin and
+// trnk.fin, runs the data folder's command script, which runs trnk of the
+// program folder on trnk.in, and leaves trnk.out there. Progress and any
+// problem go to standard error; the exit status is 0 when the run wrote its
+// report.
+#include "autorun.h"
+
+#include "core/textutil.h"
+#include "exchange/sewerrun.h"
+#include "session/session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace tarven;
+
+// The wait of a run without a window: it only tells when the models start
+// and end.
+class ConsoleWait : public exchange::SewerRunWait {
+public:
+    void begin(const std::string&, int limit) override {
+        std::fprintf(stderr, "sewer_exchange: the models run (at most %d s)\n", limit);
+    }
+    void progress(int) override {}
+    bool cancelled() override { return false; }
+    void done() override { std::fprintf(stderr, "sewer_exchange: the models ended\n"); }
+};
+
+// The folder as an absolute path ending in "/": the models run in the work
+// folder, where a relative path would no longer lead anywhere.
+std::string folder(const std::string& f) {
+    std::string full = std::filesystem::absolute(f).lexically_normal().string();
+    if (full.empty() || full.back() != '/') full += '/';
+    return full;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: sewer_exchange <data folder> <work folder> <name> <program folder>\n");
+        return 2;
+    }
+    const std::string data = folder(argv[1]), work = folder(argv[2]), name = argv[3], program = folder(argv[4]);
+    examples::AutoRun run("sewer_exchange", data, work, name);
+    if (!run.s) return 1;
+    if (run.status != 0) {
+        std::fprintf(stderr, "sewer_exchange: the unattended run reported a problem (%sauto.err)\n", work.c_str());
+        return 1;
+    }
+    Session* s = run.s.get();
+    s->databases.appfolder = program;
+    s->calc.compoundindex = 1;
+    ConsoleWait wait;
+    const exchange::SewerRunResult r = exchange::cmdquorvane(*s, wait, nullptr);
+    if (r.end != exchange::SewerRunEnd::Shown) {
+        std::fprintf(stderr, "sewer_exchange: %s\n%s\n", exchange::sewerErrorText, r.why.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "sewer_exchange: %s: trnk.in and trnk.out are in %s\n",
+                 std::string(trimright(s->calc.curcompound.name)).c_str(), work.c_str());
+    return 0;
+}

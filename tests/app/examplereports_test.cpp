@@ -1,0 +1,179 @@
+// The line listings of the View menu on the example facilities, after their
+// unattended run: what each column says agrees with the figure under it.
+#include "facilityrun.h"
+
+#include "support/reportlines.h"
+
+#include "core/numtext.h"
+#include "core/reportoutput.h"
+#include "core/textutil.h"
+#include "engine/driver.h"
+#include "reports/summaries/plantbalance.h"
+#include "reports/summaries/reporthost.h"
+#include "reports/summaries/systemsums.h"
+#include "reports/summaries/unitdetails.h"
+#include "reports/summaries/unitlistings.h"
+#include "reports/summaries/wastelistings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+struct Listed {
+    FacilityRun run;
+    reports::RecordingReportHost host{*run.s};
+    reports::EngineSums sums{run.s->compoundsums};
+    reports::ReportContext c{*run.s, host, sums};
+
+    explicit Listed(const char* name) : run(name) {}
+    Session& s() { return *run.s; }
+    std::vector<std::string> show(void (*report)(reports::ReportContext&)) {
+        report(c);
+        return shownlines(s().report);
+    }
+    // The shown line of unit u: the first whose first column is its number.
+    std::string row(const std::vector<std::string>& lines, int u) const {
+        const std::string number = std::to_string(u);
+        for (const std::string& l : lines)
+            if (l.substr(0, 4).find(number) != std::string::npos && std::string(trimends(l.substr(0, 4))).starts_with(number) &&
+                (l.size() < 5 || l[1 + number.size()] == ' ' || l[1 + number.size()] == ':'))
+                return l;
+        return {};
+    }
+};
+
+// The water column holds the line's water flow as a mass flow, g/s, and
+// says so: 10 L/s at the process facility's first drain hub is 1e4 g/s.
+TEST(ExampleListings, OilAndSolidsGiveTheWaterInGramsPerSecond) {
+    Listed l("process");
+    ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
+    const auto lines = l.show(reports::lineoilsolids);
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_NE(lines[2].find("units of flow in g/s"), std::string::npos);
+    EXPECT_NE(lines[3].find("Water (g/s)"), std::string::npos) << lines[3];
+    EXPECT_EQ(lines[3].find("l/s"), std::string::npos) << lines[3];
+    const struct {
+        int unit;
+        const char* water;
+    } cases[] = {{1, "1.e+04"}, {2, "2.e+03"}, {3, "1.2e+04"}, {10, "1.2e+04"}};
+    for (const auto& c : cases) {
+        const std::string r = l.row(lines, c.unit);
+        EXPECT_TRUE(r.ends_with(c.water)) << r;
+    }
+}
+
+// Units 1 and 2 feed unit 3 of the process facility; the municipal sewer's
+// second manhole takes manhole 1 and the industrial lateral. The type code
+// stands apart from the name, and the pressures are the air-flow network's.
+TEST(ExampleListings, ConnectionsListTheUpstreamUnitsAndThePressures) {
+    for (const char* name : {"process", "municipal"}) {
+        SCOPED_TRACE(name);
+        Listed l(name);
+        ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
+        const auto lines = l.show(reports::unitconnections);
+        const std::vector<std::pair<int, std::string>> upstream =
+            std::string(name) == "process"
+                ? std::vector<std::pair<int, std::string>>{{1, "none"}, {3, "1 2"}, {4, "3"}, {10, "9"}}
+                : std::vector<std::pair<int, std::string>>{{1, "none"}, {2, "1 8"}, {4, "3"}, {8, "none"}};
+        for (const auto& [u, feeders] : upstream) {
+            const std::string r = l.row(lines, u);
+            ASSERT_GT(r.size(), 45u) << u;
+            EXPECT_EQ(trimends(r.substr(29, 16)), feeders) << r;
+        }
+        for (int u = 1; u <= l.s().project.unitcount; ++u) {
+            const std::string r = l.row(lines, u);
+            const unitrec& unit = l.s().project.units[static_cast<std::size_t>(u)];
+            // "u: type", a blank, then the name.
+            const std::string head = numtext(u) + ":" + numtext(static_cast<int>(unit.type));
+            EXPECT_EQ(r.substr(0, head.size() + 1), head + " ") << r;
+            EXPECT_EQ(trimends(r.substr(9, 19)), trimright(unit.name.str())) << r;
+            // Two numbers, the upstream and the downstream end's pressure.
+            const ventrec& v = l.s().calc.ventrec[static_cast<std::size_t>(u)];
+            const std::string p(trimends(r.substr(69)));
+            const std::size_t gap = p.find("  ");
+            ASSERT_NE(gap, std::string::npos) << r;
+            EXPECT_NEAR(leadingnumber(p.substr(0, gap)), v.pup, 1e-6) << r;
+            EXPECT_NEAR(leadingnumber(p.substr(gap)), v.pdown, 1e-6) << r;
+            EXPECT_EQ(p.find("--"), std::string::npos) << r;
+        }
+    }
+}
+
+// A manhole placed on the sheet and joined to nothing, without water, has
+// no air through it: its vent and line flows are 0, and it adds nothing to
+// the totals of air in and out.
+TEST(ExampleListings, AUnitWithoutWaterOrLinksMovesNoAir) {
+    Listed l("process");
+    ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
+    const auto before = l.show(reports::ventpatterns);
+    Session& s = l.s();
+    unitrec& lone = s.project.units[11];
+    lone = s.project.unittemplates[5];
+    lone.type = 5;
+    lone.name = "lone manhole";
+    lone.sheet = 1;
+    lone.endunit = 11;
+    s.project.unitcount = 11;
+    Engine e = s.engine();
+    calccompounds(e, 1);
+    EXPECT_EQ(lone.vent, 0);
+    EXPECT_EQ(lone.uvent, 0);
+    const auto lines = l.show(reports::ventpatterns);
+    std::vector<std::string> rows;
+    for (const std::string& line : lines)
+        if (line.starts_with(" 11 ")) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(54), ".         .         no water") << rows[0];
+    EXPECT_EQ(rows[1].substr(54), "sealed     0         0") << rows[1];
+    // The totals stay those of the facility alone.
+    EXPECT_EQ(lines.back(), before.back());
+    EXPECT_EQ(lines[lines.size() - 2], before[before.size() - 2]);
+}
+
+// Neither facility has a pressure conduit: the listing says so, and its one
+// page is counted.
+TEST(ExampleListings, PartitioningWithoutConduitsSaysSoOnOnePage) {
+    for (const char* name : {"process", "municipal"}) {
+        SCOPED_TRACE(name);
+        Listed l(name);
+        ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
+        const auto lines = l.show(reports::pipepartitioning);
+        EXPECT_EQ(lines.back(), "The project has no pressure conduits (hard pipes).");
+        EXPECT_EQ(pageCaption(1, pageCount(l.s().report)), "page 1 of 1 pages.");
+    }
+}
+
+// The municipal plant's aeration basin is an activated sludge unit: the
+// summary lists it with the shares the calculation gave it.
+TEST(ExampleListings, TheMunicipalActivatedSludgeSummaryShowsTheBasin) {
+    Listed l("municipal");
+    ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
+    Engine e = l.s().engine();
+    calccompounds(e, 1);
+    l.s().project.needupdate = 0;
+    const auto lines = l.show(reports::activatedsludgesummary);
+    const resultrec& basin = l.s().calc.unitresults[5];
+    ASSERT_GT(basin.cin, 0.0f);
+    std::vector<std::string> rows;
+    for (const std::string& line : lines)
+        if (line.starts_with(" 5: 28")) rows.push_back(line);
+    // A row of each of its three tables.
+    ASSERT_EQ(rows.size(), 3u) << [&] {
+        std::string all;
+        for (const std::string& x : lines) all += x + "\n";
+        return all;
+    }();
+    // Its own inlet load's share emitted, as the unit results hold it, and
+    // the share of all that enters the plant.
+    const NumberMask share("#.####");
+    EXPECT_NE(rows[0].find(share.apply(basin.e / basin.cin)), std::string::npos) << rows[0];
+    const double entering = systemload(findsums(l.s().project, l.s().calc));
+    EXPECT_NE(rows[1].find(share.apply(basin.e / entering)), std::string::npos) << rows[1];
+}
+
+} // namespace
+} // namespace tarven::testing

@@ -1,0 +1,41 @@
+// An example facility of examples/ run end to end through the "auto[" name
+// "]" mode, without any window, in a scratch work folder.
+#pragma once
+
+#include "support/tabtext.h"
+#include "support/tempdir.h"
+
+#include "app/batch/automodes.h"
+#include "platform/batchmessages.h"
+#include "platform/headless.h"
+#include "session/session.h"
+#include "session/startup.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace tarven::testing {
+
+struct FacilityRun {
+    TempDir d;
+    std::string work = d.folder("work");
+    platform::HeadlessPlatform headless;
+    platform::BatchMessageBoxes errors;
+    std::unique_ptr<Session> s;
+    int status = -1;
+
+    explicit FacilityRun(const std::string& name) {
+        for (const char* ext : {".unt", ".cmp", ".was"})
+            std::filesystem::copy_file(std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name + ext, work + name + ext);
+        d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+        s = std::make_unique<Session>(headless.platform(errors));
+        if (startup(s->databases, work, s->calc.curcompound, s->platform)) return;
+        s->loadunittypes();
+        s->commandline = "auto[" + name + "]";
+        status = runbatchmode(*s, errors);
+    }
+    std::string file(const std::string& name) const { return readFile(work + name); }
+};
+
+} // namespace tarven::testing
