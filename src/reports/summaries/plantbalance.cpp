@@ -133,14 +133,20 @@ void activatedsludgesummary(ReportContext& c) {
     r.printcols(1, "", 10, "", 35, "(ppmw)", 45, "(ppmw)", 55, "", 65, "");
     r.printline("  ");
     // C: all that entered the unit of the last waste addition, in number
-    // order; D: what the activated sludge units since emitted, as a share of it.
-    double C = 0, D = 0;
+    // order; E: what the activated sludge units since emitted, and T what
+    // they emitted and removed. fe tot is E as a share of all that reached
+    // the row's unit: what enters it and what the units before it took out
+    // on the way, but never less than C (so that units in series share the
+    // waste addition's load). A unit that also gets what a side branch
+    // brings divides by that too.
+    double C = 0, E = 0, T = 0;
     for (int u = 1; u <= last; ++u) {
         const unitrec& unit = p.units[at(u)];
         const resultrec& res = s.calc.unitresults[at(u)];
         if (res.cwaste > 0) {
             C = balanceofunit(p, s.calc, u).entering;
-            D = 0;
+            E = 0;
+            T = 0;
         }
         if (!activatedsludge(unit.type) || !(unit.wflow > 0) || !(S > 0)) continue;
         // Without water through the unit no concentration is defined.
@@ -148,9 +154,13 @@ void activatedsludgesummary(ReportContext& c) {
         const std::string inlet = flows ? fmtnum(res.cin / res.uwflow * 1000) : std::string();
         const std::string outlet = flows ? fmtnum(res.cout / res.uwflow * 1000) : std::string();
         std::string unitfe;
+        double D = 0;
         if (C > 0) {
             unitfe = fmtnum(res.cin > 0 ? static_cast<double>(res.e) / res.cin : 0.0);
-            D += res.e / C;
+            E += res.e;
+            const double reached = std::max(C, balanceofunit(p, s.calc, u).entering + T);
+            D = reached > 0 ? E / reached : 0.0;
+            T += static_cast<double>(res.e) + res.crem;
         }
         unitrow(u, inlet, outlet, unitfe, fmtnum(D));
     }
