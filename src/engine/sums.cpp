@@ -215,13 +215,17 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
         if (!(T > 0)) continue;
         sumcolumn v;
         v.colemission = T;
-        // The emitted share of all that enters the unit: what it forms or
-        // its gas brings counts with what arrives in the liquid.
+        // The emitted share of all that enters the unit, as the unit's
+        // balance and the summaries count it: its wastes before their drop
+        // and vent losses, what arrives from upstream, and what it forms or
+        // its gas brings. The inlet concentration is that of the liquid
+        // entering (its wastes and what arrives from upstream), so that the
+        // two concentrations and the share tell one story.
         if (r.cin > 0) v.colfbio = r.fbio;
-        const float entering = r.cin + unitaddition(project.units[at(j)], r);
-        if (entering > 0) v.colfe = T / entering;
+        const double entering = balanceofunit(project, calc, j).entering;
+        if (entering > 0) v.colfe = static_cast<float>(T / entering);
         if (r.uwflow > 0) {
-            v.colcin = r.cin / r.uwflow * 1000;
+            v.colcin = static_cast<float>((static_cast<double>(r.cwaste) + r.cup) / r.uwflow * 1000);
             v.colcout = r.cout / r.uwflow * 1000;
         }
         f.emitters.push_back({static_cast<std::int16_t>(j), v});

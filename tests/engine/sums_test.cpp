@@ -212,8 +212,9 @@ TEST(CompoundSumsTable, ACompoundWithoutANumberHasZeroSumsAndNoColumns) {
 TEST(CompoundSumsTable, TheColumnsOfAUnitFromItsResults) {
     // T = ewaste + ehub + eunit + eheadin + eheadout + eendofline + eline,
     // the unit's own e. Unit 1: 0.1 + 0.2 + 0.3 + 0.4 + 0.5 + 0.6 + 0.7 =
-    // 2.8 g/s; cin 5.6 (fe 0.5), uwflow 2 (cin 2800 mg/L, cout 1 / 2 x 1000 =
-    // 500 mg/L). Unit 2's hub draws in 0.2: T = 0.5 - 0.2 = 0.3, no cin and
+    // 2.8 g/s; its waste brings 5.6 (fe 0.5 of what enters, not of the 4.6
+    // left after the drop and the vent), uwflow 2 (conc in 5.6 / 2 x 1000 =
+    // 2800 mg/L, cout 1 / 2 x 1000 = 500 mg/L). Unit 2's hub draws in 0.2: T = 0.5 - 0.2 = 0.3, no cin and
     // no flow; unit 4's draws in more than it emits: no column. Unit 3 emits
     // nothing.
     auto w = makeWorld();
@@ -228,7 +229,8 @@ TEST(CompoundSumsTable, TheColumnsOfAUnitFromItsResults) {
     a.eheadout = 0.5f;
     a.eendofline = 0.6f;
     a.eline = 0.7f;
-    a.cin = 5.6f;
+    a.cwaste = 5.6f;
+    a.cin = 4.6f;
     a.cout = 1;
     a.fbio = 0.125f;
     a.uwflow = 2;
