@@ -11,12 +11,18 @@
 #include "support/tempdir.h"
 
 #include "app/batch/automodes.h"
+#include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
 #include "engine/sums.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
+#include "reports/summaries/emissionsummaries.h"
+#include "reports/summaries/plantbalance.h"
 #include "reports/summaries/reporthost.h"
+#include "reports/summaries/systemsums.h"
+#include "reports/summaries/treatment.h"
+#include "reports/summaries/unitcompounds.h"
 #include "reports/unitbalance/unitdetail.h"
 #include "session/session.h"
 #include "session/startup.h"
@@ -28,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <set>
 #include <utility>
 #include <string>
@@ -219,8 +226,16 @@ int compoundposition(Session& s, const std::string& name) {
     return 0;
 }
 
+// A number that only the traces of a compound that a waste does not hold
+// leave (an exponent of -13 or less).
+bool tracenumber(const std::string& line) {
+    static const std::regex tiny("[0-9.][eE]-(1[3-9]|[2-9][0-9])");
+    return std::regex_search(line, tiny);
+}
+
 // Every balance table of the detailed report of every collection unit of
-// the facility (all but the hard pipe connection) closes.
+// the facility (all but the hard pipe connection) closes and prints no
+// traces.
 void expectcollectiontablesclose(Session& s, reports::ReportContext& c) {
     for (int u = 1; u <= s.project.unitcount; ++u) {
         const int type = s.project.units[static_cast<std::size_t>(u)].type;
@@ -229,6 +244,13 @@ void expectcollectiontablesclose(Session& s, reports::ReportContext& c) {
         s.window.selectedunit = static_cast<std::int16_t>(u);
         reports::unitdetailreport(c);
         expecttablesclose(s.report);
+        bool tables = false;
+        for (long i = 1; i <= s.report.reportcount; ++i) {
+            const std::string& l = s.report.reportlines[static_cast<std::size_t>(i)];
+            if (l == "  Gas Material balance______________") tables = true;
+            if (l.rfind("l open", 0) == 0) break;
+            if (tables) EXPECT_FALSE(tracenumber(l)) << l;
+        }
     }
 }
 
@@ -274,6 +296,109 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
             expectcollectiontablesclose(s, c);
         }
     }
+}
+
+// What the summaries print of a facility: every share lies within 0 and 1,
+// and nothing prints what only the traces of a compound that a waste does
+// not hold leave (a load or concentration with an exponent of -13 or less).
+struct SummaryCheck {
+    Session& s;
+    reports::ReportContext& c;
+
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (long i = 1; i <= s.report.reportcount; ++i) out.push_back(s.report.reportlines[static_cast<std::size_t>(i)]);
+        return out;
+    }
+    static void share(const std::string& text, const std::string& where) {
+        const std::string t(trimends(text));
+        if (t.empty() || !hasleadingnumber(t)) return;
+        const double v = leadingnumber(t);
+        EXPECT_GE(v, 0.0) << where;
+        EXPECT_LE(v, 1.0) << where;
+    }
+    void notraces(const std::string& report) const {
+        for (const std::string& l : lines()) EXPECT_FALSE(tracenumber(l)) << report << ": " << l;
+    }
+    static bool unitrow(const std::vector<std::string>& c) { return !c.empty() && c[0].find(':') != std::string::npos; }
+
+    // The activated sludge summary of the current compound: the three
+    // fractions of both fraction tables and fe and fe tot.
+    void activatedsludge() const {
+        reports::activatedsludgesummary(c);
+        notraces("activated sludge summary");
+        bool concentrations = false;
+        for (const std::string& l : lines()) {
+            if (l == "  Concentrations in units__________") concentrations = true;
+            const std::vector<std::string> cl = cells(l);
+            if (!unitrow(cl) || cl.size() < 6) continue;
+            if (concentrations) {
+                share(cl[4], "fe: " + l);
+                share(cl[5], "fe tot: " + l);
+            } else {
+                for (std::size_t k = 2; k <= 4; ++k) share(cl[k], l);
+            }
+        }
+    }
+
+    // The reports over all compounds.
+    void allcompounds() const {
+        reports::treatmentsummary1(c);
+        notraces("summary I");
+        reports::treatmentsummary3(c);
+        notraces("summary III");
+        reports::treatmentsummary4(c);
+        notraces("summary IV");
+        reports::allunitemissions(c);
+        notraces("all-unit report");
+        for (const std::string& l : lines()) {
+            const std::vector<std::string> f = tabfields(l);
+            if (f.size() < 6 || trimends(f[0]) == "COMPOUND NAME" || !hasleadingnumber(trimends(f[1]))) continue;
+            share(f[2], "fe air: " + l);
+            share(f[3], "fe bio: " + l);
+        }
+        reports::unitloadingsummary(c);
+        notraces("unit loading summary");
+        for (const std::string& l : lines()) {
+            const std::vector<std::string> cl = cells(l);
+            if (!unitrow(cl) || cl.size() < 6) continue;
+            for (std::size_t k = 3; k <= 5; ++k) share(cl[k], l);
+        }
+        Engine e = s.engine();
+        for (int i = 1; i <= s.mainview().list3().count(); ++i) {
+            calccompounds(e, i);
+            SCOPED_TRACE("compound " + std::to_string(i));
+            activatedsludge();
+            reports::compoundmaterialbalance(c);
+            notraces("material balance");
+            expectcollectiontablesclose(s, c);
+        }
+    }
+};
+
+TEST_P(Facility, SummariesKeepSharesWithinZeroAndOneAndPrintNoTraces) {
+    FacilityRun run(GetParam());
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    SummaryCheck{s, c}.allcompounds();
+}
+
+// The process facility with its aerated basin as an activated sludge basin:
+// it gets what drain hub A brings and what drain hub B, later in number
+// order, brings on a side branch.
+TEST(FacilityUnits, TheProcessBasinAsActivatedSludgeKeepsItsSharesWithinZeroAndOne) {
+    FacilityRun run("process");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    s.project.units[8].type = 28;
+    s.project.sumsvalid = 0;
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    SummaryCheck{s, c}.allcompounds();
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "municipal", "farm"));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <string>
@@ -22,7 +23,8 @@ struct DetailTable {
     std::string name;
     struct Row {
         std::string label;
-        double load = 0, flow = 0; // signed as the reader adds them
+        double load = 0, flow = 0;         // signed as the reader adds them
+        double loadstep = 0, flowstep = 0; // half the last printed digit
     };
     std::vector<Row> rows;
     bool found = false;
@@ -37,6 +39,18 @@ inline std::vector<std::string> reportlines(const Report& r) {
     std::vector<std::string> out;
     for (long i = 1; i <= r.reportcount; ++i) out.push_back(r.reportlines[static_cast<std::size_t>(i)]);
     return out;
+}
+
+// Half the step of the last digit a number text prints without an
+// exponent (0.00013: 5e-6); 0 for a text with an exponent, whose relative
+// step the table check allows for.
+inline double halfstep(const std::string& text) {
+    if (text.find_first_of("eE") != std::string::npos) return 0;
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos) return 0;
+    std::size_t digits = 0;
+    while (point + 1 + digits < text.size() && std::isdigit(static_cast<unsigned char>(text[point + 1 + digits]))) ++digits;
+    return 0.5 * std::pow(10.0, -static_cast<double>(digits));
 }
 
 inline std::size_t find(const std::vector<std::string>& lines, const std::string& heading) {
@@ -65,7 +79,7 @@ inline DetailTable columns(const std::vector<std::string>& lines, const std::str
         }
         if (skip.count(c[1])) continue;
         const double sign = leaving.count(c[1]) ? -1.0 : 1.0;
-        t.rows.push_back({c[1], sign * leadingnumber(c[2]), sign * leadingnumber(c[3])});
+        t.rows.push_back({c[1], sign * leadingnumber(c[2]), sign * leadingnumber(c[3]), halfstep(c[2]), halfstep(c[3])});
     }
     return t;
 }
@@ -143,20 +157,22 @@ inline void expecttablesclose(const Report& r) {
     for (const DetailTable& t : detailtables(r)) {
         SCOPED_TRACE(t.name);
         ASSERT_TRUE(t.found);
-        double load = 0, flow = 0, loadsize = 0, flowsize = 0;
+        double load = 0, flow = 0, loadsize = 0, flowsize = 0, loadsteps = 0, flowsteps = 0;
         for (const DetailTable::Row& row : t.rows) {
             load += row.load;
             flow += row.flow;
             loadsize += std::fabs(row.load);
             flowsize += std::fabs(row.flow);
+            loadsteps += row.load != 0 ? row.loadstep : 0.0;
+            flowsteps += row.flow != 0 ? row.flowstep : 0.0;
         }
         const double rows = static_cast<double>(t.rows.size());
         if (t.hasload) {
-            EXPECT_NEAR(load, t.load, 6e-4 * loadsize + 1e-12);
+            EXPECT_NEAR(load, t.load, 6e-4 * loadsize + loadsteps + 1e-12);
             EXPECT_EQ(t.load, 0.0);
         }
         if (t.hasflow) {
-            EXPECT_NEAR(flow, t.flow, 6e-4 * flowsize + t.flowstep * rows / 2 + 1e-9);
+            EXPECT_NEAR(flow, t.flow, 6e-4 * flowsize + flowsteps + t.flowstep * rows / 2 + 1e-9);
             EXPECT_EQ(t.flow, 0.0);
         }
     }

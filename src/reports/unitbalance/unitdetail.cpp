@@ -7,6 +7,7 @@
 #include "engine/dispatch.h"
 #include "engine/partition.h"
 #include "engine/road.h"
+#include "engine/sums.h"
 #include "engine/water.h"
 #include "reports/summaries/resultlines.h"
 #include "reports/unitbalance/unitinput.h"
@@ -60,7 +61,26 @@ struct Detail {
 
 // A sum whose magnitude lies below what single-precision terms of the given
 // total magnitude can resolve is rounding noise: it prints as 0.
-double resolved(double sum, double scale) { return std::fabs(sum) <= scale * 4e-7 ? 0.0 : sum; }
+double resolved(double sum, double scale) { return std::fabs(sum) <= scale * 1e-6 ? 0.0 : sum; }
+
+// A balance of gas flows (cm3/s): the air-flow network closes its nodes to
+// its convergence tolerance, below which what is left prints as 0.
+double resolvedgas(const Project& p, double sum, double scale) {
+    const double tolerance = std::max(0.0, static_cast<double>(p.generalSettings().convergenceTolerance()));
+    return std::fabs(sum) <= tolerance ? 0.0 : resolved(sum, scale);
+}
+
+// A load (g/s) as the tables print it: what traces alone bring is 0.
+std::string loadfmt(double load) { return fmtnum(static_cast<float>(realload(load))); }
+std::string loadnum(double load) { return numtext(static_cast<float>(realload(load))); }
+
+// A fraction of a load that takes no more than traces of it is 0.
+std::string sharetext(float f, double load) {
+    return numtext(f != 0 && realload(static_cast<double>(f) * load) == 0 ? 0.0f : f);
+}
+
+// The mole fraction of a gas row whose load is of traces alone is 0 too.
+std::string gasfraction(float y, double load) { return numtext(load != 0 && realload(load) == 0 ? 0.0f : y); }
 
 double magnitude(std::initializer_list<double> terms) {
     double m = 0;
@@ -157,8 +177,11 @@ void balancerow(Report& r, std::string_view label, std::string_view load, std::s
     row(r, balanceColumns, "", label, load, flow, y, fe);
 }
 
-// The molar gas volume at the unit's temperature, cm3/mol.
+// The molar gas volume at the unit's temperature, cm3/mol: of the lift
+// station's headspace air (gmunit), and of the molar flows of the air-flow
+// network (gmup, gmtoup), each as its model works it out.
 double molarvolume(const unitrec& un) { return (static_cast<double>(un.temp) + 273.16) * 22400 / 273.16; }
+double networkmolarvolume(const unitrec& un) { return (static_cast<double>(un.temp) + 273) * 22400 / 273; }
 
 // The headspace air the unit lets out to the atmosphere (cm3/s): gmunit
 // (the lift station's displaced air, which its vent flow has brought in) at
@@ -206,7 +229,7 @@ struct GasFlows {
 GasFlows gasflows(const Detail& d) {
     const unitrec& un = d.me();
     const resultrec& q = d.mine();
-    const double V = molarvolume(un);
+    const double V = networkmolarvolume(un);
     GasFlows g;
     g.vent = un.vent;
     g.up = q.gmup * V;
@@ -234,33 +257,41 @@ GasLoads gasbalance(Detail& d) {
 
     // The gas at the vent base, as the collection models store it (yin).
     const float L1 = q.gmvent * q.yin * MW;
-    balancerow(r, "gas flow down vent ", fmtnum(L1), numtext(un.vent / 1000), numtext(q.yin), numtext(q.fedrop));
+    balancerow(r, "gas flow down vent ", loadfmt(L1), numtext(un.vent / 1000), gasfraction(q.yin, L1), sharetext(q.fedrop, q.cwaste));
     // The air the unit lets out leaves: its row carries the sign the
     // balance gives it.
     if (q.gmunit > 0)
         balancerow(r, "air addition from unit ", " ", numtext(static_cast<float>(-g.out / 1000)), " 0", " 0");
     // What the falling waste loses goes to the air with the emission.
-    if (q.ewaste != 0) balancerow(r, "from liquid at drop ", fmtnum(q.ewaste), "", "", " ");
+    if (q.ewaste != 0) balancerow(r, "from liquid at drop ", loadfmt(q.ewaste), "", "", " ");
+    // With the vent drawing gas up and out, what the hub's water gives off
+    // goes up with it: it comes from the liquid here.
+    const double hub = L1 < 0 ? toventgas(q) : 0.0;
+    if (hub != 0) balancerow(r, "from liquid in hub ", loadfmt(hub), "", "", " ");
     const double W = givenoff(q);
-    if (W != 0) balancerow(r, "from liquid in unit + line ", fmtnum(static_cast<float>(W)), "", "", " ");
+    if (W != 0) balancerow(r, "from liquid in unit + line ", loadfmt(W), "", "", " ");
     const float L3 = q.gmup * q.yup * MW;
-    balancerow(r, "gas flow from upstream ", fmtnum(L3), numtext(g.up / 1000), numtext(q.yup), " ");
+    balancerow(r, "gas flow from upstream ", loadfmt(L3), numtext(g.up / 1000), gasfraction(q.yup, L3), " ");
     // What vent links bring leaves with the emission or the duct.
     if (q.vup != 0 || q.ventin != 0)
-        balancerow(r, "gas from vent links ", fmtnum(q.vup), numtext(q.ventin / 1000), "", " ");
+        balancerow(r, "gas from vent links ", loadfmt(q.vup), numtext(q.ventin / 1000), "", " ");
     const float L4 = q.gmtoup * q.ytoup * MW;
-    balancerow(r, "gas flow to upstream ", fmtnum(L4), numtext(g.toup / 1000), numtext(q.ytoup), " ");
-    balancerow(r, "air emissions ", fmtnum(q.e), un.open == 1 ? numtext(static_cast<float>(g.surface / 1000)) : "", "", " ");
+    balancerow(r, "gas flow to upstream ", loadfmt(L4), numtext(g.toup / 1000), gasfraction(q.ytoup, L4), " ");
+    // Gas that leaves up the vent (the vent row below 0) is part of the
+    // emission: the row books the rest of it.
+    const double emitted =
+        L1 < 0 ? resolved(static_cast<double>(q.e) + L1, std::fabs(q.e) + std::fabs(L1)) : static_cast<double>(q.e);
+    balancerow(r, "air emissions ", loadfmt(emitted), un.open == 1 ? numtext(static_cast<float>(g.surface / 1000)) : "", "", " ");
     const float L6 = q.gmout * q.yout * MW;
-    balancerow(r, "gas out unit line exit ", fmtnum(L6), fmtnum(q.ventdiff / 1000), numtext(q.yline), numtext(q.feline));
+    balancerow(r, "gas out unit line exit ", loadfmt(L6), fmtnum(q.ventdiff / 1000), gasfraction(q.yline, L6), sharetext(q.feline, q.cline));
     const float conduit = d.node(d.u).conduitload;
     const float F7 = q.ventgas / 1000;
-    balancerow(r, "gas out duct ", numtext(conduit), numtext(F7), numtext(q.yline), "");
+    balancerow(r, "gas out duct ", loadnum(conduit), numtext(F7), gasfraction(q.yline, conduit), "");
 
-    const double Lbal = static_cast<double>(L1) + q.ewaste + W + L3 + q.vup - L4 - L6 - q.e - conduit;
-    const double Lshown = resolved(Lbal, magnitude({L1, q.ewaste, W, L3, q.vup, L4, L6, q.e, conduit}));
-    const double Fshown = resolved(g.balance(), g.magnitude());
-    balancerow(r, "balance gas flow at unit  ", fmtnum(Lshown), fmtnum(Fshown / 1000), "", "");
+    const double Lbal = static_cast<double>(L1) + q.ewaste + hub + W + L3 + q.vup - L4 - L6 - emitted - conduit;
+    const double Lshown = resolved(Lbal, magnitude({L1, q.ewaste, hub, W, L3, q.vup, L4, L6, q.e, conduit}));
+    const double Fshown = resolvedgas(d.p, g.balance(), g.magnitude());
+    balancerow(r, "balance gas flow at unit  ", loadfmt(Lshown), fmtnum(Fshown / 1000), "", "");
     r.printline("  ");
     return {Lbal, g.surface};
 }
@@ -322,7 +353,7 @@ void nodegassummary(Detail& d, const GasLoads& gas) {
         S -= gas.surface;
         scale += std::fabs(gas.surface);
     }
-    S = resolved(S, scale);
+    S = resolvedgas(d.p, S, scale);
     r.printline("balance gas flow       " + formatmask(static_cast<float>(S), "   ######.#") + " cc/s");
     r.printline("  ");
 }
@@ -342,17 +373,17 @@ double liquidbalance(Detail& d, ReportContext& c, float& Qin) {
     // to the air, in the hub to the vent gas, in the unit and its line to
     // the gas (less what the gas gives back).
     const double vent = toventgas(q), W = givenoff(q);
-    balancerow(r, "liquid flow to hub ", numtext(q.cwaste), numtext(Qin), numtext(q.fedrop), "");
-    if (q.ewaste != 0) balancerow(r, "lost at drop to air ", numtext(q.ewaste), "", "", "");
-    if (vent != 0) balancerow(r, "to vent gas in hub ", numtext(static_cast<float>(vent)), "", "", "");
-    balancerow(r, "liquid flow down hub ", numtext(static_cast<float>(liquiddownhub(q))), numtext(Qin),
-               numtext(q.fevent), "");
-    balancerow(r, "liquid flow from upstream ", numtext(q.cup), numtext(un.wflow - Qin), numtext(q.feunit), "");
-    if (W != 0) balancerow(r, "to gas in unit + line ", numtext(static_cast<float>(W)), "", "", "");
-    balancerow(r, "liquid flow end line ", numtext(q.cout), numtext(un.wflow), numtext(q.feline), "");
+    balancerow(r, "liquid flow to hub ", loadnum(q.cwaste), numtext(Qin), sharetext(q.fedrop, q.cwaste), "");
+    if (q.ewaste != 0) balancerow(r, "lost at drop to air ", loadnum(q.ewaste), "", "", "");
+    if (vent != 0) balancerow(r, "to vent gas in hub ", loadnum(vent), "", "", "");
+    balancerow(r, "liquid flow down hub ", loadnum(liquiddownhub(q)), numtext(Qin),
+               sharetext(q.fevent, static_cast<double>(q.cwaste) - q.ewaste), "");
+    balancerow(r, "liquid flow from upstream ", loadnum(q.cup), numtext(un.wflow - Qin), sharetext(q.feunit, q.cin), "");
+    if (W != 0) balancerow(r, "to gas in unit + line ", loadnum(W), "", "", "");
+    balancerow(r, "liquid flow end line ", loadnum(q.cout), numtext(un.wflow), sharetext(q.feline, q.cline), "");
     const double Lliq = static_cast<double>(q.cwaste) - q.ewaste - vent + q.cup - W - q.cout;
     const double shown = resolved(Lliq, magnitude({q.cwaste, q.ewaste, vent, q.cup, W, q.cout}));
-    balancerow(r, "liquid balance ", numtext(static_cast<float>(shown)), " ", "", "");
+    balancerow(r, "liquid balance ", loadnum(shown), " ", "", "");
     r.printline("  ");
     return Lliq;
 }
@@ -367,7 +398,7 @@ void combinedbalance(Detail& d, const GasLoads& gas, double Lliq) {
     balancerow(r, "", "(g/s)", "", "", "");
     const double combined = gas.Lbal + Lliq;
     const double scale = magnitude({q.cwaste, q.cout, q.ewaste, q.cup, q.e, q.vup, gas.Lbal, toventgas(q), givenoff(q)});
-    balancerow(r, "Combined balance ", numtext(static_cast<float>(resolved(combined, scale))), " ", "", "");
+    balancerow(r, "Combined balance ", loadnum(resolved(combined, scale)), " ", "", "");
 }
 
 // ---------------------------------------------------------------------------
@@ -406,7 +437,7 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
     r.printline("  Node Material balance______________");
     const auto put = [&](int unit, std::string_view label, double load, double flow) {
         std::string u = numtext(unit);
-        row(r, nodeColumns, u, label, tv(load), tv(flow), "", "");
+        row(r, nodeColumns, u, label, tv(realload(load)), tv(flow), "", "");
     };
     // Unit numbers keep their leading blank in the first column.
     row(r, nodeColumns, "Line ", "Name", " load (g/s)", "flow (L/s)", "", "");
@@ -472,13 +503,13 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
         t.flowscale += std::fabs(air);
     }
     if (q.feunit > 0) {
-        row(r, nodeColumns, numtext(d.u), "removal from unit ", tv(q.eunit), "", "", "");
+        row(r, nodeColumns, numtext(d.u), "removal from unit ", tv(realload(q.eunit)), "", "", "");
         t.load -= q.eunit;
         t.scale += std::fabs(q.eunit);
     }
     r.printline("  _______________________________________");
     const double load = resolved(t.load, t.scale);
-    row(r, nodeColumns, "", "TOTAL loading at node ", numtext(static_cast<float>(load)),
+    row(r, nodeColumns, "", "TOTAL loading at node ", loadnum(load),
         tv(resolved(t.flow, t.flowscale)), "", "");
     if (t.positive == 0 && un.type != 0) {
         Engine e = c.engine();
@@ -500,7 +531,7 @@ void linebalance(Detail& d) {
     r.printline(" ");
     const std::string n = numtext(d.u);
     const auto put = [&](std::string_view label, float load, std::string_view flow) {
-        row(r, nodeColumns, n, label, tv(load), flow, "", "");
+        row(r, nodeColumns, n, label, tv(static_cast<float>(realload(load))), flow, "", "");
     };
     put("gas to line  ", q.vline, tv(un.uvent / 1000));
     put("gas out line  ", q.vout, tv(q.ventdiff / 1000));
@@ -515,13 +546,13 @@ void linebalance(Detail& d) {
     const double flow = un.uvent / 1000.0 - q.ventdiff / 1000.0 - (duct ? q.ventgas / 1000.0 : 0.0);
     for (int i : d.diversions()) {
         const float c = -d.res(i).cin;
-        row(r, nodeColumns, numtext(i), "divert flow  ", tv(c), "", "", "");
+        row(r, nodeColumns, numtext(i), "divert flow  ", tv(static_cast<float>(realload(c))), "", "", "");
         load += c;
         scale += std::fabs(c);
     }
     r.printline("  _______________________________________");
     const double flowscale = magnitude({un.uvent / 1000.0, q.ventdiff / 1000.0, duct ? q.ventgas / 1000.0 : 0.0});
-    row(r, nodeColumns, "", "TOTAL loading at line ", numtext(static_cast<float>(resolved(load, scale))),
+    row(r, nodeColumns, "", "TOTAL loading at line ", loadnum(resolved(load, scale)),
         tv(resolved(flow, flowscale)), "", "");
 }
 
@@ -677,28 +708,32 @@ void detailedcalculations(ReportContext& c, int u) {
         if (type < 16) conduitrun(e, unit);
     }
     const resultrec& q = d.mine();
+    // Rates and concentrations of traces alone are 0, and so is a share of them.
     double R;
     if (type == 20) {
-        R = q.vup;
-        r.printline("concentration into the unit " + fmtnum(q.yup) + " (mol fraction in gas)   ");
+        R = realload(q.vup);
+        r.printline("concentration into the unit " + fmtnum(R > 0 ? q.yup : 0.0f) + " (mol fraction in gas)   ");
     } else {
-        R = q.cin;
+        R = realload(q.cin);
         r.printline("Waste rate in the unit " + fmtnum(q.uwflow) + " (L/s)   " + fmtnum(q.uwflow / 0.04381 / 1000) +
                     " (MGD) ");
         if (q.uwflow > 0) r.printline("concentration into the unit " + fmtnum(1000 * R / q.uwflow) + " (mg/L)   ");
     }
+    const double control = realload(q.econtrol);
     r.printline("compound rate into the unit " + fmtnum(R) + " (g/s)   " + fmtnum(R / 453.6 * 3600) + " (lb/hr) ");
-    r.printline("compound rate recovered by controls " + fmtnum(q.econtrol) + " (g/s)   " +
-                fmtnum(q.econtrol / 453.6 * 3600) + " (lb/hr) ");
-    if (R > 0) r.printline("fraction recovered by controls " + fmtnum(q.econtrol / R));
+    r.printline("compound rate recovered by controls " + fmtnum(control) + " (g/s)   " +
+                fmtnum(control / 453.6 * 3600) + " (lb/hr) ");
+    if (R > 0) r.printline("fraction recovered by controls " + fmtnum(control / R));
 
     std::vector<double>& list = d.calc.resultlist;
     if (list.size() < 193) list.resize(193);
-    list[189] = q.e;
-    list[190] = q.e * 365 * 0.0036 * 24;
-    if (q.area > 0) list[191] = q.e / q.area / 10000;
+    const double emission = realload(q.e);
+    list[189] = emission;
+    list[190] = emission * 365 * 0.0036 * 24;
+    if (q.area > 0) list[191] = emission / q.area / 10000;
     const float wflow = d.me().wflow;
-    if (type != 20 && (type < 34 || type > 36)) list[192] = wflow > 0 ? q.cout / wflow * 1000 : 0.0;
+    if (type != 20 && (type < 34 || type > 36))
+        list[192] = wflow > 0 ? realconcentration(q.cout / wflow * 1000) : 0.0;
     if (type != 17)
         for (std::string& line : resultlines(s.databases.params, type, list)) storeline(r, std::move(line));
     if (d.calc.daysflag == 1) {
