@@ -215,6 +215,9 @@ void oxygenreport(OxygenContext& x, std::span<const std::string> unittexts) {
         const unitrec& unit = project.units[static_cast<std::size_t>(u)];
         if (unit.type == 0) continue;
         const OxygenFigures f = oxygenanalysis(x, u, false);
+        // A basin without water, surface or depth has nothing to analyse:
+        // its own section says so, and the summary leaves it out.
+        if (!f.zeroinput.empty()) continue;
         report.printcols(1, numtext(static_cast<double>(u)), 5, name18(unit), 30, unittypename(x.unittypes, unit.type),
                          55, widenum(f.aerators, 10), 65, widenum(f.power, 10), 75, widenum(f.fa, 10));
     }

@@ -73,8 +73,10 @@ void udrainmodel(Engine& e, std::int16_t& unit) {
     const double fe = 1 - std::exp(-rate * t);
     calc.unitfe = fe;
 
+    // The open drain carries no gas down its line: none leaves there either.
     r.gmline = 0;
     u.uvent = 0;
+    r.ventdiff = u.uvent - r.ventgas;
     r.feline = static_cast<float>(fe);
     r.feunit = 0;
     r.vout = 0;

@@ -162,9 +162,11 @@ compoundsumrec findsums(const Project& project, const Calc& calc, float& sumOil)
     compoundsumrec s;
     double waste = 0, generation = 0;
     systemloads(project, calc, waste, generation);
+    sumOil = 0;
+    // A compound that only traces bring enters nothing: no load, no shares.
+    if (std::fabs(generation + waste) < traceLoad) return s;
     s.sumWaste = static_cast<float>(waste);
     s.sumGeneration = static_cast<float>(generation);
-    sumOil = 0;
     const double P = generation + waste;
     if (!(P > 0)) return s;
 
@@ -212,17 +214,23 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
         // The unit's own emission, as its balance forms e: a negative hub
         // emission (gas drawn in at the hub) counts too.
         const float T = r.ewaste + r.ehub + r.eunit + r.eheadin + r.eheadout + r.eendofline + r.eline;
-        if (!(T > 0)) continue;
+        // What a unit gives off of traces alone is no emission.
+        if (!(T >= traceLoad)) continue;
         sumcolumn v;
         v.colemission = T;
-        // The emitted share of all that enters the unit: what it forms or
-        // its gas brings counts with what arrives in the liquid.
+        // The emitted share of all that enters the unit, as the unit's
+        // balance and the summaries count it: its wastes before their drop
+        // and vent losses, what arrives from upstream, and what it forms or
+        // its gas brings. The inlet concentration is that of the liquid
+        // entering (its wastes and what arrives from upstream), so that the
+        // two concentrations and the share tell one story.
         if (r.cin > 0) v.colfbio = r.fbio;
-        const float entering = r.cin + unitaddition(project.units[at(j)], r);
-        if (entering > 0) v.colfe = T / entering;
+        const double entering = balanceofunit(project, calc, j).entering;
+        if (entering >= traceLoad) v.colfe = static_cast<float>(T / entering);
         if (r.uwflow > 0) {
-            v.colcin = r.cin / r.uwflow * 1000;
-            v.colcout = r.cout / r.uwflow * 1000;
+            v.colcin = static_cast<float>(
+                realconcentration((static_cast<double>(r.cwaste) + r.cup) / r.uwflow * 1000));
+            v.colcout = static_cast<float>(realconcentration(static_cast<double>(r.cout) / r.uwflow * 1000));
         }
         f.emitters.push_back({static_cast<std::int16_t>(j), v});
     }

@@ -10,11 +10,21 @@
 #include "engine/road.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tarven {
+
+// A waste that holds none of the current compound brings a trace of it
+// (1e-20 mg/L), so that every unit's shares can be worked out. What comes of
+// such traces alone is no load: loads and concentrations below these print
+// as 0, and a share of a load below them is 0.
+constexpr double traceLoad = 1e-15;          // g/s
+constexpr double traceConcentration = 1e-12; // mg/L
+inline double realload(double load) { return std::fabs(load) < traceLoad ? 0.0 : load; }
+inline double realconcentration(double conc) { return std::fabs(conc) < traceConcentration ? 0.0 : conc; }
 
 // The sums of one compound: loads in g/s, every fraction a fraction of the
 // compound's input sumWaste + sumGeneration.

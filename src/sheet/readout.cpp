@@ -6,6 +6,7 @@
 #include "engine/loads.h"
 #include "engine/partition.h"
 #include "engine/resultstore.h"
+#include "engine/sums.h"
 #include "engine/unitparms.h"
 #include "estimation/groupestimates.h"
 #include "livestock/receptor.h"
@@ -54,9 +55,10 @@ void flowlines(Session& s, int n, ReadoutLines& l) {
         return;
     case 3:
         if (u.wflow > 0) {
-            l[1] = "in unit" + numtext(r.cin) + " g/s";
-            l[2] = "in line" + numtext(r.cline) + " g/s";
-            l[3] = "out " + numtext(r.cout) + " g/s";
+            // What traces alone bring shows as 0.
+            l[1] = "in unit" + numtext(static_cast<float>(realload(r.cin))) + " g/s";
+            l[2] = "in line" + numtext(static_cast<float>(realload(r.cline))) + " g/s";
+            l[3] = "out " + numtext(static_cast<float>(realload(r.cout))) + " g/s";
             l[4] = "water flow (l/s)" + numtext(u.wflow);
         } else {
             l[2] = "no flow";
@@ -65,7 +67,8 @@ void flowlines(Session& s, int n, ReadoutLines& l) {
     case 4:
         if (u.wflow > 0) {
             l[1] = std::string(trimright(s.calc.curcompound.name)) + " " + std::string(u.name.str());
-            if (r.cin > 0 && r.uwflow > 0) {
+            // No concentrations or shares of what traces alone bring.
+            if (r.cin >= traceLoad && r.uwflow > 0) {
                 l[2] = "in " + numtext(1000 * r.cin / r.uwflow) + "(ppmw)";
                 l[3] = "out " + numtext(1000.0 * r.cline / u.wflow) + "(ppmw); unit %rem. " +
                        fmtnum(100 * (r.cin - r.cline) / r.cin);

@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "core/paramdb.h"
 #include "core/textutil.h"
+#include "engine/sums.h"
 #include "engine/unitparms.h"
 #include "sheet/readoutscratch.h"
 #include "sheet/unittypes.h"
@@ -115,19 +116,20 @@ void ventflows(const Texts& t) {
     ReadoutLines& l = t.l;
     const double W = t.mw();
     l[1] = t.s.calc.curcompound.name;
+    // Loads of traces alone show as 0.
     if (t.T < 17) {
-        const double G = static_cast<double>(r.yout) * r.gmout * W;
-        l[2] = "vent flow out " + formatmask(r.ehub, "#.## E+00") + "(g/s);  flow out " + fmtnum(-u.vent / 1000) +
-               " l/s ";
-        l[3] = "line start " + formatmask(static_cast<double>(r.yline) * r.gmline * W, "#.## E+00") +
+        const double G = realload(static_cast<double>(r.yout) * r.gmout * W);
+        l[2] = "vent flow out " + formatmask(realload(r.ehub), "#.## E+00") + "(g/s);  flow out " +
+               fmtnum(-u.vent / 1000) + " l/s ";
+        l[3] = "line start " + formatmask(realload(static_cast<double>(r.yline) * r.gmline * W), "#.## E+00") +
                "(g/s); headspace line flow " + fmtnum(u.uvent / 1000) + " L/s ";
         // The gas left in the line at the run's end, and what a duct draws out.
         l[4] = "gas line end " + formatmask(G, "#.## E+00") + " (g/s) " + fmtnum(r.ventdiff / 1000) + " L/s";
         if (r.ventgas > 0) l[4] += "\nduct out " + fmtnum(r.ventgas / 1000) + " L/s";
-        l[5] = "total rate at end (L+G) " + formatmask(r.cout + G, "#.## E+00") + " (g/s)";
+        l[5] = "total rate at end (L+G) " + formatmask(realload(r.cout + G), "#.## E+00") + " (g/s)";
         return;
     }
-    const double e = r.e;
+    const double e = realload(r.e);
     l[2] = "unit emission " + formatmask(e, "#.## E+00 g/s ") + formatmask(e * 24 * 0.36 * 3.6525, "#.## E+00 Mg/yr");
     l[3] = "fe unit " + formatmask(r.feunit, "0.#####");
     l[4] = "f bio " + formatmask(r.fbio, "0.#####");

@@ -83,11 +83,13 @@ void coverlines(Report& report, const std::string& kind, double U, double s) {
                            " m3/s per m2");
 }
 
-// The residence time and the Henry's law constant reduced by the sorbed share.
+// The residence time, the Henry's law constant the coefficients use (that
+// of the dissolved compound, as it stands) and the factor by which the
+// sorbed share lowers the stripped fractions.
 void sorptionlines(Report& report, double t, double hl, double fs, const resultrec& r) {
     detailline(report, "The residence time in the clarifier is " + formatmask(t / 3600.0, "###.###") + " hrs.");
-    detailline(report, "The Henry's law constant of " + fmtnum(hl) + " atm-m3/mol is multiplied by");
-    detailline(report, " a adsorption factor of " + fmtnum(1.0 - fs) + ".");
+    detailline(report, "The Henry's law constant of " + fmtnum(hl) + " atm-m3/mol is used as it stands;");
+    detailline(report, " the stripped fractions are multiplied by a adsorption factor of " + fmtnum(1.0 - fs) + ".");
     if (fs > 0) {
         detailline(report, "   solids fraction sorbed   " + fmtnum(r.fsolids) + ".");
         detailline(report, "   biomass fraction sorbed  " + fmtnum(r.fsludge) + ".");
@@ -193,8 +195,7 @@ void circularclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& l
 
     detailline(report, "Clarifier surface_____________");
     sorptionlines(report, t, hl, fs, r);
-    detailline(report, "The adsorption corrected aqueous HL is " +
-                           formatmask(yxPerHl * (1.0 - fs) * hl, "#.###e+00 (y/x)"));
+    detailline(report, "The aqueous HL used is " + formatmask(yxPerHl * hl, "#.###e+00 (y/x)"));
     detailline(report, kGasSideModel);
 
     const double kg = kgsurface(report, U, 100.0 * D, dv, 3);

@@ -229,11 +229,26 @@ TEST(OxygenAnalysis, ReportCases) {
              EXPECT_EQ(words(linestarting(lines, " 5 qui"))[3], "0."); // SAE without power
              EXPECT_EQ(count(lines, "kdiff (/hr)"), 1);
          }},
+        // A basin without water, surface or depth: its section says why
+        // nothing is analysed and the summary has no row for it.
         {"no flow",
          [](OxygenWorld& w) { w.basin().wflow = 0; },
          [&](const std::vector<std::string>& lines) {
              EXPECT_EQ(count(lines, "    The unit's flow is 0: no oxygen analysis."), 1);
              EXPECT_EQ(count(lines, " 1 agit"), 0);
+             EXPECT_EQ(count(lines, " 1  basin"), 0);
+         }},
+        {"no surface",
+         [](OxygenWorld& w) { w.basin().rad = 0; },
+         [&](const std::vector<std::string>& lines) {
+             EXPECT_EQ(count(lines, "    The unit's surface area (length x width) is 0: no oxygen analysis."), 1);
+             EXPECT_EQ(count(lines, " 1  basin"), 0);
+         }},
+        {"no depth",
+         [](OxygenWorld& w) { w.basin().cmdrop = 0; },
+         [&](const std::vector<std::string>& lines) {
+             EXPECT_EQ(count(lines, "    The unit's depth is 0: no oxygen analysis."), 1);
+             EXPECT_EQ(count(lines, " 1  basin"), 0);
          }},
         {"a unit of type 0 in row 1, the basin in row 8",
          [](OxygenWorld& w) {

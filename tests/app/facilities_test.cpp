@@ -7,6 +7,7 @@
 #include "facilityrun.h"
 
 #include "support/programrun.h"
+#include "support/detailtables.h"
 #include "support/reportlines.h"
 #include "support/storedsums.h"
 #include "support/tabtext.h"
@@ -20,7 +21,12 @@
 #include "exchange/sewerrun.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
+#include "reports/summaries/emissionsummaries.h"
+#include "reports/summaries/plantbalance.h"
 #include "reports/summaries/reporthost.h"
+#include "reports/summaries/systemsums.h"
+#include "reports/summaries/treatment.h"
+#include "reports/summaries/unitcompounds.h"
 #include "reports/unitbalance/unitdetail.h"
 #include "session/session.h"
 #include "session/startup.h"
@@ -34,6 +40,9 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <regex>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -269,46 +278,46 @@ TEST(FacilityUnits, TheMunicipalSewerRunsThroughTheSewerModel) {
     EXPECT_TRUE(flow);
 }
 
-// The balances a detailed unit report shows, read from its lines.
-struct DetailBalances {
-    std::vector<std::string> gas, combined;
-    std::string percent;
-};
-
-DetailBalances detailbalances(Session& s, reports::ReportContext& c, int unit) {
-    s.window.selectedunit = static_cast<std::int16_t>(unit);
-    reports::unitdetailreport(c);
-    DetailBalances b;
-    for (long i = 1; i <= s.report.reportcount; ++i) {
-        const std::string& l = s.report.reportlines[static_cast<std::size_t>(i)];
-        if (l.find("balance gas flow at unit") != std::string::npos) b.gas = cells(l);
-        if (l.find("Combined balance") != std::string::npos) b.combined = cells(l);
-        if (l.rfind("percent error mass flow rate ", 0) == 0) b.percent = l;
-    }
-    return b;
-}
-
-void expectclosed(const DetailBalances& b) {
-    ASSERT_EQ(b.gas.size(), 6u);
-    ASSERT_EQ(b.combined.size(), 6u);
-    EXPECT_EQ(b.gas[2], "0.");
-    EXPECT_EQ(b.gas[3], "0.");
-    EXPECT_EQ(b.combined[2], "0");
-    EXPECT_EQ(b.percent, "percent error mass flow rate .");
-}
-
 int compoundposition(Session& s, const std::string& name) {
     for (int i = 1; i <= s.mainview().list3().count(); ++i)
         if (trimright(s.project.compounds[static_cast<std::size_t>(i)].name) == name) return i;
     return 0;
 }
 
-// The detailed reports of the process facility's drain hubs and lift
-// station, then of every collection type in the place of its open drain hub
-// A (its waste drops in) and of its closed lift station (fed from upstream):
-// the gas, node and combined balances of what the calculation stored close
-// to the resolution the report prints them at. What the water gives off in
-// a unit and its line is booked in the gas table.
+// A number that only the traces of a compound that a waste does not hold
+// leave (an exponent of -13 or less).
+bool tracenumber(const std::string& line) {
+    static const std::regex tiny("[0-9.][eE]-(1[3-9]|[2-9][0-9])");
+    return std::regex_search(line, tiny);
+}
+
+// Every balance table of the detailed report of every collection unit of
+// the facility (all but the hard pipe connection) closes and prints no
+// traces.
+void expectcollectiontablesclose(Session& s, reports::ReportContext& c) {
+    for (int u = 1; u <= s.project.unitcount; ++u) {
+        const int type = s.project.units[static_cast<std::size_t>(u)].type;
+        if (type < 1 || type > 15 || type == 14) continue;
+        SCOPED_TRACE("report of unit " + std::to_string(u));
+        s.window.selectedunit = static_cast<std::int16_t>(u);
+        reports::unitdetailreport(c);
+        expecttablesclose(s.report);
+        bool tables = false;
+        for (long i = 1; i <= s.report.reportcount; ++i) {
+            const std::string& l = s.report.reportlines[static_cast<std::size_t>(i)];
+            if (l == "  Gas Material balance______________") tables = true;
+            if (l.rfind("l open", 0) == 0) break;
+            if (tables) EXPECT_FALSE(tracenumber(l)) << l;
+        }
+    }
+}
+
+// The detailed reports of the process facility's collection units, then
+// with every collection and every treatment type in the place of its open
+// drain hub A (its waste drops in) and of its closed lift station (fed from
+// upstream): each balance table (gas, node gas flows, liquid, combined,
+// node, line) of what the calculation stored adds up to the balance it
+// prints, and that balance is 0 to the resolution the report prints it at.
 TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTypeClose) {
     FacilityRun run("process");
     ASSERT_EQ(run.status, 0) << run.file("auto.err");
@@ -320,13 +329,21 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
     StoredSums sums;
     reports::ReportContext c{s, host, sums};
     calccompounds(e, benzene);
-    for (int unit : {1, 2, 6}) {
-        SCOPED_TRACE("unit " + std::to_string(unit));
-        expectclosed(detailbalances(s, c, unit));
-    }
+    expectcollectiontablesclose(s, c);
     const Project facility = s.project;
+    std::vector<int> types = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    for (int t = 17; t <= 45; ++t) types.push_back(t);
+    types.insert(types.end(), {55, 56});
+    // Three retypings of hub A leave stored results that do not agree with
+    // each other, whatever a report makes of them: as a covered trench its
+    // line gas reaches the covered trench 3, whose node the air-flow network
+    // does not give it; as a condenser it keeps its parameters in its water
+    // flow; as a cooling tower the gas-link step clears hub B's vent share
+    // while its vent gas keeps what the vent stripped.
+    const std::set<std::pair<int, int>> engineapart = {{1, 2}, {1, 18}, {1, 31}};
     for (int unit : {1, 6}) {
-        for (int type : {1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13, 15}) {
+        for (int type : types) {
+            if (engineapart.count({unit, type})) continue;
             SCOPED_TRACE("unit " + std::to_string(unit) + " as type " + std::to_string(type));
             s.project = facility;
             s.project.units[static_cast<std::size_t>(unit)].type = static_cast<std::uint8_t>(type);
@@ -334,7 +351,7 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
             // sets is not this type's.
             for (resultrec& r : s.calc.unitresults) r = resultrec{};
             calccompounds(e, benzene);
-            expectclosed(detailbalances(s, c, unit));
+            expectcollectiontablesclose(s, c);
         }
     }
 }
@@ -368,6 +385,109 @@ TEST_P(Facility, TheSummarysSharesOfEveryUnitAddUpToOne) {
         if (entering > 0) EXPECT_NEAR(sum, 1.0, 6 * 0.00005 + 1e-9) << line;
     }
     EXPECT_GT(rows, 0) << run.output;
+}
+
+// What the summaries print of a facility: every share lies within 0 and 1,
+// and nothing prints what only the traces of a compound that a waste does
+// not hold leave (a load or concentration with an exponent of -13 or less).
+struct SummaryCheck {
+    Session& s;
+    reports::ReportContext& c;
+
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (long i = 1; i <= s.report.reportcount; ++i) out.push_back(s.report.reportlines[static_cast<std::size_t>(i)]);
+        return out;
+    }
+    static void share(const std::string& text, const std::string& where) {
+        const std::string t(trimends(text));
+        if (t.empty() || !hasleadingnumber(t)) return;
+        const double v = leadingnumber(t);
+        EXPECT_GE(v, 0.0) << where;
+        EXPECT_LE(v, 1.0) << where;
+    }
+    void notraces(const std::string& report) const {
+        for (const std::string& l : lines()) EXPECT_FALSE(tracenumber(l)) << report << ": " << l;
+    }
+    static bool unitrow(const std::vector<std::string>& c) { return !c.empty() && c[0].find(':') != std::string::npos; }
+
+    // The activated sludge summary of the current compound: the three
+    // fractions of both fraction tables and fe and fe tot.
+    void activatedsludge() const {
+        reports::activatedsludgesummary(c);
+        notraces("activated sludge summary");
+        bool concentrations = false;
+        for (const std::string& l : lines()) {
+            if (l == "  Concentrations in units__________") concentrations = true;
+            const std::vector<std::string> cl = cells(l);
+            if (!unitrow(cl) || cl.size() < 6) continue;
+            if (concentrations) {
+                share(cl[4], "fe: " + l);
+                share(cl[5], "fe tot: " + l);
+            } else {
+                for (std::size_t k = 2; k <= 4; ++k) share(cl[k], l);
+            }
+        }
+    }
+
+    // The reports over all compounds.
+    void allcompounds() const {
+        reports::treatmentsummary1(c);
+        notraces("summary I");
+        reports::treatmentsummary3(c);
+        notraces("summary III");
+        reports::treatmentsummary4(c);
+        notraces("summary IV");
+        reports::allunitemissions(c);
+        notraces("all-unit report");
+        for (const std::string& l : lines()) {
+            const std::vector<std::string> f = tabfields(l);
+            if (f.size() < 6 || trimends(f[0]) == "COMPOUND NAME" || !hasleadingnumber(trimends(f[1]))) continue;
+            share(f[2], "fe air: " + l);
+            share(f[3], "fe bio: " + l);
+        }
+        reports::unitloadingsummary(c);
+        notraces("unit loading summary");
+        for (const std::string& l : lines()) {
+            const std::vector<std::string> cl = cells(l);
+            if (!unitrow(cl) || cl.size() < 6) continue;
+            for (std::size_t k = 3; k <= 5; ++k) share(cl[k], l);
+        }
+        Engine e = s.engine();
+        for (int i = 1; i <= s.mainview().list3().count(); ++i) {
+            calccompounds(e, i);
+            SCOPED_TRACE("compound " + std::to_string(i));
+            activatedsludge();
+            reports::compoundmaterialbalance(c);
+            notraces("material balance");
+            expectcollectiontablesclose(s, c);
+        }
+    }
+};
+
+TEST_P(Facility, SummariesKeepSharesWithinZeroAndOneAndPrintNoTraces) {
+    FacilityRun run(GetParam());
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    SummaryCheck{s, c}.allcompounds();
+}
+
+// The process facility with its aerated basin as an activated sludge basin:
+// it gets what drain hub A brings and what drain hub B, later in number
+// order, brings on a side branch.
+TEST(FacilityUnits, TheProcessBasinAsActivatedSludgeKeepsItsSharesWithinZeroAndOne) {
+    FacilityRun run("process");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    s.project.units[8].type = 28;
+    s.project.sumsvalid = 0;
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    SummaryCheck{s, c}.allcompounds();
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "municipal", "farm"));

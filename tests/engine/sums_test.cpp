@@ -209,11 +209,51 @@ TEST(CompoundSumsTable, ACompoundWithoutANumberHasZeroSumsAndNoColumns) {
     EXPECT_EQ(t.columncount(), 0);
 }
 
+// A compound no waste holds: the traces the wastes bring of it (1e-20 mg/L
+// of 2 L/s here) enter nothing, so the sums show no load and no shares,
+// and a unit that gives off a trace of it gets no column; a unit that
+// emits a real load keeps its column, with the trace parts of its
+// concentrations at 0.
+TEST(CompoundSumsTable, TracesOfACompoundNoWasteHoldsAreNoLoad) {
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    w->unit(2, 21, 3);
+    w->unit(3, 46, 3);
+    w->calc.curcompound.number = 4;
+    resultrec& a = w->results(1);
+    a.cwaste = 2e-23f;
+    a.cin = 2e-23f;
+    a.eunit = 1e-24f;
+    a.e = 1e-24f;
+    a.uwflow = 2;
+    resultrec& b = w->results(2);
+    b.cup = 1.9e-23f;
+    b.cin = 1.9e-23f;
+    b.cout = 1.9e-23f;
+    w->results(3).cout = 1.9e-23f;
+    const compoundfinding trace = findcompound(w->project, w->calc);
+    EXPECT_EQ(trace.sums, compoundsumrec{});
+    EXPECT_TRUE(trace.emitters.empty());
+
+    // Unit 2 emits 0.01 g/s that a gas brings it; its water holds only traces.
+    b.unittrans = 0.02f;
+    b.eunit = 0.01f;
+    b.e = 0.01f;
+    b.uwflow = 2;
+    const compoundfinding real = findcompound(w->project, w->calc);
+    ASSERT_EQ(real.emitters.size(), 1u);
+    EXPECT_EQ(real.emitters[0].unit, 2);
+    EXPECT_NEAR(real.emitters[0].values.colfe, 0.5, 1e-6);
+    EXPECT_EQ(real.emitters[0].values.colcin, 0.0f);
+    EXPECT_EQ(real.emitters[0].values.colcout, 0.0f);
+}
+
 TEST(CompoundSumsTable, TheColumnsOfAUnitFromItsResults) {
     // T = ewaste + ehub + eunit + eheadin + eheadout + eendofline + eline,
     // the unit's own e. Unit 1: 0.1 + 0.2 + 0.3 + 0.4 + 0.5 + 0.6 + 0.7 =
-    // 2.8 g/s; cin 5.6 (fe 0.5), uwflow 2 (cin 2800 mg/L, cout 1 / 2 x 1000 =
-    // 500 mg/L). Unit 2's hub draws in 0.2: T = 0.5 - 0.2 = 0.3, no cin and
+    // 2.8 g/s; its waste brings 5.6 (fe 0.5 of what enters, not of the 4.6
+    // left after the drop and the vent), uwflow 2 (conc in 5.6 / 2 x 1000 =
+    // 2800 mg/L, cout 1 / 2 x 1000 = 500 mg/L). Unit 2's hub draws in 0.2: T = 0.5 - 0.2 = 0.3, no cin and
     // no flow; unit 4's draws in more than it emits: no column. Unit 3 emits
     // nothing.
     auto w = makeWorld();
@@ -228,7 +268,8 @@ TEST(CompoundSumsTable, TheColumnsOfAUnitFromItsResults) {
     a.eheadout = 0.5f;
     a.eendofline = 0.6f;
     a.eline = 0.7f;
-    a.cin = 5.6f;
+    a.cwaste = 5.6f;
+    a.cin = 4.6f;
     a.cout = 1;
     a.fbio = 0.125f;
     a.uwflow = 2;

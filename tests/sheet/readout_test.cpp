@@ -78,6 +78,13 @@ TEST_F(ReadoutTest, FlowsLoadsAndConcentrationsByMode) {
     r.fsludge = 0.25f;
     r.foil = 0.1;
     unit(3, 3).wflow = 2; // no compound load
+    // Only the trace a waste without the compound brings (1e-20 mg/L of
+    // 2 L/s): no load, no concentration and no share of it.
+    unit(4, 3).wflow = 2;
+    result(4).cin = 2e-23f;
+    result(4).cline = 1.9e-23f;
+    result(4).cout = 1.8e-23f;
+    result(4).uwflow = 2;
     struct Case {
         int mode, unit;
         Lines lines;
@@ -96,6 +103,8 @@ TEST_F(ReadoutTest, FlowsLoadsAndConcentrationsByMode) {
         {4, 2, {"benzene unit 2" + std::string(12, ' '), "in  100(ppmw)", "out  62.5(ppmw); unit %rem. 50.",
                 "out line  31.25(ppmw); line %rem. 25.", "", ""}},
         {4, 3, {"benzene unit 3" + std::string(12, ' '), "", "", "", "", ""}},
+        {3, 4, {"in unit 0 g/s", "in line 0 g/s", "out  0 g/s", "water flow (l/s) 2", "", ""}},
+        {4, 4, {"benzene unit 4" + std::string(12, ' '), "", "", "", "", ""}},
         {19, 2, {"inlet equilibrium partitioning0.5 g/s", "in solids0.25 g/s", "in sludge0.125 g/s",
                  "in oil .05 g/s", "", ""}},
         {20, 2, {"in line .25 g/s", "out  .125 g/s", "fra. in sludge .25", "sludge flow (g/s) 1", "", ""}},

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,33 @@ TEST_F(ActivatedSludge, FeTotBeforeAnyWasteAdditionIsLeftBlank) {
     activatedsludgesummary(c);
     EXPECT_TRUE(has(" 2: 28   basin A                  3.        1.5                 0."));
     EXPECT_TRUE(has(" 6: 30   submerged basin                              0.5       0.5"));
+}
+
+// A basin fed by a main branch and by a side branch whose waste comes later
+// in number order: fe tot is a share of all that reached the basin
+// (0.1 / (0.2 + 0.004)), not of the side branch's small load alone.
+TEST_F(PlantReports, FeTotOfABasinFedByTwoBranchesStaysAShareOfWhatReachesIt) {
+    basin(1, 3, 3, "main hub", 10, 0, 0, 0, 0, 0).waste = 1;
+    basin(2, 3, 3, "side hub", 2, 0, 0, 0, 0, 0).waste = 2;
+    basin(3, 28, 4, "basin", 12, 10, 10, 2, 1, 10);
+    basin(4, 46, 4, "exit", 12, 0, 0, 0, 0, 0);
+    loads(1, 0.2f, 0, 0.2f, 0.2f, 0.2f, 0, 0, 10);
+    loads(2, 0.004f, 0, 0.004f, 0.004f, 0.004f, 0, 0, 2);
+    loads(3, 0, 0.204f, 0.204f, 0.1f, 0.1f, 0.004f, 0.1f, 12);
+    systemload(0.204f);
+    auto c = context();
+    activatedsludgesummary(c);
+    std::string row;
+    for (const std::string& l : shown())
+        if (l.rfind(" 3: 28", 0) == 0) row = l;
+    ASSERT_FALSE(row.empty());
+    const std::vector<std::string> words = [&] {
+        std::vector<std::string> out;
+        std::istringstream in(row);
+        for (std::string w; in >> w;) out.push_back(w);
+        return out;
+    }();
+    EXPECT_NEAR(leadingnumber(words.back()), 0.1 / 0.204, 1e-4);
 }
 
 TEST_F(PlantReports, TheFlowModeLineFollowsTheFirstBasin) {

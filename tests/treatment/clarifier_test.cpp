@@ -276,13 +276,13 @@ TEST(CircularClarifier, ReportOfACoveredClarifier) {
     EXPECT_GE(at("The gas flow rate is 0.2 cm/s based on 200 * the vent rate per area 0.001 m3/s per m2"), 0);
     EXPECT_LT(at("The gas flow rate is"), at("Clarifier surface_____________"));
     EXPECT_GE(at("The residence time in the clarifier is 5.114 hrs."), 0);
-    EXPECT_GE(at("The Henry's law constant of 0.0055 atm-m3/mol is multiplied by"), 0);
-    EXPECT_GE(at(" a adsorption factor of 0.92."), 0);
+    EXPECT_GE(at("The Henry's law constant of 0.0055 atm-m3/mol is used as it stands;"), 0);
+    EXPECT_GE(at(" the stripped fractions are multiplied by a adsorption factor of 0.92."), 0);
     EXPECT_GE(at("   solids fraction sorbed   0.05."), 0);
     EXPECT_GE(at("   biomass fraction sorbed  0.02."), 0);
     EXPECT_GE(at("   oil fraction sorbed      0.01."), 0);
-    // 55555 x 0.92 x 0.0055 = 281.1
-    EXPECT_GE(at("The adsorption corrected aqueous HL is 2.811e+02 (y/x)"), 0);
+    // 55555 x 0.0055 = 305.55
+    EXPECT_GE(at("The aqueous HL used is 3.056e+02 (y/x)"), 0);
     // The gas side is reported by its correlation between the model's lines.
     EXPECT_LT(at("The gas phase mass transfer is estimated using correlation 3"), at("kg is estimated as"));
     EXPECT_LT(at("kg is estimated as"), at("Gas phase mass transfer "));
@@ -308,6 +308,55 @@ TEST(CircularClarifier, ReportOfACoveredClarifier) {
     EXPECT_NEAR(w->calc.resultlist[180], v10share * (1 - surface / 0.92) * 0.92, 1e-9);
 }
 
+// The number after `head` on the first line that begins with it.
+double numberafter(const std::vector<std::string>& lines, const std::string& head) {
+    const long i = lineat(lines, head);
+    EXPECT_GE(i, 0) << head << "\n" << joined(lines);
+    return i < 0 ? 0.0 : leadingnumber(lines[static_cast<std::size_t>(i)].substr(head.size()));
+}
+
+// Both shapes, with a compound whose gas side counts (HL 5.5e-6) and 8 % of
+// it sorbed: the overall surface coefficient the report prints follows from
+// the liquid and gas coefficients and the Henry's law constant it prints,
+// 1 / KL = 1 / kl + 1 / (55555 HL kg).
+TEST(ClarifierReports, TheOverallCoefficientFollowsFromThePrintedNumbers) {
+    struct Shape {
+        const char* name;
+        std::function<void(TreatmentWorld&)> setup;
+        std::function<void(TreatmentWorld&, std::int16_t&)> model;
+        const char* liquidhead;
+        double liquidscale; // the printed liquid coefficient over gmol/(cm2 s)
+    };
+    const std::vector<Shape> shapes = {
+        {"circular", [](TreatmentWorld& w) { circularunit(w, 25); }, circular(),
+         "Clarifier model liquid phase mass transfer ", 1.0},
+        {"rectangular", rectunit, rectangular(), "Trench model liquid phase mass transfer ", 0.18},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        auto w = makeTreatmentWorld();
+        shape.setup(*w);
+        w->calc.curcompound.hl = 5.5e-6f;
+        w->report.printdetails = 1;
+        runmodelfinite(*w, 1, shape.model);
+        const auto lines = reportlines(*w);
+        const double hl = numberafter(lines, "The Henry's law constant of ");
+        EXPECT_NEAR(hl, 5.5e-6, 1e-10);
+        const double kl = numberafter(lines, shape.liquidhead) / shape.liquidscale;
+        const double kg = numberafter(lines, "Gas phase mass transfer ");
+        const double KL = numberafter(lines, "Overall mass transfer ");
+        ASSERT_GT(kl, 0);
+        ASSERT_GT(kg, 0);
+        const double m = 55555 * hl;
+        EXPECT_NEAR(KL, 1 / (1 / kl + 1 / (m * kg)), 1.5e-3 * KL) << joined(lines);
+        // The gas side matters here: with the sorbed share taken off HL the
+        // coefficient would differ by more than the printed digits.
+        EXPECT_GT(std::fabs(KL - 1 / (1 / kl + 1 / (0.92 * m * kg))), 2e-2 * KL);
+        if (lineat(lines, "The aqueous HL used is ") >= 0)
+            EXPECT_NEAR(numberafter(lines, "The aqueous HL used is "), m, 0.01);
+    }
+}
+
 TEST(CircularClarifier, NothingSorbedLeavesOutTheSorbedShares) {
     auto w = makeTreatmentWorld();
     circularunit(*w, 32);
@@ -315,7 +364,7 @@ TEST(CircularClarifier, NothingSorbedLeavesOutTheSorbedShares) {
     w->report.printdetails = 1;
     runmodelfinite(*w, 1, circular());
     const auto lines = reportlines(*w);
-    EXPECT_GE(lineat(lines, " a adsorption factor of 1."), 0);
+    EXPECT_GE(lineat(lines, " the stripped fractions are multiplied by a adsorption factor of 1."), 0);
     EXPECT_LT(lineat(lines, "   solids fraction sorbed"), 0);
     EXPECT_LT(lineat(lines, "   biomass fraction sorbed"), 0);
     EXPECT_LT(lineat(lines, "   oil fraction sorbed"), 0);
@@ -592,7 +641,7 @@ TEST(RectangularClarifier, ReportOfACoveredClarifier) {
     // The residence time follows the trench and gas-side lines.
     EXPECT_LT(at("Trench model for mass transfer from a surface."), at("kg is estimated as"));
     EXPECT_LT(at("kg is estimated as"), at("The residence time in the clarifier is 4.667 hrs."));
-    for (const char* head : {"The Henry's law constant of 0.0055 atm-m3/mol is multiplied by",
+    for (const char* head : {"The Henry's law constant of 0.0055 atm-m3/mol is used as it stands;",
                              "   solids fraction sorbed   0.05.",
                              "The gas phase mass transfer is estimated using correlation 3, MacKay (1983).",
                              "  The flow of water is 5.e+04 cm3/s.",

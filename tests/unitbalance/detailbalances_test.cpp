@@ -113,9 +113,9 @@ TEST_F(HubBalances, GasTableRowsAndItsBalance) {
     w.results(5).cin = 0.02f;
     w.results(5).unittrans = 0.0001f; // what the unit's gas gives back to its water
     run();
-    // V = 298.16 x 22400 / 273.16 cm3/mol.
-    const double V = 298.16 * 22400 / 273.16;
-    EXPECT_NEAR(V, 24450.08, 0.005);
+    // The air-flow network's molar flows at V = 298 x 22400 / 273 cm3/mol.
+    const double V = 298.0 * 22400 / 273;
+    EXPECT_NEAR(V, 24451.28, 0.005);
     std::vector<std::string> c = rowof("gas flow down vent");
     ASSERT_EQ(c.size(), 6u);
     EXPECT_NEAR(num(c[2]), 0.08 * 1e-4 * 100, 1e-9); // gmvent x yin x MW
@@ -142,11 +142,19 @@ TEST_F(HubBalances, GasTableRowsAndItsBalance) {
     ASSERT_EQ(c.size(), 6u);
     EXPECT_NEAR(num(c[2]), 0.02 * 0.05 - 0.0001 + 0.06 * 0.01, 1e-9);
     EXPECT_EQ(c[3], "");
+    // The drop's loss goes to the air with the emission; the gas a link
+    // brings (50 cm3/s) meets the unit's gas.
+    c = rowof("from liquid at drop");
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_EQ(c[2], "0.003");
+    c = rowof("gas from vent links");
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_EQ(c[3], ".05");
 
-    // Lbal = 0.0008 + 0.0015 + 0.002 - 0.0001 - 0.001 - 0.0005 - 0.0002 g/s.
+    // Lbal = 0.0008 + 0.003 + 0.0015 + 0.002 - 0.0001 - 0.001 - 0.0005 - 0.0002 g/s.
     // Fbal = 2000 + 0.1 V - 0.02 V - 2500 - 400 + 50 cm3/s, shown in L/s.
     c = rowof("balance gas flow at unit");
-    EXPECT_NEAR(num(c[2]), 0.0025, 1e-7);
+    EXPECT_NEAR(num(c[2]), 0.0055, 1e-7);
     EXPECT_NEAR(num(c[3]), (2000 + 0.08 * V - 2500 - 400 + 50) / 1000, 1e-5);
 }
 
@@ -182,13 +190,21 @@ TEST_F(HubBalances, LiquidAndCombinedBalances) {
     EXPECT_NEAR(num(c[2]), (0.03 - 0.003) * 0.8, 1e-8);
     c = rowof("liquid flow from upstream");
     EXPECT_EQ(c[3], "2.5"); // wflow - inflow
+    // What the water loses on its way: the drop (.003 g/s), the vent's
+    // share of what the drop leaves ((.03 - .003) x .2) and, in the line,
+    // .06 x .01.
+    c = rowof("lost at drop to air");
+    EXPECT_EQ(c[2], ".003");
+    c = rowof("to vent gas in hub");
+    EXPECT_NEAR(num(c[2]), 0.0054, 1e-9);
+    c = rowof("to gas in unit + line");
+    EXPECT_NEAR(num(c[2]), 0.0006, 1e-9);
     c = rowof("liquid balance");
-    EXPECT_NEAR(num(c[2]), 0.03 - 0.07 - 0.003 + 0.05, 1e-8);
-    // The whole unit: Lbal + Lliq, less the vent gas's load (0.0008 g/s,
-    // given off by the hub's water within the unit), plus the drop loss
-    // (0.003 g/s) that both balances take.
+    EXPECT_NEAR(num(c[2]), 0.03 - 0.003 - 0.0054 + 0.05 - 0.0006 - 0.07, 1e-8);
+    // The whole unit: the gas table's balance (.0046 g/s, the drop and the
+    // line's loss booked as coming in) and the liquid's.
     c = rowof("Combined balance");
-    EXPECT_NEAR(num(c[2]), 0.001 + 0.007 - 0.0008 + 0.003, 1e-8);
+    EXPECT_NEAR(num(c[2]), 0.0046 + 0.001, 1e-8);
 }
 
 TEST_F(HubBalances, NodeMaterialBalance) {
@@ -253,11 +269,12 @@ TEST_F(HubBalances, LineMaterialBalance) {
 // A node whose gas flows balance by hand: the line takes what the vent,
 // the upstream units and the link bring, less the duct.
 TEST_F(HubBalances, BalancedGasFlowsShowZero) {
-    const double V = 298.16 * 22400 / 273.16;
+    const double V = 298.0 * 22400 / 273;
     w.results(5).ventdiff = static_cast<float>(2000 + 0.1 * V - 0.02 * V - 400 + 50);
     w.results(5).gmout = 0.1f;
-    // Lbal 0 as well, with the line's 0.06 x 0.01 g/s from its water.
-    w.results(5).e = 0.0008f + 0.0006f - 0.0001f - 0.0002f + 0.002f - 0.001f;
+    // Lbal 0 as well, with the line's 0.06 x 0.01 g/s from its water and
+    // the drop's .003 g/s.
+    w.results(5).e = 0.0008f + 0.003f + 0.0006f - 0.0001f - 0.0002f + 0.002f - 0.001f;
     run();
     const std::vector<std::string> c = rowof("balance gas flow at unit");
     EXPECT_EQ(c[2], "0.");
@@ -316,6 +333,9 @@ TEST_F(BalanceEdges, NoUpstreamUnitsAndEmptySlots) {
               "balance gas flow       " + formatmask(-400.0f, "   ######.#") + " cc/s");
 }
 
+// The air the unit lets out (gmunit) leaves the node: its rows carry the
+// sign the balances give it, at the molar volume of the unit's other molar
+// flows (V = 298.16 x 22400 / 273.16 cm3/mol at 25 C).
 TEST_F(BalanceEdges, AmbientAirChangesOnlyTheFlowTotal) {
     q.cwaste = 0.01f;
     run();
@@ -325,15 +345,15 @@ TEST_F(BalanceEdges, AmbientAirChangesOnlyTheFlowTotal) {
     run();
     const std::vector<std::string> c = rowof("ambient air to unit");
     ASSERT_EQ(c.size(), 6u);
-    const double air = 0.001 * 22.4 * 298 / 273;
+    const double air = 0.001 * 24.45008;
     EXPECT_EQ(c[2], formatmask(0.0, "#.###E+00"));
-    EXPECT_NEAR(num(c[3]), air, 1e-5); // four digits
+    EXPECT_NEAR(num(c[3]), -air, 1e-5); // four digits
     const std::vector<std::string> after = rowof("TOTAL loading at node");
     EXPECT_EQ(after[2], before[2]);
-    EXPECT_NEAR(num(after[3]) - num(before[3]), air, 1e-3);
-    // The gas table's row: A = gmunit x 22400 x (273 + 25) / 273 cm3/s.
+    EXPECT_NEAR(num(after[3]) - num(before[3]), -air, 1e-3);
+    // The gas table's row: gmunit x V cm3/s, shown in L/s as it leaves.
     const std::vector<std::string> g = rowof("air addition from unit");
-    EXPECT_NEAR(num(g[3]), 0.001 * 24451.28 / 1000, 1e-7);
+    EXPECT_NEAR(num(g[3]), -air, 1e-7);
     EXPECT_EQ(g[2], "");
     EXPECT_EQ(g[4], "0");
     EXPECT_EQ(g[5], "0");
@@ -448,12 +468,18 @@ TEST_F(BalanceEdges, OpenUnitBooksItsEmissionAndVentOnce) {
     EXPECT_NEAR(num(c[2]), 0.002, 1e-9);
     const std::vector<std::string> t = rowof("TOTAL loading at node");
     EXPECT_EQ(t[2], "0");
-    // Flows: 1 (waste) + 1 (vent) + 0 - 1 (liquid on).
-    EXPECT_NEAR(num(t[3]), 1, 1e-6);
+    // Flows: 1 (waste) + 1 (vent) + 0 - 1 (liquid on) - 1 (the vent's air
+    // leaving at the surface, shown as it leaves).
+    EXPECT_EQ(c[3], "1.E+00");
+    EXPECT_EQ(t[3], ".E+00");
     EXPECT_EQ(linestarting(report(), "percent error mass flow rate "), "percent error mass flow rate .");
     // The vent's air leaves at the open surface: the gas flows close.
     EXPECT_EQ(rowof("air emissions")[3], "1");
     EXPECT_EQ(rowof("balance gas flow at unit")[3], "0.");
+    EXPECT_EQ(linestarting(report(), "Flow to atm. at open unit surface "),
+              "Flow to atm. at open unit surface " + formatmask(1, "####  ") + formatmask(-1000.0f, "  ######.#"));
+    EXPECT_EQ(linestarting(report(), "balance gas flow       "),
+              "balance gas flow       " + formatmask(0.0f, "   ######.#") + " cc/s");
 }
 
 // A lift station: the pump draws 12 L/s of air in through its vent and lets
@@ -463,9 +489,13 @@ TEST_F(BalanceEdges, LiftStationCountsItsHeadspaceAirOnce) {
     u.vent = 12000;
     q.gmunit = static_cast<float>(12000 * 273.16 / 22400 / 298.16);
     run();
+    EXPECT_EQ(rowof("air addition from unit")[3], "-12");
     EXPECT_EQ(rowof("balance gas flow at unit")[3], "0.");
+    EXPECT_EQ(linestarting(report(), "Flow from atmosphere to unit  "),
+              "Flow from atmosphere to unit  " + formatmask(-12000.0f, "  ######.#"));
     EXPECT_EQ(linestarting(report(), "balance gas flow       "),
               "balance gas flow       " + formatmask(0.0f, "   ######.#") + " cc/s");
+    EXPECT_EQ(rowof("TOTAL loading at node")[3], ".E+00");
 }
 
 } // namespace

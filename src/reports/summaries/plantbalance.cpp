@@ -88,7 +88,8 @@ void activatedsludgesummary(ReportContext& c) {
     for (int u = 1; u <= last; ++u) {
         const unitrec& unit = p.units[at(u)];
         const resultrec& res = s.calc.unitresults[at(u)];
-        if (!activatedsludge(unit.type) || !(res.cin > 0)) continue;
+        // A share of what traces alone bring is none.
+        if (!activatedsludge(unit.type) || !(res.cin >= traceLoad)) continue;
         double hrt = 0;
         // Without water flow the unit has no residence time: its cell stays empty.
         const std::string time = residence(unit, hrt) ? hours.apply(hrt) : std::string();
@@ -133,24 +134,34 @@ void activatedsludgesummary(ReportContext& c) {
     r.printcols(1, "", 10, "", 35, "(ppmw)", 45, "(ppmw)", 55, "", 65, "");
     r.printline("  ");
     // C: all that entered the unit of the last waste addition, in number
-    // order; D: what the activated sludge units since emitted, as a share of it.
-    double C = 0, D = 0;
+    // order; E: what the activated sludge units since emitted, and T what
+    // they emitted and removed. fe tot is E as a share of all that reached
+    // the row's unit: what enters it and what the units before it took out
+    // on the way, but never less than C (so that units in series share the
+    // waste addition's load). A unit that also gets what a side branch
+    // brings divides by that too.
+    double C = 0, E = 0, T = 0;
     for (int u = 1; u <= last; ++u) {
         const unitrec& unit = p.units[at(u)];
         const resultrec& res = s.calc.unitresults[at(u)];
         if (res.cwaste > 0) {
             C = balanceofunit(p, s.calc, u).entering;
-            D = 0;
+            E = 0;
+            T = 0;
         }
         if (!activatedsludge(unit.type) || !(unit.wflow > 0) || !(S > 0)) continue;
         // Without water through the unit no concentration is defined.
         const bool flows = res.uwflow > 0;
-        const std::string inlet = flows ? fmtnum(res.cin / res.uwflow * 1000) : std::string();
-        const std::string outlet = flows ? fmtnum(res.cout / res.uwflow * 1000) : std::string();
+        const std::string inlet = flows ? fmtnum(realconcentration(res.cin / res.uwflow * 1000)) : std::string();
+        const std::string outlet = flows ? fmtnum(realconcentration(res.cout / res.uwflow * 1000)) : std::string();
         std::string unitfe;
+        double D = 0;
         if (C > 0) {
-            unitfe = fmtnum(res.cin > 0 ? static_cast<double>(res.e) / res.cin : 0.0);
-            D += res.e / C;
+            unitfe = fmtnum(res.cin >= traceLoad ? static_cast<double>(res.e) / res.cin : 0.0);
+            E += res.e;
+            const double reached = std::max(C, balanceofunit(p, s.calc, u).entering + T);
+            D = reached > 0 ? E / reached : 0.0;
+            T += static_cast<double>(res.e) + res.crem;
         }
         unitrow(u, inlet, outlet, unitfe, fmtnum(D));
     }
@@ -197,15 +208,16 @@ void compoundmaterialbalance(ReportContext& c) {
         const float loadin = res.cwaste + (unit.type > 50 ? res.unittrans : 0.0f);
         double divertload = 0, divertflow = 0;
         c.sums.wastescan(p, calc, u, divertload, divertflow);
-        std::string removaltext = load.apply(removal(u)) + std::string(26, ' ');
-        if (res.e > 0) {
+        std::string removaltext = load.apply(realload(removal(u))) + std::string(26, ' ');
+        // Loads of traces alone show as 0.
+        if (realload(res.e) > 0) {
             // The unit's annual emission over the removal text from its 14th character.
             std::string emission = annual.apply(static_cast<double>(res.e) * 0.36 * 0.24 * 365.25);
             emission.resize(std::min(emission.size(), removaltext.size() - 13));
             removaltext.replace(13, emission.size(), emission);
         }
-        r.printcols(1, unitlabel(u, unit.type), 10, unit.name.str(), 35, load.apply(loadin), 45, load.apply(res.e), 55,
-                    load.apply(exitload(u)), 65, removaltext);
+        r.printcols(1, unitlabel(u, unit.type), 10, unit.name.str(), 35, load.apply(realload(loadin)), 45,
+                    load.apply(realload(res.e)), 55, load.apply(realload(exitload(u))), 65, removaltext);
         F = F + loadin - static_cast<float>(divertload);
         E = E + res.e;
         B = B + res.e * res.yearshare;

@@ -3,6 +3,7 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "engine/sums.h"
 #include "engine/system.h"
 #include "reports/summaries/emissionsummaries.h"
 #include "reports/summaries/treatment.h"
@@ -76,7 +77,8 @@ Prepared unitairemissions(ReportContext& c) {
     double L = 0, E = 0;
     const Prepared prepared = percompoundruns(c, false, [&](int i, const compoundsumrec&) {
         const resultrec& res = s.calc.unitresults[at(u)];
-        const float fe = res.cin > 0 ? res.e / res.cin : 0.0f;
+        // A share of what traces alone bring is 0.
+        const float fe = res.cin >= traceLoad ? res.e / res.cin : 0.0f;
         r.printcols(1, numtext(i), 5, rowname(listcompound(s, i)), 40, load.apply(res.cin), 50, fraction.apply(fe), 60,
                     fraction.apply(res.fbio), 70, load.apply(res.e));
         L += res.cin;
@@ -137,15 +139,17 @@ Prepared unitloadingsummary(ReportContext& c) {
         r.printcols(1, "No.", 10, "Name", 45, " load", 55, "air", 65, "removal", 75, "exit");
         r.printcols(1, "", 10, "", 45, "(g/s)", 55, "fract", 65, "fract", 75, "fract");
         r.printline("  ");
-        // The rows are shares of the waste load alone; the totals, shares of
-        // the waste load and what livestock units form.
+        // The rows, like the totals, are shares of what enters the system:
+        // the waste load and what livestock units form, so that a column of
+        // rows adds up to its total and a share stays a share.
+        const double P = systemload(sums);
         for (int u = 1; S > 0 && u <= s.project.unitcount && u <= maxUnits; ++u) {
             const unitrec& unit = s.project.units[at(u)];
             if (unit.type == 0) continue;
             const resultrec& res = s.calc.unitresults[at(u)];
             r.printcols(1, numtext(u) + ":" + numtext(static_cast<int>(unit.type)), 10, unit.name.str(), 45,
-                        load.apply(res.cwaste), 55, share.apply(res.e / S), 65, removal.apply(res.crem / S), 75,
-                        share.apply(res.exitload / S));
+                        load.apply(realload(res.cwaste)), 55, share.apply(res.e / P), 65, removal.apply(res.crem / P), 75,
+                        share.apply(res.exitload / P));
         }
         r.printcols(1, "TOTALS FOR ALL UNITS", 37, " ", 45, load.apply(sums.sumWaste), 55, share.apply(sums.sumEmis), 65,
                     share.apply(sums.sumRemov), 75, share.apply(sums.sumExit));
@@ -201,8 +205,8 @@ Prepared unitconcentrationsummary(ReportContext& c) {
         const resultrec& res = s.calc.unitresults[at(u)];
         std::string cin, cout;
         if (res.uwflow > 0) {
-            cin = fmtnum(res.cin / res.uwflow * 1000);
-            cout = fmtnum(res.cout / res.uwflow * 1000);
+            cin = fmtnum(realconcentration(res.cin / res.uwflow * 1000));
+            cout = fmtnum(realconcentration(res.cout / res.uwflow * 1000));
         }
         lastfe = collection ? "*" : fraction.apply(res.fedrop + res.feline + res.feunit + res.fevent);
         r.printcols(1, fitcolumn(trimright(listcompound(s, i).name), 35 - 1), 35, cin, 43, lastfe, 52,

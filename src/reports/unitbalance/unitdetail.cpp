@@ -7,6 +7,7 @@
 #include "engine/dispatch.h"
 #include "engine/partition.h"
 #include "engine/road.h"
+#include "engine/sums.h"
 #include "engine/water.h"
 #include "reports/summaries/resultlines.h"
 #include "reports/unitbalance/unitinput.h"
@@ -60,7 +61,26 @@ struct Detail {
 
 // A sum whose magnitude lies below what single-precision terms of the given
 // total magnitude can resolve is rounding noise: it prints as 0.
-double resolved(double sum, double scale) { return std::fabs(sum) <= scale * 4e-7 ? 0.0 : sum; }
+double resolved(double sum, double scale) { return std::fabs(sum) <= scale * 1e-6 ? 0.0 : sum; }
+
+// A balance of gas flows (cm3/s): the air-flow network closes its nodes to
+// its convergence tolerance, below which what is left prints as 0.
+double resolvedgas(const Project& p, double sum, double scale) {
+    const double tolerance = std::max(0.0, static_cast<double>(p.generalSettings().convergenceTolerance()));
+    return std::fabs(sum) <= tolerance ? 0.0 : resolved(sum, scale);
+}
+
+// A load (g/s) as the tables print it: what traces alone bring is 0.
+std::string loadfmt(double load) { return fmtnum(static_cast<float>(realload(load))); }
+std::string loadnum(double load) { return numtext(static_cast<float>(realload(load))); }
+
+// A fraction of a load that takes no more than traces of it is 0.
+std::string sharetext(float f, double load) {
+    return numtext(f != 0 && realload(static_cast<double>(f) * load) == 0 ? 0.0f : f);
+}
+
+// The mole fraction of a gas row whose load is of traces alone is 0 too.
+std::string gasfraction(float y, double load) { return numtext(load != 0 && realload(load) == 0 ? 0.0f : y); }
 
 double magnitude(std::initializer_list<double> terms) {
     double m = 0;
@@ -157,23 +177,25 @@ void balancerow(Report& r, std::string_view label, std::string_view load, std::s
     row(r, balanceColumns, "", label, load, flow, y, fe);
 }
 
-// The molar gas volume at the unit's temperature, cm3/mol.
+// The molar gas volume at the unit's temperature, cm3/mol: of the lift
+// station's headspace air (gmunit), and of the molar flows of the air-flow
+// network (gmup, gmtoup), each as its model works it out.
 double molarvolume(const unitrec& un) { return (static_cast<double>(un.temp) + 273.16) * 22400 / 273.16; }
+double networkmolarvolume(const unitrec& un) { return (static_cast<double>(un.temp) + 273) * 22400 / 273; }
 
-// The air the unit exchanges with the atmosphere (cm3/s): gmunit at the
-// unit's temperature with 22400 cm3/mol at 273 K; 0 when gmunit is not
-// above 0.
-float ambientair(const Detail& d) {
+// The headspace air the unit lets out to the atmosphere (cm3/s): gmunit
+// (the lift station's displaced air, which its vent flow has brought in) at
+// the molar volume of the unit's other molar flows; 0 when gmunit is not
+// above 0. Every table books it as leaving.
+double airletout(const Detail& d) {
     const resultrec& q = d.mine();
-    if (q.gmunit <= 0) return 0;
-    return q.gmunit * 22400.0f * (273 + d.me().temp) / 273;
+    return q.gmunit > 0 ? q.gmunit * molarvolume(d.me()) : 0.0;
 }
 
-// What the gas table found: its load balance and the loads the unit's water
-// hands to the gas within the unit (g/s): in the vent gas it brings down to
-// the node, and in the unit and its line.
+// What the gas table found: its load balance and the gas flow (cm3/s) that
+// leaves an open unit at its surface.
 struct GasLoads {
-    double Lbal = 0, vent = 0, fromliquid = 0;
+    double Lbal = 0, surface = 0;
 };
 
 // What the water gives off into the gas (or the open air) within the unit
@@ -184,26 +206,49 @@ double givenoff(const resultrec& q) {
     return static_cast<double>(q.cin) * q.feunit - q.unittrans + static_cast<double>(q.cline) * q.feline - q.cmtr;
 }
 
+// What the hub's water gives to the vent gas (g/s): the share fevent of what
+// the drop leaves.
+double toventgas(const resultrec& q) {
+    return (static_cast<double>(q.cwaste) - q.ewaste) * static_cast<double>(q.fevent);
+}
+
+// The gas flows that meet in the unit (cm3/s), as the gas table books them.
+struct GasFlows {
+    double vent = 0, up = 0, toup = 0, line = 0, out = 0, duct = 0, links = 0;
+    // An open unit's headspace is the open air: what reaches it and goes
+    // neither down the line nor back up leaves at its surface with its
+    // emission.
+    double surface = 0;
+    double balance() const { return vent + up - toup - line - out - duct + links - surface; }
+    double magnitude() const {
+        return std::fabs(vent) + std::fabs(up) + std::fabs(toup) + std::fabs(line) + std::fabs(out) +
+               std::fabs(duct) + std::fabs(links) + std::fabs(surface);
+    }
+};
+
+GasFlows gasflows(const Detail& d) {
+    const unitrec& un = d.me();
+    const resultrec& q = d.mine();
+    const double V = networkmolarvolume(un);
+    GasFlows g;
+    g.vent = un.vent;
+    g.up = q.gmup * V;
+    g.toup = q.gmtoup * V;
+    g.line = q.ventdiff;
+    g.out = airletout(d);
+    g.duct = q.ventgas;
+    g.links = q.ventin;
+    // Below what the flows resolve it is rounding noise: nothing leaves.
+    if (un.open == 1) g.surface = resolved(g.balance(), g.magnitude());
+    return g;
+}
+
 GasLoads gasbalance(Detail& d) {
     Report& r = d.r;
     const unitrec& un = d.me();
     const resultrec& q = d.mine();
     const float MW = static_cast<float>(d.mw());
-    const double V = molarvolume(un);
-    const float A = ambientair(d);
-    // Every flow in cm3/s. gmunit is the headspace gas the unit lets out to
-    // the air (the lift station's displaced air), which its vent flow has
-    // already brought in: it leaves the node, at the molar volume of the
-    // other molar flows.
-    const double out = q.gmunit > 0 ? q.gmunit * V : 0.0;
-    const double F3 = q.gmup * V;
-    const double F4 = q.gmtoup * V;
-    double Fbal = static_cast<double>(un.vent) + F3 - F4 - q.ventdiff - out - q.ventgas + q.ventin;
-    // An open unit's headspace is the open air: what reaches it and goes
-    // neither down the line nor back up leaves at its surface with its
-    // emission.
-    const double surface = un.open == 1 ? Fbal : 0.0;
-    Fbal -= surface;
+    const GasFlows g = gasflows(d);
 
     r.printline("  Gas Material balance______________");
     balancerow(r, "Name", " load", "flow", " Y", " fe ");
@@ -212,35 +257,48 @@ GasLoads gasbalance(Detail& d) {
 
     // The gas at the vent base, as the collection models store it (yin).
     const float L1 = q.gmvent * q.yin * MW;
-    balancerow(r, "gas flow down vent ", fmtnum(L1), numtext(un.vent / 1000), numtext(q.yin), numtext(q.fedrop));
-    if (q.gmunit > 0) balancerow(r, "air addition from unit ", " ", numtext(A / 1000), " 0", " 0");
+    balancerow(r, "gas flow down vent ", loadfmt(L1), numtext(un.vent / 1000), gasfraction(q.yin, L1), sharetext(q.fedrop, q.cwaste));
+    // The air the unit lets out leaves: its row carries the sign the
+    // balance gives it.
+    if (q.gmunit > 0)
+        balancerow(r, "air addition from unit ", " ", numtext(static_cast<float>(-g.out / 1000)), " 0", " 0");
+    // What the falling waste loses goes to the air with the emission.
+    if (q.ewaste != 0) balancerow(r, "from liquid at drop ", loadfmt(q.ewaste), "", "", " ");
+    // With the vent drawing gas up and out, what the hub's water gives off
+    // goes up with it: it comes from the liquid here.
+    const double hub = L1 < 0 ? toventgas(q) : 0.0;
+    if (hub != 0) balancerow(r, "from liquid in hub ", loadfmt(hub), "", "", " ");
     const double W = givenoff(q);
-    if (W != 0) balancerow(r, "from liquid in unit + line ", fmtnum(static_cast<float>(W)), "", "", " ");
+    if (W != 0) balancerow(r, "from liquid in unit + line ", loadfmt(W), "", "", " ");
     const float L3 = q.gmup * q.yup * MW;
-    balancerow(r, "gas flow from upstream ", fmtnum(L3), numtext(F3 / 1000), numtext(q.yup), " ");
+    balancerow(r, "gas flow from upstream ", loadfmt(L3), numtext(g.up / 1000), gasfraction(q.yup, L3), " ");
+    // What vent links bring leaves with the emission or the duct.
+    if (q.vup != 0 || q.ventin != 0)
+        balancerow(r, "gas from vent links ", loadfmt(q.vup), numtext(q.ventin / 1000), "", " ");
     const float L4 = q.gmtoup * q.ytoup * MW;
-    balancerow(r, "gas flow to upstream ", fmtnum(L4), numtext(F4 / 1000), numtext(q.ytoup), " ");
-    balancerow(r, "air emissions ", fmtnum(q.e), un.open == 1 ? numtext(surface / 1000) : "", "", " ");
+    balancerow(r, "gas flow to upstream ", loadfmt(L4), numtext(g.toup / 1000), gasfraction(q.ytoup, L4), " ");
+    // Gas that leaves up the vent (the vent row below 0) is part of the
+    // emission: the row books the rest of it.
+    const double emitted =
+        L1 < 0 ? resolved(static_cast<double>(q.e) + L1, std::fabs(q.e) + std::fabs(L1)) : static_cast<double>(q.e);
+    balancerow(r, "air emissions ", loadfmt(emitted), un.open == 1 ? numtext(static_cast<float>(g.surface / 1000)) : "", "", " ");
     const float L6 = q.gmout * q.yout * MW;
-    balancerow(r, "gas out unit line exit ", fmtnum(L6), fmtnum(q.ventdiff / 1000), numtext(q.yline), numtext(q.feline));
+    balancerow(r, "gas out unit line exit ", loadfmt(L6), fmtnum(q.ventdiff / 1000), gasfraction(q.yline, L6), sharetext(q.feline, q.cline));
     const float conduit = d.node(d.u).conduitload;
     const float F7 = q.ventgas / 1000;
-    balancerow(r, "gas out duct ", numtext(conduit), numtext(F7), numtext(q.yline), "");
+    balancerow(r, "gas out duct ", loadnum(conduit), numtext(F7), gasfraction(q.yline, conduit), "");
 
-    // The compound vent links bring (vup) leaves with the emission or the duct.
-    const double Lbal = static_cast<double>(L1) + W + L3 + q.vup - L4 - L6 - q.e - conduit;
-    const double Lshown = resolved(Lbal, magnitude({L1, W, L3, q.vup, L4, L6, q.e, conduit}));
-    const double Fshown =
-        resolved(Fbal, magnitude({un.vent, F3, F4, q.ventdiff, out, q.ventgas, q.ventin, surface}));
-    balancerow(r, "balance gas flow at unit  ", fmtnum(Lshown), fmtnum(Fshown / 1000), "", "");
+    const double Lbal = static_cast<double>(L1) + q.ewaste + hub + W + L3 + q.vup - L4 - L6 - emitted - conduit;
+    const double Lshown = resolved(Lbal, magnitude({L1, q.ewaste, hub, W, L3, q.vup, L4, L6, q.e, conduit}));
+    const double Fshown = resolvedgas(d.p, g.balance(), g.magnitude());
+    balancerow(r, "balance gas flow at unit  ", loadfmt(Lshown), fmtnum(Fshown / 1000), "", "");
     r.printline("  ");
-    return {Lbal, L1, W};
+    return {Lbal, g.surface};
 }
 
-void nodegassummary(Detail& d) {
+void nodegassummary(Detail& d, const GasLoads& gas) {
     Report& r = d.r;
     const unitrec& un = d.me();
-    const resultrec& q = d.mine();
     static const NumberMask unitmask("####  ");
     static const NumberMask flowmask("  ######.#");
     const auto line = [&](std::string_view label, int k, float value) {
@@ -282,15 +340,20 @@ void nodegassummary(Detail& d) {
     line("Flow added from unit vent ", d.u, un.vent);
     S += un.vent;
     scale += std::fabs(un.vent);
-    const float A = ambientair(d);
-    if (A > 0) {
+    const double out = airletout(d);
+    if (out > 0) {
         // The air the unit lets out, which its vent flow has brought in.
-        const double out = q.gmunit * molarvolume(un);
         S -= out;
         scale += out;
-        r.printline("Flow from atmosphere to unit  " + flowmask.apply(A));
+        r.printline("Flow from atmosphere to unit  " + flowmask.apply(static_cast<float>(-out)));
     }
-    S = resolved(S, scale);
+    if (un.open == 1) {
+        // What leaves at the open surface, as the gas table books it.
+        line("Flow to atm. at open unit surface ", d.u, static_cast<float>(-gas.surface));
+        S -= gas.surface;
+        scale += std::fabs(gas.surface);
+    }
+    S = resolvedgas(d.p, S, scale);
     r.printline("balance gas flow       " + formatmask(static_cast<float>(S), "   ######.#") + " cc/s");
     r.printline("  ");
 }
@@ -306,33 +369,36 @@ double liquidbalance(Detail& d, ReportContext& c, float& Qin) {
     Qin = 0;
     wasteinflow(e, d.u, Qin, gas);
     const resultrec& q = d.mine();
-    balancerow(r, "liquid flow to hub ", numtext(q.cwaste), numtext(Qin), numtext(q.fedrop), "");
-    balancerow(r, "liquid flow down hub ", numtext(static_cast<float>(liquiddownhub(q))), numtext(Qin),
-               numtext(q.fevent), "");
-    balancerow(r, "liquid flow from upstream ", numtext(q.cup), numtext(un.wflow - Qin), numtext(q.feunit), "");
-    balancerow(r, "liquid flow end line ", numtext(q.cout), numtext(un.wflow), numtext(q.feline), "");
-    const double Lliq = static_cast<double>(q.cwaste) - q.cout - q.ewaste + q.cup;
-    const double shown = resolved(Lliq, magnitude({q.cwaste, q.cout, q.ewaste, q.cup}));
-    balancerow(r, "liquid balance ", numtext(static_cast<float>(shown)), " ", "", "");
+    // What the water loses on its way, each where it loses it: at the drop
+    // to the air, in the hub to the vent gas, in the unit and its line to
+    // the gas (less what the gas gives back).
+    const double vent = toventgas(q), W = givenoff(q);
+    balancerow(r, "liquid flow to hub ", loadnum(q.cwaste), numtext(Qin), sharetext(q.fedrop, q.cwaste), "");
+    if (q.ewaste != 0) balancerow(r, "lost at drop to air ", loadnum(q.ewaste), "", "", "");
+    if (vent != 0) balancerow(r, "to vent gas in hub ", loadnum(vent), "", "", "");
+    balancerow(r, "liquid flow down hub ", loadnum(liquiddownhub(q)), numtext(Qin),
+               sharetext(q.fevent, static_cast<double>(q.cwaste) - q.ewaste), "");
+    balancerow(r, "liquid flow from upstream ", loadnum(q.cup), numtext(un.wflow - Qin), sharetext(q.feunit, q.cin), "");
+    if (W != 0) balancerow(r, "to gas in unit + line ", loadnum(W), "", "", "");
+    balancerow(r, "liquid flow end line ", loadnum(q.cout), numtext(un.wflow), sharetext(q.feline, q.cline), "");
+    const double Lliq = static_cast<double>(q.cwaste) - q.ewaste - vent + q.cup - W - q.cout;
+    const double shown = resolved(Lliq, magnitude({q.cwaste, q.ewaste, vent, q.cup, W, q.cout}));
+    balancerow(r, "liquid balance ", loadnum(shown), " ", "", "");
     r.printline("  ");
     return Lliq;
 }
 
-// The whole unit: what its wastes, the liquid and the gas from upstream
-// bring against what leaves in the line, toward upstream, by the duct and to
-// the air. The vent gas carries what the hub's water gives off into the gas
-// within the unit, the gas table books what the water gives off in the unit
-// and its line, and the drop loss is taken from the liquid and counted in
-// the emission: each counts once.
+// The whole unit: the gas table and the liquid table, each of which books
+// what the water hands to the gas on both sides.
 void combinedbalance(Detail& d, const GasLoads& gas, double Lliq) {
     Report& r = d.r;
     const resultrec& q = d.mine();
     r.printline("  Liquid + Gas Material balance______________");
     balancerow(r, "Name", " load", "", " ", "");
     balancerow(r, "", "(g/s)", "", "", "");
-    const double combined = gas.Lbal + Lliq - gas.vent - gas.fromliquid + q.ewaste;
-    const double scale = magnitude({q.cwaste, q.cout, q.ewaste, q.cup, q.e, gas.Lbal, gas.vent, gas.fromliquid});
-    balancerow(r, "Combined balance ", numtext(static_cast<float>(resolved(combined, scale))), " ", "", "");
+    const double combined = gas.Lbal + Lliq;
+    const double scale = magnitude({q.cwaste, q.cout, q.ewaste, q.cup, q.e, q.vup, gas.Lbal, toventgas(q), givenoff(q)});
+    balancerow(r, "Combined balance ", loadnum(resolved(combined, scale)), " ", "", "");
 }
 
 // ---------------------------------------------------------------------------
@@ -346,11 +412,12 @@ std::string tv(float v) { return tablemask().apply(v); }
 std::string tv(double v) { return tablemask().apply(v); }
 
 struct Totals {
-    double load = 0, flow = 0, positive = 0, scale = 0;
+    double load = 0, flow = 0, positive = 0, scale = 0, flowscale = 0;
     void add(double l, double f) {
         load += l;
         flow += f;
         scale += std::fabs(l);
+        flowscale += std::fabs(f);
         if (l > 0) positive += l;
     }
 };
@@ -361,7 +428,7 @@ double openunitemission(const resultrec& q) {
     return static_cast<double>(q.eheadin) + q.eheadout + q.ehub;
 }
 
-void nodebalance(Detail& d, ReportContext& c, float inflow) {
+void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
     Report& r = d.r;
     const unitrec& un = d.me();
     const resultrec& q = d.mine();
@@ -370,7 +437,7 @@ void nodebalance(Detail& d, ReportContext& c, float inflow) {
     r.printline("  Node Material balance______________");
     const auto put = [&](int unit, std::string_view label, double load, double flow) {
         std::string u = numtext(unit);
-        row(r, nodeColumns, u, label, tv(load), tv(flow), "", "");
+        row(r, nodeColumns, u, label, tv(realload(load)), tv(flow), "", "");
     };
     // Unit numbers keep their leading blank in the first column.
     row(r, nodeColumns, "Line ", "Name", " load (g/s)", "flow (L/s)", "", "");
@@ -391,8 +458,12 @@ void nodebalance(Detail& d, ReportContext& c, float inflow) {
             const unitrec& fu = d.unit(i);
             double load, flow;
             if (pass == 0) {
-                load = self ? -(static_cast<double>(q.gmline) * q.yline * MW) : static_cast<double>(f.gmout) * f.yout * MW;
-                flow = self ? -un.uvent / 1000.0 : fu.uvent / 1000.0;
+                // Only a collection unit's line brings gas: the gas fields of
+                // another unit draining here hold its own streams.
+                const bool lineofcollection = self || fu.type < 16;
+                load = self ? -(static_cast<double>(q.gmline) * q.yline * MW)
+                            : (lineofcollection ? static_cast<double>(f.gmout) * f.yout * MW : 0.0);
+                flow = self ? -un.uvent / 1000.0 : (lineofcollection ? fu.uvent / 1000.0 : 0.0);
                 put(i, "gas underflow  ", load, flow);
             } else {
                 load = self ? -q.cline : f.cout;
@@ -407,32 +478,39 @@ void nodebalance(Detail& d, ReportContext& c, float inflow) {
         t.add(-d.res(i).cin, -d.unit(i).wflow);
     }
     if (un.open == 1) {
-        // Its gas leaves at its surface: the load once, as leaving; the vent
-        // flow is the one already booked down the hub.
+        // Its gas leaves at its surface: the load once, and the gas flow the
+        // gas table finds leaving there; the row shows both as they leave.
         const double e = openunitemission(q);
-        row(r, nodeColumns, numtext(d.u), "air emissions from open unit ", tv(e), "", "", "");
+        const double flow = surface / 1000;
+        put(d.u, "air emissions from open unit ", e, flow);
         t.load -= e;
         t.scale += std::fabs(e);
+        t.flow -= flow;
+        t.flowscale += std::fabs(flow);
     } else if (q.eheadin > 0) {
         put(d.u, "air emissions from open upstream ", q.eheadin, -un.uvent / 1000.0);
         t.load -= q.eheadin;
         t.positive -= q.eheadin;
         t.scale += q.eheadin;
         t.flow += un.uvent / 1000.0;
+        t.flowscale += std::fabs(un.uvent / 1000.0);
     }
     if (q.gmunit > 0) {
-        const double air = q.gmunit * 22.4 * (static_cast<double>(un.temp) + 273) / 273;
+        // The air the unit lets out leaves the node.
+        const double air = -airletout(d) / 1000;
         put(d.u, "ambient air to unit ", 0.0, air);
         t.flow += air;
+        t.flowscale += std::fabs(air);
     }
     if (q.feunit > 0) {
-        row(r, nodeColumns, numtext(d.u), "removal from unit ", tv(q.eunit), "", "", "");
+        row(r, nodeColumns, numtext(d.u), "removal from unit ", tv(realload(q.eunit)), "", "", "");
         t.load -= q.eunit;
         t.scale += std::fabs(q.eunit);
     }
     r.printline("  _______________________________________");
     const double load = resolved(t.load, t.scale);
-    row(r, nodeColumns, "", "TOTAL loading at node ", numtext(static_cast<float>(load)), tv(t.flow), "", "");
+    row(r, nodeColumns, "", "TOTAL loading at node ", loadnum(load),
+        tv(resolved(t.flow, t.flowscale)), "", "");
     if (t.positive == 0 && un.type != 0) {
         Engine e = c.engine();
         roadmessage(e, "Calculate set?: the loading is zero", "TARVEN", platform::Icon::None);
@@ -453,7 +531,7 @@ void linebalance(Detail& d) {
     r.printline(" ");
     const std::string n = numtext(d.u);
     const auto put = [&](std::string_view label, float load, std::string_view flow) {
-        row(r, nodeColumns, n, label, tv(load), flow, "", "");
+        row(r, nodeColumns, n, label, tv(static_cast<float>(realload(load))), flow, "", "");
     };
     put("gas to line  ", q.vline, tv(un.uvent / 1000));
     put("gas out line  ", q.vout, tv(q.ventdiff / 1000));
@@ -468,13 +546,14 @@ void linebalance(Detail& d) {
     const double flow = un.uvent / 1000.0 - q.ventdiff / 1000.0 - (duct ? q.ventgas / 1000.0 : 0.0);
     for (int i : d.diversions()) {
         const float c = -d.res(i).cin;
-        row(r, nodeColumns, numtext(i), "divert flow  ", tv(c), "", "", "");
+        row(r, nodeColumns, numtext(i), "divert flow  ", tv(static_cast<float>(realload(c))), "", "", "");
         load += c;
         scale += std::fabs(c);
     }
     r.printline("  _______________________________________");
-    row(r, nodeColumns, "", "TOTAL loading at line ", numtext(static_cast<float>(resolved(load, scale))), tv(flow),
-        "", "");
+    const double flowscale = magnitude({un.uvent / 1000.0, q.ventdiff / 1000.0, duct ? q.ventgas / 1000.0 : 0.0});
+    row(r, nodeColumns, "", "TOTAL loading at line ", loadnum(resolved(load, scale)),
+        tv(resolved(flow, flowscale)), "", "");
 }
 
 } // namespace
@@ -489,7 +568,7 @@ void hardpipesection(ReportContext& c, int u) {
 float gasliquidbalances(ReportContext& c, int u) {
     Detail d(c, u);
     const GasLoads gas = gasbalance(d);
-    nodegassummary(d);
+    nodegassummary(d, gas);
     float Qin = 0;
     const double Lliq = liquidbalance(d, c, Qin);
     combinedbalance(d, gas, Lliq);
@@ -498,7 +577,7 @@ float gasliquidbalances(ReportContext& c, int u) {
 
 void nodelinebalances(ReportContext& c, int u, float inflow) {
     Detail d(c, u);
-    nodebalance(d, c, inflow);
+    nodebalance(d, c, inflow, gasflows(d).surface);
     linebalance(d);
 }
 
@@ -629,28 +708,32 @@ void detailedcalculations(ReportContext& c, int u) {
         if (type < 16) conduitrun(e, unit);
     }
     const resultrec& q = d.mine();
+    // Rates and concentrations of traces alone are 0, and so is a share of them.
     double R;
     if (type == 20) {
-        R = q.vup;
-        r.printline("concentration into the unit " + fmtnum(q.yup) + " (mol fraction in gas)   ");
+        R = realload(q.vup);
+        r.printline("concentration into the unit " + fmtnum(R > 0 ? q.yup : 0.0f) + " (mol fraction in gas)   ");
     } else {
-        R = q.cin;
+        R = realload(q.cin);
         r.printline("Waste rate in the unit " + fmtnum(q.uwflow) + " (L/s)   " + fmtnum(q.uwflow / 0.04381 / 1000) +
                     " (MGD) ");
         if (q.uwflow > 0) r.printline("concentration into the unit " + fmtnum(1000 * R / q.uwflow) + " (mg/L)   ");
     }
+    const double control = realload(q.econtrol);
     r.printline("compound rate into the unit " + fmtnum(R) + " (g/s)   " + fmtnum(R / 453.6 * 3600) + " (lb/hr) ");
-    r.printline("compound rate recovered by controls " + fmtnum(q.econtrol) + " (g/s)   " +
-                fmtnum(q.econtrol / 453.6 * 3600) + " (lb/hr) ");
-    if (R > 0) r.printline("fraction recovered by controls " + fmtnum(q.econtrol / R));
+    r.printline("compound rate recovered by controls " + fmtnum(control) + " (g/s)   " +
+                fmtnum(control / 453.6 * 3600) + " (lb/hr) ");
+    if (R > 0) r.printline("fraction recovered by controls " + fmtnum(control / R));
 
     std::vector<double>& list = d.calc.resultlist;
     if (list.size() < 193) list.resize(193);
-    list[189] = q.e;
-    list[190] = q.e * 365 * 0.0036 * 24;
-    if (q.area > 0) list[191] = q.e / q.area / 10000;
+    const double emission = realload(q.e);
+    list[189] = emission;
+    list[190] = emission * 365 * 0.0036 * 24;
+    if (q.area > 0) list[191] = emission / q.area / 10000;
     const float wflow = d.me().wflow;
-    if (type != 20 && (type < 34 || type > 36)) list[192] = wflow > 0 ? q.cout / wflow * 1000 : 0.0;
+    if (type != 20 && (type < 34 || type > 36))
+        list[192] = wflow > 0 ? realconcentration(q.cout / wflow * 1000) : 0.0;
     if (type != 17)
         for (std::string& line : resultlines(s.databases.params, type, list)) storeline(r, std::move(line));
     if (d.calc.daysflag == 1) {
