@@ -311,6 +311,46 @@ double fieldnumber(const std::string& line, std::size_t from, std::size_t width)
 }
 } // namespace
 
+std::string HenryImport::summary() const {
+    std::string t = std::to_string(stored) + " Henry's law constant" + (stored == 1 ? "" : "s") + " stored, " +
+                    std::to_string(refused.size()) + " refused.";
+    constexpr std::size_t shown = 20;
+    for (std::size_t k = 0; k < refused.size() && k < shown; ++k) t += "\n" + refused[k];
+    if (refused.size() > shown) t += "\n... and " + std::to_string(refused.size() - shown) + " more refused.";
+    return t;
+}
+
+HenryImport importhenryvalues(std::string_view text, const std::string& name, Bytes& image) {
+    HenryImport r;
+    const long records = static_cast<long>(image.size() / kCompoundRecLength);
+    int number = 0;
+    for (const std::string& line : textlines(Bytes(text.begin(), text.end()))) {
+        if (++number == 1) continue; // the heading
+        const double nv = fieldnumber(line, 0, 10);
+        if (!(nv >= 0.5 && nv < kImportRecords + 0.5)) continue;
+        const long n = storedcode(nv);
+        if (n < 1 || n > kImportRecords || n > records) continue; // never appended
+        const std::uint8_t ref = referencebyte(storedcode(fieldnumber(line, 55, 10)));
+        if (ref == 0) continue;
+        const std::span<std::uint8_t> rec(image.data() + static_cast<std::size_t>(n - 1) * kCompoundRecLength,
+                                          kCompoundRecLength);
+        // A constant that is no finite number, beyond single precision or
+        // negative is refused, naming the line and the compound.
+        const double h = fieldnumber(line, 10, 15);
+        if (const std::string why = fieldvalueproblem(h, FieldRange::NotNegative); !why.empty()) {
+            const std::string compound(trimright(getText(rec, compoundfield::name, compoundfield::nameWidth)));
+            r.refused.push_back(refusedvaluetext(name + " line " + std::to_string(number) + " (record " +
+                                                     std::to_string(n) + ", " + compound + ")",
+                                                 "Henry's law constant", h, why));
+            continue;
+        }
+        putSingle(rec, compoundfield::hl, static_cast<float>(h));
+        putByte(rec, compoundfield::hlref, ref);
+        ++r.stored;
+    }
+    return r;
+}
+
 bool cmdimporthlvalues(Session& s) {
     platform::MessageBoxes& boxes = s.platform.messages;
     if (!boxes.confirm("You will update missing CAS numbers from a standard print file.  Be certain that the file "
@@ -346,26 +386,11 @@ bool cmdimporthlvalues(Session& s) {
     if (!readWholeFile(master, image)) return failed();
     const long records = static_cast<long>(image.size() / kCompoundRecLength);
 
-    bool changed = false;
-    bool heading = true;
-    for (const std::string& line : textlines(text)) {
-        if (heading) {
-            heading = false;
-            continue;
-        }
-        const double nv = fieldnumber(line, 0, 10);
-        if (!(nv >= 0.5 && nv < kImportRecords + 0.5)) continue;
-        const long n = storedcode(nv);
-        if (n < 1 || n > kImportRecords || n > records) continue; // never appended
-        const std::uint8_t ref = referencebyte(storedcode(fieldnumber(line, 55, 10)));
-        if (ref == 0) continue;
-        const float h = static_cast<float>(fieldnumber(line, 10, 15));
-        const std::span<std::uint8_t> rec(image.data() + static_cast<std::size_t>(n - 1) * kCompoundRecLength,
-                                          kCompoundRecLength);
-        putSingle(rec, compoundfield::hl, h);
-        putByte(rec, compoundfield::hlref, ref);
-        changed = true;
-    }
+    const HenryImport result =
+        importhenryvalues(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), path, image);
+    // A file without a line to apply changes nothing and says nothing.
+    if (result.stored > 0 || !result.refused.empty()) boxes.inform(result.summary());
+    const bool changed = result.stored > 0;
     if (!changed) return false;
     std::string why;
     if (!writeFileAtomically(master, image, &why)) return failed();

@@ -5,7 +5,11 @@
 // work list are as they were afterwards.
 #pragma once
 
+#include "core/fixedrec.h"
+
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tarven {
 class Session;
@@ -40,7 +44,24 @@ bool cmdhmevaluation(Session& s);
 // number.
 bool cmdscan(Session& s);
 // "import HL values": Henry's law constants and their sources from a print
-// file into master.ch7. Returns true when the database was rewritten.
+// file into master.ch7, telling how many were stored and refused. Returns
+// true when the database was rewritten.
 bool cmdimporthlvalues(Session& s);
+
+// What an import of Henry's law constants did.
+struct HenryImport {
+    int stored = 0;                   // constants written into the image
+    std::vector<std::string> refused; // one message per refused line
+    // "<stored> Henry's law constants stored, <refused> refused." and the
+    // first 20 refusals, a line each.
+    std::string summary() const;
+};
+// Applies the lines of a print file (`name` in the messages) to `image`, the
+// bytes of master.ch7: a line whose record number, source code and
+// constant are taken writes the constant and the reference byte into its
+// record. A constant that is no finite number, beyond single precision or
+// negative is refused ("<name> line 3 (record 17, benzene): field Henry's
+// law constant value -5 is negative") and leaves the record as it was.
+HenryImport importhenryvalues(std::string_view text, const std::string& name, Bytes& image);
 
 } // namespace tarven::compoundtools

@@ -1,8 +1,12 @@
 #include "fixedrec.h"
 
+#include <atomic>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <fcntl.h>
+#include <random>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -198,16 +202,41 @@ bool RecordFile::flush() {
     return false;
 }
 
+std::string uniquefiletoken() {
+    static std::random_device device;
+    static std::atomic<std::uint64_t> counter{0};
+    std::uint64_t v = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    v ^= static_cast<std::uint64_t>(::getpid()) << 40;
+    v ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    v += ++counter * 0x9E3779B97F4A7C15ull;
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (std::size_t i = out.size(); i-- > 0; v >>= 4) out[i] = digits[v & 15];
+    return out;
+}
+
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string* error) {
-    std::string tmp = path + ".new";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    // A name no other run uses: created here, never opened over another's.
+    std::string tmp;
+    int fd = -1;
+    for (int tries = 0; tries < 8 && fd < 0; ++tries) {
+        tmp = path + ".~" + uniquefiletoken();
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (fd >= 0 && !f) ::close(fd);
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + " " + tmp + ": " + std::strerror(errno);
         if (f) std::fclose(f);
         std::remove(tmp.c_str());
         return false;
     };
-    if (!f) return fail("cannot create");
+    if (!f) {
+        if (error) *error = "cannot create " + tmp + ": " + std::strerror(errno);
+        if (fd >= 0) std::remove(tmp.c_str());
+        return false;
+    }
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f) != data.size()) return fail("cannot write");
     if (std::fflush(f) != 0 || fsync(fileno(f)) != 0) return fail("cannot write");
     if (std::fclose(f) != 0) {

@@ -110,8 +110,15 @@ private:
     std::string err_;
 };
 
+// A name part of 16 hex digits unique to this run and call (the process, the
+// clock, a random number and a counter go into it): the temporary files of
+// two runs writing the same file at once never share a name.
+std::string uniquefiletoken();
+
 // Whole-file helpers used by the savers: write the new content beside the old
-// file and rename it into place, so a failed write leaves the old file intact.
+// file, under a temporary name of its own (path + ".~" + a unique token), and
+// rename it into place, so a failed write leaves the old file intact and two
+// runs writing the same file at once each finish their own write.
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string* error = nullptr);
 bool readWholeFile(const std::string& path, Bytes& out, std::string* error = nullptr);
 

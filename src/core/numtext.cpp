@@ -240,6 +240,11 @@ int storedcode(double v, int outside) { return codewithin(roundhalfeven(v), outs
 
 int storedcodeaway(double v, int outside) { return codewithin(std::round(v), outside); }
 
+bool isstoredcode(double v) {
+    const double r = roundhalfeven(v);
+    return r >= -32768.0 && r <= 32767.0;
+}
+
 std::string fieldvalueproblem(double v, FieldRange range) {
     if (!std::isfinite(v)) return "is not a finite number";
     if (std::fabs(v) > std::numeric_limits<float>::max()) return "is beyond single precision";

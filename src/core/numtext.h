@@ -53,6 +53,9 @@ double roundhalfeven(double v);
 int storedcode(double v, int outside = 0);
 // The same with halves rounded away from zero (as std::lround does).
 int storedcodeaway(double v, int outside = 0);
+// Whether storedcode converts `v` itself rather than giving `outside`: a
+// finite number whose rounding lies within -32768 to 32767.
+bool isstoredcode(double v);
 
 // The ranges a number read from a file is checked against before it is
 // stored in a single-precision field: any finite value, or one that is not

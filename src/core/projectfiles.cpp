@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <span>
 #include <vector>
 
 namespace tarven {
@@ -68,49 +69,68 @@ FileFault contentfault(int number, std::string reason, const std::string& file) 
     return f;
 }
 
-// The first single-precision field of a unit record that is no finite
-// number, as the message of its refusal; empty when there is none.
-std::string unitrecproblem(const unitrec& u, const std::string& place) {
-    const struct {
-        const char* name;
-        float value;
-    } fields[] = {{"temp", u.temp},     {"oil", u.oil},       {"solids", u.solids}, {"slope", u.slope},
-                  {"wflow", u.wflow},   {"leng", u.leng},     {"rad", u.rad},       {"cmr", u.cmr},
-                  {"cmdrop", u.cmdrop}, {"cmarea", u.cmarea}, {"vent", u.vent},     {"uvent", u.uvent},
-                  {"csecth", u.csecth}, {"csectl", u.csectl}, {"depth", u.depth},   {"dp", u.dp},
-                  {"rsv5", u.rsv5},     {"rsv6", u.rsv6},     {"rsv1", u.rsv1},     {"rsv2", u.rsv2},
-                  {"rsv3", u.rsv3},     {"rsv4", u.rsv4},     {"dissol", u.dissol}, {"pH", u.pH},
-                  {"sludge", u.sludge}, {"twastef", u.twastef}, {"fra", u.fra}};
-    for (const auto& f : fields)
-        if (const std::string why = fieldvalueproblem(f.value); !why.empty())
+} // namespace
+
+namespace {
+
+// A named single-precision value of a record and the range it must lie in.
+struct NamedValue {
+    const char* name;
+    float value;
+    FieldRange range = FieldRange::Any;
+};
+
+// The message of the first value out of its range; empty when there is none.
+std::string firstrefused(std::span<const NamedValue> values, const std::string& place) {
+    for (const NamedValue& f : values)
+        if (const std::string why = fieldvalueproblem(f.value, f.range); !why.empty())
             return refusedvaluetext(place, f.name, f.value, why);
     return {};
 }
 
-// The same for a waste record: its solids, oil, dissolved solids, flow,
-// radius, drop and concentrations are not negative either.
+} // namespace
+
 std::string wasterecproblem(const wasterec& w, const std::string& place) {
-    const auto check = [&](const std::string& name, float v, FieldRange range) {
-        const std::string why = fieldvalueproblem(v, range);
-        return why.empty() ? std::string() : refusedvaluetext(place, name, v, why);
-    };
-    const struct {
-        const char* name;
-        float value;
-        FieldRange range;
-    } fields[] = {{"solids", w.solids, FieldRange::NotNegative},  {"oil", w.oil, FieldRange::NotNegative},
-                  {"dissolved", w.dissolved, FieldRange::NotNegative}, {"temp", w.temp, FieldRange::Any},
-                  {"flow", w.flow, FieldRange::NotNegative},      {"radius", w.radius, FieldRange::NotNegative},
-                  {"drop", w.drop, FieldRange::NotNegative},      {"dropfraction", w.dropfraction, FieldRange::Any}};
-    for (const auto& f : fields)
-        if (std::string bad = check(f.name, f.value, f.range); !bad.empty()) return bad;
+    constexpr FieldRange NotNegative = FieldRange::NotNegative;
+    const NamedValue fields[] = {{"solids", w.solids, NotNegative}, {"oil", w.oil, NotNegative},
+                                 {"dissolved", w.dissolved, NotNegative}, {"temp", w.temp},
+                                 {"flow", w.flow, NotNegative},     {"radius", w.radius, NotNegative},
+                                 {"drop", w.drop, NotNegative},     {"dropfraction", w.dropfraction}};
+    if (std::string bad = firstrefused(fields, place); !bad.empty()) return bad;
     for (std::size_t k = 1; k < w.conc.size(); ++k)
-        if (std::string bad = check("conc(" + std::to_string(k) + ")", w.conc[k], FieldRange::NotNegative); !bad.empty())
-            return bad;
+        if (const std::string why = fieldvalueproblem(w.conc[k], NotNegative); !why.empty())
+            return refusedvaluetext(place, "conc(" + std::to_string(k) + ")", w.conc[k], why);
     return {};
 }
 
-} // namespace
+std::string compoundrecproblem(const compoundrec& c, const std::string& place) {
+    const NamedValue fields[] = {{"mw", c.mw},           {"density", c.density},   {"vp25", c.vp25},
+                                 {"hl", c.hl},           {"dl", c.dl},             {"dv", c.dv},
+                                 {"bp", c.bp},           {"antoinea", c.antoinea}, {"antoineb", c.antoineb},
+                                 {"antoinec", c.antoinec}, {"logkow", c.logkow},   {"kmax", c.kmax},
+                                 {"k1", c.k1},           {"hydroka", c.hydroka},   {"solubility", c.solubility},
+                                 {"tempfactor", c.tempfactor}, {"k100", c.k100}};
+    return firstrefused(fields, place);
+}
+
+std::string conduitcodeproblem(int type, double v) {
+    if (type < 1 || type > 15 || isstoredcode(v)) return {};
+    return "is not a conduit model code (1 municipal, 3 turbulent, another whole number the trench model)";
+}
+
+std::string unitrecproblem(const unitrec& u, const std::string& place) {
+    const NamedValue fields[] = {{"temp", u.temp},     {"oil", u.oil},       {"solids", u.solids}, {"slope", u.slope},
+                                 {"wflow", u.wflow},   {"leng", u.leng},     {"rad", u.rad},       {"cmr", u.cmr},
+                                 {"cmdrop", u.cmdrop}, {"cmarea", u.cmarea}, {"vent", u.vent},     {"uvent", u.uvent},
+                                 {"csecth", u.csecth}, {"csectl", u.csectl}, {"depth", u.depth},   {"dp", u.dp},
+                                 {"rsv5", u.rsv5},     {"rsv6", u.rsv6},     {"rsv1", u.rsv1},     {"rsv2", u.rsv2},
+                                 {"rsv3", u.rsv3},     {"rsv4", u.rsv4},     {"dissol", u.dissol}, {"pH", u.pH},
+                                 {"sludge", u.sludge}, {"twastef", u.twastef}, {"fra", u.fra}};
+    if (std::string bad = firstrefused(fields, place); !bad.empty()) return bad;
+    if (const std::string why = conduitcodeproblem(u.type, u.rsv5); !why.empty())
+        return refusedvaluetext(place, "rsv5", u.rsv5, why);
+    return {};
+}
 
 std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count) {
     count = 0;
@@ -190,6 +210,11 @@ std::string commentstext(const Project& p) {
 
 namespace {
 std::vector<std::string> memberpaths(const ProjectSetNames& n) { return {n.wwd, n.wwt, n.www, n.wwa, n.ccc, n.comments}; }
+// The names of the files to read, in the order of memberpaths.
+ProjectSetNames readnames(const ProjectSetNames& n, const std::vector<std::string>& paths) {
+    if (paths.size() != 6) return n;
+    return ProjectSetNames{paths[0], paths[1], paths[4], paths[3], paths[2], paths[5]};
+}
 } // namespace
 
 std::optional<FileFault> finishprojectset(const std::string& wwd, const SetAccess& access) {
@@ -202,9 +227,11 @@ std::optional<FileFault> readwasteset(const std::string& chosen, Project& p, int
                                       const SetAccess& access, std::vector<std::string>* refused) {
     compoundsread = 0;
     const std::string base = projectbase(chosen);
-    const ProjectSetNames names = projectsetnames(base + ".wwd");
     platform::FolderLock lock;
-    if (auto fault = openset(lock, base, memberpaths(names), access, SetUse::Reading)) return fault;
+    std::vector<std::string> paths;
+    if (auto fault = openset(lock, base, memberpaths(projectsetnames(base + ".wwd")), access, SetUse::Reading, &paths))
+        return fault;
+    const ProjectSetNames names = readnames(projectsetnames(base + ".wwd"), paths);
     if (auto fault = readcompoundfile(names.ccc, p, false, compoundsread)) return fault;
     return readwastefile(names.www, p, refused);
 }
@@ -212,7 +239,6 @@ std::optional<FileFault> readwasteset(const std::string& chosen, Project& p, int
 std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, int& compoundsread,
                                            const SetAccess& access, std::vector<std::string>* refused) {
     compoundsread = 0;
-    const ProjectSetNames names = projectsetnames(wwd);
     auto fail = [](std::string_view step, FileFault f) {
         return std::optional<SetReadFault>(SetReadFault{std::string(step), std::move(f)});
     };
@@ -220,8 +246,10 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
     // A save that was interrupted is finished first; the folder stays locked
     // while the set is read, so no other run replaces members meanwhile.
     platform::FolderLock lock;
-    if (auto fault = openset(lock, projectbase(wwd), memberpaths(names), access, SetUse::Reading))
+    std::vector<std::string> paths;
+    if (auto fault = openset(lock, projectbase(wwd), memberpaths(projectsetnames(wwd)), access, SetUse::Reading, &paths))
         return fail(loadstep::units, *fault);
+    const ProjectSetNames names = readnames(projectsetnames(wwd), paths);
 
     // Units, and the optimization record after the last of them.
     {

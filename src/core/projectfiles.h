@@ -73,6 +73,26 @@ inline constexpr std::string_view templates = "opening project file 4";
 inline constexpr std::string_view wastes = "opening project file 5";
 } // namespace loadstep
 
+// The checks of a unit record read from a file (a project set's unit or
+// template, a unit-range file's record), as the message of the first value
+// refused ("<place>: field <name> value <v> <problem>"); empty when the
+// record may be taken: every single-precision value is a finite number, and
+// a collection unit (types 1 to 15) holds a conduit model code in `rsv5`.
+std::string unitrecproblem(const unitrec& u, const std::string& place);
+// Why `v` cannot be the conduit model code (liquid-film model of the conduit
+// run) of a unit of type `type`: empty for any other type, and for a value
+// that is a whole code after rounding (1 municipal, 3 turbulent, any other
+// the trench model); a value beyond -32768 to 32767 would silently fall back
+// to the trench model.
+std::string conduitcodeproblem(int type, double v);
+// The same for a waste record: its single-precision values are finite
+// numbers, and its solids, oil, dissolved solids, flow, radius, drop and
+// concentrations are not negative.
+std::string wasterecproblem(const wasterec& w, const std::string& place);
+// The same for a compound record: its single-precision values are finite
+// numbers.
+std::string compoundrecproblem(const compoundrec& c, const std::string& place);
+
 struct SetReadFault {
     std::string step; // one of loadstep
     FileFault fault;
@@ -96,8 +116,7 @@ struct SetReadFault {
 // p is then partly filled. `compoundsread` receives n.
 // Before reading, a save of the set that was interrupted is finished (see
 // setjournal.h); the folder stays locked while the set is read.
-// A unit or template record with a single-precision value that is no finite
-// number, and a waste record with such a value or with negative solids, oil,
+// A unit or template record that unitrecproblem refuses, and a waste record with such a value or with negative solids, oil,
 // dissolved solids, flow, radius, drop or concentration, is not taken (its
 // element stays as it was); each is described in `refused` ("<file> record
 // 4 (waste 3): field flow value -20 is negative; ...") when that is given.

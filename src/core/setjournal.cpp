@@ -1,11 +1,8 @@
 #include "core/setjournal.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <random>
 #include <sstream>
-#include <unistd.h>
 
 namespace tarven {
 
@@ -48,15 +45,7 @@ std::string nameof(const std::string& path) {
 }
 
 // A name unique to this run and this save.
-std::string newtoken() {
-    static std::random_device device;
-    static std::uint64_t counter = 0;
-    std::uint64_t v = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-    v ^= static_cast<std::uint64_t>(::getpid()) << 40;
-    v ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    v += ++counter * 0x9E3779B97F4A7C15ull;
-    return hex(v, tokenLength);
-}
+std::string newtoken() { return uniquefiletoken(); }
 
 std::string temporaryof(const std::string& path, const std::string& token) { return path + ".~" + token; }
 std::string oldcopyof(const std::string& path, const std::string& token) { return temporaryof(path, token) + ".old"; }
@@ -188,6 +177,67 @@ void removeleftovers(platform::FileSystem& fs, const std::string& folder, std::v
             }
 }
 
+// Which way the save that journal `j` records can be finished: forward when
+// every new member is at hand and whole (and the save was not being undone),
+// else back when every old one is; a fault naming a member of which neither
+// is whole.
+std::optional<FileFault> journalway(platform::FileSystem& fs, const std::string& folder, const Journal& j,
+                                    bool& forward) {
+    forward = !j.back;
+    bool back = true;
+    std::string missing;
+    for (const Entry& e : j.entries) {
+        const std::string member = folder + e.name;
+        const bool hasnew = holds(fs, temporaryof(member, j.token), e.newsize, e.newsum) ||
+                            holds(fs, member, e.newsize, e.newsum);
+        const bool hasold = !e.existed || holds(fs, oldcopyof(member, j.token), e.oldsize, e.oldsum) ||
+                            holds(fs, member, e.oldsize, e.oldsum);
+        if (!hasnew) forward = false;
+        if (!hasold) back = false;
+        if (!hasnew && !hasold && missing.empty()) missing = member;
+    }
+    if (!forward && !back)
+        return fault(57, "a save of the project was interrupted and neither the new nor the old file is whole", missing);
+    return std::nullopt;
+}
+
+// The files a load reads in a folder it cannot write, where a journal stands
+// that no run can finish: for each of `members` (in order) the file that
+// holds its content as the journal would be finished, the new content when
+// the save can go forward, else the old. A member the finished set would not
+// hold is read from a name that does not exist. A fault when neither set is
+// whole; nothing is changed either way.
+std::optional<FileFault> unfinishedsetpaths(platform::FileSystem& fs, const std::string& base,
+                                            const std::vector<std::string>& members,
+                                            std::vector<std::string>& paths) {
+    paths = members;
+    const std::string journal = setjournalpath(base);
+    if (!fs.exists(journal)) return std::nullopt;
+    Bytes bytes;
+    if (const int err = fs.read(journal, bytes)) return filefault(err, journal);
+    const std::optional<Journal> j = parsejournal(bytes);
+    if (!j) return std::nullopt; // not this program's journal: the set as it stands
+    const std::string folder = folderof(base);
+    bool forward = false;
+    if (auto f = journalway(fs, folder, *j, forward)) {
+        f->reason += "; the folder cannot be written, so the save cannot be finished (its journal is " + journal + ")";
+        return f;
+    }
+    for (const Entry& e : j->entries) {
+        const std::string member = folder + e.name;
+        std::string from;
+        if (forward)
+            from = holds(fs, member, e.newsize, e.newsum) ? member : temporaryof(member, j->token);
+        else if (e.existed)
+            from = holds(fs, member, e.oldsize, e.oldsum) ? member : oldcopyof(member, j->token);
+        else
+            from = oldcopyof(member, j->token); // the member was new: not there before the save
+        for (std::size_t k = 0; k < members.size(); ++k)
+            if (members[k] == member || nameof(members[k]) == e.name) paths[k] = from;
+    }
+    return std::nullopt;
+}
+
 enum class Leftover { None, Finished, Foreign };
 
 // Finishes the save that the journal of `base` records. Foreign: a file that
@@ -204,22 +254,8 @@ std::optional<FileFault> finishjournal(platform::FileSystem& fs, const std::stri
         return std::nullopt;
     }
     const std::string folder = folderof(base);
-
-    // What is at hand of each member's new and old content.
-    bool forward = !j->back, back = true;
-    std::string missing;
-    for (const Entry& e : j->entries) {
-        const std::string member = folder + e.name;
-        const bool hasnew = holds(fs, temporaryof(member, j->token), e.newsize, e.newsum) ||
-                            holds(fs, member, e.newsize, e.newsum);
-        const bool hasold = !e.existed || holds(fs, oldcopyof(member, j->token), e.oldsize, e.oldsum) ||
-                            holds(fs, member, e.oldsize, e.oldsum);
-        if (!hasnew) forward = false;
-        if (!hasold) back = false;
-        if (!hasnew && !hasold && missing.empty()) missing = member;
-    }
-    if (!forward && !back)
-        return fault(57, "a save of the project was interrupted and neither the new nor the old file is whole", missing);
+    bool forward = false;
+    if (auto f = journalway(fs, folder, *j, forward)) return f;
 
     for (const Entry& e : j->entries) {
         const std::string member = folder + e.name;
@@ -263,15 +299,24 @@ std::optional<FileFault> lockfault(int err, const std::string& folder) {
 std::string setjournalpath(const std::string& base) { return base + ".journal"; }
 
 std::optional<FileFault> openset(platform::FolderLock& lock, const std::string& base,
-                                 const std::vector<std::string>& members, const SetAccess& access, SetUse use) {
+                                 const std::vector<std::string>& members, const SetAccess& access, SetUse use,
+                                 std::vector<std::string>* readpaths) {
     platform::FileSystem& fs = access.fs();
     const std::string folder = folderof(base);
     const bool writing = use == SetUse::Writing;
+    if (readpaths) *readpaths = members;
     if (const int err = lock.acquire(folder, access.lockwait)) {
         if (auto f = lockfault(err, folder)) return f;
         // No lock file here (a folder without write access, or none at all):
-        // a load reads the set as it stands, a save cannot write.
-        if (!writing) return std::nullopt;
+        // a save cannot write; a load reads the set as it stands, or, where
+        // a save was interrupted, as that save would be finished: never a
+        // mix of old and new members.
+        if (!writing) {
+            std::vector<std::string> paths;
+            if (auto f = unfinishedsetpaths(fs, base, members, paths)) return f;
+            if (readpaths) *readpaths = std::move(paths);
+            return std::nullopt;
+        }
         FileFault f = filefault(err, members.empty() ? base : members.front());
         if (err == ENOENT || err == ENOTDIR) f.number = 76; // the folder to write into is missing
         return f;

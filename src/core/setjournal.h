@@ -41,12 +41,18 @@ std::string setjournalpath(const std::string& base);
 // Faults: another run held the folder for longer than the access allows
 // (70). For a save also a folder that cannot be written and a foreign file
 // where the journal goes (an interrupted save that cannot be finished is
-// dropped: the save replaces every member). A load reads a folder that takes
-// no lock file (no write access) as it stands, leaves a foreign journal alone
-// and reports an interrupted save that cannot be finished.
+// dropped: the save replaces every member). A load leaves a foreign journal
+// alone and reports an interrupted save that cannot be finished. In a folder
+// that takes no lock file (no write access) a load changes nothing: it reads
+// the set as it stands, or, where a journal records an interrupted save,
+// the set that finishing the journal would give (the new members when all
+// are whole, else the old ones), and refuses, naming the journal, when
+// neither set is whole. `readpaths`, when given, receives for each member
+// (in order) the file to read it from.
 enum class SetUse { Reading, Writing };
 std::optional<FileFault> openset(platform::FolderLock& lock, const std::string& base,
-                                 const std::vector<std::string>& members, const SetAccess& access, SetUse use);
+                                 const std::vector<std::string>& members, const SetAccess& access, SetUse use,
+                                 std::vector<std::string>* readpaths = nullptr);
 
 // Replaces the members by their new contents (steps 1 to 5). The caller holds
 // the folder's lock. The fault names the member that failed; the old set is

@@ -1,6 +1,7 @@
 #include "engine/driver.h"
 
 #include "core/defaults.h"
+#include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/resultrec.h"
 #include "engine/system.h"
@@ -98,10 +99,21 @@ bool finiteresults(Engine& e) {
                             std::string(slot.name) + " of unit " + std::to_string(u) +
                             "; the compound's results are cleared. Check the unit's and its wastes' values.",
                         "Calculation");
-            resetresults(e.project, c);
+            clearcompoundresults(e.project, c);
             return false;
         }
     }
+    for (const NitrogenRow& row : c.nitrogentable)
+        for (std::size_t k = 1; k < row.size(); ++k) {
+            if (std::isfinite(row[k])) continue;
+            roadmessage(e,
+                        "The calculation of " + std::string(trimright(c.curcompound.name)) +
+                            " gave a nitrogen release that is no finite number for unit " + std::to_string(storedcode(row[0])) +
+                            "; the compound's results are cleared. Check the unit's and its wastes' values.",
+                        "Calculation");
+            clearcompoundresults(e.project, c);
+            return false;
+        }
     return true;
 }
 

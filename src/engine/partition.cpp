@@ -119,8 +119,10 @@ void partitionreport(Engine& e, double temperature, int unit, int reportflag, Pa
     const double koil = k.koil(e, temperature);
     const double kb = std::pow(10.0, 0.67 * c.curcompound.logkow - 2.61);
     const double ks = c.solidscarbon < 0 ? kb : c.solidscarbon * (k.koc(e) / 1000) / kHumicCarbon;
-    const double Rs = Wd > 0 ? St * ks / Wd : 0.0;
-    const double Rb = Wd > 0 ? Bt * kb / Wd : 0.0;
+    // A phase that is not there holds none of the compound, however large
+    // its coefficient (0 times an infinite one would be no number).
+    const double Rs = Wd > 0 && St != 0 ? St * ks / Wd : 0.0;
+    const double Rb = Wd > 0 && Bt != 0 ? Bt * kb / Wd : 0.0;
     if (reportflag == 1) reportlines(e, koil, kb, ks);
 
     double Ro, fo;
@@ -130,7 +132,7 @@ void partitionreport(Engine& e, double temperature, int unit, int reportflag, Pa
         Ro = 99999;
         fo = 1;
     } else {
-        Ro = w > 0 ? x * koil / w : 0.0;
+        Ro = w > 0 && x != 0 ? x * koil / w : 0.0;
         fo = Ro / (1 + Ro + Rs + Rb);
     }
     // A stream that is all oil holds the compound wholly in the oil: none is
@@ -140,6 +142,15 @@ void partitionreport(Engine& e, double temperature, int unit, int reportflag, Pa
         r.fsolids = static_cast<float>(Rs / (Ro + Rb + Rs + 1));
     } else {
         r.fsludge = r.fsolids = 0;
+    }
+    // A ratio past the double range (a partition coefficient of a log Kow
+    // above about 300) takes the whole compound into its phase; two such
+    // phases share it equally.
+    if (!allinoil && std::isinf(Ro + Rs + Rb) && Ro >= 0 && Rs >= 0 && Rb >= 0) {
+        const double n = std::isinf(Ro) + std::isinf(Rs) + std::isinf(Rb);
+        fo = std::isinf(Ro) ? 1 / n : 0.0;
+        r.fsludge = static_cast<float>(std::isinf(Rb) ? 1 / n : 0.0);
+        r.fsolids = static_cast<float>(std::isinf(Rs) ? 1 / n : 0.0);
     }
     if (u.type != 33) r.foil = fo;
     // The shares of one load never add up to more than the load (a unit

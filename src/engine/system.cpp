@@ -304,6 +304,29 @@ void resetresults(const Project& project, Calc& calc) {
     for (int u = 1; u <= unitlimit(project); ++u) clearemissions(results(calc, u));
 }
 
+void clearcompoundresults(Project& project, Calc& calc) {
+    for (resultrec& r : calc.unitresults)
+        for (const ResultSlot& slot : resultslots())
+            if (slot.kind == SlotKind::Single || slot.kind == SlotKind::Double) setslotvalue(r, slot.slot, 0);
+    // The nitrogen table holds the rows of the livestock units for ammonia
+    // (a calculation of another compound leaves them): emptied when a value
+    // of it is no finite number.
+    for (const NitrogenRow& row : calc.nitrogentable)
+        if (!std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); })) {
+            emptynitrogentable(calc.nitrogentable);
+            break;
+        }
+    const int c = calc.compoundindex;
+    for (receptorrow& row : calc.receptors)
+        if (c >= 1 && c < static_cast<int>(row.conc.size())) row.conc[static_cast<std::size_t>(c)] = 0;
+    calc.receptorfactors.fill(0);
+    calc.partitionconc.fill(0);
+    calc.fractionemitted = 0;
+    // The waste drops store the fraction they emit in their wastes.
+    for (wasterec& w : project.wastes)
+        if (!std::isfinite(w.dropfraction)) w.dropfraction = 0;
+}
+
 void clearunitresults(Calc& calc, int unit) {
     if (unit < 0 || unit > lastResultUnit) return;
     resultrec& r = results(calc, unit);

@@ -25,6 +25,13 @@ void calcsystem(Engine& e, int keepvent);
 // (unittrans) of one result record, and of units 1 to unitcount.
 void clearemissions(resultrec& r);
 void resetresults(const Project& project, Calc& calc);
+// Clears every result of the current compound that a report, the sheet or a
+// batch file prints: every number of the result records 0 to 401 (loads,
+// concentrations, flows, fractions; not the vent classes and diversion
+// slots), the nitrogen table when a value of it is no finite number, the compound's receptor concentrations and the
+// receptor factors, the phase concentrations and the waste drops' emitted
+// fractions that are no finite number.
+void clearcompoundresults(Project& project, Calc& calc);
 // Clears the load (unittrans too), emission, mole-fraction, gas-load and
 // fraction fields of one unit (0 to 401; any other number changes nothing).
 void clearunitresults(Calc& calc, int unit);

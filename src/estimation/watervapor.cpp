@@ -26,6 +26,16 @@ void watervapor(double& T, double& RH, double& y, double& z) {
     z = 2.888e-6 * RH * p / (T + 273.16);
 }
 
+namespace {
+// The share R / (R + 1) of the compound in the oil. A partition coefficient
+// beyond the double range (a log Kow above 308) makes R infinite, and the
+// quotient would be no number: the oil then holds all of it.
+double oilshare(double R) { return std::isinf(R) && R > 0 ? 1.0 : R / (R + 1.0); }
+// fo K / (1 - fo); a stream without oil holds none of the compound in oil,
+// whatever K is (0 times an infinite K would be no number).
+double oilratio(double fo, double K) { return fo == 0 ? 0.0 : fo * K / (1.0 - fo); }
+} // namespace
+
 void oilpartition(EstimationContext& ctx, const Project& project, double& fo, double& K, double& R, double& phi,
                   int unit, double& a, double T) {
     if (unit >= 1 && unit <= maxUnits) {
@@ -34,14 +44,14 @@ void oilpartition(EstimationContext& ctx, const Project& project, double& fo, do
     }
     koilwater(ctx, project.generalSettings().oilWaterPartitionMethod(), T, ctx.curcompound.number, K);
     if (!(fo > 0.95)) {
-        R = fo * K / (1.0 - fo);
-        phi = R / (R + 1.0);
+        R = oilratio(fo, K);
+        phi = oilshare(R);
         a = (1.0 - phi) / (1.0 - fo);
         return;
     }
     if (fo < 1.0) {
-        R = fo * K / (1.0 - fo);
-        phi = R / (R + 1.0);
+        R = oilratio(fo, K);
+        phi = oilshare(R);
     } else {
         fo = 1.0;
         R = 99999.0;
@@ -49,7 +59,7 @@ void oilpartition(EstimationContext& ctx, const Project& project, double& fo, do
     }
     // The water as a 5 % aqueous phase.
     const double R5 = 0.95 * K / 0.05;
-    const double phi5 = R5 / (R5 + 1.0);
+    const double phi5 = oilshare(R5);
     a = (1.0 - phi5) / 0.05;
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/mosketbuild.h"
 
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "core/wastegrid.h"
 #include "transfer/hydraulics.h"
 
@@ -57,7 +58,17 @@ public:
                               std::to_string(n) + "; a project holds units 1 to " + std::to_string(maxUnits));
     }
 
+    // A unit whose values the conversion carried out of range (a product
+    // beyond single precision) stops the build, naming element and field.
+    void check(const unitrec& u) const {
+        if (const std::string bad = unitrecproblem(u, "element " + std::to_string(element) + ", unit " +
+                                                          std::to_string(n));
+            !bad.empty())
+            throw MosketError(bad + "; the file is not imported");
+    }
+
     void place(unitrec& u) {
+        check(u);
         u.startunit = static_cast<std::int16_t>(S);
         u.endunit = static_cast<std::int16_t>(E);
         u.xstart = twips(xs);
@@ -130,7 +141,7 @@ public:
         work.cmarea = v(e, 3);
         work.cmr = 10;
         work.cmdrop = 61;
-        work.open = static_cast<std::int16_t>(std::lrint(v(e, 13)));
+        work.open = static_cast<std::int16_t>(storedcode(v(e, 13)));
         work.openi = 0;
         work.openo = 0;
         if (!inflow) work.vent = -(work.cmarea * v(e, 4) * 0.508f);
@@ -321,7 +332,8 @@ MosketBuildResult buildmosketplant(const MosketFile& file, Project& project,
             b.work.stat1 = 1;
         }
 
-        const int k = static_cast<int>(std::floor(f.value(e, 1)));
+        // 6 or more parallel units make none: any larger count is 6.
+        const int k = static_cast<int>(std::min(std::floor(f.value(e, 1)), 6.0f));
         const double x = (c <= 7 ? c - 0.6 : c - 7.6) * dx, y = (c <= 7 ? 1 : 2) * dy;
         const int B = b.n;
         const float kind = f.value(e, 0);
@@ -387,7 +399,7 @@ MosketBuildResult buildmosketplant(const MosketFile& file, Project& project,
     for (int e = 1; e <= 15; ++e) {
         b.element = e;
         if (!(f.value(e, 19) > 0 && f.value(e, 1) > 0 && f.value(e, 0) > 0 && f.value(e, 18) > 0)) continue;
-        const long D = std::lrint(f.value(e, 19));
+        const long D = storedcode(f.value(e, 19), -1);
         if (D == 0 || D == noDestination) continue; // nothing to return to
         if (D < 0 || D > 15)
             throw MosketError("element " + std::to_string(e) + ": the return destination " + std::to_string(D) +

@@ -2,6 +2,7 @@
 
 #include "core/fixedrec.h"
 #include "core/numtext.h"
+#include "core/project.h"
 #include "core/textutil.h"
 
 #include <charconv>
@@ -126,6 +127,41 @@ MosketFile readmosketfile(const std::string& path) {
     ss << in.rdbuf();
     if (in.bad()) throw MosketError(path + ": the file cannot be read");
     return parsemosketfile(ss.str(), path);
+}
+
+void mosketcheck(const MosketFile& f, const std::string& name) {
+    const auto refuse = [&](const std::string& place, const std::string& field, double v, const std::string& why) {
+        throw MosketError(refusedvaluetext(name + place, field, v, why) + "; the file is not imported");
+    };
+    const auto notnegative = [&](const std::string& place, const std::string& field, double v) {
+        if (const std::string why = fieldvalueproblem(v, FieldRange::NotNegative); !why.empty())
+            refuse(place, field, v, why);
+    };
+    const int N = f.compoundcount();
+    for (int i = 1; i <= N; ++i) {
+        const double record = f.resultlist[static_cast<std::size_t>(110 + i)];
+        if (!isstoredcode(record)) refuse("", "resultlist(" + std::to_string(110 + i) + ")", record,
+                                          "is not a compound database record number");
+        notnegative("", "resultlist(" + std::to_string(130 + i) + ")", f.resultlist[static_cast<std::size_t>(130 + i)]);
+    }
+    // The wind speed and the plant inflow (flow, dissolved solids, solids).
+    for (int slot : {321, 323, 324, 325})
+        notnegative("", "parmlist(" + std::to_string(slot) + ")", f.parmlist[static_cast<std::size_t>(slot)]);
+    for (int e = 1; e <= mosketElements; ++e) {
+        if (!f.exists(e)) continue;
+        const std::string place = " element " + std::to_string(e);
+        const auto value = [&](int j) { return "value " + std::to_string(j); };
+        // The count of parallel units of a plant element; 6 or more make none.
+        if (e <= 15 && !(f.value(e, 1) <= maxUnits))
+            refuse(place, value(1), f.value(e, 1), "is more parallel units than a project holds (" +
+                                                        std::to_string(maxUnits) + ")");
+        for (int j : {13, 19})
+            if (!isstoredcode(f.value(e, j))) refuse(place, value(j), f.value(e, j), "is not a code");
+        // An element converted as a collection element: its area, inflow,
+        // diameter, length and cumulative flow.
+        if (e >= 16 || f.value(e, 0) < 17)
+            for (int j : {3, 6, 8, 9, 10}) notnegative(place, value(j), f.value(e, j));
+    }
 }
 
 void mosketfixups(MosketFile& f) {

@@ -80,6 +80,20 @@ MosketFile readmosketfile(const std::string& path);
 // The same from the file's text; `name` names it in messages.
 MosketFile parsemosketfile(std::string_view text, const std::string& name);
 
+// Range checks of every value the import takes from a read, fixed-up and
+// kind-mapped file, before it changes anything; throws MosketError for the first value refused, in the
+// form "<name> element 17: field value 8 value -2 is negative; the file is
+// not imported": a compound record number (resultlist 111..) that no record
+// number can be, a negative concentration (resultlist 131..), wind speed or
+// plant inflow (parmlist 321, 323 to 325), and of every
+// existing element a count of parallel units (value 1 of elements 1 to 15)
+// above 400, an opening or return code (values 13, 19) that no code can be,
+// and of an element converted as a collection element (every element of the
+// line, a plant element of a mapped kind below 17) a negative area, inflow,
+// diameter, length or cumulative flow (values 3, 6, 8, 9, 10). The values the builders compute from these
+// are checked as they store each unit (mosketbuild.h).
+void mosketcheck(const MosketFile& f, const std::string& name);
+
 // The version fix-ups, by V = parmlist(841): V below 2 moves collection
 // kind codes 19..23 (rounded) up by 4; V below 3 turns a plant kind-4
 // element's value 11 of 1 into value 11 = 0 and value 17 = 1, then copies

@@ -2,6 +2,7 @@
 
 #include "core/defaults.h"
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "core/wastegrid.h"
 #include "engine/unitparms.h"
 #include "exchange/mosketbuild.h"
@@ -60,6 +61,13 @@ void endactions(Session& s, const std::function<void()>& showsheet1) {
     if (showsheet1) showsheet1();
 }
 
+// An inflow waste as the import filled it: a flow carried beyond single
+// precision (the file's value times 1000) stops the import.
+void checkinflow(const wasterec& w, const std::string& path, const char* which) {
+    if (const std::string bad = wasterecproblem(w, path + std::string(", the ") + which + " inflow"); !bad.empty())
+        throw MosketError(bad + "; the file is not imported");
+}
+
 struct Imported {
     std::unique_ptr<Project> project;
     std::unique_ptr<std::array<resultrec, lastResultUnit + 1>> results;
@@ -77,6 +85,14 @@ Imported importinto(Session& s, const std::string& path, bool logging, CanvasExt
     DefaultsWork work{p, s.databases.params, s.calc.parmlist, s.calc.worktype, s.window.unittypes, s.calc.workunit};
     loadgendefaults(work);
     MosketFile f = readmosketfile(path);
+    {
+        // Every value is checked before anything is taken: the checks see
+        // the values as the import uses them, fixed up and mapped.
+        MosketFile checked = f;
+        mosketfixups(checked);
+        mosketmapkinds(checked);
+        mosketcheck(checked, path);
+    }
     std::string title = f.title.substr(0, titleWidth);
     p.sysdesc.maintitle = title;
 
@@ -91,6 +107,12 @@ Imported importinto(Session& s, const std::string& path, bool logging, CanvasExt
         if (record > 0) p.compounds[L + i] = s.databases.compounds.master(record);
     }
     const auto companion = readmosketcompanion(mosketcompanionpath(path), N);
+    for (int i = 1; i <= N; ++i)
+        if (companion[i])
+            if (const std::string bad = compoundrecproblem(*companion[i], mosketcompanionpath(path) + " record " +
+                                                                               std::to_string(i));
+                !bad.empty())
+                throw MosketError(bad + "; the file is not imported");
     for (int i = 1; i <= N; ++i) {
         p.wastes[pw].conc[L + i] = f.resultlist[130 + i];
         if (!companion[i]) continue;
@@ -112,14 +134,24 @@ Imported importinto(Session& s, const std::string& path, bool logging, CanvasExt
     if (logging)
         hook = [&](int unit, const unitrec&) { r.loglines.push_back(mosketlogline(path, f, p, unit)); };
     platform::GridControl& grid = s.mainview().grid();
-    buildmosketcollection(f, p, grid, cw, canvas, hook);
+    // The builders name the element; the file is named here.
+    const auto named = [&](auto build) {
+        try {
+            build();
+        } catch (const MosketError& e) {
+            throw MosketError(path + ", " + e.what());
+        }
+    };
+    checkinflow(p.wastes[cw], path, "collection");
+    named([&] { buildmosketcollection(f, p, grid, cw, canvas, hook); });
     wasterec& plant = p.wastes[pw];
     plant.flow = f.parmlist[323] * 1000;
     plant.dissolved = f.parmlist[324];
     plant.solids = f.parmlist[325];
     p.generalSettings().windSpeed() = f.parmlist[321];
     p.generalSettings().record().temp = f.parmlist[322];
-    buildmosketplant(f, p, *r.results, grid, pw, canvas, hook);
+    checkinflow(plant, path, "plant");
+    named([&] { buildmosketplant(f, p, *r.results, grid, pw, canvas, hook); });
     // The save writes wastes up to wastecount: it covers both inflows.
     if (p.wastecount < pw) p.wastecount = static_cast<std::int16_t>(pw);
     return r;

@@ -1,6 +1,7 @@
 #include "exchange/sewerinputs.h"
 
 #include "core/numtext.h"
+#include "core/textutil.h"
 #include "estimation/unitprops.h"
 
 #include <algorithm>
@@ -33,9 +34,20 @@ struct Record {
     }
     Record& operator<<(int v) { return *this << std::to_string(v); }
     Record& operator<<(long v) { return *this << std::to_string(v); }
-    Record& operator<<(float v) { return *this << shortesttext(v); }
-    Record& operator<<(double v) { return *this << shortesttext(v); }
+    Record& operator<<(float v) { return number(v); }
+    Record& operator<<(double v) { return number(v); }
     bool started = false;
+
+private:
+    // The models read no infinity and no "nan": such a value stops the
+    // exchange before any file is written.
+    template <class T>
+    Record& number(T v) {
+        if (!std::isfinite(v))
+            throw SewerExchangeError("a record of the input files would hold the value " + shortesttext(v) +
+                                     ", which the models cannot read (the record so far: \"" + text + "\")");
+        return *this << shortesttext(v);
+    }
 };
 
 void put(std::string& out, const Record& r) { out += r.text + "\n"; }
@@ -219,6 +231,23 @@ HenryFit henryfit(double hl, double ab, double ac) {
     return f;
 }
 
+std::string henryfitproblem(const HenryFit& f, double hl, double ab, double ac) {
+    if (std::isfinite(f.a) && std::isfinite(f.b)) return {};
+    const auto num = [](double v) { return std::string(trimends(numtext(v))); };
+    // The Antoine constants are single-precision fields of the compound.
+    const auto single = [](double v) { return std::string(trimends(numtext(static_cast<float>(v)))); };
+    if (!std::isfinite(hl) || !(hl > 0))
+        return "its Henry's law constant at 25 C is " + num(hl) + " atm-m3/mol, and the fit takes the logarithm of a "
+               "constant above 0";
+    if (!std::isfinite(ab) || !std::isfinite(ac))
+        return "its Antoine constants B = " + single(ab) + " and C = " + single(ac) + " are not both finite numbers";
+    if (!std::isfinite(f.b))
+        return "its Antoine constant C = " + single(ac) + " (with B = " + single(ab) +
+               ") gives no finite temperature slope between 25 and 35 C: 25 + C or 35 + C is zero or nearly so";
+    return "the fit through its Henry's law constant " + num(hl) + " atm-m3/mol and Antoine constants B = " +
+           single(ab) + " and C = " + single(ac) + " gives no finite value";
+}
+
 SewerCompound sewercompound(const compoundrec& compound, int compoundindex, const Project& project, Report& report) {
     checkcompound(compoundindex);
     SewerCompound c;
@@ -226,6 +255,13 @@ SewerCompound sewercompound(const compoundrec& compound, int compoundindex, cons
     double k1 = 0, kmax = 0, vp = 0, hl = 0;
     compoundprops(compound, project, report, k1, kmax, c.dl, c.dv, vp, hl, 25, 0);
     c.henry = henryfit(hl, compound.antoineb, compound.antoinec);
+    if (const std::string why = henryfitproblem(c.henry, hl, compound.antoineb, compound.antoinec); !why.empty())
+        throw SewerExchangeError("the compound " + std::string(trimright(compound.name)) +
+                                 " cannot be fitted to the models' Henry's law form: " + why);
+    for (const auto& [name, v] : {std::pair{"liquid", c.dl}, std::pair{"gas", c.dv}})
+        if (!std::isfinite(v))
+            throw SewerExchangeError("the compound " + std::string(trimright(compound.name)) + " has a " + name +
+                                     " diffusivity at 25 C that is no finite number (" + shortesttext(v) + ")");
     return c;
 }
 

@@ -81,6 +81,10 @@ struct HenryFit {
     double b = 0;
 };
 HenryFit henryfit(double hl, double ab, double ac);
+// Why a fit gives no finite A or B (empty when both are finite): a Henry's
+// law constant that is not above 0, Antoine constants that are no numbers,
+// or a C that makes 25 + C or 35 + C zero.
+std::string henryfitproblem(const HenryFit& f, double hl, double ab, double ac);
 
 // The values of the current compound and the general settings that both
 // files carry.
@@ -90,12 +94,15 @@ struct SewerCompound {
     double dv = 0;
     int index = 1; // project compound whose concentrations are written (1..100)
 };
+// Throws SewerExchangeError naming the compound and why when its Henry's law
+// fit or a diffusivity is no finite number.
 SewerCompound sewercompound(const compoundrec& compound, int compoundindex, const Project& project, Report& report);
 
 // The two texts; both throw SewerExchangeError for a bad waste number or
-// compound index, and trnk.in for a sheet 2 without an exit that is a node,
-// without a unit that takes a waste, or with a waste entering a unit that
-// other units of the sheet flow into (TRNK would drop that waste's flow).
+// compound index or a value that is no finite number, and trnk.in for a
+// sheet 2 without an exit that is a node, without a unit that takes a waste,
+// or with a waste entering a unit that other units of the sheet flow into
+// (TRNK would drop that waste's flow).
 std::string isblinput(const Project& project, const SewerCompound& c, const std::string& templatetext);
 std::string trnkinput(const Project& project, const SewerCompound& c, const std::string& templatetext);
 

@@ -3,6 +3,7 @@
 #include "core/defaults.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "core/wastegrid.h"
 #include "platform/filechoice.h"
@@ -250,8 +251,12 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
             // Fields 12 to 29 are stored as single-precision values; of a
             // collection unit, 20 and 21 are its radius and length.
             const bool collection = unitinput::storemodefortype(static_cast<int>(type)) == unitinput::storeCollection;
-            const std::string bad =
+            std::string bad =
                 badfield(f, 12, 29, [&](int field) { return collection && (field == 20 || field == 21); });
+            // Field 27 of a collection unit is its conduit model code.
+            if (const std::string why = conduitcodeproblem(static_cast<int>(type), num(f, 27));
+                bad.empty() && collection && !why.empty())
+                bad = refusedvaluetext("value refused", "27", num(f, 27), why);
             if (!bad.empty()) {
                 in.skipline(bad + "; unit " + numbertext(unit) + " is left as it was");
                 continue;

@@ -2,6 +2,7 @@
 
 #include "core/numtext.h"
 #include "core/paramdb.h"
+#include "core/projectfiles.h"
 #include "core/records.h"
 #include "core/textutil.h"
 #include "engine/system.h"
@@ -50,6 +51,49 @@ void shift(unitrec& u, double dx, double dy) {
 
 bool between(double v, double a, double b) { return v >= std::min(a, b) && v <= std::max(a, b); }
 bool strictlyBetween(double v, double a, double b) { return v > std::min(a, b) && v < std::max(a, b); }
+
+// The unit types a record may carry: the types of the program (1 to 62),
+// the fence (63), the treatment tank (171) that imported records carry, and
+// 0, a free record (the save takes every record of the sheet).
+bool isunittype(int t) { return (t >= 0 && t <= fenceType) || t == 171; }
+
+// Why record `u` of a unit-range file of `records` records cannot be placed,
+// as the message of the first value refused; empty when it can. The values
+// are checked as a project set's unit records are, and further: the type is a
+// unit type, the line flow is not negative, nor the radius and length of a
+// collection unit, the wastes are wastes 0 to 100, the diversion names a
+// waste (or none), and the links are record numbers of the file (0: none).
+std::string rangerecordproblem(const unitrec& u, int records, const std::string& place) {
+    if (std::string bad = unitrecproblem(u, place); !bad.empty()) return bad;
+    if (!isunittype(u.type)) return refusedvaluetext(place, "type", u.type, "is not a unit type");
+    const bool collection = u.type >= 1 && u.type < 16;
+    const struct {
+        const char* name;
+        float value;
+        bool checked;
+    } notnegative[] = {{"wflow", u.wflow, true}, {"rad", u.rad, collection}, {"leng", u.leng, collection}};
+    for (const auto& f : notnegative)
+        if (f.checked)
+            if (const std::string why = fieldvalueproblem(f.value, FieldRange::NotNegative); !why.empty())
+                return refusedvaluetext(place, f.name, f.value, why);
+    const struct {
+        const char* name;
+        int value, last;
+        const char* what;
+    } numbers[] = {{"waste", u.waste, lastWaste, "is not a waste 0 to 100"},
+                   {"waste2", u.waste2, lastWaste, "is not a waste 0 to 100"},
+                   {"waste3", u.waste3, lastWaste, "is not a waste 0 to 100"},
+                   {"divert", u.divert, lastWaste + 1, "is not a diversion 0 to 101"},
+                   {"startunit", u.startunit, records, nullptr},
+                   {"endunit", u.endunit, records, nullptr}};
+    for (const auto& f : numbers)
+        if (f.value < 0 || f.value > f.last)
+            return refusedvaluetext(place, f.name, f.value,
+                                    f.what ? f.what
+                                           : "is not a record of the file (1 to " + std::to_string(records) +
+                                                 ", or 0 for none)");
+    return {};
+}
 
 } // namespace
 
@@ -243,7 +287,7 @@ Bytes rangefile(const Project& project, const std::vector<int>& members) {
 }
 
 RangeResult placerangefile(Project& project, std::span<const std::uint8_t> data, int sheet, int x, int y,
-                           int tounit) {
+                           int tounit, const std::string& name) {
     constexpr std::size_t L = unitrec::recordLength;
     if (data.empty()) return {"The unit set file holds no units; nothing was pasted."};
     if (data.size() % L != 0)
@@ -255,6 +299,12 @@ RangeResult placerangefile(Project& project, std::span<const std::uint8_t> data,
     if (C + N - 1 > maxUnits) return {toomany(C + N - 1)};
     std::vector<unitrec> records(static_cast<std::size_t>(N), project.units[0]);
     for (int k = 0; k < N; ++k) unpack(data.subspan(static_cast<std::size_t>(k) * L, L), records[static_cast<std::size_t>(k)]);
+    // Every record is checked before any is placed: a refused file places nothing.
+    for (int k = 1; k <= N; ++k)
+        if (const std::string bad = rangerecordproblem(records[static_cast<std::size_t>(k - 1)], N,
+                                                       name + " record " + std::to_string(k));
+            !bad.empty())
+            return {bad + ". Nothing was pasted."};
     const double dx = x - records.front().xstart;
     const double dy = y - records.front().ystart;
     // Record k of the file becomes unit `tounit` (k = 1) or C + k - 1; a link
@@ -529,7 +579,7 @@ bool RangeDialog::pastemacro(int xStart1, int yStart1, int tounit) {
     }
     const int before = session_.project.unitcount;
     const RangeResult r =
-        placerangefile(session_.project, data, session_.window.currentsheet, xStart1, yStart1, tounit);
+        placerangefile(session_.project, data, session_.window.currentsheet, xStart1, yStart1, tounit, *file);
     if (!r.ok()) {
         refuse(*r.message);
         return false;

@@ -86,8 +86,14 @@ Bytes rangefile(const Project& project, const std::vector<int>& members);
 // shifted so record 1's start point lands on (x, y); links translated to the
 // new numbers. A file that is empty or not made of whole records, a
 // receiving unit that is not a unit, or more than 400 units afterwards is
-// refused.
-RangeResult placerangefile(Project& project, std::span<const std::uint8_t> data, int sheet, int x, int y, int tounit);
+// refused; so is a file with a record holding a value out of its range (a
+// value that is no finite number, a conduit model code no code can be, a
+// type that is no unit type, a negative line flow or collection radius or
+// length, a waste beyond 0 to 100, a diversion beyond 0 to 101, a link that
+// is no record of the file), named as "<name> record <k>: field <field>
+// value <v> <problem>". A refused file places nothing.
+RangeResult placerangefile(Project& project, std::span<const std::uint8_t> data, int sheet, int x, int y, int tounit,
+                           const std::string& name = "the unit set file");
 
 // Where a unit can still be picked on the canvas: its points this far in
 // from the canvas's edges, and above its foot, where the project caption

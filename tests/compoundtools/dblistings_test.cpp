@@ -289,6 +289,35 @@ TEST_F(Import, WritesConstantAndReferenceOfEachSourceCode) {
     EXPECT_EQ(now.substr(15 * kCompoundRecLength), original.substr(15 * kCompoundRecLength));
 }
 
+TEST_F(Import, ConstantsOutOfRangeAreRefusedNamingLineAndCompoundTheOthersStored) {
+    const std::string text = "heading\n" + printline("12", "1e39", "1") + "\n" + printline("13", "-5", "5") + "\n" +
+                             printline("14", "2e-4", "4") + "\n" + printline("15", "inf", "7") + "\n" +
+                             printline("16", "0", "1") + "\n";
+    ASSERT_TRUE(run(text));
+    const std::string prn = folder.folder() + "hl.prn";
+    EXPECT_EQ(headless.messages.shown.back().text,
+              "3 Henry's law constants stored, 2 refused.\n" + prn +
+                  " line 2 (record 12, c12): field Henry's law constant value 1e+39 is beyond single precision"
+                  "\n" +
+                  prn + " line 3 (record 13, c13): field Henry's law constant value -5 is negative");
+    // The refused records are as they were; 15 reads "inf" as no number (0).
+    const std::string now = readTextFile(folder.folder() + "master.ch7");
+    EXPECT_EQ(now.substr(11 * kCompoundRecLength, 2 * kCompoundRecLength),
+              original.substr(11 * kCompoundRecLength, 2 * kCompoundRecLength));
+    EXPECT_EQ(record(14).hl, 2e-4f);
+    EXPECT_EQ(record(15).hl, 0.0f);
+    EXPECT_EQ(record(16).hl, 0.0f);
+    EXPECT_EQ(record(16).hlref, 91);
+
+    // Nothing but refusals: the database is not written.
+    const std::string before = readTextFile(folder.folder() + "master.ch7");
+    EXPECT_FALSE(run("heading\n" + printline("20", "-1e-3", "1") + "\n"));
+    EXPECT_EQ(headless.messages.shown.back().text,
+              "0 Henry's law constants stored, 1 refused.\n" + prn +
+                  " line 2 (record 20, c20): field Henry's law constant value -0.001 is negative");
+    EXPECT_EQ(readTextFile(folder.folder() + "master.ch7"), before);
+}
+
 TEST_F(Import, LinesThatChangeNothing) {
     const std::string lines[] = {printline("0", "1", "1"),   printline("", "1", "1"),  printline("-3", "1", "1"),
                                  printline("1494", "1", "1"), printline("1500", "1", "1"), printline("20", "1", "2"),

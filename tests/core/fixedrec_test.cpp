@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace tarven;
 
@@ -133,7 +138,48 @@ TEST_F(RecordFileTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     Bytes all;
     ASSERT_TRUE(readWholeFile(path, all));
     EXPECT_EQ(all, (Bytes{2, 3}));
-    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"p.wwd"});
+}
+
+// Two runs writing one file at once (two batch runs of one project write its
+// summary file): each write finishes, and the file holds one of them whole.
+// A temporary of a fixed name made the later rename of one run fail, the
+// other having renamed the shared temporary away.
+TEST_F(RecordFileTest, TwoProcessesWritingOneFileAtOnceBothSucceed) {
+    const std::string path = (dir / "auto.out").string();
+    const Bytes first(4000, 'a'), second(3000, 'b');
+    pid_t pids[2];
+    for (int c = 0; c < 2; ++c) {
+        pids[c] = ::fork();
+        if (pids[c] == 0) {
+            for (int i = 0; i < 200; ++i)
+                if (!writeFileAtomically(path, c == 0 ? first : second)) ::_exit(1);
+            ::_exit(0);
+        }
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    Bytes all;
+    ASSERT_TRUE(readWholeFile(path, all));
+    EXPECT_TRUE(all == first || all == second);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"auto.out"});
+}
+
+TEST(UniqueFileToken, SixteenHexDigitsNeverTheSameTwice) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string t = uniquefiletoken();
+        EXPECT_EQ(t.size(), 16u);
+        EXPECT_EQ(t.find_first_not_of("0123456789abcdef"), std::string::npos) << t;
+        EXPECT_TRUE(seen.insert(t).second) << t;
+    }
 }
 
 TEST_F(RecordFileTest, AtomicWriteIntoAMissingFolderFailsAndSaysWhy) {

@@ -215,6 +215,8 @@ TEST(ProjectFiles, RecordsWithValuesOutOfRangeAreRefusedByName) {
     p->unittemplates[5].slope = std::numeric_limits<float>::quiet_NaN();
     p->wastes[1].flow = -20;                               // cancels another waste's load
     p->wastes[3].solids = inf;
+    p->units[1].type = 2;                                  // a covered trench whose conduit
+    p->units[1].rsv5 = 1e31f;                              // model code no code can be
     ASSERT_FALSE(writeprojectset(*p, 2, d.file("bad.wwd")));
 
     auto q = std::make_unique<Project>();
@@ -223,14 +225,18 @@ TEST(ProjectFiles, RecordsWithValuesOutOfRangeAreRefusedByName) {
     int n = 0;
     std::vector<std::string> refused;
     ASSERT_FALSE(readprojectset(d.file("bad.wwd"), *q, n, {}, &refused));
-    ASSERT_EQ(refused.size(), 4u);
-    EXPECT_EQ(refused[0], d.file("bad.wwd") + " record 2: field rad value inf is not a finite number; unit 2 is left "
+    ASSERT_EQ(refused.size(), 5u);
+    EXPECT_EQ(refused[0], d.file("bad.wwd") + " record 1: field rsv5 value 9.99999985e+30 is not a conduit model code "
+                                              "(1 municipal, 3 turbulent, another whole number the trench model); "
+                                              "unit 1 is left as it was");
+    EXPECT_EQ(refused[1], d.file("bad.wwd") + " record 2: field rad value inf is not a finite number; unit 2 is left "
                                               "as it was");
-    EXPECT_EQ(refused[1].rfind(d.file("bad.wwa") + " record 5: field slope value ", 0), 0u) << refused[1];
-    EXPECT_EQ(refused[2], d.file("bad.www") + " record 2 (waste 1): field flow value -20 is negative; the waste is "
+    EXPECT_EQ(refused[2].rfind(d.file("bad.wwa") + " record 5: field slope value ", 0), 0u) << refused[2];
+    EXPECT_EQ(refused[3], d.file("bad.www") + " record 2 (waste 1): field flow value -20 is negative; the waste is "
                                               "left as it was");
-    EXPECT_EQ(refused[3], d.file("bad.www") + " record 4 (waste 3): field solids value inf is not a finite number; "
+    EXPECT_EQ(refused[4], d.file("bad.www") + " record 4 (waste 3): field solids value inf is not a finite number; "
                                               "the waste is left as it was");
+    EXPECT_EQ(q->units[1], blank);
     EXPECT_EQ(q->units[2], blank);
     EXPECT_EQ(q->units[3], p->units[3]);
     EXPECT_EQ(q->unittemplates[5], blanktemplate);

@@ -164,6 +164,18 @@ protected:
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
+    // The first step at which a killed save leaves the journal and a mixed
+    // set on disk, and leaves them so; -1 when no step of the first 100 does.
+    int mixedkill() {
+        for (int at = 0; at < 100; ++at) {
+            reset();
+            if (!killedsave(at)) return -1;
+            const SetBytes now = setBytesProjectset(base());
+            if (fs::exists(d.file("plant.journal")) && now != before && now != after) return at;
+        }
+        return -1;
+    }
+
     // Loads the set (which finishes what a save left) and says which set it
     // is; the folder then holds the six members and nothing else.
     enum class Which { Old, New, Mixed };
@@ -254,14 +266,8 @@ TEST_F(SetReplacement, ARunKilledAtAnyStepLeavesASetThatLoadsWhole) {
 
 TEST_F(SetReplacement, ALoadKilledWhileFinishingAnInterruptedSaveIsFinishedByTheNextOne) {
     // Find a kill that leaves the journal and a mixed set on disk.
-    int at = 0;
-    for (;; ++at) {
-        reset();
-        ASSERT_TRUE(killedsave(at));
-        const SetBytes now = setBytesProjectset(base());
-        if (fs::exists(d.file("plant.journal")) && now != before && now != after) break;
-        ASSERT_LT(at, 100);
-    }
+    const int at = mixedkill();
+    ASSERT_GE(at, 0);
     for (int step = 0;; ++step) {
         SCOPED_TRACE("finishing killed at step " + std::to_string(step));
         if (step > 0) {
@@ -284,6 +290,63 @@ TEST_F(SetReplacement, ALoadKilledWhileFinishingAnInterruptedSaveIsFinishedByThe
         if (WIFEXITED(status) && WEXITSTATUS(status) == 3) break;
         ASSERT_LT(step, 100);
     }
+}
+
+// A save killed between its renames in a folder that can no longer be
+// written (here: a folder where the lock file cannot be made): the load
+// finishes nothing and changes nothing, and reads the set the journal stands
+// for, never the mix on disk; with neither set whole it refuses, naming the
+// journal.
+TEST_F(SetReplacement, AnInterruptedSaveInAFolderThatCannotBeWrittenIsReadWholeOrRefused) {
+    // A kill that leaves the journal and a mixed set on disk.
+    ASSERT_GE(mixedkill(), 0);
+    // The killed run's lock file gives way to a folder of that name.
+    fs::remove(d.file(platform::FolderLock::filename()));
+    ASSERT_TRUE(fs::create_directory(d.file(platform::FolderLock::filename())));
+    const std::vector<std::string> left = entries(d.path());
+    const SetBytes mixed = setBytesProjectset(base());
+
+    auto p = std::make_unique<Project>();
+    int n = 0;
+    std::vector<std::string> refused;
+    const auto fault = readprojectset(wwd(), *p, n, {}, &refused);
+    ASSERT_FALSE(fault) << fault->fault.description();
+    EXPECT_TRUE(refused.empty());
+    // Every member as the new set has it.
+    EXPECT_EQ(p->wastes[1].name, changed->wastes[1].name);
+    EXPECT_EQ(p->sysdesc.author, changed->sysdesc.author);
+    EXPECT_EQ(p->unittemplates[3].name, changed->unittemplates[3].name);
+    EXPECT_EQ(p->unitcomments[1], changed->unitcomments[1]);
+    EXPECT_EQ(p->unitcount, changed->unitcount);
+    EXPECT_EQ(n, 6);
+    EXPECT_EQ(entries(d.path()), left);
+    EXPECT_EQ(setBytesProjectset(base()), mixed);
+
+    // The waste and compound members alone, as the waste import reads them.
+    auto w = std::make_unique<Project>();
+    ASSERT_FALSE(readwasteset(wwd(), *w, n));
+    EXPECT_EQ(w->wastes[1].name, changed->wastes[1].name);
+    EXPECT_EQ(n, 6);
+
+    // A temporary of the new set lost as well: neither set is whole.
+    std::string lost;
+    for (const auto& name : left)
+        if (name.find(".~") != std::string::npos && name.find(".old") == std::string::npos &&
+            name.find("journal") == std::string::npos)
+            lost = name;
+    ASSERT_FALSE(lost.empty());
+    const std::string member = lost.substr(0, lost.find(".~"));
+    const std::string oldcopy = lost + ".old";
+    fs::remove(d.file(lost));
+    if (fs::exists(d.file(oldcopy))) fs::remove(d.file(oldcopy));
+    // The member itself still holds its old content: spoil it too.
+    std::ofstream(d.file(member), std::ios::binary | std::ios::app) << "torn";
+    const auto refusal = readprojectset(wwd(), *p, n);
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->fault.description().find(d.file("plant.journal")), std::string::npos)
+        << refusal->fault.description();
+    EXPECT_NE(refusal->fault.description().find("cannot be written"), std::string::npos);
+    fs::remove(d.file(platform::FolderLock::filename()));
 }
 
 TEST_F(SetReplacement, AWriteProtectedMemberIsNotReplaced) {

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 namespace tarven::testing {
 namespace {
@@ -236,6 +239,59 @@ TEST(Driver, ARunResetsTheSolidsCarbonAndEmptiesTheNitrogenTable) {
     totalcalculate(e);
     EXPECT_EQ(w->calc.solidscarbon, -1.0f);
     EXPECT_EQ(w->calc.nitrogentable[3][2], 0);
+}
+
+// A value that is no number anywhere in the results the reports print stops
+// the compound: every number of every result record becomes 0 (loads and
+// concentrations too, not only the emissions), and so does the nitrogen
+// table when it holds one; the message names the place.
+TEST(Driver, AResultThatIsNoNumberClearsEveryResultTheReportsPrint) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::function<void(Calc&)> spoil;
+        const char* named;
+    } cases[] = {
+        {"outlet load", [&](Calc& c) { c.unitresults[1].cout = static_cast<float>(nan); }, "of unit 1"},
+        {"inlet load and vent load",
+         [&](Calc& c) {
+             c.unitresults[1].cin = static_cast<float>(nan);
+             c.unitresults[1].cvent = std::numeric_limits<float>::infinity();
+         },
+         "of unit 1"},
+        {"a nitrogen release",
+         [&](Calc& c) {
+             c.nitrogentable[2] = {1, 0.5, nan, 0, 0, 0, 0};
+         },
+         "nitrogen release that is no finite number for unit 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = oneExit();
+        // Finite results beside the spoiled ones, at the exit and another unit.
+        w->road.steps.gaslinks = [&](Engine& e) {
+            for (int u : {1, 7}) {
+                resultrec& r = e.calc.unitresults[static_cast<std::size_t>(u)];
+                r.cin = r.cout = r.cvent = r.e = r.fe = 0.25f;
+                r.exitload = 0.5f;
+            }
+            e.calc.nitrogentable[1] = {1, 0.1, 0.2, 0, 0, 0, 0};
+            c.spoil(e.calc);
+        };
+        Engine e = w->engine();
+        calccompounds(e, 1);
+        for (int u = 0; u <= lastResultUnit; ++u)
+            for (const ResultSlot& slot : resultslots())
+                if (slot.kind == SlotKind::Single || slot.kind == SlotKind::Double) {
+                    ASSERT_EQ(slotvalue(w->results(u), slot.slot), 0) << slot.name << " of unit " << u;
+                }
+        for (const NitrogenRow& row : w->calc.nitrogentable)
+            for (double v : row) ASSERT_TRUE(std::isfinite(v));
+        ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+        EXPECT_NE(w->headless.messages.shown[0].text.find(c.named), std::string::npos)
+            << w->headless.messages.shown[0].text;
+        EXPECT_NE(w->headless.messages.shown[0].text.find("the compound's results are cleared"), std::string::npos);
+    }
 }
 
 TEST(Driver, ProgressShowsHidesAndSizesTheBar) {

@@ -60,6 +60,41 @@ TEST(Partition, AllInTheWaterWithoutOilSolidsOrBiomass) {
     for (int k : {1, 2, 3, 5}) EXPECT_EQ(p.conc()[static_cast<std::size_t>(k)], 0) << k;
 }
 
+// A log Kow of 400 takes the oil coefficient past the double range (and the
+// biomass one to 10^265.4): a phase that is not there still holds nothing,
+// and one whose ratio is infinite holds the whole compound, never a share
+// that is no number.
+TEST(Partition, ACoefficientPastTheDoubleRangeGivesWholeSharesNotNoNumber) {
+    const struct {
+        const char* what;
+        float oil, sludge, solids; // g/s
+        double foil, fsludge, fsolids;
+    } cases[] = {
+        // Water only: all in the water.
+        {"no oil, biomass or solids", 0, 0, 0, 0, 0, 0},
+        // Oil: its ratio is infinite, the biomass's finite.
+        {"oil and biomass", 0.01f, 0.01f, 0, 1, 0, 0},
+        // No oil; the biomass ratio 0.01 x 10^265.4 / 2 is finite: its share
+        // rounds to 1 in single precision.
+        {"biomass without oil", 0, 0.01f, 0, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Part p;
+        p.w->calc.curcompound.logkow = 400;
+        p.u(1).wflow = 2;
+        p.u(1).oil = c.oil;
+        p.u(1).sludge = c.sludge;
+        p.u(1).solids = c.solids;
+        p.r(1).cline = 0.01f;
+        p.run();
+        EXPECT_EQ(p.r(1).foil, c.foil);
+        EXPECT_EQ(p.r(1).fsludge, static_cast<float>(c.fsludge));
+        EXPECT_EQ(p.r(1).fsolids, static_cast<float>(c.fsolids));
+        for (float v : p.conc()) EXPECT_TRUE(std::isfinite(v));
+    }
+}
+
 TEST(Partition, AStreamAtLeastAsMuchOilAsWaterHoldsTheCompoundInTheOil) {
     // 2000 g/s oil, 100 g/s biomass, 50 g/s solids in 1 L/s (x = 2): the oil
     // holds it all, none is left on the biomass and solids (taking their

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 using namespace tarven;
 using namespace tarven::testing;
@@ -111,4 +113,31 @@ TEST_F(OilPartition, ThePartitionCoefficientFollowsTheProjectsMethod) {
     const Split s = run(0.5);
     EXPECT_EQ(s.K, 2000);
     EXPECT_EQ(s.R, 2000);
+}
+
+// A log Kow of the compound sheet that is finite but takes K past the double
+// range (10^400), or K within it but R past it: the oil holds all the
+// compound that oil can hold, never a share that is no number.
+TEST_F(OilPartition, APartitionCoefficientPastTheDoubleRangeGivesWholeShares) {
+    struct Case {
+        float logkow;
+        double fo, R, phi, a;
+    } cases[] = {
+        // No oil: nothing in the oil, whatever K is.
+        {400, 0.0, 0.0, 0.0, 1.0},
+        // K infinite: R infinite, phi 1, a = (1 - 1) / (1 - fo) = 0.
+        {400, 0.5, HUGE_VAL, 1.0, 0.0},
+        // K = 10^307.9 is finite; R = 0.95 K / 0.05 is not.
+        {307.9f, 0.95, HUGE_VAL, 1.0, 0.0},
+        // Above the oily limit: phi5 = 1, a = 0.
+        {400, 0.97, HUGE_VAL, 1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.logkow) + " " + std::to_string(c.fo));
+        cur.logkow = c.logkow;
+        const Split s = run(c.fo);
+        EXPECT_EQ(s.R, c.R);
+        EXPECT_EQ(s.phi, c.phi);
+        EXPECT_EQ(s.a, c.a);
+    }
 }

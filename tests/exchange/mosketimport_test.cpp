@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace tarven::exchange {
 namespace {
@@ -88,6 +89,16 @@ public:
             s->project.compounds[i] = companionrecord(static_cast<std::int16_t>(i), "own " + std::to_string(i));
             view().compoundlist.append(s->project.compounds[i].name);
         }
+    }
+    // A new session and the fixture's items, no companion file and no
+    // message or file answer left: the start of one case of a table.
+    void freshcase() {
+        s = std::make_unique<Session>(headless.platform());
+        items = FileItems{};
+        SetUp();
+        headless.messages.shown.clear();
+        headless.files.answers.clear();
+        fs::remove_all(d.file("plant.ccc"));
     }
     std::string logtext() const { return testing::readFile(work(mosketLogName)); }
     std::string lastmessage() const {
@@ -200,12 +211,7 @@ TEST_F(MosketImport, RefusalsLeaveTheProjectAsItWas) {
         {"a companion file that is a folder", [](MosketImport& t) { t.dir().folder("plant.ccc"); }, "plant.ccc"},
     };
     for (const auto& c : cases) {
-        s = std::make_unique<Session>(headless.platform());
-        items = FileItems{};
-        SetUp();
-        headless.messages.shown.clear();
-        headless.files.answers.clear();
-        fs::remove_all(d.file("plant.ccc"));
+        freshcase();
         c.setup(*this);
         const Project before = p();
         pair("plant", {});
@@ -213,6 +219,51 @@ TEST_F(MosketImport, RefusalsLeaveTheProjectAsItWas) {
         EXPECT_TRUE(sameMosketimport(p(), before)) << c.what;
         EXPECT_EQ(lastmessage().rfind("error loading MOSKET file: ", 0), 0u) << c.what << ": " << lastmessage();
         EXPECT_NE(lastmessage().find(c.expected), std::string::npos) << c.what << ": " << lastmessage();
+        EXPECT_EQ(sheet1, 0) << c.what;
+    }
+}
+
+TEST_F(MosketImport, ValuesOutOfRangeAreRefusedNamingFileElementFieldAndValue) {
+    compoundrec infinite = companionrecord(7, "infinite");
+    infinite.hl = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(MosketImport&)> setup;
+        std::vector<compoundrec> companion;
+        std::string expected; // after the path
+    } cases[] = {
+        {"a count of parallel units beyond any int",
+         [](MosketImport& t) { t.items.element(1, {{1, 1e30f}}); }, {},
+         " element 1: field value 1 value 1.00000002e+30 is more parallel units than a project holds (400)"},
+        {"a negative diameter of a collection element",
+         [](MosketImport& t) { t.items.element(17, {{8, -2}}); }, {},
+         " element 17: field value 8 value -2 is negative"},
+        {"an opening code no code can be",
+         [](MosketImport& t) { t.items.element(18, {{13, 1e31f}}); }, {},
+         " element 18: field value 13 value 9.99999985e+30 is not a code"},
+        {"a negative plant inflow", [](MosketImport& t) { t.items.parms[323] = -1; }, {},
+         ": field parmlist(323) value -1 is negative"},
+        {"a compound record number beyond any record",
+         [](MosketImport& t) { t.items.results[111] = 1e30f; }, {},
+         ": field resultlist(111) value 1.00000002e+30 is not a compound database record number"},
+        {"a negative concentration", [](MosketImport& t) { t.items.results[132] = -3; }, {},
+         ": field resultlist(132) value -3 is negative"},
+        // Area times vent factor: finite values whose product is not.
+        {"a vent flow beyond single precision",
+         [](MosketImport& t) { t.items.element(17, {{3, 3e38f}, {4, 3e38f}}); }, {},
+         ", element 17, unit 3: field vent value -inf is not a finite number"},
+        {"a companion record with an infinite constant", [](MosketImport&) {}, {companionrecord(0, "kept"), infinite},
+         "plant.ccc record 2: field hl value inf is not a finite number"},
+    };
+    for (const auto& c : cases) {
+        freshcase();
+        c.setup(*this);
+        const Project before = p();
+        const std::string path = pair("plant", c.companion);
+        EXPECT_EQ(import(), MosketImportEnd::Failed) << c.what;
+        EXPECT_TRUE(sameMosketimport(p(), before)) << c.what;
+        const std::string named = c.companion.empty() ? path + c.expected : d.file(c.expected);
+        EXPECT_EQ(lastmessage(), "error loading MOSKET file: " + named + "; the file is not imported") << c.what;
         EXPECT_EQ(sheet1, 0) << c.what;
     }
 }

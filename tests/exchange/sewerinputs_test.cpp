@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace tarven::exchange {
@@ -191,6 +192,30 @@ TEST(SewerHenry, FitMatchesTheFormulasWorkedOutApart) {
         EXPECT_NEAR(f.b, c.b, 1e-8);
         // The fit reproduces H0 at 25 C in the model's own form.
         EXPECT_NEAR(std::exp(f.a - f.b / 298.16) * 100000 / (298.16 * 8.21), c.h0, 1e-9 * c.h0);
+    }
+}
+
+TEST(SewerHenry, AFitWithoutAFiniteValueSaysWhy) {
+    const struct {
+        double hl, ab, ac;
+        const char* starts; // empty: the fit is whole
+    } cases[] = {
+        {0.0055, 1211.033, 220.79, ""},
+        {0.0055, 1211.033, -25.000001, ""}, // near the pole the slope is large but finite
+        {0, 1211.033, 220.79, "its Henry's law constant at 25 C is 0 atm-m3/mol"},
+        {-1e-3, 1211.033, 220.79, "its Henry's law constant at 25 C is -.001 atm-m3/mol"},
+        {0.0055, 1211.033, -25, "its Antoine constant C = -25"},
+        {0.0055, 1211.033, -35, "its Antoine constant C = -35"},
+        {0.0055, std::numeric_limits<double>::infinity(), 220.79, "its Antoine constants B = "},
+    };
+    for (const auto& c : cases) {
+        const HenryFit f = henryfit(c.hl, c.ab, c.ac);
+        const std::string why = henryfitproblem(f, c.hl, c.ab, c.ac);
+        EXPECT_EQ(why.rfind(c.starts, 0), 0u) << c.hl << " " << c.ab << " " << c.ac << ": " << why;
+        EXPECT_EQ(why.empty(), std::string(c.starts).empty()) << why;
+        if (why.empty()) {
+            EXPECT_TRUE(std::isfinite(f.a) && std::isfinite(f.b));
+        }
     }
 }
 

@@ -256,6 +256,33 @@ TEST_F(SewerRun, MissingTemplateStartsNothingAndTheDatabasesStillRead) {
     EXPECT_NE(s->databases.compounds.master(95).name.find("benzene"), std::string::npos);
 }
 
+TEST_F(SewerRun, ACompoundTheHenryFitCannotTakeStopsBeforeAnyFileNamingItAndWhy) {
+    const struct {
+        float antoinec;
+        const char* why;
+    } cases[] = {
+        {-25, "Antoine constant C = -25 (with B = 1211.033) gives no finite temperature slope between 25 and 35 C"},
+        {-35, "Antoine constant C = -35 (with B = 1211.033) gives no finite temperature slope between 25 and 35 C"},
+    };
+    for (const auto& c : cases) {
+        s->project.compounds[1].antoinec = c.antoinec;
+        fs::remove(work("isbl.in"));
+        fs::remove(work("trnk.in"));
+        headless.messages.shown.clear();
+        script("echo started > started\n");
+        EXPECT_EQ(run().end, SewerRunEnd::Failed) << c.antoinec;
+        EXPECT_FALSE(fs::exists(work("started")));
+        EXPECT_FALSE(fs::exists(work("isbl.in")));
+        EXPECT_FALSE(fs::exists(work("trnk.in")));
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        const std::string& text = headless.messages.shown[0].text;
+        EXPECT_NE(text.find("the compound benzene cannot be fitted to the models' Henry's law form: its " +
+                            std::string(c.why)),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST_F(SewerRun, SheetTwoWithoutAnOutletStopsBeforeTheScript) {
     s->project.units[13].endunit = 0;
     script("echo started > started\n");

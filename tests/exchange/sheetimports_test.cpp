@@ -504,8 +504,8 @@ namespace {
 // waste keeps what it had, and the rest of the sheet still reads.
 TEST_F(SheetImports, ValuesOutOfRangeAreRefusedWithFileLineFieldAndValue) {
     // A manhole (type 5) of radius 1e39 (an infinite float), a pipe with a
-    // length of -3 m, a covered trench whose liquid-phase model field is
-    // 1e31 (a finite float: taken, its code is range-checked where used).
+    // length of -3 m, a covered trench whose conduit model code is 1e31 (a
+    // finite float, but no code: it would fall back to the trench model).
     auto pipe = [](const std::string& n, const std::string& type, const std::string& rad, const std::string& len,
                    const std::string& model) {
         return row({n, type, "0", n, "0", "0", "0", "0", "0", "0", "u" + n, "20", "", "", "", "", "", "", "", rad, len,
@@ -514,14 +514,17 @@ TEST_F(SheetImports, ValuesOutOfRangeAreRefusedWithFileLineFieldAndValue) {
     unit(1).rad = 7;
     const auto r = units(lines({pipe("1", "5", "1e39", "10", ""), pipe("2", "3", "10", "-3", ""),
                                 pipe("3", "2", "0.3", "10", "1e31"), pipe("4", "3", "10", "10", "")}));
-    ASSERT_EQ(r.skipped.size(), 2u);
+    ASSERT_EQ(r.skipped.size(), 3u);
     const auto m = r.messages();
     EXPECT_EQ(m[0], d.file("u.unt") + " line 1: value refused: field 20 value 1e+39 is beyond single precision; "
                                       "unit 1 is left as it was");
     EXPECT_EQ(m[1], d.file("u.unt") + " line 2: value refused: field 21 value -3 is negative; unit 2 is left as it was");
+    EXPECT_EQ(m[2], d.file("u.unt") + " line 3: value refused: field 27 value 1e+31 is not a conduit model code (1 "
+                                      "municipal, 3 turbulent, another whole number the trench model); unit 3 is left "
+                                      "as it was");
     EXPECT_EQ(unit(1).rad, 7.0f);
     EXPECT_EQ(unit(2).type, 0);
-    EXPECT_EQ(unit(3).rsv5, 1e31f);
+    EXPECT_EQ(unit(3).type, 0);
     EXPECT_EQ(unit(4).rad, 10.0f);
 
     // A general line asking for a tolerance beyond single precision.

@@ -1,30 +1,50 @@
 // Fuzz target of the readers of user files: a units, compounds or waste
-// sheet, a waste member of a project set, a dispersion table or a sweep list
-// file, each read and then calculated as the unattended modes do. The first
+// sheet, a waste member of a project set, a dispersion table, a sweep list
+// file, a predecessor project file, a unit-range file, a Henry's law print
+// file, the compounds of a sewer exchange and a project set's journal, each
+// read and then calculated (or written out) as the program does. The first
 // byte of an input chooses what the rest replaces in the example facility
-// (examples/municipal); the others keep the example's own files.
+// (examples/municipal); the others keep the example's own files:
+//   0 units sheet, 1 compounds sheet, 2 waste sheet, 3 dispersion table,
+//   4 waste member of the saved set, 5 sweep list, 6 predecessor project
+//   file (imported into the facility, saved and calculated by "A$"), 7 unit-
+//   range file (pasted onto unit 1, saved and calculated by "A$"), 8 Henry's
+//   law print file (applied to a copy of the database's first records),
+//   9 compounds sheet whose compounds are written into the sewer models'
+//   input files, 10 journal of the saved set (read in a folder that takes a
+//   lock file and in one that takes none).
 //
 // Built with clang, the target is a libFuzzer program (TARVEN_LIBFUZZER).
 // Otherwise it is a plain driver: `readers_fuzz <seconds> <seed files...>`
 // runs every seed, then changes of the seeds (numbers replaced by values
 // out of their range, bytes flipped, cut) until the seconds are over. A
-// fault is a crash, a sanitizer report, a hang (the test's timeout) or a
-// result that is no finite number, which aborts.
+// fault is a crash, a sanitizer report, a hang (the test's timeout), a
+// result that is no finite number, or a result or input file written with
+// one ("nan", "inf"), which aborts.
 #include "app/batch/automodes.h"
 #include "app/batch/sweep.h"
+#include "compoundtools/dblistings.h"
+#include "core/compoundrec.h"
+#include "core/fixedrec.h"
 #include "core/projectfiles.h"
+#include "engine/resultrec.h"
 #include "estimation/dispersiontable.h"
+#include "exchange/mosketimport.h"
+#include "exchange/sewerinputs.h"
+#include "sheet/unitranges.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
 #include "session/session.h"
 #include "session/startup.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,11 +81,64 @@ const fs::path& workfolder() {
 void checkresults(const Session& s) {
     for (int u = 0; u <= s.project.unitcount && u <= maxUnits; ++u) {
         const resultrec& r = s.calc.unitresults[static_cast<std::size_t>(u)];
-        for (const float v : {r.e, r.cout, r.cin, r.fe, r.fbio, r.exitload})
+        for (const ResultSlot& slot : resultslots()) {
+            if (slot.kind != SlotKind::Single && slot.kind != SlotKind::Double) continue;
+            if (std::isfinite(slotvalue(r, slot.slot))) continue;
+            std::fprintf(stderr, "readers_fuzz: %s of unit %d is no finite number\n", std::string(slot.name).c_str(), u);
+            std::abort();
+        }
+    }
+    for (const NitrogenRow& row : s.calc.nitrogentable)
+        for (const double v : row)
             if (!std::isfinite(v)) {
-                std::fprintf(stderr, "readers_fuzz: a result of unit %d is no finite number\n", u);
+                std::fprintf(stderr, "readers_fuzz: a value of the nitrogen table is no finite number\n");
                 std::abort();
             }
+}
+
+// A text holds no number written as no number or infinite: "nan", "inf"
+// (any case), standing as a word of its own.
+void checktext(const std::string& text, const std::string& what) {
+    auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+        std::string w = text.substr(i, 3);
+        for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (w != "nan" && w != "inf") continue;
+        if (i > 0 && letter(text[i - 1])) continue;
+        if (i + 3 < text.size() && letter(text[i + 3]) && text.compare(i + 3, 5, "inity") != 0 &&
+            text.compare(i + 3, 5, "INITY") != 0)
+            continue;
+        std::fprintf(stderr, "readers_fuzz: %s holds \"%s\" at %zu\n", what.c_str(), w.c_str(), i);
+        std::abort();
+    }
+}
+
+// The result files the runs wrote in the work folder, less the names of the
+// project's units, compounds and wastes and its texts (which the inputs may
+// spell "nan").
+void checkresultfiles(const Project& p) {
+    std::vector<std::string> names;
+    auto add = [&](std::string_view t) {
+        const std::size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+        if (a != std::string_view::npos) names.emplace_back(t.substr(a, b - a + 1));
+    };
+    for (const unitrec& u : p.units) add(u.name.str());
+    for (const compoundrec& c : p.compounds) add(c.name);
+    for (const wasterec& w : p.wastes) {
+        add(w.name.str());
+        add(w.color.str());
+    }
+    add(p.sysdesc.maintitle.str());
+    for (const auto& t : p.sysdesc.sheettitle) add(t.str());
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const auto& e : fs::directory_iterator(workfolder())) {
+        const std::string name = e.path().filename().string();
+        const bool result = name == "agauto.txt" || (name.size() > 4 && name.compare(name.size() - 4, 4, ".out") == 0);
+        if (!result || !e.is_regular_file()) continue;
+        std::string text = slurp(e.path());
+        for (const std::string& n : names)
+            for (std::size_t at; (at = text.find(n)) != std::string::npos;) text.erase(at, n.size());
+        checktext(text, name);
     }
 }
 
@@ -81,16 +154,62 @@ std::unique_ptr<Session> session(platform::HeadlessPlatform& headless, platform:
     return s;
 }
 
+// The set the batch run saved (fz.wwd), loaded by "A$", calculated and
+// written into agauto.txt; with a project given, that project is saved as
+// the set first.
+void agauto(platform::HeadlessPlatform& headless, platform::BatchMessageBoxes& errors, const Project* project) {
+    const fs::path& work = workfolder();
+    if (project && writeprojectset(*project, lastCompound, (work / "fz.wwd").string())) return;
+    auto t = session(headless, errors);
+    if (!t) return;
+    t->commandline = "A$" + (work / "fz.wwd").string() + "|" + work.string() + "/";
+    runbatchmode(*t, errors);
+    checkresults(*t);
+    checkresultfiles(t->project);
+}
+
+// The first records of the compound database, as an image of master.ch7.
+Bytes databaseimage() {
+    static const Bytes image = [] {
+        Bytes all;
+        readWholeFile(std::string(TARVEN_BUILD_DATA_DIR) + "master.ch7", all);
+        all.resize(std::min<std::size_t>(all.size(), 200 * kCompoundRecLength));
+        return all;
+    }();
+    return image;
+}
+
 void runone(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return;
-    const int choice = data[0] % 6;
+    constexpr int choices = 11;
+    const int choice = data[0] % choices;
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
     const fs::path& work = workfolder();
     const fs::path examples = TARVEN_EXAMPLES_DIR;
     for (const char* ext : {".unt", ".cmp", ".was"})
         fs::copy_file(examples / "municipal" / (std::string("municipal") + ext), work / (std::string("fz") + ext),
                       fs::copy_options::overwrite_existing);
-    if (choice <= 2) put(work / (std::string("fz") + (choice == 0 ? ".unt" : choice == 1 ? ".cmp" : ".was")), body);
+    if (choice <= 2 || choice == 9)
+        put(work / (std::string("fz") + (choice == 0 ? ".unt" : choice == 2 ? ".was" : ".cmp")), body);
+    for (const char* name : {"agauto.txt", "fz.journal"}) fs::remove(work / name);
+
+    if (choice == 8) {
+        // The print file applied to an image of the database: every
+        // constant it writes is a finite number, not negative.
+        const Bytes before = databaseimage();
+        Bytes image = before;
+        compoundtools::importhenryvalues(body, "fz.prn", image);
+        for (std::size_t at = 0; at + kCompoundRecLength <= image.size(); at += kCompoundRecLength) {
+            const auto rec = std::span<const std::uint8_t>(image).subspan(at, kCompoundRecLength);
+            const auto old = std::span<const std::uint8_t>(before).subspan(at, kCompoundRecLength);
+            const float h = getSingle(rec, compoundfield::hl);
+            if (getSingle(old, compoundfield::hl) != h && !(std::isfinite(h) && h >= 0)) {
+                std::fprintf(stderr, "readers_fuzz: the import stored the constant %g\n", static_cast<double>(h));
+                std::abort();
+            }
+        }
+        return;
+    }
 
     platform::HeadlessPlatform headless;
     platform::BatchMessageBoxes errors;
@@ -107,6 +226,7 @@ void runone(const std::uint8_t* data, std::size_t size) {
     s->commandline = "auto[fz]";
     runbatchmode(*s, errors);
     checkresults(*s);
+    checkresultfiles(s->project);
 
     if (choice == 4) {
         // The set the run saved, with the input as its waste member.
@@ -124,6 +244,51 @@ void runone(const std::uint8_t* data, std::size_t size) {
         runsweep(*t, errors);
         checkresults(*t);
     }
+    if (choice == 6) {
+        // Imported into the facility (every new unit on new sheets).
+        put(work / "fz.cwd", body);
+        headless.files.answers.push_back((work / "fz.cwd").string());
+        exchange::MosketLogState log;
+        if (exchange::cmdmosketimp(*s, log, {}) == exchange::MosketImportEnd::Imported)
+            agauto(headless, errors, &s->project);
+    }
+    if (choice == 7) {
+        // Pasted onto the facility's first unit.
+        const Bytes file(body.begin(), body.end());
+        if (sheet::placerangefile(s->project, file, 1, 500, 500, 1, (work / "fz.cld").string()).ok())
+            agauto(headless, errors, &s->project);
+    }
+    if (choice == 9) {
+        // Every compound of the sheet into both input files, as the exchange
+        // writes them for the current compound.
+        const std::string isbltemplate = slurp(fs::path(TARVEN_BUILD_DATA_DIR) / "../work/isbl.fin");
+        const std::string trnktemplate = slurp(fs::path(TARVEN_BUILD_DATA_DIR) / "../work/trnk.fin");
+        for (int i = 1; i <= 100; ++i) {
+            if (s->project.compounds[static_cast<std::size_t>(i)].number <= 0) continue;
+            try {
+                const exchange::SewerCompound c =
+                    exchange::sewercompound(s->project.compounds[static_cast<std::size_t>(i)], i, s->project, s->report);
+                checktext(exchange::isblinput(s->project, c, isbltemplate), "isbl.in");
+                checktext(exchange::trnkinput(s->project, c, trnktemplate), "trnk.in");
+            } catch (const exchange::SewerExchangeError&) {
+            }
+        }
+    }
+    if (choice == 10) {
+        // The saved set with the input as its journal, read where the save
+        // could be finished and where it could not (no lock file).
+        const fs::path lock = work / platform::FolderLock::filename();
+        for (const bool writable : {false, true}) {
+            put(work / "fz.journal", body);
+            if (!writable) fs::create_directory(lock);
+            auto p = std::make_unique<Project>();
+            int n = 0;
+            std::vector<std::string> refused;
+            readprojectset((work / "fz.wwd").string(), *p, n, {}, &refused);
+            if (!writable) fs::remove_all(lock);
+        }
+        fs::remove(work / "fz.journal");
+    }
 }
 
 } // namespace
@@ -138,13 +303,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace {
 
 // The values out of range the inputs carried, and a few more.
-const char* const kBadValues[] = {"1e39", "-1e39", "1e31", "-20", "30000", "nan", "inf", "-0", "1e-45", "1e400", ""};
+const char* const kBadValues[] = {"1e39", "-1e39", "1e31", "1e30", "-20", "-25", "-50", "30000", "9999", "-7",
+                                  "255",  "nan",   "inf",  "-0",   "1e-45", "1e400", ""};
+// The same for a binary record: single-precision values and 16-bit numbers.
+const float kBadSingles[] = {HUGE_VALF, -HUGE_VALF, NAN, 1e31f, 1e30f, -50, -25, 3e38f};
+const std::int16_t kBadShorts[] = {9999, -7, 30000, 255, -1, 32767};
 
 // A change of the seed: a number replaced by a value out of range, a byte
 // flipped, or the text cut short.
 std::string mutate(std::string s, std::mt19937& random) {
     if (s.size() < 2) return s;
-    switch (random() % 4) {
+    switch (random() % 5) {
     case 0:
     case 1: {
         for (int tries = 0; tries < 20; ++tries) {
@@ -159,6 +328,19 @@ std::string mutate(std::string s, std::mt19937& random) {
         break;
     }
     case 2: s[1 + random() % (s.size() - 1)] = static_cast<char>(random()); break;
+    case 3:
+        if (s.size() > 5) {
+            // A binary value out of range at a random place.
+            const std::size_t at = 1 + random() % (s.size() - 4);
+            if (random() % 2) {
+                const float v = kBadSingles[random() % std::size(kBadSingles)];
+                std::memcpy(&s[at], &v, sizeof v);
+            } else {
+                const std::int16_t v = kBadShorts[random() % std::size(kBadShorts)];
+                std::memcpy(&s[at], &v, sizeof v);
+            }
+        }
+        break;
     default: s.resize(1 + random() % s.size()); break;
     }
     return s;

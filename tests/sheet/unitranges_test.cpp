@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -603,7 +605,7 @@ TEST_F(FenceTest, PasteRefusesWhatItCannotPlace) {
     a.startunit = 0;
     a.endunit = 2;
     b.startunit = 1;
-    b.endunit = 7; // names no record of the file
+    b.endunit = 0;
     Bytes two = packed(a);
     const Bytes second = packed(b);
     two.insert(two.end(), second.begin(), second.end());
@@ -640,7 +642,6 @@ TEST_F(FenceTest, PasteRefusesWhatItCannotPlace) {
     headless.messages.answers.push_back(platform::Answer::Cancel);
     EXPECT_FALSE(dialog->pastemacro(100, 100, 3));
     EXPECT_TRUE(project().units == units);
-    // A link to no record of the file becomes 0.
     headless.files.answers.push_back(dir.file("two.cld"));
     headless.messages.answers.push_back(platform::Answer::Ok);
     EXPECT_TRUE(dialog->pastemacro(100, 100, 3));
@@ -648,6 +649,55 @@ TEST_F(FenceTest, PasteRefusesWhatItCannotPlace) {
     EXPECT_EQ(unit(31).startunit, 3);
     EXPECT_EQ(unit(31).endunit, 0);
     EXPECT_EQ(project().unitcount, 31);
+}
+
+TEST_F(FenceTest, PasteRefusesAFileWithARecordOutOfRangeAndPlacesNothing) {
+    // Three records, the third changed by each case.
+    struct Case {
+        const char* what;
+        std::function<void(unitrec&)> change;
+        const char* message; // after "<file> record 3: "
+    } cases[] = {
+        {"an infinite radius", [](unitrec& u) { u.rad = std::numeric_limits<float>::infinity(); },
+         "field rad value inf is not a finite number"},
+        {"a negative line flow", [](unitrec& u) { u.wflow = -50; }, "field wflow value -50 is negative"},
+        {"a negative collection length", [](unitrec& u) { u.leng = -1; }, "field leng value -1 is negative"},
+        {"type code 255", [](unitrec& u) { u.type = 255; }, "field type value 255 is not a unit type"},
+        {"waste 30000", [](unitrec& u) { u.waste3 = 30000; }, "field waste3 value 30000 is not a waste 0 to 100"},
+        {"diversion 200", [](unitrec& u) { u.divert = 200; }, "field divert value 200 is not a diversion 0 to 101"},
+        {"link 9999", [](unitrec& u) { u.endunit = 9999; },
+         "field endunit value 9999 is not a record of the file (1 to 3, or 0 for none)"},
+        {"link -7", [](unitrec& u) { u.startunit = -7; },
+         "field startunit value -7 is not a record of the file (1 to 3, or 0 for none)"},
+        {"a conduit model code no code can be", [](unitrec& u) { u.rsv5 = 1e31f; },
+         "field rsv5 value 9.99999985e+30 is not a conduit model code (1 municipal, 3 turbulent, another whole "
+         "number the trench model)"},
+    };
+    for (const Case& c : cases) {
+        chain(30);
+        Bytes file = rangefile(project(), {4, 5, 6});
+        unitrec third = unit(6);
+        third.startunit = 2;
+        third.endunit = 0;
+        c.change(third);
+        pack(third, std::span<std::uint8_t>(file).subspan(2 * unitrec::recordLength, unitrec::recordLength));
+        dir.write("bad.cld", file);
+        const auto units = project().units;
+        headless.files.answers.push_back(dir.file("bad.cld"));
+        EXPECT_FALSE(dialog->pastemacro(100, 100, 3)) << c.what;
+        EXPECT_EQ(lastMessage(), dir.file("bad.cld") + " record 3: " + c.message + ". Nothing was pasted.") << c.what;
+        EXPECT_TRUE(project().units == units) << c.what;
+        EXPECT_EQ(project().unitcount, 30) << c.what;
+    }
+    // A treatment unit's length and radius are not checked for sign, nor a
+    // code of a unit that is no collection unit; a free record passes too.
+    chain(30);
+    unit(5).type = 26;
+    unit(5).leng = -1;
+    unit(5).rsv5 = 1e31f;
+    unit(6).type = 0;
+    EXPECT_TRUE(placerangefile(project(), rangefile(project(), {4, 5, 6}), 1, 100, 100, 3).ok());
+    EXPECT_EQ(project().unitcount, 32);
 }
 
 } // namespace

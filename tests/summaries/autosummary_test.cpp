@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace tarven;
 using namespace tarven::reports;
@@ -34,7 +35,8 @@ TEST_F(AutoSummary, OneTabSeparatedLinePerCompoundInPoundsPerYear) {
         "19132.480705343\r\n"
         "ammonia\t 75\t 13914.531327821\t 5565.81261406546\t 1391.45315351637\t 0\t 0\t 6261.5389316453\r\n";
     EXPECT_EQ(readFile(work.file("auto.out")), expect);
-    EXPECT_FALSE(std::filesystem::exists(work.file("auto.out.new")));
+    for (const auto& entry : std::filesystem::directory_iterator(work.path()))
+        EXPECT_EQ(entry.path().filename().string().find("auto.out.~"), std::string::npos) << "a temporary was left";
     // The file writes nothing into the report buffer.
     EXPECT_EQ(session->report.reportcount, 0);
 }
@@ -50,16 +52,16 @@ TEST_F(AutoSummary, NameEmptyListAndFailure) {
     EXPECT_EQ(readFile(work.file("auto[plant_east].out")), "");
 
     // A file that cannot be written: the older one stays, auto.err says why.
-    session->commandline = "auto";
-    work.write("auto.out", "older");
-    // The new file cannot be created: a folder holding a file stands in its place.
-    std::filesystem::create_directory(work.file("auto.out.new"));
-    work.write("auto.out.new/keep", "x");
+    // The new file cannot be created: its name fits a folder entry, the name
+    // of its temporary (the name and ".~" and 16 digits) does not.
+    session->commandline = "auto[" + std::string(240, 'x') + "]";
+    const std::string name = session->commandline + ".out";
+    std::ofstream(work.file(name), std::ios::binary) << "older";
     host->compoundcount = -1;
     EXPECT_FALSE(autosummary(c));
-    EXPECT_EQ(readFile(work.file("auto.out")), "older");
+    EXPECT_EQ(readFile(work.file(name)), "older");
     const std::string err = readFile(work.file("auto.err"));
-    EXPECT_EQ(err.rfind("The batch summary file " + work.path() + "auto.out could not be written: ", 0), 0u) << err;
+    EXPECT_EQ(err.rfind("The batch summary file " + work.path() + name + " could not be written: ", 0), 0u) << err;
     EXPECT_EQ(err.substr(err.size() - 2), "\r\n");
 
     // With a batch log the line goes there.
