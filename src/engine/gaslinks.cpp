@@ -467,7 +467,13 @@ void gaslinks(Engine& e) {
             v.gasfraction = y;
             lr.yvent = y;
             sr.feunit = sr.fevent = sr.feline = 0;
-            sr.e = g.unit(s).type == 15 ? 0.0f : static_cast<float>(collectionemission(sr));
+            // A lift station vents the displaced air and the gas its line
+            // brings: the link takes the displaced air (its gmvent, handed
+            // over by the station's model); the rest leaves to the air at
+            // the station.
+            if (g.unit(s).type == 15)
+                sr.eunit = static_cast<float>(std::max(0.0, sr.eunit - static_cast<double>(lr.gmvent) * y * MW));
+            sr.e = static_cast<float>(collectionemission(sr));
         } else {
             lr.yvent = 0;
         }

@@ -84,7 +84,8 @@ public:
         const unitrec& un = unit(u);
         resultrec& r = res(u);
         if (un.type == 20) {
-            cvent_[idx(u)] = r.cvent;
+            // A gas unit keeps its own load (g/s) from the balance before.
+            cvent_[idx(u)] = 1000.0 * r.cvent;
             return;
         }
         // Gas that came up the line into a hub's stage (vin below 0)
