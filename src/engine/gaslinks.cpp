@@ -467,13 +467,13 @@ void gaslinks(Engine& e) {
             v.gasfraction = y;
             lr.yvent = y;
             sr.feunit = sr.fevent = sr.feline = 0;
-            // A lift station vents the displaced air and the gas its line
-            // brings: the link takes the displaced air (its gmvent, handed
-            // over by the station's model); the rest leaves to the air at
-            // the station.
-            if (g.unit(s).type == 15)
-                sr.eunit = static_cast<float>(std::max(0.0, sr.eunit - static_cast<double>(lr.gmvent) * y * MW));
+            // A lift station's vent emission (eunit) holds the displaced air
+            // its link takes (the link's gmvent, handed over by the station's
+            // model) and the gas its line brings beyond it: the rest leaves
+            // to the air at the station.
             sr.e = static_cast<float>(collectionemission(sr));
+            if (g.unit(s).type == 15)
+                sr.e = static_cast<float>(std::max(0.0, sr.e - static_cast<double>(lr.gmvent) * y * MW));
         } else {
             lr.yvent = 0;
         }
