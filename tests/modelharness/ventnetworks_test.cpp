@@ -74,10 +74,14 @@ public:
         for (const auto& [k, v] : values) s.calc.parmlist[atVentnetworks(k)] = v;
         saveunitparms(s.project, s.calc, n);
     }
+    // The calculation, the balance carried on from unit to unit checked
+    // against the whole balance after every unit.
     void run(int passes) {
         s.project.generalSettings().systemPasses() = static_cast<std::int16_t>(passes);
+        s.road.steps.checkbalance = true;
         Engine e = s.engine();
-        totalcalculate(e);
+        EXPECT_NO_THROW(totalcalculate(e));
+        s.road.steps.checkbalance = false;
     }
     const resultrec& result(int n) const { return s.calc.unitresults[atVentnetworks(n)]; }
     unitrec& unitat(int n) { return s.project.units[atVentnetworks(n)]; }
