@@ -42,12 +42,12 @@ std::string join(const std::vector<std::string>& fields) {
 
 // A unit line; an open surface gets water at 25 C, kl 2.78E-6 m/s, 30 m x
 // 3.96 m x 1.68 m, biomass 2.5 g/L and pH 7 from field 12 on.
-std::string unitline(int n, int type, int end, int waste, double x, int start = 0) {
+std::string unitline(int n, int type, int end, int waste, double x, int start = 0, double ventair = 0) {
     std::vector<std::string> f{std::to_string(n), std::to_string(type), std::to_string(start), std::to_string(end), "0", "0",
                                std::to_string(waste), "0", "0", "0", "unit " + std::to_string(n)};
     if (type == 21)
-        f.insert(f.end(), {"25", "2.78e-6", "30", "3.96", "1.68", "0", "0", "0", "0", "0", "2.5", "0", "0", "0", "0",
-                           "0", "0", "7"});
+        f.insert(f.end(), {"25", "2.78e-6", "30", "3.96", "1.68", std::to_string(ventair), "0", "0", "0", "0", "2.5",
+                           "0", "0", "0", "0", "0", "0", "7"});
     f.resize(29);
     f.push_back(std::to_string(x));
     f.push_back("300");
@@ -57,7 +57,8 @@ std::string unitline(int n, int type, int end, int waste, double x, int start = 
 // The sheets in the work folder with their heading lines: `lines` lines ending
 // at the exit 20 x `lines`; the compounds are the first `count` named records
 // of master.ch7. With `diverted`, the fifteenth unit of every line is a vent
-// link that takes the gas of its fifth unit to the air and the seventeenth a
+// link that takes the gas of its fifth unit (0.01 m3/s of air blown through
+// its water) to the air and the seventeenth a
 // water diversion that takes water at its ninth unit to the exit; the units
 // before them end at the unit after them (divertedparts sets their flows).
 void writesheets(const testing::TempDir& d, const Databases& db, int count, int lines = kLines,
@@ -72,7 +73,10 @@ void writesheets(const testing::TempDir& d, const Databases& db, int count, int 
             else if (diverted && k == kDiversionAt) units += unitline(n, 47, exit, 0, x, head + 8);
             else {
                 const bool before = diverted && (k == kLinkAt - 1 || k == kDiversionAt - 1);
-                units += unitline(n, 21, k == kLength - 1 ? exit : n + (before ? 2 : 1), k == 0 ? l + 1 : 0, x);
+                // The unit the link draws from blows 0.01 m3/s of air through its water.
+                const double ventair = diverted && k == 4 ? 0.01 : 0.0;
+                units += unitline(n, 21, k == kLength - 1 ? exit : n + (before ? 2 : 1), k == 0 ? l + 1 : 0, x, 0,
+                                  ventair);
             }
         }
     units += unitline(exit, 46, exit, 0, 900);

@@ -1,5 +1,6 @@
 #include "engine/gaslinks.h"
 
+#include "core/idealgas.h"
 #include "core/numtext.h"
 #include "engine/gaslinksbalance.h"
 #include "engine/wastecodes.h"
@@ -14,7 +15,7 @@ namespace tarven {
 
 namespace {
 
-constexpr double molarVolume = 22400; // cm3/mol at 273 K
+constexpr double molarVolume = gasMolarVolume; // cm3/mol at 0 C
 
 int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnits); }
 std::size_t at(int i) { return static_cast<std::size_t>(i); }

@@ -113,9 +113,9 @@ TEST_F(HubBalances, GasTableRowsAndItsBalance) {
     w.results(5).cin = 0.02f;
     w.results(5).unittrans = 0.0001f; // what the unit's gas gives back to its water
     run();
-    // V = 298.16 x 22400 / 273.16 cm3/mol.
-    const double V = 298.16 * 22400 / 273.16;
-    EXPECT_NEAR(V, 24450.08, 0.005);
+    // V = 298 x 22400 / 273 cm3/mol.
+    const double V = 298.0 * 22400 / 273;
+    EXPECT_NEAR(V, 24451.28, 0.005);
     std::vector<std::string> c = rowof("gas flow down vent");
     ASSERT_EQ(c.size(), 6u);
     EXPECT_NEAR(num(c[2]), 0.08 * 1e-4 * 100, 1e-9); // gmvent x yin x MW
@@ -253,7 +253,7 @@ TEST_F(HubBalances, LineMaterialBalance) {
 // A node whose gas flows balance by hand: the line takes what the vent,
 // the upstream units and the link bring, less the duct.
 TEST_F(HubBalances, BalancedGasFlowsShowZero) {
-    const double V = 298.16 * 22400 / 273.16;
+    const double V = 298.0 * 22400 / 273;
     w.results(5).ventdiff = static_cast<float>(2000 + 0.1 * V - 0.02 * V - 400 + 50);
     w.results(5).gmout = 0.1f;
     // Lbal 0 as well, with the line's 0.06 x 0.01 g/s from its water.
@@ -461,7 +461,7 @@ TEST_F(BalanceEdges, OpenUnitBooksItsEmissionAndVentOnce) {
 TEST_F(BalanceEdges, LiftStationCountsItsHeadspaceAirOnce) {
     u.type = 15;
     u.vent = 12000;
-    q.gmunit = static_cast<float>(12000 * 273.16 / 22400 / 298.16);
+    q.gmunit = static_cast<float>(12000 * 273.0 / 22400 / 298);
     run();
     EXPECT_EQ(rowof("balance gas flow at unit")[3], "0.");
     EXPECT_EQ(linestarting(report(), "balance gas flow       "),

@@ -1,5 +1,6 @@
 #include "reports/unitbalance/unitdetail.h"
 
+#include "core/idealgas.h"
 #include "collection/conduitrun.h"
 #include "collection/stage.h"
 #include "core/fixedrec.h"
@@ -158,7 +159,7 @@ void balancerow(Report& r, std::string_view label, std::string_view load, std::s
 }
 
 // The molar gas volume at the unit's temperature, cm3/mol.
-double molarvolume(const unitrec& un) { return (static_cast<double>(un.temp) + 273.16) * 22400 / 273.16; }
+double molarvolume(const unitrec& un) { return (static_cast<double>(un.temp) + gasZeroC) * gasMolarVolume / gasZeroC; }
 
 // The air the unit exchanges with the atmosphere (cm3/s): gmunit at the
 // unit's temperature with 22400 cm3/mol at 273 K; 0 when gmunit is not
