@@ -7,6 +7,7 @@
 // And the all-compound calculation alone on the same layout with five, ten
 // and twenty lines (exits 100, 200 and 400), on one thread and on every core,
 // with the time per unit-compound: it stays the same as the network grows.
+// The same once more with a water diversion and a vent link in every line.
 #include "support/tempdir.h"
 
 #include "app/batch/automodes.h"
@@ -30,6 +31,8 @@ namespace {
 using namespace tarven;
 
 constexpr int kLines = 20, kLength = 19, kCompounds = 100;
+// Where a line of the diverted layout has its vent link and its diversion.
+constexpr int kLinkAt = 14, kDiversionAt = 16;
 
 std::string join(const std::vector<std::string>& fields) {
     std::string s;
@@ -39,12 +42,12 @@ std::string join(const std::vector<std::string>& fields) {
 
 // A unit line; an open surface gets water at 25 C, kl 2.78E-6 m/s, 30 m x
 // 3.96 m x 1.68 m, biomass 2.5 g/L and pH 7 from field 12 on.
-std::string unitline(int n, int type, int end, int waste, double x) {
-    std::vector<std::string> f{std::to_string(n), std::to_string(type), "0", std::to_string(end), "0", "0",
+std::string unitline(int n, int type, int end, int waste, double x, int start = 0, double ventair = 0) {
+    std::vector<std::string> f{std::to_string(n), std::to_string(type), std::to_string(start), std::to_string(end), "0", "0",
                                std::to_string(waste), "0", "0", "0", "unit " + std::to_string(n)};
     if (type == 21)
-        f.insert(f.end(), {"25", "2.78e-6", "30", "3.96", "1.68", "0", "0", "0", "0", "0", "2.5", "0", "0", "0", "0",
-                           "0", "0", "7"});
+        f.insert(f.end(), {"25", "2.78e-6", "30", "3.96", "1.68", std::to_string(ventair), "0", "0", "0", "0", "2.5",
+                           "0", "0", "0", "0", "0", "0", "7"});
     f.resize(29);
     f.push_back(std::to_string(x));
     f.push_back("300");
@@ -53,14 +56,28 @@ std::string unitline(int n, int type, int end, int waste, double x) {
 
 // The sheets in the work folder with their heading lines: `lines` lines ending
 // at the exit 20 x `lines`; the compounds are the first `count` named records
-// of master.ch7.
-void writesheets(const testing::TempDir& d, const Databases& db, int count, int lines = kLines) {
+// of master.ch7. With `diverted`, the fifteenth unit of every line is a vent
+// link that takes the gas of its fifth unit (0.01 m3/s of air blown through
+// its water) to the air and the seventeenth a
+// water diversion that takes water at its ninth unit to the exit; the units
+// before them end at the unit after them (divertedparts sets their flows).
+void writesheets(const testing::TempDir& d, const Databases& db, int count, int lines = kLines,
+                 bool diverted = false) {
     const int exit = 20 * lines;
     std::string units = "h\r\nh\r\nh\r\n" + join({"1", "1", "-999", "30", "0", "0", "90", "0", "0", "1000", "600"});
     for (int l = 0; l < lines; ++l)
         for (int k = 0; k < kLength; ++k) {
-            const int n = 1 + l * kLength + k;
-            units += unitline(n, 21, k == kLength - 1 ? exit : n + 1, k == 0 ? l + 1 : 0, 10.0 + k * 40);
+            const int n = 1 + l * kLength + k, head = 1 + l * kLength;
+            const double x = 10.0 + k * 40;
+            if (diverted && k == kLinkAt) units += unitline(n, 16, n, 0, x, head + 4);
+            else if (diverted && k == kDiversionAt) units += unitline(n, 47, exit, 0, x, head + 8);
+            else {
+                const bool before = diverted && (k == kLinkAt - 1 || k == kDiversionAt - 1);
+                // The unit the link draws from blows 0.01 m3/s of air through its water.
+                const double ventair = diverted && k == 4 ? 0.01 : 0.0;
+                units += unitline(n, 21, k == kLength - 1 ? exit : n + (before ? 2 : 1), k == 0 ? l + 1 : 0, x, 0,
+                                  ventair);
+            }
         }
     units += unitline(exit, 46, exit, 0, 900);
 
@@ -127,11 +144,22 @@ void BM_AutoRun(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoRun)->Arg(10)->Arg(kCompounds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The diversion of every line takes a tenth of the water; the vent link
+// draws 1000 cm3/s.
+void divertedparts(Project& p, int lines) {
+    for (int l = 0; l < lines; ++l) {
+        const int head = 1 + l * kLength;
+        p.units[static_cast<std::size_t>(head + kDiversionAt)].rsv4 = 0.1f;
+        p.units[static_cast<std::size_t>(head + kLinkAt)].cmr = 1000;
+    }
+}
+
 // The all-compound calculation (the sums of every compound) of a network of
 // range(0) units (lines of nineteen open surfaces, their exit numbered
-// range(0)) and 100 compounds, on range(1) threads (0: every core). The
-// project is imported and calculated once by "auto" before the timing.
-void BM_AllCompounds(benchmark::State& state) {
+// range(0); with `diverted` a vent link and a diversion in every line) and
+// 100 compounds, on range(1) threads (0: every core). The project is
+// imported and calculated once by "auto" before the timing.
+void allcompounds(benchmark::State& state, bool diverted) {
     const int exit = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
     const int lines = exit / 20;
@@ -146,9 +174,10 @@ void BM_AllCompounds(benchmark::State& state) {
         return;
     }
     s->loadunittypes();
-    writesheets(d, s->databases, kCompounds, lines);
+    writesheets(d, s->databases, kCompounds, lines, diverted);
     s->commandline = "auto";
     runbatchmode(*s, errors);
+    if (diverted) divertedparts(s->project, lines);
     Engine e = s->engine();
     CompoundSums sums;
     for (auto _ : state) {
@@ -162,7 +191,16 @@ void BM_AllCompounds(benchmark::State& state) {
     state.SetLabel(threads == 0 ? "every core (" + std::to_string(std::thread::hardware_concurrency()) + ")"
                                 : std::to_string(threads) + " thread");
 }
+
+void BM_AllCompounds(benchmark::State& state) { allcompounds(state, false); }
 BENCHMARK(BM_AllCompounds)
+    ->ArgsProduct({{100, 200, 400}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+
+void BM_AllCompoundsDiverted(benchmark::State& state) { allcompounds(state, true); }
+BENCHMARK(BM_AllCompoundsDiverted)
     ->ArgsProduct({{100, 200, 400}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -1,5 +1,6 @@
 #include "collection/airflow.h"
 
+#include "core/idealgas.h"
 #include "collection/airflownodes.h"
 #include "collection/ventnetwork.h"
 #include "core/numtext.h"
@@ -19,7 +20,7 @@ namespace tarven {
 
 namespace {
 
-constexpr double molarVolume = 22400; // cm3/mol at 0 C
+constexpr double molarVolume = gasMolarVolume; // cm3/mol at 0 C
 constexpr double ftPerMinToCmPerS = 12 * 2.54 / 60;
 constexpr float tiny = 1e-8f; // a boundary pressure that counts as set
 
@@ -347,7 +348,7 @@ void treatmentventgas(Engine& e) {
                 Q = link.cmr;
                 link.vent = link.cmr;
                 T = a.unit(s).temp;
-                G = (Q / molarVolume) * 273.16 / (T + 273.16);
+                G = (Q / molarVolume) * gasZeroC / (T + gasZeroC);
                 double saturation = 1, y = 0, z = 0;
                 watervapor(T, saturation, y, z);
                 M = y * G;
@@ -359,7 +360,7 @@ void treatmentventgas(Engine& e) {
         lr.gmvent = static_cast<float>(G);
         lr.gmwater = static_cast<float>(M);
         link.rsv4 = static_cast<float>(W);
-        link.uvent = static_cast<float>(G * molarVolume * (T + 273.16) / 273.16);
+        link.uvent = static_cast<float>(G * molarVolume * (T + gasZeroC) / gasZeroC);
         lr.forcedvent = static_cast<float>(Q);
     }
 
@@ -395,7 +396,7 @@ void treatmentventgas(Engine& e) {
             r.gastemp = r.gmvent > 0 ? static_cast<float>(heat[at(k)] / r.gmvent) : 25.0f;
             r.gmwater = static_cast<float>(r.gmwater + m);
             link.rsv4 = static_cast<float>(link.rsv4 + w);
-            const float V = static_cast<float>(r.gmvent * molarVolume / 273.16 * (r.gastemp + 273.16));
+            const float V = static_cast<float>(r.gmvent * molarVolume / gasZeroC * (r.gastemp + gasZeroC));
             link.uvent = V;
             r.forcedvent = V;
             left = k;

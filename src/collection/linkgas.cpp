@@ -1,5 +1,6 @@
 #include "collection/linkgas.h"
 
+#include "core/idealgas.h"
 #include "collection/unitaccess.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
@@ -13,8 +14,8 @@ namespace tarven {
 
 namespace {
 
-constexpr double kMolarVolume = 22400; // cm3 per mol at 273 K
-constexpr double kKelvin = 273;        // the absolute offset of the vent gas
+constexpr double kMolarVolume = gasMolarVolume; // cm3 per mol at 0 C
+constexpr double kKelvin = gasZeroC;
 
 int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, lastResultUnit); }
 

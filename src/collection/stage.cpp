@@ -1,5 +1,6 @@
 #include "collection/stage.h"
 
+#include "core/idealgas.h"
 #include "core/numtext.h"
 #include "engine/resultstore.h"
 #include "estimation/unitprops.h"
@@ -14,8 +15,8 @@ namespace tarven {
 
 namespace {
 
-constexpr double kMolarVolume = 22400; // cm3 of gas per mol at 273.16 K
-constexpr double kKelvin = 273.16;
+constexpr double kMolarVolume = gasMolarVolume; // cm3 of gas per mol at 0 C
+constexpr double kKelvin = gasZeroC;
 constexpr double kWaterMolarMass = 18;
 constexpr double kDropPi = 3.14; // the circle constant of the falling stream
 constexpr double kYPerHenry = 55555; // y/x per atm-m3/mol

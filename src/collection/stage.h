@@ -15,7 +15,7 @@ namespace tarven {
 // compound's mole fraction Y0; K is the gas-liquid partition coefficient as a
 // mole-fraction ratio y/x, f the approach to equilibrium (0 to 1). The gas
 // leaves with Yo, the water with the weight fraction Xo, and N returns the
-// gas molar flow G x 273.16 / 22400 / (T + 273.16) (mol/s, with the sign of
+// gas molar flow G x 273 / 22400 / (T + 273) (mol/s, with the sign of
 // G). A zero inlet weight fraction runs the stage on 1e-14.
 //
 // A negative G is gas entering against the water: the gas leaves at the

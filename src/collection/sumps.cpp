@@ -1,5 +1,6 @@
 #include "collection/sumps.h"
 
+#include "core/idealgas.h"
 #include "collection/linkgas.h"
 #include "collection/stage.h"
 #include "collection/unitaccess.h"
@@ -159,7 +160,7 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
     // upstream and the gas coming up the line, mixed.
     // The stage counts the gas at its own molar density: the fraction that
     // brings in the compound the entering gas carries.
-    const double rho = 273.16 / 22400 / (u.temp + 273.16);
+    const double rho = gasmolarity(u.temp);
     double mixed = 0, Nin = 0, Gv = 0;
     inletgasmix(e, unit, mixed, Nin, Gv);
     const double Y0 = Gin > 0 ? mixed * Nin / (Gin * rho) : 0.0;

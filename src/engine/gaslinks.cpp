@@ -1,5 +1,6 @@
 #include "engine/gaslinks.h"
 
+#include "core/idealgas.h"
 #include "core/numtext.h"
 #include "engine/gaslinksbalance.h"
 #include "engine/wastecodes.h"
@@ -14,7 +15,7 @@ namespace tarven {
 
 namespace {
 
-constexpr double molarVolume = 22400; // cm3/mol at 273 K
+constexpr double molarVolume = gasMolarVolume; // cm3/mol at 0 C
 
 int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnits); }
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
@@ -467,7 +468,13 @@ void gaslinks(Engine& e) {
             v.gasfraction = y;
             lr.yvent = y;
             sr.feunit = sr.fevent = sr.feline = 0;
-            sr.e = g.unit(s).type == 15 ? 0.0f : static_cast<float>(collectionemission(sr));
+            // A lift station's vent emission (eunit) holds the displaced air
+            // its link takes (the link's gmvent, handed over by the station's
+            // model) and the gas its line brings beyond it: the rest leaves
+            // to the air at the station.
+            sr.e = static_cast<float>(collectionemission(sr));
+            if (g.unit(s).type == 15)
+                sr.e = static_cast<float>(std::max(0.0, sr.e - static_cast<double>(lr.gmvent) * y * MW));
         } else {
             lr.yvent = 0;
         }

@@ -75,6 +75,22 @@ bool collectionunit(int unit) { return unit >= 1 && unit <= lastResultUnit; }
 
 } // namespace
 
+double trappedgas(const unitrec& u, const resultrec& r, double MW) {
+    // An open unit's headspace is the open air; a pressure conduit has none;
+    // a lift station's model mixes what arrives into the air it displaces.
+    if (u.open == 1 || u.type == 14 || u.type == 15 || !(MW > 0)) return 0;
+    if (r.gmline > 0 || r.gmvent < 0 || r.gmtoup > 0) return 0;
+    double G = 0;
+    if (r.gmup > 0) G += r.gmup;
+    if (r.gmline < 0) G -= r.gmline;
+    if (r.gmvent > 0) G += r.gmvent;
+    if (!(G > 0)) return 0;
+    // The headspace holds the mixture of all that entered (yunit); the
+    // opening's own gas (vin) goes back out of the opening or into the link.
+    const double opening = r.gmvent > 0 ? std::max(0.0f, r.vin) : 0.0;
+    return std::max(0.0, static_cast<double>(r.yunit) * MW * G - opening);
+}
+
 DuctDraw ductdraw(const Project& p, int unit, const resultrec& r, double MW) {
     DuctDraw d;
     d.fraction = r.yout;
@@ -93,7 +109,10 @@ DuctDraw ductdraw(const Project& p, int unit, const resultrec& r, double MW) {
     const bool exit = end == unit || p.units[end >= 0 && end <= lastResultUnit ? at(end) : 0].type > 16;
     const double below = G - line - opening;
     if (opening > 0) d.fromopening = opening / r.gmvent;
-    d.fraction = ((line + (exit ? 0.0 : below)) * r.yout + (opening > 0 ? d.fromopening * r.vin / MW : 0.0)) / G;
+    // Gas trapped in a closed headspace has no way out but the link.
+    const double trapped = MW > 0 ? trappedgas(u, r, MW) / MW : 0.0;
+    d.fraction =
+        ((line + (exit ? 0.0 : below)) * r.yout + (opening > 0 ? d.fromopening * r.vin / MW : 0.0) + trapped) / G;
     return d;
 }
 
@@ -152,6 +171,10 @@ void collectgasbalance(Engine& e, int unit) {
     // The gas vent links bring passes the headspace: without an onward link
     // it leaves to the air here.
     if (onwardlink(e.project, e.calc, unit) == 0) eheadin += r.vup;
+    // Gas that entered a closed headspace from which no gas leaves: its
+    // compound leaves to the air at the unit, unless a vent link draws the
+    // unit's gas and carries it on (ductdraw).
+    if (!(r.gmduct > 0)) eheadin += trappedgas(u, r, MW);
     r.eheadin = single(eheadin);
     r.eheadout = single(eheadout);
 

@@ -42,6 +42,17 @@ void collectgasbalance(Engine& e, int unit);
 // from below the line, outside air at an exit or a treatment unit and gas at
 // `yout` from a collection unit. A lift station's link takes the air its
 // pumping displaces, at `yout`.
+// The compound (g/s) that gas brings into the closed headspace of
+// collection unit `u` when no gas leaves it (not down the line, out of the
+// vent or back up the feeders' lines): the line air of the units above, gas
+// coming up the line and the air taken in at the opening, less the
+// opening's own compound `vin` (which returns out of the opening). The
+// air-flow network can leave a sealed headspace taking in gas that it lets
+// out nowhere; the compound that gas brings then leaves at the unit: to the
+// air (headspace-in emission) or, where a vent link draws the unit's gas,
+// down that link. 0 for an open unit, a pressure conduit or a lift station.
+double trappedgas(const unitrec& u, const resultrec& r, double MW);
+
 struct DuctDraw {
     double fraction = 0;        // the mole fraction of the drawn gas
     double fromopening = 0;     // the share of vin it takes

@@ -52,6 +52,12 @@ Masses massesof(const unitrec& u) {
 
 class Balance {
 public:
+    // A diversion at a unit and its share of the load passing there.
+    struct Part {
+        int diversion;
+        double share;
+    };
+
     explicit Balance(Engine& e)
         : e_(e), p_(e.project), c_(e.calc), n_(std::clamp<int>(e.project.unitcount, 0, maxUnits)),
           size_(static_cast<std::size_t>(n_) + 1), cin_(size_), cline_(size_), cout_(size_), cvent_(size_),
@@ -84,7 +90,8 @@ public:
         const unitrec& un = unit(u);
         resultrec& r = res(u);
         if (un.type == 20) {
-            cvent_[idx(u)] = r.cvent;
+            // A gas unit keeps its own load (g/s) from the balance before.
+            cvent_[idx(u)] = 1000.0 * r.cvent;
             return;
         }
         // Gas that came up the line into a hub's stage (vin below 0)
@@ -145,6 +152,7 @@ public:
     // and cout (mg/s); returns what goes on to the next unit.
     struct Visit {
         double cin = 0, cline = 0, cout = 0;
+        double split = 0; // the load the unit's diversions took their shares of
     };
     double visit(int u, double L, bool pickup, Visit& v) {
         ++c_.balancevisits;
@@ -157,7 +165,10 @@ public:
         }
         v.cin = L;
         const double L0 = L;
-        if (splitfirst_[x]) split(u, L);
+        if (splitfirst_[x]) {
+            v.split = L;
+            split(u, L);
+        }
         const resultrec& r = res(u);
         const double F = static_cast<double>(r.feunit) + r.fbio + r.fsludgekept + kept_[x];
         L = T > 0 ? L - F * L0 + (1 - F) * T : L - F * L0 + T;
@@ -167,7 +178,10 @@ public:
             L += M;
             M = 0;
         }
-        if (!splitfirst_[x]) split(u, L);
+        if (!splitfirst_[x]) {
+            v.split = L;
+            split(u, L);
+        }
         v.cline = L;
         L = (1 - static_cast<double>(r.feline)) * L + M;
         v.cout = L;
@@ -203,12 +217,15 @@ public:
                 u = next_[x];
             }
         }
+        if (record_) mainpending_ = pending_;
     }
 
     // The walks are kept, so that a change at some units can later be carried
     // on from there (update).
     void keepwalks() {
         record_ = true;
+        inrouting_.assign(size_, 0);
+        routingunits_.clear();
         entries_.assign(size_, {});
         pickup_.assign(size_, 0);
         walked_.assign(size_, 0);
@@ -230,15 +247,25 @@ public:
     }
 
     // The balance again after the units `dirty` changed what it reads of
-    // them (the walks kept, no diversions in the network): their own loads,
-    // phases and losses anew, every walk that reached them carried on from
-    // there, and the loads of every unit those walks reach summed again in
-    // the order of the walks, so that every value comes out as the whole
-    // balance would give it. The partition of the last unit is worked out
-    // again last, as the whole balance leaves it (Calc::partitionconc).
-    void update(std::vector<int>& dirty) {
+    // them (the walks kept): their own loads, phases, losses and diversion
+    // shares anew, every walk that reached them carried on from there, and
+    // the loads of every unit those walks reach summed again in the order of
+    // the walks, so that every value comes out as the whole balance would
+    // give it. What the diversions gathered in the walks is summed again in
+    // the same order, and when it changed, or a unit the released loads
+    // pass changed, the routing passes are made again. The partition of the
+    // last unit is worked out again last, as the whole balance leaves it
+    // (Calc::partitionconc). False when the units' diversions changed: the
+    // walks no longer serve.
+    bool update(std::vector<int>& dirty) {
         ++generation_;
         for (int x : dirty) mark_[idx(x)] = generation_;
+        // A diversion's share at the unit it starts from follows its masses.
+        for (std::size_t k = 0; k < dirty.size(); ++k)
+            if (const int s = splitter_[idx(dirty[k])]; s != 0 && mark_[idx(s)] != generation_) {
+                mark_[idx(s)] = generation_;
+                dirty.push_back(s);
+            }
         // What a land unit keeps follows from the load it last received.
         for (int y : affected_)
             if (mark_[idx(y)] != generation_ && !samebits(keptshare(res(y)), kept_[idx(y)])) {
@@ -250,6 +277,7 @@ public:
             resetunit(x);
             wasteloadsof(x, 0);
             partitionreport(e_, unit(x).temp, x, 0, k_);
+            if (!replansplit(x)) return false;
             affected_.push_back(x);
         }
         if (mark_[idx(n_)] != generation_ && n_ > 0) {
@@ -271,19 +299,29 @@ public:
                 rewalk(w, x, arrive);
             }
         }
+        bool reroute = false;
         for (int y : affected_) {
-            const std::size_t x = idx(y);
-            double in = 0, line = 0, out = 0;
-            for (const Entry& en : entries_[x]) {
-                in += en.v.cin;
-                line += en.v.cline;
-                out += en.v.cout;
-            }
-            cin_[x] = in;
-            cline_[x] = line;
-            cout_[x] = out;
-            finishunit(y);
+            mainsums(y);
+            const bool gathered = gatheredagain(y);
+            reroute = reroute || inrouting_[idx(y)] || gathered;
         }
+        if (reroute) {
+            // The loads released before are taken out again, and the
+            // routing passes made anew from what the walks gathered.
+            std::vector<int> before;
+            before.swap(routingunits_);
+            for (int y : before) {
+                inrouting_[idx(y)] = 0;
+                if (mark_[idx(y)] != generation_) {
+                    mainsums(y);
+                    affect(y);
+                }
+            }
+            pending_ = mainpending_;
+            routingpasses();
+        }
+        for (int y : affected_) finishunit(y);
+        return true;
     }
 
     // Step 5: the diversions release what they gathered. A stop request ends
@@ -295,13 +333,21 @@ public:
         const int passes = tarven::routingpasses(p_);
         for (int pass = 0; pass < passes; ++pass) {
             if (c_.stopflag == 1) return false;
+            // A pass that releases nothing leaves nothing for the passes after it.
+            bool released = false;
             for (int i : diversions) {
                 double L = pending_[idx(i)];
                 pending_[idx(i)] = 0;
+                released = released || L != 0;
                 for (int u = i, steps = 0; u != 0 && L != 0 && steps < kWalkLimit; ++steps) {
                     const std::size_t x = idx(u);
                     const resultrec& r = res(u);
                     ++c_.balancevisits;
+                    if (record_ && !inrouting_[x]) {
+                        inrouting_[x] = 1;
+                        routingunits_.push_back(u);
+                        affect(u);
+                    }
                     cin_[x] += L;
                     // The losses are shares of what arrives, as in the main
                     // walks, also where the diversions take theirs first; a
@@ -316,6 +362,7 @@ public:
                     u = next_[x];
                 }
             }
+            if (!released) break;
         }
         return true;
     }
@@ -355,6 +402,57 @@ public:
 
 private:
     static bool samebits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+    // A unit's loads from the main walks alone, summed in the order of the walks.
+    void mainsums(int y) {
+        const std::size_t x = idx(y);
+        double in = 0, line = 0, out = 0;
+        for (const Entry& en : entries_[x]) {
+            in += en.v.cin;
+            line += en.v.cline;
+            out += en.v.cout;
+        }
+        cin_[x] = in;
+        cline_[x] = line;
+        cout_[x] = out;
+    }
+
+    // What the diversions at unit y gathered in the main walks, summed again
+    // in the order of the walks; true when any of it changed.
+    bool gatheredagain(int y) {
+        const auto b = static_cast<std::size_t>(begin_[idx(y)]);
+        const auto f = static_cast<std::size_t>(begin_[idx(y) + 1]);
+        bool changed = false;
+        for (std::size_t j = b; j < f; ++j) {
+            const int d = parts_[j].diversion;
+            bool first = true;
+            for (std::size_t i = b; i < j; ++i) first = first && parts_[i].diversion != d;
+            if (!first) continue; // summed with its first slot
+            double sum = 0;
+            for (const Entry& en : entries_[idx(y)])
+                for (std::size_t i = j; i < f; ++i)
+                    if (parts_[i].diversion == d) sum += en.v.split * parts_[i].share;
+            changed = changed || !samebits(sum, mainpending_[idx(d)]);
+            mainpending_[idx(d)] = sum;
+        }
+        return changed;
+    }
+
+    // The shares of unit u's diversions worked out again in their places;
+    // false when its diversions are no longer those of the walks.
+    bool replansplit(int u) {
+        std::vector<Part>& now = replanned_;
+        now.clear();
+        plansplitinto(u, now);
+        const auto b = static_cast<std::size_t>(begin_[idx(u)]);
+        const auto f = static_cast<std::size_t>(begin_[idx(u) + 1]);
+        if (now.size() != f - b) return false;
+        for (std::size_t j = 0; j < now.size(); ++j) {
+            if (now[j].diversion != parts_[b + j].diversion) return false;
+            parts_[b + j] = now[j];
+        }
+        return true;
+    }
 
     void affect(int y) {
         if (mark_[idx(y)] == generation_) return;
@@ -422,6 +520,11 @@ private:
 
     // The share of the passing load each diversion at unit u takes.
     void plansplit(int u) {
+        plansplitinto(u, parts_);
+        for (std::size_t j = static_cast<std::size_t>(begin_[idx(u)]); j < parts_.size(); ++j)
+            if (splitter_[idx(parts_[j].diversion)] == 0) splitter_[idx(parts_[j].diversion)] = u;
+    }
+    void plansplitinto(int u, std::vector<Part>& out) {
         const resultrec& r = res(u);
         const unitrec& un = unit(u);
         std::array<int, 10> divs{};
@@ -452,7 +555,7 @@ private:
             if (total.oil > 0) share += r.foil * m[j].oil / total.oil;
             const double held = total.solids + total.biomass;
             if (held > 0) share += sorbed * (m[j].solids + m[j].biomass) / held;
-            parts_.push_back({divs[j], share});
+            out.push_back({divs[j], share});
         }
     }
 
@@ -469,11 +572,6 @@ private:
         L -= G;
     }
 
-    struct Part {
-        int diversion;
-        double share;
-    };
-
     Engine& e_;
     Project& p_;
     Calc& c_;
@@ -487,6 +585,8 @@ private:
     std::vector<int> begin_; // parts of unit u: parts_[begin_[u] .. begin_[u + 1])
     std::vector<Part> parts_;
     std::vector<char> splitfirst_; // the diversions take their share before the losses
+    std::vector<int> splitter_ = std::vector<int>(static_cast<std::size_t>(maxUnits) + 1, 0); // the unit a diversion takes from
+    std::vector<Part> replanned_;
     std::vector<double> kept_;     // the share of its load a land unit keeps (keptshare)
 
     // The walks kept (keepwalks): every unit's visits in the order of the
@@ -500,6 +600,11 @@ private:
     std::vector<int> affected_;
     std::vector<std::pair<int, double>> walks_;
     PartitionCoefficients k_;
+    // What the diversions gathered in the main walks (mg/s), and the units
+    // the loads released in the routing passes went through.
+    std::vector<double> mainpending_;
+    std::vector<char> inrouting_;
+    std::vector<int> routingunits_;
 };
 
 // What the partition step reads of a unit.
@@ -516,19 +621,23 @@ PhaseInputs phaseinputs(const Engine& e, int u) {
 }
 
 // A network whose balance can be carried on from the units that changed:
-// no flow diversions (nothing is released in routing passes), no gas units
-// (whose inlet load is kept from the balance before), no vent links, no
-// unit that writes its outflow into a waste, and no line of end units that
-// loops back on itself.
+// no unit that writes its outflow into a waste, no diversion that takes from
+// more than one unit, and no line of end units that loops back on itself.
 bool unitbyunit(const Engine& e) {
     const Project& p = e.project;
     const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
+    std::vector<int> takesfrom(static_cast<std::size_t>(maxUnits) + 1, 0);
     for (int u = 1; u <= n; ++u) {
         const unitrec& un = p.units[static_cast<std::size_t>(u)];
-        if (isdiversion(un.type) || un.type == 16 || un.type == 20 || un.divert > 1) return false;
+        if (un.divert > 1) return false;
         const resultrec& r = e.calc.unitresults[static_cast<std::size_t>(u)];
-        for (std::size_t k = 1; k <= 10; ++k)
-            if (r.divslots[k] != 0) return false;
+        for (std::size_t k = 1; k <= 10; ++k) {
+            const int d = r.divslots[k];
+            if (d < 1 || d > maxUnits) continue;
+            int& from = takesfrom[static_cast<std::size_t>(d)];
+            if (from != 0 && from != u) return false;
+            from = u;
+        }
     }
     // Following the end units from any unit reaches an end within n units.
     std::vector<char> state(static_cast<std::size_t>(n) + 1, 0); // 1 on the path being followed, 2 ends
@@ -556,7 +665,24 @@ struct PassBalance::Walks {
     std::vector<int> dirty;
 };
 
-PassBalance::PassBalance(Engine& e) : e_(e), suits_(unitbyunit(e)) {}
+namespace {
+
+// The vent links that start at each unit: a unit's model hands its gas to
+// them and sets what the balance reads of them.
+std::vector<std::vector<int>> linksfrom(const Project& p) {
+    const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
+    std::vector<std::vector<int>> out(static_cast<std::size_t>(n) + 1);
+    for (int l = 1; l <= n; ++l) {
+        const unitrec& link = p.units[static_cast<std::size_t>(l)];
+        if (link.type == 16 && link.startunit >= 1 && link.startunit <= n && link.startunit != l)
+            out[static_cast<std::size_t>(link.startunit)].push_back(l);
+    }
+    return out;
+}
+
+} // namespace
+
+PassBalance::PassBalance(Engine& e) : e_(e), suits_(unitbyunit(e)), links_(linksfrom(e.project)) {}
 PassBalance::~PassBalance() = default;
 
 void PassBalance::drop() { walks_.reset(); }
@@ -585,11 +711,17 @@ void PassBalance::afterunit(int unit, bool routed) {
     const int n = std::clamp<int>(e_.project.unitcount, 0, maxUnits);
     std::vector<int>& dirty = walks_->dirty;
     dirty.clear();
-    if (unit >= 1 && unit <= n) dirty.push_back(unit);
+    if (unit >= 1 && unit <= n) {
+        dirty.push_back(unit);
+        // The unit's model handed its gas to its vent links.
+        for (int l : links_[static_cast<std::size_t>(unit)]) dirty.push_back(l);
+    }
     if (routed)
         for (int u = 1; u <= n; ++u)
-            if (u != unit && !(phaseinputs(e_, u) == walks_->phases[static_cast<std::size_t>(u)])) dirty.push_back(u);
-    walks_->balance.update(dirty);
+            if (std::find(dirty.begin(), dirty.end(), u) == dirty.end() &&
+                !(phaseinputs(e_, u) == walks_->phases[static_cast<std::size_t>(u)]))
+                dirty.push_back(u);
+    if (!walks_->balance.update(dirty)) return whole();
     for (int u : dirty) walks_->phases[static_cast<std::size_t>(u)] = phaseinputs(e_, u);
 }
 

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarven {
 
@@ -46,11 +47,14 @@ void streambalance(Engine& e, std::int16_t& daysmode, std::int16_t& singlewaste)
 
 // The balance (daysmode 0) of one system pass carried on from unit to unit:
 // after a unit, only what changed at it is carried on (its own loads, phases
-// and losses, and the walks through it down to the end of their lines), and
-// every value comes out as a whole streambalance would leave it. It serves a
-// network without flow diversions, gas units, vent links, units that write
-// their outflow into a waste or loops of end units (carriesunits); any
-// other network is balanced whole after every unit.
+// and losses, those of the vent links it hands its gas to, and the walks
+// through them down to the end of their lines; the routing passes of the
+// flow diversions again when what the diversions gathered or a unit their
+// released loads pass changed), and every value comes out as a whole
+// streambalance would leave it. It serves a network without units that
+// write their outflow into a waste, diversions that take from more than one
+// unit or loops of end units (carriesunits); any other network is balanced
+// whole after every unit.
 class PassBalance {
 public:
     explicit PassBalance(Engine& e);
@@ -75,6 +79,7 @@ private:
     struct Walks;
     Engine& e_;
     bool suits_;
+    std::vector<std::vector<int>> links_; // the vent links that start at each unit
     std::unique_ptr<Walks> walks_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/water.h"
 
+#include "core/idealgas.h"
 #include "core/numtext.h"
 #include "engine/dispatch.h"
 #include "engine/routing.h"
@@ -36,7 +37,7 @@ void feedlink(Engine& e, int w, int l, int s) {
     const float t = waste.temp;
     r.gastemp = t;
     link.temp = t;
-    r.gmvent = static_cast<float>(link.uvent / 22400.0 * 273.16 / (t + 273.16));
+    r.gmvent = static_cast<float>(link.uvent / gasMolarVolume * gasZeroC / (t + gasZeroC));
     const double x = waste.oil / 1000000.0; // a gas stream's water vapour
     r.gmwater = static_cast<float>(x * r.gmvent);
     link.rsv4 = static_cast<float>((1 - x) * r.gmvent);

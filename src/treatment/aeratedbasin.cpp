@@ -32,18 +32,11 @@ constexpr double kTurbulentAreaPerAerator = 23.0;
 double& element(Calc& calc, int k) { return calc.parmlist[static_cast<std::size_t>(k)]; }
 
 // A basin without volume has no residence time and no rates: it emits and
-// degrades nothing and passes all that enters it on, so the facility still
-// balances, and the run says so once for the unit.
+// degrades nothing and passes all that enters it on.
 void novolume(Engine& e, int unit, bool risingair, double area) {
     const std::string what = risingair ? "no turbulent surface (fractions 6 and 7 are 0)"
                                        : "no volume (its length, width or depth is 0)";
-    detailline(e.report, "The aerated unit has " + what + ": no emission is computed.");
-    roadmessageonce(e, "aerated basin volume " + std::to_string(unit),
-                    "Unit " + std::to_string(unit) + " has " + what +
-                        "; no emission is computed and its load passes on unchanged.",
-                    "Aerated basin");
-    e.calc.unitfe = 0;
-    storeunitresults(e.project, e.calc, unit, e.calc.unitfe, 0, 0, area, 0, 0, 0);
+    unitwithoutsize(e, unit, "aerated unit", what, "aerated basin volume", "Aerated basin", area);
 }
 
 } // namespace

@@ -180,8 +180,13 @@ void circularclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& l
     const double n = c.in.count, Q = c.in.flow, T = c.in.temp, U = c.U, hl = c.hl, dl = c.dl, dv = c.dv;
     const double D = p[3], d = p[4], settled = p[5], hw = p[6], rim = p[7];
     const int selector = project.units[static_cast<std::size_t>(unit)].type == 25 ? weirPrimary : weirSecondary;
-    if (n == 0 || hl == 0 || Q <= 0 || !(D > 0) || !(d > 0)) {
+    if (n == 0 || hl == 0 || Q <= 0) {
         unworkedunit(calc);
+        return;
+    }
+    if (!(D > 0) || !(d > 0)) {
+        unitwithoutsize(e, unit, "clarifier", "no size (its diameter or depth is 0)", "clarifier size",
+                        "Circular clarifier", 0);
         return;
     }
 
@@ -271,8 +276,13 @@ void rectclarifiermodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkv
                         "The water flow through unit" + numtext(unit) +
                             " is below 0: the rectangular clarifier works out no losses for it.",
                         "TARVEN");
-    if (n == 0 || !(Q > 0) || !(length > 0) || !(W > 0) || !(d > 0)) {
+    if (n == 0 || !(Q > 0)) {
         unworkedunit(calc);
+        return;
+    }
+    if (!(length > 0) || !(W > 0) || !(d > 0)) {
+        unitwithoutsize(e, unit, "clarifier", "no size (its length, width or depth is 0)", "clarifier size",
+                        "Rectangular clarifier", 0);
         return;
     }
 

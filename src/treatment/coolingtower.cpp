@@ -1,5 +1,6 @@
 #include "treatment/coolingtower.h"
 
+#include "core/idealgas.h"
 #include "core/numtext.h"
 #include "engine/resultstore.h"
 #include "estimation/unitprops.h"
@@ -336,7 +337,7 @@ void coolingtowermodel(Engine& e, std::int16_t& unit) {
     const double R = recirculation(parm[3]);
     const double L = parm[4], B = parm[5], H = parm[6], a = parm[7] / 100.0;
     const double Ta0 = parm[9], u = parm[11];
-    const double rho = (1 / 0.0224) / (Ta0 + 273.16) * 273.16;
+    const double rho = (1 / 0.0224) / (Ta0 + gasZeroC) * gasZeroC;
     double Qw = in.flow / in.count / (1 - R);
     if (cross) Qw /= 2;
     const double A = L * B;

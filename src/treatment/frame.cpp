@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace tarven {
 
@@ -20,6 +21,17 @@ bool modelinlet(const Project& project, Calc& calc, int unit, ModelInlet& in, bo
 void unworkedunit(Calc& calc) {
     calc.unitfe = 0;
     calc.fractionemitted = 1;
+}
+
+void unitwithoutsize(Engine& e, int unit, const std::string& name, const std::string& what, const std::string& key,
+                     const std::string& title, double area) {
+    detailline(e.report, "The " + name + " has " + what + ": no emission is computed.");
+    roadmessageonce(e, key + " " + std::to_string(unit),
+                    "Unit " + std::to_string(unit) + " has " + what +
+                        "; no emission is computed and its load passes on unchanged.",
+                    title);
+    e.calc.unitfe = 0;
+    storeunitresults(e.project, e.calc, unit, e.calc.unitfe, 0, 0, area, 0, 0, 0);
 }
 
 double standinmw(Calc& calc) {

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace tarven {
 
@@ -53,6 +54,15 @@ bool modelinlet(const Project& project, Calc& calc, int unit, ModelInlet& in, bo
 // The end of a model that cannot work its unit out: calc.unitfe 0 and
 // calc.fractionemitted 1, the unit's results untouched.
 void unworkedunit(Calc& calc);
+
+// The end of a model whose unit has no size (`what`, e.g. "no volume (its
+// length, width or depth is 0)"): without residence time or rates it emits
+// and degrades nothing and passes all that enters on (unitfe 0 stored with
+// the unit's `area`, m2), so the facility still balances; the unit's step
+// lines say so, and the run's messages say once which unit it is (`key`
+// with the unit number marks it, `title` heads the message).
+void unitwithoutsize(Engine& e, int unit, const std::string& name, const std::string& what, const std::string& key,
+                     const std::string& title, double area);
 
 // The current compound's molecular weight, a 0 first becoming 100 in
 // calc.curcompound (it stays so for the later units).

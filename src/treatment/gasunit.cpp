@@ -1,5 +1,6 @@
 #include "treatment/gasunit.h"
 
+#include "core/idealgas.h"
 #include "collection/linkgas.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
@@ -14,7 +15,7 @@ namespace tarven {
 
 namespace {
 
-constexpr double kMolarVolume = 22400; // cm3/mol at 273 K
+constexpr double kMolarVolume = gasMolarVolume; // cm3/mol at 0 C
 constexpr float kHeight = 10;          // the unit's source height for the dispersion, m
 
 } // namespace
@@ -36,7 +37,7 @@ void gasunitmodel(Engine& e, std::int16_t& unit) {
     eff = std::clamp(eff, 0.0, 1.0);
     const double Cg = r.vup;       // g/s
     const double Tg = r.gastempin; // C
-    double Qg = (Tg + 273) * r.gmup * kMolarVolume / 273; // cm3/s
+    double Qg = (Tg + gasZeroC) * r.gmup * kMolarVolume / gasZeroC; // cm3/s
 
     u.vent = static_cast<float>(Qg);
     u.uvent = 0;

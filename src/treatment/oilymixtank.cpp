@@ -73,9 +73,13 @@ void oilymixtankmodel(Engine& e, std::int16_t& unit) {
     const double covercode = p[17];
     const BasinCover cover = basincover(covercode, A, calc.controleff);
 
-    // A tank without volume has no residence time and no rates: it ends as
-    // one without flow.
-    if (count == 0 || Q == 0 || A * D == 0) return;
+    if (count == 0 || Q == 0) return;
+    // A tank without volume has no residence time and no rates.
+    if (!(A * D > 0)) {
+        unitwithoutsize(e, unit, "mix tank", "no volume (its length, width or depth is 0)", "oily mix tank volume",
+                        "Oily mix tank", A);
+        return;
+    }
     const double QL = litresPerHourPerM3s * Q / count;
     if (details) {
         report.printline("The residence time in the unit is " + fmtnum(1000.0 * W * L * D / QL) + " hr.");

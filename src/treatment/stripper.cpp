@@ -1,5 +1,6 @@
 #include "treatment/stripper.h"
 
+#include "core/idealgas.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/resultstore.h"
@@ -185,7 +186,7 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
     r.gmvent = static_cast<float>(nt);
     r.gmout = static_cast<float>(nt);
     r.gmwaterin = static_cast<float>(nv);
-    r.ventgas = static_cast<float>(22400 * nt * 373.16 / 273.16);
+    r.ventgas = static_cast<float>(gasMolarVolume * nt * (100 + gasZeroC) / gasZeroC);
 
     double gas = 0;
     std::int16_t link = -1;

@@ -1,5 +1,6 @@
 #include "treatment/tricklingfilter.h"
 
+#include "core/idealgas.h"
 #include "collection/linkgas.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
@@ -248,7 +249,7 @@ void tricklingfiltermodel(Engine& e, std::int16_t& unit, const FilterServices& s
     if (report.printdetails != 1) return;
     const double Ce = Q > 0 ? f.water / Q : 0.0;
     const double spray = (Q * C0 + Qr * Ce) / Qs;
-    const double rho = (1 / 0.0224) / (T + 273.16) * 273.16;
+    const double rho = (1 / 0.0224) / (T + gasZeroC) * gasZeroC;
     const double rc = c.mw != 0 ? c.mw * rho : 100 * rho;
     report.printline(" Inlet concentration  (g/M3) " + fmtnum(C0) + "  (" + formatmask(Q / Qs, "###%") + ")");
     report.printline(" recycle concentration  (g/M3) " + fmtnum(Ce) + "  (" + formatmask(Qr / Qs, "###%") + ")");

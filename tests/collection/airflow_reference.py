@@ -62,21 +62,21 @@ show("design ventilation 10 ft/min over 50 cm2", 10 * 12 * 2.54 / 60 * 50)
 print("-- gas of vent links")
 G = 273 * (1000 / 22400) / (25 + 273)  # a treatment unit's 1000 cm3/s at 25 C
 show("treatment vent gas G, mol/s", G)
-show("  uvent at the link, cm3/s", G * 22400 * (25 + 273.16) / 273.16)
-G = (500 / 22400) * 273.16 / (25 + 273.16)  # design flow 500 cm3/s drawn at 25 C
+show("  uvent at the link, cm3/s", G * 22400 * (25 + 273) / 273)
+G = (500 / 22400) * 273 / (25 + 273)  # design flow 500 cm3/s drawn at 25 C
 y = vp_water(25) / 760
 show("design flow 500 at 25 C: G", G)
 show("  water vapour M", y * G)
 show("  dry gas W", G - y * G)
-G = (500 / 22400) * 273.16 / (120 + 273.16)  # drawn at 120 C, counted at 100 C
+G = (500 / 22400) * 273 / (120 + 273)  # drawn at 120 C, counted at 100 C
 show("design flow 500 at 120 C: G (= M)", G)
-show("  uvent at 100 C", G * 22400 * (100 + 273.16) / 273.16)
-G = (500 / 22400) * 273.16 / (-5 + 273.16)
+show("  uvent at 100 C", G * 22400 * (100 + 273) / 273)
+G = (500 / 22400) * 273 / (-5 + 273)
 show("design flow 500 at -5 C: M = 0.006 G", 0.006 * G)
 # Two chain heads into one link: 300 cm3/s at 25 C and 100 cm3/s at 60 C.
-g1 = (300 / 22400) * 273.16 / (25 + 273.16)
-g2 = (100 / 22400) * 273.16 / (60 + 273.16)
+g1 = (300 / 22400) * 273 / (25 + 273)
+g2 = (100 / 22400) * 273 / (60 + 273)
 T = (25 * g1 + 60 * g2) / (g1 + g2)
 show("two heads: gmvent", g1 + g2)
 show("  molar-weighted temperature", T)
-show("  uvent", (g1 + g2) * 22400 / 273.16 * (T + 273.16))
+show("  uvent", (g1 + g2) * 22400 / 273 * (T + 273))

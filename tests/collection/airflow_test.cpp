@@ -73,7 +73,7 @@ TEST_F(AirFlow, LinkFromTreatmentUnitTakesItsVentGas) {
     gas();
     EXPECT_NEAR(result(1).gmout, 0.04089765101, 1e-8);
     EXPECT_NEAR(result(2).gmvent, 0.04089765101, 1e-8);
-    EXPECT_NEAR(unit(2).uvent, 999.950861, 1e-3);
+    EXPECT_NEAR(unit(2).uvent, 1000, 1e-3);
     EXPECT_EQ(result(2).forcedvent, 1000.0f);
     EXPECT_EQ(result(2).gmwater, 0.001f);
     EXPECT_NEAR(unit(2).rsv4, 0.04089765101 - 0.001, 1e-8);
@@ -85,9 +85,9 @@ TEST_F(AirFlow, LinkFromTreatmentUnitTakesItsVentGas) {
     w->unit(1, 24, 1).temp = 25;
     link(2, 1, 0, 500);
     gas();
-    EXPECT_NEAR(result(2).gmvent, 0.02044983039, 1e-8);
-    EXPECT_NEAR(result(2).gmwater, 0.0006375936187, 1e-9);
-    EXPECT_NEAR(unit(2).rsv4, 0.01981223677, 1e-8);
+    EXPECT_NEAR(result(2).gmvent, 0.0204488255, 1e-8);
+    EXPECT_NEAR(result(2).gmwater, 0.000637562288, 1e-9);
+    EXPECT_NEAR(unit(2).rsv4, 0.01981126322, 1e-8);
     EXPECT_NEAR(unit(2).uvent, 500, 1e-3);
     EXPECT_EQ(unit(2).vent, 500.0f);
     EXPECT_EQ(result(2).forcedvent, 500.0f);
@@ -99,9 +99,9 @@ TEST_F(AirFlow, LinkDrawingSaturatedGasFromACollectionUnit) {
         double G, M, T, uvent;
     };
     const std::vector<Case> cases = {
-        {25, 0.02044983039, 0.0006375936187, 25, 500},
-        {120, 0.0155084989, 0.0155084989, 100, 474.5650626}, // all vapour, counted at 100 C
-        {-5, 0.02273762467, 0.000136425748, -5, 500},       // 0.006 below 0 C
+        {25, 0.0204488255, 0.000637562288, 25, 500},
+        {120, 0.01550572519, 0.01550572519, 100, 474.5547074}, // all vapour, counted at 100 C
+        {-5, 0.02273787313, 0.0001364272388, -5, 500},       // 0.006 below 0 C
     };
     for (const Case& c : cases) {
         fresh();
@@ -124,8 +124,8 @@ TEST_F(AirFlow, LinkFedByAGasStreamTakesTheStream) {
     stream.temp = 40;
     link(2, 1, 0, 500);
     gas();
-    // 400 / 22400 x 273.16 / 313.16, and back to 400 cm3/s at 40 C.
-    EXPECT_NEAR(result(2).gmvent, 400 / 22400.0 * 273.16 / 313.16, 1e-8);
+    // 400 / 22400 x 273 / 313, and back to 400 cm3/s at 40 C.
+    EXPECT_NEAR(result(2).gmvent, 400 / 22400.0 * 273 / 313, 1e-8);
     EXPECT_NEAR(unit(2).uvent, 400, 1e-3);
     EXPECT_EQ(result(2).forcedvent, 400.0f);
     EXPECT_EQ(result(2).gastemp, 40.0f);
@@ -142,8 +142,8 @@ TEST_F(AirFlow, ChainsOfLinksCarryTheirHeadsGas) {
     link(7, 3, 0, 999);      // starts at a link, no chain reaches it
     gas();
     for (int l : {5, 6}) {
-        EXPECT_NEAR(result(l).gmvent, 0.01593019444, 1e-8) << l;
-        EXPECT_NEAR(result(l).gastemp, 33.04198391, 1e-4) << l;
+        EXPECT_NEAR(result(l).gmvent, 0.01592920521, 1e-8) << l;
+        EXPECT_NEAR(result(l).gastemp, 33.04163454, 1e-4) << l;
         EXPECT_NEAR(unit(l).uvent, 400, 1e-3) << l;
         EXPECT_EQ(unit(l).cmr, 999.0f) << l; // the design flow stays the user's
         EXPECT_NEAR(result(l).forcedvent, 400, 1e-3) << l;

@@ -220,7 +220,7 @@ TEST(AirFlowNetwork, ChainHeadsCountOnce) {
     s.link(5, 4, 0, 0);   // starts at a link
     Engine e = s.w->engine();
     treatmentventgas(e);
-    const double g3 = 300 / 22400.0 * 273.16 / 298.16, g4 = 100 / 22400.0 * 273.16 / 333.16;
+    const double g3 = 300 / 22400.0 * 273 / 298, g4 = 100 / 22400.0 * 273 / 333;
     EXPECT_NEAR(s.result(4).gmvent, g3 + g4, 1e-8);
     EXPECT_NEAR(s.result(4).gastemp, (25 * g3 + 60 * g4) / (g3 + g4), 1e-4);
     EXPECT_NEAR(s.result(5).gmvent, g3 + g4, 1e-8);

@@ -175,7 +175,7 @@ TEST_F(Channels, CoveredTrenchDragsItsAirAndStepLines) {
     world.details();
     trench();
     EXPECT_NEAR(r().kl, 9.88873458e-05, 1e-11);
-    EXPECT_NEAR(r().feline, 0.03206643, 1e-7);
+    EXPECT_NEAR(r().feline, 0.0320649048, 1e-7);
     EXPECT_EQ(r().feunit, 0.0f);
     EXPECT_DOUBLE_EQ(world.calc.headspacevelocity, 7.79963); // half the surface speed, as reported
     const std::vector<std::string> expected = {
@@ -200,7 +200,7 @@ TEST_F(Channels, CoveredTrenchAirAgainstTheWaterBringsTheOutletGas) {
     covered(0.5f, -300);
     r().yout = 2e-5f;
     trench();
-    EXPECT_NEAR(r().feline, 0.0235447338, 1e-7);
+    EXPECT_NEAR(r().feline, 0.0235435769, 1e-7);
 }
 
 TEST_F(Channels, CoveredTrenchWaterTakingCompoundFromTheGasEmitsNone) {

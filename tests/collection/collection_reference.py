@@ -23,7 +23,7 @@ def stage(Q, G, K, T, X0, Y0, MW, f, mended=True):
     G (cm3/s, negative: entering against the water) with mole fraction Y0.
     Returns (fraction, Xo, Yo, N)."""
     x = X0 if X0 != 0 else 1e-14
-    rho = (1 / 22400) * 273.16 / (T + 273.16)
+    rho = (1 / 22400) * 273 / (T + 273)
     Lc = Q * x
     N = G * rho
     ystar = K * x / (x + (1 - x) * MW / 18)
@@ -423,7 +423,7 @@ def conduit(u, res, wind, MW, Dl, Dv, HL, ventmode=0, counter=None, endp=0.0, un
             w0 = res["cline"] / Q
             # The stage runs on the moles of gas the line books (gmline).
             S = abs(res["gmline"]) / n
-            fe, w1, y1, N = stage(Q, S / (273.16 / 22400 / (T + 273.16)), Y, T, w0, y0, MW, 1)
+            fe, w1, y1, N = stage(Q, S / (273 / 22400 / (T + 273)), Y, T, w0, y0, MW, 1)
             N = S
             fe = 0.99999 if fe > 1 else max(fe, 0.0)  # a gain is no emission
             lines += [
@@ -619,7 +619,7 @@ def main():
 
     # The network books 0.05 mol/s through the opening (the vent's 800 cm3/s
     # are 0.0327): the stage strips into those moles.
-    r, Xo, Yo, N = stage(F * 1000, f32(0.05) / ((1 / 22400) * 273.16 / (25 + 273.16)), 300, 25, X0, f32(1e-6),
+    r, Xo, Yo, N = stage(F * 1000, f32(0.05) / ((1 / 22400) * 273 / (25 + 273)), 300, 25, X0, f32(1e-6),
                          78.11, 1)
     print(f"network moles 0.05: fevent={r:.7g} Yo={Yo:.7g} N={N:.7g} Yo*N*MW={Yo * N * 78.11:.7g}"
           f" water loss F 1000 (X0 - Xo)={F * 1000 * (X0 - Xo):.7g} gas in={f32(1e-6) * N * 78.11:.7g}")
@@ -663,7 +663,7 @@ def main():
     print("== Run of conduit (conduitrun_test): type 5, radius 10 cm, 5 cm deep, 1 L/s, 50 m, 25 C,"
           " benzene, no oil")
     Dl, Dv, HL = f32(8.8e-6), f32(0.088), f32(0.0055)
-    rho = 273.16 / 22400 / (25 + 273.16)
+    rho = 273 / 22400 / (25 + 273)
     pipe = dict(type=5, rsv3=0, uvent=200, csecth=f32(235.7), csectl=f32(78.5), depth=5, fra=f32(0.25),
                 leng=5000, wflow=1, rad=10, temp=25, rsv5=0, rsv6=0)
     res = dict(cline=f32(0.001), yline=f32(1e-6), yout=f32(2e-6), gmline=f32(200 * rho), gmduct=0.0, p=f32(0.5))
@@ -783,8 +783,7 @@ def main():
     No = 0
     Gin, Gout = Ni / rho, No / rho
     r, Xo, Yo, N = stage(Qw, Gin, 300, 25, 1e-6, 0, 78.11, 1)
-    rho16 = 273.16 / 22400 / (25 + 273.16)
-    Nv = (Gin - Gout) * rho16
+    Nv = (Gin - Gout) * rho
     print(f"Gin={Gin:.7g} Gout={Gout:.7g} fraction={(1e-6 - Xo) / 1e-6:.7g} Xo={Xo:.7g} Yo={Yo:.7g}"
           f" cline={Qw * Xo:.7g} gmunit={Nv:.7g} eunit={Nv * Yo * 78.11:.7g}")
 

@@ -49,9 +49,9 @@ TEST_F(Hub, GasLeavingThroughTheOpening) {
     hub(3, -800);
     r().yin = 1e-6f;
     run(3);
-    const double N = 0.03271973;
-    const double Yo = 9.536363e-05;
-    EXPECT_NEAR(r().fevent, 0.08038957, 1e-6);
+    const double N = 0.03271812;
+    const double Yo = 9.536401e-05;
+    EXPECT_NEAR(r().fevent, 0.08038594, 1e-6);
     EXPECT_NEAR(r().yvent, Yo, 1e-10);
     EXPECT_NEAR(r().ehub, Yo * N * MW, 1e-9);
     EXPECT_FLOAT_EQ(r().vvent, -r().ehub);
@@ -81,9 +81,9 @@ TEST_F(Hub, AirDrawnIn) {
     r().yin = 5e-6f; // outside air carries none: not read
     r().ehub = r().vvent = r().yvent = 9;
     run(3);
-    const double N = 0.03271973;
-    const double Yo = 9.528246e-05;
-    EXPECT_NEAR(r().fevent, 0.08117233, 1e-6);
+    const double N = 0.03271812;
+    const double Yo = 9.528284e-05;
+    EXPECT_NEAR(r().fevent, 0.08116867, 1e-6);
     EXPECT_EQ(r().ehub, 0.0f);
     EXPECT_EQ(r().vvent, 0.0f);
     EXPECT_EQ(r().yvent, 0.0f);
@@ -141,7 +141,7 @@ TEST_F(Hub, GasRicherThanTheWaterGivesANegativeFraction) {
     run(3);
     EXPECT_LT(r().fevent, 0.0f);
     EXPECT_GT(r().ehub, 0.0f);
-    EXPECT_NEAR(r().ehub, r().yvent * 0.03271973 * MW, 1e-8);
+    EXPECT_NEAR(r().ehub, r().yvent * 0.03271812 * MW, 1e-8);
 }
 
 TEST_F(Hub, TheStreamBalanceOfAHubWithGasFromTheLineCloses) {
@@ -154,9 +154,9 @@ TEST_F(Hub, TheStreamBalanceOfAHubWithGasFromTheLineCloses) {
         double fevent, water, ehub, gasin; // collection_reference.py, "Hub in the stream balance"
     };
     const Case cases[] = {
-        {1e-6f, 0.08038957, 0.002758831, 0.0002437245, 2.555738e-06},
+        {1e-6f, 0.08038594, 0.002758842, 0.0002437134, 2.555612e-06},
         // The gas gives up compound to the water: fevent is the gas's change.
-        {2e-4f, -0.4424154, 0.00322614, 0.000285008, 0.0005111476},
+        {2e-4f, -0.4424171, 0.003226129, 0.0002849931, 0.0005111225},
     };
     for (const Case& c : cases) {
         hub(3, -800);
@@ -191,8 +191,8 @@ TEST_F(Hub, StepLinesOfAHub) {
         "   Weight fraction down is  1.5E-06",
         "   Gas concentration in  1E-06 mol fraction.",
         "   Gas flow  .8 L/s",
-        "   Weight fraction out at base of drop is  1.379416E-06",
-        "   fraction transferred in the drain drop from hub is .08039",
+        "   Weight fraction out at base of drop is  1.379421E-06",
+        "   fraction transferred in the drain drop from hub is .080386",
     };
     EXPECT_EQ(world.lines(), expected);
 }

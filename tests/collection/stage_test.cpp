@@ -39,15 +39,15 @@ void expectFinite(const StageOut& o) {
 TEST_F(Stage, OneStageComputedIndependently) {
     // 1 L/s of water at 1 ppm meets 0.5 L/s of clean air, K = 300 y/x, 25 C.
     const StageOut full = run(1000, 500, 300, 25, 1e-6, 0, 1);
-    EXPECT_NEAR(full.N, 0.02044983, 1e-8);
-    EXPECT_NEAR(full.Yo, 6.22582e-05, 1e-10);
-    EXPECT_NEAR(full.Xo, 9.005527e-07, 1e-12);
-    EXPECT_NEAR(full.fraction, 0.09944729, 1e-7);
+    EXPECT_NEAR(full.N, 0.02044883, 1e-8);
+    EXPECT_NEAR(full.Yo, 6.225851e-05, 1e-10);
+    EXPECT_NEAR(full.Xo, 9.005571e-07, 1e-12);
+    EXPECT_NEAR(full.fraction, 0.09944289, 1e-7);
 
     const StageOut half = run(1000, 500, 300, 25, 1e-6, 0, 0.5);
-    EXPECT_NEAR(half.Yo, 3.11291e-05, 1e-10);
-    EXPECT_NEAR(half.Xo, 9.502764e-07, 1e-12);
-    EXPECT_NEAR(half.fraction, 0.04972364, 1e-7);
+    EXPECT_NEAR(half.Yo, 3.112925e-05, 1e-10);
+    EXPECT_NEAR(half.Xo, 9.502786e-07, 1e-12);
+    EXPECT_NEAR(half.fraction, 0.04972144, 1e-7);
 }
 
 TEST_F(Stage, EdgeCases) {
@@ -98,17 +98,17 @@ TEST_F(Stage, GasAgainstTheWaterKeepsTheBalance) {
         double Y0, fraction, Xo, Yo;
     };
     const Case cases[] = {
-        {0, 0.1104292, 8.895708e-07, 6.913333e-05},
-        {2e-5, 0.07848244, 9.215176e-07, 6.913333e-05},
+        {0, 0.1104237, 8.895763e-07, 6.913333e-05},
+        {2e-5, 0.07847859, 9.215214e-07, 6.913333e-05},
         // Gas richer than equilibrium with the inlet water: the water gains,
         // the gas loses 65 % of its compound.
-        {2e-4, -0.6543334, 1.209038e-06, 6.913333e-05},
+        {2e-4, -0.6543334, 1.209028e-06, 6.913333e-05},
     };
     const double MW = 78.11f;
     for (const Case& c : cases) {
         const StageOut o = run(1000, -500, 300, 25, 1e-6, c.Y0, 1);
         expectFinite(o);
-        EXPECT_NEAR(o.N, -0.02044983, 1e-8);
+        EXPECT_NEAR(o.N, -0.02044883, 1e-8);
         EXPECT_NEAR(o.fraction, c.fraction, 1e-6) << c.Y0;
         EXPECT_NEAR(o.Xo, c.Xo, 1e-12) << c.Y0;
         EXPECT_NEAR(o.Yo, c.Yo, 1e-10) << c.Y0;

@@ -126,8 +126,8 @@ TEST_F(Sumps, CoveredSumpWithFlowEmits) {
     world.details();
     run(8);
     // The sump's own 1 L/s meets the 500 cm3/s of its stack.
-    EXPECT_NEAR(world.calc.fractionemitted, 0.09944729, 1e-6);
-    EXPECT_NEAR(r().feunit, 0.09944729f, 1e-6);
+    EXPECT_NEAR(world.calc.fractionemitted, 0.09944289, 1e-6);
+    EXPECT_NEAR(r().feunit, 0.09944289f, 1e-6);
     const std::vector<std::string> expected = {
         "Covered sump with an open vent. UNIT:  4",
         "Flow of air from sump stack 500. cm3/s",
@@ -208,13 +208,26 @@ TEST_F(Sumps, LiftStation) {
     EXPECT_FLOAT_EQ(r().forcedvent, 1000.0f);
     EXPECT_FLOAT_EQ(u.vent, 1000.0f);
     EXPECT_FLOAT_EQ(world.calc.ventrec[4].targetflow, 1000.0f);
-    EXPECT_NEAR(world.calc.fractionemitted, 0.2095049, 1e-6);
-    EXPECT_NEAR(r().cline, 0.0007904951f, 1e-9);
+    EXPECT_NEAR(world.calc.fractionemitted, 0.2094968, 1e-6);
+    EXPECT_NEAR(r().cline, 0.0007905032f, 1e-9);
     EXPECT_EQ(r().unittrans, 0.0f);
-    EXPECT_NEAR(r().gmunit, 0.04907959f, 1e-7);
-    EXPECT_NEAR(r().eunit, 0.0002095049f, 1e-9);
+    EXPECT_NEAR(r().gmunit, 0.04907718f, 1e-7);
+    EXPECT_NEAR(r().eunit, 0.0002094968f, 1e-9);
     EXPECT_FLOAT_EQ(r().e, r().eunit);
     EXPECT_EQ(calls, std::vector<std::string>{"4 0.001000 25.000000"});
+}
+
+// The lift station counts the air its pumping displaces in the same moles
+// as the vent links it hands that air to: 1 L/s at 25 C displaces
+// 1000 x 273 / 22400 / 298 mol/s, whether its stage counts the air it vents
+// (gmunit) or its vent link is handed it (gmvent).
+TEST_F(Sumps, LiftStationCountsItsAirInTheMolesOfItsVentLink) {
+    unitrec& u = unit(15);
+    u.rsv1 = 1;
+    lift();
+    const double moles = 1000.0 * 273 / 22400 / 298;
+    EXPECT_NEAR(r().gmvent, moles, 1e-7 * moles);
+    EXPECT_NEAR(r().gmunit, moles, 1e-7 * moles);
 }
 
 TEST_F(Sumps, LiftStationWithoutApproach) {
@@ -245,7 +258,7 @@ TEST_F(Sumps, LiftStationWhoseGasPassesThrough) {
     EXPECT_EQ(r().eunit, 0.0f);
     EXPECT_EQ(r().e, 0.0f);
     EXPECT_GT(r().yout, 0.0f);
-    EXPECT_NEAR(r().vout, 1000 * 273.16 / 22400 / 298.16 * r().yout * MW, 1e-9);
+    EXPECT_NEAR(r().vout, 1000 * 273.0 / 22400 / 298 * r().yout * MW, 1e-9);
 
     // At an exit the gas leaving down the line is its emission.
     u.endunit = 4;
@@ -287,13 +300,13 @@ TEST_F(Sumps, LiftStationReportsItsVentLink) {
 }
 
 // Gas coming up the line through a covered sump (uvent -500) passes the
-// stage as 500 cm3/s do the other way: the same fraction (0.09944729).
+// stage as 500 cm3/s do the other way: the same fraction (0.09944289).
 TEST_F(Sumps, CoveredSumpWithGasComingUpTheLine) {
     unitrec& u = unit(8);
     u.uvent = -500;
     r().yline = 0;
     run(8);
-    EXPECT_NEAR(r().feunit, 0.09944729f, 1e-6);
+    EXPECT_NEAR(r().feunit, 0.09944289f, 1e-6);
     fraction(world.calc.fractionemitted);
 }
 

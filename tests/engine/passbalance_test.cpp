@@ -181,18 +181,134 @@ TEST(PassBalance, VisitsOfOnePassGrowLinearlyWithTheUnits) {
     }
 }
 
-// A network with a flow diversion is balanced whole after every unit.
-TEST(PassBalance, ANetworkWithADiversionIsBalancedWhole) {
+// A random tree (tree) with flow diversions, vent links and gas units:
+// `count` units of which every tenth is a water diversion taking a share of
+// the water at a random unit to a random unit (upstream at times, a
+// recycle), every twelfth a vent link from a random unit to a gas unit or to
+// the air, and every fifteenth a gas unit.
+std::unique_ptr<EngineWorld> branched(int count, unsigned seed) {
+    auto w = tree(count, seed);
+    std::mt19937 random(seed * 7 + 1);
+    auto any = [&] { return static_cast<int>(1 + random() % static_cast<unsigned>(count)); };
+    std::vector<int> plain;
+    for (int n = 1; n <= count; ++n)
+        if (w->project.units[static_cast<std::size_t>(n)].type == 21) plain.push_back(n);
+    auto pick = [&] { return plain[random() % plain.size()]; };
+    // A unit that becomes a diversion or a link passes on no water: the
+    // units that ended at it end where it ended.
+    auto bypass = [&](int n) {
+        const std::int16_t end = w->project.units[static_cast<std::size_t>(n)].endunit;
+        for (int k = 1; k <= count; ++k)
+            if (k != n && w->project.units[static_cast<std::size_t>(k)].endunit == n)
+                w->project.units[static_cast<std::size_t>(k)].endunit = end;
+    };
+    std::vector<int> gasunits;
+    for (int n = 15; n < count; n += 15) {
+        unitrec& g = w->project.units[static_cast<std::size_t>(n)];
+        if (g.type != 21) continue;
+        g.type = 20;
+        gasunits.push_back(n);
+    }
+    for (int n = 10; n < count; n += 10) {
+        unitrec& d = w->project.units[static_cast<std::size_t>(n)];
+        if (d.type != 21) continue;
+        const int from = pick();
+        if (from == n || w->results(from).divslots[1] != 0) continue;
+        bypass(n);
+        d.type = 47;
+        d.startunit = static_cast<std::int16_t>(from);
+        d.wflow = 0.2f + 0.1f * static_cast<float>(random() % 5);
+        w->results(from).divslots[1] = static_cast<std::int16_t>(n);
+        int to = any();
+        while (w->project.units[static_cast<std::size_t>(to)].type == 47 || to == n) to = any();
+        d.endunit = static_cast<std::int16_t>(to);
+    }
+    for (int n = 12; n < count; n += 12) {
+        unitrec& l = w->project.units[static_cast<std::size_t>(n)];
+        if (l.type != 21) continue;
+        bypass(n);
+        l.type = 16;
+        l.startunit = static_cast<std::int16_t>(pick());
+        l.endunit = static_cast<std::int16_t>(gasunits.empty() || random() % 3 == 0 ? n : gasunits[random() % gasunits.size()]);
+        l.oil = 0.05f;
+        l.wflow = 0.1f;
+    }
+    return w;
+}
+
+// What a unit's model hands its vent links (their temperature, which the
+// partition reads) and a gas unit's own load and losses.
+void handinglinks(EngineWorld& w) {
+    w.road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
+        loaddrivenmodel(e, unit);
+        const resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+        for (int l = 1; l <= e.project.unitcount; ++l) {
+            unitrec& link = e.project.units[static_cast<std::size_t>(l)];
+            if (link.type == 16 && link.startunit == unit) link.temp = 15 + 100 * r.cin;
+        }
+    });
+    w.road.models.fill(ModelStep::gasunitmodel, [](Engine& e, std::int16_t& unit) {
+        resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+        r.unittrans = 0.001f * static_cast<float>(unit % 4 + 1);
+        r.cvent = 0.0005f;
+        double fe = 0.5;
+        storeunitresults(e.project, e.calc, unit, fe, 0, 0, 0, 0, 0, 0);
+    });
+}
+
+// Networks with flow diversions (recycles among them), vent links and gas
+// units: the balance carried on from unit to unit leaves every value, bit for
+// bit, as the whole balance after every unit, and visits fewer units.
+TEST(PassBalance, NetworksWithDiversionsAndVentLinksAreCarriedAsTheWhole) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const int count = 40 + 20 * static_cast<int>(seed);
+        auto carried = branched(count, seed);
+        auto whole = branched(count, seed);
+        auto checked = branched(count, seed);
+        for (EngineWorld* w : {carried.get(), whole.get(), checked.get()}) {
+            prepare(*w, 2);
+            handinglinks(*w);
+        }
+        balancewhole(*whole);
+        checked->road.steps.checkbalance = true;
+        {
+            Engine e = carried->engine();
+            ASSERT_TRUE(PassBalance(e).carriesunits());
+        }
+        for (EngineWorld* w : {carried.get(), whole.get(), checked.get()}) {
+            Engine e = w->engine();
+            solidsflows(e);
+            EXPECT_NO_THROW(calcsystem(e, 1));
+        }
+        EXPECT_LT(carried->calc.balancevisits, whole->calc.balancevisits);
+        for (EngineWorld* w : {carried.get(), checked.get()}) {
+            for (int u = 1; u <= w->project.unitcount; ++u) {
+                EXPECT_TRUE(samebytesPassbalance(w->results(u), whole->results(u))) << "results of unit " << u;
+                EXPECT_TRUE(w->project.units[static_cast<std::size_t>(u)] ==
+                            whole->project.units[static_cast<std::size_t>(u)])
+                    << "unit " << u;
+            }
+            EXPECT_TRUE(samebytesPassbalance(w->calc.partitionconc, whole->calc.partitionconc));
+        }
+    }
+}
+
+// Networks the balance is still worked out whole for after every unit: a
+// diversion that takes from two units, and end units that loop back.
+TEST(PassBalance, NetworksThatCannotBeCarriedAreBalancedWhole) {
+    auto plain = lines(40, 13);
+    prepare(*plain, 1);
+    Engine p = plain->engine();
+    EXPECT_TRUE(PassBalance(p).carriesunits());
     auto w = lines(40, 13);
     w->unit(39, 47, 14).startunit = 5;
     w->results(5).divslots[1] = 39;
     prepare(*w, 1);
     Engine e = w->engine();
+    EXPECT_TRUE(PassBalance(e).carriesunits());
+    w->results(6).divslots[2] = 39;
     EXPECT_FALSE(PassBalance(e).carriesunits());
-    auto plain = lines(40, 13);
-    prepare(*plain, 1);
-    Engine p = plain->engine();
-    EXPECT_TRUE(PassBalance(p).carriesunits());
     // End units that loop back.
     plain->project.units[20].endunit = 16;
     EXPECT_FALSE(PassBalance(p).carriesunits());

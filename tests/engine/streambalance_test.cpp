@@ -429,6 +429,21 @@ TEST(StreamBalance, RemovedLoadByUnitType) {
     }
 }
 
+// A gas unit's own load (cvent, g/s) is kept from the balance before and
+// carried down its line in the balance's own unit: 0.5 g/s stay 0.5 g/s,
+// run after run, and reach the unit below whole.
+TEST(StreamBalance, AGasUnitsOwnLoadIsCarriedInGramsPerSecond) {
+    Net n = twoUnits(0);
+    n.u(1).type = 20;
+    n.r(1).cvent = 0.5f;
+    for (int run = 1; run <= 3; ++run) {
+        n.run();
+        EXPECT_FLOAT_EQ(n.r(1).cvent, 0.5f) << "run " << run;
+        EXPECT_FLOAT_EQ(n.r(1).cin, 0.5f) << "run " << run;
+        EXPECT_FLOAT_EQ(n.r(2).cin, 0.5f) << "run " << run;
+    }
+}
+
 TEST(StreamBalance, TheVentMoleFractionIsClearedOutsideTheCollectionSystem) {
     for (int type : {3, 15, 16, 20, 21, 46}) {
         Net n = twoUnits();

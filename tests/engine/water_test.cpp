@@ -115,15 +115,15 @@ TEST(WasteInflow, AGasStreamFeedsTheFirstVentLinkStartingAtTheUnit) {
     EXPECT_EQ(gaswaste, 1);
     const unitrec& link = w->project.units[7];
     const resultrec& r = w->results(7);
-    // 2000 cm3/s / 22400 x 273.16 / 293.16 = 0.0831944 mol/s
+    // 2000 cm3/s / 22400 x 273 / 293 = 0.08319113 mol/s
     EXPECT_EQ(link.uvent, 2000);
-    EXPECT_NEAR(r.gmvent, 0.0831944, 1e-6);
+    EXPECT_NEAR(r.gmvent, 0.08319113, 1e-6);
     EXPECT_EQ(link.temp, 20);
     EXPECT_EQ(r.gastemp, 20);
-    EXPECT_NEAR(r.gmwater, 0.01 * 0.0831944, 1e-8);
-    EXPECT_NEAR(link.rsv4, 0.99 * 0.0831944, 1e-7);
+    EXPECT_NEAR(r.gmwater, 0.01 * 0.08319113, 1e-8);
+    EXPECT_NEAR(link.rsv4, 0.99 * 0.08319113, 1e-7);
     EXPECT_EQ(w->results(3).ventgas, 2000);
-    EXPECT_NEAR(r.vup, 0.001 * 0.0831944 * 78, 1e-8);
+    EXPECT_NEAR(r.vup, 0.001 * 0.08319113 * 78, 1e-8);
     EXPECT_EQ(nodes, std::vector<int>{7});
     EXPECT_EQ(w->project.units[9].uvent, 0);
 }

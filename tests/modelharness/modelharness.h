@@ -187,8 +187,11 @@ public:
         if (c.gasin) p.generalSettings().systemPasses() = 2;
     }
 
-    // Runs the compound through the network.
+    // Runs the compound through the network; the balance carried on from
+    // unit to unit is checked against the whole balance after every unit
+    // (it throws where they differ).
     void run() {
+        s->road.steps.checkbalance = true;
         Engine e = s->engine();
         totalcalculate(e);
     }

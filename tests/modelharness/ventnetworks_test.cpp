@@ -74,10 +74,14 @@ public:
         for (const auto& [k, v] : values) s.calc.parmlist[atVentnetworks(k)] = v;
         saveunitparms(s.project, s.calc, n);
     }
+    // The calculation, the balance carried on from unit to unit checked
+    // against the whole balance after every unit.
     void run(int passes) {
         s.project.generalSettings().systemPasses() = static_cast<std::int16_t>(passes);
+        s.road.steps.checkbalance = true;
         Engine e = s.engine();
-        totalcalculate(e);
+        EXPECT_NO_THROW(totalcalculate(e));
+        s.road.steps.checkbalance = false;
     }
     const resultrec& result(int n) const { return s.calc.unitresults[atVentnetworks(n)]; }
     unitrec& unitat(int n) { return s.project.units[atVentnetworks(n)]; }
@@ -377,6 +381,60 @@ TEST(VentNetworks, WhatTheLinesAirTakesFromTheWaterReachesTheUnitsBelow) {
     }
     const compoundsumrec sums = findsums(n.project(), n.calc());
     EXPECT_NEAR(static_cast<double>(sums.sumEmis) + sums.sumExit, 1.0, 1e-6);
+}
+
+// Every collection type behind a covered manhole whose line carries the air
+// its waste's drop draws in, with the compound that air strips, alone and
+// with a vent link of its own: whatever the line's air brings the unit
+// leaves it by a path the facility counts (a sealed headspace that lets no
+// gas out emits it, or its link carries it on), every collection unit keeps
+// its balance, and the facility's shares (emitted, degraded, removed, left,
+// sent to control, passed out) make up what enters.
+TEST(VentNetworks, EveryCollectionTypeBehindALineCarryingAirKeepsTheFacilityBalance) {
+    ASSERT_TRUE(world().ready);
+    int checked = 0;
+    for (int type : registeredtypes()) {
+        if (type >= 16) continue;
+        for (const bool ownlink : {false, true}) {
+            SCOPED_TRACE("type " + std::to_string(type) + (ownlink ? " with its own vent link" : ""));
+            Network n(chloroform);
+            n.waste(1, "sewage", 2, 25, 10);
+            n.waste(2, "sewage", 1, 25, 20);
+            n.unit(1, 5, 2).waste = 1;
+            n.unit(2, type, 3).waste = 2;
+            n.unit(3, 46, 3);
+            if (ownlink) n.link(4, 2, 4, 1000);
+            n.defaults();
+            unitrec& u = n.unitat(1);
+            u.stat1 = 1;
+            u.temp = 25;
+            u.cmarea = 45.6f;
+            u.cmr = 5.1f;
+            u.cmdrop = 90;
+            u.rad = 15;
+            u.leng = 5000;
+            u.slope = 0.004f;
+            u.pH = 7;
+            n.run(2);
+            // The manhole's headspace air takes up compound; its line carries
+            // that air into the unit, but for an open channel or a full pipe,
+            // which the network lets take no air from the line above.
+            const resultrec& line = n.result(1);
+            EXPECT_GT(line.yunit, 0.0f);
+            if (type != 1 && type != 2 && type != 14) {
+                EXPECT_GT(line.gmout, 0.0f);
+                EXPECT_GT(line.yout, 0.0f);
+            }
+            EXPECT_NEAR(n.accounted(), 1.0, 1e-6);
+            for (int k = 1; k <= 2; ++k) {
+                SCOPED_TRACE("unit " + std::to_string(k));
+                const unitbalance b = balanceofunit(n.project(), n.calc(), k);
+                EXPECT_NEAR(b.leaving(), b.entering, 1e-6 * b.entering);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
 }
 
 } // namespace

@@ -372,14 +372,11 @@ TEST(CircularClarifier, NothingSorbedLeavesOutTheSorbedShares) {
     EXPECT_LT(lineat(lines, "The circular clarifier has a cover."), 0);
 }
 
-// No flow, or a clarifier without diameter or depth: the model ends, leaves
-// the unit's results and resultlist as they were and marks the whole load.
+// No flow: the model ends, leaves the unit's results and resultlist as they
+// were and marks the whole load.
 TEST(CircularClarifier, WhatCannotBeWorkedOutEndsTheModel) {
     const std::vector<std::pair<const char*, std::function<void(TreatmentWorld&)>>> cases = {
         {"no flow", [](TreatmentWorld& w) { w.unit(1, 25, 0.5f, 0.0f); }},
-        {"no diameter", [](TreatmentWorld& w) { w.parms({{3, 0}}); }},
-        {"no depth", [](TreatmentWorld& w) { w.parms({{4, 0}}); }},
-        {"negative depth", [](TreatmentWorld& w) { w.parms({{4, -1}}); }},
     };
     for (const auto& [name, setup] : cases) {
         SCOPED_TRACE(name);
@@ -557,9 +554,6 @@ TEST(RectangularClarifier, TheEmittedFractionNeverPassesTheLoad) {
 TEST(RectangularClarifier, WhatCannotBeWorkedOutEndsTheModel) {
     const std::vector<std::pair<const char*, std::function<void(TreatmentWorld&)>>> cases = {
         {"no flow", [](TreatmentWorld& w) { w.unit(1, 40, 0.5f, 0.0f); }},
-        {"no length", [](TreatmentWorld& w) { w.parms({{8, 0}}); }},
-        {"no width", [](TreatmentWorld& w) { w.parms({{9, 0}}); }},
-        {"no depth", [](TreatmentWorld& w) { w.parms({{4, 0}}); }},
     };
     for (const auto& [name, setup] : cases) {
         SCOPED_TRACE(name);
@@ -576,6 +570,45 @@ TEST(RectangularClarifier, WhatCannotBeWorkedOutEndsTheModel) {
         EXPECT_EQ(w->calc.unitfe, 0.0);
         EXPECT_EQ(w->calc.fractionemitted, 1.0);
         EXPECT_TRUE(w->headless.messages.shown.empty());
+    }
+}
+
+// A clarifier without size (covered, with vent air) emits and removes
+// nothing and hands its link no air: the 0.5 g/s that enter pass on, what an
+// earlier calculation left is not shown, and the run says once which unit
+// has no size.
+TEST(Clarifiers, AClarifierWithoutSizePassesItsLoadOnAndSaysSoOnce) {
+    const struct {
+        const char* name;
+        bool round;
+        int element;
+        double value;
+    } cases[] = {
+        {"circular, no diameter", true, 3, 0},   {"circular, no depth", true, 4, 0},
+        {"circular, negative depth", true, 4, -1}, {"rectangular, no length", false, 8, 0},
+        {"rectangular, no width", false, 9, 0},  {"rectangular, no depth", false, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = makeTreatmentWorld();
+        if (c.round) circularunit(*w, 25);
+        else rectunit(*w);
+        w->parms({{c.element, c.value}, {17, 1}, {16, 1e-3}});
+        w->results(1).feunit = 0.25f; // what an earlier calculation left
+        w->results(1).e = 0.125f;
+        Handed handed;
+        for (int pass = 0; pass < 2; ++pass)
+            runmodelfinite(*w, 1, c.round ? circular(&handed) : rectangular(&handed));
+        const resultrec& r = w->results(1);
+        EXPECT_EQ(r.feunit, 0.0f);
+        EXPECT_EQ(r.e, 0.0f);
+        EXPECT_EQ(r.econtrol, 0.0f);
+        EXPECT_FLOAT_EQ(r.cout, 0.5f);
+        EXPECT_TRUE(handed.empty());
+        ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+        const std::string& text = w->headless.messages.shown.front().text;
+        EXPECT_NE(text.find("Unit 1 has no size"), std::string::npos) << text;
+        EXPECT_NE(text.find("its load passes on unchanged"), std::string::npos) << text;
     }
 }
 

@@ -132,16 +132,25 @@ TEST(OilyMixTank, NoWaterFlowOfItsOwnStoresAnEmptyResult) {
     EXPECT_EQ(w->calc.resultlist[185], 0.0);
 }
 
-TEST(OilyMixTankFaults, NoVolumeEndsLikeNoFlow) {
+// A tank without volume emits and degrades nothing: the 0.1 g/s that enter
+// pass on, what an earlier pass left is not shown, and the run says once
+// which unit has no volume.
+TEST(OilyMixTankFaults, NoVolumePassesItsLoadOnAndSaysSoOnce) {
     for (const int element : {3, 4, 5}) {
         SCOPED_TRACE(element);
         auto w = makeTreatmentWorld();
         oilytank(*w);
         w->parms({{element, 0}});
         w->results(1).cout = 0.125f; // what a previous pass left
-        runmodelfinite(*w, 1, runoily);
-        EXPECT_EQ(w->results(1).cout, 0.125f);
-        EXPECT_EQ(w->results(1).e, 0.0f);
+        for (int pass = 0; pass < 2; ++pass) runmodelfinite(*w, 1, runoily);
+        const resultrec& r = w->results(1);
+        EXPECT_FLOAT_EQ(r.cout, 0.1f);
+        EXPECT_EQ(r.e, 0.0f);
+        EXPECT_EQ(r.fbio, 0.0f);
+        ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+        const std::string& text = w->headless.messages.shown.front().text;
+        EXPECT_NE(text.find("Unit 1 has no volume"), std::string::npos) << text;
+        EXPECT_NE(text.find("its load passes on unchanged"), std::string::npos) << text;
     }
 }
 

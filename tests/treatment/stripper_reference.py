@@ -90,7 +90,7 @@ def stripper(W, cin, MW, K100, efficiency=0, Tf=95, rs=0.04, n=10, Psteam=100, T
     yout = fr * cin / MW / nt if nt > 0 else 0
     return dict(st, n=n, fr=fr, nl=nl, nv=nv, nnc=nnc, nc=nc, nt=nt, yout=yout, cout=(1 - fr) * cin,
                 Ce=(1 - fr) * cin / W * 1000 if W > 0 else 0, qnc=nnc / nv if nv > 0 else 0,
-                ventgas=22400 * nt * 373.16 / 273.16, e=fr * cin)
+                ventgas=22400 * nt * 373 / 273, e=fr * cin)
 
 
 def watersat(T):

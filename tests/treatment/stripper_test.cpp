@@ -209,7 +209,7 @@ TEST(SteamStripper, ColumnHandsItsVapourToItsVentLink) {
     expectrel(lr.gmvent, 17.84916689, 5e-5, "link gas");
     expectrel(lr.yvent, 5.744872487e-05, 5e-5, "link mole fraction");
     expectrel(lr.gmwater, 17.83517101, 5e-5, "link water vapour");
-    expectrel(w->project.units[2].uvent, 546190.257, 5e-5, "link flow cm3/s");
+    expectrel(w->project.units[2].uvent, 546276.041, 5e-5, "link flow cm3/s");
     EXPECT_EQ(w->project.units[2].temp, 100);
     expectrel(lr.vup, 0.08009492178, 1e-4, "link compound g/s");
 }
@@ -236,7 +236,7 @@ TEST(SteamStripper, AColumnWithoutVapourHasNone) {
     const resultrec& lr = w->results(2);
     expectrel(lr.gmvent, 0.01295163533, 5e-5, "link gas");
     EXPECT_EQ(lr.gmwater, 0);
-    expectrel(w->project.units[2].uvent, 396.3242136, 5e-5, "link flow cm3/s");
+    expectrel(w->project.units[2].uvent, 396.3864598, 5e-5, "link flow cm3/s");
     expectrel(lr.vup, 2e-8, 1e-4, "link compound g/s");
     expectrel(r.cout + lr.vup, 0.1, 1e-6, "balance");
     const auto& shown = w->headless.messages.shown;
@@ -275,7 +275,7 @@ TEST(SteamStripper, AColumnThatBoilsItsFeedAway) {
     expectrel(L[179], 2.262064343e-05, 1e-6, "gas to vapour");
     expectrel(lr.gmvent, 577.7921277, 1e-6, "link gas");
     expectrel(lr.yvent, 2.215755019e-06, 1e-6, "link mole fraction");
-    expectrel(w->project.units[2].uvent, 17680625.25, 1e-6, "link flow cm3/s");
+    expectrel(w->project.units[2].uvent, 17683402.15, 1e-6, "link flow cm3/s");
     expectrel(lr.vup, 0.1, 1e-6, "link compound g/s");
     EXPECT_EQ(w->calc.parmlist[17], 100);
     const auto& shown = w->headless.messages.shown;

@@ -174,7 +174,7 @@ def tower(flow_ls, Tw0, R, L, B, H, area, hold, Ta0, RHpct, u, eps, cross, hl):
 
     # compound pass
     Dl, Dv = props(Tw0)
-    rho2 = (1 / 0.0224) / (Ta0 + 273.16) * 273.16
+    rho2 = (1 / 0.0224) / (Ta0 + 273) * 273
     A = L * B
     G = u * A * rho2
     W = Qw * 55555

@@ -8,7 +8,7 @@ Conventions: coefficients in gmol/(cm2 s); a liquid-side value x 0.18 is m/s;
 a gas-side value / 0.00409 is the m/s value of the result list; Henry's law in
 y/x is 55555 x HL; molar density of air (1/0.0224) 273/(T+273) mol/m3; the
 equilibrium stage works in cm3/s of water (1 g per cm3), weight fractions in
-the water and mole fractions in the gas, 22400 cm3/mol at 273.16 K.
+the water and mole fractions in the gas, 22400 cm3/mol at 273 K.
 """
 import math
 import os

@@ -494,16 +494,16 @@ TEST(Waterfall, CoveredExchange) {
         const char* limitline;
     } rows[] = {
         // Clean gas: the water loses the equilibrium exchange (the smaller).
-        {"covered_equilibrium", 50, 0, 0.1, {0.0005617372325, 0, 0.09994382628, 0.0003516712476}, nullptr},
+        {"covered_equilibrium", 50, 0, 0.1, {0.0005617096602, 0, 0.09994382903, 0.000351671267}, nullptr},
         // Much gas: the loss stops at f x cin.
-        {"covered_open_air_limit", 500000, 0, 0.1, {0.04017744688, 0, 0.09598225531, 2.515277972e-06},
+        {"covered_open_air_limit", 500000, 0, 0.1, {0.04017744688, 0, 0.09598225531, 2.515401576e-06},
          " Transfer limited to maximum mass transfer"},
         // 10 g/m3 of water (0.001 % by weight): an ordinary concentration.
-        {"covered_concentrated", 5000, 0, 1.0, {0.04017744688, 0, 0.9598225531, 0.002515277972},
+        {"covered_concentrated", 5000, 0, 1.0, {0.04017744688, 0, 0.9598225531, 0.002515401576},
          " Transfer limited to maximum mass transfer"},
         // Rich gas over clean water: the water takes up the equilibrium
         // exchange...
-        {"covered_absorbs", 5e7, 1e-4, 0, {0, 0.007094672158, 0.007094672158, 9.995558435e-05}, nullptr},
+        {"covered_absorbs", 5e7, 1e-4, 0, {0, 0.007094671849, 0.007094671849, 9.995558217e-05}, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -529,10 +529,10 @@ TEST(Waterfall, CoveredAbsorptionLimited) {
     w->report.printdetails = 1;
     runmodelfinite(*w, 1, waterfall);
     const resultrec& r = w->results(1);
-    nearWeirs(r.unittrans, 3.213222571e-08, "unittrans");
+    nearWeirs(r.unittrans, 3.213064676e-08, "unittrans");
     const double f = w->calc.resultlist[188];
     nearWeirs(f, 0.002011613126, "f");
-    nearWeirs(r.unittrans, f * 78.11 * 0.002044983039 * 1e-4, "f x MW x n_g x y_in");
+    nearWeirs(r.unittrans, f * 78.11 * 0.00204488255 * 1e-4, "f x MW x n_g x y_in");
     EXPECT_EQ(r.feunit, 0);
     EXPECT_TRUE(haslineWeirs(*w, " Transfer from gas limited to maximum fraction from mass transfer"));
 }

@@ -487,7 +487,7 @@ TEST_F(BalanceEdges, OpenUnitBooksItsEmissionAndVentOnce) {
 TEST_F(BalanceEdges, LiftStationCountsItsHeadspaceAirOnce) {
     u.type = 15;
     u.vent = 12000;
-    q.gmunit = static_cast<float>(12000 * 273.16 / 22400 / 298.16);
+    q.gmunit = static_cast<float>(12000 * 273.0 / 22400 / 298);
     run();
     EXPECT_EQ(rowof("air addition from unit")[3], "-12");
     EXPECT_EQ(rowof("balance gas flow at unit")[3], "0.");

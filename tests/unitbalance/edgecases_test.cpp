@@ -174,11 +174,11 @@ TEST(UnitBalanceEdges, ColumnsMarksAndSettingsOfSingleUnits) {
     }
 }
 
-// 1 L/s of gas at 25 C: 1000 / 22400 x 273.16 / 298.16 = 0.0408997 mol/s;
-// 100 ppmv of MW 78.11: 100 x 0.0408997 x 78.11 / 1e6 = 3.19468e-4 g/s.
+// 1 L/s of gas at 25 C: 1000 / 22400 x 273 / 298 = 0.0408977 mol/s;
+// 100 ppmv of MW 78.11: 100 x 0.0408977 x 78.11 / 1e6 = 3.19452e-4 g/s.
 TEST(UnitBalanceEdges, GasInletLoads) {
     ResultProject p; // MW 78.11
-    const double molar = 1000.0 / 22400 * 273.16 / 298.16;
+    const double molar = 1000.0 / 22400 * 273 / 298;
     EXPECT_NEAR(molar, 0.04090, 5e-6);
     p.waste(1, 1, "GAS", 100, 25);
     unitrec& u = p.unit(1, 3, 1);
@@ -189,12 +189,12 @@ TEST(UnitBalanceEdges, GasInletLoads) {
     u.waste2 = 1;
     p.waste(2, 1, "", 100, 25);
     u.waste3 = 2;
-    EXPECT_NEAR(gasmatbal(project, p.session->calc, 1), 2 * 3.19468e-4, 1e-8);
+    EXPECT_NEAR(gasmatbal(project, p.session->calc, 1), 2 * 3.1945155e-4, 1e-8);
     // A tag holding "GAS" anywhere counts; a gas at or below absolute zero adds nothing.
     p.waste(2, 1, "2 GAS", 100, -273.16f);
-    EXPECT_NEAR(gasmatbal(project, p.session->calc, 1), 2 * 3.19468e-4, 1e-8);
+    EXPECT_NEAR(gasmatbal(project, p.session->calc, 1), 2 * 3.1945155e-4, 1e-8);
     p.waste(2, 1, "2 GAS", 100, -300);
-    EXPECT_NEAR(gasmatbal(project, p.session->calc, 1), 2 * 3.19468e-4, 1e-8);
+    EXPECT_NEAR(gasmatbal(project, p.session->calc, 1), 2 * 3.1945155e-4, 1e-8);
     // Waste record 0 (no inlet) and damaged numbers add nothing.
     u.waste = 0;
     u.waste2 = -3;

@@ -19,11 +19,11 @@
 //     0.0005; sum 0.0005.
 //   Total air 0.008, total removal 0.0015.
 // Section 2: waste in of 2 = cwaste 0.006 - DIVERT 1 L/s x 4 ppm / 1000 =
-// 0.002; of 4 the GAS waste: 100 ppmv x (1000 / 22400 x 273.16 / 298.16
-// mol/s) x 100 / 1e6 = 4.08997e-4; of 10 its generation 0.004. Air of 2 =
+// 0.002; of 4 the GAS waste: 100 ppmv x (1000 / 22400 x 273 / 298
+// mol/s) x 100 / 1e6 = 4.08977e-4; of 10 its generation 0.004. Air of 2 =
 // eunit 0.003 + eline -0.0002 (the hub's -0.0001 left out) = 0.0028.
-// Totals: in 0.026409, air 0.0078, removed 0.0015, out 0.006; fraction to
-// air 0.0078 / 0.026409 = 0.295354; error 0.026409 - 0.0153 = 0.011109,
+// Totals: in 0.02640898, air 0.0078, removed 0.0015, out 0.006; fraction to
+// air 0.0078 / 0.02640898 = 0.295354; error 0.02640898 - 0.0153 = 0.011109,
 // 0.420652 of the input.
 #include "balancefixture.h"
 
@@ -87,7 +87,7 @@ TEST_F(UnitBalance, EveryUnitByPhaseThenByPathThenTheHeadspace) {
         " 10: 52  4. E-03        5. E-04        . E+00         . E+00",
         "________________________________________________________________________________",
         "TOTALS                  7.8 E-03       1.5 E-03       6. E-03 *",
-        "Total inlet loading of compound from waste  .026409 g/s.",
+        "Total inlet loading of compound from waste  .02640898 g/s.",
         "     Part of loading due to generation..... .004 g/s.",
         "* exit is from entire system, not the individual unit.",
         "Fraction lost to the air .295354",

@@ -1,5 +1,6 @@
 #include "reports/unitbalance/unitbalance.h"
 
+#include "core/idealgas.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "engine/divert.h"
@@ -344,10 +345,10 @@ double gasmatbal(const Project& project, const Calc& calc, int unit) {
         if (n < 0 || n > lastWaste) continue;
         const wasterec& w = project.wastes[static_cast<std::size_t>(n)];
         if (w.code.str().find("GAS") == std::string::npos) continue;
-        const double kelvin = static_cast<double>(w.temp) + 273.16;
+        const double kelvin = static_cast<double>(w.temp) + gasZeroC;
         if (!(kelvin > 0)) continue; // no gas at or below absolute zero
         const double gasflow = static_cast<double>(w.flow) * 1000;       // cm3/s
-        const double molar = gasflow / 22400 * 273.16 / kelvin;         // mol/s
+        const double molar = gasflow / gasMolarVolume * gasZeroC / kelvin; // mol/s
         load += w.conc[static_cast<std::size_t>(k)] * molar * calc.curcompound.mw / 1000000;
     }
     return load;

@@ -1,5 +1,6 @@
 #include "reports/unitbalance/unitdetail.h"
 
+#include "core/idealgas.h"
 #include "collection/conduitrun.h"
 #include "collection/stage.h"
 #include "core/fixedrec.h"
@@ -180,8 +181,7 @@ void balancerow(Report& r, std::string_view label, std::string_view load, std::s
 // The molar gas volume at the unit's temperature, cm3/mol: of the lift
 // station's headspace air (gmunit), and of the molar flows of the air-flow
 // network (gmup, gmtoup), each as its model works it out.
-double molarvolume(const unitrec& un) { return (static_cast<double>(un.temp) + 273.16) * 22400 / 273.16; }
-double networkmolarvolume(const unitrec& un) { return (static_cast<double>(un.temp) + 273) * 22400 / 273; }
+double molarvolume(const unitrec& un) { return (static_cast<double>(un.temp) + gasZeroC) * gasMolarVolume / gasZeroC; }
 
 // The headspace air the unit lets out to the atmosphere (cm3/s): gmunit
 // (the lift station's displaced air, which its vent flow has brought in) at
@@ -229,7 +229,7 @@ struct GasFlows {
 GasFlows gasflows(const Detail& d) {
     const unitrec& un = d.me();
     const resultrec& q = d.mine();
-    const double V = networkmolarvolume(un);
+    const double V = molarvolume(un);
     GasFlows g;
     g.vent = un.vent;
     g.up = q.gmup * V;
