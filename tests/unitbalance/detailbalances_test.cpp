@@ -345,7 +345,7 @@ TEST_F(BalanceEdges, AmbientAirChangesOnlyTheFlowTotal) {
     run();
     const std::vector<std::string> c = rowof("ambient air to unit");
     ASSERT_EQ(c.size(), 6u);
-    const double air = 0.001 * 24.45008;
+    const double air = 0.001 * (25 + 273.0) * 22.4 / 273; // L/s at the one molar volume: 22.4 L/mol at 273 K
     EXPECT_EQ(c[2], formatmask(0.0, "#.###E+00"));
     EXPECT_NEAR(num(c[3]), -air, 1e-5); // four digits
     const std::vector<std::string> after = rowof("TOTAL loading at node");
