@@ -46,11 +46,14 @@ void printunits(Session& s, int compound) {
         // The unit in its network: what enters counts what the line air
         // brings, and what the line air carries on is a share of its own.
         const unitbalance b = balanceofunit(s.project, s.calc, u);
-        const double in = b.entering;
+        // A unit that only traces of the compound reach (a waste without
+        // it) shows no load and no shares.
+        const double in = realload(b.entering);
+        const double emitted = in > 0 ? realload(b.emitted) : 0.0;
         std::printf("  %-4d %-22.22s %10.4g %8.4f %8.4f %8.4f %8.4f %8.4f %8.4f %11.4g %11.4g\n", u,
                     std::string(trimright(unit.name)).c_str(), in, share(b.emitted, in), share(b.biodegraded, in),
                     share(b.sorbed, in), share(b.removed, in), share(b.passedon, in), share(b.passedonbygas, in),
-                    b.emitted, reports::megagramsPerYear * b.emitted);
+                    emitted, reports::megagramsPerYear * emitted);
     }
 }
 
