@@ -428,7 +428,7 @@ TEST_F(ReportWindow, ExitEmptiesTheBufferAndANewReportStartsOnPageOne) {
     EXPECT_EQ(caption(), "page 1 of 2 pages.");
 }
 
-TEST_F(ReportWindow, ClosingOtherwiseKeepsTheReportAndShowingAgainKeepsThePage) {
+TEST_F(ReportWindow, ClosingOtherwiseKeepsTheReportAndShowingAgainShowsTheNewReport) {
     helpContext = 316;
     open();
     click("Command3");
@@ -436,21 +436,20 @@ TEST_F(ReportWindow, ClosingOtherwiseKeepsTheReportAndShowingAgainKeepsThePage) 
     click("Command3");
     FrmDisplay* first = window;
 
-    // A newer, shorter report while the window is open: showing brings the
-    // same window forward with the page as drawn; the next page command
-    // draws from the new report.
+    // A newer, shorter report while the window is open: the same window
+    // shows it at once, from its first page.
     report.reportcount = 0;
     report.printline(std::string_view("Short report"));
     report.pagetable() = "1";
     for (int i = 0; i < 35; ++i) report.printline(std::string_view("short row"));
     report.printline(std::string_view("#"));
     EXPECT_EQ(open(), first);
-    EXPECT_EQ(window->currentpage(), 4);
-    EXPECT_EQ(caption(), "page 4 of 6 pages.");
-    click("Command2");
-    EXPECT_EQ(window->currentpage(), 2);
-    EXPECT_EQ(caption(), "page 2 of 2 pages.");
+    EXPECT_EQ(window->currentpage(), 1);
+    EXPECT_EQ(caption(), "page 1 of 2 pages.");
     EXPECT_EQ(window->drawnLines()[0][0].text, "  Short report");
+    EXPECT_EQ(window->drawnLines()[1][0].text, "  short row");
+    click("Command3");
+    EXPECT_EQ(caption(), "page 2 of 2 pages.");
 
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -163,7 +163,7 @@ TEST_F(UnitListings, FractionsEmittedLeaveOutConduitsAndDiversionsAndShowTransfe
         " 9 odd unit                  .         .         (-.063)   1.e-03    .e+00",
         "_____________",
         "TOTAL AIR RATE               .07636                                  3.44e-02",
-        "() indictates mass transfer into liquid, g/s)",
+        "() indicates mass transfer into liquid, g/s)",
     };
     EXPECT_EQ(run(collectionfe), expected);
     EXPECT_EQ(session->report.pagetable(), "4" + std::string(1, char(48 + 9)));

@@ -390,7 +390,7 @@ void FrmTagForm::buildSmilesPanel(QWidget* c) {
     placeTwips(command21, 9960, 6480, 1935, 255);
 
     QPushButton* command19 = namedButton(
-        c, "Command19", QStringLiteral("Sturcture look up"),
+        c, "Command19", QStringLiteral("Structure look up"),
         QStringLiteral("Finds exact match of string on right in data base.  Click on SMILES label for automatic entry."));
     placeTwips(command19, 120, 6840, 2295, 255);
     QPushButton* forward =

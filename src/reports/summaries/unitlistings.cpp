@@ -87,7 +87,7 @@ void collectionfe(ReportContext& c) {
     r.printline(rule(13));
     const std::string ratio = waste > 0 ? fraction.apply(air / waste) : std::string();
     r.printcols(1, "TOTAL AIR RATE", 30, ratio, 40, "", 50, "", 60, "", 70, load.apply(air));
-    r.printline("() indictates mass transfer into liquid, g/s)");
+    r.printline("() indicates mass transfer into liquid, g/s)");
     closelisting(c);
 }
 
