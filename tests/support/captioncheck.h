@@ -92,7 +92,8 @@ inline std::vector<std::string> cutcaptions(QWidget* window) {
             if (needw > roomw) report(e, text, needw, fm.height(), roomw, e->height());
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
             if (l->textFormat() == Qt::RichText || !l->pixmap().isNull()) continue;
-            QString text = QString(l->text()).remove(QRegularExpression(" +$")); // trailing blanks show nothing
+            // Trailing blanks and line feeds show nothing.
+            QString text = QString(l->text()).remove(QRegularExpression("\\s+$"));
             text.remove(QLatin1Char('&'));
             if (text.trimmed().isEmpty()) continue;
             const QRect room = l->contentsRect();
