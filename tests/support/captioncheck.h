@@ -109,6 +109,15 @@ inline std::vector<std::string> cutcaptions(QWidget* window) {
 // more than a seam of a few pixels. A control lying wholly on a plain panel (a
 // frame or an empty widget that holds no caption) is where it belongs.
 inline std::vector<std::string> overlappingcontrols(QWidget* window) {
+    // Where a label's text (or, framed or filled, the label itself) stands, in
+    // its parent.
+    auto inked = [](const QLabel* l) {
+        if (l->frameShape() != QFrame::NoFrame || l->autoFillBackground() || l->textFormat() == Qt::RichText)
+            return l->geometry();
+        const int flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect text = QFontMetrics(l->font()).boundingRect(l->contentsRect(), flags, l->text().trimmed());
+        return text.translated(l->pos()).intersected(l->geometry());
+    };
     using namespace captiondetail;
     auto panel = [](const QWidget* w) {
         return !qobject_cast<const QLabel*>(w) && !qobject_cast<const QAbstractButton*>(w) &&
@@ -126,7 +135,12 @@ inline std::vector<std::string> overlappingcontrols(QWidget* window) {
         }
         for (std::size_t i = 0; i < kids.size(); ++i)
             for (std::size_t j = i + 1; j < kids.size(); ++j) {
-                const QRect a = kids[i]->geometry(), b = kids[j]->geometry();
+                QRect a = kids[i]->geometry(), b = kids[j]->geometry();
+                // A label covers only where its text stands.
+                if (!panel(kids[i]) || !panel(kids[j])) {
+                    if (auto* l = qobject_cast<QLabel*>(kids[i])) a = inked(l);
+                    if (auto* l = qobject_cast<QLabel*>(kids[j])) b = inked(l);
+                }
                 const QRect both = a.intersected(b);
                 if (both.width() <= 3 || both.height() <= 3) continue;
                 if ((a.contains(b) && panel(kids[i])) || (b.contains(a) && panel(kids[j]))) continue;
