@@ -222,5 +222,56 @@ TEST_F(WindowTour, TheSewerModelsOutputFilesShowAfterARunWhoseReportWasClosed) {
     }
 }
 
+// Every window that an item of the menus opens on the sample system, and the
+// compound editing window, shows over the main window and on the screen, at its
+// default size with every caption whole and no control over another.
+TEST_F(WindowTour, EveryWindowAMenuItemOpensShowsOverTheMainWindowWithWholeCaptions) {
+    importsample();
+    QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton); // Update
+    std::set<std::string> met;
+    auto check = [&](const std::string& item) {
+        QApplication::processEvents();
+        for (QWidget* w : shownwindows()) {
+            const std::string name = w->objectName().toStdString();
+            SCOPED_TRACE(item + " opened " + name);
+            met.insert(name);
+            const QRect main = window->frameGeometry(), f = w->frameGeometry();
+            EXPECT_TRUE(main.contains(f.center()) || f.contains(main.center()))
+                << f.x() << "," << f.y() << " " << f.width() << "x" << f.height();
+            // On the screen: wholly, or from its top left corner where it is larger.
+            const QRect a = w->screen()->availableGeometry();
+            EXPECT_TRUE(a.contains(f.topLeft()));
+            EXPECT_TRUE(f.right() <= a.right() || f.left() == a.left());
+            EXPECT_TRUE(f.bottom() <= a.bottom() || f.top() == a.top());
+            tarven::testing::grabWindow(w, (item + "-" + name).c_str());
+            EXPECT_EQ(tarven::testing::cutcaptions(w), std::vector<std::string>{});
+            EXPECT_EQ(tarven::testing::overlappingcontrols(w), std::vector<std::string>{});
+            w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    // Not the items that end the program or put another project in place of
+    // this one, nor the sewer models' run (a case of its own).
+    const std::set<std::string> leave = {"cmdreturn", "cmdnew", "cmdload", "cmdquorvane"};
+    std::vector<QAction*> items;
+    for (QAction* a : window->menuBar()->findChildren<QAction*>())
+        if (!a->menu() && !a->isSeparator() && a->isVisible() && a->isEnabled() &&
+            !leave.contains(a->objectName().toStdString()))
+            items.push_back(a);
+    for (QAction* a : items) {
+        headless.files.answers.clear(); // each file dialog is cancelled
+        a->trigger();
+        check(a->objectName().toStdString());
+    }
+    // "Edit compound properties", then a compound of the project list.
+    trigger("cmdeditprop");
+    auto* list3 = control<QListWidget>(window.get(), "List3");
+    ASSERT_GT(list3->count(), 0);
+    QTest::mouseClick(list3->viewport(), Qt::LeftButton, {}, list3->visualItemRect(list3->item(0)).center());
+    check("cmdeditprop");
+    for (const char* name : {"frmDisplay", "frmProperty", "frmtagform", "frmdefau", "frmEdit"})
+        EXPECT_TRUE(met.contains(name)) << name;
+}
+
 } // namespace
 } // namespace tarven::app
