@@ -10,6 +10,7 @@
 
 #include "compoundtools/ui/compoundwindows.h"
 #include "core/reportoutput.h"
+#include "core/textutil.h"
 #include "core/ui/frmdisplay.h"
 #include "reports/unitbalance/ui/form1.h"
 #include "reports/summaries/systemsums.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +77,11 @@ protected:
         headless.files.answers = {base + "unit.txt", base + "comp.txt", base + "wast.txt"};
         for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"}) trigger(item);
         headless.messages.shown.clear();
+        // Benzene, the first compound of the list, is the compound for evaluation.
+        auto* list = control<QListWidget>(window.get(), "List3");
+        ASSERT_GT(list->count(), 0);
+        list->show();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     }
 
     // The windows over the main window that are shown now.
@@ -176,6 +183,94 @@ TEST_F(WindowTour, TheBalanceDiagramIsFoundThroughThePopupsTipAndShowsEveryBoxWh
         diagram->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The unit pop-up's "View" on unit `unit`: its report's shown lines, from the
+// second on (the first holds the time of day).
+std::vector<std::string> viewunit(frmcolls& window, Session& session, int unit) {
+    const unitrec& u = session.project.units[static_cast<std::size_t>(unit)];
+    window.sheet().Label6Click(u.sheet - 1);
+    QTest::mouseClick(window.canvas(), Qt::LeftButton, {},
+                      QPoint(window.scale().px(u.xstart), window.scale().px(u.ystart)));
+    auto* popup = window.findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    if (!popup || !popup->isVisible()) return {};
+    QTest::mouseClick(control<QPushButton>(popup, "Command10", 0), Qt::LeftButton);
+    std::vector<std::string> lines = tarven::testing::shownlines(session.report, 2);
+    return lines;
+}
+
+int basinof(const Project& p) {
+    for (int u = 1; u <= p.unitcount; ++u)
+        if (p.units[static_cast<std::size_t>(u)].type == 26) return u;
+    return 0;
+}
+
+// The unit report asked for before Update shows the figures Update gives, not
+// the empty results of a project that was never calculated beside the
+// fractions it works out itself.
+TEST_F(WindowTour, TheUnitReportBeforeUpdateShowsTheFiguresUpdateGives) {
+    importsample();
+    const int basin = basinof(session->project);
+    ASSERT_NE(basin, 0);
+    const std::vector<std::string> before = viewunit(*window, *session, basin);
+    ASSERT_GT(before.size(), 20u);
+    QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton); // Update
+    const std::vector<std::string> after = viewunit(*window, *session, basin);
+    // Line for line the same, the figures within the few parts in ten
+    // thousand by which a second calculation, starting from the first one's
+    // gas flows, settles elsewhere.
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        std::istringstream b(before[i]), a(after[i]);
+        std::string x, y;
+        while (b >> x) {
+            ASSERT_TRUE(a >> y) << before[i] << " | " << after[i];
+            char* endx = nullptr;
+            char* endy = nullptr;
+            const double u = std::strtod(x.c_str(), &endx), v = std::strtod(y.c_str(), &endy);
+            if (endx != x.c_str() && endy != y.c_str())
+                EXPECT_NEAR(u, v, 1e-3 * std::max(std::abs(u), std::abs(v))) << before[i] << " | " << after[i];
+            else
+                EXPECT_EQ(x, y) << before[i] << " | " << after[i];
+        }
+    }
+    // Figures of the calculated system: benzene enters the basin.
+    double load = 0;
+    for (const std::string& l : after)
+        if (l.starts_with("compound rate into the unit ")) load = leadingnumber(l.substr(28));
+    EXPECT_GT(load, 1e-4);
+}
+
+// The estimates that the compound property report stores are those the
+// calculation then uses, and the unit report says so with the same figures.
+TEST_F(WindowTour, TheUnitReportShowsThePropertiesTheCompoundPropertyReportGave) {
+    importsample();
+    QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton); // Update
+    trigger("cmdautocomp");
+    const std::vector<std::string> property = tarven::testing::shownlines(session->report);
+    const int basin = basinof(session->project);
+    const std::vector<std::string> unit = viewunit(*window, *session, basin);
+    // Benzene's section of the property report, and the line of the report
+    // `lines` that starts with `start`.
+    std::vector<std::string> benzene;
+    bool in = false;
+    for (const std::string& l : property) {
+        if (l.starts_with("COMPOUND PROPERTIES OF ")) in = l.starts_with("COMPOUND PROPERTIES OF benzene ");
+        if (in) benzene.push_back(l);
+    }
+    auto line = [](const std::vector<std::string>& lines, const std::string& start) {
+        for (const std::string& l : lines)
+            if (l.starts_with(start)) return l;
+        return std::string("no line ") + start;
+    };
+    ASSERT_NE(line(benzene, "biorate K1, L/g-hr").find("0.87"), std::string::npos);
+    for (const char* start : {"biorate K1, L/g-hr", "solubility ppmw", "biorate Kmax, mg/g-hr"})
+        EXPECT_EQ(line(unit, start), line(benzene, start));
+    // The temperature factor the rates are corrected with, and the stored
+    // factor it stands in for.
+    EXPECT_EQ(line(unit, "   Temperature adjustment factor"),
+              "   Temperature adjustment factor = 1.046 ^(T-25), deg. C (the stored factor 0. is outside .99 to 1.1: not "
+              "used)");
 }
 
 // The sewer models run from the File menu on the sample system, their report
