@@ -137,6 +137,18 @@ TEST_F(UnitListings, ConcentrationsListOnlyUnitsCarryingWater) {
     EXPECT_EQ(run(unitconcentrations), expected);
 }
 
+TEST_F(UnitListings, ALongTypeNameGoesOnBelowInsteadOfIntoTheNextColumn) {
+    fixture();
+    // Type 3 under a name of 44 characters: it breaks at the last blank that
+    // fits its column (24 characters), and the rest stands below it.
+    session->window.unittypes[2] = "aerated or biological basin with a long name";
+    const Lines lines = run(unitconcentrations);
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[6], " 1   inlet drain             aerated or biological    12.5      3.");
+    EXPECT_EQ(lines[7], "                             basin with a long name");
+    EXPECT_EQ(lines[8], " 4   clean pipe              unit type 14             20.       22.");
+}
+
 TEST_F(UnitListings, WithoutUnitsOrConduitsOnlyTheSixHeadingLinesAreWritten) {
     for (auto* report : {unitwaterflows, unitconcentrations, pipepartitioning}) {
         const Lines lines = run(report);

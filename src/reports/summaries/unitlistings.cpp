@@ -40,9 +40,9 @@ void unitwaterflows(ReportContext& c) {
         const unitrec& u = unitat(s, i);
         if (u.type == 0) continue;
         const bool vent = u.type == ventLink;
-        tablerow(r, at,
+        wrappedrow(r, at,
                  {numtext(i), u.name.str(), vent ? std::string("Vent gas flow ...") : unittypetext(s, u.type),
-                  numtext(vent ? u.uvent : u.wflow), numtext(u.pH), ""});
+                  numtext(vent ? u.uvent : u.wflow), numtext(u.pH), ""}, 2);
     }
     closelisting(c);
 }
@@ -57,8 +57,8 @@ void unitconcentrations(ReportContext& c) {
         const unitrec& u = unitat(s, i);
         if (u.type == 0 || !(u.wflow > 0)) continue;
         const float concentration = resultsat(s, i).cout / u.wflow * 1000.0f;
-        tablerow(r, at,
-                 {numtext(i), u.name.str(), unittypetext(s, u.type), fmtnum(u.wflow), fmtnum(concentration), ""});
+        wrappedrow(r, at,
+                 {numtext(i), u.name.str(), unittypetext(s, u.type), fmtnum(u.wflow), fmtnum(concentration), ""}, 2);
     }
     closelisting(c);
 }

@@ -61,8 +61,9 @@ void linewasteflows(ReportContext& c) {
         wasteinflow(e, i, inflow, gaswaste);
         if (!(inflow > 0)) continue;
         taking.push_back(i);
-        r.printcols(1, numtext(i), 5, u.name.str(), 30, unittypetext(s, u.type), 55, inlet(u.waste), 65,
-                    inlet(u.waste2), 75, inlet(u.waste3) + "    " + numtext(inflow));
+        wrappedrow(r, {1, 5, 30, 55, 65, 75},
+                 {numtext(i), u.name.str(), unittypetext(s, u.type), inlet(u.waste), inlet(u.waste2),
+                  inlet(u.waste3) + "    " + numtext(inflow)}, 2);
     }
     r.printline("#");
 
@@ -103,9 +104,9 @@ void ventpatterns(ReportContext& c) {
         if (!vented(i)) continue;
         const unitrec& u = unitat(s, i);
         const float water = u.wflow * 1000;
-        tablerow(r, at,
+        wrappedrow(r, at,
                  {numtext(i), u.name.str(), unittypetext(s, u.type), u.open == 1 ? std::string("open") : flow.apply(u.vent),
-                  flow.apply(u.uvent), water > 0 ? ratio.apply(u.uvent / water) : std::string("no water")});
+                  flow.apply(u.uvent), water > 0 ? ratio.apply(u.uvent / water) : std::string("no water")}, 2);
     }
     r.printline("#");
 
@@ -132,9 +133,9 @@ void ventpatterns(ReportContext& c) {
         }
         totalin += in;
         totalout += out;
-        tablerow(r, at,
+        wrappedrow(r, at,
                  {numtext(i), u.name.str(), unittypetext(s, u.type), open ? "open" : "sealed", numtext(in / 1000),
-                  numtext(out / 1000)});
+                  numtext(out / 1000)}, 2);
     }
     r.printline("______________");
     r.printline(" total in L/s  " + numtext(totalin / 1000));
