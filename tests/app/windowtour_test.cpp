@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <sstream>
 #include <set>
 #include <string>
@@ -234,6 +233,15 @@ TEST_F(WindowTour, TheUnitReportBeforeUpdateShowsTheFiguresUpdateGives) {
                 EXPECT_EQ(x, y) << before[i] << " | " << after[i];
         }
     }
+    // The basin's aerator lines, spelled right.
+    EXPECT_NE(std::find_if(after.begin(), after.end(),
+                           [](const std::string& l) {
+                               return l.find("pumping recirculation time") != std::string::npos;
+                           }),
+              after.end());
+    EXPECT_NE(std::find_if(after.begin(), after.end(),
+                           [](const std::string& l) { return l.find("to the stripping (surface") != std::string::npos; }),
+              after.end());
     // Figures of the calculated system: benzene enters the basin.
     double load = 0;
     for (const std::string& l : after)
@@ -326,6 +334,10 @@ TEST_F(WindowTour, EveryWindowAMenuItemOpensShowsOverTheMainWindowWithWholeCapti
     std::set<std::string> met;
     auto check = [&](const std::string& item) {
         QApplication::processEvents();
+        // The reports spell what they say.
+        for (const std::string& l : tarven::testing::shownlines(session->report))
+            for (const char* typo : {"recirculaion", "striping", "indictates", "Sturcture"})
+                EXPECT_EQ(l.find(typo), std::string::npos) << item << ": " << l;
         for (QWidget* w : shownwindows()) {
             const std::string name = w->objectName().toStdString();
             SCOPED_TRACE(item + " opened " + name);
@@ -341,6 +353,15 @@ TEST_F(WindowTour, EveryWindowAMenuItemOpensShowsOverTheMainWindowWithWholeCapti
             tarven::testing::grabWindow(w, (item + "-" + name).c_str());
             EXPECT_EQ(tarven::testing::cutcaptions(w), std::vector<std::string>{});
             EXPECT_EQ(tarven::testing::overlappingcontrols(w), std::vector<std::string>{});
+            if (name == "frmtagform") {
+                EXPECT_EQ(control<QPushButton>(w, "Command19")->text(), "Structure look up");
+                // The database list shows no blank row.
+                auto* list = control<QListWidget>(w, "List1");
+                for (int row = 0; row < list->count(); ++row)
+                    if (!list->isRowHidden(row)) {
+                        EXPECT_FALSE(list->item(row)->text().trimmed().isEmpty()) << row;
+                    }
+            }
             w->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
