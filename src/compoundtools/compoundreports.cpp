@@ -130,6 +130,10 @@ bool cmdautocomp(Session& s) {
         propreport(s, 25.0);
     }
     s.compoundestimates.estimatereport = 0;
+    // The estimates are stored in the project's compounds: the results of the
+    // last calculation are of the compounds as they were.
+    s.project.needupdate = 1;
+    s.project.sumsvalid = 0;
     return true;
 }
 

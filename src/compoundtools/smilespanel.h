@@ -109,7 +109,7 @@ public:
     // to the first row silently.
     void namenext(std::string_view text1);
     void nameback(std::string_view text1);
-    // "Sturcture look up": the first row whose SMILES is the structure box text.
+    // "Structure look up": the first row whose SMILES is the structure box text.
     void structurelookup(std::string_view text7);
     // Partial structure ">" (index 0) and "<" (index 1): the next (previous)
     // row whose SMILES holds the text, exact characters; none found moves to

@@ -150,7 +150,9 @@ void totalcalculate(Engine& e) {
         return;
     }
     settledflowsteps(e, true, 0);
-    finiteresults(e);
+    // The results are those of the project as it stands, unless the run was
+    // stopped or gave no finite numbers.
+    if (finiteresults(e) && c.stopflag != 1) e.project.needupdate = 0;
     showprogress(e, -1);
     e.window.displayupdate();
     setbutton(e, updatebutton::idle, updatebutton::idleTip);

@@ -87,7 +87,12 @@ void compoundprops(const compoundrec& c, const Project& project, Report& report,
                          fmtnum(vp / 760.0 * 14.7) + " psia)");
         report.printline("       " + fmtnum(hl * 55555.0) + " y/x");
         report.printline("       " + fmtnum(hl * 273.0 / (0.0224 * (T + 273.0))) + " g/L gas per g/L liquid");
-        report.printline("   Temperature adjustment factor = " + fmtnum(c.tempfactor) + " ^(T-25), deg. C");
+        // The factor the rates above are corrected with; a stored factor
+        // outside .99 to 1.1 is not used, and the line says so.
+        std::string factor = "   Temperature adjustment factor = " + fmtnum(theta) + " ^(T-25), deg. C";
+        if (theta != kDefaultTheta) factor += " (Kmax; k1 uses " + fmtnum(kDefaultTheta) + ")";
+        if (stored != theta) factor += " (the stored factor " + fmtnum(stored) + " is outside .99 to 1.1: not used)";
+        report.printline(factor);
         report.printline("   k1= " + fmtnum(k1) + " L/g-hr          dl= " + fmtnum(dl) + " cm2/s  dv= " + fmtnum(dv) +
                          " cm2/s");
     }

@@ -92,8 +92,8 @@ void aeratorreport(Engine& e, const AeratorInputs& in) {
     print(" The effective KL (surface + diffused air) is " + num(over(h / 100.0, ts * 60.0)) + " m/s. ");
     print(" The effective stripping time (surface + diffused air) is " + num(ts) + " minutes. (" + num(ts / 60.0) +
           " hrs.)");
-    print(" The pump mixing time is 5 x the pumping recirculaion time, " + num(5.0 * Tp) + " min.");
-    print(" The ratio of the mixing to the striping (surface + diffused air) is " + num(over(5.0 * Tp, ts)));
+    print(" The pump mixing time is 5 x the pumping recirculation time, " + num(5.0 * Tp) + " min.");
+    print(" The ratio of the mixing to the stripping (surface + diffused air) is " + num(over(5.0 * Tp, ts)));
     print(" The mean residence time is " + num(60.0 * t) + " min. (" + num(t) + " hr.)");
     print(" The ratio of the pump mixing to the residence time is " + num(over(5.0 * Tp, t * 60.0)));
 

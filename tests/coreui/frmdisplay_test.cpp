@@ -428,7 +428,7 @@ TEST_F(ReportWindow, ExitEmptiesTheBufferAndANewReportStartsOnPageOne) {
     EXPECT_EQ(caption(), "page 1 of 2 pages.");
 }
 
-TEST_F(ReportWindow, ClosingOtherwiseKeepsTheReportAndShowingAgainDrawsTheNewReport) {
+TEST_F(ReportWindow, ClosingOtherwiseKeepsTheReportAndShowingAgainShowsTheNewReport) {
     helpContext = 316;
     open();
     click("Command3");
@@ -436,9 +436,8 @@ TEST_F(ReportWindow, ClosingOtherwiseKeepsTheReportAndShowingAgainDrawsTheNewRep
     click("Command3");
     FrmDisplay* first = window;
 
-    // A newer, shorter report while the window is open: showing brings the
-    // same window forward on the new report's first page, never a page of
-    // the report it showed before.
+    // A newer, shorter report while the window is open: the same window
+    // shows it at once, from its first page.
     report.reportcount = 0;
     report.printline(std::string_view("Short report"));
     report.pagetable() = "1";
@@ -448,6 +447,7 @@ TEST_F(ReportWindow, ClosingOtherwiseKeepsTheReportAndShowingAgainDrawsTheNewRep
     EXPECT_EQ(window->currentpage(), 1);
     EXPECT_EQ(caption(), "page 1 of 2 pages.");
     EXPECT_EQ(window->drawnLines()[0][0].text, "  Short report");
+    EXPECT_EQ(window->drawnLines()[1][0].text, "  short row");
     click("Command3");
     EXPECT_EQ(window->currentpage(), 2);
     EXPECT_EQ(caption(), "page 2 of 2 pages.");

@@ -139,11 +139,13 @@ TEST_F(UnitProps, FloorsAndTheSubstitutedTheta) {
     EXPECT_EQ(p.dv, 0.001);
     EXPECT_EQ(p.hl, 1e-25);
     EXPECT_NEAR(p.kmax, 20 * std::pow(1.046, 10), 1e-9);
-    // The report shows the stored factor, and Dv before its floor (the
-    // report masks always write the decimal point).
+    // The report shows the factor used, says that the stored one is not, and
+    // shows Dv before its floor (the report masks always write the decimal
+    // point).
     const auto l = lines();
     ASSERT_EQ(l.size(), 6u);
-    EXPECT_EQ(l[4], "   Temperature adjustment factor = 2. ^(T-25), deg. C");
+    EXPECT_EQ(l[4], "   Temperature adjustment factor = 1.046 ^(T-25), deg. C (the stored factor 2. is outside .99 to "
+                    "1.1: not used)");
     EXPECT_NE(l[5].find("dv= 0. cm2/s"), std::string::npos) << l[5];
 
     c.tempfactor = 0; // below 0.99: 1.046 as well
@@ -197,7 +199,8 @@ TEST_F(UnitProps, ReportLines) {
     EXPECT_EQ(l[2], "   Ka = 1.e-07");
     EXPECT_EQ(l[3], "   The pH adjusted active fraction is 0.5");
     EXPECT_EQ(l[4].substr(0, 8), "   hl= 1");
-    EXPECT_EQ(l[7], "   Temperature adjustment factor = 1.03 ^(T-25), deg. C");
+    // A stored factor within .99 to 1.1 corrects Kmax; k1 is corrected by 1.046.
+    EXPECT_EQ(l[7], "   Temperature adjustment factor = 1.03 ^(T-25), deg. C (Kmax; k1 uses 1.046)");
 
     // printcompoundprops: seven lines, the K1 number joined to its unit.
     report.reportcount = 0;

@@ -139,6 +139,18 @@ TEST_F(UnitListings, ConcentrationsListOnlyUnitsCarryingWater) {
     EXPECT_EQ(run(unitconcentrations), expected);
 }
 
+TEST_F(UnitListings, ALongTypeNameGoesOnBelowInsteadOfIntoTheNextColumn) {
+    fixture();
+    // Type 3 under a name of 44 characters: it breaks at the last blank that
+    // fits its column (24 characters), and the rest stands below it.
+    session->window.unittypes[2] = "aerated or biological basin with a long name";
+    const Lines lines = run(unitconcentrations);
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[6], " 1   inlet drain             aerated or biological    12.5      3.");
+    EXPECT_EQ(lines[7], "                             basin with a long name");
+    EXPECT_EQ(lines[8], " 4   clean pipe              unit type 14             20.       22.");
+}
+
 // A listing that finds nothing says so under its headings, on a page of its
 // own, so that the report window counts one page.
 TEST_F(UnitListings, WithoutUnitsOrConduitsTheListingsSaySo) {
@@ -177,7 +189,7 @@ TEST_F(UnitListings, FractionsEmittedLeaveOutConduitsAndDiversionsAndShowTransfe
         " 9 odd unit                  .         .         (-.063)   1.e-03    .e+00",
         "_____________",
         "TOTAL AIR RATE               .07636                                  3.44e-02",
-        "() indictates mass transfer into liquid, g/s)",
+        "() indicates mass transfer into liquid, g/s)",
     };
     EXPECT_EQ(run(collectionfe), expected);
     EXPECT_EQ(session->report.pagetable(), "4" + std::string(1, char(48 + 9)));

@@ -103,8 +103,8 @@ TEST(AeratorReport, FullAnalysisLineByLine) {
     const std::vector<std::string> expected = {
         " The effective KL (surface + diffused air) is " + f(3.0 / 30 / 60) + " m/s. ",
         " The effective stripping time (surface + diffused air) is " + f(30) + " minutes. (" + f(0.5) + " hrs.)",
-        " The pump mixing time is 5 x the pumping recirculaion time, " + f(25) + " min.",
-        " The ratio of the mixing to the striping (surface + diffused air) is " + f(25.0 / 30),
+        " The pump mixing time is 5 x the pumping recirculation time, " + f(25) + " min.",
+        " The ratio of the mixing to the stripping (surface + diffused air) is " + f(25.0 / 30),
         " The mean residence time is " + f(240) + " min. (" + f(4) + " hr.)",
         " The ratio of the pump mixing to the residence time is " + f(25.0 / 240),
         kRule,
@@ -254,8 +254,8 @@ TEST(AeratorReport, NoPumping) {
     AeratorInputs in = inputs();
     in.Qp = 0;
     const auto lines = run(*w, in);
-    EXPECT_TRUE(has(lines, " The pump mixing time is 5 x the pumping recirculaion time, " + f(0) + " min."));
-    EXPECT_TRUE(has(lines, " The ratio of the mixing to the striping (surface + diffused air) is " + f(0)));
+    EXPECT_TRUE(has(lines, " The pump mixing time is 5 x the pumping recirculation time, " + f(0) + " min."));
+    EXPECT_TRUE(has(lines, " The ratio of the mixing to the stripping (surface + diffused air) is " + f(0)));
     EXPECT_TRUE(has(lines, " The ratio of the pump mixing to the residence time is " + f(0)));
     EXPECT_TRUE(has(lines, "        There is no pump rate specified in (18) m3/s per agitator.default 0.1 per HP"));
     EXPECT_FALSE(starts(lines, "        The mix time for 5 turnovers is "));

@@ -21,8 +21,10 @@
 #include "sheet/links.h"
 #include "sheet/unitdefaults.h"
 #include "platform/qt/twips.h"
+#include "platform/qt/windowplace.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -195,6 +197,8 @@ void frmcolls::moveTop(QWidget* w, double top) { w->move(w->x(), scale_.px(top))
 frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("frmcolls"));
     setWindowTitle(QStringLiteral("Wastewater Collection and Treatment Units"));
+    // Every window the program opens over this one shows over it.
+    qApp->installEventFilter(new platform::OwnedWindowPlacer(this));
     // Pixels per twip: the screen's dots per inch / 1440, times the layout
     // scale at which the window fills most of the screen.
     if (QScreen* sc = screen() ? screen() : QGuiApplication::primaryScreen()) {

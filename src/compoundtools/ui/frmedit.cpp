@@ -7,6 +7,7 @@
 #include "platform/qt/qtplatform.h"
 #include "platform/qt/twips.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -126,7 +127,10 @@ void FrmEdit::build() {
     QLabel* label26 = label(c, "Label26", "Henry's law constants in water", 120, 2040, 2700);
     combo1_ = new QComboBox(c);
     combo1_->setObjectName(QStringLiteral("Combo1"));
-    placeTwips(combo1_, 2880, 2040, 4335, 315);
+    // It ends before the buttons right of it; its list opens as wide as its
+    // longest entry.
+    placeTwips(combo1_, 2880, 2040, 3180, 315);
+    combo1_->view()->setTextElideMode(Qt::ElideNone);
     connect(combo1_, &QComboBox::activated, this, [this](int i) {
         if (refreshing_) return;
         editor_.choosereference(i);
@@ -149,8 +153,11 @@ void FrmEdit::build() {
     box(c, 14, 5880, 3720);
     label(c, "Label16", "Kmax (mg/g-hr)", 4440, 3750, 1380);
     box(c, 16, 1320, 4080);
-    // The longest caption of the column: it starts further left to show whole.
-    label(c, "Label18", "Aq. Solub. ppmw", 30, 4110, 1280);
+    // The longest caption of the column starts as far left as its text needs
+    // to end before the box.
+    QLabel* label18 = label(c, "Label18", "Aq. Solub. ppmw", 30, 4110, 1280);
+    const int solubility = std::max(label18->width(), label18->sizeHint().width());
+    label18->setGeometry(std::max(0, twipsToPixels(1320) - 2 - solubility), label18->y(), solubility, label18->height());
     box(c, 15, 5880, 4080);
     label(c, "Label17", "K1   (l /g-hr)", 4440, 4110, 1380);
 
@@ -188,10 +195,10 @@ void FrmEdit::build() {
     placeTwips(command8, 6120, 1440, 1200, 315);
     QPushButton* command2 =
         namedButton(c, "Command2", QStringLiteral("&Cancel"), QStringLiteral("Closes this form without saving changes."));
-    placeTwips(command2, 6120, 1920, 1200, 375);
+    placeTwips(command2, 6120, 450, 1200, 375); // under OK, clear of the Henry's law source box
     QPushButton* command11 =
         namedButton(c, "Command11", QStringLiteral("put"), QStringLiteral("Replace compound properties with clipboard values."));
-    placeTwips(command11, 5400, 1920, 615, 375);
+    placeTwips(command11, 6120, 1920, 1200, 375);
 
     connect(command1, &QPushButton::clicked, this, [this] {
         if (editor_.ok()) close();
@@ -302,6 +309,7 @@ void FrmEdit::refresh() {
     if (combo1_->count() != static_cast<int>(editor_.references().size())) {
         combo1_->clear();
         for (const std::string& r : editor_.references()) combo1_->addItem(toQString(r));
+        combo1_->view()->setMinimumWidth(combo1_->view()->sizeHintForColumn(0) + 24);
     }
     combo1_->setCurrentIndex(editor_.referenceselected());
     label6_->setText(toQString(editor_.label6()));

@@ -113,7 +113,9 @@ void FrmTagForm::build() {
                                    twipsToPixels(kClientHeight), [this] { help(kMenuHelp); });
 
     label2_ = namedLabel(c, "Label2", QStringLiteral("Extended Data Base List"));
-    placeTwips(label2_, 120, 0, 4815, 375);
+    // As wide as the room above the list and the buttons beside it: the
+    // caption names the database's path.
+    placeTwips(label2_, 120, 0, 6120, 375);
     list1_ = new QListWidget(c);
     list1_->setObjectName(QStringLiteral("List1"));
     list1_->setToolTip(QStringLiteral("Mouse click on compound names to select compounds."));
@@ -147,7 +149,7 @@ void FrmTagForm::build() {
                                           "compound properties in your project with data base values.")),
                4800, 1440, 1095, 495);
     QPushButton* cmdClose = namedButton(
-        c, "cmdClose", QStringLiteral("&Transfer and\nClose"), // the caption on two lines, as the button's height allows
+        c, "cmdClose", QStringLiteral("&Transfer\nand Close"), // the caption on two lines, as the button's height allows
         QStringLiteral("Cllick on this button to transfer the compound set that you have selected on the right to "
                        "your active compound list. (Will not change existing compound properties)"));
     placeTwips(cmdClose, 4800, 1920, 1095, 615);
@@ -181,16 +183,18 @@ void FrmTagForm::build() {
     placeTwips(label4_, 4920, 3960, 4935, 255);
 
     text2_ = namedBox(c, "Text2", QStringLiteral("molec. weight"), QStringLiteral("Search data base by molecular weight"));
-    placeTwips(text2_, 120, 4320, 1335, 285);
-    placeTwips(namedLabel(c, "Label5", QStringLiteral("+/-")), 1440, 4320, 375, 255);
+    // The row stands a little further right than the rows around it, so that
+    // the box shows its initial text whole and the label the weight found.
+    placeTwips(text2_, 120, 4320, 1455, 285);
+    placeTwips(namedLabel(c, "Label5", QStringLiteral("+/-")), 1620, 4320, 375, 255);
     text3_ = namedBox(c, "Text3", QStringLiteral("3"),
                       QStringLiteral("Amount of difference in the molecular weight acceptable in the search."));
     text3_->setAlignment(Qt::AlignRight);
-    placeTwips(text3_, 1800, 4320, 375, 285);
+    placeTwips(text3_, 1980, 4320, 375, 285);
     label7_ = namedLabel(c, "Label7", QStringLiteral("by text"), QStringLiteral("Indicated the mode of searching."));
-    placeTwips(label7_, 2280, 4320, 1575, 255);
+    placeTwips(label7_, 2460, 4320, 1335, 255);
     label6_ = namedLabel(c, "Label6", {});
-    placeTwips(label6_, 4080, 4320, 855, 255);
+    placeTwips(label6_, 3840, 4320, 1140, 255);
     QPushButton* command4 =
         namedButton(c, "Command4", QStringLiteral("review properties"),
                     QStringLiteral("Edit the compound properties of compound shown above the button."));
@@ -305,7 +309,7 @@ void FrmTagForm::buildSmilesPanel(QWidget* c) {
     QPalette bandPalette = band->palette();
     bandPalette.setColor(QPalette::Window, orange);
     band->setPalette(bandPalette);
-    placeTwips(band, 0, 5880, 14295, 1695);
+    placeTwips(band, 0, 5880, kWindowWidth, 1695);
     band->lower();
 
     auto bordered = [c](const char* name, const QString& caption, const QString& tip) {
@@ -325,7 +329,7 @@ void FrmTagForm::buildSmilesPanel(QWidget* c) {
                         QStringLiteral(" These set of buttons will allow you to look up compounds in the SMILES data set"),
                         QStringLiteral("the SMILES compound string is shown here."));
     label17_->installEventFilter(this);
-    placeTwips(label17_, 120, 6000, 14295, 255);
+    placeTwips(label17_, 120, 6000, kWindowWidth - 240, 255);
 
     QPushButton* command15 =
         namedButton(c, "Command15", QStringLiteral("CAS look up SMILES"),
@@ -333,7 +337,7 @@ void FrmTagForm::buildSmilesPanel(QWidget* c) {
     tinted(command15, orange);
     placeTwips(command15, 120, 6240, 2295, 255);
     label18_ = bordered("Label18", {}, QStringLiteral("The compound name is shown here."));
-    placeTwips(label18_, 2400, 6240, 12015, 255);
+    placeTwips(label18_, 2400, 6240, kWindowWidth - 2520, 255);
 
     QPushButton* command16 = namedButton(c, "Command16", QStringLiteral("Name look up SMILES >"),
                                          QStringLiteral("search text to find next name match in SMILES data"));
@@ -390,7 +394,7 @@ void FrmTagForm::buildSmilesPanel(QWidget* c) {
     placeTwips(command21, 9960, 6480, 1935, 255);
 
     QPushButton* command19 = namedButton(
-        c, "Command19", QStringLiteral("Sturcture look up"),
+        c, "Command19", QStringLiteral("Structure look up"),
         QStringLiteral("Finds exact match of string on right in data base.  Click on SMILES label for automatic entry."));
     placeTwips(command19, 120, 6840, 2295, 255);
     QPushButton* forward =
@@ -522,6 +526,9 @@ void FrmTagForm::clear() {
 
 void FrmTagForm::append(const std::string& name) {
     list1_->addItem(toQString(name));
+    // A record without a name (a free one, or the read past the last) keeps
+    // its row, whose number is the record's, out of sight.
+    list1_->setRowHidden(list1_->count() - 1, trimends(name).empty());
     model_.append(name);
 }
 
@@ -529,7 +536,17 @@ void FrmTagForm::select(int index) {
     if (QListWidgetItem* item = list1_->item(index)) item->setSelected(true);
 }
 
-void FrmTagForm::setCaption(const std::string& caption) { label2_->setText(toQString(caption)); }
+void FrmTagForm::setCaption(const std::string& caption) { showwhole(label2_, toQString(caption)); }
+
+void FrmTagForm::showwhole(QLabel* label, const QString& text) {
+    // A text longer than its label shows its start and its end (a path its
+    // file name) around "...", and whole in the label's tip.
+    const QFontMetrics fm(label->font());
+    const int room = label->contentsRect().width();
+    const bool fits = fm.horizontalAdvance(text) <= room;
+    label->setText(fits ? text : fm.elidedText(text, Qt::ElideMiddle, room));
+    label->setToolTip(fits ? QString() : text);
+}
 
 void FrmTagForm::deselectAll() {
     syncing_ = true;
@@ -541,7 +558,10 @@ void FrmTagForm::deselectAll() {
 
 void FrmTagForm::renameEntry(long k, const std::string& name) {
     model_.rename(k, name);
-    if (QListWidgetItem* item = list1_->item(static_cast<int>(k - 1))) item->setText(toQString(name));
+    if (QListWidgetItem* item = list1_->item(static_cast<int>(k - 1))) {
+        item->setText(toQString(name));
+        list1_->setRowHidden(static_cast<int>(k - 1), trimends(name).empty());
+    }
     refreshShortList();
 }
 
@@ -634,7 +654,7 @@ void FrmTagForm::showState() {
     label14_->setText(toQString(t.label14));
     label15_->setText(toQString(t.label15));
     label13_->setText(toQString(t.label13));
-    label16_->setText(toQString(t.label16));
+    showwhole(label16_, toQString(t.label16));
     label22_->setText(toQString(t.label22));
     label23_->setText(toQString(t.label23));
     QString lines = toQString(t.label20);

@@ -74,6 +74,8 @@ private:
     void listSelectionChanged();
     void refreshShortList();
     void showState();
+    // Sets a label to a text that may be longer than the label.
+    static void showwhole(QLabel* label, const QString& text);
     void scan(bool forward);
     void rightClickHelp(QWidget* w, int context);
     void help(int context);

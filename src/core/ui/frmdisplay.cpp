@@ -3,6 +3,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "platform/qt/qtplatform.h"
+#include "platform/qt/windowplace.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -242,22 +242,7 @@ void FrmDisplay::load() {
 void FrmDisplay::placeOverOwner() {
     // A new report window opens centred over the window that asked for it,
     // below its menu bar, and within the screen.
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!owner) return;
-    const QRect o = owner->frameGeometry();
-    int top = o.top();
-    if (const auto* main = qobject_cast<const QMainWindow*>(owner); main && main->menuWidget()) {
-        const QWidget* bar = main->menuWidget();
-        top = bar->mapToGlobal(QPoint(0, bar->height())).y();
-    }
-    int x = o.center().x() - width() / 2;
-    int y = std::max(top, o.center().y() - height() / 2);
-    if (const QScreen* sc = owner->screen()) {
-        const QRect a = sc->availableGeometry();
-        x = std::clamp(x, a.left(), std::max(a.left(), a.right() - width()));
-        y = std::clamp(y, a.top(), std::max(a.top(), a.bottom() - height()));
-    }
-    move(x, y);
+    if (parentWidget()) platform::placeOver(this, parentWidget());
 }
 
 void FrmDisplay::fitWidestLine() {

@@ -5,8 +5,8 @@
 // help topic and sets the printer font of reports.
 //
 // The window is modeless and lives from its first showing until Exit or its
-// close box; showReport() brings a loaded window forward instead of loading a
-// new one. Exit empties the report buffer; any close sets the report's help
+// close box; showReport() shows a newer report in the loaded window instead of
+// loading a new one. Exit empties the report buffer; any close sets the report's help
 // context back to 0.
 #pragma once
 
@@ -54,9 +54,8 @@ public:
         std::string initialFolder; // where the save dialogs start
     };
 
-    // Shows the report window: loads it at its first showing, else brings
-    // the loaded window forward; either way page 1 of the report as it now
-    // stands is drawn.
+    // Shows the report in the buffer at its page 1: loads the window at its
+    // first showing, else draws the page again and brings the window forward.
     static FrmDisplay* showReport(QPointer<FrmDisplay>& window, const Context& context, QWidget* parent = nullptr);
 
     explicit FrmDisplay(const Context& context, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/fixedrec.h"
+#include "core/textutil.h"
 #include "reports/summaries/frame.h"
 #include "session/session.h"
 
@@ -37,6 +38,30 @@ using Row = std::array<std::string_view, 6>;
 
 inline void tablerow(Report& r, const Columns& at, const Row& t) {
     r.printcols(at[0], t[0], at[1], t[1], at[2], t[2], at[3], t[3], at[4], t[4], at[5], t[5]);
+}
+
+// A row whose text in column `cell` (a unit type's name) may be longer than
+// the room up to the next text: what does not fit goes on in that column on
+// the lines below, broken at a blank where it has one, so that it never runs
+// into the next text.
+inline void wrappedrow(Report& r, const Columns& at, const Row& t, std::size_t cell) {
+    std::size_t next = cell + 1;
+    while (next < t.size() && (t[next].empty() || at[next] <= at[cell])) ++next;
+    const std::string_view text = trimright(t[cell]);
+    const long room = next < t.size() ? at[next] - at[cell] - 1 : 0;
+    if (room <= 0 || static_cast<long>(text.size()) <= room) {
+        tablerow(r, at, t);
+        return;
+    }
+    std::size_t cut = text.rfind(' ', static_cast<std::size_t>(room));
+    if (cut == std::string_view::npos || cut == 0) cut = static_cast<std::size_t>(room);
+    Row now = t, rest{};
+    now[cell] = text.substr(0, cut);
+    const std::string_view after = text.substr(cut);
+    const std::size_t from = after.find_first_not_of(' ');
+    rest[cell] = from == std::string_view::npos ? std::string_view() : after.substr(from);
+    tablerow(r, at, now);
+    wrappedrow(r, at, rest, cell);
 }
 
 // A listing's opening: its title lines, a blank line, the heading rows of its

@@ -41,9 +41,9 @@ void unitwaterflows(ReportContext& c) {
         const unitrec& u = unitat(s, i);
         if (u.type == 0) continue;
         const bool vent = u.type == ventLink;
-        tablerow(r, at,
+        wrappedrow(r, at,
                  {numtext(i), u.name.str(), vent ? std::string("Vent gas flow ...") : unittypetext(s, u.type),
-                  numtext(vent ? u.uvent : u.wflow), numtext(u.pH), ""});
+                  numtext(vent ? u.uvent : u.wflow), numtext(u.pH), ""}, 2);
     }
     saynothing(r, before, "The project has no units.");
     closelisting(c);
@@ -60,8 +60,8 @@ void unitconcentrations(ReportContext& c) {
         const unitrec& u = unitat(s, i);
         if (u.type == 0 || !(u.wflow > 0)) continue;
         const float concentration = resultsat(s, i).cout / u.wflow * 1000.0f;
-        tablerow(r, at,
-                 {numtext(i), u.name.str(), unittypetext(s, u.type), fmtnum(u.wflow), fmtnum(concentration), ""});
+        wrappedrow(r, at,
+                 {numtext(i), u.name.str(), unittypetext(s, u.type), fmtnum(u.wflow), fmtnum(concentration), ""}, 2);
     }
     saynothing(r, before, "No unit has a water flow (the flows are those of the last calculation).");
     closelisting(c);
@@ -93,7 +93,7 @@ void collectionfe(ReportContext& c) {
     r.printline(rule(13));
     const std::string ratio = waste > 0 ? fraction.apply(air / waste) : std::string();
     r.printcols(1, "TOTAL AIR RATE", 30, ratio, 40, "", 50, "", 60, "", 70, load.apply(air));
-    r.printline("() indictates mass transfer into liquid, g/s)");
+    r.printline("() indicates mass transfer into liquid, g/s)");
     closelisting(c);
 }
 

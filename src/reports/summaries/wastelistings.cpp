@@ -62,8 +62,9 @@ void linewasteflows(ReportContext& c) {
         wasteinflow(e, i, inflow, gaswaste);
         if (!(inflow > 0)) continue;
         taking.push_back(i);
-        r.printcols(1, numtext(i), 5, u.name.str(), 30, unittypetext(s, u.type), 55, inlet(u.waste), 65,
-                    inlet(u.waste2), 75, inlet(u.waste3) + "    " + numtext(inflow));
+        wrappedrow(r, {1, 5, 30, 55, 65, 75},
+                 {numtext(i), u.name.str(), unittypetext(s, u.type), inlet(u.waste), inlet(u.waste2),
+                  inlet(u.waste3) + "    " + numtext(inflow)}, 2);
     }
     saynothing(r, before, "No unit takes a waste from the waste set.");
     r.printline("#");
@@ -107,9 +108,9 @@ void ventpatterns(ReportContext& c) {
         if (!vented(i)) continue;
         const unitrec& u = unitat(s, i);
         const float water = u.wflow * 1000;
-        tablerow(r, at,
+        wrappedrow(r, at,
                  {numtext(i), u.name.str(), unittypetext(s, u.type), u.open == 1 ? std::string("open") : flow.apply(u.vent),
-                  flow.apply(u.uvent), water > 0 ? ratio.apply(u.uvent / water) : std::string("no water")});
+                  flow.apply(u.uvent), water > 0 ? ratio.apply(u.uvent / water) : std::string("no water")}, 2);
     }
     saynothing(r, before, none);
     r.printline("#");
@@ -138,9 +139,9 @@ void ventpatterns(ReportContext& c) {
         }
         totalin += in;
         totalout += out;
-        tablerow(r, at,
+        wrappedrow(r, at,
                  {numtext(i), u.name.str(), unittypetext(s, u.type), open ? "open" : "sealed", numtext(in / 1000),
-                  numtext(out / 1000)});
+                  numtext(out / 1000)}, 2);
     }
     saynothing(r, before, none);
     r.printline("______________");

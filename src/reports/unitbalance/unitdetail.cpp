@@ -750,12 +750,20 @@ void unitdetailreport(ReportContext& c) {
     Report& r = s.report;
     const unitrec& un = s.project.units[at(u)];
     const int type = un.type;
+    // The figures of the report come from the last calculation: after a
+    // change of the project (or its loading) the calculation runs first, as
+    // for the summaries, so that the report never sets figures of an older
+    // state beside those it works out itself.
+    if (s.project.needupdate == 1) updatefirst(c);
 
     countedopening(r, "3");
     r.printline("         WASTEWATER TREATMENT UNIT " + numtext(u) + "  " + reportdate(s.platform));
     r.printline("  " + fixedText(s.project.sysdesc.maintitle.str(), 40) + "   " +
                 fixedText(s.calc.curcompound.name, compoundfield::nameWidth));
     r.printline("  ");
+    if (s.project.needupdate == 1)
+        r.printline("The calculation did not run to its end: the flows, loads and emissions below are not current. "
+                    "Update calculates them.");
 
     if (type != 14) unitinputlisting(s, ListingOf::Unit, u);
     if (type < 16) {

@@ -48,6 +48,10 @@ UnitPopup::UnitPopup(Session& session, const platform::TwipScale& scale, QWidget
     : QGroupBox(QStringLiteral("Select options"), parent), session_(session), scale_(scale) {
     setObjectName(QStringLiteral("Frame1"));
     setAutoFillBackground(true);
+    // The buttons carry tips of their own; the box's empty part opens the
+    // diagram, which nothing else on the box says.
+    setToolTip(QStringLiteral("Click an empty part of this box to see the unit's material-balance diagram; "
+                              "right-click it for help."));
     for (const ButtonSpec& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
         button->setObjectName(QString::fromLatin1(b.name));

@@ -211,6 +211,18 @@ void FrmProperty::show_() {
         label->setVisible(l.visible);
         // Labels stand behind the text boxes.
         label->lower();
+        // A value longer than its box (a folder's path) widens the box to the
+        // left, up to the end of its caption, so that it shows whole.
+        const int need = box->fontMetrics().horizontalAdvance(box->text()) + 10;
+        if (t.visible && need > box->width()) {
+            const int captionEnd =
+                l.visible && !label->text().trimmed().isEmpty()
+                    ? label->x() + label->fontMetrics().horizontalAdvance(label->text()) + 8
+                    : 4;
+            const int right = box->geometry().right();
+            const int left = std::max(captionEnd, right + 1 - need);
+            if (left < box->x()) box->setGeometry(left, box->y(), right + 1 - left, box->height());
+        }
     }
     platform::placeTwips(label2_, d.helpline.left, d.helpline.top, d.helpline.width, d.helpline.height);
     label2_->setText(toQString(d.helpline.text));

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 #include <string_view>
@@ -113,7 +114,6 @@ Form1::Form1(ReportContext context, platform::Printer& printer, QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    resize(twipsToPixels(kWidth), twipsToPixels(kHeight));
 
     for (int i = 0; i <= 10; ++i) {
         auto* l = new QLabel(this);
@@ -123,27 +123,25 @@ Form1::Form1(ReportContext context, platform::Printer& printer, QWidget* parent)
         l->setLineWidth(1);
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setWordWrap(true); // a long line goes on below, at a blank
+        l->setMargin(1);
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
         p.setColor(QPalette::Window, i == 5 ? kOrange : kYellow);
         p.setColor(QPalette::WindowText, Qt::black);
         l->setPalette(p);
-        const BoxPlace& b = kBoxes[i];
-        placeTwips(l, b.left, b.top, b.width, b.height);
         boxes_[i] = l;
     }
     boxes_[0]->hide();
-    auto* shape = new QFrame(this);
-    shape->setObjectName("Shape1");
-    shape->setFrameShape(QFrame::Box);
-    shape->setLineWidth(1);
-    placeTwips(shape, 1680, 0, 135, 495);
+    shape_ = new QFrame(this);
+    shape_->setObjectName("Shape1");
+    shape_->setFrameShape(QFrame::Box);
+    shape_->setLineWidth(1);
     for (const LinePlace& l : kLines) lineobject(this, l);
 
     command2_ = platform::namedButton(this, "Command2", "Print");
-    placeTwips(command2_, 6600, 5760, 1695, 495);
     command1_ = platform::namedButton(this, "Command1", "Material balance");
-    placeTwips(command1_, 8400, 5760, 1695, 495);
+    place(1, 1);
     connect(command1_, &QPushButton::clicked, this, [this] { materialbalance(); });
     connect(command2_, &QPushButton::clicked, this, [this] { print(); });
 }
@@ -157,6 +155,7 @@ bool Form1::load() {
     for (int i = 0; i <= 10; ++i) boxes_[i]->setText(toQString(d.boxes[static_cast<std::size_t>(i)]));
     for (int i : {1, 7, 10}) boxes_[i]->setVisible(!d.treatment);
     command1_->setText(toQString(d.button));
+    fittexts();
     int k = 0;
     for (QObject* o : children()) {
         if (o->isWidgetType() || !o->objectName().startsWith("Line")) continue;
@@ -165,6 +164,61 @@ bool Form1::load() {
     }
     update();
     return true;
+}
+
+void Form1::place(double across, double down) {
+    across_ = across;
+    down_ = down;
+    auto at = [across, down](QWidget* w, double left, double top, double width, double height) {
+        placeTwips(w, left * across, top * down, width * across, height * down);
+    };
+    for (int i = 0; i <= 10; ++i) {
+        const BoxPlace& b = kBoxes[i];
+        at(boxes_[i], b.left, b.top, b.width, b.height);
+    }
+    at(shape_, 1680, 0, 135, 495);
+    // The buttons keep their size and move with the drawing.
+    placeTwips(command2_, 6600 * across, 5760 * down, 1695, 495);
+    placeTwips(command1_, 8400 * across, 5760 * down, 1695, 495);
+    resize(twipsToPixels(kWidth * across), twipsToPixels(kHeight * down));
+}
+
+bool Form1::textsfit() const {
+    for (const QLabel* l : boxes_) {
+        // The line feed that ends each text shows nothing.
+        const QString text = l->text().trimmed();
+        if (!l->isVisibleTo(this) || text.isEmpty()) continue;
+        const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        const QRect need =
+            QFontMetrics(l->font()).boundingRect(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        if (!room.contains(need)) return false;
+    }
+    return true;
+}
+
+void Form1::fittexts() {
+    // The drawing grows, boxes, lines and all, across and down by the least
+    // that lets every box show its text whole (a long line wraps at a blank),
+    // within the screen.
+    constexpr double step = 0.05;
+    double widest = 3, tallest = 3;
+    if (const QScreen* sc = screen()) {
+        const QRect a = sc->availableGeometry();
+        widest = std::max(1.0, a.width() / static_cast<double>(twipsToPixels(kWidth)));
+        tallest = std::max(1.0, (a.height() - 40) / static_cast<double>(twipsToPixels(kHeight)));
+    }
+    std::pair<double, double> best{widest, tallest};
+    double least = widest * tallest;
+    for (double across = 1; across <= widest + 1e-9; across += step)
+        for (double down = 1; down <= tallest + 1e-9 && across * down < least; down += step) {
+            place(across, down);
+            if (!textsfit()) continue;
+            best = {across, down};
+            least = across * down;
+            break;
+        }
+    place(best.first, best.second);
+    update();
 }
 
 void Form1::paintEvent(QPaintEvent*) {
@@ -181,7 +235,8 @@ void Form1::paintEvent(QPaintEvent*) {
         QPen pen(c, l.width);
         if (l.style == Style::DashDotDot && l.width == 1) pen.setStyle(Qt::DashDotDotLine);
         p.setPen(pen);
-        p.drawLine(twipsToPixels(l.x1), twipsToPixels(l.y1), twipsToPixels(l.x2), twipsToPixels(l.y2));
+        p.drawLine(twipsToPixels(l.x1 * across_), twipsToPixels(l.y1 * down_), twipsToPixels(l.x2 * across_),
+                   twipsToPixels(l.y2 * down_));
     }
 }
 

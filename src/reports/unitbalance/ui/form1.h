@@ -2,6 +2,7 @@
 // entering it, and eleven boxes around it with the flows, loads, mole
 // fractions and emissions the last calculation stored. "Material balance"
 // opens the unit's detailed report; "Print" prints the window as it shows.
+// The drawing grows as a whole until each box shows its text whole.
 #pragma once
 
 #include "reports/summaries/frame.h"
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -35,6 +37,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The boxes, the outline, the lines and the buttons at their places
+    // stretched `across` times and `down` times, and the window at that size.
+    void place(double across, double down);
+    bool textsfit() const;
+    void fittexts();
     void materialbalance();
     void print();
 
@@ -44,6 +51,8 @@ private:
     QLabel* boxes_[11] = {};
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
+    QFrame* shape_ = nullptr;
+    double across_ = 1, down_ = 1;
 };
 
 // The pop-up's press: the diagram of the selected unit, in the one window
