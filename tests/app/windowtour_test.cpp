@@ -71,9 +71,16 @@ protected:
     }
 
     // File > the three imports of examples/auto*.txt.
-    void importsample() {
-        const std::string base = std::string(TARVEN_EXAMPLES_DIR) + "auto";
-        headless.files.answers = {base + "unit.txt", base + "comp.txt", base + "wast.txt"};
+    // The sample system of examples/auto*.txt, or with `facility` the example
+    // facility of that name (examples/name/name.unt, .cmp and .was).
+    void importsample(const std::string& facility = "") {
+        if (facility.empty()) {
+            const std::string base = std::string(TARVEN_EXAMPLES_DIR) + "auto";
+            headless.files.answers = {base + "unit.txt", base + "comp.txt", base + "wast.txt"};
+        } else {
+            const std::string base = std::string(TARVEN_EXAMPLES_DIR) + facility + "/" + facility;
+            headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
+        }
         for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"}) trigger(item);
         headless.messages.shown.clear();
         // Benzene, the first compound of the list, is the compound for evaluation.
@@ -281,7 +288,8 @@ TEST_F(WindowTour, TheUnitReportShowsThePropertiesTheCompoundPropertyReportGave)
               "used)");
 }
 
-// The sewer models run from the File menu on the sample system, their report
+// The sewer models run from the File menu on the municipal example (its
+// sewer on sheet 2), their report
 // closed with Exit, then the models' output files viewed from the View menu:
 // the program goes on and shows them.
 TEST_F(WindowTour, TheSewerModelsOutputFilesShowAfterARunWhoseReportWasClosed) {
@@ -292,7 +300,7 @@ TEST_F(WindowTour, TheSewerModelsOutputFilesShowAfterARunWhoseReportWasClosed) {
     session->databases.workfolder = work;
     // The run's turns go to Qt, as the program's event pump does.
     headless.events.hook = [] { QApplication::processEvents(); };
-    importsample();
+    importsample("municipal");
     QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton); // Update
 
     trigger("cmdquorvane");
