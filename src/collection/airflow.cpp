@@ -110,7 +110,10 @@ void lineflow(Air& a, int i, int mode, double Pl, double Pd) {
     unitrec& u = a.unit(i);
     ventrec& v = a.node(i);
     resultrec& r = a.result(i);
-    if (v.hubfix == 2) {
+    // A line head sends its fixed vent flow down its line, unless its exit
+    // is sealed: a covered trench keeps its line open whatever its exit, and
+    // the air would reach a node that has no way out for it.
+    if (v.hubfix == 2 && v.sealout == 0) {
         v.airflow = u.vent;
     } else if (v.sealout == 1) {
         v.airflow = r.ventgas;

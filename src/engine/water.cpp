@@ -231,6 +231,17 @@ void waterflows(Engine& e) {
         std::int16_t unit = i;
         calcunit(e, unit);
     }
+    // The condensers' condensate, which the routing takes as their own
+    // water: worked out from the gas they receive now (a steam stripper's,
+    // just handed over) and their present parameters, not left as the last
+    // calculation found it. The model sets the unit's flow; the walks below
+    // give it again.
+    for (std::int16_t i = 1; i <= n; ++i) {
+        if (unitof(e, i).type != 18) continue;
+        std::int16_t unit = i;
+        calcunit(e, unit);
+        unitof(e, i).wflow = 0;
+    }
 
     p.wastes[0].flow = 0;
 

@@ -26,6 +26,9 @@ constexpr double kEvaporation = 18000; // cal/gmol
 constexpr double kHeatFactor = 0.87;
 // Start mole fraction of the compound in the water (the result is a ratio).
 constexpr double kStart = 0.0001;
+// The factor by which the compound's mole fractions along the packing are
+// scaled down together once the water's passes it.
+constexpr double kRescale = 1e100;
 // Henry's law (atm-m3/mol) times this is the gas/liquid ratio.
 constexpr double kGasLiquid = 40.9;
 // Reference compound of the packing coefficients.
@@ -353,7 +356,11 @@ void coolingtowermodel(Engine& e, std::int16_t& unit) {
     const double kg = c.dv == 0 ? 0.0 : calc.resultlist[92] * std::pow(Dv / kRefDv, kScaling);
     const bool strips = kl != 0 && kg != 0;
 
-    double x = kStart, y = 0, KL = 0;
+    // Each step's transfer is proportional to x and y together, so they
+    // can be scaled down together: a tower that strips nearly everything
+    // multiplies x at every step and would otherwise run past the largest
+    // number. `scaled` holds the natural logarithm of the factor taken out.
+    double x = kStart, y = 0, KL = 0, scaled = 0;
     for (int step = 0; strips && step < p.n; ++step) {
         const int i = cross ? p.n - step : step + 1;
         const double T = p.water[static_cast<std::size_t>(i)];
@@ -375,8 +382,13 @@ void coolingtowermodel(Engine& e, std::int16_t& unit) {
             if (G > 0) y += N / G;
             x += N / W;
         }
+        if (x > kRescale) {
+            x /= kRescale;
+            y /= kRescale;
+            scaled += std::log(kRescale);
+        }
     }
-    const double phi = cross ? x / kStart : kStart / x;
+    const double phi = cross ? x / kStart : (scaled == 0 ? kStart / x : std::exp(std::log(kStart / x) - scaled));
     double fe = 1 - phi * (1 - R) / (1 - phi * R);
 
     if (strips && pause.saved() == 1) {

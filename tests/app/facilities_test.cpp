@@ -41,7 +41,6 @@
 #include <memory>
 #include <sstream>
 #include <regex>
-#include <set>
 #include <utility>
 #include <string>
 #include <vector>
@@ -334,16 +333,8 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
     std::vector<int> types = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     for (int t = 17; t <= 45; ++t) types.push_back(t);
     types.insert(types.end(), {55, 56});
-    // Three retypings of hub A leave stored results that do not agree with
-    // each other, whatever a report makes of them: as a covered trench its
-    // line gas reaches the covered trench 3, whose node the air-flow network
-    // does not give it; as a condenser it keeps its parameters in its water
-    // flow; as a cooling tower the gas-link step clears hub B's vent share
-    // while its vent gas keeps what the vent stripped.
-    const std::set<std::pair<int, int>> engineapart = {{1, 2}, {1, 18}, {1, 31}};
     for (int unit : {1, 6}) {
         for (int type : types) {
-            if (engineapart.count({unit, type})) continue;
             SCOPED_TRACE("unit " + std::to_string(unit) + " as type " + std::to_string(type));
             s.project = facility;
             s.project.units[static_cast<std::size_t>(unit)].type = static_cast<std::uint8_t>(type);

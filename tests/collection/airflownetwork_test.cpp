@@ -79,6 +79,28 @@ TEST(AirFlowNetwork, CalmAirKeepsTheExitOpen) {
     EXPECT_LT(s.residuals(), 1.0);
 }
 
+// A line whose exit is sealed carries no air: the covered trench 1 at the
+// head of its line, whose waste drop draws 1000 cm3/s in at its opening,
+// ends at unit 2, whose headspace is full of water. None of that air goes
+// down the trench's line into unit 2, open or covered as the trench is.
+TEST(AirFlowNetwork, ALineHeadWithASealedExitSendsNoAirDown) {
+    for (const std::int16_t open : {0, 1}) {
+        SCOPED_TRACE(open);
+        Sewer s;
+        unitrec& trench = s.add(1, 2, 2);
+        trench.open = open;
+        trench.waste = 1;
+        s.w->project.wastes[1].flow = 1;
+        s.add(2, 5, 3).csecth = 0;
+        s.add(3, 5, 3, 20);
+        s.flow();
+        ASSERT_EQ(s.node(1).sealout, 1);
+        EXPECT_FLOAT_EQ(s.unit(1).vent, 1000.0f);
+        EXPECT_EQ(s.unit(1).uvent, 0.0f);
+        EXPECT_EQ(s.node(1).airflow, 0.0f);
+    }
+}
+
 // What the openings take in leaves at the exit: the link's 100 cm3/s is
 // drawn from the line once and delivered at the exit once.
 TEST(AirFlowNetwork, TheAirThatEntersLeaves) {

@@ -349,6 +349,24 @@ TEST(WaterFlows, ASteamStripperScalesTheWaterPassingIt) {
     EXPECT_FLOAT_EQ(wflow(*w, 2), 8);
 }
 
+// A condenser's own water is the condensate its model works out from the
+// gas it receives and its parameters: the routing takes that, not what the
+// last calculation left in the unit (here a stale 1 L/s against 4), so the
+// unit below receives the condenser's flow.
+TEST(WaterFlows, ACondenserSendsOnTheCondensateItWorksOutNow) {
+    auto w = makeWorld();
+    w->unit(1, 18, 2).twastef = 1;
+    w->unit(2, 46, 2);
+    w->road.models.fill(ModelStep::condensermodel, [](Engine& e, std::int16_t& u) {
+        unitrec& unit = e.project.units[static_cast<std::size_t>(u)];
+        unit.twastef = 4;
+        unit.wflow = 4;
+    });
+    route(*w);
+    EXPECT_FLOAT_EQ(wflow(*w, 1), 4);
+    EXPECT_FLOAT_EQ(wflow(*w, 2), 4);
+}
+
 // A steam stripper (3) that boils its feed away passes on no water; the
 // water that reaches it is still its own waste (1 L/s, not the gas stream),
 // unit 1's 2 L/s and the 3 L/s diversion 4 brings from unit 2.

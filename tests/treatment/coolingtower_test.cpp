@@ -130,6 +130,24 @@ TEST(CoolingTower, CrossFlowTransferStopsAtEquilibrium) {
     EXPECT_GE(w->results(1).cout, 0.0f);
 }
 
+// A tall counter-current tower of dense packing strips a volatile compound
+// so fast that the water's mole fraction, worked up from the bottom, grows
+// some ten-thousandfold a step: what it leaves in the water is below any
+// number, so the whole load is emitted, as a finite fraction of 1.
+TEST(CoolingTower, ATowerThatStripsEverythingEmitsTheWholeLoad) {
+    for (double R : {0.0, 0.5}) {
+        SCOPED_TRACE(R);
+        auto w = makeTreatmentWorld();
+        tower(*w, R, 0);
+        w->parms({{6, 45.6}, {7, 10000}, {11, 8}});
+        henry(*w, 5.5e-3f);
+        runmodelfinite(*w, 1, coolingtower);
+        EXPECT_DOUBLE_EQ(w->calc.resultlist[179], 1.0);
+        EXPECT_FLOAT_EQ(w->results(1).feunit, 1.0f);
+        EXPECT_FLOAT_EQ(w->results(1).cout, 0.0f);
+    }
+}
+
 // Recirculation of 1 or more runs as 0.99; relative humidity above 100 %
 // as saturated air.
 TEST(CoolingTower, OutOfRangeInputsTakeTheirBounds) {
