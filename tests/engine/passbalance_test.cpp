@@ -102,6 +102,26 @@ void balancewhole(EngineWorld& w) {
 
 bool samebytesPassbalance(const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Calculates the three worlds of one network (the balance carried, worked
+// out whole, and carried with the check on): the carried balance visits fewer
+// units, and its results and units are, byte for byte, the whole balance's.
+void expectcarriedasthewhole(EngineWorld& carried, EngineWorld& whole, EngineWorld& checked) {
+    for (EngineWorld* w : {&carried, &whole, &checked}) {
+        Engine e = w->engine();
+        solidsflows(e);
+        EXPECT_NO_THROW(calcsystem(e, 1));
+    }
+    EXPECT_LT(carried.calc.balancevisits, whole.calc.balancevisits);
+    for (EngineWorld* w : {&carried, &checked}) {
+        for (int u = 1; u <= w->project.unitcount; ++u) {
+            EXPECT_TRUE(samebytesPassbalance(w->results(u), whole.results(u))) << "results of unit " << u;
+            EXPECT_TRUE(w->project.units[static_cast<std::size_t>(u)] == whole.project.units[static_cast<std::size_t>(u)])
+                << "unit " << u;
+        }
+        EXPECT_TRUE(samebytesPassbalance(w->calc.partitionconc, whole.calc.partitionconc));
+    }
+}
+
 TEST(PassBalance, LeavesEveryValueAsTheWholeBalanceAfterEveryUnit) {
     struct Case {
         const char* name;
@@ -126,21 +146,7 @@ TEST(PassBalance, LeavesEveryValueAsTheWholeBalanceAfterEveryUnit) {
         prepare(*checked, c.passes);
         balancewhole(*whole);
         checked->road.steps.checkbalance = true;
-        for (EngineWorld* w : {carried.get(), whole.get(), checked.get()}) {
-            Engine e = w->engine();
-            solidsflows(e);
-            EXPECT_NO_THROW(calcsystem(e, 1));
-        }
-        EXPECT_LT(carried->calc.balancevisits, whole->calc.balancevisits);
-        for (EngineWorld* w : {carried.get(), checked.get()}) {
-            for (int u = 1; u <= w->project.unitcount; ++u) {
-                EXPECT_TRUE(samebytesPassbalance(w->results(u), whole->results(u))) << "results of unit " << u;
-                EXPECT_TRUE(w->project.units[static_cast<std::size_t>(u)] ==
-                            whole->project.units[static_cast<std::size_t>(u)])
-                    << "unit " << u;
-            }
-            EXPECT_TRUE(samebytesPassbalance(w->calc.partitionconc, whole->calc.partitionconc));
-        }
+        expectcarriedasthewhole(*carried, *whole, *checked);
     }
 }
 
@@ -276,21 +282,7 @@ TEST(PassBalance, NetworksWithDiversionsAndVentLinksAreCarriedAsTheWhole) {
             Engine e = carried->engine();
             ASSERT_TRUE(PassBalance(e).carriesunits());
         }
-        for (EngineWorld* w : {carried.get(), whole.get(), checked.get()}) {
-            Engine e = w->engine();
-            solidsflows(e);
-            EXPECT_NO_THROW(calcsystem(e, 1));
-        }
-        EXPECT_LT(carried->calc.balancevisits, whole->calc.balancevisits);
-        for (EngineWorld* w : {carried.get(), checked.get()}) {
-            for (int u = 1; u <= w->project.unitcount; ++u) {
-                EXPECT_TRUE(samebytesPassbalance(w->results(u), whole->results(u))) << "results of unit " << u;
-                EXPECT_TRUE(w->project.units[static_cast<std::size_t>(u)] ==
-                            whole->project.units[static_cast<std::size_t>(u)])
-                    << "unit " << u;
-            }
-            EXPECT_TRUE(samebytesPassbalance(w->calc.partitionconc, whole->calc.partitionconc));
-        }
+        expectcarriedasthewhole(*carried, *whole, *checked);
     }
 }
 
