@@ -342,6 +342,21 @@ TEST(VentNetworks, GasCarriedOnFromCollectionUnitToUnitIsCountedOnce) {
     EXPECT_NEAR(carried[1], carried[0], 1e-6 * carried[0]);
 }
 
+// A covered manhole with a drop and a sloped line: its waste's drop draws in
+// air that its line carries on.
+unitrec& coveredmanhole(unitrec& u) {
+    u.stat1 = 1;
+    u.temp = 25;
+    u.cmarea = 45.6f;
+    u.cmr = 5.1f;
+    u.cmdrop = 90;
+    u.rad = 15;
+    u.leng = 5000;
+    u.slope = 0.004f;
+    u.pH = 7;
+    return u;
+}
+
 // Three covered manholes whose lines carry the air the two wastes' drops
 // draw in, into an open surface: what the lines' air strips from the water
 // reaches the surface's model as the load it works on, so that every unit
@@ -357,16 +372,7 @@ TEST(VentNetworks, WhatTheLinesAirTakesFromTheWaterReachesTheUnitsBelow) {
     n.defaults();
     n.parms(4, {{2, 25}, {3, 1e-5}, {4, 20}, {5, 5}, {6, 1}, {7, 0.01}, {19, 7}});
     for (int k = 1; k <= 3; ++k) {
-        unitrec& u = n.unitat(k);
-        u.stat1 = 1;
-        u.temp = 25;
-        u.cmarea = 45.6f;
-        u.cmr = 5.1f;
-        u.cmdrop = 90;
-        u.rad = 15;
-        u.leng = 5000;
-        u.slope = 0.004f;
-        u.pH = 7;
+        unitrec& u = coveredmanhole(n.unitat(k));
         u.waste = static_cast<std::int16_t>(k < 3 ? k : 0);
     }
     n.run(1);
@@ -405,16 +411,7 @@ TEST(VentNetworks, EveryCollectionTypeBehindALineCarryingAirKeepsTheFacilityBala
             n.unit(3, 46, 3);
             if (ownlink) n.link(4, 2, 4, 1000);
             n.defaults();
-            unitrec& u = n.unitat(1);
-            u.stat1 = 1;
-            u.temp = 25;
-            u.cmarea = 45.6f;
-            u.cmr = 5.1f;
-            u.cmdrop = 90;
-            u.rad = 15;
-            u.leng = 5000;
-            u.slope = 0.004f;
-            u.pH = 7;
+            coveredmanhole(n.unitat(1));
             n.run(2);
             // The manhole's headspace air takes up compound; its line carries
             // that air into the unit, but for an open channel or a full pipe,
