@@ -16,6 +16,7 @@
 #include "reports/summaries/unitdetails.h"
 #include "reports/summaries/unitlistings.h"
 #include "reports/summaries/wastelistings.h"
+#include "reports/unitbalance/unitdetail.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,35 @@ TEST(ExampleListings, TheSharesOfAnAllUnitRowAddUpToOne) {
         }
         EXPECT_GT(rows, 0);
         EXPECT_GT(whole, 0);
+    }
+}
+
+// The detailed report of a unit with step lines: each step writes its gas
+// side coefficient once. The municipal plant's aeration basin works out the
+// quiescent surface's coefficient (model 2) once and raises that same value
+// for its agitated zone.
+TEST(ExampleListings, TheDetailedReportWritesEachStepsGasSideCoefficientOnce) {
+    for (const char* name : {"process", "municipal", "farm"}) {
+        SCOPED_TRACE(name);
+        Listed l(name);
+        ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
+        Session& s = l.s();
+        for (int u = 1; u <= s.project.unitcount; ++u) {
+            s.window.selectedunit = static_cast<std::int16_t>(u);
+            reports::unitdetailreport(l.c);
+            std::string before;
+            int quiescent = 0;
+            bool inquiescent = false;
+            for (long i = 1; i <= s.report.reportcount; ++i) {
+                const std::string& line = s.report.reportlines[static_cast<std::size_t>(i)];
+                if (line.starts_with("kg is estimated as"))
+                    EXPECT_NE(line, before) << "unit " << u << ", line " << i;
+                if (line.starts_with("________")) inquiescent = line.find("Quiescent") != std::string::npos;
+                if (inquiescent && line.starts_with("kg is estimated") && line.ends_with("Model: 2")) ++quiescent;
+                before = line;
+            }
+            if (std::string(name) == "municipal" && u == 5) EXPECT_EQ(quiescent, 1);
+        }
     }
 }
 
