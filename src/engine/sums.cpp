@@ -218,15 +218,20 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
         if (!(T >= traceLoad)) continue;
         sumcolumn v;
         v.colemission = T;
-        // The emitted share of all that enters the unit, as the unit's
-        // balance and the summaries count it: its wastes before their drop
-        // and vent losses, what arrives from upstream, and what it forms or
-        // its gas brings. The inlet concentration is that of the liquid
-        // entering (its wastes and what arrives from upstream), so that the
-        // two concentrations and the share tell one story.
-        if (r.cin > 0) v.colfbio = r.fbio;
-        const double entering = balanceofunit(project, calc, j).entering;
-        if (entering >= traceLoad) v.colfe = static_cast<float>(T / entering);
+        // The emitted and the biodegraded share, both of all that enters the
+        // unit, as the unit's balance and the summaries count them: its
+        // wastes before their drop and vent losses, what arrives from
+        // upstream, and what it forms or its gas brings. (The model's fbio
+        // is a share of what is left after the drop and hub losses: beside
+        // the emitted share the two would count the drop twice.) The inlet
+        // concentration is that of the liquid entering (its wastes and what
+        // arrives from upstream), so that the two concentrations and the
+        // shares tell one story.
+        const unitbalance b = balanceofunit(project, calc, j);
+        if (b.entering >= traceLoad) {
+            v.colfe = static_cast<float>(T / b.entering);
+            v.colfbio = static_cast<float>(b.biodegraded / b.entering);
+        }
         if (r.uwflow > 0) {
             v.colcin = static_cast<float>(
                 realconcentration((static_cast<double>(r.cwaste) + r.cup) / r.uwflow * 1000));

@@ -93,14 +93,24 @@ void monodfractions(const compoundrec& compound, double C0, double& X, double Km
     if (C0 > 0) ratio = C / C0;
 }
 
-double agitatedkg(const Project& project, Report& report, double Dcm, double Dv, double P, double& eta, double& a,
-                  double A) {
+namespace {
+
+// The factor by which the aerator power per area raises the quiescent
+// gas-side coefficient; a 0 becomes A and eta below 0.01 becomes 0.83.
+double agitationraise(double Dcm, double P, double& eta, double& a, double A) {
     if (a == 0) a = A;
     if (eta < 0.01) eta = 0.83;
     const double Dft = Dcm / 0.3048 / 100.0;
     // Without any area the power per area is not defined: no raise.
     const double x = a != 0 ? 304.8 * 0.3048 * eta * P / a : 0.0;
-    const double f = 1.0 + 0.0586 * std::pow(x, 1.75) * Dft;
+    return 1.0 + 0.0586 * std::pow(x, 1.75) * Dft;
+}
+
+} // namespace
+
+double agitatedkg(const Project& project, Report& report, double Dcm, double Dv, double P, double& eta, double& a,
+                  double A) {
+    const double f = agitationraise(Dcm, P, eta, a, A);
     const double kg2 = kgsurface(report, wind(project), 100.0 * 2.0 * std::sqrt(A / kPi), Dv, 2);
     return f * kgToMs * kg2;
 }
@@ -146,7 +156,9 @@ double agitatedsurface(const Project& project, Calc& calc, Report& report, doubl
     double kga = 0.00409 * 29.0 * Dv * 1.35e-7 * std::pow(Re, 1.42) * std::pow(Np, 0.4) * std::pow(Sc, 0.5) *
                  std::pow(Fr, -0.21) / dimp;
 
-    calc.resultlist[300] = agitatedkg(project, report, Dcm, Dv, P, eta, a, A);
+    // The agitated zone's gas side raises the quiescent coefficient of the
+    // whole surface worked out above (its step lines are written once).
+    calc.resultlist[300] = agitationraise(Dcm, P, eta, a, A) * kgToMs * kgq;
     calc.resultlist[301] = aeratortransfer(project, report, Dv, P, eta, a);
     const int gasphase = project.generalSettings().agitatedSurfaceOption();
     if (gasphase == 1) kga = calc.resultlist[300] / kgToMs;

@@ -3,20 +3,25 @@
 #include "facilityrun.h"
 
 #include "support/reportlines.h"
+#include "support/tabtext.h"
 
 #include "core/numtext.h"
 #include "core/reportoutput.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
+#include "reports/summaries/emissionsummaries.h"
 #include "reports/summaries/plantbalance.h"
 #include "reports/summaries/reporthost.h"
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/unitdetails.h"
 #include "reports/summaries/unitlistings.h"
 #include "reports/summaries/wastelistings.h"
+#include "reports/unitbalance/unitdetail.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -173,6 +178,84 @@ TEST(ExampleListings, TheMunicipalActivatedSludgeSummaryShowsTheBasin) {
     EXPECT_NE(rows[0].find(share.apply(basin.e / basin.cin)), std::string::npos) << rows[0];
     const double entering = systemload(findsums(l.s().project, l.s().calc));
     EXPECT_NE(rows[1].find(share.apply(basin.e / entering)), std::string::npos) << rows[1];
+}
+
+// The all-unit all-compound report of each example: fe air and fe bio are
+// shares of all that enters the unit. A unit whose load all comes in its
+// liquid (no gas arriving, nothing formed in it) passes on the share conc
+// out / conc in, so the three add up to 1 within the digits printed (four
+// significant digits of the concentrations); elsewhere the two shares add
+// up to no more than 1.
+TEST(ExampleListings, TheSharesOfAnAllUnitRowAddUpToOne) {
+    for (const char* name : {"process", "municipal", "farm"}) {
+        SCOPED_TRACE(name);
+        Listed l(name);
+        ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
+        Session& s = l.s();
+        reports::allunitemissions(l.c);
+        // The stored lines, whose cells the tab characters end.
+        const std::vector<std::string> lines(s.report.reportlines.begin() + 1,
+                                             s.report.reportlines.begin() + s.report.reportcount + 1);
+        std::map<std::string, int> position;
+        for (int i = 1; i <= s.mainview().list3().count(); ++i)
+            position[std::string(trimright(s.project.compounds[static_cast<std::size_t>(i)].name))] = i;
+        Engine e = s.engine();
+        int unit = 0, rows = 0, whole = 0;
+        for (const std::string& line : lines) {
+            const std::string head = "SUMMARY FOR EMISSIONS AT UNIT ";
+            if (line.starts_with(head)) {
+                unit = std::atoi(line.c_str() + head.size());
+                continue;
+            }
+            const std::vector<std::string> f = tabfields(line);
+            if (f.size() < 6 || !position.count(std::string(trimends(f[0])))) continue;
+            const double cin = leadingnumber(f[1]), fe = leadingnumber(f[2]), fbio = leadingnumber(f[3]),
+                         cout = leadingnumber(f[4]);
+            if (!(cin > 0)) continue;
+            ++rows;
+            calccompounds(e, position[std::string(trimends(f[0]))]);
+            const resultrec& r = s.calc.unitresults[static_cast<std::size_t>(unit)];
+            const bool liquidonly = r.vup == 0 && r.gmup * r.yup == 0 && r.unittrans == 0;
+            const double shares = fe + fbio + (liquidonly ? cout / cin : 0.0);
+            if (liquidonly) {
+                ++whole;
+                EXPECT_NEAR(shares, 1.0, 2e-3) << "unit " << unit << ": " << line;
+            } else {
+                EXPECT_LE(shares, 1.0 + 1e-5) << "unit " << unit << ": " << line;
+            }
+        }
+        EXPECT_GT(rows, 0);
+        EXPECT_GT(whole, 0);
+    }
+}
+
+// The detailed report of a unit with step lines: each step writes its gas
+// side coefficient once. The municipal plant's aeration basin works out the
+// quiescent surface's coefficient (model 2) once and raises that same value
+// for its agitated zone.
+TEST(ExampleListings, TheDetailedReportWritesEachStepsGasSideCoefficientOnce) {
+    for (const char* name : {"process", "municipal", "farm"}) {
+        SCOPED_TRACE(name);
+        Listed l(name);
+        ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
+        Session& s = l.s();
+        for (int u = 1; u <= s.project.unitcount; ++u) {
+            s.window.selectedunit = static_cast<std::int16_t>(u);
+            reports::unitdetailreport(l.c);
+            std::string before;
+            int quiescent = 0;
+            bool inquiescent = false;
+            for (long i = 1; i <= s.report.reportcount; ++i) {
+                const std::string& line = s.report.reportlines[static_cast<std::size_t>(i)];
+                if (line.starts_with("kg is estimated as"))
+                    EXPECT_NE(line, before) << "unit " << u << ", line " << i;
+                if (line.starts_with("________")) inquiescent = line.find("Quiescent") != std::string::npos;
+                if (inquiescent && line.starts_with("kg is estimated") && line.ends_with("Model: 2")) ++quiescent;
+                before = line;
+            }
+            if (std::string(name) == "municipal" && u == 5) EXPECT_EQ(quiescent, 1);
+        }
+    }
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -345,6 +346,101 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
             expectcollectiontablesclose(s, c);
         }
     }
+}
+
+// The lines of the report in the buffer.
+std::vector<std::string> bufferlines(const Session& s) {
+    std::vector<std::string> out;
+    for (long i = 1; i <= s.report.reportcount; ++i) out.push_back(s.report.reportlines[static_cast<std::size_t>(i)]);
+    return out;
+}
+
+// The cells of the first row of the gas table whose label starts with `label`.
+std::vector<std::string> gasrow(const Session& s, const std::string& label) {
+    bool table = false;
+    for (const std::string& l : bufferlines(s)) {
+        if (l == "  Gas Material balance______________") table = true;
+        if (l == "  Node Gas flow summary______________") break;
+        const std::vector<std::string> c = cells(l);
+        if (table && c.size() > 2 && c[1].starts_with(label)) return c;
+    }
+    return {};
+}
+
+// A vent link (unit 9 of the municipal sewer) takes 3 L/s of headspace gas
+// (its capacity) from manhole 2 to the aeration basin. The manhole's node
+// gas summary lists its duct, as its gas table does ("gas out duct" 3 L/s),
+// and closes; manhole 3, which manhole 2's line reaches, gets the gas left
+// after the duct, and its tables close too; so do those of every other
+// collection unit.
+TEST(FacilityUnits, AUnitsOwnVentLinkIsListedWhereItsGasLeaves) {
+    const struct {
+        const char* facility;
+        int start, basin;
+    } cases[] = {{"municipal", 2, 5}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.facility) + ", link from unit " + std::to_string(k.start));
+        FacilityRun run(k.facility);
+        ASSERT_EQ(run.status, 0) << run.file("auto.err");
+        Session& s = *run.s;
+        const int l = s.project.unitcount + 1;
+        unitrec& link = s.project.units[static_cast<std::size_t>(l)];
+        link = s.project.unittemplates[16];
+        link.type = 16;
+        link.name = fixedText("duct", 18);
+        link.sheet = 1;
+        link.startunit = static_cast<std::int16_t>(k.start);
+        link.endunit = static_cast<std::int16_t>(k.basin);
+        link.cmr = 3000;
+        s.project.unitcount = static_cast<std::int16_t>(l);
+        s.project.needupdate = 1;
+        Engine e = s.engine();
+        s.calc.compoundindex = 1;
+        s.calc.curcompound = s.project.compounds[1];
+        totalcalculate(e);
+        ASSERT_EQ(s.calc.unitresults[static_cast<std::size_t>(k.start)].ventgas, 3000.0f);
+        s.project.needupdate = 0;
+        reports::RecordingReportHost host(s);
+        StoredSums sums;
+        reports::ReportContext c{s, host, sums};
+        expectcollectiontablesclose(s, c);
+
+        s.window.selectedunit = static_cast<std::int16_t>(k.start);
+        reports::unitdetailreport(c);
+        const std::vector<std::string> duct = gasrow(s, "gas out duct");
+        ASSERT_GE(duct.size(), 4u);
+        EXPECT_EQ(trimends(duct[3]), "3");
+        const std::string own = "Flow out unit duct " + formatmask(k.start, "####  ") + formatmask(-3000.0f, "  ######.#");
+        const std::vector<std::string> lines = bufferlines(s);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), own), lines.end()) << own;
+    }
+}
+
+// The municipal sewer's second manhole lets its headspace gas out up its
+// vent: the gas table's vent row is below 0, and the row "air emissions"
+// shows what the manhole emits (e, as the summaries count it), with the part
+// that leaves up the vent below it; the table closes.
+TEST(FacilityUnits, AManholeThatEmitsUpItsVentShowsItsEmission) {
+    FacilityRun run("municipal");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    reports::RecordingReportHost host(s);
+    StoredSums sums;
+    reports::ReportContext c{s, host, sums};
+    s.window.selectedunit = 2;
+    reports::unitdetailreport(c);
+    expecttablesclose(s.report);
+    const resultrec& r = s.calc.unitresults[2];
+    const double MW = s.calc.curcompound.mw;
+    const double vent = static_cast<double>(r.gmvent) * r.yin * MW;
+    ASSERT_LT(vent, 0);
+    ASSERT_GT(r.e, 0);
+    const std::vector<std::string> emissions = gasrow(s, "air emissions");
+    ASSERT_GE(emissions.size(), 3u);
+    EXPECT_NEAR(leadingnumber(emissions[2]), r.e, 1e-3 * r.e);
+    const std::vector<std::string> upvent = gasrow(s, "of which up the vent");
+    ASSERT_GE(upvent.size(), 3u);
+    EXPECT_NEAR(leadingnumber(upvent[2]), -vent, 1e-3 * -vent);
 }
 
 // The treatment summary that scripts/run-example prints (examples/

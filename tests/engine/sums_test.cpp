@@ -253,7 +253,8 @@ TEST(CompoundSumsTable, TheColumnsOfAUnitFromItsResults) {
     // the unit's own e. Unit 1: 0.1 + 0.2 + 0.3 + 0.4 + 0.5 + 0.6 + 0.7 =
     // 2.8 g/s; its waste brings 5.6 (fe 0.5 of what enters, not of the 4.6
     // left after the drop and the vent), uwflow 2 (conc in 5.6 / 2 x 1000 =
-    // 2800 mg/L, cout 1 / 2 x 1000 = 500 mg/L). Unit 2's hub draws in 0.2: T = 0.5 - 0.2 = 0.3, no cin and
+    // 2800 mg/L, cout 1 / 2 x 1000 = 500 mg/L); it biodegrades 0.575 g/s,
+    // 0.575 / 5.6 of what enters. Unit 2's hub draws in 0.2: T = 0.5 - 0.2 = 0.3, no cin and
     // no flow; unit 4's draws in more than it emits: no column. Unit 3 emits
     // nothing.
     auto w = makeWorld();
@@ -271,7 +272,8 @@ TEST(CompoundSumsTable, TheColumnsOfAUnitFromItsResults) {
     a.cwaste = 5.6f;
     a.cin = 4.6f;
     a.cout = 1;
-    a.fbio = 0.125f;
+    a.fbio = 0.125f; // of the 4.6 g/s left: 0.575 g/s, 0.575 / 5.6 of what enters
+    a.crem = 0.575f;
     a.uwflow = 2;
     resultrec& b = w->results(2);
     b.ehub = -0.2f;
@@ -286,7 +288,7 @@ TEST(CompoundSumsTable, TheColumnsOfAUnitFromItsResults) {
     EXPECT_EQ(f.emitters[0].unit, 1);
     EXPECT_NEAR(f.emitters[0].values.colemission, 2.8, 1e-6);
     EXPECT_NEAR(f.emitters[0].values.colfe, 0.5, 1e-6);
-    EXPECT_FLOAT_EQ(f.emitters[0].values.colfbio, 0.125f);
+    EXPECT_NEAR(f.emitters[0].values.colfbio, 0.575 / 5.6, 1e-7);
     EXPECT_NEAR(f.emitters[0].values.colcin, 2800, 1e-3);
     EXPECT_FLOAT_EQ(f.emitters[0].values.colcout, 500);
     EXPECT_EQ(f.emitters[1].unit, 2);
@@ -297,6 +299,36 @@ TEST(CompoundSumsTable, TheColumnsOfAUnitFromItsResults) {
     // A compound without a database number finds nothing.
     w->calc.curcompound.number = 0;
     EXPECT_FALSE(findcompound(w->project, w->calc).hasnumber);
+}
+
+// A drain hub takes 1 g/s in 1 L/s of waste and loses 0.1 g/s at its drop;
+// of the 0.9 g/s left the hub emits 0.05 g/s and biodegrades a tenth (fbio
+// 0.1: 0.09 g/s), and 0.76 g/s leaves in its line. Of the 1 g/s entering:
+// 0.15 emitted, 0.09 biodegraded, 0.76 passed on, which add up to 1, as
+// the summaries count them.
+TEST(CompoundSumsTable, TheSharesOfADrainWithADropLossAreOfAllThatEnters) {
+    auto w = makeWorld();
+    w->unit(1, 3, 2);
+    w->unit(2, 46, 2);
+    resultrec& r = w->results(1);
+    r.cwaste = 1;
+    r.ewaste = 0.1f;
+    r.eunit = 0.05f;
+    r.e = 0.15f;
+    r.cin = 0.9f;
+    r.fbio = 0.1f;
+    r.crem = 0.09f;
+    r.cout = 0.76f;
+    r.uwflow = 1;
+    w->calc.curcompound.number = 4;
+    const compoundfinding f = findcompound(w->project, w->calc);
+    ASSERT_EQ(f.emitters.size(), 1u);
+    const sumcolumn& v = f.emitters[0].values;
+    EXPECT_NEAR(v.colfe, 0.15, 1e-6);
+    EXPECT_NEAR(v.colfbio, 0.09, 1e-6);
+    EXPECT_NEAR(v.colcin, 1000, 1e-3);
+    EXPECT_NEAR(v.colcout, 760, 1e-3);
+    EXPECT_NEAR(v.colfe + v.colfbio + v.colcout / v.colcin, 1.0, 1e-6);
 }
 
 // ---------------------------------------------------------------------------

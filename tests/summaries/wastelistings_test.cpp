@@ -175,8 +175,10 @@ TEST_F(WasteListings, VentPatternsCountOpenUnitsAndLeaveSealedLinesOut) {
         " 3  sealed sump              unit type 7              15.       500.      no water",
         " 4  vent link                unit type 16             .         400.      no water",
         " 6  own flow hub             unit type 4              open      .         .",
-        "No. Name                     Unit type                IN        OUT       Sum",
-        "__________________                                    (cc/s)    (cc/s)    (cc/cc)",
+        // The second table's columns: the unit open or sealed, the air
+        // entering it and the air leaving it, in L/s.
+        "No. Name                     Unit type                open or   air in    air out",
+        "__________________                                    sealed    (L/s)     (L/s)",
         "",
         " 1  drain A                  unit type 3              open       .03525    .15575",
         " 2  hub B                    unit type 5              open       .04       .01",

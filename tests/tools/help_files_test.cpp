@@ -32,6 +32,7 @@ TEST(HelpPages, EveryContextOfTheWindowAndTheTypesHasItsPage) {
     const std::string data = std::string(TARVEN_BINARY_DIR) + "/data/";
     std::vector<std::string> pages;
     for (int c : datagen::mainWindowHelpContexts) pages.push_back("TARVEN.hlp.d/" + std::to_string(c) + ".html");
+    pages.push_back("TARVEN.hlp.d/" + std::to_string(datagen::reportWindowContext) + ".html");
     for (int t = datagen::firstTypeContext; t <= datagen::lastTypeContext; ++t)
         pages.push_back("TARVEN.hlp.d/" + std::to_string(t) + ".html");
     pages.insert(pages.end(), {"TARVEN.hlp.d/index.html", "help update.hlp.d/105.html", "guidance.hlp.d/index.html"});
@@ -48,6 +49,12 @@ TEST(HelpPages, EveryContextOfTheWindowAndTheTypesHasItsPage) {
     const std::string index = readfile(data + "TARVEN.hlp.d/index.html");
     EXPECT_NE(index.find("href=\"541.html\""), std::string::npos);
     EXPECT_NE(index.find("href=\"62.html\""), std::string::npos);
+    // The report window's page tells what its buttons do; the topics list it.
+    const std::string report = readfile(data + "TARVEN.hlp.d/315.html");
+    EXPECT_NE(report.find("<h1>The report window</h1>"), std::string::npos);
+    for (const char* button : {"Page DOWN", "Print sends", "File writes", "SS TSV writes", "Exit closes"})
+        EXPECT_NE(report.find(button), std::string::npos) << button;
+    EXPECT_NE(index.find("<a href=\"315.html\">The report window</a>"), std::string::npos);
 }
 
 TEST(HelpPages, AContextWithoutAPageStopsTheBuild) {
@@ -67,6 +74,7 @@ TEST(HelpPages, AContextWithoutAPageStopsTheBuild) {
         const char* named;
     } cases[] = {
         {"help/main.tsv", "TARVEN\t541\t", "no page for help context 541 of TARVEN.hlp"},
+        {"help/main.tsv", "TARVEN\t315\t", "no page for help context 315 of TARVEN.hlp"},
         {"help/main.tsv", "help update\t105\t", "no page for help context 105 of help update.hlp"},
         {"help/types.tsv", "47\t", "no page for help context 47 (unit type 47)"},
     };

@@ -165,14 +165,17 @@ TEST_F(HubBalances, NodeGasFlowSummaryExaminesEverySlotAndTheUnit) {
     const std::vector<std::string> expected = {
         "  Node Gas flow summary______________",
         "Flow added from duct  " + unitmask(9) + flow(600),
-        "Flow removed by duct   " + unitmask(10) + flow(-700),
-        "Flow added from line " + unitmask(2) + flow(-150),
+        // Link 10 draws from the line of unit 2, which lists it as its own
+        // duct; that line brings what is left after it: 1000 - 150.
+        "Flow added from line " + unitmask(2) + flow(850),
         "Flow added from line " + unitmask(7) + flow(800),
         "Flow to atm. upstream from open line  " + unitmask(8) + flow(-30),
         "Flow to atm. upstream from open line  " + unitmask(5) + flow(-20),
         "Flow added from unit vent " + unitmask(5) + flow(2000),
-        // 600 - 700 - 150 + 800 - 30 - 20 + 2000
-        "balance gas flow       " + formatmask(2500.0f, "   ######.#") + " cc/s",
+        // Its own duct takes 400.
+        "Flow out unit duct " + unitmask(5) + flow(-400),
+        // 600 + 850 + 800 - 30 - 20 + 2000 - 400
+        "balance gas flow       " + formatmask(3800.0f, "   ######.#") + " cc/s",
     };
     const std::vector<std::string> all = lines();
     auto first = std::find(all.begin(), all.end(), expected[0]);
@@ -239,10 +242,13 @@ TEST_F(HubBalances, NodeMaterialBalance) {
     // Loads: .0216 + .0008 + .001 - .0012 + .0003 + .02 - .06 + .01 - .005
     //        - .0004 (open upstream) - .0008 (removal) = -.0137;
     // positive loads .0537 - .0004 = .0533.
-    // Flows: 1.5 + 2 + 1 - 3 + .8 + 1 - 4 + 1.5 - .5 + 3 = 3.3.
+    // Flows: 1.5 + 2 + .85 (unit 2's line after its .15 L/s duct) - 3 + .8
+    //        + 1 - 4 + 1.5 - .5 + 3 = 3.15.
+    c = rowof("gas underflow", 1);
+    EXPECT_NEAR(num(c[3]), 0.85, 1e-9);
     c = rowof("TOTAL loading at node");
     EXPECT_NEAR(num(c[2]), -0.0137, 1e-7);
-    EXPECT_NEAR(num(c[3]), 3.3, 1e-6);
+    EXPECT_NEAR(num(c[3]), 3.15, 1e-6);
     EXPECT_EQ(linestarting(report(), "percent error mass flow rate "), "percent error mass flow rate -25.704");
     EXPECT_TRUE(w.headless.messages.shown.empty());
 }

@@ -200,6 +200,29 @@ TEST_F(BalanceDiagramWindow, TreatmentLayoutBoxes) {
     EXPECT_NE(text(9).find("waste flow rate L/s = " + fmtnum(2.0) + "\n"), std::string::npos);
 }
 
+// A basin whose waste brings 5 L/s and whose diversion takes 2 of them: its
+// line carries on 3 L/s, 2 less than its waste inflow (upflow -2). The box
+// of what comes into the unit says so rather than show -2 L/s of water
+// entering, and gives no concentration of it.
+TEST_F(BalanceDiagramWindow, WasteInflowAboveTheLineFlowIsToldAsSuch) {
+    for (int type : {21, 5}) {
+        SCOPED_TRACE(type);
+        unitrec& u = w.unit(6, type, 9, "basin");
+        u.wflow = 3;
+        w.unit(9, 46, 9, "exit");
+        resultrec& q = w.results(6);
+        q.upflow = -2;
+        q.cup = 0;
+        ASSERT_NE(open(6), nullptr);
+        const std::string box = text(2);
+        EXPECT_EQ(box.find("water L/s = " + fmtnum(-2.0f)), std::string::npos) << box;
+        EXPECT_NE(box.find("\nwaste inflow exceeds\nline flow by L/s " + fmtnum(2.0f) + "\n"), std::string::npos) << box;
+        EXPECT_EQ(box.find(" ppm = "), std::string::npos) << box;
+        grabWindow(window, type == 21 ? "balance-diagram-upflow-treatment" : "balance-diagram-upflow-collection");
+        delete window.data();
+    }
+}
+
 TEST_F(BalanceDiagramWindow, OpensForEveryTypeButAVentLinkAndRefillsForAnotherUnit) {
     w.unit(1, 16, 2, "link").startunit = 2;
     w.unit(2, 3, 3, "hub");

@@ -1,6 +1,6 @@
 // The help pages of the data folder, each an HTML page that the help viewer
-// opens: "TARVEN.hlp.d/<context>.html" for every context of the main window
-// and of the unit types, with "TARVEN.hlp.d/index.html" listing them; "help
+// opens: "TARVEN.hlp.d/<context>.html" for every context of the main window,
+// of the report window and of the unit types, with "TARVEN.hlp.d/index.html" listing them; "help
 // update.hlp.d/105.html"; "guidance.hlp.d/index.html".
 //
 // Sources: data/src/help/main.tsv (file, context, title, text: the pages of
@@ -149,7 +149,9 @@ void generateHelpFiles(const Context& ctx) {
     }
 
     std::string index;
-    for (int context : mainWindowHelpContexts) {
+    std::vector<int> contexts(mainWindowHelpContexts.begin(), mainWindowHelpContexts.end());
+    contexts.push_back(reportWindowContext);
+    for (int context : contexts) {
         const Page& p = need("TARVEN", context);
         std::string body = paragraphs(p.text);
         if (context == typeOneContext) {

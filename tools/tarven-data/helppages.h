@@ -1,6 +1,6 @@
 // The help pages that the data tool writes: every help context that a
-// control of the main window opens in the program's help file, and the unit
-// types whose property sheets open their own context.
+// control of the main window opens in the program's help file, the report
+// window's, and the unit types whose property sheets open their own context.
 #pragma once
 
 #include <array>
@@ -15,6 +15,8 @@ inline constexpr std::array<int, 23> mainWindowHelpContexts = {504, 508, 509, 51
 inline constexpr int firstTypeContext = 2;
 inline constexpr int lastTypeContext = 62;
 inline constexpr int typeOneContext = 520;
+// The report window's page: what its buttons do.
+inline constexpr int reportWindowContext = 315;
 // The upgrade information of "help update.hlp".
 inline constexpr int upgradeContext = 105;
 

@@ -2,13 +2,16 @@
 
 #include "platform/codepage.h"
 #include "platform/qt/twips.h"
+#include "platform/qt/windowplace.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -160,8 +163,24 @@ void QtHelpViewer::build() {
     window_->resize(640, 480);
 }
 
+namespace {
+
+// The window the help opens over: the program's main window where one is
+// shown, else the window the user works in.
+const QWidget* helpowner(const QWidget* help) {
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != help && w->isVisible() && qobject_cast<const QMainWindow*>(w)) return w;
+    const QWidget* active = QApplication::activeWindow();
+    return active != help ? active : nullptr;
+}
+
+} // namespace
+
 void QtHelpViewer::open(const QString& page, const QString& title) {
     if (!window_) build();
+    // A help window that is not shown yet opens over the main window, not at
+    // the screen's corner; one that is shown stays where the user keeps it.
+    if (!window_->isVisible()) placeOver(window_, helpowner(window_));
     window_->setWindowTitle(title);
     if (QFileInfo::exists(page))
         browser_->setSource(QUrl::fromLocalFile(page));

@@ -117,8 +117,10 @@ void ventpatterns(ReportContext& c) {
 
     // The second table's headings open its first page as body lines: the
     // page table keeps the one heading block of the report.
-    tablerow(r, at, {"No.", "Name", "Unit type", "IN ", "OUT", "Sum"});
-    tablerow(r, at, units);
+    // Its columns hold the unit's state and the air entering and leaving
+    // it, in L/s: its headings say so.
+    tablerow(r, at, {"No.", "Name", "Unit type", "open or", "air in", "air out"});
+    tablerow(r, at, {units[0], units[1], "", "sealed", "(L/s)", "(L/s)"});
     r.printline("  ");
     float totalin = 0, totalout = 0;
     before = r.reportcount;

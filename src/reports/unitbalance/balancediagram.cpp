@@ -50,6 +50,19 @@ void fates(Box& b, const resultrec& q) {
     b.add("foil = ", q.foil);
 }
 
+// The water that reaches the unit from upstream: the flow of its line less
+// its own waste inflow. Below 0 no water arrives that way: the unit's wastes
+// bring more than its line carries on (the rest leaves by its diversions),
+// and the line says that rather than show water entering below 0.
+void upstreamwater(Box& b, const resultrec& q) {
+    if (q.upflow < 0) {
+        b.add("waste inflow exceeds");
+        b.add("line flow by L/s ", -q.upflow);
+    } else {
+        b.add("water L/s = ", q.upflow);
+    }
+}
+
 void collection(Session& s, int u, BalanceDiagram& d) {
     const Project& p = s.project;
     const Calc& c = s.calc;
@@ -93,7 +106,7 @@ void collection(Session& s, int u, BalanceDiagram& d) {
     l2.add("gas to upstream m/s ", q.gmtoup);
     l2.add("       (y) ", q.ytoup);
     l2.add("waste flow into unit");
-    l2.add("water L/s = ", q.upflow);
+    upstreamwater(l2, q);
     l2.add("liquid g/s = ", q.cup);
     l2.add("upstream gas to air g/s ", q.eheadin);
 
@@ -225,7 +238,7 @@ void treatment(Session& s, int u, BalanceDiagram& d) {
     };
     Box l2{b[2]};
     l2.add("waste into unit");
-    l2.add("water L/s = ", q.upflow);
+    upstreamwater(l2, q);
     l2.add("liquid g/s = ", q.cup);
     if (q.upflow > 0) l2.add(" ppm = ", q.cup / q.upflow * 1000);
     for (int k : slots) splitflow(l2, k);

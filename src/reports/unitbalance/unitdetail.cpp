@@ -277,11 +277,14 @@ GasLoads gasbalance(Detail& d) {
         balancerow(r, "gas from vent links ", loadfmt(q.vup), numtext(q.ventin / 1000), "", " ");
     const float L4 = q.gmtoup * q.ytoup * MW;
     balancerow(r, "gas flow to upstream ", loadfmt(L4), numtext(g.toup / 1000), gasfraction(q.ytoup, L4), " ");
-    // Gas that leaves up the vent (the vent row below 0) is part of the
-    // emission: the row books the rest of it.
+    // The row shows what the unit emits to the air, as the summaries count
+    // it. Gas that leaves up the vent (the vent row below 0) is part of that
+    // emission: the row below says how much, and the balance counts it once,
+    // in the vent row.
     const double emitted =
         L1 < 0 ? resolved(static_cast<double>(q.e) + L1, std::fabs(q.e) + std::fabs(L1)) : static_cast<double>(q.e);
-    balancerow(r, "air emissions ", loadfmt(emitted), un.open == 1 ? numtext(static_cast<float>(g.surface / 1000)) : "", "", " ");
+    balancerow(r, "air emissions ", loadfmt(q.e), un.open == 1 ? numtext(static_cast<float>(g.surface / 1000)) : "", "", " ");
+    if (L1 < 0) balancerow(r, "  of which up the vent ", loadfmt(-L1), "", "", " ");
     const float L6 = q.gmout * q.yout * MW;
     balancerow(r, "gas out unit line exit ", loadfmt(L6), fmtnum(q.ventdiff / 1000), gasfraction(q.yline, L6), sharetext(q.feline, q.cline));
     const float conduit = d.node(d.u).conduitload;
@@ -289,11 +292,22 @@ GasLoads gasbalance(Detail& d) {
     balancerow(r, "gas out duct ", loadnum(conduit), numtext(F7), gasfraction(q.yline, conduit), "");
 
     const double Lbal = static_cast<double>(L1) + q.ewaste + hub + W + L3 + q.vup - L4 - L6 - emitted - conduit;
-    const double Lshown = resolved(Lbal, magnitude({L1, q.ewaste, hub, W, L3, q.vup, L4, L6, q.e, conduit}));
+    // Each term is a product of single-precision factors worked out where
+    // its stream is (the duct's load at the air-flow node, the line's at the
+    // line): a sum below a few of their roundings is 0.
+    const double Lshown = resolved(Lbal, 4 * magnitude({L1, q.ewaste, hub, W, L3, q.vup, L4, L6, q.e, conduit}));
     const double Fshown = resolvedgas(d.p, g.balance(), g.magnitude());
     balancerow(r, "balance gas flow at unit  ", loadfmt(Lshown), fmtnum(Fshown / 1000), "", "");
     r.printline("  ");
     return {Lbal, g.surface};
+}
+
+// The gas a unit's line carries on (cm3/s): its line flow less what its own
+// duct takes at its node; a unit other than a collection unit has no duct
+// there.
+float afterduct(const Detail& d, int k) {
+    const unitrec& f = d.unit(k);
+    return f.type < 16 ? f.uvent - d.res(k).ventgas : f.uvent;
 }
 
 void nodegassummary(Detail& d, const GasLoads& gas) {
@@ -317,8 +331,10 @@ void nodegassummary(Detail& d, const GasLoads& gas) {
         float value = 0;
         const int start = f.startunit;
         if (f.type == 16 && isunit(start) && d.unit(start).endunit == d.u) {
-            label = "Flow removed by duct   ";
-            value = -f.uvent;
+            // A duct that draws from the line of a unit draining here: its
+            // start unit lists the gas as leaving through its duct, and its
+            // line brings here what is left after it.
+            continue;
         } else if (f.type == 16) {
             label = "Flow added from duct  ";
             value = f.uvent;
@@ -327,11 +343,10 @@ void nodegassummary(Detail& d, const GasLoads& gas) {
             value = -d.node(k).openshare;
         } else if (k == d.u) {
             label = "Flow added from line downstream ";
-            value = -un.uvent;
+            value = -afterduct(d, k);
         } else {
             label = "Flow added from line ";
-            const float duct = d.res(k).ventgas;
-            value = duct != 0 ? -duct : f.uvent;
+            value = afterduct(d, k);
         }
         line(label, k, value);
         S += value;
@@ -340,6 +355,13 @@ void nodegassummary(Detail& d, const GasLoads& gas) {
     line("Flow added from unit vent ", d.u, un.vent);
     S += un.vent;
     scale += std::fabs(un.vent);
+    // The unit's own duct (the vent link that starts at it), as the gas
+    // table counts it.
+    if (const float duct = d.mine().ventgas; duct != 0) {
+        line("Flow out unit duct ", d.u, -duct);
+        S -= duct;
+        scale += std::fabs(duct);
+    }
     const double out = airletout(d);
     if (out > 0) {
         // The air the unit lets out, which its vent flow has brought in.
@@ -463,7 +485,8 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
                 const bool lineofcollection = self || fu.type < 16;
                 load = self ? -(static_cast<double>(q.gmline) * q.yline * MW)
                             : (lineofcollection ? static_cast<double>(f.gmout) * f.yout * MW : 0.0);
-                flow = self ? -un.uvent / 1000.0 : (lineofcollection ? fu.uvent / 1000.0 : 0.0);
+                // A feeder's line brings the gas left after its own duct.
+                flow = self ? -un.uvent / 1000.0 : (lineofcollection ? afterduct(d, i) / 1000.0 : 0.0);
                 put(i, "gas underflow  ", load, flow);
             } else {
                 load = self ? -q.cline : f.cout;
@@ -510,7 +533,7 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
     r.printline("  _______________________________________");
     const double load = resolved(t.load, t.scale);
     row(r, nodeColumns, "", "TOTAL loading at node ", loadnum(load),
-        tv(resolved(t.flow, t.flowscale)), "", "");
+        tv(resolvedgas(d.p, t.flow * 1000, t.flowscale * 1000) / 1000), "", "");
     if (t.positive == 0 && un.type != 0) {
         Engine e = c.engine();
         roadmessage(e, "Calculate set?: the loading is zero", "TARVEN", platform::Icon::None);
