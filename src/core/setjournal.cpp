@@ -1,5 +1,7 @@
 #include "core/setjournal.h"
 
+#include "core/staletemporaries.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <sstream>
@@ -157,11 +159,10 @@ bool holds(platform::FileSystem& fs, const std::string& path, std::uint64_t size
 // Whether `entry` is a temporary or an old copy that a save of `name` left.
 bool isleftover(const std::string& entry, const std::string& name) {
     if (entry == name + ".new") return true; // the temporaries of earlier versions
-    const std::string stem = name + ".~";
-    if (entry.size() < stem.size() + tokenLength || entry.compare(0, stem.size(), stem) != 0) return false;
-    const std::string rest = entry.substr(stem.size());
-    if (!ishex(rest.substr(0, tokenLength))) return false;
-    return rest.size() == tokenLength || rest.substr(tokenLength) == ".old";
+    if (istemporaryof(entry, name)) return true;
+    constexpr std::string_view old = ".old";
+    return entry.size() > old.size() && entry.compare(entry.size() - old.size(), old.size(), old) == 0 &&
+           istemporaryof(std::string_view(entry).substr(0, entry.size() - old.size()), name);
 }
 
 // Removes the temporaries and old copies of `names` (and of the journal)
