@@ -234,8 +234,8 @@ bool stillnamed(int fd, const std::string& path) {
 }
 
 // A new temporary for `path`, created and held (locked) by this run; -1
-// when none could be made. A cleaner that took an unheld temporary between
-// its creation and the lock removed it: another name is made then.
+// when none could be made. A cleaner that took the temporary between its
+// creation and the lock removed it: another name is made then.
 int newtemporary(const std::string& path, std::string& tmp) {
     for (int tries = 0; tries < 8; ++tries) {
         tmp = path + ".~" + uniquefiletoken();
@@ -247,14 +247,10 @@ int newtemporary(const std::string& path, std::string& tmp) {
         int locked = 0;
         while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
         }
-        if (locked == 0 && stillnamed(fd, tmp)) return fd;
-        const int err = errno;
+        // A file system that takes no locks: the temporary is written
+        // unheld, and no cleaner there can take it either.
+        if (locked != 0 || stillnamed(fd, tmp)) return fd;
         ::close(fd);
-        if (locked != 0) {
-            ::unlink(tmp.c_str());
-            errno = err;
-            return -1;
-        }
     }
     errno = EEXIST;
     return -1;
