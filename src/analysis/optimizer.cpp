@@ -4,6 +4,7 @@
 #include "core/textutil.h"
 #include "estimation/groupmethods.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -32,7 +33,50 @@ bool blank(const std::string& t) { return t.find_first_not_of(" \t") == std::str
 
 std::string unitname(const unitrec& u) { return std::string(trimright(u.name.str())); }
 
+// The fields of the settings record that hold variables 3 to 8.
+constexpr const char* variableFieldNames[] = {"cmarea", "cmdrop", "rad", "vent", "sludge", "pH"};
+
+std::string variablename(int k) {
+    return std::string(variableCaptions[static_cast<std::size_t>(k)]) + " (variable " + std::to_string(k) + ")";
+}
+
 } // namespace
+
+std::string variableproblem(int k, double v) {
+    const bool notnegative = k == 3 || k == 8 || k == 14;
+    if (std::string why = fieldvalueproblem(v, notnegative ? FieldRange::NotNegative : FieldRange::Any); !why.empty())
+        return why;
+    if (k == 8 && v > 1) return "is above 1 (a fraction 0 to 1)";
+    return {};
+}
+
+void Optimizer::refuse(const std::string& text) {
+    if (std::find(refused_.begin(), refused_.end(), text) == refused_.end()) refused_.push_back(text);
+}
+
+bool Optimizer::accepted(int k, double v, const char* use) {
+    const std::string why = variableproblem(k, v);
+    if (why.empty()) return true;
+    refuse(refusedvaluetext("Optimization window", variablename(k), v, why) + "; it is not " + use);
+    return false;
+}
+
+bool Optimizer::fits(int u, const char* field, double v, FieldRange range, int k) {
+    const std::string why = fieldvalueproblem(v, range);
+    if (why.empty()) return true;
+    const unitrec& unit = c_.project.units[static_cast<std::size_t>(u)];
+    refuse(refusedvaluetext("Optimization window, unit " + std::to_string(u) + " " + unitname(unit), field, v, why) +
+           "; " + variablename(k) + " is not applied to it");
+    return false;
+}
+
+void Optimizer::tellrefused() {
+    if (refused_.empty()) return;
+    std::string text = "Values that are out of their range were not taken:";
+    for (const std::string& line : refused_) text += "\n" + line;
+    refused_.clear();
+    c_.platform.messages.inform(text, "Optimization", platform::Icon::Exclamation);
+}
 
 OptimizeForm OptimizeForm::defaults() {
     OptimizeForm f;
@@ -126,9 +170,13 @@ void Optimizer::applyrecycle(int row, int unit, const VariableMask& mask) {
     findrecycle(unit, diversion, fraction);
     if (diversion == 0) return;
     unitrec& d = c_.project.units[static_cast<std::size_t>(diversion)];
-    if (mask[4]) d.rsv4 = static_cast<float>(f * value(form.text1[4]));
+    if (const double v = value(form.text1[4]); mask[4] && accepted(4, v))
+        if (const double fraction = f * v; fits(diversion, "rsv4", fraction, FieldRange::Any, 4))
+            d.rsv4 = static_cast<float>(fraction);
     const double flow = value(form.text1[5]);
-    if (mask[5] && flow > 0) d.twastef = static_cast<float>(f * flow);
+    if (mask[5] && flow > 0 && accepted(5, flow))
+        if (const double target = f * flow; fits(diversion, "twastef", target, FieldRange::Any, 5))
+            d.twastef = static_cast<float>(target);
 }
 
 void Optimizer::setglobal(int k, const VariableMask& mask) {
@@ -142,10 +190,25 @@ void Optimizer::setglobal(int k, const VariableMask& mask) {
     Project& p = c_.project;
     auto general = p.generalSettings();
     const auto kk = static_cast<std::size_t>(k);
-    double v = value(form.text1[kk]);
-    for (int row = 0; row < targetRowCount; ++row) {
+    auto qualifies = [&](int row) {
         const int u = rowunit(row);
-        if (u <= 0 || p.units[static_cast<std::size_t>(u)].type <= unitTypeAboveCollection) continue;
+        return u > 0 && p.units[static_cast<std::size_t>(u)].type > unitTypeAboveCollection;
+    };
+    bool any = false;
+    for (int row = 0; row < targetRowCount && !any; ++row) any = qualifies(row);
+    if (!any) return;
+    // The value, where the variable uses it, within its range; the recycle
+    // values are checked as they are applied.
+    double v = value(form.text1[kk]);
+    const bool uses = (k != 3 && k != 8 && k != 9 && k != 11) || form.check1[kk];
+    if (k == 8 && uses && v > 1) {
+        v = 1;
+        form.text1[8] = "1.00";
+    }
+    if (uses && k != 4 && k != 5 && !accepted(k, v)) return;
+    for (int row = 0; row < targetRowCount; ++row) {
+        if (!qualifies(row)) continue;
+        const int u = rowunit(row);
         unitrec& unit = p.units[static_cast<std::size_t>(u)];
         switch (k) {
         case 3:
@@ -160,15 +223,14 @@ void Optimizer::setglobal(int k, const VariableMask& mask) {
             general.aeratedBasinOption() = 0;
             break;
         case 7: unit.rsv2 = static_cast<float>(v); break;
-        case 8:
+        case 8: {
             if (!form.check1[8]) break;
             general.aeratedBasinOption() = 0;
-            if (v > 1) {
-                v = 1;
-                form.text1[8] = "1.00";
-            }
-            unit.cmarea = static_cast<float>(unit.rad * unit.cmr * v);
+            // The area agitated: a share of the basin's surface.
+            const double area = static_cast<double>(unit.rad) * unit.cmr * v;
+            if (fits(u, "cmarea", area, FieldRange::NotNegative, 8)) unit.cmarea = static_cast<float>(area);
             break;
+        }
         case 9:
             if (form.check1[9]) {
                 unit.rsv4 = static_cast<float>(v);
@@ -205,6 +267,7 @@ void Optimizer::updated(int k, const VariableMask& mask) {
     }
     if (k < 0 || !mask[static_cast<std::size_t>(k)]) return;
     const double v = value(form.text1[static_cast<std::size_t>(k)]);
+    if (!accepted(k, v)) return;
     Calc& c = c_.calc;
     compoundrec* project = c.compoundindex >= 1 && c.compoundindex <= lastCompound
                                ? &c_.project.compounds[static_cast<std::size_t>(c.compoundindex)]
@@ -221,10 +284,15 @@ void Optimizer::labelclick(int k) {
     const VariableMask mask = filledmask();
     if (k >= 3) {
         setglobal(k, mask);
+        tellrefused();
         return;
     }
     if (k < 0 || !mask[static_cast<std::size_t>(k)]) return;
     const double v = value(form.text1[static_cast<std::size_t>(k)]);
+    if (!accepted(k, v)) {
+        tellrefused();
+        return;
+    }
     compoundrec& r = c_.calc.curcompound;
     if (k == 0) r.hl = static_cast<float>(v / henryFactor);
     if (k == 1) r.kmax = static_cast<float>(v);
@@ -234,6 +302,7 @@ void Optimizer::labelclick(int k) {
 void Optimizer::applyset() {
     const VariableMask mask = tickedmask();
     for (int k = 0; k < searchedVariables; ++k) updated(k, mask);
+    tellrefused();
 }
 
 // ---------------------------------------------------------------------------
@@ -429,7 +498,14 @@ void Optimizer::optimize() {
                 }
                 const double x = value(form.text1[kk]);
                 const double r = c_.platform.random.uniform();
-                form.text1[kk] = fmtnum(x + r * direction[kk] * step * x);
+                const double next = x + r * direction[kk] * step * x;
+                // A step out of the variable's range is not taken: the
+                // search turns back (a fraction agitated above 1 is taken as 1).
+                if (!variableproblem(k, k == 8 ? std::min(next, 1.0) : next).empty()) {
+                    direction[kk] = -direction[kk];
+                    continue;
+                }
+                form.text1[kk] = fmtnum(next);
                 updated(k, mask);
                 evaluationstep();
                 const double objective = findobjective1();
@@ -458,6 +534,7 @@ void Optimizer::optimize() {
     form.label7 = std::string(stopped ? "stopped" : "finished") + "; best objective" + numtext(bestobjective) +
                   (stopped ? "; its values are applied (Evaluate recalculates)" : "; its values are applied");
     if (c_.changed) c_.changed();
+    tellrefused();
 }
 
 void Optimizer::stop() {
@@ -482,11 +559,20 @@ void Optimizer::updateunits() {
     OptimizeSettings<unitrec> s(c_.project.optimizerec());
     s.name() = std::string(optimizeName);
     s.type() = optimizeTypeCode;
-    for (int k = 3; k <= 8; ++k) s.variable(k) = static_cast<float>(value(form.text1[static_cast<std::size_t>(k)]));
+    for (int k = 3; k <= 8; ++k)
+        if (const double v = value(form.text1[static_cast<std::size_t>(k)]); accepted(k, v, "stored"))
+            s.variable(k) = static_cast<float>(v);
+    // A value that its field cannot hold is not stored.
+    auto storable = [&](const std::string& what, double v) {
+        const std::string why = fieldvalueproblem(v);
+        if (!why.empty()) refuse(refusedvaluetext("Optimization window", what, v, why) + "; it is not stored");
+        return why.empty();
+    };
     for (int i = 0; i < targetRowCount; ++i) {
         const auto r = static_cast<std::size_t>(i);
         s.rowUnit(i) = roundToInt16(value(form.text3[r]));
-        s.rowTarget(i) = static_cast<float>(value(form.text2[r]));
+        if (const double t = value(form.text2[r]); storable("target of row " + std::to_string(i), t))
+            s.rowTarget(i) = static_cast<float>(t);
     }
     // Slots not filled again are emptied, so that no old row comes back.
     for (int slot = 0; slot < 3; ++slot) {
@@ -496,11 +582,12 @@ void Optimizer::updateunits() {
     int slot = 0;
     for (int i = 0; i < targetRowCount && slot < 3; ++i) {
         const double f = value(form.text5[static_cast<std::size_t>(i)]);
-        if (!(f > 0)) continue;
+        if (!(f > 0) || !storable("recycle factor of row " + std::to_string(i), f)) continue;
         s.recycleFactor(slot) = static_cast<float>(f);
         s.recycleRow(slot) = static_cast<std::int16_t>(i + 1);
         ++slot;
     }
+    tellrefused();
 }
 
 void Optimizer::erase() { c_.project.optimizerec().name = std::string(); }
@@ -529,7 +616,17 @@ void Optimizer::restore() {
             form.text3[r] = numtext(s.rowUnit(i));
             form.text2[r] = numtext(s.rowTarget(i));
         }
-        for (int k = 3; k <= 8; ++k) form.text1[static_cast<std::size_t>(k)] = numtext(s.variable(k));
+        // A stored variable out of its range leaves its box as it was.
+        for (int k = 3; k <= 8; ++k) {
+            std::string& box = form.text1[static_cast<std::size_t>(k)];
+            const double v = s.variable(k);
+            if (const std::string why = variableproblem(k, v); why.empty())
+                box = numtext(s.variable(k));
+            else
+                refuse(refusedvaluetext("Optimization settings of the project (unit record 401)",
+                                        std::string(variableFieldNames[k - 3]) + ", " + variablename(k), v, why) +
+                       "; the box keeps \"" + box + "\"");
+        }
         for (std::string& t : form.text5) t = "0";
         for (int slot = 0; slot < 3; ++slot) {
             const int n = s.recycleRow(slot);
@@ -551,6 +648,7 @@ void Optimizer::restore() {
         if (diversion > 0) form.text1[4] = numtext(fraction);
     }
     for (int i = 0; i < targetRowCount; ++i) refreshrow(i);
+    tellrefused();
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tarven::analysis {
 
@@ -33,6 +34,14 @@ inline constexpr double henryFactor = 55555.0;   // atm-m3/mol to y/x
 // The captions of the variables' labels: Label2, Label3, Label4, Label6 and
 // Label8(0) to Label8(13).
 extern const std::array<const char*, optimizeVariableCount> variableCaptions;
+
+// Why `v` cannot be variable k (0 to 17) of the window, typed or restored
+// from the settings record: empty when it may be applied and stored. Every
+// variable goes into a single-precision field, so it is a finite number
+// within single precision; the area of agitators (3) and the dissolved
+// solids of waste 1 (14) are not negative, and the fraction agitated (8)
+// lies within 0 to 1 (a typed value above 1 is taken as 1 when applied).
+std::string variableproblem(int k, double v);
 
 // How a target row is refreshed.
 enum class RowMode { None, Concentration, DissolvedOrganics };
@@ -158,7 +167,10 @@ public:
     // Every variable whose box is not empty (a click on a label).
     VariableMask filledmask() const;
 
-    // Applies variable k (3 to 15) to every qualifying target row.
+    // Applies variable k (3 to 15) to every qualifying target row. A value
+    // that variableproblem refuses, or an area or recycle value it would
+    // give a unit that its field cannot hold, is not applied; the next
+    // tellrefused names it.
     void setglobal(int k, const VariableMask& mask);
     // Applies variable k: 0 to 2 into the current and the selected project
     // compound, others through setglobal.
@@ -186,11 +198,18 @@ public:
     bool running() const { return running_; }
 
     // The settings record: "Update compound", "Update units", "erase" and
-    // the restore when the window loads.
+    // the restore when the window loads. "Update units" stores no value
+    // that variableproblem (or, for a target or a recycle factor, its
+    // single-precision field) refuses, and the restore puts none into the
+    // boxes: the field, or the box, keeps what it held.
     void updatecompound();
     void updateunits();
     void erase();
     void restore();
+
+    // Shows, in one message, the values refused since the last call
+    // (applying, storing or restoring them); nothing when there were none.
+    void tellrefused();
 
     // The edit set of the boxes and back.
     EditSet editset() const;
@@ -211,8 +230,15 @@ private:
     void concentrationrow(int row);
     void organicsrow(int row, bool complete);
     std::optional<EditSet> readset(const std::string& path);
+    // Whether variableproblem takes `v` for variable k; else the refusal
+    // ("... ; it is not " + `use`) is kept for tellrefused.
+    bool accepted(int k, double v, const char* use = "applied");
+    // Whether `v` fits the field `field` of unit u; else the refusal is kept.
+    bool fits(int u, const char* field, double v, FieldRange range, int k);
+    void refuse(const std::string& text);
 
     OptimizeContext c_;
+    std::vector<std::string> refused_;
     bool running_ = false;
 };
 

@@ -1,4 +1,5 @@
 #include "fixedrec.h"
+#include "staletemporaries.h"
 
 #include <atomic>
 #include <bit>
@@ -8,6 +9,8 @@
 #include <fcntl.h>
 #include <random>
 #include <cstring>
+#include <dirent.h>
+#include <sys/file.h>
 #include <limits>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -215,28 +218,107 @@ std::string uniquefiletoken() {
     return out;
 }
 
-bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string* error) {
-    // A name no other run uses: created here, never opened over another's.
-    std::string tmp;
-    int fd = -1;
-    for (int tries = 0; tries < 8 && fd < 0; ++tries) {
+namespace {
+
+constexpr std::size_t tokenLength = 16;
+
+bool ishexdigits(std::string_view s) {
+    return s.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// Whether the open file fd is still the file named `path`.
+bool stillnamed(int fd, const std::string& path) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// A new temporary for `path`, created and held (locked) by this run; -1
+// when none could be made. A cleaner that took the temporary between its
+// creation and the lock removed it: another name is made then.
+int newtemporary(const std::string& path, std::string& tmp) {
+    for (int tries = 0; tries < 8; ++tries) {
         tmp = path + ".~" + uniquefiletoken();
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        int locked = 0;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        // A file system that takes no locks: the temporary is written
+        // unheld, and no cleaner there can take it either.
+        if (locked != 0 || stillnamed(fd, tmp)) return fd;
+        ::close(fd);
     }
+    errno = EEXIST;
+    return -1;
+}
+
+std::string folderpart(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+bool istemporaryof(std::string_view entry, std::string_view name) {
+    const std::size_t stem = name.size() + 2;
+    return entry.size() == stem + tokenLength && entry.substr(0, name.size()) == name &&
+           entry.substr(name.size(), 2) == ".~" && ishexdigits(entry.substr(stem));
+}
+
+void removestaletemporaries(const std::string& folder, const std::function<bool(std::string_view name)>& owns) {
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return;
+    std::vector<std::string> found;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view entry = e->d_name;
+        if (entry.size() <= 2 + tokenLength) continue;
+        const std::string_view name = entry.substr(0, entry.size() - 2 - tokenLength);
+        if (!name.empty() && istemporaryof(entry, name) && owns(name)) found.emplace_back(entry);
+    }
+    ::closedir(d);
+    for (const std::string& entry : found) {
+        // A live run holds its temporary locked until it has renamed it.
+        const std::string path = folder + entry;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            stillnamed(fd, path))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
+bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> data, std::string* error) {
+    // What runs of this file that were killed left goes first.
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    removestaletemporaries(folderpart(path), [&](std::string_view n) { return n == name; });
+
+    // A name no other run uses: created here, never opened over another's,
+    // and held until it is renamed (the lock stays with `held` when the
+    // file is closed after writing).
+    std::string tmp;
+    const int held = newtemporary(path, tmp);
+    if (held < 0) {
+        if (error) *error = "cannot create " + tmp + ": " + std::strerror(errno);
+        return false;
+    }
+    const int fd = ::fcntl(held, F_DUPFD_CLOEXEC, 0);
     std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (fd >= 0 && !f) ::close(fd);
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + " " + tmp + ": " + std::strerror(errno);
         if (f) std::fclose(f);
         std::remove(tmp.c_str());
+        ::close(held);
         return false;
     };
-    if (!f) {
-        if (error) *error = "cannot create " + tmp + ": " + std::strerror(errno);
-        if (fd >= 0) std::remove(tmp.c_str());
-        return false;
-    }
+    if (!f) return fail("cannot write");
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f) != data.size()) return fail("cannot write");
     if (std::fflush(f) != 0 || fsync(fileno(f)) != 0) return fail("cannot write");
     if (std::fclose(f) != 0) {
@@ -245,6 +327,7 @@ bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     }
     f = nullptr;
     if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot rename");
+    ::close(held);
     return true;
 }
 

@@ -337,6 +337,26 @@ std::optional<FileFault> checknames(const std::vector<Member>& members) {
     return std::nullopt;
 }
 
+// The first value of a unit record to be written that a load would refuse.
+std::optional<FileFault> refusedunitvalue(const Project& p, int unitcount, const ProjectSetNames& names) {
+    auto check = [](const unitrec& u, const std::string& place, const std::string& file) -> std::optional<FileFault> {
+        const std::string bad = unitrecproblem(u, place);
+        if (bad.empty()) return std::nullopt;
+        return contentfault(refusedValueFault, bad + "; a load would refuse it", file);
+    };
+    for (int n = 1; n <= unitcount; ++n)
+        if (auto f = check(p.units[static_cast<std::size_t>(n)], "unit " + std::to_string(n), names.wwd)) return f;
+    if (p.hasOptimizeRecord())
+        if (auto f = check(p.units[optimizeElement],
+                           "the optimization settings (record " + std::to_string(unitcount + 1) + ")", names.wwd))
+            return f;
+    for (int t = 1; t <= lastTemplate; ++t)
+        if (auto f = check(p.unittemplates[static_cast<std::size_t>(t)], "unit template " + std::to_string(t),
+                           names.wwa))
+            return f;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, const std::string& wwd,
@@ -344,8 +364,9 @@ std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, co
     const ProjectSetNames names = projectsetnames(wwd);
     std::vector<Member> members;
 
-    Bytes units;
     const int unitcount = std::clamp<int>(p.unitcount, 0, maxUnits);
+    if (auto fault = refusedunitvalue(p, unitcount, names)) return fault;
+    Bytes units;
     for (int n = 1; n <= unitcount; ++n) appendRecord(units, p.units[static_cast<std::size_t>(n)]);
     if (p.hasOptimizeRecord()) appendRecord(units, p.units[optimizeElement]);
     members.push_back({names.wwd, std::move(units)});

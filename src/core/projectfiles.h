@@ -30,7 +30,8 @@ namespace tarven {
 // the numbering of the program's messages (53 file not found, 57 device I/O
 // error, 61 disk full, 62 input past end of file, 75 path/file access error,
 // 76 path not found, 70 the folder is in use by another run, 9 more records
-// than the project holds).
+// than the project holds, 380 a value that a load would refuse).
+inline constexpr int refusedValueFault = 380;
 struct FileFault {
     int number = 0;
     std::string reason; // what went wrong, in words
@@ -155,7 +156,10 @@ std::string commentstext(const Project& p);
 // concentrations are moved to the places of the compounds written; the .www
 // holds wastes 0..wastecount (at most 100). Returns the member that failed;
 // every old member is then as it was. A member that is write-protected is
-// not replaced: the save stops before writing anything and names it.
+// not replaced: the save stops before writing anything and names it. So
+// does a unit, the optimization record or a unit template with a value that
+// unitrecproblem refuses (a load would not take it): the fault
+// (refusedValueFault) names the record, the field and the value.
 std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, const std::string& wwd,
                                          const SetAccess& access = {});
 

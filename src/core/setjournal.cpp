@@ -1,5 +1,7 @@
 #include "core/setjournal.h"
 
+#include "core/staletemporaries.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <sstream>
@@ -100,9 +102,23 @@ std::string journaltext(const Journal& j) {
     return t + "end " + hex(sum) + "\n";
 }
 
+// Whether `text` opens as a journal of this program does: its heading, then
+// the line of a token.
+bool ownjournal(const std::string& text) {
+    const std::string opening = std::string(journalHeading) + "\ntoken ";
+    if (text.compare(0, opening.size(), opening) != 0) return false;
+    const std::size_t at = opening.size();
+    return text.size() > at + tokenLength && text[at + tokenLength] == '\n' &&
+           ishex(std::string_view(text).substr(at, tokenLength));
+}
+
 // A journal as this program writes it, whole; nothing for any other file.
-std::optional<Journal> parsejournal(const Bytes& bytes) {
+// `damaged` is set for a file that opens as this program's journal (its
+// heading and token) but is not whole: its checksum no longer matches or a
+// line of it cannot be read.
+std::optional<Journal> parsejournal(const Bytes& bytes, bool& damaged) {
     const std::string text(bytes.begin(), bytes.end());
+    damaged = ownjournal(text);
     const std::size_t end = text.rfind("end ");
     if (end == std::string::npos || text.size() != end + 4 + 16 + 1 || text.back() != '\n') return std::nullopt;
     const std::uint64_t sum = checksum(std::span(bytes.data(), end));
@@ -136,6 +152,7 @@ std::optional<Journal> parsejournal(const Bytes& bytes) {
         j.entries.push_back(std::move(e));
     }
     if (j.entries.empty()) return std::nullopt;
+    damaged = false;
     return j;
 }
 
@@ -157,11 +174,10 @@ bool holds(platform::FileSystem& fs, const std::string& path, std::uint64_t size
 // Whether `entry` is a temporary or an old copy that a save of `name` left.
 bool isleftover(const std::string& entry, const std::string& name) {
     if (entry == name + ".new") return true; // the temporaries of earlier versions
-    const std::string stem = name + ".~";
-    if (entry.size() < stem.size() + tokenLength || entry.compare(0, stem.size(), stem) != 0) return false;
-    const std::string rest = entry.substr(stem.size());
-    if (!ishex(rest.substr(0, tokenLength))) return false;
-    return rest.size() == tokenLength || rest.substr(tokenLength) == ".old";
+    if (istemporaryof(entry, name)) return true;
+    constexpr std::string_view old = ".old";
+    return entry.size() > old.size() && entry.compare(entry.size() - old.size(), old.size(), old) == 0 &&
+           istemporaryof(std::string_view(entry).substr(0, entry.size() - old.size()), name);
 }
 
 // Removes the temporaries and old copies of `names` (and of the journal)
@@ -201,6 +217,27 @@ std::optional<FileFault> journalway(platform::FileSystem& fs, const std::string&
     return std::nullopt;
 }
 
+// The journal at `journal`: nothing when there is none or when the file there
+// is not this program's journal. A fault when it cannot be read, or when it
+// is this program's journal (its heading and token) but no longer whole,
+// which only a damaged disk does: the save it records cannot be finished
+// then, and the members may hold some of the old set and some of the new.
+std::optional<FileFault> readjournal(platform::FileSystem& fs, const std::string& journal,
+                                     std::optional<Journal>& j) {
+    j.reset();
+    if (!fs.exists(journal)) return std::nullopt;
+    Bytes bytes;
+    if (const int err = fs.read(journal, bytes)) return filefault(err, journal);
+    bool damaged = false;
+    j = parsejournal(bytes, damaged);
+    if (damaged)
+        return fault(57,
+                     "the journal of an interrupted save of the project is damaged (its checksum does not match), so "
+                     "the save it records cannot be finished and the files of the set may be part old, part new",
+                     journal);
+    return std::nullopt;
+}
+
 // The files a load reads in a folder it cannot write, where a journal stands
 // that no run can finish: for each of `members` (in order) the file that
 // holds its content as the journal would be finished, the new content when
@@ -212,11 +249,9 @@ std::optional<FileFault> unfinishedsetpaths(platform::FileSystem& fs, const std:
                                             std::vector<std::string>& paths) {
     paths = members;
     const std::string journal = setjournalpath(base);
-    if (!fs.exists(journal)) return std::nullopt;
-    Bytes bytes;
-    if (const int err = fs.read(journal, bytes)) return filefault(err, journal);
-    const std::optional<Journal> j = parsejournal(bytes);
-    if (!j) return std::nullopt; // not this program's journal: the set as it stands
+    std::optional<Journal> j;
+    if (auto f = readjournal(fs, journal, j)) return f;
+    if (!j) return std::nullopt; // no journal of this program: the set as it stands
     const std::string folder = folderof(base);
     bool forward = false;
     if (auto f = journalway(fs, folder, *j, forward)) {
@@ -245,12 +280,10 @@ enum class Leftover { None, Finished, Foreign };
 std::optional<FileFault> finishjournal(platform::FileSystem& fs, const std::string& base, Leftover& what) {
     what = Leftover::None;
     const std::string journal = setjournalpath(base);
-    if (!fs.exists(journal)) return std::nullopt;
-    Bytes bytes;
-    if (const int err = fs.read(journal, bytes)) return filefault(err, journal);
-    const std::optional<Journal> j = parsejournal(bytes);
+    std::optional<Journal> j;
+    if (auto f = readjournal(fs, journal, j)) return f;
     if (!j) {
-        what = Leftover::Foreign;
+        if (fs.exists(journal)) what = Leftover::Foreign;
         return std::nullopt;
     }
     const std::string folder = folderof(base);

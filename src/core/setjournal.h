@@ -42,12 +42,14 @@ std::string setjournalpath(const std::string& base);
 // (70). For a save also a folder that cannot be written and a foreign file
 // where the journal goes (an interrupted save that cannot be finished is
 // dropped: the save replaces every member). A load leaves a foreign journal
-// alone and reports an interrupted save that cannot be finished. In a folder
+// alone and reports an interrupted save that cannot be finished, among them
+// one whose journal is damaged (this program's heading and token, but a
+// checksum that no longer matches; a save drops it like any other). In a folder
 // that takes no lock file (no write access) a load changes nothing: it reads
 // the set as it stands, or, where a journal records an interrupted save,
 // the set that finishing the journal would give (the new members when all
 // are whole, else the old ones), and refuses, naming the journal, when
-// neither set is whole. `readpaths`, when given, receives for each member
+// neither set is whole or the journal is damaged. `readpaths`, when given, receives for each member
 // (in order) the file to read it from.
 enum class SetUse { Reading, Writing };
 std::optional<FileFault> openset(platform::FolderLock& lock, const std::string& base,

@@ -41,7 +41,7 @@ void showrefused(Session& s, const std::vector<std::string>& refused) {
 
 // The messages of a save that failed: which file, and why.
 void reportsavefault(Session& s, const FileFault& f) {
-    if (f.number == 70) {
+    if (f.number == 70 || f.number == refusedValueFault) {
         s.platform.messages.inform(f.description() + "  The project was not saved.");
     } else if (f.number == 75) {
         s.platform.messages.inform("Problem with saving. Can you write to a CD?\n" + f.description());

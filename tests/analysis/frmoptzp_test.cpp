@@ -150,6 +150,34 @@ TEST(FrmOptzpWindow, LabelClickAppliesThatVariable) {
     EXPECT_FLOAT_EQ(w.session.project.compounds[1].hl, 5.5e-3f);
 }
 
+// A fraction agitated typed as -0.5 and ticked: Evaluate leaves the basin's
+// area as it was and says why; typed as .5 it is applied. The negative
+// value made the basin's area negative without a word.
+TEST(FrmOptzpWindow, AFractionAgitatedBelowZeroIsRefusedByEvaluate) {
+    WindowWorld w;
+    FrmOptzp* f = w.open();
+    const float area = w.session.project.units[1].cmarea;
+    w.type("Text3", 0, "1");
+    w.type("Text1", 8, "-0.5");
+    QTest::mouseClick(w.get<QCheckBox>("Check1", 8), Qt::LeftButton);
+    w.click("Command1");
+    grabWindow(f, "frmoptzp-refused");
+    EXPECT_FLOAT_EQ(w.session.project.units[1].cmarea, area);
+    ASSERT_FALSE(w.headless.messages.shown.empty());
+    const platform::MessageRequest& told = w.headless.messages.shown.back();
+    EXPECT_EQ(told.title, "Optimization");
+    EXPECT_NE(told.text.find("fraction agitated (variable 8) value -0.5 is negative; it is not applied"),
+              std::string::npos)
+        << told.text;
+    EXPECT_EQ(w.get<QLineEdit>("Text1", 8)->text(), "-0.5");
+
+    w.type("Text1", 8, ".5");
+    w.click("Command1");
+    const unitrec& basin = w.session.project.units[1];
+    EXPECT_FLOAT_EQ(basin.cmarea, static_cast<float>(static_cast<double>(basin.rad) * basin.cmr * 0.5));
+    EXPECT_GT(basin.cmarea, 0);
+}
+
 TEST(FrmOptzpWindow, AWasteRowTypedInDissolvedOrganicsMode) {
     WindowWorld w;
     w.open();

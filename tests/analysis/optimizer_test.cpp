@@ -114,6 +114,105 @@ TEST(OptimizerVariables, FractionAgitatedAboveOneBecomesOne) {
     EXPECT_FLOAT_EQ(w.project.units[5].cmarea, 200.0f); // 20 m x 10 m, all of it
 }
 
+// The messages shown since the last call, as one text.
+std::string shownsince(OptimizerWorld& w, std::size_t& seen) {
+    std::string out;
+    for (; seen < w.headless.messages.shown.size(); ++seen) out += w.headless.messages.shown[seen].text + "\n";
+    return out;
+}
+
+// Values out of their variable's range, or that would give a unit a value
+// its field cannot hold, are not applied, and one message names them: an
+// area never becomes negative or infinite. A fraction agitated of -0.5 made
+// the basin's area negative, one of -2e38 minus infinity.
+TEST(OptimizerVariables, ValuesOutOfTheirRangeAreNotApplied) {
+    struct Case {
+        int k;
+        const char* text;
+        const char* named; // in the message
+        std::function<void(OptimizerWorld&)> setup;
+    };
+    const std::vector<Case> cases = {
+        {8, "-0.5", "fraction agitated (variable 8) value -0.5 is negative", nullptr},
+        {8, "-2e38", "fraction agitated (variable 8) value -2e+38 is negative", nullptr},
+        {3, "-10", "Area of agitators (variable 3) value -10 is negative", nullptr},
+        {3, "1e39", "Area of agitators (variable 3) value 1e+39 is beyond single precision", nullptr},
+        {6, "1e39", "HP aerator (variable 6) value 1e+39 is beyond single precision", nullptr},
+        {14, "-5", "initial waste 1 dis sol (variable 14) value -5 is negative", nullptr},
+        {0, "1e300", "Henry' law const (variable 0) value 1e+300 is beyond single precision", nullptr},
+        // Within its range, but the basin's surface times one half is
+        // beyond what its area can hold.
+        {8, ".5", "unit 5 basin: field cmarea value 4.99999984e+38 is beyond single precision",
+         [](OptimizerWorld& w) { w.project.units[5].rad = 1e38f; }},
+        // The recycle fraction times the row's factor.
+        {4, "1e30", "unit 7 recycle: field rsv4 value 1e+40 is beyond single precision",
+         [](OptimizerWorld& w) {
+             w.form().text5[0] = "1e10";
+             w.form().text1[5] = "";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.k) + " " + c.text);
+        OptimizerWorld w;
+        targetrows(w.form());
+        if (c.setup) c.setup(w);
+        w.form().text1[static_cast<std::size_t>(c.k)] = c.text;
+        w.form().check1[static_cast<std::size_t>(c.k)] = true;
+        const Snapshot before(w);
+        std::size_t seen = 0;
+        w.optimizer.evaluate();
+        expectsame(before, Snapshot(w), "evaluate");
+        const std::string told = shownsince(w, seen);
+        EXPECT_NE(told.find(c.named), std::string::npos) << told;
+        EXPECT_NE(told.find("not applied"), std::string::npos) << told;
+        // The label click says so as well.
+        w.optimizer.labelclick(c.k);
+        expectsame(before, Snapshot(w), "label click");
+        EXPECT_NE(shownsince(w, seen).find(c.named), std::string::npos);
+    }
+}
+
+// The settings record restored with a value out of its variable's range
+// (a fraction agitated of -2e38 read from a project set): its box keeps
+// its text, a message names the field, and Evaluate gives the basin an area
+// from the box. The stored value went into the box and from there into the
+// basin's area as minus infinity.
+TEST(OptimizerRecord, AStoredValueOutOfItsRangeIsNotRestored) {
+    OptimizerWorld w;
+    analysis::OptimizeSettings<unitrec> s(w.project.optimizerec());
+    s.name() = "optimize";
+    s.rowUnit(0) = 5;
+    s.variable(7) = 0.003f;
+    s.variable(8) = -2e38f;
+    s.variable(6) = 1.5f;
+    w.optimizer.restore();
+    EXPECT_EQ(w.form().text1[8], ".2");
+    EXPECT_EQ(w.form().text1[7], " .003");
+    EXPECT_EQ(w.form().text1[6], " 1.5");
+    std::size_t seen = 0;
+    const std::string told = shownsince(w, seen);
+    EXPECT_NE(told.find("unit record 401): field pH, fraction agitated (variable 8) value -1.99999994e+38 is negative; the "
+                        "box keeps \".2\""),
+              std::string::npos)
+        << told;
+    w.form().check1[8] = true;
+    w.optimizer.evaluate();
+    EXPECT_FLOAT_EQ(w.project.units[5].cmarea, 40.0f); // 20 m x 10 m x .2
+
+    // "Update units" stores no value out of its range either.
+    w.form().text1[8] = "-0.5";
+    w.form().text2[3] = "1e39";
+    w.optimizer.updateunits();
+    EXPECT_FLOAT_EQ(s.variable(8), -2e38f); // as it was
+    EXPECT_FLOAT_EQ(s.rowTarget(3), 0);
+    const std::string stored = shownsince(w, seen);
+    EXPECT_NE(stored.find("fraction agitated (variable 8) value -0.5 is negative; it is not stored"), std::string::npos)
+        << stored;
+    EXPECT_NE(stored.find("target of row 3 value 1e+39 is beyond single precision; it is not stored"),
+              std::string::npos)
+        << stored;
+}
+
 TEST(OptimizerVariables, RowFactorScalesTheRecycle) {
     struct Case {
         const char* factor;
@@ -327,7 +426,7 @@ TEST(OptimizerRecord, FieldsAtTheirOffsets) {
     f.text3[4] = "14.5"; // a half goes to the even 14
     f.text5[2] = ".25";
     f.text5[9] = ".75";
-    const char* variables[] = {"31", "32", "33", "34", "35", "36"};
+    const char* variables[] = {"31", "32", "33", "34", "35", ".36"}; // the last a fraction agitated
     for (int k = 3; k <= 8; ++k) f.text1[static_cast<std::size_t>(k)] = variables[k - 3];
     w.calc.compoundindex = 2;
     w.calc.curcompound = w.project.compounds[2];
@@ -354,7 +453,7 @@ TEST(OptimizerRecord, FieldsAtTheirOffsets) {
          {Single{64, 100.5f}, Single{54, 101.5f}, Single{72, 102.5f}, Single{122, 103.5f}, Single{114, 104.5f},
           Single{142, 105.5f}, Single{50, 106.5f}, Single{126, 107.5f}, Single{130, 108.5f}, Single{134, 109.5f},
           Single{138, 110.5f}, Single{118, 111.5f}, Single{88, 31}, Single{84, 32}, Single{76, 33}, Single{94, 34},
-          Single{154, 35}, Single{150, 36}, Single{98, 0.25f}, Single{158, 0.75f}, Single{162, 0},
+          Single{154, 35}, Single{150, 0.36f}, Single{98, 0.25f}, Single{158, 0.75f}, Single{162, 0},
           Single{102, 6.6e-3f}, Single{106, 30}, Single{110, 3}})
         EXPECT_FLOAT_EQ(getSingle(b, c.offset), c.value) << "offset " << c.offset;
 }

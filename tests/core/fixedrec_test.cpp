@@ -1,10 +1,14 @@
 #include "core/fixedrec.h"
+#include "core/staletemporaries.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <set>
 #include <string>
@@ -170,6 +174,82 @@ TEST_F(RecordFileTest, TwoProcessesWritingOneFileAtOnceBothSucceed) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"auto.out"});
+}
+
+// Runs writing one big file again and again, killed or stopped while a
+// temporary of theirs stands: what a killed run left goes with the next
+// write of the file, what a live (here: stopped) run holds stays, and so do
+// names that are no temporary of the file. A killed run's temporary stayed
+// for good.
+TEST_F(RecordFileTest, TheNextWriteRemovesTheTemporariesOfKilledRunsOnly) {
+    const std::string path = (dir / "big.dat").string();
+    const Bytes big(4 << 20, 'k');
+    // The temporaries of the file (with content only, when asked) that
+    // are not in `known`.
+    auto temporaries = [&](bool written, const std::vector<std::string>& known = {}) {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            std::error_code gone; // a writer may rename it meanwhile
+            const auto size = e.file_size(gone);
+            if (istemporaryof(name, "big.dat") && (!written || (!gone && size > 0)) &&
+                std::find(known.begin(), known.end(), name) == known.end())
+                out.push_back(name);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    // A child that writes the file 40 times; it ends 0 when every write
+    // succeeded.
+    auto writer = [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (int i = 0; i < 40; ++i)
+                if (!writeFileAtomically(path, big)) ::_exit(1);
+            ::_exit(0);
+        }
+        return pid;
+    };
+    // A writer hit by `sig` while a temporary of its own with content
+    // stands, and that temporary.
+    auto caught = [&](int sig, const std::vector<std::string>& known) -> std::pair<pid_t, std::vector<std::string>> {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            const pid_t pid = writer();
+            bool ended = false;
+            while (!ended && temporaries(true, known).empty()) ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
+            if (ended) continue;
+            ::kill(pid, sig);
+            if (sig == SIGKILL) ::waitpid(pid, nullptr, 0);
+            std::vector<std::string> left = temporaries(true, known);
+            if (!left.empty()) return {pid, left};
+            if (sig == SIGSTOP) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+        return {0, {}};
+    };
+    const std::vector<std::string> stale = caught(SIGKILL, {}).second;
+    ASSERT_FALSE(stale.empty());
+    const auto [stopped, held] = caught(SIGSTOP, stale);
+    ASSERT_FALSE(held.empty());
+    const std::string others[] = {"big.dat.~draft", "big.dat.~0123456789abcdef.old", "bigger.dat.~0123456789abcdef",
+                                  "big.dat.~0123456789ABCDEF"};
+    for (const std::string& n : others) std::ofstream((dir / n).string()) << "x";
+
+    ASSERT_TRUE(writeFileAtomically(path, Bytes{1, 2}));
+    EXPECT_EQ(temporaries(false), held);
+    for (const std::string& n : others) EXPECT_TRUE(std::filesystem::exists(dir / n)) << n;
+
+    // The stopped run goes on and finishes its writes.
+    ::kill(stopped, SIGCONT);
+    int status = 0;
+    ::waitpid(stopped, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(temporaries(false).empty());
+    Bytes all;
+    ASSERT_TRUE(readWholeFile(path, all));
+    EXPECT_EQ(all, big);
 }
 
 TEST(UniqueFileToken, SixteenHexDigitsNeverTheSameTwice) {

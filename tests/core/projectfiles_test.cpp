@@ -42,6 +42,15 @@ void put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Writes unit record n of a unit or template file over what it holds.
+void poke(const std::string& path, long n, const unitrec& u) {
+    Bytes rec(unitrec::recordLength);
+    pack(u, rec);
+    RecordFile f;
+    ASSERT_TRUE(f.open(path, unitrec::recordLength));
+    ASSERT_TRUE(f.write(n, rec));
+}
+
 std::unique_ptr<Project> load(const std::string& wwd, int* compounds = nullptr) {
     auto p = std::make_unique<Project>();
     int n = 0;
@@ -217,7 +226,15 @@ TEST(ProjectFiles, RecordsWithValuesOutOfRangeAreRefusedByName) {
     p->wastes[3].solids = inf;
     p->units[1].type = 2;                                  // a covered trench whose conduit
     p->units[1].rsv5 = 1e31f;                              // model code no code can be
-    ASSERT_FALSE(writeprojectset(*p, 2, d.file("bad.wwd")));
+    // A save refuses such unit values: the set is written without them and
+    // they are put in afterwards, as a set of another writer may hold them.
+    auto clean = sampleProject(3, true, 2, 4);
+    clean->wastes[1] = p->wastes[1];
+    clean->wastes[3] = p->wastes[3];
+    ASSERT_FALSE(writeprojectset(*clean, 2, d.file("bad.wwd")));
+    poke(d.file("bad.wwd"), 1, p->units[1]);
+    poke(d.file("bad.wwd"), 2, p->units[2]);
+    poke(d.file("bad.wwa"), 5, p->unittemplates[5]);
 
     auto q = std::make_unique<Project>();
     const unitrec blank = q->units[2];
@@ -243,6 +260,46 @@ TEST(ProjectFiles, RecordsWithValuesOutOfRangeAreRefusedByName) {
     EXPECT_EQ(q->wastes[1], Project().wastes[1]);
     EXPECT_EQ(q->wastes[2], p->wastes[2]);
     EXPECT_EQ(q->wastecount, p->wastecount);
+}
+
+// A save refuses a unit value that a load would refuse (an optimization
+// record with a fraction agitated of minus infinity, a unit area that is no
+// number, a template's infinite radius, a conduit model code no code can
+// be), naming the record, field and value, and leaves the set on disk as it
+// was. Such values were written without a word and refused by the next load.
+TEST(ProjectFiles, ASaveRefusesAUnitValueThatALoadWouldRefuse) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        std::function<void(Project&)> spoil;
+        const char* member; // the file named
+        std::string said;   // the start of the fault's reason
+    };
+    const std::vector<Case> cases = {
+        {[&](Project& p) { p.units[optimizeElement].pH = -inf; }, ".wwd",
+         "the optimization settings (record 4): field pH value -inf is not a finite number; a load would refuse it"},
+        {[](Project& p) { p.units[2].cmarea = std::numeric_limits<float>::quiet_NaN(); }, ".wwd",
+         "unit 2: field cmarea value nan is not a finite number"},
+        {[&](Project& p) { p.unittemplates[7].rad = inf; }, ".wwa", "unit template 7: field rad value inf"},
+        {[](Project& p) {
+             p.units[3].type = 4;
+             p.units[3].rsv5 = 1e31f;
+         },
+         ".wwd", "unit 3: field rsv5 value 9.99999985e+30 is not a conduit model code"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        TempDir d;
+        auto p = sampleProject(3, true, 2, 4);
+        ASSERT_FALSE(writeprojectset(*p, 2, d.file("plant.wwd")));
+        const auto before = setBytes(d.file("plant"));
+        c.spoil(*p);
+        const auto fault = writeprojectset(*p, 2, d.file("plant.wwd"));
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->number, refusedValueFault);
+        EXPECT_EQ(fault->file, d.file("plant") + c.member);
+        EXPECT_EQ(fault->reason.rfind(c.said, 0), 0u) << fault->reason;
+        EXPECT_EQ(setBytes(d.file("plant")), before);
+    }
 }
 
 TEST(ProjectFiles, MissingShortAndOverfullMembersAreRefusedWithTheirStep) {

@@ -388,6 +388,48 @@ TEST_F(SetReplacement, AForeignFileWhereTheJournalGoesIsLeftAloneAndStopsTheSave
     EXPECT_EQ(setBytesProjectset(base()), before);
 }
 
+// A journal of this program that a damaged disk changed (its heading and
+// token as written, a figure of a member's line not): the save it records
+// cannot be finished, so the load refuses, naming the journal, and changes
+// nothing, also in a folder that cannot be written; a save replaces the set
+// whole.
+TEST_F(SetReplacement, ADamagedJournalOfThisProgramStopsTheLoad) {
+    ASSERT_GE(mixedkill(), 0);
+    const std::string journal = d.file("plant.journal");
+    std::string text = readFile(journal);
+    const std::size_t size = text.find("\nmember ") + 10; // the first figure of the old size
+    ASSERT_LT(size, text.size());
+    text[size] = text[size] == '1' ? '2' : '1';
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << text;
+    fs::remove(d.file(platform::FolderLock::filename())); // the killed run's
+    const std::vector<std::string> left = entries(d.path());
+    const SetBytes mixed = setBytesProjectset(base());
+
+    auto refused = [&](const char* where) {
+        SCOPED_TRACE(where);
+        auto p = std::make_unique<Project>();
+        int n = 0;
+        const auto fault = readprojectset(wwd(), *p, n);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->step, loadstep::units);
+        EXPECT_EQ(fault->fault.file, journal);
+        const std::string why = fault->fault.description();
+        EXPECT_NE(why.find("damaged"), std::string::npos) << why;
+        EXPECT_NE(why.find("cannot be finished"), std::string::npos) << why;
+        EXPECT_EQ(setBytesProjectset(base()), mixed);
+        EXPECT_EQ(readFile(journal), text);
+    };
+    refused("a folder that can be written");
+    EXPECT_EQ(entries(d.path()), left);
+    ASSERT_TRUE(fs::create_directory(d.file(platform::FolderLock::filename())));
+    refused("a folder that takes no lock file");
+    fs::remove(d.file(platform::FolderLock::filename()));
+
+    ASSERT_FALSE(writeprojectset(*changed, 6, wwd()));
+    EXPECT_EQ(setBytesProjectset(base()), after);
+    EXPECT_EQ(entries(d.path()), membersOf("plant"));
+}
+
 TEST_F(SetReplacement, AnotherRunHoldingTheFolderMakesTheSaveAndTheLoadWaitThenStop) {
     platform::FolderLock other;
     ASSERT_EQ(other.acquire(d.path(), std::chrono::milliseconds(0)), 0);

@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace tarven;
 using namespace tarven::reports;
 using namespace tarven::testing;
@@ -70,4 +74,31 @@ TEST_F(AutoSummary, NameEmptyListAndFailure) {
     EXPECT_FALSE(autosummary(c));
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(readFile(work.file("auto.err")), err);
+}
+
+// Batch runs killed while they wrote their summaries left temporaries: the
+// next summary removes those of every batch summary of the work folder that
+// no live run holds, and nothing else. They stayed for good.
+TEST_F(AutoSummary, TheTemporariesOfKilledBatchRunsGo) {
+    const std::string stale[] = {"auto.out.~0123456789abcdef", "auto[east].out.~fedcba9876543210",
+                                 "auto[plant].out.~00000000ffffffff"};
+    const std::string kept[] = {"auto[east].out.~draft", "plant.wwd.~0123456789abcdef",
+                                "auto[east].out.~0123456789abcdef.old", "autounit.txt.~0123456789abcdef"};
+    for (const auto& n : stale) std::ofstream(work.file(n)) << "x";
+    for (const auto& n : kept) std::ofstream(work.file(n)) << "x";
+    // A live run writing its summary holds its temporary.
+    const std::string live = work.file("auto[west].out.~00112233445566aa");
+    std::ofstream(live) << "x";
+    const int fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    session->commandline = "auto[plant]";
+    ReportContext c = context();
+    ASSERT_TRUE(autosummary(c));
+    EXPECT_TRUE(std::filesystem::exists(work.file("auto[plant].out")));
+    for (const auto& n : stale) EXPECT_FALSE(std::filesystem::exists(work.file(n))) << n;
+    for (const auto& n : kept) EXPECT_TRUE(std::filesystem::exists(work.file(n))) << n;
+    EXPECT_TRUE(std::filesystem::exists(live));
+    ::close(fd);
 }

@@ -2,6 +2,7 @@
 
 #include "core/fixedrec.h"
 #include "core/numtext.h"
+#include "core/staletemporaries.h"
 #include "core/textutil.h"
 #include "session/session.h"
 
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <span>
+#include <string_view>
 
 namespace tarven::reports {
 
@@ -43,6 +45,10 @@ bool autosummary(ReportContext& c) {
     const std::string path = autosummarypath(c.session);
     if (preparesums(c) == Prepared::NoExit) return false;
     const std::string text = autosummarytext(c);
+    // The summaries of batch runs killed while they wrote theirs left their
+    // temporaries; those no live run holds go.
+    removestaletemporaries(c.session.databases.workfolder,
+                           [](std::string_view name) { return name.starts_with("auto") && name.ends_with(".out"); });
     std::string error;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     if (!writeFileAtomically(path, std::span<const std::uint8_t>(bytes, text.size()), &error)) {
