@@ -3,6 +3,7 @@
 // diverts a unit's outflow, a receptor's report, the unit comments, the
 // diversion buttons the property dialog takes away, and the tips of the
 // buttons beside and below the canvas.
+#include "facilityrun.h"
 #include "farmexample.h"
 #include "mainwindowfixture.h"
 #include "support/tempdir.h"
@@ -23,9 +24,11 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
 
+#include <cmath>
 #include <string>
 
 namespace tarven::app {
@@ -232,6 +235,57 @@ TEST_F(FarmReceptorTest, ViewOnTheReceptorShowsItsOdourReport) {
         EXPECT_NEAR(row.ratio, conc / 1000 / e.threshold, 0.0005);
         EXPECT_EQ(row.odour, e.odour);
     }
+}
+
+// The first Update of a fresh import gives the receptor the figure that the
+// receptor's report and the unattended run give: the field works out its
+// area from the nitrogen the pit passes on after its own losses, not from
+// what the barn alone sent before the pit was worked out.
+TEST_F(FarmReceptorTest, TheFirstUpdateGivesTheFigureOfTheReportAndTheUnattendedRun) {
+    QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton);
+    ASSERT_TRUE(headless.messages.shown.empty()) << headless.messages.shown[0].text;
+
+    // The field (unit 3) spreads the pit's nitrogen (unit 2 ends at it) at
+    // 165 lb N per acre over its 7 days of application.
+    const resultrec& pit = session->calc.unitresults[2];
+    const resultrec& field = session->calc.unitresults[3];
+    ASSERT_EQ(unit(2).endunit, 3);
+    ASSERT_GT(pit.nocout, 0);
+    const double acres = pit.nocout * 7 * 24 * 3600 / 453.6 / 165;
+    EXPECT_NEAR(field.area / (acres * 4046.87), 1, 1e-5);
+
+    // The readout resting on the receptor.
+    rest(unit(5).xstart, unit(5).ystart);
+    auto* label1 = control<QLabel>(window.get(), "Label1");
+    ASSERT_TRUE(label1->isVisible());
+    const QStringList lines = label1->text().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 4);
+    const QRegularExpressionMatch conc =
+        QRegularExpression(QStringLiteral("^air concentration ([0-9.]+) ug/m3$")).match(lines[2]);
+    const QRegularExpressionMatch ppbv = QRegularExpression(QStringLiteral("^ +([0-9,]+)\\. ppbv")).match(lines[3]);
+    ASSERT_TRUE(conc.hasMatch()) << lines[2].toStdString();
+    ASSERT_TRUE(ppbv.hasMatch()) << lines[3].toStdString();
+    const double readout = conc.captured(1).toDouble();
+
+    // The unattended run of the same three sheets keeps the receptor's
+    // ammonia concentration; the readout shows it to 5 figures, and its
+    // ppbv (24.4 x ug/m3 / M) in whole numbers.
+    tarven::testing::FacilityRun batch("farm");
+    ASSERT_EQ(batch.status, 0) << batch.file("auto.err");
+    const receptorrow& stored = batch.s->calc.receptors[1];
+    ASSERT_EQ(stored.receptorowner, 5);
+    const double unattended = stored.conc[1];
+    EXPECT_NEAR(readout, unattended, 0.0005 + 1e-6 * unattended);
+    EXPECT_EQ(ppbv.captured(1).remove(QLatin1Char(',')).toInt(),
+              static_cast<int>(std::lround(24.4 * unattended / session->project.compounds[1].mw)));
+
+    // The receptor's report, from its pop-up, sums the same figure (to the
+    // three figures it prints).
+    click(unit(5).xstart, unit(5).ystart);
+    ASSERT_TRUE(frame->isVisible());
+    press("Command10", 0);
+    const OdourRow row = odourrow(session->report, "ammonia");
+    EXPECT_NEAR(row.concentration / readout, 1, 0.005);
 }
 
 TEST_F(UnitCommandsTest, CommentsKeepsTheTextWithTheProjectAndTheReadoutShowsIt) {
