@@ -1,13 +1,16 @@
 // The unit commands in the main window, offscreen, through their buttons:
 // break, delete, change unit, no wastes, straighten, the number prompt that
 // diverts a unit's outflow, a receptor's report, the unit comments, the
-// diversion buttons the property dialog takes away, and the tips of the
-// buttons beside and below the canvas.
+// diversion buttons the property dialog takes away, a water diversion's
+// property window, the receptor's figure after the first Update, and the
+// tips of the buttons beside and below the canvas.
 #include "facilityrun.h"
 #include "farmexample.h"
 #include "mainwindowfixture.h"
+#include "support/captioncheck.h"
 #include "support/tempdir.h"
 #include "support/windowtest.h"
+#include "treatment/treatmentfixture.h"
 
 #include "core/projectfiles.h"
 #include "core/reportoutput.h"
@@ -393,6 +396,112 @@ TEST_F(UnitCommandsTest, TheButtonsBesideAndBelowTheCanvasCarryTheirTips) {
         ASSERT_TRUE(b) << t.name;
         EXPECT_EQ(b->toolTip().toStdString(), t.tip) << t.name << "(" << t.index << ")";
     }
+}
+
+
+// A water diversion whose fraction is typed in its property window: waste 1
+// (10 L/s) enters an open surface (unit 1) that ends at exit 2; diversion 12
+// starts at unit 1 and ends at exit 3, drawn from (1000, 2000) to the start
+// of exit 3 at (4000, 3000).
+class DiversionSheetTest : public UnitCommandsTest {
+protected:
+    void SetUp() override {
+        UnitCommandsTest::SetUp();
+        Project& p = session->project;
+        tarven::testing::fixturecompound(p.compounds[1]);
+        session->calc.curcompound = p.compounds[1];
+        session->calc.compoundindex = 1;
+        processwater(1);
+        quiescentsurface(place(1, 21, 1000, 1000, 3000, 1000, 2), 2);
+        unit(1).waste = 1;
+        place(2, 46, 3000, 1000, 5000, 1000);
+        place(3, 46, 4000, 3000, 6000, 3000);
+        unitrec& d = place(12, 47, 1000, 2000, 4000, 3000, 3);
+        d.startunit = 1;
+        d.name = "to the second exit";
+        p.generalSettings().windSpeed() = 335.3f;
+        window->sheet().Label6Click(0);
+    }
+    void update() {
+        QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton);
+        ASSERT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
+    }
+    unitinput::ui::FrmProperty* sheet() const { return window->propertyWindow(); }
+    QLineEdit* row(int k) { return control<QLineEdit>(sheet(), "text1", k); }
+    QLabel* label(int k) { return control<QLabel>(sheet(), "label1", k); }
+};
+
+TEST_F(DiversionSheetTest, TheFractionTypedInTheWindowSendsWaterToTheEndUnit) {
+    // Without a fraction or a target flow the diversion takes nothing.
+    update();
+    EXPECT_NEAR(unit(2).wflow, 10, 1e-5);
+    EXPECT_EQ(unit(3).wflow, 0);
+
+    // The pointer on the end of the diversion names it beside the canvas.
+    rest(4000, 3000);
+    auto* command9 = control<QPushButton>(window.get(), "Command9");
+    ASSERT_TRUE(command9->isVisible());
+    EXPECT_EQ(command9->text(), "edit water diversion  12");
+    press("Command9");
+    ASSERT_TRUE(sheet() && sheet()->isVisible());
+    EXPECT_EQ(sheet()->windowTitle(), QStringLiteral("water diversion  (no.  12)"));
+    EXPECT_EQ(row(1)->text().trimmed(), QStringLiteral("to the second exit"));
+    EXPECT_EQ(label(4)->text(), QStringLiteral(" diverted fraction of the water"));
+    ASSERT_TRUE(row(4)->isVisible());
+
+    // 30 % of the water passing unit 1: 3 of its 10 L/s go to exit 3.
+    row(4)->setFocus(Qt::OtherFocusReason);
+    row(4)->selectAll();
+    QTest::keyClicks(row(4), "0.3");
+    QTest::mouseClick(control<QPushButton>(sheet(), "Command1"), Qt::LeftButton);
+    EXPECT_FALSE(sheet()->isVisible());
+    EXPECT_FLOAT_EQ(unit(12).rsv4, 0.3f);
+    EXPECT_EQ(std::string(unit(12).name.trimmed()), "to the second exit");
+    update();
+    EXPECT_NEAR(unit(3).wflow, 3, 1e-4);
+    EXPECT_NEAR(unit(2).wflow, 7, 1e-4);
+    EXPECT_NEAR(unit(12).wflow, 3, 1e-4);
+}
+
+// Opened from the diversion's own pop-up ("Edit Properties"), which offers
+// the unit's help: every row, the help line and every button stand whole
+// inside the window at its default size.
+TEST_F(DiversionSheetTest, TheWindowShowsItsRowsAndButtonsWhole) {
+    // The diversion's grab point: a quarter of the way along, 100 twips up.
+    click(0.75 * 1000 + 0.25 * 4000, 0.75 * 2000 + 0.25 * 3000 - 100);
+    ASSERT_TRUE(frame->isVisible());
+    ASSERT_EQ(session->window.selectedunit, 12);
+    press("Command2");
+    ASSERT_TRUE(sheet() && sheet()->isVisible());
+
+    // The name, the target flow, nothing the routing reads, the fraction.
+    const char* captions[] = {" unit name", " target flow, L/s", " reserved...", " diverted fraction of the water"};
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_TRUE(row(k)->isVisible()) << k;
+        EXPECT_EQ(label(k)->text(), QString::fromLatin1(captions[k - 1])) << k;
+    }
+    EXPECT_FALSE(row(5)->isVisible());
+
+    // The help line of the fraction's row, and the unit's help.
+    row(4)->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    auto* help = control<QLabel>(sheet(), "Label2", 1);
+    EXPECT_TRUE(help->text().startsWith(QStringLiteral("water diversions: share of passing water; 0: target flow")))
+        << help->text().toStdString();
+    auto* unithelp = control<QPushButton>(sheet(), "Command5");
+    ASSERT_TRUE(unithelp->isVisible());
+    EXPECT_EQ(unithelp->text(), QStringLiteral("Unit Help"));
+
+    std::vector<QWidget*> shown{help};
+    for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Command5"})
+        shown.push_back(control<QWidget>(sheet(), name));
+    for (int k = 1; k <= 4; ++k) shown.insert(shown.end(), {row(k), label(k)});
+    for (QWidget* w : shown)
+        EXPECT_TRUE(sheet()->rect().contains(w->geometry()))
+            << w->objectName().toStdString() << "(" << w->property("index").toInt() << ")";
+    EXPECT_EQ(tarven::testing::cutcaptions(sheet()), std::vector<std::string>{});
+    EXPECT_EQ(tarven::testing::overlappingcontrols(sheet()), std::vector<std::string>{});
+    grabWindow(sheet(), "diversion-sheet");
 }
 
 } // namespace
