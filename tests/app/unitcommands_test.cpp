@@ -2,8 +2,9 @@
 // break, delete, change unit, no wastes, straighten, the number prompt that
 // diverts a unit's outflow, a receptor's report, the unit comments, the
 // diversion buttons the property dialog takes away, a water diversion's
-// property window, the receptor's figure after the first Update, and the
-// tips of the buttons beside and below the canvas.
+// property window, the packed air system's window beside a condenser's, the
+// receptor's figure after the first Update, and the tips of the buttons
+// beside and below the canvas.
 #include "facilityrun.h"
 #include "farmexample.h"
 #include "mainwindowfixture.h"
@@ -70,6 +71,20 @@ protected:
         ASSERT_TRUE(b);
         ASSERT_TRUE(b->isVisible()) << name;
         QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Project compound 1, benzene, made current, and waste 1: 10 L/s
+    // holding 10 mg/L of it.
+    void benzenewaste() {
+        Project& p = session->project;
+        tarven::testing::fixturecompound(p.compounds[1]);
+        session->calc.curcompound = p.compounds[1];
+        session->calc.compoundindex = 1;
+        processwater(1);
+    }
+    // "Update", which shows no message.
+    void update() {
+        QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton);
+        ASSERT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
     }
     QGroupBox* frame = nullptr;
 };
@@ -245,8 +260,7 @@ TEST_F(FarmReceptorTest, ViewOnTheReceptorShowsItsOdourReport) {
 // area from the nitrogen the pit passes on after its own losses, not from
 // what the barn alone sent before the pit was worked out.
 TEST_F(FarmReceptorTest, TheFirstUpdateGivesTheFigureOfTheReportAndTheUnattendedRun) {
-    QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton);
-    ASSERT_TRUE(headless.messages.shown.empty()) << headless.messages.shown[0].text;
+    update();
 
     // The field (unit 3) spreads the pit's nitrogen (unit 2 ends at it) at
     // 165 lb N per acre over its 7 days of application.
@@ -407,11 +421,7 @@ class DiversionSheetTest : public UnitCommandsTest {
 protected:
     void SetUp() override {
         UnitCommandsTest::SetUp();
-        Project& p = session->project;
-        tarven::testing::fixturecompound(p.compounds[1]);
-        session->calc.curcompound = p.compounds[1];
-        session->calc.compoundindex = 1;
-        processwater(1);
+        benzenewaste();
         quiescentsurface(place(1, 21, 1000, 1000, 3000, 1000, 2), 2);
         unit(1).waste = 1;
         place(2, 46, 3000, 1000, 5000, 1000);
@@ -419,12 +429,8 @@ protected:
         unitrec& d = place(12, 47, 1000, 2000, 4000, 3000, 3);
         d.startunit = 1;
         d.name = "to the second exit";
-        p.generalSettings().windSpeed() = 335.3f;
+        session->project.generalSettings().windSpeed() = 335.3f;
         window->sheet().Label6Click(0);
-    }
-    void update() {
-        QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton);
-        ASSERT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
     }
     unitinput::ui::FrmProperty* sheet() const { return window->propertyWindow(); }
     QLineEdit* row(int k) { return control<QLineEdit>(sheet(), "text1", k); }
@@ -502,6 +508,94 @@ TEST_F(DiversionSheetTest, TheWindowShowsItsRowsAndButtonsWhole) {
     EXPECT_EQ(tarven::testing::cutcaptions(sheet()), std::vector<std::string>{});
     EXPECT_EQ(tarven::testing::overlappingcontrols(sheet()), std::vector<std::string>{});
     grabWindow(sheet(), "diversion-sheet");
+}
+
+// The packed air system's window opened from the unit's pop-up, with the
+// real bed. Waste 1 (10 L/s holding 10 mg/L of benzene) enters packed air
+// system 1, which ends at exit 2; condenser 3 ends there too. Units 1 and 3
+// take their type's defaults, as units just drawn have them.
+class AirStripWindowTest : public UnitCommandsTest {
+protected:
+    void SetUp() override {
+        UnitCommandsTest::SetUp();
+        benzenewaste();
+        place(1, 17, 1000, 1000, 3000, 1000, 2).waste = 1;
+        place(2, 46, 3000, 1000, 5000, 1000);
+        place(3, 18, 1000, 3000, 3000, 3000, 2);
+        unit(1).stat1 = unit(3).stat1 = 0;
+        window->sheet().Label6Click(0);
+        update();
+    }
+    // "Edit Properties" of the pop-up of the unit that starts at (x, y).
+    QWidget* editproperties(double x, double y, const char* name) {
+        click(x, y);
+        press("Command2");
+        QWidget* w = window->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_TRUE(w && w->isVisible()) << name;
+        return w;
+    }
+    static void type(QWidget* w, const char* name, int index, const char* text) {
+        QLineEdit* box = control<QLineEdit>(w, name, index);
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+    }
+    static QString text(QWidget* w, const char* name) { return control<QLabel>(w, name)->text(); }
+};
+
+// A new unit's packing (holdup and porosity 0) is named in the help line
+// instead of giving a result no bed can give, and a condenser window opened
+// beside it changes neither what this bed works on nor what it stores.
+TEST_F(AirStripWindowTest, NamesThePackingAtZeroAndWorksOnItsOwnUnit) {
+    QWidget* strip = editproperties(1000, 1000, "frmAirStrip");
+    ASSERT_TRUE(strip);
+    // This unit's inlet: 10 L/s holding 10 mg/L.
+    EXPECT_EQ(control<QLineEdit>(strip, "Text4")->text().trimmed(), QStringLiteral(".01"));
+    EXPECT_EQ(control<QLineEdit>(strip, "Text2")->text().trimmed(), QStringLiteral("10"));
+
+    // 0.1 m3/s of air through a bed 1 m across whose packing holds no liquid.
+    type(strip, "Text1", 8, "0.1");
+    type(strip, "Text1", 14, "1");
+    type(strip, "Text2", -1, "10");
+    EXPECT_EQ(text(strip, "Label4"), QString());
+    EXPECT_EQ(text(strip, "Label9"),
+              QStringLiteral("No results: the packing holds no liquid (\"liquid holdup, volume fraction\" is 0)."));
+    tarven::testing::grabWindow(strip, "frmairstrip-no-holdup");
+
+    type(strip, "Text1", 4, "0.1");
+    type(strip, "Text2", -1, "10");
+    EXPECT_EQ(text(strip, "Label9"), QStringLiteral("No results: the bed has no depth (\"packing depth, m\" is 0)."));
+
+    // A bed 2 m deep: the water leaves with less than it brought.
+    type(strip, "Text1", 7, "2");
+    type(strip, "Text2", -1, "10");
+    EXPECT_EQ(text(strip, "Label9"), QString());
+    const QString exitwater = text(strip, "Label4");
+    ASSERT_TRUE(exitwater.endsWith(QStringLiteral(" ppmw"))) << exitwater.toStdString();
+    const double ppmw = exitwater.left(exitwater.size() - 5).remove(QLatin1Char(' ')).toDouble();
+    EXPECT_GT(ppmw, 0);
+    EXPECT_LT(ppmw, 10);
+    const QString gas = text(strip, "Label6"), bio = text(strip, "Label13");
+
+    // The condenser's window, opened and typed in beside it, leaves this
+    // bed's packing as its boxes show it.
+    QWidget* condenser = editproperties(1000, 3000, "frmcondenser");
+    ASSERT_TRUE(condenser);
+    type(condenser, "Text1", 3, "35");
+    type(strip, "Text2", -1, "10");
+    EXPECT_EQ(text(strip, "Label9"), QString());
+    EXPECT_EQ(text(strip, "Label4"), exitwater);
+    EXPECT_EQ(text(strip, "Label6"), gas);
+    EXPECT_EQ(text(strip, "Label13"), bio);
+
+    // Saved: the unit keeps what its boxes hold.
+    QTest::mouseClick(control<QPushButton>(strip, "Command1"), Qt::LeftButton);
+    const unitrec& u = session->project.units[1];
+    EXPECT_FLOAT_EQ(u.cmr, 0.1f);   // holdup
+    EXPECT_FLOAT_EQ(u.vent, 2);     // packing depth
+    EXPECT_FLOAT_EQ(u.rsv6, 1);     // bed diameter
+    EXPECT_EQ(u.cmdrop, 0);         // porosity, left 0
+    QTest::mouseClick(control<QPushButton>(condenser, "Command1"), Qt::LeftButton);
 }
 
 } // namespace
