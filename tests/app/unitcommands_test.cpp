@@ -469,6 +469,34 @@ TEST_F(DiversionSheetTest, TheFractionTypedInTheWindowSendsWaterToTheEndUnit) {
     EXPECT_NEAR(unit(12).wflow, 3, 1e-4);
 }
 
+// An oil or a solids diversion takes its own fraction of the oil or of the
+// solids from its third row.
+TEST_F(DiversionSheetTest, OilAndSolidsDiversionsTakeTheirOwnFractionInTheThirdRow) {
+    const struct {
+        int type;
+        const char* button;
+        const char* caption;
+    } cases[] = {{48, "edit oil diversion  12", " fraction of the passing oil"},
+                 {49, "edit solids diversion  12", " fraction of passing solids and biomass"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        unit(12).type = static_cast<std::uint8_t>(c.type);
+        unit(12).rsv5 = 0;
+        rest(4000, 3000);
+        EXPECT_EQ(control<QPushButton>(window.get(), "Command9")->text(), c.button);
+        press("Command9");
+        ASSERT_TRUE(sheet() && sheet()->isVisible());
+        EXPECT_EQ(label(2)->text(), QStringLiteral(" target flow, L/s"));
+        EXPECT_EQ(label(3)->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(label(4)->text(), QStringLiteral(" diverted fraction of the water"));
+        row(3)->setFocus(Qt::OtherFocusReason);
+        row(3)->selectAll();
+        QTest::keyClicks(row(3), "0.4");
+        QTest::mouseClick(control<QPushButton>(sheet(), "Command1"), Qt::LeftButton);
+        EXPECT_FLOAT_EQ(unit(12).rsv5, 0.4f);
+    }
+}
+
 // Opened from the diversion's own pop-up ("Edit Properties"), which offers
 // the unit's help: every row, the help line and every button stand whole
 // inside the window at its default size.
