@@ -94,6 +94,9 @@ RoutedFields routedfields(const Engine& e, int u) {
     return f;
 }
 
+// What a unit adds to and takes from the organic nitrogen it passes on.
+std::array<float, 2> nitrogenterms(const resultrec& r) { return {r.nocadd, r.nocloss}; }
+
 // A difference the balance check (Steps::checkbalance) found.
 [[noreturn]] void checkfailed(const std::string& what) { throw std::logic_error("balance check: " + what); }
 
@@ -242,7 +245,13 @@ void calcsystem(Engine& e, int keepvent) {
             runstep(s.wasteinflow, e, c.currentunit, inflow, gaswaste);
             const bool skipping = carried && u > 1 && c.stopflag != 1;
             const RoutedFields before = skipping ? routedfields(e, u) : RoutedFields{};
+            const std::array<float, 2> nitrogen = nitrogenterms(results(c, u));
             calcunit(e, c.currentunit);
+            // The organic nitrogen a livestock unit generates or converts
+            // reaches the units below it in this pass, which read it from
+            // what flows in (a field spreads the nitrogen that its pit
+            // passes on after the pit's own losses).
+            if (c.stopflag != 1 && nitrogenterms(results(c, u)) != nitrogen) runstep(s.nocflows, e);
             const bool routed = !skipping || c.stopflag == 1 || !(routedfields(e, u) == before);
             if (routed) {
                 runstep(s.dissolvedflows, e);

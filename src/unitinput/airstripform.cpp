@@ -6,6 +6,7 @@
 #include "engine/unitparms.h"
 #include "estimation/unitprops.h"
 #include "transfer/correlations.h"
+#include "treatment/frame.h"
 #include "treatment/packedbed.h"
 
 #include <algorithm>
@@ -51,6 +52,7 @@ void AirStripForm::load() {
     const int type = p.units[u].type;
     c.worktype = static_cast<std::int16_t>(type);
     loadunitparms(p, c, unit_);
+    for (int i = 2; i < boxes; ++i) element(i) = c.parmlist[static_cast<std::size_t>(i)];
     const paramrec typerec = session_.databases.params.record(paramrecord::typeBase + type);
     list_ = typerec.text1.str();
     int last = 0;
@@ -88,7 +90,7 @@ void AirStripForm::settext(int i, std::string text) {
 
 void AirStripForm::change(int i) {
     if (!hasbox(i) || i < 2) return;
-    element(i) = box(i);
+    setelement(i, box(i));
     if (i != 6) return;
     // The active biomass of a film of the effective thickness on the packing.
     double d = element(3);
@@ -99,6 +101,7 @@ void AirStripForm::change(int i) {
     const double B = 1000 * (1 - element(5)) * 6 * (element(6) / 10) / d;
     settext(13, fmtnum(B));
     element(13) = B;
+    shareparms();
 }
 
 void AirStripForm::settext2(std::string text) {
@@ -131,19 +134,29 @@ void AirStripForm::gotfocus(int i) {
 }
 
 void AirStripForm::labelclick(int i) {
-    if (i > 0 && hasbox(i)) element(i) = box(i);
+    if (i > 0 && hasbox(i)) setelement(i, box(i));
+}
+
+void AirStripForm::setelement(int i, double v) {
+    element(i) = v;
+    session_.calc.parmlist[static_cast<std::size_t>(i)] = v;
+}
+
+void AirStripForm::shareparms() {
+    for (int i = 2; i < boxes; ++i) session_.calc.parmlist[static_cast<std::size_t>(i)] = element(i);
 }
 
 std::string AirStripForm::missinginput(double water) const {
-    auto named = [this](int i, const char* fallback) {
-        const std::string& caption = label1[static_cast<std::size_t>(i)];
-        return "\"" + (caption.empty() ? std::string(fallback) : caption) + "\"";
-    };
+    auto named = [this](int i) { return "\"" + label1[static_cast<std::size_t>(i)] + "\""; };
+    auto parm = [this](int i) { return parms_[static_cast<std::size_t>(i)]; };
     if (!(water > 0)) return "the inlet water flow (\"Inlet water m3/s\") is 0";
-    const double gas = session_.calc.parmlist[8];
-    if (!(gas > 0) && !(session_.calc.unitresults[static_cast<std::size_t>(unit_)].gmup > 0))
-        return "no gas flows through the bed (" + named(8, "Gas flow m3/m3 liquid") + " is 0)";
-    if (!(session_.calc.parmlist[14] > 0)) return "the bed has no diameter (" + named(14, "length (m)") + " is 0)";
+    if (!(parm(8) > 0) && !(session_.calc.unitresults[static_cast<std::size_t>(unit_)].gmup > 0))
+        return "no gas flows through the bed (" + named(8) + " is 0)";
+    if (!(parm(14) > 0)) return "the bed has no diameter (" + named(14) + " is 0)";
+    // A bed that holds no liquid, or has no depth, gives the water no time
+    // in it: nothing is stripped or degraded there.
+    if (!(parm(4) > 0)) return "the packing holds no liquid (" + named(4) + " is 0)";
+    if (!(parm(7) > 0)) return "the bed has no depth (" + named(7) + " is 0)";
     return {};
 }
 
@@ -169,9 +182,11 @@ void AirStripForm::strippercalc() {
     // leaves the results of whatever ran before, which are not this bed's.
     const std::array<double, 4> before{slot(178), slot(179), slot(180), slot(181)};
     for (int k = 178; k <= 181; ++k) slot(k) = std::nan("");
+    shareparms();
     Engine e = session_.engine();
     std::int16_t u = static_cast<std::int16_t>(unit_);
     procs_.packedbedmodel(e, u, W, C, y, element(8));
+    session_.calc.parmlist[8] = element(8);
     if (std::isnan(slot(178)) || std::isnan(slot(179)) || std::isnan(slot(180)) || std::isnan(slot(181))) {
         for (int k = 178; k <= 181; ++k) slot(k) = before[static_cast<std::size_t>(k - 178)];
         return noresults("the bed gave none for these inputs");
@@ -185,8 +200,10 @@ void AirStripForm::strippercalc() {
     if (!fraction(slot(180)) || !fraction(slot(181)) || x < 0 || slot(178) < 0)
         return noresults("the bed's results for these inputs are out of range");
     // Air that brings none of the compound cannot leave the water richer
-    // than it came.
-    if (y == 0 && C > 0 && exitwater > C * (1 + 1e-6))
+    // than it came: compared as mole fractions, as the bed takes the inlet
+    // water in, so that a bed that changes nothing passes.
+    const double xin = M > 0 ? C / M / yxPerHl : 0.0;
+    if (y == 0 && C > 0 && x > xin * (1 + 1e-6))
         return noresults("the bed's exit water would hold more than the inlet water");
     label4 = formatmask(exitwater, "#.### E+00 ppmw");
     label13 = formatmask(slot(181), "#.#### ");
@@ -232,6 +249,9 @@ void AirStripForm::summaryprint(double selector) {
     label10 = fmtnum(session_.calc.unitresults[static_cast<std::size_t>(unit_)].gastempin);
 }
 
-void AirStripForm::exit() { saveunitparms(session_.project, session_.calc, unit_); }
+void AirStripForm::exit() {
+    shareparms();
+    saveunitparms(session_.project, session_.calc, unit_);
+}
 
 } // namespace tarven::unitinput

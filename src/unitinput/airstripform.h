@@ -5,8 +5,11 @@
 // short estimate of the bed's mass transfer on " update". The window
 // (ui/frmairstrip.h) shows this state and forwards typing and presses.
 //
-// The form belongs to the unit it was opened for; it works on the shared
-// working list (Calc::parmlist), elements 2 to 19 as its boxes.
+// The form belongs to the unit it was opened for. It keeps its own copy of
+// the working list's elements 2 to 19 (Calc::parmlist), the unit's
+// parameters as its boxes hold them, and puts them into the shared list
+// before the bed runs or the unit is stored: another unit window open beside
+// it works on the same list.
 #pragma once
 
 #include "session/session.h"
@@ -77,13 +80,18 @@ private:
     std::string missinginput(double water) const;
     // Blank results, and the reason in the help line.
     void noresults(const std::string& why);
-    double& element(int i) { return session_.calc.parmlist[static_cast<std::size_t>(i)]; }
+    double& element(int i) { return parms_[static_cast<std::size_t>(i)]; }
+    // Element i (1 to 19) of this unit and of the shared working list.
+    void setelement(int i, double v);
+    // This unit's parameters into the shared working list.
+    void shareparms();
     double box(int i) const;
 
     Session& session_;
     int unit_;
     AirStripProcedures procs_;
     std::string list_;
+    std::array<double, boxes> parms_{}; // elements 2 to 19 of the working list
 };
 
 } // namespace tarven::unitinput

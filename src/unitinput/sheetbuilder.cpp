@@ -21,6 +21,10 @@ std::int16_t field(std::string_view line, int k) {
     return roundToInt16(leadingnumber(line.substr(from, 3)));
 }
 
+// The least column extent of a dialog: OK's left (columns x 105 - 3100) then
+// lies at least 120 twips inside it.
+constexpr int kButtonColumns = 31;
+
 const std::string& lineAt(std::span<const std::string> lines, int i) {
     static const std::string empty;
     return i >= 0 && static_cast<std::size_t>(i) < lines.size() ? lines[static_cast<std::size_t>(i)] : empty;
@@ -199,7 +203,10 @@ SheetPlan plansheet(std::span<const std::string> lines, int count, SheetValues& 
         plan.columns += rule.extraColumns;
     }
 
-    // 7. Buttons and the dialog's size.
+    // 7. Buttons and the dialog's size. OK stands 3100 twips left of the
+    // dialog's right edge less its margin: a sheet narrower than that (one
+    // with no rows, or only narrow ones) is widened so that OK lies inside.
+    plan.columns = std::max(plan.columns, kButtonColumns);
     plan.buttonTop = plan.rows * rowTwips + 400;
     plan.okLeft = plan.columns * columnTwips - 3100;
     plan.cancelLeft = plan.columns * columnTwips - 2000;

@@ -1,12 +1,17 @@
 // The unit commands in the main window, offscreen, through their buttons:
 // break, delete, change unit, no wastes, straighten, the number prompt that
 // diverts a unit's outflow, a receptor's report, the unit comments, the
-// diversion buttons the property dialog takes away, and the tips of the
-// buttons beside and below the canvas.
+// diversion buttons the property dialog takes away, a water diversion's
+// property window, the packed air system's window beside a condenser's, the
+// receptor's figure after the first Update, and the tips of the buttons
+// beside and below the canvas.
+#include "facilityrun.h"
 #include "farmexample.h"
 #include "mainwindowfixture.h"
+#include "support/captioncheck.h"
 #include "support/tempdir.h"
 #include "support/windowtest.h"
+#include "treatment/treatmentfixture.h"
 
 #include "core/projectfiles.h"
 #include "core/reportoutput.h"
@@ -23,9 +28,11 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
 
+#include <cmath>
 #include <string>
 
 namespace tarven::app {
@@ -64,6 +71,20 @@ protected:
         ASSERT_TRUE(b);
         ASSERT_TRUE(b->isVisible()) << name;
         QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Project compound 1, benzene, made current, and waste 1: 10 L/s
+    // holding 10 mg/L of it.
+    void benzenewaste() {
+        Project& p = session->project;
+        tarven::testing::fixturecompound(p.compounds[1]);
+        session->calc.curcompound = p.compounds[1];
+        session->calc.compoundindex = 1;
+        processwater(1);
+    }
+    // "Update", which shows no message.
+    void update() {
+        QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton);
+        ASSERT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
     }
     QGroupBox* frame = nullptr;
 };
@@ -234,6 +255,56 @@ TEST_F(FarmReceptorTest, ViewOnTheReceptorShowsItsOdourReport) {
     }
 }
 
+// The first Update of a fresh import gives the receptor the figure that the
+// receptor's report and the unattended run give: the field works out its
+// area from the nitrogen the pit passes on after its own losses, not from
+// what the barn alone sent before the pit was worked out.
+TEST_F(FarmReceptorTest, TheFirstUpdateGivesTheFigureOfTheReportAndTheUnattendedRun) {
+    update();
+
+    // The field (unit 3) spreads the pit's nitrogen (unit 2 ends at it) at
+    // 165 lb N per acre over its 7 days of application.
+    const resultrec& pit = session->calc.unitresults[2];
+    const resultrec& field = session->calc.unitresults[3];
+    ASSERT_EQ(unit(2).endunit, 3);
+    ASSERT_GT(pit.nocout, 0);
+    const double acres = pit.nocout * 7 * 24 * 3600 / 453.6 / 165;
+    EXPECT_NEAR(field.area / (acres * 4046.87), 1, 1e-5);
+
+    // The readout resting on the receptor.
+    rest(unit(5).xstart, unit(5).ystart);
+    auto* label1 = control<QLabel>(window.get(), "Label1");
+    ASSERT_TRUE(label1->isVisible());
+    const QStringList lines = label1->text().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 4);
+    const QRegularExpressionMatch conc =
+        QRegularExpression(QStringLiteral("^air concentration ([0-9.]+) ug/m3$")).match(lines[2]);
+    const QRegularExpressionMatch ppbv = QRegularExpression(QStringLiteral("^ +([0-9,]+)\\. ppbv")).match(lines[3]);
+    ASSERT_TRUE(conc.hasMatch()) << lines[2].toStdString();
+    ASSERT_TRUE(ppbv.hasMatch()) << lines[3].toStdString();
+    const double readout = conc.captured(1).toDouble();
+
+    // The unattended run of the same three sheets keeps the receptor's
+    // ammonia concentration; the readout shows it to 5 figures, and its
+    // ppbv (24.4 x ug/m3 / M) in whole numbers.
+    tarven::testing::FacilityRun batch("farm");
+    ASSERT_EQ(batch.status, 0) << batch.file("auto.err");
+    const receptorrow& stored = batch.s->calc.receptors[1];
+    ASSERT_EQ(stored.receptorowner, 5);
+    const double unattended = stored.conc[1];
+    EXPECT_NEAR(readout, unattended, 0.0005 + 1e-6 * unattended);
+    EXPECT_EQ(ppbv.captured(1).remove(QLatin1Char(',')).toInt(),
+              static_cast<int>(std::lround(24.4 * unattended / session->project.compounds[1].mw)));
+
+    // The receptor's report, from its pop-up, sums the same figure (to the
+    // three figures it prints).
+    click(unit(5).xstart, unit(5).ystart);
+    ASSERT_TRUE(frame->isVisible());
+    press("Command10", 0);
+    const OdourRow row = odourrow(session->report, "ammonia");
+    EXPECT_NEAR(row.concentration / readout, 1, 0.005);
+}
+
 TEST_F(UnitCommandsTest, CommentsKeepsTheTextWithTheProjectAndTheReadoutShowsIt) {
     place(3, 3, 1000, 1500, 3000, 1500).name = "sump";
     window->sheet().Label6Click(0);
@@ -339,6 +410,220 @@ TEST_F(UnitCommandsTest, TheButtonsBesideAndBelowTheCanvasCarryTheirTips) {
         ASSERT_TRUE(b) << t.name;
         EXPECT_EQ(b->toolTip().toStdString(), t.tip) << t.name << "(" << t.index << ")";
     }
+}
+
+
+// A water diversion whose fraction is typed in its property window: waste 1
+// (10 L/s) enters an open surface (unit 1) that ends at exit 2; diversion 12
+// starts at unit 1 and ends at exit 3, drawn from (1000, 2000) to the start
+// of exit 3 at (4000, 3000).
+class DiversionSheetTest : public UnitCommandsTest {
+protected:
+    void SetUp() override {
+        UnitCommandsTest::SetUp();
+        benzenewaste();
+        quiescentsurface(place(1, 21, 1000, 1000, 3000, 1000, 2), 2);
+        unit(1).waste = 1;
+        place(2, 46, 3000, 1000, 5000, 1000);
+        place(3, 46, 4000, 3000, 6000, 3000);
+        unitrec& d = place(12, 47, 1000, 2000, 4000, 3000, 3);
+        d.startunit = 1;
+        d.name = "to the second exit";
+        session->project.generalSettings().windSpeed() = 335.3f;
+        window->sheet().Label6Click(0);
+    }
+    unitinput::ui::FrmProperty* sheet() const { return window->propertyWindow(); }
+    QLineEdit* row(int k) { return control<QLineEdit>(sheet(), "text1", k); }
+    QLabel* label(int k) { return control<QLabel>(sheet(), "label1", k); }
+};
+
+TEST_F(DiversionSheetTest, TheFractionTypedInTheWindowSendsWaterToTheEndUnit) {
+    // Without a fraction or a target flow the diversion takes nothing.
+    update();
+    EXPECT_NEAR(unit(2).wflow, 10, 1e-5);
+    EXPECT_EQ(unit(3).wflow, 0);
+
+    // The pointer on the end of the diversion names it beside the canvas.
+    rest(4000, 3000);
+    auto* command9 = control<QPushButton>(window.get(), "Command9");
+    ASSERT_TRUE(command9->isVisible());
+    EXPECT_EQ(command9->text(), "edit water diversion  12");
+    press("Command9");
+    ASSERT_TRUE(sheet() && sheet()->isVisible());
+    EXPECT_EQ(sheet()->windowTitle(), QStringLiteral("water diversion  (no.  12)"));
+    EXPECT_EQ(row(1)->text().trimmed(), QStringLiteral("to the second exit"));
+    EXPECT_EQ(label(4)->text(), QStringLiteral(" diverted fraction of the water"));
+    ASSERT_TRUE(row(4)->isVisible());
+
+    // 30 % of the water passing unit 1: 3 of its 10 L/s go to exit 3.
+    row(4)->setFocus(Qt::OtherFocusReason);
+    row(4)->selectAll();
+    QTest::keyClicks(row(4), "0.3");
+    QTest::mouseClick(control<QPushButton>(sheet(), "Command1"), Qt::LeftButton);
+    EXPECT_FALSE(sheet()->isVisible());
+    EXPECT_FLOAT_EQ(unit(12).rsv4, 0.3f);
+    EXPECT_EQ(std::string(unit(12).name.trimmed()), "to the second exit");
+    update();
+    EXPECT_NEAR(unit(3).wflow, 3, 1e-4);
+    EXPECT_NEAR(unit(2).wflow, 7, 1e-4);
+    EXPECT_NEAR(unit(12).wflow, 3, 1e-4);
+}
+
+// An oil or a solids diversion takes its own fraction of the oil or of the
+// solids from its third row.
+TEST_F(DiversionSheetTest, OilAndSolidsDiversionsTakeTheirOwnFractionInTheThirdRow) {
+    const struct {
+        int type;
+        const char* button;
+        const char* caption;
+    } cases[] = {{48, "edit oil diversion  12", " fraction of the passing oil"},
+                 {49, "edit solids diversion  12", " fraction of passing solids and biomass"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        unit(12).type = static_cast<std::uint8_t>(c.type);
+        unit(12).rsv5 = 0;
+        rest(4000, 3000);
+        EXPECT_EQ(control<QPushButton>(window.get(), "Command9")->text(), c.button);
+        press("Command9");
+        ASSERT_TRUE(sheet() && sheet()->isVisible());
+        EXPECT_EQ(label(2)->text(), QStringLiteral(" target flow, L/s"));
+        EXPECT_EQ(label(3)->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(label(4)->text(), QStringLiteral(" diverted fraction of the water"));
+        row(3)->setFocus(Qt::OtherFocusReason);
+        row(3)->selectAll();
+        QTest::keyClicks(row(3), "0.4");
+        QTest::mouseClick(control<QPushButton>(sheet(), "Command1"), Qt::LeftButton);
+        EXPECT_FLOAT_EQ(unit(12).rsv5, 0.4f);
+    }
+}
+
+// Opened from the diversion's own pop-up ("Edit Properties"), which offers
+// the unit's help: every row, the help line and every button stand whole
+// inside the window at its default size.
+TEST_F(DiversionSheetTest, TheWindowShowsItsRowsAndButtonsWhole) {
+    // The diversion's grab point: a quarter of the way along, 100 twips up.
+    click(0.75 * 1000 + 0.25 * 4000, 0.75 * 2000 + 0.25 * 3000 - 100);
+    ASSERT_TRUE(frame->isVisible());
+    ASSERT_EQ(session->window.selectedunit, 12);
+    press("Command2");
+    ASSERT_TRUE(sheet() && sheet()->isVisible());
+
+    // The name, the target flow, nothing the routing reads, the fraction.
+    const char* captions[] = {" unit name", " target flow, L/s", " reserved...", " diverted fraction of the water"};
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_TRUE(row(k)->isVisible()) << k;
+        EXPECT_EQ(label(k)->text(), QString::fromLatin1(captions[k - 1])) << k;
+    }
+    EXPECT_FALSE(row(5)->isVisible());
+
+    // The help line of the fraction's row, and the unit's help.
+    row(4)->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    auto* help = control<QLabel>(sheet(), "Label2", 1);
+    EXPECT_TRUE(help->text().startsWith(QStringLiteral("water diversions: share of passing water; 0: target flow")))
+        << help->text().toStdString();
+    auto* unithelp = control<QPushButton>(sheet(), "Command5");
+    ASSERT_TRUE(unithelp->isVisible());
+    EXPECT_EQ(unithelp->text(), QStringLiteral("Unit Help"));
+
+    std::vector<QWidget*> shown{help};
+    for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Command5"})
+        shown.push_back(control<QWidget>(sheet(), name));
+    for (int k = 1; k <= 4; ++k) shown.insert(shown.end(), {row(k), label(k)});
+    for (QWidget* w : shown)
+        EXPECT_TRUE(sheet()->rect().contains(w->geometry()))
+            << w->objectName().toStdString() << "(" << w->property("index").toInt() << ")";
+    EXPECT_EQ(tarven::testing::cutcaptions(sheet()), std::vector<std::string>{});
+    EXPECT_EQ(tarven::testing::overlappingcontrols(sheet()), std::vector<std::string>{});
+    grabWindow(sheet(), "diversion-sheet");
+}
+
+// The packed air system's window opened from the unit's pop-up, with the
+// real bed. Waste 1 (10 L/s holding 10 mg/L of benzene) enters packed air
+// system 1, which ends at exit 2; condenser 3 ends there too. Units 1 and 3
+// take their type's defaults, as units just drawn have them.
+class AirStripWindowTest : public UnitCommandsTest {
+protected:
+    void SetUp() override {
+        UnitCommandsTest::SetUp();
+        benzenewaste();
+        place(1, 17, 1000, 1000, 3000, 1000, 2).waste = 1;
+        place(2, 46, 3000, 1000, 5000, 1000);
+        place(3, 18, 1000, 3000, 3000, 3000, 2);
+        unit(1).stat1 = unit(3).stat1 = 0;
+        window->sheet().Label6Click(0);
+        update();
+    }
+    // "Edit Properties" of the pop-up of the unit that starts at (x, y).
+    QWidget* editproperties(double x, double y, const char* name) {
+        click(x, y);
+        press("Command2");
+        QWidget* w = window->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_TRUE(w && w->isVisible()) << name;
+        return w;
+    }
+    static void type(QWidget* w, const char* name, int index, const char* text) {
+        QLineEdit* box = control<QLineEdit>(w, name, index);
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+    }
+    static QString text(QWidget* w, const char* name) { return control<QLabel>(w, name)->text(); }
+};
+
+// A new unit's packing (holdup and porosity 0) is named in the help line
+// instead of giving a result no bed can give, and a condenser window opened
+// beside it changes neither what this bed works on nor what it stores.
+TEST_F(AirStripWindowTest, NamesThePackingAtZeroAndWorksOnItsOwnUnit) {
+    QWidget* strip = editproperties(1000, 1000, "frmAirStrip");
+    ASSERT_TRUE(strip);
+    // This unit's inlet: 10 L/s holding 10 mg/L.
+    EXPECT_EQ(control<QLineEdit>(strip, "Text4")->text().trimmed(), QStringLiteral(".01"));
+    EXPECT_EQ(control<QLineEdit>(strip, "Text2")->text().trimmed(), QStringLiteral("10"));
+
+    // 0.1 m3/s of air through a bed 1 m across whose packing holds no liquid.
+    type(strip, "Text1", 8, "0.1");
+    type(strip, "Text1", 14, "1");
+    type(strip, "Text2", -1, "10");
+    EXPECT_EQ(text(strip, "Label4"), QString());
+    EXPECT_EQ(text(strip, "Label9"),
+              QStringLiteral("No results: the packing holds no liquid (\"liquid holdup, volume fraction\" is 0)."));
+    tarven::testing::grabWindow(strip, "frmairstrip-no-holdup");
+
+    type(strip, "Text1", 4, "0.1");
+    type(strip, "Text2", -1, "10");
+    EXPECT_EQ(text(strip, "Label9"), QStringLiteral("No results: the bed has no depth (\"packing depth, m\" is 0)."));
+
+    // A bed 2 m deep: the water leaves with less than it brought.
+    type(strip, "Text1", 7, "2");
+    type(strip, "Text2", -1, "10");
+    EXPECT_EQ(text(strip, "Label9"), QString());
+    const QString exitwater = text(strip, "Label4");
+    ASSERT_TRUE(exitwater.endsWith(QStringLiteral(" ppmw"))) << exitwater.toStdString();
+    const double ppmw = exitwater.left(exitwater.size() - 5).remove(QLatin1Char(' ')).toDouble();
+    EXPECT_GT(ppmw, 0);
+    EXPECT_LT(ppmw, 10);
+    const QString gas = text(strip, "Label6"), bio = text(strip, "Label13");
+
+    // The condenser's window, opened and typed in beside it, leaves this
+    // bed's packing as its boxes show it.
+    QWidget* condenser = editproperties(1000, 3000, "frmcondenser");
+    ASSERT_TRUE(condenser);
+    type(condenser, "Text1", 3, "35");
+    type(strip, "Text2", -1, "10");
+    EXPECT_EQ(text(strip, "Label9"), QString());
+    EXPECT_EQ(text(strip, "Label4"), exitwater);
+    EXPECT_EQ(text(strip, "Label6"), gas);
+    EXPECT_EQ(text(strip, "Label13"), bio);
+
+    // Saved: the unit keeps what its boxes hold.
+    QTest::mouseClick(control<QPushButton>(strip, "Command1"), Qt::LeftButton);
+    const unitrec& u = session->project.units[1];
+    EXPECT_FLOAT_EQ(u.cmr, 0.1f);   // holdup
+    EXPECT_FLOAT_EQ(u.vent, 2);     // packing depth
+    EXPECT_FLOAT_EQ(u.rsv6, 1);     // bed diameter
+    EXPECT_EQ(u.cmdrop, 0);         // porosity, left 0
+    QTest::mouseClick(control<QPushButton>(condenser, "Command1"), Qt::LeftButton);
 }
 
 } // namespace

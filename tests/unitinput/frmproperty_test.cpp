@@ -1,6 +1,7 @@
 // The property dialog as a user works it: rows found by their control names,
 // keys and clicks through QTest, on a parameter database the cases write.
 #include "sheetfixture.h"
+#include "support/captioncheck.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/windowtest.h"
@@ -238,6 +239,21 @@ TEST_F(PropertyWindow, NothingOverlapsAndEverythingFitsInTheWindow) {
             << label(k)->text().toStdString();
     }
     grab("frmproperty-converter");
+}
+
+// A unit type whose list names nothing (an exit) gives a sheet of no rows:
+// the window still shows its buttons whole, the unit's help among them.
+TEST_F(PropertyWindow, ASheetWithoutRowsShowsItsButtonsWhole) {
+    session.calc.parmlist[885] = 46;
+    FrmProperty* w = build(0, 20, 11, "");
+    for (const char* name : {"Command1", "Command2", "Command3", "Command4", "Command5"}) {
+        QPushButton* b = child<QPushButton>(name);
+        EXPECT_TRUE(b->isVisible()) << name;
+        EXPECT_TRUE(w->rect().contains(b->geometry())) << name;
+    }
+    EXPECT_EQ(tarven::testing::cutcaptions(w), std::vector<std::string>{});
+    EXPECT_EQ(tarven::testing::overlappingcontrols(w), std::vector<std::string>{});
+    grab("frmproperty-no-rows");
 }
 
 TEST_F(PropertyWindow, EnterMovesToTheNextRowAndWrapsFromTheLast) {

@@ -169,12 +169,26 @@ TEST(SheetBuilder, PurposeZeroSizesTheDialogToItsRows) {
     EXPECT_DOUBLE_EQ(p.okLeft, 59 * 105 - 3100);
     EXPECT_DOUBLE_EQ(p.cancelLeft, 59 * 105 - 2000);
     EXPECT_DOUBLE_EQ(p.printLeft, 59 * 105 - 800);
-    // A line on row 8 raises the extent; narrow boxes keep the column floor of 20.
+    // A line on row 8 raises the extent; narrow boxes keep the column floor
+    // of 31, at which OK (columns x 105 - 3100) stands 155 twips inside.
     SheetValues more(2, 1);
     p = plan(sheet({" 1  1  8  2  5  0  0  x; "}), more);
     EXPECT_EQ(p.rows, 8);
-    EXPECT_EQ(p.columns, 20);
+    EXPECT_EQ(p.columns, 31);
     EXPECT_DOUBLE_EQ(p.height, 8 * 220 + 1300);
+    EXPECT_DOUBLE_EQ(p.okLeft, 155);
+}
+
+TEST(SheetBuilder, ASheetWithoutRowsKeepsItsButtonsInside) {
+    // A unit type whose list names nothing: no rows, the help line and the
+    // room of a unit sheet.
+    SheetValues values(0, 1);
+    const SheetPlan p = plan(sheet({}), values, 20);
+    EXPECT_TRUE(p.placements.empty());
+    EXPECT_EQ(p.columns, 31);
+    EXPECT_EQ(p.rows, 3 + 5);
+    EXPECT_GT(p.okLeft, 0);
+    EXPECT_LE(p.printLeft + 975, p.width);
 }
 
 TEST(SheetBuilder, PurposesAddRowsUnderTheHelpLine) {

@@ -240,6 +240,7 @@ protected:
         u.cmr = 0.1f;    // 4 holdup
         u.cmdrop = 0.5f; // 5 porosity
         u.cmarea = 0.2f; // 6 biomass thickness
+        u.vent = 2;      // 7 packing depth
         u.rsv6 = 1;      // 14 bed diameter
         u.rsv1 = 0;      // 15 recycle
         u.wflow = 10;    // L/s

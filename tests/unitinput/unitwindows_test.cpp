@@ -301,8 +301,19 @@ TEST_F(UnitWindows, AirStripperShowsNoResultsItsInputsCannotGive) {
     EXPECT_EQ(results(), QString());
     EXPECT_NE(help().find("\"parameter caption 14\" is 0"), std::string::npos) << help();
 
+    // A bed of 1 m across whose packing holds no liquid (holdup and porosity
+    // 0, as a new unit has them), then one without depth: the help line
+    // names the box at 0.
     type(child<QLineEdit>(w, "Text1", 14), QStringLiteral("1"));
     type(child<QLineEdit>(w, "Text3"), QStringLiteral("0"));
+    EXPECT_EQ(results(), QString());
+    EXPECT_NE(help().find("the packing holds no liquid (\"parameter caption 4\" is 0)"), std::string::npos) << help();
+    type(child<QLineEdit>(w, "Text1", 4), QStringLiteral("0.1"));
+    type(child<QLineEdit>(w, "Text2"), QStringLiteral("5"));
+    EXPECT_EQ(results(), QString());
+    EXPECT_NE(help().find("the bed has no depth (\"parameter caption 7\" is 0)"), std::string::npos) << help();
+    tarven::testing::grabWindow(w, "frmairstrip-no-depth");
+    type(child<QLineEdit>(w, "Text1", 7), QStringLiteral("2"));
     auto writes = [&session = session](double y, double x, double fg, double fb) {
         return [&session, y, x, fg, fb] {
             auto& r = session.calc.resultlist;

@@ -252,7 +252,11 @@ void FrmProperty::show_() {
     label3_->setText(toQString(d.label3.text));
     label3_->setVisible(d.label3.visible);
 
-    if (d.width > 0 && d.height > 0) resize(twipsToPixels(d.width), twipsToPixels(d.height));
+    // The second row's buttons are as wide as their captions in our font:
+    // a narrow sheet grows to hold them whole.
+    const double secondRowRight = 120 + width4 + 120 + width5 + 120;
+    if (d.width > 0 && d.height > 0)
+        resize(twipsToPixels(std::max(d.width, secondRowRight)), twipsToPixels(d.height));
     if (d.visible && !isVisible()) {
         show();
         // As a form shows, the first row takes the focus.
