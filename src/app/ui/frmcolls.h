@@ -390,6 +390,9 @@ private:
     QPushButton* command9_ = nullptr;
     QPushButton* command20_ = nullptr;
     std::array<QPushButton*, 7> command8_{};
+    // Their design captions (no button 5).
+    static constexpr std::array<const char*, 7> command8captions{
+        "Divert from unit", "Divert to waste", "connect unit", "Straighten", "Delete Line", nullptr, "view"};
     QLabel* label23_ = nullptr;
     QLabel* label10_ = nullptr;
     QLabel* label8_ = nullptr;
