@@ -216,6 +216,7 @@ frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), ses
     buildEditor();
     buildMenus();
     addParamTools();
+    coverReadout();
     layoutControls();
     session_.calcwindow = this;
     session_.view = this;
@@ -223,6 +224,7 @@ frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), ses
 }
 
 frmcolls::~frmcolls() {
+    delete readoutcover_;
     if (session_.calcwindow == this) session_.calcwindow = &session_.headlesswindow;
     if (session_.view == this) session_.view = &session_.headlessview;
     if (session_.compoundestimates.windows.biorate == &biorateitem_) session_.compoundestimates.windows.biorate = nullptr;

@@ -52,6 +52,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -305,6 +306,12 @@ private:
     void buildReadoutLabel(QWidget* central);
     void buildDisplayModeMenu(QMenu* display);
     QCursor cursorFor(sheet::PointerShape shape) const;
+    // The readout gives way to the dialogs and windows that open over the
+    // sheet: it goes when one opens, and stands under those open over the
+    // canvas when it shows again.
+    void coverReadout();
+    std::vector<QWidget*> oversheet_;
+    QObject* readoutcover_ = nullptr; // gone before the controls it hides
     // The mouse editing: the pop-up, the canvas's and the list's events; the
     // menu items of the display switches, the unit records and the help notes.
     void buildEditor();
