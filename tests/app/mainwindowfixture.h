@@ -97,4 +97,16 @@ protected:
     platform::QtPrinter printer;
 };
 
+// The main window on the empty project that a first click on the start
+// screen begins; closing it ends nothing.
+class EmptyProjectFixture : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
+        window->endProgram = [] {};
+        click(3000, 3000);
+    }
+};
+
 } // namespace tarven::app

@@ -28,13 +28,11 @@ namespace {
 using tarven::testing::control;
 using tarven::testing::grabWindow;
 
-class ProjectSwitchTest : public MainWindowFixture {
+class ProjectSwitchTest : public EmptyProjectFixture {
 protected:
     void SetUp() override {
-        MainWindowFixture::SetUp();
+        EmptyProjectFixture::SetUp();
         if (HasFatalFailure()) return;
-        window->endProgram = [] {};
-        click(3000, 3000); // the start screen gives way to an empty project
         frame = control<QGroupBox>(window.get(), "Frame1");
     }
     // Unit 3 runs into unit 5 and water diversion 20 leaves it for unit 5's

@@ -1,6 +1,7 @@
 // The hover readout on the main window's canvas, offscreen: it gives way to
 // a dialog that opens over the sheet (the range dialog's rows and buttons
-// stay whole under the pointer).
+// stay whole under the pointer), and the compound (ppm) readout writes its
+// concentrations as the readout writes its other numbers.
 #include "mainwindowfixture.h"
 #include "support/captioncheck.h"
 #include "support/windowtest.h"
@@ -21,14 +22,8 @@ namespace {
 using tarven::testing::control;
 using tarven::testing::grabWindow;
 
-class ReadoutCoverTest : public MainWindowFixture {
+class ReadoutCoverTest : public EmptyProjectFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        if (HasFatalFailure()) return;
-        window->endProgram = [] {};
-        click(3000, 3000); // the start screen gives way to an empty project
-    }
     QImage shot() const { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
@@ -86,6 +81,28 @@ TEST_F(ReadoutCoverTest, AWindowOpeningOverTheSheetTakesTheReadoutAway) {
     ASSERT_TRUE(window->defaultEditor() && window->defaultEditor()->isVisible());
     EXPECT_FALSE(label1->isVisible());
     delete window->defaultEditor();
+}
+
+// 1000 x 0.001 g/s in 3 L/s is a third of a ppm: written to seven digits,
+// as the lines beside it and the other modes write their numbers.
+TEST_F(ReadoutCoverTest, TheCompoundPpmReadoutWritesSevenDigits) {
+    place(1, 3, 2000, 2000, 4000, 2000).wflow = 3;
+    resultrec& r = session->calc.unitresults[1];
+    r.cin = 0.002f;
+    r.uwflow = 3;
+    r.cline = 0.001f;
+    r.cout = 0.0005f;
+    session->calc.curcompound.name = "benzene";
+    window->sheet().Label6Click(0);
+    control<QAction>(window.get(), "cmdcmdppm")->trigger();
+    auto* label1 = control<QLabel>(window.get(), "Label1");
+    rest(2000, 2000);
+    ASSERT_TRUE(label1->isVisible());
+    const QStringList lines = label1->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << label1->text().toStdString();
+    EXPECT_EQ(lines[1].toStdString(), "in  .6666667(ppmw)");
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("out  .3333333(ppmw); unit %rem. "))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("out line  .1666667(ppmw); line %rem. "))) << lines[3].toStdString();
 }
 
 } // namespace
