@@ -79,8 +79,17 @@ void eraseprojectrecords(DefaultsWork& w) {
     p.needupdate = 1;
 }
 
-void erasearrays(Session& s) {
+void releaseunits(Session& s) {
+    MainWindowState& w = s.window;
+    w.selectedunit = w.drawnunit = w.pickunit = 0;
+    w.hoverunit = w.endhitunit = 0;
+    w.divertsource = w.diversionunit = 0;
+    w.changetypeflag = 0;
     s.mainview().clearscr();
+}
+
+void erasearrays(Session& s) {
+    releaseunits(s);
     DefaultsWork w = s.defaults();
     eraseprojectrecords(w);
     erasewindow(s);
@@ -134,7 +143,7 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
     const std::string caption = s.window.projectcaption;
     p.projectopen = 1;
     v.hideDiversionControls();
-    s.mainview().clearscr();
+    releaseunits(s);
     v.showLoadingNotice();
     s.platform.events.giveTurn();
     if (as == LoadAs::Project) {

@@ -36,6 +36,13 @@ void cmdnew(Session& s);
 // Clears the project records, the calculation records and the main window's
 // lists, grid and captions.
 void erasearrays(Session& s);
+// The main window lets go of the units it showed, when they are replaced or
+// cleared: no unit is selected, drawn or picked, none is the source of the
+// divert buttons or the diversion named beside the canvas, no unit type is
+// waiting to be changed, and the canvas is made ready for the project that
+// follows (MainView::clearscr), which takes away the unit pop-up and what
+// named those units.
+void releaseunits(Session& s);
 // The project-record part of erasearrays, on any project (the load clears
 // its fresh copy with it).
 void eraseprojectrecords(DefaultsWork& w);

@@ -20,6 +20,11 @@ bool isunit(int n) { return n >= 1 && n <= maxUnits; }
 
 bool isdiversionunit(int type) { return type == unittype::ventLink || unittype::isDiversion(type); }
 
+// Unit n of the project is a vent link or a diversion.
+bool isdiversion(const Project& p, int n) {
+    return isunit(n) && isdiversionunit(p.units[static_cast<std::size_t>(n)].type);
+}
+
 // Help contexts of the property window by unit type: the type itself for 2
 // to 62, the unit-type list's page for type 1, none for the others.
 double unithelpcontext(int type) {
@@ -109,7 +114,10 @@ void UnitCommands::breakunit() {
 
 void UnitCommands::view() {
     s_.mainview().hideUnitPopup();
-    if (viewreport) viewreport(s_.window.selectedunit);
+    // Only a unit of the project has a report; a blank record has none.
+    const int n = s_.window.selectedunit;
+    if (!isunit(n) || unit(n).type == 0) return;
+    if (viewreport) viewreport(n);
 }
 
 void UnitCommands::close() { closepopup(s_); }
@@ -220,15 +228,39 @@ void UnitCommands::answerprompt() {
 }
 
 void UnitCommands::opendiversion() {
+    const int d = s_.window.diversionunit;
+    if (!isdiversion(s_.project, d)) {
+        // Deleted since the button named it.
+        window_.setDiversionCommand({}, false);
+        return;
+    }
     window_.hidePropertyWindow();
-    s_.window.selectedunit = s_.window.diversionunit;
+    s_.window.selectedunit = static_cast<std::int16_t>(d);
     if (setwaterspecs) setwaterspecs();
     const int n = s_.window.selectedunit;
     window_.setBottomButton(4, "delete no. " + numtext(n), true);
     window_.setBottomButton(6, "view " + numtext(n), true);
 }
 
+int UnitCommands::diversionfrom(int n) {
+    if (!isunit(n)) return 0;
+    auto leaves = [&](int k) { return isdiversion(s_.project, k) && unit(k).startunit == n; };
+    if (leaves(s_.window.diversionunit)) return s_.window.diversionunit;
+    for (int k = 1; k <= maxUnits; ++k)
+        if (leaves(k)) return k;
+    return 0;
+}
+
 void UnitCommands::editdiversion() {
+    const int n = s_.window.selectedunit;
+    const int d = diversionfrom(n);
+    if (d == 0) {
+        s_.platform.messages.inform("Unit " + std::string(trimends(numtext(n))) +
+                                    " has no flow or vent diversion to edit.");
+        return;
+    }
+    s_.window.diversionunit = static_cast<std::int16_t>(d);
+    loaddiversion(d);
     opendiversion();
     close();
 }

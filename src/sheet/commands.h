@@ -51,10 +51,17 @@ public:
     // waste), answered by Command7.
     void openprompt(int index);
     void answerprompt();
-    // Command9, and the pop-up's "Edit Diversion" (Command12), which also
-    // closes the pop-up.
+    // Command9: the diversion it names. Named by a unit that is no vent link
+    // or diversion any more, the button goes and nothing opens.
     void opendiversion();
+    // The pop-up's "Edit Diversion" (Command12): a diversion that leaves the
+    // pop-up's unit, then the pop-up closes; for a unit that no diversion
+    // leaves, a message says so and nothing opens.
     void editdiversion();
+    // The vent link or diversion leaving unit n that "Edit Diversion" opens:
+    // the one last named beside the canvas when it leaves n, else the
+    // lowest-numbered; 0 when none leaves n.
+    int diversionfrom(int n);
     // The scroll bar's new value.
     void scrollchange(int value);
     // Names diversion unit j on Command9.

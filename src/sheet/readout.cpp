@@ -70,7 +70,7 @@ void flowlines(Session& s, int n, ReadoutLines& l) {
             // No concentrations or shares of what traces alone bring.
             if (r.cin >= traceLoad && r.uwflow > 0) {
                 l[2] = "in " + numtext(1000 * r.cin / r.uwflow) + "(ppmw)";
-                l[3] = "out " + numtext(1000.0 * r.cline / u.wflow) + "(ppmw); unit %rem. " +
+                l[3] = "out " + numtext(1000 * r.cline / u.wflow) + "(ppmw); unit %rem. " +
                        fmtnum(100 * (r.cin - r.cline) / r.cin);
                 l[4] = "out line " + numtext(1000 * r.cout / u.wflow) + "(ppmw); line %rem. " +
                        fmtnum(100 * (r.cline - r.cout) / r.cin);

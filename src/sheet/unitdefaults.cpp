@@ -2,6 +2,7 @@
 
 #include "core/defaults.h"
 #include "core/textutil.h"
+#include "session/projectcommands.h"
 #include "sheet/mouse.h"
 #include "sheet/unittypes.h"
 
@@ -102,6 +103,7 @@ bool cmdclearunit(Session& s, Sheet& sheet) {
     p.unitcount = 0;
     // The optimisation record (401) is no unit description: it stays.
     for (int n = 1; n <= maxUnits; ++n) p.clearUnit(n);
+    releaseunits(s);
     redraw(s, sheet);
     return true;
 }

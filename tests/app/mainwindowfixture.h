@@ -47,6 +47,22 @@ protected:
         QApplication::sendEvent(window->canvas(), &move);
     }
 
+    // Unit n of the type on sheet 1, a run from (xs, ys) to (xe, ye) ending
+    // at unit `end` (0: an exit), its values entered.
+    unitrec& place(int n, int type, int xs, int ys, int xe, int ye, int end = 0) {
+        unitrec& u = session->project.units[static_cast<std::size_t>(n)];
+        u.type = static_cast<std::uint8_t>(type);
+        u.sheet = 1;
+        u.xstart = static_cast<std::int16_t>(xs);
+        u.ystart = static_cast<std::int16_t>(ys);
+        u.xend = static_cast<std::int16_t>(xe);
+        u.yend = static_cast<std::int16_t>(ye);
+        u.endunit = static_cast<std::int16_t>(end == 0 ? n : end);
+        u.stat1 = 1;
+        if (session->project.unitcount < n) session->project.unitcount = static_cast<std::int16_t>(n);
+        return u;
+    }
+
     // An open quiescent surface (type 21) of 20 x 5 m, 1 m deep, at 25 C and
     // pH 7, with a kl of 1e-5 m/s and a little vent air, ending at `end`.
     static void quiescentsurface(unitrec& u, int end) {
@@ -79,6 +95,18 @@ protected:
     std::unique_ptr<Session> session = std::make_unique<Session>(headless.platform());
     std::unique_ptr<frmcolls> window;
     platform::QtPrinter printer;
+};
+
+// The main window on the empty project that a first click on the start
+// screen begins; closing it ends nothing.
+class EmptyProjectFixture : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
+        window->endProgram = [] {};
+        click(3000, 3000);
+    }
 };
 
 } // namespace tarven::app

@@ -48,19 +48,6 @@ protected:
         click(3000, 3000); // the start screen gives way to an empty project
         frame = window->findChild<QGroupBox*>(QStringLiteral("Frame1"));
     }
-    unitrec& place(int n, int type, int xs, int ys, int xe, int ye, int end = 0) {
-        unitrec& u = session->project.units[static_cast<std::size_t>(n)];
-        u.type = static_cast<std::uint8_t>(type);
-        u.sheet = 1;
-        u.xstart = static_cast<std::int16_t>(xs);
-        u.ystart = static_cast<std::int16_t>(ys);
-        u.xend = static_cast<std::int16_t>(xe);
-        u.yend = static_cast<std::int16_t>(ye);
-        u.endunit = static_cast<std::int16_t>(end == 0 ? n : end);
-        u.stat1 = 1;
-        if (session->project.unitcount < n) session->project.unitcount = static_cast<std::int16_t>(n);
-        return u;
-    }
     unitrec& unit(int n) { return session->project.units[static_cast<std::size_t>(n)]; }
     void press(const char* name, int index = -1) {
         QWidget* parent = std::string_view(name) == "Command8" || std::string_view(name) == "Command7" ||

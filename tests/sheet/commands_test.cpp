@@ -142,10 +142,18 @@ TEST_F(CommandsTest, EditPropertiesOpensTheUnitWithItsHelpContext) {
 TEST_F(CommandsTest, ViewAsksForTheSelectedUnitsReportAndClosesThePopup) {
     std::vector<int> reports;
     commands.viewreport = [&](int n) { reports.push_back(n); };
+    place(57, 57, 1000, 1000, 1500, 1000);
     w.selectedunit = 57;
     commands.view();
     EXPECT_EQ(reports, std::vector<int>{57});
     EXPECT_EQ(session->headlessview.popuphides, 1);
+    // A blank record, and no unit at all, have no report.
+    for (int n : {58, 0}) {
+        w.selectedunit = static_cast<std::int16_t>(n);
+        commands.view();
+    }
+    EXPECT_EQ(reports, std::vector<int>{57});
+    EXPECT_EQ(session->headlessview.popuphides, 3);
 }
 
 TEST_F(CommandsTest, ChangeUnitTakesTheNextPickEvenAfterADefaultEdit) {
@@ -269,7 +277,7 @@ TEST_F(CommandsTest, TheScrollBarStepsThroughTheDiversionsAndWraps) {
 }
 
 TEST_F(CommandsTest, OpeningADiversionOffersItsDeleteAndView) {
-    place(12, 47, 1000, 1000, 3000, 3000);
+    place(12, 47, 1000, 1000, 3000, 3000).startunit = 2;
     place(2, 3, 1000, 1000, 500, 500);
     w.diversionunit = 12;
     w.selectedunit = 2;

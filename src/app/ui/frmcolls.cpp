@@ -216,6 +216,7 @@ frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), ses
     buildEditor();
     buildMenus();
     addParamTools();
+    coverReadout();
     layoutControls();
     session_.calcwindow = this;
     session_.view = this;
@@ -223,6 +224,7 @@ frmcolls::frmcolls(Session& session, QWidget* parent) : QMainWindow(parent), ses
 }
 
 frmcolls::~frmcolls() {
+    delete readoutcover_;
     if (session_.calcwindow == this) session_.calcwindow = &session_.headlesswindow;
     if (session_.view == this) session_.view = &session_.headlessview;
     if (session_.compoundestimates.windows.biorate == &biorateitem_) session_.compoundestimates.windows.biorate = nullptr;
@@ -272,11 +274,10 @@ void frmcolls::buildControls() {
     hscroll1_->setValue(1);
     hscroll1_->hide();
 
-    const char* const captions8[7] = {"Divert from unit", "Divert to waste", "connect unit", "Straighten", "Delete Line",
-                                      nullptr, "view"};
     for (int i = 0; i < 7; ++i) {
-        if (!captions8[i]) continue;
-        command8_[static_cast<std::size_t>(i)] = button(central, "Command8", QString::fromLatin1(captions8[i]));
+        const char* caption = command8captions[static_cast<std::size_t>(i)];
+        if (!caption) continue;
+        command8_[static_cast<std::size_t>(i)] = button(central, "Command8", QString::fromLatin1(caption));
         command8_[static_cast<std::size_t>(i)]->setProperty("index", i);
     }
     command8_[4]->hide();
@@ -431,7 +432,11 @@ void frmcolls::buildMenus() {
             [this] {
                 // Units are placed on the canvas as it is drawn now.
                 const exchange::CanvasExtent canvas{picture1_->widthTwips(), picture1_->heightTwips()};
-                exchange::cmdimportspreadsheet(session_, [this] { sheet_->Label6Click(0); }, canvas);
+                const exchange::ImportResult r =
+                    exchange::cmdimportspreadsheet(session_, [this] { sheet_->Label6Click(0); }, canvas);
+                // Units read over the project's own: the window lets go of
+                // the units it showed.
+                if (r.records > 0) releaseunits(session_);
             });
     QAction* importcompounds = item(file, "cmdcompdimporttxt", "import compounds spreadsheet .txt file");
     connect(importcompounds, &QAction::triggered, this, [this] { exchange::cmdcompdimporttxt(session_); });

@@ -52,6 +52,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -305,6 +306,12 @@ private:
     void buildReadoutLabel(QWidget* central);
     void buildDisplayModeMenu(QMenu* display);
     QCursor cursorFor(sheet::PointerShape shape) const;
+    // The readout gives way to the dialogs and windows that open over the
+    // sheet: it goes when one opens, and stands under those open over the
+    // canvas when it shows again.
+    void coverReadout();
+    std::vector<QWidget*> oversheet_;
+    QObject* readoutcover_ = nullptr; // gone before the controls it hides
     // The mouse editing: the pop-up, the canvas's and the list's events; the
     // menu items of the display switches, the unit records and the help notes.
     void buildEditor();
@@ -390,6 +397,9 @@ private:
     QPushButton* command9_ = nullptr;
     QPushButton* command20_ = nullptr;
     std::array<QPushButton*, 7> command8_{};
+    // Their design captions (no button 5).
+    static constexpr std::array<const char*, 7> command8captions{
+        "Divert from unit", "Divert to waste", "connect unit", "Straighten", "Delete Line", nullptr, "view"};
     QLabel* label23_ = nullptr;
     QLabel* label10_ = nullptr;
     QLabel* label8_ = nullptr;

@@ -6,6 +6,7 @@
 #include "reports/summaries/receptorview.h"
 
 #include "guidance/ui/frmwiz.h"
+#include "platform/qt/qtgrid.h"
 #include "platform/qt/qtplatform.h"
 #include "session/wasteediting.h"
 #include "sheet/links.h"
@@ -13,6 +14,7 @@
 #include "sheet/unittypes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace tarven::app {
 
@@ -50,7 +54,41 @@ private:
     std::function<void(Qt::MouseButton)> pressed_;
 };
 
+// Calls `opened` whenever a window other than `main` opens (tool tips and
+// menus aside) or one of the watched widgets is shown.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher(QWidget* main, std::vector<QWidget*> watched, std::function<void()> opened)
+        : QObject(main), main_(main), watched_(std::move(watched)), opened_(std::move(opened)) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && object->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(object);
+            const Qt::WindowType type = w->windowType();
+            const bool window = w->isWindow() && w != main_ && type != Qt::ToolTip && type != Qt::Popup;
+            if (window || std::find(watched_.begin(), watched_.end(), w) != watched_.end()) opened_();
+        }
+        return QObject::eventFilter(object, event);
+    }
+
+private:
+    QWidget* main_;
+    std::vector<QWidget*> watched_;
+    std::function<void()> opened_;
+};
+
 } // namespace
+
+void frmcolls::coverReadout() {
+    // What opens over the canvas: the range dialog, the sheet map settings,
+    // the number prompt, the lists, the comment box and the waste editing.
+    oversheet_ = {frame2_,    frame3_,     label7_,    text3_,     command7_,  list1_,     list2_,
+                  command20_, list3_,      richtextbox1_, grid1_,  text2_,     command6_,  command25_,
+                  command18_, command19_,  command28_, label21_,   text9_};
+    readoutcover_ = new ShowWatcher(this, oversheet_, [this] { hideReadout(); });
+    qApp->installEventFilter(readoutcover_);
+}
 
 void frmcolls::buildEditor() {
     editor_ = std::make_unique<sheet::Editor>(session_, *sheet_, *drawing_, static_cast<sheet::SheetWindow&>(*this),
@@ -142,8 +180,8 @@ void frmcolls::buildCommands() {
     // Right presses on the column beside the canvas open their help.
     const std::pair<QPushButton*, std::int32_t> helped[] = {
         {command1_, 511}, {command3_, 529}, {command5_, 528}, {command9_, 530}};
-    for (const auto& [b, context] : helped)
-        b->installEventFilter(new PressWatcher(b, [this, context](Qt::MouseButton m) {
+    for (const auto& [b, help] : helped)
+        b->installEventFilter(new PressWatcher(b, [this, context = help](Qt::MouseButton m) {
             if (m != Qt::RightButton) return;
             session_.helpcontext = context;
             showhelp(session_.platform.help, session_.databases.datafolder, session_.helpcontext);
@@ -287,8 +325,13 @@ void frmcolls::showReadout(const sheet::ReadoutLabel& r) {
                          scale_.px(r.height));
     label1_->setVisible(r.visible);
     if (r.visible) {
-        // Over the drawing, under the unit pop-up.
+        // Over the drawing, under the unit pop-up and what else is open over
+        // the canvas (in the order they stand in).
         label1_->raise();
+        for (QObject* o : centralWidget()->children())
+            if (auto* w = qobject_cast<QWidget*>(o);
+                w && w->isVisible() && std::find(oversheet_.begin(), oversheet_.end(), w) != oversheet_.end())
+                w->raise();
         if (frame1_->isVisible()) frame1_->raise();
     }
 }

@@ -249,7 +249,27 @@ void frmcolls::showLoadingNotice() {
     picture1_->update();
 }
 
-void frmcolls::clearscr() { sheet_->clearscr(); }
+void frmcolls::clearscr() {
+    sheet_->clearscr();
+    // What stood over and beside the canvas for units of the project that
+    // goes: the pop-up and the lists and prompt it opened, the readout, the
+    // active-unit box, the diversion named beside the canvas and the property
+    // window it opened, with its delete and view buttons; the divert buttons
+    // take their own captions again.
+    hideUnitPopup();
+    frame1_->restoreDiversionCaption();
+    hideReadout();
+    hideNumberPrompt();
+    showWasteList(false);
+    label2_->clear();
+    label2_->hide();
+    hideDiversionControls();
+    setScrollValue(1);
+    hidePropertyWindow();
+    for (std::size_t i : {0u, 1u}) command8_[i]->setText(QString::fromLatin1(command8captions[i]));
+    setBottomButton(4, {}, false);
+    setBottomButton(6, {}, false);
+}
 void frmcolls::defaultunit() { showActiveTypeBox(drawing_->defaultunit()); }
 void frmcolls::highlight() { sheet_->highlight(); }
 void frmcolls::showSheet(int index) { sheet_->Label6Click(index); }

@@ -11,7 +11,7 @@
 
 namespace tarven::app {
 
-void frmcolls::buildRangeMenus(QWidget* /*central*/, QMenu* file, QMenu* units, QMenu* view) {
+void frmcolls::buildRangeMenus(QWidget* central, QMenu* file, QMenu* units, QMenu* view) {
     sheet::RangeDialogHooks hooks;
     hooks.redraw = [this] { sheet_->displayupdate(); };
     hooks.setwaterspecs = [this] { setwaterspecs(); };
@@ -21,8 +21,11 @@ void frmcolls::buildRangeMenus(QWidget* /*central*/, QMenu* file, QMenu* units, 
         list1_->raise();
     };
     rangedialog_ = std::make_unique<sheet::RangeDialog>(session_, std::move(hooks));
-    frame2_ = new sheet::RangeFrame(*rangedialog_, picture1_);
+    // Over the canvas beside the readout label, so that it can stand above
+    // the label; placed in canvas twips.
+    frame2_ = new sheet::RangeFrame(*rangedialog_, central);
     frame2_->applyScale(scale_);
+    frame2_->move(frame2_->pos() + picture1_->pos());
     rangedialog_->changed = [this] { frame2_->refresh(); };
     frame2_->refresh();
 

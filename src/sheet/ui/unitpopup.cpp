@@ -62,7 +62,10 @@ UnitPopup::UnitPopup(Session& session, const platform::TwipScale& scale, QWidget
         button->setGeometry(scale_.px(b.left), scale_.px(b.top), scale_.px(b.width), scale_.px(b.height));
         button->installEventFilter(this);
         if (b.unitonly) unitbuttons_.push_back(button);
-        if (std::string_view(b.name) == "Command12") command12_ = button;
+        if (std::string_view(b.name) == "Command12") {
+            command12_ = button;
+            command12caption_ = button->text();
+        }
         if (std::string_view(b.name) == "Command13") {
             QPalette pal = button->palette();
             pal.setColor(QPalette::Button, Qt::white);
@@ -72,6 +75,8 @@ UnitPopup::UnitPopup(Session& session, const platform::TwipScale& scale, QWidget
     resize(scale_.px(popupWidth), scale_.px(popupHeight));
     hide();
 }
+
+void UnitPopup::restoreDiversionCaption() { command12_->setText(command12caption_); }
 
 void UnitPopup::open(const PopupFrame& frame) {
     setTitle(platform::toQString(frame.caption));

@@ -29,8 +29,10 @@ public:
 
     // Opens the frame as the editor laid it out.
     void open(const PopupFrame& frame);
-    // The pop-up's diversion button (Command12).
+    // The pop-up's diversion button (Command12), and its design caption back
+    // on it.
     QPushButton* diversionButton() const { return command12_; }
+    void restoreDiversionCaption();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -40,6 +42,7 @@ private:
     Session& session_;
     platform::TwipScale scale_;
     QPushButton* command12_ = nullptr;
+    QString command12caption_;
     // The buttons shown only for units other than vent links and diversions.
     std::vector<QPushButton*> unitbuttons_;
 };
