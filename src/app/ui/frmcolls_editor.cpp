@@ -143,7 +143,7 @@ void frmcolls::buildCommands() {
     const std::pair<QPushButton*, std::int32_t> helped[] = {
         {command1_, 511}, {command3_, 529}, {command5_, 528}, {command9_, 530}};
     for (const auto& [b, context] : helped)
-        b->installEventFilter(new PressWatcher(b, [this, context](Qt::MouseButton m) {
+        b->installEventFilter(new PressWatcher(b, [this, context = context](Qt::MouseButton m) {
             if (m != Qt::RightButton) return;
             session_.helpcontext = context;
             showhelp(session_.platform.help, session_.databases.datafolder, session_.helpcontext);
