@@ -206,7 +206,7 @@ TEST_F(MosketImport, RefusalsLeaveTheProjectAsItWas) {
          },
          "compounds"},
         {"a return line to element 16",
-         [](MosketImport& t) { t.items.element(1, {{18, 0.5f}, {19, 16}}); },
+         [](MosketImport& t) { t.items.element(1, {{18, 0.01f}, {19, 16}}); },
          "element"},
         {"a companion file that is a folder", [](MosketImport& t) { t.dir().folder("plant.ccc"); }, "plant.ccc"},
     };
@@ -254,6 +254,34 @@ TEST_F(MosketImport, ValuesOutOfRangeAreRefusedNamingFileElementFieldAndValue) {
          ", element 17, unit 3: field vent value -inf is not a finite number"},
         {"a companion record with an infinite constant", [](MosketImport&) {}, {companionrecord(0, "kept"), infinite},
          "plant.ccc record 2: field hl value inf is not a finite number"},
+        // What a plant element sends on (value 18, m3/s) against the 0.03
+        // m3/s of the plant inflow; element 1 makes three parallel units.
+        {"a negative return to element 1",
+         [](MosketImport& t) { t.items.element(2, {{18, -5000}, {19, 1}}); }, {},
+         " element 2: field value 18 value -5000 is negative"},
+        {"a negative flow sent on to nothing",
+         [](MosketImport& t) { t.items.element(1, {{18, -0.001f}}); }, {},
+         " element 1: field value 18 value -0.00100000005 is negative"},
+        {"a negative return from an element that does not exist",
+         [](MosketImport& t) { t.items.element(9, {{18, -0.001f}, {19, 1}}); }, {},
+         " element 9: field value 18 value -0.00100000005 is negative"},
+        {"more sent on than the plant receives",
+         [](MosketImport& t) { t.items.element(1, {{18, 5000}, {19, 2}}); }, {},
+         " element 1: field value 18 value 5000 is more than the 0.03 m3/s the element receives"},
+        // Its own return does not count as received: 3e35 m3/s back to
+        // element 1 is more than element 2 gets from the plant.
+        {"an absurd return to element 1",
+         [](MosketImport& t) { t.items.element(2, {{18, 3e35f}, {19, 1}}); }, {},
+         " element 2: field value 18 value 2.99999992e+35 is more than the 0.03 m3/s the element receives"},
+        {"a return larger than the flow the element receives",
+         [](MosketImport& t) { t.items.element(2, {{18, 0.031f}, {19, 1}}); }, {},
+         " element 2: field value 18 value 0.0309999995 is more than the 0.03 m3/s the element receives"},
+        {"a flow sent on by an element that does not exist",
+         [](MosketImport& t) { t.items.element(3, {{18, 0.001f}}); }, {},
+         " element 3: field value 18 value 0.00100000005 is sent on by an element that does not exist"},
+        {"more taken off before element 1 than the plant receives",
+         [](MosketImport& t) { t.items.parms[18] = 0.04f; }, {},
+         ": field parmlist(18) value 0.0399999991 is more than the 0.03 m3/s of the plant inflow"},
     };
     for (const auto& c : cases) {
         freshcase();
@@ -265,6 +293,38 @@ TEST_F(MosketImport, ValuesOutOfRangeAreRefusedNamingFileElementFieldAndValue) {
         const std::string named = c.companion.empty() ? path + c.expected : d.file(c.expected);
         EXPECT_EQ(lastmessage(), "error loading MOSKET file: " + named + "; the file is not imported") << c.what;
         EXPECT_EQ(sheet1, 0) << c.what;
+    }
+}
+
+TEST_F(MosketImport, FlowsSentOnWithinWhatTheElementsReceiveAreImported) {
+    // The flows of the exit splits in the order the builders make them:
+    // element 1's splits, element 2's splits, then the return lines'.
+    struct Case {
+        const char* what;
+        std::function<void(MosketImport&)> setup;
+        std::vector<float> splits; // L/s
+    } cases[] = {
+        // Element 2 returns 10 L/s to element 1: 40 L/s over its three units.
+        {"a return to element 1", [](MosketImport& t) { t.items.element(2, {{18, 0.01f}, {19, 1}}); },
+         {40.0f / 3, 40.0f / 3, 10}},
+        // A return of all the element receives, 30 L/s and its own 30 L/s.
+        {"a return as large as the plant inflow", [](MosketImport& t) { t.items.element(2, {{18, 0.03f}, {19, 1}}); },
+         {20, 20, 30}},
+        // Element 1 sends all it receives out of the plant: element 2's two
+        // units get nothing.
+        {"all sent on", [](MosketImport& t) { t.items.element(1, {{18, 0.03f}}); t.items.element(2, {{1, 2}}); },
+         {10, 10, 0}},
+    };
+    for (const auto& c : cases) {
+        freshcase();
+        c.setup(*this);
+        pair("plant", {});
+        ASSERT_EQ(import(), MosketImportEnd::Imported) << c.what << ": " << lastmessage();
+        std::vector<float> splits;
+        for (int u = 1; u <= p().unitcount; ++u)
+            if (p().units[u].type == 47) splits.push_back(p().units[u].twastef);
+        ASSERT_EQ(splits.size(), c.splits.size()) << c.what;
+        for (std::size_t k = 0; k < splits.size(); ++k) EXPECT_NEAR(splits[k], c.splits[k], 1e-4) << c.what << " " << k;
     }
 }
 
