@@ -102,7 +102,7 @@ MosketFile parsemosketfile(std::string_view text, const std::string& name);
 void mosketcheck(const MosketFile& f, const std::string& name);
 
 // The running flow of the plant's first pass, L/s, from the plant inflow
-// `inflow` (L/s): element e (1 to 15) receives element e, the flow that
+// `inflow` (L/s): element e (1 to 15) receives flows[e], the flow that
 // the element before it passes on, less what that element sends on (its
 // value 18 times 1000 when above 0; parmlist(18) before element 1), plus
 // value 18 times 1000 of every element whose value 19 is e. An element that
