@@ -1,6 +1,7 @@
-// What the example programs share: the unattended "auto[name]" mode run on
-// the sheets name.unt, name.cmp and name.was of a work folder, without any
-// window, as `tarven "auto[name]"` runs it.
+// What the example programs share: a session started without any window
+// over a data folder and a work folder, and the unattended "auto[name]" mode
+// run on the sheets name.unt, name.cmp and name.was of a work folder, as
+// `tarven "auto[name]"` runs it.
 #pragma once
 
 #include "app/batch/automodes.h"
@@ -10,11 +11,39 @@
 #include "session/startup.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 namespace tarven::examples {
+
+// The folder as an absolute path ending in "/": a run that changes its
+// folder (the sewer models run in the work folder) still finds it.
+inline std::string folder(const std::string& f) {
+    std::string full = std::filesystem::absolute(f).lexically_normal().string();
+    if (full.empty() || full.back() != '/') full += '/';
+    return full;
+}
+
+// A session over the data folder `data` with the work folder `work` (both
+// ending in "/"), the folder file DIRTVRN written into the work folder and
+// start-up run; none when start-up failed, which it says on standard error,
+// naming `program`.
+inline std::unique_ptr<Session> startsession(const char* program, const std::string& data, const std::string& work,
+                                             platform::Platform platform) {
+    {
+        std::ofstream dir(work + "DIRTVRN");
+        dir << data << '\n' << work << '\n';
+    }
+    auto s = std::make_unique<Session>(platform);
+    if (const auto failure = startup(s->databases, work, s->calc.curcompound, s->platform)) {
+        std::fprintf(stderr, "%s: start-up failed: %s\n", program, failure->message.c_str());
+        return nullptr;
+    }
+    s->loadunittypes();
+    return s;
+}
 
 struct AutoRun {
     platform::HeadlessPlatform headless;
@@ -25,18 +54,8 @@ struct AutoRun {
     // `program` names the caller in its progress lines (standard error).
     // The folders end in "/".
     AutoRun(const char* program, const std::string& data, const std::string& work, const std::string& name) {
-        {
-            // The folder file of the run: the data folder and the work folder.
-            std::ofstream dir(work + "DIRTVRN");
-            dir << data << '\n' << work << '\n';
-        }
-        s = std::make_unique<Session>(headless.platform(errors));
-        if (const auto failure = startup(s->databases, work, s->calc.curcompound, s->platform)) {
-            std::fprintf(stderr, "%s: start-up failed: %s\n", program, failure->message.c_str());
-            s.reset();
-            return;
-        }
-        s->loadunittypes();
+        s = startsession(program, data, work, headless.platform(errors));
+        if (!s) return;
         s->commandline = "auto[" + name + "]";
         std::fprintf(stderr, "%s: running tarven \"%s\" in %s\n", program, s->commandline.c_str(), work.c_str());
         status = runbatchmode(*s, errors);

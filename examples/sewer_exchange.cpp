@@ -35,14 +35,6 @@ public:
     void done() override { std::fprintf(stderr, "sewer_exchange: the models ended\n"); }
 };
 
-// The folder as an absolute path ending in "/": the models run in the work
-// folder, where a relative path would no longer lead anywhere.
-std::string folder(const std::string& f) {
-    std::string full = std::filesystem::absolute(f).lexically_normal().string();
-    if (full.empty() || full.back() != '/') full += '/';
-    return full;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +42,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: sewer_exchange <data folder> <work folder> <name> <program folder>\n");
         return 2;
     }
+    using examples::folder;
     const std::string data = folder(argv[1]), work = folder(argv[2]), name = argv[3], program = folder(argv[4]);
     examples::AutoRun run("sewer_exchange", data, work, name);
     if (!run.s) return 1;

@@ -2,6 +2,7 @@
 
 #include "core/numtext.h"
 #include "core/projectfiles.h"
+#include "core/textutil.h"
 #include "core/wastegrid.h"
 #include "transfer/hydraulics.h"
 
@@ -94,8 +95,12 @@ public:
     }
 
     // A pipe (type 14) or an exit split (type 47) written straight into unit n.
+    // An exit split never carries a negative flow.
     void split() {
         room();
+        if (std::lrint(T) == splitType && !(Q >= 0))
+            throw MosketError("element " + std::to_string(element) + ": its exit split would carry " +
+                              std::string(trimends(numtext(Q))) + " L/s, which is no flow");
         unitrec& u = unit(n);
         u.type = static_cast<std::uint8_t>(std::lrint(T));
         u.name = u.type == splitType ? "exit split" : "hardpipe";
@@ -300,20 +305,14 @@ MosketBuildResult buildmosketplant(const MosketFile& file, Project& project,
     const MosketFile& f = b.f_;
     std::array<int, 16> F{}, L{};
     int c = 0, Lp = 0;
-    float Qp = copy.wastes[static_cast<std::size_t>(plantwaste)].flow;
-    const float Qref = Qp;
+    const float Qref = copy.wastes[static_cast<std::size_t>(plantwaste)].flow;
+    const std::array<float, 16> flows = mosketplantflows(f, Qref);
 
     for (int e = 1; e <= 15; ++e) {
         b.element = e;
-        const float sent = f.parmlist[static_cast<std::size_t>(20 * e - 2)];
-        if (sent > 0) Qp -= sent * 1000;
-        for (int m = 1; m <= 15; ++m)
-            if (f.value(m, 19) == e) Qp += f.value(m, 18) * 1000;
+        const float Qp = flows[static_cast<std::size_t>(e)];
         F[e] = b.n;
-        if (!f.exists(e)) {
-            Qp = 0;
-            continue;
-        }
+        if (!f.exists(e)) continue;
 
         ++c;
         // Every element starts from the blank record.

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -50,6 +51,42 @@ std::optional<float> singlevalue(std::string_view item) {
     if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(d)) return std::nullopt;
     if (std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
     return static_cast<float>(d);
+}
+
+// m3/s as a short text, for messages about L/s flows.
+std::string cubicmetres(float litres) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(litres / 1000));
+    return buf;
+}
+
+// What the plant's elements send on (value 18) against the flows they
+// receive; `refuse` throws.
+template <class Refuse>
+void checkplantflows(const MosketFile& f, const Refuse& refuse) {
+    const float inflow = f.parmlist[323] * 1000;
+    // An inflow beyond single precision is refused with the inflow's waste.
+    if (!std::isfinite(inflow)) return;
+    const auto place = [](int e) { return " element " + std::to_string(e); };
+    // First the negative ones, which would make the flows of the others no
+    // numbers to compare with.
+    for (int e = 1; e <= 15; ++e) {
+        const float sent = f.value(e, 18), to = f.value(e, 19);
+        const bool returned = to >= 1 && to <= 15 && to == std::floor(to);
+        if (sent < 0 && (f.exists(e) || returned)) refuse(place(e), "value 18", sent, "is negative");
+    }
+    const float before = f.parmlist[18];
+    if (before > 0 && !(before * 1000 <= inflow))
+        refuse("", "parmlist(18)", before, "is more than the " + cubicmetres(inflow) + " m3/s of the plant inflow");
+    for (int e = 1; e <= 15; ++e) {
+        const float sent = f.value(e, 18);
+        if (!(sent > 0)) continue;
+        if (!f.exists(e)) refuse(place(e), "value 18", sent, "is sent on by an element that does not exist");
+        const float received = mosketplantflows(f, inflow, e)[static_cast<std::size_t>(e)];
+        // Returns beyond single precision are refused with the unit they make.
+        if (std::isfinite(received) && !(sent * 1000 <= received))
+            refuse(place(e), "value 18", sent, "is more than the " + cubicmetres(received) + " m3/s the element receives");
+    }
 }
 
 } // namespace
@@ -162,6 +199,21 @@ void mosketcheck(const MosketFile& f, const std::string& name) {
         if (e >= 16 || f.value(e, 0) < 17)
             for (int j : {3, 6, 8, 9, 10}) notnegative(place, value(j), f.value(e, j));
     }
+    checkplantflows(f, refuse);
+}
+
+std::array<float, 16> mosketplantflows(const MosketFile& f, float inflow, int leftout) {
+    std::array<float, 16> flows{};
+    float Qp = inflow;
+    for (int e = 1; e <= 15; ++e) {
+        const float sent = f.parmlist[static_cast<std::size_t>(20 * e - 2)];
+        if (sent > 0) Qp -= sent * 1000;
+        for (int m = 1; m <= 15; ++m)
+            if (m != leftout && f.value(m, 19) == e) Qp += f.value(m, 18) * 1000;
+        flows[static_cast<std::size_t>(e)] = Qp;
+        if (!f.exists(e)) Qp = 0;
+    }
+    return flows;
 }
 
 void mosketfixups(MosketFile& f) {

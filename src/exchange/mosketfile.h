@@ -92,7 +92,23 @@ MosketFile parsemosketfile(std::string_view text, const std::string& name);
 // line, a plant element of a mapped kind below 17) a negative area, inflow,
 // diameter, length or cumulative flow (values 3, 6, 8, 9, 10). The values the builders compute from these
 // are checked as they store each unit (mosketbuild.h).
+// What a plant element sends on (value 18, m3/s) is refused when it is
+// negative (of an element that exists or returns to one), or more than the
+// flow the element receives from the plant inflow and the other elements'
+// returns (mosketplantflows without its own return; an element that does
+// not exist receives none); so is parmlist(18), taken off before element 1,
+// when it is more than the plant inflow. So no flow of the plant's first
+// pass is negative.
 void mosketcheck(const MosketFile& f, const std::string& name);
+
+// The running flow of the plant's first pass, L/s, from the plant inflow
+// `inflow` (L/s): element e (1 to 15) receives flows[e], the flow that
+// the element before it passes on, less what that element sends on (its
+// value 18 times 1000 when above 0; parmlist(18) before element 1), plus
+// value 18 times 1000 of every element whose value 19 is e. An element that
+// does not exist passes on nothing. The sending of element `leftout` (1 to
+// 15; 0 none) is not added at its destination.
+std::array<float, 16> mosketplantflows(const MosketFile& f, float inflow, int leftout = 0);
 
 // The version fix-ups, by V = parmlist(841): V below 2 moves collection
 // kind codes 19..23 (rounded) up by 4; V below 3 turns a plant kind-4

@@ -143,7 +143,7 @@ Imported importinto(Session& s, const std::string& path, bool logging, CanvasExt
         }
     };
     checkinflow(p.wastes[cw], path, "collection");
-    named([&] { buildmosketcollection(f, p, grid, cw, canvas, hook); });
+    named([&, cw = cw] { buildmosketcollection(f, p, grid, cw, canvas, hook); });
     wasterec& plant = p.wastes[pw];
     plant.flow = f.parmlist[323] * 1000;
     plant.dissolved = f.parmlist[324];
@@ -151,7 +151,7 @@ Imported importinto(Session& s, const std::string& path, bool logging, CanvasExt
     p.generalSettings().windSpeed() = f.parmlist[321];
     p.generalSettings().record().temp = f.parmlist[322];
     checkinflow(plant, path, "plant");
-    named([&] { buildmosketplant(f, p, *r.results, grid, pw, canvas, hook); });
+    named([&, pw = pw] { buildmosketplant(f, p, *r.results, grid, pw, canvas, hook); });
     // The save writes wastes up to wastecount: it covers both inflows.
     if (p.wastecount < pw) p.wastecount = static_cast<std::int16_t>(pw);
     return r;

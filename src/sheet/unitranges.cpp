@@ -8,6 +8,7 @@
 #include "engine/system.h"
 #include "engine/water.h"
 #include "sheet/links.h"
+#include "sheet/unittypes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,17 +62,21 @@ bool isunittype(int t) { return (t >= 0 && t <= fenceType) || t == 171; }
 // as the message of the first value refused; empty when it can. The values
 // are checked as a project set's unit records are, and further: the type is a
 // unit type, the line flow is not negative, nor the radius and length of a
-// collection unit, the wastes are wastes 0 to 100, the diversion names a
+// collection unit, nor the split flow of an exit split, the wastes are wastes 0 to 100, the diversion names a
 // waste (or none), and the links are record numbers of the file (0: none).
 std::string rangerecordproblem(const unitrec& u, int records, const std::string& place) {
     if (std::string bad = unitrecproblem(u, place); !bad.empty()) return bad;
     if (!isunittype(u.type)) return refusedvaluetext(place, "type", u.type, "is not a unit type");
     const bool collection = u.type >= 1 && u.type < 16;
+    const bool split = u.type == unittype::waterDiversion;
     const struct {
         const char* name;
         float value;
         bool checked;
-    } notnegative[] = {{"wflow", u.wflow, true}, {"rad", u.rad, collection}, {"leng", u.leng, collection}};
+    } notnegative[] = {{"wflow", u.wflow, true},
+                       {"rad", u.rad, collection},
+                       {"leng", u.leng, collection},
+                       {"twastef", u.twastef, split}};
     for (const auto& f : notnegative)
         if (f.checked)
             if (const std::string why = fieldvalueproblem(f.value, FieldRange::NotNegative); !why.empty())

@@ -399,6 +399,44 @@ TEST_F(BuildTest, UnitFourHundredOneStopsTheBuildUntouched) {
     EXPECT_EQ(grid.text(1, kCollectionWaste), "");
 }
 
+TEST_F(BuildTest, NoExitSplitCarriesANegativeFlow) {
+    // Files the import's checks refuse, built without them: the plant inflow
+    // is 30 L/s, element 1 makes three parallel units and element 3 two.
+    struct Case {
+        const char* what;
+        std::function<void(BuildTest&)> setup;
+        const char* element;
+    } cases[] = {
+        {"a negative return to element 1", [](BuildTest& t) { t.element(2, 41, 1, {{18, -5000}, {19, 1}}); },
+         "element 1:"},
+        {"more sent on than received", [](BuildTest& t) { t.element(2, 41, 1, {{18, 5000}, {19, 0}}); },
+         "element 3:"},
+        {"a flow sent on by an element that does not exist", [](BuildTest& t) { t.element(2, 0, 0, {{18, 0.001f}}); },
+         "element 3:"},
+    };
+    for (const auto& c : cases) {
+        project = Project{};
+        project.unittemplates[generalSettingsTemplate].rsv3 = 0.013f;
+        project.wastes[kPlantWaste].flow = 30;
+        file = MosketFile{};
+        element(1, 41, 3);
+        element(3, 41, 2);
+        c.setup(*this);
+        const Project before = project;
+        const auto resultsbefore = *results;
+        try {
+            plant();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const MosketError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.element, 0), 0u) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("exit split would carry -"), std::string::npos)
+                << c.what << ": " << e.what();
+        }
+        EXPECT_TRUE(same(project, before)) << c.what;
+        EXPECT_TRUE(*results == resultsbefore) << c.what;
+    }
+}
+
 TEST_F(BuildTest, ReturnDestinationOutOfRange) {
     element(1, 41, 1);
     element(2, 41, 1, {{18, 0.001f}, {19, 16}});

@@ -4,6 +4,9 @@
 
 #include "../session/sessionfixture.h"
 #include "core/wastegrid.h"
+#include "engine/driver.h"
+#include "engine/sums.h"
+#include "engine/unitparms.h"
 #include "mosketitems.h"
 #include "session/projectcommands.h"
 
@@ -206,7 +209,7 @@ TEST_F(MosketImport, RefusalsLeaveTheProjectAsItWas) {
          },
          "compounds"},
         {"a return line to element 16",
-         [](MosketImport& t) { t.items.element(1, {{18, 0.5f}, {19, 16}}); },
+         [](MosketImport& t) { t.items.element(1, {{18, 0.01f}, {19, 16}}); },
          "element"},
         {"a companion file that is a folder", [](MosketImport& t) { t.dir().folder("plant.ccc"); }, "plant.ccc"},
     };
@@ -254,6 +257,34 @@ TEST_F(MosketImport, ValuesOutOfRangeAreRefusedNamingFileElementFieldAndValue) {
          ", element 17, unit 3: field vent value -inf is not a finite number"},
         {"a companion record with an infinite constant", [](MosketImport&) {}, {companionrecord(0, "kept"), infinite},
          "plant.ccc record 2: field hl value inf is not a finite number"},
+        // What a plant element sends on (value 18, m3/s) against the 0.03
+        // m3/s of the plant inflow; element 1 makes three parallel units.
+        {"a negative return to element 1",
+         [](MosketImport& t) { t.items.element(2, {{18, -5000}, {19, 1}}); }, {},
+         " element 2: field value 18 value -5000 is negative"},
+        {"a negative flow sent on to nothing",
+         [](MosketImport& t) { t.items.element(1, {{18, -0.001f}}); }, {},
+         " element 1: field value 18 value -0.00100000005 is negative"},
+        {"a negative return from an element that does not exist",
+         [](MosketImport& t) { t.items.element(9, {{18, -0.001f}, {19, 1}}); }, {},
+         " element 9: field value 18 value -0.00100000005 is negative"},
+        {"more sent on than the plant receives",
+         [](MosketImport& t) { t.items.element(1, {{18, 5000}, {19, 2}}); }, {},
+         " element 1: field value 18 value 5000 is more than the 0.03 m3/s the element receives"},
+        // Its own return does not count as received: 3e35 m3/s back to
+        // element 1 is more than element 2 gets from the plant.
+        {"an absurd return to element 1",
+         [](MosketImport& t) { t.items.element(2, {{18, 3e35f}, {19, 1}}); }, {},
+         " element 2: field value 18 value 2.99999992e+35 is more than the 0.03 m3/s the element receives"},
+        {"a return larger than the flow the element receives",
+         [](MosketImport& t) { t.items.element(2, {{18, 0.031f}, {19, 1}}); }, {},
+         " element 2: field value 18 value 0.0309999995 is more than the 0.03 m3/s the element receives"},
+        {"a flow sent on by an element that does not exist",
+         [](MosketImport& t) { t.items.element(3, {{18, 0.001f}}); }, {},
+         " element 3: field value 18 value 0.00100000005 is sent on by an element that does not exist"},
+        {"more taken off before element 1 than the plant receives",
+         [](MosketImport& t) { t.items.parms[18] = 0.04f; }, {},
+         ": field parmlist(18) value 0.0399999991 is more than the 0.03 m3/s of the plant inflow"},
     };
     for (const auto& c : cases) {
         freshcase();
@@ -266,6 +297,117 @@ TEST_F(MosketImport, ValuesOutOfRangeAreRefusedNamingFileElementFieldAndValue) {
         EXPECT_EQ(lastmessage(), "error loading MOSKET file: " + named + "; the file is not imported") << c.what;
         EXPECT_EQ(sheet1, 0) << c.what;
     }
+}
+
+TEST_F(MosketImport, FlowsSentOnWithinWhatTheElementsReceiveAreImported) {
+    // The flows of the exit splits in the order the builders make them:
+    // element 1's splits, element 2's splits, then the return lines'.
+    struct Case {
+        const char* what;
+        std::function<void(MosketImport&)> setup;
+        std::vector<float> splits; // L/s
+    } cases[] = {
+        // Element 2 returns 10 L/s to element 1: 40 L/s over its three units.
+        {"a return to element 1", [](MosketImport& t) { t.items.element(2, {{18, 0.01f}, {19, 1}}); },
+         {40.0f / 3, 40.0f / 3, 10}},
+        // A return of all the element receives, 30 L/s and its own 30 L/s.
+        {"a return as large as the plant inflow", [](MosketImport& t) { t.items.element(2, {{18, 0.03f}, {19, 1}}); },
+         {20, 20, 30}},
+        // Element 1 sends all it receives out of the plant: element 2's two
+        // units get nothing.
+        {"all sent on", [](MosketImport& t) { t.items.element(1, {{18, 0.03f}}); t.items.element(2, {{1, 2}}); },
+         {10, 10, 0}},
+    };
+    for (const auto& c : cases) {
+        freshcase();
+        c.setup(*this);
+        pair("plant", {});
+        ASSERT_EQ(import(), MosketImportEnd::Imported) << c.what << ": " << lastmessage();
+        std::vector<float> splits;
+        for (int u = 1; u <= p().unitcount; ++u)
+            if (p().units[u].type == 47) splits.push_back(p().units[u].twastef);
+        ASSERT_EQ(splits.size(), c.splits.size()) << c.what;
+        for (std::size_t k = 0; k < splits.size(); ++k) EXPECT_NEAR(splits[k], c.splits[k], 1e-4) << c.what << " " << k;
+    }
+}
+
+// The predecessor project shipped in examples/mosket, made from the municipal
+// example: its sewer as the collection line, its plant as the plant.
+TEST_F(MosketImport, TheShippedExampleBringsTheMunicipalSewerAndPlant) {
+    const std::string example = std::string(TARVEN_EXAMPLES_DIR) + "mosket/municipal.cwd";
+    headless.files.answers.push_back(example);
+    ASSERT_EQ(cmdprocessmoskettab(*s, log, [this] { ++sheet1; }), MosketImportEnd::Imported) << lastmessage();
+    EXPECT_EQ(p().sysdesc.maintitle.trimmed(), "Municipal sewer and plant");
+
+    // The opening, manhole 1, the side addition where the lateral's 10 L/s
+    // join, manholes 2 and 3 on sheet 1; the plant's three units on sheet 2.
+    struct Unit {
+        const char* name;
+        int type, sheet, end;
+    } expected[] = {{"upstream opening.", 10, 1, 2},   {"manhole 1", 5, 1, 4},      {"side addition", 12, 1, 4},
+                    {"manhole 2", 5, 1, 5},           {"manhole 3", 5, 1, 5},      {"primary clarifier", 32, 2, 7},
+                    {"aeration basin", 28, 2, 8},     {"secondary clarifie", 32, 2, 8}};
+    ASSERT_EQ(p().unitcount, 8);
+    for (int u = 1; u <= 8; ++u) {
+        const Unit& e = expected[u - 1];
+        EXPECT_EQ(p().units[u].name.trimmed(), e.name) << u;
+        EXPECT_EQ(p().units[u].type, e.type) << u;
+        EXPECT_EQ(p().units[u].sheet, e.sheet) << u;
+        EXPECT_EQ(p().units[u].endunit, e.end) << u;
+    }
+    EXPECT_FLOAT_EQ(p().units[3].twastef, 10);
+    EXPECT_FLOAT_EQ(p().units[2].rad, 19.05f);
+    EXPECT_FLOAT_EQ(p().units[2].leng, 12192);
+    EXPECT_FLOAT_EQ(p().units[2].cmarea, 45.6f);
+
+    // The plant's parameters are those of its units in the municipal sheet
+    // (values 2 to 17 of a treatment unit's line), but the basin's last,
+    // which the predecessor file holds as the flow sent on (none).
+    std::map<std::string, std::vector<std::string>> sheet;
+    for (const std::string& line : split(testing::readFile(std::string(TARVEN_EXAMPLES_DIR) +
+                                                           "municipal/municipal.unt"), "\n"))
+        if (const auto f = split(line, "\t"); f.size() > 28) sheet[f[10].substr(0, 18)] = f;
+    for (int u = 6; u <= 8; ++u) {
+        const unitrec& unit = p().units[u];
+        const auto& f = sheet.at(std::string(unit.name.trimmed()));
+        std::vector<std::vector<std::string>> texts;
+        unitparmtexts(unit, texts);
+        for (int row = 2; row <= 17; ++row)
+            EXPECT_FLOAT_EQ(std::stof(texts[row][1]), std::stof(f[static_cast<std::size_t>(10 + row - 1)]))
+                << unit.name.str() << " row " << row;
+        EXPECT_EQ(unit.rsv4, 0) << unit.name.str();
+    }
+
+    // The inflows: 40 L/s into the sewer; the plant takes both municipal
+    // wastes together, 50 L/s, each compound as the two mix: chloroform
+    // (40 x 0.01 + 10 x 0.05) / 50 = 0.018 ppm, and so on.
+    EXPECT_FLOAT_EQ(p().wastes[1].flow, 40);
+    EXPECT_EQ(p().units[2].waste, 1);
+    EXPECT_FLOAT_EQ(p().wastes[2].flow, 50);
+    EXPECT_EQ(p().units[6].waste, 2);
+    const float mixed[] = {0.018f, 0.014f, 0.014f, 0.036f, 0.6f, 23};
+    for (int i = 1; i <= 6; ++i) EXPECT_FLOAT_EQ(p().wastes[2].conc[i], mixed[i - 1]) << i;
+
+    // The companion file holds the shipped database's records of the six
+    // compounds, as the import takes them (make_mosket.py writes it anew).
+    const int records[] = {38, 156, 148, 150, 592, 75};
+    for (int i = 1; i <= 6; ++i) {
+        compoundrec master = s->databases.compounds.master(records[i - 1]);
+        master.tempfactor = 0;
+        EXPECT_EQ(p().compounds[i], master) << "compound " << i << " against record " << records[i - 1];
+    }
+    EXPECT_EQ(p().generalSettings().windSpeed(), 335.3f);
+
+    // The imported project calculates: chloroform enters the primary
+    // clarifier with the plant inflow, 50 L/s x 0.018 mg/L = 0.9 mg/s.
+    Engine e = s->engine();
+    calccompounds(e, 1);
+    EXPECT_NEAR(balanceofunit(p(), s->calc, 6).entering, 0.0009, 0.0009 * 1e-4);
+
+    // One log line per unit made from an element, in the order made.
+    const auto lines = split(logtext(), "\r\n");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[1].rfind(example + "\t 50\t 0\t 0\t 335.3\t 5\tmanhole 1         \t25\t", 0), 0u) << lines[1];
 }
 
 TEST_F(MosketImport, SaveAndLoadKeepBothInflowWastes) {

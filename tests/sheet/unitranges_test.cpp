@@ -662,6 +662,12 @@ TEST_F(FenceTest, PasteRefusesAFileWithARecordOutOfRangeAndPlacesNothing) {
          "field rad value inf is not a finite number"},
         {"a negative line flow", [](unitrec& u) { u.wflow = -50; }, "field wflow value -50 is negative"},
         {"a negative collection length", [](unitrec& u) { u.leng = -1; }, "field leng value -1 is negative"},
+        {"an exit split with a negative split flow",
+         [](unitrec& u) {
+             u.type = 47;
+             u.twastef = -2.5f;
+         },
+         "field twastef value -2.5 is negative"},
         {"type code 255", [](unitrec& u) { u.type = 255; }, "field type value 255 is not a unit type"},
         {"waste 30000", [](unitrec& u) { u.waste3 = 30000; }, "field waste3 value 30000 is not a waste 0 to 100"},
         {"diversion 200", [](unitrec& u) { u.divert = 200; }, "field divert value 200 is not a diversion 0 to 101"},
@@ -690,11 +696,13 @@ TEST_F(FenceTest, PasteRefusesAFileWithARecordOutOfRangeAndPlacesNothing) {
         EXPECT_EQ(project().unitcount, 30) << c.what;
     }
     // A treatment unit's length and radius are not checked for sign, nor a
-    // code of a unit that is no collection unit; a free record passes too.
+    // code of a unit that is no collection unit, nor the waste flow of a unit
+    // that is no exit split; a free record passes too.
     chain(30);
     unit(5).type = 26;
     unit(5).leng = -1;
     unit(5).rsv5 = 1e31f;
+    unit(5).twastef = -2.5f;
     unit(6).type = 0;
     EXPECT_TRUE(placerangefile(project(), rangefile(project(), {4, 5, 6}), 1, 100, 100, 3).ok());
     EXPECT_EQ(project().unitcount, 32);
