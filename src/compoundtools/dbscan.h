@@ -104,9 +104,11 @@ bool eachrecord(Session& s, BusyScan& busy, long last, compoundrec& rec, Each&& 
 
 // A listing over the database's records: the heading block, what `row`
 // writes for each record read into the estimation's work record (a line
-// saying so when it wrote none), then the closing lines and "#". Records 1 to `limit`, as far as the database
-// reaches; false, with the message shown, when the database is not open or
-// a record cannot be read (the closing lines are not written then).
+// saying so when it wrote none), then the closing lines and "#". Records 1
+// to `limit`, as far as the database reaches, those that hold no compound
+// left out; a listing the user stops ends with a line saying where. False,
+// with the message shown, when the database is not open or a record cannot
+// be read (the closing lines are not written then).
 struct ListingFrame {
     std::string title, line4, line5;
     std::optional<double> temperature; // the estimates' temperature

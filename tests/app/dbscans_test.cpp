@@ -159,8 +159,10 @@ TEST_F(ShippedDatabaseScans, BlankRecordsAreLeftOutOfEveryListing) {
         {"cmdk100list", NameFirst},        {"cmdthreementhods", TabbedNumber},
     };
     for (const auto& listing : listings) {
+        headless.messages.shown.clear();
         const Lines l = choose(listing.item);
         ASSERT_GE(l.size(), 6u) << listing.item;
+        EXPECT_TRUE(texts().empty()) << listing.item << ": " << texts().front();
         for (const std::string& line : l) {
             // The template records hold nothing but a name.
             EXPECT_EQ(line.find("new compound template"), std::string::npos) << listing.item << ": " << line;
