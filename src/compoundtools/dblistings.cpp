@@ -384,7 +384,6 @@ bool cmdimporthlvalues(Session& s) {
     const std::string master = dbs.dataFolder() + CompoundDatabases::kMasterName;
     Bytes image;
     if (!readWholeFile(master, image)) return failed();
-    const long records = static_cast<long>(image.size() / kCompoundRecLength);
 
     const HenryImport result =
         importhenryvalues(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), path, image);

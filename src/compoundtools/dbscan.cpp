@@ -86,16 +86,14 @@ bool readrecord(Session& s, long n, compoundrec& out) {
     return false;
 }
 
-BusyScan::BusyScan(Session& s) : s_(s) {
+BusyScan::BusyScan(Session& s) : s_(s), run_(s, kRecordsPerTurn) {
     s_.mainview().setBusy(true);
     s_.platform.events.giveTurn();
 }
 
 BusyScan::~BusyScan() { s_.mainview().setBusy(false); }
 
-void BusyScan::step(long n) {
-    if (n % kRecordsPerTurn == 0) s_.platform.events.giveTurn();
-}
+void BusyScan::endstopped(long n) { s_.report.printline(run_.stoppedtext(n)); }
 
 std::string masked(const NumberMask& mask, double v) {
     std::string t = mask.apply(v);

@@ -10,6 +10,7 @@
 #include "core/report.h"
 #include "estimation/estimation.h"
 #include "estimation/propworklist.h"
+#include "session/scanrun.h"
 #include "unifac/mixture.h"
 
 #include <cstdint>
@@ -62,27 +63,40 @@ bool databaseready(Session& s);
 // Reads record n; false, with the message shown, when the read fails.
 bool readrecord(Session& s, long n, compoundrec& out);
 
-// The busy pointer with a turn of the interface every few records.
+// The busy pointer over a run of the database (session/scanrun.h): the
+// progress display, a turn of the interface every few records and the stop
+// of "Stop Running [ESC]".
 class BusyScan {
 public:
     explicit BusyScan(Session& s);
     ~BusyScan();
     BusyScan(const BusyScan&) = delete;
     BusyScan& operator=(const BusyScan&) = delete;
-    void step(long n);
+    void total(long last) { run_.total(last); }
+    // False once the user stopped the run.
+    bool step(long n) { return run_.step(n); }
+    // The report's line that the run was stopped before record n.
+    void endstopped(long n);
 
 private:
     Session& s_;
+    ScanRun run_;
 };
 
 // Reads records 1 to `last` in turn into `rec` and calls each(n) for every
-// one, with the interface's turns. False, with the message shown, when a
-// record cannot be read.
+// one that holds a compound (not a `blankrecord`), with the interface's turns. False, with the
+// message shown, when a record cannot be read. When the user stops the run
+// the report gets a line saying where, and the result is true.
 template <class Each>
 bool eachrecord(Session& s, BusyScan& busy, long last, compoundrec& rec, Each&& each) {
+    busy.total(last);
     for (long n = 1; n <= last; ++n) {
-        busy.step(n);
+        if (!busy.step(n)) {
+            busy.endstopped(n);
+            return true;
+        }
         if (!readrecord(s, n, rec)) return false;
+        if (blankrecord(rec)) continue;
         each(n);
     }
     return true;
@@ -90,9 +104,11 @@ bool eachrecord(Session& s, BusyScan& busy, long last, compoundrec& rec, Each&& 
 
 // A listing over the database's records: the heading block, what `row`
 // writes for each record read into the estimation's work record (a line
-// saying so when it wrote none), then the closing lines and "#". Records 1 to `limit`, as far as the database
-// reaches; false, with the message shown, when the database is not open or
-// a record cannot be read (the closing lines are not written then).
+// saying so when it wrote none), then the closing lines and "#". Records 1
+// to `limit`, as far as the database reaches, those that hold no compound
+// left out; a listing the user stops ends with a line saying where. False,
+// with the message shown, when the database is not open or a record cannot
+// be read (the closing lines are not written then).
 struct ListingFrame {
     std::string title, line4, line5;
     std::optional<double> temperature; // the estimates' temperature

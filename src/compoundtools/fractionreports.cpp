@@ -236,6 +236,7 @@ bool cmdtreatment(Session& s) {
             ok = false;
             break;
         }
+        if (blankrecord(rec)) continue;
         if (!trimmedName(rec).empty()) est.autoprops();
         p.compounds[2] = rec;
         calc.editslot = 2;

@@ -21,6 +21,7 @@ namespace tarven::compoundtools {
 namespace {
 
 constexpr long kThreeMethodRecords = 2000;
+constexpr const char* kNoGroups = "no UNIFAC groups";
 constexpr const char* kValidationHeading =
     "Compound name                                H(y/x,25C) estimated     ref.";
 
@@ -67,10 +68,12 @@ bool cmdunifacaqueous(Session& s) {
         std::string line(100, ' ');
         writecolumn(line, 1, trimmedName(rec));
         writecolumn(line, 45, fmtnum(rec.hl * static_cast<float>(55555)));
+        // UNIFAC needs the compound's groups: a compound without them is
+        // said so on its line.
         const bool coded = est.autoprops() == 1;
-        const double H = aqueousestimate(est);
+        const std::string estimate = coded ? fmtnum(aqueousestimate(est)) : std::string(kNoGroups);
         writecolumn(line, 75, reftext(est.refs, rec));
-        if (coded) writecolumn(line, 57, fmtnum(H));
+        writecolumn(line, 57, estimate);
         r.printline(line);
         title.show(n);
     });

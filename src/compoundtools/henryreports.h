@@ -11,7 +11,8 @@ class Session;
 namespace tarven::compoundtools {
 
 // "UNIFAC aqueous evaluation": every database constant beside the aqueous
-// UNIFAC estimate at 25 C (records with a usable group code).
+// UNIFAC estimate at 25 C (records with a usable group code; the others say
+// "no UNIFAC groups").
 bool cmdunifacaqueous(Session& s);
 // "All compound UNIFAC evaluation": every database constant beside the one
 // the estimation chain finds when the main properties are estimated afresh.

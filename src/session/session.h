@@ -30,6 +30,8 @@
 
 namespace tarven {
 
+class ScanWait;
+
 // Constants of the build, fixed for the whole run.
 struct BuildConstants {
     std::uint8_t maintflag = 0; // maintenance mode: never set
@@ -225,6 +227,10 @@ public:
     // batch modes and tests keep this recording one.
     HeadlessCalcWindow headlesswindow{project, headlessview.wastegrid};
     CalcWindow* calcwindow = &headlesswindow;
+    // The wait shown while a listing goes over the compound database
+    // (session/scanrun.h): the main window sets its own; none in the batch
+    // modes and tests.
+    ScanWait* scanwait = nullptr;
     // Set in the batch modes: messages of the calculation become lines of the
     // batch error file.
     std::function<void(const std::string&)> batchlog;

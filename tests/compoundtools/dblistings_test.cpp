@@ -370,3 +370,37 @@ TEST_F(Import, UnreadablePrintFileLeavesTheDatabaseUntouched) {
 
 } // namespace
 } // namespace tarven::testing
+
+namespace tarven::testing {
+namespace {
+
+// Which records hold no compound: a blank name, or a name with nothing else.
+// One datum beside the name (a CAS number, a group code, any property) keeps
+// the record in the listing.
+TEST_F(Listings, SourceListingLeavesOutRecordsThatHoldNoCompound) {
+    auto nameonly = [](int n, const std::string& name) {
+        compoundrec r;
+        r.number = static_cast<std::int16_t>(n);
+        r.name = fixedText(name, compoundfield::nameWidth);
+        return r;
+    };
+    std::map<int, compoundrec> m;
+    m[1] = nameonly(1, "");
+    m[2] = nameonly(2, "new compound template");
+    m[3] = nameonly(3, "with a CAS number only");
+    m[3].cas = fixedText(packCas("71-43-2").value_or(""), compoundfield::casWidth);
+    m[4] = nameonly(4, "with a group code only");
+    m[4].code1 = fixedText("16:00000000000", compoundfield::code1Width);
+    m[5] = nameonly(5, "with a boiling point only");
+    m[5].bp = 80.0f;
+    m[6] = filledRecord(6, "", 78.11f, 200.0, 5.0f); // data without a name
+    m[7] = nameonly(7, "");
+    writeDb(7, m);
+    ASSERT_TRUE(cmdcompdCAS(session));
+    std::vector<std::string> listed;
+    for (const std::string& line : body()) listed.push_back(line.substr(0, 5));
+    EXPECT_EQ(listed, (std::vector<std::string>{"3    ", "4    ", "5    "}));
+}
+
+} // namespace
+} // namespace tarven::testing

@@ -38,8 +38,10 @@ TEST_F(HenryReports, AqueousValidation) {
     EXPECT_EQ(column(b[0], 1, 50), "coded                                       200.  ");
     EXPECT_NE(trimright(column(b[0], 57, 18)), ""); // the estimate
     EXPECT_EQ(column(b[0], 75, 26), "Dorvel recommended (RAZ pr");
-    // No usable code: no estimate; a stored 0 shows as fmtnum(0).
-    EXPECT_EQ(b[1], "uncoded                                     0.                            no database value");
+    // No usable code: no estimate, said on the line (and no box); a stored 0
+    // shows as fmtnum(0).
+    EXPECT_EQ(b[1], "uncoded                                     0.          no UNIFAC groups  no database value");
+    EXPECT_TRUE(headless.messages.shown.empty());
 }
 
 TEST_F(HenryReports, ReestimationShowsTheReferenceOnlyWithACode) {

@@ -10,16 +10,82 @@
 #include "compoundtools/fractionreports.h"
 #include "compoundtools/henryreports.h"
 #include "reports/summaries/ui/windowreporthost.h"
+#include "session/scanrun.h"
+#include "session/session.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 namespace tarven::app {
 
 namespace {
+
+// The wait shown while a listing goes over the compound database: the record
+// it is at, a bar and a Cancel button. It is application-modal, so no other
+// command starts while the listing lasts; Esc and the close box cancel too.
+// It is the session's wait for as long as it lives.
+class FrmScanWait : public QDialog, public ScanWait {
+public:
+    FrmScanWait(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+        setObjectName(QStringLiteral("frmscanwait"));
+        setWindowTitle(QStringLiteral("TARVEN"));
+        auto* layout = new QVBoxLayout(this);
+        auto* what = new QLabel(QStringLiteral("Going through the compound database, please wait."), this);
+        what->setObjectName(QStringLiteral("lblwhat"));
+        text_ = new QLabel(this);
+        text_->setObjectName(QStringLiteral("lblrecord"));
+        bar_ = new QProgressBar(this);
+        bar_->setObjectName(QStringLiteral("barrecords"));
+        bar_->setTextVisible(false);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        cancel->setObjectName(QStringLiteral("cmdcancel"));
+        layout->addWidget(what);
+        layout->addWidget(text_);
+        layout->addWidget(bar_);
+        layout->addWidget(cancel, 0, Qt::AlignRight);
+        connect(cancel, &QPushButton::clicked, this, [this] { cancelled_ = true; });
+        setWindowModality(Qt::ApplicationModal);
+        session_.scanwait = this;
+    }
+    ~FrmScanWait() override {
+        if (session_.scanwait == this) session_.scanwait = nullptr;
+    }
+
+    void progress(long n, long last) override {
+        if (!isVisible()) {
+            cancelled_ = false;
+            show();
+            raise();
+        }
+        text_->setText(QStringLiteral("record %1").arg(n) +
+                       (last > 0 ? QStringLiteral(" of %1").arg(last) : QString()));
+        const int top = static_cast<int>(std::clamp<long>(last, 0, INT_MAX));
+        bar_->setRange(0, top); // 0 to 0: a busy bar while the count is not known
+        bar_->setValue(static_cast<int>(std::clamp<long>(n, 0, top)));
+    }
+    bool cancelled() const override { return cancelled_; }
+    void done() override { hide(); }
+
+protected:
+    void reject() override { cancelled_ = true; }
+
+private:
+    Session& session_;
+    QLabel* text_;
+    QProgressBar* bar_;
+    bool cancelled_ = false;
+};
+
 QMenu& submenu(QMenu& parent, const char* name, const char* caption) {
     if (auto* m = parent.findChild<QMenu*>(QString::fromLatin1(name))) return *m;
     QMenu* m = parent.addMenu(QString::fromLatin1(caption));
@@ -34,10 +100,12 @@ void frmcolls::addDatabaseTools() {
     QMenu* file = bar->findChild<QMenu*>(QStringLiteral("mnufile"));
     if (!view || !file) return;
     // A command builds its report in the session's buffer; the report window
-    // shows it when the command says it is ready.
+    // shows it when the command says it is ready. A command chosen while a
+    // listing or a calculation runs (in its turns of the interface) is told
+    // so and not started, so that each report holds one listing.
     auto wire = [this](QAction* a, bool (*run)(Session&)) {
         connect(a, &QAction::triggered, this, [this, run] {
-            if (run(session_) && reporthost_) reporthost_->showreport();
+            if (runfree(session_) && run(session_) && reporthost_) reporthost_->showreport();
         });
     };
     auto add = [&](QMenu& menu, const char* name, const char* caption, bool (*run)(Session&)) {
@@ -50,6 +118,9 @@ void frmcolls::addDatabaseTools() {
         if (auto* a = bar->findChild<QAction*>(QString::fromLatin1(name))) wire(a, run);
     };
     using namespace compoundtools;
+    // The wait of every listing over the database (also of the scans that
+    // other parts put in these menus).
+    new FrmScanWait(session_, this);
     // The same submenu as the emission factors report's.
     QMenu& db = submenu(*view, reports::ui::databaseOptionsMenuName, "All compound data base options");
     add(db, "cmdall", "All compound H<.1,fm", cmdall);
@@ -80,7 +151,10 @@ void frmcolls::addDatabaseTools() {
     add(*file, "cmdscan", "scan compound data base", cmdscan);
     QAction* import = file->addAction(QStringLiteral("import HL values"));
     import->setObjectName(QStringLiteral("cmdimporthlvalues"));
-    connect(import, &QAction::triggered, this, [this] { compoundtools::cmdimporthlvalues(session_); });
+    // The import rewrites the database: never under a listing.
+    connect(import, &QAction::triggered, this, [this] {
+        if (runfree(session_)) compoundtools::cmdimporthlvalues(session_);
+    });
 }
 
 } // namespace tarven::app

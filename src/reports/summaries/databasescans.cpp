@@ -11,6 +11,7 @@
 #include "properties/compoundlist.h"
 #include "reports/summaries/emissionsummaries.h"
 #include "session/compoundestimates.h"
+#include "session/scanrun.h"
 #include "session/session.h"
 
 #include <string>
@@ -59,8 +60,9 @@ bool hasexit(ReportContext& c) {
 void emissionfactors(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
-    // Without an exit no compound can be calculated: one message, no report.
-    if (!hasexit(c)) return;
+    // Not inside another listing or calculation; without an exit no compound
+    // can be calculated: one message, no report.
+    if (!runfree(s) || !hasexit(c)) return;
     scanheadings(c, "YYY EMISSION FACTORS REPORT ");
     r.printline("COMPOUND                                  Air loss    Fractions based on inlet waste");
     r.printline("                                          fe total        fe         fe      fbio  ");
@@ -73,8 +75,12 @@ void emissionfactors(ReportContext& c) {
         Engine e = c.engine();
         const NumberMask total("#.####"), share("   #.####"), removal(" #.####");
         const long last = s.databases.compounds.recordCount();
+        ScanRun run(s, 1);
+        run.total(last);
         for (long n = 2; n <= last; ++n) {
+            if (!run.step(n)) break;
             s.databases.compounds.readMaster(n, s.calc.curcompound);
+            if (blankrecord(s.calc.curcompound)) continue;
             std::int16_t hascode = 0;
             std::string note;
             autopropsnote(s, hascode, note);
@@ -83,6 +89,7 @@ void emissionfactors(ReportContext& c) {
             const compoundrec& k = s.project.compounds[1];
             if (trimends(k.name).empty() || !(k.mw > 0)) continue;
             calccompounds(e, 1);
+            if (run.stopped()) break;
             const compoundsumrec sums = c.sums.findsums(e);
             std::string line = lineimage(100);
             writecolumn(line, 1, formatmask(k.number, "####"));
@@ -97,6 +104,7 @@ void emissionfactors(ReportContext& c) {
             writecolumn(line, 98, formatmask(hascode, "#"));
             r.printline(line + note);
         }
+        if (run.stopped()) r.printline(stoppedline);
     }
     closereport(c, Closing{true, true});
 }
@@ -124,7 +132,7 @@ void compoundlistscan(ReportContext& c) {
                                    platform::Icon::Exclamation);
         return;
     }
-    if (!hasexit(c)) return;
+    if (!runfree(s) || !hasexit(c)) return;
 
     Report& r = s.report;
     scanheadings(c, "WASTEWATER TREATMENT SUMMARY  ");
@@ -138,7 +146,11 @@ void compoundlistscan(ReportContext& c) {
         const NumberMask air(" #.#####"), removal("  #.###"), exit(" #.####"), sorbed("#.####"), rest("   #.####");
         const long last = s.databases.compounds.recordCount();
         bool any = false;
+        ScanRun run(s, 1);
+        run.total(static_cast<long>(list.numbers.size()));
+        long position = 0;
         for (const long n : list.numbers) {
+            if (!run.step(++position)) break;
             if (n <= 0) continue;
             any = true;
             if (n > last) {
@@ -168,6 +180,7 @@ void compoundlistscan(ReportContext& c) {
             }
             s.project.compounds[1] = cur;
             calccompounds(e, 1);
+            if (run.stopped()) break;
             const compoundsumrec sums = c.sums.findsums(e);
             const float unaccounted = 1 - sums.sumEmis - sums.sumRemov - sums.sumExit;
             r.printcols(1, marker + " \t" + cas, 15, std::string(trimright(cur.name)), 53, air.apply(sums.sumEmis), 62,
@@ -175,7 +188,8 @@ void compoundlistscan(ReportContext& c) {
                         sorbed.apply(sums.sumAds) + "\t" +
                             rest.apply(static_cast<float>(settled(unaccounted, 0.00005))));
         }
-        if (!any) r.printline("The list file names no compound.");
+        if (run.stopped()) r.printline(stoppedline);
+        else if (!any) r.printline("The list file names no compound.");
     }
     r.printline(rule(50));
     closereport(c, Closing{true, true});
