@@ -582,6 +582,12 @@ std::string CORR25D(const compoundrec& compound) {
     return "0.000";
 }
 
+std::optional<double> fm25dfraction(double percent, double factor) {
+    const double fm = percent * factor / 100.0;
+    if (fm > 1.0) return std::nullopt;
+    return fm;
+}
+
 void propbycolumn(EstimationContext& ctx, const Project& project, const EstimationWindows& windows,
                   const FractionTables& tables, double T, int column, int index, std::string& value,
                   std::string& label) {
@@ -634,10 +640,12 @@ void propbycolumn(EstimationContext& ctx, const Project& project, const Estimati
     case 10: {
         double R = 0.0, Q = 0.0;
         recoveries(R, Q);
-        if (column == 9)
-            set("25D fm", fmtnum(R * Q / 100.0));
-        else
+        if (column == 9) {
+            const std::optional<double> fm = fm25dfraction(R, Q);
+            set("25D fm", fm ? fmtnum(*fm) : std::string(kFm25dOver));
+        } else {
             set("305 fm", fmtnum(R / 100.0));
+        }
         break;
     }
     case 11: {

@@ -10,6 +10,7 @@
 
 #include "compoundtools/ui/compoundwindows.h"
 #include "core/numtext.h"
+#include "estimation/estimationchain.h"
 #include "core/ui/frmdisplay.h"
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/ui/windowreporthost.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -120,6 +123,77 @@ TEST_F(PhysicalEstimates, ViewAutoOfACompoundBoilingBelow25C) {
     // The UNIFAC values are missing for want of groups, not shown as 0.
     for (const std::string& l : starting("the UNIFAC activity coef. in water"))
         EXPECT_NE(l.find("missing: no UNIFAC groups"), std::string::npos) << l;
+}
+
+// Columns from..from + width - 1 (from 1) of a line, without the blanks
+// at either end.
+std::string field(const std::string& line, std::size_t from, std::size_t width) {
+    const std::string f = from - 1 < line.size() ? line.substr(from - 1, width) : std::string();
+    const std::size_t first = f.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : f.substr(first, f.find_last_not_of(' ') - first + 1);
+}
+
+// A fraction column: a number within 0 and 1, or the text that says it is
+// none.
+void fractionfield(const std::string& line, std::size_t from, std::size_t width) {
+    const std::string f = field(line, from, width);
+    if (f == kFm25dOver) return;
+    ASSERT_FALSE(f.empty()) << line;
+    ASSERT_NE(f.find_first_of("0123456789"), std::string::npos) << line;
+    const double v = leadingnumber(f);
+    EXPECT_GE(v, 0.0) << line;
+    EXPECT_LE(v, 1.0) << line;
+}
+
+// View > "compound fr, fm": benzene's Method 25D reading is R x F with R
+// about 100 % and F = 16/12 x 72.066 / 78.114 (its carbon as methane) =
+// 1.2301, no fraction, so it is not shown; fr stands for every compound.
+TEST_F(PhysicalEstimates, FractionsOfTheProjectCompounds) {
+    pick(0);
+    trigger("cmdcompdfr");
+    QApplication::processEvents();
+    const std::vector<std::string> all = tarven::testing::shownlines(session->report);
+    ASSERT_GE(all.size(), 8u);
+    std::vector<std::string> names;
+    for (std::size_t i = 5; i < all.size() && all[i].starts_with(" "); ++i) {
+        const std::string& l = all[i];
+        names.push_back(field(l, 2, 40));
+        fractionfield(l, 45, 10); // fr
+        if (l.find("Fragments unspecified") == std::string::npos) {
+            fractionfield(l, 55, 10); // fm25D
+            fractionfield(l, 65, 10); // fm305
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"benzene", "toluene", "acetaldehyde"}));
+    EXPECT_EQ(field(all[5], 55, 10), kFm25dOver);
+    EXPECT_EQ(starting(std::string(kFm25dOverNote)).size(), 1u);
+}
+
+// The database listing "All compound fm fr fe": no fraction above 1 (it
+// showed 1.0652 for benzotrichloride, 1.1655 for benzyl chloride, 1.1396
+// for biphenyl and 1.1843 for 1,3-butadiene), and the footnote says why
+// those are not shown.
+TEST_F(PhysicalEstimates, FractionsOfTheDatabase) {
+    trigger("cmdallcfmfr");
+    QApplication::processEvents();
+    const std::vector<std::string> all = tarven::testing::shownlines(session->report);
+    int listed = 0;
+    std::vector<std::string> over;
+    for (std::size_t i = 5; i < all.size(); ++i) {
+        const std::string& l = all[i];
+        if (l.empty() || !std::isdigit(static_cast<unsigned char>(l[0]))) continue;
+        ++listed;
+        if (field(l, 38, 3) == "(M)") continue; // the molecular-weight correlation
+        SCOPED_TRACE(l);
+        fractionfield(l, 48, 7);
+        fractionfield(l, 56, 7);
+        if (field(l, 48, 7) == kFm25dOver) over.push_back(field(l, 1, 37));
+    }
+    EXPECT_GT(listed, 400);
+    for (const char* name : {"benzotrichloride", "benzyl chloride", "biphenyl", "1,3-butadiene"})
+        EXPECT_TRUE(std::any_of(over.begin(), over.end(), [&](const std::string& o) { return o.ends_with(name); }))
+            << name;
+    EXPECT_EQ(starting(std::string(kFm25dOverNote)).size(), 1u);
 }
 
 } // namespace

@@ -466,7 +466,12 @@ TEST_F(PropertyLookUp, PropertiesThatNeedAGroupCode) {
     solventactivity(ctx, 25, c.number, -5, R, Q);
     ASSERT_GT(R, 0);
     EXPECT_EQ(look(c, 10), (LV{"305 fm", fmtnum(R / 100)}));
-    EXPECT_EQ(look(c, 9), (LV{"25D fm", fmtnum(R * Q / 100)}));
+    // Toluene's Method 25D reading counts its carbon as methane: R x Q / 100
+    // = 1.2166, no fraction.
+    ASSERT_GT(R * Q / 100, 1);
+    EXPECT_EQ(look(c, 9), (LV{"25D fm", "n/a >1"}));
+    EXPECT_EQ(fm25dfraction(50, 1.2), 0.6);
+    EXPECT_EQ(fm25dfraction(100, 1.0), 1.0);
     worklist.setNumber(146, 1);
     double R3 = 0, Q3 = 0;
     cur = c;
