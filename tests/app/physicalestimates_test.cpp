@@ -10,13 +10,14 @@
 
 #include "compoundtools/ui/compoundwindows.h"
 #include "core/numtext.h"
-#include "estimation/estimationchain.h"
 #include "core/ui/frmdisplay.h"
+#include "estimation/estimationchain.h"
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/ui/windowreporthost.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
