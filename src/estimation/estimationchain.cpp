@@ -495,7 +495,7 @@ void propreport(EstimationContext& ctx, Project& project, std::int16_t editslot,
     flagged(Estimate::k1);
     captioned(9, "    ", fmtnum(cur.logkow));
     flagged(Estimate::logkow);
-    report.printline("solubility ppmw " + fmtnum(cur.solubility));
+    report.printline("solubility ppmw " + (cur.solubility > 0.0f ? fmtnum(cur.solubility) : missing));
     flagged(Estimate::solubility);
 
     // UNIFAC activity coefficients at 1e-4 in water and in octanol, and the

@@ -122,8 +122,10 @@ TEST_F(PropertyReport, TheLinesAt25C) {
         caption(7) + "    " + fmtnum(kmax),
         caption(8) + "    " + fmtnum(k1),
         caption(9) + "    " + fmtnum(toluene.logkow),
-        "solubility ppmw " + fmtnum(toluene.solubility),
+        // The record holds no solubility (0): missing, not a value of 0.
+        "solubility ppmw missing",
     };
+    ASSERT_EQ(toluene.solubility, 0.0f);
     ASSERT_GE(out.size(), head.size() + 4);
     EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + static_cast<long>(head.size())), head);
     EXPECT_EQ(refchoice, 2);
@@ -406,6 +408,19 @@ TEST_F(PropertyReport, AGasWithoutGroupsAndAVapourPressureAgainstItsBoilingPoint
     const std::string why = "vapor pressure 8.4 mmHg at 25 C disagrees with the boiling point 20.8 C";
     EXPECT_EQ(count(out, " The Antoines coefficients are not estimated: " + why + "."), 1);
     EXPECT_EQ(count(out, "The enthalpy of vaporization is missing: no Antoine coefficients."), 1);
+
+    // A boiling point beyond the method (T + C below 0 at 25 C): the vapour
+    // pressure is missing too, with the reason under its line.
+    c.vp25 = 0;
+    c.bp = 1500;
+    out = reportOf(c, 25);
+    EXPECT_EQ(cur.vp25, 0.0f);
+    EXPECT_EQ(lineStarting(out, caption(5)), caption(5) + "    missing");
+    // Under the vapour pressure, the Antoine constants and the solubility
+    // made from that vapour pressure.
+    EXPECT_EQ(count(out, "      not estimated: boiling point 1500 C beyond the boiling-point method"), 3);
+    EXPECT_EQ(lineStarting(out, "solubility ppmw "), "solubility ppmw missing");
+    EXPECT_EQ(lineStarting(out, caption(11)), caption(11) + "    missing");
 }
 
 class PropertyLookUp : public EstimationFixture {
