@@ -355,8 +355,8 @@ bool cmddetailedfr(Session& s) {
         if (structured) {
             const MethodFractions m = methodfractions(est.ctx, i, structured);
             r.printline(m.fm25d ? "  The Method 25D estimated recovery is " + fmtnum(*m.fm25d)
-                                : "  The Method 25D estimated recovery is not available: it reads the carbon as "
-                                  "methane (16/12 of its mass) and here more than the compound's mass.");
+                                : "  The Method 25D estimated recovery is above 1, no fraction: it reads the carbon "
+                                  "as methane.");
             r.printline("  The Method 305 estimated recovery is " + fmtnum(m.fm305));
         } else {
             r.printline("Fragments unspecified, cannot estimate method recovery");

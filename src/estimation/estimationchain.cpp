@@ -248,7 +248,7 @@ EstimateFlags runchain(EstimationContext& ctx, const EstimationWindows& windows,
                 // vaporisation from them).
                 cur.antoinea = cur.antoineb = cur.antoinec = 0.0f;
                 const std::string why = "vapor pressure " + plainnumber(cur.vp25) +
-                                        " mmHg at 25 C disagrees with the boiling point " + plainnumber(cur.bp) + " C";
+                                        " mmHg at 25 C against the boiling point " + plainnumber(cur.bp) + " C";
                 flags.add(Estimate::antoine, {why});
                 line(" The Antoines coefficients are not estimated: " + why + ".");
             } else {

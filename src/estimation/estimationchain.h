@@ -140,7 +140,6 @@ std::optional<double> fm25dfraction(double percent, double factor);
 // says why.
 inline constexpr std::string_view kFm25dOver = "n/a >1";
 inline constexpr std::string_view kFm25dOverNote =
-    "n/a >1 fm25D not available: Method 25D reads the carbon as methane (16/12 of its mass) and here "
-    "more than the compound's mass.";
+    "n/a >1 fm25D above 1, no fraction: Method 25D reads the carbon as methane (16/12 of its mass).";
 
 } // namespace tarven

@@ -153,6 +153,9 @@ TEST_F(PhysicalEstimates, FractionsOfTheProjectCompounds) {
     pick(0);
     trigger("cmdcompdfr");
     QApplication::processEvents();
+    tarven::ui::FrmDisplay* shown = window->reportHost()->reportwindow();
+    ASSERT_TRUE(shown && shown->isVisible());
+    tarven::testing::grabWindow(shown, "compound_fr_fm");
     const std::vector<std::string> all = tarven::testing::shownlines(session->report);
     ASSERT_GE(all.size(), 8u);
     std::vector<std::string> names;

@@ -173,8 +173,7 @@ TEST_F(FractionReports, DetailedReportShowsTheAntoineDerivation) {
     EXPECT_GT(method - missing, 2); // the derivation lines stand between
     // Six aromatic CH: Method 25D reads 16/12 x 72.066 / 78.114 = 1.2301
     // times the recovered mass, no fraction.
-    EXPECT_EQ(*method, "  The Method 25D estimated recovery is not available: it reads the carbon as methane (16/12 "
-                       "of its mass) and here more than the compound's mass.");
+    EXPECT_EQ(*method, "  The Method 25D estimated recovery is above 1, no fraction: it reads the carbon as methane.");
     EXPECT_EQ(session.report.printdetails, 0);
 }
 

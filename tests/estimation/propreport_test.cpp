@@ -405,7 +405,7 @@ TEST_F(PropertyReport, AGasWithoutGroupsAndAVapourPressureAgainstItsBoilingPoint
     out = reportOf(c, 25);
     EXPECT_EQ(cur.antoineb, 0.0f);
     EXPECT_EQ(lineStarting(out, caption(11)), caption(11) + "    missing");
-    const std::string why = "vapor pressure 8.4 mmHg at 25 C disagrees with the boiling point 20.8 C";
+    const std::string why = "vapor pressure 8.4 mmHg at 25 C against the boiling point 20.8 C";
     EXPECT_EQ(count(out, " The Antoines coefficients are not estimated: " + why + "."), 1);
     EXPECT_EQ(count(out, "The enthalpy of vaporization is missing: no Antoine coefficients."), 1);
 
