@@ -46,17 +46,26 @@ compoundrec masterof(const Session& s, const compoundrec& rec) {
 
 int projectcount(Session& s) { return std::clamp(s.mainview().list3().count(), 0, lastCompound); }
 
+// The footnote of the fm25D values that are no fraction, when a report
+// wrote one.
+void overfootnote(Report& r, bool over) {
+    if (over) r.printline(std::string(kFm25dOverNote));
+}
+
 // The test-method columns of the database tables: fm25D at 48, fm305 at 56,
-// or the correlation text in both with "(M)" at 38.
-void methodcolumns(std::string& line, const MethodFractions& m, const NumberMask& mask) {
+// or the correlation text in both with "(M)" at 38. True when fm25D is
+// written as no fraction.
+bool methodcolumns(std::string& line, const MethodFractions& m, const NumberMask& mask) {
     if (m.structured) {
-        writecolumn(line, 48, masked(mask, m.fm25d));
+        writecolumn(line, 48, m.fm25dtext(&mask));
         writecolumn(line, 56, masked(mask, m.fm305));
+        return !m.fm25d;
     } else {
         writecolumn(line, 48, m.corr);
         writecolumn(line, 56, m.corr);
         writecolumn(line, 38, "(M)");
     }
+    return false;
 }
 
 } // namespace
@@ -78,33 +87,56 @@ bool cmdcompdfr(Session& s) {
     ReportEstimation est(s);
     const StandardStripper stripper = standardstripper();
     const NumberMask fe3("#.###"), vc("#.###E-00");
+    bool over = false, nok100 = false, noantoine = false;
     for (int i = 1; i <= n; ++i) {
         compoundrec& rec = est.record;
         rec = s.project.compounds[static_cast<std::size_t>(i)];
         if (rec.number <= 0) continue;
+        // A project compound as imported may lack the K at 100 C and the
+        // Antoine constants that fr and the vapour concentrations rest on:
+        // the work record is completed as the calculation completes it (the
+        // project list is not changed).
+        std::string note;
+        est.autopropsnote(note);
         std::string line(110, ' ');
-        const std::optional<float> fr = stripperfraction(stripper, rec);
-        if (fr) writecolumn(line, 45, fmtnum(*fr));
         writecolumn(line, 2, trimmedName(rec));
         compoundrec master = masterof(s, rec);
         const bool structured = unifaccodeflag(master) == 1;
         antoinecompletion(est.ctx, master, structured);
         const MethodFractions m = methodfractions(est.ctx, i, structured);
+        // After the test-method estimate, which gives a missing K at 100 C.
+        if (const std::optional<float> fr = stripperfraction(stripper, rec)) {
+            writecolumn(line, 45, fmtnum(*fr));
+        } else {
+            writecolumn(line, 45, "no K100");
+            nok100 = true;
+        }
         if (structured) {
-            writecolumn(line, 55, fmtnum(m.fm25d));
+            writecolumn(line, 55, m.fm25dtext());
             writecolumn(line, 65, fmtnum(m.fm305));
+            over = over || !m.fm25d;
         } else {
             // One column early, so that fe does not cut its last letter.
             writecolumn(line, 54, "Fragments unspecified");
         }
         const float H = rec.hl * static_cast<float>(kRatioPerHl);
         writecolumn(line, 75, masked(fe3, fetable(H)));
-        double c40 = 0.0, c70 = 0.0;
-        vapourconcentrations(rec, c40, c70);
-        writecolumn(line, 90, masked(vc, c40));
-        writecolumn(line, 100, masked(vc, c70));
+        if (rec.antoineb > 0.0f && rec.antoinea != 0.0f) {
+            double c40 = 0.0, c70 = 0.0;
+            vapourconcentrations(rec, c40, c70);
+            writecolumn(line, 90, masked(vc, c40));
+            writecolumn(line, 100, masked(vc, c70));
+        } else {
+            writecolumn(line, 90, "no Antoine");
+            writecolumn(line, 100, "no Antoine");
+            noantoine = true;
+        }
         r.printline(line);
     }
+    if (over || nok100 || noantoine) r.printline("________________________________________________________");
+    overfootnote(r, over);
+    if (nok100) r.printline("no K100 fr not available: no K at 100 C, estimated or stored.");
+    if (noantoine) r.printline("no Antoine vapour concentrations not available: no Antoine coefficients.");
     r.printline("#");
     return true;
 }
@@ -129,6 +161,7 @@ bool cmdshourtlist(Session& s) {
     const StandardStripper stripper = standardstripper();
     const NumberMask big("#####.####"), fm4("#.####"), fr3("#.###");
     const int n = projectcount(s);
+    bool over = false;
     for (int i = 1; i <= n; ++i) {
         compoundrec& rec = est.record;
         rec = s.project.compounds[static_cast<std::size_t>(i)];
@@ -155,7 +188,8 @@ bool cmdshourtlist(Session& s) {
         writecolumn(line, 46, masked(big, rec.k100));
         const float H = rec.hl * static_cast<float>(kRatioPerHl);
         if (H > 0.0f) writecolumn(line, 56, masked(big, H));
-        writecolumn(line, 68, structured ? masked(fm4, m.fm25d) : m.corr);
+        writecolumn(line, 68, structured ? m.fm25dtext(&fm4) : m.corr);
+        over = over || (structured && !m.fm25d);
         writecolumn(line, 76, structured ? masked(fm4, m.fm305) : m.corr);
         if (fr) writecolumn(line, 84, masked(fr3, *fr));
         // Between fr and CAS, clear of the Henry's law column.
@@ -165,6 +199,7 @@ bool cmdshourtlist(Session& s) {
         r.printline(line);
     }
     recoveryfootnotes(r);
+    overfootnote(r, over);
     r.printline("#");
     return true;
 }
@@ -221,7 +256,7 @@ bool cmdtreatment(Session& s) {
     }
     const NumberMask fm4("#.####"), fe3("#.###");
     const long last = std::min(records, kDatabaseLimit);
-    bool ok = true;
+    bool ok = true, over = false;
     for (long k = 1; k <= last && calc.stopflag != 1; ++k) {
         busy.step(k);
         std::string line(80, ' ');
@@ -252,14 +287,18 @@ bool cmdtreatment(Session& s) {
         compoundrec master = masterof(s, rec);
         const bool structured = unifaccodeflag(master) == 1;
         antoinecompletion(est.ctx, master, structured);
-        methodcolumns(line, methodfractions(est.ctx, static_cast<int>(k), structured), fm4);
+        const bool notfraction = methodcolumns(line, methodfractions(est.ctx, static_cast<int>(k), structured), fm4);
         writecolumn(line, 64, masked(fe3, fe));
         writecolumn(line, 71, castext(rec));
-        if (!excludedclass(rec)) r.printline(line);
+        if (!excludedclass(rec)) {
+            r.printline(line);
+            over = over || notfraction;
+        }
     }
     showprogress(e, -1);
     if (!ok) return false;
     recoveryfootnotes(r);
+    overfootnote(r, over);
     s.mainview().showSheet(std::max(0, s.window.currentsheet - 1));
     r.printline("#");
     return true;
@@ -316,7 +355,9 @@ bool cmddetailedfr(Session& s) {
         }
         if (structured) {
             const MethodFractions m = methodfractions(est.ctx, i, structured);
-            r.printline("  The Method 25D estimated recovery is " + fmtnum(m.fm25d));
+            r.printline(m.fm25d ? "  The Method 25D estimated recovery is " + fmtnum(*m.fm25d)
+                                : "  The Method 25D estimated recovery is above 1, no fraction: it reads the carbon "
+                                  "as methane.");
             r.printline("  The Method 305 estimated recovery is " + fmtnum(m.fm305));
         } else {
             r.printline("Fragments unspecified, cannot estimate method recovery");
@@ -346,6 +387,7 @@ bool cmdyyy(Session& s) {
     const NumberMask fr2("#.##"), fm4("#.####"), fe3("#.###"), hmask("0.###e+##");
     const long last = std::min(s.databases.compounds.recordCount(), kDatabaseLimit);
     compoundrec& rec = est.record;
+    bool over = false;
     const bool read = eachrecord(s, busy, last, rec, [&](long k) {
         const float H0 = rec.hl;
         std::string note;
@@ -365,18 +407,22 @@ bool cmdyyy(Session& s) {
         compoundrec master = masterof(s, rec);
         const bool structured = unifaccodeflag(master) == 1;
         antoinecompletion(est.ctx, master, structured);
-        methodcolumns(line, methodfractions(est.ctx, static_cast<int>(k), structured), fm4);
+        const bool notfraction = methodcolumns(line, methodfractions(est.ctx, static_cast<int>(k), structured), fm4);
         const float H = rec.hl * static_cast<float>(kRatioPerHl);
         writecolumn(line, 64, masked(fe3, fetable(H)));
         writecolumn(line, 71, castext(rec));
         writecolumn(line, 85, hmask.apply(H));
         writecolumn(line, 97, masked(fe3, rec.k1));
         writecolumn(line, 105, remark);
-        if (!excludedclass(rec)) r.printline(line);
+        if (!excludedclass(rec)) {
+            r.printline(line);
+            over = over || notfraction;
+        }
     });
     showprogress(e, -1);
     if (!read) return false;
     recoveryfootnotes(r);
+    overfootnote(r, over);
     r.printline("#");
     return true;
 }

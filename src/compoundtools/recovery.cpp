@@ -1,5 +1,6 @@
 #include "compoundtools/recovery.h"
 
+#include "compoundtools/dbscan.h"
 #include "core/numtext.h"
 #include "estimation/estimationchain.h"
 #include "estimation/unifacestimates.h"
@@ -69,8 +70,13 @@ MethodFractions methodfractions(EstimationContext& ctx, int compound, bool struc
     double percent = 0.0, factor = 0.0;
     solventactivity(ctx, kMethodTemperature, compound, kReferenceSolvent, percent, factor);
     m.fm305 = percent / 100.0;
-    m.fm25d = percent * factor / 100.0;
+    m.fm25d = fm25dfraction(percent, factor);
     return m;
+}
+
+std::string MethodFractions::fm25dtext(const NumberMask* mask) const {
+    if (!fm25d) return std::string(kFm25dOver);
+    return mask != nullptr ? masked(*mask, *fm25d) : fmtnum(*fm25d);
 }
 
 bool antoinecompletion(EstimationContext& ctx, compoundrec& master, bool structured) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/compoundrec.h"
+#include "core/numtext.h"
 #include "estimation/estimation.h"
 
 #include <optional>
@@ -51,13 +52,18 @@ std::optional<float> stripperfraction(const StandardStripper& st, const compound
 
 // The fractions the two test methods recover. With a usable group code:
 // the recovery R (percent) and factor F of the purge method at 70 C from the
-// reference solvent PEG400, fm305 = R / 100 and fm25D = R x F / 100. Without
-// one, `corr` holds the molecular-weight correlation text for both.
+// reference solvent PEG400, fm305 = R / 100 and fm25D = R x F / 100 (none
+// above 1, see fm25dfraction). Without one, `corr` holds the
+// molecular-weight correlation text for both.
 struct MethodFractions {
     bool structured = false;
-    double fm25d = 0;
+    std::optional<double> fm25d = 0.0;
     double fm305 = 0;
     std::string corr;
+
+    // fm25D as the reports write it: under the mask (fmtnum without one),
+    // or kFm25dOver for a value above 1.
+    std::string fm25dtext(const NumberMask* mask = nullptr) const;
 };
 // `compound` is the mixture identifier of ctx.curcompound (a number above 0).
 MethodFractions methodfractions(EstimationContext& ctx, int compound, bool structured);

@@ -40,6 +40,7 @@ bool recoverylisting(Session& s, Listing which) {
     const long records = s.databases.compounds.recordCount();
     compoundrec master;
     compoundrec& rec = est.record;
+    bool over = false; // a fm25D written as no fraction
     const bool read = eachrecord(s, busy, records, rec, [&](long n) {
         const std::string name = trimmedName(rec);
         if (name.empty()) return; // an empty record
@@ -64,7 +65,7 @@ bool recoverylisting(Session& s, Listing which) {
         const MethodFractions m = methodfractions(est.ctx, static_cast<int>(n), structured);
         const NumberMask& fm = low ? fm5 : fm4;
         const long c25 = low ? 56 : 48, c305 = low ? 66 : 56;
-        writecolumn(line, c25, structured ? masked(fm, m.fm25d) : m.corr);
+        writecolumn(line, c25, structured ? m.fm25dtext(&fm) : m.corr);
         writecolumn(line, c305, structured ? masked(fm, m.fm305) : m.corr);
         if (!structured) writecolumn(line, low ? 41 : 38, "(M)");
         if (low) {
@@ -76,9 +77,11 @@ bool recoverylisting(Session& s, Listing which) {
         }
         if ((low && H > kLowH) || excludedclass(rec)) return;
         r.printline(line);
+        over = over || (structured && !m.fm25d);
     });
     if (!read) return false;
     recoveryfootnotes(r);
+    if (over) r.printline(std::string(kFm25dOverNote));
     r.printline("#");
     return true;
 }

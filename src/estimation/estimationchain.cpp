@@ -41,6 +41,10 @@ constexpr int kLastCopySlot = 200;
 // The largest K1 that the note variant takes from log Kow.
 constexpr float kNoteK1Cap = 6.0f;
 
+// A record value in the middle of a reason: its text without the blank a
+// positive number starts with.
+std::string plainnumber(float v) { return std::string(trimends(numtext(v))); }
+
 // K1 (L/g-hr) from log Kow.
 double k1fromlogkow(float logkow) { return 0.135 * std::pow(std::exp(kLn10 * logkow), 0.38); }
 
@@ -191,9 +195,12 @@ EstimateFlags runchain(EstimationContext& ctx, const EstimationWindows& windows,
         } else if (cur.hl > 0.0f && cur.solubility > 0.0f && cur.mw > 0.0f) {
             cur.vp25 = static_cast<float>(static_cast<double>(cur.hl) * cur.solubility * kMmHgPerAtm / cur.mw);
             line(" The vapor pressure is estimated from the solubility and Henry's law.");
-        } else if (hascode == 1 && cur.bp != 0.0f) {
+        } else if (cur.bp != 0.0f) {
             // A boiling point of 0 is "no estimate", not 0 C; one below 0 C
-            // (a gas) is as real as one above.
+            // (a gas) is as real as one above. A compound without a code has
+            // the heat factor of no class (1); the class default would ignore
+            // the boiling point and, for one below 25 C, put a pressure under
+            // 760 mmHg above it.
             flags.inherit(Estimate::vp, Estimate::bp);
             if (noted) {
                 // The group-constant variant; its A and B are not kept.
@@ -204,12 +211,24 @@ EstimateFlags runchain(EstimationContext& ctx, const EstimationWindows& windows,
                 flags.attempt(Estimate::antoine);
                 flags.inherit(Estimate::antoine, Estimate::bp);
                 details(1);
-                line(" The vapor pressure is estimated from the UNIFAC code.");
-                line(" The Antoine's coefficients are estimated from the UNIFAC code and Bpt.");
+                if (hascode == 1) {
+                    line(" The vapor pressure is estimated from the UNIFAC code.");
+                    line(" The Antoine's coefficients are estimated from the UNIFAC code and Bpt.");
+                } else {
+                    line(" The vapor pressure and the Antoine's coefficients are estimated from the Bpt.");
+                }
                 vpfromboil(ctx, cur.vp25, cur.antoinea, cur.antoineb, cur.antoinec);
                 details(0);
             }
-            warn(Estimate::vp);
+            if (cur.vp25 == 0.0f) {
+                // The method has no value for this boiling point.
+                const std::string why = "boiling point " + plainnumber(cur.bp) + " C beyond the boiling-point method";
+                flags.add(Estimate::vp, {why});
+                if (!noted) flags.add(Estimate::antoine, {why});
+                line(" The vapor pressure is not estimated: " + why + ".");
+            } else {
+                warn(Estimate::vp);
+            }
         } else {
             cur.vp25 = defaults.vp25;
             line(" The vapor pressure is estimated from the default value.");
@@ -222,10 +241,22 @@ EstimateFlags runchain(EstimationContext& ctx, const EstimationWindows& windows,
         flags.attempt(Estimate::antoine);
         if (cur.bp != 0.0f) {
             antoinefit(25.0, cur.vp25, cur.bp, 760.0, 0.0, 0.0, cur.antoinea, cur.antoineb, cur.antoinec);
-            line(" The Antoines coefficients are estimated from VP and BP.");
-            flags.inherit(Estimate::antoine, Estimate::vp);
-            flags.inherit(Estimate::antoine, Estimate::bp);
-            warn(Estimate::antoine);
+            if (cur.antoineb < 0.0f) {
+                // A vapour pressure at 25 C on the wrong side of 760 mmHg for
+                // the boiling point: a curve through both falls as the
+                // temperature rises. No constants (and no enthalpy of
+                // vaporisation from them).
+                cur.antoinea = cur.antoineb = cur.antoinec = 0.0f;
+                const std::string why = "vapor pressure " + plainnumber(cur.vp25) +
+                                        " mmHg at 25 C against the boiling point " + plainnumber(cur.bp) + " C";
+                flags.add(Estimate::antoine, {why});
+                line(" The Antoines coefficients are not estimated: " + why + ".");
+            } else {
+                line(" The Antoines coefficients are estimated from VP and BP.");
+                flags.inherit(Estimate::antoine, Estimate::vp);
+                flags.inherit(Estimate::antoine, Estimate::bp);
+                warn(Estimate::antoine);
+            }
         } else {
             cur.antoinea = cur.vp25 > 0.0f ? static_cast<float>(std::log(static_cast<double>(cur.vp25)) / kLn10) : 0.0f;
             cur.antoineb = 0.0f;
@@ -431,32 +462,48 @@ void propreport(EstimationContext& ctx, Project& project, std::int16_t editslot,
     captioned(1, "    ", fmtnum(cur.mw));
     captioned(3, "    ", fmtnum(dl));
     captioned(4, "    ", fmtnum(dv));
-    captioned(5, "    ", fmtnum(vp) + " (" + fmtnum(vp * 14.7 / 760.0) + " psia.)");
+    // A value the estimates could not give is said to be missing, with the
+    // reasons the flags hold.
+    const std::string missing = "missing";
+    captioned(5, "    ", vp > 0.0 ? fmtnum(vp) + " (" + fmtnum(vp * 14.7 / 760.0) + " psia.)" : missing);
     flagged(Estimate::vp);
     captioned(6, "    ", fmtnum(hl) + "   y/x= " + fmtnum(hl * kMolesPerRatio));
     flagged(Estimate::hl);
     refchoice = cur.hlref;
     report.printline("   Reference for Henry's law: " + henryreftext(ctx.databases, cur.hlref));
-    captioned(11, "    ", fmtnum(cur.antoinea) + "    " + fmtnum(cur.antoineb) + "    " + fmtnum(cur.antoinec));
+    // Antoine constants stand for a curve only with a B above 0 (a vapour
+    // pressure that rises with the temperature).
+    const bool antoine = cur.antoineb > 0.0f;
+    captioned(11, "    ",
+              antoine ? fmtnum(cur.antoinea) + "    " + fmtnum(cur.antoineb) + "    " + fmtnum(cur.antoinec) : missing);
     flagged(Estimate::antoine);
     if (cur.mw > 0.0f) {
         // Heat of vaporisation (cal/mol) from the Antoine slope between T and T + 10.
         const double B = cur.antoineb, C = cur.antoinec;
         const double dH = 1.987 * 2.303 * B * (1.0 / (T + C) - 1.0 / (T + 10.0 + C)) /
                           (1.0 / (T + 273.16) - 1.0 / (T + 283.16));
-        report.printline("The enthalpy of vaporization " + fmtnum(dH * cur.density / cur.mw) + " cal/cc.");
+        if (!antoine)
+            report.printline("The enthalpy of vaporization is missing: no Antoine coefficients.");
+        else if (!(dH > 0.0) || !std::isfinite(dH))
+            report.printline("The enthalpy of vaporization is missing: the Antoine curve is not physical at " +
+                             fmtnum(T) + " deg.C.");
+        else
+            report.printline("The enthalpy of vaporization " + fmtnum(dH * cur.density / cur.mw) + " cal/cc.");
     }
     captioned(7, "    ", fmtnum(kmax));
     captioned(8, "    ", fmtnum(k1));
     flagged(Estimate::k1);
     captioned(9, "    ", fmtnum(cur.logkow));
     flagged(Estimate::logkow);
-    report.printline("solubility ppmw " + fmtnum(cur.solubility));
+    report.printline("solubility ppmw " + (cur.solubility > 0.0f ? fmtnum(cur.solubility) : missing));
     flagged(Estimate::solubility);
 
     // UNIFAC activity coefficients at 1e-4 in water and in octanol, and the
-    // solubility from them.
+    // solubility from them; missing for a compound without groups (the
+    // engine would ask for them and give 0).
     const int id = cur.number;
+    const bool grouped = unifaccodeflag(cur) == 1;
+    auto unifacvalue = [&](double v) { return grouped ? fmtnum(v) : "missing: no UNIFAC groups"; };
     auto gammain = [&](int solvent, double t) {
         double pp = 0.0, gamma = 0.0;
         unifacgeneral(ctx, id, solvent, 0, 0.0001, 0.9999, 0.0, t, pp, gamma);
@@ -468,28 +515,33 @@ void propreport(EstimationContext& ctx, Project& project, std::int16_t editslot,
         for (const std::string& reason : pairreasons(ctx))
             if (std::find(unreliable.begin(), unreliable.end(), reason) == unreliable.end()) unreliable.push_back(reason);
     };
-    const double water25 = gammain(unifac::kSolventWater, 25.0);
-    collect();
-    const double octanol25 = gammain(unifac::kSolventOctanol, 25.0);
-    collect();
-    double sol25 = 0.0;
-    solunifac(ctx, 25.0, id, sol25);
-    report.printline("the UNIFAC activity coef. in water at 25 deg. C is " + fmtnum(water25));
-    report.printline("The water solubility estimated from the activity coefficient (25 C) is " + fmtnum(sol25));
-    report.printline("The activity coefficient in octanol at 25 deg. C is " + fmtnum(octanol25));
+    double water25 = 0.0, octanol25 = 0.0, sol25 = 0.0;
+    if (grouped) {
+        water25 = gammain(unifac::kSolventWater, 25.0);
+        collect();
+        octanol25 = gammain(unifac::kSolventOctanol, 25.0);
+        collect();
+        solunifac(ctx, 25.0, id, sol25);
+    }
+    report.printline("the UNIFAC activity coef. in water at 25 deg. C is " + unifacvalue(water25));
+    report.printline("The water solubility estimated from the activity coefficient (25 C) is " + unifacvalue(sol25));
+    report.printline("The activity coefficient in octanol at 25 deg. C is " + unifacvalue(octanol25));
     if (T != 25.0) {
-        const double waterT = gammain(unifac::kSolventWater, T);
-        const double octanolT = gammain(unifac::kSolventOctanol, T);
-        double solT = 0.0, solaT = 0.0;
-        solunifac(ctx, T, id, solT);
-        solaqueous(ctx, T, id, solaT);
+        double waterT = 0.0, octanolT = 0.0, solT = 0.0, solaT = 0.0;
+        if (grouped) {
+            waterT = gammain(unifac::kSolventWater, T);
+            octanolT = gammain(unifac::kSolventOctanol, T);
+            solunifac(ctx, T, id, solT);
+            solaqueous(ctx, T, id, solaT);
+        }
         const std::string t = fmtnum(T);
-        report.printline("the UNIFAC activity coef. in water at " + t + " deg. C is " + fmtnum(waterT));
-        report.printline("The water solubility estimated from the UNIFAC activity coef. " + t + " C is " + fmtnum(solT) +
-                         " ppmw");
+        const std::string ppmw = grouped ? " ppmw" : "";
+        report.printline("the UNIFAC activity coef. in water at " + t + " deg. C is " + unifacvalue(waterT));
+        report.printline("The water solubility estimated from the UNIFAC activity coef. " + t + " C is " +
+                         unifacvalue(solT) + ppmw);
         report.printline("The water solubility estimated from the UNIFACa activity coef. " + t + " C is " +
-                         fmtnum(solaT) + " ppmw");
-        report.printline("the UNIFAC activity coef. in octanol at " + t + " deg. C is " + fmtnum(octanolT));
+                         unifacvalue(solaT) + ppmw);
+        report.printline("the UNIFAC activity coef. in octanol at " + t + " deg. C is " + unifacvalue(octanolT));
     }
     for (const std::string& reason : unreliable) report.printline("      unreliable UNIFAC values: " + reason);
 
@@ -528,6 +580,12 @@ std::string CORR25D(const compoundrec& compound) {
     if (M < 150.0) return formatmask(0.999 - (M - 100.0) * 0.849 / 50.0, "#.####");
     if (M < 450.0) return formatmask(0.15 - (M - 150.0) * 0.15 / 300.0, "#.####");
     return "0.000";
+}
+
+std::optional<double> fm25dfraction(double percent, double factor) {
+    const double fm = percent * factor / 100.0;
+    if (fm > 1.0) return std::nullopt;
+    return fm;
 }
 
 void propbycolumn(EstimationContext& ctx, const Project& project, const EstimationWindows& windows,
@@ -582,10 +640,12 @@ void propbycolumn(EstimationContext& ctx, const Project& project, const Estimati
     case 10: {
         double R = 0.0, Q = 0.0;
         recoveries(R, Q);
-        if (column == 9)
-            set("25D fm", fmtnum(R * Q / 100.0));
-        else
+        if (column == 9) {
+            const std::optional<double> fm = fm25dfraction(R, Q);
+            set("25D fm", fm ? fmtnum(*fm) : std::string(kFm25dOver));
+        } else {
             set("305 fm", fmtnum(R / 100.0));
+        }
         break;
     }
     case 11: {

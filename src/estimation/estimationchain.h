@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarven {
 
@@ -128,5 +129,17 @@ void tablefactor(const compoundrec& compound, float& result, const float& trays)
 // "0.999" below 100, falling linearly to 0.15 at 150 and to 0 at 450
 // (written with the mask "#.####"), "0.000" from 450 on.
 std::string CORR25D(const compoundrec& compound);
+
+// The fraction test method 25D measures from the structure: R x F / 100,
+// R the recovery (percent) of the purge and F the method's response factor
+// (the carbon counted as methane, 16/12 of its mass, plus the chlorine).
+// Above 1 the method reads more than the compound's mass, which is no
+// fraction: nothing then.
+std::optional<double> fm25dfraction(double percent, double factor);
+// What a report writes in place of a fm25D above 1, and the footnote that
+// says why.
+inline constexpr std::string_view kFm25dOver = "n/a >1";
+inline constexpr std::string_view kFm25dOverNote =
+    "n/a >1 fm25D above 1, no fraction: Method 25D reads the carbon as methane (16/12 of its mass).";
 
 } // namespace tarven

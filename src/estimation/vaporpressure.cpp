@@ -193,9 +193,11 @@ void vpfromboil(EstimationContext& ctx, float& vp, float& A, float& B, float& C)
     const double dZ = c11;
     const double BV = dS / dZ / 1.987 * tbK;
 
-    // A boiling point or temperature on the pole of the equation has no
-    // constants: all four are 0.
-    if (static_cast<double>(Tb) + C == 0.0 || static_cast<double>(T) + C == 0.0 || !std::isfinite(BV)) {
+    // A boiling point or temperature on the pole of the equation, or beyond
+    // it (a boiling point so high that T + C falls to 0 or below, where the
+    // equation turns and would give a huge pressure), has no constants: all
+    // four are 0.
+    if (static_cast<double>(Tb) + C <= 0.0 || static_cast<double>(T) + C <= 0.0 || !std::isfinite(BV)) {
         vp = A = B = C = 0.0f;
         return;
     }

@@ -51,7 +51,8 @@ void tempsolve(double T, double& Td, double& humidity);
 // factors and the constants of the second fragment records 1, 2 and 7 to
 // 11); otherwise from the compound's class (its first main group among 5, 8,
 // 9, 10, 14, 15, 17, 19, 26). Writes its derivation while printdetails is 1.
-// A temperature that makes T + C or Tb + C zero gives 0 for all four.
+// A temperature that makes T + C or Tb + C zero or negative gives 0 for all
+// four (the equation has no physical value there).
 void vpfromboil(EstimationContext& ctx, float& vp, float& A, float& B, float& C);
 
 // Antoine constants through (T1, P1), (T2, P2) and, when P3 > 0, (T3, P3).

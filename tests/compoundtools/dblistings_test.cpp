@@ -193,7 +193,8 @@ TEST_F(Listings, LongDatabasesStopAt4999WhereTheyShould) {
     // The recovery listing lists every record, past the report buffer's
     // first 5,500 lines.
     ASSERT_TRUE(cmdallcfmfr(session));
-    ASSERT_EQ(body().size(), 5003u);
+    // The three footnotes and that of the fm25D values above 1.
+    ASSERT_EQ(body().size(), 5004u);
     EXPECT_EQ(body()[4999].substr(0, 9), "5000 last");
 }
 

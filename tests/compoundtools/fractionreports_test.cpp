@@ -44,8 +44,12 @@ TEST_F(FractionReports, EmptyProjectShowsNothing) {
 
 TEST_F(FractionReports, ProjectFractionsReport) {
     compoundrec nodb = filledRecord(0, "no number", 120.0f, 0.05, 0.25f);
+    // No Antoine constants, and a stored vapour pressure below 760 mmHg at
+    // 25 C for a boiling point below it: the chain gives it none either.
     compoundrec noantoine = db[2];
     noantoine.antoinea = noantoine.antoineb = noantoine.antoinec = 0.0f;
+    noantoine.vp25 = 8.4f;
+    noantoine.bp = 20.8f;
     project({db[1], nodb, db[2], db[3], noantoine});
     session.listfile = "list.css";
     const Kept before = kept();
@@ -54,9 +58,11 @@ TEST_F(FractionReports, ProjectFractionsReport) {
     const std::vector<std::string> l = lines();
     EXPECT_EQ(l[1], "  list.css   03-04-2026");
     const std::vector<std::string> b = body();
-    ASSERT_EQ(b.size(), 4u);
-    // Without Antoine constants the concentrations are 0.
-    EXPECT_EQ(column(b[3], 90, 20), "0         0");
+    ASSERT_EQ(b.size(), 6u); // four compounds, the rule and one footnote
+    // Without Antoine constants the concentrations are missing, and the
+    // footnote says so.
+    EXPECT_EQ(column(b[3], 90, 20), "no Antoineno Antoine");
+    EXPECT_EQ(b[5], "no Antoine vapour concentrations not available: no Antoine coefficients.");
     // Alpha: fr of K 0.25 uncapped, fe at H 0.05, no groups.
     EXPECT_EQ(column(b[0], 1, 74), " Alpha                                      0.010311 Fragments unspecified");
     EXPECT_EQ(column(b[0], 75, 5), ".055 ");
@@ -165,6 +171,9 @@ TEST_F(FractionReports, DetailedReportShowsTheAntoineDerivation) {
     });
     ASSERT_NE(method, l.end());
     EXPECT_GT(method - missing, 2); // the derivation lines stand between
+    // Six aromatic CH: Method 25D reads 16/12 x 72.066 / 78.114 = 1.2301
+    // times the recovered mass, no fraction.
+    EXPECT_EQ(*method, "  The Method 25D estimated recovery is above 1, no fraction: it reads the carbon as methane.");
     EXPECT_EQ(session.report.printdetails, 0);
 }
 

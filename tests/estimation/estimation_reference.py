@@ -328,7 +328,28 @@ def report_values():
     return out
 
 
+def below_25():
+    """Compounds without groups that boil below 25 C, completed from their
+    boiling point (heat factor 1): acetaldehyde as examples/autocomp.txt gives
+    it (Tb 20.8 C, density 0.7744, MW 44.05256) and the shipped Diazomethane
+    (Tb 250.15 K, its MW, the class default density is not needed for vp)."""
+    out = {}
+    for name, tb, density, mw in (("acetaldehyde", 20.8, 0.7744, 44.05256),
+                                  ("diazomethane", 250.15 - 273.15, None, 42.03998)):
+        v = vpfromboil(tb, 25.0, 1.0)
+        out[name + " vp25 mmHg"] = v["vp"]
+        out[name + " A"] = v["A"]
+        out[name + " B"] = v["B"]
+        out[name + " C"] = v["C"]
+        if density:
+            out[name + " enthalpy cal/cc"] = enthalpy(v["B"], v["C"], 25.0, density, mw)
+    return out
+
+
 if __name__ == "__main__":
+    print("boiling below 25 C, no groups:")
+    for k, v in below_25().items():
+        print("  %-40s %.9g" % (k, v))
     print("compound property report, toluene:")
     for k, v in report_values().items():
         print("  %-40s %.9g" % (k, v))

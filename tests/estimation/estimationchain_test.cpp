@@ -430,7 +430,10 @@ TEST_F(EstimationChain, NoteNamesTheEstimates) {
         c.antoineb = 0;
         EXPECT_EQ(note(c), ""); // from Henry's law and the solubility: no note
         c.solubility = 0;
-        EXPECT_EQ(note(c), "vp default; ");
+        // From the boiling point, also without a code.
+        EXPECT_EQ(note(c), "vp est.; ");
+        c.bp = 0;
+        EXPECT_EQ(note(c), "Bp est.; vp default; ");
         c = withProperties(uncoded());
         c.k1 = 0;
         c.logkow = 0;

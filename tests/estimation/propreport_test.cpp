@@ -1,6 +1,7 @@
 // The compound property report, the property look-up by column and the
 // tray-efficiency factor.
 #include "estfixture.h"
+#include "support/testpaths.h"
 
 #include "core/numtext.h"
 #include "core/project.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,8 +122,10 @@ TEST_F(PropertyReport, TheLinesAt25C) {
         caption(7) + "    " + fmtnum(kmax),
         caption(8) + "    " + fmtnum(k1),
         caption(9) + "    " + fmtnum(toluene.logkow),
-        "solubility ppmw " + fmtnum(toluene.solubility),
+        // The record holds no solubility (0): missing, not a value of 0.
+        "solubility ppmw missing",
     };
+    ASSERT_EQ(toluene.solubility, 0.0f);
     ASSERT_GE(out.size(), head.size() + 4);
     EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + static_cast<long>(head.size())), head);
     EXPECT_EQ(refchoice, 2);
@@ -283,6 +287,142 @@ TEST_F(PropertyReport, UnreliableEstimatesAreShownUnderTheirLines) {
     EXPECT_EQ(count(out, "      unreliable"), 0);
 }
 
+// The first compound of examples/autocomp.txt that the database does not
+// hold, as the compounds sheet import makes it: fields 5 to 18 are Henry's
+// law, vp, A, B, C, Dv, Dl, density, MW, Kmax, K1, log Kow, bp and
+// solubility; the import numbers it from 1801.
+compoundrec sheetcompound() {
+    std::ifstream in(std::string(TARVEN_EXAMPLES_DIR) + "autocomp.txt");
+    std::string line;
+    std::vector<std::string> f;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        f.assign(1, "");
+        for (char ch : line) {
+            if (ch == '\t') f.emplace_back();
+            else f.back() += ch;
+        }
+        if (f.size() > 18 && leadingnumber(f[0]) > 0 && leadingnumber(f[2]) == 0) break;
+        f.clear();
+    }
+    compoundrec c;
+    if (f.size() <= 18) {
+        ADD_FAILURE() << "no new compound in examples/autocomp.txt";
+        return c;
+    }
+    c.number = 1801;
+    c.name = fixedText(f[1], compoundfield::nameWidth);
+    float* fields[] = {&c.hl, &c.vp25, &c.antoinea, &c.antoineb, &c.antoinec, &c.dv,     &c.dl,
+                       &c.density, &c.mw, &c.kmax, &c.k1, &c.logkow, &c.bp, &c.solubility};
+    for (int v = 0; v < 14; ++v) *fields[v] = static_cast<float>(leadingnumber(f[static_cast<std::size_t>(4 + v)]));
+    return c;
+}
+
+// The whole chain and the report over every shipped compound, as shipped
+// and with its vapour pressure and Antoine constants left out (as a user's
+// new compound has them), and over the new compound of examples/autocomp.txt
+// (acetaldehyde, boiling at 20.8 C): no vapour pressure below 760 mmHg above
+// the boiling point (nor, for an estimate from it, above 760 mmHg below it),
+// no Antoine curve that falls as the temperature rises, no negative enthalpy
+// of vaporisation; a value the chain cannot give reads "missing".
+TEST_F(PropertyReport, EveryShippedCompoundGetsAPhysicalVapourPressure) {
+    ASSERT_NO_FATAL_FAILURE(openShipped());
+    ctx.estimatereport = 1;
+    std::vector<std::pair<compoundrec, bool>> cases; // the record, whether its vp is to be estimated
+    for (long n = 1; n <= db->compounds.recordCount(); ++n) {
+        compoundrec c;
+        if (!db->compounds.readMaster(n, c) || c.number == 0 || trimmedName(c).empty()) continue;
+        cases.emplace_back(c, c.vp25 == 0.0f && c.antoineb == 0.0f);
+        for (float* v : {&c.vp25, &c.antoinea, &c.antoineb, &c.antoinec}) *v = 0;
+        cases.emplace_back(c, true);
+    }
+    const compoundrec sheet = sheetcompound();
+    ASSERT_EQ(trimmedName(sheet), "acetaldehyde");
+    cases.emplace_back(sheet, true);
+
+    int belowBoiling = 0;
+    for (const auto& [c, estimated] : cases) {
+        SCOPED_TRACE(trimmedName(c) + (estimated ? " (vp estimated)" : ""));
+        const std::vector<std::string> out = reportOf(c, 25);
+        EXPECT_GE(cur.antoineb, 0.0f);
+        EXPECT_GE(cur.vp25, 0.0f);
+        if (cur.bp != 0.0f && cur.vp25 > 0.0f) {
+            if (cur.bp < 25.0f) {
+                ++belowBoiling;
+                EXPECT_GE(cur.vp25, 760.0f) << "boiling point " << cur.bp;
+            } else if (estimated && cur.bp > 25.0f) {
+                EXPECT_LE(cur.vp25, 760.0f) << "boiling point " << cur.bp;
+            }
+        }
+        if (cur.antoineb > 0.0f && cur.bp != 0.0f && cur.bp < 25.0f) {
+            double P = 0;
+            vpantoine(cur, 25, P);
+            EXPECT_GE(P, 1.0 - 1e-4) << "Antoine curve at 25 C, atm";
+        }
+        const std::string vp = lineStarting(out, caption(5));
+        EXPECT_TRUE(vp.substr(44) == "missing" || leadingnumber(vp.substr(44)) > 0) << vp;
+        const std::string enthalpy = lineStarting(out, "The enthalpy of vaporization");
+        EXPECT_TRUE(enthalpy.starts_with("The enthalpy of vaporization is missing: ") ||
+                    leadingnumber(enthalpy.substr(29)) > 0)
+            << enthalpy;
+    }
+    // The diazomethane, carbonyl sulfide, oxirane, formaldehyde and
+    // acetaldehyde kind: gases at 25 C.
+    EXPECT_GT(belowBoiling, 10);
+}
+
+// A compound without groups that boils below 25 C: its vapour pressure and
+// Antoine constants come from the boiling point (heat factor 1), as
+// estimation_reference.py (below_25) works them out; a stored vapour
+// pressure that disagrees with the boiling point gives no Antoine constants,
+// and the report says why.
+TEST_F(PropertyReport, AGasWithoutGroupsAndAVapourPressureAgainstItsBoilingPoint) {
+    ASSERT_NO_FATAL_FAILURE(openShipped());
+    ctx.estimatereport = 1;
+    compoundrec c = sheetcompound();
+    std::vector<std::string> out = reportOf(c, 25);
+    EXPECT_NEAR(cur.vp25, 879.627991, 1e-3);
+    EXPECT_NEAR(cur.antoinea, 6.81556225, 1e-5);
+    EXPECT_NEAR(cur.antoineb, 1007.70026, 1e-2);
+    EXPECT_NEAR(cur.antoinec, 235.307602, 1e-3);
+    EXPECT_NEAR(leadingnumber(lineStarting(out, "The enthalpy of vaporization").substr(29)), 105.851718, 1e-2);
+    EXPECT_EQ(count(out, " The vapor pressure is estimated from the default value."), 0);
+    EXPECT_EQ(count(out, " The vapor pressure and the Antoine's coefficients are estimated from the Bpt."), 1);
+    for (const char* start : {"the UNIFAC activity coef. in water at 25 deg. C is missing: no UNIFAC groups",
+                              "The activity coefficient in octanol at 25 deg. C is missing: no UNIFAC groups"})
+        EXPECT_EQ(count(out, start), 1) << start;
+    EXPECT_TRUE(boxes.shown.empty());
+
+    compoundrec diazomethane;
+    ASSERT_TRUE(db->compounds.readMaster(48, diazomethane));
+    ASSERT_EQ(trimmedName(diazomethane), "Diazomethane");
+    reportOf(diazomethane, 25);
+    EXPECT_NEAR(cur.vp25, 3811.9939, 1e-2);
+    EXPECT_NEAR(cur.antoineb, 864.732178, 1e-2);
+
+    // 8.4 mmHg typed for a compound that boils at 20.8 C.
+    c.vp25 = 8.4f;
+    out = reportOf(c, 25);
+    EXPECT_EQ(cur.antoineb, 0.0f);
+    EXPECT_EQ(lineStarting(out, caption(11)), caption(11) + "    missing");
+    const std::string why = "vapor pressure 8.4 mmHg at 25 C against the boiling point 20.8 C";
+    EXPECT_EQ(count(out, " The Antoines coefficients are not estimated: " + why + "."), 1);
+    EXPECT_EQ(count(out, "The enthalpy of vaporization is missing: no Antoine coefficients."), 1);
+
+    // A boiling point beyond the method (T + C below 0 at 25 C): the vapour
+    // pressure is missing too, with the reason under its line.
+    c.vp25 = 0;
+    c.bp = 1500;
+    out = reportOf(c, 25);
+    EXPECT_EQ(cur.vp25, 0.0f);
+    EXPECT_EQ(lineStarting(out, caption(5)), caption(5) + "    missing");
+    // Under the vapour pressure, the Antoine constants and the solubility
+    // made from that vapour pressure.
+    EXPECT_EQ(count(out, "      not estimated: boiling point 1500 C beyond the boiling-point method"), 3);
+    EXPECT_EQ(lineStarting(out, "solubility ppmw "), "solubility ppmw missing");
+    EXPECT_EQ(lineStarting(out, caption(11)), caption(11) + "    missing");
+}
+
 class PropertyLookUp : public EstimationFixture {
 protected:
     // Label and value of column `c` for `rec`, starting from the caller's texts.
@@ -341,7 +481,12 @@ TEST_F(PropertyLookUp, PropertiesThatNeedAGroupCode) {
     solventactivity(ctx, 25, c.number, -5, R, Q);
     ASSERT_GT(R, 0);
     EXPECT_EQ(look(c, 10), (LV{"305 fm", fmtnum(R / 100)}));
-    EXPECT_EQ(look(c, 9), (LV{"25D fm", fmtnum(R * Q / 100)}));
+    // Toluene's Method 25D reading counts its carbon as methane: R x Q / 100
+    // = 1.2166, no fraction.
+    ASSERT_GT(R * Q / 100, 1);
+    EXPECT_EQ(look(c, 9), (LV{"25D fm", "n/a >1"}));
+    EXPECT_EQ(fm25dfraction(50, 1.2), 0.6);
+    EXPECT_EQ(fm25dfraction(100, 1.0), 1.0);
     worklist.setNumber(146, 1);
     double R3 = 0, Q3 = 0;
     cur = c;

@@ -235,6 +235,20 @@ TEST_F(VpFromBoil, TemperatureOnThePoleGivesZeros) {
     EXPECT_EQ(C, 0);
 }
 
+TEST_F(VpFromBoil, BoilingPointBeyondThePoleGivesZeros) {
+    // Tb 1500 C: C = 18 - 0.19 x 1773.16 + 273.16 = -45.74, so T + C =
+    // -20.74 at 25 C, where the equation turns and would give 1e25 atm.
+    cur = compoundrec{};
+    cur.number = 1;
+    cur.bp = 1500;
+    float vp = 0, A = 0, B = 0, C = 0;
+    vpfromboil(ctx, vp, A, B, C);
+    EXPECT_EQ(vp, 0);
+    EXPECT_EQ(A, 0);
+    EXPECT_EQ(B, 0);
+    EXPECT_EQ(C, 0);
+}
+
 TEST_F(VpFromBoil, GroupConstantVariantAveragesTheGroupFactors) {
     // A = B = -1 selects the factors and constants of the group data. With
     // fragment records of our own: CH3 1.0, CH2 1.2, OH 1.6, and the class
