@@ -17,9 +17,9 @@
 // that value 19 names. The plant's first unit takes the plant waste.
 //
 // Both builders work on copies and hand the result over only when the whole
-// build succeeded: a build that would make unit 401 or beyond, or a return
-// destination below 0 or above 15, throws MosketError naming the element
-// and leaves the project, the result slots and the grid as they were.
+// build succeeded: a build that would make unit 401 or beyond, a return
+// destination below 0 or above 15, or an exit split whose flow would be
+// negative throws MosketError naming the element and leaves the project, the result slots and the grid as they were.
 #pragma once
 
 #include "engine/resultrec.h"

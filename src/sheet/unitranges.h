@@ -88,8 +88,8 @@ Bytes rangefile(const Project& project, const std::vector<int>& members);
 // receiving unit that is not a unit, or more than 400 units afterwards is
 // refused; so is a file with a record holding a value out of its range (a
 // value that is no finite number, a conduit model code no code can be, a
-// type that is no unit type, a negative line flow or collection radius or
-// length, a waste beyond 0 to 100, a diversion beyond 0 to 101, a link that
+// type that is no unit type, a negative line flow, exit-split flow or
+// collection radius or length, a waste beyond 0 to 100, a diversion beyond 0 to 101, a link that
 // is no record of the file), named as "<name> record <k>: field <field>
 // value <v> <problem>". A refused file places nothing.
 RangeResult placerangefile(Project& project, std::span<const std::uint8_t> data, int sheet, int x, int y, int tounit,
