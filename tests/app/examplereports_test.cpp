@@ -247,13 +247,16 @@ TEST(ExampleListings, TheDetailedReportWritesEachStepsGasSideCoefficientOnce) {
             bool inquiescent = false;
             for (long i = 1; i <= s.report.reportcount; ++i) {
                 const std::string& line = s.report.reportlines[static_cast<std::size_t>(i)];
-                if (line.starts_with("kg is estimated as"))
+                if (line.starts_with("kg is estimated as")) {
                     EXPECT_NE(line, before) << "unit " << u << ", line " << i;
+                }
                 if (line.starts_with("________")) inquiescent = line.find("Quiescent") != std::string::npos;
                 if (inquiescent && line.starts_with("kg is estimated") && line.ends_with("Model: 2")) ++quiescent;
                 before = line;
             }
-            if (std::string(name) == "municipal" && u == 5) EXPECT_EQ(quiescent, 1);
+            if (std::string(name) == "municipal" && u == 5) {
+                EXPECT_EQ(quiescent, 1);
+            }
         }
     }
 }

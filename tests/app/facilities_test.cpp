@@ -307,7 +307,9 @@ void expectcollectiontablesclose(Session& s, reports::ReportContext& c) {
             const std::string& l = s.report.reportlines[static_cast<std::size_t>(i)];
             if (l == "  Gas Material balance______________") tables = true;
             if (l.rfind("l open", 0) == 0) break;
-            if (tables) EXPECT_FALSE(tracenumber(l)) << l;
+            if (tables) {
+                EXPECT_FALSE(tracenumber(l)) << l;
+            }
         }
     }
 }
@@ -469,7 +471,9 @@ TEST_P(Facility, TheSummarysSharesOfEveryUnitAddUpToOne) {
         for (int k = 0; k < 6 && fields >> share; ++k) sum += share;
         ASSERT_TRUE(fields) << line;
         ++rows;
-        if (entering > 0) EXPECT_NEAR(sum, 1.0, 6 * 0.00005 + 1e-9) << line;
+        if (entering > 0) {
+            EXPECT_NEAR(sum, 1.0, 6 * 0.00005 + 1e-9) << line;
+        }
     }
     EXPECT_GT(rows, 0) << run.output;
 }

@@ -352,8 +352,9 @@ TEST(ClarifierReports, TheOverallCoefficientFollowsFromThePrintedNumbers) {
         // The gas side matters here: with the sorbed share taken off HL the
         // coefficient would differ by more than the printed digits.
         EXPECT_GT(std::fabs(KL - 1 / (1 / kl + 1 / (0.92 * m * kg))), 2e-2 * KL);
-        if (lineat(lines, "The aqueous HL used is ") >= 0)
+        if (lineat(lines, "The aqueous HL used is ") >= 0) {
             EXPECT_NEAR(numberafter(lines, "The aqueous HL used is "), m, 0.01);
+        }
     }
 }
 
