@@ -41,6 +41,18 @@ constexpr TrainTemplate kTemplates[] = {
      "a3 anaer_react a2 byproduct_add b3 45 c3 10 d3 10 o3 1 p3 .1 q3 1 s3 7 "},
 };
 
+// The surface biotreatment train sizes neither basin's length, nor the
+// second basin's width; the defaults leave them 0 too, and a basin without
+// volume computes nothing. The user enters them. The hint on sizing is the
+// detention time of a complete-mix activated sludge basin, 3 to 5 h
+// (data/src/design_values.tsv, aeration_detention_time).
+constexpr std::string_view kBiotreatmentDescription =
+    "The two aerated basins of this train (units 4 and 5) have no length, and unit 5 has no width: a basin "
+    "without volume computes nothing. Before you press [update], enter the length of units 4 and 5 and the width "
+    "of unit 5 (m) with [Edit properties] on rows 4 and 5. An activated sludge basin is commonly sized to hold "
+    "its flow for 3 to 5 hours: length x width x depth = flow x time.";
+constexpr int kBiotreatmentTemplate = 2;
+
 constexpr int kNameRow = 11;
 constexpr int kFirstDefaultRow = 12;
 constexpr int kLastDefaultRow = 29;
@@ -95,6 +107,10 @@ float* macrocollectionfield(unitrec& u, int column, std::int16_t*& whole) {
 } // namespace
 
 std::span<const TrainTemplate> traintemplates() { return kTemplates; }
+
+std::string_view templatedescription(int index) {
+    return index == kBiotreatmentTemplate ? kBiotreatmentDescription : std::string_view();
+}
 
 std::vector<MacroCell> cellmacro(std::string_view macro) {
     std::vector<MacroCell> cells;
@@ -365,8 +381,18 @@ void WalkThrough::wastebutton(int row) {
 void WalkThrough::wastelistclick(int index) {
     wastelistshown = false;
     if (index < 0 || wasteunit < 1 || wasteunit > walkRows) return;
-    unitrec& u = s_.project.units[static_cast<std::size_t>(wasteunit)];
+    Project& p = s_.project;
     const auto w = static_cast<std::int16_t>(index + 1);
+    const int last = std::clamp<int>(p.unitcount, walkRows, optimizeElement - 1);
+    for (int k = 1; k <= last; ++k) {
+        const unitrec& other = p.units[static_cast<std::size_t>(k)];
+        if (other.waste == w || other.waste2 == w || other.waste3 == w) {
+            s_.platform.messages.inform("Waste " + std::to_string(w) + " already enters unit " + std::to_string(k) +
+                                        "; a waste enters the train once.");
+            return;
+        }
+    }
+    unitrec& u = p.units[static_cast<std::size_t>(wasteunit)];
     if (u.waste < 1) u.waste = w;
     else if (u.waste2 < 1) u.waste2 = w;
     else if (u.waste3 < 1) u.waste3 = w;
@@ -418,6 +444,7 @@ void WalkThrough::templateclick(int index) {
     p.units[1].waste = 1;
     if (index == byproductTemplate) addbyproducts();
     templatelistshown = false;
+    if (const std::string_view d = templatedescription(index); !d.empty()) s_.platform.messages.inform(std::string(d));
 }
 
 void WalkThrough::addbyproducts() {

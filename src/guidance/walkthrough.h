@@ -36,6 +36,9 @@ struct TrainTemplate {
     std::string_view macro;
 };
 std::span<const TrainTemplate> traintemplates();
+// What the user must still enter before the train computes anything, shown
+// when the template is chosen; empty when its units are complete.
+std::string_view templatedescription(int index);
 inline constexpr int byproductTemplate = 14;
 
 // One cell of a macro: a lowercase column letter, a unit digit, one blank
@@ -104,6 +107,8 @@ public:
     // "Edit defaults 1" (set 0) and "Edit defaults 2" (set 1).
     void editdefaults(int set);
     // The row's Waste button, then a click on entry `index` of the waste list.
+    // A waste that a unit already takes is not added again: a waste enters
+    // the train at one unit, once.
     void wastebutton(int row);
     void wastelistclick(int index);
 

@@ -121,6 +121,44 @@ TEST_F(WalkWindow, AutoConfiguredMunicipalPlantBecomesSixLinkedUnitsInALine) {
     EXPECT_EQ(session.window.redrawpending, 1);
 }
 
+TEST_F(WalkWindow, WasteButtonGivesEachWasteOnce) {
+    // The surface biotreatment train puts waste 1 on unit 1. Doing what the
+    // window asks (press the Waste button of the unit the waste enters) and
+    // choosing waste 1 there again, or on another unit, adds nothing.
+    refreshgrid(headlessview().wastegrid, {});
+    headless.messages.answers = {platform::Answer::Yes, platform::Answer::Ok};
+    click("Command8");
+    clickItem(child<QListWidget>("List1"), 2);
+    ASSERT_EQ(unit(1).waste, 1);
+    EXPECT_NE(headless.messages.shown.back().text.find("units 4 and 5"), std::string::npos);
+
+    headless.messages.shown.clear();
+    click("Command10", 0);
+    clickItem(child<QListWidget>("List3"), 0);
+    EXPECT_FALSE(child<QListWidget>("List3")->isVisible());
+    EXPECT_EQ(unit(1).waste, 1);
+    EXPECT_EQ(unit(1).waste2, 0);
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].text, "Waste 1 already enters unit 1; a waste enters the train once.");
+
+    click("Command10", 3);
+    clickItem(child<QListWidget>("List3"), 0);
+    EXPECT_EQ(unit(4).waste, 0);
+    EXPECT_EQ(headless.messages.shown.size(), 2u);
+
+    // Another waste is added where it is chosen.
+    click("Command10", 3);
+    clickItem(child<QListWidget>("List3"), 1);
+    EXPECT_EQ(unit(4).waste, 2);
+    click("Command10", 0);
+    clickItem(child<QListWidget>("List3"), 2);
+    EXPECT_EQ(unit(1).waste, 1);
+    EXPECT_EQ(unit(1).waste2, 3);
+    EXPECT_EQ(headless.messages.shown.size(), 2u);
+    expectNoCaptionCut(window);
+    tarven::testing::grabWindow(window, "frmwalk-biotreatment");
+}
+
 TEST_F(WalkWindow, TypeListFromTheRowLabelAndTypedNumbers) {
     QTest::mouseClick(child<QLabel>("Label6", 2), Qt::RightButton);
     QListWidget* list2 = child<QListWidget>("List2");

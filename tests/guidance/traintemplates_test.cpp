@@ -6,6 +6,7 @@
 #include "core/textutil.h"
 #include "core/wastegrid.h"
 #include "core/numtext.h"
+#include "platform/headless.h"
 
 #include <fstream>
 #include <tuple>
@@ -125,6 +126,46 @@ TEST_F(Templates, SurfaceBiotreatmentReadsTheBlankValueAsZero) {
     EXPECT_FLOAT_EQ(unit(5).uvent, 75);
     EXPECT_FLOAT_EQ(unit(5).rsv2, 0.3f);
     EXPECT_FLOAT_EQ(unit(6).cmr, 3.5f);
+}
+
+// On the shipped parameter database: the surface biotreatment train leaves
+// the basins' length (and the second basin's width) at 0, and the message
+// shown on choosing it names exactly what the user must enter.
+TEST(ShippedTemplates, SurfaceBiotreatmentNamesTheBasinSizesLeftOpen) {
+    platform::HeadlessPlatform headless;
+    Session session{headless.platform()};
+    ASSERT_TRUE(session.databases.params.openReadOnly(TARVEN_BUILD_DATA_DIR));
+    session.loadunittypes();
+    refreshgrid(session.headlessview.wastegrid, {});
+    WalkThrough walk{session};
+    walk.load();
+    headless.messages.answers = {platform::Answer::Yes, platform::Answer::Ok};
+    walk.autoconfigure();
+    headless.messages.shown.clear();
+    walk.templateclick(2);
+
+    // The aerated basins: length, width, depth at parameter positions 3 to 5.
+    const auto& u = session.project.units;
+    EXPECT_EQ(u[4].type, 26);
+    EXPECT_EQ(u[5].type, 28);
+    EXPECT_FLOAT_EQ(u[4].rad, 0);
+    EXPECT_FLOAT_EQ(u[4].cmr, 50);
+    EXPECT_FLOAT_EQ(u[4].cmdrop, 12);
+    EXPECT_FLOAT_EQ(u[5].rad, 0);
+    EXPECT_FLOAT_EQ(u[5].cmr, 0);
+    EXPECT_FLOAT_EQ(u[5].cmdrop, 9);
+
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    const std::string& said = headless.messages.shown[0].text;
+    for (const char* part : {"units 4 and 5", "have no length", "unit 5 has no width", "[Edit properties]",
+                             "3 to 5 hours"})
+        EXPECT_NE(said.find(part), std::string::npos) << part << " in: " << said;
+    EXPECT_EQ(said, std::string(templatedescription(2)));
+    // The other trains say nothing more.
+    for (int t = 0; t < 15; ++t)
+        if (t != 2) {
+            EXPECT_TRUE(templatedescription(t).empty()) << t;
+        }
 }
 
 TEST_F(Templates, LongNameIsCutInTheUnitButShownWholeOnTheRow) {

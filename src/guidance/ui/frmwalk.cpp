@@ -323,7 +323,11 @@ FrmWalk::FrmWalk(Session& session, WalkThrough::Hooks hooks, QWidget* parent)
 
     walk_.load();
     list1_->clear();
-    for (const std::string& n : walk_.templatelist) list1_->addItem(toQString(n));
+    for (const std::string& n : walk_.templatelist) {
+        list1_->addItem(toQString(n));
+        const std::string_view d = templatedescription(list1_->count() - 1);
+        list1_->item(list1_->count() - 1)->setToolTip(toQString(std::string(d)));
+    }
     list2_->clear();
     for (const std::string& n : walk_.typelist) list2_->addItem(toQString(n));
     refresh();
