@@ -19,7 +19,10 @@ inline constexpr platform::Color pointcolor = platform::rgb(100, 100, 10);
 // Draws the graph of entries 1 to `points` (at most 1000) over what the
 // canvas shows. The scale takes entries 1 to 1000. With all y values equal,
 // or all x values, the canvas is cleared and nothing more is drawn. The
-// interface gets a turn before the texts and before the points.
+// interface gets a turn before the texts and before the points. Every text
+// stays inside the picture and apart from the others: a title or label
+// wider than the picture is written smaller, tick numbers that would touch
+// are written on every second (third, ...) mark only.
 void graphset(platform::Canvas& canvas, const GraphData& graph, int points, platform::EventPump& events);
 
 // "Test graph": 200 random points on the diagonal from 0 to 100 (entries

@@ -188,6 +188,29 @@ TEST(FrmDiffWindow, CalculateFillsTheListAndDrawsTheGraph) {
     EXPECT_EQ(w.window->picture().pixel(10, 10), qRgb(255, 255, 255));
 }
 
+TEST(FrmDiffWindow, EachCalculationDrawsItsGraphOnACleanPicture) {
+    // A first run of 9 hours, then one of 40 hours: the picture then shows
+    // what the 40-hour run alone draws (each run starts its random numbers
+    // from the same seed here).
+    DiffWorld w;
+    w.open();
+    w.type(4, "20");
+    w.click("Command1");
+    const QImage first = w.window->picture().copy();
+    w.type(3, "40");
+    w.click("Command1");
+    const QImage second = w.window->picture().copy();
+    grabWindow(w.window, "frmdiff-second-run");
+
+    DiffWorld alone;
+    alone.open();
+    alone.type(4, "20");
+    alone.type(3, "40");
+    alone.click("Command1");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second, alone.window->picture());
+}
+
 TEST(FrmDiffWindow, ClosingDuringACalculationStopsIt) {
     DiffWorld w;
     w.open();

@@ -3,8 +3,15 @@
 #include "analysis/residencegraph.h"
 #include "platform/headless.h"
 #include "support/imagecanvas.h"
+#include "support/qtapp.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace tarven;
 using namespace tarven::analysis;
@@ -50,20 +57,21 @@ TEST(ResidenceGraph, FrameTicksTextsAndOneCirclePerPoint) {
     const double W = 3615, H = 3015;
     EXPECT_EQ(d.events.turns, 2);
 
-    // Texts: the labels and title first, in DejaVu Serif 12, trailing
-    // blanks cut; then the tick numbers.
+    // Texts: the y-vs-x line and the title first, in DejaVu Serif, trailing
+    // blanks cut; then the tick numbers and the x label. The title is wider
+    // than the picture at 12 points: it is written smaller, moved left to
+    // end inside.
     const auto texts = d.canvas.of(DrawCall::Text);
-    ASSERT_EQ(texts.size(), 3u + 4 + 3);
+    ASSERT_EQ(texts.size(), 2u + 4 + 3 + 1);
     EXPECT_EQ(texts[0].text, "counts vs. hours");
     expectAt(texts[0], {0.15 * W, 0.2 * H - 300});
+    EXPECT_EQ(texts[0].state.fontSize, 12);
     EXPECT_EQ(texts[1].text, "Comparison of numbers vs retention time");
-    expectAt(texts[1], {0.3 * W, 10});
-    EXPECT_EQ(texts[2].text, "hours");
-    expectAt(texts[2], {0.3 * W, 0.8 * H + 150});
-    for (const auto& t : texts) {
-        EXPECT_EQ(t.state.fontName, "DejaVu Serif");
-        EXPECT_EQ(t.state.fontSize, 12);
-    }
+    EXPECT_LT(texts[1].state.fontSize, 12);
+    EXPECT_NEAR(texts[1].args[1], 10, 1e-9);
+    EXPECT_LE(texts[1].args[0] + platform::fixedTextWidth(texts[1].text, texts[1].state.fontSize), W);
+    EXPECT_EQ(texts[9].text, "hours");
+    for (const auto& t : texts) EXPECT_EQ(t.state.fontName, "DejaVu Serif");
 
     // Scale: x 0 to 4 from 15 % to 95 % of the width, y 0 to 100 from 80 %
     // to 20 % of the height.
@@ -78,16 +86,25 @@ TEST(ResidenceGraph, FrameTicksTextsAndOneCirclePerPoint) {
     // step 0.1, 40 of them, so ten times that) below 4.
     const auto lines = d.canvas.of(DrawCall::Line);
     ASSERT_EQ(lines.size(), 4u + 3);
+    // The y numbers end left of the frame, centred on their marks; the x
+    // numbers stand centred under theirs.
+    // Under the frame, 0.2 H, the numbers and the x label at 12 points do
+    // not fit one over the other: the numbers are written at 11.
+    const double h = platform::fixedTextHeight(11);
     for (int n = 1; n <= 4; ++n) {
         expectAt(lines[n - 1], {s.x(0), s.y(20 * n), s.x(0.08), s.y(20 * n)});
-        EXPECT_EQ(texts[2 + n].text, std::to_string(20 * n) + "."); // the report number text
-        expectAt(texts[2 + n], {s.x(-0.4), s.y(20 * n + 5)});
+        const auto& t = texts[1 + n];
+        EXPECT_EQ(t.text, std::to_string(20 * n) + "."); // the report number text
+        EXPECT_EQ(t.state.fontSize, 11);
+        expectAt(t, {0.15 * W - 45 - platform::fixedTextWidth(t.text, 11), s.y(20 * n) - h / 2});
     }
     for (int n = 1; n <= 3; ++n) {
         expectAt(lines[3 + n], {s.x(n), s.y(0), s.x(n), s.y(2)});
-        EXPECT_EQ(texts[6 + n].text, std::to_string(n) + ".");
-        expectAt(texts[6 + n], {s.x(n), s.y(0)});
+        const auto& t = texts[5 + n];
+        EXPECT_EQ(t.text, std::to_string(n) + ".");
+        expectAt(t, {s.x(n) - platform::fixedTextWidth(t.text, 11) / 2, s.y(0) + 45});
     }
+    expectAt(texts[9], {0.3 * W, s.y(0) + 45 + h});
 
     // One circle per point set, radius 0.01 of the x range, in the points'
     // colour; the origin is a point of the histogram.
@@ -121,16 +138,16 @@ TEST(ResidenceGraph, TicksStartOneStepAboveZero) {
 }
 
 TEST(ResidenceGraph, NoRangeClearsThePicture) {
-    // All y values equal, or all x values: the texts are written, then the
-    // picture is cleared and nothing else drawn.
+    // All y values equal, or all x values: the title lines are written,
+    // then the picture is cleared and nothing else drawn.
     for (bool flatY : {true, false}) {
         SCOPED_TRACE(flatY ? "equal y" : "equal x");
         Drawn d;
         GraphData g = histogram();
         for (std::size_t i = 1; i <= 1000; ++i) (flatY ? g.graphy : g.graphx)[i] = 7;
         graphset(d.canvas, g, 5, d.events);
-        ASSERT_EQ(d.canvas.calls.size(), 4u);
-        EXPECT_EQ(d.canvas.calls[3].kind, DrawCall::Clear);
+        ASSERT_EQ(d.canvas.calls.size(), 3u);
+        EXPECT_EQ(d.canvas.calls[2].kind, DrawCall::Clear);
     }
 }
 
@@ -189,4 +206,97 @@ TEST(ResidenceGraph, OnAnImageThePointsShowInTheirColour) {
     // Inside the circles and the frame the picture stays white.
     EXPECT_EQ(surface.at(s.x(2), s.y(50)), qRgb(255, 255, 255));
     EXPECT_EQ(surface.at(s.x(1.5), s.y(75)), qRgb(255, 255, 255));
+}
+
+namespace {
+
+// Where a text was written and how much room it took.
+struct Written {
+    std::string text;
+    double left, top, right, bottom;
+};
+
+// A canvas over an image in the window's fonts and resolution that keeps
+// what it writes, measured as written.
+class MeasuringCanvas : public platform::QtImageCanvas {
+public:
+    std::vector<Written> written;
+    void text(double x, double y, const std::string& t) override {
+        written.push_back({t, x, y, x + textWidth(t), y + textHeight(t)});
+        QtImageCanvas::text(x, y, t);
+    }
+};
+
+// Graphs whose numbers crowd the axes of the window's picture: a
+// histogram of 0 to 230 hours and 0 to 1150 counts (ticks every 40 hours,
+// every 200 counts), one of 0 to 95 hours (ticks every 10), small counts,
+// and marks below the frame.
+struct Crowded {
+    const char* name;
+    float maxx, maxy, miny;
+};
+const Crowded crowded[] = {
+    {"hours to 230, counts to 1150", 230, 1150, 0},
+    {"hours to 95, counts to 20", 95, 20, 0},
+    {"hours to 9.5, counts to 40000", 9.5f, 40000, 0},
+    {"counts from 300 to 400", 4, 400, 300},
+    {"the histogram", 4, 100, 0},
+};
+
+GraphData crowdedgraph(const Crowded& c) {
+    GraphData g = histogram();
+    for (std::size_t i = 1; i <= 1000; ++i) {
+        g.graphx[i] = 0;
+        g.graphy[i] = c.miny;
+    }
+    for (std::size_t i = 1; i <= 20; ++i) {
+        g.graphx[i] = c.maxx * static_cast<float>(i) / 20;
+        g.graphy[i] = c.miny + (c.maxy - c.miny) * static_cast<float>((i * 7) % 20) / 19;
+    }
+    return g;
+}
+
+// Every text inside the picture and clear of every other.
+void expectApartAndInside(const std::vector<Written>& w, double W, double H) {
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        SCOPED_TRACE(w[i].text);
+        EXPECT_GE(w[i].left, 0);
+        EXPECT_GE(w[i].top, 0);
+        EXPECT_LE(w[i].right, W);
+        EXPECT_LE(w[i].bottom, H);
+        for (std::size_t j = i + 1; j < w.size(); ++j)
+            EXPECT_TRUE(w[i].right <= w[j].left || w[j].right <= w[i].left || w[i].bottom <= w[j].top ||
+                        w[j].bottom <= w[i].top)
+                << "runs into " << w[j].text;
+    }
+}
+
+} // namespace
+
+TEST(ResidenceGraph, TextsStandApartInsideThePicture) {
+    // The window's picture, 3615 x 3015 twips, in its fonts at 15 twips to
+    // the pixel, and larger, as a click grows it.
+    for (const auto& [W, H] : {std::pair{3615.0, 3015.0}, std::pair{9000.0, 4500.0}})
+        for (const Crowded& c : crowded) {
+            SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(static_cast<int>(W)));
+            tarven::testing::testApplication();
+            QImage image(static_cast<int>(W / 15), static_cast<int>(H / 15), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            MeasuringCanvas canvas;
+            canvas.setImage(&image);
+            canvas.setExtent(W, H);
+            platform::HookEventPump events;
+            const GraphData g = crowdedgraph(c);
+            graphset(canvas, g, 20, events);
+            ASSERT_GE(canvas.written.size(), 3u);
+            EXPECT_EQ(canvas.written[1].text, "Comparison of numbers vs retention time");
+            expectApartAndInside(canvas.written, W, H);
+            // Each axis keeps numbers to read it by.
+            int ynumbers = 0, xnumbers = 0;
+            const GraphScale s(scalegraph(g), W, H);
+            for (std::size_t i = 2; i + 1 < canvas.written.size(); ++i)
+                (canvas.written[i].right < s.x(scalegraph(g).minx) ? ynumbers : xnumbers)++;
+            EXPECT_GE(ynumbers, c.miny > 0 ? 1 : 2);
+            EXPECT_GE(xnumbers, 2);
+        }
 }

@@ -277,6 +277,8 @@ void FrmDiff::calculate() {
     if (result && !closing_) {
         list1_->clear();
         for (const std::string& l : result->lines) list1_->addItem(toQString(l));
+        // Each calculation's graph on a clean picture.
+        picture1_->canvas.clear();
         graphset(picture1_->canvas, s.graph, result->graphpoints, s.platform.events);
         picture1_->update();
     }
