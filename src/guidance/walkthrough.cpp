@@ -48,7 +48,7 @@ constexpr TrainTemplate kTemplates[] = {
 // (data/src/design_values.tsv, aeration_detention_time).
 constexpr std::string_view kBiotreatmentDescription =
     "The two aerated basins of this train (units 4 and 5) have no length, and unit 5 has no width: a basin "
-    "without volume computes nothing. Before you press [update], enter the length of units 4 and 5 and the width "
+    "without volume computes nothing. Before you press [Update], enter the length of units 4 and 5 and the width "
     "of unit 5 (m) with [Edit properties] on rows 4 and 5. An activated sludge basin is commonly sized to hold "
     "its flow for 3 to 5 hours: length x width x depth = flow x time.";
 constexpr int kBiotreatmentTemplate = 2;

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace tarven::app {
 namespace {
 
@@ -88,6 +91,68 @@ TEST_F(MainWindowWalk, AutoConfiguredTrainStandsAcrossTheMainWindowsSheet) {
     returnfromwasteedit(*session);
     EXPECT_TRUE(walk->isVisible());
     EXPECT_EQ(p.unitcount, 6);
+    delete walk;
+}
+
+// The surface biotreatment train followed as the walk-through asks: waste 1
+// (130 L/s, 10 ppm of one compound) enters unit 1, also after the user
+// chose it there with the row's Waste button, so unit 1 takes 130 L/s x
+// 10 mg/L = 1.3 g/s. Until the basins are given the sizes the template's
+// message names, Update says that they have no volume; with them it does
+// not.
+TEST_F(MainWindowWalk, SurfaceBiotreatmentFollowedAsTheWindowSaysTakesEachWasteOnce) {
+    window->show();
+    headless.messages.answers = {platform::Answer::Yes, platform::Answer::Yes};
+    walkItem(*window)->trigger();
+    QWidget* walk = window->walkWindow();
+    ASSERT_TRUE(walk);
+    auto clickItem = [](QListWidget* list, int row) {
+        ASSERT_TRUE(list->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    QTest::mouseClick(control<QPushButton>(walk, "Command8"), Qt::LeftButton);
+    clickItem(control<QListWidget>(walk, "List1"), 2);
+    QTest::mouseClick(control<QPushButton>(walk, "Command10", 0), Qt::LeftButton);
+    clickItem(control<QListWidget>(walk, "List3"), 0);
+    QTest::mouseClick(control<QCheckBox>(walk, "Check1"), Qt::LeftButton);
+
+    Project& p = session->project;
+    ASSERT_EQ(p.unitcount, 6);
+    compoundrec c;
+    ASSERT_TRUE(session->databases.compounds.readMaster(500, c));
+    p.compounds[1] = c;
+    p.wastes[1].flow = 130;
+    p.wastes[1].temp = 25;
+    p.wastes[1].conc[1] = 10;
+    p.wastecount = std::max<std::int16_t>(p.wastecount, 1);
+    session->calc.compoundindex = 1;
+    session->calc.curcompound = c;
+
+    auto update = [&] {
+        headless.messages.shown.clear();
+        p.needupdate = 1;
+        QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton);
+    };
+    auto novolume = [&](int unit) {
+        const std::string said = "Unit " + std::to_string(unit) + " has no volume";
+        int n = 0;
+        for (const auto& m : headless.messages.shown) n += m.text.find(said) != std::string::npos;
+        return n;
+    };
+    update();
+    EXPECT_NEAR(session->calc.unitresults[1].cwaste, 1.3, 1e-5);
+    EXPECT_EQ(novolume(4), 1);
+    EXPECT_EQ(novolume(5), 1);
+
+    // The sizes the message asks for, for 4 hours of 130 L/s (1872 m3): unit 4
+    // (50 m wide, 12 m deep) 3.12 m long, unit 5 (9 m deep) 14.42 m square.
+    p.units[4].rad = 3.12f;
+    p.units[5].rad = 14.42f;
+    p.units[5].cmr = 14.42f;
+    update();
+    EXPECT_NEAR(session->calc.unitresults[1].cwaste, 1.3, 1e-5);
+    EXPECT_EQ(novolume(4), 0);
+    EXPECT_EQ(novolume(5), 0);
     delete walk;
 }
 
