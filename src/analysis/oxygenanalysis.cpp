@@ -38,7 +38,7 @@ OxygenFigures oxygenanalysis(OxygenContext& x, int u, bool details) {
     Report& report = x.report;
     const unitrec& unit = project.units[static_cast<std::size_t>(u)];
     if (details)
-        report.printline("____Oxygen supply analysis for " + name18(unit) + unittypename(x.unittypes, unit.type));
+        report.printline("____Oxygen supply analysis for " + name18(unit) + " " + unittypename(x.unittypes, unit.type));
 
     loadunitparms(project, calc, u);
     std::int16_t compartments = 1;
@@ -206,7 +206,9 @@ void oxygenreport(OxygenContext& x, std::span<const std::string> unittexts) {
     report.printline("              " + x.date);
     report.printline("Each specified biotreatment unit is included.");
     report.printline("  ");
-    report.printcols(1, "No.", 5, "Name", 30, "Unit type", 55, "no.aer.", 65, "hp", 75, "%area");
+    // The unit type takes 29 columns and a blank: the longest type name
+    // stands whole before the number of aerators.
+    report.printcols(1, "No.", 5, "Name", 30, "Unit type", 60, "no.aer.", 70, "hp", 80, "%area");
     report.printline("  ");
     report.printdetails = 0;
     for (std::size_t row = 0; row <= 6; ++row) {
@@ -219,7 +221,7 @@ void oxygenreport(OxygenContext& x, std::span<const std::string> unittexts) {
         // its own section says so, and the summary leaves it out.
         if (!f.zeroinput.empty()) continue;
         report.printcols(1, numtext(static_cast<double>(u)), 5, name18(unit), 30, unittypename(x.unittypes, unit.type),
-                         55, widenum(f.aerators, 10), 65, widenum(f.power, 10), 75, widenum(f.fa, 10));
+                         60, widenum(f.aerators, 10), 70, widenum(f.power, 10), 80, widenum(f.fa, 10));
     }
     report.printline("#");
     report.printdetails = 1;

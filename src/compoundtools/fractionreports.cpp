@@ -27,11 +27,13 @@ namespace {
 constexpr float kFrCap = 0.99f;
 constexpr long kDatabaseLimit = 4999;
 
-// Five blanks and the name at column 1, then the number over its start.
-void numberedname(std::string& line, long k, const std::string& name) {
-    writecolumn(line, 1, "     " + name);
+// Five blanks and the name at column 1, then the number over its start; the
+// name cut so that a blank stands before column `next`.
+void numberedname(std::string& line, long k, const std::string& name, long next) {
+    writebefore(line, 1, "     " + name, next);
     writecolumn(line, 1, std::to_string(k));
 }
+
 
 std::optional<float> cappedfraction(const StandardStripper& st, const compoundrec& rec) {
     std::optional<float> fr = stripperfraction(st, rec);
@@ -52,21 +54,22 @@ void overfootnote(Report& r, bool over) {
     if (over) r.printline(std::string(kFm25dOverNote));
 }
 
-// The test-method columns of the database tables: fm25D at 48, fm305 at 56,
-// or the correlation text in both with "(M)" at 38. True when fm25D is
-// written as no fraction.
+// The test-method columns of the database tables: fm25D and fm305, or the
+// correlation text in both with "(M)" before fr. True when fm25D is written
+// as no fraction.
 bool methodcolumns(std::string& line, const MethodFractions& m, const NumberMask& mask) {
     if (m.structured) {
-        writecolumn(line, 48, m.fm25dtext(&mask));
-        writecolumn(line, 56, masked(mask, m.fm305));
+        writecolumn(line, kFm25dColumn, m.fm25dtext(&mask));
+        writecolumn(line, kFm305Column, masked(mask, m.fm305));
         return !m.fm25d;
     } else {
-        writecolumn(line, 48, m.corr);
-        writecolumn(line, 56, m.corr);
-        writecolumn(line, 38, "(M)");
+        writecolumn(line, kFm25dColumn, m.corr);
+        writecolumn(line, kFm305Column, m.corr);
+        writecolumn(line, kMarkColumn, "(M)");
     }
     return false;
 }
+
 
 } // namespace
 
@@ -80,14 +83,14 @@ bool cmdcompdfr(Session& s) {
     r.setline(2, "  " + s.listfile + "   " + reportdate(s));
     r.setline(3, "  ");
     r.setline(4, "Compound name                                fr        fm25D     fm305     fe"
-                 "         40F mg/dscf  70F mg/dscf");
+                 "         40F mg/dscf   70F mg/dscf");
     r.setline(5, "  ");
     const int n = projectcount(s);
     if (n == 0) return false;
     ReportEstimation est(s);
     const StandardStripper stripper = standardstripper();
     const NumberMask fe3("#.###"), vc("#.###E-00");
-    bool over = false, nok100 = false, noantoine = false;
+    bool over = false, nok100 = false, noantoine = false, nogroups = false;
     for (int i = 1; i <= n; ++i) {
         compoundrec& rec = est.record;
         rec = s.project.compounds[static_cast<std::size_t>(i)];
@@ -116,8 +119,9 @@ bool cmdcompdfr(Session& s) {
             writecolumn(line, 65, fmtnum(m.fm305));
             over = over || !m.fm25d;
         } else {
-            // One column early, so that fe does not cut its last letter.
-            writecolumn(line, 54, "Fragments unspecified");
+            writecolumn(line, 55, "no groups");
+            writecolumn(line, 65, "no groups");
+            nogroups = true;
         }
         const float H = rec.hl * static_cast<float>(kRatioPerHl);
         writecolumn(line, 75, masked(fe3, fetable(H)));
@@ -125,18 +129,20 @@ bool cmdcompdfr(Session& s) {
             double c40 = 0.0, c70 = 0.0;
             vapourconcentrations(rec, c40, c70);
             writecolumn(line, 90, masked(vc, c40));
-            writecolumn(line, 100, masked(vc, c70));
+            writecolumn(line, 101, masked(vc, c70));
         } else {
             writecolumn(line, 90, "no Antoine");
-            writecolumn(line, 100, "no Antoine");
+            writecolumn(line, 101, "no Antoine");
             noantoine = true;
         }
         r.printline(line);
     }
-    if (over || nok100 || noantoine) r.printline("________________________________________________________");
+    if (over || nok100 || noantoine || nogroups)
+        r.printline("________________________________________________________");
     overfootnote(r, over);
     if (nok100) r.printline("no K100 fr not available: no K at 100 C, estimated or stored.");
     if (noantoine) r.printline("no Antoine vapour concentrations not available: no Antoine coefficients.");
+    if (nogroups) r.printline("no groups fm25D and fm305 not available: fragments unspecified.");
     r.printline("#");
     return true;
 }
@@ -144,17 +150,12 @@ bool cmdcompdfr(Session& s) {
 bool cmdshourtlist(Session& s) {
     ReportEstimation est(s, 25.0);
     BusyScan busy(s);
-    std::string head(120, ' ');
-    writecolumn(head, 1, "   COMPOUND NAME  ");
-    writecolumn(head, 46, "H 100C");
-    writecolumn(head, 56, "K 25C");
-    writecolumn(head, 68, " fm 25D");
-    writecolumn(head, 73, " fm 305");
-    writecolumn(head, 83, " fr");
-    writecolumn(head, 93, " CAS");
-    std::string units(120, ' ');
-    writecolumn(units, 56, "(y/x)");
-    writecolumn(units, 46, " (y/x)");
+    // Each heading over its column; "(M)", after fm305, marks both fm values
+    // as taken from the molecular weight.
+    constexpr long cK = 47, cH = 59, c25 = 71, c305 = 79, cM = 86, cFr = 91, cCas = 98, cRemark = 112;
+    const std::string head = columnline(120, {{1, "   COMPOUND NAME  "}, {cK, "H 100C"}, {cH, "K 25C"}, {c25, "fm 25D"},
+                                              {c305, "fm 305"}, {cFr, "fr"}, {cCas, "CAS"}});
+    const std::string units = columnline(120, {{cK, "(y/x)"}, {cH, "(y/x)"}});
     Report& r = s.report;
     headingblock(r, "         SELECTED COMPOUND RECOVERY PROPERTIES", reportdate(s), head, units);
 
@@ -182,20 +183,19 @@ bool cmdshourtlist(Session& s) {
             rec.antoinec = C;
         }
         const MethodFractions m = methodfractions(est.ctx, i, structured);
-        // 150 wide, so that "listed " and the whole reference text stand.
-        std::string line(150, ' ');
-        numberedname(line, i, trimmedName(rec));
-        writecolumn(line, 46, masked(big, rec.k100));
+        // 160 wide, so that "listed " and the whole reference text stand.
+        std::string line(160, ' ');
+        numberedname(line, i, trimmedName(rec), cK);
+        writecolumn(line, cK, masked(big, rec.k100));
         const float H = rec.hl * static_cast<float>(kRatioPerHl);
-        if (H > 0.0f) writecolumn(line, 56, masked(big, H));
-        writecolumn(line, 68, structured ? m.fm25dtext(&fm4) : m.corr);
+        if (H > 0.0f) writecolumn(line, cH, masked(big, H));
+        writecolumn(line, c25, structured ? m.fm25dtext(&fm4) : m.corr);
         over = over || (structured && !m.fm25d);
-        writecolumn(line, 76, structured ? masked(fm4, m.fm305) : m.corr);
-        if (fr) writecolumn(line, 84, masked(fr3, *fr));
-        // Between fr and CAS, clear of the Henry's law column.
-        if (!structured) writecolumn(line, 88, "(M)");
-        writecolumn(line, 91, castext(rec));
-        writecolumn(line, 101, rec.hlref > 0 ? "listed " + reftext(est.refs, rec) : note);
+        writecolumn(line, c305, structured ? masked(fm4, m.fm305) : m.corr);
+        if (!structured) writecolumn(line, cM, "(M)");
+        if (fr) writecolumn(line, cFr, masked(fr3, *fr));
+        writecolumn(line, cCas, castext(rec));
+        writecolumn(line, cRemark, rec.hlref > 0 ? "listed " + reftext(est.refs, rec) : note);
         r.printline(line);
     }
     recoveryfootnotes(r);
@@ -233,8 +233,7 @@ bool cmdtreatment(Session& s) {
     ReportEstimation est(s);
 
     Report& r = s.report;
-    headingblock(r, "         DATA BASE COMPOUND RECOVERY PROPERTIES", reportdate(s),
-                 "Compound name                           fr     fm25D  fm305   fe   CAS", "  ");
+    headingblock(r, "         DATA BASE COMPOUND RECOVERY PROPERTIES", reportdate(s), recoveryheading(false), "  ");
     const StandardStripper stripper = standardstripper();
     Engine e = s.engine();
 
@@ -282,14 +281,14 @@ bool cmdtreatment(Session& s) {
             fe = findsums(p, calc).sumEmis;
         }
         const std::optional<float> fr = cappedfraction(stripper, rec);
-        numberedname(line, k, trimmedName(rec));
-        if (fr) writecolumn(line, 41, masked(fm4, *fr));
+        numberedname(line, k, trimmedName(rec), kMarkColumn);
+        if (fr) writecolumn(line, kFrColumn, masked(fm4, *fr));
         compoundrec master = masterof(s, rec);
         const bool structured = unifaccodeflag(master) == 1;
         antoinecompletion(est.ctx, master, structured);
         const bool notfraction = methodcolumns(line, methodfractions(est.ctx, static_cast<int>(k), structured), fm4);
-        writecolumn(line, 64, masked(fe3, fe));
-        writecolumn(line, 71, castext(rec));
+        writecolumn(line, kFeColumn, masked(fe3, fe));
+        writecolumn(line, kCasColumn, castext(rec));
         if (!excludedclass(rec)) {
             r.printline(line);
             over = over || notfraction;
@@ -380,9 +379,7 @@ bool cmdyyy(Session& s) {
     Engine e = s.engine();
     showprogress(e, 0);
     Report& r = s.report;
-    headingblock(r, "         DATA BASE COMPOUND RECOVERY PROPERTIES", reportdate(s),
-                 "Compound name                           fr     fm25D  fm305     fe(est)   CAS      HL (y/x)     K1",
-                 "  ");
+    headingblock(r, "         DATA BASE COMPOUND RECOVERY PROPERTIES", reportdate(s), recoveryheading(true), "  ");
     const StandardStripper stripper = standardstripper();
     const NumberMask fr2("#.##"), fm4("#.####"), fe3("#.###"), hmask("0.###e+##");
     const long last = std::min(s.databases.compounds.recordCount(), kDatabaseLimit);
@@ -402,18 +399,18 @@ bool cmdyyy(Session& s) {
         const std::optional<float> fr = cappedfraction(stripper, rec);
         std::string upper = name;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        numberedname(line, k, upper);
-        if (fr) writecolumn(line, 41, masked(fr2, *fr));
+        numberedname(line, k, upper, kMarkColumn);
+        if (fr) writecolumn(line, kFrColumn, masked(fr2, *fr));
         compoundrec master = masterof(s, rec);
         const bool structured = unifaccodeflag(master) == 1;
         antoinecompletion(est.ctx, master, structured);
         const bool notfraction = methodcolumns(line, methodfractions(est.ctx, static_cast<int>(k), structured), fm4);
         const float H = rec.hl * static_cast<float>(kRatioPerHl);
-        writecolumn(line, 64, masked(fe3, fetable(H)));
-        writecolumn(line, 71, castext(rec));
-        writecolumn(line, 85, hmask.apply(H));
-        writecolumn(line, 97, masked(fe3, rec.k1));
-        writecolumn(line, 105, remark);
+        writecolumn(line, kFeColumn, masked(fe3, fetable(H)));
+        writecolumn(line, kCasColumn, castext(rec));
+        writecolumn(line, kHlColumn, hmask.apply(H));
+        writecolumn(line, kK1Column, masked(fe3, rec.k1));
+        writecolumn(line, kRemarkColumn, remark);
         if (!excludedclass(rec)) {
             r.printline(line);
             over = over || notfraction;

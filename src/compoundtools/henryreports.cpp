@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tarven::compoundtools {
 
@@ -50,6 +51,23 @@ public:
 private:
     Session& s_;
 };
+
+// A line of the three-method table: its fields separated by tabs, each but
+// the last filled with blanks to its column's width and two more, so that
+// the report window (which leaves the tabs out) shows them in columns and a
+// tab-separated file gets one field a cell.
+std::string threemethodline(const std::vector<std::string>& fields) {
+    // CAS, number, name, stored constant, reference, three estimates.
+    static constexpr std::size_t widths[] = {12, 10, 40, 12, 40, 10, 10};
+    std::string line;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k > 0) line += '\t';
+        line += fields[k];
+        if (k + 1 < fields.size() && k < std::size(widths))
+            line.append(widths[k] + 2 - std::min(fields[k].size(), widths[k]), ' ');
+    }
+    return line;
+}
 
 // The validation listings: every record's constant beside an estimate at
 // 25 C.
@@ -115,13 +133,17 @@ bool cmprunset(Session& s) {
         if (own.number <= 0) continue;
         compoundrec& rec = est.record;
         rec = s.databases.compounds.master(own.number);
+        // A compound of the project's own (an import numbers it past the
+        // database's records) is shown from its project record.
+        const bool indatabase = !blankrecord(rec);
+        if (!indatabase) rec = own;
         std::string line(115, ' ');
         writecolumn(line, 1, castext(rec));
         writecolumn(line, 15, trimmedName(rec));
         const float kdb = rec.k1;
         float H = 0.0f;
         std::string remark;
-        if (rec.hl > 0.0f) {
+        if (indatabase && rec.hl > 0.0f) {
             H = rec.hl;
             remark = trimtail(reftext(est.refs, rec));
         } else if (own.hl > 0.0f) {
@@ -135,8 +157,10 @@ bool cmprunset(Session& s) {
         writecolumn(line, 56, hmask.apply(H));
         writecolumn(line, 92, kmask.apply(rec.k1));
         writecolumn(line, 68, remark);
-        writecolumn(line, 100, kdb > 0.0f ? (own.k1 != rec.k1 ? "user/TARVENest." : "data base value")
-                                          : "TARVEN estimated");
+        const char* k1remark = !indatabase ? (kdb > 0.0f ? "user value" : "TARVEN estimated")
+                               : kdb > 0.0f   ? (own.k1 != rec.k1 ? "user/TARVENest." : "data base value")
+                                              : "TARVEN estimated";
+        writecolumn(line, 100, k1remark);
         r.printline(line);
     }
     r.printline("#");
@@ -149,27 +173,28 @@ bool cmdthreementhods(Session& s) {
     BusyScan busy(s);
     Report& r = s.report;
     estimationheading(r, reportdate(s),
-                      "CAS\tTARVEN no.\tCompound name\tHL database \treference \tHL UNIFAC \tHL HM mod \tHL UNIFAC mod. ");
+                      threemethodline({"CAS", "TARVEN no.", "Compound name", "HL database ", "reference ", "HL UNIFAC ",
+                                       "HL HM mod ", "HL UNIFAC mod. "}));
     const NumberMask e4("#.####e+00"), number("####");
     // Records 1 to 2000, as far as the database reaches.
     const long last = std::min(s.databases.compounds.recordCount(), kThreeMethodRecords);
     compoundrec& rec = est.record;
     const bool read = eachrecord(s, busy, last, rec, [&](long) {
-        std::string line = trimtail(castext(rec)) + "\t" + number.apply(static_cast<double>(rec.number)) + "\t" +
-                           trimmedName(rec) + "\t" + e4.apply(rec.hl) + "\t" +
-                           (rec.hl > 0.0f ? trimtail(reftext(est.refs, rec)) : std::string("none"));
+        std::vector<std::string> fields = {trimtail(castext(rec)), number.apply(static_cast<double>(rec.number)),
+                                           trimmedName(rec), e4.apply(rec.hl),
+                                           rec.hl > 0.0f ? trimtail(reftext(est.refs, rec)) : std::string("none")};
         rec.hl = 0.0f;
         if (est.autoprops() == 1) {
-            line += "\t" + e4.apply(rec.hl);
+            fields.push_back(e4.apply(rec.hl));
             double hm = 0.0, missing = 0.0, mw = 0.0;
             int hasgroups = 0;
             rec.hl = 0.0f;
             hmestimate(s.databases.unifac, rec, hm, hasgroups, missing, mw);
-            line += "\t" + e4.apply(hm / 55555.0);
+            fields.push_back(e4.apply(hm / 55555.0));
             rec.hl = 0.0f;
-            line += "\t" + e4.apply(aqueousestimate(est) / 55555.0);
+            fields.push_back(e4.apply(aqueousestimate(est) / 55555.0));
         }
-        r.printline(line);
+        r.printline(threemethodline(fields));
     });
     if (!read) return false;
     r.printline("#");

@@ -23,14 +23,17 @@ namespace {
 
 constexpr std::size_t kWidth = 185;
 
+// The columns of the name, the reference and the fraction ionized (the
+// number, "####", ends at column 18).
+constexpr long kName = 20, kReference = 60, kHl = 91, kIonized = 174;
+
+// "TV no." ends two columns before the name, over the number.
 std::string columnheading() {
-    std::string h(kWidth, ' ');
-    const std::pair<long, const char*> cols[] = {
-        {1, "CAS"},       {15, "TV no."},    {20, "name of compound"}, {60, "HL reference"}, {91, "HL (y/x)"},
-        {103, "vp mmHg"}, {113, "LOW"},      {123, "mwt"},             {133, "sol ppmw"},     {143, "log OCPC"},
-        {153, "Dv"},      {163, "Dl"},       {173, "fr ionized"}};
-    for (const auto& [c, t] : cols) writecolumn(h, c, t);
-    return h;
+    return columnline(kWidth, {{1, "CAS"},         {12, "TV no."},   {kName, "name of compound"},
+                               {kReference, "HL reference"}, {kHl, "HL (y/x)"}, {103, "vp mmHg"},
+                               {113, "LOW"},        {123, "mwt"},     {133, "sol ppmw"},
+                               {143, "log OCPC"},   {153, "Dv"},      {163, "Dl"},
+                               {kIonized, "fr ionized"}});
 }
 
 std::string compoundline(ReportEstimation& est) {
@@ -52,10 +55,9 @@ std::string compoundline(ReportEstimation& est) {
     std::string line(kWidth, ' ');
     writecolumn(line, 1, cas);
     writecolumn(line, 15, formatmask(rec.number, "####"));
-    writecolumn(line, 20, trimmedName(rec));
-    writecolumn(line, 60, ref);
-    if (!coded) writecolumn(line, 60, "NO_UNIFAC_DEFAULTS****");
-    writecolumn(line, 91, formatmask(rec.hl * 55555.0f, "#.###e+00"));
+    writebefore(line, kName, trimmedName(rec), kReference);
+    writebefore(line, kReference, coded ? ref : "NO_UNIFAC_DEFAULTS****", kHl);
+    writecolumn(line, kHl, formatmask(rec.hl * 55555.0f, "#.###e+00"));
     writecolumn(line, 103, fmtnum(rec.vp25));
     writecolumn(line, 113, formatmask(rec.logkow, " ##.###"));
     writecolumn(line, 123, formatmask(rec.mw, " ###.##"));
@@ -64,7 +66,7 @@ std::string compoundline(ReportEstimation& est) {
     if (koc > 0.0) writecolumn(line, 143, formatmask(std::log10(koc), " ###.###"));
     writecolumn(line, 153, formatmask(rec.dv, " #.###e+00"));
     writecolumn(line, 163, formatmask(rec.dl, " #.###e+00"));
-    writecolumn(line, 173, fmtnum(fr));
+    writecolumn(line, kIonized, fmtnum(fr));
     return line;
 }
 
@@ -110,9 +112,9 @@ bool cmdgenproperties(Session& s) {
             r.printline(compoundline(est));
         } else {
             std::string line(kWidth, ' ');
-            writecolumn(line, 1, fields[2]);
+            writebefore(line, 1, fields[2], 15);
             writecolumn(line, 15, "   0");
-            writecolumn(line, 20, fields[3]);
+            writebefore(line, kName, fields[3], kReference);
             r.printline(line);
         }
     }

@@ -1,6 +1,7 @@
 #include "compoundtools/recovery.h"
 
 #include "compoundtools/dbscan.h"
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "estimation/estimationchain.h"
 #include "estimation/unifacestimates.h"
@@ -110,6 +111,15 @@ void vapourconcentrations(const compoundrec& compound, double& c40, double& c70)
 bool excludedclass(const compoundrec& compound) {
     const std::string& c = compound.classcode;
     return (c.size() > 1 && c[1] == 'R') || c.starts_with("sur");
+}
+
+std::string recoveryheading(bool estimates) {
+    if (!estimates)
+        return trimtail(columnline(80, {{1, "Compound name"}, {kFrColumn, "fr"}, {kFm25dColumn, "fm25D"},
+                               {kFm305Column, "fm305"}, {kFeColumn, "fe"}, {kCasColumn, "CAS"}}));
+    return trimtail(columnline(110, {{1, "Compound name"}, {kFrColumn, "fr"}, {kFm25dColumn, "fm25D"}, {kFm305Column, "fm305"},
+                            {kFeColumn, "fe(est)"}, {kCasColumn, "CAS"}, {kHlColumn, "HL (y/x)"},
+                            {kK1Column, "K1"}}));
 }
 
 } // namespace tarven::compoundtools

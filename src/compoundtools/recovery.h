@@ -80,6 +80,15 @@ bool antoinecompletion(EstimationContext& ctx, compoundrec& master, bool structu
 // temperature and V the molar gas volume (cubic feet) at 40 F for both.
 void vapourconcentrations(const compoundrec& compound, double& c40, double& c70);
 
+// The columns of the database recovery tables (the number and name end with
+// a blank before "(M)", which ends with a blank before fr), and their
+// heading, each text over its column: fr, fm25D, fm305, fe, CAS, and with
+// `estimates` the Henry's law constant and K1, with the remark after them.
+inline constexpr long kMarkColumn = 37;
+inline constexpr long kFrColumn = 41, kFm25dColumn = 48, kFm305Column = 56, kFeColumn = 64, kCasColumn = 72;
+inline constexpr long kHlColumn = 85, kK1Column = 97, kRemarkColumn = 107;
+std::string recoveryheading(bool estimates);
+
 // The class codes the database reports never list: "R" as the second
 // character, or "sur" as the first three.
 bool excludedclass(const compoundrec& compound);

@@ -20,7 +20,6 @@ enum class Listing { lowH, all };
 
 constexpr float kLowH = 0.1f;
 constexpr float kFrCap = 0.99f;
-constexpr long kNameEnd = 37; // the number and name end before column 38
 
 bool recoverylisting(Session& s, Listing which) {
     if (!databaseready(s)) return false;
@@ -31,7 +30,7 @@ bool recoverylisting(Session& s, Listing which) {
     Report& r = s.report;
     headingblock(r, "         DATA BASE COMPOUND RECOVERY PROPERTIES", reportdate(s),
                  low ? "Compound name                                H(y/x,25C) fm25D     fm305      fr      CAS"
-                     : "Compound name                           fr     fm25D  fm305   fe   CAS",
+                     : recoveryheading(false),
                  "  ");
     const StandardStripper stripper = standardstripper();
 
@@ -51,29 +50,27 @@ bool recoverylisting(Session& s, Listing which) {
 
         std::string line(width, ' ');
         if (low) {
-            writecolumn(line, 1, name);
+            writebefore(line, 1, name, 41); // before "(M)"
             writecolumn(line, 45, fmtnum(H));
         } else {
-            std::string head = std::to_string(n) + " " + name;
-            head.resize(std::min<std::size_t>(head.size(), kNameEnd));
-            writecolumn(line, 1, head);
-            if (fr) writecolumn(line, 41, masked(fm4, *fr));
+            writebefore(line, 1, std::to_string(n) + " " + name, kMarkColumn);
+            if (fr) writecolumn(line, kFrColumn, masked(fm4, *fr));
         }
         master = rec.number > 0 ? s.databases.compounds.master(rec.number) : compoundrec{};
         const bool structured = unifaccodeflag(master) == 1;
         antoinecompletion(est.ctx, master, structured);
         const MethodFractions m = methodfractions(est.ctx, static_cast<int>(n), structured);
         const NumberMask& fm = low ? fm5 : fm4;
-        const long c25 = low ? 56 : 48, c305 = low ? 66 : 56;
+        const long c25 = low ? 56 : kFm25dColumn, c305 = low ? 66 : kFm305Column;
         writecolumn(line, c25, structured ? m.fm25dtext(&fm) : m.corr);
         writecolumn(line, c305, structured ? masked(fm, m.fm305) : m.corr);
-        if (!structured) writecolumn(line, low ? 41 : 38, "(M)");
+        if (!structured) writecolumn(line, low ? 41 : kMarkColumn, "(M)");
         if (low) {
             if (fr) writecolumn(line, 77, masked(fm4, *fr));
             writecolumn(line, 85, castext(rec));
         } else {
-            writecolumn(line, 64, masked(fe3, fetable(H)));
-            writecolumn(line, 71, castext(rec));
+            writecolumn(line, kFeColumn, masked(fe3, fetable(H)));
+            writecolumn(line, kCasColumn, castext(rec));
         }
         if ((low && H > kLowH) || excludedclass(rec)) return;
         r.printline(line);

@@ -18,14 +18,17 @@ namespace {
 
 constexpr long kLimit = 4999;
 constexpr int kSlots = 11;
-constexpr std::size_t kWidth = 135;
+constexpr std::size_t kWidth = 143;
+// The first pair's column: a blank after the longest text of a SMILES line
+// (number, name, "..from SMILES...." and the remark end by column 54).
+constexpr long kPairs = 56;
 
 std::string pairtext(int count, int group) { return numtext(count) + ">" + numtext(group); }
 
 void writepairs(std::string& line, const GroupRow& row) {
     for (int j = 1; j <= kSlots; ++j)
         if (row.counts[static_cast<std::size_t>(j)] > 0)
-            writecolumn(line, 8 * j + 45,
+            writecolumn(line, kPairs + 8 * (j - 1),
                         pairtext(row.counts[static_cast<std::size_t>(j)], row.groups[static_cast<std::size_t>(j)]));
 }
 
@@ -48,7 +51,7 @@ bool cmdcompoundstructures(Session& s) {
     BusyScan busy(s);
     Report& r = s.report;
     headingblock(r, "         DATA BASE COMPOUND UNIFAC FRAGMENT LISTING", reportdate(s),
-                 "Compound name                           CAS      Number:type     ", "  ");
+                 trimtail(columnline(kWidth, {{1, "Compound name"}, {41, "CAS"}, {kPairs, "Number:type"}})), "  ");
     Engine e = s.engine();
     showprogress(e, 0);
     const long last = std::min(s.databases.compounds.recordCount(), kLimit);
@@ -58,7 +61,7 @@ bool cmdcompoundstructures(Session& s) {
         const bool listed = rec.hl > 0.0f;
         const std::string cas = castext(rec);
         std::string line(kWidth, ' ');
-        writecolumn(line, 1, trimmedName(rec));
+        writebefore(line, 1, trimmedName(rec), 41);
         writecolumn(line, 41, cas);
         std::string workcode = codefromrecord(rec);
         GroupRow own;
@@ -79,7 +82,8 @@ bool cmdcompoundstructures(Session& s) {
         else remark = "...XX..NOT CHECKED";
         std::string smilesline(kWidth, ' ');
         writecolumn(smilesline, 1,
-                    numtext(rec.number) + fixedText(rec.name, 40).substr(0, 10) + "   ..from SMILES...." + remark);
+                    numtext(rec.number) + " " + fixedText(rec.name, 40).substr(0, 10) + "   ..from SMILES...." +
+                        remark);
         writepairs(smilesline, smiles);
         if (smiles.counts[1] > 0) r.printline(smilesline);
     });

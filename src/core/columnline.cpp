@@ -11,4 +11,15 @@ void writecolumn(std::string& line, long column, std::string_view text) {
     line.replace(from, n, text.substr(0, n));
 }
 
+void writebefore(std::string& line, long column, std::string_view text, long next) {
+    const long room = std::max(0L, next - 1 - column);
+    writecolumn(line, column, text.substr(0, std::min(text.size(), static_cast<std::size_t>(room))));
+}
+
+std::string columnline(std::size_t width, std::initializer_list<ColumnText> texts) {
+    std::string line(width, ' ');
+    for (const ColumnText& t : texts) writecolumn(line, t.column, t.text);
+    return line;
+}
+
 } // namespace tarven

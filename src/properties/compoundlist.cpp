@@ -133,23 +133,24 @@ std::string casLine(const compoundrec& rec) {
 CssNumbers parseCss(std::string_view text) {
     CssNumbers out;
     std::size_t i = 0;
+    long line = 1;
     auto separator = [](char c) { return c == '\r' || c == '\n' || c == ',' || c == ' ' || c == '\t'; };
     while (i < text.size()) {
-        while (i < text.size() && separator(text[i])) ++i;
+        for (; i < text.size() && separator(text[i]); ++i)
+            if (text[i] == '\n') ++line;
         std::size_t start = i;
         while (i < text.size() && !separator(text[i])) ++i;
         if (i == start) break;
-        auto v = wholenumber(text.substr(start, i - start));
-        if (!v) {
+        const std::string_view item = text.substr(start, i - start);
+        auto v = wholenumber(item);
+        const double r = v ? roundhalfeven(*v) : 0.0;
+        if (!v || r < -32768 || r > 32767) {
             ++out.skipped;
-            continue;
-        }
-        double r = roundhalfeven(*v);
-        if (r < -32768 || r > 32767) {
-            ++out.skipped;
+            out.rejected.push_back({line, std::string(item)});
             continue;
         }
         out.numbers.push_back(static_cast<long>(r));
+        out.lines.push_back(line);
     }
     return out;
 }

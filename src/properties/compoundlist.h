@@ -55,9 +55,16 @@ std::string cssText(std::span<const compoundrec> entries);
 // record's field, whose zero bytes read as blanks.
 std::string casLine(const compoundrec& rec);
 
+// An item of a list file, with the line (from 1) it stands on.
+struct CssItem {
+    long line = 0;
+    std::string text;
+};
 struct CssNumbers {
     std::vector<long> numbers; // as read, taken to the nearest whole number
+    std::vector<long> lines;   // the line of each number
     int skipped = 0;           // items that were not numbers or outside -32768..32767
+    std::vector<CssItem> rejected; // those items as written
 };
 // Items separated by line ends, commas, blanks or tabs.
 CssNumbers parseCss(std::string_view text);

@@ -277,6 +277,27 @@ TEST(OxygenAnalysis, ReportCases) {
     }
 }
 
+// A name of 18 characters and the longest type name: the section heading
+// keeps a blank between them, and the summary row shows name, type and the
+// number of aerators each whole under its heading.
+TEST(OxygenAnalysis, NameTypeAndNumbersStandApart) {
+    OxygenWorld w;
+    w.types[27] = "aerated or biological basin";
+    w.basin().name = "secondary clarifie";
+    auto x = w.context();
+    analysis::oxygenreport(x, std::vector<std::string>{"1"});
+    const std::vector<std::string> lines = w.lines();
+    EXPECT_EQ(linestarting(lines, "____Oxygen supply analysis for "),
+              "____Oxygen supply analysis for secondary clarifie aerated or biological basin");
+    const std::string heading = linestarting(lines, "No.");
+    const std::string row = linestarting(lines, " 1  secondary");
+    ASSERT_FALSE(row.empty());
+    const std::size_t type = heading.find("Unit type"), aerators = heading.find("no.aer.");
+    ASSERT_NE(aerators, std::string::npos);
+    EXPECT_EQ(row.substr(type, aerators - type), "aerated or biological basin" + std::string(aerators - type - 27, ' '));
+    EXPECT_EQ(words(row.substr(aerators))[0], "2.") << row;
+}
+
 TEST(OxygenAnalysis, AgitatedShareOfTheSurface) {
     struct Case {
         float aerators, area;

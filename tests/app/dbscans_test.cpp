@@ -6,7 +6,11 @@
 
 #include "core/compoundrec.h"
 #include "session/scanrun.h"
+#include "support/fieldcolumns.h"
 #include "support/storedsums.h"
+#include "support/windowtest.h"
+
+#include "core/ui/frmdisplay.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,6 +145,44 @@ TEST_F(ShippedDatabaseScans, AqueousValidationNamesCompoundsWithoutGroupsAndRais
     EXPECT_EQ(trimright(session->project.sysdesc.sheettitle[1]), "first sheet");
     ASSERT_TRUE(window->reportHost()->reportwindow());
     EXPECT_TRUE(window->reportHost()->reportwindow()->isVisible());
+}
+
+// The three-method table, chosen from its menu, in the report window: its
+// tab-separated fields stand in columns, each under its heading and apart
+// from the one before.
+TEST_F(ShippedDatabaseScans, ThreeMethodTableShowsItsFieldsInColumns) {
+    choose("cmdthreementhods");
+    tarven::ui::FrmDisplay* report = window->reportHost()->reportwindow();
+    ASSERT_TRUE(report && report->isVisible());
+    tarven::testing::grabWindow(report, "threemethods");
+    std::vector<std::string> shown;
+    for (const DrawnLine& line : report->drawnLines()) {
+        std::string text;
+        for (const DrawnRun& run : line) text += run.text;
+        // The one tab left before the last field stands in heading and rows alike.
+        for (char& c : text)
+            if (c == '\t') c = ' ';
+        shown.push_back(text);
+    }
+    ASSERT_GT(shown.size(), 10u);
+    const std::string& heading = shown[3];
+    std::vector<tarven::testing::ListingColumn> columns;
+    for (const auto& h : tarven::testing::headingtexts(heading)) columns.push_back({h.column, h.text});
+    ASSERT_EQ(columns.size(), 8u) << heading;
+    EXPECT_EQ(columns[1].heading, "TARVEN no.");
+    EXPECT_EQ(columns[2].heading, "Compound name");
+    const std::vector<std::string> rows(shown.begin() + 7, shown.end());
+    for (const std::string& fault : tarven::testing::listingfaults(heading, columns, rows)) ADD_FAILURE() << fault;
+    // The first record's number and name under their headings.
+    const std::string& first = rows.front();
+    const auto column = [&](std::size_t k) {
+        const std::size_t from = static_cast<std::size_t>(columns[k].column - 1);
+        return std::string(trimends(first.substr(from, static_cast<std::size_t>(columns[k + 1].column) - 1 - from)));
+    };
+    long n = 1;
+    while (blankrecord(session->databases.compounds.master(n))) ++n;
+    EXPECT_EQ(column(1), std::to_string(n)) << first;
+    EXPECT_EQ(column(2), trimmedName(session->databases.compounds.master(n))) << first;
 }
 
 TEST_F(ShippedDatabaseScans, BlankRecordsAreLeftOutOfEveryListing) {

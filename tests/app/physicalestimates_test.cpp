@@ -163,7 +163,7 @@ TEST_F(PhysicalEstimates, FractionsOfTheProjectCompounds) {
         const std::string& l = all[i];
         names.push_back(field(l, 2, 40));
         fractionfield(l, 45, 10); // fr
-        if (l.find("Fragments unspecified") == std::string::npos) {
+        if (l.find("no groups") == std::string::npos) {
             fractionfield(l, 55, 10); // fm25D
             fractionfield(l, 65, 10); // fm305
         }
@@ -187,7 +187,7 @@ TEST_F(PhysicalEstimates, FractionsOfTheDatabase) {
         const std::string& l = all[i];
         if (l.empty() || !std::isdigit(static_cast<unsigned char>(l[0]))) continue;
         ++listed;
-        if (field(l, 38, 3) == "(M)") continue; // the molecular-weight correlation
+        if (field(l, 37, 3) == "(M)") continue; // the molecular-weight correlation
         SCOPED_TRACE(l);
         fractionfield(l, 48, 7);
         fractionfield(l, 56, 7);

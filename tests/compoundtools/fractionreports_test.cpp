@@ -58,23 +58,24 @@ TEST_F(FractionReports, ProjectFractionsReport) {
     const std::vector<std::string> l = lines();
     EXPECT_EQ(l[1], "  list.css   03-04-2026");
     const std::vector<std::string> b = body();
-    ASSERT_EQ(b.size(), 6u); // four compounds, the rule and one footnote
+    ASSERT_EQ(b.size(), 7u); // four compounds, the rule and two footnotes
     // Without Antoine constants the concentrations are missing, and the
-    // footnote says so.
-    EXPECT_EQ(column(b[3], 90, 20), "no Antoineno Antoine");
+    // footnote says so; the two texts stand apart.
+    EXPECT_EQ(column(b[3], 90, 21), "no Antoine no Antoine");
     EXPECT_EQ(b[5], "no Antoine vapour concentrations not available: no Antoine coefficients.");
+    EXPECT_EQ(b[6], "no groups fm25D and fm305 not available: fragments unspecified.");
     // Alpha: fr of K 0.25 uncapped, fe at H 0.05, no groups.
-    EXPECT_EQ(column(b[0], 1, 74), " Alpha                                      0.010311 Fragments unspecified");
+    EXPECT_EQ(column(b[0], 1, 74), " Alpha                                      0.010311  no groups no groups ");
     EXPECT_EQ(column(b[0], 75, 5), ".055 ");
     // Beta: fr above 0.99 stays as computed.
     EXPECT_EQ(column(b[1], 45, 9), "0.99989  ");
     EXPECT_EQ(column(b[1], 75, 5), ".496 ");
-    EXPECT_EQ(column(b[2], 54, 21), "Fragments unspecified");
+    EXPECT_EQ(column(b[2], 55, 20), "no groups no groups ");
     // Saturated concentrations from the record's Antoine constants.
     double c40 = 0, c70 = 0;
     vapourconcentrations(db[1], c40, c70);
     EXPECT_EQ(column(b[0], 90, 10), fixedText(formatmask(c40, "#.###E-00"), 10));
-    EXPECT_EQ(column(b[0], 100, 10), formatmask(c70, "#.###E-00"));
+    EXPECT_EQ(column(b[0], 101, 10), formatmask(c70, "#.###E-00"));
 }
 
 TEST_F(FractionReports, ProjectShortList) {
@@ -92,20 +93,21 @@ TEST_F(FractionReports, ProjectShortList) {
     ASSERT_TRUE(cmdshourtlist(session));
     EXPECT_EQ(kept(), before);
     const std::vector<std::string> l = lines();
-    EXPECT_EQ(trimright(l[3]), "   COMPOUND NAME                             H 100C    K 25C        fm 2 fm 305    fr        CAS");
-    EXPECT_EQ(trimright(l[4]), "                                              (y/x)    (y/x)");
+    // Each heading over its column.
+    EXPECT_EQ(trimright(l[3]), "   COMPOUND NAME                              H 100C      K 25C       fm 25D  fm 305      fr     CAS");
+    EXPECT_EQ(trimright(l[4]), "                                              (y/x)       (y/x)");
     const std::vector<std::string> b = body();
     ASSERT_EQ(b.size(), 8u); // five compounds and the three footnotes
     EXPECT_EQ(column(b[0], 1, 11), "1    Alpha ");
-    EXPECT_EQ(column(b[0], 46, 22), ".25       .05         ");
-    EXPECT_EQ(column(b[0], 68, 14), ".6594   .6594 ");
-    EXPECT_EQ(column(b[0], 84, 20), ".01 (M)71-43-2   lis");
+    EXPECT_EQ(column(b[0], 47, 24), ".25         .05         ");
+    // "(M)" after fm305, apart from fr and CAS.
+    EXPECT_EQ(column(b[0], 71, 41), ".6594   .6594  (M)  .01    71-43-2       ");
     // The whole reference text after "listed ".
-    EXPECT_EQ(column(b[0], 101, 60), "listed " + std::string(36, 'x') + "end4");
+    EXPECT_EQ(column(b[0], 112, 60), "listed " + std::string(36, 'x') + "end4");
     EXPECT_EQ(column(b[1], 1, 15), "2    no number ");
     EXPECT_EQ(column(b[2], 1, 9), "4    abcd");
-    EXPECT_EQ(column(b[3], 84, 4), ".99 "); // capped
-    EXPECT_EQ(column(b[4], 68, 15), ".125    .125   ");
+    EXPECT_EQ(column(b[3], 91, 4), ".99"); // capped
+    EXPECT_EQ(column(b[4], 71, 15), ".125    .125   ");
 }
 
 TEST_F(FractionReports, DetailedReportSteps) {
@@ -190,10 +192,10 @@ TEST_F(FractionReports, DatabaseRecoveryReport) {
     const std::vector<std::string> b = body();
     ASSERT_EQ(b.size(), 6u); // three records and the footnotes
     EXPECT_EQ(column(b[0], 1, 10), "1    ALPHA");
-    EXPECT_EQ(column(b[0], 105, 45), "UNIFAC missing, estimated from defaults.");
-    EXPECT_EQ(column(b[1], 1, 68), "2    BETA                            (M).99    .075    .075    .496 ");
-    EXPECT_EQ(column(b[1], 71, 20), "              3.5e+1");
-    EXPECT_EQ(column(b[1], 97, 30), "1.25    reference 5");
+    EXPECT_EQ(column(b[0], 107, 45), "UNIFAC missing, estimated from defaults.");
+    EXPECT_EQ(column(b[1], 1, 68), "2    BETA                           (M) .99    .075    .075    .496 ");
+    EXPECT_EQ(column(b[1], 72, 19), "             3.5e+1");
+    EXPECT_EQ(column(b[1], 97, 30), "1.25      reference 5");
     EXPECT_EQ(column(b[2], 1, 14), "3    GAMMA TEN");
     EXPECT_EQ(column(b[2], 41, 3), ".04");
     EXPECT_FALSE(session.headlesswindow.progressvisible);

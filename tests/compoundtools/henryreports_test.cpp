@@ -3,7 +3,13 @@
 
 #include "dbreportfixture.h"
 
+#include "support/fieldcolumns.h"
+
+#include "core/reportoutput.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tarven::testing {
 namespace {
@@ -87,6 +93,7 @@ TEST_F(HenryReports, ThreeMethodTable) {
         std::size_t at = 0;
         for (std::size_t tab; (tab = t.find('\t', at)) != std::string::npos; at = tab + 1) f.push_back(t.substr(at, tab - at));
         f.push_back(t.substr(at));
+        for (std::string& field : f) field = std::string(trimright(field)); // the column's filling
         return f;
     };
     EXPECT_EQ(fields(l[3]).size(), 8u);
@@ -99,6 +106,22 @@ TEST_F(HenryReports, ThreeMethodTable) {
     const std::vector<std::string> uncoded = fields(l[8]);
     ASSERT_EQ(uncoded.size(), 5u);
     EXPECT_EQ(uncoded[4], "none");
+    // The report window leaves out the first six tabs (the seventh, before
+    // the last field, stands in heading and rows alike): each field under
+    // its heading, apart from the one before.
+    std::vector<std::string> shown;
+    for (long i = 4; i <= session.report.reportcount; ++i) {
+        std::string t = cleantabs(session.report, i);
+        std::replace(t.begin(), t.end(), '\t', ' ');
+        shown.push_back(t);
+    }
+    std::vector<ListingColumn> columns;
+    for (const HeadingText& h : headingtexts(shown[0])) columns.push_back({h.column, h.text});
+    ASSERT_EQ(columns.size(), 8u) << shown[0];
+    EXPECT_EQ(columns[2].heading, "Compound name");
+    for (const std::string& fault : listingfaults(shown[0], columns, {shown.begin() + 4, shown.end()}))
+        ADD_FAILURE() << fault;
+    EXPECT_EQ(shown[4].substr(static_cast<std::size_t>(columns[2].column - 1), 6), "coded ") << shown[4];
 }
 
 } // namespace
@@ -124,17 +147,39 @@ TEST_F(ListEstimates, ListLinesAndCompoundLines) {
     const std::vector<std::string> l = lines();
     ASSERT_EQ(l.size(), 4u + 3u + 1u + 6u);
     EXPECT_EQ(l[4], "");
-    EXPECT_EQ(l[7].substr(0, 24), "CAS           TV noname "); // the name heading over the point
+    // "TV no." over the number, a blank before the name's heading; each
+    // field apart from the next.
+    EXPECT_EQ(l[7].substr(0, 36), "CAS        TV no.  name of compound ");
     // Record 1: reference byte 2, with a group code.
     EXPECT_EQ(l[8].substr(0, 26), "71-43-2       1    coded  ");
-    EXPECT_EQ(column(l[8], 60, 31), "Dorvel recommended (RAZ project"); // H from column 91
-    // Record 2: no stored constant and no code: the marker over the
-    // reference, whose 23rd character stands after it.
-    EXPECT_EQ(column(l[9], 60, 31), "NO_UNIFAC_DEFAULTS*****        ");
+    // The reference cut with a blank before H at column 91.
+    EXPECT_EQ(column(l[8], 60, 31), "Dorvel recommended (RAZ projec ");
+    // Record 2: no stored constant and no code: the marker in place of the
+    // reference.
+    EXPECT_EQ(column(l[9], 60, 31), "NO_UNIFAC_DEFAULTS****         ");
     EXPECT_EQ(l[10], "50-00-0          0 formaldehyde");
     EXPECT_EQ(l[11], "                 0");
     EXPECT_EQ(l[12], "cas              0 name");
     EXPECT_EQ(l[13], "64-17-5          0 beyond");
+}
+
+// A name of 40 characters and a diffusivity of nine: every field stands
+// under its heading, a blank before it.
+TEST_F(ListEstimates, FieldsStandApart) {
+    db[1].name = fixedText(std::string(36, 'n') + "name", compoundfield::nameWidth);
+    db[1].dl = 1.145e-5f;
+    db[2].dl = 1.145e-5f;
+    writeDb(3, db);
+    ASSERT_TRUE(run("1\n2\n"));
+    const std::vector<std::string> l = lines();
+    ASSERT_EQ(l.size(), 4u + 3u + 1u + 2u);
+    const std::vector<ListingColumn> columns = {
+        {1, "CAS"},       {15, "TV no."},  {20, "name of compound"}, {60, "HL reference"}, {91, "HL (y/x)"},
+        {103, "vp mmHg"}, {113, "LOW"},    {123, "mwt"},             {133, "sol ppmw"},     {143, "log OCPC"},
+        {153, "Dv"},      {163, "Dl"},     {174, "fr ionized"}};
+    for (const std::string& fault : listingfaults(l[7], columns, {l[8], l[9]})) ADD_FAILURE() << fault;
+    EXPECT_EQ(column(l[8], 20, 40), std::string(36, 'n') + "nam ");
+    EXPECT_EQ(column(l[8], 163, 11), " 1.145e-05 ");
 }
 
 TEST_F(ListEstimates, CancelOrAnUnreadableListShowsNothing) {

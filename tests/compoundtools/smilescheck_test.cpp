@@ -50,19 +50,20 @@ TEST_F(SmilesCheck, RemarksAndPairs) {
     EXPECT_EQ(kept(), before);
     const std::vector<std::string> b = body();
     const std::vector<std::string> expected = {
-        "benzene                                 71-43-2      6> 10",
-        " 1benzene      ..from SMILES......... validated....  6> 10",
-        "toluene                                 108-88-3     6> 10   1> 1",
-        " 2toluene      ..from SMILES......... validated....  1> 1    6> 10",
-        "ethanol                                 64-17-5      2> 1    1> 17   1> 9",
-        " 3ethanol      ..from SMILES......... validated....  2> 1    1> 17",
-        " 4methanol     ..from SMILES...........NO UNIFAC???  1> 1    1> 17",
-        " 5formal*deh   ..from SMILES.......... ________      1> 1    1> 17",
-        "no cas                                               1> 1",
-        "water listed                            7732-18-5    1> 1",
-        " 7water list   ..from SMILES....LISTED.NOT CHECKED   1> 17",
-        "water                                   7732-18-5    1> 1",
-        " 8water        ..from SMILES.......XX..NOT CHECKED   1> 17",
+        "benzene                                 71-43-2         6> 10",
+        // The record number apart from the name.
+        " 1 benzene      ..from SMILES......... validated....    6> 10",
+        "toluene                                 108-88-3        6> 10   1> 1",
+        " 2 toluene      ..from SMILES......... validated....    1> 1    6> 10",
+        "ethanol                                 64-17-5         2> 1    1> 17   1> 9",
+        " 3 ethanol      ..from SMILES......... validated....    2> 1    1> 17",
+        " 4 methanol     ..from SMILES...........NO UNIFAC???    1> 1    1> 17",
+        " 5 formal*deh   ..from SMILES.......... ________        1> 1    1> 17",
+        "no cas                                                  1> 1",
+        "water listed                            7732-18-5       1> 1",
+        " 7 water list   ..from SMILES....LISTED.NOT CHECKED     1> 17",
+        "water                                   7732-18-5       1> 1",
+        " 8 water        ..from SMILES.......XX..NOT CHECKED     1> 17",
     };
     EXPECT_EQ(b, expected);
 }

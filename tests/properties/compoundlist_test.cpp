@@ -108,7 +108,18 @@ TEST_F(ListFiles, NumberListParsing) {
         CssNumbers p = parseCss(c.text);
         EXPECT_EQ(p.numbers, c.numbers) << c.text;
         EXPECT_EQ(p.skipped, c.skipped) << c.text;
+        EXPECT_EQ(p.lines.size(), p.numbers.size()) << c.text;
+        EXPECT_EQ(p.rejected.size(), static_cast<std::size_t>(p.skipped)) << c.text;
     }
+    // The line of every number and every item skipped, blank lines counted.
+    const CssNumbers p = parseCss("12\r\nabc, 7\r\n\r\n67-66-3\n9");
+    EXPECT_EQ(p.numbers, (std::vector<long>{12, 7, 9}));
+    EXPECT_EQ(p.lines, (std::vector<long>{1, 2, 5}));
+    ASSERT_EQ(p.rejected.size(), 2u);
+    EXPECT_EQ(p.rejected[0].line, 2);
+    EXPECT_EQ(p.rejected[0].text, "abc");
+    EXPECT_EQ(p.rejected[1].line, 4);
+    EXPECT_EQ(p.rejected[1].text, "67-66-3");
 }
 
 TEST_F(ListFiles, DamagedNumberListLoadsWhatItCanAndSaysSo) {

@@ -199,11 +199,14 @@ TEST_F(DatabaseScans, ListScanSkipsWhatIsNoCompoundAndMarksTheExtendedValues) {
         "Project plant.wwd",
         "                                                     ________ Fraction____________",
         " CAS                             COMPOUND            Air     Removal Exit   \tAdsorb\terror",
-        "1                                                   .25       .25    .5     \t.\t   .",
         "2* 50-00-0   formaldehyde                           .125      .375   .4     \t.02\t   .1",
         "2* 50-00-0   formaldehyde                           .125      .375   .4     \t.02\t   .1",
         "             compound 99 is not in the compound database",
         "1  67-64-1   chloroform                             .04       .06    .9     \t.\t   .",
+        // A record without a name is not calculated; both left out are told.
+        "List lines left out:",
+        "  line 1 \"x\": not a record number",
+        "  line 1 \"3\": record 3 holds no compound",
         std::string(50, '_'),
     };
     EXPECT_EQ(shown(), expected);
@@ -214,6 +217,31 @@ TEST_F(DatabaseScans, ListScanSkipsWhatIsNoCompoundAndMarksTheExtendedValues) {
     EXPECT_EQ(headless.messages.shown[0].title, "Load Compound File");
     EXPECT_EQ(headless.messages.shown[0].defaultButton, platform::Answer::Cancel);
     expectkept(before);
+}
+
+// A list line that names a record holding nothing but a name (the template
+// record), a blank record or a CAS number in place of a record number: none
+// is calculated, and the report ends with each line and why.
+TEST_F(DatabaseScans, ListScanTellsTheLinesItLeavesOut) {
+    std::map<int, compoundrec> master;
+    master[2] = complete(record(2, "benzene", 78.11f, "71-43-2", "1690000000000"), 0.0055f);
+    master[7].number = 7;
+    master[7].name = fixedText("template", compoundfield::nameWidth);
+    master[8] = compoundrec{};
+    writeDatabase(data.file("master.ch7"), 8, master);
+    ASSERT_TRUE(session->databases.compounds.openFiles(data.folder()));
+    listfile("7\r\n8\r\n67-66-3\r\n2\r\n");
+    auto c = ctx();
+    compoundlistscan(c);
+    const auto l = shown();
+    ASSERT_EQ(l.size(), 11u);
+    EXPECT_EQ(l[5].substr(0, 22), "1  71-43-2   benzene  ");
+    EXPECT_EQ(l[6], "List lines left out:");
+    EXPECT_EQ(l[7], "  line 1 \"7\": record 7 holds only the name \"template\"");
+    EXPECT_EQ(l[8], "  line 2 \"8\": record 8 holds no compound");
+    EXPECT_EQ(l[9], "  line 3 \"67-66-3\": not a record number");
+    EXPECT_EQ(l[10], std::string(50, '_'));
+    EXPECT_EQ(fsums.runs, 1);
 }
 
 TEST_F(DatabaseScans, ListScanTakesOnlyTheValuesTheExtendedRecordHolds) {

@@ -14,7 +14,10 @@
 #include "session/scanrun.h"
 #include "session/session.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarven::reports {
 
@@ -48,6 +51,12 @@ void scanheadings(ReportContext& c, const std::string& title) {
     s.report.printline(title + reportdate(s.platform) + "   " + reporttime(s.platform));
     s.report.printline(s.project.sysdesc.maintitle.str());
     s.report.printline(c.host.projectcaption());
+}
+
+// "  line <n> "<item>": ", the start of a line that tells a list item left
+// out of a scan.
+std::string listitemtext(long line, const std::string& item) {
+    return "  line " + std::to_string(line) + " \"" + item + "\": ";
 }
 
 bool hasexit(ReportContext& c) {
@@ -146,20 +155,36 @@ void compoundlistscan(ReportContext& c) {
         const NumberMask air(" #.#####"), removal("  #.###"), exit(" #.####"), sorbed("#.####"), rest("   #.####");
         const long last = s.databases.compounds.recordCount();
         bool any = false;
+        // The items left out, with their lines and why, told after the table
+        // in the order of the lines.
+        std::vector<std::pair<long, std::string>> leftout;
+        for (const CssItem& item : list.rejected)
+            leftout.emplace_back(item.line, listitemtext(item.line, item.text) + "not a record number");
         ScanRun run(s, 1);
         run.total(static_cast<long>(list.numbers.size()));
         long position = 0;
         for (const long n : list.numbers) {
+            const long listline = list.lines[static_cast<std::size_t>(position)];
             if (!run.step(++position)) break;
             if (n <= 0) continue;
-            any = true;
             if (n > last) {
                 // A blank record would sum what the previous compound left.
+                any = true;
                 r.printcols(1, "  \t", 15, "compound" + numtext(n) + " is not in the compound database");
                 continue;
             }
             compoundrec& cur = s.calc.curcompound;
             s.databases.compounds.readMaster(n, cur);
+            // A record that holds no compound is not calculated.
+            if (blankrecord(cur)) {
+                const std::string name(trimright(cur.name));
+                leftout.emplace_back(listline, listitemtext(listline, std::to_string(n)) + "record " +
+                                                   std::to_string(n) +
+                                                   (name.empty() ? " holds no compound"
+                                                                 : " holds only the name \"" + name + "\""));
+                continue;
+            }
+            any = true;
             const std::string cas = castext(cur);
             const bool hadhenry = cur.hl != 0;
             // The estimates stay in the working record: no project compound
@@ -190,6 +215,12 @@ void compoundlistscan(ReportContext& c) {
         }
         if (run.stopped()) r.printline(stoppedline);
         else if (!any) r.printline("The list file names no compound.");
+        if (!leftout.empty()) {
+            std::stable_sort(leftout.begin(), leftout.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            r.printline("List lines left out:");
+            for (const auto& [line, text] : leftout) r.printline(text);
+        }
     }
     r.printline(rule(50));
     closereport(c, Closing{true, true});

@@ -293,10 +293,21 @@ void nitrogenemissions(Work& w, double input) {
     r.printline("@NEW PAGE");
 }
 
+// A line of the headspace table: number, name, open state and flow sum
+// at the columns of the six-column tables. The name takes the room of the
+// empty third column, whose tab would stand on its 16th letter.
+void headspacecols(Report& r, std::string_view no, std::string_view name, std::string_view open,
+                   std::string_view flowsum) {
+    const Columns& p = balanceColumns;
+    r.printcols(p[0], no, p[1], name, p[3], open, p[4], flowsum);
+}
+
 // The flow imbalance of every headspace node.
 void headspaceflows(Work& w) {
     Report& r = w.r;
-    tablehead(r, balanceColumns, {"No.", "name", "", "open", "flow sum", ""}, {"", "", "", "", "(cc/s)", ""});
+    headspacecols(r, "No.", "name", "open", "flow sum");
+    headspacecols(r, "", "", "", "(cc/s)");
+    r.printline(rule80());
     const NumberMask digit("#");
     double total = 0;
     for (int i = 1; i <= w.p.unitcount; ++i) {
@@ -304,9 +315,9 @@ void headspaceflows(Work& w) {
         if (u.type == 0) continue;
         const ventnode node = w.records.node(i);
         total += node.residual;
-        cols(r, balanceColumns, numtext(i) + ":" + numtext(static_cast<int>(u.type)), u.name.str(), "",
-             digit.apply(static_cast<double>(u.open)) + ":" + digit.apply(static_cast<double>(node.nodestate)),
-             v(node.residual), "");
+        headspacecols(r, numtext(i) + ":" + numtext(static_cast<int>(u.type)), u.name.str(),
+                      digit.apply(static_cast<double>(u.open)) + ":" + digit.apply(static_cast<double>(node.nodestate)),
+                      v(node.residual));
     }
     r.printline(rule80());
     r.printline("Total headspace flow material balance  " + formatmask(total, "####.### ") + " cc/s.");
