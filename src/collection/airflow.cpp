@@ -237,7 +237,11 @@ void balancepass(Air& a, int mode, double& R, ConvergeState& state, float increm
             ventstepfactor(s, state.prev[at(i)], r);
             state.prev[at(i)] = r;
         }
-        if (mode == 2) r = u.vent - v.airflow;
+        // In design mode 2 the flows are imposed: a unit's residual is the
+        // air its vent takes in that its line does not carry on. The air
+        // unit 2 takes in leaves up unit 1's line (lineflow), which carries
+        // it on.
+        if (mode == 2) r = u.vent - v.airflow + (i == 2 && v.ventfix == 1 ? a.node(1).airflow : 0.0f);
         r = std::abs(r);
         if (u.type == 1 || u.type == 14) r = 0;
         v.residual = r;

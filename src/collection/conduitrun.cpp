@@ -263,12 +263,15 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
             rep.printline("Cocurrent flow model model is used for mass transfer.");
             tablefive(rep, KL, w, a, L, S, calc.unitfe);
         }
+        // What the water loses or gains, from its mole fractions: a change
+        // below what the single-precision loads resolve still leaves the
+        // water as the gas takes it up.
         if (x1 > x0) {
             r.feline = 0;
-            r.cmtr = r.cout - r.cline;
+            r.cmtr = unitload(w, MW * L * (x1 - x0));
         } else {
             r.cmtr = 0;
-            r.feline = r.cline > 0 ? (r.cline - r.cout) / r.cline : 0.0f;
+            r.feline = x0 > 0 ? static_cast<float>((x0 - x1) / x0) : 0.0f;
         }
     } else {
         if (e.project.generalSettings().venttargetmode() == 2 && unit != 1) r.yout = 0;
@@ -297,7 +300,7 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
         r.vline = unitload(w, -MW * S * y1);
         if (x1 > x0) {
             r.feline = 0;
-            r.cmtr = r.cout - r.cline;
+            r.cmtr = unitload(w, MW * L * (x1 - x0));
         } else {
             r.cmtr = 0;
             r.feline = static_cast<float>(calc.unitfe);

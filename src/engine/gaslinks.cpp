@@ -462,12 +462,14 @@ void gaslinks(Engine& e) {
             // The start unit's gas leaves through the link: its emission
             // goes with it, all but what its other paths (its opening, the
             // waste drop, the line the link leaves) still emit. A lift
-            // station's emission is the displaced air the link takes.
+            // station's emission is the displaced air the link takes. What
+            // the unit's water gave that gas (its fevent, feunit and feline
+            // shares) has left the water: the fractions stay, so that the
+            // load the link carries is not also carried on in the water.
             ventrec& v = e.calc.ventrec[at(s)];
             v.conduitload = static_cast<float>(MW * q);
             v.gasfraction = y;
             lr.yvent = y;
-            sr.feunit = sr.fevent = sr.feline = 0;
             // A lift station's vent emission (eunit) holds the displaced air
             // its link takes (the link's gmvent, handed over by the station's
             // model) and the gas its line brings beyond it: the rest leaves

@@ -139,6 +139,42 @@ TEST(ExampleListings, AUnitWithoutWaterOrLinksMovesNoAir) {
     EXPECT_EQ(lines[lines.size() - 2], before[before.size() - 2]);
 }
 
+// The municipal sewer's air as the air-flow network moves it: the wastes
+// falling into manhole 1 and the lateral's manhole draw in 40 and 10 L/s at
+// their openings, and manholes 2 and 3 let that air out. The second table
+// of the vent pattern listing counts each vent flow in that direction, and
+// the sewer takes in as much air as it lets out.
+TEST(ExampleListings, VentPatternsCountTheAirWhereTheNetworkMovesIt) {
+    Listed l("municipal");
+    ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
+    const auto lines = l.show(reports::ventpatterns);
+    std::size_t second = 0;
+    while (second < lines.size() && lines[second].find("open or") == std::string::npos) ++second;
+    ASSERT_LT(second, lines.size());
+    const std::vector<std::string> table(lines.begin() + static_cast<long>(second), lines.end());
+    // Air in and air out (L/s) of unit u in the second table.
+    const auto flows = [&](int u) {
+        const std::string r = l.row(table, u);
+        EXPECT_GT(r.size(), 74u) << u;
+        if (r.size() <= 74) return std::pair<double, double>{};
+        EXPECT_EQ(trimends(r.substr(54, 10)), "sealed") << r;
+        return std::pair<double, double>{leadingnumber(trimends(r.substr(64, 10))), leadingnumber(trimends(r.substr(74)))};
+    };
+    EXPECT_EQ(flows(1), (std::pair<double, double>{40, 0}));
+    EXPECT_EQ(flows(8), (std::pair<double, double>{10, 0}));
+    for (int u : {2, 3}) {
+        EXPECT_EQ(flows(u).first, 0) << u;
+        EXPECT_GT(flows(u).second, 1) << u;
+    }
+    EXPECT_NEAR(flows(2).second + flows(3).second, 50, 1e-3);
+    ASSERT_GE(lines.size(), 2u);
+    const std::string in = lines[lines.size() - 2], out = lines.back();
+    ASSERT_TRUE(in.starts_with(" total in L/s  ")) << in;
+    ASSERT_TRUE(out.starts_with(" total out L/s  ")) << out;
+    EXPECT_NEAR(leadingnumber(trimends(in.substr(15))), 50, 1e-3) << in;
+    EXPECT_NEAR(leadingnumber(trimends(out.substr(16))), 50, 1e-3) << out;
+}
+
 // Neither facility has a pressure conduit: the listing says so, and its one
 // page is counted.
 TEST(ExampleListings, PartitioningWithoutConduitsSaysSoOnOnePage) {

@@ -369,6 +369,30 @@ std::vector<std::string> gasrow(const Session& s, const std::string& label) {
     return {};
 }
 
+// Draws a vent link (a type-16 unit) from unit `start` to unit `end` that
+// takes `cmr` cm3/s, as a user draws one on the sheet, and calculates the
+// project for its first compound as Update does. Returns the link.
+int addventlink(Session& s, int start, int end, float cmr) {
+    const int l = s.project.unitcount + 1;
+    unitrec& link = s.project.units[static_cast<std::size_t>(l)];
+    link = s.project.unittemplates[16];
+    link.type = 16;
+    link.name = fixedText("duct", 18);
+    link.sheet = 1;
+    link.startunit = static_cast<std::int16_t>(start);
+    link.endunit = static_cast<std::int16_t>(end);
+    link.cmr = cmr;
+    s.project.unitcount = static_cast<std::int16_t>(l);
+    s.project.needupdate = 1;
+    s.project.sumsvalid = 0;
+    Engine e = s.engine();
+    s.calc.compoundindex = 1;
+    s.calc.curcompound = s.project.compounds[1];
+    totalcalculate(e);
+    s.project.needupdate = 0;
+    return l;
+}
+
 // A vent link (unit 9 of the municipal sewer) takes 3 L/s of headspace gas
 // (its capacity) from manhole 2 to the aeration basin. The manhole's node
 // gas summary lists its duct, as its gas table does ("gas out duct" 3 L/s),
@@ -385,23 +409,8 @@ TEST(FacilityUnits, AUnitsOwnVentLinkIsListedWhereItsGasLeaves) {
         FacilityRun run(k.facility);
         ASSERT_EQ(run.status, 0) << run.file("auto.err");
         Session& s = *run.s;
-        const int l = s.project.unitcount + 1;
-        unitrec& link = s.project.units[static_cast<std::size_t>(l)];
-        link = s.project.unittemplates[16];
-        link.type = 16;
-        link.name = fixedText("duct", 18);
-        link.sheet = 1;
-        link.startunit = static_cast<std::int16_t>(k.start);
-        link.endunit = static_cast<std::int16_t>(k.basin);
-        link.cmr = 3000;
-        s.project.unitcount = static_cast<std::int16_t>(l);
-        s.project.needupdate = 1;
-        Engine e = s.engine();
-        s.calc.compoundindex = 1;
-        s.calc.curcompound = s.project.compounds[1];
-        totalcalculate(e);
+        addventlink(s, k.start, k.basin, 3000);
         ASSERT_EQ(s.calc.unitresults[static_cast<std::size_t>(k.start)].ventgas, 3000.0f);
-        s.project.needupdate = 0;
         reports::RecordingReportHost host(s);
         StoredSums sums;
         reports::ReportContext c{s, host, sums};
@@ -579,6 +588,110 @@ TEST(FacilityUnits, TheProcessBasinAsActivatedSludgeKeepsItsSharesWithinZeroAndO
     reports::EngineSums sums(s.compoundsums);
     reports::ReportContext c{s, host, sums};
     SummaryCheck{s, c}.allcompounds();
+}
+
+// Vent links drawn on the municipal example as a user draws them: from the
+// industrial lateral (unit 8) and from manhole 1, which take in air at their
+// openings where their wastes fall, to manhole 3, to the aeration basin and
+// to the primary clarifier, at a few gas flows.
+struct MunicipalLink {
+    int start, end;
+    float cmr;
+};
+constexpr MunicipalLink municipallinks[] = {{8, 3, 5000}, {8, 3, 1000}, {1, 3, 5000}, {1, 5, 5000}, {8, 4, 2000}};
+
+std::string linkname(const MunicipalLink& k) {
+    return "link from unit " + std::to_string(k.start) + " to unit " + std::to_string(k.end) + " at " +
+           std::to_string(static_cast<int>(k.cmr)) + " cm3/s";
+}
+
+// Checks the municipal example after its batch run with each of the links
+// drawn in turn and the project calculated.
+template <std::size_t N, class Check>
+void eachmunicipallink(const MunicipalLink (&links)[N], Check check) {
+    for (const MunicipalLink& k : links) {
+        SCOPED_TRACE(linkname(k));
+        FacilityRun run("municipal");
+        ASSERT_EQ(run.status, 0) << run.file("auto.err");
+        addventlink(*run.s, k.start, k.end, k.cmr);
+        check(*run.s);
+    }
+}
+
+// The compound a vent link carries away from its start unit leaves that
+// unit's water once: the shares of every compound (emitted, biodegraded,
+// sent to control, at the exit: the rows of summaries I and IV) add up to
+// 1; the facility's balance closes (all that enters is emitted, removed or
+// leaves at the exit); every unit's balance closes; and every unit's stored
+// emission is the one its detailed report works out from the loads the
+// calculation leaves.
+TEST(FacilityVentLinks, TheLoadALinkCarriesIsCountedOnce) {
+    eachmunicipallink(municipallinks, [](Session& s) {
+        Engine e = s.engine();
+        const int count = s.mainview().list3().count();
+        ASSERT_GT(count, 0);
+        CompoundSums table;
+        setsums(e, table, count, SumsThreads{1});
+        for (int i = 1; i <= count; ++i) {
+            SCOPED_TRACE("compound " + std::to_string(i));
+            const compoundsumrec sums = table.sums(i);
+            ASSERT_GT(sums.sumWaste, 0);
+            EXPECT_NEAR(static_cast<double>(sums.sumEmis) + sums.sumRemov + sums.sumExit + sums.sumcontrol, 1.0, 1e-4);
+        }
+
+        reports::RecordingReportHost host(s);
+        StoredSums stored;
+        reports::ReportContext c{s, host, stored};
+        const int n = s.project.unitcount;
+        for (int i = 1; i <= count; ++i) {
+            SCOPED_TRACE("compound " + std::to_string(i));
+            calccompounds(e, i);
+            double waste = 0, generation = 0;
+            systemloads(s.project, s.calc, waste, generation);
+            double leaving = 0;
+            for (int u = 1; u <= n; ++u) {
+                const resultrec& r = s.calc.unitresults[static_cast<std::size_t>(u)];
+                leaving += static_cast<double>(r.e) + r.crem + r.econtrol + r.fremain;
+                if (s.project.units[static_cast<std::size_t>(u)].endunit == u) leaving += r.cout;
+                SCOPED_TRACE("unit " + std::to_string(u));
+                const unitbalance b = balanceofunit(s.project, s.calc, u);
+                EXPECT_NEAR(b.leaving(), b.entering, 1e-6 * b.entering) << "the balance of the unit does not close";
+            }
+            EXPECT_NEAR(leaving, waste + generation, 1e-6 * (waste + generation));
+
+            const auto results = s.calc.unitresults;
+            for (int u = 1; u <= n; ++u) {
+                if (s.project.units[static_cast<std::size_t>(u)].type == 16) continue;
+                SCOPED_TRACE("report of unit " + std::to_string(u));
+                s.window.selectedunit = static_cast<std::int16_t>(u);
+                reports::unitdetailreport(c);
+                const float was = results[static_cast<std::size_t>(u)].e;
+                EXPECT_NEAR(s.calc.unitresults[static_cast<std::size_t>(u)].e, was, 1e-6 * std::fabs(was));
+                s.calc.unitresults = results;
+            }
+        }
+    });
+}
+
+// Every balance table of the detailed reports of the collection units
+// closes with a vent link: at the link's start unit the liquid, combined
+// and node tables book what the hub's water gives to the gas the link
+// takes; at its end unit, where the link draws from the line of a unit that
+// drains into it (manhole 2's line ends at manhole 3), the node tables take
+// in the gas the link brings, once.
+TEST(FacilityVentLinks, TheDetailedReportsOfALinksStartAndEndUnitsClose) {
+    const MunicipalLink cases[] = {{1, 3, 5000}, {8, 3, 5000}, {2, 3, 5000}};
+    eachmunicipallink(cases, [](Session& s) {
+        Engine e = s.engine();
+        reports::RecordingReportHost host(s);
+        StoredSums sums;
+        reports::ReportContext c{s, host, sums};
+        for (int i = 1; i <= s.mainview().list3().count(); ++i) {
+            SCOPED_TRACE("compound " + std::to_string(i));
+            calccompounds(e, i);
+            expectcollectiontablesclose(s, c);
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "municipal", "farm"));

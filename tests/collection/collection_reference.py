@@ -534,11 +534,11 @@ def conduit(u, res, wind, MW, Dl, Dv, HL, ventmode=0, counter=None, endp=0.0, un
         out.update(cout=cout, yout=y1, yline=y0, vout=MW * (S - res["gmduct"]) * y1, vline=MW * S * y0)
         lines.append("Cocurrent flow model model is used for mass transfer.")
         lines += tablefive(fe)
+        # the water's loss or gain from its mole fractions
         if x1 > x0:
-            out.update(feline=0, cmtr=cout - res["cline"])
+            out.update(feline=0, cmtr=MW * L * (x1 - x0))
         else:
-            # cout as its single-precision field holds it
-            out.update(cmtr=0, feline=(res["cline"] - f32(cout)) / res["cline"] if res["cline"] > 0 else 0)
+            out.update(cmtr=0, feline=(x0 - x1) / x0 if x0 > 0 else 0)
     else:
         if ventmode == 2 and unit != 1:
             out["yout"] = 0
@@ -558,7 +558,7 @@ def conduit(u, res, wind, MW, Dl, Dv, HL, ventmode=0, counter=None, endp=0.0, un
         cout = MW * x1 * L
         out.update(cmtr=gl, yline=y1, feline=fe, cout=cout, vout=-MW * S * y0, vline=-MW * S * y1)
         if x1 > x0:
-            out.update(feline=0, cmtr=cout - res["cline"])
+            out.update(feline=0, cmtr=MW * L * (x1 - x0))
         else:
             out.update(cmtr=0, feline=fe)
         lines.append("Countercurrent flow model model is used for mass transfer.")

@@ -278,7 +278,7 @@ TEST_F(ConduitRun, GasLeavingCoCurrentIsCappedAtHalf) {
     // the water lose 4.5e-6 of its load, more than the gas can carry at a
     // mole fraction of 0.5. The water keeps what the gas cannot take
     // (collection_reference.py, "co-current, rich water, little gas"; the
-    // share as the single-precision cout gives it).
+    // share of the water's mole fraction it lost).
     unitrec& u = pipe();
     u.leng = 500;
     r().cline = 10;
@@ -287,7 +287,7 @@ TEST_F(ConduitRun, GasLeavingCoCurrentIsCappedAtHalf) {
     EXPECT_EQ(r().yout, 0.5f);
     EXPECT_NEAR(r().vout, 3.19451561e-05, 1e-11);
     EXPECT_NEAR(r().cout, 9.99996805, 1e-6);
-    EXPECT_FLOAT_EQ(r().feline, 3.14712524e-06f);
+    EXPECT_FLOAT_EQ(r().feline, 3.19450922e-06f);
     // What the water lost is what the gas took on.
     EXPECT_NEAR(r().cline - r().cout, r().vout - r().vline, 1e-6);
 }

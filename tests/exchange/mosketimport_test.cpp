@@ -410,6 +410,29 @@ TEST_F(MosketImport, TheShippedExampleBringsTheMunicipalSewerAndPlant) {
     EXPECT_EQ(lines[1].rfind(example + "\t 50\t 0\t 0\t 335.3\t 5\tmanhole 1         \t25\t", 0), 0u) << lines[1];
 }
 
+// The shipped example imported through the File menu and calculated as
+// Update calculates it: the air flows of its sewer converge, and every
+// compound's shares (emitted, biodegraded, sent to control, at the exits)
+// add up to 1.
+TEST_F(MosketImport, TheShippedExampleCalculatesWithItsAirFlowsConverged) {
+    headless.files.answers.push_back(std::string(TARVEN_EXAMPLES_DIR) + "mosket/municipal.cwd");
+    ASSERT_EQ(import(), MosketImportEnd::Imported) << lastmessage();
+    headless.messages.shown.clear();
+    Engine e = s->engine();
+    const int count = view().compoundlist.count();
+    ASSERT_EQ(count, 6);
+    CompoundSums sums;
+    setsums(e, sums, count, SumsThreads{1});
+    for (const auto& m : headless.messages.shown) EXPECT_EQ(m.text.find("did not converge"), std::string::npos) << m.text;
+    for (int i = 1; i <= count; ++i) {
+        const compoundsumrec r = sums.sums(i);
+        ASSERT_GT(r.sumWaste, 0) << i;
+        EXPECT_NEAR(static_cast<double>(r.sumEmis) + r.sumRemov + r.sumExit + r.sumcontrol, 1.0, 1e-4) << i;
+    }
+    // Manhole 1 (unit 2) takes in the air its 40 L/s of water displace.
+    EXPECT_FLOAT_EQ(p().units[2].vent, 40000);
+}
+
 TEST_F(MosketImport, SaveAndLoadKeepBothInflowWastes) {
     pair("plant", {});
     ASSERT_EQ(import(), MosketImportEnd::Imported) << lastmessage();

@@ -1,8 +1,8 @@
 """Independent values of the waste and vent listings fixture
 (wastelistings_test.cpp). Run: python3 wastelistings_reference.py
 
-Air in and out of a unit (cm3/s): its vent flow leaves when positive and
-enters when negative; an open unit takes its line flow in, and hands it on
+Air in and out of a unit (cm3/s): its vent flow enters when positive (outside
+air drawn in) and leaves when negative; an open unit takes its line flow in, and hands it on
 out when the unit downstream is open as well (a negative line flow the other
 way round); a sealed unit counts its vent only. A flow in L/s is
 x 60 / 3.785 US gallons per minute.
@@ -32,7 +32,7 @@ for n, name, tn, op, vent, uvent, wflow, down in units:
                     (65, fixed(uvent, 1)), (75, gl))))
 tin = tout = 0.0
 for n, name, tn, op, vent, uvent, wflow, down in units:
-    i, o = (0.0, vent) if vent >= 0 else (-vent, 0.0)
+    i, o = (vent, 0.0) if vent >= 0 else (0.0, -vent)
     if op:
         if uvent >= 0:
             i += uvent

@@ -180,14 +180,14 @@ TEST_F(WasteListings, VentPatternsCountOpenUnitsAndLeaveSealedLinesOut) {
         "No. Name                     Unit type                open or   air in    air out",
         "__________________                                    sealed    (L/s)     (L/s)",
         "",
-        " 1  drain A                  unit type 3              open       .03525    .15575",
-        " 2  hub B                    unit type 5              open       .04       .01",
-        " 3  sealed sump              unit type 7              sealed     0         .015",
+        " 1  drain A                  unit type 3              open       .15575    .03525",
+        " 2  hub B                    unit type 5              open       0         .05",
+        " 3  sealed sump              unit type 7              sealed     .015      0",
         " 4  vent link                unit type 16             sealed     0         0",
         " 6  own flow hub             unit type 4              open       0         0",
         "______________",
-        " total in L/s   .07525",
-        " total out L/s   .18075",
+        " total in L/s   .17075",
+        " total out L/s   .08525",
     };
     EXPECT_EQ(run(ventpatterns), expected);
     EXPECT_EQ(session->report.printdetails, 0);

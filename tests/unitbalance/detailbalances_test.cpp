@@ -17,9 +17,9 @@ namespace {
 
 double num(const std::string& cell) { return leadingnumber(cell); }
 
-// Hub 5 (a manhole) gathers units 2 and 7; its node slots hold link 9 (its
-// start unit 3 drains elsewhere), link 10 (from unit 2, which drains into
-// 5), unit 2 (a vent duct takes 150 cm3/s there), unit 7, the slot 401 and
+// Hub 5 (a manhole) gathers units 2 and 7; its node slots hold link 9 (it
+// ends at 5, its start unit 3 drains elsewhere), link 10 (from unit 2, which
+// drains into 5, to unit 6), unit 2 (a vent duct takes 150 cm3/s there), unit 7, the slot 401 and
 // unit 8 (open to the air upstream, 30 cm3/s). Diversions 11 (water) and 12
 // (oil) start at 5.
 class HubBalances : public DetailFixture {
@@ -52,9 +52,11 @@ protected:
         r7.cout = 0.01f;
         w.unit(8, 2, 6, "open trench");
         s().calc.ventrec[8].openshare = 30;
-        unitrec& l9 = w.unit(9, 16, 6, "link in");
+        unitrec& l9 = w.unit(9, 16, 5, "link in");
         l9.startunit = 3;
         l9.uvent = 600;
+        w.results(9).gmvent = 0.02f; // it brings .02 x 1e-4 x 100 = .0002 g/s
+        w.results(9).yvent = 1e-4f;
         unitrec& l10 = w.unit(10, 16, 6, "link out");
         l10.startunit = 2;
         l10.uvent = 700;
@@ -213,8 +215,9 @@ TEST_F(HubBalances, LiquidAndCombinedBalances) {
 TEST_F(HubBalances, NodeMaterialBalance) {
     run();
     // Rows in order: the hub's liquid and gas, the units draining into it
-    // with itself at its place (2, 5, 7), gas then liquid, the water
-    // diversion only, the open-upstream emission and the removal.
+    // with itself at its place (2, 5, 7) and the link ending at it (9), gas
+    // then liquid, the water diversion only, the open-upstream emission and
+    // the removal.
     std::vector<std::string> labels, units;
     bool in = false;
     for (long i = 1; i <= report().reportcount; ++i) {
@@ -229,27 +232,33 @@ TEST_F(HubBalances, NodeMaterialBalance) {
     }
     const std::vector<std::string> expectedlabels = {
         "liquid flow down hub", "gas flow down hub", "gas underflow", "gas underflow", "gas underflow",
-        "liquid underflow", "liquid underflow", "liquid underflow", "divert flow",
-        "air emissions from open upstre", "removal from unit", "TOTAL loading at node"};
+        "gas underflow", "liquid underflow", "liquid underflow", "liquid underflow", "liquid underflow",
+        "divert flow", "air emissions from open upstre", "removal from unit", "TOTAL loading at node"};
     EXPECT_EQ(labels, expectedlabels);
-    EXPECT_EQ(units, (std::vector<std::string>{"5", "5", "2", "5", "7", "2", "5", "7", "11", "5", "5", ""}));
+    EXPECT_EQ(units,
+              (std::vector<std::string>{"5", "5", "2", "5", "7", "9", "2", "5", "7", "9", "11", "5", "5", ""}));
 
     std::vector<std::string> c = rowof("gas underflow", 2); // the hub itself
     EXPECT_NEAR(num(c[2]), -0.0012, 1e-9);
     EXPECT_NEAR(num(c[3]), -3, 1e-9);
     c = rowof("liquid underflow", 1);
     EXPECT_NEAR(num(c[2]), 0.02, 1e-9);
-    // Loads: .0216 + .0008 + .001 - .0012 + .0003 + .02 - .06 + .01 - .005
-    //        - .0004 (open upstream) - .0008 (removal) = -.0137;
-    // positive loads .0537 - .0004 = .0533.
+    // The gas link 9 brings: its compound and its .6 L/s.
+    c = rowof("gas underflow", 4);
+    EXPECT_EQ(c[0], "9");
+    EXPECT_NEAR(num(c[2]), 0.0002, 1e-9);
+    EXPECT_NEAR(num(c[3]), 0.6, 1e-9);
+    // Loads: .0216 + .0008 + .001 - .0012 + .0003 + .0002 + .02 - .06 + .01
+    //        - .005 - .0004 (open upstream) - .0008 (removal) = -.0135;
+    // positive loads .0539 - .0004 = .0535.
     // Flows: 1.5 + 2 + .85 (unit 2's line after its .15 L/s duct) - 3 + .8
-    //        + 1 - 4 + 1.5 - .5 + 3 = 3.15.
+    //        + .6 + 1 - 4 + 1.5 - .5 + 3 = 3.75.
     c = rowof("gas underflow", 1);
     EXPECT_NEAR(num(c[3]), 0.85, 1e-9);
     c = rowof("TOTAL loading at node");
-    EXPECT_NEAR(num(c[2]), -0.0137, 1e-7);
-    EXPECT_NEAR(num(c[3]), 3.15, 1e-6);
-    EXPECT_EQ(linestarting(report(), "percent error mass flow rate "), "percent error mass flow rate -25.704");
+    EXPECT_NEAR(num(c[2]), -0.0135, 1e-7);
+    EXPECT_NEAR(num(c[3]), 3.75, 1e-6);
+    EXPECT_EQ(linestarting(report(), "percent error mass flow rate "), "percent error mass flow rate -25.234");
     EXPECT_TRUE(w.headless.messages.shown.empty());
 }
 

@@ -127,8 +127,13 @@ void ventpatterns(ReportContext& c) {
     for (int i = 1; i <= lastunit(s); ++i) {
         if (!vented(i)) continue;
         const unitrec& u = unitat(s, i);
-        float in = u.vent >= 0 ? 0 : -u.vent;
-        float out = u.vent >= 0 ? u.vent : 0;
+        // A vent flow above 0 is outside air drawn in through the opening,
+        // below 0 headspace air let out. A line flow above 0 moves down the
+        // line: an open unit takes it in from the air and, when the unit
+        // below is open too, it leaves to the air there (below 0 the other
+        // way round).
+        float in = u.vent >= 0 ? u.vent : 0;
+        float out = u.vent >= 0 ? 0 : -u.vent;
         const bool open = u.open == 1;
         if (open) {
             if (u.uvent >= 0) in += u.uvent;

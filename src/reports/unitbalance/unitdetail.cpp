@@ -268,14 +268,17 @@ GasLoads gasbalance(Detail& d) {
     // goes up with it: it comes from the liquid here.
     const double hub = L1 < 0 ? toventgas(q) : 0.0;
     if (hub != 0) balancerow(r, "from liquid in hub ", loadfmt(hub), "", "", " ");
-    const double W = givenoff(q);
-    if (W != 0) balancerow(r, "from liquid in unit + line ", loadfmt(W), "", "", " ");
     const float L3 = q.gmup * q.yup * MW;
+    const float L4 = q.gmtoup * q.ytoup * MW;
+    const float L6 = q.gmout * q.yout * MW;
+    const float conduit = d.node(d.u).conduitload;
+    // What the water gives off, at the resolution of the gas the table books.
+    const double W = resolved(givenoff(q), magnitude({L1, q.ewaste, hub, L3, q.vup, L4, L6, q.e, conduit}));
+    if (W != 0) balancerow(r, "from liquid in unit + line ", loadfmt(W), "", "", " ");
     balancerow(r, "gas flow from upstream ", loadfmt(L3), numtext(g.up / 1000), gasfraction(q.yup, L3), " ");
     // What vent links bring leaves with the emission or the duct.
     if (q.vup != 0 || q.ventin != 0)
         balancerow(r, "gas from vent links ", loadfmt(q.vup), numtext(q.ventin / 1000), "", " ");
-    const float L4 = q.gmtoup * q.ytoup * MW;
     balancerow(r, "gas flow to upstream ", loadfmt(L4), numtext(g.toup / 1000), gasfraction(q.ytoup, L4), " ");
     // The row shows what the unit emits to the air, as the summaries count
     // it. Gas that leaves up the vent (the vent row below 0) is part of that
@@ -285,9 +288,7 @@ GasLoads gasbalance(Detail& d) {
         L1 < 0 ? resolved(static_cast<double>(q.e) + L1, std::fabs(q.e) + std::fabs(L1)) : static_cast<double>(q.e);
     balancerow(r, "air emissions ", loadfmt(q.e), un.open == 1 ? numtext(static_cast<float>(g.surface / 1000)) : "", "", " ");
     if (L1 < 0) balancerow(r, "  of which up the vent ", loadfmt(-L1), "", "", " ");
-    const float L6 = q.gmout * q.yout * MW;
     balancerow(r, "gas out unit line exit ", loadfmt(L6), fmtnum(q.ventdiff / 1000), gasfraction(q.yline, L6), sharetext(q.feline, q.cline));
-    const float conduit = d.node(d.u).conduitload;
     const float F7 = q.ventgas / 1000;
     balancerow(r, "gas out duct ", loadnum(conduit), numtext(F7), gasfraction(q.yline, conduit), "");
 
@@ -300,6 +301,13 @@ GasLoads gasbalance(Detail& d) {
     balancerow(r, "balance gas flow at unit  ", loadfmt(Lshown), fmtnum(Fshown / 1000), "", "");
     r.printline("  ");
     return {Lbal, g.surface};
+}
+
+// Vent link k brings gas to the unit: it ends at the unit and does not start
+// there (the gas a unit's own link carries is the unit's own).
+bool bringsgas(const Detail& d, int k) {
+    const unitrec& link = d.unit(k);
+    return link.type == 16 && k != d.u && link.endunit == d.u && link.startunit != d.u;
 }
 
 // The gas a unit's line carries on (cm3/s): its line flow less what its own
@@ -329,13 +337,12 @@ void nodegassummary(Detail& d, const GasLoads& gas) {
         const unitrec& f = d.unit(k);
         std::string_view label;
         float value = 0;
-        const int start = f.startunit;
-        if (f.type == 16 && isunit(start) && d.unit(start).endunit == d.u) {
+        if (f.type == 16) {
             // A duct that draws from the line of a unit draining here: its
             // start unit lists the gas as leaving through its duct, and its
-            // line brings here what is left after it.
-            continue;
-        } else if (f.type == 16) {
+            // line brings here what is left after it. What a duct brings
+            // here arrives at the node.
+            if (!bringsgas(d, k)) continue;
             label = "Flow added from duct  ";
             value = f.uvent;
         } else if (d.node(k).openshare > 0) {
@@ -394,7 +401,8 @@ double liquidbalance(Detail& d, ReportContext& c, float& Qin) {
     // What the water loses on its way, each where it loses it: at the drop
     // to the air, in the hub to the vent gas, in the unit and its line to
     // the gas (less what the gas gives back).
-    const double vent = toventgas(q), W = givenoff(q);
+    // What the water gives off, at the resolution of the water's loads.
+    const double vent = toventgas(q), W = resolved(givenoff(q), magnitude({q.cwaste, q.cup, q.cout}));
     balancerow(r, "liquid flow to hub ", loadnum(q.cwaste), numtext(Qin), sharetext(q.fedrop, q.cwaste), "");
     if (q.ewaste != 0) balancerow(r, "lost at drop to air ", loadnum(q.ewaste), "", "", "");
     if (vent != 0) balancerow(r, "to vent gas in hub ", loadnum(vent), "", "", "");
@@ -481,12 +489,22 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
             double load, flow;
             if (pass == 0) {
                 // Only a collection unit's line brings gas: the gas fields of
-                // another unit draining here hold its own streams.
+                // another unit draining here hold its own streams. A vent
+                // link brings the gas it carries, as the gas table books it.
                 const bool lineofcollection = self || fu.type < 16;
-                load = self ? -(static_cast<double>(q.gmline) * q.yline * MW)
-                            : (lineofcollection ? static_cast<double>(f.gmout) * f.yout * MW : 0.0);
-                // A feeder's line brings the gas left after its own duct.
-                flow = self ? -un.uvent / 1000.0 : (lineofcollection ? afterduct(d, i) / 1000.0 : 0.0);
+                if (self) {
+                    load = -(static_cast<double>(q.gmline) * q.yline * MW);
+                    flow = -un.uvent / 1000.0;
+                } else if (bringsgas(d, i)) {
+                    load = static_cast<double>(f.gmvent) * f.yvent * MW;
+                    flow = fu.uvent / 1000.0;
+                } else if (lineofcollection) {
+                    // A feeder's line brings the gas left after its own duct.
+                    load = static_cast<double>(f.gmout) * f.yout * MW;
+                    flow = afterduct(d, i) / 1000.0;
+                } else {
+                    load = flow = 0;
+                }
                 put(i, "gas underflow  ", load, flow);
             } else {
                 load = self ? -q.cline : f.cout;
