@@ -44,7 +44,8 @@ std::string variablename(int k) {
 
 std::string variableproblem(int k, double v) {
     // The compound's Henry's law constant and biorates (0 to 2) are not
-    // negative, as the compound windows and the Henry's-law import keep them.
+    // negative (a negative constant gave no emission at all), as the
+    // Henry's-law import keeps the constant.
     const bool notnegative = (k >= 0 && k <= 3) || k == 8 || k == 14;
     if (std::string why = fieldvalueproblem(v, notnegative ? FieldRange::NotNegative : FieldRange::Any); !why.empty())
         return why;
