@@ -43,10 +43,24 @@ std::string variablename(int k) {
 } // namespace
 
 std::string variableproblem(int k, double v) {
-    const bool notnegative = k == 3 || k == 8 || k == 14;
+    // The compound's Henry's law constant and biorates (0 to 2) are not
+    // negative (a negative constant gave no emission at all), as the
+    // Henry's-law import keeps the constant.
+    const bool notnegative = (k >= 0 && k <= 3) || k == 8 || k == 14;
     if (std::string why = fieldvalueproblem(v, notnegative ? FieldRange::NotNegative : FieldRange::Any); !why.empty())
         return why;
     if (k == 8 && v > 1) return "is above 1 (a fraction 0 to 1)";
+    // The models take the temperature as C + 273.16.
+    if (k == 10 && !(v > -absoluteZeroC)) return "is at or below absolute zero (-273.16 C)";
+    if (k == 14) return wastetargetproblem(v);
+    return {};
+}
+
+std::string wastetargetproblem(double v) {
+    if (std::string why = fieldvalueproblem(v, FieldRange::NotNegative); !why.empty()) return why;
+    // Parts per million by weight: a million is all of the water. Larger
+    // values (3.4e38 fits the field) made the units' loads infinite.
+    if (v > maxPpm) return "is above 1000000 ppm (all of the water)";
     return {};
 }
 
@@ -250,7 +264,10 @@ void Optimizer::setglobal(int k, const VariableMask& mask) {
             break;
         case 12: unit.rsv6 = static_cast<float>(v); break;
         case 13: general.biomassValue() = static_cast<float>(v); break;
-        case 14: p.wastes[1].dissolved = static_cast<float>(v); break;
+        case 14:
+            p.wastes[1].dissolved = static_cast<float>(v);
+            dissolvedwritten(1);
+            break;
         case 15:
             c_.calc.parmlist[28] = v;
             if (v > 0) c_.calc.parmlist[27] = 1;
@@ -363,12 +380,15 @@ void Optimizer::organicsrow(int row, bool complete) {
         form.label5[r] = "not run";
         return;
     }
-    wasterec& waste = p.wastes[static_cast<std::size_t>(n)];
-    const double target = value(form.text2[r]);
-    waste.dissolved = static_cast<float>(target);
-    double total = 0.1;
-    for (std::size_t k = 1; k <= 100; ++k) total += waste.conc[k];
-    form.label9[r] = "food target " + fmtnum(target / total);
+    const wasterec& waste = p.wastes[static_cast<std::size_t>(n)];
+    std::string said;
+    if (writewastetarget(row, n, said)) {
+        double total = 0.1;
+        for (std::size_t k = 1; k <= 100; ++k) total += waste.conc[k];
+        form.label9[r] = "food target " + fmtnum(value(form.text2[r]) / total) + "; " + said;
+    } else {
+        form.label9[r] = said;
+    }
     const double demand = optgroupsums2(c_.tables, p, n);
     const double yield = p.generalSettings().record().openi / 1000.0;
     form.label5[r] = "COD " + formatmask(demand, "###0.00") + "; Biomass " + formatmask(yield * demand, "###0.00");
@@ -380,13 +400,40 @@ void Optimizer::refreshrow(int row, bool complete) {
     else if (form.mode == RowMode::DissolvedOrganics) organicsrow(row, complete);
 }
 
-void Optimizer::targetchange(int row) {
+void Optimizer::targetchange(int row, bool complete) {
     if (form.mode != RowMode::DissolvedOrganics || row < 0 || row >= targetRowCount) return;
     const int n = rowwaste(row);
     if (n < 1 || n > lastWaste) return;
+    if (!complete) {
+        form.label9[static_cast<std::size_t>(row)] = "food target";
+        return;
+    }
+    std::string said;
+    const bool written = writewastetarget(row, n, said);
+    form.label9[static_cast<std::size_t>(row)] = written ? "food target; " + said : said;
+}
+
+bool Optimizer::writewastetarget(int row, int n, std::string& said) {
     const auto r = static_cast<std::size_t>(row);
-    form.label9[r] = "food target";
-    c_.project.wastes[static_cast<std::size_t>(n)].dissolved = static_cast<float>(value(form.text2[r]));
+    float& dissolved = c_.project.wastes[static_cast<std::size_t>(n)].dissolved;
+    const std::string where = "waste " + std::to_string(n) + " dis.sol(ppm) = ";
+    const double target = value(form.text2[r]);
+    if (const std::string why = wastetargetproblem(target); !why.empty()) {
+        refuse(refusedvaluetext("Optimization window, row " + std::to_string(row) + " \"" +
+                                    std::string(trimright(form.text3[r])) + "\"",
+                                "target (dissolved solids of waste " + std::to_string(n) + ")", target, why) +
+               "; it is not written, the waste keeps" + numtext(dissolved));
+        said = "target refused; " + where + trimmedleft(numtext(dissolved));
+        return false;
+    }
+    dissolved = static_cast<float>(target);
+    said = where + trimmedleft(numtext(dissolved));
+    dissolvedwritten(n);
+    return true;
+}
+
+void Optimizer::dissolvedwritten(int n) {
+    if (c_.wastewritten) c_.wastewritten(n);
 }
 
 double Optimizer::findobjective1() const {
@@ -424,18 +471,25 @@ void Optimizer::showconcs(double objective) {
 
 namespace {
 
-// Marks a run for as long as it lives.
+// Marks a run for as long as it lives. When it ends, a stop asked for
+// during it has done its work: the stop requests are cleared, so that the
+// next calculation, the main window's "Update" among them, computes.
 struct RunFlag {
-    explicit RunFlag(bool& f) : f_(f) { f_ = true; }
-    ~RunFlag() { f_ = false; }
+    RunFlag(bool& f, Calc& c) : f_(f), c_(c) { f_ = true; }
+    ~RunFlag() {
+        f_ = false;
+        c_.stopoptimize = 0;
+        c_.stopflag = 0;
+    }
     bool& f_;
+    Calc& c_;
 };
 
 } // namespace
 
 void Optimizer::evaluate() {
     if (running_) return;
-    RunFlag run(running_);
+    RunFlag run(running_, c_.calc);
     if (c_.changed) c_.changed();
     applyset();
     c_.calculate();
@@ -446,6 +500,12 @@ void Optimizer::evaluate() {
     showconcs(findobjective1());
     form.label7 = "sumbiodegraded " + fmtnum(sumbiodegraded) + ";  total biomass generated from compound " +
                   fmtnum(biomassgenerated);
+    // Stopped while it calculated: the results are not those of the values.
+    if (c_.calc.stopflag == 1) {
+        c_.project.needupdate = 1;
+        form.label7 = "stopped; the results are not those of the values (Evaluate or Update recalculates)";
+    }
+    tellrefused();
 }
 
 void Optimizer::evaluationstep() {
@@ -458,7 +518,7 @@ void Optimizer::evaluationstep() {
 
 void Optimizer::optimize() {
     if (running_) return;
-    RunFlag run(running_);
+    RunFlag run(running_, c_.calc);
     Calc& calc = c_.calc;
     calc.stopoptimize = 0;
     calc.stopflag = 0;
@@ -531,13 +591,17 @@ void Optimizer::optimize() {
     calc.stopoptimize = 0;
     calc.stopflag = 0;
     if (!stopped) evaluationstep();
+    // The results of the last try stay until the next calculation.
+    if (stopped) c_.project.needupdate = 1;
     form.label7 = std::string(stopped ? "stopped" : "finished") + "; best objective" + numtext(bestobjective) +
-                  (stopped ? "; its values are applied (Evaluate recalculates)" : "; its values are applied");
+                  (stopped ? "; its values are applied (Evaluate or Update recalculates)" : "; its values are applied");
     if (c_.changed) c_.changed();
     tellrefused();
 }
 
 void Optimizer::stop() {
+    // Only a run of this window is stopped; the requests end with it.
+    if (!running_) return;
     c_.calc.stopoptimize = 1;
     c_.calc.stopflag = 1;
 }

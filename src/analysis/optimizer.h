@@ -35,13 +35,23 @@ inline constexpr double henryFactor = 55555.0;   // atm-m3/mol to y/x
 // Label8(0) to Label8(13).
 extern const std::array<const char*, optimizeVariableCount> variableCaptions;
 
+inline constexpr double absoluteZeroC = 273.16;  // the models' absolute temperature is C + this
+inline constexpr double maxPpm = 1e6;            // a concentration by weight of all of the water
+
 // Why `v` cannot be variable k (0 to 17) of the window, typed or restored
 // from the settings record: empty when it may be applied and stored. Every
 // variable goes into a single-precision field, so it is a finite number
-// within single precision; the area of agitators (3) and the dissolved
-// solids of waste 1 (14) are not negative, and the fraction agitated (8)
-// lies within 0 to 1 (a typed value above 1 is taken as 1 when applied).
+// within single precision; the compound's Henry's law constant, Kmax and K1
+// (0 to 2) and the area of agitators (3) are not negative, the fraction
+// agitated (8) lies within 0 to 1 (a typed value above 1 is taken as 1 when
+// applied), the temperature (10) lies above absolute zero, and the dissolved
+// solids of waste 1 (14) are a concentration as wastetargetproblem takes.
 std::string variableproblem(int k, double v);
+// Why `v` cannot be the dissolved solids (ppm) that a "W" row of the
+// dissolved-organics mode or variable 14 writes into a waste: empty when it
+// may; a finite number within single precision, not negative and at most a
+// million ppm.
+std::string wastetargetproblem(double v);
 
 // How a target row is refreshed.
 enum class RowMode { None, Concentration, DissolvedOrganics };
@@ -140,6 +150,10 @@ struct OptimizeContext {
     std::function<void()> changed;
     // Called after the restore chose another compound for evaluation.
     std::function<void()> compoundchosen;
+    // Called after the dissolved solids of waste n were written (a "W" row
+    // or variable 14), so that the waste grid, the editing copy of the
+    // wastes, shows the value and its read-back keeps it.
+    std::function<void(int n)> wastewritten = nullptr;
 };
 
 class Optimizer {
@@ -185,8 +199,11 @@ public:
     // user is still typing the row's unit text: a waste row is applied only
     // once its text is complete.
     void refreshrow(int row, bool complete = true);
-    // A change of a row's target (dissolved-organics mode only).
-    void targetchange(int row);
+    // A change of a row's target (dissolved-organics mode only). `complete`
+    // is false while the user is still typing it: a waste row's target is
+    // written only once its text is complete, so that no part of a number
+    // typed ("-" of "-5", "1e3" of "1e39") reaches the waste.
+    void targetchange(int row, bool complete = true);
 
     double findobjective1() const;
     void showconcs(double objective);
@@ -229,6 +246,12 @@ private:
     void applyrecycle(int row, int unit, const VariableMask& mask);
     void concentrationrow(int row);
     void organicsrow(int row, bool complete);
+    // Writes the target of "W" row `row` into the dissolved solids of waste
+    // n when wastetargetproblem takes it; else keeps the refusal. Returns
+    // whether it was written; `said` receives what the row shows of it: the
+    // value written and where, or the refusal and what the waste keeps.
+    bool writewastetarget(int row, int n, std::string& said);
+    void dissolvedwritten(int n);
     std::optional<EditSet> readset(const std::string& path);
     // Whether variableproblem takes `v` for variable k; else the refusal
     // ("... ; it is not " + `use`) is kept for tellrefused.

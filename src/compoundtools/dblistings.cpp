@@ -305,9 +305,14 @@ std::uint8_t referencebyte(int source) {
     }
 }
 
+// Characters from + 1 to from + width of a line; empty beyond its end.
+std::string_view fieldtext(const std::string& line, std::size_t from, std::size_t width) {
+    if (from >= line.size()) return {};
+    return std::string_view(line).substr(from, width);
+}
+
 double fieldnumber(const std::string& line, std::size_t from, std::size_t width) {
-    if (from >= line.size()) return 0.0;
-    return leadingnumber(std::string_view(line).substr(from, width));
+    return leadingnumber(fieldtext(line, from, width));
 }
 } // namespace
 
@@ -334,14 +339,21 @@ HenryImport importhenryvalues(std::string_view text, const std::string& name, By
         if (ref == 0) continue;
         const std::span<std::uint8_t> rec(image.data() + static_cast<std::size_t>(n - 1) * kCompoundRecLength,
                                           kCompoundRecLength);
-        // A constant that is no finite number, beyond single precision or
-        // negative is refused, naming the line and the compound.
-        const double h = fieldnumber(line, 10, 15);
-        if (const std::string why = fieldvalueproblem(h, FieldRange::NotNegative); !why.empty()) {
+        // A constant that is no number (a text such as "nan" or "abc" in
+        // its field), no finite number, beyond single precision or negative
+        // is refused, naming the line and the compound. A blank field reads
+        // as 0.
+        const std::string_view field = fieldtext(line, 10, 15);
+        const double h = leadingnumber(field);
+        const bool text = !hasleadingnumber(field) && !trimright(field, " \t").empty();
+        if (const std::string why = text ? std::string() : fieldvalueproblem(h, FieldRange::NotNegative);
+            text || !why.empty()) {
             const std::string compound(trimright(getText(rec, compoundfield::name, compoundfield::nameWidth)));
-            r.refused.push_back(refusedvaluetext(name + " line " + std::to_string(number) + " (record " +
-                                                     std::to_string(n) + ", " + compound + ")",
-                                                 "Henry's law constant", h, why));
+            const std::string place = name + " line " + std::to_string(number) + " (record " + std::to_string(n) +
+                                      ", " + compound + ")";
+            r.refused.push_back(text ? place + ": field Henry's law constant value \"" +
+                                           std::string(trimends(field, " \t")) + "\" is no number"
+                                     : refusedvaluetext(place, "Henry's law constant", h, why));
             continue;
         }
         putSingle(rec, compoundfield::hl, static_cast<float>(h));

@@ -59,9 +59,11 @@ struct HenryImport {
 // Applies the lines of a print file (`name` in the messages) to `image`, the
 // bytes of master.ch7: a line whose record number, source code and
 // constant are taken writes the constant and the reference byte into its
-// record. A constant that is no finite number, beyond single precision or
-// negative is refused ("<name> line 3 (record 17, benzene): field Henry's
-// law constant value -5 is negative") and leaves the record as it was.
+// record. A constant that is no number (its field holds a text such as
+// "nan", "inf" or "abc"; a blank field reads as 0), no finite number, beyond
+// single precision or negative is refused ("<name> line 3 (record 17,
+// benzene): field Henry's law constant value -5 is negative", "... value
+// "abc" is no number") and leaves the record as it was.
 HenryImport importhenryvalues(std::string_view text, const std::string& name, Bytes& image);
 
 } // namespace tarven::compoundtools

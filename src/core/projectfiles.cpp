@@ -405,6 +405,10 @@ std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, co
             conc.resize(wasterec::concCount - 1, 0.0f);
             std::copy(conc.begin(), conc.end(), r.conc.begin() + 1);
         }
+        // A waste that a load would refuse is not written: the load would
+        // leave it blank.
+        if (const std::string bad = wasterecproblem(r, "waste " + std::to_string(w)); !bad.empty())
+            return contentfault(refusedValueFault, bad + "; a load would refuse it", names.www);
         appendRecord(wastes, r);
     }
     members.push_back({names.www, std::move(wastes)});

@@ -158,8 +158,9 @@ std::string commentstext(const Project& p);
 // every old member is then as it was. A member that is write-protected is
 // not replaced: the save stops before writing anything and names it. So
 // does a unit, the optimization record or a unit template with a value that
-// unitrecproblem refuses (a load would not take it): the fault
-// (refusedValueFault) names the record, the field and the value.
+// unitrecproblem refuses, and a waste (as written) that wasterecproblem
+// refuses (a load would not take them): the fault (refusedValueFault) names
+// the record, the field and the value.
 std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, const std::string& wwd,
                                          const SetAccess& access = {});
 

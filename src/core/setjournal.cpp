@@ -217,25 +217,31 @@ std::optional<FileFault> journalway(platform::FileSystem& fs, const std::string&
     return std::nullopt;
 }
 
-// The journal at `journal`: nothing when there is none or when the file there
-// is not this program's journal. A fault when it cannot be read, or when it
-// is this program's journal (its heading and token) but no longer whole,
-// which only a damaged disk does: the save it records cannot be finished
-// then, and the members may hold some of the old set and some of the new.
+// The journal at `journal`: nothing when there is none. A fault when it
+// cannot be read, or when the file there is not a whole journal of this
+// program: a journal that a damaged disk changed (one flipped bit in its
+// heading makes it look like any other file), or a file of another kind at
+// the journal's name. The save it may record cannot be finished then, and
+// the members may hold some of the old set and some of the new. `foreign` is
+// set when the file does not even open as this program's journal (its
+// heading and token), so that a save does not take it for its own.
 std::optional<FileFault> readjournal(platform::FileSystem& fs, const std::string& journal,
-                                     std::optional<Journal>& j) {
+                                     std::optional<Journal>& j, bool& foreign) {
     j.reset();
+    foreign = false;
     if (!fs.exists(journal)) return std::nullopt;
     Bytes bytes;
     if (const int err = fs.read(journal, bytes)) return filefault(err, journal);
     bool damaged = false;
     j = parsejournal(bytes, damaged);
-    if (damaged)
-        return fault(57,
-                     "the journal of an interrupted save of the project is damaged (its checksum does not match), so "
-                     "the save it records cannot be finished and the files of the set may be part old, part new",
-                     journal);
-    return std::nullopt;
+    if (j) return std::nullopt;
+    foreign = !damaged;
+    return fault(57,
+                 "the journal of an interrupted save of the project is damaged or is not a journal of this program "
+                 "(its checksum or its heading does not match), so the save it records cannot be finished and the "
+                 "files of the set may be part old, part new; keep a copy of the journal and of the set's files, then "
+                 "remove the journal to read the set as it stands",
+                 journal);
 }
 
 // The files a load reads in a folder it cannot write, where a journal stands
@@ -250,8 +256,9 @@ std::optional<FileFault> unfinishedsetpaths(platform::FileSystem& fs, const std:
     paths = members;
     const std::string journal = setjournalpath(base);
     std::optional<Journal> j;
-    if (auto f = readjournal(fs, journal, j)) return f;
-    if (!j) return std::nullopt; // no journal of this program: the set as it stands
+    bool foreign = false;
+    if (auto f = readjournal(fs, journal, j, foreign)) return f;
+    if (!j) return std::nullopt; // no journal: the set as it stands
     const std::string folder = folderof(base);
     bool forward = false;
     if (auto f = journalway(fs, folder, *j, forward)) {
@@ -275,17 +282,19 @@ std::optional<FileFault> unfinishedsetpaths(platform::FileSystem& fs, const std:
 
 enum class Leftover { None, Finished, Foreign };
 
-// Finishes the save that the journal of `base` records. Foreign: a file that
-// is not this program's journal stands at its name.
+// Finishes the save that the journal of `base` records. With the fault of a
+// journal that is not whole, Foreign tells that the file does not open as
+// this program's journal at all.
 std::optional<FileFault> finishjournal(platform::FileSystem& fs, const std::string& base, Leftover& what) {
     what = Leftover::None;
     const std::string journal = setjournalpath(base);
     std::optional<Journal> j;
-    if (auto f = readjournal(fs, journal, j)) return f;
-    if (!j) {
-        if (fs.exists(journal)) what = Leftover::Foreign;
-        return std::nullopt;
+    bool foreign = false;
+    if (auto f = readjournal(fs, journal, j, foreign)) {
+        if (foreign) what = Leftover::Foreign;
+        return f;
     }
+    if (!j) return std::nullopt;
     const std::string folder = folderof(base);
     bool forward = false;
     if (auto f = journalway(fs, folder, *j, forward)) return f;
@@ -357,14 +366,16 @@ std::optional<FileFault> openset(platform::FolderLock& lock, const std::string& 
     Leftover what = Leftover::None;
     if (auto f = finishjournal(fs, base, what)) {
         if (!writing) return f;
+        // A file that is not this program's journal is never removed: the
+        // user decides what it is.
+        if (what == Leftover::Foreign)
+            return fault(75,
+                         "a file that is not a journal of this program stands where the save keeps its journal; keep "
+                         "a copy of it elsewhere if it may be needed, remove it and save again",
+                         setjournalpath(base));
         // The interrupted save cannot be finished; this save replaces every
         // member anyway, so its pieces go.
         fs.remove(setjournalpath(base));
-    }
-    if (what == Leftover::Foreign) {
-        if (!writing) return std::nullopt;
-        return fault(75, "a file that is not a journal of this program stands where the save keeps its journal",
-                     setjournalpath(base));
     }
     removeleftovers(fs, folder, namesof(base, members));
     return std::nullopt;

@@ -40,16 +40,20 @@ std::string setjournalpath(const std::string& base);
 // set that was interrupted and removes stale temporaries of `members`.
 // Faults: another run held the folder for longer than the access allows
 // (70). For a save also a folder that cannot be written and a foreign file
-// where the journal goes (an interrupted save that cannot be finished is
-// dropped: the save replaces every member). A load leaves a foreign journal
-// alone and reports an interrupted save that cannot be finished, among them
-// one whose journal is damaged (this program's heading and token, but a
-// checksum that no longer matches; a save drops it like any other). In a folder
+// where the journal goes (a file that does not open as this program's
+// journal, with its heading and token; the fault says to keep a copy and
+// remove it). An interrupted save that cannot be finished, among them one
+// whose journal is damaged (this program's heading and token, but a checksum
+// that no longer matches), is dropped by a save: it replaces every member. A
+// load refuses (57), naming the journal, whenever a file stands at the
+// journal's name that is not a whole journal of this program (damaged, or of
+// another kind: a damaged heading looks like any other file), and reports
+// an interrupted save that cannot be finished. In a folder
 // that takes no lock file (no write access) a load changes nothing: it reads
 // the set as it stands, or, where a journal records an interrupted save,
 // the set that finishing the journal would give (the new members when all
 // are whole, else the old ones), and refuses, naming the journal, when
-// neither set is whole or the journal is damaged. `readpaths`, when given, receives for each member
+// neither set is whole or the journal is not whole. `readpaths`, when given, receives for each member
 // (in order) the file to read it from.
 enum class SetUse { Reading, Writing };
 std::optional<FileFault> openset(platform::FolderLock& lock, const std::string& base,

@@ -70,7 +70,7 @@ void writewastecolumn(const wasterec& r, platform::GridControl& grid, int k, con
     grid.setText(1, k, r.name.str());
     grid.setText(2, k, texts.number(r.solids));
     grid.setText(3, k, texts.number(r.oil));
-    grid.setText(4, k, texts.number(r.dissolved));
+    grid.setText(wasteGridDissolvedRow, k, texts.number(r.dissolved));
     grid.setText(5, k, r.color.str());
     grid.setText(6, k, texts.temperature(r.temp));
     grid.setText(7, k, texts.number(r.flow));
@@ -89,13 +89,18 @@ void showwaste(const Project& p, platform::GridControl& grid, int k) {
     grid.setCurrentCell(wasteGridFieldRows + wasteGridCompounds, k);
 }
 
+void showdissolved(const Project& p, platform::GridControl& grid, int k) {
+    if (k < 1 || k > lastWaste) return;
+    grid.setText(wasteGridDissolvedRow, k, blankzero(p.wastes[static_cast<std::size_t>(k)].dissolved));
+}
+
 void readwastecolumn(Project& p, const platform::GridControl& grid, int w) {
     if (w < 1 || w > lastWaste) return;
     wasterec& r = p.wastes[static_cast<std::size_t>(w)];
     r.name = grid.text(1, w);
     r.solids = cellnumber(grid, 2, w);
     r.oil = cellnumber(grid, 3, w);
-    r.dissolved = cellnumber(grid, 4, w);
+    r.dissolved = cellnumber(grid, wasteGridDissolvedRow, w);
     r.color = grid.text(5, w);
     r.temp = cellnumber(grid, 6, w);
     r.flow = cellnumber(grid, 7, w);

@@ -18,6 +18,7 @@ namespace tarven {
 inline constexpr int wasteGridRows = 112;    // rows 0..111; row 111 stays empty
 inline constexpr int wasteGridCols = 101;    // columns 0..100
 inline constexpr int wasteGridFieldRows = 10; // rows 1..10 hold the waste fields
+inline constexpr int wasteGridDissolvedRow = 4; // "dis.sol(ppm)"
 inline constexpr int wasteGridCompounds = 100; // rows 11..110 hold compounds 1..100
 inline constexpr int sheetWasteColumns = 30;   // the waste columns a waste sheet holds
 inline constexpr double wasteGridLabelWidth = 3400; // twips, column 0
@@ -51,6 +52,11 @@ void writewastecolumn(const wasterec& r, platform::GridControl& grid, int k, con
 // blankzero, the temperature as its number text), and leaves the current cell
 // at (110, k). Any other k does nothing.
 void showwaste(const Project& p, platform::GridControl& grid, int k);
+
+// Writes the dissolved solids of waste k (1 to 100) into its cell, row 4 of
+// column k, as showwaste writes it, for a waste changed outside the grid;
+// the other cells and the current cell stay. Any other k does nothing.
+void showdissolved(const Project& p, platform::GridControl& grid, int k);
 
 // Stores column w (1 to 100) into waste w: the texts cut or padded to their
 // widths, the numbers by the leading-number rule. Only the grid's fields are

@@ -190,7 +190,7 @@ TEST(FrmOptzpWindow, AWasteRowTypedInDissolvedOrganicsMode) {
     QTest::keyClick(w.get<QLineEdit>("Text3", 1), Qt::Key_Return);
     EXPECT_FLOAT_EQ(w.session.project.wastes[12].dissolved, 60);
     EXPECT_FLOAT_EQ(w.session.project.wastes[1].dissolved, 0);
-    EXPECT_EQ(w.get<QLabel>("Label9", 1)->text(), "food target 600.");
+    EXPECT_EQ(w.get<QLabel>("Label9", 1)->text(), "food target 600.; waste 12 dis.sol(ppm) = 60");
 }
 
 TEST(FrmOptzpWindow, PrintAndViewFillTheReport) {

@@ -139,7 +139,17 @@ TEST(OptimizerVariables, ValuesOutOfTheirRangeAreNotApplied) {
         {3, "1e39", "Area of agitators (variable 3) value 1e+39 is beyond single precision", nullptr},
         {6, "1e39", "HP aerator (variable 6) value 1e+39 is beyond single precision", nullptr},
         {14, "-5", "initial waste 1 dis sol (variable 14) value -5 is negative", nullptr},
+        {14, "3.4e38", "initial waste 1 dis sol (variable 14) value 3.4e+38 is above 1000000 ppm", nullptr},
         {0, "1e300", "Henry' law const (variable 0) value 1e+300 is beyond single precision", nullptr},
+        // The compound's values are not negative (Henry's law constant -1
+        // gave an emission of 0, and the save kept it).
+        {0, "-1", "Henry' law const (variable 0) value -1 is negative", nullptr},
+        {1, "-2", "Biorate Kmax (variable 1) value -2 is negative", nullptr},
+        {2, "-0.5", "Biorate K1, 1st order (variable 2) value -0.5 is negative", nullptr},
+        // The temperature lies above absolute zero.
+        {10, "-300", "Temperature C (variable 10) value -300 is at or below absolute zero", nullptr},
+        {10, "-273.16", "Temperature C (variable 10) value -273.16 is at or below absolute zero", nullptr},
+        {10, "1e39", "Temperature C (variable 10) value 1e+39 is beyond single precision", nullptr},
         // Within its range, but the basin's surface times one half is
         // beyond what its area can hold.
         {8, ".5", "unit 5 basin: field cmarea value 4.99999984e+38 is beyond single precision",
@@ -675,7 +685,7 @@ TEST(OptimizerOrganics, WasteAndUnitRows) {
         {"3W", "not run", "Label9", -1},  // the text after the first character: waste 0
         {"W101", "not run", "Label9", -1},
         {"w3", "Label5", "Label9", -1},   // a small w names unit 0: nothing changes
-        {"W2", "COD 0.00; Biomass 0.00", "food target 500.", 2}, // no compounds: 10 x the target
+        {"W2", "COD 0.00; Biomass 0.00", "food target 500.; waste 2 dis.sol(ppm) = 50", 2}, // no compounds: 10 x the target
         {"5", "basin  biomass(g/l) .002", "biomass prediction", -1},
         {"987", "not run", "Label9", -1},
     };
@@ -711,14 +721,89 @@ TEST(OptimizerOrganics, AWasteRowIsAppliedWhenItsTextIsComplete) {
     EXPECT_FLOAT_EQ(w.project.wastes[1].dissolved, 400);
     // A new target goes to the same waste.
     w.form().text2[0] = "90";
+    w.optimizer.targetchange(0, false); // still typing
+    EXPECT_FLOAT_EQ(w.project.wastes[12].dissolved, 75);
     w.optimizer.targetchange(0);
     EXPECT_FLOAT_EQ(w.project.wastes[12].dissolved, 90);
-    EXPECT_EQ(w.form().label9[0], "food target");
+    EXPECT_EQ(w.form().label9[0], "food target; waste 12 dis.sol(ppm) = 90");
+    EXPECT_EQ(w.wastesshown, (std::vector<int>{12, 12}));
     // In concentration mode a target change does nothing.
     w.form().mode = RowMode::Concentration;
     w.form().text2[0] = "20";
     w.optimizer.targetchange(0);
     EXPECT_FLOAT_EQ(w.project.wastes[12].dissolved, 90);
+}
+
+// A waste row's target is checked as variable 14 is before it reaches the
+// waste: -5 became the waste's dissolved solids (a load then dropped the
+// whole waste) and 1e39 an infinite load in every unit downstream. On a
+// row refresh, a change of the target and Evaluate alike the waste keeps
+// its value, the row says so, and one message names the row and the value.
+TEST(OptimizerOrganics, AWasteRowsTargetOutOfRangeIsNotWritten) {
+    struct Case {
+        const char* target;
+        const char* told;
+    };
+    const Case cases[] = {{"-5", "value -5 is negative"},
+                         {"1e39", "value 1e+39 is beyond single precision"},
+                         {"3.4e38", "value 3.4e+38 is above 1000000 ppm (all of the water)"},
+                         {"1000001", "value 1000001 is above 1000000 ppm"}};
+    using Action = std::pair<const char*, std::function<void(OptimizerWorld&)>>;
+    const Action actions[] = {
+        {"row refresh", [](OptimizerWorld& w) { w.optimizer.refreshrow(0); }},
+        {"target change", [](OptimizerWorld& w) { w.optimizer.targetchange(0); }},
+        {"evaluate", [](OptimizerWorld& w) { w.optimizer.evaluate(); }},
+    };
+    for (const Case& c : cases)
+        for (const auto& [what, act] : actions) {
+            SCOPED_TRACE(std::string(c.target) + ", " + what);
+            OptimizerWorld w;
+            w.form().mode = RowMode::DissolvedOrganics;
+            w.form().text3[0] = "W1";
+            w.form().text2[0] = c.target;
+            const Snapshot before(w);
+            act(w);
+            w.optimizer.tellrefused();
+            expectsame(before, Snapshot(w), what);
+            EXPECT_TRUE(w.wastesshown.empty());
+            EXPECT_EQ(w.form().label9[0], "target refused; waste 1 dis.sol(ppm) = 400");
+            ASSERT_FALSE(w.headless.messages.shown.empty());
+            const std::string told = w.headless.messages.shown.back().text;
+            EXPECT_NE(told.find("row 0 \"W1\": field target (dissolved solids of waste 1) " + std::string(c.told)),
+                      std::string::npos)
+                << told;
+            EXPECT_NE(told.find("the waste keeps 400"), std::string::npos) << told;
+        }
+    // Within range the target is written, and the row says what went where.
+    OptimizerWorld w;
+    w.form().mode = RowMode::DissolvedOrganics;
+    w.form().text3[0] = "W1";
+    w.form().text2[0] = "800";
+    w.optimizer.refreshrow(0);
+    EXPECT_FLOAT_EQ(w.project.wastes[1].dissolved, 800);
+    EXPECT_EQ(w.form().label9[0], "food target 8000.; waste 1 dis.sol(ppm) = 800");
+    EXPECT_EQ(w.wastesshown, std::vector<int>{1});
+    EXPECT_TRUE(w.headless.messages.shown.empty());
+}
+
+// "stop" stops a run of the window and ends with it: pressed while nothing
+// runs it leaves no request behind, and a stop during Evaluate is cleared
+// when Evaluate ends, so that the next calculation computes.
+TEST(OptimizerSearch, AStopEndsWithTheRunItStops) {
+    OptimizerWorld w;
+    targetrows(w.form());
+    w.optimizer.stop();
+    EXPECT_EQ(w.calc.stopflag, 0);
+    EXPECT_EQ(w.calc.stopoptimize, 0);
+    int stubbed = 0;
+    w.stub = [&] { ++stubbed; };
+    w.headless.events.hook = [&] { w.optimizer.stop(); };
+    w.optimizer.evaluate();
+    EXPECT_EQ(w.calc.stopflag, 0);
+    EXPECT_EQ(w.calc.stopoptimize, 0);
+    w.headless.events.hook = nullptr;
+    w.optimizer.evaluate();
+    EXPECT_EQ(stubbed, 2);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tarven::testing {
 
@@ -22,13 +23,16 @@ struct OptimizerWorld {
     int calculations = 0;
     // What a calculation does; counts the runs when empty.
     std::function<void()> stub;
+    // The wastes whose dissolved solids the optimizer said it wrote.
+    std::vector<int> wastesshown;
     analysis::Optimizer optimizer{analysis::OptimizeContext{project, calc, databases.unifac, headless.platform(),
                                                             [this] {
                                                                 ++calculations;
                                                                 if (calc.stopflag == 1) return;
                                                                 if (stub) stub();
                                                             },
-                                                            "", nullptr, nullptr}};
+                                                            "", nullptr, nullptr,
+                                                            [this](int n) { wastesshown.push_back(n); }}};
 
     OptimizerWorld() {
         // Unit 3: a collection unit (type 5); unit 5: an aerated basin (type

@@ -9,6 +9,7 @@
 #include "platform/qt/qtprinter.h"
 #include "session/startup.h"
 #include "support/qtapp.h"
+#include "treatment/treatmentfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,26 @@ protected:
         waste.conc[1] = 10;
         if (p.wastecount < w) p.wastecount = static_cast<std::int16_t>(w);
         return waste;
+    }
+
+    // Waste 1 (10 L/s, 10 mg/L of benzene, compound 1 and the compound for
+    // evaluation) into an open quiescent surface (unit 1) that ends at the
+    // exit, unit 2.
+    void surfaceproject() {
+        Project& p = session->project;
+        compoundrec& c = p.compounds[1];
+        tarven::testing::fixturecompound(c);
+        session->calc.curcompound = c;
+        session->calc.compoundindex = 1;
+        processwater(1);
+        quiescentsurface(p.units[1], 2);
+        p.units[1].waste = 1;
+        unitrec& exit = p.units[2];
+        exit.type = 46;
+        exit.endunit = 2;
+        exit.stat1 = 1;
+        p.unitcount = 2;
+        p.generalSettings().windSpeed() = 335.3f;
     }
 
     platform::HeadlessPlatform headless;

@@ -32,25 +32,6 @@ protected:
     QMenu* view() const { return window->menuBar()->findChild<QMenu*>(QStringLiteral("mnuview")); }
     QAction* viewaction(const char* name) const { return view()->findChild<QAction*>(QString::fromLatin1(name)); }
 
-    // Waste 1 (10 L/s, 10 mg/L of benzene) into an open quiescent surface
-    // (unit 1, type 21) that ends at the exit, unit 2.
-    void smallproject() {
-        Project& p = session->project;
-        compoundrec& c = p.compounds[1];
-        tarven::testing::fixturecompound(c);
-        session->calc.curcompound = c;
-        session->calc.compoundindex = 1;
-        processwater(1);
-        quiescentsurface(p.units[1], 2);
-        p.units[1].waste = 1;
-        unitrec& exit = p.units[2];
-        exit.type = 46;
-        exit.endunit = 2;
-        exit.stat1 = 1;
-        p.unitcount = 2;
-        p.generalSettings().windSpeed() = 335.3f;
-    }
-
     tarven::testing::StoredSums sums;
 };
 
@@ -78,7 +59,7 @@ TEST_F(MainWindowReports, TheViewMenuHoldsTheReportsOnlyWithTheSystemSums) {
 
 TEST_F(MainWindowReports, MaterialBalanceOfACalculatedProjectOpensTheReportWindow) {
     window->addReports(printer, &sums);
-    smallproject();
+    surfaceproject();
     window->show();
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Command5")), Qt::LeftButton);
     ASSERT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;

@@ -290,25 +290,36 @@ TEST_F(Import, WritesConstantAndReferenceOfEachSourceCode) {
     EXPECT_EQ(now.substr(15 * kCompoundRecLength), original.substr(15 * kCompoundRecLength));
 }
 
+// A constant beyond single precision, negative, or written as a text that
+// is no number ("inf", "nan", "abc" were stored as 0 without a word) is
+// refused naming line, record, compound, field and value; a blank field
+// reads as 0.
 TEST_F(Import, ConstantsOutOfRangeAreRefusedNamingLineAndCompoundTheOthersStored) {
     const std::string text = "heading\n" + printline("12", "1e39", "1") + "\n" + printline("13", "-5", "5") + "\n" +
                              printline("14", "2e-4", "4") + "\n" + printline("15", "inf", "7") + "\n" +
-                             printline("16", "0", "1") + "\n";
+                             printline("16", "0", "1") + "\n" + printline("17", "  nan", "1") + "\n" +
+                             printline("18", "abc", "4") + "\n" + printline("19", "", "4") + "\n";
     ASSERT_TRUE(run(text));
     const std::string prn = folder.folder() + "hl.prn";
     EXPECT_EQ(headless.messages.shown.back().text,
-              "3 Henry's law constants stored, 2 refused.\n" + prn +
+              "3 Henry's law constants stored, 5 refused.\n" + prn +
                   " line 2 (record 12, c12): field Henry's law constant value 1e+39 is beyond single precision"
                   "\n" +
-                  prn + " line 3 (record 13, c13): field Henry's law constant value -5 is negative");
-    // The refused records are as they were; 15 reads "inf" as no number (0).
+                  prn + " line 3 (record 13, c13): field Henry's law constant value -5 is negative\n" + prn +
+                  " line 5 (record 15, c15): field Henry's law constant value \"inf\" is no number\n" + prn +
+                  " line 7 (record 17, c17): field Henry's law constant value \"nan\" is no number\n" + prn +
+                  " line 8 (record 18, c18): field Henry's law constant value \"abc\" is no number");
+    // The refused records are as they were.
     const std::string now = readTextFile(folder.folder() + "master.ch7");
-    EXPECT_EQ(now.substr(11 * kCompoundRecLength, 2 * kCompoundRecLength),
-              original.substr(11 * kCompoundRecLength, 2 * kCompoundRecLength));
+    for (long n : {12, 13, 15, 17, 18})
+        EXPECT_EQ(now.substr(static_cast<std::size_t>(n - 1) * kCompoundRecLength, kCompoundRecLength),
+                  original.substr(static_cast<std::size_t>(n - 1) * kCompoundRecLength, kCompoundRecLength))
+            << n;
     EXPECT_EQ(record(14).hl, 2e-4f);
-    EXPECT_EQ(record(15).hl, 0.0f);
     EXPECT_EQ(record(16).hl, 0.0f);
     EXPECT_EQ(record(16).hlref, 91);
+    EXPECT_EQ(record(19).hl, 0.0f);
+    EXPECT_EQ(record(19).hlref, 93);
 
     // Nothing but refusals: the database is not written.
     const std::string before = readTextFile(folder.folder() + "master.ch7");

@@ -43,11 +43,12 @@ void put(const std::string& path, const std::string& bytes) {
 }
 
 // Writes unit record n of a unit or template file over what it holds.
-void poke(const std::string& path, long n, const unitrec& u) {
-    Bytes rec(unitrec::recordLength);
-    pack(u, rec);
+template <class R>
+void poke(const std::string& path, long n, const R& r) {
+    Bytes rec(R::recordLength);
+    pack(r, rec);
     RecordFile f;
-    ASSERT_TRUE(f.open(path, unitrec::recordLength));
+    ASSERT_TRUE(f.open(path, R::recordLength));
     ASSERT_TRUE(f.write(n, rec));
 }
 
@@ -226,15 +227,15 @@ TEST(ProjectFiles, RecordsWithValuesOutOfRangeAreRefusedByName) {
     p->wastes[3].solids = inf;
     p->units[1].type = 2;                                  // a covered trench whose conduit
     p->units[1].rsv5 = 1e31f;                              // model code no code can be
-    // A save refuses such unit values: the set is written without them and
-    // they are put in afterwards, as a set of another writer may hold them.
+    // A save refuses such values: the set is written without them and they
+    // are put in afterwards, as a set of another writer may hold them.
     auto clean = sampleProject(3, true, 2, 4);
-    clean->wastes[1] = p->wastes[1];
-    clean->wastes[3] = p->wastes[3];
     ASSERT_FALSE(writeprojectset(*clean, 2, d.file("bad.wwd")));
     poke(d.file("bad.wwd"), 1, p->units[1]);
     poke(d.file("bad.wwd"), 2, p->units[2]);
     poke(d.file("bad.wwa"), 5, p->unittemplates[5]);
+    poke(d.file("bad.www"), 2, p->wastes[1]);
+    poke(d.file("bad.www"), 4, p->wastes[3]);
 
     auto q = std::make_unique<Project>();
     const unitrec blank = q->units[2];
@@ -262,10 +263,10 @@ TEST(ProjectFiles, RecordsWithValuesOutOfRangeAreRefusedByName) {
     EXPECT_EQ(q->wastecount, p->wastecount);
 }
 
-// A save refuses a unit value that a load would refuse (an optimization
-// record with a fraction agitated of minus infinity, a unit area that is no
-// number, a template's infinite radius, a conduit model code no code can
-// be), naming the record, field and value, and leaves the set on disk as it
+// A save refuses a unit or waste value that a load would refuse (an
+// optimization record with a fraction agitated of minus infinity, a unit
+// area that is no number, a template's infinite radius, a conduit model
+// code no code can be, a waste's negative dissolved solids), naming the record, field and value, and leaves the set on disk as it
 // was. Such values were written without a word and refused by the next load.
 TEST(ProjectFiles, ASaveRefusesAUnitValueThatALoadWouldRefuse) {
     const float inf = std::numeric_limits<float>::infinity();
@@ -285,6 +286,12 @@ TEST(ProjectFiles, ASaveRefusesAUnitValueThatALoadWouldRefuse) {
              p.units[3].rsv5 = 1e31f;
          },
          ".wwd", "unit 3: field rsv5 value 9.99999985e+30 is not a conduit model code"},
+        // A waste with negative dissolved solids was written, and the next
+        // load left the whole waste blank.
+        {[](Project& p) { p.wastes[1].dissolved = -5; }, ".www",
+         "waste 1: field dissolved value -5 is negative; a load would refuse it"},
+        {[&](Project& p) { p.wastes[2].flow = inf; }, ".www", "waste 2: field flow value inf is not a finite number"},
+        {[](Project& p) { p.wastes[0].conc[2] = -1; }, ".www", "waste 0: field conc(2) value -1 is negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);

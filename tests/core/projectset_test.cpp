@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -376,58 +377,111 @@ TEST_F(SetReplacement, LeftoversOfEarlierRunsGoAndOtherFilesStay) {
     for (const auto& n : kept) EXPECT_TRUE(fs::exists(d.file(n))) << n;
 }
 
-TEST_F(SetReplacement, AForeignFileWhereTheJournalGoesIsLeftAloneAndStopsTheSave) {
+// A file of another kind at the journal's name may be a journal whose
+// heading a damaged disk changed: the load refuses to read the set as if it
+// were whole, and the save refuses, saying what to do; neither removes it.
+TEST_F(SetReplacement, AForeignFileWhereTheJournalGoesIsLeftAloneAndStopsLoadAndSave) {
     d.write("plant.journal", "notes of my own");
     auto p = std::make_unique<Project>();
     int n = 0;
-    EXPECT_FALSE(readprojectset(wwd(), *p, n));
+    const auto refused = readprojectset(wwd(), *p, n);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->fault.number, 57);
+    EXPECT_EQ(refused->fault.file, d.file("plant.journal"));
     const auto fault = writeprojectset(*changed, 6, wwd());
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->file, d.file("plant.journal"));
+    EXPECT_NE(fault->reason.find("keep a copy of it elsewhere if it may be needed, remove it and save again"),
+              std::string::npos)
+        << fault->reason;
     EXPECT_EQ(readFile(d.file("plant.journal")), "notes of my own");
     EXPECT_EQ(setBytesProjectset(base()), before);
+    // Removed by hand, the save goes on.
+    fs::remove(d.file("plant.journal"));
+    EXPECT_FALSE(writeprojectset(*changed, 6, wwd()));
+    EXPECT_EQ(setBytesProjectset(base()), after);
 }
 
-// A journal of this program that a damaged disk changed (its heading and
-// token as written, a figure of a member's line not): the save it records
-// cannot be finished, so the load refuses, naming the journal, and changes
-// nothing, also in a folder that cannot be written; a save replaces the set
-// whole.
-TEST_F(SetReplacement, ADamagedJournalOfThisProgramStopsTheLoad) {
-    ASSERT_GE(mixedkill(), 0);
-    const std::string journal = d.file("plant.journal");
-    std::string text = readFile(journal);
-    const std::size_t size = text.find("\nmember ") + 10; // the first figure of the old size
-    ASSERT_LT(size, text.size());
-    text[size] = text[size] == '1' ? '2' : '1';
-    std::ofstream(journal, std::ios::binary | std::ios::trunc) << text;
-    fs::remove(d.file(platform::FolderLock::filename())); // the killed run's
-    const std::vector<std::string> left = entries(d.path());
-    const SetBytes mixed = setBytesProjectset(base());
-
-    auto refused = [&](const char* where) {
-        SCOPED_TRACE(where);
-        auto p = std::make_unique<Project>();
-        int n = 0;
-        const auto fault = readprojectset(wwd(), *p, n);
-        ASSERT_TRUE(fault);
-        EXPECT_EQ(fault->step, loadstep::units);
-        EXPECT_EQ(fault->fault.file, journal);
-        const std::string why = fault->fault.description();
-        EXPECT_NE(why.find("damaged"), std::string::npos) << why;
-        EXPECT_NE(why.find("cannot be finished"), std::string::npos) << why;
-        EXPECT_EQ(setBytesProjectset(base()), mixed);
-        EXPECT_EQ(readFile(journal), text);
+// The journal of a killed save damaged by the disk: a figure of a member's
+// line (this program's heading and token as written), or one bit flipped in
+// its heading or in the word "token" (then it no longer opens as this
+// program's journal, and the load read the half-saved set as if it were
+// whole). The save it records cannot be finished, so the load refuses,
+// naming the journal and saying the set may be part old, part new, in a
+// folder that can be written and in one that takes no lock file, and
+// changes nothing. A save replaces the set whole over a journal of this
+// program; over one that does not open as such it refuses, saying what to
+// do, and changes nothing.
+TEST_F(SetReplacement, ADamagedJournalStopsTheLoad) {
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        bool saved; // whether the save replaces the set
     };
-    refused("a folder that can be written");
-    EXPECT_EQ(entries(d.path()), left);
-    ASSERT_TRUE(fs::create_directory(d.file(platform::FolderLock::filename())));
-    refused("a folder that takes no lock file");
-    fs::remove(d.file(platform::FolderLock::filename()));
+    auto flip = [](std::size_t at) { return [at](std::string& t) { t[at] = static_cast<char>(t[at] ^ 0x04); }; };
+    const Case cases[] = {
+        {"a figure of a member's line",
+         [](std::string& t) {
+             const std::size_t size = t.find("\nmember ") + 10; // the first figure of the old size
+             t[size] = t[size] == '1' ? '2' : '1';
+         },
+         true},
+        {"byte 0 of the heading", flip(0), false},
+        {"byte 20 of the heading", flip(20), false},
+        {"byte 34, the blank after \"token\"", flip(34), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GE(mixedkill(), 0);
+        const std::string journal = d.file("plant.journal");
+        std::string text = readFile(journal);
+        ASSERT_GT(text.size(), 40u);
+        c.damage(text);
+        std::ofstream(journal, std::ios::binary | std::ios::trunc) << text;
+        fs::remove(d.file(platform::FolderLock::filename())); // the killed run's
+        const std::vector<std::string> left = entries(d.path());
+        const SetBytes mixed = setBytesProjectset(base());
+        ASSERT_NE(mixed, before);
+        ASSERT_NE(mixed, after);
 
-    ASSERT_FALSE(writeprojectset(*changed, 6, wwd()));
-    EXPECT_EQ(setBytesProjectset(base()), after);
-    EXPECT_EQ(entries(d.path()), membersOf("plant"));
+        auto refused = [&](const char* where) {
+            SCOPED_TRACE(where);
+            auto p = std::make_unique<Project>();
+            int n = 0;
+            const auto fault = readprojectset(wwd(), *p, n);
+            ASSERT_TRUE(fault);
+            EXPECT_EQ(fault->step, loadstep::units);
+            EXPECT_EQ(fault->fault.number, 57);
+            EXPECT_EQ(fault->fault.file, journal);
+            const std::string why = fault->fault.description();
+            EXPECT_NE(why.find("damaged"), std::string::npos) << why;
+            EXPECT_NE(why.find("cannot be finished"), std::string::npos) << why;
+            EXPECT_NE(why.find("part old, part new"), std::string::npos) << why;
+            EXPECT_EQ(setBytesProjectset(base()), mixed);
+            EXPECT_EQ(readFile(journal), text);
+            // The waste import reads no part of it either.
+            auto w = std::make_unique<Project>();
+            EXPECT_TRUE(readwasteset(wwd(), *w, n));
+        };
+        refused("a folder that can be written");
+        EXPECT_EQ(entries(d.path()), left);
+        ASSERT_TRUE(fs::create_directory(d.file(platform::FolderLock::filename())));
+        refused("a folder that takes no lock file");
+        fs::remove(d.file(platform::FolderLock::filename()));
+
+        const auto fault = writeprojectset(*changed, 6, wwd());
+        if (c.saved) {
+            ASSERT_FALSE(fault) << fault->description();
+            EXPECT_EQ(setBytesProjectset(base()), after);
+            EXPECT_EQ(entries(d.path()), membersOf("plant"));
+        } else {
+            ASSERT_TRUE(fault);
+            EXPECT_EQ(fault->file, journal);
+            EXPECT_NE(fault->reason.find("remove it and save again"), std::string::npos) << fault->reason;
+            EXPECT_EQ(entries(d.path()), left);
+            EXPECT_EQ(setBytesProjectset(base()), mixed);
+        }
+    }
 }
 
 TEST_F(SetReplacement, AnotherRunHoldingTheFolderMakesTheSaveAndTheLoadWaitThenStop) {

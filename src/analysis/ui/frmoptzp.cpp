@@ -2,6 +2,7 @@
 
 #include "analysis/optimizationreport.h"
 #include "analysis/oxygenanalysis.h"
+#include "core/wastegrid.h"
 #include "engine/driver.h"
 #include "platform/clock.h"
 #include "platform/qt/qtplatform.h"
@@ -87,7 +88,8 @@ OptimizeContext optimizecontext(const FrmOptzp::Context& c, std::function<void()
                            std::move(calculate),
                            s.databases.workfolder,
                            std::move(changed),
-                           [&s] { s.setcompoundcaption(s.calc.curcompound.name); }};
+                           [&s] { s.setcompoundcaption(s.calc.curcompound.name); },
+                           [&s](int n) { showdissolved(s.project, s.mainview().grid(), n); }};
 }
 
 } // namespace
@@ -232,11 +234,18 @@ void FrmOptzp::build() {
             if (optimizer_.running()) return;
             optimizer_.refreshrow(i, true);
             showform();
+            optimizer_.tellrefused();
         });
         connect(text2_[r], &QLineEdit::textEdited, this, [this, i](const QString& t) {
             optimizer_.form.text2[static_cast<std::size_t>(i)] = fromQString(t);
-            optimizer_.targetchange(i);
+            optimizer_.targetchange(i, false);
             showform();
+        });
+        // A waste row's target is written (or refused) once it is typed.
+        connect(text2_[r], &QLineEdit::editingFinished, this, [this, i] {
+            optimizer_.targetchange(i, true);
+            showform();
+            if (!optimizer_.running()) optimizer_.tellrefused();
         });
         connect(text5_[r], &QLineEdit::textEdited, this, [this, i](const QString& t) {
             optimizer_.form.text5[static_cast<std::size_t>(i)] = fromQString(t);
