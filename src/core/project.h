@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarven {
 
@@ -122,6 +123,9 @@ struct Project {
     std::int16_t needupdate = 0;      // 1: inputs changed since the last calculation
     std::string loadname;             // the file the next load takes without a dialog ...
     std::uint8_t loadbyname = 0;      // ... while this is 1 (the load sets it back to 0)
+    // What projectimage gave when the project was last saved, loaded or
+    // cleared; empty before any of them (the blank records of the start).
+    std::vector<std::uint8_t> savedimage;
 
     // True for a unit number 1..400 whose record has type 0, whatever its
     // other fields hold. Numbers outside 1..400 are never free.

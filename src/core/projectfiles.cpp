@@ -326,6 +326,12 @@ void appendRecord(Bytes& out, const R& r) {
     pack(r, std::span<std::uint8_t>(out.data() + at, R::recordLength));
 }
 
+void appendCompound(Bytes& out, const compoundrec& c) {
+    const std::size_t at = out.size();
+    out.resize(at + kCompoundRecLength);
+    packCompound(c, std::span<std::uint8_t>(out.data() + at, kCompoundRecLength));
+}
+
 using Member = SetMember;
 
 // Whether two members of the set would have the same name.
@@ -359,6 +365,23 @@ std::optional<FileFault> refusedunitvalue(const Project& p, int unitcount, const
 
 } // namespace
 
+Bytes projectimage(const Project& p, int laid) {
+    Bytes image;
+    int unitcount = std::clamp<int>(p.unitcount, 0, maxUnits);
+    if (laid >= 1 && laid == unitcount) --unitcount;
+    for (int n = 1; n <= unitcount; ++n) appendRecord(image, n == laid ? p.units[0] : p.units[static_cast<std::size_t>(n)]);
+    appendRecord(image, p.units[optimizeElement]);
+    appendRecord(image, p.sysdesc);
+    for (const compoundrec& c : p.compounds) appendCompound(image, c);
+    for (int t = 1; t <= lastTemplate; ++t)
+        if (t != displaySettingsTemplate1 && t != displaySettingsTemplate2)
+            appendRecord(image, p.unittemplates[static_cast<std::size_t>(t)]);
+    for (const wasterec& w : p.wastes) appendRecord(image, w);
+    const std::string comments = std::to_string(p.wastecount) + "\n" + commentstext(p);
+    image.insert(image.end(), comments.begin(), comments.end());
+    return image;
+}
+
 std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, const std::string& wwd,
                                          const SetAccess& access) {
     const ProjectSetNames names = projectsetnames(wwd);
@@ -383,9 +406,7 @@ std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, co
     for (int i = 1; i <= count; ++i) {
         const compoundrec& c = p.compounds[static_cast<std::size_t>(i)];
         if (c.number < 0) continue;
-        const std::size_t at = compounds.size();
-        compounds.resize(at + kCompoundRecLength);
-        packCompound(c, std::span<std::uint8_t>(compounds.data() + at, kCompoundRecLength));
+        appendCompound(compounds, c);
         kept.push_back(i);
     }
     const bool moved = static_cast<int>(kept.size()) != count;

@@ -164,6 +164,14 @@ std::string commentstext(const Project& p);
 std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, const std::string& wwd,
                                          const SetAccess& access = {});
 
+// The records a save writes, as bytes, to tell whether they changed since an
+// earlier image: units 1..unitcount and the optimization record, the system
+// record, every project compound, the unit templates but the display
+// settings (a save stores the window's settings there), wastes 0..100 with
+// their count, and the comments. Unit `laid`, one whose line is still being
+// laid, counts as a free record (and not in unitcount when it is the highest).
+std::vector<std::uint8_t> projectimage(const Project& p, int laid = 0);
+
 // The modification time of a file, when it exists.
 std::optional<std::time_t> filetime(const std::string& path);
 

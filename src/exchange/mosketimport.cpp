@@ -8,6 +8,7 @@
 #include "exchange/mosketbuild.h"
 #include "platform/filechoice.h"
 #include "session/compoundcommands.h"
+#include "session/projectcommands.h"
 #include "sheet/links.h"
 
 #include <filesystem>
@@ -201,6 +202,8 @@ MosketImportEnd cmdmosketimp(Session& s, MosketLogState& log, const std::functio
         return MosketImportEnd::Cancelled;
     }
     const std::string& path = *chosen;
+    // The units built take the numbers after the last: a line being laid ends first.
+    endline(s);
     platform::GridControl& grid = s.mainview().grid();
     Imported r;
     try {

@@ -8,6 +8,7 @@
 #include "core/wastegrid.h"
 #include "platform/filechoice.h"
 #include "session/calcstate.h"
+#include "session/projectcommands.h"
 #include "session/wasteimports.h"
 #include "sheet/links.h"
 #include "unitinput/sheetstore.h"
@@ -510,6 +511,8 @@ void showoutcome(Session& s, const ImportResult& r, const char* what) {
 ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& showsheet1, CanvasExtent canvas) {
     ImportResult r;
     if (auto path = choosesheet(s, "Open files to import spreadsheet properties", "Unit sheets", "unt")) {
+        // The units read take their numbers: a line being laid ends first.
+        endline(s);
         r = importunitsheet(s, *path, 0, canvas);
         showoutcome(s, r, "units");
     }

@@ -79,7 +79,32 @@ void eraseprojectrecords(DefaultsWork& w) {
     p.needupdate = 1;
 }
 
+void endline(Session& s) {
+    MainWindowState& w = s.window;
+    Project& p = s.project;
+    const int n = w.lineunit;
+    if (w.layingline == 1 && n >= 1 && n <= maxUnits) {
+        p.clearUnit(n);
+        if (p.unitcount == n) p.unitcount = static_cast<std::int16_t>(n - 1);
+    }
+    w.layingline = 0;
+    w.lineunit = 0;
+}
+
+namespace {
+int laidunit(const Session& s) { return s.window.layingline == 1 ? s.window.lineunit : 0; }
+} // namespace
+
+bool projectchanged(const Session& s) {
+    const Bytes now = projectimage(s.project, laidunit(s));
+    if (!s.project.savedimage.empty()) return now != s.project.savedimage;
+    return now != projectimage(*std::make_unique<Project>());
+}
+
+void markunchanged(Session& s) { s.project.savedimage = projectimage(s.project, laidunit(s)); }
+
 void releaseunits(Session& s) {
+    endline(s);
     MainWindowState& w = s.window;
     w.selectedunit = w.drawnunit = w.pickunit = 0;
     w.hoverunit = w.endhitunit = 0;
@@ -93,6 +118,7 @@ void erasearrays(Session& s) {
     DefaultsWork w = s.defaults();
     eraseprojectrecords(w);
     erasewindow(s);
+    markunchanged(s);
 }
 
 namespace {
@@ -131,7 +157,7 @@ namespace {
 bool loadset(Session& s, const std::string& chosen, LoadAs as) {
     Project& p = s.project;
     MainView& v = s.mainview();
-    if (p.projectopen != 0 &&
+    if ((p.projectopen != 0 || projectchanged(s)) &&
         !s.platform.messages.confirm("You may load the project files " + chosen + " if you continue.",
                                      "Load Project Files")) {
         s.platform.messages.inform("file not loaded... ");
@@ -186,6 +212,7 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
         s.setprojectcaption("Project " + base + " " +
                             (when ? shortdatetime(platform::localdatetime(*when)) : std::string()));
         p.projectname = base;
+        markunchanged(s);
     } else {
         p.projectfile = projectfile;
         p.projectname = projectname;
@@ -251,6 +278,7 @@ bool cmdsave(Session& s) {
         return false;
     }
     s.setprojectcaption("Project " + projectbase(name));
+    markunchanged(s);
     return true;
 }
 
@@ -260,12 +288,13 @@ bool saveproject(Session& s, const std::string& name) {
         reportsavefault(s, *fault);
         return false;
     }
+    markunchanged(s);
     return true;
 }
 
 void cmdnew(Session& s) {
     Project& p = s.project;
-    if (p.projectopen != 0 &&
+    if ((p.projectopen != 0 || projectchanged(s)) &&
         !s.platform.messages.confirm(
             "This will erase all of your work that you have done since you have last saved your work.\n"
             " Are you sure that you do not need to save your work first?",

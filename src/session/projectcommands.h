@@ -37,12 +37,23 @@ void cmdnew(Session& s);
 // lists, grid and captions.
 void erasearrays(Session& s);
 // The main window lets go of the units it showed, when they are replaced or
-// cleared: no unit is selected, drawn or picked, none is the source of the
-// divert buttons or the diversion named beside the canvas, no unit type is
-// waiting to be changed, and the canvas is made ready for the project that
-// follows (MainView::clearscr), which takes away the unit pop-up and what
-// named those units.
+// cleared: a line being laid ends, no unit is selected, drawn or picked,
+// none is the source of the divert buttons or the diversion named beside the
+// canvas, no unit type is waiting to be changed, and the canvas is made
+// ready for the project that follows (MainView::clearscr), which takes away
+// the unit pop-up and what named those units.
 void releaseunits(Session& s);
+// A line being laid on the sheet ends: the unit its press started is given
+// back (its record blanked, and unitcount lowered when it was the highest).
+// Nothing happens while no line is being laid.
+void endline(Session& s);
+// True when the project holds work that is not saved: its records differ
+// from what they held when it was last saved, loaded or cleared (before any
+// of these, from the blank records of the start). Imports and edits change
+// them; a line still being laid and the display settings do not count.
+bool projectchanged(const Session& s);
+// What the project's records hold now counts as saved.
+void markunchanged(Session& s);
 // The project-record part of erasearrays, on any project (the load clears
 // its fresh copy with it).
 void eraseprojectrecords(DefaultsWork& w);

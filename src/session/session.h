@@ -71,6 +71,7 @@ struct MainWindowState {
     std::int16_t endhitunit = 0;     // the unit whose end point the pointer is on; 0 none
     std::int16_t receptorbusy = 0;   // 1000 while a receptor readout sums its sources
     std::int16_t layingline = 0;     // 1 while a new unit's line is being laid
+    std::int16_t lineunit = 0;       // the unit whose line is being laid; 0 none
     std::int16_t dragstate = 0;      // 0 no drag, 1 a start point (icon), 2 an end point
     std::int16_t endpointflag = 0;   // the hit test found an end point in move mode
     std::int16_t mousedownflag = 0;  // 1 between a press and the release on the canvas

@@ -35,6 +35,10 @@ double unithelpcontext(int type) {
 
 constexpr int unitprompt = 0, wasteprompt = 1;
 
+std::string nosuchunit(int n) {
+    return "There is no unit " + std::to_string(n) + " in this project: nothing was diverted.";
+}
+
 } // namespace
 
 std::int32_t bottomhelpcontext(int index) {
@@ -81,6 +85,7 @@ void UnitCommands::deleteline() {
     waterflows(e);
     redraw();
     s_.mainview().hideUnitPopup();
+    forgetdeleted();
     s_.project.sumsvalid = 0;
 }
 
@@ -174,6 +179,7 @@ void UnitCommands::deletediversion() {
     deleteline();
     window_.setBottomButton(4, {}, false);
     window_.setBottomButton(6, {}, false);
+    bottomunit_ = 0;
     window_.hidePropertyWindow();
     window_.setDiversionCommand({}, false);
 }
@@ -188,7 +194,11 @@ void UnitCommands::openprompt(int index) {
     s_.helpcontext = bottomhelpcontext(index);
     // Open already, or no unit's end point met yet: nothing to divert.
     if (w.divertsource <= 0) return;
-    w.layingline = 0;
+    if (unit(w.divertsource).type == 0) {
+        s_.platform.messages.inform(nosuchunit(w.divertsource));
+        return;
+    }
+    editor_.endline();
     promptcaption_ = index == unitprompt
                          ? "TRANSFER FROM UNIT " + numtext(w.divertsource) + " TO UNIT NUMBER? "
                          : "WASTE TRANSFER FROM UNIT " + numtext(w.divertsource) + " enter waste number";
@@ -200,7 +210,9 @@ void UnitCommands::answerprompt() {
     MainWindowState& w = s_.window;
     const double v = leadingnumber(window_.numberPromptText());
     const int u = -w.divertsource;
-    if (isunit(u) && v >= 0) {
+    if (isunit(u) && unit(u).type == 0) {
+        s_.platform.messages.inform(nosuchunit(u));
+    } else if (isunit(u) && v >= 0) {
         unitrec& source = unit(u);
         if (promptcaption_.starts_with("WASTE")) {
             const double code = roundhalfeven(v + 1);
@@ -213,7 +225,9 @@ void UnitCommands::answerprompt() {
             }
         } else {
             const double n = roundhalfeven(v);
-            if (n >= 1 && n <= maxUnits) {
+            if (n >= 1 && n <= maxUnits && unit(static_cast<int>(n)).type == 0) {
+                s_.platform.messages.inform(nosuchunit(static_cast<int>(n)));
+            } else if (n >= 1 && n <= maxUnits) {
                 source.endunit = static_cast<std::int16_t>(n);
                 source.divert = 1;
             } else {
@@ -240,6 +254,7 @@ void UnitCommands::opendiversion() {
     const int n = s_.window.selectedunit;
     window_.setBottomButton(4, "delete no. " + numtext(n), true);
     window_.setBottomButton(6, "view " + numtext(n), true);
+    bottomunit_ = n;
 }
 
 int UnitCommands::diversionfrom(int n) {
@@ -312,6 +327,38 @@ void UnitCommands::scrollchange(int value) {
         loaddiversion(chosen);
         return;
     }
+}
+
+void UnitCommands::forgetdeleted() {
+    MainWindowState& w = s_.window;
+    const Project& p = s_.project;
+    auto gone = [&](int n) { return n != 0 && (!isunit(std::abs(n)) || unit(std::abs(n)).type == 0); };
+    if (gone(w.divertsource)) {
+        if (w.divertsource < 0) window_.hideNumberPrompt();
+        w.divertsource = 0;
+        window_.restoreDivertButtons();
+    }
+    if (w.diversionunit != 0 && !isdiversion(p, w.diversionunit)) {
+        w.diversionunit = 0;
+        window_.setDiversionCommand({}, false);
+    }
+    if (gone(bottomunit_)) {
+        window_.setBottomButton(4, {}, false);
+        window_.setBottomButton(6, {}, false);
+        bottomunit_ = 0;
+    }
+    // While a type's default record or all units of a type are edited,
+    // selectedunit holds a type number, not a unit.
+    if (s_.propdialog.editscope == 0 && gone(w.selectedunit)) {
+        window_.hidePropertyWindow();
+        s_.mainview().hideUnitPopup();
+        window_.hideActiveUnitLabel();
+        w.selectedunit = 0;
+    }
+    for (std::int16_t* n : {&w.drawnunit, &w.pickunit, &w.hoverunit, &w.endhitunit})
+        if (gone(*n)) *n = 0;
+    // The readout was read off before the deletion.
+    editor_.hidereadout();
 }
 
 void UnitCommands::loaddiversion(int j) {

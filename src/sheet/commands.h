@@ -66,6 +66,13 @@ public:
     void scrollchange(int value);
     // Names diversion unit j on Command9.
     void loaddiversion(int j);
+    // After units were deleted, whatever named one of them lets go: the
+    // readout goes, the divert buttons take their own captions again (an
+    // open number prompt for it closes), the diversion button beside the
+    // canvas goes, and so do the delete and view buttons below the canvas,
+    // the property window, the pop-up and the active-unit box opened for
+    // it; no unit number left in the editor's state names it.
+    void forgetdeleted();
 
 private:
     void redraw();
@@ -76,6 +83,8 @@ private:
     Editor& editor_;
     EditorWindow& window_;
     std::string promptcaption_;
+    // The unit the delete and view buttons below the canvas name; 0 none.
+    int bottomunit_ = 0;
 };
 
 } // namespace tarven::sheet

@@ -83,7 +83,7 @@ std::string Editor::drawmodetoggle() {
     const std::string caption(advancedrawmode(w.drawmode));
     if (w.drawmode == 1) {
         // Into move mode: no line is being laid or dragged any more.
-        w.layingline = 0;
+        endline();
         w.dragstate = 0;
         pointer_.window = PointerShape::Custom;
         pointer_.canvas = PointerShape::Custom;
@@ -281,6 +281,7 @@ void Editor::startline(float x, float y) {
         return;
     }
     w.layingline = 1;
+    w.lineunit = static_cast<std::int16_t>(n);
     p.unitcount = static_cast<std::int16_t>(n);
     sheetwindow_.showActiveTypeBox(drawing_.defaultunit());
     unitrec& u = unit(n);
@@ -304,7 +305,7 @@ void Editor::move(float x, float y) {
     lookmouse(x, y, status);
     platform::Canvas& canvas = drawing_.canvas();
     if (w.layingline == 1) {
-        const int n = s_.project.unitcount;
+        const int n = w.lineunit;
         if (!isunit(n)) return;
         const unitrec& u = unit(n);
         canvas.line(u.xstart, u.ystart, w.trackx, w.tracky, bandErase);
@@ -430,19 +431,21 @@ void Editor::drop(float x, float y) {
     redraw();
 }
 
-void Editor::discard(int n) {
-    Project& p = s_.project;
-    if (isunit(n)) p.clearUnit(n);
-    p.unitcount = static_cast<std::int16_t>(std::max(0, p.unitcount - 1));
-    s_.window.layingline = 0;
+void Editor::endline() {
+    MainWindowState& w = s_.window;
+    const int n = w.lineunit;
+    if (w.layingline == 1 && isunit(n))
+        drawing_.canvas().line(unit(n).xstart, unit(n).ystart, w.trackx, w.tracky, bandErase);
+    tarven::endline(s_);
 }
 
 void Editor::finishline(float x, float y) {
     MainWindowState& w = s_.window;
     Project& p = s_.project;
-    const int n = p.unitcount;
+    // The unit this line's press started, whatever numbers came into use since.
+    const int n = w.lineunit;
     if (!isunit(n)) {
-        w.layingline = 0;
+        tarven::endline(s_);
         return;
     }
     // Released where it was pressed: the line waits for a second click.
@@ -450,7 +453,7 @@ void Editor::finishline(float x, float y) {
     platform::Canvas& canvas = drawing_.canvas();
     canvas.line(unit(n).xstart, unit(n).ystart, w.trackx, w.tracky, bandErase);
     if (std::hypot(x - unit(n).xstart, y - unit(n).ystart) < shortestRun) {
-        discard(n);
+        tarven::endline(s_);
         return;
     }
     std::optional<int> found;
@@ -462,7 +465,7 @@ void Editor::finishline(float x, float y) {
     case -1:
         if (p.isExit(pick)) {
             s_.platform.messages.inform("WHICH WAY IS DOWNSTREAM? ASK ANY FISH!");
-            discard(n);
+            tarven::endline(s_);
             return;
         }
         if (isunit(pick)) u.endunit = unit(pick).endunit;
@@ -476,7 +479,7 @@ void Editor::finishline(float x, float y) {
     case 9:
         if (!takesventgas(isunit(pick) ? unit(pick).type : 0)) {
             s_.platform.messages.inform("Do not divert vent to this type of unit!!");
-            discard(n);
+            tarven::endline(s_);
             return;
         }
         u.endunit = static_cast<std::int16_t>(pick);
@@ -499,6 +502,7 @@ void Editor::finishline(float x, float y) {
         if (u.startunit > 0 && p.isExit(u.startunit)) unit(u.startunit).endunit = static_cast<std::int16_t>(n);
     }
     w.layingline = 0;
+    w.lineunit = 0;
 }
 
 void Editor::popuppress(MouseButton button) {

@@ -72,6 +72,8 @@ public:
     virtual void showPopup(const PopupFrame& frame) = 0;
     // Bottom-row button Command8(index), 0 or 1, shown with the caption.
     virtual void setDivertButton(int index, const std::string& caption) = 0;
+    // The two divert buttons with their own captions again.
+    virtual void restoreDivertButtons() = 0;
     // The diversion lookup: the pop-up's "Edit Diversion" reads "edit flow
     // diversion" and is shown; the right-hand button Command9 is shown with
     // the caption, and the scroll bar under it.
@@ -98,6 +100,8 @@ public:
     virtual void setBottomButton(int index, const std::string& caption, bool shown) = 0;
     // The property window, hidden.
     virtual void hidePropertyWindow() = 0;
+    // The active-unit box (Label2(0)), emptied and hidden.
+    virtual void hideActiveUnitLabel() = 0;
 };
 
 // A window that keeps what it is told, for batch runs, tests and benchmarks.
@@ -108,7 +112,8 @@ public:
     ReadoutLabel label;
     bool popupshown = false;
     PopupFrame popup;
-    std::array<std::string, 2> divertcaptions{"Divert from unit", "Divert to waste"};
+    static constexpr std::array<const char*, 2> divertdesign{"Divert from unit", "Divert to waste"};
+    std::array<std::string, 2> divertcaptions{divertdesign[0], divertdesign[1]};
     std::string command12caption = "Edit Diversion", command9caption;
     bool lookupshown = false;
     std::string latlong;
@@ -126,6 +131,7 @@ public:
     void setDivertButton(int index, const std::string& caption) override {
         if (index == 0 || index == 1) divertcaptions[static_cast<std::size_t>(index)] = caption;
     }
+    void restoreDivertButtons() override { divertcaptions = {divertdesign[0], divertdesign[1]}; }
     void showDiversionLookup(const std::string& caption) override {
         command12caption = "edit flow diversion";
         command9caption = caption;
@@ -161,6 +167,8 @@ public:
         bottomshown[static_cast<std::size_t>(index)] = shown;
     }
     void hidePropertyWindow() override { ++propertyhides; }
+    int activeunithides = 0;
+    void hideActiveUnitLabel() override { ++activeunithides; }
 };
 
 // The text of the message that refuses a unit beyond the last unit number.
@@ -202,6 +210,14 @@ public:
     // The draw-mode button: the next mode, and the pointer and tool it
     // brings; returns the button's new caption.
     std::string drawmodetoggle();
+    // The line being laid ends: its rubber band goes and its unit is given
+    // back (nothing while no line is being laid).
+    void endline();
+    // The readout label goes until the pointer next rests on the canvas.
+    void hidereadout() {
+        label_.visible = false;
+        show();
+    }
 
     const PointerState& pointer() const { return pointer_; }
     const ReadoutLabel& label() const { return label_; }
@@ -213,7 +229,6 @@ private:
     void startline(float x, float y);
     void finishline(float x, float y);
     void drop(float x, float y);
-    void discard(int n);
     void redraw();
     void help(std::int32_t context);
     void show() {

@@ -2,6 +2,7 @@
 
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "session/projectcommands.h"
 #include "sheet/icons.h"
 #include "sheet/unittypes.h"
 
@@ -63,6 +64,8 @@ void Sheet::highlight() {
 
 void Sheet::Label6Click(int index) {
     if (index < 0 || index >= sheetCount) return;
+    // A line is laid on one sheet: showing another ends it.
+    if (index + 1 != session_.window.currentsheet) endline(session_);
     session_.helpcontext = sheetTabHelpContext;
     clearscr();
     session_.window.currentsheet = static_cast<std::int16_t>(index + 1);

@@ -7,6 +7,7 @@
 #include "core/textutil.h"
 #include "engine/system.h"
 #include "engine/water.h"
+#include "session/projectcommands.h"
 #include "sheet/links.h"
 #include "sheet/unittypes.h"
 
@@ -481,6 +482,9 @@ void RangeDialog::Command22Click() {
 }
 
 void RangeDialog::Command21Click() {
+    // The operations add, remove, renumber and move units: a line being laid
+    // ends first.
+    endline(session_);
     Project& project = session_.project;
     const int a = field(state_.text4), b = field(state_.text5), t = field(state_.text6);
     const int sheet = session_.window.currentsheet;
@@ -503,6 +507,7 @@ void RangeDialog::Command21Click() {
         Engine e = session_.engine();
         const RangeResult r = deleteunit(e, a);
         if (r.ok() && hooks_.redraw) hooks_.redraw();
+        if (r.ok() && hooks_.unitsdeleted) hooks_.unitsdeleted();
         return finish(r);
     }
     if (action == "renumber") return finish(renumberunits(project, a, b));
@@ -576,6 +581,7 @@ bool RangeDialog::pastemacro(int xStart1, int yStart1, int tounit) {
         !session_.platform.messages.confirm("You may paste the line set " + *file + " if you continue.",
                                             "Load Project Files"))
         return false;
+    endline(session_); // the units placed take the numbers after the last
     Bytes data;
     std::string error;
     if (!readWholeFile(*file, data, &error)) {

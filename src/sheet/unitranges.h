@@ -130,6 +130,8 @@ struct RangeDialogHooks {
     // The canvas's width and height in twips, which pasted units are kept
     // within; unset: they are placed where the file puts them.
     std::function<std::pair<double, double>()> canvassize;
+    // Told after units were deleted.
+    std::function<void()> unitsdeleted;
 };
 
 class RangeDialog {

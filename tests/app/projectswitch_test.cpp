@@ -15,12 +15,14 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tarven::app {
 namespace {
@@ -158,7 +160,7 @@ TEST_F(ProjectSwitchTest, EditDiversionOpensTheDiversionLeavingThePopupsUnitOrSa
 }
 
 // A diversion deleted after the button beside the canvas named it: the
-// button goes when pressed, and nothing opens for the blank record.
+// button goes with it, and nothing opens for the blank record.
 TEST_F(ProjectSwitchTest, TheDiversionButtonOfADeletedDiversionOpensNothing) {
     plant();
     rest(4000, 1000);
@@ -167,11 +169,119 @@ TEST_F(ProjectSwitchTest, TheDiversionButtonOfADeletedDiversionOpensNothing) {
     ASSERT_EQ(frame->title(), "Unit  20");
     press("Command11"); // "Delete line"
     ASSERT_EQ(session->project.units[20].type, 0);
-    press("Command9");
     EXPECT_FALSE(button("Command9")->isVisible());
+    EXPECT_EQ(session->window.diversionunit, 0);
     EXPECT_FALSE(button("Command8", 4)->isVisible());
     EXPECT_FALSE(button("Command8", 6)->isVisible());
     EXPECT_FALSE(propertyShown());
+}
+
+// A unit deleted after the window named it: through Units > "Delete a line"
+// or the pop-up's "Delete line", whatever named it lets go, and the divert
+// buttons, pressed, open no prompt for it.
+TEST_F(ProjectSwitchTest, WhatNamedADeletedUnitLetsGoOfIt) {
+    auto* label2 = control<QLabel>(window.get(), "Label2", 0);
+    auto* label7 = control<QLabel>(window.get(), "Label7");
+    auto* range = control<QGroupBox>(window.get(), "Frame2");
+    auto menudelete = [&](int n) {
+        control<QAction>(window.get(), "cmddeleteline")->trigger();
+        auto* text4 = control<QLineEdit>(window.get(), "Text4");
+        text4->selectAll();
+        QTest::keyClicks(text4, QString::number(n));
+        QTest::mouseClick(control<QPushButton>(range, "Command21"), Qt::LeftButton);
+        ASSERT_EQ(session->project.units[static_cast<std::size_t>(n)].type, 0);
+    };
+    // Unit 12 named by the divert buttons, and its pop-up open.
+    auto name12 = [&] {
+        plant();
+        rest(3000, 3500);
+        ASSERT_EQ(button("Command8", 0)->text(), "divert flow from  12");
+        ASSERT_EQ(button("Command8", 1)->text(), "Divert 12 to waste");
+        click(1000, 3500);
+        ASSERT_TRUE(frame->isVisible());
+        ASSERT_EQ(label2->text(), " 12");
+    };
+    const struct {
+        const char* what;
+        std::function<void()> named, deleted;
+    } cases[] = {
+        {"the divert buttons and the pop-up, Units > Delete a line", name12, [&] { menudelete(12); }},
+        {"the divert buttons, the pop-up's Delete line", name12, [&] { press("Command11"); }},
+        {"the number prompt open for it",
+         [&] {
+             plant();
+             rest(3000, 3500);
+             press("Command8", 0);
+             ASSERT_TRUE(label7->isVisible());
+             ASSERT_EQ(label7->text(), "TRANSFER FROM UNIT  12 TO UNIT NUMBER? ");
+         },
+         [&] { menudelete(12); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.named();
+        headless.messages.shown.clear();
+        c.deleted();
+        EXPECT_FALSE(frame->isVisible());
+        EXPECT_FALSE(label2->isVisible());
+        EXPECT_FALSE(label7->isVisible());
+        EXPECT_EQ(button("Command8", 0)->text(), "Divert from unit");
+        EXPECT_EQ(button("Command8", 1)->text(), "Divert to waste");
+        EXPECT_EQ(session->window.divertsource, 0);
+        EXPECT_EQ(session->window.selectedunit, 0);
+        if (std::string_view(c.what).find("Units >") != std::string_view::npos)
+            grabWindow(window.get(), "main-window-after-deleting-unit-12");
+        press("Command8", 0);
+        press("Command8", 1);
+        EXPECT_FALSE(label7->isVisible());
+        EXPECT_TRUE(headless.messages.shown.empty());
+    }
+
+    // The diversion open beside the canvas, with its property window and its
+    // delete and view buttons.
+    plant();
+    rest(4000, 1000);
+    press("Command9");
+    ASSERT_TRUE(propertyShown());
+    ASSERT_EQ(button("Command8", 4)->text(), "delete no.  20");
+    window->propertyWindow()->hide();
+    menudelete(20);
+    EXPECT_FALSE(button("Command9")->isVisible());
+    EXPECT_FALSE(control<QScrollBar>(window.get(), "HScroll1")->isVisible());
+    EXPECT_FALSE(button("Command8", 4)->isVisible());
+    EXPECT_FALSE(button("Command8", 6)->isVisible());
+    EXPECT_EQ(session->window.diversionunit, 0);
+}
+
+// A diversion from a unit to a unit number that no unit holds is refused
+// with a message naming the number; the unit keeps its outflow.
+TEST_F(ProjectSwitchTest, ADiversionToAUnitThatDoesNotExistIsRefused) {
+    plant();
+    auto* label7 = control<QLabel>(window.get(), "Label7");
+    auto* text3 = control<QLineEdit>(window.get(), "Text3");
+    for (const char* to : {"7", "401", "5"}) {
+        SCOPED_TRACE(to);
+        headless.messages.shown.clear();
+        rest(3000, 3500);
+        press("Command8", 0);
+        ASSERT_TRUE(label7->isVisible());
+        text3->setText(QString::fromLatin1(to));
+        QTest::mouseClick(control<QPushButton>(window.get(), "Command7"), Qt::LeftButton);
+        EXPECT_FALSE(label7->isVisible());
+        const unitrec& u = session->project.units[12];
+        if (std::string_view(to) == "5") {
+            EXPECT_TRUE(headless.messages.shown.empty());
+            EXPECT_EQ(u.endunit, 5);
+            EXPECT_EQ(u.divert, 1);
+        } else {
+            ASSERT_EQ(headless.messages.shown.size(), 1u);
+            EXPECT_EQ(headless.messages.shown[0].text,
+                      std::string_view(to) == "7" ? "There is no unit 7 in this project: nothing was diverted."
+                                                  : "There is no unit 401: unit numbers run from 1 to 400.");
+            EXPECT_EQ(u.endunit, 12);
+            EXPECT_EQ(u.divert, 0);
+        }
+    }
 }
 
 } // namespace

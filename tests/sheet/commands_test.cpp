@@ -179,11 +179,14 @@ TEST_F(CommandsTest, DeleteLineRemovesTheUnitAndItsLinks) {
     EXPECT_EQ(unit(2).type, 0);
     EXPECT_EQ(unit(1).endunit, 1);
     EXPECT_EQ(unit(3).startunit, 0);
-    EXPECT_EQ(session->headlessview.popuphides, 1);
+    EXPECT_GE(session->headlessview.popuphides, 1);
+    EXPECT_EQ(w.selectedunit, 0); // it names no unit any more
 }
 
 TEST_F(CommandsTest, TheNumberPromptDivertsTheOutflowToAUnitOrAWaste) {
     place(12, 3, 1000, 1000, 3000, 1000);
+    place(18, 3, 1000, 3000, 3000, 3000);
+    place(30, 3, 5000, 1000, 7000, 1000);
     // Resting on unit 12's end point names it as the source.
     editor.move(3000, 1000);
     ASSERT_EQ(w.divertsource, 12);
@@ -214,6 +217,7 @@ TEST_F(CommandsTest, TheNumberPromptDivertsTheOutflowToAUnitOrAWaste) {
         {0, "-1", 7, 9, nullptr},  // nothing stored
         {0, "500", 7, 9, "There is no unit 500: unit numbers run from 1 to 400."},
         {0, "0", 7, 9, "There is no unit 0: unit numbers run from 1 to 400."},
+        {0, "25", 7, 9, "There is no unit 25 in this project: nothing was diverted."},
         {1, "100", 0, 101, nullptr},
         {1, "101", 7, 9, "There is no waste 101: waste numbers run from 1 to 100."},
         {0, "17.5", 18, 1, nullptr},
@@ -238,6 +242,24 @@ TEST_F(CommandsTest, TheNumberPromptDivertsTheOutflowToAUnitOrAWaste) {
     commands.openprompt(0);
     EXPECT_FALSE(window.promptshown);
     EXPECT_EQ(p.units[0], unitrec{});
+
+    // A source gone from the project: the prompt does not open for it, and
+    // one open when it went stores nothing into its free record.
+    headless.messages.shown.clear();
+    p.clearUnit(18);
+    w.divertsource = 18;
+    commands.openprompt(0);
+    EXPECT_FALSE(window.promptshown);
+    w.divertsource = 12;
+    commands.openprompt(0);
+    p.clearUnit(12);
+    window.prompttext = "30";
+    commands.answerprompt();
+    EXPECT_EQ(unit(12), p.units[0]);
+    EXPECT_FALSE(window.promptshown);
+    EXPECT_EQ(w.divertsource, 0);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"There is no unit 18 in this project: nothing was diverted.",
+                                                    "There is no unit 12 in this project: nothing was diverted."}));
 }
 
 TEST_F(CommandsTest, TheScrollBarStepsThroughTheDiversionsAndWraps) {
@@ -289,12 +311,13 @@ TEST_F(CommandsTest, OpeningADiversionOffersItsDeleteAndView) {
     EXPECT_TRUE(window.bottomshown[4]);
     EXPECT_EQ(session->headlessview.popuphides, 1);
     window.diversionshown = true;
+    const int hides = window.propertyhides;
     commands.deletediversion();
     EXPECT_EQ(unit(12).type, 0);
     EXPECT_FALSE(window.bottomshown[4]);
     EXPECT_FALSE(window.bottomshown[6]);
     EXPECT_FALSE(window.diversionshown);
-    EXPECT_EQ(window.propertyhides, 2);
+    EXPECT_GT(window.propertyhides, hides);
 }
 
 TEST_F(CommandsTest, TheBottomRowSetsItsHelpContextOnEveryPress) {

@@ -74,6 +74,35 @@ TEST_F(MouseTest, AClickStartsARubberBandThatASecondClickFinishes) {
     EXPECT_EQ(unit(1).endunit, 1);
 }
 
+// Units that came into use while the line waited for its second click (a
+// record written by other means) are not the line's: the second click
+// finishes the unit the first one started; a move to another mode gives it
+// back.
+TEST_F(MouseTest, TheSecondClickFinishesTheUnitTheFirstStarted) {
+    w.activeunittype = 12;
+    click(3000, 2000);
+    ASSERT_EQ(w.layingline, 1);
+    ASSERT_EQ(p.unitcount, 1);
+    const unitrec other = place(5, 5, 6000, 4000, 7000, 4000);
+    ASSERT_EQ(p.unitcount, 5);
+    canvas.calls.clear();
+    editor.move(3000, 2600);
+    ASSERT_EQ(canvas.of(platform::DrawCall::Line).back().args, (std::vector<double>{3000, 2000, 3000, 2600}));
+    click(3000, 2600);
+    EXPECT_EQ(w.layingline, 0);
+    EXPECT_EQ(unit(1).type, 12);
+    EXPECT_EQ(unit(1).yend, 2600);
+    EXPECT_EQ(unit(5), other);
+
+    click(1000, 1000);
+    ASSERT_EQ(w.layingline, 1);
+    ASSERT_EQ(p.unitcount, 6);
+    editor.drawmodetoggle(); // to move mode
+    EXPECT_EQ(w.layingline, 0);
+    EXPECT_EQ(p.unitcount, 5);
+    EXPECT_EQ(unit(6), p.units[0]);
+}
+
 TEST_F(MouseTest, ANewUnitTakesTheLowestNumberAboveTheUnitsInUse) {
     for (int n = 1; n <= 10; ++n) place(n, 3, 400 + 300 * n, 800, 400 + 300 * n, 1200);
     unit(9).type = 0;

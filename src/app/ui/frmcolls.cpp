@@ -141,6 +141,8 @@ void SheetCanvas::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+void SheetCanvas::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
 void SheetCanvas::clear() { surface_.clear(); }
 
 void SheetCanvas::showPicture(bool shown) {

@@ -104,6 +104,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A double-click is one click: its second press is no press of its own.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QImage image_;
@@ -323,6 +325,7 @@ private:
     bool popupVisible() const override;
     void showPopup(const sheet::PopupFrame& frame) override;
     void setDivertButton(int index, const std::string& caption) override;
+    void restoreDivertButtons() override;
     void showDiversionLookup(const std::string& command9caption) override;
     void setLatLong(const std::string& text, bool shown) override;
     void hideActiveTypeBox() override;
@@ -334,6 +337,7 @@ private:
     void setScrollValue(int value) override;
     void setBottomButton(int index, const std::string& caption, bool shown) override;
     void hidePropertyWindow() override;
+    void hideActiveUnitLabel() override;
     // The unit commands' buttons.
     void buildCommands();
 

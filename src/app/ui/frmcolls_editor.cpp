@@ -354,6 +354,10 @@ void frmcolls::setDivertButton(int index, const std::string& caption) {
     b->show();
 }
 
+void frmcolls::restoreDivertButtons() {
+    for (std::size_t i : {0u, 1u}) command8_[i]->setText(QString::fromLatin1(command8captions[i]));
+}
+
 void frmcolls::showDiversionLookup(const std::string& command9caption) {
     QPushButton* c12 = frame1_->diversionButton();
     c12->setText(QStringLiteral("edit flow diversion"));
@@ -434,6 +438,11 @@ void frmcolls::setBottomButton(int index, const std::string& caption, bool shown
 
 void frmcolls::hidePropertyWindow() {
     if (property_) property_->hide();
+}
+
+void frmcolls::hideActiveUnitLabel() {
+    label2_->clear();
+    label2_->hide();
 }
 
 } // namespace tarven::app

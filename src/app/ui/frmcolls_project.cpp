@@ -261,12 +261,11 @@ void frmcolls::clearscr() {
     hideReadout();
     hideNumberPrompt();
     showWasteList(false);
-    label2_->clear();
-    label2_->hide();
+    hideActiveUnitLabel();
     hideDiversionControls();
     setScrollValue(1);
     hidePropertyWindow();
-    for (std::size_t i : {0u, 1u}) command8_[i]->setText(QString::fromLatin1(command8captions[i]));
+    restoreDivertButtons();
     setBottomButton(4, {}, false);
     setBottomButton(6, {}, false);
 }

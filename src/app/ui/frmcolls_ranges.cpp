@@ -16,6 +16,7 @@ void frmcolls::buildRangeMenus(QWidget* central, QMenu* file, QMenu* units, QMen
     hooks.redraw = [this] { sheet_->displayupdate(); };
     hooks.setwaterspecs = [this] { setwaterspecs(); };
     hooks.canvassize = [this] { return std::pair{picture1_->widthTwips(), picture1_->heightTwips()}; };
+    hooks.unitsdeleted = [this] { commands_->forgetdeleted(); };
     hooks.showtypelist = [this] {
         list1_->show();
         list1_->raise();
@@ -45,6 +46,7 @@ void frmcolls::buildRangeMenus(QWidget* central, QMenu* file, QMenu* units, QMen
     item(units, "cmdglobbuttons", "global input buttons", [&d] { d.cmdglobbuttons(); });
     item(units, "cmdglobval", "Global unit value sets", [&d] { d.cmdglobval(); });
     item(file, "cmdcrpmress", "compress line set", [this] {
+        editor_->endline(); // the units take other numbers
         Engine e = session_.engine();
         sheet::compresslineset(e);
     });

@@ -1,0 +1,141 @@
+// Work that is not saved is not erased without a question: a project built
+// by the imports or by hand on the sheet, never saved, gets the question of
+// New project and Load project as an open project does, and Exit asks
+// whether to save; Cancel keeps every unit. Offscreen, through the File
+// menu, the canvas and the window's close.
+#include "mainwindowfixture.h"
+#include "support/tempdir.h"
+#include "support/windowtest.h"
+
+#include "session/projectcommands.h"
+
+#include <QAction>
+#include <QListWidget>
+
+#include <string>
+#include <vector>
+
+namespace tarven::app {
+namespace {
+
+using tarven::testing::control;
+
+constexpr const char* eraseText = "This will erase all of your work that you have done since you have last saved your "
+                                  "work.\n Are you sure that you do not need to save your work first?";
+constexpr const char* helpListTitle = "Press [OK] for a set of help notes";
+
+class UnsavedWork : public EmptyProjectFixture {
+protected:
+    void SetUp() override {
+        EmptyProjectFixture::SetUp();
+        if (HasFatalFailure()) return;
+        session->databases.appfolder = dir.folder("app");
+        session->databases.workfolder = dir.folder("work");
+    }
+    void trigger(const char* item) { control<QAction>(window.get(), item)->trigger(); }
+    // The titles of the message boxes shown since the last call.
+    std::vector<std::string> asked() {
+        std::vector<std::string> titles;
+        for (const auto& m : headless.messages.shown) titles.push_back(m.title);
+        headless.messages.shown.clear();
+        return titles;
+    }
+    std::vector<unitrec> units() const {
+        return {session->project.units.begin(), session->project.units.end()};
+    }
+
+    tarven::testing::TempDir dir;
+};
+
+TEST_F(UnsavedWork, AnImportedProjectIsErasedOrReplacedOnlyAfterTheQuestion) {
+    const std::string base = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
+    headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
+    for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"}) trigger(item);
+    ASSERT_EQ(session->project.unitcount, 10);
+    ASSERT_EQ(session->project.projectopen, 0);
+    const std::vector<unitrec> imported = units();
+    auto* compounds = control<QListWidget>(window.get(), "List3");
+    const int listed = compounds->count();
+    ASSERT_GT(listed, 0);
+    headless.messages.shown.clear();
+
+    // New project: the erase question, as for an open project; Cancel keeps all.
+    headless.messages.answers = {platform::Answer::Cancel};
+    trigger("cmdnew");
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    const platform::MessageRequest& q = headless.messages.shown[0];
+    EXPECT_EQ(q.text, eraseText);
+    EXPECT_EQ(q.title, "Press [OK] to Erase Data");
+    EXPECT_EQ(q.buttons, platform::Buttons::OkCancel);
+    EXPECT_EQ(q.defaultButton, platform::Answer::Cancel);
+    EXPECT_EQ(q.icon, platform::Icon::Question);
+    headless.messages.shown.clear();
+    EXPECT_TRUE(units() == imported);
+    EXPECT_EQ(session->project.unitcount, 10);
+    EXPECT_EQ(compounds->count(), listed);
+    EXPECT_EQ(session->project.projectopen, 0);
+    tarven::testing::grabWindow(window.get(), "main-window-new-project-cancelled");
+
+    // Load project: its question; Cancel loads nothing.
+    const std::string other = dir.file("work/other.wwd");
+    {
+        Session empty(headless.platform());
+        ASSERT_TRUE(saveproject(empty, other));
+    }
+    headless.files.answers = {other};
+    headless.messages.answers = {platform::Answer::Cancel};
+    trigger("cmdload");
+    ASSERT_EQ(headless.messages.shown.size(), 2u);
+    EXPECT_EQ(headless.messages.shown[0].text, "You may load the project files " + other + " if you continue.");
+    EXPECT_EQ(headless.messages.shown[1].text, "file not loaded... ");
+    headless.messages.shown.clear();
+    EXPECT_TRUE(units() == imported);
+
+    // Exit asks whether to save; Cancel returns to the window.
+    window->show();
+    headless.messages.answers = {platform::Answer::Cancel};
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].title, "TARVEN Exit");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->ended());
+    EXPECT_TRUE(units() == imported);
+
+    // OK erases.
+    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Cancel};
+    trigger("cmdnew");
+    EXPECT_EQ(session->project.unitcount, 0);
+}
+
+// A unit laid by hand is work too, until it is saved.
+TEST_F(UnsavedWork, AUnitLaidByHandCountsUntilItIsSaved) {
+    click(2000, 2000); // a line from here...
+    EXPECT_FALSE(projectchanged(*session)); // ... not laid yet: nothing to lose
+    click(5000, 2000); // ... to here
+    ASSERT_EQ(session->project.units[1].type, session->window.activeunittype);
+    headless.messages.answers = {platform::Answer::Cancel};
+    trigger("cmdnew");
+    EXPECT_EQ(asked(), std::vector<std::string>{"Press [OK] to Erase Data"});
+    EXPECT_EQ(session->project.unitcount, 1);
+
+    headless.files.answers = {dir.file("work/plant.wwd")};
+    headless.messages.answers = {platform::Answer::Ok};
+    trigger("cmdsave");
+    EXPECT_EQ(asked(), std::vector<std::string>{"Save Project Files"});
+    headless.messages.answers = {platform::Answer::Cancel};
+    trigger("cmdnew");
+    EXPECT_EQ(asked(), std::vector<std::string>{helpListTitle});
+    EXPECT_EQ(session->project.unitcount, 0);
+}
+
+// Nothing done yet, on the start screen: New project has nothing to erase.
+using StartScreenQuestion = MainWindowFixture;
+
+TEST_F(StartScreenQuestion, NewProjectOnTheStartScreenAsksNothing) {
+    control<QAction>(window.get(), "cmdnew")->trigger();
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].title, helpListTitle);
+}
+
+} // namespace
+} // namespace tarven::app
