@@ -32,10 +32,15 @@ namespace tarven {
 
 class ScanWait;
 
-// Constants of the build, fixed for the whole run.
+// The maintenance mode and the edition compiled into this build (the build
+// options TARVEN_MAINTENANCE and TARVEN_EDITION; 0 and 3 unless set).
+std::uint8_t builtmaintflag();
+std::uint8_t builtedition();
+
+// Constants of the build, fixed for the whole run: no command changes them.
 struct BuildConstants {
-    std::uint8_t maintflag = 0; // maintenance mode: never set
-    std::uint8_t edition = 3;   // selects the version caption and the menu set
+    std::uint8_t maintflag = builtmaintflag(); // maintenance mode: 1 offers the maintenance commands
+    std::uint8_t edition = builtedition();     // selects the version caption and the menu set
     std::string reportfont = "Courier New";
     std::int16_t reportfontsize = 12;
 };
@@ -164,16 +169,21 @@ CommandMode commandmode(std::string_view commandline);
 // "auto" or holds "A$" anywhere (both compared exactly).
 bool skipsnotice(std::string_view commandline);
 
-// A menu item whose state the main window sets at load for edition 3.
+// A menu item whose state the main window sets at load from the build's
+// constants.
 struct MenuItemState {
     const char* name;    // the item's control name
     const char* caption;
     bool visible;
     bool enabled;
 };
-// Every item the load handler hides or disables; every other item is
-// visible and enabled (except "comments for units", cmdspeds(1), never shown).
+// Every item the load handler hides or disables in edition 3 without
+// maintenance, with that state; every other item is visible and enabled
+// (except "comments for units", cmdspeds(1), never shown).
 std::span<const MenuItemState> edition3menus();
+// The same items with the states the build's constants give them: an item a
+// build offers is visible and enabled; otherwise it keeps its edition-3 state.
+std::array<MenuItemState, 20> menustates(const BuildConstants& build);
 
 class Session {
 public:

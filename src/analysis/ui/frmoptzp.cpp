@@ -49,6 +49,9 @@ constexpr Column kLeft{120, 1950, 2100, 1000, 3120};
 constexpr Column kMiddle{3450, 1800, 5280, 750, 6060};
 constexpr Column kRight{6400, 2100, 8520, 850, 9400};
 constexpr double kFontPoints = 8;
+// The four set buttons under the variables, 1200 wide at steps of 1260,
+// end 120 from the right edge.
+constexpr double kSetButtonsLeft = kWidth - 120 - 3 * 1260 - 1200;
 
 const QColor kTrying(192, 255, 192);
 
@@ -118,7 +121,9 @@ void FrmOptzp::build() {
         placeTwips(lb, l, t, w, kLine - 30);
         return lb;
     };
-    label1_ = label("Label1", QStringLiteral("Compound name"), -1, kLeft.label, line(8) + 30, 3000);
+    // The compound's name (up to 40 characters) has the line up to the set
+    // buttons, which stand at the right edge.
+    label1_ = label("Label1", QStringLiteral("Compound name"), -1, kLeft.label, line(8) + 30, kSetButtonsLeft - 180);
     // The variables in their three columns.
     for (int k = 0; k < optimizeVariableCount; ++k) {
         const Column& c = k <= 7 ? kLeft : k <= 13 ? kMiddle : kRight;
@@ -200,12 +205,13 @@ void FrmOptzp::build() {
         return b;
     };
     const double under = line(8);
-    connect(button("Command10", "Apply set", 3300, under, 1200), &QPushButton::clicked, this,
+    connect(button("Command10", "Apply set", kSetButtonsLeft, under, 1200), &QPushButton::clicked, this,
             [this] { run([this] { optimizer_.applyset(); }); });
-    connect(button("Command11", "View", 4560, under, 1200), &QPushButton::clicked, this, [this] { view(); });
-    connect(button("Command8", "Save set", 5820, under, 1200), &QPushButton::clicked, this,
+    connect(button("Command11", "View", kSetButtonsLeft + 1260, under, 1200), &QPushButton::clicked, this,
+            [this] { view(); });
+    connect(button("Command8", "Save set", kSetButtonsLeft + 2520, under, 1200), &QPushButton::clicked, this,
             [this] { run([this] { optimizer_.saveset(); }); });
-    connect(button("Command9", "Load set", 7080, under, 1200), &QPushButton::clicked, this,
+    connect(button("Command9", "Load set", kSetButtonsLeft + 3780, under, 1200), &QPushButton::clicked, this,
             [this] { run([this] { optimizer_.loadset(); }); });
 
     // The target rows.

@@ -412,7 +412,7 @@ void frmcolls::buildControls() {
 
 void frmcolls::buildMenus() {
     QMenuBar* bar = menuBar();
-    auto item = [this](QMenu* menu, const char* name, const char* caption) {
+    auto item = [](QMenu* menu, const char* name, const char* caption) {
         QAction* a = menu->addAction(QString::fromLatin1(caption));
         a->setObjectName(QString::fromLatin1(name));
         return a;
@@ -594,15 +594,12 @@ void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums)
 }
 
 void frmcolls::applyMenuStates() {
-    for (const MenuItemState& m : edition3menus()) {
+    for (const MenuItemState& m : menustates(session_.build)) {
         for (QAction* a : menuBar()->findChildren<QAction*>(QString::fromLatin1(m.name))) {
             a->setVisible(m.visible);
             a->setEnabled(m.enabled);
         }
     }
-    // The walk-through is offered in the maintenance build and in edition 1.
-    for (QAction* a : menuBar()->findChildren<QAction*>(QStringLiteral("cmdwalk")))
-        a->setVisible(session_.build.maintflag == 1 || session_.build.edition == 1);
 }
 
 CommandMode frmcolls::load() {
@@ -610,7 +607,7 @@ CommandMode frmcolls::load() {
     // The canvas is the drawing surface, with flow arrows and icons at their own size.
     w.showarrows = 1;
     w.iconscale = 1;
-    applyMenuStates(); // the menus of edition 3
+    applyMenuStates(); // the menus of the build's edition
     // The parameter database is opened again.
     std::string why;
     if (!session_.databases.params.open(session_.databases.datafolder, &why))
