@@ -33,7 +33,8 @@ double unithelpcontext(int type) {
     return 0;
 }
 
-constexpr int unitprompt = 0, wasteprompt = 1;
+// The number prompt asks for a unit (0) or for a waste (1).
+constexpr int unitprompt = 0;
 
 std::string nosuchunit(int n) {
     return "There is no unit " + std::to_string(n) + " in this project: nothing was diverted.";
