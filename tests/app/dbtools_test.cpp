@@ -77,12 +77,27 @@ TEST_F(DatabaseMenu, ItemsStandInTheirMenusWithTheirCaptions) {
         EXPECT_EQ(a->text(), QString::fromLatin1(it.caption));
         EXPECT_TRUE(a->isVisible() && a->isEnabled()) << it.name;
     }
-    // The maintenance items keep their edition states.
-    for (const char* hidden : {"cmdallHldatabase", "cmdyyy", "cmddetailedfr", "cmdwastereport", "cmduniface",
-                               "cmdthreementhods", "cmdgenproperties", "cmdcompoundstructures"}) {
-        QAction* a = window->menuBar()->findChild<QAction*>(QString::fromLatin1(hidden));
-        ASSERT_TRUE(a) << hidden;
-        EXPECT_FALSE(a->isVisible()) << hidden;
+    // The maintenance items stand in their menus and keep their edition
+    // states.
+    const struct {
+        const char* menu;
+        const char* name;
+    } maintenance[] = {{"mnuallcompounddatabaseoptions", "cmdallHldatabase"},
+                       {"mnuallcompounddatabaseoptions", "cmdyyy"},
+                       {"mnuallcompounddatabaseoptions", "cmduniface"},
+                       {"mnuallcompounddatabaseoptions", "cmdcompoundstructures"},
+                       {"mnuallcompoundoptions", "cmdwastereport"},
+                       {"mnuallcompoundoptions", "cmdthreementhods"},
+                       {"mnuallcompoundoptions", "cmdgenproperties"},
+                       {"mnuview", "cmddetailedfr"}};
+    for (const auto& it : maintenance) {
+        QAction* a = window->menuBar()->findChild<QAction*>(QString::fromLatin1(it.name));
+        ASSERT_TRUE(a) << it.name;
+        EXPECT_TRUE(menu(it.menu)->actions().contains(a)) << it.name << " not in " << it.menu;
+        int holders = 0;
+        for (QObject* o : a->associatedObjects()) holders += qobject_cast<QMenu*>(o) != nullptr;
+        EXPECT_EQ(holders, 1) << it.name;
+        EXPECT_FALSE(a->isVisible()) << it.name;
     }
 }
 

@@ -37,9 +37,10 @@ protected:
         return window->menuBar()->findChild<QAction*>(QString::fromLatin1(name));
     }
 
-    // Opens the menu with a click on the menu bar and clicks the item, as a
-    // hand does; false when the item is not there to click.
-    bool choose(const char* menuname, const char* name) {
+    // Opens the menu with a click on the menu bar (and the submenu, if one is
+    // named, with a click on its entry) and clicks the item, as a hand does;
+    // false when the item is not there to click.
+    bool choose(const char* menuname, const char* name, const char* submenuname = nullptr) {
         QMenu* menu = window->menuBar()->findChild<QMenu*>(QString::fromLatin1(menuname));
         QAction* item = action(name);
         if (!menu || !item) {
@@ -52,8 +53,26 @@ protected:
             ADD_FAILURE() << menuname << " does not open";
             return false;
         }
+        if (submenuname) {
+            QMenu* sub = menu->findChild<QMenu*>(QString::fromLatin1(submenuname));
+            if (!sub) {
+                ADD_FAILURE() << submenuname << " not found in " << menuname;
+                menu->close();
+                return false;
+            }
+            // The pointer rests on the submenu's entry, then clicks it.
+            const QPoint entry = menu->actionGeometry(sub->menuAction()).center();
+            QTest::mouseMove(menu, entry);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, entry);
+            if (!QTest::qWaitForWindowExposed(sub)) {
+                ADD_FAILURE() << submenuname << " does not open";
+                menu->close();
+                return false;
+            }
+            menu = sub;
+        }
         const QRect at = menu->actionGeometry(item);
-        if (!item->isVisible() || !item->isEnabled() || !at.isValid()) {
+        if (!item->isVisible() || !item->isEnabled() || !at.isValid() || !menu->actions().contains(item)) {
             menu->close();
             return false;
         }
@@ -145,19 +164,23 @@ TEST_F(EditionWindow, MaintenanceListingsShowTheirReports) {
     const std::string list = folder.file("list.css");
     std::ofstream(list) << "9\n";
 
+    // View's submenus "All compound data base options" and "All selected
+    // compound options".
+    const char* database = "mnuallcompounddatabaseoptions";
+    const char* selected = "mnuallcompoundoptions";
     struct Case {
-        const char* menu;
+        const char* submenu; // of the View menu; none: the item is in View
         const char* item;
         const char* heading; // the report's first line
     } cases[] = {
-        {"mnuwaste", "cmdallHldatabase", "         DATA BASE HENRY'S LAW VALUES"},
-        {"mnuwaste", "cmduniface", "         DATA BASE HL Estimation Validation"},
-        {"mnuwaste", "cmdthreementhods", "         DATA BASE COMPOUND PROPERTY ESTIMATIONS "},
-        {"mnuwaste", "cmdgenproperties", "         DATA BASE COMPOUND PROPERTY ESTIMATIONS "},
-        {"mnuview", "cmdyyy", "         DATA BASE COMPOUND RECOVERY PROPERTIES"},
-        {"mnuview", "cmdwastereport", "         ESTIMATED EXPLOSIVE WASTE TEMPERATURES"},
-        {"mnuview", "cmddetailedfr", "      SELECTED COMPOUND PROPERTIES"},
-        {"mnuview", "cmdcompoundstructures", "         DATA BASE COMPOUND UNIFAC FRAGMENT LISTING"},
+        {database, "cmdallHldatabase", "         DATA BASE HENRY'S LAW VALUES"},
+        {database, "cmduniface", "         DATA BASE HL Estimation Validation"},
+        {selected, "cmdthreementhods", "         DATA BASE COMPOUND PROPERTY ESTIMATIONS "},
+        {selected, "cmdgenproperties", "         DATA BASE COMPOUND PROPERTY ESTIMATIONS "},
+        {database, "cmdyyy", "         DATA BASE COMPOUND RECOVERY PROPERTIES"},
+        {selected, "cmdwastereport", "         ESTIMATED EXPLOSIVE WASTE TEMPERATURES"},
+        {nullptr, "cmddetailedfr", "      SELECTED COMPOUND PROPERTIES"},
+        {database, "cmdcompoundstructures", "         DATA BASE COMPOUND UNIFAC FRAGMENT LISTING"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -165,7 +188,7 @@ TEST_F(EditionWindow, MaintenanceListingsShowTheirReports) {
         session->report.reportcount = 0;
         headless.files.answers = {list};
         headless.messages.answers = {platform::Answer::Ok};
-        ASSERT_TRUE(choose(c.menu, c.item));
+        ASSERT_TRUE(choose("mnuview", c.item, c.submenu));
         tarven::ui::FrmDisplay* report = window->reportHost()->reportwindow();
         ASSERT_TRUE(report);
         EXPECT_TRUE(report->isVisible());

@@ -113,9 +113,17 @@ void frmcolls::addDatabaseTools() {
         a->setObjectName(QString::fromLatin1(name));
         wire(a, run);
     };
-    // Items the menus already hold (their edition states are set at load).
-    auto existing = [&](const char* name, bool (*run)(Session&)) {
-        if (auto* a = bar->findChild<QAction*>(QString::fromLatin1(name))) wire(a, run);
+    // Items the menus already hold (their edition states are set at load);
+    // those given a submenu move into it, beside the listings they go with.
+    auto existing = [&](QMenu* into, const char* name, bool (*run)(Session&)) {
+        QAction* a = bar->findChild<QAction*>(QString::fromLatin1(name));
+        if (!a) return;
+        wire(a, run);
+        if (!into) return;
+        for (QObject* o : a->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o)) m->removeAction(a);
+        a->setParent(into);
+        into->addAction(a);
     };
     using namespace compoundtools;
     // The wait of every listing over the database (also of the scans that
@@ -140,14 +148,14 @@ void frmcolls::addDatabaseTools() {
     add(selected, "cmdshowbioestimation", "biorate estimation", cmdshowbioestimation);
     add(*view, "cmdcompdfr", "compound fr, fm", cmdcompdfr);
     add(*view, "cmdautocomp", "compound property report", cmdautocomp);
-    existing("cmdallHldatabase", cmdallHldatabase);
-    existing("cmddetailedfr", cmddetailedfr);
-    existing("cmdyyy", cmdyyy);
-    existing("cmdwastereport", cmdwastereport);
-    existing("cmduniface", cmduniface);
-    existing("cmdthreementhods", cmdthreementhods);
-    existing("cmdgenproperties", cmdgenproperties);
-    existing("cmdcompoundstructures", cmdcompoundstructures);
+    existing(&db, "cmdallHldatabase", cmdallHldatabase);
+    existing(nullptr, "cmddetailedfr", cmddetailedfr);
+    existing(&db, "cmdyyy", cmdyyy);
+    existing(&selected, "cmdwastereport", cmdwastereport);
+    existing(&db, "cmduniface", cmduniface);
+    existing(&selected, "cmdthreementhods", cmdthreementhods);
+    existing(&selected, "cmdgenproperties", cmdgenproperties);
+    existing(&db, "cmdcompoundstructures", cmdcompoundstructures);
     add(*file, "cmdscan", "scan compound data base", cmdscan);
     QAction* import = file->addAction(QStringLiteral("import HL values"));
     import->setObjectName(QStringLiteral("cmdimporthlvalues"));
