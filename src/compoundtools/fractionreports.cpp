@@ -34,7 +34,6 @@ void numberedname(std::string& line, long k, const std::string& name, long next)
     writecolumn(line, 1, std::to_string(k));
 }
 
-
 std::optional<float> cappedfraction(const StandardStripper& st, const compoundrec& rec) {
     std::optional<float> fr = stripperfraction(st, rec);
     if (fr && (*fr > kFrCap || std::isnan(*fr))) *fr = kFrCap;
@@ -69,7 +68,6 @@ bool methodcolumns(std::string& line, const MethodFractions& m, const NumberMask
     }
     return false;
 }
-
 
 } // namespace
 

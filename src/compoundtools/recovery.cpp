@@ -114,12 +114,14 @@ bool excludedclass(const compoundrec& compound) {
 }
 
 std::string recoveryheading(bool estimates) {
-    if (!estimates)
-        return trimtail(columnline(80, {{1, "Compound name"}, {kFrColumn, "fr"}, {kFm25dColumn, "fm25D"},
-                               {kFm305Column, "fm305"}, {kFeColumn, "fe"}, {kCasColumn, "CAS"}}));
-    return trimtail(columnline(110, {{1, "Compound name"}, {kFrColumn, "fr"}, {kFm25dColumn, "fm25D"}, {kFm305Column, "fm305"},
-                            {kFeColumn, "fe(est)"}, {kCasColumn, "CAS"}, {kHlColumn, "HL (y/x)"},
-                            {kK1Column, "K1"}}));
+    std::string line = columnline(110, {{1, "Compound name"}, {kFrColumn, "fr"}, {kFm25dColumn, "fm25D"},
+                                        {kFm305Column, "fm305"}, {kFeColumn, estimates ? "fe(est)" : "fe"},
+                                        {kCasColumn, "CAS"}});
+    if (estimates) {
+        writecolumn(line, kHlColumn, "HL (y/x)");
+        writecolumn(line, kK1Column, "K1");
+    }
+    return trimtail(line);
 }
 
 } // namespace tarven::compoundtools

@@ -81,7 +81,7 @@ bool loadCss(CompoundListBinding& s, const CompoundDatabases& db, platform::Mess
         s.listnumbers[i] = static_cast<std::int16_t>(n);
     }
     finishLoad(s, loaded);
-    reportSkipped(messages, path, parsed.skipped, parsed.numbers.size() - loaded, loaded);
+    reportSkipped(messages, path, parsed.skipped(), parsed.numbers.size() - loaded, loaded);
     return true;
 }
 
@@ -145,7 +145,6 @@ CssNumbers parseCss(std::string_view text) {
         auto v = wholenumber(item);
         const double r = v ? roundhalfeven(*v) : 0.0;
         if (!v || r < -32768 || r > 32767) {
-            ++out.skipped;
             out.rejected.push_back({line, std::string(item)});
             continue;
         }

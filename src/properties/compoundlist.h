@@ -63,8 +63,9 @@ struct CssItem {
 struct CssNumbers {
     std::vector<long> numbers; // as read, taken to the nearest whole number
     std::vector<long> lines;   // the line of each number
-    int skipped = 0;           // items that were not numbers or outside -32768..32767
-    std::vector<CssItem> rejected; // those items as written
+    // The items that were not numbers or outside -32768..32767, as written.
+    std::vector<CssItem> rejected;
+    int skipped() const { return static_cast<int>(rejected.size()); }
 };
 // Items separated by line ends, commas, blanks or tabs.
 CssNumbers parseCss(std::string_view text);

@@ -226,11 +226,13 @@ void UnitCommands::answerprompt() {
             }
         } else {
             const double n = roundhalfeven(v);
-            if (n >= 1 && n <= maxUnits && unit(static_cast<int>(n)).type == 0) {
-                s_.platform.messages.inform(nosuchunit(static_cast<int>(n)));
-            } else if (n >= 1 && n <= maxUnits) {
-                source.endunit = static_cast<std::int16_t>(n);
-                source.divert = 1;
+            if (n >= 1 && n <= maxUnits) {
+                if (unit(static_cast<int>(n)).type == 0) {
+                    s_.platform.messages.inform(nosuchunit(static_cast<int>(n)));
+                } else {
+                    source.endunit = static_cast<std::int16_t>(n);
+                    source.divert = 1;
+                }
             } else {
                 s_.platform.messages.inform("There is no unit " + std::string(trimends(numtext(n))) +
                                             ": unit numbers run from 1 to " + std::to_string(maxUnits) + ".");

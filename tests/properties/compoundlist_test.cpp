@@ -107,9 +107,8 @@ TEST_F(ListFiles, NumberListParsing) {
     for (const Case& c : cases) {
         CssNumbers p = parseCss(c.text);
         EXPECT_EQ(p.numbers, c.numbers) << c.text;
-        EXPECT_EQ(p.skipped, c.skipped) << c.text;
+        EXPECT_EQ(p.skipped(), c.skipped) << c.text;
         EXPECT_EQ(p.lines.size(), p.numbers.size()) << c.text;
-        EXPECT_EQ(p.rejected.size(), static_cast<std::size_t>(p.skipped)) << c.text;
     }
     // The line of every number and every item skipped, blank lines counted.
     const CssNumbers p = parseCss("12\r\nabc, 7\r\n\r\n67-66-3\n9");
