@@ -41,17 +41,77 @@ constexpr TrainTemplate kTemplates[] = {
      "a3 anaer_react a2 byproduct_add b3 45 c3 10 d3 10 o3 1 p3 .1 q3 1 s3 7 "},
 };
 
-// The surface biotreatment train sizes neither basin's length, nor the
-// second basin's width; the defaults leave them 0 too, and a basin without
-// volume computes nothing. The user enters them. The hint on sizing is the
-// detention time of a complete-mix activated sludge basin, 3 to 5 h
-// (data/src/design_values.tsv, aeration_detention_time).
-constexpr std::string_view kBiotreatmentDescription =
-    "The two aerated basins of this train (units 4 and 5) have no length, and unit 5 has no width: a basin "
-    "without volume computes nothing. Before you press [Update], enter the length of units 4 and 5 and the width "
-    "of unit 5 (m) with [Edit properties] on rows 4 and 5. An activated sludge basin is commonly sized to hold "
-    "its flow for 3 to 5 hours: length x width x depth = flow x time.";
-constexpr int kBiotreatmentTemplate = 2;
+// What each train leaves open, by template. The defaults of the parameter
+// database leave a size at 0 where no published value is at hand, and a unit
+// without its size computes nothing: it passes its load on (a land treatment
+// unit or a landfill keeps it). The texts name what the user enters; a sizing
+// hint is given only where a design basis is published (design_values.tsv:
+// aeration_detention_time, 3 to 5 h; facultative_pond_holding_time, 10 to 180
+// d with facultative_pond_depth, about 1.8 m). Trains whose units compute with
+// their defaults and macro values say nothing more.
+constexpr std::string_view kPressUpdate = " Before you press [Update], enter ";
+constexpr std::string_view kAerationSizing =
+    " An activated sludge basin is commonly sized to hold its flow for 3 to 5 hours: length x width x depth = flow "
+    "x time.";
+constexpr std::string_view kNothingComputed = ": a unit without surface or volume computes nothing and passes its load on.";
+
+// The description of each template (empty: nothing left open).
+std::array<std::string, std::size(kTemplates)> descriptions() {
+    auto text = [](std::initializer_list<std::string_view> parts) {
+        std::string t;
+        for (std::string_view p : parts) t += p;
+        return t;
+    };
+    std::array<std::string, std::size(kTemplates)> d;
+    // Municipal plant: the open surfaces' length (record 106) and the second
+    // submerged-aeration basin's length and width (115, 116).
+    d[0] = text({"Units 1 and 2 (open quiescent surfaces) have no length, and unit 5 (the second submerged aeration "
+                 "basin) has no length and no width",
+                 kNothingComputed, kPressUpdate,
+                 "the length of units 1 and 2 and the length and width of unit 5 (m) with [Edit properties] on rows "
+                 "1, 2 and 5.",
+                 kAerationSizing});
+    d[1] = text({"Units 1 and 2 (open quiescent surfaces) have no length, and unit 4 (the submerged aeration basin) "
+                 "has no length and no width",
+                 kNothingComputed, kPressUpdate,
+                 "the length of units 1 and 2 and the length and width of unit 4 (m) with [Edit properties] on rows "
+                 "1, 2 and 4.",
+                 kAerationSizing});
+    // Surface biotreatment: the macro sizes neither basin's length, nor the
+    // second basin's width.
+    d[2] = text({"The two aerated basins of this train (units 4 and 5) have no length, and unit 5 has no width: a basin "
+                 "without volume computes nothing.",
+                 kPressUpdate, "the length of units 4 and 5 and the width of unit 5 (m) with [Edit properties] on rows 4 "
+                 "and 5.",
+                 kAerationSizing});
+    // Cooling tower (records 307 to 313).
+    d[3] = text({"The cooling tower (unit 1) has no plan size and no packing: a tower without them strips nothing and "
+                 "passes its load on.",
+                 kPressUpdate,
+                 "with [Edit properties] on row 1 its plan length and width (m), packing height (m), packing area per "
+                 "volume (m2/m3), packing void fraction and superficial air velocity (m/s), as the tower is built."});
+    // Land treatment (254, 259).
+    d[4] = text({"The land treatment unit (unit 2) has no area and no evaluation time: it emits nothing and keeps all "
+                 "it receives in its soil.",
+                 kPressUpdate, "its area (m2) and the evaluation time (days) with [Edit properties] on row 2."});
+    // Landfill (263, 266, 267, 268).
+    d[5] = text({"The landfill (unit 2) has no cell: its cell area (m2), cell depth (m), liquid content (volume "
+                 "fraction) and evaluation time (months) are 0, so it emits nothing and keeps all it receives.",
+                 kPressUpdate, "them with [Edit properties] on row 2."});
+    // Surface impoundment (196, 198).
+    d[9] = text({"The surface impoundment (unit 1) has no length and no width",
+                 kNothingComputed, kPressUpdate,
+                 "its length and width (m) with [Edit properties] on row 1. A facultative pond is commonly sized to "
+                 "hold its flow for 10 to 180 days (typically 95) at a depth of about 1.8 m: length x width x depth = "
+                 "flow x time."});
+    // Trickling filter (106; 162, 301, 304).
+    d[10] = text({"Units 1 and 2 (open quiescent surfaces) have no length, and the trickling filter (unit 4) has no "
+                  "diameter, no liquid holdup and no air flow through its bed",
+                  kNothingComputed, kPressUpdate,
+                  "the length of units 1 and 2 (m) with [Edit properties] on rows 1 and 2, and the filter diameter "
+                  "(m), liquid holdup (volume fraction) and air flow through the bed (m3/s) on row 4."});
+    return d;
+}
 
 constexpr int kNameRow = 11;
 constexpr int kFirstDefaultRow = 12;
@@ -109,7 +169,9 @@ float* macrocollectionfield(unitrec& u, int column, std::int16_t*& whole) {
 std::span<const TrainTemplate> traintemplates() { return kTemplates; }
 
 std::string_view templatedescription(int index) {
-    return index == kBiotreatmentTemplate ? kBiotreatmentDescription : std::string_view();
+    static const std::array<std::string, std::size(kTemplates)> all = descriptions();
+    return index >= 0 && index < static_cast<int>(all.size()) ? std::string_view(all[static_cast<std::size_t>(index)])
+                                                              : std::string_view();
 }
 
 std::vector<MacroCell> cellmacro(std::string_view macro) {

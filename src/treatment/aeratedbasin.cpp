@@ -31,10 +31,12 @@ constexpr double kTurbulentAreaPerAerator = 23.0;
 
 double& element(Calc& calc, int k) { return calc.parmlist[static_cast<std::size_t>(k)]; }
 
-// A basin without volume has no residence time and no rates: it emits and
-// degrades nothing and passes all that enters it on.
-void novolume(Engine& e, int unit, bool risingair, double area) {
-    const std::string what = risingair ? "no turbulent surface (fractions 6 and 7 are 0)"
+// A basin without volume has no residence time and no rates, and a
+// submerged-aeration basin without turbulent surface strips nothing: it
+// emits and degrades nothing and passes all that enters it on. The message
+// names what is missing: the volume first.
+void novolume(Engine& e, int unit, bool hasvolume, double area) {
+    const std::string what = hasvolume ? "no turbulent surface (fractions 6 and 7 are 0)"
                                        : "no volume (its length, width or depth is 0)";
     unitwithoutsize(e, unit, "aerated unit", what, "aerated basin volume", "Aerated basin", area);
 }
@@ -153,7 +155,7 @@ void aeratedbasinmodel(Engine& e, std::int16_t& unit) {
         return;
     }
     if (V == 0 || (risingair && p[6] + p[7] == 0)) {
-        novolume(e, unit, risingair, A);
+        novolume(e, unit, V != 0, A);
         return;
     }
 

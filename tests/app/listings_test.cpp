@@ -127,7 +127,7 @@ TEST_F(ListingMenu, EachListingItemShowsItsReport) {
         {"cmdunitwaterflow", "unit wastewater flows",
          {"    A LISTING OF WATER FLOWS IN EACH UNIT",
           "   1  inlet drain              drain drop hub            12.5                7.2",
-          "   3  vent to stack            Vent gas flow ...         350.5               0"}},
+          "   3  vent to stack            Vent gas flow ...         .3505               0"}},
         {"cmdconcunit", "a compound unit concentrations",
          {"    A LISTING OF WATER FLOWS IN EACH UNIT, benzene",
           "   1   inlet drain             drain drop hub           12.5      3."}},

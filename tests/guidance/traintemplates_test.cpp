@@ -9,6 +9,7 @@
 #include "platform/headless.h"
 
 #include <fstream>
+#include <map>
 #include <tuple>
 
 using namespace tarven;
@@ -131,18 +132,29 @@ TEST_F(Templates, SurfaceBiotreatmentReadsTheBlankValueAsZero) {
 // On the shipped parameter database: the surface biotreatment train leaves
 // the basins' length (and the second basin's width) at 0, and the message
 // shown on choosing it names exactly what the user must enter.
-TEST(ShippedTemplates, SurfaceBiotreatmentNamesTheBasinSizesLeftOpen) {
+// The walk-through on the shipped parameter database; choose(t) takes
+// template t through "Auto configure" and keeps only what choosing it said.
+class ShippedTemplates : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.databases.params.openReadOnly(TARVEN_BUILD_DATA_DIR));
+        session.loadunittypes();
+        refreshgrid(session.headlessview.wastegrid, {});
+        walk.load();
+    }
+    void choose(int t) {
+        headless.messages.answers = {platform::Answer::Yes, platform::Answer::Ok};
+        walk.autoconfigure();
+        headless.messages.shown.clear();
+        walk.templateclick(t);
+    }
     platform::HeadlessPlatform headless;
     Session session{headless.platform()};
-    ASSERT_TRUE(session.databases.params.openReadOnly(TARVEN_BUILD_DATA_DIR));
-    session.loadunittypes();
-    refreshgrid(session.headlessview.wastegrid, {});
     WalkThrough walk{session};
-    walk.load();
-    headless.messages.answers = {platform::Answer::Yes, platform::Answer::Ok};
-    walk.autoconfigure();
-    headless.messages.shown.clear();
-    walk.templateclick(2);
+};
+
+TEST_F(ShippedTemplates, SurfaceBiotreatmentNamesTheBasinSizesLeftOpen) {
+    choose(2);
 
     // The aerated basins: length, width, depth at parameter positions 3 to 5.
     const auto& u = session.project.units;
@@ -161,11 +173,37 @@ TEST(ShippedTemplates, SurfaceBiotreatmentNamesTheBasinSizesLeftOpen) {
                              "3 to 5 hours"})
         EXPECT_NE(said.find(part), std::string::npos) << part << " in: " << said;
     EXPECT_EQ(said, std::string(templatedescription(2)));
-    // The other trains say nothing more.
-    for (int t = 0; t < 15; ++t)
-        if (t != 2) {
-            EXPECT_TRUE(templatedescription(t).empty()) << t;
+}
+
+// Every train that leaves a size open says so when it is chosen, naming the
+// units and rows to edit; a train whose units compute with their defaults
+// and macro values says nothing more. (What the named values give is shown
+// on the shipped data by the walk-through's application tests.)
+TEST_F(ShippedTemplates, EveryTrainWithASizeLeftOpenNamesIt) {
+    const std::map<int, std::vector<const char*>> named = {
+        {0, {"units 1 and 2", "unit 5", "rows 1, 2 and 5", "3 to 5 hours"}},
+        {1, {"units 1 and 2", "unit 4", "rows 1, 2 and 4", "3 to 5 hours"}},
+        {2, {"units 4 and 5", "rows 4 and 5"}},
+        {3, {"plan length and width", "packing height", "packing area per volume", "air velocity", "row 1"}},
+        {4, {"area (m2)", "evaluation time (days)", "row 2", "keeps all it receives"}},
+        {5, {"cell area", "cell depth", "liquid content", "evaluation time (months)", "row 2"}},
+        {9, {"length and width", "row 1", "10 to 180 days"}},
+        {10, {"units 1 and 2", "filter diameter", "liquid holdup", "air flow through the bed", "row 4"}},
+    };
+    for (int t = 0; t < 15; ++t) {
+        SCOPED_TRACE(t);
+        choose(t);
+        const auto n = named.find(t);
+        if (n == named.end()) {
+            EXPECT_TRUE(templatedescription(t).empty());
+            for (const auto& m : headless.messages.shown) EXPECT_EQ(m.text.find("[Update]"), std::string::npos);
+            continue;
         }
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        const std::string& said = headless.messages.shown[0].text;
+        EXPECT_EQ(said, std::string(templatedescription(t)));
+        for (const char* part : n->second) EXPECT_NE(said.find(part), std::string::npos) << part << " in: " << said;
+    }
 }
 
 TEST_F(Templates, LongNameIsCutInTheUnitButShownWholeOnTheRow) {

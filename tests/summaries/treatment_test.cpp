@@ -5,7 +5,9 @@
 //   benzene  L = 1 + 0     R = 1 x 0.25    = 0.25
 //   toluene  L = 0.5 + 0   R = 0.5 x 0.1   = 0.05
 //   ammonia  L = 0 + 0.2   R = 0.2 x 0.4   = 0.08
-// and each a balance error of 1 - emitted - removed - exit = 0.05.
+// Benzene keeps 0.05 in a land unit: its own line, no error; toluene and
+// ammonia each a balance error of 1 - emitted - removed - control - exit of
+// -0.05 and 0.05.
 // Water flow F: unit 1 and unit 3 take the plant waste (2 L/s each), unit 2
 // only the DIVERT waste (not counted), the empty inlets waste record 0:
 // F = 4 L/s.
@@ -74,7 +76,10 @@ TEST_F(TreatmentSummaries, SummaryOneListsRatesFractionsAndTheBalanceError) {
         "COMPOUND                                RATE    ________ Fraction____________",
         "                                        (g/s)   Air     Removal  Exit   Adsorb   error       emissions",
         std::string(80, '_'),
-        row1("benzene", "2.50E-01", " .25", "  .5", " .2", "0.0100   0.0500    (7.88E+00 Mg/yr)"),
+        row1("benzene", "2.50E-01", " .25", "  .5", " .2", "0.0100   0.0000    (7.88E+00 Mg/yr)"),
+        // What a landfill, waste pile or the soil of land treatment keeps is
+        // no error: its share stands on a line of its own, under the exit's.
+        row1("  kept in a landfill, waste pile or soil", "", "", "", " .05", ""),
         // toluene also sends 0.1 to control: 1 - 0.1 - 0.3 - 0.1 - 0.55.
         row1("toluene", "5.00E-02", " .1", "  .3", " .55", "0.0020  - 0.0500    (1.58E+00 Mg/yr)"),
         row1("ammonia", "8.00E-02", " .4", "  .1", " .45", "0.0000   0.0500    (2.52E+00 Mg/yr)"),
@@ -85,8 +90,8 @@ TEST_F(TreatmentSummaries, SummaryOneListsRatesFractionsAndTheBalanceError) {
     EXPECT_EQ(shown(), expect);
     // The rows are column lines: each text follows a tab.
     EXPECT_EQ(session->report.line(7).substr(0, 8), "\tbenzene");
-    // No heading count: the twelve lines fill one page of 30.
-    EXPECT_EQ(session->report.pagetable(), std::string("0") + static_cast<char>(48 + 12));
+    // No heading count: the thirteen lines fill one page of 30.
+    EXPECT_EQ(session->report.pagetable(), std::string("0") + static_cast<char>(48 + 13));
     // Sheet 1, a repaint, the remembered compound (position 3) selected and
     // made current again through the list's click, then the report window.
     const std::vector<std::string> log = {"sheet:0", "repaint", "select:2", "click", "show"};
@@ -191,7 +196,7 @@ TEST_F(TreatmentSummaries, CorrectedDaysLinesFollowTheDaysFlag) {
         ReportContext c = context();
         treatmentsummary1(c);
         std::vector<std::string> lines = shown();
-        EXPECT_EQ(std::vector<std::string>(lines.begin() + 12, lines.end()), k.one) << k.daysflag;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 13, lines.end()), k.one) << k.daysflag;
         treatmentsummary2(c);
         lines = shown();
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 13, lines.end() - 1), k.two) << k.daysflag;

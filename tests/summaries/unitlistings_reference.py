@@ -15,10 +15,11 @@ water flow.
 from listingtext import cols, expmask, f32, fmtnum, mask, plain
 
 
-# Unit water flow listing: (number, name, type name, wflow or uvent, pH).
+# Unit water flow listing: (number, name, type name, wflow or uvent, pH). A
+# vent link's uvent is its gas flow in cm3/s; the column is in L/s.
 print("water flows")
 for n, name, tn, flow, ph in [(1, "inlet drain", "unit type 3", 12.5, 7.2),
-                              (2, "vent to stack", "Vent gas flow ...", 350.5, 0),
+                              (2, "vent to stack", "Vent gas flow ...", f32(f32(350.5) / 1000), 0),
                               (3, "dry sump", "unit type 5", 0, 6.5),
                               (4, "clean pipe", "unit type 14", 20, 0),
                               (5, "oily pipe", "unit type 14", 2, 0),

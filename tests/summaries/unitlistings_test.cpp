@@ -106,7 +106,7 @@ TEST_F(UnitListings, WaterFlowsListEveryUnitWithItsTypeNameAndTheVentLinksAirFlo
         "                                                      (L/s)",
         "",
         " 1  inlet drain              unit type 3               12.5                7.2",
-        " 2  vent to stack            Vent gas flow ...         350.5               0",
+        " 2  vent to stack            Vent gas flow ...         .3505               0",
         " 3  dry sump                 unit type 5               0                   6.5",
         " 4  clean pipe               unit type 14              20                  0",
         " 5  oily pipe                unit type 14              2                   0",

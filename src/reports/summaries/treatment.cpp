@@ -5,6 +5,7 @@
 #include "core/textutil.h"
 #include "engine/wastecodes.h"
 #include "estimation/groupestimates.h"
+#include "reports/summaries/emissionsummaries.h"
 #include "session/session.h"
 
 #include <cmath>
@@ -22,6 +23,9 @@ constexpr int ammonia = 75;
 constexpr double poundsPerYear = 365.25 * 24 * 3600 / 453.6;
 
 std::string scientific(double v) { return formatmask(v, "scientific"); }
+
+// Summary I's line under a compound's row for the share land units keep.
+constexpr std::string_view keptlabel = "  kept in a landfill, waste pile or soil";
 
 } // namespace
 
@@ -106,14 +110,17 @@ Prepared treatmentsummary1(ReportContext& c) {
         const compoundsumrec sums = c.sums.sums(i);
         const float load = systemload(sums);
         const float rate = load * sums.sumEmis;
-        // What is not emitted, removed, sent to control or at the exits
-        // (the sorbed share is part of the exits).
-        float err = 1.0f - sums.sumEmis - sums.sumRemov - sums.sumcontrol - sums.sumExit;
+        // What is not emitted, removed, sent to control, at the exits (the
+        // sorbed share is part of the exits) or kept in a land unit.
+        float err = 1.0f - sums.sumEmis - sums.sumRemov - sums.sumcontrol - sums.sumExit - sums.sumRemain;
         // Below the column's last digit the difference is rounding: 0.
         if (std::fabs(err) < 0.00005f) err = 0;
         r.printcols(1, trimright(compound.name), 40, scientific(rate), 48, emis.apply(sums.sumEmis), 57,
                     remov.apply(sums.sumRemov), 65, exit.apply(sums.sumExit), 73,
                     ads.apply(sums.sumAds) + error.apply(err) + annual.apply(megagramsPerYear * rate));
+        // A landfill, a waste pile or the soil of land treatment keeps what
+        // it does not emit: its own line, the share under the exit's.
+        if (settled(sums.sumRemain, 0.00005) > 0) r.printcols(1, keptlabel, 65, exit.apply(sums.sumRemain));
         w += rate;
         h += static_cast<double>(sums.sumannual) * rate;
         if (compound.number != ammonia) s.compoundsums.overallcarbonsum += carbonemitted(s, rate);

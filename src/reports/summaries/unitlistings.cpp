@@ -20,6 +20,9 @@ constexpr int pressureConduit = 14;
 constexpr int waterDiversion = 47;
 constexpr int solidsDiversion = 49;
 
+// A vent link's gas flow (`uvent`) is kept in cm3/s; the flow column is in L/s.
+constexpr float cm3PerLitre = 1000.0f;
+
 const resultrec& resultsat(const Session& s, int i) { return s.calc.unitresults[static_cast<std::size_t>(i)]; }
 
 // The unit number in plain number text, a blank and the unit's name.
@@ -43,7 +46,7 @@ void unitwaterflows(ReportContext& c) {
         const bool vent = u.type == ventLink;
         wrappedrow(r, at,
                  {numtext(i), u.name.str(), vent ? std::string("Vent gas flow ...") : unittypetext(s, u.type),
-                  numtext(vent ? u.uvent : u.wflow), numtext(u.pH), ""}, 2);
+                  numtext(vent ? u.uvent / cm3PerLitre : u.wflow), numtext(u.pH), ""}, 2);
     }
     saynothing(r, before, "The project has no units.");
     closelisting(c);

@@ -11,8 +11,8 @@
 namespace tarven::reports {
 
 // The View-menu item "unit wastewater flows" (cmdunitwaterflow): one line a
-// unit with its type name, water flow (L/s) and pH; a vent link shows its
-// line air flow in the flow column.
+// unit with its type name, water flow (L/s) and pH; a vent link shows the
+// gas it carries (kept in cm3/s) in the flow column, in L/s.
 void unitwaterflows(ReportContext& c);
 
 // The View-menu item "a compound unit concentrations" (cmdconcunit): every
