@@ -3,7 +3,12 @@
 // train on the main window's sheet and the way back from waste editing.
 #include "mainwindowfixture.h"
 
+#include "core/textutil.h"
+#include "engine/sums.h"
+#include "guidance/walkthrough.h"
+#include "reports/summaries/systemsums.h"
 #include "session/wasteediting.h"
+#include "support/reportlines.h"
 #include "support/windowtest.h"
 
 #include <QAction>
@@ -16,7 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace tarven::app {
 namespace {
@@ -154,6 +162,131 @@ TEST_F(MainWindowWalk, SurfaceBiotreatmentFollowedAsTheWindowSaysTakesEachWasteO
     EXPECT_EQ(novolume(4), 0);
     EXPECT_EQ(novolume(5), 0);
     delete walk;
+}
+
+
+// Every ready-made train followed as its message on choosing it says, with
+// one waste of 10 L/s holding 10 mg/L of benzene (0.1 g/s): the values its
+// message names are entered (sizes of the example's own choosing where no
+// published value is at hand; the published sizing basis where the message
+// gives one), Update raises no message, and summary I accounts for the whole
+// load: emitted, removed, at the exits or kept in a land unit, with no
+// balance error.
+struct Entry {
+    int unit;
+    float unitrec::*field;
+    float value;
+};
+struct Followed {
+    int index;
+    std::vector<Entry> entries;
+    bool keeps = false; // a land unit keeps part of the load
+};
+
+// Unit fields by parameter position of the treatment layout: 3 rad, 4 cmr,
+// 5 cmdrop, 6 cmarea, 7 vent, 8 uvent, 11 depth, 12 dp, 14 rsv6, 15 rsv1.
+// 4 h of 10 L/s is 144 m3: at the submerged-aeration basin's 5.64 m depth
+// 5.05 m square; 95 days at the pond's 1.83 m depth 212 m square.
+const Followed followed[] = {
+    {0, {{1, &unitrec::cmr, 20}, {2, &unitrec::cmr, 20}, {5, &unitrec::rad, 5.05f}, {5, &unitrec::cmr, 5.05f}}},
+    {1, {{1, &unitrec::cmr, 20}, {2, &unitrec::cmr, 20}, {4, &unitrec::rad, 5.05f}, {4, &unitrec::cmr, 5.05f}}},
+    {2, {{4, &unitrec::rad, 0.5f}, {5, &unitrec::rad, 1.26f}, {5, &unitrec::cmr, 1.26f}}},
+    // Plan 3 x 3 m, 4 m of packing with 100 m2/m3 and 0.9 void, air at 2 m/s.
+    {3,
+     {{1, &unitrec::cmr, 3}, {1, &unitrec::cmdrop, 3}, {1, &unitrec::cmarea, 4}, {1, &unitrec::vent, 100},
+      {1, &unitrec::dp, 0.9f}, {1, &unitrec::depth, 2}}},
+    // 1 ha evaluated after 30 days.
+    {4, {{2, &unitrec::vent, 30}, {2, &unitrec::depth, 10000}}, true},
+    // A cell of 1 ha, 10 m deep, a third liquid, evaluated after 12 months.
+    {5, {{2, &unitrec::cmarea, 10000}, {2, &unitrec::rsv1, 10}, {2, &unitrec::dp, 0.3f}, {2, &unitrec::rsv6, 12}},
+     true},
+    {6, {}, true},
+    {7, {}},
+    {8, {}},
+    {9, {{1, &unitrec::rad, 212}, {1, &unitrec::cmdrop, 212}}},
+    // A filter 10 m across, a tenth of its bed water, 1 m3/s of air.
+    {10, {{1, &unitrec::cmr, 20}, {2, &unitrec::cmr, 20}, {4, &unitrec::rsv6, 10}, {4, &unitrec::cmr, 0.1f},
+          {4, &unitrec::uvent, 1}}},
+    {11, {}},
+    {12, {}},
+    {13, {}},
+    {14, {}},
+};
+
+TEST_F(MainWindowWalk, EveryTrainFollowedAsItsMessageSaysAccountsForItsLoad) {
+    reports::EngineSums sums{session->compoundsums};
+    window->addReports(printer, &sums);
+    window->show();
+    compoundrec benzene;
+    ASSERT_TRUE(session->databases.compounds.readMaster(95, benzene));
+    ASSERT_EQ(std::string(trimright(benzene.name)), "benzene");
+    for (const Followed& f : followed) {
+        SCOPED_TRACE("template " + std::to_string(f.index));
+        headless.messages.answers = {platform::Answer::Yes};
+        walkItem(*window)->trigger();
+        QWidget* walk = window->walkWindow();
+        ASSERT_TRUE(walk);
+        Project& p = session->project;
+        p.compounds[1] = benzene;
+        session->mainview().list3().clear();
+        session->mainview().list3().append(benzene.name);
+        p.wastes[1].name = "process water";
+        p.wastes[1].flow = 10;
+        p.wastes[1].temp = 25;
+        p.wastes[1].conc[1] = 10;
+        p.wastecount = std::max<std::int16_t>(p.wastecount, 1);
+
+        headless.messages.answers = {platform::Answer::Yes};
+        QTest::mouseClick(control<QPushButton>(walk, "Command8"), Qt::LeftButton);
+        auto* list1 = control<QListWidget>(walk, "List1");
+        headless.messages.shown.clear();
+        QTest::mouseClick(list1->viewport(), Qt::LeftButton, {}, list1->visualItemRect(list1->item(f.index)).center());
+        const std::string said = std::string(guidance::templatedescription(f.index));
+        if (!said.empty()) {
+            ASSERT_FALSE(headless.messages.shown.empty());
+            EXPECT_EQ(headless.messages.shown[0].text, said);
+        }
+        QTest::mouseClick(control<QCheckBox>(walk, "Check1"), Qt::LeftButton);
+        for (const Entry& e : f.entries) p.units[static_cast<std::size_t>(e.unit)].*e.field = e.value;
+        ASSERT_EQ(session->calc.compoundindex, 1);
+
+        headless.messages.shown.clear();
+        p.needupdate = 1;
+        QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton);
+        for (const auto& m : headless.messages.shown) ADD_FAILURE() << "Update said: " << m.text;
+
+        const compoundsumrec sums = findsums(p, session->calc);
+        EXPECT_NEAR(sums.sumWaste, 0.1, 1e-6);
+        EXPECT_GT(sums.sumEmis, 0);
+        EXPECT_NEAR(sums.sumEmis + sums.sumRemov + sums.sumcontrol + sums.sumExit + sums.sumRemain, 1, 1e-4);
+        EXPECT_EQ(sums.sumRemain > 0.00005f, f.keeps) << sums.sumRemain;
+        // Every unit the message named now works on what reaches it.
+        for (const Entry& e : f.entries) {
+            const resultrec& r = session->calc.unitresults[static_cast<std::size_t>(e.unit)];
+            EXPECT_TRUE(r.e > 0 || r.fremain > 0) << "unit " << e.unit;
+        }
+
+        // Summary I: benzene's row without error; a land unit's share on
+        // the line below it.
+        QAction* overall = window->menuBar()->findChild<QAction*>(QStringLiteral("cmdoverall"));
+        ASSERT_TRUE(overall);
+        overall->trigger();
+        const std::vector<std::string> lines = tarven::testing::shownlines(session->report);
+        const auto row = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return l.rfind("benzene", 0) == 0; });
+        ASSERT_NE(row, lines.end());
+        ASSERT_GE(row->size(), 87u) << *row;
+        EXPECT_EQ(row->substr(80, 7), " 0.0000") << *row;
+        const bool keptline = row + 1 != lines.end() && (row + 1)->find("kept in a landfill") != std::string::npos;
+        EXPECT_EQ(keptline, f.keeps) << *row;
+        QWidget* report = window->reportHost()->reportwindow();
+        ASSERT_TRUE(report);
+        if (f.keeps)
+            report->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/walk-summary1-template" +
+                                                       std::to_string(f.index) + ".png"));
+        delete report;
+        delete walk;
+    }
 }
 
 } // namespace
