@@ -332,6 +332,11 @@ void coolingtowermodel(Engine& e, std::int16_t& unit) {
     p.n = storedcode(parm[14]) == kCrossFlow ? 5 : 100;
     const bool cross = p.n == 5;
     coolingtowerprofile(e, unit, p);
+    if (!hastower(parm))
+        saywithoutsize(e, unit, "cooling tower",
+                       "no plan size or packing (its plan length, plan width, packing height or packing area is 0 "
+                       "or less, or its packing void fraction is 1 or more)",
+                       "cooling tower size", "Cooling tower");
 
     DetailsPause pause(e.report);
     const compoundrec& c = calc.curcompound;

@@ -23,13 +23,18 @@ void unworkedunit(Calc& calc) {
     calc.fractionemitted = 1;
 }
 
-void unitwithoutsize(Engine& e, int unit, const std::string& name, const std::string& what, const std::string& key,
-                     const std::string& title, double area) {
+void saywithoutsize(Engine& e, int unit, const std::string& name, const std::string& what, const std::string& key,
+                    const std::string& title) {
     detailline(e.report, "The " + name + " has " + what + ": no emission is computed.");
     roadmessageonce(e, key + " " + std::to_string(unit),
                     "Unit " + std::to_string(unit) + " has " + what +
                         "; no emission is computed and its load passes on unchanged.",
                     title);
+}
+
+void unitwithoutsize(Engine& e, int unit, const std::string& name, const std::string& what, const std::string& key,
+                     const std::string& title, double area) {
+    saywithoutsize(e, unit, name, what, key, title);
     e.calc.unitfe = 0;
     storeunitresults(e.project, e.calc, unit, e.calc.unitfe, 0, 0, area, 0, 0, 0);
 }

@@ -63,6 +63,10 @@ void unworkedunit(Calc& calc);
 // with the unit number marks it, `title` heads the message).
 void unitwithoutsize(Engine& e, int unit, const std::string& name, const std::string& what, const std::string& key,
                      const std::string& title, double area);
+// Only what unitwithoutsize says: the step line and the run's message, for a
+// model that goes on to store its own results for a unit without size.
+void saywithoutsize(Engine& e, int unit, const std::string& name, const std::string& what, const std::string& key,
+                    const std::string& title);
 
 // The current compound's molecular weight, a 0 first becoming 100 in
 // calc.curcompound (it stays so for the later units).

@@ -58,7 +58,15 @@ void surfaceimpoundmentmodel(Engine& e, std::int16_t& unit) {
 
     const auto& p = calc.parmlist;
     const double D = p[4];
-    if (D == 0) return;
+    // A pond without depth, length or width holds nothing for any time.
+    auto nopond = [&] {
+        saywithoutsize(e, unit, "surface impoundment", "no surface or depth (its length, width or depth is 0)",
+                       "surface impoundment size", "Surface impoundment");
+    };
+    if (D == 0) {
+        nopond();
+        return;
+    }
     const double L = p[3];
     const double Wd = p[5];
     double X = p[6];
@@ -74,8 +82,10 @@ void surfaceimpoundmentmodel(Engine& e, std::int16_t& unit) {
 
     calc.unitfe = 0;
     calc.controleff = 0;
-    // A pond that holds nothing keeps nothing for any time.
-    if (!(V > 0)) return;
+    if (!(V > 0)) {
+        nopond();
+        return;
+    }
 
     // Residence time, hours.
     double t = 0;

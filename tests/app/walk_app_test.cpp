@@ -181,6 +181,7 @@ struct Followed {
     int index;
     std::vector<Entry> entries;
     bool keeps = false; // a land unit keeps part of the load
+    bool told = false;  // Update names a unit left without its size
 };
 
 // Unit fields by parameter position of the treatment layout: 3 rad, 4 cmr,
@@ -188,22 +189,25 @@ struct Followed {
 // 4 h of 10 L/s is 144 m3: at the submerged-aeration basin's 5.64 m depth
 // 5.05 m square; 95 days at the pond's 1.83 m depth 212 m square.
 const Followed followed[] = {
-    {0, {{1, &unitrec::cmr, 20}, {2, &unitrec::cmr, 20}, {5, &unitrec::rad, 5.05f}, {5, &unitrec::cmr, 5.05f}}},
-    {1, {{1, &unitrec::cmr, 20}, {2, &unitrec::cmr, 20}, {4, &unitrec::rad, 5.05f}, {4, &unitrec::cmr, 5.05f}}},
-    {2, {{4, &unitrec::rad, 0.5f}, {5, &unitrec::rad, 1.26f}, {5, &unitrec::cmr, 1.26f}}},
+    {0, {{1, &unitrec::cmr, 20}, {2, &unitrec::cmr, 20}, {5, &unitrec::rad, 5.05f}, {5, &unitrec::cmr, 5.05f}}, false, true},
+    {1, {{1, &unitrec::cmr, 20}, {2, &unitrec::cmr, 20}, {4, &unitrec::rad, 5.05f}, {4, &unitrec::cmr, 5.05f}}, false, true},
+    {2, {{4, &unitrec::rad, 0.5f}, {5, &unitrec::rad, 1.26f}, {5, &unitrec::cmr, 1.26f}}, false, true},
     // Plan 3 x 3 m, 4 m of packing with 100 m2/m3 and 0.9 void, air at 2 m/s.
     {3,
      {{1, &unitrec::cmr, 3}, {1, &unitrec::cmdrop, 3}, {1, &unitrec::cmarea, 4}, {1, &unitrec::vent, 100},
-      {1, &unitrec::dp, 0.9f}, {1, &unitrec::depth, 2}}},
+      {1, &unitrec::dp, 0.9f}, {1, &unitrec::depth, 2}},
+     false,
+     true},
     // 1 ha evaluated after 30 days.
     {4, {{2, &unitrec::vent, 30}, {2, &unitrec::depth, 10000}}, true},
     // A cell of 1 ha, 10 m deep, a third liquid, evaluated after 12 months.
     {5, {{2, &unitrec::cmarea, 10000}, {2, &unitrec::rsv1, 10}, {2, &unitrec::dp, 0.3f}, {2, &unitrec::rsv6, 12}},
+     true,
      true},
     {6, {}, true},
     {7, {}},
     {8, {}},
-    {9, {{1, &unitrec::rad, 212}, {1, &unitrec::cmdrop, 212}}},
+    {9, {{1, &unitrec::rad, 212}, {1, &unitrec::cmdrop, 212}}, false, true},
     // A filter 10 m across, a tenth of its bed water, 1 m3/s of air.
     {10, {{1, &unitrec::cmr, 20}, {2, &unitrec::cmr, 20}, {4, &unitrec::rsv6, 10}, {4, &unitrec::cmr, 0.1f},
           {4, &unitrec::uvent, 1}}},
@@ -247,12 +251,25 @@ TEST_F(MainWindowWalk, EveryTrainFollowedAsItsMessageSaysAccountsForItsLoad) {
             EXPECT_EQ(headless.messages.shown[0].text, said);
         }
         QTest::mouseClick(control<QCheckBox>(walk, "Check1"), Qt::LeftButton);
-        for (const Entry& e : f.entries) p.units[static_cast<std::size_t>(e.unit)].*e.field = e.value;
         ASSERT_EQ(session->calc.compoundindex, 1);
+        auto update = [&] {
+            headless.messages.shown.clear();
+            p.needupdate = 1;
+            QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton);
+        };
+        // Before the values are entered, what Update says concerns only the
+        // units the message named.
+        update();
+        EXPECT_EQ(!headless.messages.shown.empty(), f.told);
+        for (const auto& m : headless.messages.shown)
+            EXPECT_TRUE(std::any_of(f.entries.begin(), f.entries.end(),
+                                    [&](const Entry& e) {
+                                        return m.text.rfind("Unit " + std::to_string(e.unit) + " ", 0) == 0;
+                                    }))
+                << "Update said: " << m.text;
 
-        headless.messages.shown.clear();
-        p.needupdate = 1;
-        QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton);
+        for (const Entry& e : f.entries) p.units[static_cast<std::size_t>(e.unit)].*e.field = e.value;
+        update();
         for (const auto& m : headless.messages.shown) ADD_FAILURE() << "Update said: " << m.text;
 
         const compoundsumrec sums = findsums(p, session->calc);

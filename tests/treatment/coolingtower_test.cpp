@@ -244,7 +244,9 @@ TEST(CoolingTower, ReportTableRows) {
 // A compound without a diffusivity of its own, and a tower without packing
 // area or with a packing all void, strip nothing: the water passes on with
 // all its compound (the load stays in the balance); the profile of such a
-// tower is all zeros and its report has no heat lines.
+// tower is all zeros and its report has no heat lines. The tower without
+// packing says so once a run; the compound's missing value is no fault of
+// the tower.
 TEST(CoolingTower, NoCoefficientStripsNothingAndPassesTheWaterOn) {
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
@@ -273,6 +275,15 @@ TEST(CoolingTower, NoCoefficientStripsNothingAndPassesTheWaterOn) {
                   0);
         if (k >= 2) {
             for (int s : {90, 91, 92, 93, 279, 291}) EXPECT_EQ(w->calc.resultlist[static_cast<std::size_t>(s)], 0) << s;
+            ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+            EXPECT_EQ(w->headless.messages.shown[0].text,
+                      "Unit 1 has no plan size or packing (its plan length, plan width, packing height or packing "
+                      "area is 0 or less, or its packing void fraction is 1 or more); no emission is computed and its "
+                      "load passes on unchanged.");
+            runmodelfinite(*w, 1, coolingtower);
+            EXPECT_EQ(w->headless.messages.shown.size(), 1u);
+        } else {
+            EXPECT_TRUE(w->headless.messages.shown.empty());
         }
     }
 }

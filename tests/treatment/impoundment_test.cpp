@@ -157,17 +157,19 @@ TEST(SurfaceImpoundment, BiomassGrowsFromAtMostHalfTheDissolvedSolids) {
     nearImpoundment(w->results(1).fdissol, 2000 * 0.5 * 0.1 / 7200 / 0.05, "fdissol");
 }
 
-// A pond without depth, volume or residence time stores nothing.
+// A pond without depth, volume or residence time stores nothing; one
+// without depth, length or width says so once (it emits nothing).
 TEST(SurfaceImpoundment, NothingToHoldStoresNothing) {
     struct Stop {
         const char* name;
         std::vector<std::pair<int, double>> parms;
         float flow;
+        bool told;
     } stops[] = {
-        {"no depth", {{4, 0}}, 10},
-        {"no width, six months", {{5, 0}, {8, 6}}, 10},
-        {"no length", {{3, 0}}, 10},
-        {"no flow, no holding time", {}, 0},
+        {"no depth", {{4, 0}}, 10, true},
+        {"no width, six months", {{5, 0}, {8, 6}}, 10, true},
+        {"no length", {{3, 0}}, 10, true},
+        {"no flow, no holding time", {}, 0, false},
     };
     for (const Stop& s : stops) {
         SCOPED_TRACE(s.name);
@@ -183,7 +185,16 @@ TEST(SurfaceImpoundment, NothingToHoldStoresNothing) {
         EXPECT_EQ(w->results(1).fbio, 0.25f);
         EXPECT_EQ(w->results(1).cout, 7);
         EXPECT_EQ(w->project.units[1].wflow, s.flow);
-        EXPECT_TRUE(w->headless.messages.shown.empty());
+        if (s.told) {
+            ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+            EXPECT_EQ(w->headless.messages.shown[0].text,
+                      "Unit 1 has no surface or depth (its length, width or depth is 0); no emission is computed and "
+                      "its load passes on unchanged.");
+            runmodelfinite(*w, 1, runpond); // once a run
+            EXPECT_EQ(w->headless.messages.shown.size(), 1u);
+        } else {
+            EXPECT_TRUE(w->headless.messages.shown.empty());
+        }
         if (s.parms.size() == 1 && s.parms[0].first == 4) {
             EXPECT_EQ(w->calc.unitfe, 0.5);
         } else {
