@@ -8,6 +8,7 @@
 #include "guidance/walkthrough.h"
 #include "reports/summaries/systemsums.h"
 #include "session/wasteediting.h"
+#include "support/fieldcolumns.h"
 #include "support/reportlines.h"
 #include "support/windowtest.h"
 
@@ -217,7 +218,45 @@ const Followed followed[] = {
     {14, {}},
 };
 
-TEST_F(MainWindowWalk, EveryTrainFollowedAsItsMessageSaysAccountsForItsLoad) {
+constexpr int steamStripperTemplate = 11;
+
+class MainWindowWalkTrains : public MainWindowWalk {
+protected:
+    // The steam stripper train's vent link (unit 3) carries the stripper's
+    // vapour at 100 C: its moles (gmvent, mol/s) at 22.4 L/mol at 0 C give
+    // L/s. The water-flow listing shows that figure in its L/s column.
+    void ventflowlisted() {
+        QAction* listing = window->menuBar()->findChild<QAction*>(QStringLiteral("cmdunitwaterflow"));
+        ASSERT_TRUE(listing);
+        listing->trigger();
+        const double mol = session->calc.unitresults[3].gmvent;
+        ASSERT_GT(mol, 0);
+        const double litres = mol * 22.4 * (100 + 273.15) / 273.15;
+        const std::vector<std::string> lines = tarven::testing::shownlines(session->report);
+        const auto row = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("Vent gas flow ...") != std::string::npos;
+        });
+        ASSERT_NE(row, lines.end());
+        ASSERT_GT(row->size(), 54u);
+        const double shown = std::stod(row->substr(54, 12));
+        EXPECT_NEAR(shown, litres, 1e-3 * litres) << *row;
+        EXPECT_LT(shown, 1000) << "10 L/s of water strips with some hundred L/s of vapour, not " << *row;
+
+        // Every line of the listing reads field by field under its heading.
+        const auto heading = std::find_if(lines.begin(), lines.end(),
+                                          [](const std::string& l) { return l.rfind("No. ", 0) == 0; });
+        ASSERT_NE(heading, lines.end());
+        std::vector<std::string> body;
+        for (auto l = heading + 2; l != lines.end(); ++l)
+            if (!l->empty() && *l != "#") body.push_back(*l);
+        EXPECT_EQ(body.size(), 4u);
+        const std::vector<tarven::testing::ListingColumn> columns = {
+            {1, "No."}, {5, "Name"}, {30, "Unit type"}, {55, "flow rate"}, {75, "pH"}};
+        for (const std::string& fault : tarven::testing::listingfaults(*heading, columns, body)) ADD_FAILURE() << fault;
+    }
+};
+
+TEST_F(MainWindowWalkTrains, EveryTrainFollowedAsItsMessageSaysAccountsForItsLoad) {
     reports::EngineSums sums{session->compoundsums};
     window->addReports(printer, &sums);
     window->show();
@@ -296,6 +335,7 @@ TEST_F(MainWindowWalk, EveryTrainFollowedAsItsMessageSaysAccountsForItsLoad) {
         EXPECT_EQ(row->substr(80, 7), " 0.0000") << *row;
         const bool keptline = row + 1 != lines.end() && (row + 1)->find("kept in a landfill") != std::string::npos;
         EXPECT_EQ(keptline, f.keeps) << *row;
+        if (f.index == steamStripperTemplate) ventflowlisted();
         QWidget* report = window->reportHost()->reportwindow();
         ASSERT_TRUE(report);
         if (f.keeps)
