@@ -99,7 +99,7 @@ void startingflows(Air& a) {
         if (u.open == 0) v.pline = v.pup;
         if (u.type == 16 && start != 0 && a.node(start).sealout == 0) {
             const int below = a.unit(start).endunit;
-            if (a.inside(below)) a.node(below).linkflow = u.vent;
+            if (a.inside(below)) a.node(below).linkflow += u.vent;
         }
     }
 }
