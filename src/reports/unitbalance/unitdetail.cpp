@@ -33,7 +33,6 @@ namespace {
 constexpr int lastReportUnit = 401;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i >= 0 && i <= lastReportUnit ? i : 0); }
-bool isunit(int i) { return i >= 1 && i <= maxUnits; }
 
 // What the sections read of the run.
 struct Detail {
