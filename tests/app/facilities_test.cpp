@@ -715,16 +715,33 @@ void expectlinktablesclose(Session& s) {
         calccompounds(e, i);
         expectcollectiontablesclose(s, c);
     }
-    // The node gas flow summary of a link's start unit lists the link with
-    // its flow.
+    // The tables of a link's start unit list the link with its flow: the
+    // node gas flow summary and the line table under the link's number, the
+    // gas table with a row for each of the unit's links.
     for (int l = 1; l <= s.project.unitcount; ++l) {
         const unitrec& link = s.project.units[static_cast<std::size_t>(l)];
         if (link.type != 16) continue;
+        SCOPED_TRACE("link " + std::to_string(l));
         s.window.selectedunit = link.startunit;
         reports::unitdetailreport(c);
         const std::string row = "Flow out unit duct " + formatmask(l, "####  ") + formatmask(-link.cmr, "  ######.#");
         const std::vector<std::string> lines = bufferlines(s);
         EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row;
+        int links = 0;
+        for (int k = 1; k <= s.project.unitcount; ++k) {
+            const unitrec& other = s.project.units[static_cast<std::size_t>(k)];
+            if (other.type == 16 && other.startunit == link.startunit) ++links;
+        }
+        int gasrows = 0;
+        bool linerow = false;
+        for (const std::string& l2 : lines) {
+            const std::vector<std::string> cl = cells(l2);
+            if (cl.size() > 3 && cl[1] == "gas out duct") ++gasrows;
+            if (cl.size() > 3 && cl[0] == std::to_string(l) && cl[1] == "duct outflow")
+                linerow = std::fabs(leadingnumber(cl[3]) - link.cmr / 1000) < 1e-3;
+        }
+        EXPECT_EQ(gasrows, links);
+        EXPECT_TRUE(linerow);
     }
 }
 

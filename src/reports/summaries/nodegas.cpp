@@ -63,6 +63,28 @@ float afterduct(const Project& p, const Calc& c, int k) {
     return f.type < 16 ? f.uvent - resultof(c, k).ventgas : f.uvent;
 }
 
+std::vector<DuctLink> ductlinks(const Project& p, const Calc& c, int u) {
+    const float duct = resultof(c, u).ventgas;
+    const double load = c.ventrec[at(u)].conduitload;
+    const double MW = c.curcompound.mw;
+    std::vector<DuctLink> links;
+    double carried = 0;
+    for (int l = 1; l <= std::min<int>(p.unitcount, maxUnits); ++l) {
+        const unitrec& link = unitof(p, l);
+        if (link.type != 16 || link.startunit != u) continue;
+        const double share = ductshare(p, l);
+        if (!(share > 0)) continue;
+        const resultrec& lr = resultof(c, l);
+        // What the link carries, to split the duct's load by.
+        const double own = std::max(0.0, static_cast<double>(lr.gmvent) * lr.yvent * MW);
+        links.push_back({l, share * duct, own});
+        carried += own;
+    }
+    if (links.empty()) return {{u, duct, load}};
+    for (DuctLink& k : links) k.load = carried > 0 ? load * k.load / carried : load * k.flow / duct;
+    return links;
+}
+
 std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
     std::vector<NodeGasRow> rows;
     const unitrec& un = unitof(p, u);
@@ -91,16 +113,8 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
     rows.push_back({"Flow added from unit vent ", u, true, un.vent, true});
     // The unit's own duct: every vent link that starts at the unit takes
     // its share of it, as the gas table counts it.
-    if (const float duct = resultof(c, u).ventgas; duct != 0) {
-        const std::size_t before = rows.size();
-        for (int l = 1; l <= std::min<int>(p.unitcount, maxUnits); ++l) {
-            const unitrec& link = unitof(p, l);
-            if (link.type != 16 || link.startunit != u) continue;
-            if (const double share = ductshare(p, l); share > 0)
-                rows.push_back({"Flow out unit duct ", l, true, -share * duct, false});
-        }
-        if (rows.size() == before) rows.push_back({"Flow out unit duct ", u, true, -duct, false});
-    }
+    if (resultof(c, u).ventgas != 0)
+        for (const DuctLink& k : ductlinks(p, c, u)) rows.push_back({"Flow out unit duct ", k.link, true, -k.flow, false});
     // The air the unit lets out, which its vent flow has brought in.
     if (const double out = airletout(p, c, u); out > 0)
         rows.push_back({"Flow from atmosphere to unit  ", 0, false, -out, true});

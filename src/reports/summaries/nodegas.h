@@ -47,6 +47,17 @@ bool bringsgas(const Project& p, int u, int k);
 // there.
 float afterduct(const Project& p, const Calc& c, int k);
 
+// What each vent link that starts at unit u takes of the unit's duct: its
+// flow (cm3/s, its share of the duct's `ventgas`) and its load (g/s, its
+// part of the duct's load `conduitload`, as the links carry it: the link
+// that carries on the gas other links bring takes that too). Without a link
+// that starts at the unit, the duct alone under the unit's own number.
+struct DuctLink {
+    int link = 0;
+    double flow = 0, load = 0;
+};
+std::vector<DuctLink> ductlinks(const Project& p, const Calc& c, int u);
+
 // One row of the node gas flow summary: its label, the unit it names (none
 // for the air a unit lets out), its flow into the node (cm3/s, below 0 out
 // of it), and whether the flow is exchanged with the atmosphere.

@@ -240,8 +240,10 @@ GasLoads gasbalance(Detail& d) {
     balancerow(r, "air emissions ", loadfmt(q.e), un.open == 1 ? numtext(static_cast<float>(g.surface / 1000)) : "", "", " ");
     if (L1 < 0) balancerow(r, "  of which up the vent ", loadfmt(-L1), "", "", " ");
     balancerow(r, "gas out unit line exit ", loadfmt(L6), fmtnum(q.ventdiff / 1000), gasfraction(q.yline, L6), sharetext(q.feline, q.cline));
-    const float F7 = q.ventgas / 1000;
-    balancerow(r, "gas out duct ", loadnum(conduit), numtext(F7), gasfraction(q.yline, conduit), "");
+    // A row for each link that takes the unit's duct gas.
+    for (const DuctLink& k : ductlinks(d.p, d.calc, d.u))
+        balancerow(r, "gas out duct ", loadnum(k.load), numtext(static_cast<float>(k.flow / 1000)),
+                   gasfraction(q.yline, k.load), "");
 
     const double Lbal = static_cast<double>(L1) + q.ewaste + hub + W + L3 + q.vup - L4 - L6 - emitted - conduit;
     // Each term is a product of single-precision factors worked out where
@@ -461,7 +463,11 @@ void linebalance(Detail& d) {
     };
     put("gas to line  ", q.vline, tv(un.uvent / 1000));
     put("gas out line  ", q.vout, tv(q.ventdiff / 1000));
-    if (duct) put("duct outflow  ", conduit, tv(q.ventgas / 1000));
+    // A row for each link that takes the unit's duct gas, under its number.
+    if (duct)
+        for (const DuctLink& k : ductlinks(d.p, d.calc, d.u))
+            row(r, nodeColumns, numtext(k.link), "duct outflow  ", tv(static_cast<float>(realload(k.load))),
+                tv(static_cast<float>(k.flow / 1000)), "", "");
     put("liquid to line  ", q.cline, tv(un.wflow));
     put("liquid out line  ", q.cout, tv(un.wflow));
     if (q.eline > 0) put("open line emis.  ", q.eline, "");
