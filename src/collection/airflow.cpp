@@ -99,14 +99,15 @@ void startingflows(Air& a) {
         if (u.open == 0) v.pline = v.pup;
         if (u.type == 16 && start != 0 && a.node(start).sealout == 0) {
             const int below = a.unit(start).endunit;
-            if (a.inside(below)) a.node(below).linkflow = u.vent;
+            if (a.inside(below)) a.node(below).linkflow += u.vent;
         }
     }
 }
 
 // The flow along the line of unit i, by the first rule that applies (a
-// closed line has none).
-void lineflow(Air& a, int i, int mode, double Pl, double Pd) {
+// closed line has none). True when the design-mode-2 rule of unit 2 applied:
+// unit 2's air then leaves up unit 1's line.
+bool lineflow(Air& a, int i, int mode, double Pl, double Pd) {
     unitrec& u = a.unit(i);
     ventrec& v = a.node(i);
     resultrec& r = a.result(i);
@@ -124,6 +125,7 @@ void lineflow(Air& a, int i, int mode, double Pl, double Pd) {
         first.airflow = -u.vent;
         first.ventfix = 1;
         a.unit(1).vent = -u.vent;
+        return true;
     } else if (mode == 2) {
         v.airflow = static_cast<float>(u.rsv4 * ftPerMinToCmPerS * u.cmarea);
     } else if (v.kline > 0 && v.headfix == 0) {
@@ -132,6 +134,7 @@ void lineflow(Air& a, int i, int mode, double Pl, double Pd) {
     } else {
         v.airflow = 0;
     }
+    return false;
 }
 
 // The flow through unit i's opening or vent: the smaller of the orifice and
@@ -158,8 +161,10 @@ void ventlaw(Air& a, int i, double Pl) {
     }
 }
 
-// The flow pass over the collection units.
-void flowpass(Air& a, int mode) {
+// The flow pass over the collection units. True when unit 2's air went up
+// unit 1's line in it.
+bool flowpass(Air& a, int mode) {
+    bool uptheline = false;
     for (int i = 1; i <= a.n; ++i) {
         unitrec& u = a.unit(i);
         if (u.type > 15) continue;
@@ -171,7 +176,7 @@ void flowpass(Air& a, int mode) {
         }
         const double Pd = v.pdown > 0 ? v.pdown : a.result(a.inside(u.endunit) ? u.endunit : 0).p;
         const double Pl = v.pline > 0 ? v.pline : a.result(i).p;
-        if (!closed) lineflow(a, i, mode, Pl, Pd);
+        if (!closed && lineflow(a, i, mode, Pl, Pd)) uptheline = true;
         ventlaw(a, i, Pl);
         if (v.openup > 0) {
             const float d = v.targetflow - v.airflow;
@@ -182,6 +187,7 @@ void flowpass(Air& a, int mode) {
             }
         }
     }
+    return uptheline;
 }
 
 // What the convergence keeps from call to call within one calculation: the
@@ -192,7 +198,8 @@ struct ConvergeState {
 };
 
 // The balance pass: every node's residual, its pressure step, and the sum R.
-void balancepass(Air& a, int mode, double& R, ConvergeState& state, float increment) {
+// uptheline: the flow pass sent unit 2's air up unit 1's line.
+void balancepass(Air& a, int mode, double& R, ConvergeState& state, float increment, bool uptheline) {
     R = 0;
     for (int i = 1; i <= a.n; ++i) {
         unitrec& u = a.unit(i);
@@ -238,10 +245,11 @@ void balancepass(Air& a, int mode, double& R, ConvergeState& state, float increm
             state.prev[at(i)] = r;
         }
         // In design mode 2 the flows are imposed: a unit's residual is the
-        // air its vent takes in that its line does not carry on. The air
-        // unit 2 takes in leaves up unit 1's line (lineflow), which carries
-        // it on.
-        if (mode == 2) r = u.vent - v.airflow + (i == 2 && v.ventfix == 1 ? a.node(1).airflow : 0.0f);
+        // air its vent takes in that its line does not carry on. Where the
+        // flow pass sent the air unit 2 takes in up unit 1's line, that
+        // line carries it on; where another rule moved unit 2's air (a line
+        // head's own flow, a closed line), unit 1's line is none of it.
+        if (mode == 2) r = u.vent - v.airflow + (i == 2 && uptheline ? a.node(1).airflow : 0.0f);
         r = std::abs(r);
         if (u.type == 1 || u.type == 14) r = 0;
         v.residual = r;
@@ -424,8 +432,8 @@ void converge(Engine& e, int n, double& R, ConvergeState& state) {
             showprogress(e, 100.0 * k / n);
             e.window.setprogresstext("vent converge=" + formatmask(R / 1000, "00000.00"));
         }
-        flowpass(a, mode);
-        balancepass(a, mode, R, state, increment);
+        const bool uptheline = flowpass(a, mode);
+        balancepass(a, mode, R, state, increment, uptheline);
     }
     writeback(a);
 }

@@ -138,24 +138,30 @@ void carryventgas(Engine& e, std::int16_t u) {
     if (!collectionunit(L)) return;
     if (nodeof(e, L).ventfix == 4) return;
     unitrec& unit = unitof(e, u);
-    unitrec& link = unitof(e, L);
-    resultrec& lr = resultsof(e, L);
-    link.uvent = r.ventgas;
-    link.temp = unit.temp;
-    lr.gmvent = r.gmduct;
-    lr.yvent = static_cast<float>(ductdraw(e.project, u, r, mw(e)).fraction);
     double T = unit.temp, saturation = 1, w = 0, ratio = 0;
     watervapor(T, saturation, w, ratio);
     r.gmwater = static_cast<float>(r.gmduct * w);
-    lr.gmdry = r.gmduct - r.gmwater;
-    lr.vup = static_cast<float>(static_cast<double>(lr.gmvent) * lr.yvent * mw(e));
     r.ventdiff = unit.uvent - r.ventgas;
     r.gmout = r.gmline - r.gmduct;
-    lr.gmwater = static_cast<float>(r.gmduct * w);
-    link.rsv4 = lr.gmdry;
-    // The gas other links bring to the unit goes on with it.
-    if (L == onwardlink(e.project, e.calc, u))
-        handonarrivinggas(e, u, L, r.gmduct, static_cast<double>(lr.gmvent) * lr.yvent, true);
+    const float y = static_cast<float>(ductdraw(e.project, u, r, mw(e)).fraction);
+    // Every link the unit starts takes its share of the duct's gas.
+    for (int l = L; l <= unitlimit(e.project); ++l) {
+        unitrec& link = unitof(e, l);
+        if (link.type != 16 || link.startunit != u || nodeof(e, l).ventfix == 4) continue;
+        resultrec& lr = resultsof(e, l);
+        const double share = ductshare(e.project, l);
+        link.uvent = static_cast<float>(share * r.ventgas);
+        link.temp = unit.temp;
+        lr.gmvent = static_cast<float>(share * r.gmduct);
+        lr.yvent = y;
+        lr.gmwater = static_cast<float>(share * r.gmwater);
+        lr.gmdry = lr.gmvent - lr.gmwater;
+        lr.vup = static_cast<float>(static_cast<double>(lr.gmvent) * lr.yvent * mw(e));
+        link.rsv4 = lr.gmdry;
+        // The gas other links bring to the unit goes on with it.
+        if (l == onwardlink(e.project, e.calc, u))
+            handonarrivinggas(e, u, l, lr.gmvent, static_cast<double>(lr.gmvent) * lr.yvent, true);
+    }
 }
 
 void ventinflow(Engine& e, std::int16_t u) {

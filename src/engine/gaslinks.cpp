@@ -75,16 +75,39 @@ void calcductflow(Engine& e) {
         g.result(i).ventgas = 0;
         g.result(i).linkno = 0;
     }
+    // Every link the unit starts draws its flow from the unit's duct.
     for (int i = 1; i <= g.n; ++i) {
         const unitrec& link = g.unit(i);
         const int s = link.startunit;
         if (link.type != 16 || !g.inside(s) || g.islink(s)) continue;
         resultrec& r = g.result(s);
-        if (r.linkno != 0) continue; // the lowest-numbered link stays
-        r.linkno = static_cast<std::int16_t>(i);
-        r.ventgas = link.cmr;
-        r.gmduct = link.cmr / 22400.0f * 273.0f / (g.unit(s).temp + 273.0f);
+        const float drawn = link.cmr / 22400.0f * 273.0f / (g.unit(s).temp + 273.0f);
+        if (r.linkno == 0) {
+            r.linkno = static_cast<std::int16_t>(i); // the lowest-numbered link
+            r.gmduct = 0;
+        }
+        r.ventgas += link.cmr;
+        r.gmduct += drawn;
     }
+}
+
+double ductshare(const Project& project, int link) {
+    const int n = unitlimit(project);
+    if (link < 1 || link > n) return 0;
+    const unitrec& l = project.units[at(link)];
+    const int s = l.startunit;
+    if (l.type != 16 || s < 1 || s > n || project.units[at(s)].type == 16) return 0;
+    int count = 0;
+    double flows = 0;
+    for (int i = 1; i <= n; ++i) {
+        const unitrec& other = project.units[at(i)];
+        if (other.type != 16 || other.startunit != s) continue;
+        ++count;
+        flows += std::max(0.0f, other.cmr);
+    }
+    if (count <= 1) return 1;
+    if (!(flows > 0)) return 1.0 / count;
+    return std::max(0.0f, l.cmr) / flows;
 }
 
 namespace {
@@ -381,6 +404,15 @@ void gaslinks(Engine& e) {
     Gas g(e);
     const double MW = e.calc.curcompound.mw;
     const std::vector<std::int16_t> links = gasneighbours(e).links;
+    // What the links a collection unit starts carry of its gas, summed over
+    // them (g/s), from 0 at each start unit.
+    std::vector<char> ducted(at(g.n) + 1, 0);
+    auto conduitload = [&](int s) -> float& {
+        float& load = e.calc.ventrec[at(s)].conduitload;
+        if (!ducted[at(s)]) load = 0;
+        ducted[at(s)] = 1;
+        return load;
+    };
     for (int i : links) {
         if (!g.islink(g.unit(i).startunit)) continue;
         resultrec& r = g.result(i);
@@ -440,8 +472,9 @@ void gaslinks(Engine& e) {
         // Carries `q` mol/s of the unit's own compound down the link, with
         // what other links brought the unit where the link takes that on.
         const auto carryon = [&](double q) {
-            const double brought = onward ? handonarrivinggas(e, s, i, sr.gmduct, q, false) : 0.0;
-            if (brought > 0) e.calc.ventrec[at(s)].conduitload = static_cast<float>(MW * (q + brought));
+            const double drawn = sr.gmduct * ductshare(e.project, i);
+            const double brought = onward ? handonarrivinggas(e, s, i, drawn, q, false) : 0.0;
+            conduitload(s) += static_cast<float>(MW * brought);
             carry(i, q + brought);
         };
         if (treatment || (link.cmr > 0 && !(sr.gmduct > 0))) {
@@ -449,7 +482,7 @@ void gaslinks(Engine& e) {
             // without exhaust, an open waterfall that emits to the air, a
             // lift station that displaced no air) keeps its emission; the
             // link carries none of it. A collection unit says so once.
-            e.calc.ventrec[at(s)].conduitload = 0;
+            conduitload(s);
             lr.yvent = 0;
             carryon(0);
             if (!treatment) linkwithoutgas(e, s, i);
@@ -467,7 +500,7 @@ void gaslinks(Engine& e) {
             // shares) has left the water: the fractions stay, so that the
             // load the link carries is not also carried on in the water.
             ventrec& v = e.calc.ventrec[at(s)];
-            v.conduitload = static_cast<float>(MW * q);
+            conduitload(s) += static_cast<float>(MW * q);
             v.gasfraction = y;
             lr.yvent = y;
             // A lift station's vent emission (eunit) holds the displaced air

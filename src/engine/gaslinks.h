@@ -20,10 +20,16 @@ void buildgasneighbours(const Project& project, GasNeighbours& neighbours);
 const GasNeighbours& gasneighbours(Engine& e);
 
 // Before the system passes: every unit a link starts at (and that is no link
-// itself) gets the number of the lowest-numbered such link, the link's gas
-// flow `cmr` as its vent gas and the molar flow of that gas at the unit's
-// temperature; every other unit none.
+// itself) gets the number of the lowest-numbered such link, the gas flows
+// `cmr` of all the links it starts as its vent gas and the molar flow of
+// that gas at the unit's temperature; every other unit none.
 void calcductflow(Engine& e);
+
+// The share of its start unit's duct gas (the unit's `ventgas`, the flows of
+// all the links it starts) that vent link `link` draws: 1 for the unit's only
+// link, else its flow `cmr` over the flows of all the unit's links (equal
+// shares where none has a flow); 0 for a link that starts at no unit.
+double ductshare(const Project& project, int link);
 
 // A unit model hands its exhaust gas (m3/s at T C) to the first vent link
 // that starts at the unit: a link whose flow `cmr` is 0 takes it as its

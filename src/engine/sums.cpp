@@ -153,7 +153,16 @@ unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
     // The gas vent links bring to the unit, and what the link that takes
     // the unit's gas carries on from it.
     book(calc.unitresults[at(u)].vup);
-    if (const int l = onwardlink(project, calc, u)) book(-static_cast<double>(calc.unitresults[at(l)].vup));
+    if (const int onward = onwardlink(project, calc, u)) {
+        book(-static_cast<double>(calc.unitresults[at(onward)].vup));
+        // Every other link the unit starts takes its share of the unit's gas.
+        for (int l = 1; l <= n; ++l) {
+            const unitrec& link = project.units[at(l)];
+            if (l == onward || link.type != 16 || link.startunit != u || calc.ventrec[at(l)].ventfix == 4) continue;
+            const resultrec& lr = calc.unitresults[at(l)];
+            book(-static_cast<double>(lr.gmvent) * lr.yvent * MW);
+        }
+    }
     b.entering += b.arrivingbygas;
     return b;
 }

@@ -2,6 +2,7 @@
 // unattended run: what each column says agrees with the figure under it.
 #include "facilityrun.h"
 
+#include "support/detailtables.h"
 #include "support/reportlines.h"
 #include "support/tabtext.h"
 
@@ -9,6 +10,7 @@
 #include "core/reportoutput.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
+#include "exchange/mosketimport.h"
 #include "reports/summaries/emissionsummaries.h"
 #include "reports/summaries/plantbalance.h"
 #include "reports/summaries/reporthost.h"
@@ -139,6 +141,127 @@ TEST(ExampleListings, AUnitWithoutWaterOrLinksMovesNoAir) {
     EXPECT_EQ(lines[lines.size() - 2], before[before.size() - 2]);
 }
 
+// The rows of the second table of the vent pattern listing in the report
+// buffer: unit number to air in and air out (L/s).
+std::map<int, std::pair<double, double>> ventpatternair(Session& s, reports::ReportContext& c) {
+    reports::ventpatterns(c);
+    const std::vector<std::string> lines = shownlines(s.report);
+    std::map<int, std::pair<double, double>> air;
+    bool second = false;
+    for (const std::string& l : lines) {
+        if (l.find("open or") != std::string::npos) second = true;
+        if (!second || l.size() <= 74 || !hasleadingnumber(trimends(l.substr(0, 4)))) continue;
+        const std::string state(trimends(l.substr(54, 10)));
+        if (state != "open" && state != "sealed") continue;
+        air[static_cast<int>(leadingnumber(trimends(l.substr(0, 4))))] = {leadingnumber(trimends(l.substr(64, 10))),
+                                                                         leadingnumber(trimends(l.substr(74)))};
+    }
+    return air;
+}
+
+// The air unit u takes in from and lets out to the atmosphere (L/s), read
+// from its detailed report's node gas flow summary: the rows of its vent,
+// of the air it lets out, of its open surface and of the open lines above it.
+std::pair<double, double> nodesummaryair(Session& s, reports::ReportContext& c, int u) {
+    s.window.selectedunit = static_cast<std::int16_t>(u);
+    reports::unitdetailreport(c);
+    double in = 0, out = 0;
+    bool table = false, found = false;
+    for (long i = 1; i <= s.report.reportcount; ++i) {
+        const std::string& l = s.report.reportlines[static_cast<std::size_t>(i)];
+        if (l == "  Node Gas flow summary______________") {
+            table = found = true;
+            continue;
+        }
+        if (!table) continue;
+        if (l.starts_with("balance gas flow")) break;
+        if (!l.starts_with("Flow added from unit vent") && !l.starts_with("Flow from atmosphere to unit") &&
+            !l.starts_with("Flow to atm.")) continue;
+        const double v = detailtablereading::lastnumber(l) / 1000;
+        if (v > 0) in += v;
+        else out -= v;
+    }
+    EXPECT_TRUE(found) << "no node gas flow summary for unit " << u;
+    return {in, out};
+}
+
+// Every collection unit's air in and air out in the vent pattern listing is
+// what its own node gas flow summary gives it; the listing's totals add up
+// its rows. Returns the number of units compared.
+int expectventpatternsasthenodes(Session& s) {
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    const auto air = ventpatternair(s, c);
+    const std::vector<std::string> lines = shownlines(s.report);
+    double totalin = 0, totalout = 0;
+    for (const auto& [u, flows] : air) {
+        totalin += flows.first;
+        totalout += flows.second;
+    }
+    EXPECT_GE(lines.size(), 2u);
+    if (lines.size() < 2) return 0;
+    EXPECT_NEAR(leadingnumber(trimends(lines[lines.size() - 2].substr(15))), totalin, 1e-3);
+    EXPECT_NEAR(leadingnumber(trimends(lines.back().substr(16))), totalout, 1e-3);
+    int checked = 0;
+    for (int u = 1; u <= s.project.unitcount; ++u) {
+        const int type = s.project.units[static_cast<std::size_t>(u)].type;
+        if (type < 1 || type > 15 || type == 14) continue;
+        SCOPED_TRACE("unit " + std::to_string(u));
+        EXPECT_TRUE(air.count(u));
+        if (!air.count(u)) continue;
+        const auto [in, out] = nodesummaryair(s, c, u);
+        EXPECT_NEAR(air.at(u).first, in, 1e-3 + 1e-5 * in);
+        EXPECT_NEAR(air.at(u).second, out, 1e-3 + 1e-5 * out);
+        ++checked;
+    }
+    return checked;
+}
+
+TEST(ExampleListings, VentPatternsGiveEachUnitTheAirOfItsNodeSummary) {
+    for (const char* name : {"process", "municipal", "farm"}) {
+        SCOPED_TRACE(name);
+        Listed l(name);
+        ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
+        Engine e = l.s().engine();
+        calccompounds(e, 1);
+        l.s().project.needupdate = 0;
+        const int checked = expectventpatternsasthenodes(l.s());
+        // The farm has no collection units.
+        if (std::string(name) != "farm") EXPECT_GT(checked, 0);
+    }
+}
+
+// The imported predecessor example, calculated as Update calculates it.
+TEST(ExampleListings, VentPatternsOfTheImportedPredecessorExampleGiveEachUnitTheAirOfItsNodeSummary) {
+    Listed l("");
+    ASSERT_EQ(l.run.status, 0);
+    Session& s = l.s();
+    l.run.headless.files.answers.push_back(std::string(TARVEN_EXAMPLES_DIR) + "mosket/municipal.cwd");
+    exchange::MosketLogState log;
+    ASSERT_EQ(exchange::cmdmosketimp(s, log, [] {}), exchange::MosketImportEnd::Imported);
+    Engine e = s.engine();
+    calccompounds(e, 1);
+    s.project.needupdate = 0;
+    EXPECT_GT(expectventpatternsasthenodes(s), 0);
+}
+
+// The process facility: the lift station lets out the 12 L/s its vent takes
+// in; drain hubs A and B, open above lines that carry no air, let out at
+// their surfaces the 10 and 2 L/s their vents take in.
+TEST(ExampleListings, VentPatternsOfTheProcessFacilityLetOutWhatItsUnitsTakeIn) {
+    Listed l("process");
+    ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
+    const auto air = ventpatternair(l.s(), l.c);
+    EXPECT_EQ(air.at(1), (std::pair<double, double>{10, 10}));
+    EXPECT_EQ(air.at(2), (std::pair<double, double>{2, 2}));
+    int lift = 0;
+    for (int u = 1; u <= l.s().project.unitcount; ++u)
+        if (l.s().project.units[static_cast<std::size_t>(u)].type == 15) lift = u;
+    ASSERT_GT(lift, 0);
+    EXPECT_EQ(air.at(lift), (std::pair<double, double>{12, 12}));
+}
+
 // The municipal sewer's air as the air-flow network moves it: the wastes
 // falling into manhole 1 and the lateral's manhole draw in 40 and 10 L/s at
 // their openings, and manholes 2 and 3 let that air out. The second table
@@ -147,26 +270,15 @@ TEST(ExampleListings, AUnitWithoutWaterOrLinksMovesNoAir) {
 TEST(ExampleListings, VentPatternsCountTheAirWhereTheNetworkMovesIt) {
     Listed l("municipal");
     ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
-    const auto lines = l.show(reports::ventpatterns);
-    std::size_t second = 0;
-    while (second < lines.size() && lines[second].find("open or") == std::string::npos) ++second;
-    ASSERT_LT(second, lines.size());
-    const std::vector<std::string> table(lines.begin() + static_cast<long>(second), lines.end());
-    // Air in and air out (L/s) of unit u in the second table.
-    const auto flows = [&](int u) {
-        const std::string r = l.row(table, u);
-        EXPECT_GT(r.size(), 74u) << u;
-        if (r.size() <= 74) return std::pair<double, double>{};
-        EXPECT_EQ(trimends(r.substr(54, 10)), "sealed") << r;
-        return std::pair<double, double>{leadingnumber(trimends(r.substr(64, 10))), leadingnumber(trimends(r.substr(74)))};
-    };
-    EXPECT_EQ(flows(1), (std::pair<double, double>{40, 0}));
-    EXPECT_EQ(flows(8), (std::pair<double, double>{10, 0}));
+    const auto air = ventpatternair(l.s(), l.c);
+    EXPECT_EQ(air.at(1), (std::pair<double, double>{40, 0}));
+    EXPECT_EQ(air.at(8), (std::pair<double, double>{10, 0}));
     for (int u : {2, 3}) {
-        EXPECT_EQ(flows(u).first, 0) << u;
-        EXPECT_GT(flows(u).second, 1) << u;
+        EXPECT_EQ(air.at(u).first, 0) << u;
+        EXPECT_GT(air.at(u).second, 1) << u;
     }
-    EXPECT_NEAR(flows(2).second + flows(3).second, 50, 1e-3);
+    EXPECT_NEAR(air.at(2).second + air.at(3).second, 50, 1e-3);
+    const std::vector<std::string> lines = shownlines(l.s().report);
     ASSERT_GE(lines.size(), 2u);
     const std::string in = lines[lines.size() - 2], out = lines.back();
     ASSERT_TRUE(in.starts_with(" total in L/s  ")) << in;

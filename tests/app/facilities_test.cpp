@@ -409,7 +409,7 @@ TEST(FacilityUnits, AUnitsOwnVentLinkIsListedWhereItsGasLeaves) {
         FacilityRun run(k.facility);
         ASSERT_EQ(run.status, 0) << run.file("auto.err");
         Session& s = *run.s;
-        addventlink(s, k.start, k.basin, 3000);
+        const int link = addventlink(s, k.start, k.basin, 3000);
         ASSERT_EQ(s.calc.unitresults[static_cast<std::size_t>(k.start)].ventgas, 3000.0f);
         reports::RecordingReportHost host(s);
         StoredSums sums;
@@ -421,7 +421,8 @@ TEST(FacilityUnits, AUnitsOwnVentLinkIsListedWhereItsGasLeaves) {
         const std::vector<std::string> duct = gasrow(s, "gas out duct");
         ASSERT_GE(duct.size(), 4u);
         EXPECT_EQ(trimends(duct[3]), "3");
-        const std::string own = "Flow out unit duct " + formatmask(k.start, "####  ") + formatmask(-3000.0f, "  ######.#");
+        // The row names the link that takes the gas.
+        const std::string own = "Flow out unit duct " + formatmask(link, "####  ") + formatmask(-3000.0f, "  ######.#");
         const std::vector<std::string> lines = bufferlines(s);
         EXPECT_NE(std::find(lines.begin(), lines.end(), own), lines.end()) << own;
     }
@@ -605,18 +606,37 @@ std::string linkname(const MunicipalLink& k) {
            std::to_string(static_cast<int>(k.cmr)) + " cm3/s";
 }
 
-// Checks the municipal example after its batch run with each of the links
-// drawn in turn and the project calculated.
-template <std::size_t N, class Check>
-void eachmunicipallink(const MunicipalLink (&links)[N], Check check) {
-    for (const MunicipalLink& k : links) {
-        SCOPED_TRACE(linkname(k));
+// Checks the municipal example after its batch run with each set of links
+// drawn in turn (one after the other, as a user lays them) and the project
+// calculated.
+template <class Check>
+void eachmunicipallinkset(const std::vector<std::vector<MunicipalLink>>& sets, Check check) {
+    for (const std::vector<MunicipalLink>& links : sets) {
+        std::string names;
+        for (const MunicipalLink& k : links) names += (names.empty() ? "" : ", ") + linkname(k);
+        SCOPED_TRACE(names);
         FacilityRun run("municipal");
         ASSERT_EQ(run.status, 0) << run.file("auto.err");
-        addventlink(*run.s, k.start, k.end, k.cmr);
+        for (const MunicipalLink& k : links) addventlink(*run.s, k.start, k.end, k.cmr);
         check(*run.s);
     }
 }
+
+// The same with each link drawn alone.
+template <std::size_t N, class Check>
+void eachmunicipallink(const MunicipalLink (&links)[N], Check check) {
+    std::vector<std::vector<MunicipalLink>> sets;
+    for (const MunicipalLink& k : links) sets.push_back({k});
+    eachmunicipallinkset(sets, check);
+}
+
+// Several links at once: two and three from the industrial lateral (unit 8),
+// and links from two units (the lateral and manhole 1) to one (manhole 3).
+const std::vector<std::vector<MunicipalLink>> municipallinksets = {
+    {{8, 3, 5000}, {8, 3, 3000}},
+    {{8, 3, 5000}, {8, 3, 3000}, {8, 4, 2000}},
+    {{8, 3, 5000}, {1, 3, 5000}},
+};
 
 // The compound a vent link carries away from its start unit leaves that
 // unit's water once: the shares of every compound (emitted, biodegraded,
@@ -625,52 +645,58 @@ void eachmunicipallink(const MunicipalLink (&links)[N], Check check) {
 // leaves at the exit); every unit's balance closes; and every unit's stored
 // emission is the one its detailed report works out from the loads the
 // calculation leaves.
-TEST(FacilityVentLinks, TheLoadALinkCarriesIsCountedOnce) {
-    eachmunicipallink(municipallinks, [](Session& s) {
-        Engine e = s.engine();
-        const int count = s.mainview().list3().count();
-        ASSERT_GT(count, 0);
-        CompoundSums table;
-        setsums(e, table, count, SumsThreads{1});
-        for (int i = 1; i <= count; ++i) {
-            SCOPED_TRACE("compound " + std::to_string(i));
-            const compoundsumrec sums = table.sums(i);
-            ASSERT_GT(sums.sumWaste, 0);
-            EXPECT_NEAR(static_cast<double>(sums.sumEmis) + sums.sumRemov + sums.sumExit + sums.sumcontrol, 1.0, 1e-4);
-        }
+void expectlinkloadscountedonce(Session& s) {
+    Engine e = s.engine();
+    const int count = s.mainview().list3().count();
+    ASSERT_GT(count, 0);
+    CompoundSums table;
+    setsums(e, table, count, SumsThreads{1});
+    for (int i = 1; i <= count; ++i) {
+        SCOPED_TRACE("compound " + std::to_string(i));
+        const compoundsumrec sums = table.sums(i);
+        ASSERT_GT(sums.sumWaste, 0);
+        EXPECT_NEAR(static_cast<double>(sums.sumEmis) + sums.sumRemov + sums.sumExit + sums.sumcontrol, 1.0, 1e-4);
+    }
 
-        reports::RecordingReportHost host(s);
-        StoredSums stored;
-        reports::ReportContext c{s, host, stored};
-        const int n = s.project.unitcount;
-        for (int i = 1; i <= count; ++i) {
-            SCOPED_TRACE("compound " + std::to_string(i));
-            calccompounds(e, i);
-            double waste = 0, generation = 0;
-            systemloads(s.project, s.calc, waste, generation);
-            double leaving = 0;
-            for (int u = 1; u <= n; ++u) {
-                const resultrec& r = s.calc.unitresults[static_cast<std::size_t>(u)];
-                leaving += static_cast<double>(r.e) + r.crem + r.econtrol + r.fremain;
-                if (s.project.units[static_cast<std::size_t>(u)].endunit == u) leaving += r.cout;
-                SCOPED_TRACE("unit " + std::to_string(u));
-                const unitbalance b = balanceofunit(s.project, s.calc, u);
-                EXPECT_NEAR(b.leaving(), b.entering, 1e-6 * b.entering) << "the balance of the unit does not close";
-            }
-            EXPECT_NEAR(leaving, waste + generation, 1e-6 * (waste + generation));
-
-            const auto results = s.calc.unitresults;
-            for (int u = 1; u <= n; ++u) {
-                if (s.project.units[static_cast<std::size_t>(u)].type == 16) continue;
-                SCOPED_TRACE("report of unit " + std::to_string(u));
-                s.window.selectedunit = static_cast<std::int16_t>(u);
-                reports::unitdetailreport(c);
-                const float was = results[static_cast<std::size_t>(u)].e;
-                EXPECT_NEAR(s.calc.unitresults[static_cast<std::size_t>(u)].e, was, 1e-6 * std::fabs(was));
-                s.calc.unitresults = results;
-            }
+    reports::RecordingReportHost host(s);
+    StoredSums stored;
+    reports::ReportContext c{s, host, stored};
+    const int n = s.project.unitcount;
+    for (int i = 1; i <= count; ++i) {
+        SCOPED_TRACE("compound " + std::to_string(i));
+        calccompounds(e, i);
+        double waste = 0, generation = 0;
+        systemloads(s.project, s.calc, waste, generation);
+        double leaving = 0;
+        for (int u = 1; u <= n; ++u) {
+            const resultrec& r = s.calc.unitresults[static_cast<std::size_t>(u)];
+            leaving += static_cast<double>(r.e) + r.crem + r.econtrol + r.fremain;
+            if (s.project.units[static_cast<std::size_t>(u)].endunit == u) leaving += r.cout;
+            SCOPED_TRACE("unit " + std::to_string(u));
+            const unitbalance b = balanceofunit(s.project, s.calc, u);
+            EXPECT_NEAR(b.leaving(), b.entering, 1e-6 * b.entering) << "the balance of the unit does not close";
         }
-    });
+        EXPECT_NEAR(leaving, waste + generation, 1e-6 * (waste + generation));
+
+        const auto results = s.calc.unitresults;
+        for (int u = 1; u <= n; ++u) {
+            if (s.project.units[static_cast<std::size_t>(u)].type == 16) continue;
+            SCOPED_TRACE("report of unit " + std::to_string(u));
+            s.window.selectedunit = static_cast<std::int16_t>(u);
+            reports::unitdetailreport(c);
+            const float was = results[static_cast<std::size_t>(u)].e;
+            EXPECT_NEAR(s.calc.unitresults[static_cast<std::size_t>(u)].e, was, 1e-6 * std::fabs(was));
+            s.calc.unitresults = results;
+        }
+    }
+}
+
+TEST(FacilityVentLinks, TheLoadALinkCarriesIsCountedOnce) { eachmunicipallink(municipallinks, expectlinkloadscountedonce); }
+
+// Every link a unit starts takes its share of the unit's gas once, and the
+// links that end at one unit each bring theirs.
+TEST(FacilityVentLinks, TheLoadsOfSeveralLinksAreCountedOnce) {
+    eachmunicipallinkset(municipallinksets, expectlinkloadscountedonce);
 }
 
 // Every balance table of the detailed reports of the collection units
@@ -679,19 +705,54 @@ TEST(FacilityVentLinks, TheLoadALinkCarriesIsCountedOnce) {
 // takes; at its end unit, where the link draws from the line of a unit that
 // drains into it (manhole 2's line ends at manhole 3), the node tables take
 // in the gas the link brings, once.
+void expectlinktablesclose(Session& s) {
+    Engine e = s.engine();
+    reports::RecordingReportHost host(s);
+    StoredSums sums;
+    reports::ReportContext c{s, host, sums};
+    for (int i = 1; i <= s.mainview().list3().count(); ++i) {
+        SCOPED_TRACE("compound " + std::to_string(i));
+        calccompounds(e, i);
+        expectcollectiontablesclose(s, c);
+    }
+    // The tables of a link's start unit list the link with its flow: the
+    // node gas flow summary and the line table under the link's number, the
+    // gas table with a row for each of the unit's links.
+    for (int l = 1; l <= s.project.unitcount; ++l) {
+        const unitrec& link = s.project.units[static_cast<std::size_t>(l)];
+        if (link.type != 16) continue;
+        SCOPED_TRACE("link " + std::to_string(l));
+        s.window.selectedunit = link.startunit;
+        reports::unitdetailreport(c);
+        const std::string row = "Flow out unit duct " + formatmask(l, "####  ") + formatmask(-link.cmr, "  ######.#");
+        const std::vector<std::string> lines = bufferlines(s);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row;
+        int links = 0;
+        for (int k = 1; k <= s.project.unitcount; ++k) {
+            const unitrec& other = s.project.units[static_cast<std::size_t>(k)];
+            if (other.type == 16 && other.startunit == link.startunit) ++links;
+        }
+        int gasrows = 0;
+        bool linerow = false;
+        for (const std::string& l2 : lines) {
+            const std::vector<std::string> cl = cells(l2);
+            if (cl.size() > 3 && cl[1] == "gas out duct") ++gasrows;
+            if (cl.size() > 3 && cl[0] == std::to_string(l) && cl[1] == "duct outflow")
+                linerow = std::fabs(leadingnumber(cl[3]) - link.cmr / 1000) < 1e-3;
+        }
+        EXPECT_EQ(gasrows, links);
+        EXPECT_TRUE(linerow);
+    }
+}
+
 TEST(FacilityVentLinks, TheDetailedReportsOfALinksStartAndEndUnitsClose) {
     const MunicipalLink cases[] = {{1, 3, 5000}, {8, 3, 5000}, {2, 3, 5000}};
-    eachmunicipallink(cases, [](Session& s) {
-        Engine e = s.engine();
-        reports::RecordingReportHost host(s);
-        StoredSums sums;
-        reports::ReportContext c{s, host, sums};
-        for (int i = 1; i <= s.mainview().list3().count(); ++i) {
-            SCOPED_TRACE("compound " + std::to_string(i));
-            calccompounds(e, i);
-            expectcollectiontablesclose(s, c);
-        }
-    });
+    eachmunicipallink(cases, expectlinktablesclose);
+}
+
+// The same with several links from one unit and links from two units to one.
+TEST(FacilityVentLinks, TheDetailedReportsCloseWithSeveralLinks) {
+    eachmunicipallinkset(municipallinksets, expectlinktablesclose);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "municipal", "farm"));

@@ -25,13 +25,20 @@ struct FacilityRun {
     std::unique_ptr<Session> s;
     int status = -1;
 
+    // An empty name starts the program on an empty project and runs nothing.
     explicit FacilityRun(const std::string& name) {
-        for (const char* ext : {".unt", ".cmp", ".was"})
-            std::filesystem::copy_file(std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name + ext, work + name + ext);
+        if (!name.empty())
+            for (const char* ext : {".unt", ".cmp", ".was"})
+                std::filesystem::copy_file(std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name + ext,
+                                           work + name + ext);
         d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
         s = std::make_unique<Session>(headless.platform(errors));
         if (startup(s->databases, work, s->calc.curcompound, s->platform)) return;
         s->loadunittypes();
+        if (name.empty()) {
+            status = 0;
+            return;
+        }
         s->commandline = "auto[" + name + "]";
         status = runbatchmode(*s, errors);
     }

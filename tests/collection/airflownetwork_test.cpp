@@ -218,6 +218,38 @@ TEST(AirFlowNetwork, DesignModeOneConverges) {
     EXPECT_LT(s.w->headless.events.turns, 1000);
 }
 
+// Design mode 2 with two drop hubs at the heads of their lines: each sends
+// the air its waste displaces (800 and 1200 cm3/s) down its own line, so
+// unit 2's air does not go up unit 1's line and unit 1's flow is no part of
+// unit 2's balance. They drain into manhole 3, from which a vent link draws
+// 800 cm3/s to the exit manhole 5 past a sealed covered trench. The
+// network converges on the first call.
+TEST(AirFlowNetwork, DesignModeTwoWithDropHubsConverges) {
+    Sewer s;
+    s.w->project.generalSettings().venttargetmode() = 2;
+    for (int i : {1, 2}) {
+        unitrec& hub = s.add(i, 3, 3);
+        hub.waste = static_cast<std::int16_t>(i);
+        s.w->project.wastes[static_cast<std::size_t>(i)].flow = i == 1 ? 0.8f : 1.2f;
+    }
+    s.add(3, 5, 4, 100);
+    unitrec& trench = s.add(4, 2, 5);
+    trench.openi = 1;
+    trench.openo = 1;
+    s.add(5, 5, 5, 20);
+    s.link(6, 3, 5, 800);
+    s.flow();
+    ASSERT_EQ(s.node(2).ventfix, 1);
+    ASSERT_EQ(s.node(2).hubfix, 2);
+    EXPECT_FLOAT_EQ(s.unit(1).uvent, 800.0f);
+    EXPECT_FLOAT_EQ(s.unit(2).uvent, 1200.0f);
+    EXPECT_EQ(s.node(2).residual, 0.0f);
+    EXPECT_LT(s.residuals(), 1.0);
+    EXPECT_TRUE(s.w->headless.messages.shown.empty());
+    // One call of 20 iterations and one turn for it.
+    EXPECT_EQ(s.w->headless.events.turns, 1);
+}
+
 // A channel's headspace line has the hydraulic radius of its rectangle:
 // 30 cm wide, 25 cm above the water, 750 / (60 + 50) = 6.818 cm.
 TEST(AirFlowNetwork, ChannelLineConductance) {

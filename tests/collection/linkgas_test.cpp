@@ -23,6 +23,21 @@ struct LinkGas : ::testing::Test {
         return u;
     }
     resultrec& r(int n) { return world.results(n); }
+    // Unit 4, a manhole at 25 C with 120 cm3/s in its line, whose duct (link
+    // 6 first) takes 50 cm3/s, 0.002 mol/s, of its 0.005 mol/s of line gas
+    // at a mole fraction of 1e-4.
+    resultrec& ductunit() {
+        unitrec& u = world.unit(4, 5, 4);
+        u.temp = 25;
+        u.uvent = 120;
+        resultrec& c = r(4);
+        c.linkno = 6;
+        c.gmduct = 0.002f;
+        c.gmline = 0.005f;
+        c.yout = 1e-4f;
+        c.ventgas = 50;
+        return c;
+    }
     void outflow(int u, double& G, std::int16_t& L) {
         Engine e = world.engine();
         ventoutflow(e, static_cast<std::int16_t>(u), G, L);
@@ -183,16 +198,8 @@ TEST_F(LinkGas, CollectionUnitAndCondenserHandOver) {
 TEST_F(LinkGas, CarryVentGasFromACollectionUnit) {
     // Unit 4 at 25 C draws 0.002 mol/s into its link 6; saturated air at 25 C
     // holds 23.6956 / 760 = 0.0311784 of water vapour.
-    unitrec& u = world.unit(4, 5, 4);
-    u.temp = 25;
-    u.uvent = 120;
     link(6, 4, 9);
-    resultrec& c = r(4);
-    c.linkno = 6;
-    c.gmduct = 0.002f;
-    c.gmline = 0.005f;
-    c.yout = 1e-4f;
-    c.ventgas = 50;
+    resultrec& c = ductunit();
     Engine e = world.engine();
     carryventgas(e, 4);
     const unitrec& l = world.project.units[6];
@@ -206,6 +213,33 @@ TEST_F(LinkGas, CarryVentGasFromACollectionUnit) {
     EXPECT_NEAR(r(6).gmdry, 0.002 * (1 - w), 1e-9);
     EXPECT_FLOAT_EQ(l.rsv4, r(6).gmdry);
     EXPECT_NEAR(r(6).vup, 0.002 * 1e-4 * MW, 1e-11);
+    EXPECT_FLOAT_EQ(c.ventdiff, 70.0f);
+    EXPECT_FLOAT_EQ(c.gmout, 0.003f);
+}
+
+// Two links from unit 4, of 30 and 20 cm3/s: each takes its share of the
+// duct's 0.002 mol/s (0.0012 and 0.0008) at the duct's fraction, and the
+// line carries on what neither takes.
+TEST_F(LinkGas, CarryVentGasIntoEveryLinkOfAUnit) {
+    link(6, 4, 9, 30);
+    link(7, 4, 9, 20);
+    resultrec& c = ductunit();
+    Engine e = world.engine();
+    carryventgas(e, 4);
+    const double w = 0.03117843;
+    const struct {
+        int link;
+        float flow;
+        double share;
+    } cases[] = {{6, 30, 0.6}, {7, 20, 0.4}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.link);
+        EXPECT_FLOAT_EQ(world.project.units[static_cast<std::size_t>(k.link)].uvent, k.flow);
+        EXPECT_NEAR(r(k.link).gmvent, 0.002 * k.share, 1e-10);
+        EXPECT_FLOAT_EQ(r(k.link).yvent, 1e-4f);
+        EXPECT_NEAR(r(k.link).gmwater, 0.002 * k.share * w, 1e-10);
+        EXPECT_NEAR(r(k.link).vup, 0.002 * k.share * 1e-4 * MW, 1e-11);
+    }
     EXPECT_FLOAT_EQ(c.ventdiff, 70.0f);
     EXPECT_FLOAT_EQ(c.gmout, 0.003f);
 }

@@ -51,7 +51,9 @@ protected:
     std::unique_ptr<EngineWorld> w = tarven::testing::makeWorld();
 };
 
-TEST_F(GasLinks, DuctFlowOfTheLowestNumberedLink) {
+// The unit's duct takes the flows of all the links it starts; it names the
+// lowest-numbered one. Each link draws its share of the duct.
+TEST_F(GasLinks, DuctFlowOfAllTheLinksOfAUnit) {
     w->unit(1, 5, 1).temp = 35;
     link(2, 1, 2, 200);
     link(3, 1, 3, 999); // a second link from unit 1
@@ -60,8 +62,12 @@ TEST_F(GasLinks, DuctFlowOfTheLowestNumberedLink) {
     result(4).ventgas = 9;
     run([](Engine& e) { calcductflow(e); });
     EXPECT_EQ(result(1).linkno, 2);
-    EXPECT_EQ(result(1).ventgas, 200.0f);
-    EXPECT_CLOSE(result(1).gmduct, 0.007913961039);
+    EXPECT_EQ(result(1).ventgas, 1199.0f);
+    // 1199 cm3/s at 35 C: 1199 / 22400 x 273 / 308 mol/s.
+    EXPECT_CLOSE(result(1).gmduct, 0.04744419642857143);
+    EXPECT_NEAR(ductshare(w->project, 2), 200.0 / 1199, 1e-12);
+    EXPECT_NEAR(ductshare(w->project, 3), 999.0 / 1199, 1e-12);
+    EXPECT_EQ(ductshare(w->project, 4), 0.0);
     EXPECT_EQ(result(2).linkno, 0);
     EXPECT_EQ(result(4).linkno, 0); // cleared
     EXPECT_EQ(result(4).ventgas, 0.0f);

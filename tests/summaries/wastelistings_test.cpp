@@ -159,7 +159,7 @@ TEST_F(WasteListings, CompoundOneHundredIsListed) {
     EXPECT_EQ(lines.back(), "      compound 100 4.5 ppmw");
 }
 
-TEST_F(WasteListings, VentPatternsCountOpenUnitsAndLeaveSealedLinesOut) {
+TEST_F(WasteListings, VentPatternsCountTheAirEachUnitExchangesWithTheAtmosphere) {
     fixture();
     session->report.printdetails = 1;
     const Lines expected = {
@@ -180,14 +180,18 @@ TEST_F(WasteListings, VentPatternsCountOpenUnitsAndLeaveSealedLinesOut) {
         "No. Name                     Unit type                open or   air in    air out",
         "__________________                                    sealed    (L/s)     (L/s)",
         "",
-        " 1  drain A                  unit type 3              open       .15575    .03525",
-        " 2  hub B                    unit type 5              open       0         .05",
+        // Without a calculation the open units let out at their surfaces
+        // what their vents take in (hub B takes in at its surface what its
+        // vent lets out); the line flows stored without their results move
+        // no air of the atmosphere.
+        " 1  drain A                  unit type 3              open       .1205     .1205",
+        " 2  hub B                    unit type 5              open       .04       .04",
         " 3  sealed sump              unit type 7              sealed     .015      0",
         " 4  vent link                unit type 16             sealed     0         0",
         " 6  own flow hub             unit type 4              open       0         0",
         "______________",
-        " total in L/s   .17075",
-        " total out L/s   .08525",
+        " total in L/s   .1755",
+        " total out L/s   .1605",
     };
     EXPECT_EQ(run(ventpatterns), expected);
     EXPECT_EQ(session->report.printdetails, 0);

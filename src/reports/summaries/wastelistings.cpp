@@ -5,6 +5,7 @@
 #include "core/textutil.h"
 #include "engine/water.h"
 #include "reports/summaries/listingframe.h"
+#include "reports/summaries/nodegas.h"
 #include "session/session.h"
 
 #include <cstddef>
@@ -127,23 +128,11 @@ void ventpatterns(ReportContext& c) {
     for (int i = 1; i <= lastunit(s); ++i) {
         if (!vented(i)) continue;
         const unitrec& u = unitat(s, i);
-        // A vent flow above 0 is outside air drawn in through the opening,
-        // below 0 headspace air let out. A line flow above 0 moves down the
-        // line: an open unit takes it in from the air and, when the unit
-        // below is open too, it leaves to the air there (below 0 the other
-        // way round).
-        float in = u.vent >= 0 ? u.vent : 0;
-        float out = u.vent >= 0 ? 0 : -u.vent;
+        // The air the unit takes in from the atmosphere and lets out to it,
+        // as its node gas flow summary lists them.
+        const UnitAir air = unitair(s.project, s.calc, i);
+        const float in = static_cast<float>(air.in), out = static_cast<float>(air.out);
         const bool open = u.open == 1;
-        if (open) {
-            if (u.uvent >= 0) in += u.uvent;
-            else out += -u.uvent;
-            const int down = u.endunit;
-            if (down >= 1 && down <= maxUnits && unitat(s, down).open == 1) {
-                if (u.uvent >= 0) out += u.uvent;
-                else in += -u.uvent;
-            }
-        }
         totalin += in;
         totalout += out;
         wrappedrow(r, at,

@@ -10,6 +10,7 @@
 #include "engine/road.h"
 #include "engine/sums.h"
 #include "engine/water.h"
+#include "reports/summaries/nodegas.h"
 #include "reports/summaries/resultlines.h"
 #include "reports/unitbalance/unitinput.h"
 #include "session/compoundestimates.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr int lastReportUnit = 401;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i >= 0 && i <= lastReportUnit ? i : 0); }
-bool isunit(int i) { return i >= 1 && i <= maxUnits; }
 
 // What the sections read of the run.
 struct Detail {
@@ -59,10 +59,6 @@ struct Detail {
         return out;
     }
 };
-
-// A sum whose magnitude lies below what single-precision terms of the given
-// total magnitude can resolve is rounding noise: it prints as 0.
-double resolved(double sum, double scale) { return std::fabs(sum) <= scale * 1e-6 ? 0.0 : sum; }
 
 // A balance of gas flows (cm3/s): the air-flow network closes its nodes to
 // its convergence tolerance, below which what is left prints as 0.
@@ -178,20 +174,6 @@ void balancerow(Report& r, std::string_view label, std::string_view load, std::s
     row(r, balanceColumns, "", label, load, flow, y, fe);
 }
 
-// The molar gas volume at the unit's temperature, cm3/mol: of the lift
-// station's headspace air (gmunit), and of the molar flows of the air-flow
-// network (gmup, gmtoup), each as its model works it out.
-double molarvolume(const unitrec& un) { return (static_cast<double>(un.temp) + gasZeroC) * gasMolarVolume / gasZeroC; }
-
-// The headspace air the unit lets out to the atmosphere (cm3/s): gmunit
-// (the lift station's displaced air, which its vent flow has brought in) at
-// the molar volume of the unit's other molar flows; 0 when gmunit is not
-// above 0. Every table books it as leaving.
-double airletout(const Detail& d) {
-    const resultrec& q = d.mine();
-    return q.gmunit > 0 ? q.gmunit * molarvolume(d.me()) : 0.0;
-}
-
 // What the gas table found: its load balance and the gas flow (cm3/s) that
 // leaves an open unit at its surface.
 struct GasLoads {
@@ -212,43 +194,12 @@ double toventgas(const resultrec& q) {
     return (static_cast<double>(q.cwaste) - q.ewaste) * static_cast<double>(q.fevent);
 }
 
-// The gas flows that meet in the unit (cm3/s), as the gas table books them.
-struct GasFlows {
-    double vent = 0, up = 0, toup = 0, line = 0, out = 0, duct = 0, links = 0;
-    // An open unit's headspace is the open air: what reaches it and goes
-    // neither down the line nor back up leaves at its surface with its
-    // emission.
-    double surface = 0;
-    double balance() const { return vent + up - toup - line - out - duct + links - surface; }
-    double magnitude() const {
-        return std::fabs(vent) + std::fabs(up) + std::fabs(toup) + std::fabs(line) + std::fabs(out) +
-               std::fabs(duct) + std::fabs(links) + std::fabs(surface);
-    }
-};
-
-GasFlows gasflows(const Detail& d) {
-    const unitrec& un = d.me();
-    const resultrec& q = d.mine();
-    const double V = molarvolume(un);
-    GasFlows g;
-    g.vent = un.vent;
-    g.up = q.gmup * V;
-    g.toup = q.gmtoup * V;
-    g.line = q.ventdiff;
-    g.out = airletout(d);
-    g.duct = q.ventgas;
-    g.links = q.ventin;
-    // Below what the flows resolve it is rounding noise: nothing leaves.
-    if (un.open == 1) g.surface = resolved(g.balance(), g.magnitude());
-    return g;
-}
-
 GasLoads gasbalance(Detail& d) {
     Report& r = d.r;
     const unitrec& un = d.me();
     const resultrec& q = d.mine();
     const float MW = static_cast<float>(d.mw());
-    const GasFlows g = gasflows(d);
+    const GasFlows g = gasflows(d.p, d.calc, d.u);
 
     r.printline("  Gas Material balance______________");
     balancerow(r, "Name", " load", "flow", " Y", " fe ");
@@ -289,8 +240,10 @@ GasLoads gasbalance(Detail& d) {
     balancerow(r, "air emissions ", loadfmt(q.e), un.open == 1 ? numtext(static_cast<float>(g.surface / 1000)) : "", "", " ");
     if (L1 < 0) balancerow(r, "  of which up the vent ", loadfmt(-L1), "", "", " ");
     balancerow(r, "gas out unit line exit ", loadfmt(L6), fmtnum(q.ventdiff / 1000), gasfraction(q.yline, L6), sharetext(q.feline, q.cline));
-    const float F7 = q.ventgas / 1000;
-    balancerow(r, "gas out duct ", loadnum(conduit), numtext(F7), gasfraction(q.yline, conduit), "");
+    // A row for each link that takes the unit's duct gas.
+    for (const DuctLink& k : ductlinks(d.p, d.calc, d.u))
+        balancerow(r, "gas out duct ", loadnum(k.load), numtext(static_cast<float>(k.flow / 1000)),
+                   gasfraction(q.yline, k.load), "");
 
     const double Lbal = static_cast<double>(L1) + q.ewaste + hub + W + L3 + q.vup - L4 - L6 - emitted - conduit;
     // Each term is a product of single-precision factors worked out where
@@ -303,84 +256,18 @@ GasLoads gasbalance(Detail& d) {
     return {Lbal, g.surface};
 }
 
-// Vent link k brings gas to the unit: it ends at the unit and does not start
-// there (the gas a unit's own link carries is the unit's own).
-bool bringsgas(const Detail& d, int k) {
-    const unitrec& link = d.unit(k);
-    return link.type == 16 && k != d.u && link.endunit == d.u && link.startunit != d.u;
-}
-
-// The gas a unit's line carries on (cm3/s): its line flow less what its own
-// duct takes at its node; a unit other than a collection unit has no duct
-// there.
-float afterduct(const Detail& d, int k) {
-    const unitrec& f = d.unit(k);
-    return f.type < 16 ? f.uvent - d.res(k).ventgas : f.uvent;
-}
-
-void nodegassummary(Detail& d, const GasLoads& gas) {
+void nodegassummary(Detail& d) {
     Report& r = d.r;
-    const unitrec& un = d.me();
     static const NumberMask unitmask("####  ");
     static const NumberMask flowmask("  ######.#");
-    const auto line = [&](std::string_view label, int k, float value) {
-        r.printline(std::string(label) + unitmask.apply(static_cast<double>(k)) + flowmask.apply(value));
-    };
     r.printline("  Node Gas flow summary______________");
     double S = 0, scale = 0;
-    std::array<int, 7> candidates{};
-    for (std::size_t j = 0; j < 6; ++j) candidates[j] = d.node(d.u).N[j];
-    candidates[6] = d.u;
-    for (int k : candidates) {
-        // Slots outside the unit numbers are no feeders.
-        if (!isunit(k)) continue;
-        const unitrec& f = d.unit(k);
-        std::string_view label;
-        float value = 0;
-        if (f.type == 16) {
-            // A duct that draws from the line of a unit draining here: its
-            // start unit lists the gas as leaving through its duct, and its
-            // line brings here what is left after it. What a duct brings
-            // here arrives at the node.
-            if (!bringsgas(d, k)) continue;
-            label = "Flow added from duct  ";
-            value = f.uvent;
-        } else if (d.node(k).openshare > 0) {
-            label = "Flow to atm. upstream from open line  ";
-            value = -d.node(k).openshare;
-        } else if (k == d.u) {
-            label = "Flow added from line downstream ";
-            value = -afterduct(d, k);
-        } else {
-            label = "Flow added from line ";
-            value = afterduct(d, k);
-        }
-        line(label, k, value);
+    for (const NodeGasRow& row : nodegasrows(d.p, d.calc, d.u)) {
+        const float value = static_cast<float>(row.value);
+        r.printline(row.label + (row.numbered ? unitmask.apply(static_cast<double>(row.unit)) : std::string()) +
+                    flowmask.apply(value));
         S += value;
         scale += std::fabs(value);
-    }
-    line("Flow added from unit vent ", d.u, un.vent);
-    S += un.vent;
-    scale += std::fabs(un.vent);
-    // The unit's own duct (the vent link that starts at it), as the gas
-    // table counts it.
-    if (const float duct = d.mine().ventgas; duct != 0) {
-        line("Flow out unit duct ", d.u, -duct);
-        S -= duct;
-        scale += std::fabs(duct);
-    }
-    const double out = airletout(d);
-    if (out > 0) {
-        // The air the unit lets out, which its vent flow has brought in.
-        S -= out;
-        scale += out;
-        r.printline("Flow from atmosphere to unit  " + flowmask.apply(static_cast<float>(-out)));
-    }
-    if (un.open == 1) {
-        // What leaves at the open surface, as the gas table books it.
-        line("Flow to atm. at open unit surface ", d.u, static_cast<float>(-gas.surface));
-        S -= gas.surface;
-        scale += std::fabs(gas.surface);
     }
     S = resolvedgas(d.p, S, scale);
     r.printline("balance gas flow       " + formatmask(static_cast<float>(S), "   ######.#") + " cc/s");
@@ -495,13 +382,13 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
                 if (self) {
                     load = -(static_cast<double>(q.gmline) * q.yline * MW);
                     flow = -un.uvent / 1000.0;
-                } else if (bringsgas(d, i)) {
+                } else if (bringsgas(d.p, d.u, i)) {
                     load = static_cast<double>(f.gmvent) * f.yvent * MW;
                     flow = fu.uvent / 1000.0;
                 } else if (lineofcollection) {
                     // A feeder's line brings the gas left after its own duct.
                     load = static_cast<double>(f.gmout) * f.yout * MW;
-                    flow = afterduct(d, i) / 1000.0;
+                    flow = afterduct(d.p, d.calc, i) / 1000.0;
                 } else {
                     load = flow = 0;
                 }
@@ -538,7 +425,7 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
     }
     if (q.gmunit > 0) {
         // The air the unit lets out leaves the node.
-        const double air = -airletout(d) / 1000;
+        const double air = -airletout(d.p, d.calc, d.u) / 1000;
         put(d.u, "ambient air to unit ", 0.0, air);
         t.flow += air;
         t.flowscale += std::fabs(air);
@@ -576,7 +463,11 @@ void linebalance(Detail& d) {
     };
     put("gas to line  ", q.vline, tv(un.uvent / 1000));
     put("gas out line  ", q.vout, tv(q.ventdiff / 1000));
-    if (duct) put("duct outflow  ", conduit, tv(q.ventgas / 1000));
+    // A row for each link that takes the unit's duct gas, under its number.
+    if (duct)
+        for (const DuctLink& k : ductlinks(d.p, d.calc, d.u))
+            row(r, nodeColumns, numtext(k.link), "duct outflow  ", tv(static_cast<float>(realload(k.load))),
+                tv(static_cast<float>(k.flow / 1000)), "", "");
     put("liquid to line  ", q.cline, tv(un.wflow));
     put("liquid out line  ", q.cout, tv(un.wflow));
     if (q.eline > 0) put("open line emis.  ", q.eline, "");
@@ -609,7 +500,7 @@ void hardpipesection(ReportContext& c, int u) {
 float gasliquidbalances(ReportContext& c, int u) {
     Detail d(c, u);
     const GasLoads gas = gasbalance(d);
-    nodegassummary(d, gas);
+    nodegassummary(d);
     float Qin = 0;
     const double Lliq = liquidbalance(d, c, Qin);
     combinedbalance(d, gas, Lliq);
@@ -618,7 +509,7 @@ float gasliquidbalances(ReportContext& c, int u) {
 
 void nodelinebalances(ReportContext& c, int u, float inflow) {
     Detail d(c, u);
-    nodebalance(d, c, inflow, gasflows(d).surface);
+    nodebalance(d, c, inflow, gasflows(d.p, d.calc, d.u).surface);
     linebalance(d);
 }
 

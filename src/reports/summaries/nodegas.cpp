@@ -1,0 +1,143 @@
+#include "reports/summaries/nodegas.h"
+
+#include "core/idealgas.h"
+#include "engine/gaslinks.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace tarven::reports {
+
+namespace {
+
+constexpr int lastRecord = 401;
+
+std::size_t at(int i) { return static_cast<std::size_t>(i >= 0 && i <= lastRecord ? i : 0); }
+bool isunit(int i) { return i >= 1 && i <= maxUnits; }
+
+const unitrec& unitof(const Project& p, int i) { return p.units[at(i)]; }
+const resultrec& resultof(const Calc& c, int i) { return c.unitresults[at(i)]; }
+
+} // namespace
+
+double resolved(double sum, double scale) { return std::fabs(sum) <= scale * 1e-6 ? 0.0 : sum; }
+
+double molarvolume(const unitrec& un) { return (static_cast<double>(un.temp) + gasZeroC) * gasMolarVolume / gasZeroC; }
+
+double airletout(const Project& p, const Calc& c, int u) {
+    const resultrec& q = resultof(c, u);
+    return q.gmunit > 0 ? q.gmunit * molarvolume(unitof(p, u)) : 0.0;
+}
+
+double GasFlows::magnitude() const {
+    return std::fabs(vent) + std::fabs(up) + std::fabs(toup) + std::fabs(line) + std::fabs(out) + std::fabs(duct) +
+           std::fabs(links) + std::fabs(surface);
+}
+
+GasFlows gasflows(const Project& p, const Calc& c, int u) {
+    const unitrec& un = unitof(p, u);
+    const resultrec& q = resultof(c, u);
+    const double V = molarvolume(un);
+    GasFlows g;
+    g.vent = un.vent;
+    g.up = q.gmup * V;
+    g.toup = q.gmtoup * V;
+    g.line = q.ventdiff;
+    g.out = airletout(p, c, u);
+    g.duct = q.ventgas;
+    g.links = q.ventin;
+    // Below what the flows resolve it is rounding noise: nothing leaves.
+    if (un.open == 1) g.surface = resolved(g.balance(), g.magnitude());
+    return g;
+}
+
+bool bringsgas(const Project& p, int u, int k) {
+    const unitrec& link = unitof(p, k);
+    return link.type == 16 && k != u && link.endunit == u && link.startunit != u;
+}
+
+float afterduct(const Project& p, const Calc& c, int k) {
+    const unitrec& f = unitof(p, k);
+    return f.type < 16 ? f.uvent - resultof(c, k).ventgas : f.uvent;
+}
+
+std::vector<DuctLink> ductlinks(const Project& p, const Calc& c, int u) {
+    const float duct = resultof(c, u).ventgas;
+    const double load = c.ventrec[at(u)].conduitload;
+    const double MW = c.curcompound.mw;
+    std::vector<DuctLink> links;
+    double carried = 0;
+    for (int l = 1; l <= std::min<int>(p.unitcount, maxUnits); ++l) {
+        const unitrec& link = unitof(p, l);
+        if (link.type != 16 || link.startunit != u) continue;
+        const double share = ductshare(p, l);
+        if (!(share > 0)) continue;
+        const resultrec& lr = resultof(c, l);
+        // What the link carries, to split the duct's load by.
+        const double own = std::max(0.0, static_cast<double>(lr.gmvent) * lr.yvent * MW);
+        links.push_back({l, share * duct, own});
+        carried += own;
+    }
+    if (links.empty()) return {{u, duct, load}};
+    for (DuctLink& k : links) k.load = carried > 0 ? load * k.load / carried : load * k.flow / duct;
+    return links;
+}
+
+std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
+    std::vector<NodeGasRow> rows;
+    const unitrec& un = unitof(p, u);
+    const ventrec& node = c.ventrec[at(u)];
+    std::array<int, 7> candidates{};
+    for (std::size_t j = 0; j < 6; ++j) candidates[j] = node.N[j];
+    candidates[6] = u;
+    for (int k : candidates) {
+        // Slots outside the unit numbers are no feeders.
+        if (!isunit(k)) continue;
+        const unitrec& f = unitof(p, k);
+        if (f.type == 16) {
+            // A duct that draws from the line of a unit draining here: its
+            // start unit lists the gas as leaving through its duct, and its
+            // line brings here what is left after it. What a duct brings
+            // here arrives at the node.
+            if (bringsgas(p, u, k)) rows.push_back({"Flow added from duct  ", k, true, f.uvent, false});
+        } else if (c.ventrec[at(k)].openshare > 0) {
+            rows.push_back({"Flow to atm. upstream from open line  ", k, true, -c.ventrec[at(k)].openshare, true});
+        } else if (k == u) {
+            rows.push_back({"Flow added from line downstream ", k, true, -afterduct(p, c, k), false});
+        } else {
+            rows.push_back({"Flow added from line ", k, true, afterduct(p, c, k), false});
+        }
+    }
+    rows.push_back({"Flow added from unit vent ", u, true, un.vent, true});
+    // The unit's own duct: every vent link that starts at the unit takes
+    // its share of it, as the gas table counts it.
+    if (resultof(c, u).ventgas != 0)
+        for (const DuctLink& k : ductlinks(p, c, u)) rows.push_back({"Flow out unit duct ", k.link, true, -k.flow, false});
+    // The air the unit lets out, which its vent flow has brought in.
+    if (const double out = airletout(p, c, u); out > 0)
+        rows.push_back({"Flow from atmosphere to unit  ", 0, false, -out, true});
+    // What leaves at the open surface, as the gas table books it.
+    if (un.open == 1) rows.push_back({"Flow to atm. at open unit surface ", u, true, -gasflows(p, c, u).surface, true});
+    return rows;
+}
+
+UnitAir unitair(const Project& p, const Calc& c, int u) {
+    UnitAir air;
+    const unitrec& un = unitof(p, u);
+    if (un.type < 1 || un.type >= 16 || un.type == 14) {
+        // No node of the collection system: its vent flow alone.
+        if (un.vent > 0) air.in = un.vent;
+        else air.out = -un.vent;
+        return air;
+    }
+    for (const NodeGasRow& row : nodegasrows(p, c, u)) {
+        if (!row.atmosphere) continue;
+        if (row.value > 0) air.in += row.value;
+        else air.out -= row.value;
+    }
+    return air;
+}
+
+} // namespace tarven::reports

@@ -1,0 +1,82 @@
+// The air that meets at a collection unit's node, as its detailed report's
+// node gas flow summary lists it: what the lines, ducts and vent bring and
+// take, and what the unit takes in from and lets out to the atmosphere. The
+// vent pattern listing counts a unit's air in and out from the same rows.
+#pragma once
+
+#include "core/project.h"
+#include "engine/calc.h"
+
+#include <string>
+#include <vector>
+
+namespace tarven::reports {
+
+// A sum whose magnitude lies below what single-precision terms of the given
+// total magnitude can resolve is rounding noise: 0.
+double resolved(double sum, double scale);
+
+// The molar gas volume at the unit's temperature, cm3/mol: of the lift
+// station's headspace air (gmunit), and of the molar flows of the air-flow
+// network (gmup, gmtoup), each as its model works it out.
+double molarvolume(const unitrec& un);
+
+// The headspace air unit u lets out to the atmosphere (cm3/s): gmunit (the
+// lift station's displaced air, which its vent flow has brought in) at the
+// molar volume of the unit's other molar flows; 0 when gmunit is not above 0.
+double airletout(const Project& p, const Calc& c, int u);
+
+// The gas flows that meet in unit u (cm3/s), as its gas table books them.
+struct GasFlows {
+    double vent = 0, up = 0, toup = 0, line = 0, out = 0, duct = 0, links = 0;
+    // An open unit's headspace is the open air: what reaches it and goes
+    // neither down the line nor back up leaves at its surface with its
+    // emission.
+    double surface = 0;
+    double balance() const { return vent + up - toup - line - out - duct + links - surface; }
+    double magnitude() const;
+};
+GasFlows gasflows(const Project& p, const Calc& c, int u);
+
+// Vent link k brings gas to unit u: it ends at the unit and does not start
+// there (the gas a unit's own link carries is the unit's own).
+bool bringsgas(const Project& p, int u, int k);
+
+// The gas unit k's line carries on (cm3/s): its line flow less what its own
+// duct takes at its node; a unit other than a collection unit has no duct
+// there.
+float afterduct(const Project& p, const Calc& c, int k);
+
+// What each vent link that starts at unit u takes of the unit's duct: its
+// flow (cm3/s, its share of the duct's `ventgas`) and its load (g/s, its
+// part of the duct's load `conduitload`, as the links carry it: the link
+// that carries on the gas other links bring takes that too). Without a link
+// that starts at the unit, the duct alone under the unit's own number.
+struct DuctLink {
+    int link = 0;
+    double flow = 0, load = 0;
+};
+std::vector<DuctLink> ductlinks(const Project& p, const Calc& c, int u);
+
+// One row of the node gas flow summary: its label, the unit it names (none
+// for the air a unit lets out), its flow into the node (cm3/s, below 0 out
+// of it), and whether the flow is exchanged with the atmosphere.
+struct NodeGasRow {
+    std::string label;
+    int unit = 0;
+    bool numbered = true;
+    double value = 0;
+    bool atmosphere = false;
+};
+std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u);
+
+// The air unit u takes in from the atmosphere and lets out to it (cm3/s),
+// the sums of its node gas flow summary's rows with the atmosphere. A unit
+// that has no such summary (a pressure conduit, a vent link, a treatment
+// unit) takes in its vent flow above 0 and lets out one below 0.
+struct UnitAir {
+    double in = 0, out = 0;
+};
+UnitAir unitair(const Project& p, const Calc& c, int u);
+
+} // namespace tarven::reports
