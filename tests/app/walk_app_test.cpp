@@ -175,8 +175,8 @@ TEST_F(MainWindowWalk, SurfaceBiotreatmentFollowedAsTheWindowSaysTakesEachWasteO
 // The walk-through left open while the user turns to another project:
 // File > "Load project" of the municipal sewer, "Import units spreadsheet
 // .txt file", "New project" and the predecessor import each close it, so no
-// row of it is left to write into the units that came (the issue seen: row
-// 1's "Edit properties" made the loaded manhole 1 a unit of type 0).
+// row of it is left to write into the units that came (row
+// 1's "Edit properties" would make the loaded manhole 1 a unit of type 0).
 TEST_F(MainWindowWalk, AnotherProjectClosesTheWalkThrough) {
     window->show();
     tarven::testing::TempDir dir;
