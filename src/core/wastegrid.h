@@ -19,6 +19,7 @@ inline constexpr int wasteGridRows = 112;    // rows 0..111; row 111 stays empty
 inline constexpr int wasteGridCols = 101;    // columns 0..100
 inline constexpr int wasteGridFieldRows = 10; // rows 1..10 hold the waste fields
 inline constexpr int wasteGridDissolvedRow = 4; // "dis.sol(ppm)"
+inline constexpr int wasteGridFlowRow = 7;      // "flow (l/s)"
 inline constexpr int wasteGridCompounds = 100; // rows 11..110 hold compounds 1..100
 inline constexpr int sheetWasteColumns = 30;   // the waste columns a waste sheet holds
 inline constexpr double wasteGridLabelWidth = 3400; // twips, column 0

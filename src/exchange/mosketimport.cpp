@@ -224,6 +224,9 @@ MosketImportEnd cmdmosketimp(Session& s, MosketLogState& log, const std::functio
     const int L = s.mainview().list3().count();
     s.project = *r.project;
     s.calc.unitresults = *r.results;
+    // The project is the imported one now: the main window and the
+    // walk-through let go of the units they showed.
+    releaseunits(s);
     for (std::size_t i = 0; i < r.names.size(); ++i) {
         grid.setText(wasteGridFieldRows + 1 + L + static_cast<int>(i), 0, r.names[i]);
         s.mainview().list3().append(r.names[i]);

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int dropType = 13;
 constexpr int manholeType = 5;
+constexpr int ventLinkType = 16;
 constexpr int manholeTemplate = 5;
 
 template <class T>
@@ -146,12 +147,18 @@ int SewerNetwork::nodeof(int unit) const { return position(nodes, unit); }
 SewerNetwork sewernetwork(const Project& p, int sheet) {
     SewerNetwork n;
     const int count = std::clamp<int>(p.unitcount, 0, maxUnits);
+    // A vent link carries headspace gas and no water: it is no line of the
+    // models, and a unit whose start unit is a vent link heads its line.
+    const auto ventlink = [&p](int unit) {
+        const unitrec* u = unitat(p, unit);
+        return u && u->type == ventLinkType;
+    };
     for (int i = 1; i <= count; ++i) {
         const unitrec& u = p.units[i];
-        if (u.type == 0 || u.sheet != sheet) continue;
+        if (u.type == 0 || u.type == ventLinkType || u.sheet != sheet) continue;
         if (u.type != dropType) {
             n.branches.push_back(i);
-            if (u.startunit != 0) n.nodes.push_back(i);
+            if (u.startunit != 0 && !ventlink(u.startunit)) n.nodes.push_back(i);
         } else {
             n.drops.push_back(i);
         }
@@ -165,7 +172,7 @@ SewerNetwork sewernetwork(const Project& p, int sheet) {
     if (n.exitunit == 0) {
         for (int i = 1; i <= count; ++i) {
             const unitrec& u = p.units[i];
-            if (u.type == 0 || u.sheet != sheet) continue;
+            if (u.type == 0 || u.type == ventLinkType || u.sheet != sheet) continue;
             const unitrec* below = unitat(p, u.endunit);
             if (below && below->type != 0 && below->sheet != sheet) n.exitunit = i;
         }

@@ -32,10 +32,13 @@ struct NodeMember {
 };
 
 // One sheet as the models number it. Each list holds unit numbers; a unit's
-// position in a list (from 1) is the number the model knows it by.
+// position in a list (from 1) is the number the model knows it by. Vent
+// links (type 16) carry headspace gas and no water, and the models have no
+// such line: they are in none of the lists, and a unit whose start unit is a
+// vent link heads its line, as a unit without one does.
 struct SewerNetwork {
-    std::vector<int> branches;   // units of a type other than 13
-    std::vector<int> nodes;      // branch units with a start unit
+    std::vector<int> branches;   // units of a type other than 13 and 16
+    std::vector<int> nodes;      // branch units with a start unit that is no vent link
     std::vector<int> drops;      // units of type 13
     std::vector<int> sources;
     std::vector<int> manholes;   // units of type 5

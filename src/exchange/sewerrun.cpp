@@ -1,7 +1,9 @@
 #include "exchange/sewerrun.h"
 
 #include "core/fixedrec.h"
+#include "core/textutil.h"
 #include "exchange/sewerinputs.h"
+#include "session/projectcommands.h"
 #include "platform/process.h"
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace tarven::exchange {
 
@@ -70,16 +73,88 @@ void closereport(Session& s, const std::function<void()>& showreport) {
     if (showreport) showreport();
 }
 
-} // namespace
+// The work folder's record of the runs: which run wrote the output files
+// that are there, and the last run when it wrote none. One line per entry,
+// its fields separated by tabs.
+struct RunRecord {
+    struct Output {
+        std::string when, project, compound;
+    };
+    struct NoOutput {
+        std::string when, compound, why;
+    };
+    std::optional<Output> output;     // the run the output files come from
+    std::optional<NoOutput> nooutput; // the last run, when it wrote no output
+};
 
-void quorheading(Session& s) {
+constexpr const char* outputEntry = "output";
+constexpr const char* noOutputEntry = "no output";
+
+std::string recordfield(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return std::string(trimends(text));
+}
+
+RunRecord readrecord(const std::string& work) {
+    RunRecord r;
+    const auto text = readtext(work + sewerRunRecordName);
+    if (!text) return r;
+    std::istringstream in(*text);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> f;
+        for (std::size_t at = 0;;) {
+            const std::size_t tab = line.find('\t', at);
+            f.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+            if (tab == std::string::npos) break;
+            at = tab + 1;
+        }
+        if (f.size() == 4 && f[0] == outputEntry) r.output = RunRecord::Output{f[1], f[2], f[3]};
+        if (f.size() == 4 && f[0] == noOutputEntry) r.nooutput = RunRecord::NoOutput{f[1], f[2], f[3]};
+    }
+    return r;
+}
+
+// A record that cannot be written leaves none: the viewer then names no run
+// rather than a wrong one.
+void writerecord(const std::string& work, const RunRecord& r) {
+    std::string text;
+    if (r.output)
+        text += std::string(outputEntry) + "\t" + recordfield(r.output->when) + "\t" + recordfield(r.output->project) +
+                "\t" + recordfield(r.output->compound) + "\n";
+    if (r.nooutput)
+        text += std::string(noOutputEntry) + "\t" + recordfield(r.nooutput->when) + "\t" +
+                recordfield(r.nooutput->compound) + "\t" + recordfield(r.nooutput->why) + "\n";
+    const std::string path = work + sewerRunRecordName;
+    if (!writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
+        std::error_code ec;
+        fs::remove(path, ec);
+    }
+}
+
+std::string compoundname(const Session& s) { return std::string(trimright(s.calc.curcompound.name)); }
+
+// The run ends without output: the record says so, and keeps naming the run
+// whose output files are still there.
+void recordnooutput(Session& s, const std::string& when, const std::string& why) {
+    const std::string& work = s.databases.workfolder;
+    RunRecord r = readrecord(work);
+    r.nooutput = RunRecord::NoOutput{when, compoundname(s), why};
+    writerecord(work, r);
+}
+
+void heading(Session& s, const std::string& title, const std::string& compound) {
     Report& r = s.report;
     r.reportcount = 0;
     r.printline("         Quorvane Outside Battery Run  " + platform::datetext(s.platform.clock.now()));
-    r.printline("  " + padded(s.project.sysdesc.maintitle.str(), 40) + "   " + padded(s.calc.curcompound.name, 40));
+    r.printline("  " + padded(title, 40) + "   " + padded(compound, 40));
     r.printline(std::string("  "));
     r.pagetable() = "3";
 }
+
+} // namespace
+
+void quorheading(Session& s) { heading(s, s.project.sysdesc.maintitle.str(), s.calc.curcompound.name); }
 
 void quorsection(Report& r, const std::string& heading, const std::string& path) {
     const std::string rule(80, '_');
@@ -121,22 +196,32 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
     SewerRunResult result;
     touchquorstuf(s.databases.datafolder);
     const std::string& work = s.databases.workfolder;
+    const std::string when = shortdatetime(s.platform.clock.now());
+    // A run that ends without output says why in the record of the runs
+    // before the message box, so the viewer never passes an earlier run's
+    // output off as this one's.
+    const auto nooutput = [&](SewerRunEnd end, const std::string& why) {
+        recordnooutput(s, when, why);
+        fail(s, result, end, why);
+        return result;
+    };
     try {
         writesewerinputs(s);
     } catch (const SewerExchangeError& e) {
-        fail(s, result, SewerRunEnd::Failed, e.what());
-        return result;
+        return nooutput(SewerRunEnd::Failed, e.what());
     }
 
     // Only what this run writes may be shown as its output.
-    for (const char* name : {"isbl.out", "trnk.out"}) {
-        std::error_code ec;
-        fs::remove(work + name, ec);
-        if (ec) {
-            fail(s, result, SewerRunEnd::Failed, work + name + " from an earlier run cannot be deleted (" + ec.message() + ")");
-            return result;
+    const auto removeoutputs = [&]() -> std::string {
+        for (const char* name : {"isbl.out", "trnk.out"}) {
+            std::error_code ec;
+            fs::remove(work + name, ec);
+            if (ec) return work + name + " from an earlier run cannot be deleted (" + ec.message() + ")";
         }
-    }
+        return {};
+    };
+    if (const std::string why = removeoutputs(); !why.empty()) return nooutput(SewerRunEnd::Failed, why);
+    writerecord(work, RunRecord{std::nullopt, RunRecord::NoOutput{when, compoundname(s), "the models did not end"}});
 
     platform::ChildProcess script;
     platform::ProcessStart start;
@@ -145,10 +230,7 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
     start.workingFolder = work;
     start.environment = {"TARVEN_APPFOLDER=" + s.databases.appfolder};
     std::string why;
-    if (!script.start(start, &why)) {
-        fail(s, result, SewerRunEnd::Failed, "the command script cannot be started: " + why);
-        return result;
-    }
+    if (!script.start(start, &why)) return nooutput(SewerRunEnd::Failed, "the command script cannot be started: " + why);
 
     using clock = std::chrono::steady_clock;
     const auto begun = clock::now();
@@ -169,25 +251,25 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
         wait.progress(static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count()));
         std::this_thread::sleep_for(pollInterval);
     }
-    if (stopped) script.stopgroup();
+    if (stopped) {
+        script.stopgroup();
+        // What the stopped models wrote so far is no output of a run.
+        removeoutputs();
+    }
     wait.done();
-    if (stopped == SewerRunEnd::Cancelled) {
-        fail(s, result, *stopped, "The run was cancelled; the models were stopped.");
-        return result;
-    }
-    if (stopped == SewerRunEnd::TimedOut) {
-        fail(s, result, *stopped,
-             "The models did not finish within " + std::to_string(limitseconds) + " seconds and were stopped.");
-        return result;
-    }
+    if (stopped == SewerRunEnd::Cancelled) return nooutput(*stopped, "The run was cancelled; the models were stopped.");
+    if (stopped == SewerRunEnd::TimedOut)
+        return nooutput(*stopped, "The models did not finish within " + std::to_string(limitseconds) +
+                                      " seconds and were stopped.");
     for (const char* name : {"isbl.out", "trnk.out"}) {
         if (!fs::exists(work + name)) {
-            fail(s, result, SewerRunEnd::Failed,
-                 "The models ended without writing " + work + name + " (the command script ended with status " +
-                     std::to_string(script.exitstatus()) + ").");
-            return result;
+            removeoutputs();
+            return nooutput(SewerRunEnd::Failed, "The models ended without writing " + work + name +
+                                                     " (the command script ended with status " +
+                                                     std::to_string(script.exitstatus()) + ").");
         }
     }
+    writerecord(work, RunRecord{RunRecord::Output{when, s.project.sysdesc.maintitle.str(), compoundname(s)}, {}});
 
     quorheading(s);
     quorsection(s.report, isblHeading, work + "isbl.in");
@@ -201,7 +283,22 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
 
 void cmdviewquor(Session& s, const std::function<void()>& showreport) {
     const std::string& work = s.databases.workfolder;
-    quorheading(s);
+    const RunRecord r = readrecord(work);
+    const bool outputs = fs::exists(work + "isbl.out") || fs::exists(work + "trnk.out");
+    // The heading names the run the files come from, never the compound
+    // chosen since.
+    if (outputs && r.output)
+        heading(s, r.output->project, r.output->compound);
+    else
+        heading(s, s.project.sysdesc.maintitle.str(), r.nooutput ? r.nooutput->compound : std::string());
+    if (r.nooutput)
+        s.report.printline("  The last run (" + r.nooutput->when + ", " + r.nooutput->compound +
+                           ") wrote no output: " + r.nooutput->why);
+    if (outputs && r.output && r.nooutput)
+        s.report.printline("  The output files below come from the run of " + r.output->when + " (" +
+                           r.output->compound + ").");
+    if (outputs && !r.output)
+        s.report.printline("  No record names the run that wrote the output files below.");
     quorsection(s.report, isblOutHeading, work + "isbl.out");
     quorsection(s.report, trnkOutHeading, work + "trnk.out");
     closereport(s, showreport);

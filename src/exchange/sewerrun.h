@@ -10,7 +10,15 @@
 // it runs a modal wait shows the elapsed time and a Cancel button; on
 // Cancel, or past the time limit, the script and everything it started are
 // ended and no report is shown. Only outputs this run wrote are shown: the
-// old isbl.out and trnk.out are deleted before the start.
+// old isbl.out and trnk.out are deleted before the start, and what stopped
+// models leave is deleted too.
+//
+// The work folder's run record (quorrun.txt) names the run that wrote the
+// output files there (its time, project title and compound) and the last
+// run when it wrote no output (its time, compound and why). The viewer's
+// heading names the run the files come from, and it says when the last run
+// wrote none, so a run refused before the start (whose predecessor's output
+// stays) is never taken for the files' run.
 #pragma once
 
 #include "session/session.h"
@@ -25,6 +33,7 @@ namespace tarven::exchange {
 inline constexpr std::chrono::milliseconds sewerRunLimit{120'000};
 
 inline constexpr const char* sewerScriptName = "runquor.sh";
+inline constexpr const char* sewerRunRecordName = "quorrun.txt"; // in the work folder
 inline constexpr const char* sewerWaitText = "PLEASE WAIT FOR QUORVANE MODEL TO CALCULATE AND DISPLAY";
 inline constexpr const char* sewerErrorText = "ERROR IN QUORVANE CALCULATIONS";
 
@@ -46,7 +55,8 @@ struct SewerRunResult {
     std::string why; // the line under the error message; empty when shown
 };
 
-// The report headings and sections; `quorrun` with the two inputs first.
+// The report headings (for the project and the current compound) and
+// sections; `quorrun` with the two inputs first.
 void quorheading(Session& s);
 void quorsection(Report& report, const std::string& heading, const std::string& path);
 
@@ -59,8 +69,9 @@ void writesewerinputs(Session& s);
 SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<void()>& showreport,
                            std::chrono::milliseconds limit = sewerRunLimit);
 
-// The viewer: the two output sections as the files stand. A missing output
-// file shows a line saying so in its section.
+// The viewer: the two output sections as the files stand, under the
+// heading of the run that wrote them. A missing output file shows a line
+// saying so in its section.
 void cmdviewquor(Session& s, const std::function<void()>& showreport);
 
 } // namespace tarven::exchange

@@ -10,6 +10,7 @@
 #include "engine/unitparms.h"
 #include "session/calcstate.h"
 #include "session/projectcommands.h"
+#include "session/wasteediting.h"
 #include "unitinput/sheetstore.h"
 
 #include <algorithm>
@@ -219,9 +220,18 @@ bool applycell(Project& p, const MacroCell& cell) {
     return true;
 }
 
-WalkThrough::WalkThrough(Session& session, Hooks hooks) : s_(session), hooks_(std::move(hooks)) {
+WalkThrough::WalkThrough(Session& session, Hooks hooks)
+    : s_(session), hooks_(std::move(hooks)), units_(session.window.unitsreleased) {
     numbers.fill("0");
     typelabels.fill(std::string(unknowntype));
+}
+
+bool WalkThrough::ended() {
+    if (s_.window.unitsreleased == units_) return false;
+    templatelistshown = typelistshown = wastelistshown = false;
+    s_.platform.messages.inform(std::string(endedtext));
+    if (hooks_.close) hooks_.close();
+    return true;
 }
 
 void WalkThrough::load() {
@@ -265,6 +275,7 @@ void WalkThrough::hints() {
 }
 
 void WalkThrough::go(int index) {
+    if (ended()) return;
     MainView& v = s_.mainview();
     switch (index) {
     case 0:
@@ -273,7 +284,7 @@ void WalkThrough::go(int index) {
         s_.project.sumsvalid = 0;
         break;
     case 1:
-        v.showWasteEditing(WasteEditControls::WalkThrough);
+        openwastegrid(s_, WasteEditControls::WalkThrough);
         s_.window.walkwastereturn = 1;
         if (hooks_.showmain) hooks_.showmain();
         s_.project.sumsvalid = 0;
@@ -302,12 +313,14 @@ void WalkThrough::labelpressed(int row) {
 }
 
 void WalkThrough::typelistclick(int index) {
+    if (ended()) return;
     if (index < 0) return;
     setnumber(typerow, numtext(index));
     typelistshown = false;
 }
 
 void WalkThrough::setnumber(int row, const std::string& text) {
+    if (ended()) return;
     if (row < 0 || row >= walkRows) return;
     if (numbers[static_cast<std::size_t>(row)] == text) return;
     numbers[static_cast<std::size_t>(row)] = text;
@@ -315,6 +328,7 @@ void WalkThrough::setnumber(int row, const std::string& text) {
 }
 
 void WalkThrough::numbercheck(int row) {
+    if (ended()) return;
     const auto r = static_cast<std::size_t>(row);
     const double value = leadingnumber(numbers[r]);
     if (value < 0 || value > walkLastType) {
@@ -370,6 +384,7 @@ void WalkThrough::storeunit(int unit, int type) {
 }
 
 void WalkThrough::editproperties(int row) {
+    if (ended()) return;
     if (row < 0 || row >= walkRows) return;
     Project& p = s_.project;
     const int unit = row + 1;
@@ -425,6 +440,7 @@ void WalkThrough::editproperties(int row) {
 }
 
 void WalkThrough::editdefaults(int set) {
+    if (ended()) return;
     const std::int16_t sums = s_.project.sumsvalid;
     unitinput::SheetRequest sheet = set == 0 ? unitinput::cmdgd1(s_) : unitinput::cmdgd2(s_);
     s_.project.sumsvalid = sums;
@@ -433,6 +449,7 @@ void WalkThrough::editdefaults(int set) {
 }
 
 void WalkThrough::wastebutton(int row) {
+    if (ended()) return;
     if (row < 0 || row >= walkRows) return;
     wastelist = wastelistitems(s_.mainview().grid());
     wastelistshown = true;
@@ -441,6 +458,7 @@ void WalkThrough::wastebutton(int row) {
 }
 
 void WalkThrough::wastelistclick(int index) {
+    if (ended()) return;
     wastelistshown = false;
     if (index < 0 || wasteunit < 1 || wasteunit > walkRows) return;
     Project& p = s_.project;
@@ -461,6 +479,7 @@ void WalkThrough::wastelistclick(int index) {
 }
 
 void WalkThrough::autoconfigure() {
+    if (ended()) return;
     const platform::Answer a = s_.platform.messages.show(platform::MessageRequest{
         "Do you wish to select from a list of common treatment train types? Default properties will be used.  This "
         "procedure is for example only and your actual system must be accurately represented for critical "
@@ -485,6 +504,7 @@ void WalkThrough::autoconfigure() {
 }
 
 void WalkThrough::templateclick(int index) {
+    if (ended()) return;
     const TrainTemplate none{};
     const int count = static_cast<int>(std::size(kTemplates));
     const TrainTemplate& t = index >= 0 && index < count ? kTemplates[index] : none;
@@ -548,6 +568,7 @@ void WalkThrough::addbyproducts() {
 }
 
 void WalkThrough::setcompleted(int value) {
+    if (ended()) return;
     completed = value;
     if (value == 1) buildtrain();
     else if (value == 0) cleartrain();
@@ -625,7 +646,10 @@ void WalkThrough::cleartrain() {
     p.needupdate = 1;
 }
 
-void WalkThrough::save() { saveproject(s_, s_.databases.workfolder + projectname); }
+void WalkThrough::save() {
+    if (ended()) return;
+    saveproject(s_, s_.databases.workfolder + projectname);
+}
 
 void WalkThrough::view() {
     s_.window.redrawpending = 1;

@@ -139,7 +139,15 @@ public:
     static constexpr std::string_view unknowntype = "unit type unknown, enter a unit number on left.";
     static constexpr std::string_view autoconfiguring = "Auto configure..........";
 
+    static constexpr std::string_view endedtext =
+        "The walk-through's rows describe the units it made, and another project has been opened since (new, "
+        "loaded or imported), so they no longer apply. Start a new walk-through with Units > Walk through.";
+
 private:
+    // True, after saying so and closing the window, once the units the
+    // walk-through was started on are gone (a new, loaded or imported
+    // project): no row writes into units it did not make.
+    bool ended();
     void storeunit(int unit, int type);
     void buildtrain();
     void cleartrain();
@@ -151,6 +159,8 @@ private:
     // the row's unit (0: none, or the unit was edited since). Typing "21"
     // passes "2" first: such a unit follows the number as it changes.
     std::array<int, walkRows> checkedtype_{};
+    // MainWindowState::unitsreleased when the walk-through started.
+    std::uint32_t units_ = 0;
 };
 
 } // namespace tarven::guidance

@@ -93,6 +93,10 @@ public:
 
     virtual bool visible() const = 0;
     virtual void setVisible(bool shown) = 0;
+    // Scrolls the cells back to their start: row 1 and column 1 stand first
+    // in view, next to the fixed headers. A grid that shows nothing has no
+    // view to scroll.
+    virtual void scrollToStart() {}
     // The control's size, in twips.
     virtual void setSize(double widthTwips, double heightTwips) = 0;
     virtual void setFocus() = 0;

@@ -106,6 +106,9 @@ void markunchanged(Session& s) { s.project.savedimage = projectimage(s.project, 
 void releaseunits(Session& s) {
     endline(s);
     MainWindowState& w = s.window;
+    ++w.unitsreleased;
+    // The walk-through whose waste editing this ended is over with its units.
+    w.walkwastereturn = 0;
     w.selectedunit = w.drawnunit = w.pickunit = 0;
     w.hoverunit = w.endhitunit = 0;
     w.divertsource = w.diversionunit = 0;

@@ -41,7 +41,8 @@ void erasearrays(Session& s);
 // none is the source of the divert buttons or the diversion named beside the
 // canvas, no unit type is waiting to be changed, and the canvas is made
 // ready for the project that follows (MainView::clearscr), which takes away
-// the unit pop-up and what named those units.
+// the unit pop-up and what named those units. The walk-through's rows, which
+// describe the units it made, end too (MainWindowState::unitsreleased).
 void releaseunits(Session& s);
 // A line being laid on the sheet ends: the unit its press started is given
 // back (its record blanked, and unitcount lowered when it was the highest).

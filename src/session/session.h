@@ -100,6 +100,10 @@ struct MainWindowState {
     std::int16_t listclickmode = 0;
     std::int16_t listloaded = 0;      // 1 once a list or waste print file was loaded in this run
     std::int16_t walkwastereturn = 0; // 1 while the walk-through waits for the end of waste editing
+    // Rises each time the main window lets go of the project's units
+    // (releaseunits: a new, loaded or imported project, the units cleared);
+    // what belongs to the units of before compares it with its own count.
+    std::uint32_t unitsreleased = 0;
     std::int16_t wasteslot = 0;       // the inlet (0, 1, 2) of selectedunit that the waste list fills
     // The unit editor's prompts and clipboard: the unit whose outflow the
     // divert buttons act on (negative while the number prompt is open), the

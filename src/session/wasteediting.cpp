@@ -29,13 +29,22 @@ void showwastes(Session& s) {
     rebuildwastelist(s);
 }
 
+void openwastegrid(Session& s, WasteEditControls which) {
+    MainView& v = s.mainview();
+    // The cell is current before the grid is shown: a grid that takes the
+    // focus scrolls to its current cell, which showwaste leaves at the
+    // bottom of the last waste written.
+    v.grid().setCurrentCell(wasteGridFlowRow, 1);
+    v.showWasteEditing(which);
+    v.grid().scrollToStart();
+}
+
 void cmdeditwaste(Session& s) {
     Project& p = s.project;
     MainView& v = s.mainview();
     if (p.wastes[99].code.str().compare(0, 3, "VOC") == 0)
         for (int w = 99; w >= 80; --w) showwaste(p, v.grid(), w);
-    v.showWasteEditing(WasteEditControls::All);
-    v.grid().setCurrentCell(7, 1);
+    openwastegrid(s, WasteEditControls::All);
     p.sumsvalid = 0;
     s.helpcontext = wasteEditHelpContext;
 }

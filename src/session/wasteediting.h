@@ -21,6 +21,10 @@ void rebuildwastelist(Session& s);
 // waste list with their names.
 void showwastes(Session& s);
 
+// The waste grid shown for editing with the given controls, at waste 1:
+// the flow of waste 1 is the current cell and the grid is scrolled back to
+// its first rows and columns, whichever cell the grid was left at.
+void openwastegrid(Session& s, WasteEditControls which);
 // "Edit wastes set".
 void cmdeditwaste(Session& s);
 // "Return from waste edit": every column 1 to 100 read back into wastes 1 to 100.

@@ -33,7 +33,9 @@ TEST_F(MainWindowExchange, OutputViewerShowsTheReportWindow) {
     ASSERT_TRUE(window->reportHost()->reportwindow());
     EXPECT_TRUE(window->reportHost()->reportwindow()->isVisible());
     EXPECT_EQ(session->report.line(1).substr(0, 37), "         Quorvane Outside Battery Run");
-    EXPECT_EQ(session->report.line(9), "inside result");
+    // No run of this program wrote these files: the viewer says so.
+    EXPECT_EQ(session->report.line(4), "  No record names the run that wrote the output files below.");
+    EXPECT_EQ(session->report.line(10), "inside result");
 }
 
 TEST_F(MainWindowExchange, CancelledImportShowsSheetOneAndTheLogItemStaysHidden) {

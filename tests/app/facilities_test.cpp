@@ -221,61 +221,73 @@ TEST(FacilityUnits, TheMunicipalSewersLinesCarryAir) {
 // sewer's flows and what its lines strip of chloroform. The figures worked
 // out apart (facilities/municipal_sewer_reference.py): 0.9 mg/s enter, the
 // industrial lateral leaves at 0.04792 mg/L of its 0.05, and manhole 2 (node
-// 1) emits 0.02561 mg/s; the report prints them to its digits.
+// 1) emits 0.02561 mg/s; the report prints them to its digits. A vent link
+// from the industrial lateral to manhole 3 carries no water: it is no line
+// of TRNK (which has no line of diameter 0), and every figure stays.
+int addventlink(Session& s, int start, int end, float cmr);
+
 TEST(FacilityUnits, TheMunicipalSewerRunsThroughTheSewerModel) {
-    FacilityRun run("municipal");
-    ASSERT_EQ(run.status, 0) << run.file("auto.err");
-    Session& s = *run.s;
-    for (const char* name : {"isbl.fin", "trnk.fin"})
-        fs::copy_file(std::string(TARVEN_BUILD_DATA_DIR) + "../work/" + name, run.work + name);
-    s.databases.appfolder = TARVEN_TRNK_DIR;
-    s.calc.compoundindex = 1;
-    struct Wait : exchange::SewerRunWait {
-        void begin(const std::string&, int) override {}
-        void progress(int) override {}
-        bool cancelled() override { return false; }
-        void done() override {}
-    } wait;
-    int shown = 0;
-    const exchange::SewerRunResult r = exchange::cmdquorvane(s, wait, [&] { ++shown; });
-    ASSERT_EQ(r.end, exchange::SewerRunEnd::Shown) << r.why;
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(trimright(s.calc.curcompound.name), "chloroform");
-
-    // The report's values by their labels.
-    const std::string out = run.file("trnk.out");
-    auto value = [&](const std::string& label) {
-        const std::size_t at = out.find(label);
-        if (at == std::string::npos) {
-            ADD_FAILURE() << "no " << label << " in\n" << out;
-            return 0.0;
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "with a vent link from unit 8 to manhole 3" : "as the example stands");
+        FacilityRun run("municipal");
+        ASSERT_EQ(run.status, 0) << run.file("auto.err");
+        Session& s = *run.s;
+        if (link) {
+            const int l = addventlink(s, 8, 3, 5000);
+            s.project.units[static_cast<std::size_t>(l)].sheet = 2;
         }
-        return leadingnumber(std::string_view(out).substr(at + label.size()));
-    };
-    // Manhole 1's line, manholes 2 and 3's, and the industrial lateral.
-    const double flows[] = {40, 50, 50, 10};
-    for (int b = 1; b <= 4; ++b) {
-        const std::string n = (b < 10 ? "  " : " ") + std::to_string(b);
-        EXPECT_NEAR(value("Qbr(" + n + ") ="), flows[b - 1], 5e-4) << b;
-        EXPECT_NEAR(value(" Tbr(" + n + ") ="), 20, 5e-4) << b;
-    }
-    ASSERT_NE(out.find("Open Trench assumption"), std::string::npos) << out;
-    EXPECT_NEAR(value("Total mass entering system="), 0.9, 0.005);
-    EXPECT_NEAR(value("Cbri(  4)="), 0.050, 5e-4);
-    EXPECT_NEAR(value("Cbre(  4)="), 0.04792, 5e-4);
-    EXPECT_NEAR(value("Mass emissions from node  1="), 0.02561, 5e-4);
-    EXPECT_GT(value("Total network emissions="), 0.0);
-    // The air the wind and the water move through the two manholes.
-    EXPECT_GT(value("Qgas(  1)="), 0.0);
+        for (const char* name : {"isbl.fin", "trnk.fin"})
+            fs::copy_file(std::string(TARVEN_BUILD_DATA_DIR) + "../work/" + name, run.work + name);
+        s.databases.appfolder = TARVEN_TRNK_DIR;
+        s.calc.compoundindex = 1;
+        struct Wait : exchange::SewerRunWait {
+            void begin(const std::string&, int) override {}
+            void progress(int) override {}
+            bool cancelled() override { return false; }
+            void done() override {}
+        } wait;
+        int shown = 0;
+        const exchange::SewerRunResult r = exchange::cmdquorvane(s, wait, [&] { ++shown; });
+        ASSERT_EQ(r.end, exchange::SewerRunEnd::Shown) << r.why;
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(trimright(s.calc.curcompound.name), "chloroform");
 
-    // The report shows the output after its heading.
-    long heading = 0;
-    for (long i = 1; i <= s.report.reportcount; ++i)
-        if (s.report.line(i) == "Quorvane CALCULATIONS:Outside the battery limit") heading = i;
-    ASSERT_GT(heading, 0);
-    bool flow = false;
-    for (long i = heading; i <= s.report.reportcount; ++i) flow = flow || s.report.line(i) == "Qbr(  4) =  10.000";
-    EXPECT_TRUE(flow);
+        // The report's values by their labels.
+        const std::string out = run.file("trnk.out");
+        auto value = [&](const std::string& label) {
+            const std::size_t at = out.find(label);
+            if (at == std::string::npos) {
+                ADD_FAILURE() << "no " << label << " in\n" << out;
+                return 0.0;
+            }
+            return leadingnumber(std::string_view(out).substr(at + label.size()));
+        };
+        // Manhole 1's line, manholes 2 and 3's, and the industrial lateral.
+        const double flows[] = {40, 50, 50, 10};
+        for (int b = 1; b <= 4; ++b) {
+            const std::string n = (b < 10 ? "  " : " ") + std::to_string(b);
+            EXPECT_NEAR(value("Qbr(" + n + ") ="), flows[b - 1], 5e-4) << b;
+            EXPECT_NEAR(value(" Tbr(" + n + ") ="), 20, 5e-4) << b;
+        }
+        ASSERT_NE(out.find("Open Trench assumption"), std::string::npos) << out;
+        EXPECT_NEAR(value("Total mass entering system="), 0.9, 0.005);
+        EXPECT_NEAR(value("Cbri(  4)="), 0.050, 5e-4);
+        EXPECT_NEAR(value("Cbre(  4)="), 0.04792, 5e-4);
+        EXPECT_NEAR(value("Mass emissions from node  1="), 0.02561, 5e-4);
+        EXPECT_GT(value("Total network emissions="), 0.0);
+        // The air the wind and the water move through the two manholes.
+        EXPECT_GT(value("Qgas(  1)="), 0.0);
+
+        // The report shows the output after its heading.
+        long heading = 0;
+        for (long i = 1; i <= s.report.reportcount; ++i)
+            if (s.report.line(i) == "Quorvane CALCULATIONS:Outside the battery limit") heading = i;
+        ASSERT_GT(heading, 0);
+        bool flow = false;
+        for (long i = heading; i <= s.report.reportcount; ++i) flow = flow || s.report.line(i) == "Qbr(  4) =  10.000";
+        EXPECT_TRUE(flow);
+        EXPECT_EQ(out.find("Qbr(  5)"), std::string::npos);
+    }
 }
 
 int compoundposition(Session& s, const std::string& name) {

@@ -7,16 +7,22 @@
 #include "engine/sums.h"
 #include "guidance/walkthrough.h"
 #include "reports/summaries/systemsums.h"
+#include "session/projectcommands.h"
 #include "session/wasteediting.h"
 #include "support/fieldcolumns.h"
 #include "support/reportlines.h"
+#include "support/tempdir.h"
 #include "support/windowtest.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,6 +31,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarven::app {
@@ -34,6 +41,20 @@ using MainWindowWalk = MainWindowFixture;
 using tarven::testing::control;
 
 QAction* walkItem(frmcolls& w) { return w.menuBar()->findChild<QAction*>(QStringLiteral("cmdwalk")); }
+
+// The walk-through started on the shown main window, its "Auto configure"
+// answered and template `index` clicked in its list; the walk-through window.
+QWidget* autoconfigured(frmcolls& w, platform::HeadlessPlatform& headless, int index) {
+    w.show();
+    headless.messages.answers = {platform::Answer::Yes, platform::Answer::Yes, platform::Answer::Ok};
+    walkItem(w)->trigger();
+    QWidget* walk = w.walkWindow();
+    if (!walk) return nullptr;
+    QTest::mouseClick(control<QPushButton>(walk, "Command8"), Qt::LeftButton);
+    auto* list1 = control<QListWidget>(walk, "List1");
+    QTest::mouseClick(list1->viewport(), Qt::LeftButton, {}, list1->visualItemRect(list1->item(index)).center());
+    return walk;
+}
 
 TEST_F(MainWindowWalk, ItemIsOfferedOnlyInEditionOneOrTheMaintenanceBuild) {
     ASSERT_TRUE(walkItem(*window));
@@ -65,14 +86,8 @@ TEST_F(MainWindowWalk, ProjectIsClearedOnlyAfterYes) {
 }
 
 TEST_F(MainWindowWalk, AutoConfiguredTrainStandsAcrossTheMainWindowsSheet) {
-    window->show();
-    headless.messages.answers = {platform::Answer::Yes, platform::Answer::Yes, platform::Answer::Ok};
-    walkItem(*window)->trigger();
-    QWidget* walk = window->walkWindow();
+    QWidget* walk = autoconfigured(*window, headless, 0);
     ASSERT_TRUE(walk);
-    QTest::mouseClick(control<QPushButton>(walk, "Command8"), Qt::LeftButton);
-    auto* list1 = control<QListWidget>(walk, "List1");
-    QTest::mouseClick(list1->viewport(), Qt::LeftButton, {}, list1->visualItemRect(list1->item(0)).center());
     QTest::mouseClick(control<QCheckBox>(walk, "Check1"), Qt::LeftButton);
 
     const Project& p = session->project;
@@ -344,6 +359,97 @@ TEST_F(MainWindowWalkTrains, EveryTrainFollowedAsItsMessageSaysAccountsForItsLoa
         delete report;
         delete walk;
     }
+}
+
+// The walk-through left open while the user turns to another project:
+// File > "Load project" of the municipal sewer, "Import units spreadsheet
+// .txt file", "New project" and the predecessor import each close it, so no
+// row of it is left to write into the units that came (row
+// 1's "Edit properties" would make the loaded manhole 1 a unit of type 0).
+TEST_F(MainWindowWalk, AnotherProjectClosesTheWalkThrough) {
+    window->show();
+    tarven::testing::TempDir dir;
+    const std::string units = std::string(TARVEN_EXAMPLES_DIR) + "municipal/municipal.unt";
+    headless.files.answers = {units};
+    control<QAction>(window.get(), "cmdimportspreadsheet")->trigger();
+    ASSERT_EQ(session->project.units[1].type, 5);
+    const std::string set = dir.file("municipal.wwd");
+    ASSERT_TRUE(saveproject(*session, set));
+
+    using platform::Answer;
+    const struct {
+        const char* item;
+        std::function<void()> answers;
+    } commands[] = {
+        {"cmdload",
+         [&] {
+             headless.files.answers = {set};
+             headless.messages.answers = {Answer::Ok};
+         }},
+        {"cmdimportspreadsheet", [&] { headless.files.answers = {units}; }},
+        {"cmdnew", [&] { headless.messages.answers = {Answer::Ok, Answer::Cancel}; }},
+        {"cmdmosketimp",
+         [&] {
+             headless.files.answers = {std::string(TARVEN_EXAMPLES_DIR) + "mosket/municipal.cwd"};
+             headless.messages.answers = {Answer::Ok};
+         }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.item);
+        headless.messages.answers = {Answer::Yes};
+        walkItem(*window)->trigger();
+        QPointer<QWidget> walk = window->walkWindow();
+        ASSERT_TRUE(walk);
+        QTest::keyClicks(control<QLineEdit>(walk, "Text1", 0), "21");
+        ASSERT_EQ(session->project.units[1].type, 21);
+        if (std::string_view(c.item) == "cmdload") tarven::testing::grabWindow(walk, "walk-through-before-load");
+
+        c.answers();
+        control<QAction>(window.get(), c.item)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(walk);
+        EXPECT_FALSE(window->walkWindow());
+        EXPECT_EQ(session->window.walkwastereturn, 0);
+        if (std::string_view(c.item) == "cmdload") {
+            EXPECT_EQ(session->project.units[1].type, 5);
+            EXPECT_EQ(session->project.units[1].waste, 1);
+            tarven::testing::grabWindow(window.get(), "main-window-after-load-under-walk-through");
+        }
+        if (walk) delete walk;
+    }
+}
+
+// The anaerobic reactor's train writes its by-product waste (waste 6) into
+// the waste grid, which leaves the grid's current cell at the bottom of
+// column 6. "Go specify wastes" still opens the grid at waste 1's flow,
+// scrolled to its first rows and columns: the labels "name" to "radius (cm)"
+// and the compounds' names stand beside wastes 1 onward.
+TEST_F(MainWindowWalk, TheReactorsWasteGridOpensAtWasteOne) {
+    QWidget* walk = autoconfigured(*window, headless, guidance::byproductTemplate);
+    ASSERT_TRUE(walk);
+    ASSERT_EQ(session->project.units[2].waste, 6);
+
+    QTest::mouseClick(control<QPushButton>(walk, "Command2", 1), Qt::LeftButton);
+    auto* grid = control<QTableWidget>(window.get(), "Grid1");
+    ASSERT_TRUE(grid->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->rowAt(0), 0);    // row 1, "name", first in view
+    EXPECT_EQ(grid->columnAt(0), 0); // waste 1 first in view
+    EXPECT_EQ(session->mainview().grid().row(), 7);
+    EXPECT_EQ(session->mainview().grid().col(), 1);
+    // Every row in view up to the last compound is labelled: the ten waste
+    // fields, then the by-product compounds the database holds.
+    const int compounds = session->mainview().list3().count();
+    ASSERT_GE(compounds, 1);
+    const int shown = grid->rowAt(grid->viewport()->height() - 1);
+    ASSERT_GE(shown, 9 + compounds);
+    for (int r = 0; r < 10 + compounds; ++r)
+        EXPECT_FALSE(grid->verticalHeaderItem(r)->text().trimmed().isEmpty()) << r;
+    tarven::testing::grabWindow(window.get(), "walk-through-reactor-waste-grid");
+    // What the user types goes into waste 1's flow.
+    QTest::keyClicks(control<QLineEdit>(window.get(), "Text2"), "10");
+    EXPECT_EQ(session->mainview().grid().text(7, 1), "10");
+    delete walk;
 }
 
 } // namespace

@@ -155,6 +155,42 @@ TEST(SewerNetwork, WastesTrnkWouldLoseStopTheExchange) {
     }
 }
 
+// A vent link carries gas between headspaces and no water: on either sheet
+// it is no line of the models, also where it brings a gas-stream waste, and
+// the unit it ends at heads its line as before. The lists and the input file
+// are those of the same sheet without it, so TRNK reads no pipe of diameter
+// 0 (a vent link has no radius).
+TEST(SewerNetwork, VentLinksAreNoLinesOfTheModels) {
+    for (int sheet : {1, 2}) {
+        SCOPED_TRACE(sheet);
+        const Project plain = threeunits(sheet);
+        Project linked = plain;
+        unitrec& link = place(linked, 4, 16, sheet, 1, 3); // from the exit pipe to the head of the line
+        link.rad = 0;
+        link.cmr = 5000;
+        link.waste = 1;
+        linked.units[1].startunit = 4;
+        const SewerNetwork a = sewernetwork(plain, sheet), b = sewernetwork(linked, sheet);
+        EXPECT_EQ(b.branches, a.branches);
+        EXPECT_EQ(b.nodes, a.nodes);
+        EXPECT_EQ(b.sources, a.sources);
+        EXPECT_EQ(b.members, a.members);
+        EXPECT_EQ(b.exitunit, a.exitunit);
+        EXPECT_EQ(b.outletnode, a.outletnode);
+        const auto text = sheet == 1 ? isblinput : trnkinput;
+        EXPECT_EQ(text(linked, SewerCompound{}, ""), text(plain, SewerCompound{}, ""));
+    }
+    // A link that joins two lines at a manhole leaves both lines entering it.
+    Project p = threeunits();
+    place(p, 5, 1, 2, 2, 0).waste = 2;
+    place(p, 6, 16, 2, 2, 5).rad = 0;
+    const SewerNetwork n = sewernetwork(p, 2);
+    EXPECT_EQ(n.branches, (std::vector<int>{1, 2, 3, 5}));
+    EXPECT_EQ(n.members[0], (std::vector<NodeMember>{{1, 1}, {2, -1}, {4, 1}}));
+    trnk::Network net;
+    EXPECT_NO_THROW(trnk::readnetwork(net, trnkinput(p, SewerCompound{}, std::string(trnkTemplateLines, '\n'))));
+}
+
 TEST(SewerTemplates, ShortTemplateRepeatsItsLastLine) {
     struct Case {
         std::string text;

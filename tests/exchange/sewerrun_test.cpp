@@ -321,5 +321,55 @@ TEST_F(SewerRun, ViewerShowsTheOutputsUnderTheRunsHeadings) {
     EXPECT_NE(find("trnk.out is not there"), -1);
 }
 
+// The viewer after runs that wrote no output: a run refused before the
+// start leaves the output of the run before it, which the viewer shows under
+// that run's compound and time with a line saying that the last run wrote
+// none; a cancelled run leaves no output at all. Output files no run
+// recorded are shown under no compound's name.
+TEST_F(SewerRun, ViewerNamesTheRunItsFilesComeFromAfterARunWithoutOutput) {
+    script("echo isbl result > isbl.out\necho trnk result > trnk.out\nsleep \"$(cat pause 2>/dev/null || echo 0)\"\n");
+    ASSERT_EQ(run().end, SewerRunEnd::Shown);
+    const std::string title = "  sewer fixture" + std::string(27, ' ') + "   ";
+    auto view = [this] {
+        cmdviewquor(*s, [this] { ++shown; });
+        return reportlines();
+    };
+    auto has = [](const std::vector<std::string>& lines, const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+
+    // Toluene is chosen and its run is refused: sheet 2 has no exit.
+    s->project.compounds[2].name = "toluene";
+    s->calc.compoundindex = 2;
+    s->project.units[13].endunit = 0;
+    headless.clock.fixed = platform::DateTime{2026, 3, 4, 10, 5, 0};
+    ASSERT_EQ(run().end, SewerRunEnd::Failed);
+    auto lines = view();
+    EXPECT_EQ(lines[1], title + "benzene");
+    EXPECT_TRUE(has(lines, "  The last run (03-04-2026 10:05:00, toluene) wrote no output: sheet 2 has no exit"));
+    EXPECT_TRUE(has(lines, "  The output files below come from the run of 03-04-2026 10:00:00 (benzene)."));
+    EXPECT_TRUE(has(lines, "trnk result"));
+
+    // Toluene's run is cancelled while the models run: nothing they wrote is shown.
+    s->project.units[13].endunit = 13;
+    d.write("work/pause", "30\n");
+    wait.cancelafter = 5;
+    headless.clock.fixed = platform::DateTime{2026, 3, 4, 10, 9, 0};
+    ASSERT_EQ(run().end, SewerRunEnd::Cancelled);
+    lines = view();
+    EXPECT_EQ(lines[1], title + "toluene");
+    EXPECT_TRUE(has(lines, "  The last run (03-04-2026 10:09:00, toluene) wrote no output: The run was cancelled"));
+    EXPECT_FALSE(has(lines, "result"));
+    EXPECT_FALSE(has(lines, "benzene"));
+
+    // Output files that no run of this program recorded.
+    fs::remove(work(sewerRunRecordName));
+    d.write("work/trnk.out", "FROM ELSEWHERE\n");
+    lines = view();
+    EXPECT_EQ(lines[1], "  sewer fixture"); // no compound
+    EXPECT_TRUE(has(lines, "  No record names the run that wrote the output files below."));
+    EXPECT_FALSE(has(lines, "toluene"));
+}
+
 } // namespace
 } // namespace tarven::exchange

@@ -6,6 +6,7 @@
 #include "core/mapposition.h"
 #include "core/textutil.h"
 #include "core/wastegrid.h"
+#include "session/projectcommands.h"
 #include "session/wasteediting.h"
 
 #include <filesystem>
@@ -298,6 +299,77 @@ TEST_F(Walk, WasteEditingReturnsToTheWalkThrough) {
     EXPECT_EQ(closed, 1);
     ASSERT_FALSE(headless.messages.shown.empty());
     EXPECT_EQ(headless.messages.shown.back().text.substr(0, 35), "First select the compound of intere");
+}
+
+// Waste editing opens at waste 1 (its flow) wherever the grid was left:
+// writing a waste leaves the grid's current cell at the bottom of its column.
+TEST_F(Walk, WasteEditingOpensAtWasteOne) {
+    refreshgrid(headlessview().wastegrid, {});
+    showwaste(session.project, headlessview().wastegrid, byproductWaste);
+    ASSERT_EQ(headlessview().wastegrid.col(), byproductWaste);
+    walk.go(1);
+    EXPECT_EQ(headlessview().wastegrid.row(), wasteGridFlowRow);
+    EXPECT_EQ(headlessview().wastegrid.col(), 1);
+}
+
+// Once the units the walk-through started on are let go of (a new, loaded
+// or imported project: releaseunits), every row and every command that
+// writes the project says so, closes the window and changes nothing; the
+// end of waste editing does not bring the walk-through back.
+TEST_F(Walk, AnotherProjectEndsTheRows) {
+    const struct {
+        const char* what;
+        void (*act)(WalkThrough&);
+    } actions[] = {
+        {"number", [](WalkThrough& w) { w.setnumber(0, " 21"); }},
+        {"type list", [](WalkThrough& w) { w.labelpressed(1); w.typelistclick(21); }},
+        {"edit properties", [](WalkThrough& w) { w.editproperties(0); }},
+        {"waste", [](WalkThrough& w) { w.wastebutton(0); w.wastelistclick(2); }},
+        {"template", [](WalkThrough& w) { w.templateclick(0); }},
+        {"auto configure", [](WalkThrough& w) { w.autoconfigure(); }},
+        {"completed", [](WalkThrough& w) { w.setcompleted(1); }},
+        {"uncompleted", [](WalkThrough& w) { w.setcompleted(0); }},
+        {"save", [](WalkThrough& w) { w.save(); }},
+        {"wastes", [](WalkThrough& w) { w.go(1); }},
+    };
+    refreshgrid(headlessview().wastegrid, {});
+    for (const auto& a : actions) {
+        SCOPED_TRACE(a.what);
+        WalkThrough w(session, recording());
+        w.load();
+        w.setnumber(0, " 21");
+        w.setnumber(1, " 22");
+        // The project loaded while the walk-through stands: manhole 1 takes
+        // waste 1, a 40 L/s sewage.
+        session.project.unitcount = 3;
+        for (int k = 1; k <= 3; ++k) {
+            unit(k) = unitrec{};
+            unit(k).type = 5;
+            unit(k).stat1 = 1;
+            unit(k).endunit = static_cast<std::int16_t>(k == 3 ? 3 : k + 1);
+        }
+        unit(1).waste = 1;
+        session.window.walkwastereturn = 1;
+        releaseunits(session);
+        EXPECT_EQ(session.window.walkwastereturn, 0);
+        const Project before = session.project;
+        closed = 0;
+        headless.messages.shown.clear();
+        headless.messages.answers = {platform::Answer::Yes};
+        a.act(w);
+        for (int k = 1; k <= walkRows; ++k) {
+            EXPECT_EQ(unit(k).type, before.units[static_cast<std::size_t>(k)].type) << k;
+            EXPECT_EQ(unit(k).waste, before.units[static_cast<std::size_t>(k)].waste) << k;
+            EXPECT_EQ(unit(k).endunit, before.units[static_cast<std::size_t>(k)].endunit) << k;
+        }
+        EXPECT_EQ(session.project.unitcount, 3);
+        EXPECT_FALSE(std::filesystem::exists(session.databases.workfolder + "my project.wwd"));
+        EXPECT_EQ(session.window.walkwastereturn, 0);
+        EXPECT_FALSE(headlessview().wasteediting);
+        EXPECT_GE(closed, 1);
+        ASSERT_FALSE(headless.messages.shown.empty());
+        EXPECT_EQ(headless.messages.shown[0].text, WalkThrough::endedtext);
+    }
 }
 
 TEST_F(Walk, SaveWritesTheProjectUnderTheTypedName) {

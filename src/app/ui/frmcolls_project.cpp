@@ -268,6 +268,13 @@ void frmcolls::clearscr() {
     restoreDivertButtons();
     setBottomButton(4, {}, false);
     setBottomButton(6, {}, false);
+    // The walk-through's rows describe the units it made: it closes with
+    // them. The pointer lets go first, so that a walk-through opened next
+    // is a window of its own and not this one while it is being deleted.
+    if (QPointer<guidance::ui::FrmWalk> walk = walk_) {
+        walk_.clear();
+        walk->close();
+    }
 }
 void frmcolls::defaultunit() { showActiveTypeBox(drawing_->defaultunit()); }
 void frmcolls::highlight() { sheet_->highlight(); }

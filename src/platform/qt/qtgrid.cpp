@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <vector>
@@ -223,6 +224,11 @@ void QtGrid::removeRow(int r) {
     if (r < 1 || r >= rows()) return;
     QTableWidget::removeRow(r - 1);
     keepinside();
+}
+
+void QtGrid::scrollToStart() {
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
 void QtGrid::setSize(double widthTwips, double heightTwips) {

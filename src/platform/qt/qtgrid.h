@@ -48,6 +48,7 @@ public:
     void removeRow(int r) override;
     bool visible() const override { return isVisible(); }
     void setVisible(bool shown) override { QTableWidget::setVisible(shown); }
+    void scrollToStart() override;
     void setSize(double widthTwips, double heightTwips) override;
     void setFocus() override { QTableWidget::setFocus(); }
 

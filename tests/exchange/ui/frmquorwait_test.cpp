@@ -101,7 +101,9 @@ TEST_F(SewerMenus, OutputViewerShowsTheReport) {
     d.write("work/trnk.out", "outside\n");
     action(view, "cmdviewquor")->trigger();
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(s->report.line(9), "inside");
+    // No run recorded these files: a line says so before the sections.
+    EXPECT_EQ(s->report.line(4), "  No record names the run that wrote the output files below.");
+    EXPECT_EQ(s->report.line(10), "inside");
 }
 
 } // namespace
