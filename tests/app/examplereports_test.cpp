@@ -13,6 +13,7 @@
 #include "reports/summaries/plantbalance.h"
 #include "reports/summaries/reporthost.h"
 #include "reports/summaries/systemsums.h"
+#include "reports/summaries/treatment.h"
 #include "reports/summaries/unitdetails.h"
 #include "reports/summaries/unitlistings.h"
 #include "reports/summaries/wastelistings.h"
@@ -263,6 +264,34 @@ TEST(ExampleListings, TheSharesOfAnAllUnitRowAddUpToOne) {
         EXPECT_GT(rows, 0);
         EXPECT_GT(whole, 0);
     }
+}
+
+// Acrolein added to the municipal example with no waste concentration
+// enters no unit: summary I says it has no load where the balance error of
+// the other compounds stands, which stays 0.
+TEST(ExampleListings, SummaryOneSaysACompoundThatEntersNoUnitHasNoLoad) {
+    Listed l("municipal");
+    ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
+    Session& s = l.s();
+    const int n = reports::projectcompoundcount(s) + 1;
+    const compoundrec acrolein = s.databases.compounds.master(9);
+    ASSERT_EQ(trimmedName(acrolein), "acrolein");
+    s.project.compounds[static_cast<std::size_t>(n)] = acrolein;
+    s.project.sumsvalid = 0;
+    const std::vector<std::string> lines = l.show([](reports::ReportContext& c) { reports::treatmentsummary1(c); });
+    int rows = 0;
+    for (const std::string& line : lines) {
+        if (line.size() < 90 || line.find("Mg/yr)") == std::string::npos) continue;
+        ++rows;
+        const std::string error = line.substr(81, 7);
+        if (line.starts_with("acrolein ")) {
+            EXPECT_EQ(error, "no load") << line;
+        } else {
+            EXPECT_NE(error, "no load") << line;
+            EXPECT_LT(std::fabs(leadingnumber(error)), 1e-3) << line;
+        }
+    }
+    EXPECT_EQ(rows, n);
 }
 
 // The detailed report of a unit with step lines: each step writes its gas

@@ -23,6 +23,10 @@ constexpr double poundsPerYear = 365.25 * 24 * 3600 / 453.6;
 
 std::string scientific(double v) { return formatmask(v, "scientific"); }
 
+// Summary I's error column of a compound without load, as wide as the
+// error mask's text.
+constexpr std::string_view noLoadError = " no load   (";
+
 } // namespace
 
 void summaryheadings(ReportContext& c, const std::string& title) {
@@ -111,9 +115,12 @@ Prepared treatmentsummary1(ReportContext& c) {
         float err = 1.0f - sums.sumEmis - sums.sumRemov - sums.sumcontrol - sums.sumExit;
         // Below the column's last digit the difference is rounding: 0.
         if (std::fabs(err) < 0.00005f) err = 0;
+        // A compound that enters no unit has no balance to fail: its
+        // error column says it has no load.
+        const std::string errortext = load > 0 ? error.apply(err) : std::string(noLoadError);
         r.printcols(1, trimright(compound.name), 40, scientific(rate), 48, emis.apply(sums.sumEmis), 57,
                     remov.apply(sums.sumRemov), 65, exit.apply(sums.sumExit), 73,
-                    ads.apply(sums.sumAds) + error.apply(err) + annual.apply(megagramsPerYear * rate));
+                    ads.apply(sums.sumAds) + errortext + annual.apply(megagramsPerYear * rate));
         w += rate;
         h += static_cast<double>(sums.sumannual) * rate;
         if (compound.number != ammonia) s.compoundsums.overallcarbonsum += carbonemitted(s, rate);
