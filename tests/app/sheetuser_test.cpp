@@ -172,7 +172,8 @@ TEST_F(SheetUser, TheRangeDialogStartsEachOperationWithItsOwnTexts) {
 
 // A vent link's name typed in its property sheet, opened through Units >
 // "Unit property edit", is the name the sheet shows again and the unit
-// listing prints.
+// listing prints. The box shows the name without the blanks that fill its
+// field: typed after them, the name was cut off at the field's end.
 TEST_F(SheetUser, AVentLinksNameTypedInItsSheetIsKept) {
     platform::QtPrinter printer;
     tarven::testing::StoredSums sums;
@@ -183,6 +184,7 @@ TEST_F(SheetUser, AVentLinksNameTypedInItsSheetIsKept) {
     link.startunit = 1;
     link.endunit = 2;
     link.cmr = 5000;
+    link.name = ""; // as drawn: no name yet
     window->sheet().Label6Click(0);
 
     menuitem("cmdeditunitline")->trigger();
@@ -192,9 +194,10 @@ TEST_F(SheetUser, AVentLinksNameTypedInItsSheetIsKept) {
     ASSERT_TRUE(sheet && sheet->isVisible());
     QLineEdit* name = control<QLineEdit>(sheet, "text1", 1);
     ASSERT_TRUE(name && name->isVisible());
-    name->setFocus();
-    name->selectAll();
+    // The user clicks into the box, right of what it shows, and types.
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(name->width() - 4, name->height() / 2));
     QTest::keyClicks(name, QStringLiteral("vent link 8-3"));
+    EXPECT_EQ(name->text(), QStringLiteral("vent link 8-3"));
     QTest::keyClick(name, Qt::Key_Return); // on to the next row
     grabWindow(sheet, "vent-link-name-typed");
     press(sheet, "Command1");
@@ -207,7 +210,7 @@ TEST_F(SheetUser, AVentLinksNameTypedInItsSheetIsKept) {
     type("Text4", "3");
     press(range, "Command21");
     ASSERT_TRUE(sheet->isVisible());
-    EXPECT_EQ(control<QLineEdit>(sheet, "text1", 1)->text().trimmed(), QStringLiteral("vent link 8-3"));
+    EXPECT_EQ(control<QLineEdit>(sheet, "text1", 1)->text(), QStringLiteral("vent link 8-3"));
     press(sheet, "Command2");
 
     // The unit listing names the link.
