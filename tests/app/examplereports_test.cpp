@@ -2,6 +2,7 @@
 // unattended run: what each column says agrees with the figure under it.
 #include "facilityrun.h"
 
+#include "support/fieldcolumns.h"
 #include "support/reportlines.h"
 #include "support/tabtext.h"
 
@@ -279,6 +280,14 @@ TEST(ExampleListings, SummaryOneSaysACompoundThatEntersNoUnitHasNoLoad) {
     s.project.compounds[static_cast<std::size_t>(n)] = acrolein;
     s.project.sumsvalid = 0;
     const std::vector<std::string> lines = l.show([](reports::ReportContext& c) { reports::treatmentsummary1(c); });
+    // Every row's figures under their headings, apart from each other.
+    ASSERT_GT(lines.size(), 6u);
+    const std::vector<ListingColumn> columns = {{1, ""},         {40, "(g/s)"},  {48, "Air"},   {57, "Removal"},
+                                                {65, "Exit"},    {73, "Adsorb"}, {82, "error"}};
+    std::vector<std::string> table;
+    for (std::size_t i = 6; i < lines.size() && !lines[i].starts_with("____"); ++i) table.push_back(lines[i]);
+    EXPECT_EQ(table.size(), static_cast<std::size_t>(n));
+    for (const std::string& fault : listingfaults(lines[4], columns, table)) ADD_FAILURE() << fault;
     int rows = 0;
     for (const std::string& line : lines) {
         if (line.size() < 90 || line.find("Mg/yr)") == std::string::npos) continue;
