@@ -104,6 +104,14 @@ std::string masked(const NumberMask& mask, double v) {
     return "0";
 }
 
+std::string fitted(double v, int decimals, std::size_t width) {
+    for (int d = std::max(decimals, 0); d >= 0; --d) {
+        std::string t = masked(NumberMask("#####." + std::string(static_cast<std::size_t>(d), '#')), v);
+        if (t.size() <= width) return t;
+    }
+    return NumberMask("0.###E+00").apply(v);
+}
+
 void estimationheading(Report& r, const std::string& date, const std::string& line4) {
     r.clear();
     r.reportcount = 4;

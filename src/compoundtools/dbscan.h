@@ -127,6 +127,12 @@ std::vector<std::string> structurefoot();
 // included, never prints as "-." or ".E00").
 std::string masked(const NumberMask& mask, double v);
 
+// The value with up to `decimals` decimals (as the mask "#####.####" writes
+// it for four) in at most `width` characters: fewer decimals, down to none,
+// where the value would need more, and the exponent form "0.###E+00" where
+// its whole number alone would.
+std::string fitted(double v, int decimals, std::size_t width);
+
 // The heading of the tables of estimated properties: four lines (page
 // table "4") with `line4` last, then three empty lines.
 void estimationheading(Report& r, const std::string& date, const std::string& line4);

@@ -158,7 +158,7 @@ bool cmdshourtlist(Session& s) {
     headingblock(r, "         SELECTED COMPOUND RECOVERY PROPERTIES", reportdate(s), head, units);
 
     const StandardStripper stripper = standardstripper();
-    const NumberMask big("#####.####"), fm4("#.####"), fr3("#.###");
+    const NumberMask fm4("#.####"), fr3("#.###");
     const int n = projectcount(s);
     bool over = false;
     for (int i = 1; i <= n; ++i) {
@@ -184,9 +184,11 @@ bool cmdshourtlist(Session& s) {
         // 160 wide, so that "listed " and the whole reference text stand.
         std::string line(160, ' ');
         numberedname(line, i, trimmedName(rec), cK);
-        writecolumn(line, cK, masked(big, rec.k100));
+        // A constant of a million y/x or more keeps a blank before the next
+        // column: it loses decimals.
+        writecolumn(line, cK, fitted(rec.k100, 4, cH - cK - 1));
         const float H = rec.hl * static_cast<float>(kRatioPerHl);
-        if (H > 0.0f) writecolumn(line, cH, masked(big, H));
+        if (H > 0.0f) writecolumn(line, cH, fitted(H, 4, c25 - cH - 1));
         writecolumn(line, c25, structured ? m.fm25dtext(&fm4) : m.corr);
         over = over || (structured && !m.fm25d);
         writecolumn(line, c305, structured ? masked(fm4, m.fm305) : m.corr);

@@ -23,6 +23,7 @@ namespace {
 
 constexpr long kThreeMethodRecords = 2000;
 constexpr const char* kNoGroups = "no UNIFAC groups";
+constexpr const char* kMissing = "missing";
 constexpr const char* kValidationHeading =
     "Compound name                                H(y/x,25C) estimated     ref.";
 
@@ -123,9 +124,13 @@ bool cmprunset(Session& s) {
     ReportEstimation est(s);
     BusyScan busy(s);
     Report& r = s.report;
+    // The constant's source (a reference text of up to 40 characters) stands
+    // whole between the constant and K1; K1's own source follows it.
+    constexpr long cCas = 1, cName = 15, cH = 56, cRemark = 68, cK1 = 110, cK1Remark = 120;
+    constexpr std::size_t width = 136;
     headingblock(r, "         DATA BASE HENRY'S LAW ESTIMATIONS ", reportdate(s),
-                 "CAS       Compound name                                 Hl                                 K1",
-                 "                                                     (atm-m3/gmol)                      (L/g-hr)");
+                 columnline(width, {{cCas, "CAS"}, {cName, "Compound name"}, {cH, "Hl"}, {cK1, "K1"}}),
+                 columnline(width, {{cH - 2, "(atm-m3/gmol)"}, {cK1 - 2, "(L/g-hr)"}}));
     const NumberMask hmask("#.###E+00"), kmask("##0.0#");
     const int n = std::clamp(s.mainview().list3().count(), 0, lastCompound);
     for (int i = 1; i <= n; ++i) {
@@ -137,9 +142,9 @@ bool cmprunset(Session& s) {
         // database's records) is shown from its project record.
         const bool indatabase = !blankrecord(rec);
         if (!indatabase) rec = own;
-        std::string line(115, ' ');
-        writecolumn(line, 1, castext(rec));
-        writecolumn(line, 15, trimmedName(rec));
+        std::string line(width, ' ');
+        writecolumn(line, cCas, castext(rec));
+        writebefore(line, cName, trimmedName(rec), cH);
         const float kdb = rec.k1;
         float H = 0.0f;
         std::string remark;
@@ -154,13 +159,13 @@ bool cmprunset(Session& s) {
             H = rec.hl;
             remark = "****TARVEN estimated***";
         }
-        writecolumn(line, 56, hmask.apply(H));
-        writecolumn(line, 92, kmask.apply(rec.k1));
-        writecolumn(line, 68, remark);
+        writecolumn(line, cH, hmask.apply(H));
+        writebefore(line, cRemark, remark, cK1);
+        writecolumn(line, cK1, kmask.apply(rec.k1));
         const char* k1remark = !indatabase ? (kdb > 0.0f ? "user value" : "TARVEN estimated")
                                : kdb > 0.0f   ? (own.k1 != rec.k1 ? "user/TARVENest." : "data base value")
                                               : "TARVEN estimated";
-        writecolumn(line, 100, k1remark);
+        writecolumn(line, cK1Remark, k1remark);
         r.printline(line);
     }
     r.printline("#");
@@ -190,7 +195,9 @@ bool cmdthreementhods(Session& s) {
             int hasgroups = 0;
             rec.hl = 0.0f;
             hmestimate(s.databases.unifac, rec, hm, hasgroups, missing, mw);
-            fields.push_back(e4.apply(hm / 55555.0));
+            // The group method gives nothing for a compound one of whose
+            // groups has no value: missing, not a number.
+            fields.push_back(hm > 0.0 ? e4.apply(hm / 55555.0) : std::string(kMissing));
             rec.hl = 0.0f;
             fields.push_back(e4.apply(aqueousestimate(est) / 55555.0));
         }

@@ -66,7 +66,7 @@ void AirStripForm::load() {
         label1[static_cast<std::size_t>(i)] = trimright(session_.databases.params.record(n).caption.str());
         settext(i, numtext(static_cast<float>(element(i))));
     }
-    text1[1] = p.units[u].name.str();
+    text1[1] = p.units[u].name.trimmed();
 
     const unitrec& unit = p.units[u];
     const resultrec& r = c.unitresults[u];

@@ -74,7 +74,7 @@ void CondenserForm::load() {
         const int n = listposition(list, i);
         if (n > 0) label1[static_cast<std::size_t>(i)] = trimright(session_.databases.params.record(n).caption.str());
     }
-    text1[1] = p.units[u].name.str();
+    text1[1] = p.units[u].name.trimmed();
     settext(9, fmtnum(element(9)));
     condensercalc();
     loaded_ = true;

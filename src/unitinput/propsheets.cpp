@@ -129,6 +129,9 @@ SheetRequest unitsheet(Session& s, int type, int selected, int scope) {
     unitparmtexts(calc.workunit, texts);
     for (int r = 1; r < static_cast<int>(texts.size()) && r <= kUnitRows + 1; ++r)
         if (texts[static_cast<std::size_t>(r)].size() > 1) sheet.values.set(r, 1, texts[static_cast<std::size_t>(r)][1]);
+    // The name without the blanks that fill its field: a name typed after
+    // them would pass the field's end and be lost.
+    sheet.values.set(1, 1, std::string(calc.workunit.name.trimmed()));
     return sheet;
 }
 

@@ -134,7 +134,9 @@ SheetPlan plansheet(std::span<const std::string> lines, int count, SheetValues& 
         if (f.labelcolumn > 0) labels[f.entry] = sheetlinelabel(line, position);
     }
 
-    // 2. The values that the mode takes from the project.
+    // 2. The values that the mode takes from the project; texts without the
+    //    blanks that fill their fields, so that what is typed after them
+    //    stays within the field.
     for (int i = 1; i <= count; ++i) {
         switch (fill.propmode) {
         case 0:
@@ -149,20 +151,21 @@ SheetPlan plansheet(std::span<const std::string> lines, int count, SheetValues& 
             break;
         case 9:
         case 11:
-            if (i == 1 && fill.workunit) values.set(1, 1, fill.workunit->name.str());
+            if (i == 1 && fill.workunit) values.set(1, 1, std::string(fill.workunit->name.trimmed()));
             break;
         case 10:
             if (fill.sysdesc) {
                 const systemrec& d = *fill.sysdesc;
-                if (i == 1) values.set(1, 1, d.maintitle.str());
-                if (i == 2) values.set(2, 1, d.author.str());
-                if (i >= 3 && i <= 6) values.set(i, 1, d.projectcomments[static_cast<std::size_t>(i - 2)].str());
+                if (i == 1) values.set(1, 1, std::string(d.maintitle.trimmed()));
+                if (i == 2) values.set(2, 1, std::string(d.author.trimmed()));
+                if (i >= 3 && i <= 6)
+                    values.set(i, 1, std::string(d.projectcomments[static_cast<std::size_t>(i - 2)].trimmed()));
             }
             break;
         case 12:
             if (fill.workunit) {
                 const unitrec& u = *fill.workunit;
-                if (i == 1) values.set(1, 1, u.name.str());
+                if (i == 1) values.set(1, 1, std::string(u.name.trimmed()));
                 if (i == 2) values.set(2, 1, numbertext(u.twastef));
                 if (i == 3) values.set(3, 1, numbertext(u.rsv5));
                 if (i == 4) values.set(4, 1, numbertext(u.rsv4));

@@ -72,7 +72,7 @@ void SteamStripperForm::load() {
     label16.fill(std::string());
     caption = "Continuous Steam Stripper unit " + numtext(unit_);
     label14 = c.curcompound.name;
-    text1[1] = p.units[u].name.str();
+    text1[1] = p.units[u].name.trimmed();
     option1 = element(2) == 1;
     option2 = !option1;
 

@@ -3,6 +3,7 @@
 #include "facilityrun.h"
 
 #include "support/detailtables.h"
+#include "support/fieldcolumns.h"
 #include "support/reportlines.h"
 #include "support/tabtext.h"
 
@@ -15,6 +16,7 @@
 #include "reports/summaries/plantbalance.h"
 #include "reports/summaries/reporthost.h"
 #include "reports/summaries/systemsums.h"
+#include "reports/summaries/treatment.h"
 #include "reports/summaries/unitdetails.h"
 #include "reports/summaries/unitlistings.h"
 #include "reports/summaries/wastelistings.h"
@@ -375,6 +377,42 @@ TEST(ExampleListings, TheSharesOfAnAllUnitRowAddUpToOne) {
         EXPECT_GT(rows, 0);
         EXPECT_GT(whole, 0);
     }
+}
+
+// Acrolein added to the municipal example with no waste concentration
+// enters no unit: summary I says it has no load where the balance error of
+// the other compounds stands, which stays 0.
+TEST(ExampleListings, SummaryOneSaysACompoundThatEntersNoUnitHasNoLoad) {
+    Listed l("municipal");
+    ASSERT_EQ(l.run.status, 0) << l.run.file("auto.err");
+    Session& s = l.s();
+    const int n = reports::projectcompoundcount(s) + 1;
+    const compoundrec acrolein = s.databases.compounds.master(9);
+    ASSERT_EQ(trimmedName(acrolein), "acrolein");
+    s.project.compounds[static_cast<std::size_t>(n)] = acrolein;
+    s.project.sumsvalid = 0;
+    const std::vector<std::string> lines = l.show([](reports::ReportContext& c) { reports::treatmentsummary1(c); });
+    // Every row's figures under their headings, apart from each other.
+    ASSERT_GT(lines.size(), 6u);
+    const std::vector<ListingColumn> columns = {{1, ""},         {40, "(g/s)"},  {48, "Air"},   {57, "Removal"},
+                                                {65, "Exit"},    {73, "Adsorb"}, {82, "error"}};
+    std::vector<std::string> table;
+    for (std::size_t i = 6; i < lines.size() && !lines[i].starts_with("____"); ++i) table.push_back(lines[i]);
+    EXPECT_EQ(table.size(), static_cast<std::size_t>(n));
+    for (const std::string& fault : listingfaults(lines[4], columns, table)) ADD_FAILURE() << fault;
+    int rows = 0;
+    for (const std::string& line : lines) {
+        if (line.size() < 90 || line.find("Mg/yr)") == std::string::npos) continue;
+        ++rows;
+        const std::string error = line.substr(81, 7);
+        if (line.starts_with("acrolein ")) {
+            EXPECT_EQ(error, "no load") << line;
+        } else {
+            EXPECT_NE(error, "no load") << line;
+            EXPECT_LT(std::fabs(leadingnumber(error)), 1e-3) << line;
+        }
+    }
+    EXPECT_EQ(rows, n);
 }
 
 // The detailed report of a unit with step lines: each step writes its gas

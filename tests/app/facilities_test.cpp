@@ -103,12 +103,10 @@ TEST_P(Facility, RunsEndToEndAndMatchesItsReviewedSummary) {
     EXPECT_EQ(summary, readFile(reviewed)) << "the summary of " << name << " changed: review it";
 
     // Each compound's line: eight fields, and the loads are not negative.
-    // The facility keeps each compound's balance: what enters it (field 3,
-    // lb/yr: what its wastes bring and its livestock units form) leaves as
-    // the units' emissions, what they remove
-    // (biodegraded, sorbed, kept), what goes to control and what reaches the
-    // exits (fields 4, 5, 7 and 8), within 1e-6 of the load. Field 6 sums
-    // the units' fractions remaining, no load.
+    // The shares of what the wastes bring (field 3, lb/yr) close: the units'
+    // emissions, what they remove (biodegraded, sorbed, kept), what goes to
+    // control and what reaches the exits (fields 4, 5, 7 and 8) add up to
+    // it within 1e-6. Field 6 sums the units' fractions remaining, no load.
     for (const std::string& line : crlflines(summary)) {
         const auto f = tabfields(line);
         ASSERT_EQ(f.size(), 8u) << line;
@@ -126,6 +124,27 @@ TEST_P(Facility, RunsEndToEndAndMatchesItsReviewedSummary) {
 // water displaces at the process facility's drain hubs and lift station
 // (G = Q). A basin's open surface adds about 0.002; the program's gas and
 // water constants differ from the reference's by a few parts in a thousand.
+TEST(FacilityUnits, TheFarmsBatchSummaryCountsTheWastesLoadAlone) {
+    FacilityRun run("farm");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    // The wash water, 0.5 L/s with 50 mg/L of ammonia: 0.025 g/s, at
+    // 31,557,600 / 453.592 lb/yr per g/s 1,739.3164 lb/yr. The barn forms
+    // far more, which the file leaves out; the shares of the waste's load
+    // close over fields 4, 5, 7 and 8.
+    const double K = 31557600.0 / 453.592;
+    const std::string summary = run.file("auto[farm].out");
+    bool found = false;
+    for (const std::string& line : crlflines(summary)) {
+        const auto f = tabfields(line);
+        ASSERT_EQ(f.size(), 8u) << line;
+        if (f[0] != "ammonia") continue;
+        found = true;
+        EXPECT_NEAR(std::stod(f[2]), 0.5 * 50 / 1000 * K, 1e-3) << line;
+        EXPECT_GT(std::stod(f[3]), 0.0) << line;
+    }
+    EXPECT_TRUE(found) << summary;
+}
+
 TEST(FacilityUnits, StripWhatTheirAirCarriesAwayInEquilibrium) {
     struct Case {
         const char* facility;

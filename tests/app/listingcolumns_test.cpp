@@ -11,6 +11,8 @@
 
 #include "app/calcrecords.h"
 #include "compoundtools/compoundeditor.h"
+#include "compoundtools/dbscan.h"
+#include "compoundtools/selection.h"
 #include "compoundtools/estimateviews.h"
 #include "compoundtools/fractionreports.h"
 #include "compoundtools/henryreports.h"
@@ -101,6 +103,30 @@ TEST(ListingColumns, ProjectListingsOfTheExamplesKeepEveryFieldApart) {
     }
 }
 
+// A Henry's law constant at 100 C of a million y/x or more
+// (2,4-dimethylpentane of the shipped database) keeps a blank before K: it
+// is written with fewer decimals, and still reads as its value.
+TEST(ListingColumns, TheShortListFitsAConstantOfAMillion) {
+    FacilityRun run("process");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    const compoundrec record = s.databases.compounds.master(324);
+    ASSERT_EQ(trimmedName(record), "2,4-dimethylpentane");
+    s.project.compounds[1] = record;
+    std::size_t count = 0;
+    expectapart(projectlistings()[1], s, count);
+    const std::vector<std::string> body = rows(s.report);
+    ASSERT_FALSE(body.empty());
+    const std::string& row = body[0];
+    ASSERT_NE(row.find("2,4-dimethylpentane"), std::string::npos) << row;
+    const double k100 = leadingnumber(row.substr(46, 12));
+    ASSERT_GE(k100, 1e6) << row;
+    EXPECT_EQ(row[57], ' ') << row;
+    // The stored constants, within the decimals the columns keep.
+    if (record.k100 > 0) EXPECT_NEAR(k100, record.k100, 0.01) << row;
+    if (record.hl > 0) EXPECT_NEAR(leadingnumber(row.substr(58, 12)), record.hl * 55555.0, 1e-3 * record.hl * 55555.0) << row;
+}
+
 // The database listings over every record of the shipped database; the
 // treatment report through the process facility's network.
 TEST(ListingColumns, DatabaseListingsKeepEveryFieldApart) {
@@ -176,6 +202,16 @@ TEST(ListingColumns, HenrySourcesNameACompoundWithoutDatabaseRecord) {
         EXPECT_EQ(std::string(trimends(body[i].substr(14, 40))), names[i]) << body[i];
         EXPECT_NE(trimends(body[i].substr(0, 13)), "") << body[i];
     }
+    // Every figure under its heading, apart from the text before it: the
+    // reference texts of benzene and toluene stand whole before K1.
+    const std::vector<ListingColumn> columns = {{1, "CAS"}, {15, "Compound name"}, {56, "Hl"},
+                                                {68, ""},   {110, "K1"},           {120, ""}};
+    for (const std::string& fault : listingfaults(s.report.line(4), columns, body)) ADD_FAILURE() << fault;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const compoundrec db = s.databases.compounds.master(s.project.compounds[i + 1].number);
+        EXPECT_NE(body[i].find(trimright(compoundtools::reftext(compoundtools::hlrefs(s.databases), db))), std::string::npos) << body[i];
+        EXPECT_NEAR(leadingnumber(body[i].substr(109, 9)), db.k1, 0.006) << body[i];
+    }
     // Its Henry's law constant is the sheet's, a user value.
     EXPECT_EQ(body[2].substr(55, 8), formatmask(8.02e-05f, "#.###E+00")) << body[2];
     EXPECT_NE(body[2].find("User value or estimated"), std::string::npos) << body[2];
@@ -209,3 +245,4 @@ TEST(ListingColumns, SolubilityPopupSaysMiscibleAboveAMillionPpmw) {
 
 } // namespace
 } // namespace tarven::testing
+

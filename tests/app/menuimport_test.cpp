@@ -176,6 +176,17 @@ protected:
         const QRect r = report->frameGeometry();
         EXPECT_GE(r.top(), window->menuBar()->mapToGlobal(QPoint(0, window->menuBar()->height())).y());
         EXPECT_TRUE(window->frameGeometry().contains(r.center())) << "the report opened away from the window";
+        // The summaries' rates are of all that enters, what livestock units
+        // form included; the file's loads are those of the wastes: the two
+        // stand in the ratio of the whole load to the wastes' load.
+        const auto wholeload = [&](const std::string& compound) {
+            for (int i = 1; i <= lastCompound; ++i)
+                if (trimright(session->project.compounds[static_cast<std::size_t>(i)].name) == compound) {
+                    const reports::compoundsumrec t = sums.sums(i);
+                    return t.sumWaste > 0 ? static_cast<double>(systemload(t)) / t.sumWaste : 1.0;
+                }
+            return 1.0;
+        };
         for (const auto& [compound, b] : batch) {
             SCOPED_TRACE(name + " " + compound);
             const std::vector<std::string> c = summary1row(compound);
@@ -185,7 +196,8 @@ protected:
                 return all;
             }();
             const double rate = leadingnumber(c[1]);
-            EXPECT_NEAR(rate * reports::poundsPerYearPerGram, b.emitted, 0.006 * b.emitted + 1e-9);
+            const double emitted = b.emitted * wholeload(compound);
+            EXPECT_NEAR(rate * reports::poundsPerYearPerGram, emitted, 0.006 * emitted + 1e-9);
             EXPECT_NEAR(leadingnumber(c[2]), b.emitted / b.entering, 1e-5);
             EXPECT_NEAR(leadingnumber(c[3]), b.removed / b.entering, 1e-4);
             EXPECT_NEAR(leadingnumber(c[4]), b.exits / b.entering, 1e-4);
@@ -211,9 +223,10 @@ protected:
                 if (l.size() < 60 || trimends(l.substr(0, 39)) != compound) continue;
                 found = true;
                 const double rate = leadingnumber(l.substr(39, 10));
-                EXPECT_NEAR(rate * reports::poundsPerYearPerGram, b.emitted, 0.006 * b.emitted + 1e-9);
+                const double emitted = b.emitted * wholeload(compound);
+                EXPECT_NEAR(rate * reports::poundsPerYearPerGram, emitted, 0.006 * emitted + 1e-9);
                 EXPECT_NEAR(leadingnumber(l.substr(49, 10)), b.emitted / b.entering, 1e-5);
-                const double perday = b.emitted / reports::poundsPerYearPerGram * 86400 / 454;
+                const double perday = emitted / reports::poundsPerYearPerGram * 86400 / 454;
                 EXPECT_NEAR(leadingnumber(l.substr(59, 10)), perday, 1e-4 * perday + 1e-5);
             }
             EXPECT_TRUE(found);

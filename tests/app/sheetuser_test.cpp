@@ -3,9 +3,13 @@
 // on the data files of the build.
 #include "mainwindowfixture.h"
 #include "sheet/unitranges.h"
+#include "support/storedsums.h"
 #include "support/tempdir.h"
 #include "support/windowtest.h"
 #include "unitinput/ui/frmcondenser.h"
+#include "core/reportoutput.h"
+#include "core/textutil.h"
+#include "core/ui/frmdisplay.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,6 +168,63 @@ TEST_F(SheetUser, TheRangeDialogStartsEachOperationWithItsOwnTexts) {
     press(range, "Command21");
     EXPECT_EQ(range->title(), QStringLiteral("Save fenced units to a file"));
     EXPECT_EQ(text("Text4"), "");
+}
+
+// A vent link's name typed in its property sheet, opened through Units >
+// "Unit property edit", is the name the sheet shows again and the unit
+// listing prints. The box shows the name without the blanks that fill its
+// field: typed after them, the name was cut off at the field's end.
+TEST_F(SheetUser, AVentLinksNameTypedInItsSheetIsKept) {
+    platform::QtPrinter printer;
+    tarven::testing::StoredSums sums;
+    window->addReports(printer, &sums);
+    place(1, 5, 1500, 1500, 3500, 1500).endunit = 2;
+    place(2, 5, 4500, 1500, 6500, 1500);
+    unitrec& link = place(3, 16, 1500, 1500, 4500, 1500);
+    link.startunit = 1;
+    link.endunit = 2;
+    link.cmr = 5000;
+    link.name = ""; // as drawn: no name yet
+    window->sheet().Label6Click(0);
+
+    menuitem("cmdeditunitline")->trigger();
+    type("Text4", "3");
+    press(range, "Command21");
+    unitinput::ui::FrmProperty* sheet = window->propertyWindow();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    QLineEdit* name = control<QLineEdit>(sheet, "text1", 1);
+    ASSERT_TRUE(name && name->isVisible());
+    // The user clicks into the box, right of what it shows, and types.
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(name->width() - 4, name->height() / 2));
+    QTest::keyClicks(name, QStringLiteral("vent link 8-3"));
+    EXPECT_EQ(name->text(), QStringLiteral("vent link 8-3"));
+    QTest::keyClick(name, Qt::Key_Return); // on to the next row
+    grabWindow(sheet, "vent-link-name-typed");
+    press(sheet, "Command1");
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(trimright(session->project.units[3].name.str()), "vent link 8-3");
+    EXPECT_EQ(session->project.units[3].cmr, 5000.0f);
+
+    // The sheet opens with the name again.
+    menuitem("cmdeditunitline")->trigger();
+    type("Text4", "3");
+    press(range, "Command21");
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_EQ(control<QLineEdit>(sheet, "text1", 1)->text(), QStringLiteral("vent link 8-3"));
+    press(sheet, "Command2");
+
+    // The unit listing names the link.
+    menuitem("cmdunitwaterflow")->trigger();
+    tarven::ui::FrmDisplay* report = window->reportHost()->reportwindow();
+    ASSERT_TRUE(report && report->isVisible());
+    grabWindow(report, "vent-link-name-listed");
+    bool named = false;
+    for (const DrawnLine& line : report->drawnLines()) {
+        std::string text;
+        for (const DrawnRun& run : line) text += run.text;
+        named = named || text.find("vent link 8-3") != std::string::npos;
+    }
+    EXPECT_TRUE(named);
 }
 
 TEST_F(SheetUser, APastedUnitSetStaysWithinTheCanvas) {

@@ -75,11 +75,35 @@ TEST_F(HenryReports, ProjectSources) {
     ASSERT_EQ(b.size(), 3u);
     EXPECT_EQ(column(b[0], 1, 20), "71-43-2       coded ");
     EXPECT_EQ(column(b[0], 56, 44), "3.6E-03     Dorvel recommended (RAZ project)");
-    EXPECT_EQ(column(b[0], 100, 20), "user/TARVENest.");
+    EXPECT_EQ(column(b[0], 120, 20), "user/TARVENest.");
     EXPECT_EQ(column(b[1], 68, 23), "****TARVEN estimated***");
     EXPECT_NE(column(b[1], 56, 7), "0.E+00 "); // estimated from vapour pressure and solubility
-    EXPECT_EQ(column(b[1], 100, 20), "data base value");
-    EXPECT_EQ(column(b[2], 92, 30), "0.0     TARVEN estimated");
+    EXPECT_EQ(column(b[1], 120, 20), "data base value");
+    EXPECT_EQ(column(b[2], 110, 30), "0.0       TARVEN estimated");
+}
+
+// A reference text of 40 characters stands whole between the constant and
+// K1, and every figure stands under its heading, apart from the next.
+TEST_F(HenryReports, ProjectSourcesKeepALongReferenceOffK1) {
+    std::string refs;
+    for (int k = 1; k <= 5; ++k) refs += fixedText(std::string(36, 'r') + "nce" + std::to_string(k), 40);
+    writeTextFile(folder.folder() + "cmpref.cwp", refs);
+    ASSERT_TRUE(session.databases.henryrefs.open(folder.folder() + "cmpref.cwp", 40));
+    db[1].hlref = 4;
+    db[1].k1 = 123.25f;
+    db[1].name = fixedText(std::string(36, 'n') + "name", compoundfield::nameWidth);
+    writeDb(3, db);
+    project({db[1], db[3]});
+    ASSERT_TRUE(cmprunset(session));
+    const std::vector<std::string> l = lines();
+    const std::vector<std::string> b = body();
+    ASSERT_EQ(b.size(), 2u);
+    const std::vector<ListingColumn> columns = {{1, "CAS"}, {15, "Compound name"}, {56, "Hl"},
+                                                {68, ""},   {110, "K1"},           {120, ""}};
+    for (const std::string& fault : listingfaults(l[3], columns, b)) ADD_FAILURE() << fault;
+    EXPECT_EQ(column(b[0], 68, 40), std::string(36, 'r') + "nce5");
+    EXPECT_EQ(column(b[0], 110, 7), "123.25 ");
+    EXPECT_EQ(column(b[0], 15, 41), std::string(36, 'n') + "name ");
 }
 
 TEST_F(HenryReports, ThreeMethodTable) {
@@ -103,6 +127,11 @@ TEST_F(HenryReports, ThreeMethodTable) {
     EXPECT_EQ(coded[1], "1");
     EXPECT_EQ(coded[3], "3.6e-03");
     EXPECT_EQ(coded[4], "Dorvel recommended (RAZ project)");
+    // The shipped groups carry no Hine-Mookerjee values: that estimate is
+    // missing, no number.
+    EXPECT_EQ(coded[6], "missing");
+    EXPECT_NE(coded[5].find("e"), std::string::npos) << coded[5];
+    EXPECT_NE(coded[7].find("e"), std::string::npos) << coded[7];
     const std::vector<std::string> uncoded = fields(l[8]);
     ASSERT_EQ(uncoded.size(), 5u);
     EXPECT_EQ(uncoded[4], "none");

@@ -29,15 +29,15 @@ TEST_F(AutoSummary, OneTabSeparatedLinePerCompoundInPoundsPerYear) {
     // benzene: waste 1 g/s: K; emitted x 0.25, removed x 0.5, remaining
     //          x 0.05, control x 0, exit x 0.2;
     // toluene: waste 0.5 g/s: K / 2; x 0.1, x 0.3, x 0, x 0.1, x 0.55;
-    // ammonia: formed only, 0.2 g/s: K / 5, of which emitted x 0.4, removed
-    // x 0.1, exit x 0.45 (the shares are of all that enters, as in the
-    // summaries). The compound without a number has no line.
+    // ammonia: formed only (0.2 g/s), no waste brings it: zeros, as the
+    // file's loads are the wastes' alone. The compound without a number has
+    // no line.
     const std::string expect =
         "benzene\t 4\t 69572.6556023916\t 17393.1639005979\t 34786.3278011958\t 3478.63283195525\t 0\t "
         "13914.531327821\r\n"
         "toluene\t 7\t 34786.3278011958\t 3478.63283195525\t 10435.8987550441\t 0\t 3478.63283195525\t "
         "19132.480705343\r\n"
-        "ammonia\t 75\t 13914.531327821\t 5565.81261406546\t 1391.45315351637\t 0\t 0\t 6261.5389316453\r\n";
+        "ammonia\t 75\t 0\t 0\t 0\t 0\t 0\t 0\r\n";
     EXPECT_EQ(readFile(work.file("auto.out")), expect);
     for (const auto& entry : std::filesystem::directory_iterator(work.path()))
         EXPECT_EQ(entry.path().filename().string().find("auto.out.~"), std::string::npos) << "a temporary was left";

@@ -101,6 +101,21 @@ TEST_F(TreatmentSummaries, SummaryOneListsRatesFractionsAndTheBalanceError) {
     EXPECT_EQ(sums.runs, 0); // the sums were current
 }
 
+// A compound that enters no unit (no waste brings it, no unit forms it)
+// has no balance: its row says it has no load where the error stands (0/0
+// is no error of 1), and its rate and fractions are 0.
+TEST_F(TreatmentSummaries, SummaryOneSaysACompoundWithoutLoadHasNone) {
+    compound(5, "acrolein", 60);
+    setsums(5, {});
+    ReportContext c = context();
+    EXPECT_EQ(treatmentsummary1(c), Prepared::Ready);
+    const std::vector<std::string> lines = shown();
+    ASSERT_GE(lines.size(), 11u);
+    EXPECT_EQ(lines[9], row1("acrolein", "0.00E+00", " .", "  .", " .", "0.0000   no load   (0.00E+00 Mg/yr)"));
+    // The texts of the other rows stand where they stood.
+    EXPECT_EQ(lines[6], row1("benzene", "2.50E-01", " .25", "  .5", " .2", "0.0100   0.0500    (7.88E+00 Mg/yr)"));
+}
+
 TEST_F(TreatmentSummaries, SummaryOneRestoresOnlyAPositionTheListHas) {
     session->calc.compoundindex = 0; // counts as 1
     ReportContext c = context();

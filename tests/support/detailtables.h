@@ -4,6 +4,7 @@
 // and the balance the table prints under them.
 #pragma once
 
+#include "support/fieldcolumns.h"
 #include "support/reportlines.h"
 
 #include "core/numtext.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <set>
@@ -145,15 +147,62 @@ inline std::vector<DetailTable> detailtables(const Report& r) {
     combined.hasflow = false;
     out.push_back(combined);
     out.push_back(columns(lines, "node balance", "  Node Material balance______________", "TOTAL loading at node",
-                          {"air emissions from open unit", "air emissions from open upstre", "removal from unit"}));
+                          {"air emissions from open unit", "air emissions from open upstr", "removal from unit"}));
     out.push_back(columns(lines, "line balance", "  Line Material balance______________", "TOTAL loading at line",
                           {"gas out line", "duct outflow", "liquid out line", "open line emis."}));
     return out;
 }
 
+// The column tables of the report as the report window shows them (tabs
+// left out), read with the listings' column checker: from the heading row
+// to the table's balance row, every row name and figure stands apart from
+// the next field, under its heading, and no figure is finer than the single
+// precision the tables work in (seven digits).
+inline std::vector<std::string> detailcolumnfaults(const Report& r) {
+    using namespace detailtablereading;
+    const std::vector<std::string> lines = reportlines(r);
+    const std::vector<ListingColumn> balance = {{1, ""}, {2, "Name"}, {30, "load"}, {45, ""}, {60, ""}, {80, ""}};
+    const std::vector<ListingColumn> node = {{1, "Line"}, {10, "Name"}, {40, "load (g/s)"}, {55, "flow (L/s)"}};
+    const struct {
+        const char* title;
+        const char* total;
+        const std::vector<ListingColumn>& columns;
+    } tables[] = {
+        {"  Gas Material balance______________", "balance gas flow at unit", balance},
+        {"  Liquid Material balance______________", "liquid balance", balance},
+        {"  Liquid + Gas Material balance______________", "Combined balance", balance},
+        {"  Node Material balance______________", "TOTAL loading at node", node},
+        {"  Line Material balance______________", "TOTAL loading at line", node},
+    };
+    const auto shown = [](std::string l) {
+        l.erase(std::remove(l.begin(), l.end(), '\t'), l.end());
+        return l;
+    };
+    std::vector<std::string> out;
+    for (const auto& t : tables) {
+        const std::size_t at = find(lines, t.title);
+        if (at + 1 >= lines.size()) continue;
+        const std::string heading = shown(lines[at + 1]);
+        std::vector<std::string> rows;
+        for (std::size_t i = at + 2; i < lines.size(); ++i) {
+            // A rule under the rows is no row.
+            if (lines[i].starts_with("  ___")) continue;
+            rows.push_back(shown(lines[i]));
+            const std::vector<std::string> c = cells(lines[i]);
+            if (c.size() > 1 && c[1] == t.total) break;
+        }
+        for (const std::string& fault : listingfaults(heading, t.columns, rows)) out.push_back(std::string(t.title) + fault);
+        for (const std::string& fault : resolutionfaults(t.columns, rows, 7))
+            out.push_back(std::string(t.title) + fault);
+    }
+    return out;
+}
+
 // Each table is there, its rows add up to its printed balance within what
-// the printed digits leave open, and the balance prints as 0.
+// the printed digits leave open, and the balance prints as 0; its columns
+// stand apart.
 inline void expecttablesclose(const Report& r) {
+    for (const std::string& fault : detailcolumnfaults(r)) ADD_FAILURE() << fault;
     for (const DetailTable& t : detailtables(r)) {
         SCOPED_TRACE(t.name);
         ASSERT_TRUE(t.found);

@@ -70,4 +70,46 @@ inline std::vector<std::string> listingfaults(const std::string& heading, const 
     return out;
 }
 
+// The significant digits of a number text ("19.68531822791": 13; "1.5E-05":
+// 2); 0 for a text that is no number.
+inline int significantdigits(const std::string& text) {
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string::npos) return 0;
+    if (text[i] == '-' || text[i] == '+') ++i;
+    std::string digits;
+    bool any = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E' && text[i] != ' '; ++i) {
+        if (text[i] == '.') continue;
+        if (text[i] < '0' || text[i] > '9') return 0;
+        any = true;
+        if (!digits.empty() || text[i] != '0') digits += text[i];
+    }
+    if (!any) return 0;
+    // Zeros that end a whole number may be places, not digits.
+    if (text.find('.') == std::string::npos)
+        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return static_cast<int>(digits.size());
+}
+
+// Figures of a listing finer than its table resolves: in every line, a
+// field (the text from its column up to the next column's) that is a number
+// of more than `digits` significant digits.
+inline std::vector<std::string> resolutionfaults(const std::vector<ListingColumn>& columns,
+                                                 const std::vector<std::string>& lines, int digits) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const std::size_t from = static_cast<std::size_t>(columns[k].column - 1);
+            if (from >= line.size()) continue;
+            const std::size_t to = k + 1 < columns.size()
+                                       ? std::min(line.size(), static_cast<std::size_t>(columns[k + 1].column - 1))
+                                       : line.size();
+            const std::string field = line.substr(from, to - from);
+            if (significantdigits(field) > digits)
+                out.push_back("column " + std::to_string(columns[k].column) + " finer than " + std::to_string(digits) +
+                              " digits: \"" + line + "\"");
+        }
+    return out;
+}
+
 } // namespace tarven::testing

@@ -233,7 +233,7 @@ TEST_F(HubBalances, NodeMaterialBalance) {
     const std::vector<std::string> expectedlabels = {
         "liquid flow down hub", "gas flow down hub", "gas underflow", "gas underflow", "gas underflow",
         "gas underflow", "liquid underflow", "liquid underflow", "liquid underflow", "liquid underflow",
-        "divert flow", "air emissions from open upstre", "removal from unit", "TOTAL loading at node"};
+        "divert flow", "air emissions from open upstr", "removal from unit", "TOTAL loading at node"};
     EXPECT_EQ(labels, expectedlabels);
     EXPECT_EQ(units,
               (std::vector<std::string>{"5", "5", "2", "5", "7", "9", "2", "5", "7", "9", "11", "5", "5", ""}));

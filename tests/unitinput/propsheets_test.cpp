@@ -122,13 +122,14 @@ TEST_F(PropertySheets, OpensTheGenericSheetOfTheTypeInEachScope) {
         int mode, purpose;
         std::string row1, row2;
     };
+    // Row 1 shows the unit's name without the blanks that fill its field.
     const Case cases[] = {
-        {0, 12, "aerated tank  (no.  12)", 4, 11, 20, "tank twelve       ", ""},
+        {0, 12, "aerated tank  (no.  12)", 4, 11, 20, "tank twelve", ""},
         {1, 21, "aerated tank (edit default values)", 4, 11, 20, "", " 33"},
-        {0, 3, "water diversion  (no.  3)", 4, 12, 20, "diversion         ", " 2.5"},
-        {0, 4, "manhole  (no.  4)", 7, 9, 20, "manhole           ", ""},
+        {0, 3, "water diversion  (no.  3)", 4, 12, 20, "diversion", " 2.5"},
+        {0, 4, "manhole  (no.  4)", 7, 9, 20, "manhole", ""},
         // A flow splitter has no window of its own: its sheet.
-        {0, 5, "flow splitter  (no.  5)", 2, 11, 20, "splitter          ", ""},
+        {0, 5, "flow splitter  (no.  5)", 2, 11, 20, "splitter", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -200,7 +201,7 @@ TEST_F(PropertySheets, NeverEditedUnitTakesItsTypesDefaultsBeforeTheSheetShows) 
     EXPECT_EQ(now.xstart, 1234);
     EXPECT_NE(now.name.str().find("aerated tank"), std::string::npos);
     EXPECT_NE(now.name.str().find("def."), std::string::npos);
-    EXPECT_EQ(r.sheet.values.get(1, 1), now.name.str());
+    EXPECT_EQ(r.sheet.values.get(1, 1), now.name.trimmed()); // without the field's filling
 }
 
 TEST_F(PropertySheets, GlobalScopeKeepsTheRecordTheCallerPrepared) {
@@ -214,7 +215,7 @@ TEST_F(PropertySheets, GlobalScopeKeepsTheRecordTheCallerPrepared) {
     EXPECT_EQ(session.project.unittemplates[5].stat1, 1) << "the template was filled";
     EXPECT_EQ(session.calc.workunit, prepared);
     EXPECT_EQ(r.sheet.caption, "manhole (global update values)");
-    EXPECT_EQ(r.sheet.values.get(1, 1), "manhole global    ");
+    EXPECT_EQ(r.sheet.values.get(1, 1), "manhole global");
     EXPECT_EQ(r.sheet.values.get(2, 1), " 17");
 }
 

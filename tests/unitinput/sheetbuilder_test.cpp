@@ -99,8 +99,10 @@ TEST(SheetBuilder, UnitSheetsShowTheNameInLineOne) {
         const SheetPlan p = plan(sheet({unitLine(1, "name"), unitLine(2, "flow"), unitLine(3, "fraction"),
                                         unitLine(4, "height")}),
                                  values, 20, fillFor(mode, &u));
-        EXPECT_EQ(values.get(1, 1), "Sump A            ") << "mode " << mode; // all 18 characters
-        EXPECT_EQ(value(p, 1).text, "Sump A            ");
+        // Without the blanks that fill the 18-character field: a name typed
+        // after them would pass the field's end and be lost.
+        EXPECT_EQ(values.get(1, 1), "Sump A") << "mode " << mode;
+        EXPECT_EQ(value(p, 1).text, "Sump A");
         if (mode == 12) {
             EXPECT_EQ(values.get(2, 1), "2.5");
             EXPECT_EQ(values.get(3, 1), ".1");
@@ -121,10 +123,11 @@ TEST(SheetBuilder, ProjectInformationAndFileLocationsFillFromTheProject) {
     for (int i = 1; i <= 6; ++i) lines.push_back(padfield(i, 3) + "  1" + padfield(i + 1, 3) + " 12 40  1  0  text; ");
     SheetValues values(6, 1);
     plan(lines, values, 0, fillFor(10, nullptr, &d));
-    EXPECT_EQ(values.get(1, 1), std::string("Plant A") + std::string(33, ' '));
-    EXPECT_EQ(values.get(2, 1), std::string("J. Doe") + std::string(14, ' '));
-    EXPECT_EQ(values.get(3, 1).substr(0, 6), "first ");
-    EXPECT_EQ(values.get(6, 1).substr(0, 7), "fourth ");
+    // The texts without the blanks that fill their fields.
+    EXPECT_EQ(values.get(1, 1), "Plant A");
+    EXPECT_EQ(values.get(2, 1), "J. Doe");
+    EXPECT_EQ(values.get(3, 1), "first");
+    EXPECT_EQ(values.get(6, 1), "fourth");
 
     SheetValues folders(2, 1);
     SheetFill fill = fillFor(14);

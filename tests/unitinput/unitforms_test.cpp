@@ -169,7 +169,7 @@ TEST_F(CondenserForms, CaptionsComeFromTheTypesListAndResultsFromTheModel) {
     EXPECT_EQ(f->label1[2], "caption 2");
     EXPECT_EQ(f->label1[13], "caption 13");
     EXPECT_EQ(f->label1[8], "Label4") << "a position without a record keeps its design caption";
-    EXPECT_EQ(f->text1[1], "unit 6            ");
+    EXPECT_EQ(f->text1[1], "unit 6"); // the name without its field's filling
     EXPECT_EQ(f->text1[3], " 30");
     EXPECT_EQ(f->label2gas, "y = .0012\ngas flow = " + fmtnum(40.0) + " l/s\ncomp. fract. remain = " + fmtnum(0.75) + "\n");
 }

@@ -28,9 +28,12 @@ std::string autosummarytext(ReportContext& c) {
         const compoundrec& compound = s.project.compounds[static_cast<std::size_t>(i)];
         if (compound.number <= 0) continue;
         const compoundsumrec sums = c.sums.sums(i);
-        // The shares are of all that enters, formed load included, as in
-        // the summaries.
-        const double load = poundsPerYearPerGram * systemload(sums);
+        // The loads of the file are those of the wastes: what the wastes
+        // bring and its shares emitted, removed, remaining, sent to control
+        // and leaving at the exits. What livestock units form is not part
+        // of them (the summaries count it); a compound only formed has
+        // zeros.
+        const double load = poundsPerYearPerGram * sums.sumWaste;
         text += trimright(compound.name);
         text += '\t' + numtext(compound.number);
         for (double v : {load, load * sums.sumEmis, load * sums.sumRemov, load * sums.sumRemain,

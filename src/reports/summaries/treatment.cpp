@@ -26,6 +26,9 @@ std::string scientific(double v) { return formatmask(v, "scientific"); }
 
 // Summary I's line under a compound's row for the share land units keep.
 constexpr std::string_view keptlabel = "  kept in a landfill, waste pile or soil";
+// Summary I's error column of a compound without load, as wide as the
+// error mask's text.
+constexpr std::string_view noLoadError = " no load   (";
 
 } // namespace
 
@@ -115,9 +118,12 @@ Prepared treatmentsummary1(ReportContext& c) {
         float err = 1.0f - sums.sumEmis - sums.sumRemov - sums.sumcontrol - sums.sumExit - sums.sumRemain;
         // Below the column's last digit the difference is rounding: 0.
         if (std::fabs(err) < 0.00005f) err = 0;
+        // A compound that enters no unit has no balance to fail: its
+        // error column says it has no load.
+        const std::string errortext = load > 0 ? error.apply(err) : std::string(noLoadError);
         r.printcols(1, trimright(compound.name), 40, scientific(rate), 48, emis.apply(sums.sumEmis), 57,
                     remov.apply(sums.sumRemov), 65, exit.apply(sums.sumExit), 73,
-                    ads.apply(sums.sumAds) + error.apply(err) + annual.apply(megagramsPerYear * rate));
+                    ads.apply(sums.sumAds) + errortext + annual.apply(megagramsPerYear * rate));
         // A landfill, a waste pile or the soil of land treatment keeps what
         // it does not emit: its own line, the share under the exit's.
         if (settled(sums.sumRemain, 0.00005) > 0) r.printcols(1, keptlabel, 65, exit.apply(sums.sumRemain));

@@ -5,6 +5,7 @@
 #include "collection/stage.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
+#include "core/textutil.h"
 #include "engine/dispatch.h"
 #include "engine/partition.h"
 #include "engine/road.h"
@@ -165,10 +166,19 @@ using Six = std::array<long, 6>;
 constexpr Six balanceColumns = {1, 2, 30, 45, 60, 80};
 constexpr Six nodeColumns = {1, 10, 40, 55, 70, 75};
 
+// A row of a table: the row name cut so that a blank stands between it and
+// the figure of the next column.
 void row(Report& r, const Six& p, std::string_view t1, std::string_view t2, std::string_view t3,
          std::string_view t4, std::string_view t5, std::string_view t6) {
+    const std::size_t room = static_cast<std::size_t>(std::max<long>(p[2] - p[1] - 1, 0));
+    std::string_view name = trimright(t2);
+    if (name.size() > room) t2 = name.substr(0, room);
     r.printcols(p[0], t1, p[1], t2, p[2], t3, p[3], t4, p[4], t5, p[5], t6);
 }
+
+// A gas flow of the tables (L/s) worked out in double precision, at the
+// single-precision resolution of the tables' other flows.
+std::string flowtext(double v) { return numtext(static_cast<float>(v)); }
 void balancerow(Report& r, std::string_view label, std::string_view load, std::string_view flow,
                 std::string_view y, std::string_view fe) {
     row(r, balanceColumns, "", label, load, flow, y, fe);
@@ -212,7 +222,7 @@ GasLoads gasbalance(Detail& d) {
     // The air the unit lets out leaves: its row carries the sign the
     // balance gives it.
     if (q.gmunit > 0)
-        balancerow(r, "air addition from unit ", " ", numtext(static_cast<float>(-g.out / 1000)), " 0", " 0");
+        balancerow(r, "air addition from unit ", " ", flowtext(-g.out / 1000), " 0", " 0");
     // What the falling waste loses goes to the air with the emission.
     if (q.ewaste != 0) balancerow(r, "from liquid at drop ", loadfmt(q.ewaste), "", "", " ");
     // With the vent drawing gas up and out, what the hub's water gives off
@@ -226,18 +236,18 @@ GasLoads gasbalance(Detail& d) {
     // What the water gives off, at the resolution of the gas the table books.
     const double W = resolved(givenoff(q), magnitude({L1, q.ewaste, hub, L3, q.vup, L4, L6, q.e, conduit}));
     if (W != 0) balancerow(r, "from liquid in unit + line ", loadfmt(W), "", "", " ");
-    balancerow(r, "gas flow from upstream ", loadfmt(L3), numtext(g.up / 1000), gasfraction(q.yup, L3), " ");
+    balancerow(r, "gas flow from upstream ", loadfmt(L3), flowtext(g.up / 1000), gasfraction(q.yup, L3), " ");
     // What vent links bring leaves with the emission or the duct.
     if (q.vup != 0 || q.ventin != 0)
         balancerow(r, "gas from vent links ", loadfmt(q.vup), numtext(q.ventin / 1000), "", " ");
-    balancerow(r, "gas flow to upstream ", loadfmt(L4), numtext(g.toup / 1000), gasfraction(q.ytoup, L4), " ");
+    balancerow(r, "gas flow to upstream ", loadfmt(L4), flowtext(g.toup / 1000), gasfraction(q.ytoup, L4), " ");
     // The row shows what the unit emits to the air, as the summaries count
     // it. Gas that leaves up the vent (the vent row below 0) is part of that
     // emission: the row below says how much, and the balance counts it once,
     // in the vent row.
     const double emitted =
         L1 < 0 ? resolved(static_cast<double>(q.e) + L1, std::fabs(q.e) + std::fabs(L1)) : static_cast<double>(q.e);
-    balancerow(r, "air emissions ", loadfmt(q.e), un.open == 1 ? numtext(static_cast<float>(g.surface / 1000)) : "", "", " ");
+    balancerow(r, "air emissions ", loadfmt(q.e), un.open == 1 ? flowtext(g.surface / 1000) : "", "", " ");
     if (L1 < 0) balancerow(r, "  of which up the vent ", loadfmt(-L1), "", "", " ");
     balancerow(r, "gas out unit line exit ", loadfmt(L6), fmtnum(q.ventdiff / 1000), gasfraction(q.yline, L6), sharetext(q.feline, q.cline));
     // A row for each link that takes the unit's duct gas.
