@@ -71,9 +71,12 @@ const GasNeighbours& gasneighbours(Engine& e) {
 
 void calcductflow(Engine& e) {
     Gas g(e);
+    // A unit's duct flow is its link's: a unit whose link was deleted or
+    // moved away draws none.
     for (int i = 1; i <= g.n; ++i) {
         g.result(i).ventgas = 0;
         g.result(i).linkno = 0;
+        g.result(i).gmduct = 0;
     }
     for (int i = 1; i <= g.n; ++i) {
         const unitrec& link = g.unit(i);
