@@ -1,7 +1,8 @@
 // The all-compound sums of a project of 400 units and 100 compounds (a
 // chain of 399 open surfaces to the exit, a waste at every twentieth unit,
 // two system passes, a trivial surface model), on one thread and on every
-// core.
+// core; and the check that the sums still follow the project's records,
+// which every report over all compounds makes first.
 #include "engine/enginefixture.h"
 #include "engine/resultstore.h"
 #include "engine/sums.h"
@@ -59,5 +60,15 @@ void BM_SetSums(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100); // compounds
 }
 BENCHMARK(BM_SetSums)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SumsCurrent(benchmark::State& state) {
+    auto w = project();
+    Engine e = w->engine();
+    CompoundSums sums;
+    setsums(e, sums, 100, SumsThreads{0});
+    for (auto _ : state) benchmark::DoNotOptimize(sumscurrent(w->project, 100));
+    if (!sumscurrent(w->project, 100)) state.SkipWithError("the sums do not follow the project they were computed from");
+}
+BENCHMARK(BM_SumsCurrent)->Unit(benchmark::kMicrosecond);
 
 } // namespace

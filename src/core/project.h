@@ -120,6 +120,10 @@ struct Project {
     std::string projectname;         // loaded project's path without extension
     std::int16_t compoundchanged = 0; // 1 when the current compound or the data under it changed
     std::int16_t sumsvalid = 0;       // 2 while the per-compound system sums are current
+    // What those sums were computed from: the records (projectimage) as the
+    // calculations left them, and the compound list positions summed.
+    std::vector<std::uint8_t> sumsimage;
+    int sumscount = -1;
     std::int16_t needupdate = 0;      // 1: inputs changed since the last calculation
     std::string loadname;             // the file the next load takes without a dialog ...
     std::uint8_t loadbyname = 0;      // ... while this is 1 (the load sets it back to 0)

@@ -65,6 +65,8 @@ struct Calc {
     // The compound the unit results belong to: the one the last system
     // calculation ran (blank before any).
     compoundrec resultcompound;
+    // Whether the unit results are those of compound k (its number and name).
+    bool resultsof(const compoundrec& k) const { return resultcompound.number == k.number && resultcompound.name == k.name; }
     // The project slot curcompound was copied from by the compound windows
     // (1 and above), or the negated database record number.
     std::int16_t editslot = 0;

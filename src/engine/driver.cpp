@@ -4,6 +4,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/resultrec.h"
+#include "engine/sums.h"
 #include "engine/system.h"
 
 #include <algorithm>
@@ -130,6 +131,7 @@ void totalcalculate(Engine& e) {
         e.platform.events.giveTurn();
         return;
     }
+    const SumsCarry sums(e.project);
     emptynitrogentable(c.nitrogentable);
     if (c.stopoptimize != 1) c.stopflag = 0;
     if (e.window.updatecaption() == updatebutton::idle) {
@@ -164,6 +166,7 @@ namespace {
 // unit defaults (a state resetunitdefaults left).
 void calccompound(Engine& e, int i, bool defaults) {
     Calc& c = e.calc;
+    const SumsCarry sums(e.project);
     showprogress(e, 0);
     e.window.clearsheet();
     c.curcompound = projectcompound(e.project, i);

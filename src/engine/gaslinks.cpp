@@ -71,9 +71,12 @@ const GasNeighbours& gasneighbours(Engine& e) {
 
 void calcductflow(Engine& e) {
     Gas g(e);
+    // A unit's duct flow is its link's: a unit whose link was deleted or
+    // moved away draws none.
     for (int i = 1; i <= g.n; ++i) {
         g.result(i).ventgas = 0;
         g.result(i).linkno = 0;
+        g.result(i).gmduct = 0;
     }
     // Every link the unit starts draws its flow from the unit's duct.
     for (int i = 1; i <= g.n; ++i) {

@@ -1,5 +1,6 @@
 #include "engine/sums.h"
 
+#include "core/projectfiles.h"
 #include "engine/driver.h"
 #include "engine/gaslinks.h"
 #include "engine/system.h"
@@ -66,6 +67,21 @@ void CompoundSums::clear() {
     colunit_.assign(1, 0);
     columnof_.fill(0);
     columns_.assign(lastResultUnit + 1, {});
+}
+
+bool sumsfollow(const Project& project) {
+    return project.sumsvalid == 2 && !project.sumsimage.empty() && projectimage(project) == project.sumsimage;
+}
+
+bool sumscurrent(Project& project, int count) {
+    if (project.sumscount == std::clamp(count, 0, lastCompound) && sumsfollow(project)) return true;
+    project.sumsvalid = 0;
+    return false;
+}
+
+void stampsums(Project& project, int count) {
+    project.sumsimage = projectimage(project);
+    project.sumscount = count;
 }
 
 void CompoundSums::store(int i, const compoundfinding& found) {
@@ -499,7 +515,7 @@ int threadcount(SumsThreads t) {
 void setsums(Engine& e, CompoundSums& sums, int count, SumsThreads threads) {
     Project& p = e.project;
     Calc& c = e.calc;
-    if (p.sumsvalid == 2) return;
+    if (sumscurrent(p, count)) return;
     const int shown = c.compoundindex;
     c.compoundindex = 1;
     c.curcompound = p.compounds[1];
@@ -528,7 +544,8 @@ void setsums(Engine& e, CompoundSums& sums, int count, SumsThreads threads) {
         for (int w : diverts) e.window.showwaste(w);
     }
     if (n >= 2 && c.stopflag != 1) inplace(n);
-    if (c.stopflag != 1) p.sumsvalid = 2;
+    const bool done = c.stopflag != 1;
+    if (done) p.sumsvalid = 2;
     // The results left behind are those of the compound shown before; its
     // messages were given in the run above.
     const int last = n >= 2 ? n : 1;
@@ -543,6 +560,8 @@ void setsums(Engine& e, CompoundSums& sums, int count, SumsThreads threads) {
         clearhead(c);
         calccompounds(again, shown);
     }
+    // What the records hold now is what the sums follow.
+    if (done) stampsums(p, n);
 }
 
 } // namespace tarven

@@ -167,8 +167,37 @@ struct SumsThreads {
     int threads = 0;
 };
 
+// Whether the project's per-compound sums are current over list positions 1
+// to `count`: sumsvalid is 2 and the project's records are those the sums
+// were computed from (sumsimage), whatever edit came in between; when they
+// are not, sumsvalid becomes 0.
+bool sumscurrent(Project& project, int count);
+// Whether the records are still those the sums were computed from, the list
+// aside (a calculation checks this before it runs).
+bool sumsfollow(const Project& project);
+// The sums were computed over `count` positions from the records as they
+// stand now.
+void stampsums(Project& project, int count);
+
+// A calculation rewrites only what it derives from the records a user
+// enters: sums that followed the project before it follow it after it, and
+// take the records as it leaves them.
+class SumsCarry {
+public:
+    explicit SumsCarry(Project& project) : project_(project), follows_(sumsfollow(project)) {}
+    ~SumsCarry() {
+        if (follows_) stampsums(project_, project_.sumscount);
+    }
+    SumsCarry(const SumsCarry&) = delete;
+    SumsCarry& operator=(const SumsCarry&) = delete;
+
+private:
+    Project& project_;
+    bool follows_;
+};
+
 // The all-compound preparation over list positions 1 to `count`: returns at
-// once while the project's sumsvalid is 2. Otherwise compound 1 runs as the
+// once while the sums are current (sumscurrent). Otherwise compound 1 runs as the
 // Update button runs it, the sums are cleared, and every position is
 // calculated with calccompounds and stored. Compounds 2 and up each start
 // from the state compound 1 leaves (its unit records, wastes and results);
@@ -178,8 +207,9 @@ struct SumsThreads {
 // order) is merged back; the last runs in place. Afterwards the unit results
 // and the current compound are those of the compound current before the
 // call (calculated once more in place when it was not the last), or of the
-// last position when none of 1 to `count` was current. sumsvalid becomes 2
-// unless the run was stopped.
+// last position when none of 1 to `count` was current. Unless the run was
+// stopped, sumsvalid becomes 2 and the sums take the records they were
+// computed from as the calculation left them.
 void setsums(Engine& e, CompoundSums& sums, int count, SumsThreads threads = {});
 
 } // namespace tarven

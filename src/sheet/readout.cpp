@@ -313,6 +313,32 @@ void placement(Session& s, int T, const platform::Canvas& canvas, ReadoutLabel& 
     w.receptorbusy = 0;
 }
 
+// Whether the readout of a unit of type T in the display mode shows figures
+// that one compound's calculation gave (its loads, shares, gas contents,
+// transfer results, a receptor's concentration): those belong to the
+// compound the unit results were calculated for.
+bool compoundfigures(int mode, int T) {
+    if (T == receptorType) return true;
+    switch (mode) {
+    case 0: return T == unittype::ventLink;
+    case 3: case 4: case 7: case 9: case 10: case 13: case 19: case 20: case 21: return true;
+    case 5: return T == 17 || T == 18 || T == 20;
+    default: return false;
+    }
+}
+
+// In place of figures of another compound: the compound chosen is not
+// calculated yet, and the one the figures would be of.
+ReadoutLines notcalculated(const Calc& c) {
+    ReadoutLines l;
+    const std::string chosen(trimright(c.curcompound.name));
+    l[1] = (chosen.empty() ? std::string("The compound") : chosen) + " is not calculated yet:";
+    l[2] = "Update will calculate it.";
+    const std::string shown(trimright(c.resultcompound.name));
+    if (!shown.empty()) l[3] = "The results are of " + shown + ".";
+    return l;
+}
+
 } // namespace
 
 ReadoutLines modelines(Session& s, int u, int T, double canvasWidth, double canvasHeight) {
@@ -351,7 +377,10 @@ ReadoutLines receptorlines(Session& s, int u) {
         const compoundsumrec sums = s.compoundsums.sums(c.compoundindex);
         const double S = static_cast<double>(sums.sumWaste) * sums.sumEmis;
         const double carbonsum = s.compoundsums.overallcarbonsum;
-        if (carbonsum > 0 && S > 0) l[4] += "; TVOCC=" + fmtnum(carbonsum * ppbC / S) + " ppbC";
+        // The carbon of every compound only while the sums are those of the
+        // project as it stands.
+        if (carbonsum > 0 && S > 0 && sumscurrent(s.project, s.mainview().list3().count()))
+            l[4] += "; TVOCC=" + fmtnum(carbonsum * ppbC / S) + " ppbC";
     }
     float x1 = 0, y1 = 0, x0 = 0, y0 = 0;
     unitposition(s.project, u, x1, y1);
@@ -381,7 +410,9 @@ ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status
     const int T = w.receptorbusy == receptorBusy || !isunit(n) ? 0 : s.project.units[static_cast<std::size_t>(n)].type;
     const bool runs = T == receptorType || status == 1 || (status == 2 && w.drawmode != 1);
     if (!runs) return l;
-    if (T == receptorType) {
+    if (compoundfigures(w.displaymode, T) && !s.calc.resultsof(s.calc.curcompound)) {
+        l = notcalculated(s.calc);
+    } else if (T == receptorType) {
         w.receptorbusy = receptorBusy;
         l = receptorlines(s, n);
     } else if (w.displaymode == 18 && w.drawmode != 1) {

@@ -93,6 +93,7 @@ TEST_F(ReadoutCoverTest, TheCompoundPpmReadoutWritesSevenDigits) {
     r.cline = 0.001f;
     r.cout = 0.0005f;
     session->calc.curcompound.name = "benzene";
+    session->calc.resultcompound = session->calc.curcompound; // the results are benzene's
     window->sheet().Label6Click(0);
     control<QAction>(window.get(), "cmdcmdppm")->trigger();
     auto* label1 = control<QLabel>(window.get(), "Label1");

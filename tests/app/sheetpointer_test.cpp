@@ -3,6 +3,7 @@
 #include "support/qtapp.h"
 #include "support/windowtest.h"
 #include "app/ui/frmcolls.h"
+#include "core/textutil.h"
 #include "platform/headless.h"
 #include "platform/qt/twips.h"
 #include "session/projectcommands.h"
@@ -193,7 +194,10 @@ TEST_F(SheetPointerTest, ThePointerOnAUnitShowsItsReadout) {
     EXPECT_EQ(label1->text(), shown);
     QTest::mouseMove(canvas, QPoint(k.px(2060), k.px(2040)));
     QApplication::processEvents();
-    EXPECT_EQ(label1->text().toStdString(), "\nno flow");
+    // Nothing was calculated: no figure of a compound, the chosen one waits
+    // for Update.
+    EXPECT_EQ(label1->text().toStdString(),
+              std::string(trimright(session->calc.curcompound.name)) + " is not calculated yet:\nUpdate will calculate it.");
     EXPECT_EQ(label1->geometry().height(), k.px(680));
 
     // Away from every unit the label keeps what it shows; in move mode the

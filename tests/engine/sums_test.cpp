@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cmath>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -423,6 +424,48 @@ TEST(SetSums, ASecondPreparationWithoutAChangeReturnsAtOnce) {
     setsums(e, sums, 2);
     EXPECT_GT(n.modelcalls, calls);
     EXPECT_EQ(sums.sums(2), first);
+}
+
+// The sums follow the records they were computed from: an edit that marks
+// nothing (a waste's strength, a unit's field, a compound's property, the
+// list growing) makes the next preparation calculate, and a calculation of
+// one compound after the preparation does not.
+TEST(SetSums, AnyChangeOfTheRecordsMakesTheNextPreparationCalculate) {
+    SumsNetwork n(3);
+    Engine e = n.engine();
+    CompoundSums sums;
+    setsums(e, sums, 2);
+    const compoundsumrec first = sums.sums(2);
+    Project& p = n.w->project;
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        int count;
+    } edits[] = {
+        {"a waste's strength", [&] { p.wastes[1].conc[2] *= 2; }, 2},
+        {"a unit's field", [&] { p.units[4].rsv4 = 0.5f; }, 2},
+        {"a compound's property", [&] { p.compounds[2].mw = 90; }, 2},
+        {"a compound more in the list", [] {}, 3},
+    };
+    for (const auto& k : edits) {
+        SCOPED_TRACE(k.what);
+        clearhead(n.w->calc);
+        calccompounds(e, 1);
+        ASSERT_TRUE(sumscurrent(p, 2));
+        ASSERT_EQ(p.sumsvalid, 2);
+        k.edit();
+        EXPECT_FALSE(sumscurrent(p, k.count));
+        EXPECT_EQ(p.sumsvalid, 0);
+        const int calls = n.modelcalls.load();
+        setsums(e, sums, k.count);
+        EXPECT_GT(n.modelcalls, calls);
+        EXPECT_EQ(p.sumsvalid, 2);
+        if (k.count == 2) EXPECT_NE(sums.sums(2), first);
+        if (k.count == 3) {
+            EXPECT_GT(sums.sums(3).sumEmis, 0);
+            setsums(e, sums, 2); // back to two compounds: calculated anew
+        }
+    }
 }
 
 TEST(SetSums, ACompoundNotInTheDatabaseHasZeroSums) {

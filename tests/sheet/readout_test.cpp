@@ -59,6 +59,7 @@ protected:
 
 TEST_F(ReadoutTest, FlowsLoadsAndConcentrationsByMode) {
     session->calc.curcompound.name = "benzene" + std::string(20, ' ');
+    session->calc.resultcompound = session->calc.curcompound; // the results set below are benzene's
     unitrec& dry = unit(1, 3);
     dry.oil = 1.5f;
     dry.dissol = 2;
@@ -268,6 +269,40 @@ TEST_F(ReadoutTest, TheCommentReadout) {
 }
 
 // The receptor: two sources on sheet 1 and a receptor 100 m downwind.
+// With the results of one compound and another chosen, every mode whose
+// figures a calculation of one compound gave says that Update will calculate
+// the chosen one, naming the compound of the results; the modes of the
+// unit's own values read as before.
+TEST_F(ReadoutTest, FiguresOfAnotherCompoundGiveWayToTheUpdateNote) {
+    session->window.unittypes.assign(60, "type");
+    session->calc.resultcompound.name = "ammonia" + std::string(33, ' ');
+    session->calc.resultcompound.number = 7;
+    session->calc.curcompound.name = "tetrachloroethylene" + std::string(21, ' ');
+    session->calc.curcompound.number = 9;
+    unit(1, 28).wflow = 2;
+    unit(2, 5).wflow = 2;
+    unit(3, 16).startunit = 2;
+    unit(4, 18);
+    result(1).feunit = 0.00016f;
+    const struct {
+        int mode, unit;
+        bool note;
+    } cases[] = {{3, 1, true},  {4, 1, true},   {7, 1, true},   {9, 1, true},  {10, 2, true},
+                 {13, 1, true}, {19, 1, true},  {20, 1, true},  {21, 1, true}, {0, 3, true},
+                 {5, 4, true},  {0, 2, false},  {5, 1, false},  {8, 1, false}, {11, 2, false},
+                 {17, 1, false}, {16, 2, false}, {6, 2, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE("mode " + std::to_string(k.mode) + ", unit " + std::to_string(k.unit));
+        const ReadoutLines l = inMode(k.mode, k.unit);
+        const bool note = l[1] == "tetrachloroethylene is not calculated yet:" && l[2] == "Update will calculate it." &&
+                          l[3] == "The results are of ammonia." && l[4].empty();
+        EXPECT_EQ(note, k.note) << l[1] << " / " << l[2] << " / " << l[3];
+    }
+    // Calculated: the figures are the chosen compound's own.
+    session->calc.resultcompound = session->calc.curcompound;
+    EXPECT_EQ(inMode(7, 1)[3], "fe unit 0.00016");
+}
+
 class ReceptorReadoutTest : public ReadoutTest {
 protected:
     void SetUp() override {
@@ -329,8 +364,14 @@ TEST_F(ReceptorReadoutTest, ConcentrationPpbvAndPpbC) {
     f.sums.sumEmis = 0.5f;
     session->compoundsums.store(1, f);
     session->compoundsums.overallcarbonsum = 3;
+    // The sums are those of the project as it stands.
+    session->project.sumsvalid = 2;
+    stampsums(session->project, session->mainview().list3().count());
     EXPECT_EQ(inMode(3, 5)[4],
               "    " + formatmask(ppbv, "##,###.") + " ppbv, " + fmtnum(ppbv) + " ppbC; TVOCC=" + fmtnum(3 * ppbv / 1) + " ppbC");
+    // A unit changed since: the sums are of another project, and no TVOCC.
+    session->project.units[1].leng = 30;
+    EXPECT_EQ(inMode(3, 5)[4], "    " + formatmask(ppbv, "##,###.") + " ppbv, " + fmtnum(ppbv) + " ppbC");
 }
 
 TEST_F(ReceptorReadoutTest, WithoutMolecularWeightThreeLines) {

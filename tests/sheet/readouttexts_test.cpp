@@ -36,6 +36,7 @@ protected:
             if (t != 50) session->window.unittypes.push_back("type " + std::to_string(t) + "  ");
         session->calc.curcompound.name = "benzene" + std::string(33, ' ');
         session->calc.curcompound.mw = 78;
+        session->calc.resultcompound = session->calc.curcompound; // the results set below are benzene's
     }
     unitrec& unit(int n, int type) {
         unitrec& u = session->project.units[static_cast<std::size_t>(n)];

@@ -65,9 +65,10 @@ bool hasexit(ReportContext& c) {
 Prepared preparesums(ReportContext& c) {
     if (!hasexit(c)) return Prepared::NoExit;
     Project& project = c.session.project;
-    const bool calculates = project.sumsvalid != 2;
+    const int count = c.host.compoundlistcount();
+    const bool calculates = !c.sums.current(project, count);
     Engine e = c.engine();
-    c.sums.setsums(e, c.host.compoundlistcount());
+    c.sums.setsums(e, count);
     if (calculates && c.session.calc.stopflag != 0) {
         project.sumsvalid = 0;
         c.report().printline(stoppedline);
@@ -104,7 +105,7 @@ void calculateselected(ReportContext& c) {
     if (calc.compoundindex < 1 || calc.compoundindex > lastCompound) calc.compoundindex = 1;
     const compoundrec& selected = c.session.project.compounds[static_cast<std::size_t>(calc.compoundindex)];
     calc.curcompound = selected;
-    if (calc.resultcompound.number == selected.number && calc.resultcompound.name == selected.name) return;
+    if (calc.resultsof(selected)) return;
     updatefirst(c);
 }
 

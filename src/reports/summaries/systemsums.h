@@ -17,8 +17,11 @@ class SystemSums {
 public:
     virtual ~SystemSums() = default;
 
+    // Whether the stored sums are those of the project as it stands, over
+    // list positions 1 to `count` (sumsvalid set to 0 when not).
+    virtual bool current(Project& project, int /*count*/) { return project.sumsvalid == 2; }
     // The all-compound preparation over list positions 1 to `count`: returns
-    // at once while the project's sumsvalid is 2; otherwise calculates
+    // at once while the sums are current; otherwise calculates
     // compound 1 with the Update calculation, then every position with
     // calccompounds, stores each one's sums and sets sumsvalid to 2.
     virtual void setsums(Engine& e, int count) = 0;
@@ -45,6 +48,7 @@ class EngineSums : public SystemSums {
 public:
     explicit EngineSums(CompoundSums& table, SumsThreads threads = {}) : table_(table), threads_(threads) {}
 
+    bool current(Project& project, int count) override { return sumscurrent(project, count); }
     void setsums(Engine& e, int count) override { tarven::setsums(e, table_, count, threads_); }
     compoundsumrec sums(int i) const override { return table_.sums(i); }
     compoundsumrec findsums(Engine& e) override { return tarven::findsums(e.project, e.calc); }

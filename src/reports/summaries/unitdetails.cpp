@@ -35,8 +35,6 @@ private:
     Report& r_;
 };
 
-bool samecompound(const compoundrec& a, const compoundrec& b) { return a.number == b.number && a.name == b.name; }
-
 // The preset opening of the listings: the title, then the project title and
 // the date.
 void listingopening(Session& s, const std::string& title) {
@@ -88,7 +86,7 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
     Report& r = s.report;
     // The models rerun from the stored inflows: these must be the current
     // compound's, or the rerun would mix two compounds.
-    if (!samecompound(s.calc.resultcompound, s.calc.curcompound)) updatefirst(c);
+    if (!s.calc.resultsof(s.calc.curcompound)) updatefirst(c);
 
     countedopening(r, "");
     {

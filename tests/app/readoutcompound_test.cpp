@@ -1,0 +1,115 @@
+// The hover readout shows no figure under another compound's name: after a
+// click in the compound list and before Update, resting on a unit in a mode
+// whose figures one compound's calculation gave says that Update will
+// calculate the compound chosen; after Update it shows that compound's
+// figures. Offscreen, on the municipal example imported through the File
+// menu, with the main window's own list, menu and Update button.
+#include "mainwindowfixture.h"
+#include "support/windowtest.h"
+
+#include "core/numtext.h"
+#include "core/textutil.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <string>
+
+namespace tarven::app {
+namespace {
+
+using tarven::testing::control;
+using tarven::testing::grabWindow;
+
+class ReadoutCompound : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
+        window->show();
+        const std::string base = std::string(TARVEN_EXAMPLES_DIR) + "municipal/municipal";
+        headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
+        for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"})
+            control<QAction>(window.get(), item)->trigger();
+        // The waste import leaves the waste grid over the sheet.
+        QTest::mouseClick(control<QPushButton>(window.get(), "Command6"), Qt::LeftButton); // "Return from waste edit"
+        ASSERT_EQ(session->project.units[basin].type, 28);
+    }
+
+    void update() {
+        for (QPushButton* b : window->findChildren<QPushButton*>(QStringLiteral("Command5")))
+            if (b->window() == window.get()) QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // The compound list's entry of the compound named `name`.
+    void choose(const std::string& name) {
+        auto* list = control<QListWidget>(window.get(), "List3");
+        int row = -1;
+        for (int i = 0; i < list->count(); ++i)
+            if (trimright(list->item(i)->text().toStdString()) == name) row = i;
+        ASSERT_GE(row, 0) << name;
+        list->show();
+        QListWidgetItem* item = list->item(row);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+    // The readout of the aeration basin, the pointer resting on its start.
+    std::string restonbasin() {
+        const unitrec& u = session->project.units[basin];
+        window->sheet().Label6Click(u.sheet - 1);
+        rest(u.xstart, u.ystart);
+        auto* label = control<QLabel>(window.get(), "Label1");
+        EXPECT_TRUE(label->isVisible());
+        return label->text().toStdString();
+    }
+    std::string calculated() const { return std::string(trimright(session->calc.resultcompound.name)); }
+
+    static constexpr std::size_t basin = 5;
+};
+
+TEST_F(ReadoutCompound, UntilUpdateTheFractionAirLossNamesNoFigureOfAnotherCompound) {
+    update();
+    control<QAction>(window.get(), "cmdfraair")->trigger(); // "fraction air loss"
+    const std::string first = calculated();
+    ASSERT_FALSE(first.empty());
+    const std::string before = restonbasin();
+    EXPECT_NE(before.find("fe unit " + formatmask(session->calc.unitresults[basin].feunit, "0.#####")),
+              std::string::npos)
+        << before;
+
+    choose("tetrachloroethylene");
+    ASSERT_EQ(trimright(session->calc.curcompound.name), "tetrachloroethylene");
+    ASSERT_EQ(calculated(), first) << "the click calculated";
+    const std::string waiting = restonbasin();
+    grabWindow(window.get(), "readout-compound-not-calculated");
+    EXPECT_EQ(waiting.find("fe "), std::string::npos) << "a figure of " << first << ": " << waiting;
+    EXPECT_NE(waiting.find("tetrachloroethylene is not calculated yet:"), std::string::npos) << waiting;
+    EXPECT_NE(waiting.find("Update will calculate it."), std::string::npos) << waiting;
+    EXPECT_NE(waiting.find("The results are of " + first + "."), std::string::npos) << waiting;
+
+    update();
+    ASSERT_EQ(calculated(), "tetrachloroethylene");
+    const std::string after = restonbasin();
+    grabWindow(window.get(), "readout-compound-calculated");
+    const std::string fe = "fe unit " + formatmask(session->calc.unitresults[basin].feunit, "0.#####");
+    EXPECT_NE(after.find(fe), std::string::npos) << after;
+    EXPECT_EQ(before.find(fe), std::string::npos) << "the two compounds leave the same share: " << fe;
+    EXPECT_EQ(after.find("not calculated"), std::string::npos) << after;
+}
+
+// Modes that show no figure of a calculation (the unit's name and type, its
+// wastes) read as before while another compound waits for Update.
+TEST_F(ReadoutCompound, ModesWithoutCompoundFiguresReadAsBefore) {
+    update();
+    choose("tetrachloroethylene");
+    control<QAction>(window.get(), "cmdnameandtype")->trigger();
+    const std::string shown = restonbasin();
+    EXPECT_TRUE(shown.starts_with("aeration basin")) << shown;
+    EXPECT_EQ(shown.find("not calculated"), std::string::npos) << shown;
+}
+
+} // namespace
+} // namespace tarven::app
