@@ -90,15 +90,23 @@ std::string firstrefused(std::span<const NamedValue> values, const std::string& 
 
 } // namespace
 
+FieldRange wastefieldrange(std::string_view field) {
+    if (field == "solids" || field == "oil" || field == "dissolved" || field.starts_with("conc"))
+        return FieldRange::Ppm;
+    if (field == "flow") return FieldRange::Flow;
+    if (field == "radius" || field == "drop") return FieldRange::NotNegative;
+    return FieldRange::Any;
+}
+
 std::string wasterecproblem(const wasterec& w, const std::string& place) {
-    constexpr FieldRange NotNegative = FieldRange::NotNegative;
-    const NamedValue fields[] = {{"solids", w.solids, NotNegative}, {"oil", w.oil, NotNegative},
-                                 {"dissolved", w.dissolved, NotNegative}, {"temp", w.temp},
-                                 {"flow", w.flow, NotNegative},     {"radius", w.radius, NotNegative},
-                                 {"drop", w.drop, NotNegative},     {"dropfraction", w.dropfraction}};
-    if (std::string bad = firstrefused(fields, place); !bad.empty()) return bad;
+    const NamedValue fields[] = {{"solids", w.solids},  {"oil", w.oil},       {"dissolved", w.dissolved},
+                                 {"temp", w.temp},      {"flow", w.flow},     {"radius", w.radius},
+                                 {"drop", w.drop},      {"dropfraction", w.dropfraction}};
+    for (const NamedValue& f : fields)
+        if (const std::string why = fieldvalueproblem(f.value, wastefieldrange(f.name)); !why.empty())
+            return refusedvaluetext(place, f.name, f.value, why);
     for (std::size_t k = 1; k < w.conc.size(); ++k)
-        if (const std::string why = fieldvalueproblem(w.conc[k], NotNegative); !why.empty())
+        if (const std::string why = fieldvalueproblem(w.conc[k], FieldRange::Ppm); !why.empty())
             return refusedvaluetext(place, "conc(" + std::to_string(k) + ")", w.conc[k], why);
     return {};
 }
@@ -118,7 +126,160 @@ std::string conduitcodeproblem(int type, double v) {
     return "is not a conduit model code (1 municipal, 3 turbulent, another whole number the trench model)";
 }
 
-std::string unitrecproblem(const unitrec& u, const std::string& place) {
+namespace {
+
+// The range of a parameter field of the units of types first to last: the
+// rows of the type's property sheet whose meaning (a length, an area, a flow,
+// a fraction, a count, the water temperature) bounds the values its model can
+// take. Fields not listed for a type take any finite value.
+struct TypeFieldRange {
+    int first, last;
+    std::string_view field;
+    FieldRange range;
+};
+
+constexpr FieldRange NN = FieldRange::NotNegative;
+constexpr FieldRange FR = FieldRange::Fraction;
+constexpr FieldRange CT = FieldRange::Count;
+constexpr FieldRange WT = FieldRange::WaterTemperature;
+
+constexpr TypeFieldRange unitFieldRanges[] = {
+    // Collection elements: water temperature, total waste flow (L/s), opening
+    // area (cm2), vent radius (cm), pipe radius or channel width, run length.
+    {1, 15, "temp", WT}, {1, 15, "twastef", NN}, {1, 15, "cmarea", NN}, {1, 15, "cmr", NN},
+    {1, 15, "rad", NN}, {1, 15, "leng", NN},
+    {1, 2, "rsv1", NN},                      // channel height, m
+    {7, 9, "rsv1", NN}, {7, 9, "rsv2", NN},  // sump: liquid surface area, depth
+    {10, 10, "rsv3", NN},                    // number of drains sharing the flow
+    {11, 11, "rsv1", NN}, {11, 11, "rsv2", NN}, // J trap: exchange length, oscillation amplitude
+    {15, 15, "rsv1", FR},                    // lift station: approach to equilibrium
+    {16, 16, "cmr", NN},                     // vent link: design air flow
+    // Packed air systems: packing diameter, liquid holdup, porosity, biomass
+    // thickness, packing depth, gas flow, transfer rate, droplet fall, spray
+    // loss, active biomass, bed diameter, recycle.
+    {17, 17, "leng", WT}, {37, 37, "leng", WT},
+    {17, 17, "rad", NN}, {37, 37, "rad", NN}, {17, 17, "cmr", FR}, {37, 37, "cmr", FR},
+    {17, 17, "cmdrop", FR}, {37, 37, "cmdrop", FR}, {17, 17, "cmarea", NN}, {37, 37, "cmarea", NN},
+    {17, 17, "vent", NN}, {37, 37, "vent", NN}, {17, 17, "uvent", NN}, {37, 37, "uvent", NN},
+    {17, 17, "csecth", NN}, {37, 37, "csecth", NN}, {17, 17, "csectl", NN}, {37, 37, "csectl", NN},
+    {17, 17, "dp", FR}, {37, 37, "dp", FR}, {17, 17, "rsv5", NN}, {37, 37, "rsv5", NN},
+    {17, 17, "rsv6", NN}, {37, 37, "rsv6", NN}, {17, 17, "rsv1", FR}, {37, 37, "rsv1", FR},
+    {18, 18, "leng", FR},   // condenser: oil fraction of the condensate
+    {18, 18, "cmarea", NN}, // direct cooling water, L/s
+    {19, 19, "cmarea", CT}, // steam stripper: stages
+    {20, 20, "leng", FR},   // gas-phase unit: removal efficiency
+    // Open quiescent surfaces (oil-water separators): kl, length, width,
+    // depth, vent air, oil-film fraction, active biomass, control-device
+    // efficiency, sweep air.
+    {21, 22, "leng", WT}, {21, 22, "rad", NN}, {21, 22, "cmr", NN}, {21, 22, "cmdrop", NN},
+    {21, 22, "cmarea", NN}, {21, 22, "vent", NN}, {21, 22, "csecth", FR}, {21, 22, "dp", NN},
+    {21, 22, "rsv1", FR}, {21, 22, "rsv2", NN},
+    // Mix tank and aerated basins: length, width, depth, area agitated per
+    // aerator, aerators, power per aerator, impeller diameter, power
+    // efficiency, substrate removal rate, diffused air, biomass (basins) or
+    // control-device efficiency (mix tank), aerator pumping (38: control).
+    {24, 24, "leng", WT}, {26, 26, "leng", WT}, {28, 29, "leng", WT}, {38, 38, "leng", WT},
+    {24, 24, "rad", NN}, {26, 26, "rad", NN}, {28, 29, "rad", NN}, {38, 38, "rad", NN},
+    {24, 24, "cmr", NN}, {26, 26, "cmr", NN}, {28, 29, "cmr", NN}, {38, 38, "cmr", NN},
+    {24, 24, "cmdrop", NN}, {26, 26, "cmdrop", NN}, {28, 29, "cmdrop", NN}, {38, 38, "cmdrop", NN},
+    {24, 24, "cmarea", NN}, {26, 26, "cmarea", NN}, {28, 29, "cmarea", NN}, {38, 38, "cmarea", NN},
+    {24, 24, "vent", CT}, {26, 26, "vent", CT}, {28, 29, "vent", CT}, {38, 38, "vent", CT},
+    {24, 24, "uvent", NN}, {26, 26, "uvent", NN}, {28, 29, "uvent", NN}, {38, 38, "uvent", NN},
+    {24, 24, "csecth", NN}, {26, 26, "csecth", NN}, {28, 29, "csecth", NN}, {38, 38, "csecth", NN},
+    {24, 24, "depth", FR}, {26, 26, "depth", FR}, {28, 29, "depth", FR}, {38, 38, "depth", FR},
+    {24, 24, "rsv6", NN}, {26, 26, "rsv6", NN}, {28, 30, "rsv6", NN}, {38, 38, "rsv6", NN},
+    {24, 24, "rsv1", NN}, {26, 26, "rsv1", NN}, {28, 30, "rsv1", NN}, {38, 38, "rsv1", NN},
+    {24, 24, "rsv2", FR}, {26, 26, "rsv2", NN}, {28, 30, "rsv2", NN}, {38, 38, "rsv2", NN},
+    {24, 24, "rsv4", NN}, {26, 26, "rsv4", NN}, {28, 29, "rsv4", NN}, {38, 38, "rsv4", FR},
+    // Basin 30: length, width, depth, turbulent and further surface fractions.
+    {30, 30, "leng", WT}, {30, 30, "rad", NN}, {30, 30, "cmr", NN}, {30, 30, "cmdrop", NN},
+    {30, 30, "cmarea", FR}, {30, 30, "vent", FR},
+    // Circular clarifiers: diameter, depth, settled fraction, weir drop,
+    // control-device efficiency, vent air per area.
+    {25, 25, "leng", WT}, {32, 32, "leng", WT}, {25, 25, "rad", NN}, {32, 32, "rad", NN},
+    {25, 25, "cmr", NN}, {32, 32, "cmr", NN}, {25, 25, "cmdrop", FR}, {32, 32, "cmdrop", FR},
+    {25, 25, "cmarea", NN}, {32, 32, "cmarea", NN}, {25, 25, "rsv1", FR}, {32, 32, "rsv1", FR},
+    {25, 25, "rsv2", NN}, {32, 32, "rsv2", NN},
+    // Trickling filter: media size, holdup, void fraction, depth, air flow,
+    // transfer rate, spray height, spray loss, biomass, diameter, recirculation.
+    {27, 27, "leng", WT}, {27, 27, "rad", NN}, {27, 27, "cmr", FR}, {27, 27, "cmdrop", FR},
+    {27, 27, "vent", NN}, {27, 27, "uvent", NN}, {27, 27, "csecth", NN}, {27, 27, "csectl", NN},
+    {27, 27, "dp", FR}, {27, 27, "rsv5", NN}, {27, 27, "rsv6", NN}, {27, 27, "rsv1", FR},
+    // Cooling tower: recirculation, plan length and width, packing height and
+    // area, holdup coefficient, air velocity, void fraction.
+    {31, 31, "leng", WT}, {31, 31, "rad", FR}, {31, 31, "cmr", NN}, {31, 31, "cmdrop", NN},
+    {31, 31, "cmarea", NN}, {31, 31, "vent", NN}, {31, 31, "uvent", NN}, {31, 31, "depth", NN},
+    {31, 31, "dp", FR},
+    // Open surface with weir: pool and film-zone areas, oil-covered fraction,
+    // weir drop and length, skimmed fraction.
+    {33, 33, "leng", WT}, {33, 33, "rad", NN}, {33, 33, "cmr", NN}, {33, 33, "cmdrop", FR},
+    {33, 33, "csecth", NN}, {33, 33, "csectl", NN}, {33, 33, "depth", FR},
+    // Storage tank: holding time, diameter, vapour space height, liquid depth.
+    {34, 34, "leng", WT}, {34, 34, "cmarea", NN}, {34, 34, "uvent", NN}, {34, 34, "csecth", NN},
+    {34, 34, "depth", NN},
+    // Exposed waste: length, width, depth.
+    {35, 35, "leng", WT}, {35, 35, "cmr", NN}, {35, 35, "cmdrop", NN}, {35, 35, "cmarea", NN},
+    // Surface impoundment: length, depth, width, active biomass.
+    {36, 36, "leng", WT}, {36, 36, "rad", NN}, {36, 36, "cmr", NN}, {36, 36, "cmdrop", NN},
+    {36, 36, "cmarea", NN},
+    // Open surface with sorption: area, air velocity, length, width, depth,
+    // air per area, gas-space height, skimmed fraction.
+    {39, 39, "leng", WT}, {39, 39, "rad", NN}, {39, 39, "cmr", NN}, {39, 39, "cmdrop", NN},
+    {39, 39, "cmarea", NN}, {39, 39, "vent", NN}, {39, 39, "uvent", NN}, {39, 39, "csecth", NN},
+    {39, 39, "depth", FR},
+    // Rectangular clarifier: inlet depth, depth, weir drop and length, length
+    // and width of one clarifier, control-device efficiency, vent air.
+    {40, 40, "leng", WT}, {40, 40, "rad", NN}, {40, 40, "cmr", NN}, {40, 40, "cmarea", NN},
+    {40, 40, "vent", NN}, {40, 40, "uvent", NN}, {40, 40, "csecth", NN}, {40, 40, "rsv1", FR},
+    {40, 40, "rsv2", NN},
+    // Container loading: volume, holding time.
+    {41, 41, "leng", WT}, {41, 41, "cmr", NN}, {41, 41, "cmdrop", NN},
+    // Landfill: cap thickness and porosities, cell area, breathing fraction,
+    // liquid content, cell depth, biomass.
+    {43, 43, "leng", WT}, {43, 43, "rad", NN}, {43, 43, "cmr", FR}, {43, 43, "cmdrop", FR},
+    {43, 43, "cmarea", NN}, {43, 43, "vent", FR}, {43, 43, "dp", FR}, {43, 43, "rsv1", NN},
+    {43, 43, "rsv3", NN},
+    // Waste pile and land treatment: incorporation depth, porosities,
+    // evaluation time, area.
+    {44, 45, "leng", WT}, {44, 45, "rad", NN}, {44, 45, "cmr", FR}, {44, 45, "cmdrop", FR},
+    {44, 45, "vent", NN}, {44, 45, "depth", NN},
+    // Flow diversions: target flow, diverted fraction of the water, of the
+    // passing oil (48) or solids (49).
+    {47, 49, "twastef", NN}, {47, 49, "rsv4", FR}, {48, 49, "rsv5", FR},
+    // Livestock: impoundment length, depth, width, biomass.
+    {51, 51, "leng", WT}, {51, 51, "rad", NN}, {51, 51, "cmr", NN}, {51, 51, "cmdrop", NN},
+    {51, 51, "cmarea", NN},
+    // Confinement structure (barn) and feedlot: animals per barn or lot,
+    // mass per animal, floor or lot area, barns or lots; the feedlot's
+    // scraping interval and soil NO fraction.
+    {52, 52, "leng", WT}, {58, 58, "leng", WT}, {52, 52, "rad", CT}, {58, 58, "rad", CT},
+    {52, 52, "cmr", NN}, {58, 58, "cmr", NN}, {52, 52, "rsv1", NN}, {58, 58, "rsv1", NN},
+    {52, 52, "rsv4", CT}, {58, 58, "rsv4", CT}, {58, 58, "vent", NN}, {58, 58, "uvent", FR},
+    // Spray field: droplet diameter, field area, infiltration time.
+    {53, 53, "leng", WT}, {53, 53, "cmdrop", NN}, {53, 53, "vent", NN}, {53, 53, "csecth", NN},
+    // Flux chamber: zone depth, area, chamber air flow.
+    {54, 54, "leng", WT}, {54, 54, "rad", NN}, {54, 54, "depth", NN}, {54, 54, "dp", NN},
+    // Floating-roof tank: diameter, liquid height. Discharge pipe: diameter, drop.
+    {55, 56, "leng", WT}, {55, 56, "rad", NN}, {55, 55, "cmdrop", NN}, {56, 56, "cmr", NN},
+    // Receptor: wind speed, receptor height.
+    {57, 57, "leng", NN}, {57, 57, "cmarea", NN},
+    // Broadcast application: depth, time, area, solids fraction.
+    {59, 59, "leng", WT}, {59, 59, "rad", NN}, {59, 59, "vent", NN}, {59, 59, "depth", NN}, {59, 59, "dp", FR},
+    // Pit storage: length, depth, width, storage time.
+    {60, 60, "leng", WT}, {60, 60, "rad", NN}, {60, 60, "cmr", NN}, {60, 60, "cmdrop", NN}, {60, 60, "uvent", NN},
+    // Field application: application time, specified area.
+    {61, 61, "leng", WT}, {61, 61, "vent", NN}, {61, 61, "depth", NN},
+};
+
+} // namespace
+
+FieldRange unitfieldrange(int type, std::string_view field) {
+    for (const TypeFieldRange& r : unitFieldRanges)
+        if (type >= r.first && type <= r.last && field == r.field) return r.range;
+    return FieldRange::Any;
+}
+
+std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype) {
     const NamedValue fields[] = {{"temp", u.temp},     {"oil", u.oil},       {"solids", u.solids}, {"slope", u.slope},
                                  {"wflow", u.wflow},   {"leng", u.leng},     {"rad", u.rad},       {"cmr", u.cmr},
                                  {"cmdrop", u.cmdrop}, {"cmarea", u.cmarea}, {"vent", u.vent},     {"uvent", u.uvent},
@@ -126,10 +287,22 @@ std::string unitrecproblem(const unitrec& u, const std::string& place) {
                                  {"rsv5", u.rsv5},     {"rsv6", u.rsv6},     {"rsv1", u.rsv1},     {"rsv2", u.rsv2},
                                  {"rsv3", u.rsv3},     {"rsv4", u.rsv4},     {"dissol", u.dissol}, {"pH", u.pH},
                                  {"sludge", u.sludge}, {"twastef", u.twastef}, {"fra", u.fra}};
-    if (std::string bad = firstrefused(fields, place); !bad.empty()) return bad;
-    if (const std::string why = conduitcodeproblem(u.type, u.rsv5); !why.empty())
-        return refusedvaluetext(place, "rsv5", u.rsv5, why);
-    return {};
+    for (const bool typed : {false, true}) {
+        if (typed && !bytype) break;
+        for (const NamedValue& f : fields) {
+            const FieldRange range = typed ? unitfieldrange(u.type, f.name) : FieldRange::Any;
+            if (std::string why = fieldvalueproblem(f.value, range); !why.empty())
+                return RefusedValue{f.name, f.value, std::move(why)};
+        }
+    }
+    if (std::string why = conduitcodeproblem(u.type, u.rsv5); !why.empty())
+        return RefusedValue{"rsv5", u.rsv5, std::move(why)};
+    return std::nullopt;
+}
+
+std::string unitrecproblem(const unitrec& u, const std::string& place, bool bytype) {
+    const auto r = unitrecrefusal(u, bytype);
+    return r ? refusedvaluetext(place, r->field, r->value, r->why) : std::string();
 }
 
 std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count) {
@@ -304,7 +477,8 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
             if (!f.read(n, buf)) return fail(loadstep::templates, filefault(EIO, names.wwa));
             unitrec t;
             unpack(buf, t);
-            if (const std::string bad = unitrecproblem(t, names.wwa + " record " + std::to_string(n)); !bad.empty()) {
+            if (const std::string bad = unitrecproblem(t, names.wwa + " record " + std::to_string(n), false);
+                !bad.empty()) {
                 if (refused) refused->push_back(bad + "; the unit defaults are left as they were");
                 continue;
             }
@@ -345,8 +519,9 @@ std::optional<FileFault> checknames(const std::vector<Member>& members) {
 
 // The first value of a unit record to be written that a load would refuse.
 std::optional<FileFault> refusedunitvalue(const Project& p, int unitcount, const ProjectSetNames& names) {
-    auto check = [](const unitrec& u, const std::string& place, const std::string& file) -> std::optional<FileFault> {
-        const std::string bad = unitrecproblem(u, place);
+    auto check = [](const unitrec& u, const std::string& place, const std::string& file,
+                    bool bytype = true) -> std::optional<FileFault> {
+        const std::string bad = unitrecproblem(u, place, bytype);
         if (bad.empty()) return std::nullopt;
         return contentfault(refusedValueFault, bad + "; a load would refuse it", file);
     };
@@ -358,7 +533,7 @@ std::optional<FileFault> refusedunitvalue(const Project& p, int unitcount, const
             return f;
     for (int t = 1; t <= lastTemplate; ++t)
         if (auto f = check(p.unittemplates[static_cast<std::size_t>(t)], "unit template " + std::to_string(t),
-                           names.wwa))
+                           names.wwa, false))
             return f;
     return std::nullopt;
 }
