@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <span>
 #include <vector>
@@ -128,12 +130,25 @@ std::string conduitcodeproblem(int type, double v) {
 
 namespace {
 
-// The range of a parameter field of the units of types first to last: the
-// rows of the type's property sheet whose meaning (a length, an area, a flow,
-// a fraction, a count, the water temperature) bounds the values its model can
-// take. Fields not listed for a type take any finite value.
+// A set of unit types (1 to 63) as a mask.
+using TypeSet = std::uint64_t;
+constexpr TypeSet types(std::initializer_list<int> list) {
+    TypeSet m = 0;
+    for (int t : list) m |= TypeSet{1} << t;
+    return m;
+}
+constexpr TypeSet typesfrom(int first, int last) {
+    TypeSet m = 0;
+    for (int t = first; t <= last; ++t) m |= TypeSet{1} << t;
+    return m;
+}
+
+// The range of a parameter field of the units of a set of types: the rows of
+// the types' property sheets whose meaning (a length, an area, a flow, a
+// fraction, a count, the water temperature) bounds the values their models
+// can take. Fields not listed for a type take any finite value.
 struct TypeFieldRange {
-    int first, last;
+    TypeSet types;
     std::string_view field;
     FieldRange range;
 };
@@ -143,139 +158,130 @@ constexpr FieldRange FR = FieldRange::Fraction;
 constexpr FieldRange CT = FieldRange::Count;
 constexpr FieldRange WT = FieldRange::WaterTemperature;
 
+constexpr TypeSet collection = typesfrom(1, 15);
+constexpr TypeSet packed = types({17, 37});          // packed air systems
+constexpr TypeSet separators = types({21, 22});      // open quiescent surfaces (oil-water separators)
+constexpr TypeSet basins = types({24, 26, 28, 29, 38}); // mix tank and aerated basins
+constexpr TypeSet clarifiers = types({25, 32});      // circular clarifiers
+constexpr TypeSet barns = types({52, 58});           // confinement structure and feedlot
+
 constexpr TypeFieldRange unitFieldRanges[] = {
-    // Collection elements: water temperature, total waste flow (L/s), opening
-    // area (cm2), vent radius (cm), pipe radius or channel width, run length.
-    {1, 15, "temp", WT}, {1, 15, "twastef", NN}, {1, 15, "cmarea", NN}, {1, 15, "cmr", NN},
-    {1, 15, "rad", NN}, {1, 15, "leng", NN},
-    {1, 2, "rsv1", NN},                      // channel height, m
-    {7, 9, "rsv1", NN}, {7, 9, "rsv2", NN},  // sump: liquid surface area, depth
-    {10, 10, "rsv3", NN},                    // number of drains sharing the flow
-    {11, 11, "rsv1", NN}, {11, 11, "rsv2", NN}, // J trap: exchange length, oscillation amplitude
-    {15, 15, "rsv1", FR},                    // lift station: approach to equilibrium
-    {16, 16, "cmr", NN},                     // vent link: design air flow
+    // The water temperature: row 2 of the collection elements, and of the
+    // treatment and livestock types whose row 2 is "water temperature, C".
+    {collection, "temp", WT},
+    {packed | typesfrom(21, 22) | typesfrom(24, 41) | typesfrom(43, 45) | typesfrom(51, 56) | typesfrom(58, 61),
+     "leng", WT},
+    // Collection elements: total waste flow (L/s), opening area (cm2), vent
+    // radius (cm), pipe radius or channel width, run length; channel height
+    // (1, 2); sump surface area and depth (7 to 9); drains sharing the flow
+    // (10); J trap exchange length and oscillation amplitude (11); lift
+    // station approach to equilibrium (15).
+    {collection, "twastef", NN}, {collection, "cmarea", NN}, {collection, "cmr", NN},
+    {collection, "rad", NN}, {collection, "leng", NN},
+    {types({1, 2}), "rsv1", NN}, {types({7, 8, 9, 11}), "rsv1", NN}, {types({7, 8, 9, 11}), "rsv2", NN},
+    {types({10}), "rsv3", NN}, {types({15}), "rsv1", FR},
+    {types({16}), "cmr", NN}, // vent link: design air flow
     // Packed air systems: packing diameter, liquid holdup, porosity, biomass
     // thickness, packing depth, gas flow, transfer rate, droplet fall, spray
     // loss, active biomass, bed diameter, recycle.
-    {17, 17, "leng", WT}, {37, 37, "leng", WT},
-    {17, 17, "rad", NN}, {37, 37, "rad", NN}, {17, 17, "cmr", FR}, {37, 37, "cmr", FR},
-    {17, 17, "cmdrop", FR}, {37, 37, "cmdrop", FR}, {17, 17, "cmarea", NN}, {37, 37, "cmarea", NN},
-    {17, 17, "vent", NN}, {37, 37, "vent", NN}, {17, 17, "uvent", NN}, {37, 37, "uvent", NN},
-    {17, 17, "csecth", NN}, {37, 37, "csecth", NN}, {17, 17, "csectl", NN}, {37, 37, "csectl", NN},
-    {17, 17, "dp", FR}, {37, 37, "dp", FR}, {17, 17, "rsv5", NN}, {37, 37, "rsv5", NN},
-    {17, 17, "rsv6", NN}, {37, 37, "rsv6", NN}, {17, 17, "rsv1", FR}, {37, 37, "rsv1", FR},
-    {18, 18, "leng", FR},   // condenser: oil fraction of the condensate
-    {18, 18, "cmarea", NN}, // direct cooling water, L/s
-    {19, 19, "cmarea", CT}, // steam stripper: stages
-    {20, 20, "leng", FR},   // gas-phase unit: removal efficiency
-    // Open quiescent surfaces (oil-water separators): kl, length, width,
-    // depth, vent air, oil-film fraction, active biomass, control-device
-    // efficiency, sweep air.
-    {21, 22, "leng", WT}, {21, 22, "rad", NN}, {21, 22, "cmr", NN}, {21, 22, "cmdrop", NN},
-    {21, 22, "cmarea", NN}, {21, 22, "vent", NN}, {21, 22, "csecth", FR}, {21, 22, "dp", NN},
-    {21, 22, "rsv1", FR}, {21, 22, "rsv2", NN},
+    {packed, "rad", NN}, {packed, "cmr", FR}, {packed, "cmdrop", FR}, {packed, "cmarea", NN},
+    {packed, "vent", NN}, {packed, "uvent", NN}, {packed, "csecth", NN}, {packed, "csectl", NN},
+    {packed, "dp", FR}, {packed, "rsv5", NN}, {packed, "rsv6", NN}, {packed, "rsv1", FR},
+    // Condenser: oil fraction of the condensate, direct cooling water (L/s);
+    // steam stripper: stages; gas-phase unit: removal efficiency.
+    {types({18}), "leng", FR}, {types({18}), "cmarea", NN}, {types({19}), "cmarea", CT},
+    {types({20}), "leng", FR},
+    // Oil-water separators: kl, length, width, depth, vent air, oil-film
+    // fraction, active biomass, control-device efficiency, sweep air.
+    {separators, "rad", NN}, {separators, "cmr", NN}, {separators, "cmdrop", NN},
+    {separators, "cmarea", NN}, {separators, "vent", NN}, {separators, "csecth", FR},
+    {separators, "dp", NN}, {separators, "rsv1", FR}, {separators, "rsv2", NN},
     // Mix tank and aerated basins: length, width, depth, area agitated per
     // aerator, aerators, power per aerator, impeller diameter, power
-    // efficiency, substrate removal rate, diffused air, biomass (basins) or
-    // control-device efficiency (mix tank), aerator pumping (38: control).
-    {24, 24, "leng", WT}, {26, 26, "leng", WT}, {28, 29, "leng", WT}, {38, 38, "leng", WT},
-    {24, 24, "rad", NN}, {26, 26, "rad", NN}, {28, 29, "rad", NN}, {38, 38, "rad", NN},
-    {24, 24, "cmr", NN}, {26, 26, "cmr", NN}, {28, 29, "cmr", NN}, {38, 38, "cmr", NN},
-    {24, 24, "cmdrop", NN}, {26, 26, "cmdrop", NN}, {28, 29, "cmdrop", NN}, {38, 38, "cmdrop", NN},
-    {24, 24, "cmarea", NN}, {26, 26, "cmarea", NN}, {28, 29, "cmarea", NN}, {38, 38, "cmarea", NN},
-    {24, 24, "vent", CT}, {26, 26, "vent", CT}, {28, 29, "vent", CT}, {38, 38, "vent", CT},
-    {24, 24, "uvent", NN}, {26, 26, "uvent", NN}, {28, 29, "uvent", NN}, {38, 38, "uvent", NN},
-    {24, 24, "csecth", NN}, {26, 26, "csecth", NN}, {28, 29, "csecth", NN}, {38, 38, "csecth", NN},
-    {24, 24, "depth", FR}, {26, 26, "depth", FR}, {28, 29, "depth", FR}, {38, 38, "depth", FR},
-    {24, 24, "rsv6", NN}, {26, 26, "rsv6", NN}, {28, 30, "rsv6", NN}, {38, 38, "rsv6", NN},
-    {24, 24, "rsv1", NN}, {26, 26, "rsv1", NN}, {28, 30, "rsv1", NN}, {38, 38, "rsv1", NN},
-    {24, 24, "rsv2", FR}, {26, 26, "rsv2", NN}, {28, 30, "rsv2", NN}, {38, 38, "rsv2", NN},
-    {24, 24, "rsv4", NN}, {26, 26, "rsv4", NN}, {28, 29, "rsv4", NN}, {38, 38, "rsv4", FR},
-    // Basin 30: length, width, depth, turbulent and further surface fractions.
-    {30, 30, "leng", WT}, {30, 30, "rad", NN}, {30, 30, "cmr", NN}, {30, 30, "cmdrop", NN},
-    {30, 30, "cmarea", FR}, {30, 30, "vent", FR},
+    // efficiency, substrate removal rate, diffused air; the basins' biomass,
+    // the mix tank's control-device efficiency; aerator pumping (38: the
+    // control-device efficiency). Basin 30: length, width, depth, turbulent
+    // and further surface fractions, removal rate, diffused air, biomass.
+    {basins | types({30}), "rad", NN}, {basins | types({30}), "cmr", NN}, {basins | types({30}), "cmdrop", NN},
+    {basins, "cmarea", NN}, {basins, "vent", CT}, {basins, "uvent", NN}, {basins, "csecth", NN},
+    {basins, "depth", FR}, {basins | types({30}), "rsv6", NN}, {basins | types({30}), "rsv1", NN},
+    {types({26, 28, 29, 30, 38}), "rsv2", NN}, {types({24}), "rsv2", FR},
+    {types({24, 26, 28, 29}), "rsv4", NN}, {types({38}), "rsv4", FR},
+    {types({30}), "cmarea", FR}, {types({30}), "vent", FR},
     // Circular clarifiers: diameter, depth, settled fraction, weir drop,
     // control-device efficiency, vent air per area.
-    {25, 25, "leng", WT}, {32, 32, "leng", WT}, {25, 25, "rad", NN}, {32, 32, "rad", NN},
-    {25, 25, "cmr", NN}, {32, 32, "cmr", NN}, {25, 25, "cmdrop", FR}, {32, 32, "cmdrop", FR},
-    {25, 25, "cmarea", NN}, {32, 32, "cmarea", NN}, {25, 25, "rsv1", FR}, {32, 32, "rsv1", FR},
-    {25, 25, "rsv2", NN}, {32, 32, "rsv2", NN},
+    {clarifiers, "rad", NN}, {clarifiers, "cmr", NN}, {clarifiers, "cmdrop", FR},
+    {clarifiers, "cmarea", NN}, {clarifiers, "rsv1", FR}, {clarifiers, "rsv2", NN},
     // Trickling filter: media size, holdup, void fraction, depth, air flow,
     // transfer rate, spray height, spray loss, biomass, diameter, recirculation.
-    {27, 27, "leng", WT}, {27, 27, "rad", NN}, {27, 27, "cmr", FR}, {27, 27, "cmdrop", FR},
-    {27, 27, "vent", NN}, {27, 27, "uvent", NN}, {27, 27, "csecth", NN}, {27, 27, "csectl", NN},
-    {27, 27, "dp", FR}, {27, 27, "rsv5", NN}, {27, 27, "rsv6", NN}, {27, 27, "rsv1", FR},
+    {types({27}), "rad", NN}, {types({27}), "cmr", FR}, {types({27}), "cmdrop", FR},
+    {types({27}), "vent", NN}, {types({27}), "uvent", NN}, {types({27}), "csecth", NN},
+    {types({27}), "csectl", NN}, {types({27}), "dp", FR}, {types({27}), "rsv5", NN},
+    {types({27}), "rsv6", NN}, {types({27}), "rsv1", FR},
     // Cooling tower: recirculation, plan length and width, packing height and
     // area, holdup coefficient, air velocity, void fraction.
-    {31, 31, "leng", WT}, {31, 31, "rad", FR}, {31, 31, "cmr", NN}, {31, 31, "cmdrop", NN},
-    {31, 31, "cmarea", NN}, {31, 31, "vent", NN}, {31, 31, "uvent", NN}, {31, 31, "depth", NN},
-    {31, 31, "dp", FR},
+    {types({31}), "rad", FR}, {types({31}), "cmr", NN}, {types({31}), "cmdrop", NN},
+    {types({31}), "cmarea", NN}, {types({31}), "vent", NN}, {types({31}), "uvent", NN},
+    {types({31}), "depth", NN}, {types({31}), "dp", FR},
     // Open surface with weir: pool and film-zone areas, oil-covered fraction,
     // weir drop and length, skimmed fraction.
-    {33, 33, "leng", WT}, {33, 33, "rad", NN}, {33, 33, "cmr", NN}, {33, 33, "cmdrop", FR},
-    {33, 33, "csecth", NN}, {33, 33, "csectl", NN}, {33, 33, "depth", FR},
+    {types({33}), "rad", NN}, {types({33}), "cmr", NN}, {types({33}), "cmdrop", FR},
+    {types({33}), "csecth", NN}, {types({33}), "csectl", NN}, {types({33}), "depth", FR},
     // Storage tank: holding time, diameter, vapour space height, liquid depth.
-    {34, 34, "leng", WT}, {34, 34, "cmarea", NN}, {34, 34, "uvent", NN}, {34, 34, "csecth", NN},
-    {34, 34, "depth", NN},
-    // Exposed waste: length, width, depth.
-    {35, 35, "leng", WT}, {35, 35, "cmr", NN}, {35, 35, "cmdrop", NN}, {35, 35, "cmarea", NN},
-    // Surface impoundment: length, depth, width, active biomass.
-    {36, 36, "leng", WT}, {36, 36, "rad", NN}, {36, 36, "cmr", NN}, {36, 36, "cmdrop", NN},
-    {36, 36, "cmarea", NN},
+    {types({34}), "cmarea", NN}, {types({34}), "uvent", NN}, {types({34}), "csecth", NN},
+    {types({34}), "depth", NN},
+    // Exposed waste: length, width, depth. Surface impoundment: length,
+    // depth, width, active biomass.
+    {types({35}), "cmr", NN}, {types({35}), "cmdrop", NN}, {types({35, 36}), "cmarea", NN},
+    {types({36}), "rad", NN}, {types({36}), "cmr", NN}, {types({36}), "cmdrop", NN},
     // Open surface with sorption: area, air velocity, length, width, depth,
     // air per area, gas-space height, skimmed fraction.
-    {39, 39, "leng", WT}, {39, 39, "rad", NN}, {39, 39, "cmr", NN}, {39, 39, "cmdrop", NN},
-    {39, 39, "cmarea", NN}, {39, 39, "vent", NN}, {39, 39, "uvent", NN}, {39, 39, "csecth", NN},
-    {39, 39, "depth", FR},
+    {types({39}), "rad", NN}, {types({39}), "cmr", NN}, {types({39}), "cmdrop", NN},
+    {types({39}), "cmarea", NN}, {types({39}), "vent", NN}, {types({39}), "uvent", NN},
+    {types({39}), "csecth", NN}, {types({39}), "depth", FR},
     // Rectangular clarifier: inlet depth, depth, weir drop and length, length
     // and width of one clarifier, control-device efficiency, vent air.
-    {40, 40, "leng", WT}, {40, 40, "rad", NN}, {40, 40, "cmr", NN}, {40, 40, "cmarea", NN},
-    {40, 40, "vent", NN}, {40, 40, "uvent", NN}, {40, 40, "csecth", NN}, {40, 40, "rsv1", FR},
-    {40, 40, "rsv2", NN},
+    {types({40}), "rad", NN}, {types({40}), "cmr", NN}, {types({40}), "cmarea", NN},
+    {types({40}), "vent", NN}, {types({40}), "uvent", NN}, {types({40}), "csecth", NN},
+    {types({40}), "rsv1", FR}, {types({40}), "rsv2", NN},
     // Container loading: volume, holding time.
-    {41, 41, "leng", WT}, {41, 41, "cmr", NN}, {41, 41, "cmdrop", NN},
+    {types({41}), "cmr", NN}, {types({41}), "cmdrop", NN},
     // Landfill: cap thickness and porosities, cell area, breathing fraction,
-    // liquid content, cell depth, biomass.
-    {43, 43, "leng", WT}, {43, 43, "rad", NN}, {43, 43, "cmr", FR}, {43, 43, "cmdrop", FR},
-    {43, 43, "cmarea", NN}, {43, 43, "vent", FR}, {43, 43, "dp", FR}, {43, 43, "rsv1", NN},
-    {43, 43, "rsv3", NN},
-    // Waste pile and land treatment: incorporation depth, porosities,
-    // evaluation time, area.
-    {44, 45, "leng", WT}, {44, 45, "rad", NN}, {44, 45, "cmr", FR}, {44, 45, "cmdrop", FR},
-    {44, 45, "vent", NN}, {44, 45, "depth", NN},
+    // liquid content, cell depth, biomass. Waste pile and land treatment:
+    // incorporation depth, porosities, evaluation time, area.
+    {types({43, 44, 45}), "rad", NN}, {types({43, 44, 45}), "cmr", FR}, {types({43, 44, 45}), "cmdrop", FR},
+    {types({43}), "cmarea", NN}, {types({43}), "vent", FR}, {types({43}), "dp", FR},
+    {types({43}), "rsv1", NN}, {types({43}), "rsv3", NN},
+    {types({44, 45}), "vent", NN}, {types({44, 45}), "depth", NN},
     // Flow diversions: target flow, diverted fraction of the water, of the
     // passing oil (48) or solids (49).
-    {47, 49, "twastef", NN}, {47, 49, "rsv4", FR}, {48, 49, "rsv5", FR},
-    // Livestock: impoundment length, depth, width, biomass.
-    {51, 51, "leng", WT}, {51, 51, "rad", NN}, {51, 51, "cmr", NN}, {51, 51, "cmdrop", NN},
-    {51, 51, "cmarea", NN},
-    // Confinement structure (barn) and feedlot: animals per barn or lot,
-    // mass per animal, floor or lot area, barns or lots; the feedlot's
-    // scraping interval and soil NO fraction.
-    {52, 52, "leng", WT}, {58, 58, "leng", WT}, {52, 52, "rad", CT}, {58, 58, "rad", CT},
-    {52, 52, "cmr", NN}, {58, 58, "cmr", NN}, {52, 52, "rsv1", NN}, {58, 58, "rsv1", NN},
-    {52, 52, "rsv4", CT}, {58, 58, "rsv4", CT}, {58, 58, "vent", NN}, {58, 58, "uvent", FR},
-    // Spray field: droplet diameter, field area, infiltration time.
-    {53, 53, "leng", WT}, {53, 53, "cmdrop", NN}, {53, 53, "vent", NN}, {53, 53, "csecth", NN},
-    // Flux chamber: zone depth, area, chamber air flow.
-    {54, 54, "leng", WT}, {54, 54, "rad", NN}, {54, 54, "depth", NN}, {54, 54, "dp", NN},
-    // Floating-roof tank: diameter, liquid height. Discharge pipe: diameter, drop.
-    {55, 56, "leng", WT}, {55, 56, "rad", NN}, {55, 55, "cmdrop", NN}, {56, 56, "cmr", NN},
-    // Receptor: wind speed, receptor height.
-    {57, 57, "leng", NN}, {57, 57, "cmarea", NN},
-    // Broadcast application: depth, time, area, solids fraction.
-    {59, 59, "leng", WT}, {59, 59, "rad", NN}, {59, 59, "vent", NN}, {59, 59, "depth", NN}, {59, 59, "dp", FR},
-    // Pit storage: length, depth, width, storage time.
-    {60, 60, "leng", WT}, {60, 60, "rad", NN}, {60, 60, "cmr", NN}, {60, 60, "cmdrop", NN}, {60, 60, "uvent", NN},
-    // Field application: application time, specified area.
-    {61, 61, "leng", WT}, {61, 61, "vent", NN}, {61, 61, "depth", NN},
+    {typesfrom(47, 49), "twastef", NN}, {typesfrom(47, 49), "rsv4", FR}, {types({48, 49}), "rsv5", FR},
+    // Livestock impoundment: length, depth, width, biomass.
+    {types({51}), "rad", NN}, {types({51}), "cmr", NN}, {types({51}), "cmdrop", NN}, {types({51}), "cmarea", NN},
+    // Barn and feedlot: animals per barn or lot, mass per animal, floor or lot
+    // area, barns or lots; the feedlot's scraping interval and soil NO fraction.
+    {barns, "rad", CT}, {barns, "cmr", NN}, {barns, "rsv1", NN}, {barns, "rsv4", CT},
+    {types({58}), "vent", NN}, {types({58}), "uvent", FR},
+    // Spray field: droplet diameter, field area, infiltration time. Flux
+    // chamber: zone depth, area, chamber air flow. Floating-roof tank:
+    // diameter, liquid height. Discharge pipe: diameter, drop. Receptor: wind
+    // speed, receptor height.
+    {types({53}), "cmdrop", NN}, {types({53}), "vent", NN}, {types({53}), "csecth", NN},
+    {types({54}), "rad", NN}, {types({54}), "depth", NN}, {types({54}), "dp", NN},
+    {types({55, 56}), "rad", NN}, {types({55}), "cmdrop", NN}, {types({56}), "cmr", NN},
+    {types({57}), "leng", NN}, {types({57}), "cmarea", NN},
+    // Broadcast application: depth, time, area, solids fraction. Pit storage:
+    // length, depth, width, storage time. Field application: time, area.
+    {types({59}), "rad", NN}, {types({59, 61}), "vent", NN}, {types({59, 61}), "depth", NN}, {types({59}), "dp", FR},
+    {types({60}), "rad", NN}, {types({60}), "cmr", NN}, {types({60}), "cmdrop", NN}, {types({60}), "uvent", NN},
 };
 
 } // namespace
 
 FieldRange unitfieldrange(int type, std::string_view field) {
+    if (type < 1 || type > 63) return FieldRange::Any;
     for (const TypeFieldRange& r : unitFieldRanges)
-        if (type >= r.first && type <= r.last && field == r.field) return r.range;
+        if ((r.types >> type & 1) != 0 && field == r.field) return r.range;
     return FieldRange::Any;
 }
 
