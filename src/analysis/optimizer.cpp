@@ -82,12 +82,11 @@ std::optional<double> Optimizer::boxnumber(int k, const char* use) {
 }
 
 bool Optimizer::fits(int u, const char* field, double v, int k) {
-    const unitrec& target = c_.project.units[static_cast<std::size_t>(u)];
+    const unitrec& unit = c_.project.units[static_cast<std::size_t>(u)];
     // The unit's own range for the field, as every entry of its values.
-    std::string why = fieldvalueproblem(v, unitfieldrange(target.type, field));
+    std::string why = fieldvalueproblem(v, unitfieldrange(unit.type, field));
     if (why.empty() && std::string_view(field) == "cmarea") why = fieldvalueproblem(v, FieldRange::NotNegative);
     if (why.empty()) return true;
-    const unitrec& unit = c_.project.units[static_cast<std::size_t>(u)];
     refuse(refusedvaluetext("Optimization window, unit " + std::to_string(u) + " " + unitname(unit), field, v, why) +
            "; " + variablename(k) + " is not applied to it");
     return false;

@@ -10,7 +10,6 @@
 #include "session/wasteediting.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -118,19 +117,17 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
             if (!refused[c])
                 for (const Cell& cell : pending[c]) g.setText(cell.row, static_cast<int>(c), cell.text);
     };
-    auto refuse = [&](int column, const std::string& field, const std::string& shown, const std::string& why) {
+    // `said`: "<place>: field <field> ..." of the value refused.
+    auto refuse = [&](int column, const std::string& said) {
         if (refused[static_cast<std::size_t>(column)]) return;
         refused[static_cast<std::size_t>(column)] = true;
-        result.refused.push_back(path + " line " + std::to_string(result.lines) + ": waste " + std::to_string(column) +
-                                 ": field " + field + " value " + shown + " " + why +
+        result.refused.push_back(path + " line " + std::to_string(result.lines) + ": " + said +
                                  "; nothing of the waste is taken");
     };
+    auto place = [](int column) { return "waste " + std::to_string(column); };
     auto check = [&](int column, const std::string& field, double value) {
-        if (const std::string why = fieldvalueproblem(value, wastefieldrange(field)); !why.empty()) {
-            char shown[40];
-            std::snprintf(shown, sizeof shown, "%.9g", value);
-            refuse(column, field, shown, why);
-        }
+        if (const std::string why = fieldvalueproblem(value, wastefieldrange(field)); !why.empty())
+            refuse(column, refusedvaluetext(place(column), field, value, why));
     };
     auto fail = [&](const std::string& why) {
         flush();
@@ -229,7 +226,8 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
 
         const std::string field = "conc(" + std::to_string(m) + ")";
         if (!hasleadingnumber(f.conc))
-            refuse(column, field, "\"" + std::string(trimends(f.conc)) + "\"", "is not a number");
+            refuse(column, place(column) + ": field " + field + " text \"" + std::string(trimends(f.conc)) +
+                               "\" is not a number");
         const double conc = leadingnumber(f.conc);
         check(column, field, conc);
         put(wasteGridFieldRows + m, column, conc > kWholeAbove ? wholemask.apply(conc) : f.conc);

@@ -144,7 +144,7 @@ TEST_F(WastePrintImport, AWasteWithAValueALoadWouldRefuseIsLeftOutWhole) {
         {{"2", "90", "Toluene", "0", "-5", "Plant A"}, "field conc(2) value -5 is negative"},
         {{"2", "90", "Toluene", "0", "3.4e38", "Plant A"},
          "field conc(2) value 3.4e+38 is above 1000000 ppm (all of the water)"},
-        {{"2", "90", "Toluene", "0", "abc", "Plant A"}, "field conc(2) value \"abc\" is not a number"},
+        {{"2", "90", "Toluene", "0", "abc", "Plant A"}, "field conc(2) text \"abc\" is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
