@@ -1,6 +1,7 @@
 #include "analysis/optimizer.h"
 
 #include "core/fixedrec.h"
+#include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "estimation/groupmethods.h"
 
@@ -46,7 +47,7 @@ std::string variableproblem(int k, double v) {
     // The compound's Henry's law constant and biorates (0 to 2) are not
     // negative (a negative constant gave no emission at all), as the
     // Henry's-law import keeps the constant.
-    const bool notnegative = (k >= 0 && k <= 3) || k == 8 || k == 14;
+    const bool notnegative = (k >= 0 && k <= 3) || k == 8 || k == 13 || k == 14;
     if (std::string why = fieldvalueproblem(v, notnegative ? FieldRange::NotNegative : FieldRange::Any); !why.empty())
         return why;
     if (k == 8 && v > 1) return "is above 1 (a fraction 0 to 1)";
@@ -57,11 +58,8 @@ std::string variableproblem(int k, double v) {
 }
 
 std::string wastetargetproblem(double v) {
-    if (std::string why = fieldvalueproblem(v, FieldRange::NotNegative); !why.empty()) return why;
-    // Parts per million by weight: a million is all of the water. Larger
-    // values (3.4e38 fits the field) made the units' loads infinite.
-    if (v > maxPpm) return "is above 1000000 ppm (all of the water)";
-    return {};
+    // As a load checks the dissolved solids of a waste.
+    return fieldvalueproblem(v, wastefieldrange("dissolved"));
 }
 
 void Optimizer::refuse(const std::string& text) {
@@ -75,10 +73,20 @@ bool Optimizer::accepted(int k, double v, const char* use) {
     return false;
 }
 
-bool Optimizer::fits(int u, const char* field, double v, FieldRange range, int k) {
-    const std::string why = fieldvalueproblem(v, range);
-    if (why.empty()) return true;
+std::optional<double> Optimizer::boxnumber(int k, const char* use) {
+    const std::string& text = form.text1[static_cast<std::size_t>(k)];
+    if (const auto v = wholenumber(text)) return v;
+    refuse("Optimization window: " + variablename(k) + " text \"" + std::string(trimends(text)) +
+           "\" is not a number; it is not " + use);
+    return std::nullopt;
+}
+
+bool Optimizer::fits(int u, const char* field, double v, int k) {
     const unitrec& unit = c_.project.units[static_cast<std::size_t>(u)];
+    // The unit's own range for the field, as every entry of its values.
+    std::string why = fieldvalueproblem(v, unitfieldrange(unit.type, field));
+    if (why.empty() && std::string_view(field) == "cmarea") why = fieldvalueproblem(v, FieldRange::NotNegative);
+    if (why.empty()) return true;
     refuse(refusedvaluetext("Optimization window, unit " + std::to_string(u) + " " + unitname(unit), field, v, why) +
            "; " + variablename(k) + " is not applied to it");
     return false;
@@ -184,13 +192,14 @@ void Optimizer::applyrecycle(int row, int unit, const VariableMask& mask) {
     findrecycle(unit, diversion, fraction);
     if (diversion == 0) return;
     unitrec& d = c_.project.units[static_cast<std::size_t>(diversion)];
-    if (const double v = value(form.text1[4]); mask[4] && accepted(4, v))
-        if (const double fraction = f * v; fits(diversion, "rsv4", fraction, FieldRange::Any, 4))
-            d.rsv4 = static_cast<float>(fraction);
-    const double flow = value(form.text1[5]);
-    if (mask[5] && flow > 0 && accepted(5, flow))
-        if (const double target = f * flow; fits(diversion, "twastef", target, FieldRange::Any, 5))
-            d.twastef = static_cast<float>(target);
+    if (mask[4])
+        if (const auto v = boxnumber(4); v && accepted(4, *v))
+            if (const double fraction = f * *v; fits(diversion, "rsv4", fraction, 4))
+                d.rsv4 = static_cast<float>(fraction);
+    if (mask[5])
+        if (const auto flow = boxnumber(5); flow && *flow > 0 && accepted(5, *flow))
+            if (const double target = f * *flow; fits(diversion, "twastef", target, 5))
+                d.twastef = static_cast<float>(target);
 }
 
 void Optimizer::setglobal(int k, const VariableMask& mask) {
@@ -213,8 +222,13 @@ void Optimizer::setglobal(int k, const VariableMask& mask) {
     if (!any) return;
     // The value, where the variable uses it, within its range; the recycle
     // values are checked as they are applied.
-    double v = value(form.text1[kk]);
     const bool uses = (k != 3 && k != 8 && k != 9 && k != 11) || form.check1[kk];
+    double v = 0;
+    if (uses && k != 4 && k != 5) {
+        const auto typed = boxnumber(k);
+        if (!typed) return;
+        v = *typed;
+    }
     if (k == 8 && uses && v > 1) {
         v = 1;
         form.text1[8] = "1.00";
@@ -226,34 +240,40 @@ void Optimizer::setglobal(int k, const VariableMask& mask) {
         unitrec& unit = p.units[static_cast<std::size_t>(u)];
         switch (k) {
         case 3:
-            if (!form.check1[3]) break;
+            if (!form.check1[3] || !fits(u, "cmarea", v, 3)) break;
             unit.cmarea = static_cast<float>(v);
             general.aeratedBasinOption() = 0;
             break;
         case 4:
         case 5: applyrecycle(row, u, mask); break;
         case 6:
+            if (!fits(u, "uvent", v, 6)) break;
             unit.uvent = static_cast<float>(v);
             general.aeratedBasinOption() = 0;
             break;
-        case 7: unit.rsv2 = static_cast<float>(v); break;
+        case 7:
+            if (fits(u, "rsv2", v, 7)) unit.rsv2 = static_cast<float>(v);
+            break;
         case 8: {
             if (!form.check1[8]) break;
             general.aeratedBasinOption() = 0;
             // The area agitated: a share of the basin's surface.
             const double area = static_cast<double>(unit.rad) * unit.cmr * v;
-            if (fits(u, "cmarea", area, FieldRange::NotNegative, 8)) unit.cmarea = static_cast<float>(area);
+            if (fits(u, "cmarea", area, 8)) unit.cmarea = static_cast<float>(area);
             break;
         }
         case 9:
             if (form.check1[9]) {
+                if (!fits(u, "rsv4", v, 9)) break;
                 unit.rsv4 = static_cast<float>(v);
                 general.aeratedBasinOption() = 1;
             } else {
                 general.aeratedBasinOption() = 0;
             }
             break;
-        case 10: unit.leng = static_cast<float>(v); break;
+        case 10:
+            if (fits(u, "leng", v, 10)) unit.leng = static_cast<float>(v);
+            break;
         case 11:
             if (form.check1[11]) {
                 c_.calc.parmlist[25] = v;
@@ -262,7 +282,9 @@ void Optimizer::setglobal(int k, const VariableMask& mask) {
                 general.unitInletOption() = 0;
             }
             break;
-        case 12: unit.rsv6 = static_cast<float>(v); break;
+        case 12:
+            if (fits(u, "rsv6", v, 12)) unit.rsv6 = static_cast<float>(v);
+            break;
         case 13: general.biomassValue() = static_cast<float>(v); break;
         case 14:
             p.wastes[1].dissolved = static_cast<float>(v);
@@ -283,8 +305,9 @@ void Optimizer::updated(int k, const VariableMask& mask) {
         return;
     }
     if (k < 0 || !mask[static_cast<std::size_t>(k)]) return;
-    const double v = value(form.text1[static_cast<std::size_t>(k)]);
-    if (!accepted(k, v)) return;
+    const auto typed = boxnumber(k);
+    if (!typed || !accepted(k, *typed)) return;
+    const double v = *typed;
     Calc& c = c_.calc;
     compoundrec* project = c.compoundindex >= 1 && c.compoundindex <= lastCompound
                                ? &c_.project.compounds[static_cast<std::size_t>(c.compoundindex)]
@@ -305,11 +328,12 @@ void Optimizer::labelclick(int k) {
         return;
     }
     if (k < 0 || !mask[static_cast<std::size_t>(k)]) return;
-    const double v = value(form.text1[static_cast<std::size_t>(k)]);
-    if (!accepted(k, v)) {
+    const auto typed = boxnumber(k);
+    if (!typed || !accepted(k, *typed)) {
         tellrefused();
         return;
     }
+    const double v = *typed;
     compoundrec& r = c_.calc.curcompound;
     if (k == 0) r.hl = static_cast<float>(v / henryFactor);
     if (k == 1) r.kmax = static_cast<float>(v);
@@ -417,15 +441,26 @@ bool Optimizer::writewastetarget(int row, int n, std::string& said) {
     const auto r = static_cast<std::size_t>(row);
     float& dissolved = c_.project.wastes[static_cast<std::size_t>(n)].dissolved;
     const std::string where = "waste " + std::to_string(n) + " dis.sol(ppm) = ";
-    const double target = value(form.text2[r]);
-    if (const std::string why = wastetargetproblem(target); !why.empty()) {
-        refuse(refusedvaluetext("Optimization window, row " + std::to_string(row) + " \"" +
-                                    std::string(trimright(form.text3[r])) + "\"",
-                                "target (dissolved solids of waste " + std::to_string(n) + ")", target, why) +
-               "; it is not written, the waste keeps" + numtext(dissolved));
+    const std::string& text = form.text2[r];
+    const auto typed = wholenumber(text);
+    const double target = typed.value_or(0);
+    const std::string why = typed ? wastetargetproblem(target) : std::string("is not a number");
+    if (!why.empty()) {
+        // Told once per text: the row is refreshed again by the Evaluate
+        // that follows the typing.
+        if (refusedtargets_[r] != text) {
+            const std::string place = "Optimization window, row " + std::to_string(row) + " \"" +
+                                      std::string(trimright(form.text3[r])) + "\"";
+            const std::string field = "target (dissolved solids of waste " + std::to_string(n) + ")";
+            refuse((typed ? refusedvaluetext(place, field, target, why)
+                          : place + ": field " + field + " text \"" + std::string(trimends(text)) + "\" " + why) +
+                   "; it is not written, the waste keeps" + numtext(dissolved));
+            refusedtargets_[r] = text;
+        }
         said = "target refused; " + where + trimmedleft(numtext(dissolved));
         return false;
     }
+    refusedtargets_[r].clear();
     dissolved = static_cast<float>(target);
     said = where + trimmedleft(numtext(dissolved));
     dissolvedwritten(n);
@@ -506,6 +541,8 @@ void Optimizer::evaluate() {
         form.label7 = "stopped; the results are not those of the values (Evaluate or Update recalculates)";
     }
     tellrefused();
+    // The next Evaluate tells a target that is still refused again.
+    for (std::string& t : refusedtargets_) t.clear();
 }
 
 void Optimizer::evaluationstep() {
@@ -736,19 +773,33 @@ EditSet Optimizer::editset() const {
 }
 
 void Optimizer::loadeditset(const EditSet& set) {
+    // A value of the set that no box can show as a number (not finite, or
+    // beyond 1e30, which the number texts write as "error") leaves its box
+    // as it was.
+    auto readable = [&](float v, const std::string& what, const std::string& box) {
+        std::string why = fieldvalueproblem(v);
+        if (why.empty() && std::fabs(v) > largestSetValue) why = "is beyond 1e+30";
+        if (!why.empty())
+            refuse(refusedvaluetext("Edit set", what, v, why) + "; the box keeps \"" + box + "\"");
+        return why.empty();
+    };
     for (int k = 0; k <= 15; ++k) {
+        const auto kk = static_cast<std::size_t>(k);
         const mesrec& m = set[static_cast<std::size_t>(14 + k)];
-        form.text1[static_cast<std::size_t>(k)] = fmtnum(m.value);
-        form.check1[static_cast<std::size_t>(k)] = m.tick != 0;
+        if (readable(m.value, variablename(k), form.text1[kk])) form.text1[kk] = fmtnum(m.value);
+        form.check1[kk] = m.tick != 0;
     }
     form.ratio = set[14].second != 0;
     for (int i = 0; i < targetRowCount; ++i) {
         const auto r = static_cast<std::size_t>(i);
         form.text3[r] = numtext(set[r].unit);
-        form.text2[r] = numtext(set[r].value);
-        form.text5[r] = numtext(set[r].second);
+        if (readable(set[r].value, "target of row " + std::to_string(i), form.text2[r]))
+            form.text2[r] = numtext(set[r].value);
+        if (readable(set[r].second, "recycle factor of row " + std::to_string(i), form.text5[r]))
+            form.text5[r] = numtext(set[r].second);
     }
     for (int i = 0; i < targetRowCount; ++i) refreshrow(i);
+    tellrefused();
 }
 
 namespace {

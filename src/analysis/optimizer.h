@@ -37,20 +37,24 @@ extern const std::array<const char*, optimizeVariableCount> variableCaptions;
 
 inline constexpr double absoluteZeroC = 273.16;  // the models' absolute temperature is C + this
 inline constexpr double maxPpm = 1e6;            // a concentration by weight of all of the water
+inline constexpr double largestSetValue = 1e30;  // an edit-set value a box can show (fmtnum writes "error" beyond)
 
 // Why `v` cannot be variable k (0 to 17) of the window, typed or restored
 // from the settings record: empty when it may be applied and stored. Every
 // variable goes into a single-precision field, so it is a finite number
 // within single precision; the compound's Henry's law constant, Kmax and K1
-// (0 to 2) and the area of agitators (3) are not negative, the fraction
-// agitated (8) lies within 0 to 1 (a typed value above 1 is taken as 1 when
-// applied), the temperature (10) lies above absolute zero, and the dissolved
-// solids of waste 1 (14) are a concentration as wastetargetproblem takes.
+// (0 to 2), the area of agitators (3) and the half-saturation concentration
+// (13) are not negative, the fraction agitated (8) lies within 0 to 1 (a
+// typed value above 1 is taken as 1 when applied), the temperature (10) lies
+// above absolute zero, and the dissolved solids of waste 1 (14) are a
+// concentration as wastetargetproblem takes. The values the unit variables
+// give each target unit are further checked against the unit's own ranges
+// (unitfieldrange).
 std::string variableproblem(int k, double v);
 // Why `v` cannot be the dissolved solids (ppm) that a "W" row of the
 // dissolved-organics mode or variable 14 writes into a waste: empty when it
-// may; a finite number within single precision, not negative and at most a
-// million ppm.
+// may: the range of a waste's dissolved solids (wastefieldrange), as a load
+// checks it.
 std::string wastetargetproblem(double v);
 
 // How a target row is refreshed.
@@ -257,11 +261,20 @@ private:
     // ("... ; it is not " + `use`) is kept for tellrefused.
     bool accepted(int k, double v, const char* use = "applied");
     // Whether `v` fits the field `field` of unit u; else the refusal is kept.
-    bool fits(int u, const char* field, double v, FieldRange range, int k);
+    // The unit's own range for the field (unitfieldrange, the table of
+    // every entry of a unit's values) decides; an agitated area is not
+    // negative in any unit.
+    bool fits(int u, const char* field, double v, int k);
+    // The number in the box of variable k; none when the box holds anything
+    // else ("nan", "inf", "abc"): the refusal is kept for tellrefused.
+    std::optional<double> boxnumber(int k, const char* use = "applied");
     void refuse(const std::string& text);
 
     OptimizeContext c_;
     std::vector<std::string> refused_;
+    // The refused target text of each row, once told (until the row's target
+    // is taken or an Evaluate ends).
+    std::array<std::string, targetRowCount> refusedtargets_{};
     bool running_ = false;
 };
 

@@ -248,7 +248,24 @@ bool isstoredcode(double v) {
 std::string fieldvalueproblem(double v, FieldRange range) {
     if (!std::isfinite(v)) return "is not a finite number";
     if (std::fabs(v) > std::numeric_limits<float>::max()) return "is beyond single precision";
-    if (range == FieldRange::NotNegative && v < 0) return "is negative";
+    switch (range) {
+    case FieldRange::Any: break;
+    case FieldRange::NotNegative:
+    case FieldRange::Count:
+    case FieldRange::Ppm:
+    case FieldRange::Flow:
+        if (v < 0) return "is negative";
+        if (range == FieldRange::Count && v != std::floor(v)) return "is not a whole number";
+        if (range == FieldRange::Ppm && v > 1e6) return "is above 1000000 ppm (all of the water)";
+        if (range == FieldRange::Flow && v > largestFlow) return "is above 1e+20 L/s";
+        break;
+    case FieldRange::Fraction:
+        if (v < 0 || v > 1) return "is not a fraction from 0 to 1";
+        break;
+    case FieldRange::WaterTemperature:
+        if (v < 0 || v > 100) return "is not a water temperature from 0 to 100 C";
+        break;
+    }
     return {};
 }
 

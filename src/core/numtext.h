@@ -57,12 +57,25 @@ int storedcodeaway(double v, int outside = 0);
 // finite number whose rounding lies within -32768 to 32767.
 bool isstoredcode(double v);
 
-// The ranges a number read from a file is checked against before it is
-// stored in a single-precision field: any finite value, or one that is not
-// negative (flows, concentrations, dimensions, solids).
-enum class FieldRange { Any, NotNegative };
+// The ranges a number read from a file or typed is checked against before it
+// is stored in a single-precision field: any finite value; one that is not
+// negative (flows, dimensions, solids); a fraction from 0 to 1; a count (a
+// whole number, not negative); a concentration by weight from 0 to 1000000
+// ppm (a million is all of the water); a water temperature from 0 to 100 C
+// (liquid water at atmospheric pressure, as the models take it); a water flow
+// from 0 to largestFlow L/s.
+enum class FieldRange { Any, NotNegative, Fraction, Count, Ppm, WaterTemperature, Flow };
+// The largest water flow a waste may bring, L/s: far beyond any plant, and
+// small enough that the loads the calculation sums from flows and
+// concentrations (L/s x ppm, over every waste and pass) stay finite in single
+// precision, and that the reports can print them (they print no number beyond
+// 1e30).
+inline constexpr double largestFlow = 1e20;
 // Empty when `v` may be stored in such a field; otherwise why not: "is not a
-// finite number", "is beyond single precision" or "is negative".
+// finite number", "is beyond single precision", "is negative", "is not a
+// fraction from 0 to 1", "is not a whole number", "is above 1000000 ppm (all
+// of the water)", "is not a water temperature from 0 to 100 C" or "is above
+// 1e+20 L/s".
 std::string fieldvalueproblem(double v, FieldRange range = FieldRange::Any);
 // The message of a refused value: "<place>: field <field> value <v> <problem>".
 std::string refusedvaluetext(const std::string& place, const std::string& field, double v,

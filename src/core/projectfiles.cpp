@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <span>
 #include <vector>
@@ -90,15 +92,23 @@ std::string firstrefused(std::span<const NamedValue> values, const std::string& 
 
 } // namespace
 
+FieldRange wastefieldrange(std::string_view field) {
+    if (field == "solids" || field == "oil" || field == "dissolved" || field.starts_with("conc"))
+        return FieldRange::Ppm;
+    if (field == "flow") return FieldRange::Flow;
+    if (field == "radius" || field == "drop") return FieldRange::NotNegative;
+    return FieldRange::Any;
+}
+
 std::string wasterecproblem(const wasterec& w, const std::string& place) {
-    constexpr FieldRange NotNegative = FieldRange::NotNegative;
-    const NamedValue fields[] = {{"solids", w.solids, NotNegative}, {"oil", w.oil, NotNegative},
-                                 {"dissolved", w.dissolved, NotNegative}, {"temp", w.temp},
-                                 {"flow", w.flow, NotNegative},     {"radius", w.radius, NotNegative},
-                                 {"drop", w.drop, NotNegative},     {"dropfraction", w.dropfraction}};
-    if (std::string bad = firstrefused(fields, place); !bad.empty()) return bad;
+    const NamedValue fields[] = {{"solids", w.solids},  {"oil", w.oil},       {"dissolved", w.dissolved},
+                                 {"temp", w.temp},      {"flow", w.flow},     {"radius", w.radius},
+                                 {"drop", w.drop},      {"dropfraction", w.dropfraction}};
+    for (const NamedValue& f : fields)
+        if (const std::string why = fieldvalueproblem(f.value, wastefieldrange(f.name)); !why.empty())
+            return refusedvaluetext(place, f.name, f.value, why);
     for (std::size_t k = 1; k < w.conc.size(); ++k)
-        if (const std::string why = fieldvalueproblem(w.conc[k], NotNegative); !why.empty())
+        if (const std::string why = fieldvalueproblem(w.conc[k], FieldRange::Ppm); !why.empty())
             return refusedvaluetext(place, "conc(" + std::to_string(k) + ")", w.conc[k], why);
     return {};
 }
@@ -118,7 +128,164 @@ std::string conduitcodeproblem(int type, double v) {
     return "is not a conduit model code (1 municipal, 3 turbulent, another whole number the trench model)";
 }
 
-std::string unitrecproblem(const unitrec& u, const std::string& place) {
+namespace {
+
+// A set of unit types (1 to 63) as a mask.
+using TypeSet = std::uint64_t;
+constexpr TypeSet types(std::initializer_list<int> list) {
+    TypeSet m = 0;
+    for (int t : list) m |= TypeSet{1} << t;
+    return m;
+}
+constexpr TypeSet typesfrom(int first, int last) {
+    TypeSet m = 0;
+    for (int t = first; t <= last; ++t) m |= TypeSet{1} << t;
+    return m;
+}
+
+// The range of a parameter field of the units of a set of types: the rows of
+// the types' property sheets whose meaning (a length, an area, a flow, a
+// fraction, a count, the water temperature) bounds the values their models
+// can take. Fields not listed for a type take any finite value.
+struct TypeFieldRange {
+    TypeSet types;
+    std::string_view field;
+    FieldRange range;
+};
+
+constexpr FieldRange NN = FieldRange::NotNegative;
+constexpr FieldRange FR = FieldRange::Fraction;
+constexpr FieldRange CT = FieldRange::Count;
+constexpr FieldRange WT = FieldRange::WaterTemperature;
+
+constexpr TypeSet collection = typesfrom(1, 15);
+constexpr TypeSet packed = types({17, 37});          // packed air systems
+constexpr TypeSet separators = types({21, 22});      // open quiescent surfaces (oil-water separators)
+constexpr TypeSet basins = types({24, 26, 28, 29, 38}); // mix tank and aerated basins
+constexpr TypeSet clarifiers = types({25, 32});      // circular clarifiers
+constexpr TypeSet barns = types({52, 58});           // confinement structure and feedlot
+
+constexpr TypeFieldRange unitFieldRanges[] = {
+    // The water temperature: row 2 of the collection elements, and of the
+    // treatment and livestock types whose row 2 is "water temperature, C".
+    {collection, "temp", WT},
+    {packed | typesfrom(21, 22) | typesfrom(24, 41) | typesfrom(43, 45) | typesfrom(51, 56) | typesfrom(58, 61),
+     "leng", WT},
+    // Collection elements: total waste flow (L/s), opening area (cm2), vent
+    // radius (cm), pipe radius or channel width, run length; channel height
+    // (1, 2); sump surface area and depth (7 to 9); drains sharing the flow
+    // (10); J trap exchange length and oscillation amplitude (11); lift
+    // station approach to equilibrium (15).
+    {collection, "twastef", NN}, {collection, "cmarea", NN}, {collection, "cmr", NN},
+    {collection, "rad", NN}, {collection, "leng", NN},
+    {types({1, 2}), "rsv1", NN}, {types({7, 8, 9, 11}), "rsv1", NN}, {types({7, 8, 9, 11}), "rsv2", NN},
+    {types({10}), "rsv3", NN}, {types({15}), "rsv1", FR},
+    {types({16}), "cmr", NN}, // vent link: design air flow
+    // Packed air systems: packing diameter, liquid holdup, porosity, biomass
+    // thickness, packing depth, gas flow, transfer rate, droplet fall, spray
+    // loss, active biomass, bed diameter, recycle.
+    {packed, "rad", NN}, {packed, "cmr", FR}, {packed, "cmdrop", FR}, {packed, "cmarea", NN},
+    {packed, "vent", NN}, {packed, "uvent", NN}, {packed, "csecth", NN}, {packed, "csectl", NN},
+    {packed, "dp", FR}, {packed, "rsv5", NN}, {packed, "rsv6", NN}, {packed, "rsv1", FR},
+    // Condenser: oil fraction of the condensate, direct cooling water (L/s);
+    // steam stripper: stages; gas-phase unit: removal efficiency.
+    {types({18}), "leng", FR}, {types({18}), "cmarea", NN}, {types({19}), "cmarea", CT},
+    {types({20}), "leng", FR},
+    // Oil-water separators: kl, length, width, depth, vent air, oil-film
+    // fraction, active biomass, control-device efficiency, sweep air.
+    {separators, "rad", NN}, {separators, "cmr", NN}, {separators, "cmdrop", NN},
+    {separators, "cmarea", NN}, {separators, "vent", NN}, {separators, "csecth", FR},
+    {separators, "dp", NN}, {separators, "rsv1", FR}, {separators, "rsv2", NN},
+    // Mix tank and aerated basins: length, width, depth, area agitated per
+    // aerator, aerators, power per aerator, impeller diameter, power
+    // efficiency, substrate removal rate, diffused air; the basins' biomass,
+    // the mix tank's control-device efficiency; aerator pumping (38: the
+    // control-device efficiency). Basin 30: length, width, depth, turbulent
+    // and further surface fractions, removal rate, diffused air, biomass.
+    {basins | types({30}), "rad", NN}, {basins | types({30}), "cmr", NN}, {basins | types({30}), "cmdrop", NN},
+    {basins, "cmarea", NN}, {basins, "vent", CT}, {basins, "uvent", NN}, {basins, "csecth", NN},
+    {basins, "depth", FR}, {basins | types({30}), "rsv6", NN}, {basins | types({30}), "rsv1", NN},
+    {types({26, 28, 29, 30, 38}), "rsv2", NN}, {types({24}), "rsv2", FR},
+    {types({24, 26, 28, 29}), "rsv4", NN}, {types({38}), "rsv4", FR},
+    {types({30}), "cmarea", FR}, {types({30}), "vent", FR},
+    // Circular clarifiers: diameter, depth, settled fraction, weir drop,
+    // control-device efficiency, vent air per area.
+    {clarifiers, "rad", NN}, {clarifiers, "cmr", NN}, {clarifiers, "cmdrop", FR},
+    {clarifiers, "cmarea", NN}, {clarifiers, "rsv1", FR}, {clarifiers, "rsv2", NN},
+    // Trickling filter: media size, holdup, void fraction, depth, air flow,
+    // transfer rate, spray height, spray loss, biomass, diameter, recirculation.
+    {types({27}), "rad", NN}, {types({27}), "cmr", FR}, {types({27}), "cmdrop", FR},
+    {types({27}), "vent", NN}, {types({27}), "uvent", NN}, {types({27}), "csecth", NN},
+    {types({27}), "csectl", NN}, {types({27}), "dp", FR}, {types({27}), "rsv5", NN},
+    {types({27}), "rsv6", NN}, {types({27}), "rsv1", FR},
+    // Cooling tower: recirculation, plan length and width, packing height and
+    // area, holdup coefficient, air velocity, void fraction.
+    {types({31}), "rad", FR}, {types({31}), "cmr", NN}, {types({31}), "cmdrop", NN},
+    {types({31}), "cmarea", NN}, {types({31}), "vent", NN}, {types({31}), "uvent", NN},
+    {types({31}), "depth", NN}, {types({31}), "dp", FR},
+    // Open surface with weir: pool and film-zone areas, oil-covered fraction,
+    // weir drop and length, skimmed fraction.
+    {types({33}), "rad", NN}, {types({33}), "cmr", NN}, {types({33}), "cmdrop", FR},
+    {types({33}), "csecth", NN}, {types({33}), "csectl", NN}, {types({33}), "depth", FR},
+    // Storage tank: holding time, diameter, vapour space height, liquid depth.
+    {types({34}), "cmarea", NN}, {types({34}), "uvent", NN}, {types({34}), "csecth", NN},
+    {types({34}), "depth", NN},
+    // Exposed waste: length, width, depth. Surface impoundment: length,
+    // depth, width, active biomass.
+    {types({35}), "cmr", NN}, {types({35}), "cmdrop", NN}, {types({35, 36}), "cmarea", NN},
+    {types({36}), "rad", NN}, {types({36}), "cmr", NN}, {types({36}), "cmdrop", NN},
+    // Open surface with sorption: area, air velocity, length, width, depth,
+    // air per area, gas-space height, skimmed fraction.
+    {types({39}), "rad", NN}, {types({39}), "cmr", NN}, {types({39}), "cmdrop", NN},
+    {types({39}), "cmarea", NN}, {types({39}), "vent", NN}, {types({39}), "uvent", NN},
+    {types({39}), "csecth", NN}, {types({39}), "depth", FR},
+    // Rectangular clarifier: inlet depth, depth, weir drop and length, length
+    // and width of one clarifier, control-device efficiency, vent air.
+    {types({40}), "rad", NN}, {types({40}), "cmr", NN}, {types({40}), "cmarea", NN},
+    {types({40}), "vent", NN}, {types({40}), "uvent", NN}, {types({40}), "csecth", NN},
+    {types({40}), "rsv1", FR}, {types({40}), "rsv2", NN},
+    // Container loading: volume, holding time.
+    {types({41}), "cmr", NN}, {types({41}), "cmdrop", NN},
+    // Landfill: cap thickness and porosities, cell area, breathing fraction,
+    // liquid content, cell depth, biomass. Waste pile and land treatment:
+    // incorporation depth, porosities, evaluation time, area.
+    {types({43, 44, 45}), "rad", NN}, {types({43, 44, 45}), "cmr", FR}, {types({43, 44, 45}), "cmdrop", FR},
+    {types({43}), "cmarea", NN}, {types({43}), "vent", FR}, {types({43}), "dp", FR},
+    {types({43}), "rsv1", NN}, {types({43}), "rsv3", NN},
+    {types({44, 45}), "vent", NN}, {types({44, 45}), "depth", NN},
+    // Flow diversions: target flow, diverted fraction of the water, of the
+    // passing oil (48) or solids (49).
+    {typesfrom(47, 49), "twastef", NN}, {typesfrom(47, 49), "rsv4", FR}, {types({48, 49}), "rsv5", FR},
+    // Livestock impoundment: length, depth, width, biomass.
+    {types({51}), "rad", NN}, {types({51}), "cmr", NN}, {types({51}), "cmdrop", NN}, {types({51}), "cmarea", NN},
+    // Barn and feedlot: animals per barn or lot, mass per animal, floor or lot
+    // area, barns or lots; the feedlot's scraping interval and soil NO fraction.
+    {barns, "rad", CT}, {barns, "cmr", NN}, {barns, "rsv1", NN}, {barns, "rsv4", CT},
+    {types({58}), "vent", NN}, {types({58}), "uvent", FR},
+    // Spray field: droplet diameter, field area, infiltration time. Flux
+    // chamber: zone depth, area, chamber air flow. Floating-roof tank:
+    // diameter, liquid height. Discharge pipe: diameter, drop. Receptor: wind
+    // speed, receptor height.
+    {types({53}), "cmdrop", NN}, {types({53}), "vent", NN}, {types({53}), "csecth", NN},
+    {types({54}), "rad", NN}, {types({54}), "depth", NN}, {types({54}), "dp", NN},
+    {types({55, 56}), "rad", NN}, {types({55}), "cmdrop", NN}, {types({56}), "cmr", NN},
+    {types({57}), "leng", NN}, {types({57}), "cmarea", NN},
+    // Broadcast application: depth, time, area, solids fraction. Pit storage:
+    // length, depth, width, storage time. Field application: time, area.
+    {types({59}), "rad", NN}, {types({59, 61}), "vent", NN}, {types({59, 61}), "depth", NN}, {types({59}), "dp", FR},
+    {types({60}), "rad", NN}, {types({60}), "cmr", NN}, {types({60}), "cmdrop", NN}, {types({60}), "uvent", NN},
+};
+
+} // namespace
+
+FieldRange unitfieldrange(int type, std::string_view field) {
+    if (type < 1 || type > 63) return FieldRange::Any;
+    for (const TypeFieldRange& r : unitFieldRanges)
+        if ((r.types >> type & 1) != 0 && field == r.field) return r.range;
+    return FieldRange::Any;
+}
+
+std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype) {
     const NamedValue fields[] = {{"temp", u.temp},     {"oil", u.oil},       {"solids", u.solids}, {"slope", u.slope},
                                  {"wflow", u.wflow},   {"leng", u.leng},     {"rad", u.rad},       {"cmr", u.cmr},
                                  {"cmdrop", u.cmdrop}, {"cmarea", u.cmarea}, {"vent", u.vent},     {"uvent", u.uvent},
@@ -126,10 +293,22 @@ std::string unitrecproblem(const unitrec& u, const std::string& place) {
                                  {"rsv5", u.rsv5},     {"rsv6", u.rsv6},     {"rsv1", u.rsv1},     {"rsv2", u.rsv2},
                                  {"rsv3", u.rsv3},     {"rsv4", u.rsv4},     {"dissol", u.dissol}, {"pH", u.pH},
                                  {"sludge", u.sludge}, {"twastef", u.twastef}, {"fra", u.fra}};
-    if (std::string bad = firstrefused(fields, place); !bad.empty()) return bad;
-    if (const std::string why = conduitcodeproblem(u.type, u.rsv5); !why.empty())
-        return refusedvaluetext(place, "rsv5", u.rsv5, why);
-    return {};
+    for (const bool typed : {false, true}) {
+        if (typed && !bytype) break;
+        for (const NamedValue& f : fields) {
+            const FieldRange range = typed ? unitfieldrange(u.type, f.name) : FieldRange::Any;
+            if (std::string why = fieldvalueproblem(f.value, range); !why.empty())
+                return RefusedValue{f.name, f.value, std::move(why)};
+        }
+    }
+    if (std::string why = conduitcodeproblem(u.type, u.rsv5); !why.empty())
+        return RefusedValue{"rsv5", u.rsv5, std::move(why)};
+    return std::nullopt;
+}
+
+std::string unitrecproblem(const unitrec& u, const std::string& place, bool bytype) {
+    const auto r = unitrecrefusal(u, bytype);
+    return r ? refusedvaluetext(place, r->field, r->value, r->why) : std::string();
 }
 
 std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count) {
@@ -304,7 +483,8 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
             if (!f.read(n, buf)) return fail(loadstep::templates, filefault(EIO, names.wwa));
             unitrec t;
             unpack(buf, t);
-            if (const std::string bad = unitrecproblem(t, names.wwa + " record " + std::to_string(n)); !bad.empty()) {
+            if (const std::string bad = unitrecproblem(t, names.wwa + " record " + std::to_string(n), false);
+                !bad.empty()) {
                 if (refused) refused->push_back(bad + "; the unit defaults are left as they were");
                 continue;
             }
@@ -345,8 +525,9 @@ std::optional<FileFault> checknames(const std::vector<Member>& members) {
 
 // The first value of a unit record to be written that a load would refuse.
 std::optional<FileFault> refusedunitvalue(const Project& p, int unitcount, const ProjectSetNames& names) {
-    auto check = [](const unitrec& u, const std::string& place, const std::string& file) -> std::optional<FileFault> {
-        const std::string bad = unitrecproblem(u, place);
+    auto check = [](const unitrec& u, const std::string& place, const std::string& file,
+                    bool bytype = true) -> std::optional<FileFault> {
+        const std::string bad = unitrecproblem(u, place, bytype);
         if (bad.empty()) return std::nullopt;
         return contentfault(refusedValueFault, bad + "; a load would refuse it", file);
     };
@@ -358,7 +539,7 @@ std::optional<FileFault> refusedunitvalue(const Project& p, int unitcount, const
             return f;
     for (int t = 1; t <= lastTemplate; ++t)
         if (auto f = check(p.unittemplates[static_cast<std::size_t>(t)], "unit template " + std::to_string(t),
-                           names.wwa))
+                           names.wwa, false))
             return f;
     return std::nullopt;
 }

@@ -14,6 +14,7 @@
 // lock on the set's folder, so two runs never write one folder at once.
 #pragma once
 
+#include "core/numtext.h"
 #include "core/project.h"
 #include "platform/filesystem.h"
 
@@ -74,21 +75,44 @@ inline constexpr std::string_view templates = "opening project file 4";
 inline constexpr std::string_view wastes = "opening project file 5";
 } // namespace loadstep
 
+// The range of parameter field `field` (a unitrec field name) of a unit of
+// type `type`: the one table of the ranges that the rows of the units'
+// property sheets hold (a length, area or flow is not negative, a fraction
+// lies from 0 to 1, a count is a whole number, a water temperature lies from
+// 0 to 100 C). Any for a field whose range the type's model does not bound.
+// Every way a unit's values enter (the property sheet, the units sheet
+// import, a project load and save, a unit range, the predecessor import, the
+// optimization window) checks them against it through unitrecproblem.
+FieldRange unitfieldrange(int type, std::string_view field);
 // The checks of a unit record read from a file (a project set's unit or
-// template, a unit-range file's record), as the message of the first value
-// refused ("<place>: field <name> value <v> <problem>"); empty when the
-// record may be taken: every single-precision value is a finite number, and
-// a collection unit (types 1 to 15) holds a conduit model code in `rsv5`.
-std::string unitrecproblem(const unitrec& u, const std::string& place);
+// template, a unit-range file's record) or entered, as the message of the
+// first value refused ("<place>: field <name> value <v> <problem>"); empty
+// when the record may be taken: every single-precision value is a finite
+// number, each lies in its range by the unit's type (unitfieldrange; not for
+// `bytype` false, the unit templates, whose fields also hold the sheets' map
+// and display settings), and a collection unit (types 1 to 15) holds a
+// conduit model code in `rsv5`.
+std::string unitrecproblem(const unitrec& u, const std::string& place, bool bytype = true);
+// The same check, as the field, the value and why it is refused.
+struct RefusedValue {
+    std::string field;
+    double value = 0;
+    std::string why;
+};
+std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype = true);
 // Why `v` cannot be the conduit model code (liquid-film model of the conduit
 // run) of a unit of type `type`: empty for any other type, and for a value
 // that is a whole code after rounding (1 municipal, 3 turbulent, any other
 // the trench model); a value beyond -32768 to 32767 would silently fall back
 // to the trench model.
 std::string conduitcodeproblem(int type, double v);
+// The range of field `field` of a waste record ("solids", "flow",
+// "conc(3)", ...): solids, oil, dissolved solids and the concentrations are
+// ppm from 0 to 1000000, the flow is a water flow (FieldRange::Flow), radius
+// and drop are not negative; any finite value for the others.
+FieldRange wastefieldrange(std::string_view field);
 // The same for a waste record: its single-precision values are finite
-// numbers, and its solids, oil, dissolved solids, flow, radius, drop and
-// concentrations are not negative.
+// numbers, each within its range (wastefieldrange).
 std::string wasterecproblem(const wasterec& w, const std::string& place);
 // The same for a compound record: its single-precision values are finite
 // numbers.

@@ -103,31 +103,30 @@ double whole(const Fields& f, int k) { return roundhalfeven(num(f, k)); }
 bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
 // The first numeric field of fields first to last whose value cannot be
-// stored (not finite, beyond single precision, or negative where `nonnegative`
-// names the field): the reason for skipping the line, naming field and
+// stored in a single-precision field (not finite, or beyond single
+// precision): the reason for skipping the line, naming `place`, field and
 // value; empty when every one may be stored.
-template <class NotNegative>
-std::string badfield(const Fields& f, int first, int last, NotNegative nonnegative) {
+std::string badfield(const Fields& f, int first, int last, const std::string& place = "value refused") {
     for (int k = first; k <= last && k <= fieldCount; ++k) {
         const double v = num(f, k);
-        const std::string why = fieldvalueproblem(v, nonnegative(k) ? FieldRange::NotNegative : FieldRange::Any);
-        if (!why.empty()) return refusedvaluetext("value refused", std::to_string(k), v, why);
+        if (const std::string why = fieldvalueproblem(v); !why.empty())
+            return refusedvaluetext(place, std::to_string(k), v, why);
     }
     return {};
 }
 
-// The row of a waste sheet as a field name.
-std::string wasterowname(int row) {
-    switch (row) {
-    case 2: return "solids (row 2)";
-    case 3: return "oil (row 3)";
-    case 4: return "dissolved solids (row 4)";
-    case 6: return "temperature (row 6)";
-    case 7: return "flow (row 7)";
-    case 9: return "drop (row 9)";
-    case 10: return "radius (row 10)";
-    default: return "concentration of compound " + std::to_string(row - 10) + " (row " + std::to_string(row) + ")";
-    }
+// The waste field that number row `row` of a waste sheet fills: its name in
+// the waste record and as the sheet's row ("solids (row 2)").
+struct WasteRowField {
+    std::string field, label;
+};
+WasteRowField wasterowfield(int row) {
+    static const char* const fields[][2] = {{"solids", "solids"}, {"oil", "oil"}, {"dissolved", "dissolved solids"},
+                                            {"", ""},             {"temp", "temperature"}, {"flow", "flow"},
+                                            {"", ""},             {"drop", "drop"},        {"radius", "radius"}};
+    const std::string at = " (row " + std::to_string(row) + ")";
+    if (row >= 2 && row <= 10) return {fields[row - 2][0], fields[row - 2][1] + at};
+    return {"conc(" + std::to_string(row - 10) + ")", "concentration of compound " + std::to_string(row - 10) + at};
 }
 
 // An edit of the project: the calculation results are no longer current.
@@ -214,8 +213,8 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
             raise = n;
         } else if (m3 == -888) {
             // Fields 2 and 8 to 10 and the settings texts 11 to 30 are single-precision values.
-            std::string bad = badfield(f, 2, 2, [](int) { return false; });
-            if (bad.empty()) bad = badfield(f, 8, 30, [](int) { return false; });
+            std::string bad = badfield(f, 2, 2);
+            if (bad.empty()) bad = badfield(f, 8, 30);
             if (!bad.empty()) {
                 in.skipline(bad + "; the general settings are left as they were");
                 continue;
@@ -249,36 +248,38 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
                 in.skipline("linked unit number is not 0 to 401");
                 continue;
             }
-            // Fields 12 to 29 are stored as single-precision values; of a
-            // collection unit, 20 and 21 are its radius and length.
-            const bool collection = unitinput::storemodefortype(static_cast<int>(type)) == unitinput::storeCollection;
-            std::string bad =
-                badfield(f, 12, 29, [&](int field) { return collection && (field == 20 || field == 21); });
-            // Field 27 of a collection unit is its conduit model code.
-            if (const std::string why = conduitcodeproblem(static_cast<int>(type), num(f, 27));
-                bad.empty() && collection && !why.empty())
-                bad = refusedvaluetext("value refused", "27", num(f, 27), why);
-            if (!bad.empty()) {
+            // Fields 12 to 29 are stored as single-precision values.
+            const std::string place = "unit " + numbertext(unit) + " (type " + numbertext(type) + ")";
+            if (const std::string bad = badfield(f, 12, 29, place); !bad.empty()) {
                 in.skipline(bad + "; unit " + numbertext(unit) + " is left as it was");
                 continue;
             }
-            if (n != 0) last = static_cast<int>(n);
             const int k = static_cast<int>(unit);
+            unitrec work = p.units[k];
+            work.sheet = static_cast<std::int16_t>(sheet);
+            work.type = static_cast<std::uint8_t>(type);
+            work.startunit = static_cast<std::int16_t>(startunit);
+            work.endunit = static_cast<std::int16_t>(endunit);
+            work.split1 = roundToInt16(num(f, 5));
+            work.split2 = roundToInt16(num(f, 6));
+            work.waste = roundToInt16(num(f, 7));
+            work.waste2 = roundToInt16(num(f, 8));
+            work.waste3 = roundToInt16(num(f, 9));
+            const int mode = unitinput::storemodefortype(work.type);
+            unitinput::storesheettexts(work, mode, std::span(f).subspan(11, 19));
+            // Each value within the range of its row for the unit's type.
+            if (const auto refused = unitrecrefusal(work)) {
+                const int row = unitinput::sheetrowoffield(mode, refused->field);
+                const std::string field =
+                    row > 0 ? std::to_string(row + 10) + " (" + refused->field + ")" : refused->field;
+                in.skipline(refusedvaluetext(place, field, row > 0 ? num(f, row + 10) : refused->value, refused->why) +
+                            "; unit " + numbertext(unit) + " is left as it was");
+                continue;
+            }
+            if (n != 0) last = static_cast<int>(n);
             ++r.records;
+            s.calc.workunit = work;
             unitrec& u = p.units[k];
-            u.sheet = static_cast<std::int16_t>(sheet);
-            u.type = static_cast<std::uint8_t>(type);
-            u.startunit = static_cast<std::int16_t>(startunit);
-            u.endunit = static_cast<std::int16_t>(endunit);
-            u.split1 = roundToInt16(num(f, 5));
-            u.split2 = roundToInt16(num(f, 6));
-            u.waste = roundToInt16(num(f, 7));
-            u.waste2 = roundToInt16(num(f, 8));
-            u.waste3 = roundToInt16(num(f, 9));
-
-            unitrec& work = s.calc.workunit;
-            work = u;
-            unitinput::storesheettexts(work, unitinput::storemodefortype(u.type), std::span(f).subspan(11, 19));
             u = work;
             if (num(f, 10) == 1) u.stat1 = 0;
 
@@ -327,7 +328,7 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
             continue;
         }
         // The property fields 5 to 21 are single-precision values.
-        if (const std::string bad = badfield(f, 5, 21, [](int) { return false; }); !bad.empty()) {
+        if (const std::string bad = badfield(f, 5, 21); !bad.empty()) {
             in.skipline(bad + "; compound " + numbertext(index) + " is left as it was");
             continue;
         }
@@ -434,18 +435,20 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
             const std::string& t = f[w + offset];
             const double value = leadingnumber(t);
             if (t.find_first_not_of(' ') != std::string::npos) filled[w] = true;
-            // Rows 2 to 4 (solids, oil, dissolved solids), 7 (flow), 9 and 10
-            // (drop and radius) and the concentrations from row 11 on have no
-            // negative values; row 6 is the temperature.
+            // A number row holds a number (or nothing, read as 0) within the
+            // range of its waste field, as a load checks it.
             const bool text = n == 1 || n == 5 || n == 8;
             if (!text && !refused[w]) {
-                const std::string why = fieldvalueproblem(value, n == 6 ? FieldRange::Any : FieldRange::NotNegative);
-                if (!why.empty()) {
+                const std::string place = "waste " + std::to_string(w);
+                const WasteRowField field = wasterowfield(n);
+                std::string bad;
+                if (t.find_first_not_of(' ') != std::string::npos && !wholenumber(t))
+                    bad = place + ": field " + field.label + " text \"" + t + "\" is not a number";
+                else if (const std::string why = fieldvalueproblem(value, wastefieldrange(field.field)); !why.empty())
+                    bad = refusedvaluetext(place, field.label, value, why);
+                if (!bad.empty()) {
                     refused[w] = true;
-                    r.skipped.push_back({number, refusedvaluetext("value refused", wasterowname(n) + " of waste " +
-                                                                     std::to_string(w),
-                                                                 value, why) +
-                                                    "; the waste is left as it was"});
+                    r.skipped.push_back({number, bad + "; the waste is left as it was"});
                 }
             }
             const float v = static_cast<float>(value);

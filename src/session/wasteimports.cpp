@@ -2,6 +2,7 @@
 
 #include "core/fixedrec.h"
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "core/wastegrid.h"
 #include "platform/filechoice.h"
@@ -100,7 +101,36 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
     p.needupdate = 1;
     p.sumsvalid = 0;
     GridControl& g = v.grid();
+    // The texts of each waste column wait until the file is read: a waste
+    // with a value out of its range (as a load checks it) is left out whole.
+    struct Cell {
+        int row;
+        std::string text;
+    };
+    std::vector<std::vector<Cell>> pending(static_cast<std::size_t>(lastWaste) + 1);
+    std::vector<bool> refused(pending.size(), false);
+    auto put = [&](int row, int column, std::string text) {
+        pending[static_cast<std::size_t>(column)].push_back(Cell{row, std::move(text)});
+    };
+    auto flush = [&] {
+        for (std::size_t c = 1; c < pending.size(); ++c)
+            if (!refused[c])
+                for (const Cell& cell : pending[c]) g.setText(cell.row, static_cast<int>(c), cell.text);
+    };
+    // `said`: "<place>: field <field> ..." of the value refused.
+    auto refuse = [&](int column, const std::string& said) {
+        if (refused[static_cast<std::size_t>(column)]) return;
+        refused[static_cast<std::size_t>(column)] = true;
+        result.refused.push_back(path + " line " + std::to_string(result.lines) + ": " + said +
+                                 "; nothing of the waste is taken");
+    };
+    auto place = [](int column) { return "waste " + std::to_string(column); };
+    auto check = [&](int column, const std::string& field, double value) {
+        if (const std::string why = fieldvalueproblem(value, wastefieldrange(field)); !why.empty())
+            refuse(column, refusedvaluetext(place(column), field, value, why));
+    };
     auto fail = [&](const std::string& why) {
+        flush();
         result.ok = false;
         result.message = stopped(path, result.lines, why);
         return result;
@@ -186,20 +216,23 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
             lastrate = f.rate;
             lasttail = f.tail;
             ++result.wastes;
-            if (numbered) {
-                g.setText(1, column, f.tail);
-                g.setText(7, column, flowmask.apply(leadingnumber(f.rate) / 60));
-            } else {
-                g.setText(1, column, f.rate);
-                g.setText(7, column,
-                          flowmask.apply(leadingnumber(f.rate) * 0.000126 / 24 * leadingnumber(f.tail) / 365));
-                g.setText(5, column, f.lead + std::string(trimright(f.tail)));
-            }
+            const double flow = numbered ? leadingnumber(f.rate) / 60
+                                         : leadingnumber(f.rate) * 0.000126 / 24 * leadingnumber(f.tail) / 365;
+            check(column, "flow", flow);
+            put(1, column, numbered ? f.tail : f.rate);
+            put(7, column, flowmask.apply(flow));
+            if (!numbered) put(5, column, f.lead + std::string(trimright(f.tail)));
         }
 
+        const std::string field = "conc(" + std::to_string(m) + ")";
+        if (!hasleadingnumber(f.conc))
+            refuse(column, place(column) + ": field " + field + " text \"" + std::string(trimends(f.conc)) +
+                               "\" is not a number");
         const double conc = leadingnumber(f.conc);
-        g.setText(wasteGridFieldRows + m, column, conc > kWholeAbove ? wholemask.apply(conc) : f.conc);
+        check(column, field, conc);
+        put(wasteGridFieldRows + m, column, conc > kWholeAbove ? wholemask.apply(conc) : f.conc);
     }
+    flush();
     result.compounds = static_cast<int>(keys.size());
     if (in.bad()) {
         result.ok = false;
@@ -228,9 +261,11 @@ void cmdwasteprint(Session& s) {
                        "Import Print Waste File"))
         return;
     const PrintImport r = importwasteprint(s, *answer);
-    if (!r.ok) {
-        boxes.inform(r.message, "Waste Print Import", platform::Icon::Exclamation);
-        return;
+    if (!r.ok || !r.refused.empty()) {
+        std::string text = r.message;
+        for (const std::string& line : r.refused) text += (text.empty() ? "" : "\n") + line;
+        boxes.inform(text, "Waste Print Import", platform::Icon::Exclamation);
+        if (!r.ok) return;
     }
     boxes.inform("You need to manually identify the compound names that you have imported with compound names in "
                  "the data base.  Use the utility at the base of the window.");

@@ -16,6 +16,7 @@
 #include "session/session.h"
 
 #include <string>
+#include <vector>
 
 namespace tarven {
 
@@ -31,13 +32,18 @@ struct PrintImport {
     int lines = 0;     // lines read, the headings included
     int wastes = 0;    // waste columns written
     int compounds = 0; // entries of the compound list
+    // The wastes left out, each naming file, line, waste, field and value: a
+    // flow or concentration that a load would refuse (wasterecproblem), or a
+    // concentration that is no number. Nothing of such a waste is written.
+    std::vector<std::string> refused;
 };
 
 // Reads a standard waste print file into the grid (names, second names,
 // flows and concentrations) and the project compound list. A file that cannot
 // be opened changes nothing but the list file names. A file with fewer than
 // three lines, a waste number outside 1 to 100, a 101st waste or a 101st
-// compound stops the import there, with what was written before kept.
+// compound stops the import there, with what was written before kept. A
+// waste with a value out of its range is left out (see `refused`).
 PrintImport importwasteprint(Session& s, const std::string& path);
 
 // "Import standard waste print file": two questions, the file dialog, the

@@ -61,27 +61,15 @@ bool isunittype(int t) { return (t >= 0 && t <= fenceType) || t == 171; }
 
 // Why record `u` of a unit-range file of `records` records cannot be placed,
 // as the message of the first value refused; empty when it can. The values
-// are checked as a project set's unit records are, and further: the type is a
-// unit type, the line flow is not negative, nor the radius and length of a
-// collection unit, nor the split flow of an exit split, the wastes are wastes 0 to 100, the diversion names a
+// are checked as a project set's unit records are (each parameter within the
+// range of its type), and further: the type is a unit type, the line flow is
+// not negative, the wastes are wastes 0 to 100, the diversion names a
 // waste (or none), and the links are record numbers of the file (0: none).
 std::string rangerecordproblem(const unitrec& u, int records, const std::string& place) {
     if (std::string bad = unitrecproblem(u, place); !bad.empty()) return bad;
     if (!isunittype(u.type)) return refusedvaluetext(place, "type", u.type, "is not a unit type");
-    const bool collection = u.type >= 1 && u.type < 16;
-    const bool split = u.type == unittype::waterDiversion;
-    const struct {
-        const char* name;
-        float value;
-        bool checked;
-    } notnegative[] = {{"wflow", u.wflow, true},
-                       {"rad", u.rad, collection},
-                       {"leng", u.leng, collection},
-                       {"twastef", u.twastef, split}};
-    for (const auto& f : notnegative)
-        if (f.checked)
-            if (const std::string why = fieldvalueproblem(f.value, FieldRange::NotNegative); !why.empty())
-                return refusedvaluetext(place, f.name, f.value, why);
+    if (const std::string why = fieldvalueproblem(u.wflow, FieldRange::NotNegative); !why.empty())
+        return refusedvaluetext(place, "wflow", u.wflow, why);
     const struct {
         const char* name;
         int value, last;

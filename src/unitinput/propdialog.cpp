@@ -271,6 +271,15 @@ void PropertyDialog::ok() {
     const int last = std::min(rowsToHandOver(), kLastTextElement - 10);
     for (int k = 1; k <= last; ++k)
         st.proptexts[static_cast<std::size_t>(10 + k)] = k <= rows ? text1[static_cast<std::size_t>(k)].text : std::string();
+    // A value out of its range is not stored: the sheet stays open on it.
+    if (const auto refused = store_.refusal(st.propmode, rows)) {
+        const auto row = static_cast<std::size_t>(std::clamp(refused->row, 0, rowSlots - 1));
+        session_.platform.messages.inform(refused->why + " (row " + std::to_string(refused->row) + ", " +
+                                              std::string(trimends(label1[row].text)) +
+                                              "). Correct it, or Cancel to keep the unit as it was.",
+                                          caption, platform::Icon::Exclamation);
+        return;
+    }
     store_.storesheet(st.propmode, rows);
     st.editscope = 0;
     st.proppurpose = 0;

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,6 +41,17 @@ class SheetStore {
 public:
     virtual ~SheetStore() = default;
     virtual void storesheet(std::int16_t& mode, int rows) = 0;
+    // Why the texts handed over cannot be stored: the row whose value lies
+    // out of its range and why; none when they can (OK then stores them).
+    struct Refusal {
+        int row = 0;
+        std::string why;
+    };
+    virtual std::optional<Refusal> refusal(int mode, int rows) {
+        (void)mode;
+        (void)rows;
+        return std::nullopt;
+    }
 };
 
 // One control of the dialog as the window shows it (places in twips).

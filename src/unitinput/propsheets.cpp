@@ -3,6 +3,7 @@
 #include "core/defaults.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
+#include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "engine/dispatch.h"
 #include "engine/unitparms.h"
@@ -309,6 +310,20 @@ SheetRequest cmdprojinfo(Session& s) {
     sheet.count = 6;
     s.propdialog.propmode = storeProject;
     return sheet;
+}
+
+std::optional<SheetStore::Refusal> sheetrefusal(Session& s, int mode, int rows) {
+    if (mode != storeCollection && mode != storeTreatment && mode != storeDiversion) return std::nullopt;
+    unitrec work = s.calc.workunit;
+    storesheettexts(work, mode, std::span<const std::string>(s.propdialog.proptexts).subspan(11, 20), rows);
+    const auto refused = unitrecrefusal(work);
+    if (!refused) return std::nullopt;
+    const int selected = s.window.selectedunit;
+    const std::string place = s.propdialog.editscope == 1   ? "the defaults of unit type " + std::to_string(work.type)
+                              : s.propdialog.editscope == 3 ? "the units of type " + std::to_string(work.type)
+                                                            : "unit " + std::to_string(selected);
+    return SheetStore::Refusal{sheetrowoffield(mode, refused->field),
+                               refusedvaluetext(place, refused->field, refused->value, refused->why)};
 }
 
 void storesheet(Session& s, std::int16_t& mode, int rows) {

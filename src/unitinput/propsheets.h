@@ -84,12 +84,17 @@ SheetRequest cmdprojinfo(Session& s);
 // marks the project as changed since its last calculation; other modes store
 // nothing. editscope, proppurpose and `mode` end at 0.
 void storesheet(Session& s, std::int16_t& mode, int rows);
+// Why storesheet would store a value of a unit's sheet (modes 9, 11, 12) that
+// lies out of its range for the unit's type (unitrecrefusal): the row and the
+// field, value and reason; none when every value may be stored.
+std::optional<SheetStore::Refusal> sheetrefusal(Session& s, int mode, int rows);
 
 // The store the main window hands the property dialog.
 class SessionSheetStore : public SheetStore {
 public:
     explicit SessionSheetStore(Session& s) : session_(s) {}
     void storesheet(std::int16_t& mode, int rows) override { unitinput::storesheet(session_, mode, rows); }
+    std::optional<Refusal> refusal(int mode, int rows) override { return unitinput::sheetrefusal(session_, mode, rows); }
 
 private:
     Session& session_;

@@ -13,6 +13,37 @@ int storemodefortype(int type) {
     return storeTreatment;
 }
 
+namespace {
+
+// The unit fields that rows 1 to 19 of a unit's sheet store into, by mode.
+constexpr std::string_view collectionRows[] = {"name",  "temp", "twastef", "cmarea", "cmr",  "cmdrop", "open",
+                                               "openi", "openo", "rad",    "leng",   "slope", "rsv1",  "rsv2",
+                                               "rsv3",  "rsv4", "rsv5",    "rsv6",   "pH"};
+constexpr std::string_view treatmentRows[] = {"name",  "leng", "rad",  "cmr",  "cmdrop", "cmarea", "vent",
+                                              "uvent", "csecth", "csectl", "depth", "dp",  "rsv5",   "rsv6",
+                                              "rsv1",  "rsv2", "rsv3", "rsv4", "pH"};
+constexpr std::string_view diversionRows[] = {"name", "twastef", "rsv5", "rsv4"};
+
+std::span<const std::string_view> rowfields(int mode) {
+    switch (mode) {
+    case storeCollection: return collectionRows;
+    case storeTreatment: return treatmentRows;
+    case storeDiversion: return diversionRows;
+    default: return {};
+    }
+}
+
+} // namespace
+
+int sheetrowoffield(int mode, std::string_view field) {
+    const auto rows = rowfields(mode);
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        if (rows[k] == field) return static_cast<int>(k) + 1;
+    // The treatment layout copies row 2 (the water temperature) into temp.
+    if (mode == storeTreatment && field == "temp") return 2;
+    return 0;
+}
+
 bool storesheettexts(unitrec& w, int mode, std::span<const std::string> texts, int rows) {
     auto text = [&](int row) -> std::string_view {
         return row >= 1 && static_cast<std::size_t>(row) <= texts.size() ? std::string_view(texts[row - 1])

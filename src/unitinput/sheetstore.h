@@ -17,6 +17,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tarven::unitinput {
 
@@ -36,5 +37,9 @@ int storemodefortype(int type);
 // empty. Rows above `rows` (a sheet that shows fewer) leave their fields as
 // they are. Modes other than the six above change nothing and return false.
 bool storesheettexts(unitrec& work, int mode, std::span<const std::string> texts, int rows = 20);
+
+// The row (1 to 19) of a unit's sheet in store mode 9, 11 or 12 that stores
+// into unit field `field`; 0 when none does.
+int sheetrowoffield(int mode, std::string_view field);
 
 } // namespace tarven::unitinput

@@ -4,6 +4,7 @@
 #include "engine/driver.h"
 #include "platform/headless.h"
 #include "support/qtapp.h"
+#include "support/tempdir.h"
 #include "support/windowtest.h"
 #include "treatment/basinfixture.h"
 #include "treatment/treatmentfixture.h"
@@ -176,6 +177,145 @@ TEST(FrmOptzpWindow, AFractionAgitatedBelowZeroIsRefusedByEvaluate) {
     const unitrec& basin = w.session.project.units[1];
     EXPECT_FLOAT_EQ(basin.cmarea, static_cast<float>(static_cast<double>(basin.rad) * basin.cmr * 0.5));
     EXPECT_GT(basin.cmarea, 0);
+}
+
+// The messages the window showed since `from`.
+std::vector<std::string> toldsince(const WindowWorld& w, std::size_t from) {
+    std::vector<std::string> out;
+    for (std::size_t k = from; k < w.headless.messages.shown.size(); ++k)
+        out.push_back(w.headless.messages.shown[k].text);
+    return out;
+}
+
+// A variable's box holding "nan", "inf" or "abc" is no number: Evaluate
+// refuses it with the window's message and the project keeps its value.
+// (It was applied as 0: the Henry's law constant became 0 and the
+// facility's emission 3.9e-25 g/s, without a word.)
+TEST(FrmOptzpWindow, ABoxThatHoldsNoNumberIsRefused) {
+    WindowWorld w;
+    FrmOptzp* f = w.open();
+    w.type("Text3", 0, "1");
+    QTest::mouseClick(w.get<QCheckBox>("Check1", 0), Qt::LeftButton);
+    const float hl = w.session.project.compounds[1].hl;
+    for (const char* typed : {"nan", "inf", "abc"}) {
+        SCOPED_TRACE(typed);
+        const std::size_t before = w.headless.messages.shown.size();
+        w.type("Text1", 0, typed);
+        w.click("Command1");
+        EXPECT_FLOAT_EQ(w.session.project.compounds[1].hl, hl);
+        EXPECT_FLOAT_EQ(w.session.calc.curcompound.hl, hl);
+        const auto told = toldsince(w, before);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(std::string("Henry' law const (variable 0) text \"") + typed +
+                               "\" is not a number; it is not applied"),
+                  std::string::npos)
+            << told[0];
+        EXPECT_EQ(w.headless.messages.shown.back().title, "Optimization");
+        EXPECT_GT(w.session.calc.unitresults[1].cin, 0);
+    }
+    grabWindow(f, "frmoptzp-no-number");
+}
+
+// The unit variables are checked against the basin's own ranges (the table
+// every entry of a unit's values uses): an aerator power (6), biomass (7),
+// given mass transfer (9) or growth rate (12) of -5, a temperature (10) of
+// 3.4e38 C, a half-saturation concentration (13) of -5. Each is refused with
+// the window's message; the basin keeps its value. (9 at -5 silenced the
+// basin's emission.)
+TEST(FrmOptzpWindow, UnitVariablesOutOfTheUnitsRangeAreRefused) {
+    struct Case {
+        int k;
+        const char* typed;
+        float unitrec::*field; // nullptr: the general settings
+        const char* said;
+    } cases[] = {
+        {6, "-5", &unitrec::uvent, "field uvent value -5 is negative; HP aerator (variable 6) is not applied"},
+        {7, "-5", &unitrec::rsv2, "field rsv2 value -5 is negative; biomass g/L (variable 7) is not applied"},
+        {9, "-5", &unitrec::rsv4, "field rsv4 value -5 is negative; mass transfer (variable 9) is not applied"},
+        {12, "-5", &unitrec::rsv6, "field rsv6 value -5 is negative; max rate biogrowth (variable 12) is not applied"},
+        {10, "3.4e38", &unitrec::leng,
+         "field leng value 3.4e+38 is not a water temperature from 0 to 100 C; Temperature C (variable 10) is not "
+         "applied"},
+        {13, "-5", nullptr, "half concentration (variable 13) value -5 is negative; it is not applied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k);
+        WindowWorld w;
+        w.open();
+        w.type("Text3", 0, "1");
+        w.type("Text1", c.k, c.typed);
+        QTest::mouseClick(w.get<QCheckBox>("Check1", c.k), Qt::LeftButton);
+        const unitrec basin = w.session.project.units[1];
+        const float half = w.session.project.generalSettings().biomassValue();
+        w.click("Command1");
+        if (c.field) {
+            EXPECT_EQ(w.session.project.units[1].*c.field, basin.*c.field);
+        }
+        EXPECT_FLOAT_EQ(w.session.project.generalSettings().biomassValue(), half);
+        const auto told = toldsince(w, 0);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(c.said), std::string::npos) << told[0];
+    }
+}
+
+// An edit set holding NaN, infinity or a value above 1e30 (which the boxes
+// would show as "error", read as 0) leaves those boxes as they were, with
+// the window's message; the other values load.
+TEST(FrmOptzpWindow, EditSetValuesNoBoxCanHoldAreRefused) {
+    TempDir dir;
+    WindowWorld w;
+    w.open();
+    analysis::EditSet set{};
+    set[14 + 0].value = std::numeric_limits<float>::quiet_NaN();
+    set[14 + 6].value = std::numeric_limits<float>::infinity();
+    set[14 + 7].value = 2e30f;
+    set[14 + 10].value = 30;
+    set[3].value = -std::numeric_limits<float>::infinity(); // target of row 3
+    const Bytes bytes = analysis::packeditset(set);
+    ASSERT_TRUE(writeFileAtomically(dir.file("bad.mes"), bytes));
+    const QString hl = w.get<QLineEdit>("Text1", 0)->text();
+    w.headless.files.answers.push_back(dir.file("bad.mes"));
+    w.click("Command9");
+    EXPECT_EQ(w.get<QLineEdit>("Text1", 0)->text(), hl);
+    EXPECT_EQ(w.get<QLineEdit>("Text1", 6)->text(), ".2");
+    EXPECT_EQ(w.get<QLineEdit>("Text1", 7)->text(), ".001");
+    EXPECT_EQ(w.get<QLineEdit>("Text1", 10)->text(), "30.");
+    EXPECT_EQ(w.get<QLineEdit>("Text2", 3)->text(), "Text2");
+    const auto told = toldsince(w, 0);
+    ASSERT_EQ(told.size(), 1u);
+    for (const char* said : {"Henry' law const (variable 0) value nan is not a finite number",
+                             "HP aerator (variable 6) value inf is not a finite number",
+                             "biomass g/L (variable 7) value 2.00000003e+30 is beyond 1e+30",
+                             "target of row 3 value -inf is not a finite number"})
+        EXPECT_NE(told[0].find(said), std::string::npos) << said << "\n" << told[0];
+}
+
+// A "W" row's target typed "nan" or "abc" is no number: the waste keeps its
+// dissolved solids, and the refusal is told once per Evaluate (it was told
+// when the typing ended and again by the Evaluate's refresh).
+TEST(FrmOptzpWindow, AWasteRowsTargetThatIsNoNumberIsToldOncePerEvaluate) {
+    WindowWorld w;
+    w.open();
+    w.session.project.wastes[1].dissolved = 5;
+    QTest::mouseClick(w.get<QRadioButton>("Option1", 1), Qt::LeftButton);
+    w.type("Text2", 1, "5");
+    w.type("Text3", 1, "W1");
+    for (const char* typed : {"nan", "abc"}) {
+        SCOPED_TRACE(typed);
+        const std::size_t before = w.headless.messages.shown.size();
+        w.type("Text2", 1, typed);
+        w.click("Command1");
+        EXPECT_FLOAT_EQ(w.session.project.wastes[1].dissolved, 5);
+        const auto told = toldsince(w, before);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(std::string("row 1 \"W1\": field target (dissolved solids of waste 1) text \"") + typed +
+                               "\" is not a number"),
+                  std::string::npos)
+            << told[0];
+        // A second Evaluate tells it again, once.
+        w.click("Command1");
+        EXPECT_EQ(toldsince(w, before).size(), 2u);
+    }
 }
 
 TEST(FrmOptzpWindow, AWasteRowTypedInDissolvedOrganicsMode) {

@@ -3,11 +3,14 @@
 // work folder of their own: the files they read and write, the problems they
 // report, and the tarven program running them without a display.
 #include "support/programrun.h"
+#include "support/testpaths.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
 
 #include "app/batch/automodes.h"
+#include "core/fixedrec.h"
 #include "core/projectfiles.h"
+#include "core/records.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
 #include "reports/summaries/autosummary.h"
@@ -512,6 +515,71 @@ TEST_F(AutoProgram, TwoRunsSavingOneProjectAtOnceLeaveOneWholeSet) {
             }
         }
     }
+}
+
+} // namespace
+} // namespace tarven::testing
+
+namespace tarven::testing {
+namespace {
+
+// The process example with one value its model cannot take: the
+// oil-water separator's (unit 7, type 21) oil-film fraction, field 19, at
+// -0.5. The unattended run refused nothing and listed negative emissions as
+// results (benzene -6139 lb/yr), with exit 0 and auto.err empty. Now the
+// import refuses the line naming file, line, unit, field and value, and the
+// run exits 1. A saved set holding the value is refused by the load of "A$",
+// naming record, field and value, and that run exits 1 as well.
+TEST_F(AutoProgram, TheProcessExampleWithANegativeOilFilmFractionIsRefused) {
+    const std::string examples = std::string(TARVEN_EXAMPLES_DIR) + "/process/";
+    for (const char* ext : {".cmp", ".was"}) fs::copy_file(examples + "process" + ext, work + "process" + ext);
+    std::string units = readFile(examples + "process.unt");
+    // Unit 7's line: fields 12 to 19 are "25 2.78e-06 19.81 3.96 1.68 0 0 0".
+    const std::string field19 = "19.81\t3.96\t1.68\t0\t0\t0\t";
+    const std::size_t at = units.find(field19);
+    ASSERT_NE(at, std::string::npos);
+    // The run of the example as shipped: no refusal.
+    d.write("work/process.unt", units);
+    ProgramRun r = program("auto[process]");
+    ASSERT_EQ(r.status, 0) << r.output << errortext();
+    EXPECT_EQ(errortext(), "");
+
+    std::string changed = units;
+    changed.replace(at, field19.size(), "19.81\t3.96\t1.68\t0\t0\t-0.5\t");
+    d.write("work/bad.unt", changed);
+    for (const char* ext : {".cmp", ".was"}) fs::copy_file(work + "process" + ext, work + "bad" + ext);
+    r = program("auto[bad]");
+    EXPECT_EQ(r.status, 1) << r.output;
+    const auto lines = crlflines(errortext());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find(work + "bad.unt line "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(": unit 7 (type 21): field 19 (csecth) value -0.5 is not a fraction from 0 to 1; unit 7 "
+                            "is left as it was"),
+              std::string::npos)
+        << lines[0];
+    // No negative emission reaches the summary.
+    for (const std::string& line : crlflines(readFile(work + "auto[bad].out")))
+        for (const std::string& f : tabfields(line)) EXPECT_EQ(f.find(" -"), std::string::npos) << line;
+
+    // The set saved from the shipped sheets, its unit 7 then given the value.
+    RecordFile f;
+    ASSERT_TRUE(f.open(work + "process.wwd", unitrec::recordLength));
+    Bytes buf(unitrec::recordLength);
+    ASSERT_TRUE(f.read(7, buf));
+    unitrec u;
+    unpack(buf, u);
+    ASSERT_EQ(u.type, 21);
+    u.csecth = -0.5f;
+    pack(u, buf);
+    ASSERT_TRUE(f.write(7, buf));
+    f.close();
+    const std::string out = d.folder("out");
+    r = program("A$" + work + "process.wwd|" + out);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(errortext().find(work + "process.wwd record 7: field csecth value -0.5 is not a fraction from 0 to 1; "
+                               "unit 7 is left as it was"),
+              std::string::npos)
+        << errortext();
 }
 
 } // namespace

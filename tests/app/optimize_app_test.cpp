@@ -122,7 +122,8 @@ TEST_F(MainWindowOptimize, AfterStopTheMainWindowsUpdateCalculatesAgain) {
 }
 
 // "Temperature C" is refused, with the window's message naming it, below
-// absolute zero and beyond what its single-precision field holds.
+// absolute zero, beyond what its single-precision field holds, and outside
+// the water temperature the unit's row takes.
 TEST_F(MainWindowOptimize, TemperatureOutOfRangeIsRefusedWithTheWindowsMessage) {
     ASSERT_TRUE(open());
     type("Text3", 0, "1");
@@ -138,10 +139,16 @@ TEST_F(MainWindowOptimize, TemperatureOutOfRangeIsRefusedWithTheWindowsMessage) 
         EXPECT_NE(m.find("Temperature C (variable 10)"), std::string::npos) << m;
         EXPECT_NE(m.find(typed[0] == '-' ? "absolute zero" : "single precision"), std::string::npos) << m;
     }
-    // A temperature above absolute zero is applied.
+    // The unit's own range for its water temperature: 0 to 100 C.
+    headless.messages.shown.clear();
     type("Text1", 10, "-20", false);
     click("Command1");
-    EXPECT_FLOAT_EQ(session->project.units[1].leng, -20);
+    EXPECT_FLOAT_EQ(session->project.units[1].leng, held);
+    EXPECT_NE(lastmessage().find("field leng value -20 is not a water temperature from 0 to 100 C"), std::string::npos)
+        << lastmessage();
+    type("Text1", 10, "15", false);
+    click("Command1");
+    EXPECT_FLOAT_EQ(session->project.units[1].leng, 15);
 }
 
 // A "W1" row in dissolved-organics mode writes waste 1's dissolved solids

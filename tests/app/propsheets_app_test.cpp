@@ -2,6 +2,7 @@
 // unit and the unit windows, on the data files of the build.
 #include "mainwindowfixture.h"
 
+#include "support/windowtest.h"
 #include "unitinput/ui/frmcondenser.h"
 
 #include <QAction>
@@ -70,6 +71,41 @@ TEST_F(MainWindowSheets, EditingAUnitOpensItsSheetOrItsWindow) {
     EXPECT_TRUE(condenser->isVisible());
     EXPECT_TRUE(condenser->windowTitle().endsWith(QStringLiteral("unit  2")));
     delete condenser;
+}
+
+// OK on a unit's sheet with a value its model cannot take (the oil-water
+// separator's oil-film fraction, row 9, at -0.5) stores nothing: the sheet
+// stays open on the value and a message names the row, field and value.
+// A value in range is stored and the sheet closes.
+TEST_F(MainWindowSheets, OkRefusesAValueOutOfItsRowsRange) {
+    Project& p = session->project;
+    quiescentsurface(p.units[1], 1);
+    p.unitcount = 1;
+    session->window.selectedunit = 1;
+    window->setwaterspecs();
+    unitinput::ui::FrmProperty* w = window->propertyWindow();
+    ASSERT_TRUE(w && w->isVisible());
+    const unitrec before = p.units[1];
+    QLineEdit* film = row(w, 9);
+    ASSERT_TRUE(film);
+    film->setFocus();
+    film->selectAll();
+    QTest::keyClicks(film, QStringLiteral("-0.5"));
+    headless.messages.shown.clear();
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    EXPECT_EQ(p.units[1], before);
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    const std::string told = headless.messages.shown[0].text;
+    EXPECT_EQ(told.rfind("unit 1: field csecth value -0.5 is not a fraction from 0 to 1 (row 9, ", 0), 0u) << told;
+    EXPECT_NE(told.find("). Correct it, or Cancel to keep the unit as it was."), std::string::npos) << told;
+    tarven::testing::grabWindow(w, "propsheet-refused");
+
+    film->selectAll();
+    QTest::keyClicks(film, QStringLiteral("0.5"));
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    EXPECT_FLOAT_EQ(p.units[1].csecth, 0.5f);
+    EXPECT_FALSE(w->isVisible());
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST(ProjectFiles, UnitsAndTheOptimizationRecord) {
         int unitcount;                   // after the load
         bool element401;                 // the load finds the optimization record
     } cases[] = {
-        {"three units and the record", {3, 5, 17}, true, false, 4, 3, true},
+        {"three units and the record", {3, 5, 16}, true, false, 4, 3, true},
         {"no units, only the record", {}, true, false, 1, 0, true},
         {"the highest unit named optimize", {3, 5, 111}, false, true, 3, 2, true},
         {"free numbers between units", {3, 0, 0, 5}, false, false, 4, 4, false},
@@ -307,6 +307,95 @@ TEST(ProjectFiles, ASaveRefusesAUnitValueThatALoadWouldRefuse) {
         EXPECT_EQ(fault->reason.rfind(c.said, 0), 0u) << fault->reason;
         EXPECT_EQ(setBytes(d.file("plant")), before);
     }
+}
+
+// Each parameter of a unit lies in the range of its row for the unit's
+// type: an oil-water separator's (type 21) oil-film fraction from 0 to 1 and
+// its length, width and vent air not negative, a barn's (type 52) animals a
+// whole count and their mass not negative, a basin's water temperature 0 to
+// 100 C, a diversion's split fraction 0 to 1. A load refuses such a unit by
+// record, field and value, and a save refuses to write it. A value of -0.5
+// made the separator emit a negative load that the reports printed as a result.
+TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
+    struct Case {
+        int type;
+        float unitrec::*field;
+        float value;
+        const char* said; // empty: taken
+    };
+    const Case cases[] = {
+        {21, &unitrec::csecth, -0.5f, "field csecth value -0.5 is not a fraction from 0 to 1"},
+        {21, &unitrec::csecth, 10.0f, "field csecth value 10 is not a fraction from 0 to 1"},
+        {21, &unitrec::cmr, -1.0f, "field cmr value -1 is negative"},
+        {21, &unitrec::cmdrop, -1.0f, "field cmdrop value -1 is negative"},
+        {21, &unitrec::vent, -1.0f, "field vent value -1 is negative"},
+        {52, &unitrec::rad, -1.0f, "field rad value -1 is negative"},
+        {52, &unitrec::rad, 2.5f, "field rad value 2.5 is not a whole number"},
+        {52, &unitrec::cmr, -1.0f, "field cmr value -1 is negative"},
+        {26, &unitrec::leng, 3.4e38f, "field leng value 3.39999995e+38 is not a water temperature from 0 to 100 C"},
+        {26, &unitrec::uvent, -5.0f, "field uvent value -5 is negative"},
+        {47, &unitrec::rsv4, 1.5f, "field rsv4 value 1.5 is not a fraction from 0 to 1"},
+        // In range, or a field the type's model does not bound.
+        {21, &unitrec::csecth, 1.0f, ""},
+        {52, &unitrec::rad, 40.0f, ""},
+        {5, &unitrec::csecth, -0.5f, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.said);
+        TempDir d;
+        auto p = sampleProject(2, false, 1, 1);
+        unitrec& u = p->units[2];
+        u = unitrec();
+        u.name = "separator";
+        u.type = static_cast<std::uint8_t>(c.type);
+        u.leng = u.temp = 20;
+        const unitrec good = u;
+        ASSERT_FALSE(writeprojectset(*p, 1, d.file("s.wwd")));
+        u.*c.field = c.value;
+        const std::string said = c.said;
+        const auto fault = writeprojectset(*p, 1, d.file("s.wwd"));
+        EXPECT_EQ(static_cast<bool>(fault), !said.empty());
+        if (fault) {
+            EXPECT_EQ(fault->reason, "unit 2: " + said + "; a load would refuse it");
+        }
+        poke(d.file("s.wwd"), 2, u);
+        auto q = std::make_unique<Project>();
+        int n = 0;
+        std::vector<std::string> refused;
+        ASSERT_FALSE(readprojectset(d.file("s.wwd"), *q, n, {}, &refused));
+        if (said.empty()) {
+            EXPECT_TRUE(refused.empty());
+            EXPECT_EQ(q->units[2], u);
+        } else {
+            ASSERT_EQ(refused.size(), 1u);
+            EXPECT_EQ(refused[0], d.file("s.wwd") + " record 2: " + said + "; unit 2 is left as it was");
+            EXPECT_NE(q->units[2], u);
+        }
+        EXPECT_NE(good, u);
+    }
+}
+
+// A waste's solids, oil, dissolved solids and concentrations are ppm of the
+// water (at most a million), its flow at most largestFlow: 3.4e38 fits the
+// field, but the loads computed from it became infinite.
+TEST(ProjectFiles, WasteValuesThatMakeInfiniteLoadsAreRefused) {
+    struct Case {
+        float wasterec::*field;
+        const char* said;
+    } cases[] = {{&wasterec::dissolved, "field dissolved value 3.39999995e+38 is above 1000000 ppm (all of the water)"},
+                 {&wasterec::solids, "field solids value 3.39999995e+38 is above 1000000 ppm (all of the water)"},
+                 {&wasterec::flow, "field flow value 3.39999995e+38 is above 1e+20 L/s"}};
+    for (const Case& c : cases) {
+        wasterec w = testing::sampleWaste(1);
+        EXPECT_EQ(wasterecproblem(w, "waste 1"), "");
+        w.*c.field = 3.4e38f;
+        EXPECT_EQ(wasterecproblem(w, "waste 1"), std::string("waste 1: ") + c.said);
+    }
+    wasterec w = testing::sampleWaste(1);
+    w.conc[4] = 1e6f;
+    EXPECT_EQ(wasterecproblem(w, "w"), "");
+    w.conc[4] = 1.5e6f;
+    EXPECT_EQ(wasterecproblem(w, "w"), "w: field conc(4) value 1500000 is above 1000000 ppm (all of the water)");
 }
 
 TEST(ProjectFiles, MissingShortAndOverfullMembersAreRefusedWithTheirStep) {

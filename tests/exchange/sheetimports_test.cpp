@@ -67,7 +67,7 @@ TEST_F(SheetImports, UnitNumberZeroFollowsTheLastExplicitNumber) {
 
 TEST_F(SheetImports, SheetSettingsLinesChooseTheSheetOfTheUnitsAfterThem) {
     units(lines({unitline("1", "3", "2", "a"), sheetline("3", "800", "600"), unitline("2", "3", "3", "b"),
-                 row({"3", "2", "0", "3", "0", "0", "0", "0", "0", "0", "c-999"}) + "\t-999", sheetline("1", "100", "100"),
+                 row({"3", "2", "0", "3", "0", "0", "0", "0", "0", "0", "c-999", "20"}) + "\t\t\t\t\t\t\t\t\t\t-999", sheetline("1", "100", "100"),
                  unitline("4", "3", "4", "d")}));
     EXPECT_EQ(unit(1).sheet, 1);
     EXPECT_EQ(unit(2).sheet, 3);
@@ -124,7 +124,7 @@ TEST_F(SheetImports, FieldsOfAUnitGoByTheStoreModeOfItsType) {
     units(lines({row({"1", "3", "0", "1", "0", "0", "0", "0", "0", "0", "pipe", "25", "2", "3", "4", "5", "1.5", "2.5",
                       "3", "10", "100", "0.01", "", "", "", "", "", "", "7.5"}),
                  row({"2", "25", "0", "2", "0", "0", "0", "0", "0", "1", "basin", "12"}),
-                 row({"3", "48", "0", "3", "0", "0", "0", "0", "0", "0", "split", "4", "5", "0.25"})}));
+                 row({"3", "48", "0", "3", "0", "0", "0", "0", "0", "0", "split", "4", "0.5", "0.25"})}));
     EXPECT_EQ(unit(1).temp, 25.0f);
     EXPECT_EQ(unit(1).open, 2);  // 1.5 half to even
     EXPECT_EQ(unit(1).openi, 2); // 2.5 half to even
@@ -137,7 +137,7 @@ TEST_F(SheetImports, FieldsOfAUnitGoByTheStoreModeOfItsType) {
     EXPECT_EQ(unit(2).temp, 12.0f); // types 21 to 45 also take it as temperature
     EXPECT_EQ(unit(2).stat1, 0);    // field 10 is 1
     EXPECT_EQ(unit(3).twastef, 4.0f);
-    EXPECT_EQ(unit(3).rsv5, 5.0f);
+    EXPECT_EQ(unit(3).rsv5, 0.5f);
     EXPECT_EQ(unit(3).rsv4, 0.25f);
 }
 
@@ -516,12 +516,13 @@ TEST_F(SheetImports, ValuesOutOfRangeAreRefusedWithFileLineFieldAndValue) {
                                 pipe("3", "2", "0.3", "10", "1e31"), pipe("4", "3", "10", "10", "")}));
     ASSERT_EQ(r.skipped.size(), 3u);
     const auto m = r.messages();
-    EXPECT_EQ(m[0], d.file("u.unt") + " line 1: value refused: field 20 value 1e+39 is beyond single precision; "
+    EXPECT_EQ(m[0], d.file("u.unt") + " line 1: unit 1 (type 5): field 20 value 1e+39 is beyond single precision; "
                                       "unit 1 is left as it was");
-    EXPECT_EQ(m[1], d.file("u.unt") + " line 2: value refused: field 21 value -3 is negative; unit 2 is left as it was");
-    EXPECT_EQ(m[2], d.file("u.unt") + " line 3: value refused: field 27 value 1e+31 is not a conduit model code (1 "
-                                      "municipal, 3 turbulent, another whole number the trench model); unit 3 is left "
+    EXPECT_EQ(m[1], d.file("u.unt") + " line 2: unit 2 (type 3): field 21 (leng) value -3 is negative; unit 2 is left "
                                       "as it was");
+    EXPECT_EQ(m[2], d.file("u.unt") + " line 3: unit 3 (type 2): field 27 (rsv5) value 1e+31 is not a conduit model "
+                                      "code (1 municipal, 3 turbulent, another whole number the trench model); unit 3 "
+                                      "is left as it was");
     EXPECT_EQ(unit(1).rad, 7.0f);
     EXPECT_EQ(unit(2).type, 0);
     EXPECT_EQ(unit(3).type, 0);
@@ -540,6 +541,62 @@ TEST_F(SheetImports, ValuesOutOfRangeAreRefusedWithFileLineFieldAndValue) {
     EXPECT_EQ(s->project.unittemplates[generalSettingsTemplate], general);
 }
 
+// A unit's parameters are checked against the range of their rows for the
+// unit's type, as a load checks them: an oil-water separator (type 21) with
+// an oil-film fraction (field 19) of -0.5 or 10, a length (14), width (15)
+// or vent air (17) of -1, a barn (type 52) with -1 or 2.5 animals (13) or a
+// mass per animal (14) of -1. The unit keeps what it had.
+TEST_F(SheetImports, UnitValuesOutOfTheRangeOfTheirRowAreRefused) {
+    // A separator line: fields 12 to 19 (temperature, kl, length, width,
+    // depth, vent air, oil content, oil-film fraction).
+    auto separator = [](int field, const std::string& value) {
+        std::vector<std::string> f = {"7", "21", "0", "8", "0", "0", "0", "0", "0", "0", "separator", "25",
+                                      "0", "20", "5", "2", "0", "0", "0.1"};
+        f[static_cast<std::size_t>(field - 1)] = value;
+        std::string line;
+        for (const auto& x : f) line += (line.empty() ? "" : "\t") + x;
+        return line;
+    };
+    auto barn = [](int field, const std::string& value) {
+        std::vector<std::string> f = {"7", "52", "0", "8", "0", "0", "0", "0", "0", "0", "barn", "25", "100", "1200"};
+        f[static_cast<std::size_t>(field - 1)] = value;
+        std::string line;
+        for (const auto& x : f) line += (line.empty() ? "" : "\t") + x;
+        return line;
+    };
+    struct Case {
+        std::string line;
+        std::string said; // after "unit 7 (type ..): "
+    } cases[] = {
+        {separator(19, "-0.5"), "field 19 (csecth) value -0.5 is not a fraction from 0 to 1"},
+        {separator(19, "10"), "field 19 (csecth) value 10 is not a fraction from 0 to 1"},
+        {separator(14, "-1"), "field 14 (cmr) value -1 is negative"},
+        {separator(15, "-1"), "field 15 (cmdrop) value -1 is negative"},
+        {separator(17, "-1"), "field 17 (vent) value -1 is negative"},
+        {separator(12, "3.4e38"), "field 12 (leng) value 3.4e+38 is not a water temperature from 0 to 100 C"},
+        {barn(13, "-1"), "field 13 (rad) value -1 is negative"},
+        {barn(13, "2.5"), "field 13 (rad) value 2.5 is not a whole number"},
+        {barn(14, "-1"), "field 14 (cmr) value -1 is negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        unit(7) = unitrec();
+        unit(7).name = "kept";
+        const unitrec before = unit(7);
+        const auto r = units(lines({c.line}));
+        ASSERT_EQ(r.skipped.size(), 1u);
+        const std::string type = c.line.substr(2, 2);
+        EXPECT_EQ(r.messages()[0], d.file("u.unt") + " line 1: unit 7 (type " + type + "): " + c.said +
+                                       "; unit 7 is left as it was");
+        EXPECT_EQ(unit(7), before);
+    }
+    // The lines in range are taken.
+    const auto r = units(lines({separator(19, "1"), barn(13, "40")}));
+    EXPECT_TRUE(r.skipped.empty());
+    EXPECT_EQ(unit(7).type, 52);
+    EXPECT_EQ(unit(7).rad, 40.0f);
+}
+
 TEST_F(SheetImports, CompoundPropertiesBeyondSinglePrecisionAreRefused) {
     const compoundrec before = s->project.compounds[2];
     std::string line = row({"2", "bad", "0", "0", "1e39"});
@@ -553,16 +610,23 @@ TEST_F(SheetImports, CompoundPropertiesBeyondSinglePrecisionAreRefused) {
 }
 
 TEST_F(SheetImports, WastesWithNegativeOrHugeValuesKeepWhatTheyHad) {
+    // A dissolved solids, flow or solids of 3.4e38 fits the field but made
+    // the units' loads infinite; a text in a number row was read as 0.
     struct Case {
         int row;
         const char* value;
-        const char* message; // after "line <row>: value refused: "
+        const char* message; // after "line <row>: waste 2: "
     } cases[] = {
-        {7, "-20", "field flow (row 7) of waste 2 value -20 is negative"},
-        {2, "1e39", "field solids (row 2) of waste 2 value 1e+39 is beyond single precision"},
-        {10, "-1", "field radius (row 10) of waste 2 value -1 is negative"},
-        {13, "-0.5", "field concentration of compound 3 (row 13) of waste 2 value -0.5 is negative"},
-        {6, "1e39", "field temperature (row 6) of waste 2 value 1e+39 is beyond single precision"},
+        {7, "-20", "field flow (row 7) value -20 is negative"},
+        {2, "1e39", "field solids (row 2) value 1e+39 is beyond single precision"},
+        {10, "-1", "field radius (row 10) value -1 is negative"},
+        {13, "-0.5", "field concentration of compound 3 (row 13) value -0.5 is negative"},
+        {6, "1e39", "field temperature (row 6) value 1e+39 is beyond single precision"},
+        {4, "3.4e38", "field dissolved solids (row 4) value 3.4e+38 is above 1000000 ppm (all of the water)"},
+        {2, "3.4e38", "field solids (row 2) value 3.4e+38 is above 1000000 ppm (all of the water)"},
+        {7, "3.4e38", "field flow (row 7) value 3.4e+38 is above 1e+20 L/s"},
+        {7, "abc", "field flow (row 7) text \"abc\" is not a number"},
+        {14, "5 ppm", "field concentration of compound 4 (row 14) text \"5 ppm\" is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -578,8 +642,8 @@ TEST_F(SheetImports, WastesWithNegativeOrHugeValuesKeepWhatTheyHad) {
         }
         const auto r = wastes(body);
         ASSERT_EQ(r.skipped.size(), 1u);
-        EXPECT_EQ(r.messages()[0], d.file("w.was") + " line " + std::to_string(c.row) + ": value refused: " +
-                                       c.message + "; the waste is left as it was");
+        EXPECT_EQ(r.messages()[0], d.file("w.was") + " line " + std::to_string(c.row) + ": waste 2: " + c.message +
+                                       "; the waste is left as it was");
         EXPECT_EQ(s->project.wastes[2], before);
         EXPECT_EQ(s->project.wastes[3].flow, 7.0f); // the other wastes read
     }

@@ -12,7 +12,8 @@
 //   law print file (applied to a copy of the database's first records),
 //   9 compounds sheet whose compounds are written into the sewer models'
 //   input files, 10 journal of the saved set (read in a folder that takes a
-//   lock file and in one that takes none).
+//   lock file and in one that takes none), 11 standard waste print file
+//   (imported into the waste grid, whose wastes a load must then take).
 //
 // Built with clang, the target is a libFuzzer program (TARVEN_LIBFUZZER).
 // Otherwise it is a plain driver: `readers_fuzz <seconds> <seed files...>`
@@ -36,6 +37,8 @@
 #include "platform/headless.h"
 #include "session/session.h"
 #include "session/startup.h"
+#include "session/wasteimports.h"
+#include "core/wastegrid.h"
 
 #include <algorithm>
 #include <cctype>
@@ -181,7 +184,7 @@ Bytes databaseimage() {
 
 void runone(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return;
-    constexpr int choices = 11;
+    constexpr int choices = 12;
     const int choice = data[0] % choices;
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
     const fs::path& work = workfolder();
@@ -271,6 +274,20 @@ void runone(const std::uint8_t* data, std::size_t size) {
                 checktext(exchange::isblinput(s->project, c, isbltemplate), "isbl.in");
                 checktext(exchange::trnkinput(s->project, c, trnktemplate), "trnk.in");
             } catch (const exchange::SewerExchangeError&) {
+            }
+        }
+    }
+    if (choice == 11) {
+        // Every waste the print import puts in the grid is one a load takes.
+        put(work / "fz.prn", body);
+        importwasteprint(*s, (work / "fz.prn").string());
+        for (int w = 1; w <= lastWaste; ++w) {
+            readwastecolumn(s->project, s->mainview().grid(), w);
+            const std::string bad = wasterecproblem(s->project.wastes[static_cast<std::size_t>(w)],
+                                                    "waste " + std::to_string(w));
+            if (!bad.empty()) {
+                std::fprintf(stderr, "readers_fuzz: the print import let through %s\n", bad.c_str());
+                std::abort();
             }
         }
     }

@@ -373,11 +373,13 @@ TEST_F(Walk, AnotherProjectEndsTheRows) {
 }
 
 TEST_F(Walk, SaveWritesTheProjectUnderTheTypedName) {
-    walk.setnumber(0, " 21");
+    // An exposed waste: the fixture's defaults (row r holds r) lie within its
+    // rows' ranges, so the save takes the unit.
+    walk.setnumber(0, " 35");
     walk.setcompleted(1);
     walk.projectname = "first plant";
     walk.save();
-    EXPECT_TRUE(std::filesystem::exists(session.databases.workfolder + "first plant.wwd"));
+    EXPECT_TRUE(std::filesystem::exists(session.databases.workfolder + "first plant.wwd")) << (headless.messages.shown.empty() ? std::string() : headless.messages.shown.back().text);
 }
 
 TEST_F(Walk, WalkThroughCommandClearsTheProjectOnlyOnYes) {

@@ -131,6 +131,43 @@ TEST_F(WastePrintImport, TheNamedFormStartsAWasteWheneverTheNameOrTimeChanges) {
     EXPECT_EQ(grid().text(1, 4), "");
 }
 
+// A waste with a negative concentration or flow, a concentration above a
+// million ppm or one that is no number is checked as a load checks a waste
+// and left out whole: the refusal names the file, line, waste, field and
+// value; the other wastes are taken. (The calculation carried a negative
+// load, and only a later save refused it.)
+TEST_F(WastePrintImport, AWasteWithAValueALoadWouldRefuseIsLeftOutWhole) {
+    struct Case {
+        Line bad;         // the second line of waste 2
+        const char* said; // after "<file> line 5: waste 2: "
+    } cases[] = {
+        {{"2", "90", "Toluene", "0", "-5", "Plant A"}, "field conc(2) value -5 is negative"},
+        {{"2", "90", "Toluene", "0", "3.4e38", "Plant A"},
+         "field conc(2) value 3.4e+38 is above 1000000 ppm (all of the water)"},
+        {{"2", "90", "Toluene", "0", "abc", "Plant A"}, "field conc(2) text \"abc\" is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        rebuildwastegrid(*s);
+        const PrintImport r = import(kNumbered, {{"2", "90", "Benzene", "7", "5.5", "Plant A"}, c.bad,
+                                                 {"3", "30", "Xylene", "2201", "9", "Plant B"}});
+        ASSERT_TRUE(r.ok) << r.message;
+        ASSERT_EQ(r.refused.size(), 1u);
+        EXPECT_EQ(r.refused[0],
+                  d.file("wastes.prn") + " line 5: waste 2: " + c.said + "; nothing of the waste is taken");
+        for (int row : {1, 7, 11, 12}) EXPECT_EQ(grid().text(row, 2), "") << row;
+        EXPECT_EQ(grid().text(1, 3), pad("Plant B", 15));
+        EXPECT_EQ(grid().text(13, 3), right("9", 16));
+    }
+    // A negative rate is a negative flow.
+    rebuildwastegrid(*s);
+    const PrintImport r = import(kNumbered, {{"1", "-60", "Benzene", "7", "1", "a"}});
+    ASSERT_EQ(r.refused.size(), 1u);
+    EXPECT_EQ(r.refused[0], d.file("wastes.prn") + " line 4: waste 1: field flow value -1 is negative; nothing of the "
+                                                   "waste is taken");
+    EXPECT_EQ(grid().text(7, 1), "");
+}
+
 TEST_F(WastePrintImport, ShortAndMissingFilesSayWhy) {
     d.write("two.prn", "WASTE PRINT\r\n3\r\n");
     PrintImport r = importwasteprint(*s, d.file("two.prn"));

@@ -14,7 +14,7 @@ inline unitrec sampleUnit(int n, std::uint8_t type) {
     unitrec u;
     u.name = "unit " + std::to_string(n);
     u.type = type;
-    u.temp = 20.5f + static_cast<float>(n);
+    u.temp = 20.5f + static_cast<float>(n % 70); // a water temperature (0 to 100 C)
     u.commentslot = static_cast<std::uint8_t>(n % 41);
     u.xstart = static_cast<std::int16_t>(100 * n);
     u.ystart = static_cast<std::int16_t>(-7 * n);

@@ -363,6 +363,9 @@ private:
         void storesheet(std::int16_t& mode, int rows) override {
             if (target) target->storesheet(mode, rows);
         }
+        std::optional<Refusal> refusal(int mode, int rows) override {
+            return target ? target->refusal(mode, rows) : std::nullopt;
+        }
     };
     RoutedSheetStore routedstore_;
     unitinput::SessionSheetStore sheetstore_{session_};
