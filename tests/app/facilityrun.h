@@ -12,6 +12,7 @@
 #include "session/startup.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,17 +26,27 @@ struct FacilityRun {
     std::unique_ptr<Session> s;
     int status = -1;
 
-    explicit FacilityRun(const std::string& name) {
+    explicit FacilityRun(const std::string& name) : name_(name) {
         for (const char* ext : {".unt", ".cmp", ".was"})
             std::filesystem::copy_file(std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name + ext, work + name + ext);
         d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+        rerun();
+    }
+    // Another run in the same work folder on a session of its own, which
+    // `prepare` may change before the mode runs.
+    void rerun(const std::function<void(Session&)>& prepare = {}) {
+        status = -1;
         s = std::make_unique<Session>(headless.platform(errors));
         if (startup(s->databases, work, s->calc.curcompound, s->platform)) return;
         s->loadunittypes();
-        s->commandline = "auto[" + name + "]";
+        s->commandline = "auto[" + name_ + "]";
+        if (prepare) prepare(*s);
         status = runbatchmode(*s, errors);
     }
     std::string file(const std::string& name) const { return readFile(work + name); }
+
+private:
+    std::string name_;
 };
 
 } // namespace tarven::testing
