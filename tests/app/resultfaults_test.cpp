@@ -62,6 +62,35 @@ TEST(ResultFaults, AnOilFilmFractionOutsideItsRangeStopsTheAutoRun) {
     }
 }
 
+// The farm example with the barn's (unit 1) number of animals or mass per
+// animal (rows 13 and 14 of its sheet, elements 3 and 4) at -1: the field
+// application downstream (unit 3) emitted less than nothing. The run stops
+// there, naming it, and exits 1; the last good batch summary stays.
+TEST(ResultFaults, ANegativeHerdStopsTheFarmRun) {
+    for (int element : {3, 4}) {
+        SCOPED_TRACE(element);
+        FacilityRun run("farm");
+        ASSERT_EQ(run.status, 0) << run.file("auto.err");
+        const std::string good = run.file("auto[farm].out");
+        run.rerun([element](Session& s) {
+            auto load = s.road.steps.loadunitparms;
+            s.road.steps.loadunitparms = [load, element](Engine& e, std::int16_t& unit) {
+                if (unit == 1) *treatmentfield(e.project.units[1], element) = -1;
+                runstep(load, e, unit);
+            };
+        });
+        EXPECT_EQ(run.status, 1);
+        const std::vector<std::string> err = crlflines(run.file("auto.err"));
+        ASSERT_FALSE(err.empty());
+        EXPECT_EQ(err[0].rfind("The calculation of ammonia stopped at unit 3 (field application): its emission e "
+                               "came out as -",
+                               0),
+                  0u)
+            << err[0];
+        EXPECT_EQ(run.file("auto[farm].out"), good);
+    }
+}
+
 } // namespace
 } // namespace tarven::testing
 

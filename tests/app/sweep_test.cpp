@@ -411,6 +411,49 @@ TEST_F(SweepTest, TheProgramRunsASweepWithoutADisplay) {
     EXPECT_TRUE(std::filesystem::exists(d.path() + "work/auto.err"));
 }
 
+// The program itself: a project name that does not exist leaves the result
+// file of the last run as it was (it was emptied to its heading line); a
+// list line with no number and a blank line are refused by number and text
+// and get no row, the good cases around them do.
+TEST_F(SweepTest, TheProgramKeepsTheLastResultsAndRefusesBadLines) {
+    const std::string app = d.folder("prog");
+    std::filesystem::copy_file(std::string(TARVEN_BINARY_DIR) + "/bin/tarven", app + "tarven");
+    d.write("prog/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + d.path() + "work/\n");
+    // The program's own models calculate the surface: the output is the
+    // input of the compound, 2 L/s x 100 ppm.
+    std::vector<std::string> lines = head("1", 3, {"1", "1"}, {"1", "9"});
+    lines.push_back("1\t10");
+    lines.push_back("2\tabc");
+    lines.push_back("");
+    lines.push_back("999\t30");
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    d.write("cases.txt", text);
+    auto run = [&](const std::string& projectfile) {
+        return runprogram("cd '" + d.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ./prog/tarven 'L$" +
+                          projectfile + "|" + d.path() + "cases.txt'");
+    };
+    const std::string last = "leng\tinput\t\r\n5\t .2\t\r\n";
+    d.write("cases out.txt", last);
+    const ProgramRun missing = run(d.path() + "work/none.wwd");
+    EXPECT_EQ(missing.status, 1) << missing.output;
+    EXPECT_EQ(readFile(d.path() + "cases out.txt"), last);
+
+    const ProgramRun r = run(project);
+    EXPECT_EQ(r.status, 1) << r.output;
+    const auto out = crlflines(readFile(d.path() + "cases out.txt"));
+    ASSERT_EQ(out.size(), 3u) << r.output;
+    EXPECT_EQ(tabfields(out[1])[0], "10");
+    EXPECT_EQ(tabfields(out[1])[1], " .2");
+    EXPECT_EQ(tabfields(out[2])[0], "30");
+    EXPECT_EQ(tabfields(out[2])[1], " .2");
+    const auto err = errorlines();
+    ASSERT_EQ(err.size(), 2u);
+    EXPECT_EQ(err[0], d.path() + "cases.txt line 6 \"2 abc\": field column 2 holds no number (\"abc\"); no row is "
+                                 "written for it.");
+    EXPECT_EQ(err[1], d.path() + "cases.txt line 7 \"\": the line is blank; no row is written for it.");
+}
+
 // An input that cannot be stored is refused: a line of auto.err names the
 // list file, line, its text, column and value; the case gets no row, the
 // field keeps its value before and the exit status is 1.
