@@ -33,13 +33,14 @@ struct FacilityRun {
         rerun();
     }
     // Another run in the same work folder on a session of its own, which
-    // `prepare` may change before the mode runs.
-    void rerun(const std::function<void(Session&)>& prepare = {}) {
+    // `prepare` may change before the mode runs; another command line than
+    // the "auto[" name "]" one when `commandline` is given.
+    void rerun(const std::function<void(Session&)>& prepare = {}, const std::string& commandline = {}) {
         status = -1;
         s = std::make_unique<Session>(headless.platform(errors));
         if (startup(s->databases, work, s->calc.curcompound, s->platform)) return;
         s->loadunittypes();
-        s->commandline = "auto[" + name_ + "]";
+        s->commandline = commandline.empty() ? "auto[" + name_ + "]" : commandline;
         if (prepare) prepare(*s);
         status = runbatchmode(*s, errors);
     }

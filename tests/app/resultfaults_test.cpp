@@ -39,13 +39,23 @@ TEST(ResultFaults, AnOilFilmFractionOutsideItsRangeStopsTheAutoRun) {
         const std::string good = run.file("auto[process].out");
         const std::string saved = run.file("process.wwd");
         ASSERT_FALSE(good.empty());
-        run.rerun([film](Session& s) {
+        const auto spoil = [film](Session& s) {
             auto load = s.road.steps.loadunitparms;
             s.road.steps.loadunitparms = [load, film](Engine& e, std::int16_t& unit) {
                 if (unit == 7) *treatmentfield(e.project.units[7], kOilFilm) = film;
                 runstep(load, e, unit);
             };
-        });
+        };
+        // "A$" on the saved set: it wrote "TOTAL EMISSIONS ALL COMPOUNDS
+        // -1.68E-01 g/s" with status 0; now it writes no agauto.txt.
+        const std::string out = run.d.folder("out");
+        run.rerun(spoil, "A$" + run.work + "process.wwd|" + out);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.file("auto.err").find("stopped at unit 7 (oil-water separato)"), std::string::npos)
+            << run.file("auto.err");
+        EXPECT_FALSE(std::filesystem::exists(out + "agauto.txt"));
+
+        run.rerun(spoil);
         EXPECT_EQ(run.status, 1);
         const std::vector<std::string> err = crlflines(run.file("auto.err"));
         ASSERT_EQ(err.size(), 1u) << run.file("auto.err");
