@@ -411,6 +411,30 @@ TEST_F(SweepTest, TheProgramRunsASweepWithoutADisplay) {
     EXPECT_TRUE(std::filesystem::exists(d.path() + "work/auto.err"));
 }
 
+// A unit value is checked by the unit's own checks, the ones every entry of
+// a unit's values passes: a collection unit's conduit model code of 1e6 (no
+// whole code) is refused with its line; the case after it calculates.
+TEST_F(SweepTest, AUnitValueTheUnitsChecksRefuseRefusesItsLine) {
+    Project p;
+    int read = 0;
+    ASSERT_FALSE(readprojectset(project, p, read));
+    p.units[3].type = 2; // a covered trench, its conduit model municipal
+    p.units[3].rsv5 = 1;
+    ASSERT_FALSE(writeprojectset(p, 2, project));
+    std::vector<std::string> lines = head("1", 3, {"3", "1"}, {"12", "4"});
+    lines.push_back("1\t1e6");
+    lines.push_back("999\t3");
+    EXPECT_EQ(sweep(lines), 1);
+    ASSERT_EQ(result().size(), 2u);
+    EXPECT_EQ(resultfield(1, 0), "3");
+    EXPECT_FLOAT_EQ(s->project.units[3].rsv5, 3);
+    const auto err = errorlines();
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err[0].rfind(list + " line 5 \"1 1e6\": column 2 sets unit 3: field rsv5 value 1000000 ", 0), 0u)
+        << err[0];
+    EXPECT_TRUE(err[0].ends_with("; no row is written for it.")) << err[0];
+}
+
 // The program itself: a project name that does not exist leaves the result
 // file of the last run as it was (it was emptied to its heading line); a
 // list line with no number and a blank line are refused by number and text
