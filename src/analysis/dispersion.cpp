@@ -2,6 +2,7 @@
 #include "dispersionwalk.h"
 
 #include "core/numtext.h"
+#include "core/textutil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,21 +55,63 @@ int particlecount(double runs) {
     return static_cast<int>(std::min(std::floor(runs), static_cast<double>(maxruns)));
 }
 
-bool positive(double v) { return std::isfinite(v) && v > 0; }
+// A box's value as the messages show it.
+std::string shownvalue(double v) {
+    if (!std::isfinite(v)) return "no finite number";
+    return std::string(trimends(numtext(v)));
+}
+
+// The ranges of the boxes: above 0, not below 0, or a fraction (0 to 1).
+enum class Range { Positive, NotNegative, Fraction };
+
+bool within(double v, Range r) {
+    if (!std::isfinite(v)) return false;
+    switch (r) {
+    case Range::Positive: return v > 0;
+    case Range::NotNegative: return v >= 0;
+    case Range::Fraction: return v >= 0 && v <= 1;
+    }
+    return false;
+}
+
+std::string rangetext(Range r) {
+    switch (r) {
+    case Range::Positive: return "a number above 0";
+    case Range::NotNegative: return "a number of 0 or more";
+    case Range::Fraction: return "a fraction from 0 to 1";
+    }
+    return {};
+}
 
 } // namespace
 
 std::optional<std::string> inputproblem(const DispersionInput& in) {
-    struct Box { double value; const char* label; };
-    const Box boxes[] = {{in.width, "width (m)"},
-                         {in.depth, "depth (m)"},
-                         {in.restime, "mean residence time (hr)"},
-                         {in.diffusivity, "diffusivity m2/s"}};
+    struct Box {
+        double value;
+        const char* label;
+        Range range;
+        bool checked;
+    };
+    const bool trench = in.shape == ReactorShape::Trench;
+    // In the order of the window's boxes; the tank reads no length.
+    const Box boxes[] = {{in.width, "width (m)", Range::Positive, true},
+                         {in.depth, "depth (m)", Range::Positive, true},
+                         {in.restime, "mean residence time (hr)", Range::Positive, true},
+                         {in.diffusivity, "diffusivity m2/s", Range::Positive, true},
+                         {in.length, "length (m)", Range::Positive, trench},
+                         {in.inletconc, "inlet conc. ppmw", Range::NotNegative, true},
+                         {in.biorate, "biorate l/g-s", Range::NotNegative, true},
+                         {in.kmax, "Kmax mg/g-hr", Range::NotNegative, true},
+                         {in.biomass, "biomass g/l", Range::NotNegative, true},
+                         {in.speciated, "fraction speciated", Range::Fraction, true},
+                         {in.recycled, "fraction recycled", Range::Fraction, true},
+                         {in.clarifier, "clarifier time (hr)", Range::NotNegative, true}};
     for (const auto& b : boxes)
-        if (!positive(b.value)) return std::string("The ") + b.label + " must be a number above 0.";
-    if (in.shape == ReactorShape::Trench && !positive(in.length))
-        return std::string("The length (m) must be a number above 0.");
-    if (particlecount(in.runs) < 1) return std::string("The number of runs must be 1 or more.");
+        if (b.checked && !within(b.value, b.range))
+            return std::string("The ") + b.label + " must be " + rangetext(b.range) + "; it is " +
+                   shownvalue(b.value) + ".";
+    if (particlecount(in.runs) < 1)
+        return "The number of runs must be 1 or more; it is " + shownvalue(in.runs) + ".";
     if (in.kmax > 0 && in.speciated * in.biomass > 0 && in.biorate == 0)
         return std::string("The biorate l/g-s must not be 0 when Kmax and the biomass are above 0.");
     return std::nullopt;

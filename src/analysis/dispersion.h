@@ -66,10 +66,13 @@ struct DispersionBoxes {
 // (0 when there is none).
 DispersionInput readinput(const DispersionBoxes& boxes);
 
-// The reasons a calculation is refused, with the box they name: nothing
-// when the input can be calculated. A width, depth, residence time,
-// diffusivity, number of runs, or the trench's length must be a number
-// above 0; with Kmax and the active biomass above 0 the biorate must not be 0.
+// The reason a calculation is refused, naming the box and its value:
+// nothing when the input can be calculated. A width, depth, residence time,
+// diffusivity, or the trench's length must be a number above 0 and the
+// number of runs 1 or more; the inlet concentration, biorate, Kmax, biomass
+// and clarifier time must not be negative; the fractions speciated and
+// recycled lie from 0 to 1; with Kmax and the active biomass above 0 the
+// biorate must not be 0. A value that is no finite number is refused.
 std::optional<std::string> inputproblem(const DispersionInput& in);
 
 inline constexpr int maxruns = 4000;

@@ -83,6 +83,12 @@ struct Calc {
     std::int16_t stopflag = 0;
     // 1 after the optimizer's stop: a new run then keeps stopflag.
     std::uint8_t stopoptimize = 0;
+    // The unit whose results held a value no calculation may report (a
+    // negative or non-finite emission, share or load): the compound's
+    // calculation stopped there (stopflag 1) and its results were cleared.
+    // 0 when none; a calculation of a compound that starts (stopflag not 1)
+    // starts at 0.
+    std::int16_t faultunit = 0;
 
     std::int16_t currentunit = 0;
     std::int16_t currenttype = 0;

@@ -2,6 +2,7 @@
 
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
+#include "engine/system.h"
 #include "engine/wastecodes.h"
 
 #include <algorithm>
@@ -91,6 +92,12 @@ void calcunit(Engine& e, std::int16_t& unit) {
         const bool untouched = std::isnan(emitted);
         if (untouched) emitted = before;
         arrivinggasleaves(e, c.currentunit, untouched);
+    }
+    // Every model's results are checked as they are stored: a value out of
+    // their range stops the compound's calculation here, at its unit.
+    if (const auto fault = resultfault(c.unitresults[static_cast<std::size_t>(c.currentunit)])) {
+        stopcompound(e, c.currentunit, *fault);
+        return;
     }
     if (c.currentunit >= 1 && c.currentunit <= maxUnits) divertwaste(e, c.currentunit);
 }

@@ -80,42 +80,30 @@ void settledflowsteps(Engine& e, bool full, int keepvent) {
     if (e.calc.stopflag != 1 && livestockflows(e.project) != before) flowsteps(e, full, keepvent);
 }
 
-// A compound whose results hold a value that is no finite number (a damaged
-// value the readers let through, or a model outside its range) is stopped:
-// its results are cleared and the unit and field are named, so that no
-// report or batch file writes them. False when that happened.
-bool finiteresults(Engine& e) {
+// The results of a compound's calculation, after its passes and routings:
+// a unit whose results hold a value no calculation may report (a damaged
+// value the readers let through, or a model outside its range, found where
+// its results are stored or left by a routing) stops the compound, and
+// every result of it is cleared, so that no report or batch file writes
+// them. False when that happened.
+bool soundresults(Engine& e) {
     Calc& c = e.calc;
-    if (c.stopflag == 1) return true;
-    const int last = std::min<int>(e.project.unitcount, maxUnits);
-    for (int u = 0; u <= last; ++u) {
-        const resultrec& r = c.unitresults[static_cast<std::size_t>(u)];
-        for (const ResultSlot& slot : resultslots()) {
-            if (slot.kind != SlotKind::Single && slot.kind != SlotKind::Double) continue;
-            const double v = slotvalue(r, slot.slot);
-            if (std::isfinite(v)) continue;
-            roadmessage(e,
-                        "The calculation of " + std::string(trimright(c.curcompound.name)) + " gave " +
-                            (std::isnan(v) ? "a value that is no number" : "an infinite value") + " for " +
-                            std::string(slot.name) + " of unit " + std::to_string(u) +
-                            "; the compound's results are cleared. Check the unit's and its wastes' values.",
-                        "Calculation");
-            clearcompoundresults(e.project, c);
-            return false;
-        }
+    if (c.faultunit == 0 && c.stopflag != 1) {
+        const int last = std::min<int>(e.project.unitcount, maxUnits);
+        for (int u = 0; u <= last && c.faultunit == 0; ++u)
+            if (const auto fault = resultfault(c.unitresults[static_cast<std::size_t>(u)])) stopcompound(e, u, *fault);
     }
-    for (const NitrogenRow& row : c.nitrogentable)
-        for (std::size_t k = 1; k < row.size(); ++k) {
-            if (std::isfinite(row[k])) continue;
-            roadmessage(e,
-                        "The calculation of " + std::string(trimright(c.curcompound.name)) +
-                            " gave a nitrogen release that is no finite number for unit " + std::to_string(storedcode(row[0])) +
-                            "; the compound's results are cleared. Check the unit's and its wastes' values.",
-                        "Calculation");
-            clearcompoundresults(e.project, c);
-            return false;
-        }
-    return true;
+    if (c.faultunit == 0 && c.stopflag != 1)
+        for (const NitrogenRow& row : c.nitrogentable)
+            for (std::size_t k = 1; k < row.size() && c.faultunit == 0; ++k)
+                if (!std::isfinite(row[k])) {
+                    const int unit = storedcode(row[0]);
+                    stopcompound(e, unit, ResultFault{"nitrogen release", "value", row[k]});
+                    if (c.faultunit == 0) c.faultunit = -1;
+                }
+    if (c.faultunit == 0) return true;
+    clearcompoundresults(e.project, c);
+    return false;
 }
 
 } // namespace
@@ -139,6 +127,7 @@ void totalcalculate(Engine& e) {
         e.window.setupdatetooltip(updatebutton::runningTip);
     }
     RunScope run(c, true);
+    if (c.stopflag != 1) c.faultunit = 0;
     c.reported.clear();
     c.profiles.clear();
     c.solidscarbon = -1;
@@ -154,7 +143,7 @@ void totalcalculate(Engine& e) {
     settledflowsteps(e, true, 0);
     // The results are those of the project as it stands, unless the run was
     // stopped or gave no finite numbers.
-    if (finiteresults(e) && c.stopflag != 1) e.project.needupdate = 0;
+    if (soundresults(e) && c.stopflag != 1) e.project.needupdate = 0;
     showprogress(e, -1);
     e.window.displayupdate();
     setbutton(e, updatebutton::idle, updatebutton::idleTip);
@@ -175,6 +164,8 @@ void calccompound(Engine& e, int i, bool defaults) {
         return;
     }
     RunScope run(c, false);
+    // A fault found before in this run stops it, as a stop request does.
+    if (c.stopflag != 1) c.faultunit = 0;
     if (i == 1) {
         c.reported.clear();
         c.profiles.clear();
@@ -187,7 +178,7 @@ void calccompound(Engine& e, int i, bool defaults) {
         return;
     }
     settledflowsteps(e, false, i == 1 ? 0 : 1);
-    finiteresults(e);
+    soundresults(e);
     showprogress(e, -1);
     e.window.displayupdate();
 }

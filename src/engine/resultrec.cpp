@@ -2,6 +2,9 @@
 
 #include "core/fixedrec.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarven {
 
 namespace {
@@ -107,7 +110,66 @@ constexpr ResultSlot kSlots[resultSlotCount] = {
     {97, "divslots", SlotKind::Slots},
 };
 
+// The fields of a unit's fate that are never below zero: what it sends to
+// the air and its control device, the shares it emits, degrades and sorbs,
+// and the loads that enter, leave and are removed. (The parts of a
+// collection unit's emission and its gas loads may be: air drawn in at a hub
+// carries the compound back in.) The load a unit passes on is checked only
+// at a unit without flow diversions: their loads are taken off it after its
+// model worked on all that entered.
+struct FateField {
+    float resultrec::*field;
+    std::string_view name;
+    std::string_view what;
+    bool undiverted = false;
+};
+constexpr FateField kFate[] = {
+    {&resultrec::e, "e", "emission"},
+    {&resultrec::eunit, "eunit", "emission"},
+    {&resultrec::econtrol, "econtrol", "emission"},
+    {&resultrec::fe, "fe", "share"},
+    {&resultrec::feunit, "feunit", "share"},
+    {&resultrec::fbio, "fbio", "share"},
+    {&resultrec::fsludge, "fsludge", "share"},
+    {&resultrec::fsolids, "fsolids", "share"},
+    {&resultrec::cin, "cin", "load"},
+    {&resultrec::cout, "cout", "load", true},
+    {&resultrec::cline, "cline", "load", true},
+    {&resultrec::crem, "crem", "load"},
+    {&resultrec::exitload, "exitload", "load"},
+};
+
+// Rounding of single precision: relative to what passes the unit for a
+// load or emission, absolute for a share.
+constexpr double kRounding = 1e-6;
+constexpr double kShareRounding = 1e-5;
+constexpr double kTrace = 1e-15; // g/s
+
 } // namespace
+
+std::optional<ResultFault> resultfault(const resultrec& r) {
+    // The fate first, so that a value that is no number is named where it
+    // arose rather than in a copy of it.
+    for (const FateField& f : kFate)
+        if (const double v = r.*(f.field); !std::isfinite(v)) return ResultFault{f.name, "value", v};
+    for (const ResultSlot& s : kSlots) {
+        if (s.kind != SlotKind::Single && s.kind != SlotKind::Double) continue;
+        const double v = slotvalue(r, s.slot);
+        if (!std::isfinite(v)) return ResultFault{s.name, "value", v};
+    }
+    const bool diverted = std::any_of(r.divslots.begin() + 1, r.divslots.end(), [](std::int16_t d) { return d != 0; });
+    const double passing = std::max({std::fabs(static_cast<double>(r.cin)), std::fabs(static_cast<double>(r.cup)),
+                                     std::fabs(static_cast<double>(r.cwaste)),
+                                     std::fabs(static_cast<double>(r.cin) + r.unittrans),
+                                     std::fabs(static_cast<double>(r.unittrans))});
+    for (const FateField& f : kFate) {
+        if (f.undiverted && diverted) continue;
+        const double v = r.*(f.field);
+        const double floor = f.what == "share" ? kShareRounding : kRounding * passing + kTrace;
+        if (v < -floor) return ResultFault{f.name, f.what, v};
+    }
+    return std::nullopt;
+}
 
 std::span<const ResultSlot> resultslots() { return kSlots; }
 

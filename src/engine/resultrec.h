@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -138,5 +139,18 @@ double slotvalue(const resultrec& r, int slot);
 // Stores v (rounded to the field's width) into a numeric slot; reserved
 // slots, the diversion slots and numbers outside 0 to 97 change nothing.
 void setslotvalue(resultrec& r, int slot, double v);
+
+// A value of a unit's results that no calculation may report: any number of
+// the record that is not finite, or an emission, share or load of its fate
+// below zero (the load it passes on only at a unit without flow diversions,
+// whose loads are taken off it after its model). A negative value within the
+// rounding of single precision (a millionth of what passes the unit, a
+// hundred thousandth for a share) is rounding, not a fault.
+struct ResultFault {
+    std::string_view field; // the slot's name
+    std::string_view what;  // "emission", "share", "load" or "value"
+    double value;
+};
+std::optional<ResultFault> resultfault(const resultrec& r);
 
 } // namespace tarven

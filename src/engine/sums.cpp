@@ -293,6 +293,8 @@ struct Message {
 // What one compound's calculation leaves for the whole run.
 struct CompoundRun {
     bool done = false;
+    // Its results held a value no calculation may report: it stopped.
+    bool fault = false;
     compoundfinding found;
     std::array<receptorrow, receptorRows + 1> receptors{};
     std::vector<std::pair<int, float>> divertconc; // (waste, its concentration of the compound)
@@ -383,6 +385,7 @@ CompoundRun runcompound(const Snapshot& s, int k, Databases& databases, const st
 
     CompoundRun run;
     run.done = calc->stopflag != 1;
+    run.fault = calc->faultunit != 0;
     run.found = findcompound(*project, *calc);
     run.receptors = calc->receptors;
     if (k >= 1 && k <= lastWaste)
@@ -407,6 +410,7 @@ void runhere(Engine& e, const Snapshot& s, int first, int last, std::vector<Comp
     for (int k = first; k <= last && e.calc.stopflag != 1; ++k) {
         runs[at(k - first)] = runcompound(s, k, e.databases, turn, stop);
         showcount(e, k - first + 1, total);
+        if (runs[at(k - first)].fault) break;
     }
 }
 
@@ -468,14 +472,35 @@ bool runthreads(Engine& e, const Snapshot& s, int first, int last, int threads, 
     return true;
 }
 
+// The messages of a compound's run, given in list order (a message given
+// once in a run only if no compound before gave it).
+void givemessages(Engine& e, CompoundRun& run) {
+    Calc& c = e.calc;
+    for (Message& msg : run.messages) {
+        if (!msg.key.empty()) {
+            if (std::find(c.reported.begin(), c.reported.end(), msg.key) != c.reported.end()) continue;
+            c.reported.push_back(msg.key);
+        }
+        if (msg.box) e.platform.messages.show(msg.request);
+        else if (e.batchlog) e.batchlog(msg.line);
+    }
+}
+
 // What compound k gave, taken into the sums and the session's state in list
 // order: its sums and columns, its receptor concentrations, the
-// concentrations it wrote into DIVERT wastes, and its messages (a message
-// given once in a run only if no compound before gave it).
+// concentrations it wrote into DIVERT wastes, and its messages. A compound
+// that stopped on a result no calculation may report gives only its
+// messages and stops the run, as it would have in place.
 void merge(Engine& e, CompoundSums& sums, int k, CompoundRun& run, std::set<int>& diverts) {
+    Calc& c = e.calc;
+    if (run.fault) {
+        givemessages(e, run);
+        c.faultunit = -1;
+        c.stopflag = 1;
+        return;
+    }
     if (!run.done) return;
     sums.store(k, run.found);
-    Calc& c = e.calc;
     for (int row = 1; row <= receptorRows; ++row) {
         receptorrow& mine = c.receptors[at(row)];
         const receptorrow& theirs = run.receptors[at(row)];
@@ -486,14 +511,7 @@ void merge(Engine& e, CompoundSums& sums, int k, CompoundRun& run, std::set<int>
         e.project.wastes[at(w)].conc[at(k)] = conc;
         diverts.insert(w);
     }
-    for (Message& msg : run.messages) {
-        if (!msg.key.empty()) {
-            if (std::find(c.reported.begin(), c.reported.end(), msg.key) != c.reported.end()) continue;
-            c.reported.push_back(msg.key);
-        }
-        if (msg.box) e.platform.messages.show(msg.request);
-        else if (e.batchlog) e.batchlog(msg.line);
-    }
+    givemessages(e, run);
 }
 
 // Boxes answered with their default button and shown to nobody.
@@ -540,7 +558,10 @@ void setsums(Engine& e, CompoundSums& sums, int count, SumsThreads threads) {
             runhere(e, snapshot, first, last, runs);
         showprogress(e, -1);
         std::set<int> diverts;
-        for (int k = first; k <= last; ++k) merge(e, sums, k, runs[at(k - first)], diverts);
+        for (int k = first; k <= last; ++k) {
+            merge(e, sums, k, runs[at(k - first)], diverts);
+            if (runs[at(k - first)].fault) break;
+        }
         for (int w : diverts) e.window.showwaste(w);
     }
     if (n >= 2 && c.stopflag != 1) inplace(n);

@@ -1,6 +1,7 @@
 #include "engine/system.h"
 
 #include "core/numtext.h"
+#include "core/textutil.h"
 #include "engine/dispatch.h"
 #include "engine/gaslinks.h"
 #include "engine/loads.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -192,6 +194,30 @@ bool linesweeps(Engine& e) {
 constexpr int kMoreLinePasses = 10;
 
 } // namespace
+
+void stopcompound(Engine& e, int unit, const ResultFault& fault) {
+    Calc& c = e.calc;
+    if (c.faultunit != 0) return;
+    c.faultunit = static_cast<std::int16_t>(unit);
+    if (c.running > 0) c.stopflag = 1;
+    const std::string name(trimright(unit >= 0 && unit <= maxUnits ? e.project.units[static_cast<std::size_t>(unit)].name.str() : std::string()));
+    std::string value;
+    if (std::isnan(fault.value)) value = "a value that is no number";
+    else if (std::isinf(fault.value)) value = "an infinite value";
+    else {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", fault.value);
+        value = text;
+    }
+    const std::string what = fault.what == "value" ? std::string() : std::string(fault.what) + " ";
+    roadmessage(e,
+                "The calculation of " + std::string(trimright(c.curcompound.name)) + " stopped at unit " +
+                    std::to_string(unit) + (name.empty() ? std::string() : " (" + name + ")") + ": its " + what +
+                    std::string(fault.field) + " came out as " + value +
+                    ", which no result can be. The compound's results are cleared; check the values of the unit and "
+                    "of what enters it.",
+                "Calculation");
+}
 
 void showprogress(Engine& e, double percent) {
     if (percent == 0) e.window.showprogressdisplay();

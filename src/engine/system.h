@@ -46,6 +46,13 @@ void exitloads(const Project& project, Calc& calc);
 // (systemloads, engine/sums.h).
 double systeminput(const Project& project, const Calc& calc);
 
+// A unit's results hold a value no calculation may report: the compound's
+// calculation stops there. The message names the compound, the unit, the
+// field and its value; faultunit becomes the unit and, while a run of the
+// driver is in progress, stopflag 1 (the driver then clears the compound's
+// results). Nothing when a fault was already found in this calculation.
+void stopcompound(Engine& e, int unit, const ResultFault& fault);
+
 // The progress display: 0 shows it, a value above -1 sets the bar to 30
 // twips per per cent, -1 or below hides it.
 void showprogress(Engine& e, double percent);

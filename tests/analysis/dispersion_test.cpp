@@ -302,23 +302,47 @@ TEST(DispersionSimulation, InputsThatCannotBeCalculatedAreRefusedNamingTheBox) {
         const char* message;
     };
     const Case cases[] = {
-        {"zero width", [](DispersionInput& i) { i.width = 0; }, "The width (m) must be a number above 0."},
-        {"negative depth", [](DispersionInput& i) { i.depth = -1; }, "The depth (m) must be a number above 0."},
+        {"zero width", [](DispersionInput& i) { i.width = 0; }, "The width (m) must be a number above 0; it is 0."},
+        {"negative depth", [](DispersionInput& i) { i.depth = -1; },
+         "The depth (m) must be a number above 0; it is -1."},
         {"empty time", [](DispersionInput& i) { i.restime = 0; },
-         "The mean residence time (hr) must be a number above 0."},
+         "The mean residence time (hr) must be a number above 0; it is 0."},
         {"zero diffusivity", [](DispersionInput& i) { i.diffusivity = 0; },
-         "The diffusivity m2/s must be a number above 0."},
-        {"infinite width", [](DispersionInput& i) { i.width = HUGE_VAL; }, "The width (m) must be a number above 0."},
-        {"no runs", [](DispersionInput& i) { i.runs = 0; }, "The number of runs must be 1 or more."},
-        {"half a run", [](DispersionInput& i) { i.runs = 0.5; }, "The number of runs must be 1 or more."},
+         "The diffusivity m2/s must be a number above 0; it is 0."},
+        {"infinite width", [](DispersionInput& i) { i.width = HUGE_VAL; },
+         "The width (m) must be a number above 0; it is no finite number."},
+        {"no runs", [](DispersionInput& i) { i.runs = 0; }, "The number of runs must be 1 or more; it is 0."},
+        {"half a run", [](DispersionInput& i) { i.runs = 0.5; }, "The number of runs must be 1 or more; it is .5."},
         {"trench without length",
          [](DispersionInput& i) {
              i.shape = ReactorShape::Trench;
              i.length = 0;
          },
-         "The length (m) must be a number above 0."},
+         "The length (m) must be a number above 0; it is 0."},
         {"zero biorate", [](DispersionInput& i) { i.biorate = 0; },
          "The biorate l/g-s must not be 0 when Kmax and the biomass are above 0."},
+        // The fractions lie from 0 to 1: a speciated fraction of 2 gave an
+        // active biomass twice the biomass, a recycled one of 1.5 was taken.
+        {"fraction speciated above 1", [](DispersionInput& i) { i.speciated = 2; },
+         "The fraction speciated must be a fraction from 0 to 1; it is 2."},
+        {"fraction speciated below 0", [](DispersionInput& i) { i.speciated = -0.2; },
+         "The fraction speciated must be a fraction from 0 to 1; it is -.2."},
+        {"fraction recycled above 1", [](DispersionInput& i) { i.recycled = 1.5; },
+         "The fraction recycled must be a fraction from 0 to 1; it is 1.5."},
+        {"fraction recycled below 0", [](DispersionInput& i) { i.recycled = -0.1; },
+         "The fraction recycled must be a fraction from 0 to 1; it is -.1."},
+        {"negative biomass", [](DispersionInput& i) { i.biomass = -4; },
+         "The biomass g/l must be a number of 0 or more; it is -4."},
+        {"negative biorate", [](DispersionInput& i) { i.biorate = -5; },
+         "The biorate l/g-s must be a number of 0 or more; it is -5."},
+        {"negative inlet concentration", [](DispersionInput& i) { i.inletconc = -11; },
+         "The inlet conc. ppmw must be a number of 0 or more; it is -11."},
+        {"negative Kmax", [](DispersionInput& i) { i.kmax = -40; },
+         "The Kmax mg/g-hr must be a number of 0 or more; it is -40."},
+        {"negative clarifier time", [](DispersionInput& i) { i.clarifier = -1; },
+         "The clarifier time (hr) must be a number of 0 or more; it is -1."},
+        {"infinite clarifier time", [](DispersionInput& i) { i.clarifier = HUGE_VAL; },
+         "The clarifier time (hr) must be a number of 0 or more; it is no finite number."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,9 +356,13 @@ TEST(DispersionSimulation, InputsThatCannotBeCalculatedAreRefusedNamingTheBox) {
     }
     // The tank ignores the length box; a zero biorate without biodegradation
     // (Kmax 0, or no active biomass) divides by nothing.
+    // The fractions' ends, 0 and 1, are fractions; a fraction recycled of 1
+    // is taken as 0.95.
     for (auto change : {+[](DispersionInput& i) { i.length = 0; },
                         +[](DispersionInput& i) { i.biorate = 0; i.kmax = 0; },
-                        +[](DispersionInput& i) { i.biorate = 0; i.speciated = 0; }}) {
+                        +[](DispersionInput& i) { i.biorate = 0; i.speciated = 0; },
+                        +[](DispersionInput& i) { i.speciated = 1; i.recycled = 1; },
+                        +[](DispersionInput& i) { i.recycled = 0; i.biomass = 0; i.inletconc = 0; i.clarifier = 0; }}) {
         auto in = defaults();
         in.runs = 1;
         in.restime = 0.01;

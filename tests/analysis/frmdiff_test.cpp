@@ -188,6 +188,59 @@ TEST(FrmDiffWindow, CalculateFillsTheListAndDrawsTheGraph) {
     EXPECT_EQ(w.window->picture().pixel(10, 10), qRgb(255, 255, 255));
 }
 
+// A value outside its box's range is refused as the user types it and
+// presses "calculate": the message names the box and the value, and the
+// list and graph of the last calculation stay. (A fraction speciated of 2
+// and one recycled of 1.5 were taken: the profile showed an active biomass
+// of 8 g/L at the entrance with a biomass of 4 g/L.)
+TEST(FrmDiffWindow, ValuesOutsideTheirRangeAreRefusedNamingTheBox) {
+    DiffWorld w;
+    w.open();
+    w.type(4, "20");
+    w.click("Command1");
+    const std::vector<std::string> good = w.list1();
+    ASSERT_FALSE(good.empty());
+    const QImage graph = w.window->picture().copy();
+    const struct {
+        int box;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {10, "2", "The fraction speciated must be a fraction from 0 to 1; it is 2."},
+        {12, "1.5", "The fraction recycled must be a fraction from 0 to 1; it is 1.5."},
+        {10, "-.2", "The fraction speciated must be a fraction from 0 to 1; it is -.2."},
+        {7, "-4", "The biomass g/l must be a number of 0 or more; it is -4."},
+        {8, "-5", "The biorate l/g-s must be a number of 0 or more; it is -5."},
+        {9, "-11", "The inlet conc. ppmw must be a number of 0 or more; it is -11."},
+        {11, "-40", "The Kmax mg/g-hr must be a number of 0 or more; it is -40."},
+        {13, "-1", "The clarifier time (hr) must be a number of 0 or more; it is -1."},
+        {2, "-25", "The depth (m) must be a number above 0; it is -25."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::string before = w.box(c.box)->text().toStdString();
+        w.type(c.box, c.text);
+        const std::size_t shown = w.headless.messages.shown.size();
+        int turns = w.headless.events.turns;
+        w.click("Command1");
+        ASSERT_EQ(w.headless.messages.shown.size(), shown + 1);
+        EXPECT_EQ(w.headless.messages.shown.back().text, c.message);
+        EXPECT_EQ(w.headless.events.turns, turns) << "no particle was released";
+        EXPECT_EQ(w.list1(), good);
+        EXPECT_EQ(w.window->picture(), graph);
+        EXPECT_TRUE(w.get<QPushButton>("Command1")->isEnabled());
+        if (c.box == 12) grabWindow(w.window, "frmdiff-refused-recycled");
+        w.type(c.box, before.c_str());
+    }
+    // The fractions' ends are taken.
+    w.type(10, "1");
+    w.type(12, "1");
+    const std::size_t shown = w.headless.messages.shown.size();
+    w.click("Command1");
+    EXPECT_EQ(w.headless.messages.shown.size(), shown);
+    EXPECT_FALSE(w.list1().empty());
+}
+
 TEST(FrmDiffWindow, EachCalculationDrawsItsGraphOnACleanPicture) {
     // A first run of 9 hours, then one of 40 hours: the picture then shows
     // what the 40-hour run alone draws (each run starts its random numbers

@@ -12,6 +12,7 @@
 #include "session/startup.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,23 +27,34 @@ struct FacilityRun {
     int status = -1;
 
     // An empty name starts the program on an empty project and runs nothing.
-    explicit FacilityRun(const std::string& name) {
+    explicit FacilityRun(const std::string& name) : name_(name) {
         if (!name.empty())
             for (const char* ext : {".unt", ".cmp", ".was"})
                 std::filesystem::copy_file(std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name + ext,
                                            work + name + ext);
         d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+        rerun();
+    }
+    // Another run in the same work folder on a session of its own, which
+    // `prepare` may change before the mode runs; another command line than
+    // the "auto[" name "]" one when `commandline` is given.
+    void rerun(const std::function<void(Session&)>& prepare = {}, const std::string& commandline = {}) {
+        status = -1;
         s = std::make_unique<Session>(headless.platform(errors));
         if (startup(s->databases, work, s->calc.curcompound, s->platform)) return;
         s->loadunittypes();
-        if (name.empty()) {
+        if (name_.empty()) {
             status = 0;
             return;
         }
-        s->commandline = "auto[" + name + "]";
+        s->commandline = commandline.empty() ? "auto[" + name_ + "]" : commandline;
+        if (prepare) prepare(*s);
         status = runbatchmode(*s, errors);
     }
     std::string file(const std::string& name) const { return readFile(work + name); }
+
+private:
+    std::string name_;
 };
 
 } // namespace tarven::testing

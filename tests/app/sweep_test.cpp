@@ -300,29 +300,80 @@ TEST_F(SweepTest, AnInputForAUnitTheProjectLacksChangesNothingAndIsReported) {
     EXPECT_NE(err[1].find("Input column 3"), std::string::npos) << err[1];
 }
 
-TEST_F(SweepTest, AListThatCannotBeReadOnEndsTheSweepWithTheLinesWritten) {
+// A sweep that cannot start (its project does not load, its list names a
+// compound or output unit the project lacks, or ends before its 999 case)
+// calculates nothing and leaves the result file of the last run as it was.
+// (The result file was emptied to its heading line first, losing the cases
+// of the last good run.)
+TEST_F(SweepTest, ASweepThatCannotStartLeavesTheLastResults) {
     struct Case {
         const char* what;
         std::vector<std::string> lines;
-        std::size_t written;
         const char* reported;
+        bool noproject = false;
     } cases[] = {
-        {"compound 3 of 2", head("3", 3, {"1", "1"}, {"1", "4"}), 1, "asks for project compound 3,"},
-        {"output unit beyond the units", head("1", 3, {"1", "500"}, {"1", "1"}), 1, "reads unit 500,"},
-        {"no 999 case", head("1", 3, {"1", "1"}, {"1", "4"}), 1, "ends before its last case"},
-        {"no line 4", {"titles", "x\t1\t999", "\t1"}, 1, "ends before its last case"},
+        {"compound 3 of 2", head("3", 3, {"1", "1"}, {"1", "4"}), "asks for project compound 3,"},
+        {"output unit beyond the units", head("1", 3, {"1", "500"}, {"1", "1"}), "reads unit 500,"},
+        {"no 999 case", head("1", 3, {"1", "1"}, {"1", "4"}), "ends before its last case"},
+        {"no line 4", {"titles", "x\t1\t999", "\t1"}, "ends before its last case"},
+        {"a project that does not exist", head("1", 3, {"1", "1"}, {"1", "4"}), "result file is left as it was",
+         true},
     };
     cases[2].lines.push_back("1\t10");
-    cases[2].written = 2;
+    cases[2].lines.push_back("2\t20");
+    cases[4].lines.push_back("999\t10");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         newsession();
-        EXPECT_EQ(sweep(c.lines), 1);
-        EXPECT_EQ(result().size(), c.written);
+        const std::string last = "leng\tcout\t\r\n10\t .024\t\r\n20\t .044\t\r\n";
+        d.write("run1 out.txt", last);
+        std::string text;
+        for (const std::string& l : c.lines) text += l + "\r\n";
+        list = d.path() + "run1.txt";
+        d.write("run1.txt", text);
+        s->commandline = "L$" + (c.noproject ? d.path() + "work/none.wwd" : project) + "|" + list;
+        EXPECT_EQ(runsweep(*s, errors), 1);
+        EXPECT_EQ(readFile(d.path() + "run1 out.txt"), last);
         const auto err = errorlines();
         ASSERT_FALSE(err.empty());
         EXPECT_NE(err.back().find(c.reported), std::string::npos) << err.back();
     }
+}
+
+// Each data line that cannot be a case is refused, naming its line number
+// and text, and gets no row; the lines around it are calculated. (A line
+// with no number, a blank line or a negative value ran as a case with 0 and
+// wrote a row that read like a result.)
+TEST_F(SweepTest, EachBadListLineIsRefusedByNumberAndTextAndGetsNoRow) {
+    // Column 2 unit 1 leng, column 3 the relative humidity; output unit 1 e.
+    std::vector<std::string> lines = head("1", 4, {"1", "555", "1"}, {"1", "1", "4"});
+    lines.push_back("1\t10\t50");  // line 5: e = 0.2 x (0.1 + 0.02)
+    lines.push_back("2\tabc\t20"); // line 6: no number
+    lines.push_back("");           // line 7: blank
+    lines.push_back("3\t20\t-5");  // line 8: a negative humidity
+    lines.push_back("\t\t");       // line 9: tabs only
+    lines.push_back("4\t30\t1e39"); // line 10: beyond single precision
+    lines.push_back("999\t40\t60"); // line 11: e = 0.2 x (0.4 + 0.02)
+    EXPECT_EQ(sweep(lines), 1);
+    const auto out = result();
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(tabfields(out[1])[0], "10");
+    EXPECT_EQ(tabfields(out[1])[2], " .024");
+    EXPECT_EQ(tabfields(out[2])[0], "40");
+    EXPECT_EQ(tabfields(out[2])[2], " .084");
+    // The refused values changed nothing: the last case's stand.
+    EXPECT_FLOAT_EQ(s->project.units[1].leng, 40);
+    EXPECT_FLOAT_EQ(s->project.generalSettings().relativeHumidity(), 60);
+    EXPECT_EQ(errorlines(), (std::vector<std::string>{
+                                list + " line 6 \"2 abc 20\": field column 2 holds no number (\"abc\"); no row is "
+                                       "written for it.",
+                                list + " line 7 \"\": the line is blank; no row is written for it.",
+                                list + " line 8 \"3 20 -5\": field column 3 value -5 is negative; no row is written "
+                                       "for it.",
+                                list + " line 9 \"  \": the line is blank; no row is written for it.",
+                                list + " line 10 \"4 30 1e39\": field column 3 value 1e+39 is beyond single "
+                                       "precision; no row is written for it.",
+                            }));
 }
 
 TEST_F(SweepTest, AMissingListFileIsReported) {
@@ -360,9 +411,76 @@ TEST_F(SweepTest, TheProgramRunsASweepWithoutADisplay) {
     EXPECT_TRUE(std::filesystem::exists(d.path() + "work/auto.err"));
 }
 
+// A unit value is checked by the unit's own checks, the ones every entry of
+// a unit's values passes: a collection unit's conduit model code of 1e6 (no
+// whole code) is refused with its line; the case after it calculates.
+TEST_F(SweepTest, AUnitValueTheUnitsChecksRefuseRefusesItsLine) {
+    Project p;
+    int read = 0;
+    ASSERT_FALSE(readprojectset(project, p, read));
+    p.units[3].type = 2; // a covered trench, its conduit model municipal
+    p.units[3].rsv5 = 1;
+    ASSERT_FALSE(writeprojectset(p, 2, project));
+    std::vector<std::string> lines = head("1", 3, {"3", "1"}, {"12", "4"});
+    lines.push_back("1\t1e6");
+    lines.push_back("999\t3");
+    EXPECT_EQ(sweep(lines), 1);
+    ASSERT_EQ(result().size(), 2u);
+    EXPECT_EQ(resultfield(1, 0), "3");
+    EXPECT_FLOAT_EQ(s->project.units[3].rsv5, 3);
+    const auto err = errorlines();
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err[0].rfind(list + " line 5 \"1 1e6\": column 2 sets unit 3: field rsv5 value 1000000 ", 0), 0u)
+        << err[0];
+    EXPECT_TRUE(err[0].ends_with("; no row is written for it.")) << err[0];
+}
+
+// The program itself: a project name that does not exist leaves the result
+// file of the last run as it was (it was emptied to its heading line); a
+// list line with no number and a blank line are refused by number and text
+// and get no row, the good cases around them do.
+TEST_F(SweepTest, TheProgramKeepsTheLastResultsAndRefusesBadLines) {
+    const std::string app = d.folder("prog");
+    std::filesystem::copy_file(std::string(TARVEN_BINARY_DIR) + "/bin/tarven", app + "tarven");
+    d.write("prog/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + d.path() + "work/\n");
+    // The program's own models calculate the surface: the output is the
+    // input of the compound, 2 L/s x 100 ppm.
+    std::vector<std::string> lines = head("1", 3, {"1", "1"}, {"1", "9"});
+    lines.push_back("1\t10");
+    lines.push_back("2\tabc");
+    lines.push_back("");
+    lines.push_back("999\t30");
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    d.write("cases.txt", text);
+    auto run = [&](const std::string& projectfile) {
+        return runprogram("cd '" + d.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ./prog/tarven 'L$" +
+                          projectfile + "|" + d.path() + "cases.txt'");
+    };
+    const std::string last = "leng\tinput\t\r\n5\t .2\t\r\n";
+    d.write("cases out.txt", last);
+    const ProgramRun missing = run(d.path() + "work/none.wwd");
+    EXPECT_EQ(missing.status, 1) << missing.output;
+    EXPECT_EQ(readFile(d.path() + "cases out.txt"), last);
+
+    const ProgramRun r = run(project);
+    EXPECT_EQ(r.status, 1) << r.output;
+    const auto out = crlflines(readFile(d.path() + "cases out.txt"));
+    ASSERT_EQ(out.size(), 3u) << r.output;
+    EXPECT_EQ(tabfields(out[1])[0], "10");
+    EXPECT_EQ(tabfields(out[1])[1], " .2");
+    EXPECT_EQ(tabfields(out[2])[0], "30");
+    EXPECT_EQ(tabfields(out[2])[1], " .2");
+    const auto err = errorlines();
+    ASSERT_EQ(err.size(), 2u);
+    EXPECT_EQ(err[0], d.path() + "cases.txt line 6 \"2 abc\": field column 2 holds no number (\"abc\"); no row is "
+                                 "written for it.");
+    EXPECT_EQ(err[1], d.path() + "cases.txt line 7 \"\": the line is blank; no row is written for it.");
+}
+
 // An input that cannot be stored is refused: a line of auto.err names the
-// list file, line, column and value, the field keeps its value before and
-// the exit status is 1.
+// list file, line, its text, column and value; the case gets no row, the
+// field keeps its value before and the exit status is 1.
 TEST_F(SweepTest, InputsOutOfRangeAreRefusedByListLineColumnAndValue) {
     struct Case {
         const char* unit;
@@ -378,32 +496,57 @@ TEST_F(SweepTest, InputsOutOfRangeAreRefusedByListLineColumnAndValue) {
         SCOPED_TRACE(c.value);
         newsession();
         std::vector<std::string> lines = head("1", 3, {c.unit, "1"}, {c.code, "4"});
-        lines.push_back(std::string("999\t") + c.value);
+        lines.push_back(std::string("1\t") + c.value);
+        lines.push_back("999\t");
         EXPECT_EQ(sweep(lines), 1);
         const auto err = errorlines();
         ASSERT_EQ(err.size(), 1u);
-        EXPECT_EQ(err[0], list + " line 5: field column 2 " + c.why + "; the case keeps the value before");
-        // Computed with the saved length 10 at 20 C: 0.2 x 0.12.
-        EXPECT_EQ(resultfield(1, 1), " .024");
+        EXPECT_EQ(err[0], list + " line 5 \"1 " + c.value + "\": field column 2 " + c.why +
+                              "; no row is written for it.");
+        // Only the last case's row: its empty field is a length of 0 (0.2 x
+        // 0.02), or a general setting of 0 with the saved length 10.
+        ASSERT_EQ(result().size(), 2u);
+        EXPECT_EQ(resultfield(1, 1), std::string(c.unit) == "1" ? " .004" : " .024");
     }
 }
 
-// A model result that is no number stops the compound: its results are
-// cleared (the outputs read 0), a line of auto.err names the unit and field,
-// and the exit status is 1.
-TEST_F(SweepTest, AResultThatIsNoNumberStopsTheCompound) {
-    s->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
-        double fe = std::numeric_limits<double>::quiet_NaN();
-        storeunitresults(e.project, e.calc, unit, fe, 0, 0, e.calc.parmlist[4], 1, 0, 0);
-    });
-    std::vector<std::string> lines = head("1", 3, {"1", "1"}, {"1", "4"});
-    lines.push_back("999\t10");
-    EXPECT_EQ(sweep(lines), 1);
-    EXPECT_EQ(resultfield(1, 1), " 0");
-    const auto err = errorlines();
-    ASSERT_GE(err.size(), 1u);
-    EXPECT_NE(err[0].find("The calculation of benzene gave a value that is no number for "), std::string::npos) << err[0];
-    EXPECT_NE(err[0].find(" of unit 1; the compound's results are cleared."), std::string::npos) << err[0];
+// A model result that is no number, or a negative emission, share or load,
+// stops the compound where the unit's results are stored: its results are
+// cleared, a line of auto.err names the compound, unit, field and value, the
+// case gets no row, and the exit status is 1. The next case calculates.
+TEST_F(SweepTest, AResultNoCalculationMayReportStopsTheCompoundAndGetsNoRow) {
+    const struct {
+        double fe;
+        const char* named;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), "its e came out as a value that is no number"},
+        {-0.5, "its emission e came out as -0.1"},
+        {1.5, "its load cout came out as -0.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        newsession();
+        // The surface emits the share fe while its length is 10, then 0.3.
+        const double fe = c.fe;
+        s->road.models.fill(ModelStep::opensurfacemodel, [fe](Engine& e, std::int16_t& unit) {
+            double share = e.calc.parmlist[2] == 10 ? fe : 0.3;
+            storeunitresults(e.project, e.calc, unit, share, 0, 0, e.calc.parmlist[4], 1, 0, 0);
+        });
+        std::vector<std::string> lines = head("1", 3, {"1", "1"}, {"1", "4"});
+        lines.push_back("1\t10");
+        lines.push_back("999\t30");
+        EXPECT_EQ(sweep(lines), 1);
+        const auto out = result();
+        ASSERT_EQ(out.size(), 2u);
+        EXPECT_EQ(tabfields(out[1])[0], "30");
+        EXPECT_EQ(tabfields(out[1])[1], " .06");
+        const auto err = errorlines();
+        ASSERT_EQ(err.size(), 2u);
+        EXPECT_EQ(err[0].rfind("The calculation of benzene stopped at unit 1 (surface): ", 0), 0u) << err[0];
+        EXPECT_NE(err[0].find(c.named), std::string::npos) << err[0];
+        EXPECT_EQ(err[1], list + " line 5 \"1 10\": its calculation stopped on the result named before; no row is "
+                                 "written for it.");
+    }
 }
 
 } // namespace

@@ -241,8 +241,8 @@ TEST(Driver, ARunResetsTheSolidsCarbonAndEmptiesTheNitrogenTable) {
     EXPECT_EQ(w->calc.nitrogentable[3][2], 0);
 }
 
-// A value that is no number anywhere in the results the reports print stops
-// the compound: every number of every result record becomes 0 (loads and
+// A value that is no number anywhere in the results the reports print, or a
+// negative emission, share or load, stops the compound: every number of every result record becomes 0 (loads and
 // concentrations too, not only the emissions), and so does the nitrogen
 // table when it holds one; the message names the place.
 TEST(Driver, AResultThatIsNoNumberClearsEveryResultTheReportsPrint) {
@@ -252,18 +252,21 @@ TEST(Driver, AResultThatIsNoNumberClearsEveryResultTheReportsPrint) {
         std::function<void(Calc&)> spoil;
         const char* named;
     } cases[] = {
-        {"outlet load", [&](Calc& c) { c.unitresults[1].cout = static_cast<float>(nan); }, "of unit 1"},
+        {"outlet load", [&](Calc& c) { c.unitresults[1].cout = static_cast<float>(nan); },
+         "stopped at unit 1: its cout came out as a value that is no number"},
         {"inlet load and vent load",
          [&](Calc& c) {
              c.unitresults[1].cin = static_cast<float>(nan);
              c.unitresults[1].cvent = std::numeric_limits<float>::infinity();
          },
-         "of unit 1"},
+         "stopped at unit 1: its cin came out as a value that is no number"},
+        {"a negative outlet load left by a routing", [&](Calc& c) { c.unitresults[1].cout = -0.1f; },
+         "stopped at unit 1: its load cout came out as -0.1"},
         {"a nitrogen release",
          [&](Calc& c) {
              c.nitrogentable[2] = {1, 0.5, nan, 0, 0, 0, 0};
          },
-         "nitrogen release that is no finite number for unit 1"},
+         "stopped at unit 1: its nitrogen release came out as a value that is no number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,8 +293,82 @@ TEST(Driver, AResultThatIsNoNumberClearsEveryResultTheReportsPrint) {
         ASSERT_EQ(w->headless.messages.shown.size(), 1u);
         EXPECT_NE(w->headless.messages.shown[0].text.find(c.named), std::string::npos)
             << w->headless.messages.shown[0].text;
-        EXPECT_NE(w->headless.messages.shown[0].text.find("the compound's results are cleared"), std::string::npos);
+        EXPECT_NE(w->headless.messages.shown[0].text.find("The compound's results are cleared"), std::string::npos);
+        EXPECT_EQ(w->calc.stopflag, 1);
     }
+}
+
+// Every model's results are checked where the unit's results are stored: a
+// unit whose model leaves a negative emission, share or load (a model given
+// values outside its range) stops the compound's calculation at that unit.
+// The units after it are not calculated, the one message names compound,
+// unit, field and value, every result is cleared and the project stays in
+// need of an update; the next run starts afresh.
+TEST(Driver, AUnitWhoseModelLeavesANegativeResultStopsTheCompoundThere) {
+    const struct {
+        const char* what;
+        std::function<void(resultrec&)> model;
+        const char* named;
+    } cases[] = {
+        {"emission", [](resultrec& r) { r.e = -0.697f; }, "its emission e came out as -0.697"},
+        {"share", [](resultrec& r) { r.fbio = -0.25f; }, "its share fbio came out as -0.25"},
+        {"load", [](resultrec& r) { r.cout = -2; }, "its load cout came out as -2"},
+        {"infinite control load", [](resultrec& r) { r.econtrol = std::numeric_limits<float>::infinity(); },
+         "its econtrol came out as an infinite value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = makeWorld();
+        w->unit(1, 21, 2).name = fixedText("separator", 18);
+        w->unit(2, 21, 3);
+        w->unit(3, 46, 3);
+        w->project.generalSettings().systemPasses() = 3;
+        w->project.needupdate = 1;
+        std::vector<int> calculated;
+        bool spoil = true;
+        w->road.models.fill(ModelStep::opensurfacemodel, [&](Engine& e, std::int16_t& unit) {
+            calculated.push_back(unit);
+            resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+            r.cin = r.cout = 1;
+            r.e = 0.5f;
+            if (unit == 1 && spoil) c.model(r);
+        });
+        Engine e = w->engine();
+        totalcalculate(e);
+        EXPECT_EQ(calculated, std::vector<int>{1});
+        ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+        EXPECT_EQ(w->headless.messages.shown[0].text.rfind(
+                      std::string("The calculation of benzene stopped at unit 1 (separator): ") + c.named, 0),
+                  0u)
+            << w->headless.messages.shown[0].text;
+        EXPECT_EQ(w->calc.faultunit, 1);
+        EXPECT_EQ(w->calc.stopflag, 1);
+        EXPECT_EQ(w->project.needupdate, 1);
+        for (int u : {1, 2, 3}) {
+            EXPECT_EQ(w->results(u).e, 0) << u;
+            EXPECT_EQ(w->results(u).cout, 0) << u;
+        }
+        // The next run calculates every unit in every pass.
+        spoil = false;
+        calculated.clear();
+        totalcalculate(e);
+        EXPECT_EQ(calculated, (std::vector<int>{1, 2, 1, 2, 1, 2}));
+        EXPECT_EQ(w->calc.faultunit, 0);
+        EXPECT_EQ(w->calc.stopflag, 0);
+        EXPECT_EQ(w->headless.messages.shown.size(), 1u);
+    }
+}
+
+// A negative value within the rounding of single precision is no fault.
+TEST(Driver, RoundingBelowZeroIsNoFault) {
+    resultrec r;
+    r.cin = 0.136f;
+    r.cout = -1e-8f;
+    r.fbio = -1e-7f;
+    EXPECT_EQ(resultfault(r), std::nullopt);
+    r.cout = -1e-6f;
+    ASSERT_NE(resultfault(r), std::nullopt);
+    EXPECT_EQ(resultfault(r)->field, "cout");
 }
 
 TEST(Driver, ProgressShowsHidesAndSizesTheBar) {

@@ -493,6 +493,37 @@ TEST(SetSums, AStopLeavesTheSumsOutOfDate) {
     EXPECT_EQ(n.w->calc.stopflag, 1);
 }
 
+// A compound whose unit results hold a negative emission stops the
+// preparation, in place or on a worker thread alike: one message names the
+// compound, unit, field and value; the compounds after it are not merged,
+// and the sums stay out of date (the reports then print that the
+// calculation was stopped).
+TEST(SetSums, ACompoundWithANegativeEmissionStopsThePreparation) {
+    for (int threads : {1, 4}) {
+        for (int bad : {1, 3}) {
+            SCOPED_TRACE("threads " + std::to_string(threads) + ", compound " + std::to_string(bad));
+            SumsNetwork n(5);
+            n.w->project.compounds[atSums(bad)].mw = -100; // fe = -0.1
+            Engine e = n.engine();
+            CompoundSums sums;
+            setsums(e, sums, 5, SumsThreads{threads});
+            EXPECT_EQ(n.w->project.sumsvalid, 0);
+            EXPECT_EQ(n.w->calc.stopflag, 1);
+            const auto& shown = n.w->headless.messages.shown;
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text.rfind("The calculation of compound " + std::to_string(bad) +
+                                              " stopped at unit 1: its emission e came out as -",
+                                          0),
+                      0u)
+                << shown[0].text;
+            for (int k = bad; k <= 5; ++k) EXPECT_EQ(sums.sums(k), compoundsumrec{}) << k;
+            if (bad == 3) {
+                EXPECT_GT(sums.sums(2).sumEmis, 0);
+            }
+        }
+    }
+}
+
 TEST(SetSums, AStopWhileTheWorkersRunEndsThemAndLeavesTheSumsOutOfDate) {
     // The surfaces of compounds 2 and up wait until the interface has had a
     // turn, in which the user presses Update: the workers stop at their next

@@ -3,6 +3,7 @@
 #include "core/defaults.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
 #include "engine/sums.h"
@@ -18,6 +19,8 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace tarven {
 
@@ -42,66 +45,103 @@ std::optional<int> whole(double v) {
 bool readsunit(int code) { return (code >= 1 && code <= 4) || code == 8; }
 bool readssums(int code) { return code >= 9 && code <= 13; }
 
+// A line of the list file: its number (from 1), its text without the line
+// end, and its fields.
+struct ListLine {
+    int number = 0;
+    std::string text;
+    Fields fields;
+};
+
+// A line's text as a message shows it: its tabs as blanks.
+std::string shown(const std::string& text) {
+    std::string t = text;
+    std::replace(t.begin(), t.end(), '\t', ' ');
+    return "\"" + t + "\"";
+}
+
 class Sweep {
 public:
-    Sweep(Session& s, platform::BatchMessageBoxes& errors, const std::string& listname, std::ifstream& list,
-          std::ofstream& out)
-        : s_(s), errors_(errors), listname_(listname), list_(list), out_(out) {}
+    Sweep(Session& s, platform::BatchMessageBoxes& errors, const std::string& listname)
+        : s_(s), errors_(errors), listname_(listname) {}
 
-    // True when the sweep ran to its last case.
-    bool run() {
-        Fields titles, current;
-        if (!readline(titles)) return false;
-        std::string head;
-        for (int k = 2; k <= 20; ++k) head += titles[static_cast<std::size_t>(k)] + '\t';
-        writeline(head);
-
-        if (!readline(current)) return false;
-        if (!choosecompound(number(current, 2))) return false;
+    // Reads and checks the whole list: true when the sweep can start. Every
+    // problem is a line of the error file; a list that cannot start is
+    // reported before the result file is touched. A data line that cannot
+    // be a case is refused here, naming its line number and text.
+    bool prepare(std::ifstream& list) {
+        std::string text;
+        while (std::getline(list, text)) {
+            if (!text.empty() && text.back() == '\r') text.pop_back();
+            ListLine l;
+            l.number = static_cast<int>(lines_.size()) + 1;
+            l.text = std::move(text);
+            splittabs(l.text, l.fields);
+            lines_.push_back(std::move(l));
+        }
+        if (lines_.size() < 4) return ended();
+        const Fields& line2 = lines_[1].fields;
+        if (!choosecompound(number(line2, 2))) return false;
         for (int k = 1; k <= kColumns; ++k)
-            if (number(current, k) == kLastCase) {
+            if (number(line2, k) == kLastCase) {
                 c0_ = k;
                 break;
             }
-        if (!readline(units_) || !readline(codes_)) return false;
+        units_ = lines_[2].fields;
+        codes_ = lines_[3].fields;
         if (!checkcolumns()) return false;
 
-        int cases = 0;
-        while (number(current, 1) != kLastCase) {
-            if (!readline(current)) return false;
-            if (++cases > maxSweepCases) {
+        // The data lines: line 2 with 999 in field 1 reads none; else every
+        // line from 5 up to the first with 999 in field 1.
+        if (number(line2, 1) == kLastCase) return true;
+        for (std::size_t n = 4; n < lines_.size(); ++n) {
+            const ListLine& l = lines_[n];
+            if (cases_.size() >= static_cast<std::size_t>(maxSweepCases)) {
                 problem("The list file of the parameter sweep holds more than " + std::to_string(maxSweepCases) +
-                        " cases; the sweep stops at line " + std::to_string(lineno_) +
-                        " and the result file holds the cases before.");
+                        " cases (line " + std::to_string(l.number) + " is one too many); no case is calculated.");
                 return false;
             }
-            runcase(current);
+            cases_.push_back(n);
+            if (number(l.fields, 1) == kLastCase) return true;
         }
-        return true;
+        return ended();
+    }
+
+    // The cases, each line's refusal or row in the result file.
+    void run(std::ofstream& out) {
+        out_ = &out;
+        std::string head;
+        for (int k = 2; k <= 20; ++k) head += lines_[0].fields[static_cast<std::size_t>(k)] + '\t';
+        writeline(head);
+        for (std::size_t n : cases_) {
+            const ListLine& l = lines_[n];
+            if (const std::string why = lineproblem(l); !why.empty()) {
+                refuse(why);
+                continue;
+            }
+            runcase(l);
+        }
     }
 
 private:
-    // The next line of the list split into its fields; at the end of the
-    // file the sweep stops with a problem line.
-    bool readline(Fields& f) {
-        std::string line;
-        if (!std::getline(list_, line)) {
-            problem("The list file of the parameter sweep ends before its last case (a line with 999 in its first "
-                    "field); the result file holds the lines written before.");
-            return false;
-        }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        ++lineno_;
-        splittabs(line, f);
-        return true;
+    bool ended() {
+        problem("The list file of the parameter sweep ends before its last case (a line with 999 in its first "
+                "field); no case is calculated.");
+        return false;
     }
 
     void writeline(const std::string& text) {
-        out_ << text << "\r\n";
-        out_.flush();
+        *out_ << text << "\r\n";
+        out_->flush();
     }
 
     void problem(const std::string& text) { errors_.line(text); }
+
+    // The list file, the line's number and its text.
+    std::string lineplace(const ListLine& l) const {
+        return listname_ + " line " + std::to_string(l.number) + " " + shown(l.text);
+    }
+    void refuse(const std::string& why) { problem(why + "; no row is written for it."); }
 
     // Line 2's compound: its entry of the project compound list selected
     // (which makes it the compound for evaluation), its record copied into
@@ -152,24 +192,64 @@ private:
         return true;
     }
 
-    void applyinput(int k, double value) {
+    // The field an input column writes: a general setting (humidity, air
+    // temperature, wind speed, the code-6 field) or a unit parameter; nothing
+    // for a column that writes nothing.
+    struct Target {
+        int unit = 0; // 555 for the general settings
+        int code = 0;
+    };
+    std::optional<Target> target(int k) const {
         const std::optional<int> u = whole(number(units_, k));
         const std::optional<int> code = whole(number(codes_, k));
-        if (!u || !code) return;
-        // Relative humidity and wind speed have no negative values; every
-        // value goes into a single-precision field.
-        const bool nonnegative = *u == kGeneral && (*code == 1 || *code == 3);
-        const std::string why = fieldvalueproblem(value, nonnegative ? FieldRange::NotNegative : FieldRange::Any);
-        if (!why.empty()) {
-            problem(refusedvaluetext(listname_ + " line " + std::to_string(lineno_), "column " + std::to_string(k),
-                                     value, why) +
-                    "; the case keeps the value before");
-            return;
-        }
-        const float v = static_cast<float>(value);
+        if (!u || !code) return std::nullopt;
         if (*u == kGeneral) {
+            if (*code == 1 || *code == 2 || *code == 3 || *code == 6) return Target{*u, *code};
+            return std::nullopt;
+        }
+        if (*u < 1 || *u > s_.project.unitcount) return std::nullopt;
+        unitrec copy = s_.project.units[static_cast<std::size_t>(*u)];
+        if (!treatmentfield(copy, *code + 1)) return std::nullopt;
+        return Target{*u, *code};
+    }
+
+    // Why a data line cannot be a case, as a message naming the line: a
+    // blank line; an input field that holds text but no number; a value its
+    // field cannot hold (beyond single precision or no finite number, a
+    // negative relative humidity or wind speed, or a unit value the unit's
+    // own checks refuse). Empty when it can. (An input field left empty
+    // reads 0.)
+    std::string lineproblem(const ListLine& l) const {
+        if (trimends(l.text, " \t").empty()) return lineplace(l) + ": the line is blank";
+        for (int k = 2; k <= c0_ - 1; ++k) {
+            const std::string& text = l.fields[static_cast<std::size_t>(k)];
+            const std::optional<Target> t = target(k);
+            if (!t) continue;
+            const std::string column = "column " + std::to_string(k);
+            if (!trimends(text, " \t").empty() && !hasleadingnumber(text))
+                return lineplace(l) + ": field " + column + " holds no number (" + shown(text) + ")";
+            const double value = leadingnumber(text);
+            // Relative humidity and wind speed have no negative values.
+            const bool nonnegative = t->unit == kGeneral && (t->code == 1 || t->code == 3);
+            const std::string why = fieldvalueproblem(value, nonnegative ? FieldRange::NotNegative : FieldRange::Any);
+            if (!why.empty()) return refusedvaluetext(lineplace(l), column, value, why);
+            if (t->unit == kGeneral) continue;
+            // The unit's own checks, on the unit as the value leaves it.
+            unitrec copy = s_.project.units[static_cast<std::size_t>(t->unit)];
+            *treatmentfield(copy, t->code + 1) = static_cast<float>(value);
+            const std::string refused = unitrecproblem(copy, "unit " + std::to_string(t->unit));
+            if (!refused.empty()) return lineplace(l) + ": " + column + " sets " + refused;
+        }
+        return {};
+    }
+
+    void applyinput(int k, double value) {
+        const std::optional<Target> t = target(k);
+        if (!t) return;
+        const float v = static_cast<float>(value);
+        if (t->unit == kGeneral) {
             auto g = s_.project.generalSettings();
-            switch (*code) {
+            switch (t->code) {
             case 1: g.relativeHumidity() = v; break;
             case 2: g.airTemperature() = v; break;
             case 3: g.windSpeed() = v; break;
@@ -178,16 +258,14 @@ private:
             }
             return;
         }
-        if (*u < 1 || *u > s_.project.unitcount) return;
-        unitrec& unit = s_.project.units[static_cast<std::size_t>(*u)];
+        unitrec& unit = s_.project.units[static_cast<std::size_t>(t->unit)];
         // Code c is element c + 1 of the layout of types 17 and above, 18 the pH.
-        float* field = treatmentfield(unit, *code + 1);
-        if (!field) return;
+        float* field = treatmentfield(unit, t->code + 1);
         // A unit that takes its type's defaults would get them back at the
         // calculation: it keeps its defaults and this value as its own.
         if (unit.stat1 == 0) {
             DefaultsWork w = s_.defaults();
-            showtypedefaults(w, *u);
+            showtypedefaults(w, t->unit);
             unit.stat1 = 1;
         }
         *field = v;
@@ -216,7 +294,7 @@ private:
         }
     }
 
-    void runcase(const Fields& line) {
+    void runcase(const ListLine& l) {
         if (!defaultsread_) {
             // The units and the general settings hold their defaults before
             // the first input is written into them.
@@ -224,18 +302,26 @@ private:
             resetdefaults(w);
             defaultsread_ = true;
         }
-        for (int k = 2; k <= c0_ - 1; ++k) applyinput(k, number(line, k));
+        for (int k = 2; k <= c0_ - 1; ++k) applyinput(k, number(l.fields, k));
 
         Engine e = s_.engine();
+        bool sumsfault = false;
         if (sums_) {
             // The case's own sums over every compound, then the case's own
             // calculation of its compound for the other outputs.
             const std::int16_t chosen = s_.calc.compoundindex;
             s_.project.sumsvalid = 0;
             setsums(e, s_.compoundsums, s_.mainview().list3().count());
+            sumsfault = s_.calc.faultunit != 0;
             s_.calc.compoundindex = chosen;
         }
         totalcalculate(e);
+        // A calculation that stopped on a result no calculation may report
+        // (its message named the unit and value) gives no row.
+        if (sumsfault || s_.calc.faultunit != 0) {
+            refuse(lineplace(l) + ": its calculation stopped on the result named before");
+            return;
+        }
 
         std::array<float, kColumns + 1> values{};
         for (int k = firstoutput(); k <= kColumns; ++k) {
@@ -244,7 +330,7 @@ private:
             if (u && code && *u > 0 && *code > 0) values[static_cast<std::size_t>(k)] = output(*u, *code);
         }
         std::string text;
-        for (int k = 2; k <= c0_ - 1; ++k) text += line[static_cast<std::size_t>(k)] + '\t';
+        for (int k = 2; k <= c0_ - 1; ++k) text += l.fields[static_cast<std::size_t>(k)] + '\t';
         for (int k = firstoutput(); k <= kColumns; ++k) text += numtext(values[static_cast<std::size_t>(k)]) + '\t';
         writeline(text);
     }
@@ -252,11 +338,11 @@ private:
     Session& s_;
     platform::BatchMessageBoxes& errors_;
     std::string listname_;
-    std::ifstream& list_;
-    std::ofstream& out_;
+    std::ofstream* out_ = nullptr;
+    std::vector<ListLine> lines_;
+    std::vector<std::size_t> cases_; // the data lines, as indexes of lines_
     Fields units_, codes_;
     int c0_ = 0;
-    int lineno_ = 0;
     int compound_ = 0;
     bool sums_ = false;
     bool defaultsread_ = false;
@@ -291,10 +377,19 @@ int runsweep(Session& s, platform::BatchMessageBoxes& errors) {
     s.batchlog = [&errors](const std::string& line) { errors.line(line); };
     loadlast(s, 1);
 
+    // The project and the whole list are checked before the result file is
+    // touched: a sweep that cannot start leaves the last results as they are.
     const SweepCommand command = parsesweep(s.commandline);
     s.project.loadname = command.project;
     s.project.loadbyname = 1;
-    cmdload(s);
+    const long loading = errors.lines();
+    if (!cmdload(s)) {
+        // The load names its own problem; a silent failure gets a line here.
+        if (errors.lines() == loading)
+            errors.line("The parameter sweep cannot load its project \"" + command.project + "\".");
+        errors.line("No case of the parameter sweep is calculated; its result file is left as it was.");
+        return 1;
+    }
     rebuildwastegrid(s);
     s.mainview().defaultunit();
     s.mainview().clearscr();
@@ -304,17 +399,18 @@ int runsweep(Session& s, platform::BatchMessageBoxes& errors) {
         errors.line("The parameter sweep cannot open its list file \"" + command.list + "\".");
         return 1;
     }
+    Sweep sweep(s, errors, command.list);
+    if (!sweep.prepare(list)) return 1;
     const std::string result = sweepresultname(command.list);
     std::ofstream out(result, std::ios::binary | std::ios::trunc);
     if (!out) {
         errors.line("The parameter sweep cannot create its result file \"" + result + "\".");
         return 1;
     }
-    Sweep sweep(s, errors, command.list, list, out);
-    const bool finished = sweep.run();
+    sweep.run(out);
     out.close();
     if (!out) errors.line("The result file \"" + result + "\" of the parameter sweep could not be written in full.");
-    return finished && errors.lines() == before ? 0 : 1;
+    return errors.lines() == before ? 0 : 1;
 }
 
 } // namespace tarven

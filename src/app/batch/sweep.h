@@ -14,13 +14,17 @@
 //
 // No message waits for a click: every problem is a line of the batch error
 // file (auto.err in the work folder) and of standard error, and makes the
-// exit status 1. A list that cannot be read on (a compound or unit number
-// outside the project, a list that ends before its 999 case) ends the sweep
-// with the result lines written so far. An input value that is no finite
-// number, lies beyond single precision or is a negative relative humidity or
-// wind speed is refused with a line naming the list file, line, column and
-// value (the field keeps its value before). At most `maxSweepCases` cases
-// are calculated; a list with more ends the sweep with a problem line.
+// exit status 1. The project and the whole list are checked before the
+// result file is touched: a project that does not load, a compound or output
+// unit number outside the project, a list that ends before its 999 case or
+// holds more than `maxSweepCases` cases starts no case and leaves the result
+// file as it was. A data line that cannot be a case is refused with a line
+// naming the list file, its line number and text, and gets no row: a blank
+// line, an input field holding text but no number, or a value its field
+// cannot hold (no finite number, beyond single precision, a negative
+// relative humidity or wind speed, a unit value the unit's checks refuse).
+// So is a case whose calculation stopped on a result no calculation may
+// report. An input field left empty reads 0.
 #pragma once
 
 #include "platform/batchmessages.h"
