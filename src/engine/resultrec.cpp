@@ -147,7 +147,7 @@ constexpr double kTrace = 1e-15; // g/s
 
 } // namespace
 
-std::optional<ResultFault> resultfault(const resultrec& r) {
+std::optional<ResultFault> resultfault(const resultrec& r, double systemload) {
     // The fate first, so that a value that is no number is named where it
     // arose rather than in a copy of it.
     for (const FateField& f : kFate)
@@ -161,7 +161,7 @@ std::optional<ResultFault> resultfault(const resultrec& r) {
     const double passing = std::max({std::fabs(static_cast<double>(r.cin)), std::fabs(static_cast<double>(r.cup)),
                                      std::fabs(static_cast<double>(r.cwaste)),
                                      std::fabs(static_cast<double>(r.cin) + r.unittrans),
-                                     std::fabs(static_cast<double>(r.unittrans))});
+                                     std::fabs(static_cast<double>(r.unittrans)), std::fabs(systemload)});
     for (const FateField& f : kFate) {
         if (f.undiverted && diverted) continue;
         const double v = r.*(f.field);

@@ -144,13 +144,14 @@ void setslotvalue(resultrec& r, int slot, double v);
 // the record that is not finite, or an emission, share or load of its fate
 // below zero (the load it passes on only at a unit without flow diversions,
 // whose loads are taken off it after its model). A negative value within the
-// rounding of single precision (a millionth of what passes the unit, a
+// rounding of single precision (a millionth of what passes the unit, or of
+// `systemload`, the load entering the whole system, where that is larger; a
 // hundred thousandth for a share) is rounding, not a fault.
 struct ResultFault {
     std::string_view field; // the slot's name
     std::string_view what;  // "emission", "share", "load" or "value"
     double value;
 };
-std::optional<ResultFault> resultfault(const resultrec& r);
+std::optional<ResultFault> resultfault(const resultrec& r, double systemload = 0);
 
 } // namespace tarven

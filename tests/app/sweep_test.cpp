@@ -353,7 +353,8 @@ TEST_F(SweepTest, EachBadListLineIsRefusedByNumberAndTextAndGetsNoRow) {
     lines.push_back("3\t20\t-5");  // line 8: a negative humidity
     lines.push_back("\t\t");       // line 9: tabs only
     lines.push_back("4\t30\t1e39"); // line 10: beyond single precision
-    lines.push_back("999\t40\t60"); // line 11: e = 0.2 x (0.4 + 0.02)
+    lines.push_back("5\t-5\t20");   // line 11: a separator's water below 0 C
+    lines.push_back("999\t40\t60"); // line 12: e = 0.2 x (0.4 + 0.02)
     EXPECT_EQ(sweep(lines), 1);
     const auto out = result();
     ASSERT_EQ(out.size(), 3u);
@@ -373,6 +374,8 @@ TEST_F(SweepTest, EachBadListLineIsRefusedByNumberAndTextAndGetsNoRow) {
                                 list + " line 9 \"  \": the line is blank; no row is written for it.",
                                 list + " line 10 \"4 30 1e39\": field column 3 value 1e+39 is beyond single "
                                        "precision; no row is written for it.",
+                                list + " line 11 \"5 -5 20\": column 2 sets unit 1: field leng value -5 is not a "
+                                       "water temperature from 0 to 100 C; no row is written for it.",
                             }));
 }
 

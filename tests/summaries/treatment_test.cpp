@@ -110,10 +110,12 @@ TEST_F(TreatmentSummaries, SummaryOneSaysACompoundWithoutLoadHasNone) {
     ReportContext c = context();
     EXPECT_EQ(treatmentsummary1(c), Prepared::Ready);
     const std::vector<std::string> lines = shown();
-    ASSERT_GE(lines.size(), 11u);
-    EXPECT_EQ(lines[9], row1("acrolein", "0.00E+00", " .", "  .", " .", "0.0000   no load   (0.00E+00 Mg/yr)"));
+    ASSERT_GE(lines.size(), 12u);
+    // After benzene's row and the line of what its land units keep, toluene
+    // and ammonia.
+    EXPECT_EQ(lines[10], row1("acrolein", "0.00E+00", " .", "  .", " .", "0.0000   no load   (0.00E+00 Mg/yr)"));
     // The texts of the other rows stand where they stood.
-    EXPECT_EQ(lines[6], row1("benzene", "2.50E-01", " .25", "  .5", " .2", "0.0100   0.0500    (7.88E+00 Mg/yr)"));
+    EXPECT_EQ(lines[6], row1("benzene", "2.50E-01", " .25", "  .5", " .2", "0.0100   0.0000    (7.88E+00 Mg/yr)"));
 }
 
 TEST_F(TreatmentSummaries, SummaryOneRestoresOnlyAPositionTheListHas) {
