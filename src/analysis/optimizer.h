@@ -36,7 +36,6 @@ inline constexpr double henryFactor = 55555.0;   // atm-m3/mol to y/x
 extern const std::array<const char*, optimizeVariableCount> variableCaptions;
 
 inline constexpr double absoluteZeroC = 273.16;  // the models' absolute temperature is C + this
-inline constexpr double maxPpm = 1e6;            // a concentration by weight of all of the water
 inline constexpr double largestSetValue = 1e30;  // an edit-set value a box can show (fmtnum writes "error" beyond)
 
 // Why `v` cannot be variable k (0 to 17) of the window, typed or restored

@@ -94,13 +94,8 @@ void calcunit(Engine& e, std::int16_t& unit) {
         arrivinggasleaves(e, c.currentunit, untouched);
     }
     // Every model's results are checked as they are stored: a value out of
-    // their range stops the compound's calculation here, at its unit. The
-    // exit load is not the model's: the routing sets it after the passes (an
-    // earlier pass's may still stand), and it is checked with the compound's
-    // results when they are complete.
-    resultrec stored = c.unitresults[static_cast<std::size_t>(c.currentunit)];
-    stored.exitload = 0;
-    if (const auto fault = resultfault(stored)) {
+    // their range stops the compound's calculation here, at its unit.
+    if (const auto fault = resultfault(c.unitresults[static_cast<std::size_t>(c.currentunit)], ResultStage::Stored)) {
         stopcompound(e, c.currentunit, *fault);
         return;
     }

@@ -95,7 +95,7 @@ bool soundresults(Engine& e) {
         // all 0 keeps the exit load of single-precision sums).
         const double load = systeminput(e.project, c);
         for (int u = 0; u <= last && c.faultunit == 0; ++u)
-            if (const auto fault = resultfault(c.unitresults[static_cast<std::size_t>(u)], load))
+            if (const auto fault = resultfault(c.unitresults[static_cast<std::size_t>(u)], ResultStage::Complete, load))
                 stopcompound(e, u, *fault);
     }
     if (c.faultunit == 0 && c.stopflag != 1)

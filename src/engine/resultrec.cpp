@@ -122,6 +122,7 @@ struct FateField {
     std::string_view name;
     std::string_view what;
     bool undiverted = false;
+    bool routed = false; // set by the routing after the passes, not by the unit's model
 };
 constexpr FateField kFate[] = {
     {&resultrec::e, "e", "emission"},
@@ -136,7 +137,7 @@ constexpr FateField kFate[] = {
     {&resultrec::cout, "cout", "load", true},
     {&resultrec::cline, "cline", "load", true},
     {&resultrec::crem, "crem", "load"},
-    {&resultrec::exitload, "exitload", "load"},
+    {&resultrec::exitload, "exitload", "load", false, true},
 };
 
 // Rounding of single precision: relative to what passes the unit for a
@@ -147,7 +148,7 @@ constexpr double kTrace = 1e-15; // g/s
 
 } // namespace
 
-std::optional<ResultFault> resultfault(const resultrec& r, double systemload) {
+std::optional<ResultFault> resultfault(const resultrec& r, ResultStage stage, double systemload) {
     // The fate first, so that a value that is no number is named where it
     // arose rather than in a copy of it.
     for (const FateField& f : kFate)
@@ -163,7 +164,7 @@ std::optional<ResultFault> resultfault(const resultrec& r, double systemload) {
                                      std::fabs(static_cast<double>(r.cin) + r.unittrans),
                                      std::fabs(static_cast<double>(r.unittrans)), std::fabs(systemload)});
     for (const FateField& f : kFate) {
-        if (f.undiverted && diverted) continue;
+        if ((f.undiverted && diverted) || (f.routed && stage == ResultStage::Stored)) continue;
         const double v = r.*(f.field);
         const double floor = f.what == "share" ? kShareRounding : kRounding * passing + kTrace;
         if (v < -floor) return ResultFault{f.name, f.what, v};

@@ -146,12 +146,16 @@ void setslotvalue(resultrec& r, int slot, double v);
 // whose loads are taken off it after its model). A negative value within the
 // rounding of single precision (a millionth of what passes the unit, or of
 // `systemload`, the load entering the whole system, where that is larger; a
-// hundred thousandth for a share) is rounding, not a fault.
+// hundred thousandth for a share) is rounding, not a fault. At `Stored`,
+// as a unit's model stores its results, the exit load is left out: the
+// routing sets it after the passes, and an earlier pass's may still stand.
+enum class ResultStage { Stored, Complete };
 struct ResultFault {
     std::string_view field; // the slot's name
     std::string_view what;  // "emission", "share", "load" or "value"
     double value;
 };
-std::optional<ResultFault> resultfault(const resultrec& r, double systemload = 0);
+std::optional<ResultFault> resultfault(const resultrec& r, ResultStage stage = ResultStage::Complete,
+                                       double systemload = 0);
 
 } // namespace tarven

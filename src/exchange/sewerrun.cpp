@@ -6,13 +6,14 @@
 #include "session/projectcommands.h"
 #include "platform/process.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <thread>
-#include <vector>
 
 namespace tarven::exchange {
 
@@ -102,15 +103,12 @@ RunRecord readrecord(const std::string& work) {
     if (!text) return r;
     std::istringstream in(*text);
     for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> f;
-        for (std::size_t at = 0;;) {
-            const std::size_t tab = line.find('\t', at);
-            f.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-            if (tab == std::string::npos) break;
-            at = tab + 1;
-        }
-        if (f.size() == 4 && f[0] == outputEntry) r.output = RunRecord::Output{f[1], f[2], f[3]};
-        if (f.size() == 4 && f[0] == noOutputEntry) r.nooutput = RunRecord::NoOutput{f[1], f[2], f[3]};
+        // An entry is four fields: its kind and three texts.
+        if (std::count(line.begin(), line.end(), '\t') != 3) continue;
+        std::array<std::string, 5> f;
+        splittabs(line, f);
+        if (f[1] == outputEntry) r.output = RunRecord::Output{f[2], f[3], f[4]};
+        if (f[1] == noOutputEntry) r.nooutput = RunRecord::NoOutput{f[2], f[3], f[4]};
     }
     return r;
 }

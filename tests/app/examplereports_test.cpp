@@ -230,7 +230,9 @@ TEST(ExampleListings, VentPatternsGiveEachUnitTheAirOfItsNodeSummary) {
         l.s().project.needupdate = 0;
         const int checked = expectventpatternsasthenodes(l.s());
         // The farm has no collection units.
-        if (std::string(name) != "farm") EXPECT_GT(checked, 0);
+        if (std::string(name) != "farm") {
+            EXPECT_GT(checked, 0);
+        }
     }
 }
 

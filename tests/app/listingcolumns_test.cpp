@@ -123,8 +123,12 @@ TEST(ListingColumns, TheShortListFitsAConstantOfAMillion) {
     ASSERT_GE(k100, 1e6) << row;
     EXPECT_EQ(row[57], ' ') << row;
     // The stored constants, within the decimals the columns keep.
-    if (record.k100 > 0) EXPECT_NEAR(k100, record.k100, 0.01) << row;
-    if (record.hl > 0) EXPECT_NEAR(leadingnumber(row.substr(58, 12)), record.hl * 55555.0, 1e-3 * record.hl * 55555.0) << row;
+    if (record.k100 > 0) {
+        EXPECT_NEAR(k100, record.k100, 0.01) << row;
+    }
+    if (record.hl > 0) {
+        EXPECT_NEAR(leadingnumber(row.substr(58, 12)), record.hl * 55555.0, 1e-3 * record.hl * 55555.0) << row;
+    }
 }
 
 // The database listings over every record of the shipped database; the

@@ -460,7 +460,9 @@ TEST(SetSums, AnyChangeOfTheRecordsMakesTheNextPreparationCalculate) {
         setsums(e, sums, k.count);
         EXPECT_GT(n.modelcalls, calls);
         EXPECT_EQ(p.sumsvalid, 2);
-        if (k.count == 2) EXPECT_NE(sums.sums(2), first);
+        if (k.count == 2) {
+            EXPECT_NE(sums.sums(2), first);
+        }
         if (k.count == 3) {
             EXPECT_GT(sums.sums(3).sumEmis, 0);
             setsums(e, sums, 2); // back to two compounds: calculated anew
