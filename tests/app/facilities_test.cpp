@@ -14,6 +14,8 @@
 #include "support/tempdir.h"
 
 #include "app/batch/automodes.h"
+#include "app/calcrecords.h"
+#include "reports/unitbalance/unitbalance.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
@@ -39,6 +41,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <regex>
@@ -784,6 +787,136 @@ TEST(FacilityVentLinks, TheDetailedReportsOfALinksStartAndEndUnitsClose) {
 // The same with several links from one unit and links from two units to one.
 TEST(FacilityVentLinks, TheDetailedReportsCloseWithSeveralLinks) {
     eachmunicipallinkset(municipallinksets, expectlinktablesclose);
+}
+
+// Section 1 of the unit material balance page (View > material balance):
+// each unit's two rows, " n air:" with the gas in, the gas out and the air
+// emission, and "  water" with the liquid in, the liquid out, the removal
+// and the row's sum, g/s.
+struct BalanceRow {
+    double gasin = 0, gasout = 0, air = 0, liquidin = 0, liquidout = 0, removal = 0, sum = 0;
+};
+std::map<int, BalanceRow> unitbalancerows(const Report& r) {
+    // "2.82 E-04" and ". E+00" as numbers.
+    auto value = [](const std::string& text) {
+        std::string t;
+        for (char ch : text)
+            if (ch != ' ') t += ch;
+        return leadingnumber(t);
+    };
+    std::map<int, BalanceRow> rows;
+    int unit = 0;
+    for (long i = 1; i <= r.reportcount; ++i) {
+        const std::string& line = r.reportlines[static_cast<std::size_t>(i)];
+        if (line.rfind("@NEW PAGE", 0) == 0) break;
+        const std::vector<std::string> cl = cells(line);
+        if (cl.size() < 5) continue;
+        if (cl[0].size() > 4 && cl[0].compare(cl[0].size() - 4, 4, "air:") == 0) {
+            unit = static_cast<int>(leadingnumber(cl[0]));
+            rows[unit].gasin = value(cl[1]);
+            rows[unit].gasout = value(cl[2]);
+            rows[unit].air = value(cl[3]);
+        } else if (cl[0] == "water" && unit > 0) {
+            rows[unit].liquidin = value(cl[1]);
+            rows[unit].liquidout = value(cl[2]);
+            rows[unit].removal = value(cl[3]);
+            rows[unit].sum = value(cl[4]);
+        }
+    }
+    return rows;
+}
+
+// The page of the current compound as the View menu item writes it from the
+// stored results.
+std::map<int, BalanceRow> materialbalancepage(Session& s) {
+    reports::RecordingReportHost host(s);
+    StoredSums stored;
+    reports::ReportContext c{s, host, stored};
+    app::CalcBalanceRecords records(s);
+    reports::unitmaterialbalance(c, records);
+    return unitbalancerows(s.report);
+}
+
+// Every unit's row on the page closes, for every compound: what enters in
+// the liquid and the gas leaves in them, to the air or removed (the sum is
+// the single-precision rounding of the loads, nothing more).
+void expectmaterialbalancerowsclose(Session& s) {
+    Engine e = s.engine();
+    for (int i = 1; i <= s.mainview().list3().count(); ++i) {
+        SCOPED_TRACE("compound " + std::to_string(i));
+        calccompounds(e, i);
+        const std::map<int, BalanceRow> rows = materialbalancepage(s);
+        ASSERT_EQ(static_cast<int>(rows.size()), s.project.unitcount);
+        for (const auto& [u, row] : rows) {
+            const double scale = row.liquidin + row.gasin + row.liquidout + row.gasout + row.air + row.removal;
+            EXPECT_LE(std::fabs(row.sum), 1e-6 * scale + 1e-15) << "unit " << u << " in " << row.liquidin << " + "
+                                                                << row.gasin << ", out " << row.liquidout << " + "
+                                                                << row.gasout << ", air " << row.air;
+        }
+    }
+}
+
+TEST(FacilityUnits, EveryRowOfTheUnitMaterialBalanceCloses) {
+    for (const char* name : {"process", "municipal", "farm"}) {
+        SCOPED_TRACE(name);
+        FacilityRun run(name);
+        ASSERT_EQ(run.status, 0) << run.file("auto.err");
+        expectmaterialbalancerowsclose(*run.s);
+    }
+}
+
+TEST(FacilityVentLinks, EveryRowOfTheUnitMaterialBalanceClosesWithLinks) {
+    eachmunicipallink(municipallinks, expectmaterialbalancerowsclose);
+    eachmunicipallinkset(municipallinksets, expectmaterialbalancerowsclose);
+}
+
+// The rows of the lateral (unit 8), its links and manhole 3, where the
+// links end, worked out from the flows themselves. A link draws its flow
+// (cm3/s) from the lateral's headspace at the lateral's temperature,
+// cmr / 22400 x 273 / (T + 273) mol/s, at the gas's mole fraction there
+// (yout of the lateral); manhole 2's line brings gmout x yout of manhole 2.
+// Toluene (MW 92.14) with links of 5000 and 3000 cm3/s at 25 C:
+//   link 9:  5000 / 22400 x 273 / 298 = 0.204488 mol/s x 5.8647e-6 x 92.14
+//            = 1.1050e-4 g/s in and out
+//   link 10: 0.122693 mol/s: 6.630e-5 g/s
+//   line of manhole 2: 0.685903 mol/s x 1.66858e-6 x 92.14 = 1.0545e-4
+//   manhole 3: gas in 1.1050e-4 + 6.630e-5 + 1.0545e-4 = 2.8225e-4 g/s, all
+//   of it to the air (its line ends at the grit chamber, a treatment unit).
+// Before, its gas in left out manhole 2's line (1.77e-4: sum -1.05e-4) and
+// the links kept their gas (sums +1.1e-4 and +6.63e-5).
+TEST(FacilityVentLinks, TheMaterialBalancePageBooksALinksGasWhereItArrives) {
+    const std::vector<std::vector<MunicipalLink>> sets = {{{8, 3, 5000}}, {{8, 3, 5000}, {8, 3, 3000}}};
+    eachmunicipallinkset(sets, [](Session& s) {
+        Engine e = s.engine();
+        calccompounds(e, 4);
+        ASSERT_EQ(trimends(s.calc.curcompound.name), "toluene");
+        const double MW = s.calc.curcompound.mw;
+        const auto& res = s.calc.unitresults;
+        const unitrec& lateral = s.project.units[8];
+        const std::map<int, BalanceRow> rows = materialbalancepage(s);
+        auto near = [](double got, double want) { EXPECT_NEAR(got, want, 0.006 * want) << "want " << want; };
+
+        double links = 0;
+        for (int l = 9; l <= s.project.unitcount; ++l) {
+            SCOPED_TRACE("link " + std::to_string(l));
+            const double load = s.project.units[static_cast<std::size_t>(l)].cmr / 22400.0 * 273 /
+                                (lateral.temp + 273) * res[8].yout * MW;
+            links += load;
+            near(rows.at(l).gasin, load);
+            near(rows.at(l).gasout, load);
+            EXPECT_LE(std::fabs(rows.at(l).sum), 1e-6 * load);
+        }
+        const double line2 = static_cast<double>(res[2].gmout) * res[2].yout * MW;
+        const BalanceRow& m3 = rows.at(3);
+        near(m3.gasin, line2 + links);
+        EXPECT_EQ(m3.gasout, 0);
+        near(m3.air, line2 + links);
+        near(m3.liquidin, res[3].cup);
+        near(m3.liquidout, res[3].cup);
+        EXPECT_LE(std::fabs(m3.sum), 1e-6 * m3.liquidin);
+        // The lateral: its own line's gas to manhole 2 and the links' gas out.
+        near(rows.at(8).gasout, static_cast<double>(res[8].gmout) * res[8].yout * MW + links);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "municipal", "farm"));

@@ -100,6 +100,24 @@ TEST(UnitBalanceEdges, ColumnsMarksAndSettingsOfSingleUnits) {
         {"the gas vent links bring comes in",
          [&](ResultProject& p) { collection(p).vup = 0.001f; }, " 1 air:",
          " 1 air:  1. E-03        3.91 E-04      . E+00"},
+        {"a vent link hands on all it carries: its gas goes out where it arrives",
+         [](ResultProject& p) {
+             p.unit(1, 16, 2, "duct").startunit = 3;
+             p.results(1).vup = 0.001f;
+         },
+         " 1 air:", " 1 air:  1. E-03        1. E-03        . E+00"},
+        // 0.2 mol/s x 1e-5 x 78.11 = 1.5622e-4 g/s arrive; the unit gives
+        // 1e-4 of it to the air at its inlet, part of its emission.
+        {"the gas of the lines that end here comes in where the inlet gives some to the air",
+         [&](ResultProject& p) {
+             resultrec& r = collection(p);
+             r.gmup = 0.2f;
+             r.yup = 1e-5f;
+             r.eheadin = 1e-4f;
+             r.gmtoup = 0.1f;
+             r.ytoup = 1e-5f; // 7.811e-5 back up the lines
+         },
+         " 1 air:", " 1 air:  1.56 E-04      4.69 E-04      . E+00"},
         {"a negative line gas flow comes in",
          [&](ResultProject& p) { collection(p).gmout = -0.5f; }, " 1 air:",
          " 1 air:  3.91 E-04      . E+00         . E+00"},

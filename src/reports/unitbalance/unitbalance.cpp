@@ -116,6 +116,12 @@ void phasebalance(Work& w) {
             gin = q.vup;
             const resultrec& link = w.res(q.linkno);
             gout = w.mw * link.gmvent * link.yvent + q.vout;
+        } else if (type == 16) {
+            // A vent link hands all it carries to its end unit: its gas goes
+            // out where it arrives.
+            lin = static_cast<double>(q.cup) + q.cwaste;
+            gin = q.vup;
+            gout = q.vup;
         } else {
             lin = static_cast<double>(q.cup) + q.cwaste;
             // What vent links bring leaves with the unit's emission or its duct.
@@ -126,10 +132,11 @@ void phasebalance(Work& w) {
                 else gin += -static_cast<double>(q.gmout) * q.yout * w.mw;
             }
             gout += w.records.node(i).ventconduitload;
-            if (q.eheadin == 0) {
-                gout += static_cast<double>(q.gmtoup) * q.ytoup * w.mw;
-                gin += static_cast<double>(q.gmup) * q.yup * w.mw;
-            }
+            // The gas of the lines that end here comes in, and what flows
+            // back up them goes out, also where the unit gives some of it
+            // to the air at its inlet (that loss is part of its emission).
+            gout += static_cast<double>(q.gmtoup) * q.ytoup * w.mw;
+            gin += static_cast<double>(q.gmup) * q.yup * w.mw;
         }
         // Water diversions that start at the unit take their inflow from it.
         if (type <= 16 || type == 18 || type == 19) {
