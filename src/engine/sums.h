@@ -46,6 +46,20 @@ struct compoundsumrec {
 // livestock units form. Every share of the sums is a share of this load, so
 // every report and file turns a share into a load by it.
 inline float systemload(const compoundsumrec& s) { return s.sumWaste + s.sumGeneration; }
+// The share of that load the sums do not account for: what is neither
+// emitted, removed, sent to control, at the exits nor kept in a land unit.
+// Every balance over the shares shows this as its error.
+inline float unaccountedshare(const compoundsumrec& s) {
+    return 1.0f - s.sumEmis - s.sumRemov - s.sumcontrol - s.sumExit - s.sumRemain;
+}
+
+// What leaves unit results `r` other than to the air, in the water or in
+// the gas (g/s): removed (biodegraded), sent to a control device, or kept by
+// a land unit (a landfill, a waste pile, the soil of land treatment), as
+// the sums count sumRemov, sumcontrol and sumRemain.
+inline double removedload(const resultrec& r) {
+    return static_cast<double>(r.crem) + r.econtrol + r.fremain;
+}
 
 // One emitting unit's values for one compound (an element's column c).
 struct sumcolumn {

@@ -10,6 +10,7 @@
 #include "support/detailtables.h"
 #include "support/reportlines.h"
 #include "support/storedsums.h"
+#include "support/unitbalancerows.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
 
@@ -789,43 +790,6 @@ TEST(FacilityVentLinks, TheDetailedReportsCloseWithSeveralLinks) {
     eachmunicipallinkset(municipallinksets, expectlinktablesclose);
 }
 
-// Section 1 of the unit material balance page (View > material balance):
-// each unit's two rows, " n air:" with the gas in, the gas out and the air
-// emission, and "  water" with the liquid in, the liquid out, the removal
-// and the row's sum, g/s.
-struct BalanceRow {
-    double gasin = 0, gasout = 0, air = 0, liquidin = 0, liquidout = 0, removal = 0, sum = 0;
-};
-std::map<int, BalanceRow> unitbalancerows(const Report& r) {
-    // "2.82 E-04" and ". E+00" as numbers.
-    auto value = [](const std::string& text) {
-        std::string t;
-        for (char ch : text)
-            if (ch != ' ') t += ch;
-        return leadingnumber(t);
-    };
-    std::map<int, BalanceRow> rows;
-    int unit = 0;
-    for (long i = 1; i <= r.reportcount; ++i) {
-        const std::string& line = r.reportlines[static_cast<std::size_t>(i)];
-        if (line.rfind("@NEW PAGE", 0) == 0) break;
-        const std::vector<std::string> cl = cells(line);
-        if (cl.size() < 5) continue;
-        if (cl[0].size() > 4 && cl[0].compare(cl[0].size() - 4, 4, "air:") == 0) {
-            unit = static_cast<int>(leadingnumber(cl[0]));
-            rows[unit].gasin = value(cl[1]);
-            rows[unit].gasout = value(cl[2]);
-            rows[unit].air = value(cl[3]);
-        } else if (cl[0] == "water" && unit > 0) {
-            rows[unit].liquidin = value(cl[1]);
-            rows[unit].liquidout = value(cl[2]);
-            rows[unit].removal = value(cl[3]);
-            rows[unit].sum = value(cl[4]);
-        }
-    }
-    return rows;
-}
-
 // The page of the current compound as the View menu item writes it from the
 // stored results.
 std::map<int, BalanceRow> materialbalancepage(Session& s) {
@@ -848,8 +812,7 @@ void expectmaterialbalancerowsclose(Session& s) {
         const std::map<int, BalanceRow> rows = materialbalancepage(s);
         ASSERT_EQ(static_cast<int>(rows.size()), s.project.unitcount);
         for (const auto& [u, row] : rows) {
-            const double scale = row.liquidin + row.gasin + row.liquidout + row.gasout + row.air + row.removal;
-            EXPECT_LE(std::fabs(row.sum), 1e-6 * scale + 1e-15) << "unit " << u << " in " << row.liquidin << " + "
+            EXPECT_LE(std::fabs(row.sum), 1e-6 * rowscale(row) + 1e-15) << "unit " << u << " in " << row.liquidin << " + "
                                                                 << row.gasin << ", out " << row.liquidout << " + "
                                                                 << row.gasout << ", air " << row.air;
         }

@@ -12,6 +12,7 @@
 #include "support/fieldcolumns.h"
 #include "support/reportlines.h"
 #include "support/tempdir.h"
+#include "support/unitbalancerows.h"
 #include "support/windowtest.h"
 
 #include <QAction>
@@ -269,6 +270,51 @@ protected:
             {1, "No."}, {5, "Name"}, {30, "Unit type"}, {55, "flow rate"}, {75, "pH"}};
         for (const std::string& fault : tarven::testing::listingfaults(*heading, columns, body)) ADD_FAILURE() << fault;
     }
+
+    // The other balances of the View menu close where summary I's error is
+    // 0: what a land unit keeps leaves the water as surely as what it
+    // emits. The compound material balance ("a compound unit summaries")
+    // counts it with the removal (0.1 g/s of benzene enter); the unit
+    // material balance ("material balance") in each unit's row and in the
+    // error of the whole; the unit loading summary ("compound at each
+    // unit") in its balance line.
+    void balancescloseassummaryone(bool keeps) {
+        auto menu = [&](const char* name) {
+            QAction* a = window->menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+            ASSERT_TRUE(a) << name;
+            a->trigger();
+        };
+        // The first report line from the top that begins with `head`, as
+        // the buffer holds it (a table row with its tabs).
+        auto linestarting = [&](const std::string& head) {
+            const Report& r = session->report;
+            for (long i = 1; i <= r.reportcount; ++i) {
+                const std::string& l = r.reportlines[static_cast<std::size_t>(i)];
+                if (l.rfind(head, 0) == 0) return l;
+            }
+            return std::string();
+        };
+        menu("cmdus");
+        EXPECT_EQ(linestarting("MATERIAL BALANCE  "), "MATERIAL BALANCE   0   PERCENT DIFFERENCE =  0");
+        // Its removal total: what is biodegraded, sent to control and kept,
+        // the shares summary I shows of the 0.1 g/s.
+        const compoundsumrec sums = findsums(session->project, session->calc);
+        const std::vector<std::string> totals = tarven::testing::cells(linestarting("\tTOTALS FOR ALL UNITS"));
+        ASSERT_GE(totals.size(), 4u);
+        const double removed = 0.1 * (static_cast<double>(sums.sumRemov) + sums.sumcontrol + sums.sumRemain);
+        EXPECT_NEAR(tarven::testing::balancevalue(totals.back()), removed, 0.006 * removed + 1e-12) << totals.back();
+        EXPECT_EQ(sums.sumRemain > 0.00005f, keeps);
+
+        menu("cmdmatbal");
+        const std::string error = linestarting("Error in overall material balance ");
+        ASSERT_FALSE(error.empty());
+        EXPECT_LE(std::fabs(leadingnumber(error.substr(34))), 1e-6 * 0.1) << error;
+        for (const auto& [u, row] : tarven::testing::unitbalancerows(session->report))
+            EXPECT_LE(std::fabs(row.sum), 1e-6 * tarven::testing::rowscale(row) + 1e-15) << "unit " << u;
+
+        menu("cmdallunitsum");
+        EXPECT_EQ(linestarting("MATERIAL BALANCE  "), "MATERIAL BALANCE   0");
+    }
 };
 
 TEST_F(MainWindowWalkTrains, EveryTrainFollowedAsItsMessageSaysAccountsForItsLoad) {
@@ -356,6 +402,7 @@ TEST_F(MainWindowWalkTrains, EveryTrainFollowedAsItsMessageSaysAccountsForItsLoa
         if (f.keeps)
             report->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/walk-summary1-template" +
                                                        std::to_string(f.index) + ".png"));
+        balancescloseassummaryone(f.keeps);
         delete report;
         delete walk;
     }

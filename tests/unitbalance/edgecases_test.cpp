@@ -118,6 +118,29 @@ TEST(UnitBalanceEdges, ColumnsMarksAndSettingsOfSingleUnits) {
              r.ytoup = 1e-5f; // 7.811e-5 back up the lines
          },
          " 1 air:", " 1 air:  1.56 E-04      4.69 E-04      . E+00"},
+        // 0.5 mol/s x 2e-4 x 78.11 = 7.811e-3 g/s go on through the link.
+        {"a steam stripper's vapour leaves through its vent link",
+         [](ResultProject& p) {
+             p.unit(1, 19, 3);
+             p.unit(2, 16, 3).startunit = 1;
+             p.results(1).cin = 0.01f;
+             p.results(1).linkno = 2;
+             p.results(2).gmvent = 0.5f;
+             p.results(2).yvent = 2e-4f;
+         },
+         " 1 air:", " 1 air:  . E+00         7.81 E-03      . E+00"},
+        // 0.5 g/s in: 0.125 emitted (all of it through the gas exit, vout),
+        // 0.125 biodegraded, 0.25 kept: removal 0.375, the row closes.
+        {"a landfill keeps what it does not emit or degrade, and its gas exit is its emission",
+         [](ResultProject& p) {
+             p.unit(1, 43, 2);
+             resultrec& r = p.results(1);
+             r.cin = 0.5f;
+             r.e = r.vout = 0.125f;
+             r.crem = 0.125f;
+             r.fremain = 0.25f;
+         },
+         "  water", "  water  5. E-01        . E+00         3.75 E-01      . E+00"},
         {"a negative line gas flow comes in",
          [&](ResultProject& p) { collection(p).gmout = -0.5f; }, " 1 air:",
          " 1 air:  3.91 E-04      . E+00         . E+00"},

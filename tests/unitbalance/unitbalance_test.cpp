@@ -10,8 +10,9 @@
 //     sum = 0.0212 - 0.0209 = 0.0003.
 //   2 basin: liquid in = cin 0.016; out = cout 0.01 + the oil diversion's cout
 //     0.002 = 0.012; gas in = vup 0.0005; gas out = MW x gmvent x yvent of link
-//     5 (100 x 0.3 x 1e-5 = 0.0003) + vout 0.0001 = 0.0004; removal = control
-//     0.0005 + crem 0.001 = 0.0015; air 0.003; sum = 0.0165 - 0.0169 = -0.0004.
+//     5 (100 x 0.3 x 1e-5 = 0.0003) (what its gas exit lets out, vout, is
+//     part of its emission, the air column); removal = control 0.0005 +
+//     crem 0.001 = 0.0015; air 0.003; sum = 0.0165 - 0.0168 = -0.0003.
 //   3 steam stripper: 0.01 - (0.002 + 0.0005 + vout 0.007) = 0.0005.
 //   4 condenser: gas in = vup 0.007; gas out = gmvent 0.02 x ygas 1e-4 x 100 +
 //     vout 0.001 = 0.0012; liquid out 0.003; sum = 0.007 - 0.0042 = 0.0028.
@@ -46,8 +47,8 @@ TEST_F(UnitBalance, EveryUnitByPhaseThenByPathThenTheHeadspace) {
         "________________________________________________________________________________",
         " 1 air:  1.2 E-03       9. E-04        4. E-03",
         "  water  2. E-02        1.6 E-02       . E+00         3. E-04",
-        " 2 air:  5. E-04        4. E-04        3. E-03",
-        "  water  1.6 E-02       1.2 E-02       1.5 E-03       -4. E-04",
+        " 2 air:  5. E-04        3. E-04        3. E-03",
+        "  water  1.6 E-02       1.2 E-02       1.5 E-03       -3. E-04",
         " 3 air:  . E+00         7. E-03        5. E-04",
         "  water  1. E-02        2. E-03        . E+00         5. E-04",
         " 4 air:  7. E-03        1.2 E-03       . E+00",

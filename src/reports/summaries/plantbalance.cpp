@@ -201,7 +201,8 @@ void compoundmaterialbalance(ReportContext& c) {
     const int last = p.unitcount < maxUnits ? p.unitcount : maxUnits;
     float F = 0, E = 0, B = 0, X = 0, R = 0;
     auto exitload = [&](int u) { return p.isExit(u) ? calc.unitresults[at(u)].cout : 0.0f; };
-    auto removal = [&](int u) { return calc.unitresults[at(u)].econtrol + calc.unitresults[at(u)].crem; };
+    // What a unit removes, sends to control or, as a land unit, keeps.
+    auto removal = [&](int u) { return static_cast<float>(removedload(calc.unitresults[at(u)])); };
     for (int u = 1; u <= last; ++u) {
         const unitrec& unit = p.units[at(u)];
         const resultrec& res = calc.unitresults[at(u)];

@@ -115,7 +115,7 @@ Prepared treatmentsummary1(ReportContext& c) {
         const float rate = load * sums.sumEmis;
         // What is not emitted, removed, sent to control, at the exits (the
         // sorbed share is part of the exits) or kept in a land unit.
-        float err = 1.0f - sums.sumEmis - sums.sumRemov - sums.sumcontrol - sums.sumExit - sums.sumRemain;
+        float err = unaccountedshare(sums);
         // Below the column's last digit the difference is rounding: 0.
         if (std::fabs(err) < 0.00005f) err = 0;
         // A compound that enters no unit has no balance to fail: its

@@ -156,7 +156,7 @@ Prepared unitloadingsummary(ReportContext& c) {
         if (S > 0) {
             // Below the resolution of the shares (half their sixth decimal) a
             // closed balance shows 0, not the rounding of single precision.
-            const float residual = 1 - sums.sumEmis - sums.sumExit - sums.sumRemov - sums.sumcontrol;
+            const float residual = unaccountedshare(sums);
             r.printline("MATERIAL BALANCE  " + numtext(static_cast<float>(settled(residual, 0.5e-6))));
         }
         r.printline("#");

@@ -6,6 +6,7 @@
 #include "engine/divert.h"
 #include "engine/driver.h"
 #include "engine/resultrec.h"
+#include "engine/sums.h"
 #include "session/session.h"
 
 #include <array>
@@ -69,12 +70,16 @@ struct Work {
     const unitrec& unit(int i) const { return p.units[at(i)]; }
     const resultrec& res(int i) const { return calc.unitresults[at(i)]; }
     static std::size_t at(int i) { return static_cast<std::size_t>(i >= 0 && i <= lastResultUnit ? i : 0); }
-    // The load sent away with the sludge and solids of a settling impoundment
-    // that splits its outflow; 0 for every other unit.
-    double removal(int i) const {
-        const resultrec& q = res(i);
-        return static_cast<double>(q.econtrol) + q.crem + divertslots(p, calc, i).sludgekept;
+    // The gas the vent link that starts at the unit carries on (g/s); 0
+    // without a link.
+    double linkgas(const resultrec& q) const {
+        const resultrec& link = res(q.linkno);
+        return mw * link.gmvent * link.yvent;
     }
+    // What the unit removes, sends to control or, as a land unit, keeps,
+    // and the load sent away with the sludge and solids of a settling
+    // impoundment that splits its outflow (0 for every other unit).
+    double removal(int i) const { return removedload(res(i)) + divertslots(p, calc, i).sludgekept; }
 };
 
 void heading(Work& w) {
@@ -102,7 +107,8 @@ void phasebalance(Work& w) {
         const int type = u.type;
         if (type == 19) { // steam stripper
             lin = q.cin;
-            gout = q.vout;
+            // Its vapour leaves through its vent link, or as its emission.
+            gout = q.vout + w.linkgas(q);
         } else if (type == 18) { // condenser
             lin = 0;
             gin = q.vup;
@@ -114,8 +120,10 @@ void phasebalance(Work& w) {
                 if (d > 0) lout += w.res(d).cout;
             }
             gin = q.vup;
-            const resultrec& link = w.res(q.linkno);
-            gout = w.mw * link.gmvent * link.yvent + q.vout;
+            // What the gas exit lets out to the air (vout) is part of the
+            // unit's emission, counted with the air; its vent link carries
+            // the rest of its gas on.
+            gout = w.linkgas(q);
         } else if (type == 16) {
             // A vent link hands all it carries to its end unit: its gas goes
             // out where it arrives.
