@@ -1,7 +1,11 @@
 // The parameter sweep over a small saved project: the command line, the list
 // lines, the input and output columns, the result file, the problems it
 // reports, and the tarven program running a sweep without a display.
+#include "facilityrun.h"
+
 #include "support/programrun.h"
+#include "support/reportlines.h"
+#include "support/storedsums.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
 
@@ -10,6 +14,8 @@
 #include "engine/resultstore.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
+#include "reports/summaries/reporthost.h"
+#include "reports/unitbalance/unitdetail.h"
 #include "session/session.h"
 
 #include <gtest/gtest.h>
@@ -550,6 +556,66 @@ TEST_F(SweepTest, AResultNoCalculationMayReportStopsTheCompoundAndGetsNoRow) {
         EXPECT_EQ(err[1], list + " line 5 \"1 10\": its calculation stopped on the result named before; no row is "
                                  "written for it.");
     }
+}
+
+} // namespace
+} // namespace tarven::testing
+
+namespace tarven::testing {
+namespace {
+
+// Output code 2 is the unit's fraction emitted: the process example's
+// aerated basin (unit 8, type 26) swept over its water temperature (code 1)
+// for benzene emits a larger share as the water warms. Each row's code 2 is
+// the share of what enters the basin that its emission (code 4) is: the
+// basin's inflow does not change with its own temperature, so e / cin of
+// the last case's inflow gives every row's share. The last case's share is
+// also the one the basin's detailed report names ("fraction emitted from
+// the unit").
+TEST(SweepOfAFacility, CodeTwoIsTheUnitsFractionEmitted) {
+    FacilityRun run("process");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    ASSERT_EQ(run.s->project.units[8].type, 26);
+    run.d.write("work/basin.txt", "case\twater C\tfe\te\r\n"
+                                  "\t1\t999\r\n"
+                                  "\t8\t8\t8\r\n"
+                                  "\t1\t2\t4\r\n"
+                                  "1\t10\r\n"
+                                  "2\t25\r\n"
+                                  "999\t40\r\n");
+    auto s = std::make_unique<Session>(run.headless.platform(run.errors));
+    ASSERT_FALSE(startup(s->databases, run.work, s->calc.curcompound, s->platform));
+    s->loadunittypes();
+    s->commandline = "L$" + run.work + "process.wwd|" + run.work + "basin.txt";
+    ASSERT_EQ(runsweep(*s, run.errors), 0) << run.file("auto.err");
+
+    const std::vector<std::string> out = crlflines(readFile(run.work + "basin out.txt"));
+    ASSERT_EQ(out.size(), 4u);
+    const double cin = s->calc.unitresults[8].cin;
+    ASSERT_GT(cin, 0);
+    double previous = 0, last = 0;
+    for (std::size_t n = 1; n < out.size(); ++n) {
+        SCOPED_TRACE(out[n]);
+        const std::vector<std::string> f = tabfields(out[n]);
+        // The input as read, then the outputs from column 3 on.
+        ASSERT_GE(f.size(), 3u);
+        const double fe = leadingnumber(f[1]), e = leadingnumber(f[2]);
+        EXPECT_GT(fe, previous);
+        EXPECT_LT(fe, 1);
+        EXPECT_NEAR(fe, e / cin, 1e-5 * fe);
+        previous = last = fe;
+    }
+
+    reports::RecordingReportHost host(*s);
+    StoredSums sums;
+    reports::ReportContext c{*s, host, sums};
+    s->window.selectedunit = 8;
+    reports::unitdetailreport(c);
+    std::string named;
+    for (const std::string& l : shownlines(s->report))
+        if (l.find("fraction emitted from the unit") != std::string::npos) named = l;
+    ASSERT_FALSE(named.empty());
+    EXPECT_NEAR(leadingnumber(named.substr(named.find("unit") + 4)), last, 1e-5) << named;
 }
 
 } // namespace

@@ -278,7 +278,10 @@ private:
         const compoundsumrec sums = s_.compoundsums.sums(compound_);
         switch (code) {
         case 1: return r.cout;
-        case 2: return r.fe;
+        // The unit's fraction emitted, as its readout and detailed report
+        // give it: every unit model, the packed bed's too, keeps it in
+        // feunit (fe holds no model's share).
+        case 2: return r.feunit;
         case 3: return r.fbio;
         case 4: return r.e;
         case 5: return parm(30);
