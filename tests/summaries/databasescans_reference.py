@@ -3,8 +3,9 @@
 scan over the fixture of databasescans_test.cpp: per database number the
 network's fractions of the system input (a stand-in returns them), the
 treatment share fe total - fe collection, the unaccounted part 1 - air -
-removal - exit (single precision), the masks of the two reports and their
-columns.
+removal - control - exit - kept (single precision; the fixture's compounds
+send nothing to control and keep nothing), the masks of the two reports and
+their columns.
 
 Run: python3 tests/summaries/databasescans_reference.py  (from the repository root)
 The printed lines are the ones databasescans_test.cpp expects.

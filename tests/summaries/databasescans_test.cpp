@@ -259,6 +259,19 @@ TEST_F(DatabaseScans, ListScanTakesOnlyTheValuesTheExtendedRecordHolds) {
     EXPECT_NE(fsums.last.hl, 0) << "the compound runs with an estimated Henry's law constant";
 }
 
+// The error column of the list scan counts what control devices take and
+// what a land unit keeps, as summary I does: formaldehyde's 0.125 emitted,
+// 0.375 removed and 0.4 at the exit leave 0.1, of which 0.0375 go to
+// control and 0.0625 stay in a landfill: no error.
+TEST_F(DatabaseScans, ListScanCountsWhatControlTakesAndALandUnitKeeps) {
+    fsums.bynumber[5].sumcontrol = 0.0375f;
+    fsums.bynumber[5].sumRemain = 0.0625f;
+    listfile("5");
+    auto c = ctx();
+    compoundlistscan(c);
+    EXPECT_EQ(shown().at(5), "2* 50-00-0   formaldehyde                           .125      .375   .4     \t.02\t   .");
+}
+
 TEST_F(DatabaseScans, ListScanOfNoPositiveItemsSaysSo) {
     listfile("0, -4\n-1");
     auto c = ctx();

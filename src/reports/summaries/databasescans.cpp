@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
+#include "engine/sums.h"
 #include "estimation/estimationchain.h"
 #include "platform/filechoice.h"
 #include "properties/cas.h"
@@ -207,7 +208,9 @@ void compoundlistscan(ReportContext& c) {
             calccompounds(e, 1);
             if (run.stopped()) break;
             const compoundsumrec sums = c.sums.findsums(e);
-            const float unaccounted = 1 - sums.sumEmis - sums.sumRemov - sums.sumExit;
+            // What control devices take and land units keep is accounted
+            // for, as in summary I.
+            const float unaccounted = unaccountedshare(sums);
             r.printcols(1, marker + " \t" + cas, 15, std::string(trimright(cur.name)), 53, air.apply(sums.sumEmis), 62,
                         removal.apply(sums.sumRemov), 70, exit.apply(sums.sumExit), 78,
                         sorbed.apply(sums.sumAds) + "\t" +
