@@ -197,6 +197,15 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
         s.calcwindow->displayupdate();
         return false;
     }
+    // An unattended run takes a set whole or not at all: with a record
+    // refused, it neither calculates nor writes results from the rest.
+    if (!refused.empty() && s.window.batchmode != 0) {
+        showrefused(s, refused);
+        s.platform.messages.inform("project not loaded: a record of " + chosen + " was refused.");
+        s.mainview().clearscr();
+        s.calcwindow->displayupdate();
+        return false;
+    }
     s.project = std::move(*fresh);
     showrefused(s, refused);
     s.calc.parmlist = std::move(parmlist);
