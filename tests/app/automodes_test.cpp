@@ -590,7 +590,16 @@ TEST_F(AutoProgram, TheProcessExampleWithANegativeOilFilmFractionIsRefused) {
     EXPECT_FALSE(fs::exists(work + "auto[bad].out"));
     EXPECT_FALSE(saved("bad"));
 
-    // The set saved from the shipped sheets, its unit 7 then given the value.
+    // A parameter sweep of the set saved from the shipped sheets runs.
+    const std::string out = d.folder("out");
+    d.write("out/cases.txt", "label\tleng\te\r\ncase\t1\t999\r\n\t1\t1\r\n\t1\t4\r\n999\t25\r\n");
+    const std::string sweep = "L$" + work + "process.wwd|" + out + "cases.txt";
+    r = program(sweep);
+    ASSERT_EQ(r.status, 0) << r.output << errortext();
+    ASSERT_TRUE(fs::exists(out + "cases out.txt"));
+    fs::remove(out + "cases out.txt");
+
+    // The set, its unit 7 then given the value.
     RecordFile f;
     ASSERT_TRUE(f.open(work + "process.wwd", unitrec::recordLength));
     Bytes buf(unitrec::recordLength);
@@ -602,10 +611,15 @@ TEST_F(AutoProgram, TheProcessExampleWithANegativeOilFilmFractionIsRefused) {
     pack(u, buf);
     ASSERT_TRUE(f.write(7, buf));
     f.close();
-    const std::string out = d.folder("out");
     r = program("A$" + work + "process.wwd|" + out);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_FALSE(fs::exists(out + "agauto.txt"));
+    // The parameter sweep does not run on it either: no result file.
+    r = program(sweep);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_FALSE(fs::exists(out + "cases out.txt"));
+    EXPECT_NE(errortext().find(work + "process.wwd record 7: field csecth value -0.5"), std::string::npos)
+        << errortext();
     EXPECT_NE(errortext().find(work + "process.wwd record 7: field csecth value -0.5 is not a fraction from 0 to 1; "
                                "unit 7 is left as it was"),
               std::string::npos)
