@@ -499,6 +499,7 @@ TEST_F(SheetImports, AWasteSheetThatCannotBeOpenedIsNamedAndChangesNothing) {
     rebuildwastegrid(*s);
     s->mainview().grid().setText(7, 1, "4");
     s->project.needupdate = 0;
+    const std::string caption = s->window.projectcaption;
     headless.files.answers = {d.file("gone.txt")};
     const auto r = cmdwasteimporttxt(*s);
     EXPECT_FALSE(r.ok);
@@ -507,11 +508,26 @@ TEST_F(SheetImports, AWasteSheetThatCannotBeOpenedIsNamedAndChangesNothing) {
     EXPECT_EQ(view().wastegrid.text(7, 1), "4");
     EXPECT_FALSE(view().wasteediting);
     EXPECT_EQ(s->project.needupdate, 0);
+    EXPECT_EQ(s->window.projectcaption, caption);
+
+    // A sheet with a refused value: named, and nothing is taken or shown.
+    d.write("bad.txt", "heading\nname\tnew\nsolids\t-1\n");
+    const auto wastes = s->project.wastes;
+    headless.files.answers = {d.file("bad.txt")};
+    EXPECT_FALSE(cmdwasteimporttxt(*s).taken());
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1], "Nothing was imported from " + d.file("bad.txt") + ": the project is as it was.\n" +
+                                 d.file("bad.txt") + " line 3: waste 1: field solids (row 2) value -1 is negative\n");
+    EXPECT_EQ(s->project.wastes, wastes);
+    EXPECT_EQ(view().wastegrid.text(7, 1), "4");
+    EXPECT_FALSE(view().wasteediting);
+    EXPECT_EQ(s->project.needupdate, 0);
+    EXPECT_EQ(s->window.projectcaption, caption);
 
     // Cancelled: nothing at all.
     headless.files.answers = {std::nullopt};
     cmdwasteimporttxt(*s);
-    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages().size(), 2u);
     EXPECT_FALSE(view().wasteediting);
 }
 
