@@ -7,6 +7,7 @@
 #include "../session/sessionfixture.h"
 #include "core/projectfiles.h"
 #include "session/wasteediting.h"
+#include "support/tabtext.h"
 
 #include <algorithm>
 #include <fstream>
@@ -824,9 +825,7 @@ TEST_F(SheetImports, AWordInANumberFieldIsRefused) {
         if (type == "52") f.resize(14); // the barn's own fields
         f.resize(std::max<std::size_t>(f.size(), static_cast<std::size_t>(field)));
         f[static_cast<std::size_t>(field - 1)] = value;
-        std::string line;
-        for (const auto& x : f) line += (line.empty() ? "" : "\t") + x;
-        return line;
+        return tarven::testing::tabline(f);
     };
     struct Case {
         std::string line;
