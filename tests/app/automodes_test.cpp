@@ -611,19 +611,21 @@ TEST_F(AutoProgram, TheProcessExampleWithANegativeOilFilmFractionIsRefused) {
     pack(u, buf);
     ASSERT_TRUE(f.write(7, buf));
     f.close();
+    const std::string refused = "Load Project Files: project not loaded: values of " + work +
+                                "process.wwd are out of their range: " + work +
+                                "process.wwd record 7: field csecth value -0.5 is not a fraction from 0 to 1; unit 7 "
+                                "is left as it was";
     r = program("A$" + work + "process.wwd|" + out);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_FALSE(fs::exists(out + "agauto.txt"));
+    EXPECT_EQ(crlflines(errortext()), std::vector<std::string>{refused});
     // The parameter sweep does not run on it either: no result file.
     r = program(sweep);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_FALSE(fs::exists(out + "cases out.txt"));
-    EXPECT_NE(errortext().find(work + "process.wwd record 7: field csecth value -0.5"), std::string::npos)
-        << errortext();
-    EXPECT_NE(errortext().find(work + "process.wwd record 7: field csecth value -0.5 is not a fraction from 0 to 1; "
-                               "unit 7 is left as it was"),
-              std::string::npos)
-        << errortext();
+    const auto sweeplines = crlflines(errortext());
+    ASSERT_FALSE(sweeplines.empty()) << errortext();
+    EXPECT_EQ(sweeplines[0], refused);
 }
 
 } // namespace
