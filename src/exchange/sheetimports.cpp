@@ -462,7 +462,7 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
     constexpr int wastesInSheet = sheetWasteColumns;
     constexpr int dataLines = 110;
     const int offset = layout.offset;
-    const auto before = p.wastes;
+    ImportCheckpoint before(s);
     std::array<bool, wastesInSheet + 1> filled{};
     int n = 0;
     Fields f;
@@ -512,7 +512,7 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
         }
     }
     if (!r.taken()) {
-        p.wastes = before;
+        before.restore();
         return r;
     }
     for (int w = 1; w <= wastesInSheet; ++w)
