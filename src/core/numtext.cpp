@@ -219,6 +219,8 @@ bool hasleadingnumber(std::string_view t) {
     return scannumber(t, start, v) != start;
 }
 
+bool holdsnonumber(std::string_view t) { return skipblanks(t, 0) != t.size() && !hasleadingnumber(t); }
+
 std::optional<double> wholenumber(std::string_view t) {
     double v = 0.0;
     const std::size_t start = skipblanks(t, 0);

@@ -37,6 +37,12 @@ double leadingnumber(std::string_view text);
 // True when the text begins, after blanks and tabs, with a number in that form.
 bool hasleadingnumber(std::string_view text);
 
+// True when the text holds more than blanks and tabs but does not begin with
+// a number in that form ("abc", "nan", "inf"): a number field that holds no
+// number. An empty text (read as 0) and one that begins with a number
+// ("12abc", read as 12) are not such a field.
+bool holdsnonumber(std::string_view text);
+
 // The whole text as one number in the same form, blanks and tabs around it
 // allowed; nothing when anything else is present, the text holds no number or
 // the value is not finite. For reading data and list files strictly.

@@ -77,6 +77,12 @@ std::string quotedlistitem(std::string_view item) {
     return out;
 }
 
+std::optional<std::int32_t> helpcontextof(double v) {
+    const double r = roundhalfeven(v);
+    if (!(r >= 0.0 && r <= largestHelpContext)) return std::nullopt;
+    return static_cast<std::int32_t>(r);
+}
+
 void showhelp(platform::HelpViewer& help, std::string_view datafolder, std::int32_t helpcontext) {
     std::string file(datafolder);
     file += helpFileName;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,13 @@ std::string quotedlistitem(std::string_view item);
 
 // The program's help file in the data folder.
 inline constexpr std::string_view helpFileName = "TARVEN.hlp";
+
+// The help contexts: 0 (the help file's contents) to the largest signed
+// 32-bit number, which a help context is held in.
+inline constexpr double largestHelpContext = 2147483647.0;
+// A number as a help context: rounded half to even; nothing when it is no
+// finite number or its rounding lies outside 0 to largestHelpContext.
+std::optional<std::int32_t> helpcontextof(double v);
 
 // Opens the help file (datafolder + "TARVEN.hlp") at the context number, or
 // its topics finder for context 0. Returns at once.

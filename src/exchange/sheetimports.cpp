@@ -102,13 +102,18 @@ double num(const Fields& f, int k) { return leadingnumber(f[k]); }
 double whole(const Fields& f, int k) { return roundhalfeven(num(f, k)); }
 bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
-// The first numeric field of fields first to last whose value cannot be
-// stored in a single-precision field (not finite, or beyond single
-// precision): the reason for skipping the line, naming `place`, field and
-// value; empty when every one may be stored.
-std::string badfield(const Fields& f, int first, int last, const std::string& place = "value refused") {
+// The first numeric field of fields first to last that holds no number
+// ("abc", "nan", "inf"; an empty field reads as 0 and "12abc" as 12) or
+// whose value cannot be stored in a single-precision field (not finite, or
+// beyond single precision): the reason for refusing the line, naming
+// `place`, field and text or value; empty when every one may be stored.
+// Without `texts` the fields are not read and only their values are checked.
+std::string badfield(const Fields& f, int first, int last, const std::string& place, bool texts = true) {
     for (int k = first; k <= last && k <= fieldCount; ++k) {
         const double v = num(f, k);
+        if (texts && holdsnonumber(f[k]))
+            return place + ": field " + std::to_string(k) + " text \"" + std::string(trimends(f[k])) +
+                   "\" is not a number";
         if (const std::string why = fieldvalueproblem(v); !why.empty())
             return refusedvaluetext(place, std::to_string(k), v, why);
     }
@@ -150,6 +155,34 @@ std::vector<std::string> ImportResult::messages() const {
     return out;
 }
 
+ImportCheckpoint::ImportCheckpoint(Session& s)
+    : s_(s), project_(std::make_unique<Project>(s.project)), parmlist_(s.calc.parmlist), worktype_(s.calc.worktype),
+      workunit_(s.calc.workunit), curcompound_(s.calc.curcompound), compoundindex_(s.calc.compoundindex),
+      editslot_(compoundchoice(s).editslot), mixindex_(compoundchoice(s).mixindex),
+      selected_(s.mainview().list3().selectedIndex()), projectcaption_(s.window.projectcaption),
+      compoundcaption_(s.window.compoundcaption) {
+    const ListControl& list = s.mainview().list3();
+    for (int i = 0; i < list.count(); ++i) list_.push_back(list.item(i));
+}
+
+void ImportCheckpoint::restore() {
+    s_.project = *project_;
+    s_.calc.parmlist = parmlist_;
+    s_.calc.worktype = worktype_;
+    s_.calc.workunit = workunit_;
+    const CompoundChoice c = compoundchoice(s_);
+    c.curcompound = curcompound_;
+    c.compoundindex = compoundindex_;
+    c.editslot = editslot_;
+    c.mixindex = mixindex_;
+    ListControl& list = s_.mainview().list3();
+    list.clear();
+    for (const std::string& item : list_) list.append(item);
+    list.select(selected_);
+    s_.setprojectcaption(projectcaption_);
+    s_.setcompoundcaption(compoundcaption_);
+}
+
 void placeendpoints(Project& p) {
     for (int i = 1; i <= p.unitcount && i <= maxUnits; ++i) {
         unitrec& u = p.units[i];
@@ -169,6 +202,7 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
     (void)flag;
     in.skipheadings(3, isheading);
 
+    ImportCheckpoint before(s);
     Project& p = s.project;
     int last = 0;  // last explicit unit number of this file
     int sheet = 1; // sheet of the unit lines
@@ -212,11 +246,12 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
             map.screenHeight() = roundToInt16(num(f, 11));
             raise = n;
         } else if (m3 == -888) {
-            // Fields 2 and 8 to 10 and the settings texts 11 to 30 are single-precision values.
-            std::string bad = badfield(f, 2, 2);
-            if (bad.empty()) bad = badfield(f, 8, 30);
+            // Fields 1, 2 and 4 to 30 are numbers; 2, 8 to 10 and the
+            // settings 11 to 30 single-precision values.
+            std::string bad = badfield(f, 1, 2, "general settings");
+            if (bad.empty()) bad = badfield(f, 4, 30, "general settings");
             if (!bad.empty()) {
-                in.skipline(bad + "; the general settings are left as they were");
+                in.skipline(bad);
                 continue;
             }
             unitrec& work = s.calc.workunit;
@@ -251,7 +286,7 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
             // Fields 12 to 29 are stored as single-precision values.
             const std::string place = "unit " + numbertext(unit) + " (type " + numbertext(type) + ")";
             if (const std::string bad = badfield(f, 12, 29, place); !bad.empty()) {
-                in.skipline(bad + "; unit " + numbertext(unit) + " is left as it was");
+                in.skipline(bad);
                 continue;
             }
             const int k = static_cast<int>(unit);
@@ -272,8 +307,7 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
                 const int row = unitinput::sheetrowoffield(mode, refused->field);
                 const std::string field =
                     row > 0 ? std::to_string(row + 10) + " (" + refused->field + ")" : refused->field;
-                in.skipline(refusedvaluetext(place, field, row > 0 ? num(f, row + 10) : refused->value, refused->why) +
-                            "; unit " + numbertext(unit) + " is left as it was");
+                in.skipline(refusedvaluetext(place, field, row > 0 ? num(f, row + 10) : refused->value, refused->why));
                 continue;
             }
             if (n != 0) last = static_cast<int>(n);
@@ -293,6 +327,10 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
         changed = true;
         if (within(raise, 1, maxUnits) && raise > p.unitcount) p.unitcount = static_cast<std::int16_t>(raise);
     }
+    if (!r.taken()) {
+        before.restore();
+        return r;
+    }
     placeendpoints(p);
     if (changed) markchanged(p);
     return r;
@@ -305,6 +343,7 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
     (void)flag; // headings are told by their content, as in the units sheet
     in.skipheadings(2, isheading);
 
+    ImportCheckpoint before(s);
     Project& p = s.project;
     compoundrec& cur = s.calc.curcompound;
     int counter = 1800;
@@ -327,9 +366,11 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
             in.skipline("compound index " + numbertext(index) + " is above 400");
             continue;
         }
-        // The property fields 5 to 21 are single-precision values.
-        if (const std::string bad = badfield(f, 5, 21); !bad.empty()) {
-            in.skipline(bad + "; compound " + numbertext(index) + " is left as it was");
+        // The property fields 5 to 21 are single-precision values; they are
+        // read only for a compound that is not copied from the database.
+        const bool own = whole(f, 3) <= 0;
+        if (const std::string bad = badfield(f, 5, 21, "compound " + numbertext(index), own); !bad.empty()) {
+            in.skipline(bad);
             continue;
         }
         const int k = static_cast<int>(index);
@@ -363,6 +404,10 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
         p.compounds[k] = cur;
         ++r.records;
         markchanged(p);
+    }
+    if (!r.taken()) {
+        before.restore();
+        return r;
     }
     // The list shows compounds 1 to the highest index read; a sheet without
     // compound lines leaves the list as it was.
@@ -417,10 +462,7 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
     constexpr int wastesInSheet = sheetWasteColumns;
     constexpr int dataLines = 110;
     const int offset = layout.offset;
-    // A waste with a value that cannot be stored is left as it was before
-    // the sheet; the other wastes take their columns.
-    const auto before = p.wastes;
-    std::array<bool, wastesInSheet + 1> refused{};
+    ImportCheckpoint before(s);
     std::array<bool, wastesInSheet + 1> filled{};
     int n = 0;
     Fields f;
@@ -431,6 +473,7 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
         ++n;
         if (n > dataLines) continue;
         splittabs(line, f);
+        bool refused = false; // the line is named once, by its first refused field
         for (int w = 1; w <= wastesInSheet; ++w) {
             const std::string& t = f[w + offset];
             const double value = leadingnumber(t);
@@ -438,7 +481,7 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
             // A number row holds a number (or nothing, read as 0) within the
             // range of its waste field, as a load checks it.
             const bool text = n == 1 || n == 5 || n == 8;
-            if (!text && !refused[w]) {
+            if (!text && !refused) {
                 const std::string place = "waste " + std::to_string(w);
                 const WasteRowField field = wasterowfield(n);
                 std::string bad;
@@ -447,8 +490,8 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
                 else if (const std::string why = fieldvalueproblem(value, wastefieldrange(field.field)); !why.empty())
                     bad = refusedvaluetext(place, field.label, value, why);
                 if (!bad.empty()) {
-                    refused[w] = true;
-                    r.skipped.push_back({number, bad + "; the waste is left as it was"});
+                    refused = true;
+                    r.skipped.push_back({number, bad});
                 }
             }
             const float v = static_cast<float>(value);
@@ -468,10 +511,12 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
             }
         }
     }
-    for (int w = 1; w <= wastesInSheet; ++w) {
-        if (refused[w]) p.wastes[w] = before[w];
-        else if (filled[w]) ++r.records;
+    if (!r.taken()) {
+        before.restore();
+        return r;
     }
+    for (int w = 1; w <= wastesInSheet; ++w)
+        if (filled[w]) ++r.records;
     // The save writes wastes 1 to wastecount: keep every column of the sheet
     // in it, and never drop wastes that were there before.
     if (n > 0) {
@@ -497,11 +542,15 @@ std::optional<std::string> choosesheet(Session& s, const char* title, const char
     return answer;
 }
 
-// The message box after a menu import: what was read, then every problem.
+// The message box after a menu import: what was read, or that nothing was,
+// then every problem.
 void showoutcome(Session& s, const ImportResult& r, const char* what) {
     const auto lines = r.messages();
     std::string text;
-    if (r.ok || r.linesread > 0) text = std::to_string(r.records) + " " + what + " read from " + r.path + ".\n";
+    if (r.taken())
+        text = std::to_string(r.records) + " " + what + " read from " + r.path + ".\n";
+    else if (r.ok || r.linesread > 0)
+        text = "Nothing was imported from " + r.path + ": the project is as it was.\n";
     for (const auto& l : lines) text += l + "\n";
     const bool problems = !lines.empty();
     s.platform.messages.show(platform::MessageRequest{text, "Import", platform::Buttons::Ok, platform::Answer::Ok,
@@ -513,13 +562,16 @@ void showoutcome(Session& s, const ImportResult& r, const char* what) {
 
 ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& showsheet1, CanvasExtent canvas) {
     ImportResult r;
+    const std::string caption = s.window.projectcaption;
     if (auto path = choosesheet(s, "Open files to import spreadsheet properties", "Unit sheets", "unt")) {
         // The units read take their numbers: a line being laid ends first.
         endline(s);
         r = importunitsheet(s, *path, 0, canvas);
         showoutcome(s, r, "units");
     }
-    sheet::reconnect(s.project);
+    // A sheet not taken leaves the project, its links and its label as they were.
+    if (!r.path.empty() && !r.taken()) s.setprojectcaption(caption);
+    else sheet::reconnect(s.project);
     s.window.currentsheet = 1;
     if (showsheet1) showsheet1();
     return r;
@@ -527,20 +579,26 @@ ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& shows
 
 ImportResult cmdcompdimporttxt(Session& s) {
     ImportResult r;
+    const std::string caption = s.window.projectcaption;
     if (auto path = choosesheet(s, "Open compound import text file", "Compound sheets", "cmp")) {
         r = importcompoundsheet(s, *path, 0);
         showoutcome(s, r, "compounds");
+        if (!r.taken()) s.setprojectcaption(caption);
     }
     return r;
 }
 
 ImportResult cmdwasteimporttxt(Session& s) {
     ImportResult r;
+    const std::string caption = s.window.projectcaption;
     auto path = choosesheet(s, "Open text file for waste importing", "Waste sheets", "was");
     if (!path) return r;
     r = importwastesheet(s, *path, 0);
     showoutcome(s, r, "wastes");
-    if (!r.ok && r.linesread == 0) return r; // nothing was read
+    if (!r.taken()) {
+        s.setprojectcaption(caption);
+        return r;
+    }
     showsheetwastes(s);
     return r;
 }

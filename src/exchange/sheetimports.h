@@ -13,16 +13,19 @@
 // line is not a number. The layout flag (0: headings and label column, 1:
 // neither) decides only what the content leaves open.
 //
-// A file that cannot be opened or read is reported with its name; lines read
-// before a read failure stay imported. A line that would write outside the
-// project's records is skipped and reported with its line number.
+// A sheet is taken whole or not at all: a file that cannot be opened or read
+// to its end, or any refused line (one that would write outside the project's
+// records, or a value that cannot be stored or lies outside the range of its
+// field), leaves the project exactly as it was before the import. Every
+// refused line is named with its file, line number and reason.
 #pragma once
 
 #include "core/mapposition.h"
 #include "session/session.h"
 
+#include <cstdint>
 #include <functional>
-
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,11 +43,37 @@ struct ImportResult {
     int linesread = 0;           // lines read after the headings
     int headings = 0;            // heading lines passed over
     int records = 0;             // units, compounds or wastes read
-    std::vector<SkippedLine> skipped;
+    std::vector<SkippedLine> skipped; // the refused lines
+
+    // The sheet was read to its end and no line of it was refused: it is
+    // taken. Otherwise nothing of it is.
+    bool taken() const { return ok && skipped.empty(); }
 
     // One line per problem, each naming the file: the failure, then every
     // skipped line ("<path> line 7: ..."). Empty when all went well.
     std::vector<std::string> messages() const;
+};
+
+// What the sheet imports change: the project records, the working records
+// of the defaults and of the compound for evaluation, the project compound
+// list and the two captions. Taken before a sheet (or the sheets of one run)
+// is read; `restore` puts everything back when a sheet is not taken.
+class ImportCheckpoint {
+public:
+    explicit ImportCheckpoint(Session& s);
+    void restore();
+
+private:
+    Session& s_;
+    std::unique_ptr<Project> project_;
+    std::vector<double> parmlist_;
+    std::int16_t worktype_;
+    unitrec workunit_;
+    compoundrec curcompound_;
+    std::int16_t compoundindex_, editslot_, mixindex_;
+    std::vector<std::string> list_;
+    int selected_;
+    std::string projectcaption_, compoundcaption_;
 };
 
 // The drawing canvas's extent in twips, which a sheet's width and height in
@@ -69,17 +98,19 @@ void placeendpoints(Project& project);
 
 // The File menu's "Import units spreadsheet .txt file" and "import compounds
 // spreadsheet .txt file": the file dialog (sheet files and all files), the
-// project label "import: " + path, the import with flag 0 and a message box
-// saying how many units or compounds were read and naming every problem. After
-// the units import (also when cancelled) the links are rebuilt
-// (sheet::reconnect) and `showsheet1` is called to show sheet 1.
+// project label "import: " + path, the import with flag 0 and one message box
+// saying how many units or compounds were read, or, when the sheet is not
+// taken, that nothing was imported, naming every refused line. After the
+// units import (also when cancelled) the links are rebuilt (sheet::reconnect)
+// and `showsheet1` is called to show sheet 1; a sheet not taken leaves the
+// links and the project label as they were.
 ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& showsheet1, CanvasExtent canvas = {});
 ImportResult cmdcompdimporttxt(Session& s);
 // The File menu's "import waste spreadsheet .txt file": the file dialog, the
 // project label, the import with flag 0 (a message box with the count of
-// wastes read, naming any problem),
-// then the waste grid shows wastes 1 to 30 for editing. A file that could not
-// be opened changes nothing.
+// wastes read, or naming every refused line), then, when the sheet was taken,
+// the waste grid shows wastes 1 to 30 for editing. A sheet not taken changes
+// nothing.
 ImportResult cmdwasteimporttxt(Session& s);
 
 } // namespace tarven::exchange

@@ -7,6 +7,7 @@
 #include "session/parmlist.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace tarven::guidance {
@@ -169,8 +170,19 @@ void NoteEditor::setcode(const std::string& code) { current().code = code; }
 
 void NoteEditor::help(const std::string& codeBoxText) {
     if (codeBoxText.size() < 4) return;
-    session_.helpcontext =
-        static_cast<std::int32_t>(roundhalfeven(leadingnumber(std::string_view(codeBoxText).substr(2, codeBoxText.size() - 4))));
+    const double number = leadingnumber(std::string_view(codeBoxText).substr(2, codeBoxText.size() - 4));
+    const std::optional<std::int32_t> context = helpcontextof(number);
+    if (!context) {
+        // A code from a note file or typed: its number may be anything.
+        char said[32];
+        std::snprintf(said, sizeof said, "%.7g", number);
+        session_.platform.messages.inform("The code " + codeBoxText + " names no help page: its number " + said +
+                                              " is not a help context from 0 to " +
+                                              std::to_string(static_cast<std::int32_t>(largestHelpContext)) + ".",
+                                          "Help notes", platform::Icon::Exclamation);
+        return;
+    }
+    session_.helpcontext = *context;
     showhelp(session_.platform.help, session_.databases.datafolder, session_.helpcontext);
 }
 

@@ -197,6 +197,16 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
         s.calcwindow->displayupdate();
         return false;
     }
+    // An unattended run takes a set whole or not at all: with a record
+    // refused, it neither calculates nor writes results from the rest.
+    if (!refused.empty() && s.window.batchmode != 0) {
+        std::string text = "project not loaded: values of " + chosen + " are out of their range:";
+        for (const std::string& line : refused) text += "\n" + line;
+        s.platform.messages.inform(text, "Load Project Files", platform::Icon::Exclamation);
+        s.mainview().clearscr();
+        s.calcwindow->displayupdate();
+        return false;
+    }
     s.project = std::move(*fresh);
     showrefused(s, refused);
     s.calc.parmlist = std::move(parmlist);

@@ -216,6 +216,14 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
             lastrate = f.rate;
             lasttail = f.tail;
             ++result.wastes;
+            // The flow is figured from the rate (and, named, the time figure):
+            // a field holding no number is refused, not read as a flow of 0.
+            if (holdsnonumber(f.rate))
+                refuse(column, place(column) + ": field flow rate (columns 3-13) text \"" +
+                                   std::string(trimends(f.rate)) + "\" is not a number");
+            if (!numbered && holdsnonumber(f.tail))
+                refuse(column, place(column) + ": field flow time (columns 73-87) text \"" +
+                                   std::string(trimends(f.tail)) + "\" is not a number");
             const double flow = numbered ? leadingnumber(f.rate) / 60
                                          : leadingnumber(f.rate) * 0.000126 / 24 * leadingnumber(f.tail) / 365;
             check(column, "flow", flow);

@@ -266,28 +266,55 @@ TEST_F(AutoModes, ImproperCommandLinesEndBeforeAnyImport) {
     }
 }
 
-TEST_F(AutoModes, AMissingSheetIsOneErrorLineAndNothingIsSaved) {
+constexpr char notTaken[] = "Nothing of the sheets was taken: no result file was written and no project was saved.";
+
+TEST_F(AutoModes, AMissingSheetIsNamedAndNothingIsSaved) {
     writenamedsheets("abc");
     fs::remove(work + "abc.was");
     EXPECT_EQ(run("auto[abc]"), 1);
     const auto lines = crlflines(errortext());
-    ASSERT_EQ(lines.size(), 1u) << errortext();
+    ASSERT_EQ(lines.size(), 2u) << errortext();
     EXPECT_NE(lines[0].find(work + "abc.was"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], notTaken);
     EXPECT_FALSE(saved("abc"));
     EXPECT_FALSE(fs::exists(work + "auto[abc].out"));
+    EXPECT_EQ(s->project.unitcount, 0); // the units sheet read is not taken either
 }
 
-TEST_F(AutoModes, SkippedSheetLinesAreReportedAndTheRunGoesOn) {
-    writenamedsheets("abc");
-    std::vector<std::string> units = unitlines;
-    units.push_back(unitline("401", "3", "2", "0", "beyond the records", "100"));
-    d.write("work/abc.unt", crlf(units));
-    EXPECT_EQ(run("auto[abc]"), 1);
-    const auto lines = crlflines(errortext());
-    ASSERT_EQ(lines.size(), 1u) << errortext();
-    EXPECT_EQ(lines[0].rfind(work + "abc.unt line 5", 0), 0u) << lines[0];
-    expectsummary("auto[abc].out");
-    EXPECT_TRUE(saved("abc"));
+// Refused lines of any of the three sheets are all named, and nothing of
+// the sheets is taken: the run calculates nothing, writes no result file
+// and saves nothing. (The other lines were taken, calculated and saved.)
+TEST_F(AutoModes, RefusedSheetLinesStopTheRunBeforeAnyResult) {
+    for (const char* mode : {"auto[abc]", "auto"}) {
+        SCOPED_TRACE(mode);
+        newsession();
+        const bool named = mode[4] == '[';
+        if (named) writenamedsheets("abc");
+        else writeautosheets();
+        const std::string unitsheet = work + (named ? "abc.unt" : "autounit.txt");
+        const std::string wastesheet = work + (named ? "abc.was" : "autowast.txt");
+        std::vector<std::string> units = crlflines(readFile(unitsheet));
+        units.push_back(unitline("401", "3", "2", "0", "beyond the records", "100"));
+        d.write(unitsheet.substr(d.path().size()), crlf(units));
+        std::string wastes = readFile(wastesheet);
+        const std::size_t flow = wastes.find("2\t0.5");
+        ASSERT_NE(flow, std::string::npos);
+        wastes.replace(flow, 5, "2\tabc");
+        d.write(wastesheet.substr(d.path().size()), wastes);
+
+        EXPECT_EQ(run(mode), 1);
+        const auto lines = crlflines(errortext());
+        ASSERT_EQ(lines.size(), 3u) << errortext();
+        const int unitat = named ? 5 : 8, wasteat = named ? 7 : 8;
+        EXPECT_EQ(lines[0].rfind(unitsheet + " line " + std::to_string(unitat) + ": unit number 401", 0), 0u) << lines[0];
+        EXPECT_EQ(lines[1], wastesheet + " line " + std::to_string(wasteat) +
+                                ": waste 2: field flow (row 7) text \"abc\" is not a number");
+        EXPECT_EQ(lines[2], notTaken);
+        EXPECT_FALSE(fs::exists(work + mode + ".out"));
+        EXPECT_FALSE(saved(named ? "abc" : "auto"));
+        EXPECT_EQ(s->project.unitcount, 0);
+        EXPECT_EQ(s->project.wastes[1], s->project.wastes[0]);
+    }
 }
 
 TEST_F(AutoModes, AnEmptyCompoundListLeavesTheCurrentCompound) {
@@ -467,7 +494,9 @@ TEST_F(AutoProgram, AMissingSheetExitsNonZeroWithItsLine) {
     const ProgramRun r = program("auto[abc]");
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find(work + "abc.unt"), std::string::npos) << r.output;
-    EXPECT_EQ(crlflines(errortext()).size(), 1u) << errortext();
+    const auto lines = crlflines(errortext());
+    ASSERT_EQ(lines.size(), 4u) << errortext(); // the three sheets, then that nothing was taken
+    EXPECT_EQ(lines[3], notTaken);
 }
 
 TEST_F(AutoProgram, AgautoRunsWithoutADisplay) {
@@ -525,11 +554,12 @@ namespace {
 
 // The process example with one value its model cannot take: the
 // oil-water separator's (unit 7, type 21) oil-film fraction, field 19, at
-// -0.5. The unattended run refused nothing and listed negative emissions as
-// results (benzene -6139 lb/yr), with exit 0 and auto.err empty. Now the
-// import refuses the line naming file, line, unit, field and value, and the
-// run exits 1. A saved set holding the value is refused by the load of "A$",
-// naming record, field and value, and that run exits 1 as well.
+// -0.5. The unattended run refused the line but took the others, calculated
+// with unit 7 left empty (the empty slot swallowed two thirds of every
+// load), wrote the result file and saved the set. Now nothing of the sheets
+// is taken: no result file, no saved set, exit 1, and auto.err names the
+// line. A saved set holding the value is not loaded by "A$": no agauto.txt,
+// exit 1, the record named.
 TEST_F(AutoProgram, TheProcessExampleWithANegativeOilFilmFractionIsRefused) {
     const std::string examples = std::string(TARVEN_EXAMPLES_DIR) + "/process/";
     for (const char* ext : {".cmp", ".was"}) fs::copy_file(examples + "process" + ext, work + "process" + ext);
@@ -553,15 +583,23 @@ TEST_F(AutoProgram, TheProcessExampleWithANegativeOilFilmFractionIsRefused) {
     const auto lines = crlflines(errortext());
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find(work + "bad.unt line "), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find(": unit 7 (type 21): field 19 (csecth) value -0.5 is not a fraction from 0 to 1; unit 7 "
-                            "is left as it was"),
-              std::string::npos)
-        << lines[0];
-    // No negative emission reaches the summary.
-    for (const std::string& line : crlflines(readFile(work + "auto[bad].out")))
-        for (const std::string& f : tabfields(line)) EXPECT_EQ(f.find(" -"), std::string::npos) << line;
+    EXPECT_EQ(lines[0], work + "bad.unt line 8: unit 7 (type 21): field 19 (csecth) value -0.5 is not a fraction "
+                               "from 0 to 1");
+    ASSERT_EQ(lines.size(), 2u) << errortext();
+    EXPECT_EQ(lines[1], notTaken);
+    EXPECT_FALSE(fs::exists(work + "auto[bad].out"));
+    EXPECT_FALSE(saved("bad"));
 
-    // The set saved from the shipped sheets, its unit 7 then given the value.
+    // A parameter sweep of the set saved from the shipped sheets runs.
+    const std::string out = d.folder("out");
+    d.write("out/cases.txt", "label\tleng\te\r\ncase\t1\t999\r\n\t1\t1\r\n\t1\t4\r\n999\t25\r\n");
+    const std::string sweep = "L$" + work + "process.wwd|" + out + "cases.txt";
+    r = program(sweep);
+    ASSERT_EQ(r.status, 0) << r.output << errortext();
+    ASSERT_TRUE(fs::exists(out + "cases out.txt"));
+    fs::remove(out + "cases out.txt");
+
+    // The set, its unit 7 then given the value.
     RecordFile f;
     ASSERT_TRUE(f.open(work + "process.wwd", unitrec::recordLength));
     Bytes buf(unitrec::recordLength);
@@ -573,13 +611,21 @@ TEST_F(AutoProgram, TheProcessExampleWithANegativeOilFilmFractionIsRefused) {
     pack(u, buf);
     ASSERT_TRUE(f.write(7, buf));
     f.close();
-    const std::string out = d.folder("out");
+    const std::string refused = "Load Project Files: project not loaded: values of " + work +
+                                "process.wwd are out of their range: " + work +
+                                "process.wwd record 7: field csecth value -0.5 is not a fraction from 0 to 1; unit 7 "
+                                "is left as it was";
     r = program("A$" + work + "process.wwd|" + out);
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(errortext().find(work + "process.wwd record 7: field csecth value -0.5 is not a fraction from 0 to 1; "
-                               "unit 7 is left as it was"),
-              std::string::npos)
-        << errortext();
+    EXPECT_FALSE(fs::exists(out + "agauto.txt"));
+    EXPECT_EQ(crlflines(errortext()), std::vector<std::string>{refused});
+    // The parameter sweep does not run on it either: no result file.
+    r = program(sweep);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_FALSE(fs::exists(out + "cases out.txt"));
+    const auto sweeplines = crlflines(errortext());
+    ASSERT_FALSE(sweeplines.empty()) << errortext();
+    EXPECT_EQ(sweeplines[0], refused);
 }
 
 } // namespace

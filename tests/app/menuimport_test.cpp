@@ -12,6 +12,7 @@
 
 #include "app/batch/automodes.h"
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "platform/batchmessages.h"
 #include "reports/summaries/autosummary.h"
@@ -327,6 +328,83 @@ TEST_F(MenuImport, BalancesAreOfTheCompoundTheWindowNames) {
 }
 
 TEST_F(MenuImport, TheFarmShowsOneAmmoniaShareAndEmissionEverywhere) { checkfacility("farm", 5); }
+
+} // namespace
+} // namespace tarven::app
+
+namespace tarven::app {
+namespace {
+
+// A units sheet of the process facility with two refused lines, chosen
+// through File > "Import units spreadsheet .txt file": the drain hub B's
+// length (field 14) reads "abc" and the oil-water separator's oil-film
+// fraction (field 19) is -0.5. The other lines were taken, units 2 and 7
+// left empty (or as they were), and on an empty project the lift station's
+// run was drawn to the sheet's corner. Now nothing is taken: the project,
+// its drawing and its label stay as they were, on an empty project and on
+// the facility imported before, and one box names both lines.
+TEST_F(MenuImport, ARefusedUnitsSheetLeavesTheProjectAndItsDrawingAsTheyWere) {
+    tarven::testing::TempDir d;
+    std::string units = readFile(std::string(TARVEN_EXAMPLES_DIR) + "process/process.unt");
+    const std::string hubB = "drain hub B\t25\t0\t45.6\t";
+    const std::string film = "19.81\t3.96\t1.68\t0\t0\t0\t";
+    const std::size_t b = units.find(hubB), f = units.find(film);
+    ASSERT_NE(b, std::string::npos);
+    ASSERT_NE(f, std::string::npos);
+    ASSERT_LT(b, f);
+    units.replace(f, film.size(), "19.81\t3.96\t1.68\t0\t0\t-0.5\t");
+    units.replace(b, hubB.size(), "drain hub B\t25\t0\tabc\t");
+    // Three heading lines, as the menu's sheets have them.
+    d.write("refused.unt", "units\r\nof the\r\nprocess\r\n" + units);
+    const std::string path = d.file("refused.unt");
+
+    auto* canvas = window->findChild<QWidget*>(QStringLiteral("Picture1"));
+    auto* label = window->findChild<QLabel*>(QStringLiteral("Label8"));
+    ASSERT_TRUE(canvas && label);
+    for (const bool facility : {false, true}) {
+        SCOPED_TRACE(facility ? "over the facility" : "on an empty project");
+        if (facility) {
+            importfacility("process");
+            // Back from the waste grid the waste import opened, to the sheet.
+            auto* back = window->findChild<QPushButton*>(QStringLiteral("Command6"));
+            ASSERT_TRUE(back && back->isVisible());
+            QTest::mouseClick(back, Qt::LeftButton);
+        } else {
+            click(3000, 3000); // the start screen's click: an empty project
+        }
+        ASSERT_TRUE(canvas->isVisible());
+        QApplication::processEvents();
+        const auto before = std::make_unique<Project>(session->project);
+        const QImage drawn = canvas->grab().toImage();
+        const QString caption = label->text();
+
+        headless.files.answers = {path};
+        headless.messages.shown.clear();
+        QMenu* file = window->menuBar()->findChild<QMenu*>(QStringLiteral("mnufile"));
+        ASSERT_TRUE(file);
+        QAction* item = file->findChild<QAction*>(QStringLiteral("cmdimportspreadsheet"));
+        ASSERT_TRUE(item);
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
+        QApplication::processEvents();
+
+        ASSERT_EQ(headless.files.answers.size(), 0u) << "the file dialog was not asked";
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text,
+                  "Nothing was imported from " + path + ": the project is as it was.\n" + path +
+                      " line 6: unit 2 (type 3): field 14 text \"abc\" is not a number\n" + path +
+                      " line 11: unit 7 (type 21): field 19 (csecth) value -0.5 is not a fraction from 0 to 1\n");
+        EXPECT_EQ(projectimage(session->project), projectimage(*before));
+        EXPECT_EQ(session->project.units, before->units); // positions and runs as drawn
+        EXPECT_EQ(session->project.needupdate, before->needupdate);
+        EXPECT_EQ(label->text(), caption);
+        EXPECT_EQ(canvas->grab().toImage(), drawn);
+        window->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/menu-import-refused-" +
+                                                   (facility ? "facility" : "empty") + ".png"));
+    }
+}
 
 } // namespace
 } // namespace tarven::app

@@ -7,8 +7,11 @@
 #include "../session/sessionfixture.h"
 #include "core/projectfiles.h"
 #include "session/wasteediting.h"
+#include "support/tabtext.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace tarven::exchange {
@@ -97,11 +100,12 @@ TEST_F(SheetImports, PositionsScaleByTheSheetSizeAndExitsEndToTheRight) {
     EXPECT_EQ(unit(2).yend, 1179);
 }
 
-TEST_F(SheetImports, LinesThatWouldWriteOutsideTheRecordsAreSkippedAndReported) {
+TEST_F(SheetImports, LinesThatWouldWriteOutsideTheRecordsAreRefusedAndNothingIsTaken) {
     unitrec optimize = s->project.optimizerec();
     const auto r = units(lines({sheetline("1", "0", "1000"), unitline("1", "3", "1", "a", "500", "500"),
                                 unitline("401", "3", "0", "over"), sheetline("8", "100", "100"), "5\t3\t0\t5", "",
                                 unitline("2", "3", "402", "far"), unitline("3", "300", "0", "badtype")}));
+    EXPECT_FALSE(r.taken());
     ASSERT_EQ(r.skipped.size(), 5u);
     EXPECT_EQ(r.skipped[0].line, 3);
     EXPECT_EQ(r.skipped[1].line, 4);
@@ -109,15 +113,17 @@ TEST_F(SheetImports, LinesThatWouldWriteOutsideTheRecordsAreSkippedAndReported) 
     EXPECT_EQ(r.skipped[3].line, 7); // the empty line 6 passes without a word
     EXPECT_EQ(r.skipped[4].line, 8);
     EXPECT_EQ(s->project.optimizerec(), optimize);
-    EXPECT_EQ(unit(5).type, 0);
-    EXPECT_EQ(unit(2).type, 0);
-    EXPECT_EQ(s->project.unitcount, 1);
-    // Width 0: the unit stands at x 0; height 1000 still scales y (5895 / 2 = 2947.5 -> 2948).
-    EXPECT_EQ(unit(1).xstart, 0);
-    EXPECT_EQ(unit(1).ystart, 2948);
+    for (int n : {1, 2, 5}) EXPECT_EQ(unit(n).type, 0) << n; // unit 1's good line is not taken either
+    EXPECT_EQ(s->project.unitcount, 0);
+    EXPECT_EQ(s->project.sheetMap(1).screenHeight(), 0);
     const auto m = r.messages();
     ASSERT_EQ(m.size(), 5u);
     EXPECT_EQ(m[0].rfind(d.file("u.unt") + " line 3: unit number 401", 0), 0u) << m[0];
+
+    // Width 0: the unit stands at x 0; height 1000 still scales y (5895 / 2 = 2947.5 -> 2948).
+    EXPECT_TRUE(units(lines({sheetline("1", "0", "1000"), unitline("1", "3", "1", "a", "500", "500")})).taken());
+    EXPECT_EQ(unit(1).xstart, 0);
+    EXPECT_EQ(unit(1).ystart, 2948);
 }
 
 TEST_F(SheetImports, FieldsOfAUnitGoByTheStoreModeOfItsType) {
@@ -187,7 +193,7 @@ TEST_F(SheetImports, DamagedSheetsNeverWriteOutsideTheRecords) {
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(s->project.optimizerec(), optimize);
     EXPECT_EQ(s->project.units[0], blank);
-    EXPECT_EQ(unit(2).name, fixedText("ok", 18));
+    EXPECT_EQ(unit(2), blank); // a sheet with refused lines is not taken
     EXPECT_GE(r.skipped.size(), 3u);
     for (auto& body : {junk, std::string(5000, '\t'), std::string("\xff\xfe\0\0", 4)}) {
         compounds(body);
@@ -250,11 +256,14 @@ TEST_F(SheetImports, TheShippedDatabaseEndsBelowTheNewCompoundNumbers) {
     EXPECT_LT(s->databases.compounds.recordCount(), 1801);
 }
 
-TEST_F(SheetImports, CompoundIndexesOutsideTheListAreSkipped) {
+TEST_F(SheetImports, CompoundIndexesOutsideTheListAreRefused) {
     const compoundrec blank = s->project.compounds[0];
-    const auto r = compounds(lines({compoundline("401", "x", "0", "1"), compoundline("0", "y", "0", "1")}));
+    const auto r = compounds(lines({compoundline("1", "x", "0", "1"), compoundline("401", "x", "0", "1"),
+                                    compoundline("0", "y", "0", "1")}));
     EXPECT_EQ(r.skipped.size(), 2u);
     EXPECT_EQ(s->project.compounds[0], blank);
+    EXPECT_EQ(s->project.compounds[1], blank);
+    EXPECT_EQ(view().compoundlist.count(), 0);
 }
 
 // A wastes sheet of `count` data lines; line n holds n x 10 + w in column w.
@@ -387,27 +396,41 @@ TEST_F(SheetImports, TheMenuImportsShowThePathAndReconnectAfterTheUnits) {
     headless.files.answers = {d.file("u.txt"), std::nullopt};
     int shown = 0;
     s->window.currentsheet = 4;
+    const std::string caption = s->window.projectcaption;
     const auto r = cmdimportspreadsheet(*s, [&] { ++shown; });
     ASSERT_EQ(headless.files.asked.size(), 1u);
     EXPECT_EQ(headless.files.asked[0].title, "Open files to import spreadsheet properties");
     EXPECT_EQ(headless.files.asked[0].filter, "Unit sheets (*.unt;*.txt)|*.unt;*.txt|All files (*.*)|*.*");
-    EXPECT_EQ(s->window.projectcaption, "import: " + d.file("u.txt"));
-    EXPECT_EQ(unit(1).type, 3);
     EXPECT_EQ(s->window.currentsheet, 1);
     EXPECT_EQ(shown, 1);
-    // The short line is named in a message box.
+    // The short line is named in a message box, and nothing of the sheet is
+    // taken: the project and its label are as they were.
     ASSERT_EQ(r.skipped.size(), 1u);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].rfind("2 units read from " + d.file("u.txt") + ".\n", 0), 0u) << messages()[0];
+    EXPECT_EQ(messages()[0].rfind("Nothing was imported from " + d.file("u.txt") + ": the project is as it was.\n", 0), 0u)
+        << messages()[0];
     EXPECT_NE(messages()[0].find(d.file("u.txt") + " line 6"), std::string::npos);
+    EXPECT_EQ(unit(1).type, 0);
+    EXPECT_EQ(s->window.projectcaption, caption);
+    EXPECT_EQ(shown, 1);
+
+    // Without it the sheet is taken.
+    d.write("u.txt", lines({"h", "h", "h", unitline("1", "3", "2", "a", "0", "0"), unitline("2", "3", "2", "b", "0", "0")}));
+    headless.files.answers = {d.file("u.txt"), std::nullopt};
+    cmdimportspreadsheet(*s, [&] { ++shown; });
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1], "2 units read from " + d.file("u.txt") + ".\n");
+    EXPECT_EQ(unit(1).type, 3);
+    EXPECT_EQ(s->window.projectcaption, "import: " + d.file("u.txt"));
+    EXPECT_EQ(shown, 2);
 
     // Cancelled: nothing imported, the sheet is still shown again.
     cmdimportspreadsheet(*s, [&] { ++shown; });
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(shown, 3);
     headless.files.answers = {std::nullopt};
     cmdcompdimporttxt(*s);
     EXPECT_EQ(headless.files.asked.back().title, "Open compound import text file");
-    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages().size(), 2u);
 }
 
 TEST_F(SheetImports, TheWasteSheetMenuFillsTheGridWithThirtyWastesForEditing) {
@@ -477,6 +500,7 @@ TEST_F(SheetImports, AWasteSheetThatCannotBeOpenedIsNamedAndChangesNothing) {
     rebuildwastegrid(*s);
     s->mainview().grid().setText(7, 1, "4");
     s->project.needupdate = 0;
+    const std::string caption = s->window.projectcaption;
     headless.files.answers = {d.file("gone.txt")};
     const auto r = cmdwasteimporttxt(*s);
     EXPECT_FALSE(r.ok);
@@ -485,11 +509,26 @@ TEST_F(SheetImports, AWasteSheetThatCannotBeOpenedIsNamedAndChangesNothing) {
     EXPECT_EQ(view().wastegrid.text(7, 1), "4");
     EXPECT_FALSE(view().wasteediting);
     EXPECT_EQ(s->project.needupdate, 0);
+    EXPECT_EQ(s->window.projectcaption, caption);
+
+    // A sheet with a refused value: named, and nothing is taken or shown.
+    d.write("bad.txt", "heading\nname\tnew\nsolids\t-1\n");
+    const auto wastes = s->project.wastes;
+    headless.files.answers = {d.file("bad.txt")};
+    EXPECT_FALSE(cmdwasteimporttxt(*s).taken());
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1], "Nothing was imported from " + d.file("bad.txt") + ": the project is as it was.\n" +
+                                 d.file("bad.txt") + " line 3: waste 1: field solids (row 2) value -1 is negative\n");
+    EXPECT_EQ(s->project.wastes, wastes);
+    EXPECT_EQ(view().wastegrid.text(7, 1), "4");
+    EXPECT_FALSE(view().wasteediting);
+    EXPECT_EQ(s->project.needupdate, 0);
+    EXPECT_EQ(s->window.projectcaption, caption);
 
     // Cancelled: nothing at all.
     headless.files.answers = {std::nullopt};
     cmdwasteimporttxt(*s);
-    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages().size(), 2u);
     EXPECT_FALSE(view().wasteediting);
 }
 
@@ -500,8 +539,8 @@ namespace tarven::exchange {
 namespace {
 
 // Values that cannot be stored are refused where they enter: the line names
-// the file, line, field and value, the unit, general record, compound or
-// waste keeps what it had, and the rest of the sheet still reads.
+// the file, line, field and value, and nothing of the sheet is taken: every
+// unit, the general record, every compound and waste keeps what it had.
 TEST_F(SheetImports, ValuesOutOfRangeAreRefusedWithFileLineFieldAndValue) {
     // A manhole (type 5) of radius 1e39 (an infinite float), a pipe with a
     // length of -3 m, a covered trench whose conduit model code is 1e31 (a
@@ -516,17 +555,14 @@ TEST_F(SheetImports, ValuesOutOfRangeAreRefusedWithFileLineFieldAndValue) {
                                 pipe("3", "2", "0.3", "10", "1e31"), pipe("4", "3", "10", "10", "")}));
     ASSERT_EQ(r.skipped.size(), 3u);
     const auto m = r.messages();
-    EXPECT_EQ(m[0], d.file("u.unt") + " line 1: unit 1 (type 5): field 20 value 1e+39 is beyond single precision; "
-                                      "unit 1 is left as it was");
-    EXPECT_EQ(m[1], d.file("u.unt") + " line 2: unit 2 (type 3): field 21 (leng) value -3 is negative; unit 2 is left "
-                                      "as it was");
+    EXPECT_EQ(m[0], d.file("u.unt") + " line 1: unit 1 (type 5): field 20 value 1e+39 is beyond single precision");
+    EXPECT_EQ(m[1], d.file("u.unt") + " line 2: unit 2 (type 3): field 21 (leng) value -3 is negative");
     EXPECT_EQ(m[2], d.file("u.unt") + " line 3: unit 3 (type 2): field 27 (rsv5) value 1e+31 is not a conduit model "
-                                      "code (1 municipal, 3 turbulent, another whole number the trench model); unit 3 "
-                                      "is left as it was");
+                                      "code (1 municipal, 3 turbulent, another whole number the trench model)");
     EXPECT_EQ(unit(1).rad, 7.0f);
     EXPECT_EQ(unit(2).type, 0);
     EXPECT_EQ(unit(3).type, 0);
-    EXPECT_EQ(unit(4).rad, 10.0f);
+    EXPECT_EQ(unit(4).type, 0); // the good line is not taken either
 
     // A general line asking for a tolerance beyond single precision.
     std::vector<std::string> f = {"2", "0.5", "-888", "1", "3", "20", "15", "1e40", "1.2", "0.7"};
@@ -535,7 +571,7 @@ TEST_F(SheetImports, ValuesOutOfRangeAreRefusedWithFileLineFieldAndValue) {
     const unitrec general = s->project.unittemplates[generalSettingsTemplate];
     const auto g = units(lines({line}));
     ASSERT_EQ(g.skipped.size(), 1u);
-    EXPECT_NE(g.messages()[0].find("field 8 value 1e+40 is beyond single precision; the general settings"),
+    EXPECT_NE(g.messages()[0].find("line 1: general settings: field 8 value 1e+40 is beyond single precision"),
               std::string::npos)
         << g.messages()[0];
     EXPECT_EQ(s->project.unittemplates[generalSettingsTemplate], general);
@@ -586,8 +622,7 @@ TEST_F(SheetImports, UnitValuesOutOfTheRangeOfTheirRowAreRefused) {
         const auto r = units(lines({c.line}));
         ASSERT_EQ(r.skipped.size(), 1u);
         const std::string type = c.line.substr(2, 2);
-        EXPECT_EQ(r.messages()[0], d.file("u.unt") + " line 1: unit 7 (type " + type + "): " + c.said +
-                                       "; unit 7 is left as it was");
+        EXPECT_EQ(r.messages()[0], d.file("u.unt") + " line 1: unit 7 (type " + type + "): " + c.said);
         EXPECT_EQ(unit(7), before);
     }
     // The lines in range are taken.
@@ -600,13 +635,13 @@ TEST_F(SheetImports, UnitValuesOutOfTheRangeOfTheirRowAreRefused) {
 TEST_F(SheetImports, CompoundPropertiesBeyondSinglePrecisionAreRefused) {
     const compoundrec before = s->project.compounds[2];
     std::string line = row({"2", "bad", "0", "0", "1e39"});
+    const compoundrec third = s->project.compounds[3];
     const auto r = compounds(lines({line, row({"3", "good", "0", "0", "0.5"})}));
     ASSERT_EQ(r.skipped.size(), 1u);
     EXPECT_EQ(r.messages()[0],
-              d.file("c.cmp") + " line 1: value refused: field 5 value 1e+39 is beyond single precision; compound 2 is "
-                                "left as it was");
+              d.file("c.cmp") + " line 1: compound 2: field 5 value 1e+39 is beyond single precision");
     EXPECT_EQ(s->project.compounds[2], before);
-    EXPECT_EQ(s->project.compounds[3].hl, 0.5f);
+    EXPECT_EQ(s->project.compounds[3], third); // not taken either
 }
 
 TEST_F(SheetImports, WastesWithNegativeOrHugeValuesKeepWhatTheyHad) {
@@ -632,7 +667,7 @@ TEST_F(SheetImports, WastesWithNegativeOrHugeValuesKeepWhatTheyHad) {
         SCOPED_TRACE(c.row);
         s->project.wastes[2] = s->project.wastes[0];
         s->project.wastes[2].flow = 4;
-        const wasterec before = s->project.wastes[2];
+        const auto before = s->project.wastes;
         std::string body;
         for (int n = 1; n <= 20; ++n) {
             std::string line;
@@ -642,10 +677,8 @@ TEST_F(SheetImports, WastesWithNegativeOrHugeValuesKeepWhatTheyHad) {
         }
         const auto r = wastes(body);
         ASSERT_EQ(r.skipped.size(), 1u);
-        EXPECT_EQ(r.messages()[0], d.file("w.was") + " line " + std::to_string(c.row) + ": waste 2: " + c.message +
-                                       "; the waste is left as it was");
-        EXPECT_EQ(s->project.wastes[2], before);
-        EXPECT_EQ(s->project.wastes[3].flow, 7.0f); // the other wastes read
+        EXPECT_EQ(r.messages()[0], d.file("w.was") + " line " + std::to_string(c.row) + ": waste 2: " + c.message);
+        EXPECT_EQ(s->project.wastes, before); // no waste of the sheet is taken
     }
 }
 
@@ -704,17 +737,136 @@ TEST_F(SheetImports, ALineThatIsNeitherHeadingNorDataIsNamedWithItsNumber) {
     const auto r = units(lines({"units of a test", sheetline("1", "1000", "600"), unitline("1", "3", "2", "a"),
                                 "a remark in the middle of the units, long enough", unitline("2", "46", "2", "b")}));
     EXPECT_EQ(r.headings, 1);
-    EXPECT_EQ(r.records, 2);
     ASSERT_EQ(r.skipped.size(), 1u);
     EXPECT_EQ(r.skipped[0].line, 4);
     EXPECT_NE(r.skipped[0].reason.find("is not a unit or sheet number"), std::string::npos) << r.skipped[0].reason;
-    EXPECT_EQ(unit(2).type, 46);
+    EXPECT_EQ(unit(2).type, 0);
 
     const auto c = compounds(lines({"1\tbenzene\t95\t0", "toluene\t150\t0"}));
     EXPECT_EQ(c.headings, 0);
-    EXPECT_EQ(c.records, 1);
     ASSERT_EQ(c.skipped.size(), 1u);
     EXPECT_EQ(c.skipped[0].line, 2);
+    EXPECT_EQ(s->project.compounds[1].number, 0);
+}
+
+} // namespace
+} // namespace tarven::exchange
+
+namespace tarven::exchange {
+namespace {
+
+// A sheet is taken whole or not at all: after the example's three sheets,
+// each sheet again with one good line changed and one line refused leaves
+// the project, the working records, the compound list and the captions as
+// they were, and names the refused line.
+TEST_F(SheetImports, ASheetWithARefusedLineChangesNothing) {
+    const std::string dir = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
+    for (const auto& r : {importunitsheet(*s, dir + ".unt", 1), importcompoundsheet(*s, dir + ".cmp", 1),
+                          importwastesheet(*s, dir + ".was", 1)})
+        ASSERT_TRUE(r.taken()) << r.messages()[0];
+    s->project.needupdate = 0;
+    s->project.sumsvalid = 1;
+    s->calc.workunit.name = "working";
+    const Project before = s->project;
+    const unitrec workunit = s->calc.workunit;
+    const compoundrec current = s->calc.curcompound;
+    const std::vector<std::string> list = view().compoundlist.entries;
+    const int selected = view().compoundlist.selectedIndex();
+    const std::string caption = s->window.compoundcaption;
+    ASSERT_FALSE(list.empty());
+
+    std::string wastes;
+    for (int n = 1; n <= 12; ++n) wastes += (n == 7 ? "9\t-1" : n == 1 ? "new\tnew" : "1\t1") + std::string("\n");
+    struct Case {
+        const char* what;
+        std::function<ImportResult()> import;
+        std::string line; // the start of the refused line's message
+    } cases[] = {
+        {"units",
+         [&] {
+             return units(lines({sheetline("1", "500", "500"), unitline("1", "3", "2", "moved", "250", "250"),
+                                 row({"0", "21", "0", "3", "0", "0", "0", "0", "0", "0", "film", "25", "1", "20", "5",
+                                      "2", "0", "0", "-0.5"})}));
+         },
+         d.file("u.unt") + " line 3: unit 2 (type 21): field"},
+        {"compounds",
+         [&] { return compounds(lines({compoundline("1", "changed", "0", "1"), compoundline("2", "bad", "0", "1", "abc")})); },
+         d.file("c.cmp") + " line 2: compound 2: field 19 text \"abc\" is not a number"},
+        {"wastes", [&] { return this->wastes(wastes); }, d.file("w.was") + " line 7: waste 2: field flow (row 7) value -1 is negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ImportResult r = c.import();
+        EXPECT_FALSE(r.taken());
+        ASSERT_EQ(r.messages().size(), 1u);
+        EXPECT_EQ(r.messages()[0].rfind(c.line, 0), 0u) << r.messages()[0];
+        EXPECT_EQ(projectimage(s->project), projectimage(before));
+        EXPECT_EQ(s->project.units, before.units); // positions and end points too
+        EXPECT_EQ(s->project.unittemplates, before.unittemplates);
+        EXPECT_EQ(s->project.needupdate, 0);
+        EXPECT_EQ(s->project.sumsvalid, 1);
+        EXPECT_EQ(s->calc.workunit, workunit);
+        EXPECT_EQ(s->calc.curcompound, current);
+        EXPECT_EQ(view().compoundlist.entries, list);
+        EXPECT_EQ(view().compoundlist.selectedIndex(), selected);
+        EXPECT_EQ(s->window.compoundcaption, caption);
+    }
+}
+
+// A number field of a unit line (12 to 29) or of the general line that holds
+// a word is refused, as the waste sheet refuses one; an empty field still
+// reads as 0 and one that begins with a number as that number.
+TEST_F(SheetImports, AWordInANumberFieldIsRefused) {
+    // An oil-water separator (type 21): temperature 12, length 14, vent air
+    // 17, oil-film fraction 19; a barn (type 52): animals 13.
+    auto unitwith = [](const std::string& type, int field, const std::string& value) {
+        std::vector<std::string> f = {"7", type, "0", "8", "0", "0", "0", "0", "0", "0", "u7", "25", "1", "20", "5",
+                                      "2", "0", "0", "0.1"};
+        if (type == "52") f.resize(14); // the barn's own fields
+        f.resize(std::max<std::size_t>(f.size(), static_cast<std::size_t>(field)));
+        f[static_cast<std::size_t>(field - 1)] = value;
+        return tarven::testing::tabline(f);
+    };
+    struct Case {
+        std::string line;
+        std::string said; // the message after "line 1: ", empty when the line is taken
+        float unitrec::*slot;
+        float value; // what the slot then holds
+    } cases[] = {
+        {unitwith("21", 19, "nan"), "unit 7 (type 21): field 19 text \"nan\" is not a number", nullptr, 0},
+        {unitwith("21", 19, "abc"), "unit 7 (type 21): field 19 text \"abc\" is not a number", nullptr, 0},
+        {unitwith("21", 14, "inf"), "unit 7 (type 21): field 14 text \"inf\" is not a number", nullptr, 0},
+        {unitwith("21", 12, " -nan "), "unit 7 (type 21): field 12 text \"-nan\" is not a number", nullptr, 0},
+        {unitwith("52", 13, "abc"), "unit 7 (type 52): field 13 text \"abc\" is not a number", nullptr, 0},
+        {unitwith("21", 17, "."), "unit 7 (type 21): field 17 text \".\" is not a number", nullptr, 0},
+        {unitwith("21", 29, "x7"), "unit 7 (type 21): field 29 text \"x7\" is not a number", nullptr, 0},
+        {row({"2", "0.5", "-888", "1", "3", "20", "15", "0.01", "1.2", "0.7", "abc"}),
+         "general settings: field 11 text \"abc\" is not a number", nullptr, 0},
+        {row({"2", "0.5", "-888", "abc", "3", "20", "15", "0.01", "1.2", "0.7"}),
+         "general settings: field 4 text \"abc\" is not a number", nullptr, 0},
+        // Kept readings: an empty field is 0, a leading number is that number.
+        {unitwith("21", 19, ""), "", &unitrec::csecth, 0},
+        {unitwith("21", 19, "0.5abc"), "", &unitrec::csecth, 0.5f},
+        {unitwith("21", 14, "12abc"), "", &unitrec::cmr, 12},
+        {unitwith("52", 13, "40 head"), "", &unitrec::rad, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        unit(7) = unitrec();
+        unit(7).name = "kept";
+        const unitrec before = unit(7);
+        const unitrec general = s->project.unittemplates[generalSettingsTemplate];
+        const auto r = units(lines({c.line}));
+        if (c.said.empty()) {
+            EXPECT_TRUE(r.taken()) << r.messages()[0];
+            EXPECT_EQ(unit(7).*c.slot, c.value);
+            continue;
+        }
+        ASSERT_EQ(r.messages().size(), 1u);
+        EXPECT_EQ(r.messages()[0], d.file("u.unt") + " line 1: " + c.said);
+        EXPECT_EQ(unit(7), before);
+        EXPECT_EQ(s->project.unittemplates[generalSettingsTemplate], general);
+    }
 }
 
 } // namespace

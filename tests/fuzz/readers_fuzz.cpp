@@ -1,7 +1,8 @@
 // Fuzz target of the readers of user files: a units, compounds or waste
 // sheet, a waste member of a project set, a dispersion table, a sweep list
 // file, a predecessor project file, a unit-range file, a Henry's law print
-// file, the compounds of a sewer exchange and a project set's journal, each
+// file, the compounds of a sewer exchange, a project set's journal and a
+// help note, each
 // read and then calculated (or written out) as the program does. The first
 // byte of an input chooses what the rest replaces in the example facility
 // (examples/municipal); the others keep the example's own files:
@@ -13,7 +14,9 @@
 //   9 compounds sheet whose compounds are written into the sewer models'
 //   input files, 10 journal of the saved set (read in a folder that takes a
 //   lock file and in one that takes none), 11 standard waste print file
-//   (imported into the waste grid, whose wastes a load must then take).
+//   (imported into the waste grid, whose wastes a load must then take),
+//   12 help-note file (opened as a user's note; every page's code given to
+//   the note window's help button).
 //
 // Built with clang, the target is a libFuzzer program (TARVEN_LIBFUZZER).
 // Otherwise it is a plain driver: `readers_fuzz <seconds> <seed files...>`
@@ -32,6 +35,7 @@
 #include "estimation/dispersiontable.h"
 #include "exchange/mosketimport.h"
 #include "exchange/sewerinputs.h"
+#include "guidance/helpnotes.h"
 #include "sheet/unitranges.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
@@ -184,7 +188,7 @@ Bytes databaseimage() {
 
 void runone(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return;
-    constexpr int choices = 12;
+    constexpr int choices = 13;
     const int choice = data[0] % choices;
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
     const fs::path& work = workfolder();
@@ -196,6 +200,20 @@ void runone(const std::uint8_t* data, std::size_t size) {
         put(work / (std::string("fz") + (choice == 0 ? ".unt" : choice == 2 ? ".was" : ".cmp")), body);
     for (const char* name : {"agauto.txt", "fz.journal"}) fs::remove(work / name);
 
+    if (choice == 12) {
+        // A user's note: the codes of its pages come from the file as they
+        // stand, and the help button reads the number in each.
+        put(work / "fz.note", body);
+        platform::HeadlessPlatform headless;
+        Session s(headless.platform());
+        s.databases.datafolder = work.string() + "/";
+        s.calc.parmlist[guidance::notePathElement] = 43;
+        if (guidance::shownote(s, (work / "fz.note").string())) {
+            guidance::NoteEditor editor(s);
+            for (const NotePage& page : s.helpnotes.notepages) editor.help(page.code);
+        }
+        return;
+    }
     if (choice == 8) {
         // The print file applied to an image of the database: every
         // constant it writes is a finite number, not negative.

@@ -166,6 +166,49 @@ TEST_F(Notes, HelpOpensTheContextBetweenTheBraces) {
     EXPECT_EQ(session.helpcontext, 0);
 }
 
+// A code whose number is no help context (infinite, beyond a 32-bit number
+// or negative) opens nothing and says so; it was cast to a 32-bit number,
+// which the sanitizers report as undefined. The largest context still opens.
+TEST_F(Notes, HelpRefusesACodeOutsideTheHelpContexts) {
+    struct Case {
+        const char* code;
+        const char* number; // as the message names it; empty when the context opens
+        long context;
+    } cases[] = {
+        {"xx1e999yy", "inf", 0},
+        {"{{-1e999}}", "-inf", 0},
+        {"{{2147483648}}", "2.147484e+09", 0},
+        {"{{2147483647.6}}", "2.147484e+09", 0},
+        {"{{1e300}}", "1e+300", 0},
+        {"{{-1}}", "-1", 0},
+        {"{{2147483647}}", "", 2147483647},
+        {"{{2147483647.4}}", "", 2147483647},
+        {"{{-0.4}}", "", 0},
+        {"{{12}}", "", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        headless.help.requests.clear();
+        headless.messages.shown.clear();
+        session.helpcontext = 77;
+        NoteEditor(session).help(c.code);
+        if (*c.number == '\0') {
+            EXPECT_TRUE(headless.messages.shown.empty());
+            ASSERT_EQ(headless.help.requests.size(), 1u);
+            if (c.context == 0) EXPECT_TRUE(headless.help.requests[0].finder);
+            else EXPECT_EQ(headless.help.requests[0].context, c.context);
+            EXPECT_EQ(session.helpcontext, c.context);
+            continue;
+        }
+        EXPECT_TRUE(headless.help.requests.empty());
+        EXPECT_EQ(session.helpcontext, 77);
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text, std::string("The code ") + c.code + " names no help page: its number " +
+                                                       c.number + " is not a help context from 0 to 2147483647.");
+        EXPECT_EQ(headless.messages.shown[0].title, "Help notes");
+    }
+}
+
 TEST_F(Notes, SaveTakesThePageOnScreenAndOpenReadsItBack) {
     dir.write("data/calc.note", threePageNote());
     ASSERT_TRUE(shownote(session, "calc"));

@@ -2,6 +2,7 @@
 // list, on the headless main window, from small fixture files.
 #include "session/wasteimports.h"
 
+#include "core/numtext.h"
 #include "core/wastegrid.h"
 #include "session/wasteediting.h"
 #include "sessionfixture.h"
@@ -166,6 +167,49 @@ TEST_F(WastePrintImport, AWasteWithAValueALoadWouldRefuseIsLeftOutWhole) {
     EXPECT_EQ(r.refused[0], d.file("wastes.prn") + " line 4: waste 1: field flow value -1 is negative; nothing of the "
                                                    "waste is taken");
     EXPECT_EQ(grid().text(7, 1), "");
+}
+
+// The flow of a waste is figured from its rate (columns 3-13; in the named
+// form with the time figure of columns 73-87): a field holding a word is
+// refused with the waste, as a concentration holding one is; it was read as
+// a flow of 0 and the waste taken with its concentrations. An empty rate
+// still reads as 0, and a rate that begins with a number as that number.
+TEST_F(WastePrintImport, ARateThatHoldsNoNumberLeavesTheWasteOut) {
+    struct Case {
+        const char* third;
+        Line line;         // waste 1's only line
+        const char* said;  // after "<file> line 4: waste 1: "; empty when taken
+        double flow;       // row 7 when taken
+    } cases[] = {
+        {kNumbered, {"1", "nan", "Benzene", "7", "5.5", "Plant A"}, "field flow rate (columns 3-13) text \"nan\" is not a number", 0},
+        {kNumbered, {"1", "abc", "Benzene", "7", "5.5", "Plant A"}, "field flow rate (columns 3-13) text \"abc\" is not a number", 0},
+        {kNumbered, {"1", "inf", "Benzene", "7", "5.5", "Plant A"}, "field flow rate (columns 3-13) text \"inf\" is not a number", 0},
+        {kNamed, {"AB", "Plant A", "Benzene", "0", "5.5", "8760"}, "field flow rate (columns 3-13) text \"Plant A\" is not a number", 0},
+        {kNamed, {"AB", "1000", "Benzene", "0", "5.5", "a year"}, "field flow time (columns 73-87) text \"a year\" is not a number", 0},
+        // 90 / 60 = 1.5; 12 / 60 = 0.2; 1000 x 0.000126 / 24 x 8760 / 365 = 0.126.
+        {kNumbered, {"1", "90", "Benzene", "7", "5.5", "Plant A"}, "", 1.5},
+        {kNumbered, {"1", "", "Benzene", "7", "5.5", "Plant A"}, "", 0},
+        {kNumbered, {"1", "12abc", "Benzene", "7", "5.5", "Plant A"}, "", 0.2},
+        {kNamed, {"AB", "1000x", "Benzene", "0", "5.5", "8760"}, "", 0.126},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.text());
+        rebuildwastegrid(*s);
+        const bool numbered = c.third == kNumbered;
+        const Line next = numbered ? Line{"2", "30", "Xylene", "2201", "9", "Plant B"} : Line{"CD", "500", "Xylene", "0", "9", "720"};
+        const PrintImport r = import(c.third, {c.line, next});
+        ASSERT_TRUE(r.ok) << r.message;
+        if (*c.said == '\0') {
+            EXPECT_TRUE(r.refused.empty()) << r.refused[0];
+            EXPECT_DOUBLE_EQ(leadingnumber(grid().text(7, 1)), c.flow) << grid().text(7, 1);
+            EXPECT_EQ(grid().text(11, 1), right("5.5", 16));
+            continue;
+        }
+        ASSERT_EQ(r.refused.size(), 1u);
+        EXPECT_EQ(r.refused[0], d.file("wastes.prn") + " line 4: waste 1: " + c.said + "; nothing of the waste is taken");
+        for (int row : {1, 5, 7, 11}) EXPECT_EQ(grid().text(row, 1), "") << row;
+        EXPECT_EQ(grid().text(12, 2), right("9", 16)); // the next waste is taken
+    }
 }
 
 TEST_F(WastePrintImport, ShortAndMissingFilesSayWhy) {

@@ -113,16 +113,25 @@ private:
 
     reports::ReportContext context() { return reports::ReportContext{s_, host_, sums_}; }
 
-    // One import: every problem a line; false when the sheet could not be read.
+    // One import: every problem a line; false when the sheet was not taken.
     bool imported(const exchange::ImportResult& r) {
         for (const std::string& m : r.messages()) errors_.line(m);
-        return r.ok;
+        return r.taken();
     }
 
+    // The three sheets are taken together or not at all: each is read, so
+    // that every refused line of all three is named, and when any is not
+    // taken the project is put back as it was, and nothing is calculated,
+    // written or saved.
     bool importsheets(const std::string& units, const std::string& compounds, const std::string& wastes, int flag) {
-        return imported(exchange::importunitsheet(s_, units, flag)) &&
-               imported(exchange::importcompoundsheet(s_, compounds, flag)) &&
-               imported(exchange::importwastesheet(s_, wastes, flag));
+        exchange::ImportCheckpoint before(s_);
+        bool taken = imported(exchange::importunitsheet(s_, units, flag));
+        taken = imported(exchange::importcompoundsheet(s_, compounds, flag)) && taken;
+        taken = imported(exchange::importwastesheet(s_, wastes, flag)) && taken;
+        if (taken) return true;
+        before.restore();
+        errors_.line("Nothing of the sheets was taken: no result file was written and no project was saved.");
+        return false;
     }
 
     // The waste grid rebuilt, with wastes 1 to 30 in their columns.
