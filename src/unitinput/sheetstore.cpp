@@ -44,6 +44,12 @@ int sheetrowoffield(int mode, std::string_view field) {
     return 0;
 }
 
+std::string_view sheetfieldofrow(int mode, int row) {
+    const auto rows = rowfields(mode);
+    return row >= 1 && static_cast<std::size_t>(row) <= rows.size() ? rows[static_cast<std::size_t>(row) - 1]
+                                                                    : std::string_view();
+}
+
 bool storesheettexts(unitrec& w, int mode, std::span<const std::string> texts, int rows) {
     auto text = [&](int row) -> std::string_view {
         return row >= 1 && static_cast<std::size_t>(row) <= texts.size() ? std::string_view(texts[row - 1])
