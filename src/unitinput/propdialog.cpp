@@ -216,10 +216,11 @@ void PropertyDialog::showparamhelp(int row) {
         const FieldRange range = rowrange(session_, row);
         const RangeBounds accepted = fieldrangebounds(range);
         const bool given = p.low < p.high;
-        const double low = given ? std::max<double>(p.low, accepted.low)
-                                 : (std::isfinite(accepted.low) ? accepted.low : p.low);
-        const double high = given ? std::min<double>(p.high, accepted.high)
-                                  : (std::isfinite(accepted.high) ? accepted.high : p.high);
+        // (in the record's single precision, as the record's own values show)
+        const float low = given ? std::max(p.low, static_cast<float>(accepted.low))
+                                : (std::isfinite(accepted.low) ? static_cast<float>(accepted.low) : p.low);
+        const float high = given ? std::min(p.high, static_cast<float>(accepted.high))
+                                 : (std::isfinite(accepted.high) ? static_cast<float>(accepted.high) : p.high);
         const std::string hightext = !given && std::isinf(accepted.high) && range != FieldRange::Any ? " none" : numtext(high);
         text = std::string(trimright(p.text1.str())) + codes + "\n Default value = " + numtext(p.defaultvalue) +
                "\n Expected high of range = " + hightext + "\n Expected low of range = " + numtext(low);
