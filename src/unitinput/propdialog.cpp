@@ -299,9 +299,11 @@ void PropertyDialog::ok() {
     if (const auto refused = store_.refusal(st.propmode, rows)) {
         const int row = std::clamp(refused->row, 0, rowSlots - 1);
         const std::string label(trimends(label1[static_cast<std::size_t>(row)].text));
-        const std::string named = label.empty() ? refused->field : "\"" + label + "\" (" + refused->field + ")";
-        session_.platform.messages.inform(refused->place + ": " + named + ", row " + std::to_string(refused->row) +
-                                              ": value " + refusednumber(refused->value) + " " + refused->why +
+        const std::string named = row <= 0 || label.empty() ? refused->field
+                                                            : "\"" + label + "\" (" + refused->field + "), row " +
+                                                                  std::to_string(row);
+        session_.platform.messages.inform(refused->place + ": " + named + ": value " +
+                                              refusednumber(refused->value) + " " + refused->why +
                                               ". Correct it, or Cancel to keep the unit as it was.",
                                           caption, platform::Icon::Exclamation);
         refusedrow = row;
