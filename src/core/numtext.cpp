@@ -1,5 +1,7 @@
 #include "core/numtext.h"
 
+#include "core/fieldranges.h"
+
 #include <cstdio>
 
 #include <algorithm>
@@ -250,22 +252,21 @@ bool isstoredcode(double v) {
 std::string fieldvalueproblem(double v, FieldRange range) {
     if (!std::isfinite(v)) return "is not a finite number";
     if (std::fabs(v) > std::numeric_limits<float>::max()) return "is beyond single precision";
+    const RangeBounds b = fieldrangebounds(range);
     switch (range) {
     case FieldRange::Any: break;
     case FieldRange::NotNegative:
     case FieldRange::Count:
     case FieldRange::Ppm:
     case FieldRange::Flow:
-        if (v < 0) return "is negative";
+        if (v < b.low) return "is negative";
         if (range == FieldRange::Count && v != std::floor(v)) return "is not a whole number";
-        if (range == FieldRange::Ppm && v > 1e6) return "is above 1000000 ppm (all of the water)";
-        if (range == FieldRange::Flow && v > largestFlow) return "is above 1e+20 L/s";
+        if (range == FieldRange::Ppm && v > b.high) return "is above 1000000 ppm (all of the water)";
+        if (range == FieldRange::Flow && v > b.high) return "is above 1e+20 L/s";
         break;
     case FieldRange::Fraction:
-        if (v < 0 || v > 1) return "is not a fraction from 0 to 1";
-        break;
     case FieldRange::WaterTemperature:
-        if (v < 0 || v > 100) return "is not a water temperature from 0 to 100 C";
+        if (v < b.low || v > b.high) return "is not " + fieldrangetext(range);
         break;
     }
     return {};
@@ -273,9 +274,7 @@ std::string fieldvalueproblem(double v, FieldRange range) {
 
 std::string refusedvaluetext(const std::string& place, const std::string& field, double v,
                              const std::string& problem) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.9g", v);
-    return place + ": field " + field + " value " + buf + " " + problem;
+    return place + ": field " + field + " value " + refusednumber(v) + " " + problem;
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "core/wastegrid.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -285,6 +286,67 @@ FieldRange unitfieldrange(int type, std::string_view field) {
     return FieldRange::Any;
 }
 
+namespace {
+
+constexpr std::string_view collectionSheet[] = {"name",  "temp", "twastef", "cmarea", "cmr",  "cmdrop", "open",
+                                                "openi", "openo", "rad",    "leng",   "slope", "rsv1",  "rsv2",
+                                                "rsv3",  "rsv4", "rsv5",    "rsv6",   "pH"};
+constexpr std::string_view treatmentSheet[] = {"name",  "leng", "rad",  "cmr",  "cmdrop", "cmarea", "vent",
+                                               "uvent", "csecth", "csectl", "depth", "dp",  "rsv5",   "rsv6",
+                                               "rsv1",  "rsv2", "rsv3", "rsv4", "pH"};
+constexpr std::string_view diversionSheet[] = {"name", "twastef", "rsv5", "rsv4"};
+
+// The parameter and result fields of a unit record by name: all but its
+// name, type, placement, links, wastes, comment, height and stored mark.
+struct UnitValueField {
+    std::string_view name;
+    float unitrec::*single;
+    std::int16_t unitrec::*whole;
+};
+constexpr UnitValueField unitValueFields[] = {
+    {"temp", &unitrec::temp, nullptr},     {"oil", &unitrec::oil, nullptr},       {"solids", &unitrec::solids, nullptr},
+    {"openi", nullptr, &unitrec::openi},   {"openo", nullptr, &unitrec::openo},   {"open", nullptr, &unitrec::open},
+    {"slope", &unitrec::slope, nullptr},   {"wflow", &unitrec::wflow, nullptr},   {"leng", &unitrec::leng, nullptr},
+    {"rad", &unitrec::rad, nullptr},       {"cmr", &unitrec::cmr, nullptr},       {"cmdrop", &unitrec::cmdrop, nullptr},
+    {"cmarea", &unitrec::cmarea, nullptr}, {"vflag", nullptr, &unitrec::vflag},   {"vent", &unitrec::vent, nullptr},
+    {"uvent", &unitrec::uvent, nullptr},   {"csecth", &unitrec::csecth, nullptr}, {"csectl", &unitrec::csectl, nullptr},
+    {"depth", &unitrec::depth, nullptr},   {"dp", &unitrec::dp, nullptr},         {"rsv5", &unitrec::rsv5, nullptr},
+    {"rsv6", &unitrec::rsv6, nullptr},     {"rsv1", &unitrec::rsv1, nullptr},     {"rsv2", &unitrec::rsv2, nullptr},
+    {"rsv3", &unitrec::rsv3, nullptr},     {"rsv4", &unitrec::rsv4, nullptr},     {"dissol", &unitrec::dissol, nullptr},
+    {"pH", &unitrec::pH, nullptr},         {"sludge", &unitrec::sludge, nullptr}, {"twastef", &unitrec::twastef, nullptr},
+    {"fra", &unitrec::fra, nullptr},
+};
+
+// What the user enters of unit u: its record with every value field that is
+// no row of its sheet cleared. A vent link's sheet shows its design air flow
+// alone (the gas it carries is the vent network's), a gas-phase unit's its
+// removal efficiency alone (its model sets its gas flow and temperature).
+// A record of no unit type (a free number, the optimization settings) is
+// entered as it stands.
+unitrec enteredunit(const unitrec& u) {
+    if (u.type < 1 || u.type > 63) return u;
+    static constexpr std::string_view ventlink[] = {"cmr"};
+    static constexpr std::string_view gasunit[] = {"leng"};
+    const std::span<const std::string_view> entered = u.type == 16   ? std::span<const std::string_view>(ventlink)
+                                                      : u.type == 20 ? std::span<const std::string_view>(gasunit)
+                                                                     : unitsheetfields(u.type);
+    unitrec e = u;
+    for (const UnitValueField& f : unitValueFields) {
+        if (std::find(entered.begin(), entered.end(), f.name) != entered.end()) continue;
+        if (f.single) e.*f.single = 0;
+        else e.*f.whole = 0;
+    }
+    return e;
+}
+
+} // namespace
+
+std::span<const std::string_view> unitsheetfields(int type) {
+    if (type < 16) return collectionSheet;
+    if (type >= 47 && type <= 49) return diversionSheet;
+    return treatmentSheet;
+}
+
 std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype) {
     const NamedValue fields[] = {{"temp", u.temp},     {"oil", u.oil},       {"solids", u.solids}, {"slope", u.slope},
                                  {"wflow", u.wflow},   {"leng", u.leng},     {"rad", u.rad},       {"cmr", u.cmr},
@@ -546,18 +608,33 @@ std::optional<FileFault> refusedunitvalue(const Project& p, int unitcount, const
 
 } // namespace
 
-Bytes projectimage(const Project& p, int laid) {
+Bytes projectimage(const Project& p, int laid, ImageOf of) {
+    const bool entries = of == ImageOf::Entries;
     Bytes image;
     int unitcount = std::clamp<int>(p.unitcount, 0, maxUnits);
     if (laid >= 1 && laid == unitcount) --unitcount;
-    for (int n = 1; n <= unitcount; ++n) appendRecord(image, n == laid ? p.units[0] : p.units[static_cast<std::size_t>(n)]);
+    for (int n = 1; n <= unitcount; ++n) {
+        const unitrec& u = n == laid ? p.units[0] : p.units[static_cast<std::size_t>(n)];
+        appendRecord(image, entries ? enteredunit(u) : u);
+    }
     appendRecord(image, p.units[optimizeElement]);
     appendRecord(image, p.sysdesc);
     for (const compoundrec& c : p.compounds) appendCompound(image, c);
     for (int t = 1; t <= lastTemplate; ++t)
         if (t != displaySettingsTemplate1 && t != displaySettingsTemplate2)
             appendRecord(image, p.unittemplates[static_cast<std::size_t>(t)]);
-    for (const wasterec& w : p.wastes) appendRecord(image, w);
+    for (int k = 0; k <= lastWaste; ++k) {
+        const wasterec& w = p.wastes[static_cast<std::size_t>(k)];
+        if (!entries) {
+            appendRecord(image, w);
+        } else if (claimedwaste(w, k)) {
+            appendRecord(image, wasterec{});
+        } else {
+            wasterec e = w;
+            e.dropfraction = 0;
+            appendRecord(image, e);
+        }
+    }
     const std::string comments = std::to_string(p.wastecount) + "\n" + commentstext(p);
     image.insert(image.end(), comments.begin(), comments.end());
     return image;

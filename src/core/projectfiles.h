@@ -21,6 +21,7 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,11 @@ inline constexpr std::string_view wastes = "opening project file 5";
 // import, a project load and save, a unit range, the predecessor import, the
 // optimization window) checks them against it through unitrecproblem.
 FieldRange unitfieldrange(int type, std::string_view field);
+// The unit fields that rows 1 to 19 of a unit's property sheet (and the unit
+// windows, which keep the same order) store into, by the layout of the unit's
+// type: the collection elements (types 1 to 15), the flow diversions (47 to
+// 49, rows 1 to 4) and every other type. Row 1 is the "name".
+std::span<const std::string_view> unitsheetfields(int type);
 // The checks of a unit record read from a file (a project set's unit or
 // template, a unit-range file's record) or entered, as the message of the
 // first value refused ("<place>: field <name> value <v> <problem>"); empty
@@ -194,7 +200,15 @@ std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, co
 // settings (a save stores the window's settings there), wastes 0..100 with
 // their count, and the comments. Unit `laid`, one whose line is still being
 // laid, counts as a free record (and not in unitcount when it is the highest).
-std::vector<std::uint8_t> projectimage(const Project& p, int laid = 0);
+//
+// ImageOf::Entries leaves out what a calculation derives, so that the image
+// changes only with what the user enters: of each unit the flows, loads and
+// states the calculation leaves in its record (every parameter field that is
+// no row of the unit's sheet, and of a vent link and a gas-phase unit all
+// but the one value their sheets show), of each waste the fraction its drop
+// gives off, and the wastes the floating-roof tanks claim for their oil.
+enum class ImageOf { Records, Entries };
+std::vector<std::uint8_t> projectimage(const Project& p, int laid = 0, ImageOf of = ImageOf::Records);
 
 // The modification time of a file, when it exists.
 std::optional<std::time_t> filetime(const std::string& path);

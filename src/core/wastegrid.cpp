@@ -3,6 +3,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -113,7 +114,7 @@ void readwastecolumn(Project& p, const platform::GridControl& grid, int w) {
 
 void freewasteslot(Project& p, std::string_view code, int& slot, int number) {
     slot = 0;
-    for (int w = 99; w >= 80; --w) {
+    for (int w = lastClaimableWaste; w >= firstClaimableWaste; --w) {
         wasterec& r = p.wastes[static_cast<std::size_t>(w)];
         std::string name = r.name.str();
         for (char& ch : name)
@@ -130,6 +131,14 @@ void freewasteslot(Project& p, std::string_view code, int& slot, int number) {
             return;
         }
     }
+}
+
+bool claimedwaste(const wasterec& w, int slot) {
+    if (slot < firstClaimableWaste || slot > lastClaimableWaste) return false;
+    const std::string_view name = w.name.trimmed();
+    const std::string& code = w.code.str();
+    if (name.size() != 6 || code.size() < 3 || code.compare(0, 3, name.substr(0, 3)) != 0) return false;
+    return std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace tarven

@@ -71,5 +71,11 @@ void readwastecolumn(Project& p, const platform::GridControl& grid, int w);
 // already belongs to the unit (characters 4 to 6 of the name read as the unit
 // number and the code's first three characters are `code`). 0 when none is.
 void freewasteslot(Project& p, std::string_view code, int& slot, int number);
+inline constexpr int firstClaimableWaste = 80;
+inline constexpr int lastClaimableWaste = 99;
+// Whether waste `slot` is one that freewasteslot handed out: among 99 down
+// to 80, a name of a three-character code and three digits, the code's first
+// three characters that code.
+bool claimedwaste(const wasterec& w, int slot);
 
 } // namespace tarven

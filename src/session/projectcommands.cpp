@@ -96,12 +96,12 @@ int laidunit(const Session& s) { return s.window.layingline == 1 ? s.window.line
 } // namespace
 
 bool projectchanged(const Session& s) {
-    const Bytes now = projectimage(s.project, laidunit(s));
+    const Bytes now = projectimage(s.project, laidunit(s), ImageOf::Entries);
     if (!s.project.savedimage.empty()) return now != s.project.savedimage;
-    return now != projectimage(*std::make_unique<Project>());
+    return now != projectimage(*std::make_unique<Project>(), 0, ImageOf::Entries);
 }
 
-void markunchanged(Session& s) { s.project.savedimage = projectimage(s.project, laidunit(s)); }
+void markunchanged(Session& s) { s.project.savedimage = projectimage(s.project, laidunit(s), ImageOf::Entries); }
 
 void releaseunits(Session& s) {
     endline(s);
@@ -160,7 +160,7 @@ namespace {
 bool loadset(Session& s, const std::string& chosen, LoadAs as) {
     Project& p = s.project;
     MainView& v = s.mainview();
-    if ((p.projectopen != 0 || projectchanged(s)) &&
+    if (projectchanged(s) &&
         !s.platform.messages.confirm("You may load the project files " + chosen + " if you continue.",
                                      "Load Project Files")) {
         s.platform.messages.inform("file not loaded... ");
@@ -307,7 +307,7 @@ bool saveproject(Session& s, const std::string& name) {
 
 void cmdnew(Session& s) {
     Project& p = s.project;
-    if ((p.projectopen != 0 || projectchanged(s)) &&
+    if (projectchanged(s) &&
         !s.platform.messages.confirm(
             "This will erase all of your work that you have done since you have last saved your work.\n"
             " Are you sure that you do not need to save your work first?",

@@ -51,7 +51,9 @@ void endline(Session& s);
 // True when the project holds work that is not saved: its records differ
 // from what they held when it was last saved, loaded or cleared (before any
 // of these, from the blank records of the start). Imports and edits change
-// them; a line still being laid and the display settings do not count.
+// them; a line still being laid, the display settings and what a calculation
+// derives (projectimage, ImageOf::Entries) do not count. New project and a
+// load ask before they replace such work, and only then.
 bool projectchanged(const Session& s);
 // What the project's records hold now counts as saved.
 void markunchanged(Session& s);

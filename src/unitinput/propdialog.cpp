@@ -1,9 +1,12 @@
 #include "unitinput/propdialog.h"
 
+#include "core/fieldranges.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
+#include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "unitinput/conversion.h"
+#include "unitinput/sheetstore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +61,13 @@ constexpr Container kContainers[] = {
 };
 
 bool validRow(int row) { return row >= 0 && row < rowSlots; }
+
+// The range row `row` of a unit's sheet accepts (mode 9, 11 or 12): that of
+// the unit field it stores into, by the type of the unit edited.
+FieldRange rowrange(const Session& s, int row) {
+    const std::string_view field = sheetfieldofrow(s.propdialog.propmode, row);
+    return field.empty() ? FieldRange::Any : unitfieldrange(s.calc.workunit.type, field);
+}
 
 } // namespace
 
@@ -201,8 +211,20 @@ void PropertyDialog::showparamhelp(int row) {
         text = "no comment....";
     } else {
         const paramrec& p = session_.databases.params.readparam(r);
+        // The expected range of the record within what the row accepts; a
+        // record that gives none (low and high alike) shows the accepted one.
+        const FieldRange range = rowrange(session_, row);
+        const RangeBounds accepted = fieldrangebounds(range);
+        const bool given = p.low < p.high;
+        // (in the record's single precision, as the record's own values show)
+        const float low = given ? std::max(p.low, static_cast<float>(accepted.low))
+                                : (std::isfinite(accepted.low) ? static_cast<float>(accepted.low) : p.low);
+        const float high = given ? std::min(p.high, static_cast<float>(accepted.high))
+                                 : (std::isfinite(accepted.high) ? static_cast<float>(accepted.high) : p.high);
+        const std::string hightext = !given && std::isinf(accepted.high) && range != FieldRange::Any ? " none" : numtext(high);
         text = std::string(trimright(p.text1.str())) + codes + "\n Default value = " + numtext(p.defaultvalue) +
-               "\n Expected high of range = " + numtext(p.high) + "\n Expected low of range = " + numtext(p.low);
+               "\n Expected high of range = " + hightext + "\n Expected low of range = " + numtext(low);
+        if (range != FieldRange::Any) text += "\n Accepted values: " + fieldrangetext(range);
         const std::string& second = p.text2.str();
         if (const auto at = second.find("&H"); at != std::string::npos)
             element(specialHelpElement) = leadingnumber(std::string_view(second).substr(at + 2, 3));
@@ -257,8 +279,8 @@ void PropertyDialog::hideConverter() {
 }
 
 void PropertyDialog::ok() {
-    cleancodes();
     PropertyDialogState& st = state();
+    refusedrow = 0;
     const int rows = std::min<int>(st.sheetrows, rowSlots - 1);
     if (st.propmode == 0) {
         // Calculator sheets remember each row's number by its binding.
@@ -271,15 +293,24 @@ void PropertyDialog::ok() {
     const int last = std::min(rowsToHandOver(), kLastTextElement - 10);
     for (int k = 1; k <= last; ++k)
         st.proptexts[static_cast<std::size_t>(10 + k)] = k <= rows ? text1[static_cast<std::size_t>(k)].text : std::string();
-    // A value out of its range is not stored: the sheet stays open on it.
+    // A value out of its range is not stored: the sheet stays open on it,
+    // named by the caption the user reads beside it, with its help line (and
+    // the unit's help) as before.
     if (const auto refused = store_.refusal(st.propmode, rows)) {
-        const auto row = static_cast<std::size_t>(std::clamp(refused->row, 0, rowSlots - 1));
-        session_.platform.messages.inform(refused->why + " (row " + std::to_string(refused->row) + ", " +
-                                              std::string(trimends(label1[row].text)) +
-                                              "). Correct it, or Cancel to keep the unit as it was.",
+        const int row = std::clamp(refused->row, 0, rowSlots - 1);
+        const std::string label(trimends(label1[static_cast<std::size_t>(row)].text));
+        const std::string named = row <= 0 || label.empty() ? refused->field
+                                                            : "\"" + label + "\" (" + refused->field + "), row " +
+                                                                  std::to_string(row);
+        session_.platform.messages.inform(refused->place + ": " + named + ": value " +
+                                              refusednumber(refused->value) + " " + refused->why +
+                                              ". Correct it, or Cancel to keep the unit as it was.",
                                           caption, platform::Icon::Exclamation);
+        refusedrow = row;
+        showparamhelp(row);
         return;
     }
+    cleancodes();
     store_.storesheet(st.propmode, rows);
     st.editscope = 0;
     st.proppurpose = 0;

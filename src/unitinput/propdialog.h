@@ -42,9 +42,14 @@ public:
     virtual ~SheetStore() = default;
     virtual void storesheet(std::int16_t& mode, int rows) = 0;
     // Why the texts handed over cannot be stored: the row whose value lies
-    // out of its range and why; none when they can (OK then stores them).
+    // out of its range, what the sheet belongs to ("unit 3"), the unit field
+    // of the row, the value and why it is refused ("is negative"); none when
+    // they can (OK then stores them).
     struct Refusal {
         int row = 0;
+        std::string place;
+        std::string field;
+        double value = 0;
         std::string why;
     };
     virtual std::optional<Refusal> refusal(int mode, int rows) {
@@ -137,6 +142,7 @@ public:
     ControlState command5;                       // Help: "Unit Help" or "Special Help"
     ControlState text2, list1, label3;           // the converter: input, list, result
     int conversionentry = 0;                     // the list entry chosen, 1 to 17; 0 none
+    int refusedrow = 0;                          // the row the last OK refused (the focus goes there); 0 none
     SheetPlan sheet;                             // the last build: sheetlayout and extents
 
 private:

@@ -322,8 +322,8 @@ std::optional<SheetStore::Refusal> sheetrefusal(Session& s, int mode, int rows) 
     const std::string place = s.propdialog.editscope == 1   ? "the defaults of unit type " + std::to_string(work.type)
                               : s.propdialog.editscope == 3 ? "the units of type " + std::to_string(work.type)
                                                             : "unit " + std::to_string(selected);
-    return SheetStore::Refusal{sheetrowoffield(mode, refused->field),
-                               refusedvaluetext(place, refused->field, refused->value, refused->why)};
+    return SheetStore::Refusal{sheetrowoffield(mode, refused->field), place, refused->field, refused->value,
+                               refused->why};
 }
 
 void storesheet(Session& s, std::int16_t& mode, int rows) {

@@ -2,6 +2,7 @@
 
 #include "core/fixedrec.h"
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 
 #include <utility>
 
@@ -15,20 +16,12 @@ int storemodefortype(int type) {
 
 namespace {
 
-// The unit fields that rows 1 to 19 of a unit's sheet store into, by mode.
-constexpr std::string_view collectionRows[] = {"name",  "temp", "twastef", "cmarea", "cmr",  "cmdrop", "open",
-                                               "openi", "openo", "rad",    "leng",   "slope", "rsv1",  "rsv2",
-                                               "rsv3",  "rsv4", "rsv5",    "rsv6",   "pH"};
-constexpr std::string_view treatmentRows[] = {"name",  "leng", "rad",  "cmr",  "cmdrop", "cmarea", "vent",
-                                              "uvent", "csecth", "csectl", "depth", "dp",  "rsv5",   "rsv6",
-                                              "rsv1",  "rsv2", "rsv3", "rsv4", "pH"};
-constexpr std::string_view diversionRows[] = {"name", "twastef", "rsv5", "rsv4"};
-
 std::span<const std::string_view> rowfields(int mode) {
+    // The layouts by a type of each.
     switch (mode) {
-    case storeCollection: return collectionRows;
-    case storeTreatment: return treatmentRows;
-    case storeDiversion: return diversionRows;
+    case storeCollection: return unitsheetfields(1);
+    case storeTreatment: return unitsheetfields(21);
+    case storeDiversion: return unitsheetfields(47);
     default: return {};
     }
 }
@@ -42,6 +35,12 @@ int sheetrowoffield(int mode, std::string_view field) {
     // The treatment layout copies row 2 (the water temperature) into temp.
     if (mode == storeTreatment && field == "temp") return 2;
     return 0;
+}
+
+std::string_view sheetfieldofrow(int mode, int row) {
+    const auto rows = rowfields(mode);
+    return row >= 1 && static_cast<std::size_t>(row) <= rows.size() ? rows[static_cast<std::size_t>(row) - 1]
+                                                                    : std::string_view();
 }
 
 bool storesheettexts(unitrec& w, int mode, std::span<const std::string> texts, int rows) {

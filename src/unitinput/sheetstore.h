@@ -41,5 +41,8 @@ bool storesheettexts(unitrec& work, int mode, std::span<const std::string> texts
 // The row (1 to 19) of a unit's sheet in store mode 9, 11 or 12 that stores
 // into unit field `field`; 0 when none does.
 int sheetrowoffield(int mode, std::string_view field);
+// The unit field that row `row` of a unit's sheet stores into in mode 9, 11
+// or 12 ("name", "leng", ...); empty for another mode or row.
+std::string_view sheetfieldofrow(int mode, int row);
 
 } // namespace tarven::unitinput

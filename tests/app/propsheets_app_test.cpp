@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -73,38 +74,90 @@ TEST_F(MainWindowSheets, EditingAUnitOpensItsSheetOrItsWindow) {
     delete condenser;
 }
 
-// OK on a unit's sheet with a value its model cannot take (the oil-water
-// separator's oil-film fraction, row 9, at -0.5) stores nothing: the sheet
-// stays open on the value and a message names the row, field and value.
-// A value in range is stored and the sheet closes.
-TEST_F(MainWindowSheets, OkRefusesAValueOutOfItsRowsRange) {
+// OK on a unit's sheet with a value its model cannot take stores nothing:
+// the sheet stays open on the value, and the message names the row by the
+// caption the user reads beside it (the unit field after it in brackets).
+// The refused row's help line gives the range the row accepts, and the
+// unit's help stays on offer. The sheet is opened as the user opens it, by
+// "Edit Properties" of the unit's pop-up; a value in range is stored and the
+// sheet closes.
+TEST_F(MainWindowSheets, OkRefusesAValueOutOfItsRowsRangeInTheUsersWords) {
+    using tarven::testing::control;
+    click(3000, 3000); // the start screen gives way to an empty project
     Project& p = session->project;
-    quiescentsurface(p.units[1], 1);
-    p.unitcount = 1;
-    session->window.selectedunit = 1;
-    window->setwaterspecs();
+    quiescentsurface(place(1, 21, 1000, 1000, 3000, 1000), 1);
+    window->sheet().Label6Click(0);
+    click(1000, 1000);
+    QTest::mouseClick(control<QPushButton>(window->findChild<QWidget*>(QStringLiteral("Frame1")), "Command2"),
+                      Qt::LeftButton);
     unitinput::ui::FrmProperty* w = window->propertyWindow();
     ASSERT_TRUE(w && w->isVisible());
+    // The sheet is the active window, as on the screen: focus moves raise the rows' events.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QPushButton* unithelp = control<QPushButton>(w, "Command5");
+    QLabel* helpline = control<QLabel>(w, "Label2");
+    ASSERT_TRUE(unithelp && helpline);
+    ASSERT_TRUE(unithelp->isVisible());
     const unitrec before = p.units[1];
-    QLineEdit* film = row(w, 9);
-    ASSERT_TRUE(film);
-    film->setFocus();
-    film->selectAll();
-    QTest::keyClicks(film, QStringLiteral("-0.5"));
-    headless.messages.shown.clear();
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-    EXPECT_EQ(p.units[1], before);
-    EXPECT_TRUE(w->isVisible());
-    ASSERT_EQ(headless.messages.shown.size(), 1u);
-    const std::string told = headless.messages.shown[0].text;
-    EXPECT_EQ(told.rfind("unit 1: field csecth value -0.5 is not a fraction from 0 to 1 (row 9, ", 0), 0u) << told;
-    EXPECT_NE(told.find("). Correct it, or Cancel to keep the unit as it was."), std::string::npos) << told;
-    tarven::testing::grabWindow(w, "propsheet-refused");
 
+    struct Case {
+        int row;
+        const char* typed;
+        const char* told; // the message up to ". Correct it"
+        const char* high; // the help line's range (numbers as plain number texts)
+        const char* low;
+        const char* accepted;
+    };
+    const Case cases[] = {
+        {2, "150",
+         "unit 1: \"water temperature, C\" (leng), row 2: value 150 is not a water temperature from 0 to 100 C",
+         "Expected high of range =  100", "Expected low of range =  0",
+         "Accepted values: a water temperature from 0 to 100 C"},
+        {9, "-0.5",
+         "unit 1: \"oil-film fraction, fraction\" (csecth), row 9: value -0.5 is not a fraction from 0 to 1",
+         "Expected high of range =  1", "Expected low of range =  0", "Accepted values: a fraction from 0 to 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        QLineEdit* box = row(w, c.row);
+        ASSERT_TRUE(box);
+        const QString kept = box->text();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        row(w, 1)->setFocus(); // away from the row before OK
+        headless.messages.shown.clear();
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        EXPECT_EQ(p.units[1], before);
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text,
+                  std::string(c.told) + ". Correct it, or Cancel to keep the unit as it was.");
+        // The focus is back on the refused row, whose help line tells its range.
+        EXPECT_TRUE(box->hasFocus());
+        const std::string help = helpline->text().toStdString();
+        for (const char* line : {c.high, c.low, c.accepted}) EXPECT_NE(help.find(line), std::string::npos) << help;
+        EXPECT_TRUE(unithelp->isVisible());
+        EXPECT_EQ(unithelp->text(), QStringLiteral("Unit Help"));
+        // Moving on to another row keeps the unit's help.
+        row(w, 3)->setFocus();
+        ASSERT_TRUE(row(w, 3)->hasFocus());
+        EXPECT_TRUE(unithelp->isVisible());
+        box->setFocus();
+        if (c.row == 9) tarven::testing::grabWindow(w, "propsheet-refused");
+        box->selectAll();
+        QTest::keyClicks(box, kept);
+    }
+
+    QLineEdit* film = row(w, 9);
     film->selectAll();
     QTest::keyClicks(film, QStringLiteral("0.5"));
+    headless.messages.shown.clear();
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    EXPECT_TRUE(headless.messages.shown.empty());
     EXPECT_FLOAT_EQ(p.units[1].csecth, 0.5f);
+    EXPECT_FLOAT_EQ(p.units[1].leng, 25.0f);
     EXPECT_FALSE(w->isVisible());
 }
 

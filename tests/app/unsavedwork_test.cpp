@@ -7,12 +7,23 @@
 #include "support/tempdir.h"
 #include "support/windowtest.h"
 
+#include "core/projectfiles.h"
+#include "reports/summaries/systemsums.h"
 #include "session/projectcommands.h"
 
-#include <QAction>
-#include <QListWidget>
+#include "platform/qt/qtplatform.h"
+#include "unitinput/ui/frmproperty.h"
 
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarven::app {
@@ -126,6 +137,138 @@ TEST_F(UnsavedWork, AUnitLaidByHandCountsUntilItIsSaved) {
     trigger("cmdnew");
     EXPECT_EQ(asked(), std::vector<std::string>{helpListTitle});
     EXPECT_EQ(session->project.unitcount, 0);
+}
+
+// The question of New project and of a load comes only when the project
+// differs from what was last saved or loaded. The process example, imported
+// and saved, is loaded through File > recent projects; what a calculation
+// derives (Update, a summary) is no edit, while a typed project title is.
+class SavedWork : public UnsavedWork {
+protected:
+    void SetUp() override {
+        UnsavedWork::SetUp();
+        if (HasFatalFailure()) return;
+        window->addReports(printer, &sums);
+        importandsave("process");
+    }
+    // File > the three imports of examples/<name>/, then File > Save project
+    // as work/<name>.wwd.
+    void importandsave(const std::string& name) {
+        const std::string base = std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name;
+        headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
+        for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"}) trigger(item);
+        ASSERT_GT(session->project.unitcount, 0);
+        asked(); // what each import took
+        saved = dir.file("work/" + name + ".wwd");
+        headless.files.answers = {saved};
+        headless.messages.answers = {platform::Answer::Ok};
+        trigger("cmdsave");
+        ASSERT_EQ(asked(), std::vector<std::string>{"Save Project Files"});
+        units = session->project.unitcount;
+    }
+    // File > recent projects, its first entry: the project saved.
+    void loadrecent() {
+        QAction* recent = nullptr;
+        for (QAction* a : window->menuBar()->findChildren<QAction*>(QStringLiteral("cmdlastfile")))
+            if (a->property("index").toInt() == 0) recent = a;
+        ASSERT_TRUE(recent && recent->isVisible());
+        ASSERT_EQ(recent->text(), platform::pathToQString(saved));
+        headless.messages.answers = {platform::Answer::Ok};
+        recent->trigger();
+        ASSERT_EQ(session->project.unitcount, units);
+    }
+    // New project, answering Cancel to what it asks (the erase question, when
+    // it comes, keeps the project); the titles asked.
+    std::vector<std::string> newproject() {
+        headless.messages.answers = {platform::Answer::Cancel};
+        trigger("cmdnew");
+        return asked();
+    }
+    void update() { QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton); }
+
+    std::string saved;
+    int units = 0; // of the project saved
+    reports::EngineSums sums{session->compoundsums};
+};
+
+// Update and a summary write flows, loads and air flows into the units'
+// records (what a save would write changes), and ask nothing after: on the
+// process, municipal and farm examples.
+TEST_F(SavedWork, LoadedThenCalculatedAndNewAsksNothing) {
+    for (const char* example : {"process", "municipal", "farm"}) {
+        SCOPED_TRACE(example);
+        if (std::string_view(example) != "process") {
+            newproject();
+            importandsave(example);
+        }
+        loadrecent();
+        EXPECT_EQ(asked(), std::vector<std::string>{}) << "nothing to lose before the load";
+        const std::vector<std::uint8_t> loaded = projectimage(session->project);
+        update();
+        trigger("cmdoverall");
+        asked();
+        EXPECT_NE(projectimage(session->project), loaded) << "the calculation left nothing in the records";
+        EXPECT_FALSE(projectchanged(*session));
+        if (std::string_view(example) == "farm") tarven::testing::grabWindow(window.get(), "main-window-calculated-farm");
+        EXPECT_EQ(newproject(), std::vector<std::string>{helpListTitle});
+        EXPECT_EQ(session->project.unitcount, 0);
+    }
+}
+
+TEST_F(SavedWork, LoadedThenNewAsksNothing) {
+    loadrecent();
+    asked();
+    EXPECT_EQ(newproject(), std::vector<std::string>{helpListTitle});
+    EXPECT_EQ(session->project.unitcount, 0);
+}
+
+TEST_F(SavedWork, NewThenLoadAsksNothing) {
+    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Cancel};
+    trigger("cmdnew");
+    asked();
+    loadrecent();
+    EXPECT_EQ(asked(), std::vector<std::string>{});
+    // Loaded again over itself, unchanged: no question either.
+    loadrecent();
+    EXPECT_EQ(asked(), std::vector<std::string>{});
+}
+
+TEST_F(SavedWork, AnEditAfterTheLoadAsks) {
+    loadrecent();
+    update();
+    asked();
+    // The project title typed on the project information sheet.
+    trigger("cmdprojinfo");
+    unitinput::ui::FrmProperty* w = window->propertyWindow();
+    ASSERT_TRUE(w && w->isVisible());
+    QLineEdit* title = control<QLineEdit>(w, "text1", 1);
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Lagoon study"));
+    QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
+    asked();
+    headless.messages.answers = {platform::Answer::Cancel};
+    trigger("cmdnew");
+    const auto& shown = headless.messages.shown;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, eraseText);
+    asked();
+    EXPECT_EQ(session->project.unitcount, 10);
+    // A load asks as well; Cancel keeps the edit.
+    QAction* recent = nullptr;
+    for (QAction* a : window->menuBar()->findChildren<QAction*>(QStringLiteral("cmdlastfile")))
+        if (a->property("index").toInt() == 0) recent = a;
+    ASSERT_TRUE(recent);
+    headless.messages.answers = {platform::Answer::Cancel};
+    recent->trigger();
+    EXPECT_EQ(asked(), (std::vector<std::string>{"Load Project Files", "TARVEN"}));
+    EXPECT_EQ(session->project.sysdesc.maintitle.trimmed(), "Lagoon study");
+    // The edit saved, New asks nothing.
+    headless.files.answers = {saved};
+    headless.messages.answers = {platform::Answer::Ok};
+    trigger("cmdsave");
+    asked();
+    EXPECT_EQ(newproject(), std::vector<std::string>{helpListTitle});
 }
 
 // Nothing done yet, on the start screen: New project has nothing to erase.

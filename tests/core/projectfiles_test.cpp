@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <filesystem>
 #include <random>
 #include <sys/resource.h>
@@ -582,6 +583,90 @@ TEST_F(FailingWrite, AChosenNameThatIsAnotherMembersName) {
     ASSERT_TRUE(fault);
     EXPECT_EQ(fault->file, d.file("good.www"));
     expectOldSetWhole();
+}
+
+} // namespace
+} // namespace tarven
+
+namespace tarven {
+namespace {
+
+// The image of what the user enters sees every row of a unit's sheet and
+// none of what a calculation leaves in the records: each case changes one
+// field of a unit of one type (or one waste) and says whether the entered
+// image changes. The image of the records sees every change.
+TEST(ProjectImage, EntriesSeeTheSheetsRowsAndNotWhatACalculationDerives) {
+    struct Case {
+        int type;
+        const char* field;
+        bool entered;
+    };
+    const Case cases[] = {
+        // A manhole: its rows, and the flows and air states the network keeps.
+        {5, "temp", true},     {5, "twastef", true}, {5, "cmr", true},     {5, "rsv5", true},
+        {5, "openi", true},    {5, "pH", true},      {5, "wflow", false},  {5, "vent", false},
+        {5, "uvent", false},   {5, "csecth", false}, {5, "csectl", false}, {5, "depth", false},
+        {5, "dp", false},      {5, "fra", false},    {5, "vflag", false},  {5, "oil", false},
+        // An open quiescent surface: vent air and oil-film fraction are rows.
+        {21, "leng", true},    {21, "vent", true},   {21, "uvent", true},  {21, "csecth", true},
+        {21, "rsv4", true},    {21, "twastef", false}, {21, "wflow", false}, {21, "sludge", false},
+        {21, "solids", false}, {21, "dissol", false},
+        // A barn: the model's total waste flow.
+        {52, "rad", true},     {52, "twastef", false},
+        // A vent link shows its design air flow alone.
+        {16, "cmr", true},     {16, "uvent", false}, {16, "rsv3", false},  {16, "rsv4", false},
+        // A gas-phase unit shows its removal efficiency alone.
+        {20, "leng", true},    {20, "vent", false},  {20, "uvent", false}, {20, "temp", false},
+        // A water diversion: target flow and fractions.
+        {47, "twastef", true}, {47, "rsv4", true},   {47, "rsv5", true},   {47, "vent", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.field);
+        const auto project = std::make_unique<Project>();
+        Project& p = *project;
+        unitrec& u = p.units[1];
+        u.type = static_cast<std::uint8_t>(c.type);
+        u.endunit = 1;
+        p.unitcount = 1;
+        const auto records = projectimage(p), entries = projectimage(p, 0, ImageOf::Entries);
+        const std::string f = c.field;
+        if (f == "openi") u.openi = 3;
+        else if (f == "vflag") u.vflag = 2;
+        else {
+            float* fields[] = {&u.temp,  &u.twastef, &u.cmr,   &u.rsv5,  &u.pH,    &u.wflow,  &u.vent,
+                               &u.uvent, &u.csecth,  &u.csectl, &u.depth, &u.dp,    &u.fra,    &u.oil,
+                               &u.leng,  &u.rsv4,    &u.sludge, &u.solids, &u.dissol, &u.rad,  &u.rsv3};
+            const char* names[] = {"temp",  "twastef", "cmr",    "rsv5",   "pH",     "wflow", "vent",
+                                   "uvent", "csecth",  "csectl", "depth",  "dp",     "fra",   "oil",
+                                   "leng",  "rsv4",    "sludge", "solids", "dissol", "rad",   "rsv3"};
+            bool set = false;
+            for (std::size_t k = 0; k < std::size(names); ++k)
+                if (f == names[k]) *fields[k] = 0.25f, set = true;
+            ASSERT_TRUE(set);
+        }
+        EXPECT_NE(projectimage(p), records);
+        EXPECT_EQ(projectimage(p, 0, ImageOf::Entries) != entries, c.entered);
+    }
+
+    // Wastes: the fraction the drop gives off, and a waste a floating-roof
+    // tank claimed, are the calculation's; a flow is entered.
+    const auto project = std::make_unique<Project>();
+    Project& p = *project;
+    const auto entries = projectimage(p, 0, ImageOf::Entries);
+    p.wastes[3].dropfraction = 0.5f;
+    p.wastes[99].name = "VOC007";
+    p.wastes[99].code = "VOC";
+    p.wastes[99].flow = 2;
+    EXPECT_EQ(projectimage(p, 0, ImageOf::Entries), entries);
+    p.wastes[98].name = "VOC 12"; // no claimed name: entered
+    EXPECT_NE(projectimage(p, 0, ImageOf::Entries), entries);
+    p.wastes[98].name = "";
+    p.wastes[79].name = "VOC007"; // below the slots the tanks claim
+    p.wastes[79].code = "VOC";
+    EXPECT_NE(projectimage(p, 0, ImageOf::Entries), entries);
+    p.wastes[79] = p.wastes[0];
+    p.wastes[3].flow = 1;
+    EXPECT_NE(projectimage(p, 0, ImageOf::Entries), entries);
 }
 
 } // namespace

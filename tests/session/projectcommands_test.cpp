@@ -119,6 +119,7 @@ TEST_F(ProjectCommands, TheSaveDialogProposesTheProjectLoadedLast) {
 
 TEST_F(ProjectCommands, DecliningTheLoadQuestionChangesNothing) {
     ASSERT_TRUE(loadByName(sampleSet("alpha")));
+    s->project.units[1].name = "renamed"; // work not saved: the load asks
     const std::string other = sampleSet("other");
     const Snapshot before = snapshot();
     const auto recent = s->window.recentfiles;
@@ -141,23 +142,22 @@ TEST_F(ProjectCommands, AFailedLoadKeepsTheProjectAndTheBackup) {
     const std::string z = sampleSet("zeta");
     d.write("work/zeta.ccc", Bytes(401 * kCompoundRecLength, 0x20));
     headless.messages.shown.clear();
-    headless.messages.answers = {Answer::Ok};
+    // (The project is as loaded: no question before the load.)
     EXPECT_FALSE(loadByName(z));
-    ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[1].rfind("project not loaded. Reference opening project file 3 error number 9  ", 0), 0u)
-        << messages()[1];
-    EXPECT_NE(messages()[1].find(work("zeta.ccc")), std::string::npos);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("project not loaded. Reference opening project file 3 error number 9  ", 0), 0u)
+        << messages()[0];
+    EXPECT_NE(messages()[0].find(work("zeta.ccc")), std::string::npos);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(s->window.recentfiles[1], z); // the name heads the list all the same
     EXPECT_EQ(setBytes(work("Timedbackup")), backup);
 
     // A missing unit file: reported, and nothing is created.
     headless.messages.shown.clear();
-    headless.messages.answers = {Answer::Ok};
     EXPECT_FALSE(loadByName(work("missing.wwd")));
-    ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[1].rfind("project not loaded. Reference opening project file 1 error number 53  ", 0), 0u)
-        << messages()[1];
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("project not loaded. Reference opening project file 1 error number 53  ", 0), 0u)
+        << messages()[0];
     EXPECT_FALSE(fs::exists(work("missing.wwd")));
     EXPECT_FALSE(fs::exists(work("missing.www")));
     EXPECT_EQ(snapshot(), before);

@@ -303,6 +303,37 @@ TEST_F(PropertyWindow, UpAndDownStopAtTheEnds) {
     EXPECT_EQ(focusedRow(), 2);
 }
 
+// On a unit's sheet the help line gives the range the row's field accepts:
+// the record's expected range within it, the accepted range where the record
+// gives none (its low and high alike), and the accepted range in words.
+TEST_F(PropertyWindow, HelpLineGivesTheRangeTheRowAccepts) {
+    session.databases.params.write(11, param("water temperature", 25, 0, 0));
+    session.databases.params.write(12, param("vent air", 0, 0, 0));
+    session.databases.params.write(13, param("oil-film fraction", 0, 5, -1));
+    session.calc.workunit.type = 21; // an open quiescent surface
+    // Rows 2 (leng: water temperature), 7 (vent: not negative), 9 (csecth:
+    // a fraction), 10 (csectl: any number) and 12 (dp, the active biomass:
+    // not negative).
+    build(12, 20, 11, paramlist({0, 11, 0, 0, 0, 0, 12, 0, 13, 12, 0, 5}));
+    const struct {
+        int row;
+        const char* range; // the two lines of the expected range and the accepted line
+    } cases[] = {
+        {2, "\n Expected high of range =  100\n Expected low of range =  0\n Accepted values: a water temperature "
+            "from 0 to 100 C"},
+        {7, "\n Expected high of range =  none\n Expected low of range =  0\n Accepted values: not negative"},
+        {9, "\n Expected high of range =  1\n Expected low of range =  0\n Accepted values: a fraction from 0 to 1"},
+        {10, "\n Expected high of range =  0\n Expected low of range =  0"},
+        {12, "\n Expected high of range =  10\n Expected low of range =  .1\n Accepted values: not negative"},
+    };
+    for (const auto& c : cases) {
+        focus(c.row);
+        const std::string help = helpline()->text().toStdString();
+        const std::string tail = help.substr(std::min(help.size(), help.find("\n Expected")));
+        EXPECT_EQ(tail, c.range) << "row " << c.row;
+    }
+}
+
 TEST_F(PropertyWindow, HelpLineShowsTheRecordsTextDefaultAndRange) {
     session.calc.parmlist[885] = 4; // the unit's help
     build(4, 20, 11, paramlist({0, 5, 7, 0}));

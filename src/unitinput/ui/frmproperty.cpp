@@ -139,6 +139,7 @@ FrmProperty::FrmProperty(const Context& context, QWidget* parent)
     connect(command1_, &QPushButton::clicked, this, [this] {
         dialog_.ok();
         after();
+        if (dialog_.refusedrow > 0 && isVisible()) focusRow(dialog_.refusedrow);
     });
     connect(command2_, &QPushButton::clicked, this, [this] {
         dialog_.cancel();

@@ -1,0 +1,41 @@
+#include "core/fieldranges.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace tarven {
+
+RangeBounds fieldrangebounds(FieldRange range) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    switch (range) {
+    case FieldRange::Any: return {-inf, inf};
+    case FieldRange::NotNegative:
+    case FieldRange::Count: return {0, inf};
+    case FieldRange::Fraction: return {0, 1};
+    case FieldRange::Ppm: return {0, 1e6};
+    case FieldRange::WaterTemperature: return {0, 100};
+    case FieldRange::Flow: return {0, largestFlow};
+    }
+    return {-inf, inf};
+}
+
+std::string fieldrangetext(FieldRange range) {
+    switch (range) {
+    case FieldRange::Any: return "any number";
+    case FieldRange::NotNegative: return "not negative";
+    case FieldRange::Count: return "a whole number, not negative";
+    case FieldRange::Fraction: return "a fraction from 0 to 1";
+    case FieldRange::Ppm: return "from 0 to 1000000 ppm";
+    case FieldRange::WaterTemperature: return "a water temperature from 0 to 100 C";
+    case FieldRange::Flow: return "from 0 to 1e+20 L/s";
+    }
+    return "any number";
+}
+
+std::string refusednumber(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+} // namespace tarven
