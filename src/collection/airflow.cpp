@@ -4,6 +4,7 @@
 #include "collection/airflownodes.h"
 #include "collection/ventnetwork.h"
 #include "core/numtext.h"
+#include "engine/gaslinks.h"
 #include "engine/routing.h"
 #include "engine/system.h"
 #include "estimation/watervapor.h"
@@ -270,7 +271,7 @@ void writeback(Air& a) {
             const double c = (273 / 0.0224) / (u.temp + 273.0); // mol/m3
             r.gmline = static_cast<float>(c * u.uvent / 1000000);
             r.gmvent = static_cast<float>(c * u.vent / 1000000);
-            r.gmout = v.linestate >= 2 ? 0.0f : r.gmline - r.gmduct;
+            r.gmout = v.linestate >= 2 ? 0.0f : r.gmline - lineduct(u, r);
         } else if (u.type == 16) {
             u.vent = 0;
         }

@@ -190,8 +190,10 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
 
     // The gas the link takes is this compound's.
     r.yout = static_cast<float>(Yo);
+    // Its vent links take of the air the station lets out (the displaced
+    // air, with what else its headspace takes in beyond what it passes on).
     if (linkventflow) {
-        double flow = Qd / 1e6;
+        double flow = std::max(0.0, Gin - Gout) / 1e6;
         double T = u.temp;
         linkventflow(e, unit, flow, T);
     }
@@ -218,8 +220,8 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
     }
 
     if (u.uvent > 0) {
-        // What the link takes is no more than the headspace passes on.
-        const double Nl = std::max(0.0, (u.uvent - r.ventgas) * rho);
+        // The links take the air the station lets out, not its line gas.
+        const double Nl = u.uvent * rho;
         r.yline = static_cast<float>(Yo);
         u.vent = static_cast<float>(Qd);
         r.yout = static_cast<float>(Yo);
@@ -229,6 +231,12 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
             r.eendofline = r.vout;
             r.e = r.eunit + r.vout;
         }
+    }
+    // What its vent links take of the air it lets out leaves with them, not
+    // to the air at the station.
+    if (linkventflow && r.gmduct > 0) {
+        const double own = r.e, rest = own - static_cast<double>(r.gmduct) * Yo * MW;
+        r.e = rest > 1e-6 * own ? static_cast<float>(rest) : 0.0f;
     }
 }
 

@@ -188,7 +188,7 @@ void collectgasbalance(Engine& e, int unit) {
     }
     // The vent link draws its gas from the end of the line: line gas
     // flowing down reaches the exit less what the link takes.
-    const double endgas = r.gmline > 0 ? std::max(0.0, static_cast<double>(r.gmline) - r.gmduct) : r.gmline;
+    const double endgas = r.gmline > 0 ? std::max(0.0, static_cast<double>(r.gmline) - lineduct(u, r)) : r.gmline;
     r.eendofline = u.endunit == unit || b.unit(u.endunit).type > 16 ? single(endgas * r.yout * MW) : 0.0f;
     if (r.vvent < 0) r.ehub = -r.vvent;
     if (r.wasteflowin == 0 && r.gmvent < 0) {
@@ -306,7 +306,7 @@ void collectunitbalance(Engine& e, int unit) {
         }
     }
     const bool mixes = u.open == 0 || u.open == 1;
-    if (mixes && state < 2) r.gmout = r.gmline - r.gmduct;
+    if (mixes && state < 2) r.gmout = r.gmline - lineduct(u, r);
 
     // The headspace mixture.
     double Ymix = 0;

@@ -786,6 +786,105 @@ TEST(FacilityVentLinks, TheDetailedReportsCloseWithSeveralLinks) {
     eachmunicipallinkset(municipallinksets, expectlinktablesclose);
 }
 
+
+// Summary I of the project as it stands: every compound's row, its balance
+// error (what enters less what its shares account for) within what the
+// printed digits leave open.
+void expectsummaryonecloses(Session& s) {
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    reports::treatmentsummary1(c);
+    int rows = 0;
+    for (const std::string& line : bufferlines(s)) {
+        if (line.size() < 90 || line.find("Mg/yr)") == std::string::npos) continue;
+        ++rows;
+        EXPECT_LT(std::fabs(leadingnumber(line.substr(81, 7))), 1e-3) << line;
+    }
+    EXPECT_EQ(rows, s.mainview().list3().count());
+}
+
+// Vent links drawn from the process facility's lift station (unit 6) to
+// the aerated basin (8) at 5000 cm3/s, to the clarifier (9) at 3000 and to
+// the oil-water separator (7) at 6000. The station pumps 12 L/s: it lets
+// out 12000 cm3/s of displaced air (nothing comes to its headspace from
+// upstream or up its line), which carries all that its water gives off,
+// the share feunit of what enters it (cin). Worked by hand: the links take
+// together the smaller of their flows and the 12000 cm3/s, each its flow's
+// share of that, and so that share of the loss; the station emits the rest:
+//   one link:    5000 cm3/s, 5/12 of the loss; the station 7/12;
+//   two links:   5000 and 3000, 5/12 and 3/12; the station 4/12;
+//   three links: 14000 cm3/s asked, 12000 taken: 5/14, 3/14 and 6/14 of
+//                12000 (4285.7, 2571.4 and 5142.9 cm3/s) and of the loss;
+//                the station none.
+// The end unit of each link takes in exactly what the link carries.
+struct StationLink {
+    int end;
+    float cmr;
+    double share; // of the displaced air and its compound
+};
+const std::vector<std::vector<StationLink>> stationlinksets = {
+    {{8, 5000, 5.0 / 12}},
+    {{8, 5000, 5.0 / 12}, {9, 3000, 3.0 / 12}},
+    {{8, 5000, 5.0 / 14}, {9, 3000, 3.0 / 14}, {7, 6000, 6.0 / 14}},
+};
+
+TEST(FacilityVentLinks, TheLinksOfALiftStationTakeTheirShareOfItsDisplacedAirOnce) {
+    constexpr int station = 6;
+    for (const std::vector<StationLink>& links : stationlinksets) {
+        SCOPED_TRACE(std::to_string(links.size()) + " links from the lift station");
+        FacilityRun run("process");
+        ASSERT_EQ(run.status, 0) << run.file("auto.err");
+        Session& s = *run.s;
+        std::vector<int> numbers;
+        for (const StationLink& k : links) numbers.push_back(addventlink(s, station, k.end, k.cmr));
+        double taken = 0;
+        for (const StationLink& k : links) taken += k.share;
+
+        Engine e = s.engine();
+        reports::RecordingReportHost host(s);
+        StoredSums stored;
+        reports::ReportContext c{s, host, stored};
+        for (int i = 1; i <= s.mainview().list3().count(); ++i) {
+            SCOPED_TRACE("compound " + std::to_string(i));
+            calccompounds(e, i);
+            const double MW = s.calc.curcompound.mw;
+            const resultrec& r = s.calc.unitresults[station];
+            const double loss = static_cast<double>(r.cin) * r.feunit;
+            ASSERT_GT(loss, 0);
+            EXPECT_NEAR(r.e, (1 - taken) * loss, 1e-5 * loss);
+            for (std::size_t k = 0; k < links.size(); ++k) {
+                SCOPED_TRACE("link to unit " + std::to_string(links[k].end));
+                const int l = numbers[k];
+                const resultrec& lr = s.calc.unitresults[static_cast<std::size_t>(l)];
+                const double carried = static_cast<double>(lr.gmvent) * lr.yvent * MW;
+                EXPECT_NEAR(carried, links[k].share * loss, 1e-5 * loss);
+                EXPECT_NEAR(s.project.units[static_cast<std::size_t>(l)].uvent, links[k].share * 12000, 0.01);
+                const resultrec& end = s.calc.unitresults[static_cast<std::size_t>(links[k].end)];
+                EXPECT_NEAR(end.vup, carried, 1e-6 * carried);
+            }
+            expectcollectiontablesclose(s, c);
+        }
+        // The station's node gas flow summary lets out to the atmosphere
+        // what its links leave of the 12000 cm3/s.
+        s.window.selectedunit = station;
+        reports::unitdetailreport(c);
+        const std::vector<std::string> lines = bufferlines(s);
+        const std::string out = "Flow from atmosphere to unit  " + formatmask(-12000 * (1 - taken), "  ######.#");
+        if (taken < 1) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), out), lines.end()) << out;
+        }
+        for (std::size_t k = 0; k < links.size(); ++k) {
+            const std::string row = "Flow out unit duct " + formatmask(numbers[k], "####  ") +
+                                    formatmask(-12000 * links[k].share, "  ######.#");
+            EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row;
+        }
+        expectlinkloadscountedonce(s);
+        s.project.sumsvalid = 0;
+        expectsummaryonecloses(s);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "municipal", "farm"));
 
 } // namespace

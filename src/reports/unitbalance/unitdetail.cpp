@@ -7,6 +7,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/dispatch.h"
+#include "engine/gaslinks.h"
 #include "engine/partition.h"
 #include "engine/road.h"
 #include "engine/sums.h"
@@ -463,7 +464,8 @@ void linebalance(Detail& d) {
     const unitrec& un = d.me();
     const resultrec& q = d.mine();
     const float conduit = d.node(d.u).conduitload;
-    const bool duct = q.ventgas > 0;
+    // A duct that takes no line gas (a lift station's) is no part of the line.
+    const bool duct = q.ventgas > 0 && ductfromline(un);
     r.printline("  Line Material balance______________");
     row(r, nodeColumns, "Line ", "Name", " load (g/s)", "flow (L/s)", "", "");
     r.printline(" ");
