@@ -27,6 +27,8 @@
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/treatment.h"
 #include "reports/summaries/unitcompounds.h"
+#include "reports/summaries/wastelistings.h"
+#include "session/projectcommands.h"
 #include "reports/unitbalance/unitdetail.h"
 #include "session/session.h"
 #include "session/startup.h"
@@ -400,6 +402,34 @@ std::vector<std::string> gasrow(const Session& s, const std::string& label) {
     return {};
 }
 
+// The air flow down the line of collection unit `u` is the same in its
+// detailed report's node gas flow summary, in its listing of line variables
+// and in the vent pattern listing: the unit's line air `uvent`.
+void expectlineflowagrees(Session& s, reports::ReportContext& c, int u) {
+    SCOPED_TRACE("line of unit " + std::to_string(u));
+    const float uvent = s.project.units[static_cast<std::size_t>(u)].uvent;
+    s.window.selectedunit = static_cast<std::int16_t>(u);
+    reports::unitdetailreport(c);
+    std::vector<std::string> lines = bufferlines(s);
+    const std::string node =
+        "Flow added from line downstream " + formatmask(u, "####  ") + formatmask(-uvent, "  ######.#");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), node), lines.end()) << node;
+    const std::string listed = "l uvent (cm/s)   " + numtext(uvent);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), listed), lines.end()) << listed;
+    reports::ventpatterns(c);
+    lines = bufferlines(s);
+    // The unit's row of the first table (its vent, line and G/L columns).
+    bool row = false;
+    for (const std::string& l : lines) {
+        const std::vector<std::string> cl = cells(l);
+        if (cl.size() < 6 || cl[0] != std::to_string(u)) continue;
+        row = true;
+        EXPECT_EQ(cl[4], trimends(formatmask(uvent, "######.#"))) << l;
+        break;
+    }
+    EXPECT_TRUE(row);
+}
+
 // Draws a vent link (a type-16 unit) from unit `start` to unit `end` that
 // takes `cmr` cm3/s, as a user draws one on the sheet, and calculates the
 // project for its first compound as Update does. Returns the link.
@@ -452,10 +482,17 @@ TEST(FacilityUnits, AUnitsOwnVentLinkIsListedWhereItsGasLeaves) {
         const std::vector<std::string> duct = gasrow(s, "gas out duct");
         ASSERT_GE(duct.size(), 4u);
         EXPECT_EQ(trimends(duct[3]), "3");
-        // The row names the link that takes the gas.
-        const std::string own = "Flow out unit duct " + formatmask(link, "####  ") + formatmask(-3000.0f, "  ######.#");
-        const std::vector<std::string> lines = bufferlines(s);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), own), lines.end()) << own;
+        // The link takes its gas at the end of the manhole's line: the line
+        // table's row names it, and the node gas flow summary sends the
+        // manhole's whole line air down the line.
+        bool linerow = false;
+        for (const std::string& l : bufferlines(s)) {
+            const std::vector<std::string> cl = cells(l);
+            if (cl.size() > 3 && cl[0] == std::to_string(link) && cl[1] == "duct outflow")
+                linerow = std::fabs(leadingnumber(cl[3]) - 3) < 1e-3;
+        }
+        EXPECT_TRUE(linerow);
+        expectlineflowagrees(s, c, k.start);
     }
 }
 
@@ -747,17 +784,18 @@ void expectlinktablesclose(Session& s) {
         expectcollectiontablesclose(s, c);
     }
     // The tables of a link's start unit list the link with its flow: the
-    // node gas flow summary and the line table under the link's number, the
-    // gas table with a row for each of the unit's links.
+    // line table under the link's number (the link takes its gas at the end
+    // of the unit's line, down which the node gas flow summary sends the
+    // unit's whole line air), the gas table with a row for each of the
+    // unit's links.
     for (int l = 1; l <= s.project.unitcount; ++l) {
         const unitrec& link = s.project.units[static_cast<std::size_t>(l)];
         if (link.type != 16) continue;
         SCOPED_TRACE("link " + std::to_string(l));
         s.window.selectedunit = link.startunit;
+        expectlineflowagrees(s, c, link.startunit);
         reports::unitdetailreport(c);
-        const std::string row = "Flow out unit duct " + formatmask(l, "####  ") + formatmask(-link.cmr, "  ######.#");
         const std::vector<std::string> lines = bufferlines(s);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row;
         int links = 0;
         for (int k = 1; k <= s.project.unitcount; ++k) {
             const unitrec& other = s.project.units[static_cast<std::size_t>(k)];

@@ -246,10 +246,14 @@ GasLoads gasbalance(Detail& d) {
     // it. Gas that leaves up the vent (the vent row below 0) is part of that
     // emission: the row below says how much, and the balance counts it once,
     // in the vent row.
+    // So is the gas that leaves the line's end to the air (at an exit or a
+    // treatment unit): the line exit row counts it.
+    const double upvent = L1 < 0 ? -static_cast<double>(L1) : 0.0;
     const double emitted =
-        L1 < 0 ? resolved(static_cast<double>(q.e) + L1, std::fabs(q.e) + std::fabs(L1)) : static_cast<double>(q.e);
+        resolved(static_cast<double>(q.e) - upvent - q.eendofline, std::fabs(q.e) + upvent + std::fabs(q.eendofline));
     balancerow(r, "air emissions ", loadfmt(q.e), un.open == 1 ? flowtext(g.surface / 1000) : "", "", " ");
     if (L1 < 0) balancerow(r, "  of which up the vent ", loadfmt(-L1), "", "", " ");
+    if (q.eendofline != 0) balancerow(r, "  of which at end of line ", loadfmt(q.eendofline), "", "", " ");
     balancerow(r, "gas out unit line exit ", loadfmt(L6), fmtnum(q.ventdiff / 1000), gasfraction(q.yline, L6), sharetext(q.feline, q.cline));
     // A row for each link that takes the unit's duct gas.
     for (const DuctLink& k : ductlinks(d.p, d.calc, d.u))
