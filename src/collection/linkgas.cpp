@@ -138,6 +138,8 @@ void carryventgas(Engine& e, std::int16_t u) {
     if (!collectionunit(L)) return;
     if (nodeof(e, L).ventfix == 4) return;
     unitrec& unit = unitof(e, u);
+    // A lift station's model hands its links the air it lets out.
+    if (!ductfromline(unit)) return;
     double T = unit.temp, saturation = 1, w = 0, ratio = 0;
     watervapor(T, saturation, w, ratio);
     r.gmwater = static_cast<float>(r.gmduct * w);

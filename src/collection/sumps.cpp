@@ -188,14 +188,23 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
         r.gmunit = static_cast<float>(Nv);
     }
 
-    // The gas the link takes is this compound's.
+    // The gas the link takes is this compound's, at the headspace's mole
+    // fraction (the line run may change yout after the model).
     r.yout = static_cast<float>(Yo);
+    nodeof(e, unit).gasfraction = static_cast<float>(Yo);
     // Its vent links take of the air the station lets out (the displaced
     // air, with what else its headspace takes in beyond what it passes on).
     if (linkventflow) {
         double flow = std::max(0.0, Gin - Gout) / 1e6;
         double T = u.temp;
         linkventflow(e, unit, flow, T);
+        // What its vent links take of that air leaves with them: the station
+        // emits the rest.
+        if (r.gmduct > 0) {
+            const double own = r.eunit, rest = own - static_cast<double>(r.gmduct) * Yo * MW;
+            r.eunit = rest > 1e-6 * own ? static_cast<float>(rest) : 0.0f;
+            r.e = r.eunit;
+        }
     }
 
     if (stepdetails(e)) {
@@ -226,17 +235,13 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
         u.vent = static_cast<float>(Qd);
         r.yout = static_cast<float>(Yo);
         r.vout = static_cast<float>(Nl * Yo * MW);
-        if (u.endunit == unit) {
-            // At an exit the gas down the line leaves to the air too.
+        const int end = u.endunit;
+        if (end == unit || (end >= 1 && end <= maxUnits && unitof(e, end).type > 16)) {
+            // At an exit or a treatment unit the gas down the line leaves to
+            // the air too.
             r.eendofline = r.vout;
             r.e = r.eunit + r.vout;
         }
-    }
-    // What its vent links take of the air it lets out leaves with them, not
-    // to the air at the station.
-    if (linkventflow && r.gmduct > 0) {
-        const double own = r.e, rest = own - static_cast<double>(r.gmduct) * Yo * MW;
-        r.e = rest > 1e-6 * own ? static_cast<float>(rest) : 0.0f;
     }
 }
 

@@ -429,8 +429,6 @@ void gaslinks(Engine& e) {
         ducted[at(s)] = 1;
         return load;
     };
-    // What the links a lift station starts take of its vent emission (g/s).
-    std::vector<double> stationtaken(at(g.n) + 1, 0.0);
     for (int i : links) {
         if (!g.islink(g.unit(i).startunit)) continue;
         resultrec& r = g.result(i);
@@ -507,10 +505,13 @@ void gaslinks(Engine& e) {
             continue;
         }
         const float rho = 273.0f / (link.temp + 273.0f) / 22400.0f;
-        const float y = static_cast<float>(ductdraw(e.project, s, sr, MW).fraction);
         // A lift station's links take its displaced air, each the share its
-        // model handed it; another unit's link draws its flow from the line.
+        // model handed it, at its headspace's mole fraction (its model keeps
+        // it in gasfraction); another unit's link draws its flow from the
+        // line.
         const bool station = !ductfromline(g.unit(s));
+        const float y = station ? e.calc.ventrec[at(s)].gasfraction
+                                : static_cast<float>(ductdraw(e.project, s, sr, MW).fraction);
         const double q = station ? sr.gmduct * ductshare(e.project, i) * static_cast<double>(y)
                                  : static_cast<double>(rho) * link.cmr * y;
         if (link.cmr > 0) {
@@ -525,13 +526,9 @@ void gaslinks(Engine& e) {
             conduitload(s) += static_cast<float>(MW * q);
             v.gasfraction = y;
             lr.yvent = y;
-            // A lift station's vent emission (eunit) holds the displaced air
-            // its links take: what they take together leaves it, the rest
-            // leaves to the air at the station.
-            if (station) stationtaken[at(s)] += MW * q;
-            const double own = collectionemission(sr), rest = own - stationtaken[at(s)];
-            // What is left below the emission's single-precision rounding is none.
-            sr.e = rest > 1e-6 * own ? static_cast<float>(rest) : 0.0f;
+            // (A lift station's vent emission, eunit, is what its links leave
+            // of the air it lets out.)
+            sr.e = static_cast<float>(collectionemission(sr));
         } else {
             lr.yvent = 0;
         }

@@ -159,7 +159,9 @@ void collectgasbalance(Engine& e, int unit) {
         if (r.vin > 0) eheadin += r.vin;
         if (r.vline < 0) eheadout -= r.vline;
     } else if (u.type == 15) {
-        r.vline = 0;
+        // The headspace gas a lift station sends down its line enters the
+        // line (its line run's vline); none comes back into the headspace.
+        r.vline = std::max(0.0f, r.vline);
     } else if (openfeed && r.vline < 0) {
         // The line gas flowing back into the open channel, with the vent
         // inflow counted once.
@@ -337,6 +339,9 @@ void collectunitbalance(Engine& e, int unit) {
         double Gout = Gback;
         if (r.gmline > 0) Gout += r.gmline;
         if (r.gmvent < 0) Gout -= r.gmvent;
+        // A lift station lets out the air its pumping displaces (with what
+        // its vent links take of it): that gas leaves the headspace too.
+        if (u.type == 15 && r.gmunit > 0) Gout += r.gmunit;
         const double R = u.open != 1 && Gout > 0 ? C / Gout : G > 0 ? C / G : 0;
         if (MW > 0) {
             Ymix = R / MW;

@@ -8,6 +8,7 @@
 #include "core/textutil.h"
 #include "engine/dispatch.h"
 #include "engine/gaslinks.h"
+#include "engine/gaslinksbalance.h"
 #include "engine/partition.h"
 #include "engine/road.h"
 #include "engine/sums.h"
@@ -431,12 +432,16 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
         t.flow -= flow;
         t.flowscale += std::fabs(flow);
     } else if (q.eheadin > 0) {
-        put(d.u, "air emissions from open upstream ", q.eheadin, -un.uvent / 1000.0);
+        // Line gas coming back up into the unit leaves with it; the gas of
+        // vent links or of a closed headspace leaves without a flow of its
+        // own here (the line takes the air on).
+        const double flow = un.uvent < 0 ? -un.uvent / 1000.0 : 0.0;
+        put(d.u, "air emissions from open upstream ", q.eheadin, flow);
         t.load -= q.eheadin;
         t.positive -= q.eheadin;
         t.scale += q.eheadin;
-        t.flow += un.uvent / 1000.0;
-        t.flowscale += std::fabs(un.uvent / 1000.0);
+        t.flow -= flow;
+        t.flowscale += std::fabs(flow);
     }
     if (q.gmunit > 0) {
         // The air the unit lets out leaves the node.
@@ -446,9 +451,15 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
         t.flowscale += std::fabs(air);
     }
     if (q.feunit > 0) {
-        row(r, nodeColumns, numtext(d.u), "removal from unit ", tv(realload(q.eunit)), "", "", "");
-        t.load -= q.eunit;
-        t.scale += std::fabs(q.eunit);
+        // What the water gives off in the unit: its emission there, with
+        // what a duct that takes the unit's air at the node carries (a lift
+        // station's links).
+        const double ducted =
+            ductfromline(un) ? 0.0 : static_cast<double>(q.gmduct) * d.node(d.u).gasfraction * MW;
+        const double removed = static_cast<double>(q.eunit) + ducted;
+        row(r, nodeColumns, numtext(d.u), "removal from unit ", tv(realload(removed)), "", "", "");
+        t.load -= removed;
+        t.scale += std::fabs(removed);
     }
     r.printline("  _______________________________________");
     const double load = resolved(t.load, t.scale);
@@ -653,7 +664,12 @@ void detailedcalculations(ReportContext& c, int u) {
         if (type == 3 || type == 4) ventflowestimate(s, u);
         calcunit(e, unit);
         if (type == 54) return;
-        if (type < 16) conduitrun(e, unit);
+        if (type < 16) {
+            conduitrun(e, unit);
+            // The emission breakdown as the passes book it, from what the
+            // model and its line run left.
+            collectgasbalance(e, u);
+        }
     }
     const resultrec& q = d.mine();
     // Rates and concentrations of traces alone are 0, and so is a share of them.
