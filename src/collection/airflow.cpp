@@ -98,7 +98,9 @@ void startingflows(Air& a) {
         const int start = a.inside(u.startunit) ? u.startunit : 0;
         if (a.node(start).pdown > 0 && v.sealin == 0) v.pup = a.node(start).pdown;
         if (u.open == 0) v.pline = v.pup;
-        if (u.type == 16 && start != 0 && a.node(start).sealout == 0) {
+        // A link draws from the end of its start unit's line (a lift
+        // station's takes the air the station lets out instead).
+        if (u.type == 16 && start != 0 && a.node(start).sealout == 0 && ductfromline(a.unit(start))) {
             const int below = a.unit(start).endunit;
             if (a.inside(below)) a.node(below).linkflow += u.vent;
         }

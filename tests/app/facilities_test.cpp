@@ -741,6 +741,15 @@ void expectlinkloadscountedonce(Session& s) {
             leaving += static_cast<double>(r.e) + r.crem + r.econtrol + r.fremain;
             if (s.project.units[static_cast<std::size_t>(u)].endunit == u) leaving += r.cout;
             SCOPED_TRACE("unit " + std::to_string(u));
+            // A unit's own balance leaves out what its water diversions
+            // take (they are units of their own).
+            bool diverts = false;
+            for (int d = 1; d <= n; ++d)
+                diverts = diverts || (s.project.units[static_cast<std::size_t>(d)].type == 47 &&
+                                      s.project.units[static_cast<std::size_t>(d)].startunit == u);
+            // A vent link holds no water: what it carries is booked at its
+            // start and end units, what it emits in the facility's balance.
+            if (diverts || s.project.units[static_cast<std::size_t>(u)].type == 16) continue;
             const unitbalance b = balanceofunit(s.project, s.calc, u);
             EXPECT_NEAR(b.leaving(), b.entering, 1e-6 * b.entering) << "the balance of the unit does not close";
         }
@@ -920,6 +929,131 @@ TEST(FacilityVentLinks, TheLinksOfALiftStationTakeTheirShareOfItsDisplacedAirOnc
         expectlinkloadscountedonce(s);
         s.project.sumsvalid = 0;
         expectsummaryonecloses(s);
+    }
+}
+
+// The plant laid by hand from an empty project (facilities/hand-laid-plant):
+// drain hub 1 (8 L/s) into sealed line 2, manhole 3 with its own waste
+// (2 L/s), mix tank 4, aerated basin 5, clarifier 6, exit 7, a diversion 8,
+// and vent link 9 of 5000 cm3/s from the manhole to the basin. Loaded by
+// name as a user loads it, and calculated as Update does.
+struct HandLaidPlant {
+    FacilityRun run{""};
+    Session& s = *run.s;
+    HandLaidPlant() {
+        const std::string folder = std::string(TARVEN_FACILITY_FIXTURES) + "hand-laid-plant/";
+        for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
+            fs::copy_file(folder + "myplant" + ext, run.work + "myplant" + ext);
+        s.project.loadname = run.work + "myplant.wwd";
+        s.project.loadbyname = 1;
+        run.headless.messages.answers = {platform::Answer::Ok};
+    }
+    bool load() { return cmdload(s); }
+    void update() {
+        Engine e = s.engine();
+        s.calc.compoundindex = 1;
+        s.calc.curcompound = s.project.compounds[1];
+        s.project.sumsvalid = 0;
+        totalcalculate(e);
+    }
+};
+
+// Manhole 3 takes 8000 cm3/s of line air from the sealed line and 2000
+// through its vent, 10000 cm3/s (by hand), all of which goes down its line;
+// the link takes its 5000 at the line's end, into the basin, and the rest
+// reaches the mix tank, where it leaves to the air. Every table of the
+// manhole's report closes, with that end-of-line gas counted once: in the
+// line exit row, as part of the emission; the node gas flow summary, the
+// line variables and the vent pattern listing give the line the same air;
+// the basin takes in what the link carries.
+TEST(FacilityVentLinks, AManholesLinkIntoATreatmentUnitIsCountedOnce) {
+    HandLaidPlant plant;
+    ASSERT_TRUE(plant.load());
+    plant.update();
+    Session& s = plant.s;
+    ASSERT_EQ(s.project.units[9].type, 16);
+    ASSERT_EQ(s.project.units[9].startunit, 3);
+    ASSERT_EQ(s.project.units[9].endunit, 5);
+    EXPECT_NEAR(s.project.units[3].uvent, 10000, 1);
+    Engine e = s.engine();
+    reports::RecordingReportHost host(s);
+    StoredSums sums;
+    reports::ReportContext c{s, host, sums};
+    for (int i = 1; i <= s.mainview().list3().count(); ++i) {
+        SCOPED_TRACE("compound " + std::to_string(i));
+        calccompounds(e, i);
+        const double MW = s.calc.curcompound.mw;
+        const resultrec& link = s.calc.unitresults[9];
+        const double carried = static_cast<double>(link.gmvent) * link.yvent * MW;
+        ASSERT_GT(carried, 0);
+        EXPECT_NEAR(s.calc.unitresults[5].vup, carried, 1e-6 * carried);
+        expectcollectiontablesclose(s, c);
+        s.window.selectedunit = 3;
+        reports::unitdetailreport(c);
+        // The emission at the line's end is the line exit's gas.
+        const std::vector<std::string> exit = gasrow(s, "gas out unit line exit");
+        const std::vector<std::string> end = gasrow(s, "of which at end of line");
+        ASSERT_GE(exit.size(), 4u);
+        ASSERT_GE(end.size(), 3u);
+        EXPECT_EQ(end[2], exit[2]);
+        EXPECT_NEAR(leadingnumber(gasrow(s, "air emissions")[2]), s.calc.unitresults[3].e,
+                    1e-3 * s.calc.unitresults[3].e);
+        expectlineflowagrees(s, c, 3);
+    }
+    expectlinkloadscountedonce(s);
+    s.project.sumsvalid = 0;
+    expectsummaryonecloses(s);
+}
+
+// The same plant with its link's start unit, the end unit of that unit's
+// line and the link's end unit each of a collection or a treatment type:
+// every table of every collection unit's report closes, for every compound,
+// and so does the plant's balance.
+TEST(FacilityVentLinks, EveryTableOfALinksStartUnitClosesWhateverItsEndsAre) {
+    HandLaidPlant plant;
+    ASSERT_TRUE(plant.load());
+    const Project laid = plant.s.project;
+    const struct {
+        int start;    // type of unit 3, where the link starts
+        int lineend;  // type of unit 4, where unit 3's line ends
+        int linkend;  // unit the link ends at
+    } cases[] = {
+        {5, 24, 5},  // manhole, mix tank, into the basin (as laid)
+        {5, 24, 4},  // into the mix tank its line reaches
+        {5, 24, 2},  // back into the sealed line above it
+        {5, 24, 9},  // to the air
+        {5, 5, 5},   // its line ends at a manhole
+        {5, 5, 4},   // into that manhole
+        {5, 15, 6},  // its line ends at a lift station; into the clarifier
+        {5, 15, 4},  // into that lift station
+        {15, 24, 5}, // a lift station, into the basin
+        {15, 5, 4},  // a lift station whose line ends at a manhole, into it
+        {12, 24, 5}, // a sealed headspace unit, into the basin
+        {12, 5, 4},  // a sealed headspace unit into the manhole its line reaches
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE("start type " + std::to_string(k.start) + ", line end type " + std::to_string(k.lineend) +
+                     ", link to unit " + std::to_string(k.linkend));
+        Session& s = plant.s;
+        s.project = laid;
+        s.project.units[3].type = static_cast<std::uint8_t>(k.start);
+        s.project.units[4].type = static_cast<std::uint8_t>(k.lineend);
+        s.project.units[9].endunit = static_cast<std::int16_t>(k.linkend);
+        // The water diversion takes its share of the basin's flow instead of
+        // the mix tank's, which may be a collection unit here.
+        s.project.units[8].startunit = 5;
+        for (resultrec& r : s.calc.unitresults) r = resultrec{};
+        plant.update();
+        Engine e = s.engine();
+        reports::RecordingReportHost host(s);
+        StoredSums sums;
+        reports::ReportContext c{s, host, sums};
+        for (int i = 1; i <= s.mainview().list3().count(); ++i) {
+            SCOPED_TRACE("compound " + std::to_string(i));
+            calccompounds(e, i);
+            expectcollectiontablesclose(s, c);
+        }
+        expectlinkloadscountedonce(s);
     }
 }
 

@@ -443,23 +443,22 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
         t.flow -= flow;
         t.flowscale += std::fabs(flow);
     }
+    // A lift station lets out headspace air: with it leaves what that air
+    // carries, to the air at the station (its eunit) and down the vent
+    // links that take it (at the headspace's mole fraction).
+    const bool station = !ductfromline(un);
     if (q.gmunit > 0) {
-        // The air the unit lets out leaves the node.
         const double air = -airletout(d.p, d.calc, d.u) / 1000;
-        put(d.u, "ambient air to unit ", 0.0, air);
-        t.flow += air;
-        t.flowscale += std::fabs(air);
+        const double load =
+            station ? -(static_cast<double>(q.eunit) + static_cast<double>(q.gmduct) * d.node(d.u).gasfraction * MW)
+                    : 0.0;
+        put(d.u, "ambient air to unit ", load, air);
+        t.add(load, air);
     }
-    if (q.feunit > 0) {
-        // What the water gives off in the unit: its emission there, with
-        // what a duct that takes the unit's air at the node carries (a lift
-        // station's links).
-        const double ducted =
-            ductfromline(un) ? 0.0 : static_cast<double>(q.gmduct) * d.node(d.u).gasfraction * MW;
-        const double removed = static_cast<double>(q.eunit) + ducted;
-        row(r, nodeColumns, numtext(d.u), "removal from unit ", tv(realload(removed)), "", "", "");
-        t.load -= removed;
-        t.scale += std::fabs(removed);
+    if (q.feunit > 0 && !station) {
+        row(r, nodeColumns, numtext(d.u), "removal from unit ", tv(realload(q.eunit)), "", "", "");
+        t.load -= q.eunit;
+        t.scale += std::fabs(q.eunit);
     }
     r.printline("  _______________________________________");
     const double load = resolved(t.load, t.scale);
@@ -665,10 +664,15 @@ void detailedcalculations(ReportContext& c, int u) {
         calcunit(e, unit);
         if (type == 54) return;
         if (type < 16) {
-            conduitrun(e, unit);
-            // The emission breakdown as the passes book it, from what the
-            // model and its line run left.
-            collectgasbalance(e, u);
+            // The line run and the unit's gas balance with its neighbours, in
+            // turn as the passes' line sweeps take them, until the unit's
+            // emission settles: the results the passes left.
+            for (int sweep = 0; sweep < 20; ++sweep) {
+                const float before = d.mine().e;
+                conduitrun(e, unit);
+                collectunitbalance(e, u);
+                if (sweep > 0 && d.mine().e == before) break;
+            }
         }
     }
     const resultrec& q = d.mine();
