@@ -667,10 +667,12 @@ void detailedcalculations(ReportContext& c, int u) {
             // The line run and the unit's gas balance with its neighbours, in
             // turn as the passes' line sweeps take them, until the unit's
             // emission settles: the results the passes left.
+            // The steps of the line run show once.
             for (int sweep = 0; sweep < 20; ++sweep) {
                 const float before = d.mine().e;
                 conduitrun(e, unit);
                 collectunitbalance(e, u);
+                r.printdetails = 0;
                 if (sweep > 0 && d.mine().e == before) break;
             }
         }
