@@ -776,13 +776,10 @@ TEST(FacilityVentLinks, TheLoadsOfSeveralLinksAreCountedOnce) {
     eachmunicipallinkset(municipallinksets, expectlinkloadscountedonce);
 }
 
-// Every balance table of the detailed reports of the collection units
-// closes with a vent link: at the link's start unit the liquid, combined
-// and node tables book what the hub's water gives to the gas the link
-// takes; at its end unit, where the link draws from the line of a unit that
-// drains into it (manhole 2's line ends at manhole 3), the node tables take
-// in the gas the link brings, once.
-void expectlinktablesclose(Session& s) {
+// Calculates every compound of the project in turn, as the reports over all
+// compounds do, and checks each with the report context `check` is given.
+template <class Check>
+void eachcompound(Session& s, Check check) {
     Engine e = s.engine();
     reports::RecordingReportHost host(s);
     StoredSums sums;
@@ -790,8 +787,21 @@ void expectlinktablesclose(Session& s) {
     for (int i = 1; i <= s.mainview().list3().count(); ++i) {
         SCOPED_TRACE("compound " + std::to_string(i));
         calccompounds(e, i);
-        expectcollectiontablesclose(s, c);
+        check(c);
     }
+}
+
+// Every balance table of the detailed reports of the collection units
+// closes with a vent link: at the link's start unit the liquid, combined
+// and node tables book what the hub's water gives to the gas the link
+// takes; at its end unit, where the link draws from the line of a unit that
+// drains into it (manhole 2's line ends at manhole 3), the node tables take
+// in the gas the link brings, once.
+void expectlinktablesclose(Session& s) {
+    eachcompound(s, [&s](reports::ReportContext& c) { expectcollectiontablesclose(s, c); });
+    reports::RecordingReportHost host(s);
+    StoredSums sums;
+    reports::ReportContext c{s, host, sums};
     // The tables of a link's start unit list the link with its flow: the
     // line table under the link's number (the link takes its gas at the end
     // of the unit's line, down which the node gas flow summary sends the
@@ -888,13 +898,7 @@ TEST(FacilityVentLinks, TheLinksOfALiftStationTakeTheirShareOfItsDisplacedAirOnc
         double taken = 0;
         for (const StationLink& k : links) taken += k.share;
 
-        Engine e = s.engine();
-        reports::RecordingReportHost host(s);
-        StoredSums stored;
-        reports::ReportContext c{s, host, stored};
-        for (int i = 1; i <= s.mainview().list3().count(); ++i) {
-            SCOPED_TRACE("compound " + std::to_string(i));
-            calccompounds(e, i);
+        eachcompound(s, [&](reports::ReportContext& c) {
             const double MW = s.calc.curcompound.mw;
             const resultrec& r = s.calc.unitresults[station];
             const double loss = static_cast<double>(r.cin) * r.feunit;
@@ -911,9 +915,12 @@ TEST(FacilityVentLinks, TheLinksOfALiftStationTakeTheirShareOfItsDisplacedAirOnc
                 EXPECT_NEAR(end.vup, carried, 1e-6 * carried);
             }
             expectcollectiontablesclose(s, c);
-        }
+        });
         // The station's node gas flow summary lets out to the atmosphere
         // what its links leave of the 12000 cm3/s.
+        reports::RecordingReportHost host(s);
+        StoredSums stored;
+        reports::ReportContext c{s, host, stored};
         s.window.selectedunit = station;
         reports::unitdetailreport(c);
         const std::vector<std::string> lines = bufferlines(s);
@@ -975,13 +982,7 @@ TEST(FacilityVentLinks, AManholesLinkIntoATreatmentUnitIsCountedOnce) {
     ASSERT_EQ(s.project.units[9].startunit, 3);
     ASSERT_EQ(s.project.units[9].endunit, 5);
     EXPECT_NEAR(s.project.units[3].uvent, 10000, 1);
-    Engine e = s.engine();
-    reports::RecordingReportHost host(s);
-    StoredSums sums;
-    reports::ReportContext c{s, host, sums};
-    for (int i = 1; i <= s.mainview().list3().count(); ++i) {
-        SCOPED_TRACE("compound " + std::to_string(i));
-        calccompounds(e, i);
+    eachcompound(s, [&](reports::ReportContext& c) {
         const double MW = s.calc.curcompound.mw;
         const resultrec& link = s.calc.unitresults[9];
         const double carried = static_cast<double>(link.gmvent) * link.yvent * MW;
@@ -999,7 +1000,7 @@ TEST(FacilityVentLinks, AManholesLinkIntoATreatmentUnitIsCountedOnce) {
         EXPECT_NEAR(leadingnumber(gasrow(s, "air emissions")[2]), s.calc.unitresults[3].e,
                     1e-3 * s.calc.unitresults[3].e);
         expectlineflowagrees(s, c, 3);
-    }
+    });
     expectlinkloadscountedonce(s);
     s.project.sumsvalid = 0;
     expectsummaryonecloses(s);
@@ -1044,15 +1045,7 @@ TEST(FacilityVentLinks, EveryTableOfALinksStartUnitClosesWhateverItsEndsAre) {
         s.project.units[8].startunit = 5;
         for (resultrec& r : s.calc.unitresults) r = resultrec{};
         plant.update();
-        Engine e = s.engine();
-        reports::RecordingReportHost host(s);
-        StoredSums sums;
-        reports::ReportContext c{s, host, sums};
-        for (int i = 1; i <= s.mainview().list3().count(); ++i) {
-            SCOPED_TRACE("compound " + std::to_string(i));
-            calccompounds(e, i);
-            expectcollectiontablesclose(s, c);
-        }
+        eachcompound(s, [&s](reports::ReportContext& c) { expectcollectiontablesclose(s, c); });
         expectlinkloadscountedonce(s);
     }
 }
