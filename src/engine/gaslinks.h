@@ -47,8 +47,9 @@ inline float lineductflow(const unitrec& u, const resultrec& r) { return ductfro
 // the air it lets out) shares the exhaust over all the links it starts:
 // together they take the smaller of their flows and the exhaust, each its
 // share (ductshare), with the unit's composition, temperature and water
-// vapour; the unit keeps its line gas and the rest; a treatment unit keeps its vent gas, composition and water vapour and
-// hands the gas on through the vent outflow step.
+// vapour; the unit keeps its line gas and the rest. A treatment unit keeps
+// its vent gas, composition and water vapour and hands the gas on through
+// the vent outflow step.
 void linkventflow(Engine& e, int unit, double gasflow, double T);
 // The same for a treatment unit whose model knows the water vapour and the
 // dry gas of its exhaust (mol/s): they stand for the saturated split at T.

@@ -46,10 +46,10 @@ GasFlows gasflows(const Project& p, const Calc& c, int u);
 // there (the gas a unit's own link carries is the unit's own).
 bool bringsgas(const Project& p, int u, int k);
 
-// The gas unit k's line carries on (cm3/s): its line flow less what its own
-// duct takes at its node; a unit other than a collection unit has no duct
-// there, and a lift station's duct takes the air it lets out, not its line
-// gas.
+// The gas unit k's line brings to the unit it ends at (cm3/s): its line flow
+// less what its own duct takes at the line's end; a unit other than a
+// collection unit has no duct there, and a lift station's duct takes the air
+// it lets out, not its line gas.
 float afterduct(const Project& p, const Calc& c, int k);
 
 // What each vent link that starts at unit u takes of the unit's duct: its

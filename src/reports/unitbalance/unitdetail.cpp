@@ -666,8 +666,8 @@ void detailedcalculations(ReportContext& c, int u) {
         if (type < 16) {
             // The line run and the unit's gas balance with its neighbours, in
             // turn as the passes' line sweeps take them, until the unit's
-            // emission settles: the results the passes left.
-            // The steps of the line run show once.
+            // emission settles: the results the passes left. The steps of the
+            // line run show once.
             for (int sweep = 0; sweep < 20; ++sweep) {
                 const float before = d.mine().e;
                 conduitrun(e, unit);
