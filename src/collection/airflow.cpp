@@ -4,6 +4,7 @@
 #include "collection/airflownodes.h"
 #include "collection/ventnetwork.h"
 #include "core/numtext.h"
+#include "engine/gaslinks.h"
 #include "engine/routing.h"
 #include "engine/system.h"
 #include "estimation/watervapor.h"
@@ -97,7 +98,9 @@ void startingflows(Air& a) {
         const int start = a.inside(u.startunit) ? u.startunit : 0;
         if (a.node(start).pdown > 0 && v.sealin == 0) v.pup = a.node(start).pdown;
         if (u.open == 0) v.pline = v.pup;
-        if (u.type == 16 && start != 0 && a.node(start).sealout == 0) {
+        // A link draws from the end of its start unit's line (a lift
+        // station's takes the air the station lets out instead).
+        if (u.type == 16 && start != 0 && a.node(start).sealout == 0 && ductfromline(a.unit(start))) {
             const int below = a.unit(start).endunit;
             if (a.inside(below)) a.node(below).linkflow += u.vent;
         }
@@ -270,7 +273,7 @@ void writeback(Air& a) {
             const double c = (273 / 0.0224) / (u.temp + 273.0); // mol/m3
             r.gmline = static_cast<float>(c * u.uvent / 1000000);
             r.gmvent = static_cast<float>(c * u.vent / 1000000);
-            r.gmout = v.linestate >= 2 ? 0.0f : r.gmline - r.gmduct;
+            r.gmout = v.linestate >= 2 ? 0.0f : r.gmline - lineduct(u, r);
         } else if (u.type == 16) {
             u.vent = 0;
         }

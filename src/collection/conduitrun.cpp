@@ -5,6 +5,7 @@
 #include "collection/stage.h"
 #include "collection/unitaccess.h"
 #include "core/numtext.h"
+#include "engine/gaslinks.h"
 #include "estimation/unitprops.h"
 #include "estimation/watervapor.h"
 #include "transfer/correlations.h"
@@ -347,7 +348,7 @@ void conduitrun(Engine& e, std::int16_t& unit, const ConduitTransfer& counter) {
     w.Q = 1000.0 * u.wflow / w.n;
     w.cline = r.cline / w.n;
     w.S = std::fabs(r.gmline) / w.n;
-    w.gmduct = r.gmduct / w.n;
+    w.gmduct = lineduct(u, r) / w.n;
     const double Bt = u.type == 2 ? 100.0 * u.rad : 0.0;
     // A trench without width holds no water section.
     if (u.csectl > 0 && (u.type != 2 || Bt > 0)) {

@@ -138,11 +138,13 @@ void carryventgas(Engine& e, std::int16_t u) {
     if (!collectionunit(L)) return;
     if (nodeof(e, L).ventfix == 4) return;
     unitrec& unit = unitof(e, u);
+    // A lift station's model hands its links the air it lets out.
+    if (!ductfromline(unit)) return;
     double T = unit.temp, saturation = 1, w = 0, ratio = 0;
     watervapor(T, saturation, w, ratio);
     r.gmwater = static_cast<float>(r.gmduct * w);
-    r.ventdiff = unit.uvent - r.ventgas;
-    r.gmout = r.gmline - r.gmduct;
+    r.ventdiff = unit.uvent - lineductflow(unit, r);
+    r.gmout = r.gmline - lineduct(unit, r);
     const float y = static_cast<float>(ductdraw(e.project, u, r, mw(e)).fraction);
     // Every link the unit starts takes its share of the duct's gas.
     for (int l = L; l <= unitlimit(e.project); ++l) {

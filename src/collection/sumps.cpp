@@ -188,12 +188,23 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
         r.gmunit = static_cast<float>(Nv);
     }
 
-    // The gas the link takes is this compound's.
+    // The gas the link takes is this compound's, at the headspace's mole
+    // fraction (the line run may change yout after the model).
     r.yout = static_cast<float>(Yo);
+    nodeof(e, unit).gasfraction = static_cast<float>(Yo);
+    // Its vent links take of the air the station lets out (the displaced
+    // air, with what else its headspace takes in beyond what it passes on).
     if (linkventflow) {
-        double flow = Qd / 1e6;
+        double flow = std::max(0.0, Gin - Gout) / 1e6;
         double T = u.temp;
         linkventflow(e, unit, flow, T);
+        // What its vent links take of that air leaves with them: the station
+        // emits the rest.
+        if (r.gmduct > 0) {
+            const double own = r.eunit, rest = own - static_cast<double>(r.gmduct) * Yo * MW;
+            r.eunit = rest > 1e-6 * own ? static_cast<float>(rest) : 0.0f;
+            r.e = r.eunit;
+        }
     }
 
     if (stepdetails(e)) {
@@ -218,14 +229,16 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
     }
 
     if (u.uvent > 0) {
-        // What the link takes is no more than the headspace passes on.
-        const double Nl = std::max(0.0, (u.uvent - r.ventgas) * rho);
+        // The links take the air the station lets out, not its line gas.
+        const double Nl = u.uvent * rho;
         r.yline = static_cast<float>(Yo);
         u.vent = static_cast<float>(Qd);
         r.yout = static_cast<float>(Yo);
         r.vout = static_cast<float>(Nl * Yo * MW);
-        if (u.endunit == unit) {
-            // At an exit the gas down the line leaves to the air too.
+        const int end = u.endunit;
+        if (end == unit || (end >= 1 && end <= maxUnits && unitof(e, end).type > 16)) {
+            // At an exit or a treatment unit the gas down the line leaves to
+            // the air too.
             r.eendofline = r.vout;
             r.e = r.eunit + r.vout;
         }

@@ -154,27 +154,40 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
         r.gmout = r.gmline;
         return;
     }
-    unitrec& link = g.unit(l);
-    resultrec& lr = g.result(l);
-    r.ventgas = static_cast<float>(Q);
+    // The links the unit starts take its exhaust together, up to their
+    // flows: each its share of what they take (ductshare), all of it with
+    // the compound's mole fraction yout. The unit's line gas is left as it
+    // is: what the links do not take leaves to the air at the unit.
+    double flows = 0;
+    for (int i = 1; i <= g.n; ++i)
+        if (g.unit(i).type == 16 && g.unit(i).startunit == unit) flows += std::max(0.0f, g.unit(i).cmr);
+    const double taken = std::max(0.0, std::min(Q, flows));
+    const double rho = (273 / molarVolume) / (T + 273);
+    r.ventgas = static_cast<float>(taken);
     r.gastemp = static_cast<float>(T);
-    r.gmduct = static_cast<float>(Q * (273 / molarVolume) / (T + 273));
+    r.gmduct = static_cast<float>(taken * rho);
     r.gmwater = static_cast<float>(r.gmduct * w);
     r.gmdry = r.gmduct - r.gmwater;
-    r.ventdiff = u.uvent - r.ventgas;
-    r.gmout = r.gmline - r.gmduct;
+    r.ventdiff = u.uvent;
+    r.gmout = r.gmline;
     r.vout = static_cast<float>(r.gmout * static_cast<double>(r.yout) * MW);
-    lr.forcedvent = r.ventgas;
-    lr.yvent = r.yout;
-    link.temp = r.gastemp;
-    lr.gmwater = r.gmwater;
-    lr.gmvent = r.gmduct;
-    link.rsv3 = r.gmwater;
-    link.rsv4 = r.gmdry;
-    link.uvent = r.ventgas;
-    lr.vup = static_cast<float>(lr.gmvent * static_cast<double>(lr.yvent) * MW);
-    if (l == onwardlink(e.project, e.calc, unit))
-        handonarrivinggas(e, unit, l, r.gmduct, static_cast<double>(lr.gmvent) * lr.yvent, true);
+    for (int i = 1; i <= g.n; ++i) {
+        unitrec& link = g.unit(i);
+        if (link.type != 16 || link.startunit != unit) continue;
+        resultrec& lr = g.result(i);
+        const double flow = taken * ductshare(e.project, i);
+        lr.forcedvent = static_cast<float>(flow);
+        lr.yvent = r.yout;
+        link.temp = r.gastemp;
+        lr.gmvent = static_cast<float>(flow * rho);
+        lr.gmwater = static_cast<float>(flow * rho * w);
+        link.rsv3 = lr.gmwater;
+        link.rsv4 = lr.gmvent - lr.gmwater;
+        link.uvent = static_cast<float>(flow);
+        lr.vup = static_cast<float>(lr.gmvent * static_cast<double>(lr.yvent) * MW);
+        if (i == l && l == onwardlink(e.project, e.calc, unit))
+            handonarrivinggas(e, unit, l, lr.gmvent, static_cast<double>(lr.gmvent) * lr.yvent, true);
+    }
 }
 
 } // namespace
@@ -492,8 +505,15 @@ void gaslinks(Engine& e) {
             continue;
         }
         const float rho = 273.0f / (link.temp + 273.0f) / 22400.0f;
-        const float y = static_cast<float>(ductdraw(e.project, s, sr, MW).fraction);
-        const double q = static_cast<double>(rho) * link.cmr * y;
+        // A lift station's links take its displaced air, each the share its
+        // model handed it, at its headspace's mole fraction (its model keeps
+        // it in gasfraction); another unit's link draws its flow from the
+        // line.
+        const bool station = !ductfromline(g.unit(s));
+        const float y = station ? e.calc.ventrec[at(s)].gasfraction
+                                : static_cast<float>(ductdraw(e.project, s, sr, MW).fraction);
+        const double q = station ? sr.gmduct * ductshare(e.project, i) * static_cast<double>(y)
+                                 : static_cast<double>(rho) * link.cmr * y;
         if (link.cmr > 0) {
             // The start unit's gas leaves through the link: its emission
             // goes with it, all but what its other paths (its opening, the
@@ -506,13 +526,9 @@ void gaslinks(Engine& e) {
             conduitload(s) += static_cast<float>(MW * q);
             v.gasfraction = y;
             lr.yvent = y;
-            // A lift station's vent emission (eunit) holds the displaced air
-            // its link takes (the link's gmvent, handed over by the station's
-            // model) and the gas its line brings beyond it: the rest leaves
-            // to the air at the station.
+            // (A lift station's vent emission, eunit, is what its links leave
+            // of the air it lets out.)
             sr.e = static_cast<float>(collectionemission(sr));
-            if (g.unit(s).type == 15)
-                sr.e = static_cast<float>(std::max(0.0, sr.e - static_cast<double>(lr.gmvent) * y * MW));
         } else {
             lr.yvent = 0;
         }

@@ -31,12 +31,25 @@ void calcductflow(Engine& e);
 // shares where none has a flow); 0 for a link that starts at no unit.
 double ductshare(const Project& project, int link);
 
+// Whether the duct of collection unit `u` (the links it starts) draws its
+// gas from the end of the unit's line: a lift station's links take the air
+// its pumping lets out instead, and leave its line gas as it is.
+inline bool ductfromline(const unitrec& u) { return u.type != 15; }
+// The gas the unit's duct draws from its line: its duct's molar flow
+// (`gmduct`, mol/s) or volume flow (`ventgas`, cm3/s) where it draws from
+// the line, else 0.
+inline float lineduct(const unitrec& u, const resultrec& r) { return ductfromline(u) ? r.gmduct : 0.0f; }
+inline float lineductflow(const unitrec& u, const resultrec& r) { return ductfromline(u) ? r.ventgas : 0.0f; }
+
 // A unit model hands its exhaust gas (m3/s at T C) to the first vent link
 // that starts at the unit: a link whose flow `cmr` is 0 takes it as its
-// flow. A collection unit (type below 16) passes its gas, composition,
-// temperature and water vapour to the link and keeps the rest of its line
-// gas; a treatment unit keeps its vent gas, composition and water vapour and
-// hands the gas on through the vent outflow step.
+// flow. A collection unit (type below 16: the lift station, whose exhaust is
+// the air it lets out) shares the exhaust over all the links it starts:
+// together they take the smaller of their flows and the exhaust, each its
+// share (ductshare), with the unit's composition, temperature and water
+// vapour; the unit keeps its line gas and the rest. A treatment unit keeps
+// its vent gas, composition and water vapour and hands the gas on through
+// the vent outflow step.
 void linkventflow(Engine& e, int unit, double gasflow, double T);
 // The same for a treatment unit whose model knows the water vapour and the
 // dry gas of its exhaust (mol/s): they stand for the saturated split at T.

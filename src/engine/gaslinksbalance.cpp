@@ -159,7 +159,9 @@ void collectgasbalance(Engine& e, int unit) {
         if (r.vin > 0) eheadin += r.vin;
         if (r.vline < 0) eheadout -= r.vline;
     } else if (u.type == 15) {
-        r.vline = 0;
+        // The headspace gas a lift station sends down its line enters the
+        // line (its line run's vline); none comes back into the headspace.
+        r.vline = std::max(0.0f, r.vline);
     } else if (openfeed && r.vline < 0) {
         // The line gas flowing back into the open channel, with the vent
         // inflow counted once.
@@ -188,7 +190,7 @@ void collectgasbalance(Engine& e, int unit) {
     }
     // The vent link draws its gas from the end of the line: line gas
     // flowing down reaches the exit less what the link takes.
-    const double endgas = r.gmline > 0 ? std::max(0.0, static_cast<double>(r.gmline) - r.gmduct) : r.gmline;
+    const double endgas = r.gmline > 0 ? std::max(0.0, static_cast<double>(r.gmline) - lineduct(u, r)) : r.gmline;
     r.eendofline = u.endunit == unit || b.unit(u.endunit).type > 16 ? single(endgas * r.yout * MW) : 0.0f;
     if (r.vvent < 0) r.ehub = -r.vvent;
     if (r.wasteflowin == 0 && r.gmvent < 0) {
@@ -306,7 +308,7 @@ void collectunitbalance(Engine& e, int unit) {
         }
     }
     const bool mixes = u.open == 0 || u.open == 1;
-    if (mixes && state < 2) r.gmout = r.gmline - r.gmduct;
+    if (mixes && state < 2) r.gmout = r.gmline - lineduct(u, r);
 
     // The headspace mixture.
     double Ymix = 0;
@@ -337,6 +339,9 @@ void collectunitbalance(Engine& e, int unit) {
         double Gout = Gback;
         if (r.gmline > 0) Gout += r.gmline;
         if (r.gmvent < 0) Gout -= r.gmvent;
+        // A lift station lets out the air its pumping displaces (with what
+        // its vent links take of it): that gas leaves the headspace too.
+        if (u.type == 15 && r.gmunit > 0) Gout += r.gmunit;
         const double R = u.open != 1 && Gout > 0 ? C / Gout : G > 0 ? C / G : 0;
         if (MW > 0) {
             Ymix = R / MW;

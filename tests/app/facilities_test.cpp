@@ -30,6 +30,8 @@
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/treatment.h"
 #include "reports/summaries/unitcompounds.h"
+#include "reports/summaries/wastelistings.h"
+#include "session/projectcommands.h"
 #include "reports/unitbalance/unitdetail.h"
 #include "session/session.h"
 #include "session/startup.h"
@@ -404,6 +406,34 @@ std::vector<std::string> gasrow(const Session& s, const std::string& label) {
     return {};
 }
 
+// The air flow down the line of collection unit `u` is the same in its
+// detailed report's node gas flow summary, in its listing of line variables
+// and in the vent pattern listing: the unit's line air `uvent`.
+void expectlineflowagrees(Session& s, reports::ReportContext& c, int u) {
+    SCOPED_TRACE("line of unit " + std::to_string(u));
+    const float uvent = s.project.units[static_cast<std::size_t>(u)].uvent;
+    s.window.selectedunit = static_cast<std::int16_t>(u);
+    reports::unitdetailreport(c);
+    std::vector<std::string> lines = bufferlines(s);
+    const std::string node =
+        "Flow added from line downstream " + formatmask(u, "####  ") + formatmask(-uvent, "  ######.#");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), node), lines.end()) << node;
+    const std::string listed = "l uvent (cm/s)   " + numtext(uvent);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), listed), lines.end()) << listed;
+    reports::ventpatterns(c);
+    lines = bufferlines(s);
+    // The unit's row of the first table (its vent, line and G/L columns).
+    bool row = false;
+    for (const std::string& l : lines) {
+        const std::vector<std::string> cl = cells(l);
+        if (cl.size() < 6 || cl[0] != std::to_string(u)) continue;
+        row = true;
+        EXPECT_EQ(cl[4], trimends(formatmask(uvent, "######.#"))) << l;
+        break;
+    }
+    EXPECT_TRUE(row);
+}
+
 // Draws a vent link (a type-16 unit) from unit `start` to unit `end` that
 // takes `cmr` cm3/s, as a user draws one on the sheet, and calculates the
 // project for its first compound as Update does. Returns the link.
@@ -456,10 +486,17 @@ TEST(FacilityUnits, AUnitsOwnVentLinkIsListedWhereItsGasLeaves) {
         const std::vector<std::string> duct = gasrow(s, "gas out duct");
         ASSERT_GE(duct.size(), 4u);
         EXPECT_EQ(trimends(duct[3]), "3");
-        // The row names the link that takes the gas.
-        const std::string own = "Flow out unit duct " + formatmask(link, "####  ") + formatmask(-3000.0f, "  ######.#");
-        const std::vector<std::string> lines = bufferlines(s);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), own), lines.end()) << own;
+        // The link takes its gas at the end of the manhole's line: the line
+        // table's row names it, and the node gas flow summary sends the
+        // manhole's whole line air down the line.
+        bool linerow = false;
+        for (const std::string& l : bufferlines(s)) {
+            const std::vector<std::string> cl = cells(l);
+            if (cl.size() > 3 && cl[0] == std::to_string(link) && cl[1] == "duct outflow")
+                linerow = std::fabs(leadingnumber(cl[3]) - 3) < 1e-3;
+        }
+        EXPECT_TRUE(linerow);
+        expectlineflowagrees(s, c, k.start);
     }
 }
 
@@ -708,6 +745,15 @@ void expectlinkloadscountedonce(Session& s) {
             leaving += static_cast<double>(r.e) + r.crem + r.econtrol + r.fremain;
             if (s.project.units[static_cast<std::size_t>(u)].endunit == u) leaving += r.cout;
             SCOPED_TRACE("unit " + std::to_string(u));
+            // A unit's own balance leaves out what its water diversions
+            // take (they are units of their own).
+            bool diverts = false;
+            for (int d = 1; d <= n; ++d)
+                diverts = diverts || (s.project.units[static_cast<std::size_t>(d)].type == 47 &&
+                                      s.project.units[static_cast<std::size_t>(d)].startunit == u);
+            // A vent link holds no water: what it carries is booked at its
+            // start and end units, what it emits in the facility's balance.
+            if (diverts || s.project.units[static_cast<std::size_t>(u)].type == 16) continue;
             const unitbalance b = balanceofunit(s.project, s.calc, u);
             EXPECT_NEAR(b.leaving(), b.entering, 1e-6 * b.entering) << "the balance of the unit does not close";
         }
@@ -734,13 +780,10 @@ TEST(FacilityVentLinks, TheLoadsOfSeveralLinksAreCountedOnce) {
     eachmunicipallinkset(municipallinksets, expectlinkloadscountedonce);
 }
 
-// Every balance table of the detailed reports of the collection units
-// closes with a vent link: at the link's start unit the liquid, combined
-// and node tables book what the hub's water gives to the gas the link
-// takes; at its end unit, where the link draws from the line of a unit that
-// drains into it (manhole 2's line ends at manhole 3), the node tables take
-// in the gas the link brings, once.
-void expectlinktablesclose(Session& s) {
+// Calculates every compound of the project in turn, as the reports over all
+// compounds do, and checks each with the report context `check` is given.
+template <class Check>
+void eachcompound(Session& s, Check check) {
     Engine e = s.engine();
     reports::RecordingReportHost host(s);
     StoredSums sums;
@@ -748,20 +791,34 @@ void expectlinktablesclose(Session& s) {
     for (int i = 1; i <= s.mainview().list3().count(); ++i) {
         SCOPED_TRACE("compound " + std::to_string(i));
         calccompounds(e, i);
-        expectcollectiontablesclose(s, c);
+        check(c);
     }
+}
+
+// Every balance table of the detailed reports of the collection units
+// closes with a vent link: at the link's start unit the liquid, combined
+// and node tables book what the hub's water gives to the gas the link
+// takes; at its end unit, where the link draws from the line of a unit that
+// drains into it (manhole 2's line ends at manhole 3), the node tables take
+// in the gas the link brings, once.
+void expectlinktablesclose(Session& s) {
+    eachcompound(s, [&s](reports::ReportContext& c) { expectcollectiontablesclose(s, c); });
+    reports::RecordingReportHost host(s);
+    StoredSums sums;
+    reports::ReportContext c{s, host, sums};
     // The tables of a link's start unit list the link with its flow: the
-    // node gas flow summary and the line table under the link's number, the
-    // gas table with a row for each of the unit's links.
+    // line table under the link's number (the link takes its gas at the end
+    // of the unit's line, down which the node gas flow summary sends the
+    // unit's whole line air), the gas table with a row for each of the
+    // unit's links.
     for (int l = 1; l <= s.project.unitcount; ++l) {
         const unitrec& link = s.project.units[static_cast<std::size_t>(l)];
         if (link.type != 16) continue;
         SCOPED_TRACE("link " + std::to_string(l));
         s.window.selectedunit = link.startunit;
+        expectlineflowagrees(s, c, link.startunit);
         reports::unitdetailreport(c);
-        const std::string row = "Flow out unit duct " + formatmask(l, "####  ") + formatmask(-link.cmr, "  ######.#");
         const std::vector<std::string> lines = bufferlines(s);
-        EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row;
         int links = 0;
         for (int k = 1; k <= s.project.unitcount; ++k) {
             const unitrec& other = s.project.units[static_cast<std::size_t>(k)];
@@ -880,6 +937,212 @@ TEST(FacilityVentLinks, TheMaterialBalancePageBooksALinksGasWhereItArrives) {
         // The lateral: its own line's gas to manhole 2 and the links' gas out.
         near(rows.at(8).gasout, static_cast<double>(res[8].gmout) * res[8].yout * MW + links);
     });
+}
+
+// Summary I of the project as it stands: every compound's row, its balance
+// error (what enters less what its shares account for) within what the
+// printed digits leave open.
+void expectsummaryonecloses(Session& s) {
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    reports::treatmentsummary1(c);
+    int rows = 0;
+    for (const std::string& line : bufferlines(s)) {
+        if (line.size() < 90 || line.find("Mg/yr)") == std::string::npos) continue;
+        ++rows;
+        EXPECT_LT(std::fabs(leadingnumber(line.substr(81, 7))), 1e-3) << line;
+    }
+    EXPECT_EQ(rows, s.mainview().list3().count());
+}
+
+// Vent links drawn from the process facility's lift station (unit 6) to
+// the aerated basin (8) at 5000 cm3/s, to the clarifier (9) at 3000 and to
+// the oil-water separator (7) at 6000. The station pumps 12 L/s: it lets
+// out 12000 cm3/s of displaced air (nothing comes to its headspace from
+// upstream or up its line), which carries all that its water gives off,
+// the share feunit of what enters it (cin). Worked by hand: the links take
+// together the smaller of their flows and the 12000 cm3/s, each its flow's
+// share of that, and so that share of the loss; the station emits the rest:
+//   one link:    5000 cm3/s, 5/12 of the loss; the station 7/12;
+//   two links:   5000 and 3000, 5/12 and 3/12; the station 4/12;
+//   three links: 14000 cm3/s asked, 12000 taken: 5/14, 3/14 and 6/14 of
+//                12000 (4285.7, 2571.4 and 5142.9 cm3/s) and of the loss;
+//                the station none.
+// The end unit of each link takes in exactly what the link carries.
+struct StationLink {
+    int end;
+    float cmr;
+    double share; // of the displaced air and its compound
+};
+const std::vector<std::vector<StationLink>> stationlinksets = {
+    {{8, 5000, 5.0 / 12}},
+    {{8, 5000, 5.0 / 12}, {9, 3000, 3.0 / 12}},
+    {{8, 5000, 5.0 / 14}, {9, 3000, 3.0 / 14}, {7, 6000, 6.0 / 14}},
+};
+
+TEST(FacilityVentLinks, TheLinksOfALiftStationTakeTheirShareOfItsDisplacedAirOnce) {
+    constexpr int station = 6;
+    for (const std::vector<StationLink>& links : stationlinksets) {
+        SCOPED_TRACE(std::to_string(links.size()) + " links from the lift station");
+        FacilityRun run("process");
+        ASSERT_EQ(run.status, 0) << run.file("auto.err");
+        Session& s = *run.s;
+        std::vector<int> numbers;
+        for (const StationLink& k : links) numbers.push_back(addventlink(s, station, k.end, k.cmr));
+        double taken = 0;
+        for (const StationLink& k : links) taken += k.share;
+
+        eachcompound(s, [&](reports::ReportContext& c) {
+            const double MW = s.calc.curcompound.mw;
+            const resultrec& r = s.calc.unitresults[station];
+            const double loss = static_cast<double>(r.cin) * r.feunit;
+            ASSERT_GT(loss, 0);
+            EXPECT_NEAR(r.e, (1 - taken) * loss, 1e-5 * loss);
+            for (std::size_t k = 0; k < links.size(); ++k) {
+                SCOPED_TRACE("link to unit " + std::to_string(links[k].end));
+                const int l = numbers[k];
+                const resultrec& lr = s.calc.unitresults[static_cast<std::size_t>(l)];
+                const double carried = static_cast<double>(lr.gmvent) * lr.yvent * MW;
+                EXPECT_NEAR(carried, links[k].share * loss, 1e-5 * loss);
+                EXPECT_NEAR(s.project.units[static_cast<std::size_t>(l)].uvent, links[k].share * 12000, 0.01);
+                const resultrec& end = s.calc.unitresults[static_cast<std::size_t>(links[k].end)];
+                EXPECT_NEAR(end.vup, carried, 1e-6 * carried);
+            }
+            expectcollectiontablesclose(s, c);
+        });
+        // The station's node gas flow summary lets out to the atmosphere
+        // what its links leave of the 12000 cm3/s.
+        reports::RecordingReportHost host(s);
+        StoredSums stored;
+        reports::ReportContext c{s, host, stored};
+        s.window.selectedunit = station;
+        reports::unitdetailreport(c);
+        const std::vector<std::string> lines = bufferlines(s);
+        const std::string out = "Flow from atmosphere to unit  " + formatmask(-12000 * (1 - taken), "  ######.#");
+        if (taken < 1) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), out), lines.end()) << out;
+        }
+        for (std::size_t k = 0; k < links.size(); ++k) {
+            const std::string row = "Flow out unit duct " + formatmask(numbers[k], "####  ") +
+                                    formatmask(-12000 * links[k].share, "  ######.#");
+            EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row;
+        }
+        expectlinkloadscountedonce(s);
+        s.project.sumsvalid = 0;
+        expectsummaryonecloses(s);
+    }
+}
+
+// The plant laid by hand from an empty project (facilities/hand-laid-plant):
+// drain hub 1 (8 L/s) into sealed line 2, manhole 3 with its own waste
+// (2 L/s), mix tank 4, aerated basin 5, clarifier 6, exit 7, a diversion 8,
+// and vent link 9 of 5000 cm3/s from the manhole to the basin. Loaded by
+// name as a user loads it, and calculated as Update does.
+struct HandLaidPlant {
+    FacilityRun run{""};
+    Session& s = *run.s;
+    HandLaidPlant() {
+        const std::string folder = std::string(TARVEN_FACILITY_FIXTURES) + "hand-laid-plant/";
+        for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
+            fs::copy_file(folder + "myplant" + ext, run.work + "myplant" + ext);
+        s.project.loadname = run.work + "myplant.wwd";
+        s.project.loadbyname = 1;
+        run.headless.messages.answers = {platform::Answer::Ok};
+    }
+    bool load() { return cmdload(s); }
+    void update() {
+        Engine e = s.engine();
+        s.calc.compoundindex = 1;
+        s.calc.curcompound = s.project.compounds[1];
+        s.project.sumsvalid = 0;
+        totalcalculate(e);
+    }
+};
+
+// Manhole 3 takes 8000 cm3/s of line air from the sealed line and 2000
+// through its vent, 10000 cm3/s (by hand), all of which goes down its line;
+// the link takes its 5000 at the line's end, into the basin, and the rest
+// reaches the mix tank, where it leaves to the air. Every table of the
+// manhole's report closes, with that end-of-line gas counted once: in the
+// line exit row, as part of the emission; the node gas flow summary, the
+// line variables and the vent pattern listing give the line the same air;
+// the basin takes in what the link carries.
+TEST(FacilityVentLinks, AManholesLinkIntoATreatmentUnitIsCountedOnce) {
+    HandLaidPlant plant;
+    ASSERT_TRUE(plant.load());
+    plant.update();
+    Session& s = plant.s;
+    ASSERT_EQ(s.project.units[9].type, 16);
+    ASSERT_EQ(s.project.units[9].startunit, 3);
+    ASSERT_EQ(s.project.units[9].endunit, 5);
+    EXPECT_NEAR(s.project.units[3].uvent, 10000, 1);
+    eachcompound(s, [&](reports::ReportContext& c) {
+        const double MW = s.calc.curcompound.mw;
+        const resultrec& link = s.calc.unitresults[9];
+        const double carried = static_cast<double>(link.gmvent) * link.yvent * MW;
+        ASSERT_GT(carried, 0);
+        EXPECT_NEAR(s.calc.unitresults[5].vup, carried, 1e-6 * carried);
+        expectcollectiontablesclose(s, c);
+        s.window.selectedunit = 3;
+        reports::unitdetailreport(c);
+        // The emission at the line's end is the line exit's gas.
+        const std::vector<std::string> exit = gasrow(s, "gas out unit line exit");
+        const std::vector<std::string> end = gasrow(s, "of which at end of line");
+        ASSERT_GE(exit.size(), 4u);
+        ASSERT_GE(end.size(), 3u);
+        EXPECT_EQ(end[2], exit[2]);
+        EXPECT_NEAR(leadingnumber(gasrow(s, "air emissions")[2]), s.calc.unitresults[3].e,
+                    1e-3 * s.calc.unitresults[3].e);
+        expectlineflowagrees(s, c, 3);
+    });
+    expectlinkloadscountedonce(s);
+    s.project.sumsvalid = 0;
+    expectsummaryonecloses(s);
+}
+
+// The same plant with its link's start unit, the end unit of that unit's
+// line and the link's end unit each of a collection or a treatment type:
+// every table of every collection unit's report closes, for every compound,
+// and so does the plant's balance.
+TEST(FacilityVentLinks, EveryTableOfALinksStartUnitClosesWhateverItsEndsAre) {
+    HandLaidPlant plant;
+    ASSERT_TRUE(plant.load());
+    const Project laid = plant.s.project;
+    const struct {
+        int start;    // type of unit 3, where the link starts
+        int lineend;  // type of unit 4, where unit 3's line ends
+        int linkend;  // unit the link ends at
+    } cases[] = {
+        {5, 24, 5},  // manhole, mix tank, into the basin (as laid)
+        {5, 24, 4},  // into the mix tank its line reaches
+        {5, 24, 2},  // back into the sealed line above it
+        {5, 24, 9},  // to the air
+        {5, 5, 5},   // its line ends at a manhole
+        {5, 5, 4},   // into that manhole
+        {5, 15, 6},  // its line ends at a lift station; into the clarifier
+        {5, 15, 4},  // into that lift station
+        {15, 24, 5}, // a lift station, into the basin
+        {15, 5, 4},  // a lift station whose line ends at a manhole, into it
+        {12, 24, 5}, // a sealed headspace unit, into the basin
+        {12, 5, 4},  // a sealed headspace unit into the manhole its line reaches
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE("start type " + std::to_string(k.start) + ", line end type " + std::to_string(k.lineend) +
+                     ", link to unit " + std::to_string(k.linkend));
+        Session& s = plant.s;
+        s.project = laid;
+        s.project.units[3].type = static_cast<std::uint8_t>(k.start);
+        s.project.units[4].type = static_cast<std::uint8_t>(k.lineend);
+        s.project.units[9].endunit = static_cast<std::int16_t>(k.linkend);
+        // The water diversion takes its share of the basin's flow instead of
+        // the mix tank's, which may be a collection unit here.
+        s.project.units[8].startunit = 5;
+        for (resultrec& r : s.calc.unitresults) r = resultrec{};
+        plant.update();
+        eachcompound(s, [&s](reports::ReportContext& c) { expectcollectiontablesclose(s, c); });
+        expectlinkloadscountedonce(s);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "municipal", "farm"));

@@ -214,7 +214,8 @@ TEST_F(Sumps, LiftStation) {
     EXPECT_NEAR(r().gmunit, 0.04907718f, 1e-7);
     EXPECT_NEAR(r().eunit, 0.0002094968f, 1e-9);
     EXPECT_FLOAT_EQ(r().e, r().eunit);
-    EXPECT_EQ(calls, std::vector<std::string>{"4 0.001000 25.000000"});
+    // It lets out what comes in, 1200 cm3/s: its vent links may take that.
+    EXPECT_EQ(calls, std::vector<std::string>{"4 0.001200 25.000000"});
 }
 
 // The lift station counts the air its pumping displaces in the same moles
@@ -343,15 +344,17 @@ TEST_F(Sumps, CoveredSumpMixesTheUpstreamGas) {
     fraction(r().feunit);
 }
 
-// A lift station whose line takes less than the pumped air: the gas going
-// down the line is 0, never negative.
-TEST_F(Sumps, LiftStationLinkTakesMoreThanTheLine) {
+// A lift station's vent links take the air it lets out, not its line gas:
+// with 1000 cm3/s handed to its links, the 300 cm3/s going down its line
+// carry on whole, at the headspace's mole fraction.
+TEST_F(Sumps, LiftStationLinksLeaveItsLineGas) {
     unitrec& u = unit(15);
     u.rsv1 = 1;
     u.uvent = 300;
-    r().ventgas = 1000; // the displaced air handed to the link
+    r().ventgas = 1000; // the air handed to the links
     lift();
-    EXPECT_EQ(r().vout, 0.0f);
+    EXPECT_GT(r().yout, 0.0f);
+    EXPECT_NEAR(r().vout, 300 * 273.0 / 22400 / 298 * r().yout * MW, 1e-9);
     EXPECT_GE(r().e, 0.0f);
     EXPECT_GE(r().eunit, 0.0f);
 }

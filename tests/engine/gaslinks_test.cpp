@@ -130,9 +130,10 @@ TEST_F(GasLinks, CollectionUnitHandsItsExhaustToTheLowestNumberedLink) {
     EXPECT_CLOSE(r.gmduct, 0.01206683168);
     EXPECT_CLOSE(r.gmwater, 0.0005080618306);
     EXPECT_CLOSE(r.gmdry, 0.01155876985);
-    EXPECT_CLOSE(r.ventdiff, 100);
-    EXPECT_CLOSE(r.gmout, 0.03793316832);
-    EXPECT_CLOSE(r.vout, 5.925919554e-05);
+    // The links take the air the station lets out: its line gas goes on.
+    EXPECT_CLOSE(r.ventdiff, 400);
+    EXPECT_CLOSE(r.gmout, 0.05);
+    EXPECT_CLOSE(r.vout, 0.05 * 2e-5 * 78.11);
     const resultrec& l = result(3);
     EXPECT_EQ(l.forcedvent, 300.0f);
     EXPECT_EQ(l.yvent, 2e-5f);
@@ -148,6 +149,25 @@ TEST_F(GasLinks, CollectionUnitHandsItsExhaustToTheLowestNumberedLink) {
     // A second exhaust keeps the flow the link took.
     run([](Engine& e) { linkventflow(e, 1, 0.0008, 30); });
     EXPECT_EQ(unit(3).cmr, 300.0f);
+    EXPECT_EQ(unit(3).uvent, 300.0f);
+    EXPECT_EQ(unit(4).uvent, 0.0f);
+
+    // With a flow for the second link too, each takes its flow of the
+    // exhaust (300 and 100 of 800 cm3/s) ...
+    unit(4).cmr = 100;
+    run([](Engine& e) { linkventflow(e, 1, 0.0008, 30); });
+    EXPECT_EQ(r.ventgas, 400.0f);
+    EXPECT_EQ(unit(3).uvent, 300.0f);
+    EXPECT_EQ(unit(4).uvent, 100.0f);
+    EXPECT_CLOSE(result(4).gmvent, 100 * 273.0 / 22400 / 303);
+    EXPECT_EQ(result(4).yvent, 2e-5f);
+    // ... and of an exhaust smaller than their flows, their shares: 3/4 and
+    // 1/4 of 200 cm3/s.
+    run([](Engine& e) { linkventflow(e, 1, 0.0002, 30); });
+    EXPECT_EQ(r.ventgas, 200.0f);
+    EXPECT_CLOSE(unit(3).uvent, 150);
+    EXPECT_CLOSE(unit(4).uvent, 50);
+    EXPECT_CLOSE(result(3).gmvent + result(4).gmvent, r.gmduct);
 
     // Without a link the unit keeps its line gas.
     w = tarven::testing::makeWorld();

@@ -362,6 +362,10 @@ TEST_F(GasBalance, LiftStationAndCoveredSump) {
     result(1).vline = 0.1f;
     gasbalance(1);
     EXPECT_EQ(result(1).eunit, 0.2f);
+    // The gas it sends down its line enters the line; none comes back.
+    EXPECT_EQ(result(1).vline, 0.1f);
+    result(1).vline = -0.1f;
+    gasbalance(1);
     EXPECT_EQ(result(1).vline, 0.0f);
 
     // A covered sump sends the share rsv3 of its hub emission to the control device.

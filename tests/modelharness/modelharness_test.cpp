@@ -120,13 +120,11 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
         // the gas the vent link that starts here draws (no emission path of
         // the unit: the gas links carry it on). The generated networks end
         // at an exit, whose gas the link draws from below is clean. A lift
-        // station books the displaced air its link takes as its vent
-        // emission (eunit), which the gas links hand on: counted once; the
-        // gas vent links bring the station goes on down its link beside it.
+        // station's link takes its share of the air the station lets out,
+        // which the station's vent emission (eunit) leaves to it.
         const double emitted = static_cast<double>(r.ewaste) + r.ehub + r.eheadin + r.eunit + r.eheadout + r.eline +
                                r.eendofline;
-        const double handed =
-            !c.link ? 0.0 : c.type != 15 ? calc.unitresults[at(HarnessWorld::linkUnit)].vup : linkgas;
+        const double handed = c.link ? calc.unitresults[at(HarnessWorld::linkUnit)].vup : 0.0;
         const double outs = emitted + r.econtrol + handed + r.crem + r.cout + diverted;
         // The collection units work their emissions out on the gas side
         // (mole fractions times gas flows) and their water on the liquid

@@ -174,10 +174,9 @@ TEST_F(HubBalances, NodeGasFlowSummaryExaminesEverySlotAndTheUnit) {
         "Flow to atm. upstream from open line  " + unitmask(8) + flow(-30),
         "Flow to atm. upstream from open line  " + unitmask(5) + flow(-20),
         "Flow added from unit vent " + unitmask(5) + flow(2000),
-        // Its own duct takes 400.
-        "Flow out unit duct " + unitmask(5) + flow(-400),
-        // 600 + 850 + 800 - 30 - 20 + 2000 - 400
-        "balance gas flow       " + formatmask(3800.0f, "   ######.#") + " cc/s",
+        // Its own duct takes its 400 at the end of its line, not here.
+        // 600 + 850 + 800 - 30 - 20 + 2000
+        "balance gas flow       " + formatmask(4200.0f, "   ######.#") + " cc/s",
     };
     const std::vector<std::string> all = lines();
     auto first = std::find(all.begin(), all.end(), expected[0]);
@@ -252,12 +251,13 @@ TEST_F(HubBalances, NodeMaterialBalance) {
     //        - .005 - .0004 (open upstream) - .0008 (removal) = -.0135;
     // positive loads .0539 - .0004 = .0535.
     // Flows: 1.5 + 2 + .85 (unit 2's line after its .15 L/s duct) - 3 + .8
-    //        + .6 + 1 - 4 + 1.5 - .5 + 3 = 3.75.
+    //        + .6 + 1 - 4 + 1.5 - .5 = .75 (the open upstream emission has no
+    //        flow of its own while the hub's line takes its air down).
     c = rowof("gas underflow", 1);
     EXPECT_NEAR(num(c[3]), 0.85, 1e-9);
     c = rowof("TOTAL loading at node");
     EXPECT_NEAR(num(c[2]), -0.0135, 1e-7);
-    EXPECT_NEAR(num(c[3]), 3.75, 1e-6);
+    EXPECT_NEAR(num(c[3]), 0.75, 1e-6);
     EXPECT_EQ(linestarting(report(), "percent error mass flow rate "), "percent error mass flow rate -25.234");
     EXPECT_TRUE(w.headless.messages.shown.empty());
 }

@@ -31,6 +31,12 @@ double airletout(const Project& p, const Calc& c, int u) {
     return q.gmunit > 0 ? q.gmunit * molarvolume(unitof(p, u)) : 0.0;
 }
 
+double airtoatmosphere(const Project& p, const Calc& c, int u) {
+    const double out = airletout(p, c, u);
+    if (ductfromline(unitof(p, u))) return out;
+    return std::max(0.0, out - static_cast<double>(resultof(c, u).ventgas));
+}
+
 double GasFlows::magnitude() const {
     return std::fabs(vent) + std::fabs(up) + std::fabs(toup) + std::fabs(line) + std::fabs(out) + std::fabs(duct) +
            std::fabs(links) + std::fabs(surface);
@@ -45,7 +51,7 @@ GasFlows gasflows(const Project& p, const Calc& c, int u) {
     g.up = q.gmup * V;
     g.toup = q.gmtoup * V;
     g.line = q.ventdiff;
-    g.out = airletout(p, c, u);
+    g.out = airtoatmosphere(p, c, u);
     g.duct = q.ventgas;
     g.links = q.ventin;
     // Below what the flows resolve it is rounding noise: nothing leaves.
@@ -60,7 +66,7 @@ bool bringsgas(const Project& p, int u, int k) {
 
 float afterduct(const Project& p, const Calc& c, int k) {
     const unitrec& f = unitof(p, k);
-    return f.type < 16 ? f.uvent - resultof(c, k).ventgas : f.uvent;
+    return f.type < 16 ? f.uvent - lineductflow(f, resultof(c, k)) : f.uvent;
 }
 
 std::vector<DuctLink> ductlinks(const Project& p, const Calc& c, int u) {
@@ -105,18 +111,22 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
         } else if (c.ventrec[at(k)].openshare > 0) {
             rows.push_back({"Flow to atm. upstream from open line  ", k, true, -c.ventrec[at(k)].openshare, true});
         } else if (k == u) {
-            rows.push_back({"Flow added from line downstream ", k, true, -afterduct(p, c, k), false});
+            // The unit's whole headspace air goes down its line: a duct that
+            // draws from the line takes its gas at the line's end.
+            rows.push_back({"Flow added from line downstream ", k, true, -f.uvent, false});
         } else {
             rows.push_back({"Flow added from line ", k, true, afterduct(p, c, k), false});
         }
     }
     rows.push_back({"Flow added from unit vent ", u, true, un.vent, true});
-    // The unit's own duct: every vent link that starts at the unit takes
-    // its share of it, as the gas table counts it.
-    if (resultof(c, u).ventgas != 0)
+    // The unit's own duct where it takes its gas at the node (a lift
+    // station's, from the air it lets out): every vent link that starts at
+    // the unit takes its share of it, as the gas table counts it.
+    if (resultof(c, u).ventgas != 0 && !ductfromline(un))
         for (const DuctLink& k : ductlinks(p, c, u)) rows.push_back({"Flow out unit duct ", k.link, true, -k.flow, false});
-    // The air the unit lets out, which its vent flow has brought in.
-    if (const double out = airletout(p, c, u); out > 0)
+    // The air the unit lets out to the atmosphere, which its vent flow has
+    // brought in.
+    if (const double out = airtoatmosphere(p, c, u); out > 0)
         rows.push_back({"Flow from atmosphere to unit  ", 0, false, -out, true});
     // What leaves at the open surface, as the gas table books it.
     if (un.open == 1) rows.push_back({"Flow to atm. at open unit surface ", u, true, -gasflows(p, c, u).surface, true});

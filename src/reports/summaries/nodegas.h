@@ -26,6 +26,10 @@ double molarvolume(const unitrec& un);
 // molar volume of the unit's other molar flows; 0 when gmunit is not above 0.
 double airletout(const Project& p, const Calc& c, int u);
 
+// What of that air leaves to the atmosphere (cm3/s): a lift station's vent
+// links take their part of it (its duct, `ventgas`).
+double airtoatmosphere(const Project& p, const Calc& c, int u);
+
 // The gas flows that meet in unit u (cm3/s), as its gas table books them.
 struct GasFlows {
     double vent = 0, up = 0, toup = 0, line = 0, out = 0, duct = 0, links = 0;
@@ -42,9 +46,10 @@ GasFlows gasflows(const Project& p, const Calc& c, int u);
 // there (the gas a unit's own link carries is the unit's own).
 bool bringsgas(const Project& p, int u, int k);
 
-// The gas unit k's line carries on (cm3/s): its line flow less what its own
-// duct takes at its node; a unit other than a collection unit has no duct
-// there.
+// The gas unit k's line brings to the unit it ends at (cm3/s): its line flow
+// less what its own duct takes at the line's end; a unit other than a
+// collection unit has no duct there, and a lift station's duct takes the air
+// it lets out, not its line gas.
 float afterduct(const Project& p, const Calc& c, int k);
 
 // What each vent link that starts at unit u takes of the unit's duct: its

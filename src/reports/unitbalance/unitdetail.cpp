@@ -7,6 +7,8 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/dispatch.h"
+#include "engine/gaslinks.h"
+#include "engine/gaslinksbalance.h"
 #include "engine/partition.h"
 #include "engine/road.h"
 #include "engine/sums.h"
@@ -245,10 +247,14 @@ GasLoads gasbalance(Detail& d) {
     // it. Gas that leaves up the vent (the vent row below 0) is part of that
     // emission: the row below says how much, and the balance counts it once,
     // in the vent row.
+    // So is the gas that leaves the line's end to the air (at an exit or a
+    // treatment unit): the line exit row counts it.
+    const double upvent = L1 < 0 ? -static_cast<double>(L1) : 0.0;
     const double emitted =
-        L1 < 0 ? resolved(static_cast<double>(q.e) + L1, std::fabs(q.e) + std::fabs(L1)) : static_cast<double>(q.e);
+        resolved(static_cast<double>(q.e) - upvent - q.eendofline, std::fabs(q.e) + upvent + std::fabs(q.eendofline));
     balancerow(r, "air emissions ", loadfmt(q.e), un.open == 1 ? flowtext(g.surface / 1000) : "", "", " ");
     if (L1 < 0) balancerow(r, "  of which up the vent ", loadfmt(-L1), "", "", " ");
+    if (q.eendofline != 0) balancerow(r, "  of which at end of line ", loadfmt(q.eendofline), "", "", " ");
     balancerow(r, "gas out unit line exit ", loadfmt(L6), fmtnum(q.ventdiff / 1000), gasfraction(q.yline, L6), sharetext(q.feline, q.cline));
     // A row for each link that takes the unit's duct gas.
     for (const DuctLink& k : ductlinks(d.p, d.calc, d.u))
@@ -426,21 +432,30 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
         t.flow -= flow;
         t.flowscale += std::fabs(flow);
     } else if (q.eheadin > 0) {
-        put(d.u, "air emissions from open upstream ", q.eheadin, -un.uvent / 1000.0);
+        // Line gas coming back up into the unit leaves with it; the gas of
+        // vent links or of a closed headspace leaves without a flow of its
+        // own here (the line takes the air on).
+        const double flow = un.uvent < 0 ? -un.uvent / 1000.0 : 0.0;
+        put(d.u, "air emissions from open upstream ", q.eheadin, flow);
         t.load -= q.eheadin;
         t.positive -= q.eheadin;
         t.scale += q.eheadin;
-        t.flow += un.uvent / 1000.0;
-        t.flowscale += std::fabs(un.uvent / 1000.0);
+        t.flow -= flow;
+        t.flowscale += std::fabs(flow);
     }
+    // A lift station lets out headspace air: with it leaves what that air
+    // carries, to the air at the station (its eunit) and down the vent
+    // links that take it (at the headspace's mole fraction).
+    const bool station = !ductfromline(un);
     if (q.gmunit > 0) {
-        // The air the unit lets out leaves the node.
         const double air = -airletout(d.p, d.calc, d.u) / 1000;
-        put(d.u, "ambient air to unit ", 0.0, air);
-        t.flow += air;
-        t.flowscale += std::fabs(air);
+        const double load =
+            station ? -(static_cast<double>(q.eunit) + static_cast<double>(q.gmduct) * d.node(d.u).gasfraction * MW)
+                    : 0.0;
+        put(d.u, "ambient air to unit ", load, air);
+        t.add(load, air);
     }
-    if (q.feunit > 0) {
+    if (q.feunit > 0 && !station) {
         row(r, nodeColumns, numtext(d.u), "removal from unit ", tv(realload(q.eunit)), "", "", "");
         t.load -= q.eunit;
         t.scale += std::fabs(q.eunit);
@@ -463,7 +478,8 @@ void linebalance(Detail& d) {
     const unitrec& un = d.me();
     const resultrec& q = d.mine();
     const float conduit = d.node(d.u).conduitload;
-    const bool duct = q.ventgas > 0;
+    // A duct that takes no line gas (a lift station's) is no part of the line.
+    const bool duct = q.ventgas > 0 && ductfromline(un);
     r.printline("  Line Material balance______________");
     row(r, nodeColumns, "Line ", "Name", " load (g/s)", "flow (L/s)", "", "");
     r.printline(" ");
@@ -647,7 +663,19 @@ void detailedcalculations(ReportContext& c, int u) {
         if (type == 3 || type == 4) ventflowestimate(s, u);
         calcunit(e, unit);
         if (type == 54) return;
-        if (type < 16) conduitrun(e, unit);
+        if (type < 16) {
+            // The line run and the unit's gas balance with its neighbours, in
+            // turn as the passes' line sweeps take them, until the unit's
+            // emission settles: the results the passes left. The steps of the
+            // line run show once.
+            for (int sweep = 0; sweep < 20; ++sweep) {
+                const float before = d.mine().e;
+                conduitrun(e, unit);
+                collectunitbalance(e, u);
+                r.printdetails = 0;
+                if (sweep > 0 && d.mine().e == before) break;
+            }
+        }
     }
     const resultrec& q = d.mine();
     // Rates and concentrations of traces alone are 0, and so is a share of them.
