@@ -254,10 +254,14 @@ std::string fieldvalueproblem(double v, FieldRange range) {
     case FieldRange::Count:
     case FieldRange::Ppm:
     case FieldRange::Flow:
+    case FieldRange::HenryConstant:
         if (v < 0) return "is negative";
         if (range == FieldRange::Count && v != std::floor(v)) return "is not a whole number";
         if (range == FieldRange::Ppm && v > 1e6) return "is above 1000000 ppm (all of the water)";
         if (range == FieldRange::Flow && v > largestFlow) return "is above 1e+20 L/s";
+        if (range == FieldRange::HenryConstant && v > largestHenryConstant)
+            return "is above 1000 atm-m3/mol (55555000 y/x), the largest Henry's law constant the treatment models "
+                   "take";
         break;
     case FieldRange::Fraction:
         if (v < 0 || v > 1) return "is not a fraction from 0 to 1";
