@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -50,6 +51,14 @@ std::string variableproblem(int k, double v) {
     const bool notnegative = (k >= 0 && k <= 3) || k == 8 || k == 13 || k == 14;
     if (std::string why = fieldvalueproblem(v, notnegative ? FieldRange::NotNegative : FieldRange::Any); !why.empty())
         return why;
+    // The box shows the Henry's law constant as y/x; the compound keeps it
+    // in atm-m3/mol, within the range of a Henry's law constant.
+    if (k == 0)
+        if (std::string why = fieldvalueproblem(v / henryFactor, FieldRange::HenryConstant); !why.empty()) {
+            char inunits[32];
+            std::snprintf(inunits, sizeof inunits, "%.3g", v / henryFactor);
+            return "(" + std::string(inunits) + " atm-m3/mol) " + why;
+        }
     if (k == 8 && v > 1) return "is above 1 (a fraction 0 to 1)";
     // The models take the temperature as C + 273.16.
     if (k == 10 && !(v > -absoluteZeroC)) return "is at or below absolute zero (-273.16 C)";
@@ -564,6 +573,20 @@ void Optimizer::optimize() {
     direction.fill(1);
     form.trying = -1;
 
+    // The search starts from the values the boxes show, applied as Evaluate
+    // applies them, so that every objective it reports belongs to the
+    // values shown. A ticked value that is refused (out of its range, or out
+    // of a target unit's) would leave the project on another value than its
+    // box: the search does not start.
+    const std::size_t refusedbefore = refused_.size();
+    for (int k = 0; k < searchedVariables; ++k) updated(k, mask);
+    if (refused_.size() > refusedbefore) {
+        form.label7 = "not started: a value is refused";
+        if (c_.changed) c_.changed();
+        tellrefused();
+        return;
+    }
+
     evaluationstep();
     double previous = findobjective1();
     std::array<std::string, searchedVariables> best;
@@ -602,8 +625,20 @@ void Optimizer::optimize() {
                     direction[kk] = -direction[kk];
                     continue;
                 }
+                const std::string was = form.text1[kk];
                 form.text1[kk] = fmtnum(next);
+                // A step that a target unit's own range refuses is not taken
+                // either: the value before it goes back into the box and the
+                // project, and the search turns back.
+                const std::size_t refusedbefore = refused_.size();
                 updated(k, mask);
+                if (refused_.size() > refusedbefore) {
+                    refused_.resize(refusedbefore);
+                    form.text1[kk] = was;
+                    updated(k, mask);
+                    direction[kk] = -direction[kk];
+                    continue;
+                }
                 evaluationstep();
                 const double objective = findobjective1();
                 if (!(objective < previous)) direction[kk] = -direction[kk];

@@ -43,7 +43,9 @@ inline constexpr double largestSetValue = 1e30;  // an edit-set value a box can 
 // variable goes into a single-precision field, so it is a finite number
 // within single precision; the compound's Henry's law constant, Kmax and K1
 // (0 to 2), the area of agitators (3) and the half-saturation concentration
-// (13) are not negative, the fraction agitated (8) lies within 0 to 1 (a
+// (13) are not negative, the Henry's law constant (0, y/x) divided by
+// henryFactor lies within the range of a Henry's law constant
+// (FieldRange::HenryConstant), the fraction agitated (8) lies within 0 to 1 (a
 // typed value above 1 is taken as 1 when applied), the temperature (10) lies
 // above absolute zero, and the dissolved solids of waste 1 (14) are a
 // concentration as wastetargetproblem takes. The values the unit variables
@@ -212,6 +214,10 @@ public:
     void showconcs(double objective);
 
     // "Evaluate", "Optimize" and "stop". A run ignores a second start.
+    // Optimize first applies the ticked values the boxes show, as Evaluate
+    // does, and does not start when one of them is refused; a try that a
+    // target unit's range refuses is not taken. So the best objective it
+    // reports is that of the values it leaves in the boxes and the project.
     void evaluate();
     void optimize();
     void stop();

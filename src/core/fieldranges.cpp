@@ -15,6 +15,7 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::Ppm: return {0, 1e6};
     case FieldRange::WaterTemperature: return {0, 100};
     case FieldRange::Flow: return {0, largestFlow};
+    case FieldRange::HenryConstant: return {0, largestHenryConstant};
     }
     return {-inf, inf};
 }
@@ -28,6 +29,7 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::Ppm: return "from 0 to 1000000 ppm";
     case FieldRange::WaterTemperature: return "a water temperature from 0 to 100 C";
     case FieldRange::Flow: return "from 0 to 1e+20 L/s";
+    case FieldRange::HenryConstant: return "from 0 to 1000 atm-m3/mol";
     }
     return "any number";
 }

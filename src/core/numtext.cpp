@@ -259,10 +259,14 @@ std::string fieldvalueproblem(double v, FieldRange range) {
     case FieldRange::Count:
     case FieldRange::Ppm:
     case FieldRange::Flow:
+    case FieldRange::HenryConstant:
         if (v < b.low) return "is negative";
         if (range == FieldRange::Count && v != std::floor(v)) return "is not a whole number";
         if (range == FieldRange::Ppm && v > b.high) return "is above 1000000 ppm (all of the water)";
         if (range == FieldRange::Flow && v > b.high) return "is above 1e+20 L/s";
+        if (range == FieldRange::HenryConstant && v > b.high)
+            return "is above 1000 atm-m3/mol (55555000 y/x), the largest Henry's law constant the treatment models "
+                   "take";
         break;
     case FieldRange::Fraction:
     case FieldRange::WaterTemperature:

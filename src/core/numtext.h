@@ -69,19 +69,27 @@ bool isstoredcode(double v);
 // whole number, not negative); a concentration by weight from 0 to 1000000
 // ppm (a million is all of the water); a water temperature from 0 to 100 C
 // (liquid water at atmospheric pressure, as the models take it); a water flow
-// from 0 to largestFlow L/s.
-enum class FieldRange { Any, NotNegative, Fraction, Count, Ppm, WaterTemperature, Flow };
+// from 0 to largestFlow L/s; a compound's Henry's law constant from 0 to
+// largestHenryConstant atm-m3/mol.
+enum class FieldRange { Any, NotNegative, Fraction, Count, Ppm, WaterTemperature, Flow, HenryConstant };
 // The largest water flow a waste may bring, L/s: far beyond any plant, and
 // small enough that the loads the calculation sums from flows and
 // concentrations (L/s x ppm, over every waste and pass) stay finite in single
 // precision, and that the reports can print them (they print no number beyond
 // 1e30).
 inline constexpr double largestFlow = 1e20;
+// The largest Henry's law constant a compound may have, atm-m3/mol (55555
+// times as much as y/x): a hundred times that of the least soluble gases
+// (helium, the perfluorinated gases: 1 to 10 atm-m3/mol). Above it the
+// treatment models lose the share of the load that does not go to the air in
+// their single-precision fractions: an aerated basin's exit load comes out
+// below zero, or the calculation stops on it.
+inline constexpr double largestHenryConstant = 1000;
 // Empty when `v` may be stored in such a field; otherwise why not: "is not a
 // finite number", "is beyond single precision", "is negative", "is not a
 // fraction from 0 to 1", "is not a whole number", "is above 1000000 ppm (all
-// of the water)", "is not a water temperature from 0 to 100 C" or "is above
-// 1e+20 L/s".
+// of the water)", "is not a water temperature from 0 to 100 C", "is above
+// 1e+20 L/s" or "is above 1000 atm-m3/mol (...)".
 std::string fieldvalueproblem(double v, FieldRange range = FieldRange::Any);
 // The message of a refused value: "<place>: field <field> value <v> <problem>".
 std::string refusedvaluetext(const std::string& place, const std::string& field, double v,

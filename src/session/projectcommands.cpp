@@ -209,7 +209,9 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
     }
     s.project = std::move(*fresh);
     showrefused(s, refused);
-    s.calc.parmlist = std::move(parmlist);
+    // Into the list the session has, element by element: the working list
+    // lives as long as the run, and nothing of it is freed by a load.
+    std::copy(parmlist.begin(), parmlist.end(), s.calc.parmlist.begin());
     s.calc.worktype = worktype;
     s.calc.workunit = workunit;
     erasewindow(s);

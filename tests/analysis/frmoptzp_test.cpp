@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace tarven::testing {
 namespace {
 
@@ -331,6 +334,138 @@ TEST(FrmOptzpWindow, AWasteRowTypedInDissolvedOrganicsMode) {
     EXPECT_FLOAT_EQ(w.session.project.wastes[12].dissolved, 60);
     EXPECT_FLOAT_EQ(w.session.project.wastes[1].dissolved, 0);
     EXPECT_EQ(w.get<QLabel>("Label9", 1)->text(), "food target 600.; waste 12 dis.sol(ppm) = 60");
+}
+
+// The objective of a window's basin row 0 against a target of 2 ppmw in the
+// ratio form, worked out from the basin's results.
+double basinobjective(WindowWorld& w) {
+    const resultrec& r = w.session.calc.unitresults[1];
+    double q = 1000.0 * r.cout / 50 / 2;
+    if (q < 1 && q != 0) q = 1 / q;
+    return (q - 1) * (q - 1);
+}
+
+// The number after `label` in a text.
+double numberafter(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find(label);
+    if (at == std::string::npos) return std::nan("");
+    return leadingnumber(std::string_view(text).substr(at + label.size()));
+}
+
+// The Henry's law constant typed as 1000 (the compound holds 305.5525),
+// one pass, Optimize pressed without Evaluate: the search starts from 1000,
+// so the best objective it reports is that of the value it leaves in the box,
+// in the project and in the optimization report, as Evaluate on that value
+// in a fresh window gives it. (The first evaluation took the compound's own
+// constant: the best objective reported was that of 305.5525, the box and
+// the report kept 1000.)
+TEST(FrmOptzpWindow, OptimizeReportsTheObjectiveOfTheValuesItLeaves) {
+    WindowWorld w;
+    FrmOptzp* f = w.open();
+    ASSERT_EQ(w.get<QLineEdit>("Text1", 0)->text(), "305.5525");
+    w.type("Text3", 0, "1");
+    w.type("Text2", 0, "2");
+    QTest::mouseClick(w.get<QCheckBox>("Check1", 0), Qt::LeftButton);
+    w.type("Text1", 0, "1000");
+    w.type("Text6", -1, "1");
+    w.click("Command4");
+    grabWindow(f, "frmoptzp-optimize-from-the-boxes");
+    const std::string results = w.get<QLabel>("Label7")->text().toStdString();
+    ASSERT_EQ(results.rfind("finished; best objective", 0), 0u) << results;
+    const double best = numberafter(results, "best objective");
+    const std::string kept = w.get<QLineEdit>("Text1", 0)->text().toStdString();
+    const double keptvalue = leadingnumber(kept);
+    // Eleven tries of at most 4 % each, from 1000.
+    EXPECT_GT(keptvalue, 1000 * std::pow(0.96, 11)) << kept;
+    EXPECT_LT(keptvalue, 1000 * std::pow(1.04, 11)) << kept;
+    EXPECT_FLOAT_EQ(w.session.project.compounds[1].hl, static_cast<float>(keptvalue / 55555));
+    // The window's own last evaluation is that of the values kept.
+    EXPECT_NEAR(best, basinobjective(w), 1e-6 * best);
+    // The optimization report lists the value kept.
+    w.click("Command11");
+    bool listed = false;
+    for (long i = 1; i <= 40; ++i) {
+        const std::string line = w.session.report.line(i);
+        if (line.find("Henry' law const") == std::string::npos) continue;
+        listed = line.find(kept) != std::string::npos;
+        EXPECT_TRUE(listed) << line;
+        break;
+    }
+    EXPECT_TRUE(listed);
+
+    // Evaluate on the value kept, in a fresh window over the same project.
+    WindowWorld fresh;
+    fresh.open();
+    fresh.type("Text3", 0, "1");
+    fresh.type("Text2", 0, "2");
+    QTest::mouseClick(fresh.get<QCheckBox>("Check1", 0), Qt::LeftButton);
+    fresh.type("Text1", 0, kept.c_str());
+    fresh.click("Command1");
+    const double evaluated = basinobjective(fresh);
+    EXPECT_EQ(fresh.get<QLabel>("Label10")->text().toStdString(), fmtnum(evaluated));
+    EXPECT_NEAR(best, evaluated, 1e-6 * evaluated) << results;
+    // And it is not the objective of the compound's own constant.
+    WindowWorld own;
+    own.open();
+    own.type("Text3", 0, "1");
+    own.type("Text2", 0, "2");
+    own.click("Command1");
+    EXPECT_GT(std::fabs(best - basinobjective(own)), 0.01 * best);
+}
+
+// Henry's law constants the treatment models cannot take (1e30 and 3e38
+// y/x: 1.8e25 and 5.4e33 atm-m3/mol) are refused by Evaluate and by
+// Optimize, which then does not start; the compound keeps its constant. The
+// largest the range takes (5.5555e7 y/x, 1000 atm-m3/mol) is applied and
+// the basin's results stay sound.
+TEST(FrmOptzpWindow, AHenrysLawConstantTheModelsCannotTakeIsRefused) {
+    for (const char* typed : {"1e30", "3e38"}) {
+        SCOPED_TRACE(typed);
+        WindowWorld w;
+        FrmOptzp* f = w.open();
+        w.type("Text3", 0, "1");
+        w.type("Text2", 0, "2");
+        QTest::mouseClick(w.get<QCheckBox>("Check1", 0), Qt::LeftButton);
+        const float hl = w.session.project.compounds[1].hl;
+        w.type("Text1", 0, typed);
+        w.click("Command1");
+        EXPECT_FLOAT_EQ(w.session.project.compounds[1].hl, hl);
+        EXPECT_FLOAT_EQ(w.session.calc.curcompound.hl, hl);
+        auto told = toldsince(w, 0);
+        ASSERT_EQ(told.size(), 1u);
+        const std::string said = std::string("Henry' law const (variable 0) value ") +
+                                 (typed[0] == '1' ? "1e+30 (1.8e+25" : "3e+38 (5.4e+33") + " atm-m3/mol) is above";
+        EXPECT_NE(told[0].find(said), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find("is above 1000 atm-m3/mol (55555000 y/x), the largest Henry's law constant the "
+                               "treatment models take; it is not applied"),
+                  std::string::npos)
+            << told[0];
+
+        w.type("Text6", -1, "1");
+        const int reportsbefore = w.reports;
+        w.click("Command4");
+        if (typed[0] == '3') grabWindow(f, "frmoptzp-henry-refused");
+        EXPECT_FLOAT_EQ(w.session.project.compounds[1].hl, hl);
+        EXPECT_EQ(w.get<QLabel>("Label7")->text().toStdString().rfind("not started", 0), 0u)
+            << w.get<QLabel>("Label7")->text().toStdString();
+        told = toldsince(w, 1);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(said), std::string::npos) << told[0];
+        EXPECT_EQ(w.reports, reportsbefore);
+    }
+    WindowWorld w;
+    w.open();
+    w.type("Text3", 0, "1");
+    w.type("Text2", 0, "2");
+    QTest::mouseClick(w.get<QCheckBox>("Check1", 0), Qt::LeftButton);
+    w.type("Text1", 0, "5.5555e7");
+    w.click("Command1");
+    EXPECT_TRUE(w.headless.messages.shown.empty());
+    EXPECT_FLOAT_EQ(w.session.project.compounds[1].hl, 1000.0f);
+    const resultrec& r = w.session.calc.unitresults[1];
+    EXPECT_GT(r.cin, 0);
+    EXPECT_GE(r.cout, 0);
+    EXPECT_GT(r.feunit, 0.99);
 }
 
 TEST(FrmOptzpWindow, PrintAndViewFillTheReport) {

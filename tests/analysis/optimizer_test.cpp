@@ -422,6 +422,42 @@ TEST(OptimizerSearch, StopEndsTheRunClearsTheFlagsAndAppliesTheBest) {
     EXPECT_FALSE(w.seen.empty());
 }
 
+// The basin's temperature (variable 10) searched from 99 C towards a fit
+// that a warmer basin improves: a try above 100 C, which the basin's own
+// range refuses, is not taken. (Its box showed the try while the basin kept
+// the temperature before it, the try's objective was that of the kept
+// temperature, and the best "value" could be one the basin never took: the
+// box ended on it and a message told of every refused try.)
+TEST(OptimizerSearch, ATryTheUnitsRangeRefusesIsNotTaken) {
+    OptimizerWorld w;
+    std::map<float, double> seen; // temperature calculated -> objective
+    w.stub = [&] {
+        const float t = w.project.units[5].leng;
+        w.calc.unitresults[5].cout = w.project.units[5].wflow / 1000.0f * t; // predicts t ppmw
+        const double q = 1000.0 / t;
+        seen[t] = (q - 1) * (q - 1);
+    };
+    w.form().text3[0] = "5";
+    w.form().text2[0] = "1000";
+    w.form().text5[0] = "0";
+    w.form().text1[10] = "99";
+    w.form().check1[10] = true;
+    w.form().text6 = "5";
+    w.optimizer.optimize();
+
+    ASSERT_FALSE(seen.empty());
+    for (const auto& [t, objective] : seen) EXPECT_LE(t, 100.0f) << objective;
+    const double kept = leadingnumber(w.form().text1[10]);
+    EXPECT_LE(kept, 100);
+    EXPECT_GT(kept, 99);
+    EXPECT_FLOAT_EQ(w.project.units[5].leng, static_cast<float>(kept));
+    EXPECT_TRUE(w.headless.messages.shown.empty());
+    const std::string& results = w.form().label7;
+    ASSERT_EQ(results.rfind("finished; best objective", 0), 0u) << results;
+    const double best = leadingnumber(std::string_view(results).substr(std::string("finished; best objective").size()));
+    EXPECT_NEAR(best, seen.at(w.project.units[5].leng), 1e-6 * best) << results;
+}
+
 // ---------------------------------------------------------------------------
 // The settings record
 

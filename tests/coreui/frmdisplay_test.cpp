@@ -88,7 +88,13 @@ protected:
     void TearDown() override { delete window.data(); }
 
     FrmDisplay* open(Printer* p = nullptr) {
-        FrmDisplay::Context ctx{report, platform, p ? *p : printer, settings, helpContext, "/data/", "/work/"};
+        FrmDisplay::Context ctx{report,
+                                platform,
+                                p ? *p : printer,
+                                settings,
+                                [this]() -> double& { return helpContext; },
+                                [] { return std::string("/data/"); },
+                                [] { return std::string("/work/"); }};
         return FrmDisplay::showReport(window, ctx);
     }
     template <class T>

@@ -42,7 +42,8 @@ protected:
         windowhost = std::make_unique<reports::ui::WindowReportHost>(
             main, *session,
             tarven::ui::FrmDisplay::Context{session->report, platformset, printer, settings,
-                                            session->calc.parmlist[885], "", work.path()},
+                                            [this]() -> double& { return session->calc.parmlist[885]; },
+                                            [] { return std::string(); }, [this] { return work.path(); }},
             reports::ui::WindowReportHost::Hooks{[this](int i) { tabs.push_back(i); }, nullptr});
         reports::ui::addsummaryactions(*view, ReportContext{*session, *windowhost, sums});
         main.show();

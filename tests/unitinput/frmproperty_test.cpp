@@ -92,9 +92,11 @@ protected:
         ctx.hooks.hidePopupButtons = [this] { ++popupHides; };
         ctx.showReport = [this] {
             ++reportsShown;
-            FrmDisplay::showReport(report, FrmDisplay::Context{session.report, session.platform, headless.printer,
-                                                                printSettings, session.calc.parmlist[885],
-                                                                session.databases.datafolder, session.databases.workfolder});
+            FrmDisplay::showReport(
+                report, FrmDisplay::Context{session.report, session.platform, headless.printer, printSettings,
+                                            [this]() -> double& { return session.calc.parmlist[885]; },
+                                            [this] { return session.databases.datafolder; },
+                                            [this] { return session.databases.workfolder; }});
         };
         return FrmProperty::load(window, ctx);
     }

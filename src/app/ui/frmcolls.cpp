@@ -563,9 +563,14 @@ void frmcolls::addReports(platform::Printer& printer, reports::SystemSums* sums)
     reportsums_ = sums;
     reporthost_ = std::make_unique<reports::ui::WindowReportHost>(
         *this, session_,
-        tarven::ui::FrmDisplay::Context{session_.report, session_.platform, printer, reportsettings_,
-                                        session_.calc.parmlist[unitinput::unitHelpElement],
-                                        session_.databases.datafolder, session_.databases.workfolder},
+        tarven::ui::FrmDisplay::Context{
+            session_.report, session_.platform, printer, reportsettings_,
+            // Looked up at each use: the report window outlives projects,
+            // and the folder settings may change.
+            [&s = session_]() -> double& {
+                return s.calc.parmlist[static_cast<std::size_t>(unitinput::unitHelpElement)];
+            },
+            [&s = session_] { return s.databases.datafolder; }, [&s = session_] { return s.databases.workfolder; }},
         reports::ui::WindowReportHost::Hooks{[this](int i) { sheet_->Label6Click(i); },
                                              [this] { reportlistclick(session_); }});
     addDatabaseTools();

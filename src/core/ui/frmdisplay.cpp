@@ -330,16 +330,19 @@ void FrmDisplay::print() {
 
 void FrmDisplay::writeTextFile() {
     saveReportFile(ctx_.report, ReportFileKind::Text, ctx_.platform.files, ctx_.platform.messages,
-                   ctx_.initialFolder);
+                   ctx_.initialFolder ? ctx_.initialFolder() : std::string());
 }
 
 void FrmDisplay::writeTabSeparatedFile() {
     saveReportFile(ctx_.report, ReportFileKind::TabSeparated, ctx_.platform.files, ctx_.platform.messages,
-                   ctx_.initialFolder);
+                   ctx_.initialFolder ? ctx_.initialFolder() : std::string());
 }
 
+double& FrmDisplay::helpContext() { return ctx_.reportHelpContext ? ctx_.reportHelpContext() : ownHelpContext_; }
+
 void FrmDisplay::help() {
-    showhelp(ctx_.platform.help, ctx_.datafolder, reportHelpContext(ctx_.reportHelpContext));
+    showhelp(ctx_.platform.help, ctx_.datafolder ? ctx_.datafolder() : std::string(),
+             reportHelpContext(helpContext()));
 }
 
 void FrmDisplay::fontSizeChosen(int row) {
@@ -368,12 +371,12 @@ void FrmDisplay::fontNameChosen(int row) {
 
 void FrmDisplay::exitWindow() {
     ctx_.report.clear();
-    ctx_.reportHelpContext = 0;
+    helpContext() = 0;
     close();
 }
 
 void FrmDisplay::closeEvent(QCloseEvent* event) {
-    ctx_.reportHelpContext = 0;
+    helpContext() = 0;
     QWidget::closeEvent(event);
 }
 

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,17 @@ public:
         platform::Platform& platform;
         platform::Printer& printer;
         ReportPrintSettings& settings; // reportfont and reportfontsize
+        // What the window looks up each time it uses it, never once for its
+        // whole life: the window outlives projects (it is made once, at its
+        // first showing), and it keeps no reference into the records of the
+        // calculation, which a project load once replaced and so freed, nor
+        // a copy of the folder settings, which the user may change.
         // The help context of the report shown (the calculation state's
         // parmlist element 885): above 0 it is the report's own topic. The
         // window sets it to 0 when it closes.
-        double& reportHelpContext;
-        std::string datafolder;    // where the help file is, ending with "/"
-        std::string initialFolder; // where the save dialogs start
+        std::function<double&()> reportHelpContext;
+        std::function<std::string()> datafolder;    // where the help file is, ending with "/"
+        std::function<std::string()> initialFolder; // where the save dialogs start
     };
 
     // Shows the report in the buffer at its page 1: loads the window at its
@@ -100,6 +106,9 @@ private:
     bool pageKey(QKeyEvent* event); // the Page Up / Page Down keys; true when acted on
     std::string searchText() const;
     void placeControls();
+    // The report's help context as the context finds it now (a stand-in of
+    // the window's own when the context gives none).
+    double& helpContext();
 
     Context ctx_;
     long currentpage_ = 1;
@@ -107,6 +116,7 @@ private:
     long printHeadings_ = 0; // H as the last print found it
     std::string askedFamily_; // the printer family last asked for (the report font at first)
     std::vector<DrawnLine> drawn_;
+    double ownHelpContext_ = 0;
 
     ReportPage* page_ = nullptr;
     QPushButton* command1_ = nullptr;
