@@ -21,24 +21,15 @@ using namespace tarven;
 
 namespace {
 
-struct Network {
-    std::unique_ptr<tarven::testing::EngineWorld> w = tarven::testing::makeWorld();
-
-    // A wind of 200 cm/s; the shipped convergence settings.
-    Network() { tarven::testing::networksettings(*w, 200); }
+// A wind of 200 cm/s; the shipped convergence settings.
+struct Network : tarven::testing::SewerNetwork {
     // A manhole with a vent 90 cm high.
     unitrec& manhole(int n, int end, float cmarea = 45.6f) {
         unitrec& u = tarven::testing::sewerunit(*w, n, 5, end, cmarea, 90);
         if (n != end) u.startunit = 0;
         return u;
     }
-    void flow() {
-        Engine e = w->engine();
-        ventflow(e);
-    }
-    unitrec& unit(int n) { return w->project.units[static_cast<std::size_t>(n)]; }
-    ventrec& node(int n) { return w->calc.ventrec[static_cast<std::size_t>(n)]; }
-    double p(int n) { return w->results(n).p; }
+    double p(int n) { return result(n).p; }
     const std::vector<platform::MessageRequest>& messages() { return w->headless.messages.shown; }
 
     // The flow along unit i's line at the pressures reached: a line head's

@@ -21,11 +21,8 @@ using tarven::testing::EngineWorld;
 
 namespace {
 
-struct Sewer {
-    std::unique_ptr<EngineWorld> w = tarven::testing::makeWorld();
-
-    // A wind of 200 cm/s.
-    Sewer() { tarven::testing::networksettings(*w, 200); }
+// A wind of 200 cm/s.
+struct Sewer : tarven::testing::SewerNetwork {
     unitrec& add(int n, int type, int end, float cmarea = 50, float cmdrop = 50) {
         return tarven::testing::sewerunit(*w, n, type, end, cmarea, cmdrop);
     }
@@ -44,13 +41,6 @@ struct Sewer {
         u.cmr = cmr;
         return u;
     }
-    void flow() {
-        Engine e = w->engine();
-        ventflow(e);
-    }
-    unitrec& unit(int n) { return w->project.units[static_cast<std::size_t>(n)]; }
-    ventrec& node(int n) { return w->calc.ventrec[static_cast<std::size_t>(n)]; }
-    resultrec& result(int n) { return w->results(n); }
     double residuals() {
         double R = 0;
         for (int i = 1; i <= w->project.unitcount; ++i) R += node(i).residual;
