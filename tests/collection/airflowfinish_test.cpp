@@ -225,3 +225,31 @@ TEST(AirFlowFinish, ProgressIsShownOnceInASecond) {
 }
 
 } // namespace
+
+namespace {
+
+// A stop request during the finish, seen at its last turn, ends the step
+// at once: the unit records and results are as they were before it and
+// nothing is reported.
+TEST(AirFlowFinish, AStopDuringTheFinishPutsTheRecordsBack) {
+    Network first;
+    farpressure(first);
+    first.flow();
+    const int turns = first.w->headless.events.turns;
+    ASSERT_GT(turns, 101); // 101 calls, then the finish's steps
+
+    Network s;
+    farpressure(s);
+    const auto units = s.w->project.units;
+    const auto results = s.w->calc.unitresults;
+    s.w->headless.events.hook = [&] {
+        if (s.w->headless.events.turns == turns) s.w->calc.stopflag = 1;
+    };
+    s.flow();
+    EXPECT_EQ(s.w->headless.events.turns, turns);
+    EXPECT_TRUE(s.w->project.units == units);
+    EXPECT_TRUE(s.w->calc.unitresults == results);
+    EXPECT_TRUE(s.messages().empty());
+}
+
+} // namespace
