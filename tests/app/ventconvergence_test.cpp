@@ -83,12 +83,17 @@ TEST(NarrowedManhole, TheNetworkReachesItsBalance) {
 }
 
 // The same air flows, within the tolerance of 1 cm3/s, whether the project
-// was calculated where it was made (from the pressures of the calculations
-// before), loaded from its file, or imported anew after "New".
+// was calculated where it was made (the example calculated, then manhole 2
+// narrowed in memory, so that the calculation starts from the pressures of
+// the example), loaded from its file, or imported anew after "New".
 TEST(NarrowedManhole, TheAirFlowsDoNotDependOnHowTheProjectCameIn) {
-    Narrowed n;
-    ASSERT_EQ(n.run.status, 0) << n.errors();
-    Session& s = n.s();
+    FacilityRun example("municipal");
+    ASSERT_EQ(example.status, 0) << example.file("auto.err");
+    Session& s = *example.s;
+    ASSERT_GT(s.calc.unitresults[2].p, 0.0f);
+    unitrec& m2 = s.project.units[2];
+    m2.cmarea = 25.44f;
+    m2.rad = 10.24f;
     Engine e = s.engine();
     totalcalculate(e);
     const auto made = airflows(s);
@@ -100,6 +105,8 @@ TEST(NarrowedManhole, TheAirFlowsDoNotDependOnHowTheProjectCameIn) {
     l.project.loadbyname = 1;
     ASSERT_TRUE(cmdload(l));
     l.calc.compoundindex = 1;
+    ASSERT_EQ(l.project.units[2].cmarea, 25.44f);
+    ASSERT_EQ(l.project.units[2].rad, 10.24f);
     Engine le = l.engine();
     totalcalculate(le);
     const auto afterload = airflows(l);
