@@ -147,6 +147,8 @@ bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact) {
 
 // The flow through unit i's opening or vent: the smaller of the orifice and
 // the vent law, out of the headspace when the pressure over it is positive.
+// exact: that flow before its rounding to single precision (left as it is
+// where the flow is imposed).
 void ventlaw(Air& a, int i, double Pl, double& exact) {
     unitrec& u = a.unit(i);
     ventrec& v = a.node(i);
