@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,9 @@ namespace {
 constexpr double molarVolume = gasMolarVolume; // cm3/mol at 0 C
 constexpr double ftPerMinToCmPerS = 12 * 2.54 / 60;
 constexpr float tiny = 1e-8f; // a boundary pressure that counts as set
+// Iterations of the pressure steps within which the summed residual must
+// halve for the calls to go on (100 calls of 20).
+constexpr long stallIterations = 2000;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
@@ -110,7 +115,9 @@ void startingflows(Air& a) {
 // The flow along the line of unit i, by the first rule that applies (a
 // closed line has none). True when the design-mode-2 rule of unit 2 applied:
 // unit 2's air then leaves up unit 1's line.
-bool lineflow(Air& a, int i, int mode, double Pl, double Pd) {
+// exact: the flow of the pressure law before its rounding to single
+// precision (left as it is for the other rules).
+bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact) {
     unitrec& u = a.unit(i);
     ventrec& v = a.node(i);
     resultrec& r = a.result(i);
@@ -133,7 +140,8 @@ bool lineflow(Air& a, int i, int mode, double Pl, double Pd) {
         v.airflow = static_cast<float>(u.rsv4 * ftPerMinToCmPerS * u.cmarea);
     } else if (v.kline > 0 && v.headfix == 0) {
         const double D = Pl - Pd;
-        v.airflow = static_cast<float>(sign(D) * std::sqrt(std::abs(D)) * v.kline * u.csecth);
+        exact = sign(D) * std::sqrt(std::abs(D)) * v.kline * u.csecth;
+        v.airflow = static_cast<float>(exact);
     } else {
         v.airflow = 0;
     }
@@ -142,7 +150,9 @@ bool lineflow(Air& a, int i, int mode, double Pl, double Pd) {
 
 // The flow through unit i's opening or vent: the smaller of the orifice and
 // the vent law, out of the headspace when the pressure over it is positive.
-void ventlaw(Air& a, int i, double Pl) {
+// exact: that flow before its rounding to single precision (left as it is
+// where the flow is imposed).
+void ventlaw(Air& a, int i, double Pl, double& exact) {
     unitrec& u = a.unit(i);
     ventrec& v = a.node(i);
     if (v.sealin != 0 && v.linestate != 0) {
@@ -155,18 +165,39 @@ void ventlaw(Air& a, int i, double Pl) {
         // Without a vent the opening alone passes the air.
         const double Q = u.cmr == 0 || std::abs(Qo) < std::abs(Qv) ? Qo : Qv;
         v.targetflow = u.vflag < 1 ? static_cast<float>(Q) : u.vent;
+        if (u.vflag < 1) exact = Q;
     }
     if (v.ventfix == 1) {
         v.targetflow = u.vent;
+        exact = std::nan("");
     } else if (v.ventfix == 2) {
+        exact = std::nan("");
         v.targetflow = 0;
         u.vent = 0;
     }
 }
 
-// The flow pass over the collection units. True when unit 2's air went up
-// unit 1's line in it.
-bool flowpass(Air& a, int mode) {
+// The flows of a pass by record in double precision: what the nodes'
+// balances are made of before the records round them. The finish takes
+// differences of them over small pressure changes.
+struct ExactFlows {
+    std::vector<double> air, target, share, net;
+    ExactFlows()
+        : air(at(lastVentRecord) + 1), target(at(lastVentRecord) + 1), share(at(lastVentRecord) + 1),
+          net(at(lastVentRecord) + 1) {}
+};
+
+// The flow pass over the collection units, at the pressures the unit
+// results hold or, when P is given, at those pressures (one per record),
+// with the flows in double precision in x when it is given.
+// True when unit 2's air went up unit 1's line in it.
+bool flowpass(Air& a, int mode, const std::vector<double>* P = nullptr, ExactFlows* x = nullptr) {
+    if (x)
+        for (int i = 1; i <= a.n; ++i) x->share[at(i)] = a.node(i).openshare;
+    auto pressure = [&a, P](int i) -> double {
+        const int k = a.inside(i) ? i : 0;
+        return P ? (*P)[at(k)] : a.result(k).p;
+    };
     bool uptheline = false;
     for (int i = 1; i <= a.n; ++i) {
         unitrec& u = a.unit(i);
@@ -177,36 +208,101 @@ bool flowpass(Air& a, int mode) {
             u.uvent = 0;
             v.airflow = 0;
         }
-        const double Pd = v.pdown > 0 ? v.pdown : a.result(a.inside(u.endunit) ? u.endunit : 0).p;
-        const double Pl = v.pline > 0 ? v.pline : a.result(i).p;
-        if (!closed && lineflow(a, i, mode, Pl, Pd)) uptheline = true;
-        ventlaw(a, i, Pl);
+        const double Pd = v.pdown > 0 ? v.pdown : pressure(u.endunit);
+        const double Pl = v.pline > 0 ? v.pline : pressure(i);
+        double air = std::nan(""), target = std::nan("");
+        if (!closed && lineflow(a, i, mode, Pl, Pd, air)) uptheline = true;
+        ventlaw(a, i, Pl, target);
+        if (x) {
+            x->air[at(i)] = std::isnan(air) ? v.airflow : air;
+            x->target[at(i)] = std::isnan(target) ? v.targetflow : target;
+        }
         if (v.openup > 0) {
             const float d = v.targetflow - v.airflow;
             v.netinflow = -d;
+            const double dx = x ? x->target[at(i)] - x->air[at(i)] : 0.0;
+            if (x) x->net[at(i)] = -dx;
             for (std::int16_t j : v.N) {
                 if (j <= 0) continue;
-                a.node(j).openshare = a.node(j).linestate > 2 ? d / v.openup : 0.0f;
+                const bool open = a.node(j).linestate > 2;
+                a.node(j).openshare = open ? d / v.openup : 0.0f;
+                if (x) x->share[at(j)] = open ? dx / v.openup : 0.0;
             }
+        }
+    }
+    if (x) {
+        // What no rule of this pass set stands as the records hold it (the
+        // air a design-mode rule sent up unit 1's line among it).
+        for (int i = 1; i <= a.n; ++i) {
+            const ventrec& v = a.node(i);
+            if (a.unit(i).type > 15 || (i == 1 && uptheline)) {
+                x->air[at(i)] = v.airflow;
+                x->target[at(i)] = v.targetflow;
+            }
+            if (v.openup <= 0) x->net[at(i)] = v.netinflow;
         }
     }
     return uptheline;
 }
 
 // What the convergence keeps from call to call within one calculation: the
-// step factor and previous residual of every node.
+// step factor and previous residual of every node, the signed balance of
+// every node in the last iteration, and when the progress was last shown.
 struct ConvergeState {
     std::vector<float> step, prev;
-    explicit ConvergeState(float initial) : step(at(lastVentRecord) + 1, initial), prev(at(lastVentRecord) + 1, 0.0f) {}
+    std::vector<double> balance;
+    std::optional<platform::DateTime> shown;
+    explicit ConvergeState(float initial)
+        : step(at(lastVentRecord) + 1, initial), prev(at(lastVentRecord) + 1, 0.0f),
+          balance(at(lastVentRecord) + 1, 0.0) {}
 };
 
-// The balance pass: every node's residual, its pressure step, and the sum R.
+// A node whose pressure the convergence moves: a collection unit closed to
+// the air whose line does not start at a given pressure and is no line head.
+bool moves(Air& a, int i) {
+    const ventrec& v = a.node(i);
+    return a.unit(i).type <= 15 && a.unit(i).open == 0 && v.pline <= 0 && v.headfix == 0;
+}
+
+// The signed balance of node i (a collection unit closed to the air) at the
+// flows of the last flow pass: what its feeders and vent bring in less what
+// its line carries on, in cm3/s.
+double nodebalance(Air& a, int i, const ExactFlows* x) {
+    const unitrec& u = a.unit(i);
+    ventrec& v = a.node(i);
+    auto air = [&](int j) -> double { return x ? x->air[at(j)] : a.node(j).airflow; };
+    auto share = [&](int j) -> double { return x ? x->share[at(j)] : a.node(j).openshare; };
+    double b = 0;
+    bool openfeed = false;
+    for (std::int16_t j : v.N) {
+        if (j <= 0) continue;
+        const unitrec& feeder = a.unit(j);
+        if (feeder.type == 1 && feeder.openo == 0) {
+            openfeed = true;
+        } else if (feeder.type == 16) {
+            // A link's gas arrives at its end; its draw is linkflow.
+            if (feeder.endunit == i) b += feeder.uvent;
+        } else {
+            b += air(j) - share(j);
+        }
+    }
+    b -= v.linkflow;
+    if (v.openup == 0) v.netinflow = static_cast<float>(b);
+    if (u.type == 14) v.netinflow = 0;
+    if (!x) return static_cast<float>((openfeed ? static_cast<double>(v.netinflow) : b) + v.targetflow - v.airflow);
+    const double net = u.type == 14 ? 0.0 : v.openup == 0 ? b : x->net[at(i)];
+    return (openfeed ? net : b) + x->target[at(i)] - x->air[at(i)];
+}
+
+// The balance pass: every node's residual and the sum R, with the signed
+// balance of every node whose pressure moves in `balance`.
 // uptheline: the flow pass sent unit 2's air up unit 1's line.
-void balancepass(Air& a, int mode, double& R, ConvergeState& state, float increment, bool uptheline) {
-    R = 0;
+double balancepass(Air& a, int mode, bool uptheline, std::vector<double>& balance, const ExactFlows* x = nullptr) {
+    double R = 0;
     for (int i = 1; i <= a.n; ++i) {
         unitrec& u = a.unit(i);
         ventrec& v = a.node(i);
+        balance[at(i)] = 0;
         if (u.type >= 16 || u.open != 0) {
             // No node: in design mode 2 its flow counts by its magnitude;
             // in mode 1 it has no balance of its own to reach.
@@ -217,35 +313,15 @@ void balancepass(Air& a, int mode, double& R, ConvergeState& state, float increm
             }
             continue;
         }
-        double b = 0;
-        bool openfeed = false;
-        for (std::int16_t j : v.N) {
-            if (j <= 0) continue;
-            const unitrec& feeder = a.unit(j);
-            if (feeder.type == 1 && feeder.openo == 0) {
-                openfeed = true;
-            } else if (feeder.type == 16) {
-                // A link's gas arrives at its end; its draw is linkflow.
-                if (feeder.endunit == i) b += feeder.uvent;
-            } else {
-                b += static_cast<double>(a.node(j).airflow) - a.node(j).openshare;
-            }
-        }
-        b -= v.linkflow;
-        if (v.openup == 0) v.netinflow = static_cast<float>(b);
-        if (u.type == 14) v.netinflow = 0;
-        float r = static_cast<float>((openfeed ? static_cast<double>(v.netinflow) : b) + v.targetflow - v.airflow);
+        const double exact = nodebalance(a, i, x);
+        float r = static_cast<float>(exact);
         if (v.pline > 0) {
             // Its line starts at a given pressure: its own pressure moves
             // none of its flows, so it holds that pressure and no residual.
             a.result(i).p = v.pline;
             r = 0;
         } else if (v.headfix == 0) {
-            float& p = a.result(i).p;
-            float& s = state.step[at(i)];
-            p = static_cast<float>(p + static_cast<double>(s) * (r > 0 ? increment : -increment));
-            ventstepfactor(s, state.prev[at(i)], r);
-            state.prev[at(i)] = r;
+            balance[at(i)] = exact;
         }
         // In design mode 2 the flows are imposed: a unit's residual is the
         // air its vent takes in that its line does not carry on. Where the
@@ -258,8 +334,23 @@ void balancepass(Air& a, int mode, double& R, ConvergeState& state, float increm
         v.residual = r;
         R += r;
     }
+    return R;
 }
 
+// Every moving node's pressure one step towards its balance: up by the step
+// when more air comes in than goes on, down when less; a node in balance
+// (a residual of exactly 0) stays where it is. Then the step adapts.
+void stepnodes(Air& a, ConvergeState& state, float increment) {
+    for (int i = 1; i <= a.n; ++i) {
+        if (!moves(a, i)) continue;
+        const float r = static_cast<float>(state.balance[at(i)]);
+        float& p = a.result(i).p;
+        float& s = state.step[at(i)];
+        if (r != 0) p = static_cast<float>(p + static_cast<double>(s) * (r > 0 ? increment : -increment));
+        ventstepfactor(s, state.prev[at(i)], r);
+        state.prev[at(i)] = r;
+    }
+}
 // The converged flows into the unit records and results.
 void writeback(Air& a) {
     for (int i = 1; i <= a.n; ++i) {
@@ -424,6 +515,17 @@ void treatmentventgas(Engine& e) {
 
 namespace {
 
+// The progress of the convergence: the bar and the caption "vent converge="
+// with R / 1000, at the first iteration and then at most once a second of
+// the clock, so that a long convergence does not spend its time redrawing.
+void showconverge(Engine& e, ConvergeState& state, double percent, double R) {
+    const platform::DateTime now = e.platform.clock.now();
+    if (state.shown && *state.shown == now) return;
+    state.shown = now;
+    showprogress(e, percent);
+    e.window.setprogresstext("vent converge=" + formatmask(R / 1000, "00000.00"));
+}
+
 void converge(Engine& e, int n, double& R, ConvergeState& state) {
     Air a(e.project, e.calc);
     e.platform.events.giveTurn();
@@ -431,15 +533,178 @@ void converge(Engine& e, int n, double& R, ConvergeState& state) {
     const int mode = general.venttargetmode();
     const float increment = general.convergenceIncrement();
     for (int k = 1; k <= n; ++k) {
-        if (k % 10 == 1) {
-            showprogress(e, 100.0 * k / n);
-            e.window.setprogresstext("vent converge=" + formatmask(R / 1000, "00000.00"));
-        }
+        if (k % 10 == 1) showconverge(e, state, 100.0 * k / n, R);
         const bool uptheline = flowpass(a, mode);
-        balancepass(a, mode, R, state, increment, uptheline);
+        R = balancepass(a, mode, uptheline, state.balance);
+        stepnodes(a, state, increment);
     }
     writeback(a);
 }
+
+// The finish of a convergence whose steps did not reach the tolerance: a
+// damped Newton iteration on the pressures of the moving nodes, from where
+// the steps left them, with a Jacobian by differences. The pressures are
+// held in double precision, so that two nodes joined by a wide line, whose
+// flow changes much over a small pressure difference, balance as closely as
+// their openings do.
+class Finish {
+public:
+    enum class Outcome { balanced, failed, stopped };
+
+    Finish(Engine& e, int mode) : e_(e), a_(e.project, e.calc), mode_(mode), balance_(at(lastVentRecord) + 1) {
+        for (int i = 1; i <= a_.n; ++i)
+            if (moves(a_, i)) nodes_.push_back(i);
+    }
+
+    // Balanced: the pressures, flows and R of the balance within the
+    // tolerance are left in the records. Otherwise the records are as
+    // they were.
+    Outcome run(double tolerance, double& R) {
+        if (nodes_.empty()) return Outcome::failed;
+        const std::vector<unitrec> units(e_.project.units.begin(), e_.project.units.end());
+        const std::vector<resultrec> results(e_.calc.unitresults.begin(), e_.calc.unitresults.end());
+        const std::vector<ventrec> vents(e_.calc.ventrec.begin(), e_.calc.ventrec.end());
+        auto restore = [&] {
+            std::copy(units.begin(), units.end(), e_.project.units.begin());
+            std::copy(results.begin(), results.end(), e_.calc.unitresults.begin());
+            std::copy(vents.begin(), vents.end(), e_.calc.ventrec.begin());
+        };
+        std::vector<double> P(at(lastVentRecord) + 1);
+        for (std::size_t k = 0; k < P.size(); ++k) P[k] = e_.calc.unitresults[k].p;
+        std::vector<double> r, trial;
+        double Rnow = evaluate(P, r);
+        for (int step = 0; step < newtonSteps && Rnow > tolerance; ++step) {
+            e_.platform.events.giveTurn();
+            if (e_.calc.stopflag == 1) {
+                restore();
+                return Outcome::stopped;
+            }
+            if (!newtonstep(P, r, trial, Rnow)) break;
+        }
+        if (!(Rnow <= tolerance)) {
+            restore();
+            return Outcome::failed;
+        }
+        for (int i : nodes_) a_.result(i).p = static_cast<float>(P[at(i)]);
+        writeback(a_);
+        R = Rnow;
+        return Outcome::balanced;
+    }
+
+private:
+    // At most this many Newton steps; a network with a solution near the
+    // start reaches it in a handful.
+    static constexpr int newtonSteps = 40;
+    // The halvings of a step before it is given up.
+    static constexpr int halvings = 30;
+
+    // The flows at pressures P; r the signed balance of every moving node.
+    // Returns the summed residual of the balance pass.
+    double evaluate(const std::vector<double>& P, std::vector<double>& r) {
+        const bool uptheline = flowpass(a_, mode_, &P, &exact_);
+        const double R = balancepass(a_, mode_, uptheline, balance_, &exact_);
+        r.resize(nodes_.size());
+        for (std::size_t k = 0; k < nodes_.size(); ++k) r[k] = balance_[at(nodes_[k])];
+        return R;
+    }
+
+    static double squares(const std::vector<double>& r) {
+        double s = 0;
+        for (double x : r) s += x * x;
+        return s;
+    }
+
+    // One damped Newton step from P; false when no step along the Newton
+    // direction lowers the balances.
+    bool newtonstep(std::vector<double>& P, std::vector<double>& r, std::vector<double>& trial, double& Rnow) {
+        const std::size_t m = nodes_.size();
+        std::vector<double> J(m * m);
+        std::vector<double> Pj = P;
+        double scale = 0;
+        for (std::size_t c = 0; c < m; ++c) {
+            const std::size_t j = at(nodes_[c]);
+            // A difference of 1e-8 of the pressure (1e-11 g/cm2 at least),
+            // and at most 1e-3 of its gap to the nearest other node: a flow
+            // over a wide line bends sharply with a small pressure
+            // difference. Never below 1e-13 of the pressure, far above the
+            // rounding of the double-precision flows.
+            const double size = std::max(std::abs(P[j]), 1e-3);
+            double gap = std::numeric_limits<double>::infinity();
+            for (int k : nodes_)
+                if (at(k) != j && P[at(k)] != P[j]) gap = std::min(gap, std::abs(P[at(k)] - P[j]));
+            const double h = std::max(std::min(1e-8 * size, 1e-3 * gap), 1e-13 * size);
+            Pj[j] = P[j] + h;
+            evaluate(Pj, trial);
+            Pj[j] = P[j];
+            for (std::size_t k = 0; k < m; ++k) {
+                J[k * m + c] = (trial[k] - r[k]) / h;
+                scale = std::max(scale, std::abs(J[k * m + c]));
+            }
+        }
+        if (!(scale > 0)) return false;
+        std::vector<double> d(m);
+        for (std::size_t k = 0; k < m; ++k) d[k] = -r[k];
+        solve(J, d, m, scale);
+        const double before = squares(r);
+        double lambda = 1;
+        std::vector<double> Pt = P;
+        for (int k = 0; k <= halvings; ++k, lambda /= 2) {
+            for (std::size_t c = 0; c < m; ++c) Pt[at(nodes_[c])] = P[at(nodes_[c])] + lambda * d[c];
+            const double Rt = evaluate(Pt, trial);
+            if (squares(trial) < before) {
+                P = Pt;
+                r = trial;
+                Rnow = Rt;
+                return true;
+            }
+        }
+        evaluate(P, r);
+        return false;
+    }
+
+    // J d = b by elimination with partial pivoting; d holds b on entry. A
+    // node whose pressure moves nothing (a column without a usable pivot)
+    // keeps its pressure.
+    static void solve(std::vector<double>& J, std::vector<double>& d, std::size_t m, double scale) {
+        std::vector<std::size_t> pivotrow(m, m);
+        std::vector<bool> used(m, false);
+        for (std::size_t c = 0; c < m; ++c) {
+            std::size_t best = m;
+            double bestv = 1e-12 * scale;
+            for (std::size_t k = 0; k < m; ++k)
+                if (!used[k] && std::abs(J[k * m + c]) > bestv) {
+                    best = k;
+                    bestv = std::abs(J[k * m + c]);
+                }
+            if (best == m) continue;
+            used[best] = true;
+            pivotrow[c] = best;
+            for (std::size_t k = 0; k < m; ++k) {
+                if (used[k]) continue;
+                const double f = J[k * m + c] / J[best * m + c];
+                if (f == 0) continue;
+                for (std::size_t q = c; q < m; ++q) J[k * m + q] -= f * J[best * m + q];
+                d[k] -= f * d[best];
+            }
+        }
+        std::vector<double> x(m, 0.0);
+        for (std::size_t c = m; c-- > 0;) {
+            const std::size_t k = pivotrow[c];
+            if (k == m) continue;
+            double s = d[k];
+            for (std::size_t q = c + 1; q < m; ++q) s -= J[k * m + q] * x[q];
+            x[c] = s / J[k * m + c];
+        }
+        d = x;
+    }
+
+    Engine& e_;
+    Air a_;
+    int mode_;
+    std::vector<int> nodes_;
+    std::vector<double> balance_;
+    ExactFlows exact_;
+};
 
 // The nodes whose residual stays above the tolerance, largest first (at most
 // ten), for the message of a network that did not converge.
@@ -484,27 +749,52 @@ void ventflow(Engine& e) {
     for (int i = 1; i <= a.n; ++i) a.node(i).linkflow = 0;
     startingflows(a);
 
-    // The step factors carry over from call to call.
+    // The step factors carry over from call to call. The calls go on while
+    // they make headway: the summed residual falls to half of what it was
+    // within `stallIterations` iterations. Steps that crawl (a pressure that
+    // must travel far at a step that may not grow beyond 10 increments, two
+    // nodes joined by a wide line that can only move together) are left
+    // for the finish below, which is cheaper than any number of them.
     ConvergeState state(general.convergenceInitialStep());
     double R = 0;
     converge(e, 20, R, state);
     const double tolerance = general.convergenceTolerance();
     const int calls = convergencecalls(e.project);
-    for (int count = 1; R > tolerance && count < calls; ++count) {
+    int made = 1;
+    double mark = R;
+    long since = 0;
+    while (R > tolerance && made < calls) {
         if (e.calc.stopflag == 1) {
             saved.restore(e);
             return;
         }
-        converge(e, convergenceiterations(e.project), R, state);
+        const int n = convergenceiterations(e.project);
+        converge(e, n, R, state);
+        ++made;
+        since += n;
+        if (R <= 0.5 * mark) {
+            mark = R;
+            since = 0;
+        } else if (tolerance > 0 && since >= stallIterations) {
+            break;
+        }
     }
-    // A tolerance of 0 asks for all the calls and sets no mark to miss.
+    // A tolerance of 0 asks for all the calls and sets no mark to miss; a
+    // step factor or increment of 0 asks that the pressures never move.
+    const bool canmove = general.convergenceInitialStep() > 0 && general.convergenceIncrement() > 0;
+    if (tolerance > 0 && R > tolerance && canmove) {
+        if (Finish(e, general.venttargetmode()).run(tolerance, R) == Finish::Outcome::stopped) {
+            saved.restore(e);
+            return;
+        }
+    }
     if (tolerance > 0 && R > tolerance) {
         // Pressures that did not converge are not kept for the next
         // calculation or the project: the earlier ones stay.
         for (int i = 1; i <= a.n; ++i) a.result(i).p = saved.results[at(i)].p;
         roadmessageonce(e, "vent flow",
                         "The air flows of the collection system did not converge: the residual is " + fmtnum(R) +
-                            " cm3/s after " + numtext(calls) + " calls, most of it at" + unconverged(a, tolerance) +
+                            " cm3/s after " + numtext(made) + " calls, most of it at" + unconverged(a, tolerance) +
                             ". The pressures of the calculation before are kept.",
                         "Vent flow");
     }

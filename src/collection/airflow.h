@@ -27,21 +27,28 @@ namespace tarven {
 void treatmentventgas(Engine& e);
 
 // The step "vent flow". Calm air counts as the smallest wind pressure, the
-// step factors of the nodes carry from call to call, and a network that does
-// not reach the tolerance within the calls is reported (once in a
-// calculation, with its residual and the units that hold most of it) and
-// keeps the pressures it had before the step. A stop request between
-// convergence calls ends it at once and puts the unit records and results
-// back as they were before the step.
+// step factors of the nodes carry from call to call, and the calls end when
+// the summed residual does not halve within 2000 iterations. A network that
+// has not reached the tolerance then is finished from where the steps left
+// it by a damped Newton iteration on the pressures of its nodes, whose
+// result is kept only when it balances within the tolerance (not with a
+// tolerance, step factor or increment of 0). A network that still does not
+// balance is reported (once in an action of the user, with its residual and
+// the units that hold most of it) and keeps the pressures it had before the
+// step. A stop request between convergence calls or finishing steps ends it
+// at once and puts the unit records and results back as they were before
+// the step.
 void ventflow(Engine& e);
 
 // n iterations of the pressure adjustment on their own (ventflow keeps the
 // step factors over its calls): the interface gets one turn, the
 // step factors start at the initial step and the previous residuals at 0;
-// every tenth iteration (1, 11, ...) shows the bar at 100 k / n and the
-// caption "vent converge=" with R / 1000. R returns the summed residual of
-// the last iteration (unchanged when n < 1). The flows are written back to
-// the units afterwards, also when n < 1.
+// at the first iteration, and then at a tenth iteration (11, 21, ...) of
+// another second of the clock, it shows the bar at 100 k / n and the
+// caption "vent converge=" with R / 1000. A node whose residual is exactly
+// 0 keeps its pressure. R returns the summed residual of the last iteration
+// (unchanged when n < 1). The flows are written back to the units
+// afterwards, also when n < 1.
 void ventconverge(Engine& e, int n, double& R);
 
 // The step factor of one node after a residual r that followed prev: halved

@@ -162,8 +162,11 @@ struct Calc {
     int running = 0;
     bool buttonrun = false;
     // Messages of the road already given in this run (a run of the driver,
-    // or an all-compound sweep from its first compound): each once.
+    // or an all-compound sweep from its first compound; within an action
+    // of the user, that whole action): each once.
     std::vector<std::string> reported;
+    // How deep the actions of the user are nested (0 = none; UserAction).
+    int actions = 0;
 
     // A new or loaded project: the results of units 1 to 401, their vent
     // records, the receptor rows and the nitrogen table of the previous one go.

@@ -133,7 +133,7 @@ void totalcalculate(Engine& e) {
     }
     RunScope run(c, true);
     if (c.stopflag != 1) c.faultunit = 0;
-    c.reported.clear();
+    if (c.actions == 0) c.reported.clear();
     c.profiles.clear();
     c.solidscarbon = -1;
     showprogress(e, 0);
@@ -172,7 +172,7 @@ void calccompound(Engine& e, int i, bool defaults) {
     // A fault found before in this run stops it, as a stop request does.
     if (c.stopflag != 1) c.faultunit = 0;
     if (i == 1) {
-        c.reported.clear();
+        if (c.actions == 0) c.reported.clear();
         c.profiles.clear();
     }
     c.compoundindex = static_cast<std::int16_t>(i);

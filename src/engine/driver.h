@@ -27,6 +27,23 @@ private:
     Calc& c_;
 };
 
+// One action of the user (a report, an unattended mode) that may run many
+// calculations: the messages of the road are given once in all of it, not
+// once in each calculation. Outside any action every run of the driver is
+// an action of its own. Actions nest; the outermost starts the list afresh.
+class UserAction {
+public:
+    explicit UserAction(Calc& c) : c_(c) {
+        if (c_.actions++ == 0) c_.reported.clear();
+    }
+    ~UserAction() { --c_.actions; }
+    UserAction(const UserAction&) = delete;
+    UserAction& operator=(const UserAction&) = delete;
+
+private:
+    Calc& c_;
+};
+
 // The "Update" button: runs the compound compoundindex. While a run is in
 // progress a press only asks it to stop (stopflag 1; a run started from the
 // button shows "Please Wait..."); no run starts inside another.

@@ -322,9 +322,11 @@ int compoundposition(Session& s, const std::string& name) {
 }
 
 // A number that only the traces of a compound that a waste does not hold
-// leave (an exponent of -13 or less).
+// leave (an exponent of -14 or less). A share of 1e-13 of a real load (the
+// line of a manhole that loses 9e-13 of the 1.15 g/s of ammonia its water
+// carries) is a thousand times the trace load and is printed as it is.
 bool tracenumber(const std::string& line) {
-    static const std::regex tiny("[0-9.][eE]-(1[3-9]|[2-9][0-9])");
+    static const std::regex tiny("[0-9.][eE]-(1[4-9]|[2-9][0-9])");
     return std::regex_search(line, tiny);
 }
 

@@ -195,20 +195,6 @@ TEST(VentStepFactor, SignSequences) {
     }
 }
 
-TEST_F(AirFlow, ZeroResidualMovesThePressureDown) {
-    // A node without flows of any kind: its residual is exactly 0 at every
-    // iteration, so its pressure falls by one step each time and the step
-    // stays at 1 (x 1e-5 g/cm2).
-    add(1, 5, 1, 0).openo = 1;
-    Engine e = engine();
-    ventnetwork(e);
-    double R = 123;
-    ventconverge(e, 5, R);
-    EXPECT_EQ(R, 0);
-    EXPECT_NEAR(result(1).p, -5e-5, 1e-10);
-    EXPECT_EQ(node(1).residual, 0.0f);
-}
-
 TEST_F(AirFlow, ModeOneLeavesOpenUnitsOutOfTheSum) {
     // Two open units whose lines carry flows: they are no nodes and have no
     // balance to reach, so they add nothing to R.

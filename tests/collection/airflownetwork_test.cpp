@@ -21,11 +21,8 @@ using tarven::testing::EngineWorld;
 
 namespace {
 
-struct Sewer {
-    std::unique_ptr<EngineWorld> w = tarven::testing::makeWorld();
-
-    // A wind of 200 cm/s.
-    Sewer() { tarven::testing::networksettings(*w, 200); }
+// A wind of 200 cm/s.
+struct Sewer : tarven::testing::SewerNetwork {
     unitrec& add(int n, int type, int end, float cmarea = 50, float cmdrop = 50) {
         return tarven::testing::sewerunit(*w, n, type, end, cmarea, cmdrop);
     }
@@ -44,13 +41,6 @@ struct Sewer {
         u.cmr = cmr;
         return u;
     }
-    void flow() {
-        Engine e = w->engine();
-        ventflow(e);
-    }
-    unitrec& unit(int n) { return w->project.units[static_cast<std::size_t>(n)]; }
-    ventrec& node(int n) { return w->calc.ventrec[static_cast<std::size_t>(n)]; }
-    resultrec& result(int n) { return w->results(n); }
     double residuals() {
         double R = 0;
         for (int i = 1; i <= w->project.unitcount; ++i) R += node(i).residual;
@@ -340,19 +330,31 @@ TEST(AirFlowNetwork, StepsCarryAcrossCalls) {
     EXPECT_EQ(p[0], p[1]);
 }
 
-// A network that does not converge is reported once in a calculation, with
-// its residual, and its pressures are not kept.
+// Manhole 2 has neither opening nor vent and its headspace is full of
+// water, yet vent link 4 brings it the 100 cm3/s it draws from hub 1's
+// line: no pressure of manhole 2 lets that air out, so the node equations
+// have no solution.
+void deadendlink(Sewer& s) {
+    s.add(1, 3, 2, 50, 300);
+    unitrec& dead = s.add(2, 5, 3, 0);
+    dead.cmr = 0;
+    dead.csecth = 0;
+    s.add(3, 5, 3, 20);
+    s.link(4, 1, 2, 100);
+}
+
+// A network that does not converge, also with the finish, is reported once
+// in a calculation, with its residual, and its pressures are not kept.
 TEST(AirFlowNetwork, NonConvergenceIsReportedAndNotKept) {
     Sewer s;
-    linkedline(s);
-    auto g = s.w->project.generalSettings();
-    g.convergenceCalls() = 1;
-    g.convergenceTolerance() = 1e-6f;
+    deadendlink(s);
     s.result(2).p = 0.25f;
     s.flow();
     s.flow();
     ASSERT_EQ(s.w->headless.messages.shown.size(), 1u);
-    EXPECT_NE(s.w->headless.messages.shown[0].text.find("did not converge"), std::string::npos);
+    const std::string& text = s.w->headless.messages.shown[0].text;
+    EXPECT_NE(text.find("did not converge"), std::string::npos);
+    EXPECT_NE(text.find("most of it at unit 2 (100"), std::string::npos) << text;
     EXPECT_EQ(s.result(2).p, 0.25f);
 
     // A tolerance of 0 asks for every call and sets no mark to miss: no

@@ -2,7 +2,11 @@
 // build.
 #pragma once
 
+#include "collection/airflow.h"
 #include "engine/enginefixture.h"
+
+#include <cstddef>
+#include <memory>
 
 namespace tarven::testing {
 
@@ -37,5 +41,20 @@ inline void networksettings(EngineWorld& w, float wind) {
     g.convergenceCalls() = 1000;
     g.convergenceTolerance() = 1;
 }
+
+// A project of the air-flow tests with a wind of 200 cm/s (networksettings),
+// its records by unit number and the step "vent flow".
+struct SewerNetwork {
+    std::unique_ptr<EngineWorld> w = makeWorld();
+
+    SewerNetwork() { networksettings(*w, 200); }
+    void flow() {
+        Engine e = w->engine();
+        ventflow(e);
+    }
+    unitrec& unit(int n) { return w->project.units[static_cast<std::size_t>(n)]; }
+    ventrec& node(int n) { return w->calc.ventrec[static_cast<std::size_t>(n)]; }
+    resultrec& result(int n) { return w->results(n); }
+};
 
 } // namespace tarven::testing

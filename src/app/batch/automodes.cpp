@@ -223,6 +223,9 @@ int runbatchmode(Session& s, platform::BatchMessageBoxes& errors, reports::Repor
         host = own.get();
     }
     s.batchlog = [&errors](const std::string& line) { errors.line(line); };
+    // The whole mode is one action: a message of its calculations is
+    // written to auto.err once.
+    const UserAction action(s.calc);
     BatchRun run(s, errors, *host);
     switch (commandmode(s.commandline)) {
     case CommandMode::AutoNamed: return run.autonamed();

@@ -2,6 +2,8 @@
 
 #include "reports/summaries/unitlistings.h"
 #include "reports/summaries/wastelistings.h"
+#include "reports/summaries/ui/reportaction.h"
+#include "session/session.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,9 +26,8 @@ void addlistingactions(QMenu& view, ReportContext context) {
     void (*const reports[])(ReportContext&) = {unitwaterflows,   unitconcentrations, collectionfe, pipepartitioning,
                                                        linewasteflows,   ventpatterns,       wastelisting, wasteconcentrations};
     for (std::size_t k = 0; k < std::size(items); ++k) {
-        QAction* a = view.addAction(QString::fromLatin1(items[k].second));
-        a->setObjectName(QString::fromLatin1(items[k].first));
-        QObject::connect(a, &QAction::triggered, &view, [context, run = reports[k]]() mutable { run(context); });
+        addreportaction(view, items[k].first, items[k].second, context.session.calc,
+                        [context, run = reports[k]]() mutable { run(context); });
     }
 }
 

@@ -1,6 +1,8 @@
 #include "reports/summaries/ui/paramlistingactions.h"
 
 #include "reports/summaries/paramlistings.h"
+#include "reports/summaries/ui/reportaction.h"
+#include "session/session.h"
 
 #include <QAction>
 #include <QMenu>
@@ -10,10 +12,8 @@
 namespace tarven::reports::ui {
 
 void addparamlistingactions(QMenu& units, QMenu& view, ReportContext context) {
-    auto add = [](QMenu& menu, const char* name, const char* caption, std::function<void()> run) {
-        QAction* a = menu.addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        QObject::connect(a, &QAction::triggered, &menu, [run = std::move(run)] { run(); });
+    auto add = [&context](QMenu& menu, const char* name, const char* caption, std::function<void()> run) {
+        addreportaction(menu, name, caption, context.session.calc, std::move(run));
     };
     add(units, "cmddefdatabase", "show default data base", [context]() mutable { defaultdatabaselisting(context); });
     add(view, "cmdblankform", "Blank unit forms", [context]() mutable { blankunitforms(context); });

@@ -2,6 +2,7 @@
 
 #include "reports/summaries/databasescans.h"
 #include "reports/summaries/plantbalance.h"
+#include "reports/summaries/ui/reportaction.h"
 #include "session/session.h"
 
 #include <QAction>
@@ -14,16 +15,12 @@ namespace tarven::reports::ui {
 
 namespace {
 
-QAction* addaction(QMenu& menu, const char* name, const char* caption, std::function<void()> run) {
-    QAction* a = menu.addAction(QString::fromLatin1(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    QObject::connect(a, &QAction::triggered, &menu, [run = std::move(run)] { run(); });
-    return a;
-}
-
 } // namespace
 
 void addplantactions(QMenu& view, ReportContext context, InputListing listing) {
+    auto addaction = [&context](QMenu& menu, const char* name, const char* caption, std::function<void()> run) {
+        return addreportaction(menu, name, caption, context.session.calc, std::move(run));
+    };
     if (!listing) {
         listing = [](Session& s, const InputListingRequest&) {
             s.report.printline("");

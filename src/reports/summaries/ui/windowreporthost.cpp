@@ -4,6 +4,7 @@
 #include "reports/summaries/emissionsummaries.h"
 #include "reports/summaries/treatment.h"
 #include "reports/summaries/unitcompounds.h"
+#include "reports/summaries/ui/reportaction.h"
 #include "session/session.h"
 
 #include <QAction>
@@ -108,10 +109,8 @@ QMenu& compoundoptionsmenu(QMenu& view) {
 }
 
 void addsummaryactions(QMenu& view, ReportContext context) {
-    auto addto = [](QMenu& menu, const char* name, const char* caption, std::function<void()> run) {
-        QAction* a = menu.addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        QObject::connect(a, &QAction::triggered, &menu, [run = std::move(run)] { run(); });
+    auto addto = [&context](QMenu& menu, const char* name, const char* caption, std::function<void()> run) {
+        addreportaction(menu, name, caption, context.session.calc, std::move(run));
     };
     auto add = [&view, &addto](const char* name, const char* caption, std::function<void()> run) {
         addto(view, name, caption, std::move(run));
