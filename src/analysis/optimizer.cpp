@@ -3,6 +3,7 @@
 #include "core/fixedrec.h"
 #include "core/projectfiles.h"
 #include "core/textutil.h"
+#include "engine/driver.h"
 #include "estimation/groupmethods.h"
 
 #include <algorithm>
@@ -565,6 +566,9 @@ void Optimizer::evaluationstep() {
 void Optimizer::optimize() {
     if (running_) return;
     RunFlag run(running_, c_.calc);
+    // The whole search is one action: a message of its many calculations is
+    // given once in it.
+    const UserAction action(c_.calc);
     Calc& calc = c_.calc;
     calc.stopoptimize = 0;
     calc.stopflag = 0;

@@ -378,6 +378,9 @@ int runsweep(Session& s, platform::BatchMessageBoxes& errors) {
     const long before = errors.lines();
     s.window.batchmode = 1;
     s.batchlog = [&errors](const std::string& line) { errors.line(line); };
+    // The whole sweep is one action: a message of its cases' calculations is
+    // written to auto.err once, not once in each case.
+    const UserAction action(s.calc);
     loadlast(s, 1);
 
     // The project and the whole list are checked before the result file is
