@@ -32,6 +32,15 @@ bool Project::hasOptimizeRecord() const {
 void Project::clearUnit(int n) {
     requireIndex(n, 1, optimizeElement, "unit element");
     units[static_cast<std::size_t>(n)] = units[0];
+    if (n <= maxUnits) filledlinkflow[static_cast<std::size_t>(n)] = 0;
+}
+
+void Project::filllinkflow(int link, float flow) {
+    requireIndex(link, 1, maxUnits, "vent link");
+    unitrec& l = units[static_cast<std::size_t>(link)];
+    if (l.cmr != 0) return;
+    l.cmr = flow;
+    filledlinkflow[static_cast<std::size_t>(link)] = flow;
 }
 
 void Project::clearTemplate(int t) {

@@ -130,6 +130,9 @@ struct Project {
     // What projectimage gave when the project was last saved, loaded or
     // cleared; empty before any of them (the blank records of the start).
     std::vector<std::uint8_t> savedimage;
+    // The design flow (cm3/s) the calculation gave each vent link the user
+    // left without one (filllinkflow); 0 for the others.
+    std::array<float, maxUnits + 1> filledlinkflow{};
 
     // True for a unit number 1..400 whose record has type 0, whatever its
     // other fields hold. Numbers outside 1..400 are never free.
@@ -144,6 +147,10 @@ struct Project {
     // Clear an element by copying the blank element 0 over it. Indexes out of
     // range (including 0 itself) throw std::out_of_range.
     void clearUnit(int n);      // 1..401
+    // A vent link (unit 1..400) without a design flow takes `flow` (cm3/s)
+    // as its own; one with a flow keeps it. What it took is the
+    // calculation's, no entry of the user (projectimage, ImageOf::Entries).
+    void filllinkflow(int link, float flow);
     void clearTemplate(int t);  // 1..50
     void clearWaste(int n);     // 1..100
 

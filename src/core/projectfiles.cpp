@@ -317,25 +317,38 @@ constexpr UnitValueField unitValueFields[] = {
     {"fra", &unitrec::fra, nullptr},
 };
 
+// The fields the calculation sets for a unit type whatever its sheet row
+// holds: a covered channel is open to the air, a pressure conduit sealed at
+// both ends.
+struct ForcedField {
+    int type;
+    std::string_view name;
+};
+constexpr ForcedField forcedFields[] = {{7, "open"}, {14, "openi"}, {14, "openo"}};
+
+bool forcedfield(int type, std::string_view name) {
+    return std::any_of(std::begin(forcedFields), std::end(forcedFields),
+                       [&](const ForcedField& f) { return f.type == type && f.name == name; });
+}
+
 // What the user enters of unit u: its record with every value field that is
-// no row of its sheet cleared. A vent link's sheet shows its design air flow
-// alone (the gas it carries is the vent network's), a gas-phase unit's its
-// removal efficiency alone (its model sets its gas flow and temperature).
-// A record of no unit type (a free number, the optimization settings) is
-// entered as it stands.
-unitrec enteredunit(const unitrec& u) {
+// no named row of its sheet, or that the calculation sets for its type,
+// cleared; a vent link's design flow that the calculation filled in reads as
+// the 0 left. A record of no unit type (a free number, the optimization
+// settings) is entered as it stands.
+unitrec enteredunit(const unitrec& u, const SheetRows& rows, float filledflow) {
     if (u.type < 1 || u.type > 63) return u;
-    static constexpr std::string_view ventlink[] = {"cmr"};
-    static constexpr std::string_view gasunit[] = {"leng"};
-    const std::span<const std::string_view> entered = u.type == 16   ? std::span<const std::string_view>(ventlink)
-                                                      : u.type == 20 ? std::span<const std::string_view>(gasunit)
-                                                                     : unitsheetfields(u.type);
+    const std::span<const std::string_view> layout = unitsheetfields(u.type);
+    const std::uint32_t named = rows.named[u.type];
     unitrec e = u;
     for (const UnitValueField& f : unitValueFields) {
-        if (std::find(entered.begin(), entered.end(), f.name) != entered.end()) continue;
+        const auto at = std::find(layout.begin(), layout.end(), f.name);
+        const auto row = at - layout.begin() + 1;
+        if (at != layout.end() && ((named >> row) & 1u) != 0 && !forcedfield(u.type, f.name)) continue;
         if (f.single) e.*f.single = 0;
         else e.*f.whole = 0;
     }
+    if (u.type == 16 && filledflow != 0 && u.cmr == filledflow) e.cmr = 0;
     return e;
 }
 
@@ -608,14 +621,26 @@ std::optional<FileFault> refusedunitvalue(const Project& p, int unitcount, const
 
 } // namespace
 
-Bytes projectimage(const Project& p, int laid, ImageOf of) {
+SheetRows sheetrows(const ParamDatabase& params) {
+    SheetRows rows;
+    for (int t = 1; t < static_cast<int>(rows.named.size()); ++t) {
+        const std::string list = params.record(paramrecord::typeBase + t).text1.str();
+        std::uint32_t named = 0;
+        for (int j = 1; j <= 19; ++j)
+            if (listposition(list, j) > 0) named |= 1u << j;
+        if (named != 0) rows.named[static_cast<std::size_t>(t)] = named;
+    }
+    return rows;
+}
+
+Bytes projectimage(const Project& p, int laid, ImageOf of, const SheetRows& rows) {
     const bool entries = of == ImageOf::Entries;
     Bytes image;
     int unitcount = std::clamp<int>(p.unitcount, 0, maxUnits);
     if (laid >= 1 && laid == unitcount) --unitcount;
     for (int n = 1; n <= unitcount; ++n) {
         const unitrec& u = n == laid ? p.units[0] : p.units[static_cast<std::size_t>(n)];
-        appendRecord(image, entries ? enteredunit(u) : u);
+        appendRecord(image, entries ? enteredunit(u, rows, n == laid ? 0.0f : p.filledlinkflow[static_cast<std::size_t>(n)]) : u);
     }
     appendRecord(image, p.units[optimizeElement]);
     appendRecord(image, p.sysdesc);

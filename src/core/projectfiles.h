@@ -15,10 +15,13 @@
 #pragma once
 
 #include "core/numtext.h"
+#include "core/paramdb.h"
 #include "core/project.h"
 #include "platform/filesystem.h"
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <span>
@@ -207,8 +210,26 @@ std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, co
 // no row of the unit's sheet, and of a vent link and a gas-phase unit all
 // but the one value their sheets show), of each waste the fraction its drop
 // gives off, and the wastes the floating-roof tanks claim for their oil.
+//
+// What a user enters of a unit are the rows of its sheet that the parameter
+// database names (`SheetRows`), less the fields the calculation sets for its
+// type whatever the row holds (a covered channel's "open", a pressure
+// conduit's sealed entrance and exit); a vent link's design flow that the
+// calculation filled in (Project::filllinkflow) reads as the 0 the user left.
 enum class ImageOf { Records, Entries };
-std::vector<std::uint8_t> projectimage(const Project& p, int laid = 0, ImageOf of = ImageOf::Records);
+
+// The rows of each unit type's property sheet that the parameter database
+// names by a record (bit j for row j, 1 to 19): the others read "reserved"
+// and hold what the models keep there. A type whose list names no row counts
+// every row of its layout; so does every type of the default.
+struct SheetRows {
+    std::array<std::uint32_t, 64> named;
+    SheetRows() { named.fill(~std::uint32_t(0)); }
+};
+SheetRows sheetrows(const ParamDatabase& params);
+
+std::vector<std::uint8_t> projectimage(const Project& p, int laid = 0, ImageOf of = ImageOf::Records,
+                                       const SheetRows& rows = SheetRows());
 
 // The modification time of a file, when it exists.
 std::optional<std::time_t> filetime(const std::string& path);

@@ -127,7 +127,7 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     resultrec& r = g.result(unit);
     const double Q = 1000000 * gasflow; // cm3/s
     const int l = gasneighbours(e).linkfrom[at(unit)];
-    if (l != 0 && g.unit(l).cmr == 0) g.unit(l).cmr = static_cast<float>(Q);
+    if (l != 0) e.project.filllinkflow(l, static_cast<float>(Q));
     const double w = saturatedwater(T);
 
     if (u.type >= 16) {

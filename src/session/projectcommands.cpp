@@ -93,15 +93,20 @@ void endline(Session& s) {
 
 namespace {
 int laidunit(const Session& s) { return s.window.layingline == 1 ? s.window.lineunit : 0; }
+
+// What the user entered of the project.
+Bytes enteredimage(const Session& s, const Project& p, int laid) {
+    return projectimage(p, laid, ImageOf::Entries, sheetrows(s.databases.params));
+}
 } // namespace
 
 bool projectchanged(const Session& s) {
-    const Bytes now = projectimage(s.project, laidunit(s), ImageOf::Entries);
+    const Bytes now = enteredimage(s, s.project, laidunit(s));
     if (!s.project.savedimage.empty()) return now != s.project.savedimage;
-    return now != projectimage(*std::make_unique<Project>(), 0, ImageOf::Entries);
+    return now != enteredimage(s, *std::make_unique<Project>(), 0);
 }
 
-void markunchanged(Session& s) { s.project.savedimage = projectimage(s.project, laidunit(s), ImageOf::Entries); }
+void markunchanged(Session& s) { s.project.savedimage = enteredimage(s, s.project, laidunit(s)); }
 
 void releaseunits(Session& s) {
     endline(s);

@@ -617,6 +617,12 @@ TEST(ProjectImage, EntriesSeeTheSheetsRowsAndNotWhatACalculationDerives) {
         {16, "cmr", true},     {16, "uvent", false}, {16, "rsv3", false},  {16, "rsv4", false},
         // A gas-phase unit shows its removal efficiency alone.
         {20, "leng", true},    {20, "vent", false},  {20, "uvent", false}, {20, "temp", false},
+        // A condenser's row 7 is reserved: its model keeps its vent gas there.
+        {18, "vent", false},   {18, "cmr", true},
+        // A covered channel is open and a pressure conduit sealed, whatever
+        // their rows hold; a manhole's rows hold what the user says.
+        {7, "open", false},    {14, "openi", false}, {14, "openo", false}, {7, "openi", true},
+        {5, "open", true},     {5, "openo", true},
         // A water diversion: target flow and fractions.
         {47, "twastef", true}, {47, "rsv4", true},   {47, "rsv5", true},   {47, "vent", false},
     };
@@ -628,9 +634,17 @@ TEST(ProjectImage, EntriesSeeTheSheetsRowsAndNotWhatACalculationDerives) {
         u.type = static_cast<std::uint8_t>(c.type);
         u.endunit = 1;
         p.unitcount = 1;
-        const auto records = projectimage(p), entries = projectimage(p, 0, ImageOf::Entries);
+        // The rows the parameter database names for these types; the
+        // others count every row of their layout.
+        SheetRows rows;
+        rows.named[16] = 1u << 4;
+        rows.named[20] = 1u << 2;
+        rows.named[18] = (1u << 2) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6) | (1u << 8);
+        const auto records = projectimage(p), entries = projectimage(p, 0, ImageOf::Entries, rows);
         const std::string f = c.field;
         if (f == "openi") u.openi = 3;
+        else if (f == "openo") u.openo = 1;
+        else if (f == "open") u.open = 1;
         else if (f == "vflag") u.vflag = 2;
         else {
             float* fields[] = {&u.temp,  &u.twastef, &u.cmr,   &u.rsv5,  &u.pH,    &u.wflow,  &u.vent,
@@ -645,7 +659,31 @@ TEST(ProjectImage, EntriesSeeTheSheetsRowsAndNotWhatACalculationDerives) {
             ASSERT_TRUE(set);
         }
         EXPECT_NE(projectimage(p), records);
-        EXPECT_EQ(projectimage(p, 0, ImageOf::Entries) != entries, c.entered);
+        EXPECT_EQ(projectimage(p, 0, ImageOf::Entries, rows) != entries, c.entered);
+    }
+
+    // A vent link left without a design flow: the flow the calculation fills
+    // in is not entered; the user's own flow is, and so is another one typed
+    // over the filled flow.
+    {
+        const auto project = std::make_unique<Project>();
+        Project& p = *project;
+        p.units[1].type = 16;
+        p.units[1].endunit = 1;
+        p.unitcount = 1;
+        const auto blank = projectimage(p, 0, ImageOf::Entries);
+        p.filllinkflow(1, 250);
+        EXPECT_EQ(p.units[1].cmr, 250);
+        EXPECT_EQ(projectimage(p, 0, ImageOf::Entries), blank);
+        p.filllinkflow(1, 400); // a flow once filled stays
+        EXPECT_EQ(p.units[1].cmr, 250);
+        p.units[1].cmr = 300;
+        EXPECT_NE(projectimage(p, 0, ImageOf::Entries), blank);
+        p.clearUnit(1);
+        p.units[1].type = 16;
+        p.units[1].endunit = 1;
+        p.units[1].cmr = 250; // the user's own, on a new link of the number
+        EXPECT_NE(projectimage(p, 0, ImageOf::Entries), blank);
     }
 
     // Wastes: the fraction the drop gives off, and a waste a floating-roof
