@@ -157,8 +157,9 @@ void loadgendefaults(DefaultsWork& w) {
         *gen400Field(w.workunit, i) = static_cast<float>(value);
     }
 
-    general = w.workunit;
-    general.stat1 = 1;
+    unitrec filled = w.workunit;
+    filled.stat1 = 1;
+    p.filltemplate(generalSettingsTemplate, filled);
 }
 
 void resetdefaults(DefaultsWork& w) {
@@ -199,11 +200,15 @@ void resetdefaults(DefaultsWork& w) {
         u.rsv5 = static_cast<float>(pl(17));
         u.rsv6 = static_cast<float>(pl(18));
         u.stat1 = 1;
-        p.unittemplates[t] = u;
+        p.filltemplate(t, u);
     }
 
     // Vent links take no defaults from the database.
-    p.unittemplates[16].stat1 = 1;
+    if (p.unittemplates[16].stat1 != 1) {
+        unitrec link = p.unittemplates[16];
+        link.stat1 = 1;
+        p.filltemplate(16, link);
+    }
 
     for (int t = 17; t <= 45; ++t) {
         if (p.unittemplates[t].stat1 != 0) continue;
@@ -216,7 +221,7 @@ void resetdefaults(DefaultsWork& w) {
         readPositions(w, 2, 19);
         storeTreatmentLayout(u, w.parmlist);
         // The mark stays 0: the template is filled again at every reset.
-        p.unittemplates[t] = u;
+        p.filltemplate(t, u);
     }
 
     for (int k = 1; k <= p.unitcount && k <= maxUnits; ++k) showtypedefaults(w, k);
@@ -265,7 +270,8 @@ void showtypedefaults(DefaultsWork& w, int k) {
     u.waste3 = unit.waste3;
     u.divert = unit.divert;
     u.wflow = unit.wflow;
-    unit = u;
+    if (k >= 1 && k <= maxUnits) p.fillunit(k, u);
+    else unit = u;
 }
 
 void gendefaulttexts(const unitrec& workunit, std::vector<std::vector<std::string>>& texts) {

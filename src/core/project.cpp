@@ -32,20 +32,42 @@ bool Project::hasOptimizeRecord() const {
 void Project::clearUnit(int n) {
     requireIndex(n, 1, optimizeElement, "unit element");
     units[static_cast<std::size_t>(n)] = units[0];
-    if (n <= maxUnits) filledlinkflow[static_cast<std::size_t>(n)] = 0;
+    if (n <= maxUnits) filledunits[static_cast<std::size_t>(n)] = FilledRecord{};
+}
+
+namespace {
+void fill(Project::FilledRecord& f, unitrec& record, const unitrec& filled) {
+    if (!f.filled) {
+        f.filled = true;
+        f.before = record;
+    }
+    f.after = filled;
+    record = filled;
+}
+} // namespace
+
+void Project::fillunit(int n, const unitrec& filled) {
+    requireIndex(n, 1, maxUnits, "unit");
+    fill(filledunits[static_cast<std::size_t>(n)], units[static_cast<std::size_t>(n)], filled);
+}
+
+void Project::filltemplate(int t, const unitrec& filled) {
+    requireIndex(t, 1, lastTemplate, "unit template");
+    fill(filledtemplates[static_cast<std::size_t>(t)], unittemplates[static_cast<std::size_t>(t)], filled);
 }
 
 void Project::filllinkflow(int link, float flow) {
     requireIndex(link, 1, maxUnits, "vent link");
-    unitrec& l = units[static_cast<std::size_t>(link)];
+    unitrec l = units[static_cast<std::size_t>(link)];
     if (l.cmr != 0) return;
     l.cmr = flow;
-    filledlinkflow[static_cast<std::size_t>(link)] = flow;
+    fillunit(link, l);
 }
 
 void Project::clearTemplate(int t) {
     requireIndex(t, 1, lastTemplate, "unit template");
     unittemplates[static_cast<std::size_t>(t)] = unittemplates[0];
+    filledtemplates[static_cast<std::size_t>(t)] = FilledRecord{};
 }
 
 void Project::clearWaste(int n) {

@@ -130,9 +130,16 @@ struct Project {
     // What projectimage gave when the project was last saved, loaded or
     // cleared; empty before any of them (the blank records of the start).
     std::vector<std::uint8_t> savedimage;
-    // The design flow (cm3/s) the calculation gave each vent link the user
-    // left without one (filllinkflow); 0 for the others.
-    std::array<float, maxUnits + 1> filledlinkflow{};
+    // A record the calculation filled in where the user left it blank: what
+    // it held before the first fill and what the last fill made of it. While
+    // the record holds what was filled, the user's entry is what it held
+    // before (projectimage, ImageOf::Entries).
+    struct FilledRecord {
+        bool filled = false;
+        unitrec before, after;
+    };
+    std::array<FilledRecord, maxUnits + 1> filledunits{};
+    std::array<FilledRecord, lastTemplate + 1> filledtemplates{};
 
     // True for a unit number 1..400 whose record has type 0, whatever its
     // other fields hold. Numbers outside 1..400 are never free.
@@ -147,9 +154,13 @@ struct Project {
     // Clear an element by copying the blank element 0 over it. Indexes out of
     // range (including 0 itself) throw std::out_of_range.
     void clearUnit(int n);      // 1..401
+    // The calculation fills in unit n (1..400) or template t (1..50) with
+    // `filled`: the defaults of a record whose parameters nobody stored.
+    // What it fills is the calculation's, no entry of the user.
+    void fillunit(int n, const unitrec& filled);
+    void filltemplate(int t, const unitrec& filled);
     // A vent link (unit 1..400) without a design flow takes `flow` (cm3/s)
-    // as its own; one with a flow keeps it. What it took is the
-    // calculation's, no entry of the user (projectimage, ImageOf::Entries).
+    // as its own (fillunit); one with a flow keeps it.
     void filllinkflow(int link, float flow);
     void clearTemplate(int t);  // 1..50
     void clearWaste(int n);     // 1..100

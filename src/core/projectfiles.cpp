@@ -333,10 +333,9 @@ bool forcedfield(int type, std::string_view name) {
 
 // What the user enters of unit u: its record with every value field that is
 // no named row of its sheet, or that the calculation sets for its type,
-// cleared; a vent link's design flow that the calculation filled in reads as
-// the 0 left. A record of no unit type (a free number, the optimization
+// cleared. A record of no unit type (a free number, the optimization
 // settings) is entered as it stands.
-unitrec enteredunit(const unitrec& u, const SheetRows& rows, float filledflow) {
+unitrec enteredunit(const unitrec& u, const SheetRows& rows) {
     if (u.type < 1 || u.type > 63) return u;
     const std::span<const std::string_view> layout = unitsheetfields(u.type);
     const std::uint32_t named = rows.named[u.type];
@@ -348,8 +347,20 @@ unitrec enteredunit(const unitrec& u, const SheetRows& rows, float filledflow) {
         if (f.single) e.*f.single = 0;
         else e.*f.whole = 0;
     }
-    if (u.type == 16 && filledflow != 0 && u.cmr == filledflow) e.cmr = 0;
     return e;
+}
+
+// `into` with the part of `from` that filling a unit in writes: its name,
+// parameter fields and stored mark (not where it is drawn, its links and
+// inlets).
+unitrec fillpart(const unitrec& from, unitrec into) {
+    into.name = from.name;
+    into.stat1 = from.stat1;
+    for (const UnitValueField& f : unitValueFields) {
+        if (f.single) into.*f.single = from.*f.single;
+        else into.*f.whole = from.*f.whole;
+    }
+    return into;
 }
 
 } // namespace
@@ -640,14 +651,33 @@ Bytes projectimage(const Project& p, int laid, ImageOf of, const SheetRows& rows
     if (laid >= 1 && laid == unitcount) --unitcount;
     for (int n = 1; n <= unitcount; ++n) {
         const unitrec& u = n == laid ? p.units[0] : p.units[static_cast<std::size_t>(n)];
-        appendRecord(image, entries ? enteredunit(u, rows, n == laid ? 0.0f : p.filledlinkflow[static_cast<std::size_t>(n)]) : u);
+        if (!entries) {
+            appendRecord(image, u);
+            continue;
+        }
+        // A record that holds what the calculation filled in is what the
+        // user left before it.
+        const Project::FilledRecord& f = p.filledunits[static_cast<std::size_t>(n)];
+        unitrec e = enteredunit(u, rows);
+        // (The stored mark aside: a model may store the values it ran on.)
+        auto filledvalues = [](unitrec r) {
+            r = fillpart(r, unitrec{});
+            r.stat1 = 0;
+            return r;
+        };
+        if (n != laid && f.filled && filledvalues(e) == filledvalues(enteredunit(f.after, rows)))
+            e = fillpart(enteredunit(f.before, rows), e);
+        appendRecord(image, e);
     }
     appendRecord(image, p.units[optimizeElement]);
     appendRecord(image, p.sysdesc);
     for (const compoundrec& c : p.compounds) appendCompound(image, c);
     for (int t = 1; t <= lastTemplate; ++t)
-        if (t != displaySettingsTemplate1 && t != displaySettingsTemplate2)
-            appendRecord(image, p.unittemplates[static_cast<std::size_t>(t)]);
+        if (t != displaySettingsTemplate1 && t != displaySettingsTemplate2) {
+            const unitrec& r = p.unittemplates[static_cast<std::size_t>(t)];
+            const Project::FilledRecord& f = p.filledtemplates[static_cast<std::size_t>(t)];
+            appendRecord(image, entries && f.filled && r == f.after ? f.before : r);
+        }
     for (int k = 0; k <= lastWaste; ++k) {
         const wasterec& w = p.wastes[static_cast<std::size_t>(k)];
         if (!entries) {

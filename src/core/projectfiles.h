@@ -214,8 +214,10 @@ std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, co
 // What a user enters of a unit are the rows of its sheet that the parameter
 // database names (`SheetRows`), less the fields the calculation sets for its
 // type whatever the row holds (a covered channel's "open", a pressure
-// conduit's sealed entrance and exit); a vent link's design flow that the
-// calculation filled in (Project::filllinkflow) reads as the 0 the user left.
+// conduit's sealed entrance and exit). A unit or template that holds what
+// the calculation filled in where the user left it blank (its type's
+// defaults, a vent link's design flow: Project::fillunit, filltemplate)
+// reads as it was before.
 enum class ImageOf { Records, Entries };
 
 // The rows of each unit type's property sheet that the parameter database

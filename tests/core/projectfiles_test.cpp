@@ -686,6 +686,44 @@ TEST(ProjectImage, EntriesSeeTheSheetsRowsAndNotWhatACalculationDerives) {
         EXPECT_NE(projectimage(p, 0, ImageOf::Entries), blank);
     }
 
+    // A unit laid and never edited takes its type's defaults at every
+    // calculation, and a template its defaults once: what they hold then is
+    // not entered. Moving the unit is, also after the next fill; so is a
+    // value typed over the defaults.
+    {
+        const auto project = std::make_unique<Project>();
+        Project& p = *project;
+        p.units[1].type = 21;
+        p.units[1].endunit = 1;
+        p.units[1].xstart = 100;
+        p.unitcount = 1;
+        const auto laid = projectimage(p, 0, ImageOf::Entries);
+        auto defaults = [&p] {
+            unitrec d = p.units[1];
+            d.name = "def.open quiescent";
+            d.leng = 25;
+            d.cmr = 20;
+            return d;
+        };
+        p.fillunit(1, defaults());
+        unitrec general = p.unittemplates[generalSettingsTemplate];
+        general.stat1 = 1;
+        general.leng = 0.5f;
+        p.filltemplate(generalSettingsTemplate, general);
+        p.units[1].wflow = 3; // what the calculation derives
+        EXPECT_EQ(projectimage(p, 0, ImageOf::Entries), laid);
+        p.units[1].xstart = 200;
+        const auto moved = projectimage(p, 0, ImageOf::Entries);
+        EXPECT_NE(moved, laid);
+        p.fillunit(1, defaults());
+        EXPECT_EQ(projectimage(p, 0, ImageOf::Entries), moved);
+        p.units[1].cmr = 30;
+        EXPECT_NE(projectimage(p, 0, ImageOf::Entries), moved);
+        p.units[1].cmr = 20;
+        p.unittemplates[generalSettingsTemplate].leng = 0.7f;
+        EXPECT_NE(projectimage(p, 0, ImageOf::Entries), moved);
+    }
+
     // Wastes: the fraction the drop gives off, and a waste a floating-roof
     // tank claimed, are the calculation's; a flow is entered.
     const auto project = std::make_unique<Project>();

@@ -7,7 +7,12 @@
 #include "core/wastegrid.h"
 #include "core/numtext.h"
 #include "platform/headless.h"
+#include "core/projectfiles.h"
+#include "engine/driver.h"
+#include "engine/sums.h"
+#include "session/projectcommands.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <tuple>
@@ -203,6 +208,54 @@ TEST_F(ShippedTemplates, EveryTrainWithASizeLeftOpenNamesIt) {
         const std::string& said = headless.messages.shown[0].text;
         EXPECT_EQ(said, std::string(templatedescription(t)));
         for (const char* part : n->second) EXPECT_NE(said.find(part), std::string::npos) << part << " in: " << said;
+    }
+}
+
+// Where the project's entered image first differs from the saved one: the
+// unit and the byte of its record, or the part past the units.
+std::string firstdifference(const Session& s) {
+    const auto now = projectimage(s.project, 0, ImageOf::Entries, sheetrows(s.databases.params));
+    const auto& was = s.project.savedimage;
+    const auto m = std::mismatch(now.begin(), now.end(), was.begin(), was.end());
+    const auto at = static_cast<std::size_t>(m.first - now.begin());
+    const std::size_t units = static_cast<std::size_t>(s.project.unitcount) * unitrec::recordLength;
+    if (at < units)
+        return "unit " + std::to_string(at / unitrec::recordLength + 1) + ", byte " +
+               std::to_string(at % unitrec::recordLength);
+    return "byte " + std::to_string(at - units) + " past the units";
+}
+
+// What a calculation leaves in the records of a train is no work of the
+// user: every train, given a waste of benzene and marked as saved, counts
+// as saved after Update and after the all-compound run of a summary.
+TEST_F(ShippedTemplates, ACalculatedTrainCountsAsSaved) {
+    for (int t = 0; t < 15; ++t) {
+        SCOPED_TRACE(t);
+        choose(t);
+        walk.setcompleted(1); // the train is built
+        Project& p = session.project;
+        ASSERT_GT(p.unitcount, 0);
+        compoundrec& c = p.compounds[1];
+        c.number = 4;
+        c.name = fixedText("benzene", 40);
+        c.mw = 78.11f;
+        c.hl = 0.0055f;
+        session.calc.curcompound = c;
+        session.calc.compoundindex = 1;
+        wasterec& w = p.wastes[1];
+        w.name = "process water";
+        w.flow = 10;
+        w.temp = 25;
+        w.conc[1] = 10;
+        p.wastecount = std::max<std::int16_t>(p.wastecount, 1);
+        markunchanged(session);
+        Engine e = session.engine();
+        totalcalculate(e);
+        EXPECT_FALSE(projectchanged(session)) << "after Update: " << firstdifference(session);
+        setsums(e, session.compoundsums, 1, SumsThreads{1});
+        EXPECT_FALSE(projectchanged(session)) << "after a summary: " << firstdifference(session);
+        p.units[1].name = "edited";
+        EXPECT_TRUE(projectchanged(session));
     }
 }
 

@@ -67,7 +67,8 @@ HarnessWorld& derivedworld() {
 class DerivedFields : public ::testing::TestWithParam<int> {};
 
 // Cases of every registered type (the harness's draws: links, diversions
-// and gas streams among them): saved, calculated, summed, still saved.
+// and gas streams among them; every other case's unit never edited, on its
+// defaults): saved, calculated, summed, still saved.
 TEST_P(DerivedFields, ACalculationAndASummaryLeaveTheProjectSaved) {
     const int type = GetParam();
     HarnessWorld& w = derivedworld();
@@ -82,6 +83,16 @@ TEST_P(DerivedFields, ACalculationAndASummaryLeaveTheProjectSaved) {
         HarnessCase c = drawcase(type, seed, rng);
         w.build(c, rng);
         s.road.steps.checkbalance = false;
+        if (k % 2 == 1) {
+            // A unit laid and never edited: the calculation gives it its
+            // type's defaults.
+            const unitrec drawn = s.project.units[static_cast<std::size_t>(HarnessWorld::unitUnder)];
+            s.project.clearUnit(HarnessWorld::unitUnder);
+            unitrec& u = s.project.units[static_cast<std::size_t>(HarnessWorld::unitUnder)];
+            u.type = drawn.type;
+            u.endunit = drawn.endunit;
+            u.waste = drawn.waste;
+        }
         markunchanged(s);
         const std::vector<std::uint8_t> saved = s.project.savedimage;
         Engine e = s.engine();
