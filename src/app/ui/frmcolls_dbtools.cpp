@@ -9,7 +9,6 @@
 #include "compoundtools/dblistings.h"
 #include "compoundtools/fractionreports.h"
 #include "compoundtools/henryreports.h"
-#include "engine/driver.h"
 #include "reports/summaries/ui/windowreporthost.h"
 #include "session/scanrun.h"
 #include "session/session.h"
@@ -106,11 +105,7 @@ void frmcolls::addDatabaseTools() {
     // so and not started, so that each report holds one listing.
     auto wire = [this](QAction* a, bool (*run)(Session&)) {
         connect(a, &QAction::triggered, this, [this, run] {
-            if (!runfree(session_)) return;
-            // One action, however many compounds it calculates: a message
-            // of its calculations is given once.
-            const UserAction action(session_.calc);
-            if (run(session_) && reporthost_) reporthost_->showreport();
+            if (runfree(session_) && run(session_) && reporthost_) reporthost_->showreport();
         });
     };
     auto add = [&](QMenu& menu, const char* name, const char* caption, bool (*run)(Session&)) {
