@@ -338,6 +338,7 @@ NumberMask::Section NumberMask::parse(std::string_view t) {
             }
             if (c == '.' && phase == InInteger) {
                 s.items.push_back({Point, c});
+                s.point = true;
                 phase = InFraction;
                 continue;
             }
@@ -416,6 +417,10 @@ void NumberMask::render(std::string& out, const Section& s, double mag, bool min
     }
     int fracLen = fracMax;
     while (fracLen > s.fracMin && fracBuf[fracLen - 1] == '0') --fracLen;
+    // A point with no digit on either side (a zero, or a value that rounds
+    // to nothing at the mask's places) gives way to a 0.
+    const bool nodigit = s.point && intStr.empty() && fracLen == 0;
+    if (nodigit) intStr = "0";
 
     if (minus) out += '-';
     const int intStrLen = static_cast<int>(intStr.size());
@@ -451,7 +456,7 @@ void NumberMask::render(std::string& out, const Section& s, double mag, bool min
                 out += intStr;
                 intWritten = true;
             }
-            out += '.';
+            if (!nodigit) out += '.';
             break;
         case FracDigit:
             if (fracIndex < fracLen) out += fracBuf[fracIndex];

@@ -86,7 +86,11 @@ std::string refusedvaluetext(const std::string& place, const std::string& field,
 //   (no leading zeros, no trailing zeros in the fraction); integer digits beyond
 //   the mask's are all written.
 // - The first "." is the decimal point and is always written, even with no
-//   digit after it ("0.###" writes 5 as "5.").
+//   digit after it ("0.###" writes 5 as "5."), except where it would stand
+//   without any digit: then the number is the digit 0 alone ("#.##" writes
+//   0.004 as "0", "##,###." writes 0.4 as "0"), so that no figure reads as a
+//   bare point. (A mask without a point writes no digit for a value that
+//   rounds to nothing: "##" writes 0 as "".)
 // - "E+", "E-", "e+", "e-" followed by "0" or "#" digits is the exponent: the
 //   value is written with as many digits before the point as the mask has
 //   (none: the mantissa is below 1), then the letter, the exponent's sign
@@ -126,6 +130,7 @@ private:
         bool expPlus = false;   // "E+": the exponent's sign is always written
         bool grouping = false;
         bool percent = false;
+        bool point = false;     // the section has a decimal point
         int intCount = 0;       // integer placeholders
         int intMin = 0;         // integer digits always written
         int fracMax = 0;        // fraction placeholders

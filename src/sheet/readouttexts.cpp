@@ -31,7 +31,9 @@ struct Texts {
     const ventrec& v;
     ReadoutLines& l;
 
-    double mw() const { return s.calc.curcompound.mw; }
+    // The compound of the figures: that of the unit results.
+    const compoundrec& compound() const { return figurescompound(s.calc); }
+    double mw() const { return compound().mw; }
     std::string typeName() const { return unittypename(s.window.unittypes, T); }
     std::string links(int from) const { return "unit" + numtext(from) + " to" + numtext(u.endunit); }
 };
@@ -115,7 +117,7 @@ void ventflows(const Texts& t) {
     const resultrec& r = t.r;
     ReadoutLines& l = t.l;
     const double W = t.mw();
-    l[1] = t.s.calc.curcompound.name;
+    l[1] = t.compound().name;
     // Loads of traces alone show as 0.
     if (t.T < 17) {
         const double G = realload(static_cast<double>(r.yout) * r.gmout * W);
@@ -144,7 +146,7 @@ void ventflows(const Texts& t) {
 
 void ventconcentrations(const Texts& t) {
     ReadoutLines& l = t.l;
-    l[1] = t.s.calc.curcompound.name;
+    l[1] = t.compound().name;
     l[2] = "Y up " + formatmask(t.r.yup, "#.### E+00");
     l[3] = "Y line " + formatmask(t.r.yline, "#.### E+00");
     l[4] = "Y end line " + formatmask(t.r.yout, "#.### E+00");

@@ -246,7 +246,9 @@ void AirStripForm::summaryprint(double selector) {
     const double k = s * K / h;
     if (!std::isfinite(k)) return;
     label15 += "est. mass transfer (1/s)= " + formatmask(k, "##.###");
-    label10 = fmtnum(session_.calc.unitresults[static_cast<std::size_t>(unit_)].gastempin);
+    // A temperature of 0 reads "0", not the report's "0.".
+    const double exitT = session_.calc.unitresults[static_cast<std::size_t>(unit_)].gastempin;
+    label10 = exitT == 0 ? std::string("0") : fmtnum(exitT);
 }
 
 void AirStripForm::exit() {

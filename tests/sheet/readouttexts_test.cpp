@@ -220,10 +220,10 @@ TEST_F(ReadoutTextsTest, WaterGeometry) {
     // Types 1 and 2 take 100 times the radius; a width of 0 shows as 5.
     unitrec& drain = unit(3, 1);
     drain.rad = 0.5f;
-    EXPECT_EQ(lines(11, 3)[4], "slope= .; width surface= 50. cm.");
+    EXPECT_EQ(lines(11, 3)[4], "slope= 0; width surface= 50. cm.");
     EXPECT_EQ(lines(11, 3)[2], "");
     drain.rad = 0;
-    EXPECT_EQ(lines(11, 3)[4], "slope= .; width surface= 5. cm.");
+    EXPECT_EQ(lines(11, 3)[4], "slope= 0; width surface= 5. cm.");
     // A weir and the treatment units: the type's name and the unit's name.
     unit(4, 14).wflow = 3;
     expectLines(lines(11, 4), {"water flow (L/s) 3", "type 14", "", "unit 4" + std::string(12, ' '), "", ""});
