@@ -120,7 +120,7 @@ void flowlines(Session& s, int n, ReadoutLines& l) {
 // A volume share in ppbv: whole numbers with thousands grouped where they
 // give four digits or more; below, the report figure, whose digits a
 // concentration under 1 ppbv needs to be read at all.
-std::string ppbvtext(double ppbv) { return ppbv >= 1000 ? formatmask(ppbv, "##,###.") : fmtnum(ppbv); }
+std::string ppbvtext(double ppbv) { return ppbv >= 1000 ? figuremask(ppbv, "##,###.") : fmtnum(ppbv); }
 
 std::string residencetime(double rt) { return "residence time " + fmtnum(rt) + " hrs."; }
 
@@ -262,7 +262,7 @@ void designlines(Session& s, int n, int T, ReadoutLines& l) {
             const double vel = -static_cast<double>(u.vent) / u.cmarea;
             l[1] += fmtnum(vel) + " cm/s (" + fmtnum(vel / 0.508) + " ft/m)";
         }
-        l[2] = "pressure " + formatmask(pfrom, "#.## E+00") + " to " + formatmask(pto, "#.## E+00");
+        l[2] = "pressure " + figuremask(pfrom, "#.## E+00") + " to " + figuremask(pto, "#.## E+00");
         l[3] = "head. line flow " + fmtnum(u.uvent) + " cc/s ";
         if (u.csecth > 0) l[3] += numtext(u.uvent / u.csecth) + " cm/s";
         l[4] = "balance " + fmtnum(v.residual);
@@ -431,7 +431,7 @@ ReadoutLines receptorlines(Session& s, int u) {
     float x1 = 0, y1 = 0, x0 = 0, y0 = 0;
     unitposition(s.project, u, x1, y1);
     unitposition(s.project, -1, x0, y0);
-    l[1] = std::string(rec.name.str()) + formatmask(x0 - x1, "####.# m, ") + formatmask(y0 - y1, "####.# m");
+    l[1] = std::string(rec.name.str()) + figuremask(x0 - x1, "####.# m, ") + figuremask(y0 - y1, "####.# m");
     return l;
 }
 

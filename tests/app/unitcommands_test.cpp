@@ -293,6 +293,33 @@ TEST_F(FarmReceptorTest, TheFirstUpdateGivesTheFigureOfTheReportAndTheUnattended
     EXPECT_NEAR(row.concentration / readout, 1, 0.005);
 }
 
+// Hydrogen sulfide, the barn's, reaches the receptor at well under 1 ppbv:
+// the readout gives its share with the digits it needs, not a bare point.
+TEST_F(FarmReceptorTest, ASmallShareInPpbvIsReadable) {
+    ASSERT_EQ(trimright(session->project.compounds[2].name), "hydrogen sulfide");
+    session->calc.curcompound = session->project.compounds[2];
+    session->calc.compoundindex = 2;
+    update();
+    rest(unit(5).xstart, unit(5).ystart);
+    auto* label1 = control<QLabel>(window.get(), "Label1");
+    ASSERT_TRUE(label1->isVisible());
+    tarven::testing::grabWindow(window.get(), "receptor-readout-small-ppbv");
+    const QStringList lines = label1->text().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 4);
+    const QRegularExpressionMatch conc =
+        QRegularExpression(QStringLiteral("^air concentration ([0-9.e+-]+) ug/m3$")).match(lines[2]);
+    const QRegularExpressionMatch ppbv = QRegularExpression(QStringLiteral("^    ([0-9.e+-]+) ppbv, ")).match(lines[3]);
+    ASSERT_TRUE(conc.hasMatch()) << lines[2].toStdString();
+    ASSERT_TRUE(ppbv.hasMatch()) << lines[3].toStdString();
+    const double share = 24.4 * conc.captured(1).toDouble() / session->project.compounds[2].mw;
+    ASSERT_GT(share, 0);
+    ASSERT_LT(share, 1) << "not a small share";
+    bool number = false;
+    const double shown = ppbv.captured(1).toDouble(&number);
+    ASSERT_TRUE(number) << lines[3].toStdString();
+    EXPECT_NEAR(shown, share, 1e-3 * share) << lines[3].toStdString();
+}
+
 TEST_F(UnitCommandsTest, CommentsKeepsTheTextWithTheProjectAndTheReadoutShowsIt) {
     place(3, 3, 1000, 1500, 3000, 1500).name = "sump";
     window->sheet().Label6Click(0);

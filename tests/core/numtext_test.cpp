@@ -76,7 +76,7 @@ TEST(NumberMask, DigitPointAndLiteralRules) {
         // "0" always written, "#" only when significant
         {5, "0.#####", "5."},
         {0.5, "#.####", ".5"},
-        {0, "#.####", "0"},
+        {0, "#.####", "."},
         {0, "####", ""},
         {1, "#", "1"},
         {0, "#", ""},
@@ -98,7 +98,7 @@ TEST(NumberMask, DigitPointAndLiteralRules) {
         {-0.125, "0.00", "-0.13"},
         {1.0005, "0.###", "1.001"},
         {9.999, "0.##", "10."},
-        {0.0049, "#.##", "0"},
+        {0.0049, "#.##", "."},
         // negative values
         {-123.4567, "###0.###", "-123.457"},
         {-0.5, "#.#", "-.5"},
@@ -119,19 +119,6 @@ TEST(NumberMask, DigitPointAndLiteralRules) {
         {1.5, "###%", "150%"},
         {1234567.4, "##,###.", "1,234,567."},
         {999, "##,###.", "999."},
-        // a point with no digit on either side gives way to a 0; a mask
-        // without a point writes no digit for a value that rounds to nothing
-        {0.41548, "##,###.", "0"},
-        {0.892, "##,###.", "1."},
-        {0, "###.###", "0"},
-        {0.0004, "###.###", "0"},
-        {0.0006, "###.###", ".001"},
-        {-0.004, "#.##", "-0"},
-        {0, "#.#### ", "0 "},
-        {0, "####.# m, ", "0 m, "},
-        {0, ".##", "0"},
-        {0, "#.### E+00 ppmw", "0 E+00 ppmw"},
-        {0.4, "##", ""},
         // sections for negative values and zero
         {-1.25, "0.0;(0.0)", "(1.3)"},
         {1.25, "0.0;(0.0)", "1.3"},
@@ -144,6 +131,40 @@ TEST(NumberMask, DigitPointAndLiteralRules) {
     for (const auto& c : cases) EXPECT_EQ(formatmask(c.v, c.mask), c.text) << c.v << " with \"" << c.mask << "\"";
 }
 
+// A figure shown on its own never reads as a bare point: where the mask
+// would leave one, the digit 0 stands alone; every other text is the
+// mask's, masks without a point included.
+TEST(NumberMask, FiguresShowZeroForABarePoint) {
+    const MaskCase cases[] = {
+        {0.41548, "##,###.", "0"},
+        {0.892, "##,###.", "1."},
+        {1234567.4, "##,###.", "1,234,567."},
+        {0, "###.###", "0"},
+        {0.0004, "###.###", "0"},
+        {0.0006, "###.###", ".001"},
+        {1.5, "###.###", "1.5"},
+        {0, "#.####", "0"},
+        {0.0049, "#.##", "0"},
+        {-0.004, "#.##", "-0"},
+        {0, "#.#### ", "0 "},
+        {0, "####.# m, ", "0 m, "},
+        {0, ".##", "0"},
+        {0, "0.#####", "0."},
+        {0, "#.### E+00 ppmw", "0 E+00 ppmw"},
+        {0.00123, "#.### E+00 ppmw", "1.23 E-03 ppmw"},
+        {0, "##", ""},
+        {0, "## ", " "},
+        {0, "", "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(figuremask(c.v, c.mask), c.text) << c.v << " with \"" << c.mask << "\"";
+        EXPECT_EQ(figuremask(static_cast<float>(c.v), c.mask), c.text) << "single " << c.v << " with \"" << c.mask << "\"";
+    }
+    // The report texts stay as they were.
+    EXPECT_EQ(formatmask(0.0, "#.####"), ".");
+    EXPECT_EQ(formatmask(0.41548, "##,###."), ".");
+}
+
 TEST(NumberMask, ExponentForms) {
     const MaskCase cases[] = {
         {12345, "#.###e+00", "1.235e+04"}, // half away from zero, not to even
@@ -151,7 +172,7 @@ TEST(NumberMask, ExponentForms) {
         {1e-100, "0.###e+00", "1.e-100"},
         {1e100, "0.###e+00", "1.e+100"},
         {0, "0.###e+00", "0.e+00"},
-        {0, "#.###e+00", "0e+00"},
+        {0, "#.###e+00", ".e+00"},
         {123, "0.000E+00", "1.230E+02"},
         {0.00123, "#.###E-00", "1.23E-03"},
         {1230, "#.###E-00", "1.23E03"},
