@@ -100,7 +100,9 @@ std::string refusedvaluetext(const std::string& place, const std::string& field,
 //   (no leading zeros, no trailing zeros in the fraction); integer digits beyond
 //   the mask's are all written.
 // - The first "." is the decimal point and is always written, even with no
-//   digit after it ("0.###" writes 5 as "5.").
+//   digit after it ("0.###" writes 5 as "5."; "#.##" writes 0 as "." as the
+//   reports print it). A figure (below) writes the digit 0 alone where the
+//   point would stand without any digit.
 // - "E+", "E-", "e+", "e-" followed by "0" or "#" digits is the exponent: the
 //   value is written with as many digits before the point as the mask has
 //   (none: the mantissa is below 1), then the letter, the exponent's sign
@@ -126,6 +128,13 @@ public:
     explicit NumberMask(std::string_view mask);
     std::string apply(double v) const { return format(v, 15); }
     std::string apply(float v) const { return format(static_cast<double>(v), 7); }
+    // As apply, for a figure that a window or a print shows on its own: where
+    // the mask would leave a bare point (a zero, or a value that rounds to
+    // nothing at its places), the digit 0 alone stands instead ("#.##" gives
+    // 0.004 as "0", "##,###." gives 0.4 as "0", "#.## E+00" gives 0 as
+    // "0 E+00"); every other text is apply's.
+    std::string figure(double v) const { return format(v, 15, true); }
+    std::string figure(float v) const { return format(static_cast<double>(v), 7, true); }
 
 private:
     enum Kind : unsigned char { Literal, IntDigit, Point, FracDigit, ExpMark, ExpDigit, Percent };
@@ -140,6 +149,7 @@ private:
         bool expPlus = false;   // "E+": the exponent's sign is always written
         bool grouping = false;
         bool percent = false;
+        bool point = false;     // the section has a decimal point
         int intCount = 0;       // integer placeholders
         int intMin = 0;         // integer digits always written
         int fracMax = 0;        // fraction placeholders
@@ -147,8 +157,8 @@ private:
         int expMin = 1;         // exponent digits always written
     };
     static Section parse(std::string_view text);
-    static void render(std::string& out, const Section& s, double mag, bool minus, int sourceDigits);
-    std::string format(double v, int sourceDigits) const;
+    static void render(std::string& out, const Section& s, double mag, bool minus, int sourceDigits, bool figure);
+    std::string format(double v, int sourceDigits, bool figure = false) const;
 
     Section sections_[3];
     int count_ = 0; // number of ";"-separated sections given
@@ -160,6 +170,10 @@ std::string formatmask(double v, std::string_view mask);
 std::string formatmask(float v, std::string_view mask);
 template <std::integral I>
 std::string formatmask(I v, std::string_view mask) { return formatmask(static_cast<double>(v), mask); }
+// As formatmask, for a figure shown on its own (NumberMask::figure): never a
+// bare point.
+std::string figuremask(double v, std::string_view mask);
+std::string figuremask(float v, std::string_view mask);
 
 // The report number text by magnitude: "error" beyond 1e30, else one of the
 // masks "0.###e+00", "###0.###", "0.######", "0.#####" for positive values,
