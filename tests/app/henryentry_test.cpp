@@ -148,8 +148,8 @@ TEST_F(HenryEntry, EveryPathTakesAConstantWithinTheRangeAndRefusesOneAbove) {
                 EXPECT_TRUE(windows.edit.isNull()) << "the editing window closes on a value it took";
             } else {
                 EXPECT_FLOAT_EQ(path.stored(), 500.0f) << "the constant taken before stays";
-                ASSERT_FALSE(headless.messages.shown.empty());
-                EXPECT_EQ(headless.messages.shown.back().text, path.refusal());
+                EXPECT_EQ(headless.messages.shown.empty() ? std::string() : headless.messages.shown.back().text,
+                          path.refusal());
                 if (!windows.edit.isNull()) {
                     // The window stays open on the value typed, to be mended.
                     tarven::testing::grabWindow(windows.edit, "frmEdit-henry-refused");
