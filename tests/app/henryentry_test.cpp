@@ -16,9 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -75,11 +73,7 @@ protected:
     // The compound list's right button on toluene opens the editing window;
     // the constant typed as y/x into its K box, then "&OK".
     void typeintoeditor(double atm) {
-        auto* list3 = control<QListWidget>(window.get(), "List3");
-        list3->show();
-        const QPoint at = list3->visualItemRect(list3->item(1)).center();
-        QContextMenuEvent press(QContextMenuEvent::Mouse, at, list3->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(list3->viewport(), &press);
+        rightclickcompound(1);
         ASSERT_FALSE(windows.edit.isNull());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.edit));
         auto* text8 = control<QLineEdit>(windows.edit, "Text8");
