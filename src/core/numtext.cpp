@@ -276,6 +276,15 @@ std::string fieldvalueproblem(double v, FieldRange range) {
     return {};
 }
 
+std::string henryratioproblem(double yx) {
+    const double atm = yx / henryRatioPerAtm;
+    std::string why = fieldvalueproblem(atm, FieldRange::HenryConstant);
+    if (why.empty() || !std::isfinite(atm)) return why;
+    char inunits[32];
+    std::snprintf(inunits, sizeof inunits, "%.3g", atm);
+    return "(" + std::string(inunits) + " atm-m3/mol) " + why;
+}
+
 std::string refusedvaluetext(const std::string& place, const std::string& field, double v,
                              const std::string& problem) {
     return place + ": field " + field + " value " + refusednumber(v) + " " + problem;

@@ -85,12 +85,20 @@ inline constexpr double largestFlow = 1e20;
 // their single-precision fractions: an aerated basin's exit load comes out
 // below zero, or the calculation stops on it.
 inline constexpr double largestHenryConstant = 1000;
+// A Henry's law constant as y/x (mole fractions) per atm-m3/mol: the boxes
+// that show the constant as y/x divide by it before storing.
+inline constexpr double henryRatioPerAtm = 55555;
 // Empty when `v` may be stored in such a field; otherwise why not: "is not a
 // finite number", "is beyond single precision", "is negative", "is not a
 // fraction from 0 to 1", "is not a whole number", "is above 1000000 ppm (all
 // of the water)", "is not a water temperature from 0 to 100 C", "is above
 // 1e+20 L/s" or "is above 1000 atm-m3/mol (...)".
 std::string fieldvalueproblem(double v, FieldRange range = FieldRange::Any);
+// The same for a Henry's law constant given as y/x: empty when yx /
+// henryRatioPerAtm lies within FieldRange::HenryConstant, otherwise why not,
+// led by the constant in atm-m3/mol ("(1.08e+03 atm-m3/mol) is above 1000
+// atm-m3/mol ...").
+std::string henryratioproblem(double yx);
 // The message of a refused value: "<place>: field <field> value <v> <problem>".
 std::string refusedvaluetext(const std::string& place, const std::string& field, double v,
                              const std::string& problem);
