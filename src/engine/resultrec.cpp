@@ -146,6 +146,15 @@ double roundingtozero(double v, double handled) {
     return v < 0 && -v <= loadRounding * std::fabs(handled) ? 0.0 : v;
 }
 
+void fitshares(float& a, float& b, float& c) {
+    const double sum = static_cast<double>(a) + b + c;
+    if (!(sum > 1) || sum > 1 + shareRounding) return;
+    float& largest = a >= b && a >= c ? a : b >= c ? b : c;
+    const double others = sum - largest;
+    largest = static_cast<float>(std::max(0.0, 1 - others));
+    while (largest > 0 && static_cast<double>(largest) + others > 1) largest = std::nextafter(largest, 0.0f);
+}
+
 std::optional<ResultFault> resultfault(const resultrec& r, ResultStage stage) {
     // The fate first, so that a value that is no number is named where it
     // arose rather than in a copy of it.

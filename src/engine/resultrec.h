@@ -154,6 +154,13 @@ inline constexpr double traceLoad = 1e-15; // g/s, what the traces of a waste wi
 // measure, without the trace): 0 where v is below zero within rounding of
 // what the unit handled, else v as it is.
 double roundingtozero(double v, double handled);
+// The shares of one load a unit stores in single precision (emitted,
+// biodegraded, kept with the sludge): where their rounding alone makes them
+// pass 1 (by no more than `shareRounding`), the largest is taken down to
+// what the others leave of 1, so that what they leave to pass on is not
+// below 0. Shares that pass 1 by more are left as they are: what they leave
+// below 0 is a fault the result check finds.
+void fitshares(float& a, float& b, float& c);
 
 // A value of a unit's results that no calculation may report: any number of
 // the record that is not finite, or an emission, share or load of its fate
