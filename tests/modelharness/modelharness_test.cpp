@@ -1,7 +1,8 @@
 // Every registered unit model, on generated networks, keeps its result
 // record sound: finite values, fractions within 0 to 1, no negative loads,
 // and the load that enters equal to what it emits, degrades, keeps, hands
-// to its vent link and passes on.
+// to its vent link and passes on; and no calculation of values the entry
+// paths take stops.
 #include "modelharness.h"
 
 #include "core/projectfiles.h"
