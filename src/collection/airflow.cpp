@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -594,9 +593,11 @@ void converge(Engine& e, int n, double& R, ConvergeState& state) {
 // that potential (the laws' derivatives, bounded where they bend at a zero
 // difference) and as far along it as the potential falls: to a point where
 // its slope along the step has come down to between 1 and 50 % of the slope
-// at the start. Such steps reach the minimum from any start. A network
-// whose balances are no such gradient (a feeder that a pressure conduit
-// does not count) is still stepped down its balances, and what it reaches
+// at the start. Such steps reach the minimum from any start. Where the
+// balances are no such gradient (a node open upstream that charges what its
+// opening lets out to more than one open feeder, a feeder left out of a node
+// that has six), a step that the Newton direction does not take down the
+// potential is taken down the balances instead, and what the finish reaches
 // is kept only when it balances.
 class Finish {
 public:

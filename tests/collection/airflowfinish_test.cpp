@@ -140,27 +140,32 @@ TEST(AirFlowFinish, NetworksWhoseStepsCrawlReachTheirBalance) {
                           Case{"two manholes joined by an extreme wide line", extremewideline},
                           Case{"an extreme wide line and a vent link", widelinewithlink}})
         // From the pressures of a new project, and from pressures far
-        // above and below the balance.
-        for (const float start : {0.0f, 1.5f, -3.0f}) {
-            SCOPED_TRACE(std::string(c.what) + ", from " + std::to_string(start) + " g/cm2");
-            Network s;
-            c.build(s);
-            for (int i = 1; i <= 3; ++i) s.result(i).p = start;
-            s.flow();
-            EXPECT_TRUE(s.messages().empty()) << s.messages()[0].text;
-            double R = 0;
-            for (int i = 1; i <= 3; ++i) {
-                if (s.node(i).hubfix == 2) continue; // the line head's flow is imposed
-                const double b = s.balance(i);
-                EXPECT_LT(std::abs(b), 1.0) << "unit " << i;
-                R += std::abs(b);
-                // The flows kept are those of the pressures kept, as closely
-                // as these are kept.
-                EXPECT_NEAR(s.unit(i).uvent, s.line(i), 0.1 + s.linerounding(i)) << "unit " << i;
-                EXPECT_NEAR(s.unit(i).vent, s.opening(i), 0.1) << "unit " << i;
+        // above and below the balance; after the shipped 1000 calls of
+        // pressure steps, and after only the first call of 20 steps, so
+        // that the finish starts near where the pressures were.
+        for (const float start : {0.0f, 1.5f, -3.0f})
+            for (const int calls : {1000, 1}) {
+                SCOPED_TRACE(std::string(c.what) + ", from " + std::to_string(start) + " g/cm2 after " +
+                             std::to_string(calls) + " calls");
+                Network s;
+                c.build(s);
+                s.w->project.generalSettings().convergenceCalls() = static_cast<std::int16_t>(calls);
+                for (int i = 1; i <= 3; ++i) s.result(i).p = start;
+                s.flow();
+                EXPECT_TRUE(s.messages().empty()) << s.messages()[0].text;
+                double R = 0;
+                for (int i = 1; i <= 3; ++i) {
+                    if (s.node(i).hubfix == 2) continue; // the line head's flow is imposed
+                    const double b = s.balance(i);
+                    EXPECT_LT(std::abs(b), 1.0) << "unit " << i;
+                    R += std::abs(b);
+                    // The flows kept are those of the pressures kept, as closely
+                    // as these are kept.
+                    EXPECT_NEAR(s.unit(i).uvent, s.line(i), 0.1 + s.linerounding(i)) << "unit " << i;
+                    EXPECT_NEAR(s.unit(i).vent, s.opening(i), 0.1) << "unit " << i;
+                }
+                EXPECT_LT(R, 1.0);
             }
-            EXPECT_LT(R, 1.0);
-        }
     // Where the pressure had to travel: (50000 - 2226) / (25.44 x 814) =
     // 2.307, squared 5.322, less manhole 2's stack pressure.
     Network s;
