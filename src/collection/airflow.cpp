@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -111,14 +112,17 @@ void startingflows(Air& a) {
     }
 }
 
-// Where the square-root laws of the network bend: their derivative in the
-// pressure difference, which grows without bound as the difference nears 0,
-// is taken as at a difference of this size (g/cm2) when the finish steers
-// by it. The flows themselves always follow the laws.
-constexpr double bend = 1e-12;
-
-// The derivative of c sqrt|D| in D, bounded where the law bends.
-double rootslope(double c, double D) { return std::abs(c) / (2 * std::sqrt(std::max(std::abs(D), bend))); }
+// The derivative of c sqrt|D| in D, where D is the difference of pressures
+// of the given size (g/cm2). It grows without bound as D nears 0, where the
+// law bends; the finish steers by it as if |D| were at least what the
+// double-precision pressures still resolve (a few units in their last
+// place, the pressures taken as 1e-3 g/cm2 at least, the order of the
+// smallest stack and wind pressures). The flows themselves always follow
+// the law.
+double rootslope(double c, double D, double size) {
+    const double resolved = 4 * std::numeric_limits<double>::epsilon() * std::max(size, 1e-3);
+    return std::abs(c) / (2 * std::sqrt(std::max(std::abs(D), resolved)));
+}
 
 // The flow along the line of unit i, by the first rule that applies (a
 // closed line has none). True when the design-mode-2 rule of unit 2 applied:
@@ -150,7 +154,7 @@ bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact, doub
     } else if (v.kline > 0 && v.headfix == 0) {
         const double D = Pl - Pd;
         exact = sign(D) * std::sqrt(std::abs(D)) * v.kline * u.csecth;
-        slope = rootslope(static_cast<double>(v.kline) * u.csecth, D);
+        slope = rootslope(static_cast<double>(v.kline) * u.csecth, D, std::max(std::abs(Pl), std::abs(Pd)));
         v.airflow = static_cast<float>(exact);
     } else {
         v.airflow = 0;
@@ -178,7 +182,9 @@ void ventlaw(Air& a, int i, double Pl, double& exact, double& slope) {
         if (u.vflag < 1) {
             exact = Q;
             const double co = static_cast<double>(u.cmarea) * 814, cv = static_cast<double>(v.Kup) * v.ventarea;
-            slope = -rootslope(u.cmr == 0 ? co : std::min(std::abs(co), std::abs(cv)), E);
+            const double size = std::max({std::abs(Pl), std::abs(static_cast<double>(v.stackvent)),
+                                          std::abs(static_cast<double>(v.pwind))});
+            slope = -rootslope(u.cmr == 0 ? co : std::min(std::abs(co), std::abs(cv)), E, size);
         }
     }
     if (v.ventfix == 1 || v.ventfix == 2) {

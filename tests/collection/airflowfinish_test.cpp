@@ -130,6 +130,18 @@ void widelinewithlink(Network& s) {
     link.cmr = 500;
 }
 
+// A line of 5 m radius, 10 cm long, from manhole 1, whose opening is
+// 0.5 cm2, to manhole 2, whose opening is 5 cm2: the line carries the
+// little air manhole 1 passes (72 cm3/s) over a pressure difference of
+// about 1.4e-14 g/cm2, some four thousand units in the last place of the
+// pressures in double precision.
+void widestline(Network& s) {
+    widelineof(s, 500);
+    s.unit(1).leng = 10;
+    s.unit(1).cmarea = 0.5f;
+    s.unit(2).cmarea = 5;
+}
+
 TEST(AirFlowFinish, NetworksWhoseStepsCrawlReachTheirBalance) {
     struct Case {
         const char* what;
@@ -138,7 +150,8 @@ TEST(AirFlowFinish, NetworksWhoseStepsCrawlReachTheirBalance) {
     for (const Case& c : {Case{"a pressure that must travel far", farpressure},
                           Case{"two manholes joined by a wide line", wideline},
                           Case{"two manholes joined by an extreme wide line", extremewideline},
-                          Case{"an extreme wide line and a vent link", widelinewithlink}})
+                          Case{"an extreme wide line and a vent link", widelinewithlink},
+                          Case{"a line of 5 m radius between small openings", widestline}})
         // From the pressures of a new project, and from pressures far
         // above and below the balance; after the shipped 1000 calls of
         // pressure steps, and after only the first call of 20 steps, so
