@@ -128,9 +128,9 @@ double rootslope(double c, double D, double size) {
 // closed line has none). True when the design-mode-2 rule of unit 2 applied:
 // unit 2's air then leaves up unit 1's line.
 // exact: the flow of the pressure law before its rounding to single
-// precision, slope its derivative in Pl - Pd (both left as they are for the
-// other rules, whose flows are imposed).
-bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact, double& slope) {
+// precision, and its derivative in Pl - Pd in *slope when asked (both left
+// as they are for the other rules, whose flows are imposed).
+bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact, double* slope) {
     unitrec& u = a.unit(i);
     ventrec& v = a.node(i);
     resultrec& r = a.result(i);
@@ -154,7 +154,7 @@ bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact, doub
     } else if (v.kline > 0 && v.headfix == 0) {
         const double D = Pl - Pd;
         exact = sign(D) * std::sqrt(std::abs(D)) * v.kline * u.csecth;
-        slope = rootslope(static_cast<double>(v.kline) * u.csecth, D, std::max(std::abs(Pl), std::abs(Pd)));
+        if (slope) *slope = rootslope(static_cast<double>(v.kline) * u.csecth, D, std::max(std::abs(Pl), std::abs(Pd)));
         v.airflow = static_cast<float>(exact);
     } else {
         v.airflow = 0;
@@ -164,9 +164,10 @@ bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact, doub
 
 // The flow through unit i's opening or vent: the smaller of the orifice and
 // the vent law, out of the headspace when the pressure over it is positive.
-// exact: that flow before its rounding to single precision, slope its
-// derivative in Pl (both left as they are where the flow is imposed).
-void ventlaw(Air& a, int i, double Pl, double& exact, double& slope) {
+// exact: that flow before its rounding to single precision, and its
+// derivative in Pl in *slope when asked (both left as they are where the
+// flow is imposed).
+void ventlaw(Air& a, int i, double Pl, double& exact, double* slope) {
     unitrec& u = a.unit(i);
     ventrec& v = a.node(i);
     if (v.sealin != 0 && v.linestate != 0) {
@@ -179,18 +180,15 @@ void ventlaw(Air& a, int i, double Pl, double& exact, double& slope) {
         // Without a vent the opening alone passes the air.
         const double Q = u.cmr == 0 || std::abs(Qo) < std::abs(Qv) ? Qo : Qv;
         v.targetflow = u.vflag < 1 ? static_cast<float>(Q) : u.vent;
-        if (u.vflag < 1) {
-            exact = Q;
+        if (u.vflag < 1) exact = Q;
+        if (u.vflag < 1 && slope) {
             const double co = static_cast<double>(u.cmarea) * 814, cv = static_cast<double>(v.Kup) * v.ventarea;
             const double size = std::max({std::abs(Pl), std::abs(static_cast<double>(v.stackvent)),
                                           std::abs(static_cast<double>(v.pwind))});
-            slope = -rootslope(u.cmr == 0 ? co : std::min(std::abs(co), std::abs(cv)), E, size);
+            *slope = -rootslope(u.cmr == 0 ? co : std::min(std::abs(co), std::abs(cv)), E, size);
         }
     }
-    if (v.ventfix == 1 || v.ventfix == 2) {
-        exact = std::nan("");
-        slope = 0;
-    }
+    if (v.ventfix == 1 || v.ventfix == 2) exact = std::nan("");
     if (v.ventfix == 1) {
         v.targetflow = u.vent;
     } else if (v.ventfix == 2) {
@@ -248,8 +246,8 @@ bool flowpass(Air& a, int mode, const std::vector<double>* P = nullptr, ExactFlo
         const double Pd = v.pdown > 0 ? v.pdown : pressure(u.endunit);
         const double Pl = v.pline > 0 ? v.pline : pressure(i);
         double air = std::nan(""), target = std::nan(""), airslope = 0, ventslope = 0;
-        if (!closed && lineflow(a, i, mode, Pl, Pd, air, airslope)) uptheline = true;
-        ventlaw(a, i, Pl, target, ventslope);
+        if (!closed && lineflow(a, i, mode, Pl, Pd, air, x ? &airslope : nullptr)) uptheline = true;
+        ventlaw(a, i, Pl, target, x ? &ventslope : nullptr);
         if (x) {
             x->air[at(i)] = std::isnan(air) ? v.airflow : air;
             x->target[at(i)] = std::isnan(target) ? v.targetflow : target;
