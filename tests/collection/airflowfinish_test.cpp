@@ -1,6 +1,8 @@
 // The air-flow network reaches the balance its node equations have, from
 // wherever the pressure steps leave it: a pressure that must travel far, two
-// manholes joined by a wide line, a node already in balance; and a network
+// manholes joined by a wide line (also one so wide that its flow changes
+// sign over pressure differences near the last digits of the pressures),
+// a node already in balance; and a network
 // whose steps cannot converge costs a bounded number of calls and captions.
 // The balances are checked here with the flow laws written out anew from
 // the pressures the network reached and the conductances of its set-up,
