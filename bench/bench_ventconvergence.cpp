@@ -3,7 +3,9 @@
 // full, fed 100 cm3/s by a vent link), with the shipped convergence
 // settings and with general settings that ask for 32767 calls of 32767
 // iterations: the calculation that cannot converge costs a small multiple
-// of the one that does, whatever the settings ask.
+// of the one that does, whatever the settings ask. And a sewer whose
+// network balances only in the finish after the pressure steps (two
+// manholes joined by an extreme wide line).
 #include "collection/airflow.h"
 #include "collection/sewerunits.h"
 
@@ -34,8 +36,27 @@ std::unique_ptr<EngineWorld> sewer(bool balanced) {
     return w;
 }
 
-void run(benchmark::State& state, bool balanced, bool asked) {
-    auto w = sewer(balanced);
+// Manhole 1 (35 C) -> manhole 2 (15 C) -> manhole 3 (the exit), manhole 1's
+// line 1 m long, 100 cm in radius and nine tenths empty: a network that
+// balances only through the finish after the pressure steps.
+std::unique_ptr<EngineWorld> wideline() {
+    auto w = tarven::testing::makeWorld();
+    tarven::testing::networksettings(*w, 200);
+    tarven::unitrec& wide = tarven::testing::sewerunit(*w, 1, 5, 2, 45.6f, 90);
+    wide.startunit = 0;
+    wide.rad = 100;
+    wide.leng = 100;
+    wide.fra = 0.1f;
+    wide.csecth = 3.14f * 100 * 100 * 0.85f;
+    wide.temp = 35;
+    tarven::unitrec& m2 = tarven::testing::sewerunit(*w, 2, 5, 3, 100, 90);
+    m2.startunit = 1;
+    m2.temp = 15;
+    tarven::testing::sewerunit(*w, 3, 5, 3, 45.6f, 90).startunit = 2;
+    return w;
+}
+
+void run(benchmark::State& state, std::unique_ptr<EngineWorld> w, bool asked) {
     if (asked) {
         auto g = w->project.generalSettings();
         g.convergenceCalls() = 32767;
@@ -57,14 +78,17 @@ void run(benchmark::State& state, bool balanced, bool asked) {
 
 } // namespace
 
-static void BM_VentFlowBalancedShipped(benchmark::State& state) { run(state, true, false); }
+static void BM_VentFlowBalancedShipped(benchmark::State& state) { run(state, sewer(true), false); }
 BENCHMARK(BM_VentFlowBalancedShipped)->Unit(benchmark::kMicrosecond);
 
-static void BM_VentFlowUnbalancedShipped(benchmark::State& state) { run(state, false, false); }
+static void BM_VentFlowUnbalancedShipped(benchmark::State& state) { run(state, sewer(false), false); }
 BENCHMARK(BM_VentFlowUnbalancedShipped)->Unit(benchmark::kMicrosecond);
 
-static void BM_VentFlowBalanced32767Calls(benchmark::State& state) { run(state, true, true); }
+static void BM_VentFlowBalanced32767Calls(benchmark::State& state) { run(state, sewer(true), true); }
 BENCHMARK(BM_VentFlowBalanced32767Calls)->Unit(benchmark::kMicrosecond);
 
-static void BM_VentFlowUnbalanced32767Calls(benchmark::State& state) { run(state, false, true); }
+static void BM_VentFlowUnbalanced32767Calls(benchmark::State& state) { run(state, sewer(false), true); }
 BENCHMARK(BM_VentFlowUnbalanced32767Calls)->Unit(benchmark::kMicrosecond);
+
+static void BM_VentFlowExtremeWideLineShipped(benchmark::State& state) { run(state, wideline(), false); }
+BENCHMARK(BM_VentFlowExtremeWideLineShipped)->Unit(benchmark::kMicrosecond);

@@ -55,11 +55,7 @@ std::string variableproblem(int k, double v) {
     // The box shows the Henry's law constant as y/x; the compound keeps it
     // in atm-m3/mol, within the range of a Henry's law constant.
     if (k == 0)
-        if (std::string why = fieldvalueproblem(v / henryFactor, FieldRange::HenryConstant); !why.empty()) {
-            char inunits[32];
-            std::snprintf(inunits, sizeof inunits, "%.3g", v / henryFactor);
-            return "(" + std::string(inunits) + " atm-m3/mol) " + why;
-        }
+        if (std::string why = henryratioproblem(v); !why.empty()) return why;
     if (k == 8 && v > 1) return "is above 1 (a fraction 0 to 1)";
     // The models take the temperature as C + 273.16.
     if (k == 10 && !(v > -absoluteZeroC)) return "is at or below absolute zero (-273.16 C)";

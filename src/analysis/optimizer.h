@@ -29,7 +29,7 @@ namespace tarven::analysis {
 inline constexpr int optimizeVariableCount = 18; // Text1(0) to Text1(17)
 inline constexpr int searchedVariables = 15;     // the search varies 0 to 14
 inline constexpr int targetRowCount = 12;        // Text3(0) to Text3(11)
-inline constexpr double henryFactor = 55555.0;   // atm-m3/mol to y/x
+inline constexpr double henryFactor = henryRatioPerAtm; // atm-m3/mol to y/x
 
 // The captions of the variables' labels: Label2, Label3, Label4, Label6 and
 // Label8(0) to Label8(13).

@@ -112,12 +112,25 @@ void startingflows(Air& a) {
     }
 }
 
+// The derivative of c sqrt|D| in D, where D is the difference of pressures
+// of the given size (g/cm2). It grows without bound as D nears 0, where the
+// law bends; the finish steers by it as if |D| were at least what the
+// double-precision pressures still resolve (a few units in their last
+// place, the pressures taken as 1e-3 g/cm2 at least, the order of the
+// smallest stack and wind pressures). The flows themselves always follow
+// the law.
+double rootslope(double c, double D, double size) {
+    const double resolved = 4 * std::numeric_limits<double>::epsilon() * std::max(size, 1e-3);
+    return std::abs(c) / (2 * std::sqrt(std::max(std::abs(D), resolved)));
+}
+
 // The flow along the line of unit i, by the first rule that applies (a
 // closed line has none). True when the design-mode-2 rule of unit 2 applied:
 // unit 2's air then leaves up unit 1's line.
 // exact: the flow of the pressure law before its rounding to single
-// precision (left as it is for the other rules).
-bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact) {
+// precision, and its derivative in Pl - Pd in *slope when asked (both left
+// as they are for the other rules, whose flows are imposed).
+bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact, double* slope) {
     unitrec& u = a.unit(i);
     ventrec& v = a.node(i);
     resultrec& r = a.result(i);
@@ -141,6 +154,7 @@ bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact) {
     } else if (v.kline > 0 && v.headfix == 0) {
         const double D = Pl - Pd;
         exact = sign(D) * std::sqrt(std::abs(D)) * v.kline * u.csecth;
+        if (slope) *slope = rootslope(static_cast<double>(v.kline) * u.csecth, D, std::max(std::abs(Pl), std::abs(Pd)));
         v.airflow = static_cast<float>(exact);
     } else {
         v.airflow = 0;
@@ -150,9 +164,10 @@ bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact) {
 
 // The flow through unit i's opening or vent: the smaller of the orifice and
 // the vent law, out of the headspace when the pressure over it is positive.
-// exact: that flow before its rounding to single precision (left as it is
-// where the flow is imposed).
-void ventlaw(Air& a, int i, double Pl, double& exact) {
+// exact: that flow before its rounding to single precision, and its
+// derivative in Pl in *slope when asked (both left as they are where the
+// flow is imposed).
+void ventlaw(Air& a, int i, double Pl, double& exact, double* slope) {
     unitrec& u = a.unit(i);
     ventrec& v = a.node(i);
     if (v.sealin != 0 && v.linestate != 0) {
@@ -166,26 +181,42 @@ void ventlaw(Air& a, int i, double Pl, double& exact) {
         const double Q = u.cmr == 0 || std::abs(Qo) < std::abs(Qv) ? Qo : Qv;
         v.targetflow = u.vflag < 1 ? static_cast<float>(Q) : u.vent;
         if (u.vflag < 1) exact = Q;
+        if (u.vflag < 1 && slope) {
+            const double co = static_cast<double>(u.cmarea) * 814, cv = static_cast<double>(v.Kup) * v.ventarea;
+            const double size = std::max({std::abs(Pl), std::abs(static_cast<double>(v.stackvent)),
+                                          std::abs(static_cast<double>(v.pwind))});
+            *slope = -rootslope(u.cmr == 0 ? co : std::min(std::abs(co), std::abs(cv)), E, size);
+        }
     }
+    if (v.ventfix == 1 || v.ventfix == 2) exact = std::nan("");
     if (v.ventfix == 1) {
         v.targetflow = u.vent;
-        exact = std::nan("");
     } else if (v.ventfix == 2) {
-        exact = std::nan("");
         v.targetflow = 0;
         u.vent = 0;
     }
 }
 
 // The flows of a pass by record in double precision: what the nodes'
-// balances are made of before the records round them. The finish takes
-// differences of them over small pressure changes.
+// balances are made of before the records round them, and how the flows of
+// the pressure laws move with the pressures: unit i's line flow by
+// airslope[i] with the pressure difference of records from[i] and to[i],
+// its vent flow by ventslope[i] with the pressure of record from[i] (-1
+// where the pressure is a given one, a slope of 0 where the flow is imposed).
 struct ExactFlows {
     std::vector<double> air, target, share, net;
+    std::vector<double> airslope, ventslope;
+    std::vector<int> from, to;
     ExactFlows()
         : air(at(lastVentRecord) + 1), target(at(lastVentRecord) + 1), share(at(lastVentRecord) + 1),
-          net(at(lastVentRecord) + 1) {}
+          net(at(lastVentRecord) + 1), airslope(at(lastVentRecord) + 1), ventslope(at(lastVentRecord) + 1),
+          from(at(lastVentRecord) + 1, -1), to(at(lastVentRecord) + 1, -1) {}
 };
+
+// The part of d, the air that node i lets out at its open side (its vent
+// flow less its line flow), that is charged to its feeder j: an open
+// feeder's share, nothing for a closed one.
+double openshare(Air& a, int i, int j, double d) { return a.node(j).linestate > 2 ? d / a.node(i).openup : 0.0; }
 
 // The flow pass over the collection units, at the pressures the unit
 // results hold or, when P is given, at those pressures (one per record),
@@ -193,11 +224,15 @@ struct ExactFlows {
 // True when unit 2's air went up unit 1's line in it.
 bool flowpass(Air& a, int mode, const std::vector<double>* P = nullptr, ExactFlows* x = nullptr) {
     if (x)
-        for (int i = 1; i <= a.n; ++i) x->share[at(i)] = a.node(i).openshare;
-    auto pressure = [&a, P](int i) -> double {
-        const int k = a.inside(i) ? i : 0;
-        return P ? (*P)[at(k)] : a.result(k).p;
-    };
+        for (int i = 1; i <= a.n; ++i) {
+            x->share[at(i)] = a.node(i).openshare;
+            x->airslope[at(i)] = 0;
+            x->ventslope[at(i)] = 0;
+            x->from[at(i)] = -1;
+            x->to[at(i)] = -1;
+        }
+    auto record = [&a](int i) { return a.inside(i) ? i : 0; };
+    auto pressure = [&a, P, record](int i) -> double { return P ? (*P)[at(record(i))] : a.result(record(i)).p; };
     bool uptheline = false;
     for (int i = 1; i <= a.n; ++i) {
         unitrec& u = a.unit(i);
@@ -210,12 +245,16 @@ bool flowpass(Air& a, int mode, const std::vector<double>* P = nullptr, ExactFlo
         }
         const double Pd = v.pdown > 0 ? v.pdown : pressure(u.endunit);
         const double Pl = v.pline > 0 ? v.pline : pressure(i);
-        double air = std::nan(""), target = std::nan("");
-        if (!closed && lineflow(a, i, mode, Pl, Pd, air)) uptheline = true;
-        ventlaw(a, i, Pl, target);
+        double air = std::nan(""), target = std::nan(""), airslope = 0, ventslope = 0;
+        if (!closed && lineflow(a, i, mode, Pl, Pd, air, x ? &airslope : nullptr)) uptheline = true;
+        ventlaw(a, i, Pl, target, x ? &ventslope : nullptr);
         if (x) {
             x->air[at(i)] = std::isnan(air) ? v.airflow : air;
             x->target[at(i)] = std::isnan(target) ? v.targetflow : target;
+            x->airslope[at(i)] = std::isnan(air) ? 0.0 : airslope;
+            x->ventslope[at(i)] = std::isnan(target) ? 0.0 : ventslope;
+            x->from[at(i)] = v.pline > 0 ? -1 : i;
+            x->to[at(i)] = v.pdown > 0 ? -1 : record(u.endunit);
         }
         if (v.openup > 0) {
             const float d = v.targetflow - v.airflow;
@@ -224,9 +263,8 @@ bool flowpass(Air& a, int mode, const std::vector<double>* P = nullptr, ExactFlo
             if (x) x->net[at(i)] = -dx;
             for (std::int16_t j : v.N) {
                 if (j <= 0) continue;
-                const bool open = a.node(j).linestate > 2;
-                a.node(j).openshare = open ? d / v.openup : 0.0f;
-                if (x) x->share[at(j)] = open ? dx / v.openup : 0.0;
+                a.node(j).openshare = static_cast<float>(openshare(a, i, j, d));
+                if (x) x->share[at(j)] = openshare(a, i, j, dx);
             }
         }
     }
@@ -238,6 +276,8 @@ bool flowpass(Air& a, int mode, const std::vector<double>* P = nullptr, ExactFlo
             if (a.unit(i).type > 15 || (i == 1 && uptheline)) {
                 x->air[at(i)] = v.airflow;
                 x->target[at(i)] = v.targetflow;
+                x->airslope[at(i)] = 0;
+                x->ventslope[at(i)] = 0;
             }
             if (v.openup <= 0) x->net[at(i)] = v.netinflow;
         }
@@ -543,10 +583,26 @@ void converge(Engine& e, int n, double& R, ConvergeState& state) {
 
 // The finish of a convergence whose steps did not reach the tolerance: a
 // damped Newton iteration on the pressures of the moving nodes, from where
-// the steps left them, with a Jacobian by differences. The pressures are
-// held in double precision, so that two nodes joined by a wide line, whose
-// flow changes much over a small pressure difference, balance as closely as
-// their openings do.
+// the steps left them. The pressures are held in double precision, so that
+// two nodes joined by a wide line, whose flow changes much over a small
+// pressure difference, balance as closely as their openings do.
+//
+// Every flow of the network that a pressure moves grows with the pressure
+// difference that drives it (a line's flow with the difference along it, an
+// opening's outflow with the pressure over it), and every other flow is
+// imposed. The node balances are then, with their sign turned, the
+// gradient of a convex potential of the pressures: the sum of the integrals
+// of the flow laws less the imposed inflows times the pressures. Its
+// minimum is the balance. The step is taken along the Newton direction of
+// that potential (the laws' derivatives, bounded where they bend at a zero
+// difference) and as far along it as the potential falls: to a point where
+// its slope along the step has come down to between 1 and 50 % of the slope
+// at the start. Such steps reach the minimum from any start. Where the
+// balances are no such gradient (a node open upstream that charges what its
+// opening lets out to more than one open feeder, a feeder left out of a node
+// that has six), a step that the Newton direction does not take down the
+// potential is taken down the balances instead, and what the finish reaches
+// is kept only when it balances.
 class Finish {
 public:
     enum class Outcome { balanced, failed, stopped };
@@ -571,16 +627,26 @@ public:
         };
         std::vector<double> P(at(lastVentRecord) + 1);
         for (std::size_t k = 0; k < P.size(); ++k) P[k] = e_.calc.unitresults[k].p;
-        std::vector<double> r, trial;
+        std::vector<double> r;
         double Rnow = evaluate(P, r);
-        for (int step = 0; step < newtonSteps && Rnow > tolerance; ++step) {
+        double mark = Rnow;
+        for (int step = 0, since = 0; step < newtonSteps && Rnow > tolerance; ++step) {
             e_.platform.events.giveTurn();
             if (e_.calc.stopflag == 1) {
                 restore();
                 return Outcome::stopped;
             }
-            if (!newtonstep(P, r, trial, Rnow)) break;
+            if (!newtonstep(P, r, Rnow)) break;
+            // Steps that do not halve the summed residual within a few
+            // end: the balances left are those no pressure moves.
+            if (Rnow <= 0.5 * mark) {
+                mark = Rnow;
+                since = 0;
+            } else if (++since == stallSteps) {
+                break;
+            }
         }
+        if (Rnow <= tolerance) Rnow = evaluate(P, r); // the records at the pressures kept
         if (!(Rnow <= tolerance)) {
             restore();
             return Outcome::failed;
@@ -592,98 +658,147 @@ public:
     }
 
 private:
-    // At most this many Newton steps; a network with a solution near the
-    // start reaches it in a handful.
-    static constexpr int newtonSteps = 40;
-    // The halvings of a step before it is given up.
-    static constexpr int halvings = 30;
+    // At most this many steps: a network with a balance reaches it in a
+    // few dozen (where a law bends at its solution, the steps close in on
+    // it at a steady rate rather than at Newton's).
+    static constexpr int newtonSteps = 100;
+    // The steps within which the summed residual must halve.
+    static constexpr int stallSteps = 5;
+    // The evaluations of the balances along one step before it is given up.
+    static constexpr int searches = 60;
+    // The slope of the potential along a step where the step may end, as a
+    // part of its slope at the start: below the upper part the step has
+    // gone far enough; above the lower part the potential has fallen by at
+    // least that part of what the slope at the start promised.
+    static constexpr double lowerslope = 0.01, upperslope = 0.5;
 
     // The flows at pressures P; r the signed balance of every moving node.
     // Returns the summed residual of the balance pass.
     double evaluate(const std::vector<double>& P, std::vector<double>& r) {
-        const bool uptheline = flowpass(a_, mode_, &P, &exact_);
-        const double R = balancepass(a_, mode_, uptheline, balance_, &exact_);
+        uptheline_ = flowpass(a_, mode_, &P, &exact_);
+        const double R = balancepass(a_, mode_, uptheline_, balance_, &exact_);
         r.resize(nodes_.size());
         for (std::size_t k = 0; k < nodes_.size(); ++k) r[k] = balance_[at(nodes_[k])];
         return R;
     }
 
-    static double squares(const std::vector<double>& r) {
+    static double dot(const std::vector<double>& x, const std::vector<double>& y) {
         double s = 0;
-        for (double x : r) s += x * x;
+        for (std::size_t k = 0; k < x.size(); ++k) s += x[k] * y[k];
         return s;
     }
 
-    // One damped Newton step from P; false when no step along the Newton
-    // direction lowers the balances.
-    bool newtonstep(std::vector<double>& P, std::vector<double>& r, std::vector<double>& trial, double& Rnow) {
+    // How the balances r of the last evaluation move with the pressures of
+    // the moving nodes, H[k m + c] the fall of node k's balance per unit
+    // rise of node c's pressure. The balances are linear in the flows: each
+    // column is the balance at the flows moved by their slopes, less r.
+    std::vector<double> hessian(const std::vector<double>& r) {
         const std::size_t m = nodes_.size();
-        std::vector<double> J(m * m);
-        std::vector<double> Pj = P;
-        double scale = 0;
+        std::vector<double> H(m * m);
+        std::vector<double> moved(at(lastVentRecord) + 1);
         for (std::size_t c = 0; c < m; ++c) {
-            const std::size_t j = at(nodes_[c]);
-            // A difference of 1e-8 of the pressure (1e-11 g/cm2 at least),
-            // and at most 1e-3 of its gap to the nearest other node: a flow
-            // over a wide line bends sharply with a small pressure
-            // difference. Never below 1e-13 of the pressure, far above the
-            // rounding of the double-precision flows.
-            const double size = std::max(std::abs(P[j]), 1e-3);
-            double gap = std::numeric_limits<double>::infinity();
-            for (int k : nodes_)
-                if (at(k) != j && P[at(k)] != P[j]) gap = std::min(gap, std::abs(P[at(k)] - P[j]));
-            const double h = std::max(std::min(1e-8 * size, 1e-3 * gap), 1e-13 * size);
-            Pj[j] = P[j] + h;
-            evaluate(Pj, trial);
-            Pj[j] = P[j];
-            for (std::size_t k = 0; k < m; ++k) {
-                J[k * m + c] = (trial[k] - r[k]) / h;
-                scale = std::max(scale, std::abs(J[k * m + c]));
+            const int node = nodes_[c];
+            ExactFlows x = exact_;
+            for (int i = 1; i <= a_.n; ++i) {
+                const double dair = x.airslope[at(i)] * ((x.from[at(i)] == node) - (x.to[at(i)] == node));
+                const double dvent = x.from[at(i)] == node ? x.ventslope[at(i)] : 0.0;
+                if (dair == 0 && dvent == 0) continue;
+                x.air[at(i)] += dair;
+                x.target[at(i)] += dvent;
+                const ventrec& v = a_.node(i);
+                if (v.openup <= 0) continue;
+                x.net[at(i)] -= dvent - dair;
+                for (std::int16_t j : v.N)
+                    if (j > 0) x.share[at(j)] += openshare(a_, i, j, dvent - dair);
             }
+            balancepass(a_, mode_, uptheline_, moved, &x);
+            for (std::size_t k = 0; k < m; ++k) H[k * m + c] = r[k] - moved[at(nodes_[k])];
         }
-        if (!(scale > 0)) return false;
-        std::vector<double> d(m);
-        for (std::size_t k = 0; k < m; ++k) d[k] = -r[k];
-        solve(J, d, m, scale);
-        const double before = squares(r);
-        double lambda = 1;
-        std::vector<double> Pt = P;
-        for (int k = 0; k <= halvings; ++k, lambda /= 2) {
-            for (std::size_t c = 0; c < m; ++c) Pt[at(nodes_[c])] = P[at(nodes_[c])] + lambda * d[c];
-            const double Rt = evaluate(Pt, trial);
-            if (squares(trial) < before) {
-                P = Pt;
-                r = trial;
-                Rnow = Rt;
-                return true;
-            }
-        }
-        evaluate(P, r);
-        return false;
+        return H;
     }
 
-    // J d = b by elimination with partial pivoting; d holds b on entry. A
+    // One step from P along the Newton direction of the potential; false
+    // when it finds none that lowers it.
+    bool newtonstep(std::vector<double>& P, std::vector<double>& r, double& Rnow) {
+        const std::size_t m = nodes_.size();
+        Rnow = evaluate(P, r);
+        std::vector<double> H = hessian(r);
+        std::vector<double> diagonal(m);
+        double scale = 0;
+        for (std::size_t k = 0; k < m; ++k) {
+            diagonal[k] = H[k * m + k];
+            for (std::size_t c = 0; c < m; ++c) scale = std::max(scale, std::abs(H[k * m + c]));
+        }
+        if (!(scale > 0)) return false;
+        std::vector<double> d = r;
+        solve(H, d, m, scale);
+        double start = dot(r, d); // the fall of the potential per unit step
+        if (!(start > 0)) {
+            // No Newton direction down the potential: down the balances,
+            // each node's by its own stiffness.
+            for (std::size_t k = 0; k < m; ++k) d[k] = diagonal[k] > 0 ? r[k] / diagonal[k] : 0.0;
+            start = dot(r, d);
+            if (!(start > 0)) return false;
+        }
+        std::vector<double> Pt = P, rt;
+        double Rt = 0;
+        auto slopeat = [&](double lambda) {
+            for (std::size_t c = 0; c < m; ++c) Pt[at(nodes_[c])] = P[at(nodes_[c])] + lambda * d[c];
+            Rt = evaluate(Pt, rt);
+            return dot(rt, d);
+        };
+        // The whole step unless the potential turns up before its end; then
+        // a step between where it still falls (lo) and where it rises (hi),
+        // each try where the slope would reach 0 if it changed evenly, but
+        // no nearer either end than a tenth of the span.
+        double slope = slopeat(1);
+        if (slope < lowerslope * start) {
+            double lo = 0, hi = 1, slopelo = start, slopehi = slope;
+            for (int k = 0;; ++k) {
+                if (k == searches) return false;
+                const double t = std::clamp(slopelo / (slopelo - slopehi), 0.1, 0.9);
+                const double lambda = lo + t * (hi - lo);
+                slope = slopeat(lambda);
+                if (slope > upperslope * start) {
+                    lo = lambda;
+                    slopelo = slope;
+                } else if (slope < lowerslope * start) {
+                    hi = lambda;
+                    slopehi = slope;
+                } else {
+                    break;
+                }
+            }
+        }
+        const bool moved = Pt != P;
+        P = Pt;
+        r = rt;
+        Rnow = Rt;
+        return moved;
+    }
+
+    // H d = b by elimination with partial pivoting; d holds b on entry. A
     // node whose pressure moves nothing (a column without a usable pivot)
     // keeps its pressure.
-    static void solve(std::vector<double>& J, std::vector<double>& d, std::size_t m, double scale) {
+    static void solve(std::vector<double>& H, std::vector<double>& d, std::size_t m, double scale) {
         std::vector<std::size_t> pivotrow(m, m);
         std::vector<bool> used(m, false);
         for (std::size_t c = 0; c < m; ++c) {
             std::size_t best = m;
             double bestv = 1e-12 * scale;
             for (std::size_t k = 0; k < m; ++k)
-                if (!used[k] && std::abs(J[k * m + c]) > bestv) {
+                if (!used[k] && std::abs(H[k * m + c]) > bestv) {
                     best = k;
-                    bestv = std::abs(J[k * m + c]);
+                    bestv = std::abs(H[k * m + c]);
                 }
             if (best == m) continue;
             used[best] = true;
             pivotrow[c] = best;
             for (std::size_t k = 0; k < m; ++k) {
                 if (used[k]) continue;
-                const double f = J[k * m + c] / J[best * m + c];
+                const double f = H[k * m + c] / H[best * m + c];
                 if (f == 0) continue;
-                for (std::size_t q = c; q < m; ++q) J[k * m + q] -= f * J[best * m + q];
+                for (std::size_t q = c; q < m; ++q) H[k * m + q] -= f * H[best * m + q];
                 d[k] -= f * d[best];
             }
         }
@@ -692,8 +807,8 @@ private:
             const std::size_t k = pivotrow[c];
             if (k == m) continue;
             double s = d[k];
-            for (std::size_t q = c + 1; q < m; ++q) s -= J[k * m + q] * x[q];
-            x[c] = s / J[k * m + c];
+            for (std::size_t q = c + 1; q < m; ++q) s -= H[k * m + q] * x[q];
+            x[c] = s / H[k * m + c];
         }
         d = x;
     }
@@ -704,6 +819,7 @@ private:
     std::vector<int> nodes_;
     std::vector<double> balance_;
     ExactFlows exact_;
+    bool uptheline_ = false;
 };
 
 // The nodes whose residual stays above the tolerance, largest first (at most

@@ -30,9 +30,11 @@ void treatmentventgas(Engine& e);
 // step factors of the nodes carry from call to call, and the calls end when
 // the summed residual does not halve within 2000 iterations. A network that
 // has not reached the tolerance then is finished from where the steps left
-// it by a damped Newton iteration on the pressures of its nodes, whose
-// result is kept only when it balances within the tolerance (not with a
-// tolerance, step factor or increment of 0). A network that still does not
+// it by a damped Newton iteration on the pressures of its nodes, each step
+// as far as the potential whose gradient is the node balances falls (so
+// that a balance that exists is reached from any start, also where a line's
+// flow changes sign), whose result is kept only when it balances within the
+// tolerance (not with a tolerance, step factor or increment of 0). A network that still does not
 // balance is reported (once in an action of the user, with its residual and
 // the units that hold most of it) and keeps the pressures it had before the
 // step. A stop request between convergence calls or finishing steps ends it

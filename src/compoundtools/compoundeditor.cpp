@@ -21,6 +21,7 @@ std::string bare(float v) {
 }
 
 constexpr long kLastWritableRecord = 3999;
+constexpr const char* kCaption = "Compound Properties Editing Form";
 constexpr int kKindCharacter = 5; // character 6 of the tail
 
 } // namespace
@@ -120,12 +121,26 @@ float CompoundEditor::valueof(int box, float exact) const {
     return boxchanged(box) ? static_cast<float>(leadingnumber(text(box))) : exact;
 }
 
-void CompoundEditor::storeedit() {
+std::string CompoundEditor::refusal() const {
+    // A Henry's law box still showing what loading put there keeps the
+    // compound's own constant, as the database or the project holds it.
+    if (!boxchanged(8)) return {};
+    const double v = leadingnumber(text(8));
+    const std::string why = henryratioproblem(v);
+    if (why.empty()) return {};
+    return refusedvaluetext(kCaption, "K, (y/x) 25C", v, why) + "; nothing was stored";
+}
+
+bool CompoundEditor::storeedit() {
+    if (const std::string why = refusal(); !why.empty()) {
+        session_.platform.messages.inform(why, kCaption, platform::Icon::Exclamation);
+        return false;
+    }
     compoundrec& r = rec_;
     if (boxchanged(1)) r.name = fixedText(text(1), compoundfield::nameWidth);
     r.vp25 = valueof(4, r.vp25);
     r.antoinea = valueof(5, r.antoinea);
-    if (boxchanged(8)) r.hl = static_cast<float>(leadingnumber(text(8)) / 55555);
+    if (boxchanged(8)) r.hl = static_cast<float>(leadingnumber(text(8)) / henryRatioPerAtm);
     r.logkow = valueof(13, r.logkow);
     r.kmax = valueof(14, r.kmax);
     r.k1 = valueof(15, r.k1);
@@ -164,6 +179,7 @@ void CompoundEditor::storeedit() {
         v.grid().setText(wasteGridFieldRows + slot_, 0, r.name);
         session_.project.needupdate = 1;
     }
+    return true;
 }
 
 bool CompoundEditor::writedatabase(bool withlks) {
@@ -213,7 +229,7 @@ void CompoundEditor::renameentry() {
 }
 
 bool CompoundEditor::ok() {
-    storeedit();
+    if (!storeedit()) return false;
     if (!fileit()) return false;
     renameentry();
     return true;
@@ -223,7 +239,7 @@ bool CompoundEditor::master() {
     if (session_.platform.messages.confirm(
             "This button will change the master compound file!\n Are you absolutely certain?",
             "Master File Modification")) {
-        storeedit();
+        if (!storeedit()) return false;
         if (rec_.number >= 1 && !writedatabase(true)) return false;
     }
     renameentry();
@@ -231,7 +247,7 @@ bool CompoundEditor::master() {
 }
 
 void CompoundEditor::print() {
-    storeedit();
+    if (!storeedit()) return;
     Report& r = session_.report;
     r.reportcount = 0;
     r.printline("         COMPOUND PROPERTIES");
@@ -251,9 +267,7 @@ void CompoundEditor::put() {
     load();
 }
 
-void CompoundEditor::codebutton() {
-    if (slot_ == -1) storeedit();
-}
+bool CompoundEditor::codebutton() { return slot_ != -1 || storeedit(); }
 
 void CompoundEditor::takecode(const compoundrec& from, const std::string& caption) {
     rec_.code1 = from.code1;

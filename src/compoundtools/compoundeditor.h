@@ -56,23 +56,31 @@ public:
     void loadedit();
     // The boxes into the compound under edit, which becomes the current
     // compound (and the project's, the first time after the main window's
-    // list opened it).
-    void storeedit();
+    // list opened it). False, with a message and nothing stored, when a box
+    // holds what the compound may not take (refusal()).
+    bool storeedit();
+    // Why the boxes may not be stored: a Henry's law constant typed beyond
+    // the range of one (FieldRange::HenryConstant, the box showing it as
+    // y/x). Empty when they may.
+    std::string refusal() const;
     // Into the project slot, or, after the confirmation, into the databases.
     // False (with a message given) when the record was not written: the
     // window then stays open.
     bool fileit();
 
-    // "&OK" and "MASTER?": true when the window closes.
+    // "&OK" and "MASTER?": true when the window closes (not when the boxes
+    // are refused: the window stays open to mend them).
     bool ok();
     bool master();
-    // "PRINT": the property report of the stored compound at 25 C.
+    // "PRINT": the property report of the stored compound at 25 C (none when
+    // the boxes are refused).
     void print();
     // "put": the compound clipboard with this compound's number.
     void put();
-    // The code button: stores first for a database record; the window then
-    // opens the group-code editor with name() and castext().
-    void codebutton();
+    // The code button: stores first for a database record; when that store
+    // is not refused (true) the window opens the group-code editor with
+    // name() and castext().
+    bool codebutton();
     // The group-code editor stored a new code in `from`: the compound under
     // edit takes it (code1, code2 and the first three tail characters) and
     // the code button its caption.

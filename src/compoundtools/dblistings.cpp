@@ -340,13 +340,14 @@ HenryImport importhenryvalues(std::string_view text, const std::string& name, By
         const std::span<std::uint8_t> rec(image.data() + static_cast<std::size_t>(n - 1) * kCompoundRecLength,
                                           kCompoundRecLength);
         // A constant that is no number (a text such as "nan" or "abc" in
-        // its field), no finite number, beyond single precision or negative
-        // is refused, naming the line and the compound. A blank field reads
-        // as 0.
+        // its field), no finite number, negative or beyond the range of a
+        // Henry's law constant (FieldRange::HenryConstant, atm-m3/mol as the
+        // file gives it) is refused, naming the line and the compound. A
+        // blank field reads as 0.
         const std::string_view field = fieldtext(line, 10, 15);
         const double h = leadingnumber(field);
         const bool text = !hasleadingnumber(field) && !trimright(field, " \t").empty();
-        if (const std::string why = text ? std::string() : fieldvalueproblem(h, FieldRange::NotNegative);
+        if (const std::string why = text ? std::string() : fieldvalueproblem(h, FieldRange::HenryConstant);
             text || !why.empty()) {
             const std::string compound(trimright(getText(rec, compoundfield::name, compoundfield::nameWidth)));
             const std::string place = name + " line " + std::to_string(number) + " (record " + std::to_string(n) +

@@ -60,8 +60,9 @@ struct HenryImport {
 // bytes of master.ch7: a line whose record number, source code and
 // constant are taken writes the constant and the reference byte into its
 // record. A constant that is no number (its field holds a text such as
-// "nan", "inf" or "abc"; a blank field reads as 0), no finite number, beyond
-// single precision or negative is refused ("<name> line 3 (record 17,
+// "nan", "inf" or "abc"; a blank field reads as 0), no finite number,
+// negative or above the largest Henry's law constant (1000 atm-m3/mol,
+// FieldRange::HenryConstant) is refused ("<name> line 3 (record 17,
 // benzene): field Henry's law constant value -5 is negative", "... value
 // "abc" is no number") and leaves the record as it was.
 HenryImport importhenryvalues(std::string_view text, const std::string& name, Bytes& image);

@@ -276,6 +276,15 @@ std::string fieldvalueproblem(double v, FieldRange range) {
     return {};
 }
 
+std::string henryratioproblem(double yx) {
+    const double atm = yx / henryRatioPerAtm;
+    std::string why = fieldvalueproblem(atm, FieldRange::HenryConstant);
+    if (why.empty() || !std::isfinite(atm)) return why;
+    char inunits[32];
+    std::snprintf(inunits, sizeof inunits, "%.3g", atm);
+    return "(" + std::string(inunits) + " atm-m3/mol) " + why;
+}
+
 std::string refusedvaluetext(const std::string& place, const std::string& field, double v,
                              const std::string& problem) {
     return place + ": field " + field + " value " + refusednumber(v) + " " + problem;
@@ -343,6 +352,7 @@ NumberMask::Section NumberMask::parse(std::string_view t) {
             }
             if (c == '.' && phase == InInteger) {
                 s.items.push_back({Point, c});
+                s.point = true;
                 phase = InFraction;
                 continue;
             }
@@ -376,7 +386,7 @@ NumberMask::Section NumberMask::parse(std::string_view t) {
     return s;
 }
 
-void NumberMask::render(std::string& out, const Section& s, double mag, bool minus, int sourceDigits) {
+void NumberMask::render(std::string& out, const Section& s, double mag, bool minus, int sourceDigits, bool figure) {
     if (s.percent) mag *= 100.0;
     if (!std::isfinite(mag)) {
         appendNonFinite(out, minus ? -mag : mag, false);
@@ -421,6 +431,10 @@ void NumberMask::render(std::string& out, const Section& s, double mag, bool min
     }
     int fracLen = fracMax;
     while (fracLen > s.fracMin && fracBuf[fracLen - 1] == '0') --fracLen;
+    // In a figure, a point with no digit on either side (a zero, or a value
+    // that rounds to nothing at the mask's places) gives way to a 0.
+    const bool nodigit = figure && s.point && intStr.empty() && fracLen == 0;
+    if (nodigit) intStr = "0";
 
     if (minus) out += '-';
     const int intStrLen = static_cast<int>(intStr.size());
@@ -456,7 +470,7 @@ void NumberMask::render(std::string& out, const Section& s, double mag, bool min
                 out += intStr;
                 intWritten = true;
             }
-            out += '.';
+            if (!nodigit) out += '.';
             break;
         case FracDigit:
             if (fracIndex < fracLen) out += fracBuf[fracIndex];
@@ -480,7 +494,7 @@ void NumberMask::render(std::string& out, const Section& s, double mag, bool min
     }
 }
 
-std::string NumberMask::format(double v, int sourceDigits) const {
+std::string NumberMask::format(double v, int sourceDigits, bool figure) const {
     std::string out;
     if (std::isnan(v)) {
         appendNonFinite(out, v, false);
@@ -498,12 +512,14 @@ std::string NumberMask::format(double v, int sourceDigits) const {
         appendPlain(out, v, sourceDigits, false);
         return out;
     }
-    render(out, *s, std::fabs(v), minus, sourceDigits);
+    render(out, *s, std::fabs(v), minus, sourceDigits, figure);
     return out;
 }
 
 std::string formatmask(double v, std::string_view mask) { return NumberMask(mask).apply(v); }
 std::string formatmask(float v, std::string_view mask) { return NumberMask(mask).apply(v); }
+std::string figuremask(double v, std::string_view mask) { return NumberMask(mask).figure(v); }
+std::string figuremask(float v, std::string_view mask) { return NumberMask(mask).figure(v); }
 
 // ---------------------------------------------------------------------------
 // Report numbers

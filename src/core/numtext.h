@@ -85,12 +85,20 @@ inline constexpr double largestFlow = 1e20;
 // their single-precision fractions: an aerated basin's exit load comes out
 // below zero, or the calculation stops on it.
 inline constexpr double largestHenryConstant = 1000;
+// A Henry's law constant as y/x (mole fractions) per atm-m3/mol: the boxes
+// that show the constant as y/x divide by it before storing.
+inline constexpr double henryRatioPerAtm = 55555;
 // Empty when `v` may be stored in such a field; otherwise why not: "is not a
 // finite number", "is beyond single precision", "is negative", "is not a
 // fraction from 0 to 1", "is not a whole number", "is above 1000000 ppm (all
 // of the water)", "is not a water temperature from 0 to 100 C", "is above
 // 1e+20 L/s" or "is above 1000 atm-m3/mol (...)".
 std::string fieldvalueproblem(double v, FieldRange range = FieldRange::Any);
+// The same for a Henry's law constant given as y/x: empty when yx /
+// henryRatioPerAtm lies within FieldRange::HenryConstant, otherwise why not,
+// led by the constant in atm-m3/mol ("(1.08e+03 atm-m3/mol) is above 1000
+// atm-m3/mol ...").
+std::string henryratioproblem(double yx);
 // The message of a refused value: "<place>: field <field> value <v> <problem>".
 std::string refusedvaluetext(const std::string& place, const std::string& field, double v,
                              const std::string& problem);
@@ -100,7 +108,9 @@ std::string refusedvaluetext(const std::string& place, const std::string& field,
 //   (no leading zeros, no trailing zeros in the fraction); integer digits beyond
 //   the mask's are all written.
 // - The first "." is the decimal point and is always written, even with no
-//   digit after it ("0.###" writes 5 as "5.").
+//   digit after it ("0.###" writes 5 as "5."; "#.##" writes 0 as "." as the
+//   reports print it). A figure (below) writes the digit 0 alone where the
+//   point would stand without any digit.
 // - "E+", "E-", "e+", "e-" followed by "0" or "#" digits is the exponent: the
 //   value is written with as many digits before the point as the mask has
 //   (none: the mantissa is below 1), then the letter, the exponent's sign
@@ -126,6 +136,13 @@ public:
     explicit NumberMask(std::string_view mask);
     std::string apply(double v) const { return format(v, 15); }
     std::string apply(float v) const { return format(static_cast<double>(v), 7); }
+    // As apply, for a figure that a window or a print shows on its own: where
+    // the mask would leave a bare point (a zero, or a value that rounds to
+    // nothing at its places), the digit 0 alone stands instead ("#.##" gives
+    // 0.004 as "0", "##,###." gives 0.4 as "0", "#.## E+00" gives 0 as
+    // "0 E+00"); every other text is apply's.
+    std::string figure(double v) const { return format(v, 15, true); }
+    std::string figure(float v) const { return format(static_cast<double>(v), 7, true); }
 
 private:
     enum Kind : unsigned char { Literal, IntDigit, Point, FracDigit, ExpMark, ExpDigit, Percent };
@@ -140,6 +157,7 @@ private:
         bool expPlus = false;   // "E+": the exponent's sign is always written
         bool grouping = false;
         bool percent = false;
+        bool point = false;     // the section has a decimal point
         int intCount = 0;       // integer placeholders
         int intMin = 0;         // integer digits always written
         int fracMax = 0;        // fraction placeholders
@@ -147,8 +165,8 @@ private:
         int expMin = 1;         // exponent digits always written
     };
     static Section parse(std::string_view text);
-    static void render(std::string& out, const Section& s, double mag, bool minus, int sourceDigits);
-    std::string format(double v, int sourceDigits) const;
+    static void render(std::string& out, const Section& s, double mag, bool minus, int sourceDigits, bool figure);
+    std::string format(double v, int sourceDigits, bool figure = false) const;
 
     Section sections_[3];
     int count_ = 0; // number of ";"-separated sections given
@@ -160,6 +178,10 @@ std::string formatmask(double v, std::string_view mask);
 std::string formatmask(float v, std::string_view mask);
 template <std::integral I>
 std::string formatmask(I v, std::string_view mask) { return formatmask(static_cast<double>(v), mask); }
+// As formatmask, for a figure shown on its own (NumberMask::figure): never a
+// bare point.
+std::string figuremask(double v, std::string_view mask);
+std::string figuremask(float v, std::string_view mask);
 
 // The report number text by magnitude: "error" beyond 1e30, else one of the
 // masks "0.###e+00", "###0.###", "0.######", "0.#####" for positive values,

@@ -124,7 +124,8 @@ FieldRange wastefieldrange(std::string_view field);
 // numbers, each within its range (wastefieldrange).
 std::string wasterecproblem(const wasterec& w, const std::string& place);
 // The same for a compound record: its single-precision values are finite
-// numbers.
+// numbers, its Henry's law constant (hl, atm-m3/mol) within
+// FieldRange::HenryConstant.
 std::string compoundrecproblem(const compoundrec& c, const std::string& place);
 
 struct SetReadFault {

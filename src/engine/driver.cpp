@@ -90,12 +90,8 @@ bool soundresults(Engine& e) {
     Calc& c = e.calc;
     if (c.faultunit == 0 && c.stopflag != 1) {
         const int last = std::min<int>(e.project.unitcount, maxUnits);
-        // A load left by the routings is rounding while it stays within the
-        // resolution of what enters the system (a unit whose own loads are
-        // all 0 keeps the exit load of single-precision sums).
-        const double load = systeminput(e.project, c);
         for (int u = 0; u <= last && c.faultunit == 0; ++u)
-            if (const auto fault = resultfault(c.unitresults[static_cast<std::size_t>(u)], ResultStage::Complete, load))
+            if (const auto fault = resultfault(c.unitresults[static_cast<std::size_t>(u)], ResultStage::Complete))
                 stopcompound(e, u, *fault);
     }
     if (c.faultunit == 0 && c.stopflag != 1)

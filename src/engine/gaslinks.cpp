@@ -3,6 +3,7 @@
 #include "core/idealgas.h"
 #include "core/numtext.h"
 #include "engine/gaslinksbalance.h"
+#include "engine/resultrec.h"
 #include "engine/wastecodes.h"
 #include "estimation/watervapor.h"
 
@@ -375,6 +376,7 @@ void arrivinggasleaves(Engine& e, int unit, bool untouched) {
     r.feunit = static_cast<float>((r.feunit * L + v) / whole);
     r.fbio = static_cast<float>(r.fbio * L / whole);
     r.fsludgekept = static_cast<float>(r.fsludgekept * L / whole);
+    fitshares(r.feunit, r.fbio, r.fsludgekept);
 
     const int l = gasneighbours(e).linkfrom[at(unit)];
     if (l == 0 || g.islink(unit)) {

@@ -140,15 +140,22 @@ constexpr FateField kFate[] = {
     {&resultrec::exitload, "exitload", "load", false, true},
 };
 
-// Rounding of single precision: relative to what passes the unit for a
-// load or emission, absolute for a share.
-constexpr double kRounding = 1e-6;
-constexpr double kShareRounding = 1e-5;
-constexpr double kTrace = 1e-15; // g/s
-
 } // namespace
 
-std::optional<ResultFault> resultfault(const resultrec& r, ResultStage stage, double systemload) {
+double roundingtozero(double v, double handled) {
+    return v < 0 && -v <= loadRounding * std::fabs(handled) ? 0.0 : v;
+}
+
+void fitshares(float& a, float& b, float& c) {
+    const double sum = static_cast<double>(a) + b + c;
+    if (!(sum > 1) || sum > 1 + shareRounding) return;
+    float& largest = a >= b && a >= c ? a : b >= c ? b : c;
+    const double others = sum - largest;
+    largest = static_cast<float>(std::max(0.0, 1 - others));
+    while (largest > 0 && static_cast<double>(largest) + others > 1) largest = std::nextafter(largest, 0.0f);
+}
+
+std::optional<ResultFault> resultfault(const resultrec& r, ResultStage stage) {
     // The fate first, so that a value that is no number is named where it
     // arose rather than in a copy of it.
     for (const FateField& f : kFate)
@@ -162,11 +169,11 @@ std::optional<ResultFault> resultfault(const resultrec& r, ResultStage stage, do
     const double passing = std::max({std::fabs(static_cast<double>(r.cin)), std::fabs(static_cast<double>(r.cup)),
                                      std::fabs(static_cast<double>(r.cwaste)),
                                      std::fabs(static_cast<double>(r.cin) + r.unittrans),
-                                     std::fabs(static_cast<double>(r.unittrans)), std::fabs(systemload)});
+                                     std::fabs(static_cast<double>(r.unittrans))});
     for (const FateField& f : kFate) {
         if ((f.undiverted && diverted) || (f.routed && stage == ResultStage::Stored)) continue;
         const double v = r.*(f.field);
-        const double floor = f.what == "share" ? kShareRounding : kRounding * passing + kTrace;
+        const double floor = f.what == "share" ? shareRounding : loadRounding * passing + traceLoad;
         if (v < -floor) return ResultFault{f.name, f.what, v};
     }
     return std::nullopt;

@@ -140,13 +140,35 @@ double slotvalue(const resultrec& r, int slot);
 // slots, the diversion slots and numbers outside 0 to 97 change nothing.
 void setslotvalue(resultrec& r, int slot, double v);
 
+// The rounding of single precision in a unit's fate: the shares a model
+// stores are rounded to single precision, so that together they may pass 1
+// by a few parts in ten million, and what a unit passes on may then come
+// out below zero by as much of the load it handled. A load or emission
+// below zero by no more than `loadRounding` of the load the unit handles
+// (and a trace of `traceLoad` g/s), or a share below zero by no more than
+// `shareRounding`, is rounding: it counts as 0.
+inline constexpr double loadRounding = 1e-6;
+inline constexpr double shareRounding = 1e-5;
+inline constexpr double traceLoad = 1e-15; // g/s, what the traces of a waste without the compound bring
+// A load `v` that a unit which handled `handled` leaves (both in the same
+// measure, without the trace): 0 where v is below zero within rounding of
+// what the unit handled, else v as it is.
+double roundingtozero(double v, double handled);
+// The shares of one load a unit stores in single precision (emitted,
+// biodegraded, kept with the sludge): where their rounding alone makes them
+// pass 1 (by no more than `shareRounding`), the largest is taken down to
+// what the others leave of 1, so that what they leave to pass on is not
+// below 0. Shares that pass 1 by more are left as they are: what they leave
+// below 0 is a fault the result check finds.
+void fitshares(float& a, float& b, float& c);
+
 // A value of a unit's results that no calculation may report: any number of
 // the record that is not finite, or an emission, share or load of its fate
-// below zero (the load it passes on only at a unit without flow diversions,
-// whose loads are taken off it after its model). A negative value within the
-// rounding of single precision (a millionth of what passes the unit, or of
-// `systemload`, the load entering the whole system, where that is larger; a
-// hundred thousandth for a share) is rounding, not a fault. At `Stored`,
+// below zero beyond rounding (the load it passes on only at a unit without
+// flow diversions, whose loads are taken off it after its model), weighed
+// against the load that passes the unit: what enters it and what it adds.
+// (What a unit passes on to the next is settled by roundingtozero where it
+// is handed on, so that no unit receives the rounding of another.) At `Stored`,
 // as a unit's model stores its results, the exit load is left out: the
 // routing sets it after the passes, and an earlier pass's may still stand.
 enum class ResultStage { Stored, Complete };
@@ -155,7 +177,6 @@ struct ResultFault {
     std::string_view what;  // "emission", "share", "load" or "value"
     double value;
 };
-std::optional<ResultFault> resultfault(const resultrec& r, ResultStage stage = ResultStage::Complete,
-                                       double systemload = 0);
+std::optional<ResultFault> resultfault(const resultrec& r, ResultStage stage = ResultStage::Complete);
 
 } // namespace tarven

@@ -3,6 +3,7 @@
 #include "core/compoundrec.h"
 #include "core/fixedrec.h"
 #include "engine/divert.h"
+#include "engine/resultrec.h"
 
 #include <cstddef>
 
@@ -93,6 +94,7 @@ void storeunitresults(const Project& project, Calc& calc, int unit, double& fe, 
     // beyond the compound kept and the three could pass 1.
     const double kept = divertslots(project, calc, unit).sludgekept;
     r.fsludgekept = L > 0 ? static_cast<float>(kept / L) : 0.0f;
+    fitshares(r.feunit, r.fbio, r.fsludgekept);
     if (r.cout <= 0) {
         r.fsludge = 0;
         r.fsolids = 0;

@@ -3,11 +3,13 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/partition.h"
+#include "engine/resultrec.h"
 #include "engine/routing.h"
 #include "engine/wastecodes.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <cstddef>
 #include <string>
@@ -172,18 +174,22 @@ public:
         const resultrec& r = res(u);
         const double F = static_cast<double>(r.feunit) + r.fbio + r.fsludgekept + kept_[x];
         L = T > 0 ? L - F * L0 + (1 - F) * T : L - F * L0 + T;
+        // The shares of single precision may pass 1 by their rounding: what
+        // they leave of the load the unit handled is then 0, not less.
+        const double handled = std::fabs(L0) + std::fabs(T) + std::fabs(M);
         if (unit(u).type == 19) {
             // What a steam stripper strips leaves its water before
             // its diversions take their share.
             L += M;
             M = 0;
         }
+        L = roundingtozero(L, handled);
         if (!splitfirst_[x]) {
             v.split = L;
             split(u, L);
         }
         v.cline = L;
-        L = (1 - static_cast<double>(r.feline)) * L + M;
+        L = roundingtozero((1 - static_cast<double>(r.feline)) * L + M, handled);
         v.cout = L;
         return L;
     }
@@ -355,9 +361,10 @@ public:
                     const double L0 = L;
                     if (splitfirst_[x]) split(u, L);
                     L -= (static_cast<double>(r.feunit) + r.fbio + r.fsludgekept + kept_[x]) * L0;
+                    L = roundingtozero(L, L0);
                     if (!splitfirst_[x]) split(u, L);
                     cline_[x] += L;
-                    L = (1 - static_cast<double>(r.feline)) * L;
+                    L = roundingtozero((1 - static_cast<double>(r.feline)) * L, L0);
                     cout_[x] += L;
                     u = next_[x];
                 }

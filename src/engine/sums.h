@@ -7,6 +7,7 @@
 
 #include "core/project.h"
 #include "engine/calc.h"
+#include "engine/resultrec.h"
 #include "engine/road.h"
 
 #include <array>
@@ -20,8 +21,8 @@ namespace tarven {
 // A waste that holds none of the current compound brings a trace of it
 // (1e-20 mg/L), so that every unit's shares can be worked out. What comes of
 // such traces alone is no load: loads and concentrations below these print
-// as 0, and a share of a load below them is 0.
-constexpr double traceLoad = 1e-15;          // g/s
+// as 0, and a share of a load below them is 0 (traceLoad, g/s, is that of
+// the result check, engine/resultrec.h).
 constexpr double traceConcentration = 1e-12; // mg/L
 inline double realload(double load) { return std::fabs(load) < traceLoad ? 0.0 : load; }
 inline double realconcentration(double conc) { return std::fabs(conc) < traceConcentration ? 0.0 : conc; }

@@ -108,13 +108,14 @@ bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 // beyond single precision): the reason for refusing the line, naming
 // `place`, field and text or value; empty when every one may be stored.
 // Without `texts` the fields are not read and only their values are checked.
-std::string badfield(const Fields& f, int first, int last, const std::string& place, bool texts = true) {
+std::string badfield(const Fields& f, int first, int last, const std::string& place, bool texts = true,
+                     FieldRange (*rangeof)(int field) = nullptr) {
     for (int k = first; k <= last && k <= fieldCount; ++k) {
         const double v = num(f, k);
         if (texts && holdsnonumber(f[k]))
             return place + ": field " + std::to_string(k) + " text \"" + std::string(trimends(f[k])) +
                    "\" is not a number";
-        if (const std::string why = fieldvalueproblem(v); !why.empty())
+        if (const std::string why = fieldvalueproblem(v, rangeof ? rangeof(k) : FieldRange::Any); !why.empty())
             return refusedvaluetext(place, std::to_string(k), v, why);
     }
     return {};
@@ -336,6 +337,14 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
     return r;
 }
 
+namespace {
+// The range of a field of a compounds sheet line: field 5 is the compound's
+// Henry's law constant in atm-m3/mol, as the compound keeps it.
+FieldRange compoundsheetrange(int field) {
+    return field == 5 ? FieldRange::HenryConstant : FieldRange::Any;
+}
+} // namespace
+
 ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) {
     ImportResult r;
     SheetReader in(path, r);
@@ -369,7 +378,9 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
         // The property fields 5 to 21 are single-precision values; they are
         // read only for a compound that is not copied from the database.
         const bool own = whole(f, 3) <= 0;
-        if (const std::string bad = badfield(f, 5, 21, "compound " + numbertext(index), own); !bad.empty()) {
+        if (const std::string bad = badfield(f, 5, 21, "compound " + numbertext(index), own,
+                                             own ? compoundsheetrange : nullptr);
+            !bad.empty()) {
             in.skipline(bad);
             continue;
         }

@@ -448,8 +448,15 @@ void Editor::finishline(float x, float y) {
         tarven::endline(s_);
         return;
     }
-    // Released where it was pressed: the line waits for a second click.
-    if (twip(x) == unit(n).xstart && twip(y) == unit(n).ystart) return;
+    // Released where it was pressed: the line waits for a second click. A
+    // diversion is drawn out of its unit's icon, where a click opens nothing:
+    // that click lays nothing either and leaves no line waiting, so that no
+    // later line of another type starts there and takes over the units
+    // flowing into that icon.
+    if (twip(x) == unit(n).xstart && twip(y) == unit(n).ystart) {
+        if (unittype::isDiversion(w.activeunittype)) endline();
+        return;
+    }
     platform::Canvas& canvas = drawing_.canvas();
     canvas.line(unit(n).xstart, unit(n).ystart, w.trackx, w.tracky, bandErase);
     if (std::hypot(x - unit(n).xstart, y - unit(n).ystart) < shortestRun) {

@@ -97,7 +97,7 @@ bool cmdflowsheet(Session& s, Sheet& sheet, SheetDrawing& drawing) {
                         P.text(0, y, numtext(i));
                         P.text(5 * col, y,
                                std::string(trimright(u.name.str())) + "  " + unittypename(w.unittypes, u.type));
-                        P.text(59 * col, y, formatmask(u.wflow, "###.###"));
+                        P.text(59 * col, y, figuremask(u.wflow, "###.###"));
                         y += 1.2 * h;
                         ++row;
                     }

@@ -66,7 +66,7 @@ void flowlines(Session& s, int n, ReadoutLines& l) {
         return;
     case 4:
         if (u.wflow > 0) {
-            l[1] = std::string(trimright(s.calc.curcompound.name)) + " " + std::string(u.name.str());
+            l[1] = std::string(trimright(figurescompound(s.calc).name)) + " " + std::string(u.name.str());
             // No concentrations or shares of what traces alone bring.
             if (r.cin >= traceLoad && r.uwflow > 0) {
                 l[2] = "in " + numtext(1000 * r.cin / r.uwflow) + "(ppmw)";
@@ -116,6 +116,11 @@ void flowlines(Session& s, int n, ReadoutLines& l) {
         return;
     }
 }
+
+// A volume share in ppbv: whole numbers with thousands grouped where they
+// give four digits or more; below, the report figure, whose digits a
+// concentration under 1 ppbv needs to be read at all.
+std::string ppbvtext(double ppbv) { return ppbv >= 1000 ? figuremask(ppbv, "##,###.") : fmtnum(ppbv); }
 
 std::string residencetime(double rt) { return "residence time " + fmtnum(rt) + " hrs."; }
 
@@ -257,7 +262,7 @@ void designlines(Session& s, int n, int T, ReadoutLines& l) {
             const double vel = -static_cast<double>(u.vent) / u.cmarea;
             l[1] += fmtnum(vel) + " cm/s (" + fmtnum(vel / 0.508) + " ft/m)";
         }
-        l[2] = "pressure " + formatmask(pfrom, "#.## E+00") + " to " + formatmask(pto, "#.## E+00");
+        l[2] = "pressure " + figuremask(pfrom, "#.## E+00") + " to " + figuremask(pto, "#.## E+00");
         l[3] = "head. line flow " + fmtnum(u.uvent) + " cc/s ";
         if (u.csecth > 0) l[3] += numtext(u.uvent / u.csecth) + " cm/s";
         l[4] = "balance " + fmtnum(v.residual);
@@ -327,16 +332,57 @@ bool compoundfigures(int mode, int T) {
     }
 }
 
+std::string compoundname(const compoundrec& k) { return std::string(trimright(k.name)); }
+
+// The compound Update calculates: the project compound chosen for
+// evaluation (none while the project list is empty).
+const compoundrec* updatecompound(Session& s) {
+    const int i = s.calc.compoundindex;
+    if (i < 1 || i > s.mainview().list3().count() || i > lastCompound) return nullptr;
+    return &s.project.compounds[static_cast<std::size_t>(i)];
+}
+
+bool same(const compoundrec& a, const compoundrec& b) { return a.number == b.number && a.name == b.name; }
+
+// Whether figures of one compound are not shown: the compound chosen is the
+// one Update calculates and the results are not yet its own, or no
+// calculation has run. A compound only looked up (in the compound selection
+// window) is not calculated by Update: the results stand, under their
+// compound's name.
+bool awaitsupdate(Session& s) {
+    const Calc& c = s.calc;
+    if (c.resultsof(c.curcompound)) return false;
+    const compoundrec* next = updatecompound(s);
+    return (next && same(*next, c.curcompound)) || !anycalculated(c);
+}
+
 // In place of figures of another compound: the compound chosen is not
-// calculated yet, and the one the figures would be of.
-ReadoutLines notcalculated(const Calc& c) {
+// calculated yet, and the one the figures would be of; or, with none
+// calculated, the compound Update calculates.
+ReadoutLines notcalculated(Session& s) {
+    const Calc& c = s.calc;
     ReadoutLines l;
-    const std::string chosen(trimright(c.curcompound.name));
-    l[1] = (chosen.empty() ? std::string("The compound") : chosen) + " is not calculated yet:";
-    l[2] = "Update will calculate it.";
-    const std::string shown(trimright(c.resultcompound.name));
-    if (!shown.empty()) l[3] = "The results are of " + shown + ".";
+    const compoundrec* next = updatecompound(s);
+    if (next && same(*next, c.curcompound)) {
+        const std::string chosen = compoundname(c.curcompound);
+        l[1] = (chosen.empty() ? std::string("The compound") : chosen) + " is not calculated yet:";
+        l[2] = "Update will calculate it.";
+        const std::string shown = compoundname(c.resultcompound);
+        if (!shown.empty()) l[3] = "The results are of " + shown + ".";
+    } else {
+        l[1] = "No compound is calculated yet:";
+        l[2] = next && !compoundname(*next).empty() ? "Update will calculate " + compoundname(*next) + "."
+                                                    : std::string("Update calculates the project compounds.");
+    }
     return l;
+}
+
+// The compound the figures are of, in the line the modes leave free, where
+// the first line does not name it already.
+void namefigures(Session& s, int mode, int T, ReadoutLines& l) {
+    const bool named = T != receptorType && (mode == 4 || mode == 9 || mode == 10);
+    const std::string k = compoundname(figurescompound(s.calc));
+    if (!named && !k.empty() && l[6].empty()) l[6] = "results of " + k;
 }
 
 } // namespace
@@ -373,7 +419,7 @@ ReadoutLines receptorlines(Session& s, int u) {
         EstimationContext ctx{c.curcompound, c.mixture, s.databases, c.propworklist, x.report, s.platform.messages};
         groupsums(ctx, mw, carbon, chlorine);
         const double ppbC = carbon * ppbv / 12;
-        l[4] = "    " + formatmask(ppbv, "##,###.") + " ppbv, " + fmtnum(ppbC) + " ppbC";
+        l[4] = "    " + ppbvtext(ppbv) + " ppbv, " + fmtnum(ppbC) + " ppbC";
         const compoundsumrec sums = s.compoundsums.sums(c.compoundindex);
         const double S = static_cast<double>(sums.sumWaste) * sums.sumEmis;
         const double carbonsum = s.compoundsums.overallcarbonsum;
@@ -385,7 +431,7 @@ ReadoutLines receptorlines(Session& s, int u) {
     float x1 = 0, y1 = 0, x0 = 0, y0 = 0;
     unitposition(s.project, u, x1, y1);
     unitposition(s.project, -1, x0, y0);
-    l[1] = std::string(rec.name.str()) + formatmask(x0 - x1, "####.# m, ") + formatmask(y0 - y1, "####.# m");
+    l[1] = std::string(rec.name.str()) + figuremask(x0 - x1, "####.# m, ") + figuremask(y0 - y1, "####.# m");
     return l;
 }
 
@@ -410,8 +456,10 @@ ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status
     const int T = w.receptorbusy == receptorBusy || !isunit(n) ? 0 : s.project.units[static_cast<std::size_t>(n)].type;
     const bool runs = T == receptorType || status == 1 || (status == 2 && w.drawmode != 1);
     if (!runs) return l;
-    if (compoundfigures(w.displaymode, T) && !s.calc.resultsof(s.calc.curcompound)) {
-        l = notcalculated(s.calc);
+    const bool figures = compoundfigures(w.displaymode, T);
+    const bool waiting = figures && awaitsupdate(s);
+    if (waiting) {
+        l = notcalculated(s);
     } else if (T == receptorType) {
         w.receptorbusy = receptorBusy;
         l = receptorlines(s, n);
@@ -431,6 +479,7 @@ ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status
         }
         l = *texts;
     }
+    if (figures && !waiting) namefigures(s, w.displaymode, T, l);
     frame(s, l, window, label);
     placement(s, T, canvas, label);
     return l;

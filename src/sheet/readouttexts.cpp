@@ -31,7 +31,9 @@ struct Texts {
     const ventrec& v;
     ReadoutLines& l;
 
-    double mw() const { return s.calc.curcompound.mw; }
+    // The compound of the figures: that of the unit results.
+    const compoundrec& compound() const { return figurescompound(s.calc); }
+    double mw() const { return compound().mw; }
     std::string typeName() const { return unittypename(s.window.unittypes, T); }
     std::string links(int from) const { return "unit" + numtext(from) + " to" + numtext(u.endunit); }
 };
@@ -54,7 +56,7 @@ void inletoutlet(const Texts& t) {
     l[3] = "line flow (l/s)" + numtext(u.wflow);
     l[4] = u.name.str();
     if (t.T < 16) {
-        l[5] = formatmask(u.fra, "#.####") + " full";
+        l[5] = figuremask(u.fra, "#.####") + " full";
         l[6] = "temp, C " + fmtnum(u.temp);
     } else if (t.T > 20) {
         l[6] = "temp, C " + fmtnum(u.leng);
@@ -91,14 +93,14 @@ void airloss(const Texts& t) {
     const auto& wastes = t.s.project.wastes;
     const double h = w >= 0 && static_cast<std::size_t>(w) < wastes.size() ? wastes[static_cast<std::size_t>(w)].dropfraction
                                                                            : 0.0;
-    l[1] = "fe hub waste1: " + formatmask(h, "0.#####");
-    l[2] = "fe down hub " + formatmask(t.r.fevent, "0.#####");
-    l[3] = "fe unit " + formatmask(t.r.feunit, "0.#####");
+    l[1] = "fe hub waste1: " + figuremask(h, "0.#####");
+    l[2] = "fe down hub " + figuremask(t.r.fevent, "0.#####");
+    l[3] = "fe unit " + figuremask(t.r.feunit, "0.#####");
     if (t.T < 17) {
-        l[4] = t.r.feline != 0 ? "fe line " + formatmask(t.r.feline, "#.#####")
-                               : "mass trans to line " + formatmask(t.r.cmtr, "#.#####") + " g/s";
+        l[4] = t.r.feline != 0 ? "fe line " + figuremask(t.r.feline, "#.#####")
+                               : "mass trans to line " + figuremask(t.r.cmtr, "#.#####") + " g/s";
     } else {
-        l[4] = "f bio " + formatmask(t.r.fbio, "0.#####");
+        l[4] = "f bio " + figuremask(t.r.fbio, "0.#####");
     }
 }
 
@@ -115,24 +117,24 @@ void ventflows(const Texts& t) {
     const resultrec& r = t.r;
     ReadoutLines& l = t.l;
     const double W = t.mw();
-    l[1] = t.s.calc.curcompound.name;
+    l[1] = t.compound().name;
     // Loads of traces alone show as 0.
     if (t.T < 17) {
         const double G = realload(static_cast<double>(r.yout) * r.gmout * W);
-        l[2] = "vent flow out " + formatmask(realload(r.ehub), "#.## E+00") + "(g/s);  flow out " +
+        l[2] = "vent flow out " + figuremask(realload(r.ehub), "#.## E+00") + "(g/s);  flow out " +
                fmtnum(-u.vent / 1000) + " l/s ";
-        l[3] = "line start " + formatmask(realload(static_cast<double>(r.yline) * r.gmline * W), "#.## E+00") +
+        l[3] = "line start " + figuremask(realload(static_cast<double>(r.yline) * r.gmline * W), "#.## E+00") +
                "(g/s); headspace line flow " + fmtnum(u.uvent / 1000) + " L/s ";
         // The gas left in the line at the run's end, and what a duct draws out.
-        l[4] = "gas line end " + formatmask(G, "#.## E+00") + " (g/s) " + fmtnum(r.ventdiff / 1000) + " L/s";
+        l[4] = "gas line end " + figuremask(G, "#.## E+00") + " (g/s) " + fmtnum(r.ventdiff / 1000) + " L/s";
         if (r.ventgas > 0) l[4] += "\nduct out " + fmtnum(r.ventgas / 1000) + " L/s";
-        l[5] = "total rate at end (L+G) " + formatmask(realload(r.cout + G), "#.## E+00") + " (g/s)";
+        l[5] = "total rate at end (L+G) " + figuremask(realload(r.cout + G), "#.## E+00") + " (g/s)";
         return;
     }
     const double e = realload(r.e);
-    l[2] = "unit emission " + formatmask(e, "#.## E+00 g/s ") + formatmask(e * 24 * 0.36 * 3.6525, "#.## E+00 Mg/yr");
-    l[3] = "fe unit " + formatmask(r.feunit, "0.#####");
-    l[4] = "f bio " + formatmask(r.fbio, "0.#####");
+    l[2] = "unit emission " + figuremask(e, "#.## E+00 g/s ") + figuremask(e * 24 * 0.36 * 3.6525, "#.## E+00 Mg/yr");
+    l[3] = "fe unit " + figuremask(r.feunit, "0.#####");
+    l[4] = "f bio " + figuremask(r.fbio, "0.#####");
     // The gas the vent links bring, gathered afresh on a copy.
     ReadoutScratch x(t.s);
     ventinflow(x.engine, static_cast<std::int16_t>(t.n));
@@ -144,10 +146,10 @@ void ventflows(const Texts& t) {
 
 void ventconcentrations(const Texts& t) {
     ReadoutLines& l = t.l;
-    l[1] = t.s.calc.curcompound.name;
-    l[2] = "Y up " + formatmask(t.r.yup, "#.### E+00");
-    l[3] = "Y line " + formatmask(t.r.yline, "#.### E+00");
-    l[4] = "Y end line " + formatmask(t.r.yout, "#.### E+00");
+    l[1] = t.compound().name;
+    l[2] = "Y up " + figuremask(t.r.yup, "#.### E+00");
+    l[3] = "Y line " + figuremask(t.r.yline, "#.### E+00");
+    l[4] = "Y end line " + figuremask(t.r.yout, "#.### E+00");
 }
 
 void waterflow(const Texts& t) {
@@ -159,7 +161,7 @@ void waterflow(const Texts& t) {
         l[3] = "depth= " + numtext(u.depth) + " cm.; area= " + numtext(u.csectl) + " sc.";
         double B = t.T == 1 || t.T == 2 ? 100 * static_cast<double>(u.rad) : surfacewidth(u.rad, u.depth);
         if (B == 0) B = 5;
-        l[4] = "slope= " + formatmask(u.slope, "#.####") + "; width surface= " + fmtnum(B) + " cm.";
+        l[4] = "slope= " + figuremask(u.slope, "#.####") + "; width surface= " + fmtnum(B) + " cm.";
         return;
     }
     l[2] = std::string(trimright(t.typeName()));
@@ -187,7 +189,7 @@ void liquidside(const Texts& t) {
     for (int i = 0; i < 4; ++i) {
         double slope = u.slope, value = 1;
         const double kl = klmodel(scratch, V, u.depth, t.s.calc.curcompound.dl, u.temp, rows[i].model, slope, value);
-        t.l[static_cast<std::size_t>(i + 1)] = rows[i].label + formatmask(0.18 * kl, "#.##e+00");
+        t.l[static_cast<std::size_t>(i + 1)] = rows[i].label + figuremask(0.18 * kl, "#.##e+00");
     }
 }
 
@@ -207,7 +209,7 @@ void gasside(const Texts& t) {
     const double U = u.csecth > 0 ? std::fabs(static_cast<double>(u.uvent) / u.csecth) : 0.0;
     for (int i = 0; i < 4; ++i) {
         const double kg = kgsurface(scratch, U, u.leng, t.s.calc.curcompound.dv, rows[i].model);
-        t.l[static_cast<std::size_t>(i + 1)] = rows[i].label + formatmask(240 * kg, "#.##e+00");
+        t.l[static_cast<std::size_t>(i + 1)] = rows[i].label + figuremask(240 * kg, "#.##e+00");
     }
 }
 
@@ -219,17 +221,17 @@ void overall(const Texts& t) {
     if (aerated(t.T)) {
         // These types keep the fraction agitated in the gas-side slot.
         l[1] = "fraction agiatated = " + fmtnum(r.kg);
-        l[2] = "KL (m/s)=" + formatmask(r.kl, "#.##e+00");
+        l[2] = "KL (m/s)=" + figuremask(r.kl, "#.##e+00");
         return;
     }
     const double g = static_cast<double>(r.kg) / 240;
     // Either film without a coefficient, or no partition into the gas,
     // stops the transfer altogether.
     const double K = r.kl == 0 || g == 0 || r.koc == 0 ? 0.0 : 0.18 / (0.18 / r.kl + 1 / (g * r.koc));
-    l[1] = "Kg (m/s)=" + formatmask(240 * g, "#.##e+00");
-    l[2] = "Kl (m/s)=" + formatmask(r.kl, "#.##e+00");
-    l[3] = "KOC =" + formatmask(r.koc, "#.##e+00");
-    l[4] = "KL (m/s)=" + formatmask(K, "#.##e+00");
+    l[1] = "Kg (m/s)=" + figuremask(240 * g, "#.##e+00");
+    l[2] = "Kl (m/s)=" + figuremask(r.kl, "#.##e+00");
+    l[3] = "KOC =" + figuremask(r.koc, "#.##e+00");
+    l[4] = "KL (m/s)=" + figuremask(K, "#.##e+00");
 }
 
 void mapposition(const Texts& t, double Wc, double Hc) {

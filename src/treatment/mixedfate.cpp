@@ -30,7 +30,12 @@ void completelymixed(double Ks, double C0, double X, double Kmax, double k, doub
     const double a = 1.0 / tau + k;
     const double b = X * Kmax + Ks * a - C0 / tau;
     const double c = -Ks * C0 / tau;
-    C = (std::pow(b * b - 4.0 * a * c, 0.5) - b) / 2.0 / a;
+    // The non-negative root. Where the biomass takes up far more than comes
+    // in (b > 0 and b * b far above 4ac: a small Ks, a large biomass or
+    // rate) the root is the small difference of two large numbers, which
+    // double precision loses whole; its other form divides instead.
+    const double root = std::sqrt(b * b - 4.0 * a * c);
+    C = b > 0 ? -2.0 * c / (b + root) : (root - b) / 2.0 / a;
     const double kbio = Ks == 0 || Kmax == 0 ? 0.0 : X * Kmax / (C + Ks);
     const double total = kbio + 1.0 / tau + k;
     fbio = total != 0 ? kbio / total : 0.0;

@@ -75,7 +75,7 @@ void AirStripForm::load() {
     settext4(numtext(static_cast<float>(W)));
     const double C = W > 0 ? r.cin / W : 0;
     settext2(numtext(static_cast<float>(C)));
-    settext(8, formatmask(G, "###.#####"));
+    settext(8, figuremask(G, "###.#####"));
     settext3(numtext(static_cast<float>(static_cast<double>(r.yup) * 1000000)));
     if (W > 0 && G > 0) strippercalc();
 }
@@ -205,9 +205,9 @@ void AirStripForm::strippercalc() {
     const double xin = M > 0 ? C / M / yxPerHl : 0.0;
     if (y == 0 && C > 0 && x > xin * (1 + 1e-6))
         return noresults("the bed's exit water would hold more than the inlet water");
-    label4 = formatmask(exitwater, "#.### E+00 ppmw");
-    label13 = formatmask(slot(181), "#.#### ");
-    label6 = formatmask(1000000 * slot(178), "#.#### E+00 ppmv") + "\n" + formatmask(slot(180), "#.####") + " fremoval";
+    label4 = figuremask(exitwater, "#.### E+00 ppmw");
+    label13 = figuremask(slot(181), "#.#### ");
+    label6 = figuremask(1000000 * slot(178), "#.#### E+00 ppmv") + "\n" + figuremask(slot(180), "#.####") + " fremoval";
     label9.clear();
 }
 
@@ -245,8 +245,10 @@ void AirStripForm::summaryprint(double selector) {
     const double s = 6 * (1 - e) / d;
     const double k = s * K / h;
     if (!std::isfinite(k)) return;
-    label15 += "est. mass transfer (1/s)= " + formatmask(k, "##.###");
-    label10 = fmtnum(session_.calc.unitresults[static_cast<std::size_t>(unit_)].gastempin);
+    label15 += "est. mass transfer (1/s)= " + figuremask(k, "##.###");
+    // A temperature of 0 reads "0", not the report's "0.".
+    const double exitT = session_.calc.unitresults[static_cast<std::size_t>(unit_)].gastempin;
+    label10 = exitT == 0 ? std::string("0") : fmtnum(exitT);
 }
 
 void AirStripForm::exit() {

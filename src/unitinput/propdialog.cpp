@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tarven::unitinput {
 
@@ -260,7 +261,17 @@ void PropertyDialog::help() {
     const double unit = element(unitHelpElement);
     const double context = special > 0 ? special : unit;
     if (context <= 0) return;
-    session_.helpcontext = static_cast<std::int32_t>(roundhalfeven(context));
+    // The contexts are numbers of the parameter list, which a file or a
+    // parameter record may have set to anything.
+    const std::optional<std::int32_t> topic = helpcontextof(context);
+    if (!topic) {
+        session_.platform.messages.inform("The help context " + refusednumber(context) +
+                                              " names no help page: it is not a help context from 0 to " +
+                                              std::to_string(static_cast<std::int32_t>(largestHelpContext)) + ".",
+                                          "Properties Input Form", platform::Icon::Exclamation);
+        return;
+    }
+    session_.helpcontext = *topic;
     showhelp(session_.platform.help, session_.databases.datafolder, session_.helpcontext);
 }
 

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace tarven::testing {
 namespace {
@@ -479,6 +480,50 @@ TEST(FrmOptzpWindow, PrintAndViewFillTheReport) {
     w.click("Command11");
     EXPECT_EQ(w.reports, 2);
     EXPECT_EQ(w.session.report.line(1), "  An Optimization Report");
+}
+
+// The results line at the window's default size shows every text a run
+// leaves whole: Evaluate's sums, a finished search and a stopped one (the
+// longest), and it lies clear of the rows and the buttons. (It stood at the
+// top right, where "finished; best objective ...; its values are applied"
+// was cut after the objective.)
+TEST(FrmOptzpWindow, TheResultsLineShowsWholeAtTheDefaultSize) {
+    WindowWorld w;
+    FrmOptzp* f = w.open();
+    QLabel* results = w.get<QLabel>("Label7");
+    w.type("Text3", 0, "1");
+    w.type("Text2", 0, "2");
+    QTest::mouseClick(w.get<QCheckBox>("Check1", 0), Qt::LeftButton);
+    w.type("Text6", -1, "1");
+    const QRect area = f->rect();
+    std::vector<std::string> seen;
+    auto shown = [&](const char* starts, const char* grab) {
+        const QString t = results->text();
+        seen.push_back(t.toStdString());
+        EXPECT_TRUE(t.startsWith(QString::fromLatin1(starts))) << t.toStdString();
+        EXPECT_LE(results->fontMetrics().horizontalAdvance(t), results->contentsRect().width()) << t.toStdString();
+        EXPECT_LE(results->fontMetrics().height(), results->height());
+        const QRect at(results->mapTo(f, QPoint(0, 0)), results->size());
+        EXPECT_TRUE(area.contains(at));
+        for (QWidget* other : f->findChildren<QWidget*>()) {
+            if (other == results || !other->isVisible() || other->parentWidget() != f) continue;
+            EXPECT_FALSE(at.intersects(other->geometry())) << other->objectName().toStdString();
+        }
+        grabWindow(f, grab);
+    };
+    w.click("Command1");
+    shown("sumbiodegraded ", "frmoptzp-results-evaluate");
+    w.click("Command4");
+    shown("finished; best objective", "frmoptzp-results-finished");
+    w.type("Text6", -1, "3");
+    int turns = 0;
+    w.headless.events.hook = [&] {
+        if (++turns == 6) w.click("Command5");
+    };
+    w.click("Command4");
+    w.headless.events.hook = nullptr;
+    shown("stopped; best objective", "frmoptzp-results-stopped");
+    EXPECT_EQ(seen.back().find("(Evaluate or Update recalculates)") + 33, seen.back().size()) << seen.back();
 }
 
 TEST(FrmOptzpWindow, NoCaptionIsCutAtTheDefaultSize) {

@@ -44,11 +44,7 @@ TEST_F(MainWindowTools, RightButtonOnTheCompoundListOpensTheEditor) {
     p.compounds[2].mw = 92.14f;
     session->mainview().list3().append(p.compounds[1].name);
     session->mainview().list3().append(p.compounds[2].name);
-    auto* list3 = control<QListWidget>(window.get(), "List3");
-    list3->show();
-    const QPoint at = list3->visualItemRect(list3->item(1)).center();
-    QContextMenuEvent press(QContextMenuEvent::Mouse, at, list3->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list3->viewport(), &press);
+    rightclickcompound(1);
     ASSERT_FALSE(windows.edit.isNull());
     EXPECT_EQ(control<QLineEdit>(windows.edit, "Text1")->text(), "toluene");
     EXPECT_EQ(session->calc.editslot, 2);

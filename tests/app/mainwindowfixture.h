@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -46,6 +48,16 @@ protected:
         const QPointF p = at(x, y);
         QMouseEvent move(QEvent::MouseMove, p, window->canvas()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, {});
         QApplication::sendEvent(window->canvas(), &move);
+    }
+
+    // The right button on entry `row` (from 0) of the project compound list.
+    void rightclickcompound(int row) {
+        auto* list3 = window->findChild<QListWidget*>(QStringLiteral("List3"));
+        ASSERT_TRUE(list3);
+        list3->show();
+        const QPoint at = list3->visualItemRect(list3->item(row)).center();
+        QContextMenuEvent press(QContextMenuEvent::Mouse, at, list3->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list3->viewport(), &press);
     }
 
     // Unit n of the type on sheet 1, a run from (xs, ys) to (xe, ye) ending

@@ -7,11 +7,13 @@
 #include "mainwindowfixture.h"
 #include "support/windowtest.h"
 
+#include "compoundtools/ui/compoundwindows.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -109,6 +111,66 @@ TEST_F(ReadoutCompound, ModesWithoutCompoundFiguresReadAsBefore) {
     const std::string shown = restonbasin();
     EXPECT_TRUE(shown.starts_with("aeration basin")) << shown;
     EXPECT_EQ(shown.find("not calculated"), std::string::npos) << shown;
+}
+
+// A compound looked up in the compound selection window (searched, neither
+// tagged nor transferred) is not a project compound: Update does not
+// calculate it, and the readout promises nothing for it. It shows the
+// figures there are under the name of their compound, before Update and
+// after it.
+class ReadoutLookedUp : public ReadoutCompound {
+protected:
+    void SetUp() override {
+        ReadoutCompound::SetUp();
+        if (HasFatalFailure()) return;
+        window->openSubWindow = [this](SubWindow w) {
+            return compoundtools::ui::opencompoundwindow(w, *session, windows, window.get());
+        };
+    }
+    void TearDown() override {
+        delete windows.tagform.data();
+        ReadoutCompound::TearDown();
+    }
+    // Waste > "add compounds to list", the name typed in the search box,
+    // "next" pressed.
+    void lookup(const char* name) {
+        control<QAction>(window.get(), "cmdaddcoms")->trigger();
+        ASSERT_FALSE(windows.tagform.isNull());
+        QWidget* tag = windows.tagform.data();
+        auto* text1 = control<QLineEdit>(tag, "Text1");
+        text1->selectAll();
+        QTest::keyClicks(text1, QString::fromLatin1(name));
+        QTest::mouseClick(control<QPushButton>(tag, "Command1"), Qt::LeftButton); // "next"
+        ASSERT_EQ(trimright(session->calc.curcompound.name), name);
+    }
+    compoundtools::ui::CompoundWindows windows;
+};
+
+TEST_F(ReadoutLookedUp, TheReadoutNamesTheCompoundOfItsFiguresAndPromisesNoneForALookUp) {
+    control<QAction>(window.get(), "cmdfraair")->trigger(); // "fraction air loss"
+    choose("tetrachloroethylene");
+    update();
+    ASSERT_EQ(calculated(), "tetrachloroethylene");
+    const int listed = control<QListWidget>(window.get(), "List3")->count();
+
+    lookup("acrolein");
+    ASSERT_EQ(control<QListWidget>(window.get(), "List3")->count(), listed) << "acrolein was transferred";
+    const std::string fe = "fe unit " + formatmask(session->calc.unitresults[basin].feunit, "0.#####");
+    const std::string looked = restonbasin();
+    grabWindow(window.get(), "readout-compound-looked-up");
+    EXPECT_EQ(looked.find("acrolein"), std::string::npos) << looked;
+    EXPECT_EQ(looked.find("Update"), std::string::npos) << looked;
+    EXPECT_NE(looked.find(fe), std::string::npos) << looked;
+    EXPECT_NE(looked.find("results of tetrachloroethylene"), std::string::npos) << looked;
+
+    // Update calculates the project compound; the figures are named.
+    update();
+    ASSERT_EQ(calculated(), "tetrachloroethylene");
+    const std::string after = restonbasin();
+    grabWindow(window.get(), "readout-compound-after-update");
+    EXPECT_NE(after.find("fe unit 0.82169"), std::string::npos) << after;
+    EXPECT_NE(after.find("results of tetrachloroethylene"), std::string::npos) << after;
+    EXPECT_EQ(after.find("not calculated"), std::string::npos) << after;
 }
 
 } // namespace

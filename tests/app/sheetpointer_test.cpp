@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QFontMetrics>
@@ -194,10 +195,10 @@ TEST_F(SheetPointerTest, ThePointerOnAUnitShowsItsReadout) {
     EXPECT_EQ(label1->text(), shown);
     QTest::mouseMove(canvas, QPoint(k.px(2060), k.px(2040)));
     QApplication::processEvents();
-    // Nothing was calculated: no figure of a compound, the chosen one waits
-    // for Update.
-    EXPECT_EQ(label1->text().toStdString(),
-              std::string(trimright(session->calc.curcompound.name)) + " is not calculated yet:\nUpdate will calculate it.");
+    // Nothing was calculated: no figure of a compound. The compound shown
+    // is none of the project's (the list is empty): Update promises none.
+    ASSERT_EQ(control<QListWidget>(window.get(), "List3")->count(), 0);
+    EXPECT_EQ(label1->text().toStdString(), "No compound is calculated yet:\nUpdate calculates the project compounds.");
     EXPECT_EQ(label1->geometry().height(), k.px(680));
 
     // Away from every unit the label keeps what it shows; in move mode the

@@ -266,22 +266,23 @@ TEST_F(FarmReceptorTest, TheFirstUpdateGivesTheFigureOfTheReportAndTheUnattended
     ASSERT_GE(lines.size(), 4);
     const QRegularExpressionMatch conc =
         QRegularExpression(QStringLiteral("^air concentration ([0-9.]+) ug/m3$")).match(lines[2]);
-    const QRegularExpressionMatch ppbv = QRegularExpression(QStringLiteral("^ +([0-9,]+)\\. ppbv")).match(lines[3]);
+    const QRegularExpressionMatch ppbv = QRegularExpression(QStringLiteral("^ +([0-9,.]+) ppbv")).match(lines[3]);
     ASSERT_TRUE(conc.hasMatch()) << lines[2].toStdString();
     ASSERT_TRUE(ppbv.hasMatch()) << lines[3].toStdString();
     const double readout = conc.captured(1).toDouble();
 
     // The unattended run of the same three sheets keeps the receptor's
     // ammonia concentration; the readout shows it to 5 figures, and its
-    // ppbv (24.4 x ug/m3 / M) in whole numbers.
+    // ppbv (24.4 x ug/m3 / M) to the digits it needs (whole numbers from
+    // 1000 on).
     tarven::testing::FacilityRun batch("farm");
     ASSERT_EQ(batch.status, 0) << batch.file("auto.err");
     const receptorrow& stored = batch.s->calc.receptors[1];
     ASSERT_EQ(stored.receptorowner, 5);
     const double unattended = stored.conc[1];
     EXPECT_NEAR(readout, unattended, 0.0005 + 1e-6 * unattended);
-    EXPECT_EQ(ppbv.captured(1).remove(QLatin1Char(',')).toInt(),
-              static_cast<int>(std::lround(24.4 * unattended / session->project.compounds[1].mw)));
+    const double share = 24.4 * unattended / session->project.compounds[1].mw;
+    EXPECT_NEAR(ppbv.captured(1).remove(QLatin1Char(',')).toDouble(), share, share >= 1000 ? 0.5 : 1e-3 * share);
 
     // The receptor's report, from its pop-up, sums the same figure (to the
     // three figures it prints).
@@ -290,6 +291,33 @@ TEST_F(FarmReceptorTest, TheFirstUpdateGivesTheFigureOfTheReportAndTheUnattended
     press("Command10", 0);
     const OdourRow row = odourrow(session->report, "ammonia");
     EXPECT_NEAR(row.concentration / readout, 1, 0.005);
+}
+
+// Hydrogen sulfide, the barn's, reaches the receptor at well under 1 ppbv:
+// the readout gives its share with the digits it needs, not a bare point.
+TEST_F(FarmReceptorTest, ASmallShareInPpbvIsReadable) {
+    ASSERT_EQ(trimright(session->project.compounds[2].name), "hydrogen sulfide");
+    session->calc.curcompound = session->project.compounds[2];
+    session->calc.compoundindex = 2;
+    update();
+    rest(unit(5).xstart, unit(5).ystart);
+    auto* label1 = control<QLabel>(window.get(), "Label1");
+    ASSERT_TRUE(label1->isVisible());
+    tarven::testing::grabWindow(window.get(), "receptor-readout-small-ppbv");
+    const QStringList lines = label1->text().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 4);
+    const QRegularExpressionMatch conc =
+        QRegularExpression(QStringLiteral("^air concentration ([0-9.e+-]+) ug/m3$")).match(lines[2]);
+    const QRegularExpressionMatch ppbv = QRegularExpression(QStringLiteral("^    ([0-9.e+-]+) ppbv, ")).match(lines[3]);
+    ASSERT_TRUE(conc.hasMatch()) << lines[2].toStdString();
+    ASSERT_TRUE(ppbv.hasMatch()) << lines[3].toStdString();
+    const double share = 24.4 * conc.captured(1).toDouble() / session->project.compounds[2].mw;
+    ASSERT_GT(share, 0);
+    ASSERT_LT(share, 1) << "not a small share";
+    bool number = false;
+    const double shown = ppbv.captured(1).toDouble(&number);
+    ASSERT_TRUE(number) << lines[3].toStdString();
+    EXPECT_NEAR(shown, share, 1e-3 * share) << lines[3].toStdString();
 }
 
 TEST_F(UnitCommandsTest, CommentsKeepsTheTextWithTheProjectAndTheReadoutShowsIt) {
@@ -611,6 +639,54 @@ TEST_F(AirStripWindowTest, NamesThePackingAtZeroAndWorksOnItsOwnUnit) {
     EXPECT_FLOAT_EQ(u.rsv6, 1);     // bed diameter
     EXPECT_EQ(u.cmdrop, 0);         // porosity, left 0
     QTest::mouseClick(control<QPushButton>(condenser, "Command1"), Qt::LeftButton);
+}
+
+// The window keeps the size it opened with through its results and
+// " update" (its calculation label, its help line), its buttons stay where
+// they were, and no figure reads as a bare point: a zero share bioremoved
+// and the exit temperature of a bed no vent link feeds show "0".
+TEST_F(AirStripWindowTest, KeepsItsSizeAndShowsZerosAsZero) {
+    QWidget* strip = editproperties(1000, 1000, "frmAirStrip");
+    ASSERT_TRUE(strip);
+    QApplication::processEvents();
+    const QSize opened = strip->size();
+    auto* command1 = control<QPushButton>(strip, "Command1");
+    auto* command2 = control<QPushButton>(strip, "Command2");
+    const QPoint buttons[] = {command1->pos(), command2->pos()};
+    auto same = [&](const char* when) {
+        QApplication::processEvents();
+        EXPECT_EQ(strip->size(), opened) << when;
+        EXPECT_EQ(command1->pos(), buttons[0]) << when;
+        EXPECT_EQ(command2->pos(), buttons[1]) << when;
+        EXPECT_EQ(tarven::testing::cutcaptions(strip), std::vector<std::string>{}) << when;
+    };
+
+    // A bed 2 m deep and 1 m across holding 0.1 of liquid, 0.1 m3/s of air.
+    type(strip, "Text1", 8, "0.1");
+    type(strip, "Text1", 14, "1");
+    type(strip, "Text1", 4, "0.1");
+    same("with a help line");
+    type(strip, "Text1", 7, "2");
+    type(strip, "Text2", -1, "10");
+    ASSERT_EQ(text(strip, "Label9"), QString());
+    same("with results");
+    for (int k = 0; k < 3; ++k) {
+        QTest::mouseClick(command2, Qt::LeftButton);
+        same("after update");
+    }
+    tarven::testing::grabWindow(strip, "frmairstrip-updated");
+    ASSERT_FALSE(text(strip, "Label15").isEmpty());
+    EXPECT_EQ(session->calc.unitresults[1].gastempin, 0) << "a vent link feeds the bed";
+    EXPECT_EQ(text(strip, "Label10"), QStringLiteral("0"));
+    for (const char* name : {"Label4", "Label13", "Label6", "Label10", "Label15"}) {
+        const QString shown = text(strip, name);
+        for (const QString& line : shown.split(QLatin1Char('\n'))) {
+            EXPECT_FALSE(line.trimmed() == QStringLiteral(".") || line.trimmed().startsWith(QStringLiteral(". ")) ||
+                         line.contains(QStringLiteral("= .")) || line.trimmed().endsWith(QStringLiteral(" 0.")) ||
+                         line.trimmed() == QStringLiteral("0."))
+                << name << ": " << line.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The air-flow network reaches the balance its node equations have, from
 // wherever the pressure steps leave it: a pressure that must travel far, two
-// manholes joined by a wide line, a node already in balance; and a network
+// manholes joined by a wide line (also one so wide that its flow changes
+// sign over pressure differences near the last digits of the pressures),
+// a node already in balance; and a network
 // whose steps cannot converge costs a bounded number of calls and captions.
 // The balances are checked here with the flow laws written out anew from
 // the pressures the network reached and the conductances of its set-up,
@@ -53,12 +55,16 @@ struct Network : tarven::testing::SewerNetwork {
         return s * std::min(Qo, Qv);
     }
     // Node i of a chain of manholes, by the flows kept in the unit
-    // records: what the lines ending at it bring, and its opening, less
-    // what its own line carries on (cm3/s).
+    // records: what the lines and vent links ending at it bring, and its
+    // opening, less what its own line carries on and the design flow of
+    // every vent link that draws from the line of a unit ending at it
+    // (cm3/s).
     double balance(int i) {
         double b = unit(i).vent - unit(i).uvent;
-        for (int j = 1; j <= w->project.unitcount; ++j)
+        for (int j = 1; j <= w->project.unitcount; ++j) {
             if (j != i && unit(j).endunit == i) b += unit(j).uvent;
+            if (unit(j).type == 16 && unit(unit(j).startunit).endunit == i) b -= unit(j).cmr;
+        }
         return b;
     }
     // How far unit i's line flow moves when its pressures move by their
@@ -90,21 +96,52 @@ void farpressure(Network& s) {
     s.manhole(3, 3).startunit = 2;
 }
 
-// Manhole 1 (35 C) is joined to manhole 2 (15 C) by a short line of 60 cm
-// radius, nine tenths empty: the two pressures must stay within a few
+// Manhole 1 (35 C) is joined to manhole 2 (15 C) by a short line of the
+// given radius, nine tenths empty: the two pressures must stay within a few
 // millionths of a g/cm2 of each other, so that each step of one undoes
 // itself at the other, and the steps crawl.
-void wideline(Network& s) {
+void widelineof(Network& s, float radius) {
     unitrec& wide = s.manhole(1, 2);
-    wide.rad = 60;
+    wide.rad = radius;
     wide.leng = 100;
     wide.fra = 0.1f;
-    wide.csecth = 3.14f * 60 * 60 * 0.85f;
+    wide.csecth = 3.14f * radius * radius * 0.85f;
     wide.temp = 35;
     unitrec& m2 = s.manhole(2, 3, 100);
     m2.startunit = 1;
     m2.temp = 15;
     s.manhole(3, 3).startunit = 2;
+}
+
+// 60 cm.
+void wideline(Network& s) { widelineof(s, 60); }
+
+// 100 cm: the pressures must stay within a few billionths of a g/cm2 of
+// each other, and where the line's flow changes sign, its square-root law
+// bends without bound: a Newton step taken by the balances alone goes from
+// one side of the bend to the other and back.
+void extremewideline(Network& s) { widelineof(s, 100); }
+
+// The extreme wide line with vent link 4 drawing its design flow of
+// 500 cm3/s from the line below manhole 3 (its own exit) and bringing it to
+// manhole 1: an imposed flow into one node and out of another.
+void widelinewithlink(Network& s) {
+    extremewideline(s);
+    unitrec& link = s.w->unit(4, 16, 1);
+    link.startunit = 3;
+    link.cmr = 500;
+}
+
+// A line of 5 m radius, 10 cm long, from manhole 1, whose opening is
+// 0.5 cm2, to manhole 2, whose opening is 5 cm2: the line carries the
+// little air manhole 1 passes (72 cm3/s) over a pressure difference of
+// about 1.4e-14 g/cm2, some four thousand units in the last place of the
+// pressures in double precision.
+void widestline(Network& s) {
+    widelineof(s, 500);
+    s.unit(1).leng = 10;
+    s.unit(1).cmarea = 0.5f;
+    s.unit(2).cmarea = 5;
 }
 
 TEST(AirFlowFinish, NetworksWhoseStepsCrawlReachTheirBalance) {
@@ -113,25 +150,37 @@ TEST(AirFlowFinish, NetworksWhoseStepsCrawlReachTheirBalance) {
         void (*build)(Network&);
     };
     for (const Case& c : {Case{"a pressure that must travel far", farpressure},
-                          Case{"two manholes joined by a wide line", wideline}}) {
-        SCOPED_TRACE(c.what);
-        Network s;
-        c.build(s);
-        s.flow();
-        EXPECT_TRUE(s.messages().empty()) << s.messages()[0].text;
-        double R = 0;
-        for (int i = 1; i <= 3; ++i) {
-            if (s.node(i).hubfix == 2) continue; // the line head's flow is imposed
-            const double b = s.balance(i);
-            EXPECT_LT(std::abs(b), 1.0) << "unit " << i;
-            R += std::abs(b);
-            // The flows kept are those of the pressures kept, as closely as
-            // these are kept.
-            EXPECT_NEAR(s.unit(i).uvent, s.line(i), 0.1 + s.linerounding(i)) << "unit " << i;
-            EXPECT_NEAR(s.unit(i).vent, s.opening(i), 0.1) << "unit " << i;
-        }
-        EXPECT_LT(R, 1.0);
-    }
+                          Case{"two manholes joined by a wide line", wideline},
+                          Case{"two manholes joined by an extreme wide line", extremewideline},
+                          Case{"an extreme wide line and a vent link", widelinewithlink},
+                          Case{"a line of 5 m radius between small openings", widestline}})
+        // From the pressures of a new project, and from pressures far
+        // above and below the balance; after the shipped 1000 calls of
+        // pressure steps, and after only the first call of 20 steps, so
+        // that the finish starts near where the pressures were.
+        for (const float start : {0.0f, 1.5f, -3.0f})
+            for (const int calls : {1000, 1}) {
+                SCOPED_TRACE(std::string(c.what) + ", from " + std::to_string(start) + " g/cm2 after " +
+                             std::to_string(calls) + " calls");
+                Network s;
+                c.build(s);
+                s.w->project.generalSettings().convergenceCalls() = static_cast<std::int16_t>(calls);
+                for (int i = 1; i <= 3; ++i) s.result(i).p = start;
+                s.flow();
+                EXPECT_TRUE(s.messages().empty()) << s.messages()[0].text;
+                double R = 0;
+                for (int i = 1; i <= 3; ++i) {
+                    if (s.node(i).hubfix == 2) continue; // the line head's flow is imposed
+                    const double b = s.balance(i);
+                    EXPECT_LT(std::abs(b), 1.0) << "unit " << i;
+                    R += std::abs(b);
+                    // The flows kept are those of the pressures kept, as closely
+                    // as these are kept.
+                    EXPECT_NEAR(s.unit(i).uvent, s.line(i), 0.1 + s.linerounding(i)) << "unit " << i;
+                    EXPECT_NEAR(s.unit(i).vent, s.opening(i), 0.1) << "unit " << i;
+                }
+                EXPECT_LT(R, 1.0);
+            }
     // Where the pressure had to travel: (50000 - 2226) / (25.44 x 814) =
     // 2.307, squared 5.322, less manhole 2's stack pressure.
     Network s;

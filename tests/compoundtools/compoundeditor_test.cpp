@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <unistd.h>
 
@@ -170,6 +171,71 @@ TEST_F(CompoundEditorTest, UnwrittenRecordsKeepTheWindowOpen) {
     ASSERT_EQ(headless.messages.shown.size(), 2u);
     EXPECT_TRUE(headless.messages.shown[1].text.starts_with("Compound record 2 was not written: "))
         << headless.messages.shown[1].text;
+}
+
+// A Henry's law constant typed above the largest the models take (1000
+// atm-m3/mol, 55555000 y/x) is refused by every command that stores the
+// boxes: nothing is stored or written, no report printed, no group-code
+// editor opened, and the window stays open. A constant the compound already
+// holds is its own, whatever it is, and is kept as it is.
+TEST_F(CompoundEditorTest, EveryStoreRefusesAHenryConstantBeyondTheRange) {
+    const std::string before = files();
+    int reports = 0;
+    struct Store {
+        const char* name;
+        std::function<bool(CompoundEditor&)> press; // true: the window closes or goes on
+    } stores[] = {
+        {"&OK", [](CompoundEditor& e) { return e.ok(); }},
+        {"MASTER?", [](CompoundEditor& e) { return e.master(); }},
+        {"PRINT", [&reports](CompoundEditor& e) {
+             const int had = reports;
+             e.print();
+             return reports > had;
+         }},
+        {"code button", [](CompoundEditor& e) { return e.codebutton(); }},
+    };
+    for (const Store& store : stores) {
+        SCOPED_TRACE(store.name);
+        // The databases as the fixture wrote them.
+        writeDatabase(folder.folder() + "master.ch7", 5, {{3, awkward(3, "toluene")}});
+        writeDatabase(folder.folder() + "masterLKS.ch7", 5);
+        ASSERT_TRUE(s.databases.compounds.openFiles(folder.folder()));
+        ASSERT_EQ(files(), before);
+        fromdatabase(3);
+        CompoundEditor e(s, {{}, {}, [&reports] { ++reports; }});
+        e.load();
+        e.settext(8, "55555055.5"); // 1000.001 atm-m3/mol
+        headless.messages.shown.clear();
+        headless.messages.answers = {Answer::Ok, Answer::Ok};
+        EXPECT_FALSE(store.press(e));
+        ASSERT_FALSE(headless.messages.shown.empty());
+        EXPECT_EQ(headless.messages.shown.back().text,
+                  "Compound Properties Editing Form: field K, (y/x) 25C value 55555055.5 (1e+03 atm-m3/mol) is above "
+                  "1000 atm-m3/mol (55555000 y/x), the largest Henry's law constant the treatment models take; "
+                  "nothing was stored");
+        EXPECT_EQ(files(), before);
+        EXPECT_FLOAT_EQ(s.calc.curcompound.hl, 0.00663456f);
+        EXPECT_EQ(reports, 0);
+        // The largest itself is taken.
+        e.settext(8, "55555000");
+        headless.messages.answers = {Answer::Ok, Answer::Ok};
+        EXPECT_TRUE(store.press(e));
+        EXPECT_FLOAT_EQ(s.calc.curcompound.hl, 1000.0f);
+        reports = 0;
+    }
+    // A project compound holding a constant beyond the range: opened and
+    // stored without a change to its box, it keeps it.
+    compoundrec odd = awkward(3, "toluene");
+    odd.hl = 5000;
+    fromproject(2, odd);
+    CompoundEditor e(s);
+    e.load();
+    e.settext(2, "92.5");
+    headless.messages.shown.clear();
+    ASSERT_TRUE(e.ok());
+    EXPECT_TRUE(headless.messages.shown.empty());
+    EXPECT_FLOAT_EQ(s.project.compounds[2].hl, 5000.0f);
+    EXPECT_FLOAT_EQ(s.project.compounds[2].mw, 92.5f);
 }
 
 TEST_F(CompoundEditorTest, KindToggleAndPut) {

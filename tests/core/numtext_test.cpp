@@ -131,6 +131,40 @@ TEST(NumberMask, DigitPointAndLiteralRules) {
     for (const auto& c : cases) EXPECT_EQ(formatmask(c.v, c.mask), c.text) << c.v << " with \"" << c.mask << "\"";
 }
 
+// A figure shown on its own never reads as a bare point: where the mask
+// would leave one, the digit 0 stands alone; every other text is the
+// mask's, masks without a point included.
+TEST(NumberMask, FiguresShowZeroForABarePoint) {
+    const MaskCase cases[] = {
+        {0.41548, "##,###.", "0"},
+        {0.892, "##,###.", "1."},
+        {1234567.4, "##,###.", "1,234,567."},
+        {0, "###.###", "0"},
+        {0.0004, "###.###", "0"},
+        {0.0006, "###.###", ".001"},
+        {1.5, "###.###", "1.5"},
+        {0, "#.####", "0"},
+        {0.0049, "#.##", "0"},
+        {-0.004, "#.##", "-0"},
+        {0, "#.#### ", "0 "},
+        {0, "####.# m, ", "0 m, "},
+        {0, ".##", "0"},
+        {0, "0.#####", "0."},
+        {0, "#.### E+00 ppmw", "0 E+00 ppmw"},
+        {0.00123, "#.### E+00 ppmw", "1.23 E-03 ppmw"},
+        {0, "##", ""},
+        {0, "## ", " "},
+        {0, "", "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(figuremask(c.v, c.mask), c.text) << c.v << " with \"" << c.mask << "\"";
+        EXPECT_EQ(figuremask(static_cast<float>(c.v), c.mask), c.text) << "single " << c.v << " with \"" << c.mask << "\"";
+    }
+    // The report texts stay as they were.
+    EXPECT_EQ(formatmask(0.0, "#.####"), ".");
+    EXPECT_EQ(formatmask(0.41548, "##,###."), ".");
+}
+
 TEST(NumberMask, ExponentForms) {
     const MaskCase cases[] = {
         {12345, "#.###e+00", "1.235e+04"}, // half away from zero, not to even

@@ -371,6 +371,61 @@ TEST(Driver, RoundingBelowZeroIsNoFault) {
     EXPECT_EQ(resultfault(r)->field, "cout");
 }
 
+// A model stores its shares in single precision: 0.6 and 0.4 so stored add
+// up to 1.0000000298, and what the unit passes on came out 3e-8 of its load
+// below zero; the exit took that as its own load, which it weighed against
+// nothing, and stopped the compound. What the shares leave of a unit's load
+// within rounding passes on as 0; shares that pass 1 by more still stop the
+// compound where the load below zero arrives, whatever the load.
+TEST(Driver, SharesThatPassOneOnlyByRoundingPassNothingOnAndStopNothing) {
+    const struct {
+        float feunit, fbio;
+        float ppm;                 // of waste 1, 2 L/s into unit 1
+        const char* stop;          // the start of the message, or nothing
+    } cases[] = {
+        {0.6f, 0.4f, 10, nullptr},
+        {0.6f, 0.4f, 1e-6f, nullptr},
+        {0.3f, 0.7f, 1000, nullptr},
+        {0.6f, 0.45f, 10, "The calculation of benzene stopped at unit 2: its load cin came out as -0.001,"},
+        {0.6f, 0.4001f, 1e-6f,
+         "The calculation of benzene stopped at unit 2: its load cin came out as -2.00033e-13,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.feunit << " + " << c.fbio << " at " << c.ppm << " ppm");
+        auto w = makeWorld();
+        w->unit(1, 21, 2).name = fixedText("separator", 18);
+        w->unit(1, 21, 2).waste = 1;
+        w->unit(2, 46, 2);
+        w->project.wastes[1].flow = 2;
+        w->project.wastes[1].conc[1] = c.ppm;
+        w->project.wastecount = 1;
+        w->project.generalSettings().systemPasses() = 2;
+        w->road.models.fill(ModelStep::opensurfacemodel, [&](Engine& e, std::int16_t& unit) {
+            resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+            r.feunit = c.feunit;
+            r.fbio = c.fbio;
+            r.e = c.feunit * r.cin;
+            r.eunit = r.e;
+            r.crem = c.fbio * r.cin;
+        });
+        Engine e = w->engine();
+        totalcalculate(e);
+        if (!c.stop) {
+            EXPECT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown.front().text;
+            EXPECT_EQ(w->calc.faultunit, 0);
+            const double load = 2.0 * c.ppm / 1000; // g/s
+            EXPECT_NEAR(w->results(1).cin, load, 1e-6 * load);
+            EXPECT_EQ(w->results(1).cout, 0.0f);
+            EXPECT_EQ(w->results(2).cin, 0.0f);
+            EXPECT_EQ(w->results(2).exitload, 0.0f);
+        } else {
+            ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+            EXPECT_EQ(w->headless.messages.shown[0].text.rfind(c.stop, 0), 0u) << w->headless.messages.shown[0].text;
+            EXPECT_EQ(w->calc.faultunit, 2);
+        }
+    }
+}
+
 TEST(Driver, ProgressShowsHidesAndSizesTheBar) {
     auto w = makeWorld();
     Engine e = w->engine();

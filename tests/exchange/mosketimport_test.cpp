@@ -176,12 +176,15 @@ TEST_F(MosketImport, CompoundsFollowTheProjectsOwnAndReadTheirCompanionRecords) 
     const auto own = p().compounds;
     items.results[111] = 0;
     items.results[112] = 0;
-    pair("plant", {companionrecord(12, "first"), companionrecord(0, "not counted"), companionrecord(13, "upper", 'X', 9)});
+    compoundrec first = companionrecord(12, "first");
+    first.hl = 1000; // the largest Henry's law constant a compound may have
+    pair("plant", {first, companionrecord(0, "not counted"), companionrecord(13, "upper", 'X', 9)});
     p().compounds[7] = companionrecord(44, "slot seven");
     for (int w = 1; w <= 3; ++w) p().wastes[w].flow = 1;
     ASSERT_EQ(import(), MosketImportEnd::Imported) << lastmessage();
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(p().compounds[i], own[i]);
     EXPECT_EQ(p().compounds[6].name.substr(0, 5), "first");
+    EXPECT_FLOAT_EQ(p().compounds[6].hl, 1000);
     EXPECT_EQ(p().compounds[7].name.substr(0, 10), "slot seven") << "record 0 and companion number 0";
     EXPECT_EQ(p().compounds[8].name.substr(0, 5), "upper");
     // Wastes 4 and 5; an upper-case X is no mark.
@@ -229,6 +232,8 @@ TEST_F(MosketImport, RefusalsLeaveTheProjectAsItWas) {
 TEST_F(MosketImport, ValuesOutOfRangeAreRefusedNamingFileElementFieldAndValue) {
     compoundrec infinite = companionrecord(7, "infinite");
     infinite.hl = std::numeric_limits<float>::infinity();
+    compoundrec insoluble = companionrecord(7, "insoluble");
+    insoluble.hl = 2000;
     struct Case {
         const char* what;
         std::function<void(MosketImport&)> setup;
@@ -257,6 +262,10 @@ TEST_F(MosketImport, ValuesOutOfRangeAreRefusedNamingFileElementFieldAndValue) {
          ", element 17, unit 3: field vent value -inf is not a finite number"},
         {"a companion record with an infinite constant", [](MosketImport&) {}, {companionrecord(0, "kept"), infinite},
          "plant.ccc record 2: field hl value inf is not a finite number"},
+        {"a companion record with a Henry's law constant above the largest", [](MosketImport&) {},
+         {companionrecord(0, "kept"), insoluble},
+         "plant.ccc record 2: field hl value 2000 is above 1000 atm-m3/mol (55555000 y/x), the largest Henry's law "
+         "constant the treatment models take"},
         // What a plant element sends on (value 18, m3/s) against the 0.03
         // m3/s of the plant inflow; element 1 makes three parallel units.
         {"a negative return to element 1",

@@ -1,9 +1,11 @@
 // Every registered unit model, on generated networks, keeps its result
 // record sound: finite values, fractions within 0 to 1, no negative loads,
 // and the load that enters equal to what it emits, degrades, keeps, hands
-// to its vent link and passes on.
+// to its vent link and passes on; and no calculation of values the entry
+// paths take stops.
 #include "modelharness.h"
 
+#include "core/projectfiles.h"
 #include "engine/resultrec.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,18 @@ namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
+// The first value of the case's units and wastes that the entry paths (the
+// property sheet, the imports, a project load) refuse; empty when they take
+// them all.
+std::string refusedinput(const Project& p) {
+    for (int n = 1; n <= p.unitcount; ++n)
+        if (std::string bad = unitrecproblem(p.units[at(n)], "unit " + std::to_string(n)); !bad.empty()) return bad;
+    for (int n = 1; n <= p.wastecount; ++n)
+        if (std::string bad = wasterecproblem(p.wastes[at(n)], "waste " + std::to_string(n)); !bad.empty())
+            return bad;
+    return {};
+}
+
 // What is wrong with the unit's results after the calculation; empty when
 // nothing is.
 std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c) {
@@ -29,6 +43,19 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
     const int U = HarnessWorld::unitUnder;
     const resultrec& r = calc.unitresults[at(U)];
     auto fail = [&](const std::string& what) { out.push_back(what); };
+
+    // A stop clears every result, on which every balance below holds: a
+    // case that stopped fails unless one of its values is one that the
+    // entry paths refuse, which no user's project can hold.
+    if (calc.faultunit != 0) {
+        if (refusedinput(p).empty()) {
+            std::string why = "the calculation stopped at unit " + std::to_string(calc.faultunit);
+            for (const auto& m : w.headless().messages.shown)
+                if (m.text.find(" stopped at unit ") != std::string::npos) why += ": " + m.text;
+            fail(why);
+        }
+        return out;
+    }
 
     for (int n = 1; n <= p.unitcount; ++n)
         for (const ResultSlot& slot : resultslots())
@@ -278,6 +305,16 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
                            "not the gas's too"},
         {26, 777208399ULL, "a load within a float's rounding below 0 was weighed against the water's load alone, "
                            "not the gas's too"},
+        // The shares a model stores in single precision passed 1 by their
+        // rounding; the exit took the load a few parts in ten million of the
+        // unit's below zero as its own, and the compound stopped there.
+        {19, 20261272934110ULL, "a steam stripper's shares left the exit a load of -3.5e-13 g/s"},
+        {21, 20261272949937ULL, "an open surface's shares left the exit a load of -7.6e-13 g/s"},
+        {22, 20261272957872ULL, "an open quiescent surface's shares left the exit a load below 0"},
+        {44, 20261273132077ULL, "a waste pile's shares left the exit a load below 0"},
+        {45, 20261273139998ULL, "a land treatment's shares left the exit a load of -3.8e-11 g/s"},
+        {19, 20261272934128ULL, "a steam stripper's shares left the exit a load of -5.6e-11 g/s"},
+        {21, 20261272949954ULL, "an open surface's shares left the exit a load of -2.7e-12 g/s"},
     };
     HarnessWorld& world = sharedworld();
     ASSERT_TRUE(world.ready);
@@ -309,6 +346,36 @@ TEST(ModelHarnessMends, AUnitThatHandsItsLinkNoGasKeepsItsEmission) {
     for (const auto& m : world.headless().messages.shown)
         if (m.text.find("no gas: its emission is reported as the unit's own") != std::string::npos) ++told;
     EXPECT_EQ(told, 1);
+}
+
+// A calculation that stops clears every result, and every balance holds on
+// the zeros it leaves: the harness fails such a case, unless one of its
+// values is one that the entry paths refuse.
+TEST(ModelHarnessStops, AStoppedCaseFailsUnlessItsInputIsRefused) {
+    HarnessWorld world;
+    ASSERT_TRUE(world.ready);
+    // The open surface of the case leaves an emission below zero.
+    world.session().road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
+        resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+        r.e = r.eunit = -0.5f * r.cin - 1e-3f;
+    });
+    HarnessCase c;
+    const std::vector<std::string> broken = runcase(world, 21, 20261272949937ULL, c);
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(broken[0].rfind("the calculation stopped at unit 1: The calculation of phenol stopped at unit 1 "
+                              "(def.open quiescent): its emission e came out as -",
+                              0),
+              0u)
+        << broken[0];
+
+    // The same with the unit's water at -5 C, which no entry path takes.
+    std::mt19937_64 rng;
+    c = drawcase(21, 20261272949937ULL, rng);
+    world.build(c, rng);
+    world.session().project.units[at(HarnessWorld::unitUnder)].leng = -5;
+    world.run();
+    EXPECT_NE(world.session().calc.faultunit, 0);
+    EXPECT_TRUE(brokeninvariants(world, c).empty());
 }
 
 } // namespace

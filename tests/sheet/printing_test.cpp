@@ -164,6 +164,27 @@ TEST_F(PrintingTest, ThePageHeadAndTheRows) {
     EXPECT_NE(find(p, "unit 3  type 51   "), nullptr);
 }
 
+// The flow column: a unit without flow, or with less than the column's
+// three decimals show, prints 0, not a bare point.
+TEST_F(PrintingTest, AFlowThatRoundsToNothingPrintsZero) {
+    add(4, 1);
+    session->project.units[2].wflow = 0;
+    session->project.units[3].wflow = 0.0004f;
+    session->project.units[4].wflow = 0.25f;
+    ASSERT_TRUE(cmdflowsheet(*session, sheet, drawing));
+    const platform::RecordedPage& p = document().pages[0];
+    std::map<double, std::string> flows; // by row
+    double head = -1;
+    for (const DrawCall& c : texts(p)) {
+        if (c.text == "flow (l/s)") head = c.args[1];
+        else if (head >= 0 && c.args[1] > head && c.args[0] > 0 && c.text.find_first_not_of(" .0123456789") == std::string::npos)
+            flows[c.args[1]] = c.text;
+    }
+    std::vector<std::string> column;
+    for (const auto& [y, t] : flows) column.push_back(t);
+    EXPECT_EQ(column, (std::vector<std::string>{"1.5", "0", "0", ".25"}));
+}
+
 TEST_F(PrintingTest, TwentyUnitsFillOnePage) {
     add(20, 4);
     ASSERT_TRUE(cmdflowsheet(*session, sheet, drawing));
@@ -208,6 +229,7 @@ TEST_F(PrintingTest, ToAPdfFileOnePagePerPrintedPage) {
     pdf.setPdfFile(dir.file("flowsheet.pdf"));
     add(25, 1);
     add(3, 6);
+    session->project.units[2].wflow = 0; // prints "0"
     drawing.printer = &pdf;
     ASSERT_TRUE(cmdflowsheet(*session, sheet, drawing));
     std::ifstream in(dir.file("flowsheet.pdf"), std::ios::binary);

@@ -86,29 +86,31 @@ TEST_F(ReadoutTest, FlowsLoadsAndConcentrationsByMode) {
     result(4).cline = 1.9e-23f;
     result(4).cout = 1.8e-23f;
     result(4).uwflow = 2;
+    // The modes of one compound's figures name that compound in line 6
+    // (mode 4 in its first line).
     struct Case {
         int mode, unit;
         Lines lines;
     } cases[] = {
-        {3, 1, {"", "no flow", "", "", "", ""}},
+        {3, 1, {"", "no flow", "", "", "", "results of benzene"}},
         {2, 1, {"", "", "no flow", "", "", ""}},
         {4, 1, {"", "no flow", "", "", "", ""}},
-        {19, 1, {"", "no flow", "", "", "", ""}},
-        {20, 1, {"", "no flow", "", "", "", ""}},
-        {21, 1, {"", "no flow or not applicable to this unit.", "", "", "", ""}},
+        {19, 1, {"", "no flow", "", "", "", "results of benzene"}},
+        {20, 1, {"", "no flow", "", "", "", "results of benzene"}},
+        {21, 1, {"", "no flow or not applicable to this unit.", "", "", "", "results of benzene"}},
         {1, 1, {"oil (g/s) 1.5", "solid (g/s) 0", "biomass(g/s) 0", "dis.solids(g/s)2.", "Org.N (g/s)0.", ""}},
-        {3, 2, {"in unit .5 g/s", "in line .25 g/s", "out  .125 g/s", "water flow (l/s) 4", "", ""}},
+        {3, 2, {"in unit .5 g/s", "in line .25 g/s", "out  .125 g/s", "water flow (l/s) 4", "", "results of benzene"}},
         // 8 x 1000 / 4, 0.25 x 1000 / 4, 2 x 1000 / 4, 1 / 4, 0.002 / 4 x 1000
         {2, 2, {"diss sol.(ppm) 2000", "oil (ppm) 62.5", "solids (ppm) 500", "biomass(g/l) .25", "Org.N (ppm)0.5", ""}},
         // 1000 x 0.5 / 5; 1000 x 0.25 / 4 and 50 % removed; 1000 x 0.125 / 4, 25 %
         {4, 2, {"benzene unit 2" + std::string(12, ' '), "in  100(ppmw)", "out  62.5(ppmw); unit %rem. 50.",
                 "out line  31.25(ppmw); line %rem. 25.", "", ""}},
         {4, 3, {"benzene unit 3" + std::string(12, ' '), "", "", "", "", ""}},
-        {3, 4, {"in unit 0 g/s", "in line 0 g/s", "out  0 g/s", "water flow (l/s) 2", "", ""}},
+        {3, 4, {"in unit 0 g/s", "in line 0 g/s", "out  0 g/s", "water flow (l/s) 2", "", "results of benzene"}},
         {4, 4, {"benzene unit 4" + std::string(12, ' '), "", "", "", "", ""}},
         {19, 2, {"inlet equilibrium partitioning0.5 g/s", "in solids0.25 g/s", "in sludge0.125 g/s",
-                 "in oil .05 g/s", "", ""}},
-        {20, 2, {"in line .25 g/s", "out  .125 g/s", "fra. in sludge .25", "sludge flow (g/s) 1", "", ""}},
+                 "in oil .05 g/s", "", "results of benzene"}},
+        {20, 2, {"in line .25 g/s", "out  .125 g/s", "fra. in sludge .25", "sludge flow (g/s) 1", "", "results of benzene"}},
         {22, 2, {"", "", "", "", "", ""}},
         // A mode no menu offers and no table has: empty lines.
         {-7, 2, {"", "", "", "", "", ""}},
@@ -268,17 +270,20 @@ TEST_F(ReadoutTest, TheCommentReadout) {
     EXPECT_FALSE(label.visible);
 }
 
-// The receptor: two sources on sheet 1 and a receptor 100 m downwind.
 // With the results of one compound and another chosen, every mode whose
-// figures a calculation of one compound gave says that Update will calculate
-// the chosen one, naming the compound of the results; the modes of the
-// unit's own values read as before.
+// figures a calculation of one compound gave says that Update will
+// calculate the chosen one, naming the compound of the results; the modes of
+// the unit's own values read as before.
 TEST_F(ReadoutTest, FiguresOfAnotherCompoundGiveWayToTheUpdateNote) {
     session->window.unittypes.assign(60, "type");
     session->calc.resultcompound.name = "ammonia" + std::string(33, ' ');
     session->calc.resultcompound.number = 7;
     session->calc.curcompound.name = "tetrachloroethylene" + std::string(21, ' ');
     session->calc.curcompound.number = 9;
+    // The chosen compound is the project's compound for evaluation.
+    session->project.compounds[1] = session->calc.curcompound;
+    session->mainview().list3().append(session->project.compounds[1].name);
+    session->calc.compoundindex = 1;
     unit(1, 28).wflow = 2;
     unit(2, 5).wflow = 2;
     unit(3, 16).startunit = 2;
@@ -298,9 +303,56 @@ TEST_F(ReadoutTest, FiguresOfAnotherCompoundGiveWayToTheUpdateNote) {
                           l[3] == "The results are of ammonia." && l[4].empty();
         EXPECT_EQ(note, k.note) << l[1] << " / " << l[2] << " / " << l[3];
     }
-    // Calculated: the figures are the chosen compound's own.
+    // Calculated: the figures are the chosen compound's own, and named.
     session->calc.resultcompound = session->calc.curcompound;
-    EXPECT_EQ(inMode(7, 1)[3], "fe unit 0.00016");
+    const ReadoutLines l = inMode(7, 1);
+    EXPECT_EQ(l[3], "fe unit 0.00016");
+    EXPECT_EQ(l[6], "results of tetrachloroethylene");
+}
+
+// A compound only looked up (read from the database by the compound
+// selection window, not in the project's list) is not what Update
+// calculates: the readout promises nothing for it and shows the figures
+// there are, named by their compound; modes that name the compound in their
+// first line name that of the figures. With nothing calculated, the readout
+// names the compound Update calculates.
+TEST_F(ReadoutTest, ACompoundLookedUpIsNotPromisedAndTheFiguresAreNamed) {
+    compoundrec perc;
+    perc.name = "tetrachloroethylene" + std::string(21, ' ');
+    perc.number = 9;
+    perc.mw = 165.83f;
+    session->project.compounds[1] = perc;
+    session->mainview().list3().append(perc.name);
+    session->calc.compoundindex = 1;
+    session->calc.curcompound.name = "acrolein" + std::string(32, ' ');
+    session->calc.curcompound.number = 3;
+    session->calc.curcompound.mw = 56.06f;
+    unit(1, 28).wflow = 2;
+    result(1).feunit = 0.82169f;
+    result(1).cin = 0.5f;
+    result(1).uwflow = 2;
+
+    // Nothing calculated yet.
+    ReadoutLines l = inMode(7, 1);
+    EXPECT_EQ(l[1], "No compound is calculated yet:");
+    EXPECT_EQ(l[2], "Update will calculate tetrachloroethylene.");
+
+    // The project compound calculated.
+    session->calc.resultcompound = perc;
+    l = inMode(7, 1);
+    EXPECT_EQ(l[3], "fe unit 0.82169");
+    EXPECT_EQ(l[6], "results of tetrachloroethylene");
+    EXPECT_EQ(label.caption.find("acrolein"), std::string::npos) << label.caption;
+    EXPECT_EQ(label.caption.find("Update"), std::string::npos) << label.caption;
+    // Mode 4 names the compound of its figures in its first line.
+    l = inMode(4, 1);
+    EXPECT_EQ(l[1], "tetrachloroethylene unit 1" + std::string(12, ' '));
+    EXPECT_EQ(l[6], "");
+    // Mode 9 also works its gas loads with that compound's weight.
+    result(1).e = 0.001f;
+    l = inMode(9, 1);
+    EXPECT_EQ(l[1], perc.name);
+    EXPECT_EQ(l[6], "");
 }
 
 class ReceptorReadoutTest : public ReadoutTest {
@@ -372,6 +424,25 @@ TEST_F(ReceptorReadoutTest, ConcentrationPpbvAndPpbC) {
     // A unit changed since: the sums are of another project, and no TVOCC.
     session->project.units[1].leng = 30;
     EXPECT_EQ(inMode(3, 5)[4], "    " + formatmask(ppbv, "##,###.") + " ppbv, " + fmtnum(ppbv) + " ppbC");
+}
+
+// ppbv (24.4 x ug/m3 / M) with the digits it needs: below 1000 the report
+// figure (a share under 1 ppbv no longer reads as "."), from 1000 whole
+// numbers grouped by thousands. The molecular weight is set for each share.
+TEST_F(ReceptorReadoutTest, PpbvIsReadableAtEveryMagnitude) {
+    const double c = concentration({1, 2});
+    ASSERT_GT(c, 0);
+    const struct {
+        double ppbv;
+        const char* text;
+    } cases[] = {{0.084918, "0.084918"}, {0.892, "0.892"}, {12.5, "12.5"}, {999.5, "999.5"}, {12345.6, "12,346."}};
+    for (const auto& k : cases) {
+        session->calc.curcompound.mw = static_cast<float>(24.4 * c / k.ppbv);
+        const double ppbv = 24.4 * c / session->calc.curcompound.mw;
+        ASSERT_NEAR(ppbv / k.ppbv, 1, 1e-6);
+        const std::string l4 = inMode(3, 5)[4];
+        EXPECT_TRUE(l4.starts_with(std::string("    ") + k.text + " ppbv, ")) << k.ppbv << ": " << l4;
+    }
 }
 
 TEST_F(ReceptorReadoutTest, WithoutMolecularWeightThreeLines) {

@@ -220,10 +220,10 @@ TEST_F(ReadoutTextsTest, WaterGeometry) {
     // Types 1 and 2 take 100 times the radius; a width of 0 shows as 5.
     unitrec& drain = unit(3, 1);
     drain.rad = 0.5f;
-    EXPECT_EQ(lines(11, 3)[4], "slope= .; width surface= 50. cm.");
+    EXPECT_EQ(lines(11, 3)[4], "slope= 0; width surface= 50. cm.");
     EXPECT_EQ(lines(11, 3)[2], "");
     drain.rad = 0;
-    EXPECT_EQ(lines(11, 3)[4], "slope= .; width surface= 5. cm.");
+    EXPECT_EQ(lines(11, 3)[4], "slope= 0; width surface= 5. cm.");
     // A weir and the treatment units: the type's name and the unit's name.
     unit(4, 14).wflow = 3;
     expectLines(lines(11, 4), {"water flow (L/s) 3", "type 14", "", "unit 4" + std::string(12, ' '), "", ""});
@@ -282,10 +282,10 @@ TEST_F(ReadoutTextsTest, CoefficientsAgainstTheCorrelations) {
     // K = 0.18 / (0.18 / 1e-5 + 1 / (1e-4 x 0.2)) = 0.18 / 68000
     expectLines(lines(13, 2), {"Kg (m/s)=2.4e-02", "Kl (m/s)=1.e-05", "KOC =2.e-01", "KL (m/s)=2.65e-06", "", ""});
     r.koc = 0; // no partition into the gas: nothing passes
-    EXPECT_EQ(lines(13, 2)[4], "KL (m/s)=" + formatmask(0.0, "#.##e+00"));
+    EXPECT_EQ(lines(13, 2)[4], "KL (m/s)=0e+00");
     r.koc = 0.2f;
     r.kl = 0;
-    EXPECT_EQ(lines(13, 2)[4], "KL (m/s)=" + formatmask(0.0, "#.##e+00"));
+    EXPECT_EQ(lines(13, 2)[4], "KL (m/s)=0e+00");
     // An aerated basin keeps the fraction agitated where the gas side is.
     unit(5, 24);
     result(5).kg = 0.375f;

@@ -88,6 +88,26 @@ TEST(SurfaceImpoundment, FlowThroughAgainstTheIndependentWorking) {
     nearImpoundment(r.area, 1000, "area");
 }
 
+// A K1 of 1e10 (Ks = Kmax / K1 = 2e-9 mg/L): the biomass takes up all that
+// comes, fbio -> 1 and fe = k Ks / (X Kmax - C0 / tau), with the surface
+// rate k = 0.18 x 1.194264e-5 m/s / 2 m x 3600 = 0.003869415 /hr (the
+// coefficient of the flow-through case), X Kmax = 0.5 g/L x 20 mg/g-hr =
+// 10 mg/L-hr and C0 / tau = 5 mg/L / 55.556 hr = 0.09 mg/L-hr: fe =
+// 0.003869415 x 2e-9 / 9.91 = 7.80911e-13. The shares stored in single
+// precision passed 1 (fbio rounded up to 1).
+TEST(SurfaceImpoundment, AVeryLargeFirstOrderBiorateDegradesAllWithinOne) {
+    auto w = makeTreatmentWorld();
+    pond(*w);
+    w->calc.curcompound.k1 = 1e10f;
+    runmodelfinite(*w, 1, runpond);
+    const resultrec& r = w->results(1);
+    EXPECT_NEAR(r.feunit, 7.80911e-13, 1e-4 * 7.80911e-13);
+    EXPECT_GE(r.fbio, 1 - 1.2e-7);
+    EXPECT_LE(r.fbio, 1.0f);
+    EXPECT_LE(static_cast<double>(r.feunit) + r.fbio + r.fsludgekept, 1.0);
+    EXPECT_GE(r.cout, 0.0f);
+}
+
 // The hydrolysis share of the first-order removal is removal in the water:
 // it goes with the biodegraded fraction, never to the air.
 TEST(SurfaceImpoundment, HydrolysisIsSplitOffTheEmission) {

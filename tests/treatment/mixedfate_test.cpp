@@ -25,6 +25,27 @@ struct MonodCase {
     double sorbed = 0; // expected share held sorbed at the end
 };
 
+// A biomass that takes up far more than comes in, with a small Ks = Kmax /
+// K1, leaves a concentration of the order of Ks: C0 = 10 mg/L over tau =
+// 1 hr, X Kmax = 2 g/L x 20 mg/g-hr = 40 mg/L-hr, k = 0: C^2 + (30 + Ks) C -
+// 10 Ks = 0, so C = 10 Ks / 30 (to a part in Ks), kbio = 40 / (C + Ks) =
+// 30 / Ks and fbio = 1 - Ks / 30. Taken as the difference of the square
+// root and b, C lost its figures (all of them at Ks = 1e-15).
+TEST(MonodFractions, ASmallHalfSaturationKeepsItsConcentration) {
+    for (const float k1 : {2e10f, 2e13f, 2e16f}) {
+        SCOPED_TRACE(k1);
+        compoundrec compound;
+        compound.k1 = k1;
+        compound.kmax = 20;
+        const double Ks = 20.0 / k1;
+        double X = 2, G = 0, C = -1, fbio = -1, fe = -1, ratio = 0, zeroed = 0;
+        monodfractions(compound, 10, X, 20, 0, 0, 0, G, 1, C, fbio, fe, ratio, 0, 0, zeroed, 0);
+        EXPECT_NEAR(C, Ks / 3, 1e-9 * Ks);
+        EXPECT_NEAR(fbio, 1 - Ks / 30, 1e-15);
+        EXPECT_EQ(fe, 0);
+    }
+}
+
 TEST(MonodFractions, TableOfCases) {
     const double e10 = 10 * std::exp(-10.0);
     const std::vector<MonodCase> cases = {

@@ -364,6 +364,41 @@ TEST_F(PropertyWindow, HelpLineShowsTheRecordsTextDefaultAndRange) {
     EXPECT_EQ(help->text(), QStringLiteral("Unit Help"));
 }
 
+// A unit's help context beyond what a help page number can be (a damaged
+// parameter list) opens no page and says why; the largest one opens.
+TEST_F(PropertyWindow, HelpButtonRefusesAContextNoHelpPageHas) {
+    struct Case {
+        double context;
+        const char* said; // empty: the page opens
+    } cases[] = {
+        {1e12, "The help context 1e+12 names no help page: it is not a help context from 0 to 2147483647."},
+        {3e9, "The help context 3e+09 names no help page: it is not a help context from 0 to 2147483647."},
+        {2147483647.0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.context);
+        session.calc.parmlist[885] = c.context;
+        session.helpcontext = 7;
+        headless.help.requests.clear();
+        headless.messages.shown.clear();
+        build(4, 20, 11, paramlist({0, 5, 7, 0}));
+        focus(4);
+        ASSERT_TRUE(child<QPushButton>("Command5")->isVisible());
+        click("Command5");
+        if (*c.said) {
+            EXPECT_TRUE(headless.help.requests.empty());
+            ASSERT_EQ(headless.messages.shown.size(), 1u);
+            EXPECT_EQ(headless.messages.shown[0].text, c.said);
+            EXPECT_EQ(session.helpcontext, 7);
+        } else {
+            EXPECT_TRUE(headless.messages.shown.empty());
+            ASSERT_EQ(headless.help.requests.size(), 1u);
+            EXPECT_EQ(headless.help.requests[0].context, 2147483647);
+            EXPECT_EQ(session.helpcontext, 2147483647);
+        }
+    }
+}
+
 TEST_F(PropertyWindow, HelpButtonHiddenWithoutAnyHelpContext) {
     build(3, 20, 11, paramlist({0, 5, 0}));
     focus(2);

@@ -37,7 +37,11 @@ constexpr double kTop = 120;
 constexpr double kRowsTop = 3240;   // target row 0
 constexpr double kRow = 300;
 constexpr double kRuleGap = 60;     // the rule after rows 3 and 7
-constexpr double kButtonsTop = 7140;
+// The results line has the whole width between the last target row and
+// the buttons: its longest texts (the search stopped, its best objective and
+// what recalculates) need more than the top right of the window has.
+constexpr double kResultsTop = 6990;
+constexpr double kButtonsTop = 7300;
 
 double line(int n) { return kTop + n * kLine; }
 
@@ -178,8 +182,8 @@ void FrmOptzp::build() {
     text6_->setToolTip(QStringLiteral("The number of macroiterations"));
     placeTwips(text6_, kMiddle.label + 2000, line(1), 700, kLine - 30);
     connect(text6_, &QLineEdit::textEdited, this, [this](const QString& t) { optimizer_.form.text6 = fromQString(t); });
-    // The top right: the results line, the objective and its form.
-    label7_ = label("Label7", QString(), -1, 6950, line(0) + 30, kWidth - 6950 - 120);
+    // The results line above the buttons; at the top right the objective and its form.
+    label7_ = label("Label7", QString(), -1, 120, kResultsTop, kWidth - 240);
     label7_->setToolTip(QStringLiteral("These are the results of the optimization, the sum of the squares of the "
                                        "residuals of the difference/number."));
     label10_ = label("Label10", QStringLiteral("Label10"), -1, kRight.label, line(2) + 30, 1500);

@@ -220,7 +220,7 @@ void FrmEdit::build() {
         refresh();
     });
     connect(command6_, &QPushButton::clicked, this, [this] {
-        editor_.codebutton();
+        if (!editor_.codebutton()) return;
         Session& s = editor_.session();
         // The group-code editor works on the compound this window edits.
         s.calc.curcompound = editor_.record();

@@ -85,11 +85,19 @@ FrmAirStrip::FrmAirStrip(const Context& context, int unit, QWidget* parent)
     results->addWidget(label6_, 2, 1);
     results->addWidget(namedLabel(this, "Label11", QStringLiteral("Exit T (C)")), 3, 0);
     results->addWidget(label10_, 3, 1);
+    // Room from the start for the lines each label may come to hold (the
+    // vent exit's two, the calculation label's three, the help line's two or
+    // a wrapped message), so that the window keeps its size and its buttons
+    // their places as results and " update" fill them.
+    const int line = label6_->fontMetrics().lineSpacing();
+    label6_->setMinimumHeight(line * 2);
     label15_ = namedLabel(this, "Label15", QString());
     label15_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label15_->setMinimumHeight(line * 3);
     label9_ = namedLabel(this, "Label9", QString());
     label9_->setWordWrap(true);
-    label9_->setMinimumHeight(label9_->fontMetrics().lineSpacing() * 2);
+    label9_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label9_->setMinimumHeight(line * 3);
 
     auto* command1 = platform::namedButton(this, "Command1", QStringLiteral("Save and &Exit"));
     auto* command2 = platform::namedButton(this, "Command2", QStringLiteral(" update"));
