@@ -116,6 +116,10 @@ DuctDraw ductdraw(const Project& p, int unit, const resultrec& r, double MW) {
     return d;
 }
 
+double stationducted(const resultrec& r, const ventrec& v, double MW) {
+    return r.gmduct > 0 ? static_cast<double>(r.gmduct) * v.gasfraction * MW : 0.0;
+}
+
 double collectionemission(const resultrec& r) {
     return static_cast<double>(r.ehub) + r.ewaste + r.eheadin + r.eunit + r.eheadout + r.eline + r.eendofline;
 }
@@ -158,6 +162,16 @@ void collectgasbalance(Engine& e, int unit) {
         if (r.gmup > 0) eheadin += static_cast<double>(r.yup) * r.gmup * MW;
         if (r.vin > 0) eheadin += r.vin;
         if (r.vline < 0) eheadout -= r.vline;
+        if (u.type == 15) {
+            // What the vent links of a lift station open to the air take of
+            // the air it lets out leaves with them, not to the air here: first
+            // of what its water gives off, then of the gas from upstream.
+            double taken = stationducted(r, b.node(unit), MW);
+            const double unitpart = std::min(taken, static_cast<double>(r.eunit));
+            r.eunit = single(r.eunit - unitpart);
+            taken -= unitpart;
+            eheadin = std::max(0.0, eheadin - taken);
+        }
     } else if (u.type == 15) {
         // The headspace gas a lift station sends down its line enters the
         // line (its line run's vline); none comes back into the headspace.

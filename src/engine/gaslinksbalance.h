@@ -53,6 +53,11 @@ void collectgasbalance(Engine& e, int unit);
 // down that link. 0 for an open unit, a pressure conduit or a lift station.
 double trappedgas(const unitrec& u, const resultrec& r, double MW);
 
+// What the vent links of lift station `r` take of the air it lets out (g/s):
+// its duct's molar flow (`gmduct`) at its headspace's mole fraction, which
+// its model keeps in the `gasfraction` of its node `v`.
+double stationducted(const resultrec& r, const ventrec& v, double MW);
+
 struct DuctDraw {
     double fraction = 0;        // the mole fraction of the drawn gas
     double fromopening = 0;     // the share of vin it takes

@@ -983,56 +983,66 @@ const std::vector<std::vector<StationLink>> stationlinksets = {
     {{8, 5000, 5.0 / 14}, {9, 3000, 3.0 / 14}, {7, 6000, 6.0 / 14}},
 };
 
+// The same holds for a station open to the air (its "open to the air" field
+// set to 1), whose emission the gas balance works out from what its water
+// gives off: its links take their share of it, the station emits the rest.
+// Before, the open station emitted all that its water gives off (12/12 of
+// the loss), what its links take counted twice.
 TEST(FacilityVentLinks, TheLinksOfALiftStationTakeTheirShareOfItsDisplacedAirOnce) {
     constexpr int station = 6;
-    for (const std::vector<StationLink>& links : stationlinksets) {
-        SCOPED_TRACE(std::to_string(links.size()) + " links from the lift station");
-        FacilityRun run("process");
-        ASSERT_EQ(run.status, 0) << run.file("auto.err");
-        Session& s = *run.s;
-        std::vector<int> numbers;
-        for (const StationLink& k : links) numbers.push_back(addventlink(s, station, k.end, k.cmr));
-        double taken = 0;
-        for (const StationLink& k : links) taken += k.share;
+    for (const std::int16_t open : {0, 1}) {
+        for (const std::vector<StationLink>& links : stationlinksets) {
+            SCOPED_TRACE(std::to_string(links.size()) + " links from the lift station" +
+                         (open ? ", open to the air" : ""));
+            FacilityRun run("process");
+            ASSERT_EQ(run.status, 0) << run.file("auto.err");
+            Session& s = *run.s;
+            ASSERT_EQ(s.project.units[station].type, 15);
+            s.project.units[station].open = open;
+            std::vector<int> numbers;
+            for (const StationLink& k : links) numbers.push_back(addventlink(s, station, k.end, k.cmr));
+            double taken = 0;
+            for (const StationLink& k : links) taken += k.share;
 
-        eachcompound(s, [&](reports::ReportContext& c) {
-            const double MW = s.calc.curcompound.mw;
-            const resultrec& r = s.calc.unitresults[station];
-            const double loss = static_cast<double>(r.cin) * r.feunit;
-            ASSERT_GT(loss, 0);
-            EXPECT_NEAR(r.e, (1 - taken) * loss, 1e-5 * loss);
-            for (std::size_t k = 0; k < links.size(); ++k) {
-                SCOPED_TRACE("link to unit " + std::to_string(links[k].end));
-                const int l = numbers[k];
-                const resultrec& lr = s.calc.unitresults[static_cast<std::size_t>(l)];
-                const double carried = static_cast<double>(lr.gmvent) * lr.yvent * MW;
-                EXPECT_NEAR(carried, links[k].share * loss, 1e-5 * loss);
-                EXPECT_NEAR(s.project.units[static_cast<std::size_t>(l)].uvent, links[k].share * 12000, 0.01);
-                const resultrec& end = s.calc.unitresults[static_cast<std::size_t>(links[k].end)];
-                EXPECT_NEAR(end.vup, carried, 1e-6 * carried);
+            eachcompound(s, [&](reports::ReportContext& c) {
+                const double MW = s.calc.curcompound.mw;
+                const resultrec& r = s.calc.unitresults[station];
+                const double loss = static_cast<double>(r.cin) * r.feunit;
+                ASSERT_GT(loss, 0);
+                EXPECT_NEAR(r.e, (1 - taken) * loss, 1e-5 * loss);
+                for (std::size_t k = 0; k < links.size(); ++k) {
+                    SCOPED_TRACE("link to unit " + std::to_string(links[k].end));
+                    const int l = numbers[k];
+                    const resultrec& lr = s.calc.unitresults[static_cast<std::size_t>(l)];
+                    const double carried = static_cast<double>(lr.gmvent) * lr.yvent * MW;
+                    EXPECT_NEAR(carried, links[k].share * loss, 1e-5 * loss);
+                    EXPECT_NEAR(s.project.units[static_cast<std::size_t>(l)].uvent, links[k].share * 12000, 0.01);
+                    const resultrec& end = s.calc.unitresults[static_cast<std::size_t>(links[k].end)];
+                    EXPECT_NEAR(end.vup, carried, 1e-6 * carried);
+                }
+                expectcollectiontablesclose(s, c);
+            });
+            // The station's node gas flow summary lets out to the atmosphere
+            // what its links leave of the 12000 cm3/s.
+            reports::RecordingReportHost host(s);
+            StoredSums stored;
+            reports::ReportContext c{s, host, stored};
+            s.window.selectedunit = station;
+            reports::unitdetailreport(c);
+            const std::vector<std::string> lines = bufferlines(s);
+            const std::string out = "Flow from atmosphere to unit  " + formatmask(-12000 * (1 - taken), "  ######.#");
+            if (taken < 1) {
+                EXPECT_NE(std::find(lines.begin(), lines.end(), out), lines.end()) << out;
             }
-            expectcollectiontablesclose(s, c);
-        });
-        // The station's node gas flow summary lets out to the atmosphere
-        // what its links leave of the 12000 cm3/s.
-        reports::RecordingReportHost host(s);
-        StoredSums stored;
-        reports::ReportContext c{s, host, stored};
-        s.window.selectedunit = station;
-        reports::unitdetailreport(c);
-        const std::vector<std::string> lines = bufferlines(s);
-        const std::string out = "Flow from atmosphere to unit  " + formatmask(-12000 * (1 - taken), "  ######.#");
-        if (taken < 1) {
-            EXPECT_NE(std::find(lines.begin(), lines.end(), out), lines.end()) << out;
+            for (std::size_t k = 0; k < links.size(); ++k) {
+                const std::string row = "Flow out unit duct " + formatmask(numbers[k], "####  ") +
+                                        formatmask(-12000 * links[k].share, "  ######.#");
+                EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row;
+            }
+            expectlinkloadscountedonce(s);
+            s.project.sumsvalid = 0;
+            expectsummaryonecloses(s);
         }
-        for (std::size_t k = 0; k < links.size(); ++k) {
-            const std::string row = "Flow out unit duct " + formatmask(numbers[k], "####  ") +
-                                    formatmask(-12000 * links[k].share, "  ######.#");
-            EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row;
-        }
-        expectlinkloadscountedonce(s);
-        s.project.sumsvalid = 0;
-        expectsummaryonecloses(s);
     }
 }
 
@@ -1115,6 +1125,7 @@ TEST(FacilityVentLinks, EveryTableOfALinksStartUnitClosesWhateverItsEndsAre) {
         int start;    // type of unit 3, where the link starts
         int lineend;  // type of unit 4, where unit 3's line ends
         int linkend;  // unit the link ends at
+        bool open = false; // the lift station among them open to the air
     } cases[] = {
         {5, 24, 5},  // manhole, mix tank, into the basin (as laid)
         {5, 24, 4},  // into the mix tank its line reaches
@@ -1126,17 +1137,21 @@ TEST(FacilityVentLinks, EveryTableOfALinksStartUnitClosesWhateverItsEndsAre) {
         {5, 15, 4},  // into that lift station
         {15, 24, 5}, // a lift station, into the basin
         {15, 5, 4},  // a lift station whose line ends at a manhole, into it
+        {15, 24, 5, true}, // a lift station open to the air, into the basin
+        {5, 15, 6, true},  // its line ends at an open lift station; into the clarifier
+        {5, 15, 4, true},  // into that open lift station
         {12, 24, 5}, // a sealed headspace unit, into the basin
         {12, 5, 4},  // a sealed headspace unit into the manhole its line reaches
     };
     for (const auto& k : cases) {
         SCOPED_TRACE("start type " + std::to_string(k.start) + ", line end type " + std::to_string(k.lineend) +
-                     ", link to unit " + std::to_string(k.linkend));
+                     ", link to unit " + std::to_string(k.linkend) + (k.open ? ", the lift station open" : ""));
         Session& s = plant.s;
         s.project = laid;
         s.project.units[3].type = static_cast<std::uint8_t>(k.start);
         s.project.units[4].type = static_cast<std::uint8_t>(k.lineend);
         s.project.units[9].endunit = static_cast<std::int16_t>(k.linkend);
+        if (k.open) s.project.units[k.start == 15 ? 3 : 4].open = 1;
         // The water diversion takes its share of the basin's flow instead of
         // the mix tank's, which may be a collection unit here.
         s.project.units[8].startunit = 5;

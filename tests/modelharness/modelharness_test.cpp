@@ -315,6 +315,12 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
         {45, 20261273139998ULL, "a land treatment's shares left the exit a load of -3.8e-11 g/s"},
         {19, 20261272934128ULL, "a steam stripper's shares left the exit a load of -5.6e-11 g/s"},
         {21, 20261272949954ULL, "an open surface's shares left the exit a load of -2.7e-12 g/s"},
+        {15, 20261272902586ULL, "a lift station open to the air took its emission as all its water gives off, the "
+                                "air its vent link takes included"},
+        {15, 20261272902609ULL, "the same with a link that takes part of that air and a water diversion"},
+        {15, 777121118ULL, "the same with a rich gas stream through the station"},
+        {15, 4242131537ULL, "the same with a link of large capacity"},
+        {15, 5286134668ULL, "the same with a gas stream that brings more than the water"},
     };
     HarnessWorld& world = sharedworld();
     ASSERT_TRUE(world.ready);
@@ -346,6 +352,45 @@ TEST(ModelHarnessMends, AUnitThatHandsItsLinkNoGasKeepsItsEmission) {
     for (const auto& m : world.headless().messages.shown)
         if (m.text.find("no gas: its emission is reported as the unit's own") != std::string::npos) ++told;
     EXPECT_EQ(told, 1);
+}
+
+// The lift station of the first type-15 case above is open to the air (its
+// "open to the air" parameter, element 7, is 1), pumps the waste's 5.46112
+// cm3/s at its water temperature of 25 C and so lets out as much displaced
+// air, 5.46112 / 22400 x 273 / 298 = 2.23347e-4 mol/s (no gas reaches its
+// headspace up its line or from upstream lines); its vent link, of 237174
+// cm3/s, takes all of it. So the station emits nothing of its own, and the
+// link carries all that the water gives off (cin - cout) and the compound
+// the gas stream brings through the station: 0.309958 L/s of gas at
+// 21.4979 C and 0.0120049 ppmv of allyl chloride (MW 76.53), by hand
+//   0.309958 / 22.4 x 273 / 294.4979 = 0.0128272 mol/s
+//   x 0.0120049e-6 x 76.53 = 1.17846e-8 g/s.
+// Before, the gas balance took an open station's emission as all that its
+// water gives off, the link's take included: 1.51085e-5 g/s, the link's
+// load once more.
+TEST(ModelHarnessMends, AnOpenLiftStationEmitsWhatItsLinkLeavesOfTheAirItLetsOut) {
+    HarnessWorld& world = sharedworld();
+    ASSERT_TRUE(world.ready);
+    HarnessCase c;
+    EXPECT_TRUE(runcase(world, 15, 20261272902586ULL, c).empty());
+    ASSERT_TRUE(c.link);
+    ASSERT_TRUE(c.gasin);
+    const Session& s = world.session();
+    ASSERT_EQ(s.project.units[at(HarnessWorld::unitUnder)].open, 1);
+    const resultrec& r = s.calc.unitresults[at(HarnessWorld::unitUnder)];
+    const resultrec& l = s.calc.unitresults[at(HarnessWorld::linkUnit)];
+    const double MW = s.calc.curcompound.mw;
+    ASSERT_EQ(s.project.units[at(HarnessWorld::unitUnder)].temp, 25.0f);
+    EXPECT_NEAR(r.ventgas, 5.46112, 1e-4);
+    EXPECT_NEAR(r.gmduct, 2.23347e-4, 1e-9);
+    const double loss = static_cast<double>(r.cin) - r.cout;
+    ASSERT_GT(loss, 1e-6);
+    const double stream = 0.309958 / 22.4 * 273 / (21.4979 + 273) * 0.0120049e-6 * MW;
+    EXPECT_NEAR(stream, 1.17846e-8, 1e-12);
+    EXPECT_NEAR(r.vup, stream, 1e-3 * stream);
+    EXPECT_LE(std::fabs(r.e), 1e-6 * loss);
+    EXPECT_LE(std::fabs(r.eunit), 1e-6 * loss);
+    EXPECT_NEAR(l.vup, loss + stream, 1e-5 * loss);
 }
 
 // A calculation that stops clears every result, and every balance holds on

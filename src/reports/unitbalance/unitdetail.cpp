@@ -450,8 +450,7 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
     if (q.gmunit > 0) {
         const double air = -airletout(d.p, d.calc, d.u) / 1000;
         const double load =
-            station ? -(static_cast<double>(q.eunit) + static_cast<double>(q.gmduct) * d.node(d.u).gasfraction * MW)
-                    : 0.0;
+            station ? -(static_cast<double>(q.eunit) + stationducted(q, d.node(d.u), MW)) : 0.0;
         put(d.u, "ambient air to unit ", load, air);
         t.add(load, air);
     }
