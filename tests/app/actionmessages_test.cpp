@@ -48,11 +48,7 @@ TEST(SweepOfAStuckNetwork, WritesTheMessageOnce) {
                                   "1\t10\r\n"
                                   "2\t25\r\n"
                                   "999\t40\r\n");
-    auto s = std::make_unique<Session>(run.headless.platform(run.errors));
-    ASSERT_FALSE(startup(s->databases, run.work, s->calc.curcompound, s->platform));
-    s->loadunittypes();
-    s->commandline = "L$" + run.work + "stuck.wwd|" + run.work + "cases.txt";
-    EXPECT_EQ(runsweep(*s, run.errors), 1);
+    EXPECT_EQ(run.sweep("stuck.wwd", "cases.txt"), 1);
     const std::string errors = run.file("auto.err");
     EXPECT_EQ(occurrences(errors, "did not converge"), 1u) << errors;
     EXPECT_EQ(occurrences(errors, "\n"), 1u) << errors;

@@ -6,6 +6,7 @@
 #include "support/tempdir.h"
 
 #include "app/batch/automodes.h"
+#include "app/batch/sweep.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
 #include "session/session.h"
@@ -34,6 +35,16 @@ struct FacilityRun {
                                            work + name + ext);
         d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
         rerun();
+    }
+    // The parameter sweep "L$<set>|<list>" of two files of the work folder,
+    // run on a session of its own, which then is `s`; its exit status (-1:
+    // start-up failed).
+    int sweep(const std::string& set, const std::string& list) {
+        s = std::make_unique<Session>(headless.platform(errors));
+        if (startup(s->databases, work, s->calc.curcompound, s->platform)) return -1;
+        s->loadunittypes();
+        s->commandline = "L$" + work + set + "|" + work + list;
+        return runsweep(*s, errors);
     }
     // Another run in the same work folder on a session of its own, which
     // `prepare` may change before the mode runs; another command line than

@@ -583,15 +583,11 @@ TEST(SweepOfAFacility, CodeTwoIsTheUnitsFractionEmitted) {
                                   "1\t10\r\n"
                                   "2\t25\r\n"
                                   "999\t40\r\n");
-    auto s = std::make_unique<Session>(run.headless.platform(run.errors));
-    ASSERT_FALSE(startup(s->databases, run.work, s->calc.curcompound, s->platform));
-    s->loadunittypes();
-    s->commandline = "L$" + run.work + "process.wwd|" + run.work + "basin.txt";
-    ASSERT_EQ(runsweep(*s, run.errors), 0) << run.file("auto.err");
+    ASSERT_EQ(run.sweep("process.wwd", "basin.txt"), 0) << run.file("auto.err");
 
     const std::vector<std::string> out = crlflines(readFile(run.work + "basin out.txt"));
     ASSERT_EQ(out.size(), 4u);
-    const double cin = s->calc.unitresults[8].cin;
+    const double cin = run.s->calc.unitresults[8].cin;
     ASSERT_GT(cin, 0);
     double previous = 0, last = 0;
     for (std::size_t n = 1; n < out.size(); ++n) {
@@ -606,13 +602,13 @@ TEST(SweepOfAFacility, CodeTwoIsTheUnitsFractionEmitted) {
         previous = last = fe;
     }
 
-    reports::RecordingReportHost host(*s);
+    reports::RecordingReportHost host(*run.s);
     StoredSums sums;
-    reports::ReportContext c{*s, host, sums};
-    s->window.selectedunit = 8;
+    reports::ReportContext c{*run.s, host, sums};
+    run.s->window.selectedunit = 8;
     reports::unitdetailreport(c);
     std::string named;
-    for (const std::string& l : shownlines(s->report))
+    for (const std::string& l : shownlines(run.s->report))
         if (l.find("fraction emitted from the unit") != std::string::npos) named = l;
     ASSERT_FALSE(named.empty());
     EXPECT_NEAR(leadingnumber(named.substr(named.find("unit") + 4)), last, 1e-5) << named;
