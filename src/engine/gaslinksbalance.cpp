@@ -257,6 +257,9 @@ void collectunitbalance(Engine& e, int unit) {
                 }
             } else if (b.node(link.endunit).sealout != 1) {
                 if (link.startunit == unit) {
+                    // A lift station's links take the air it lets out, not
+                    // its line gas (ductfromline).
+                    if (!ductfromline(u)) continue;
                     if (r.gmline > 0) r.gmout = r.gmline - lr.gmline;
                     else if (r.gmout < 0) r.gmline = lr.gmline - r.gmout;
                 } else if (lr.divslots[1] == unit && u.open == 1) {

@@ -1070,6 +1070,22 @@ struct HandLaidPlant {
         s.project.sumsvalid = 0;
         totalcalculate(e);
     }
+    // The plant as laid with unit 3 (the link's start) of type `start`, unit
+    // 4 (where unit 3's line ends) of type `lineend`, the link ending at unit
+    // `linkend`, and the lift station among units 3 and 4 open to the air
+    // where `open`; calculated afresh.
+    void relay(const Project& laid, int start, int lineend, int linkend, bool open) {
+        s.project = laid;
+        s.project.units[3].type = static_cast<std::uint8_t>(start);
+        s.project.units[4].type = static_cast<std::uint8_t>(lineend);
+        s.project.units[9].endunit = static_cast<std::int16_t>(linkend);
+        if (open) s.project.units[start == 15 ? 3 : 4].open = 1;
+        // The water diversion takes its share of the basin's flow instead of
+        // the mix tank's, which may be a collection unit here.
+        s.project.units[8].startunit = 5;
+        for (resultrec& r : s.calc.unitresults) r = resultrec{};
+        update();
+    }
 };
 
 // Manhole 3 takes 8000 cm3/s of line air from the sealed line and 2000
@@ -1138,6 +1154,7 @@ TEST(FacilityVentLinks, EveryTableOfALinksStartUnitClosesWhateverItsEndsAre) {
         {15, 24, 5}, // a lift station, into the basin
         {15, 5, 4},  // a lift station whose line ends at a manhole, into it
         {15, 24, 5, true}, // a lift station open to the air, into the basin
+        {15, 5, 4, true},  // an open lift station with gas coming up its line, into the manhole it reaches
         {5, 15, 6, true},  // its line ends at an open lift station; into the clarifier
         {5, 15, 4, true},  // into that open lift station
         {12, 24, 5}, // a sealed headspace unit, into the basin
@@ -1147,19 +1164,63 @@ TEST(FacilityVentLinks, EveryTableOfALinksStartUnitClosesWhateverItsEndsAre) {
         SCOPED_TRACE("start type " + std::to_string(k.start) + ", line end type " + std::to_string(k.lineend) +
                      ", link to unit " + std::to_string(k.linkend) + (k.open ? ", the lift station open" : ""));
         Session& s = plant.s;
-        s.project = laid;
-        s.project.units[3].type = static_cast<std::uint8_t>(k.start);
-        s.project.units[4].type = static_cast<std::uint8_t>(k.lineend);
-        s.project.units[9].endunit = static_cast<std::int16_t>(k.linkend);
-        if (k.open) s.project.units[k.start == 15 ? 3 : 4].open = 1;
-        // The water diversion takes its share of the basin's flow instead of
-        // the mix tank's, which may be a collection unit here.
-        s.project.units[8].startunit = 5;
-        for (resultrec& r : s.calc.unitresults) r = resultrec{};
-        plant.update();
+        plant.relay(laid, k.start, k.lineend, k.linkend, k.open);
         eachcompound(s, [&s](reports::ReportContext& c) { expectcollectiontablesclose(s, c); });
         expectlinkloadscountedonce(s);
     }
+}
+
+// Unit 3 an open lift station whose line ends at manhole 4, with the link
+// from it into that manhole: the manhole's headspace sends gas up the
+// station's line, and the link takes its share of the air the station lets
+// out. The station's emission is all its headspace takes in less what the
+// link carries: the line air from sealed line 2 (its gmout at its yout), the
+// gas coming up its line (what the line's water gives it, cline - cout, on
+// the gas entering the line's lower end, -vout), what its water and its
+// opening give off (cin x feunit, vin), less the link's load, which the
+// manhole takes in. For compound 1 (chloroform, 119.38 g/mol) by hand:
+// 0.327181 mol/s x 2.43077e-5 x 119.38 = 9.4943e-4 g/s from line 2,
+// 6.87869e-3 - 6.61767e-3 = 2.6102e-4 g/s from the line's water, none from
+// the water in the station or its opening, less the link's 0.204488 mol/s x
+// 1.21344e-5 x 119.38 = 2.9622e-4 g/s: 9.1423e-4 g/s. Before, the station's
+// balance took the link for one that draws from its line and rewrote the gas
+// in its line (the unit and plant balances 4.5e-5 g/s short), and its
+// detailed report ran the line without the transfer against the rising gas,
+// from the station's headspace gas instead of the manhole's (7.97e-4 g/s).
+TEST(FacilityVentLinks, AnOpenLiftStationWithGasComingUpItsLineEmitsWhatItsLinkLeaves) {
+    HandLaidPlant plant;
+    ASSERT_TRUE(plant.load());
+    const Project laid = plant.s.project;
+    plant.relay(laid, 15, 5, 4, true);
+    Session& s = plant.s;
+    ASSERT_LT(s.project.units[3].uvent, 0) << "the air-flow network sends no gas up the station's line";
+    ASSERT_GT(s.calc.unitresults[3].gmduct, 0);
+    eachcompound(s, [&](reports::ReportContext& c) {
+        const double MW = s.calc.curcompound.mw;
+        const resultrec& station = s.calc.unitresults[3];
+        EXPECT_LT(station.gmline, 0) << "the station's gas balance turned its line's gas around";
+        const resultrec& line = s.calc.unitresults[2];
+        const resultrec& link = s.calc.unitresults[9];
+        const double upstream = static_cast<double>(line.gmout) * line.yout * MW;
+        const double rising = static_cast<double>(station.cline) - station.cout - station.vout;
+        const double own = static_cast<double>(station.cin) * station.feunit + station.vin;
+        const double carried = static_cast<double>(link.gmvent) * link.yvent * MW;
+        ASSERT_GT(rising, 0);
+        ASSERT_GT(carried, 0);
+        const double emitted = upstream + rising + own - carried;
+        EXPECT_NEAR(station.e, emitted, 1e-5 * emitted);
+        EXPECT_NEAR(s.calc.unitresults[4].vup, carried, 1e-6 * carried);
+        const auto results = s.calc.unitresults;
+        s.window.selectedunit = 3;
+        reports::unitdetailreport(c);
+        EXPECT_NEAR(leadingnumber(gasrow(s, "air emissions")[2]), emitted, 1e-3 * emitted);
+        EXPECT_NEAR(s.calc.unitresults[3].e, results[3].e, 1e-6 * results[3].e);
+        s.calc.unitresults = results;
+        expectcollectiontablesclose(s, c);
+    });
+    expectlinkloadscountedonce(s);
+    s.project.sumsvalid = 0;
+    expectsummaryonecloses(s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "municipal", "farm"));

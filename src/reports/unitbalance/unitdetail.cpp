@@ -1,7 +1,6 @@
 #include "reports/unitbalance/unitdetail.h"
 
 #include "core/idealgas.h"
-#include "collection/conduitrun.h"
 #include "collection/stage.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
@@ -660,16 +659,24 @@ void detailedcalculations(ReportContext& c, int u) {
         for (std::int16_t w : {un.waste, un.waste2, un.waste3})
             if (w > 0 && w <= lastWaste) wastedrop(e, w, 0);
         if (type == 3 || type == 4) ventflowestimate(s, u);
+        const float lowerend = d.mine().yout;
         calcunit(e, unit);
         if (type == 54) return;
         if (type < 16) {
+            // Gas coming up the line enters it at its lower end with the
+            // mixture the end unit's balance pushed back into it, as the
+            // passes' line sweeps run it, not with what the unit's own model
+            // leaves there (a lift station's model, its headspace gas).
+            if (un.uvent < 0) d.calc.unitresults[at(u)].yout = lowerend;
             // The line run and the unit's gas balance with its neighbours, in
             // turn as the passes' line sweeps take them, until the unit's
             // emission settles: the results the passes left. The steps of the
             // line run show once.
             for (int sweep = 0; sweep < 20; ++sweep) {
                 const float before = d.mine().e;
-                conduitrun(e, unit);
+                // The line run as the passes take it, with its transfer
+                // against the gas coming up the line.
+                runstep(e.road.steps.conduitrun, e, unit);
                 collectunitbalance(e, u);
                 r.printdetails = 0;
                 if (sweep > 0 && d.mine().e == before) break;
