@@ -166,7 +166,10 @@ function(tarven_test_flags name)
   set_property(TARGET ${name} PROPERTY SOURCES ${batches} ${others})
   # A test's class may derive from a fixture in the unnamed namespace of
   # its source, which the compiler takes for a header in the combined file.
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  # (a warning of gcc's own; clang has none such)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # tarven_add_test(<name> SOURCES <files...> LIBS <targets...>)

@@ -75,6 +75,7 @@ public:
     }
     bool cancelled() const override { return cancelled_; }
     void done() override { hide(); }
+    using QDialog::done; // the dialog's done(int) stays as it is
 
 protected:
     void reject() override { cancelled_ = true; }

@@ -26,6 +26,7 @@ public:
     void progress(int elapsedseconds) override;
     bool cancelled() override { return cancelled_; }
     void done() override;
+    using QDialog::done; // the dialog's done(int) stays as it is
 
 protected:
     void reject() override; // Esc and the close box cancel the run
