@@ -79,11 +79,12 @@ enum class FieldRange { Any, NotNegative, Fraction, Count, Ppm, WaterTemperature
 // 1e30).
 inline constexpr double largestFlow = 1e20;
 // The largest Henry's law constant a compound may have, atm-m3/mol (55555
-// times as much as y/x): a hundred times that of the least soluble gases
-// (helium, the perfluorinated gases: 1 to 10 atm-m3/mol). Above it the
-// treatment models lose the share of the load that does not go to the air in
-// their single-precision fractions: an aerated basin's exit load comes out
-// below zero, or the calculation stops on it.
+// times as much as y/x). A bound of the program, not a property: it lies
+// well above every constant of the shipped compound databases (the largest
+// is 17.9 atm-m3/mol), and far enough below where the treatment models lose
+// the share of the load that does not go to the air in their
+// single-precision fractions (an aerated basin's exit load comes out below
+// zero near 1e12 y/x, and the calculation stops on it).
 inline constexpr double largestHenryConstant = 1000;
 // A Henry's law constant as y/x (mole fractions) per atm-m3/mol: the boxes
 // that show the constant as y/x divide by it before storing.
