@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -275,6 +276,45 @@ TEST_F(MenuImport, ASheetKeepsTheTitleTypedForIt) {
     EXPECT_EQ(title->text().trimmed(), QStringLiteral("drains of the east block"));
     QTest::mouseClick(tab(1), Qt::LeftButton, {}, tab(1)->rect().center());
     EXPECT_EQ(title->text().trimmed(), QStringLiteral("treatment"));
+}
+
+// The dark pixels of an image: the ink of black text on a light ground.
+int inkof(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+// The municipal plant's compound, tetrachloroethylene, is wider than the
+// column beside the canvas that names the active compound: it shows whole,
+// broken over two lines, with all the ink of the name written out in one
+// line on a wide page.
+TEST_F(MenuImport, TheActiveCompoundsNameShowsWholeInItsColumn) {
+    importfacility("municipal");
+    auto* list = window->findChild<QListWidget*>(QStringLiteral("List3"));
+    auto* label = window->findChild<QLabel*>(QStringLiteral("Label3"));
+    ASSERT_TRUE(list && label);
+    int row = 0;
+    while (row < list->count() && !list->item(row)->text().contains(QStringLiteral("tetrachloroethylene"))) ++row;
+    clickcompound(row);
+    ASSERT_EQ(label->text().trimmed().toStdString(), "tetrachloroethylene");
+    ASSERT_TRUE(label->isVisible());
+    ASSERT_GT(label->fontMetrics().horizontalAdvance(label->text().trimmed()), label->contentsRect().width());
+    const QImage shown = label->grab().toImage();
+    shown.save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/menu-import-compound-name.png"));
+    QImage whole(4 * label->fontMetrics().horizontalAdvance(label->text()), 4 * label->fontMetrics().height(),
+                 QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    {
+        QPainter p(&whole);
+        p.setFont(label->font());
+        p.setPen(Qt::black);
+        p.drawText(label->fontMetrics().height(), 2 * label->fontMetrics().height(), label->text());
+    }
+    const int all = inkof(whole);
+    ASSERT_GT(all, 0);
+    EXPECT_GT(inkof(shown), 0.9 * all) << "of " << all;
 }
 
 TEST_F(MenuImport, TheProcessFacilityShowsWhatTheUnattendedRunWrites) { checkfacility("process", 10); }

@@ -46,6 +46,7 @@
 #include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +74,24 @@ constexpr double kMenuAllowance = 360;
 // at which every caption fits its control.
 constexpr double kControlFontPoints = 6.5;
 const char* const kControlFont = "DejaVu Sans";
+
+// The active compound's name in the narrow column beside the canvas: a name
+// wider than the column (tetrachloroethylene) breaks where it must, within a
+// word too, so that none of it is cut off at the column's edge.
+class CompoundNameLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        drawFrame(&p);
+        QTextOption o(alignment());
+        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(QRectF(contentsRect()), text(), o);
+    }
+};
 
 // A button whose caption wraps at blanks when its height holds two lines.
 class CaptionButton : public QPushButton {
@@ -311,7 +330,7 @@ void frmcolls::buildControls() {
     label10_->setObjectName(QStringLiteral("Label10"));
     label8_ = new QLabel(central);
     label8_->setObjectName(QStringLiteral("Label8"));
-    label3_ = new QLabel(central);
+    label3_ = new CompoundNameLabel(central);
     label3_->setObjectName(QStringLiteral("Label3"));
     label3_->setWordWrap(true);
     label3_->hide(); // shown once the sheet is cleared
