@@ -40,6 +40,8 @@ constexpr double kConcLimit = 1001000;
 
 bool isdiversion(int type) { return type >= 47 && type <= 49; }
 
+constexpr int kStripper = 19; // the steam stripper
+
 // Water, oil, solids and biomass leaving a unit, g/s; the water at least
 // 50 g per litre of flow.
 struct Masses {
@@ -172,15 +174,17 @@ public:
             split(u, L);
         }
         const resultrec& r = res(u);
-        const double F = static_cast<double>(r.feunit) + r.fbio + r.fsludgekept + kept_[x];
+        const double F = lostshare(u);
         L = T > 0 ? L - F * L0 + (1 - F) * T : L - F * L0 + T;
         // The shares of single precision may pass 1 by their rounding: what
         // they leave of the load the unit handled is then 0, not less.
         const double handled = std::fabs(L0) + std::fabs(T) + std::fabs(M);
-        if (unit(u).type == 19) {
-            // What a steam stripper strips leaves its water before
-            // its diversions take their share.
-            L += M;
+        if (unit(u).type == kStripper) {
+            // What a steam stripper strips of what arrives leaves its water
+            // before its diversions take their share. (Its mass transfer is
+            // what it stripped of the load its model worked on, which may
+            // be another than arrives now.)
+            L -= strippedshare(u) * L0;
             M = 0;
         }
         L = roundingtozero(L, handled);
@@ -360,7 +364,7 @@ public:
                     // land unit keeps its share of it.
                     const double L0 = L;
                     if (splitfirst_[x]) split(u, L);
-                    L -= (static_cast<double>(r.feunit) + r.fbio + r.fsludgekept + kept_[x]) * L0;
+                    L -= (lostshare(u) + strippedshare(u)) * L0;
                     L = roundingtozero(L, L0);
                     if (!splitfirst_[x]) split(u, L);
                     cline_[x] += L;
@@ -409,6 +413,16 @@ public:
 
 private:
     static bool samebits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+    // The share of what arrives at unit u that leaves its water there, before
+    // the line: what it emits, degrades and keeps with its sludge or in its
+    // soil.
+    double lostshare(int u) {
+        const resultrec& r = res(u);
+        return static_cast<double>(r.feunit) + r.fbio + r.fsludgekept + kept_[idx(u)];
+    }
+    // What a steam stripper strips of what arrives: its fraction removed.
+    double strippedshare(int u) { return unit(u).type == kStripper ? static_cast<double>(res(u).fe) : 0.0; }
 
     // A unit's loads from the main walks alone, summed in the order of the walks.
     void mainsums(int y) {

@@ -176,6 +176,9 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
 
     r.cout = static_cast<float>((1 - fr) * cin);
     r.cmtr = static_cast<float>(-fr * cin);
+    // The share of what arrives that leaves the water with the vapour: the
+    // balance strips it from whatever load reaches the column.
+    r.fe = fr;
     // The compound's share of this run's vent gas.
     r.yout = nt > 0 && MW > 0 ? static_cast<float>(fr * cin / MW / nt) : 0.0f;
     c.ventrec[static_cast<std::size_t>(unit)].gasfraction = r.yout;

@@ -27,7 +27,8 @@ struct FacilityRun {
     std::unique_ptr<Session> s;
     int status = -1;
 
-    // An empty name starts the program on an empty project and runs nothing.
+    // An empty name starts the program on an empty project and runs nothing
+    // (until rerun is given a command line).
     explicit FacilityRun(const std::string& name) : name_(name) {
         if (!name.empty())
             for (const char* ext : {".unt", ".cmp", ".was"})
@@ -54,7 +55,7 @@ struct FacilityRun {
         s = std::make_unique<Session>(headless.platform(errors));
         if (startup(s->databases, work, s->calc.curcompound, s->platform)) return;
         s->loadunittypes();
-        if (name_.empty()) {
+        if (name_.empty() && commandline.empty()) {
             status = 0;
             return;
         }

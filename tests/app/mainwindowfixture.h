@@ -5,6 +5,7 @@
 
 #include "app/ui/frmcolls.h"
 #include "core/records.h"
+#include "core/textutil.h"
 #include "platform/headless.h"
 #include "platform/qt/qtprinter.h"
 #include "session/startup.h"
@@ -17,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -48,6 +50,25 @@ protected:
         const QPointF p = at(x, y);
         QMouseEvent move(QEvent::MouseMove, p, window->canvas()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, {});
         QApplication::sendEvent(window->canvas(), &move);
+    }
+
+    // The main window's "Update" button, pressed.
+    void update() {
+        for (QPushButton* b : window->findChildren<QPushButton*>(QStringLiteral("Command5")))
+            if (b->window() == window.get()) QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // The compound list's entry of the compound named `name`, clicked.
+    void choose(const std::string& name) {
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("List3"));
+        ASSERT_TRUE(list);
+        int row = -1;
+        for (int i = 0; i < list->count(); ++i)
+            if (trimright(list->item(i)->text().toStdString()) == name) row = i;
+        ASSERT_GE(row, 0) << name;
+        list->show();
+        QListWidgetItem* item = list->item(row);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     }
 
     // The right button on entry `row` (from 0) of the project compound list.

@@ -42,22 +42,6 @@ protected:
         ASSERT_EQ(session->project.units[basin].type, 28);
     }
 
-    void update() {
-        for (QPushButton* b : window->findChildren<QPushButton*>(QStringLiteral("Command5")))
-            if (b->window() == window.get()) QTest::mouseClick(b, Qt::LeftButton);
-    }
-    // The compound list's entry of the compound named `name`.
-    void choose(const std::string& name) {
-        auto* list = control<QListWidget>(window.get(), "List3");
-        int row = -1;
-        for (int i = 0; i < list->count(); ++i)
-            if (trimright(list->item(i)->text().toStdString()) == name) row = i;
-        ASSERT_GE(row, 0) << name;
-        list->show();
-        QListWidgetItem* item = list->item(row);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    }
     // The readout of the aeration basin, the pointer resting on its start.
     std::string restonbasin() {
         const unitrec& u = session->project.units[basin];

@@ -1,0 +1,134 @@
+// The refinery plant of facilities/refinery-plant driven as a user drives
+// it, offscreen: File > Load, a compound chosen in the list, Update, the
+// steam stripper's report from its pop-up (View), then another compound and
+// Update. No calculation stops, and each compound's figures are those of its
+// first Update after a load, whatever was calculated and reported before.
+#include "mainwindowfixture.h"
+
+#include "core/textutil.h"
+#include "reports/summaries/ui/windowreporthost.h"
+#include "reports/summaries/systemsums.h"
+#include "support/tempdir.h"
+#include "support/windowtest.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarven::app {
+namespace {
+
+using tarven::testing::control;
+using tarven::testing::grabWindow;
+
+constexpr int kStripper = 6;
+
+class RefineryWindow : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
+        window->addReports(printer, sums.get());
+        window->show();
+        const std::string plant = std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/";
+        for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
+            std::filesystem::copy_file(plant + "refinery" + ext, dir.path() + "refinery" + ext);
+    }
+
+    // File > Load project, the set chosen in the dialog.
+    void load() {
+        headless.files.answers = {dir.path() + "refinery.wwd"};
+        headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
+        control<QAction>(window.get(), "cmdload")->trigger();
+        ASSERT_EQ(session->project.unitcount, 13);
+    }
+    // The compound `name` chosen in the list: it is the current compound.
+    void choosecompound(const std::string& name) {
+        choose(name);
+        ASSERT_EQ(trimright(session->calc.curcompound.name), name);
+    }
+    // The stripper's pop-up (a click on its icon) and its "View": the
+    // unit's report in the report window.
+    void viewstripper() {
+        const unitrec& u = session->project.units[kStripper];
+        window->sheet().Label6Click(u.sheet - 1);
+        click(u.xstart, u.ystart);
+        auto* popup = control<QGroupBox>(window.get(), "Frame1");
+        ASSERT_TRUE(popup && popup->isVisible());
+        ASSERT_EQ(popup->title().toStdString(), "Unit  6");
+        QTest::mouseClick(control<QPushButton>(popup, "Command10", 0), Qt::LeftButton);
+        ASSERT_TRUE(window->reportHost()->reportwindow());
+        ASSERT_TRUE(window->reportHost()->reportwindow()->isVisible());
+    }
+    void exitreport() {
+        QTest::mouseClick(control<QPushButton>(window->reportHost()->reportwindow(), "Command1"), Qt::LeftButton);
+    }
+    // The stripper's load in, emission and load out, and the emission of
+    // every unit.
+    std::vector<float> figures() const {
+        std::vector<float> out;
+        for (int u = 1; u <= session->project.unitcount; ++u) {
+            const resultrec& r = session->calc.unitresults[static_cast<std::size_t>(u)];
+            out.insert(out.end(), {r.cin, r.e, r.cout});
+        }
+        return out;
+    }
+    std::string stops() const {
+        std::string out;
+        for (const platform::MessageRequest& m : headless.messages.shown)
+            if (m.text.find("stopped at unit") != std::string::npos) out += m.text + "\n";
+        return out;
+    }
+
+    tarven::testing::TempDir dir;
+    std::unique_ptr<reports::EngineSums> sums = std::make_unique<reports::EngineSums>(session->compoundsums);
+};
+
+TEST_F(RefineryWindow, EachCompoundGivesTheSameFiguresAfterAnotherAndAfterTheStrippersReport) {
+    // Each compound's first Update after a load.
+    std::map<std::string, std::vector<float>> first;
+    for (const char* name : {"hexane", "phenol", "2-butanone"}) {
+        load();
+        choosecompound(name);
+        update();
+        first[name] = figures();
+        EXPECT_EQ(session->calc.faultunit, 0) << name;
+    }
+    ASSERT_EQ(stops(), "");
+    // 2-butanone is stripped: nearly all that reaches the stripper leaves
+    // with its vapour.
+    const std::vector<float>& mek = first["2-butanone"];
+    EXPECT_GT(mek[3 * (kStripper - 1) + 1], 0.99f * mek[3 * (kStripper - 1)]);
+
+    // Phenol, its stripper's report, then hexane, 2-butanone, phenol again,
+    // each Updated twice, with the report between.
+    load();
+    choosecompound("phenol");
+    update();
+    viewstripper();
+    grabWindow(window->reportHost()->reportwindow(), "refinery-stripper-report-phenol");
+    exitreport();
+    for (const char* name : {"hexane", "2-butanone", "phenol"}) {
+        choosecompound(name);
+        update();
+        EXPECT_EQ(figures(), first[name]) << name << ", first Update";
+        viewstripper();
+        exitreport();
+        update();
+        EXPECT_EQ(figures(), first[name]) << name << ", second Update";
+    }
+    grabWindow(window.get(), "refinery-after-three-compounds");
+    EXPECT_EQ(stops(), "");
+}
+
+} // namespace
+} // namespace tarven::app
