@@ -214,8 +214,9 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
         rep.printline("  Fractional approach to equilibrium " + fmtnum(f));
         rep.printline("  Total inlet gas flow into unit " + fmtnum(Gin) + " cc/s");
         rep.printline("  Total inlet gas flow from unit " + fmtnum(Gout) + " cc/s");
-        if (const int link = firstventlink(e.project, unit)) {
-            const float linkflow = unitof(e, link).uvent;
+        // Its vent links together take the air it lets out.
+        if (firstventlink(e.project, unit) != 0) {
+            const double linkflow = ventlinksflow(e.project, unit);
             if (linkflow >= u.uvent) {
                 rep.printline("  Volume of air is assumed equal to working loss (high capacity pump)");
                 rep.printline("  Proportional pumping is assumed.");

@@ -272,6 +272,15 @@ int firstventlink(const Project& project, int u) {
     return 0;
 }
 
+double ventlinksflow(const Project& project, int u) {
+    double flow = 0;
+    for (int l = 1; l <= unitlimit(project); ++l) {
+        const unitrec& link = project.units[at(l)];
+        if (link.type == 16 && link.startunit == u) flow += link.uvent;
+    }
+    return flow;
+}
+
 namespace {
 
 // The link that takes a collection unit's own gas, where it can carry other

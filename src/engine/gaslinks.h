@@ -77,6 +77,10 @@ void arrivinggasleaves(Engine& e, int unit, bool untouched = false);
 // unit u; 0 when none.
 int firstventlink(const Project& project, int u);
 
+// The air (cm3/s) all the vent links that start at unit u carry, by their
+// `uvent`; 0 when none starts there.
+double ventlinksflow(const Project& project, int u);
+
 // The vent link that carries on the gas other vent links bring to
 // collection unit `unit` (types below 16): the first link that starts at the
 // unit, which takes the unit's own gas, unless a gas stream feeds it or it

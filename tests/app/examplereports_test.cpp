@@ -177,7 +177,7 @@ std::pair<double, double> nodesummaryair(Session& s, reports::ReportContext& c, 
         }
         if (!table) continue;
         if (l.starts_with("balance gas flow")) break;
-        if (!l.starts_with("Flow added from unit vent") && !l.starts_with("Flow from atmosphere to unit") &&
+        if (!l.starts_with("Flow added from unit vent") && !l.starts_with("Flow to atmosphere from unit") &&
             !l.starts_with("Flow to atm.")) continue;
         const double v = detailtablereading::lastnumber(l) / 1000;
         if (v > 0) in += v;

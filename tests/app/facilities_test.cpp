@@ -1030,7 +1030,7 @@ TEST(FacilityVentLinks, TheLinksOfALiftStationTakeTheirShareOfItsDisplacedAirOnc
             s.window.selectedunit = station;
             reports::unitdetailreport(c);
             const std::vector<std::string> lines = bufferlines(s);
-            const std::string out = "Flow from atmosphere to unit  " + formatmask(-12000 * (1 - taken), "  ######.#");
+            const std::string out = "Flow to atmosphere from unit  " + formatmask(-12000 * (1 - taken), "  ######.#");
             if (taken < 1) {
                 EXPECT_NE(std::find(lines.begin(), lines.end(), out), lines.end()) << out;
             }
@@ -1051,25 +1051,8 @@ TEST(FacilityVentLinks, TheLinksOfALiftStationTakeTheirShareOfItsDisplacedAirOnc
 // (2 L/s), mix tank 4, aerated basin 5, clarifier 6, exit 7, a diversion 8,
 // and vent link 9 of 5000 cm3/s from the manhole to the basin. Loaded by
 // name as a user loads it, and calculated as Update does.
-struct HandLaidPlant {
-    FacilityRun run{""};
-    Session& s = *run.s;
-    HandLaidPlant() {
-        const std::string folder = std::string(TARVEN_FACILITY_FIXTURES) + "hand-laid-plant/";
-        for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
-            fs::copy_file(folder + "myplant" + ext, run.work + "myplant" + ext);
-        s.project.loadname = run.work + "myplant.wwd";
-        s.project.loadbyname = 1;
-        run.headless.messages.answers = {platform::Answer::Ok};
-    }
-    bool load() { return cmdload(s); }
-    void update() {
-        Engine e = s.engine();
-        s.calc.compoundindex = 1;
-        s.calc.curcompound = s.project.compounds[1];
-        s.project.sumsvalid = 0;
-        totalcalculate(e);
-    }
+struct HandLaidPlant : LaidPlant {
+    HandLaidPlant() : LaidPlant("hand-laid-plant", "myplant") {}
     // The plant as laid with unit 3 (the link's start) of type `start`, unit
     // 4 (where unit 3's line ends) of type `lineend`, the link ending at unit
     // `linkend`, and the lift station among units 3 and 4 open to the air

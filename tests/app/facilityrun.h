@@ -4,11 +4,14 @@
 
 #include "support/tabtext.h"
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 
 #include "app/batch/automodes.h"
 #include "app/batch/sweep.h"
+#include "engine/driver.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
+#include "session/projectcommands.h"
 #include "session/session.h"
 #include "session/startup.h"
 
@@ -67,6 +70,32 @@ struct FacilityRun {
 
 private:
     std::string name_;
+};
+
+// A plant laid in the window and saved (a project file set of a fixture
+// folder under facilities/, `name`.wwd and the files beside it), loaded by
+// name as a user loads it and calculated as Update does, on a program
+// started on an empty project.
+struct LaidPlant {
+    FacilityRun run{""};
+    Session& s = *run.s;
+    LaidPlant(const std::string& folder, const std::string& name) {
+        const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + folder + "/";
+        for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
+            std::filesystem::copy_file(from + name + ext, run.work + name + ext);
+        s.project.loadname = run.work + name + ".wwd";
+        s.project.loadbyname = 1;
+        run.headless.messages.answers = {platform::Answer::Ok};
+    }
+    bool load() { return cmdload(s); }
+    // Update with project compound `compound`.
+    void update(int compound = 1) {
+        Engine e = s.engine();
+        s.calc.compoundindex = static_cast<std::int16_t>(compound);
+        s.calc.curcompound = s.project.compounds[static_cast<std::size_t>(compound)];
+        s.project.sumsvalid = 0;
+        totalcalculate(e);
+    }
 };
 
 } // namespace tarven::testing

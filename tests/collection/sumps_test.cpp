@@ -268,26 +268,40 @@ TEST_F(Sumps, LiftStationWhoseGasPassesThrough) {
     EXPECT_FLOAT_EQ(r().e, r().vout);
 }
 
-TEST_F(Sumps, LiftStationReportsItsVentLink) {
+// The station's vent links together take the air it lets out: the block
+// compares their total with the station's line flow (-200 cm3/s), and the
+// excess makeup air is that total less the line flow (with links of 1500
+// and 700 cm3/s: 2200 + 200 = 2400, not the first link's 1700; with -300
+// and 400: 100 + 200 = 300).
+TEST_F(Sumps, LiftStationReportsItsVentLinks) {
     struct Case {
-        float linkflow;
+        std::vector<float> linkflows;
         std::vector<std::string> block;
     };
+    const auto pumped = [](const char* excess) {
+        return std::vector<std::string>{
+            "  Volume of air is assumed equal to working loss (high capacity pump)",
+            "  Proportional pumping is assumed.", "  Inlet flow of makeup air from outside from pumping (cc/s) 1000.",
+            std::string("  Excess Inlet flow of makeup air from outside (cc/s) ") + excess,
+            "  because of periodic pumping, excess vent flow must be provided."};
+    };
     const Case cases[] = {
-        {1500,
-         {"  Volume of air is assumed equal to working loss (high capacity pump)",
-          "  Proportional pumping is assumed.", "  Inlet flow of makeup air from outside from pumping (cc/s) 1000.",
-          "  Excess Inlet flow of makeup air from outside (cc/s) 1700.",
-          "  because of periodic pumping, excess vent flow must be provided."}},
-        {-500, {"The working loss from a high capacity pump is greater than vent capacity."}},
+        {{1500}, pumped("1700.")},
+        {{1500, 700}, pumped("2400.")},
+        {{-500}, {"The working loss from a high capacity pump is greater than vent capacity."}},
+        // The first link alone takes less than the line brings, both more.
+        {{-300, 400}, pumped("300.")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.linkflows.size()) + " links, the first " + std::to_string(c.linkflows[0]));
         unitrec& u = unit(15);
         u.rsv1 = 1;
         u.uvent = -200;
-        unitrec& link = world.unit(6, 16, 9);
-        link.startunit = 4;
-        link.uvent = c.linkflow;
+        for (std::size_t k = 0; k < 2; ++k) {
+            unitrec& link = world.unit(6 + static_cast<int>(k), 16, 9);
+            link.startunit = k < c.linkflows.size() ? 4 : 9;
+            link.uvent = k < c.linkflows.size() ? c.linkflows[k] : 0.0f;
+        }
         world.details();
         // The model alone: the hand-over to the link would set its flow.
         Engine e = world.engine();

@@ -125,7 +125,8 @@ inline std::vector<DetailTable> detailtables(const Report& r) {
     const std::vector<std::string> lines = reportlines(r);
     std::vector<DetailTable> out;
     out.push_back(columns(lines, "gas balance", "  Gas Material balance______________", "balance gas flow at unit",
-                          {"gas flow to upstream", "air emissions", "gas out unit line exit", "gas out duct"}));
+                          {"gas flow to upstream", "air let out to atmosphere", "air emissions", "gas out unit line exit",
+                           "gas out duct"}));
     out.push_back(nodegas(lines));
     // What reaches the node down the hub is what comes to the hub less what
     // the drop and the vent take: the liquid balance starts from it.

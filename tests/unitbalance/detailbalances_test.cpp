@@ -25,7 +25,10 @@ double num(const std::string& cell) { return leadingnumber(cell); }
 class HubBalances : public DetailFixture {
 protected:
     HubBalances() {
+        // The lines that drain into the hub at its temperature: their air
+        // arrives at the volume it has in them.
         unitrec& u2 = w.unit(2, 3, 5, "up below");
+        u2.temp = 25;
         u2.uvent = 1000;
         u2.wflow = 1;
         resultrec& r2 = w.results(2);
@@ -44,6 +47,7 @@ protected:
         w.waste(1, 1.5f, "", 20);
         w.unit(6, 5, 6, "exit");
         unitrec& u7 = w.unit(7, 5, 5, "up above");
+        u7.temp = 25;
         u7.uvent = 800;
         u7.wflow = 1.5f;
         resultrec& r7 = w.results(7);
@@ -358,7 +362,7 @@ TEST_F(BalanceEdges, AmbientAirChangesOnlyTheFlowTotal) {
     report().reportcount = 0;
     q.gmunit = 0.001f;
     run();
-    const std::vector<std::string> c = rowof("ambient air to unit");
+    const std::vector<std::string> c = rowof("air let out from unit");
     ASSERT_EQ(c.size(), 6u);
     const double air = 0.001 * (25 + 273.0) * 22.4 / 273; // L/s at the one molar volume: 22.4 L/mol at 273 K
     EXPECT_EQ(c[2], formatmask(0.0, "#.###E+00"));
@@ -366,12 +370,15 @@ TEST_F(BalanceEdges, AmbientAirChangesOnlyTheFlowTotal) {
     const std::vector<std::string> after = rowof("TOTAL loading at node");
     EXPECT_EQ(after[2], before[2]);
     EXPECT_NEAR(num(after[3]) - num(before[3]), -air, 1e-3);
-    // The gas table's row: gmunit x V cm3/s, shown in L/s as it leaves.
-    const std::vector<std::string> g = rowof("air addition from unit");
-    EXPECT_NEAR(num(g[3]), -air, 1e-7);
+    // The gas table's row: gmunit x V cm3/s, shown in L/s as it leaves, as
+    // the other rows of what leaves.
+    const std::vector<std::string> g = rowof("air let out to atmosphere");
+    EXPECT_NEAR(num(g[3]), air, 1e-7);
     EXPECT_EQ(g[2], "");
-    EXPECT_EQ(g[4], "0");
-    EXPECT_EQ(g[5], "0");
+    EXPECT_EQ(g[4], "");
+    EXPECT_EQ(g[5], "");
+    EXPECT_TRUE(rowof("air addition from unit").empty());
+    EXPECT_TRUE(rowof("ambient air to unit").empty());
 }
 
 TEST_F(BalanceEdges, ZeroLoadingIsToldOnceAndTypeZeroNotAtAll) {
@@ -504,10 +511,11 @@ TEST_F(BalanceEdges, LiftStationCountsItsHeadspaceAirOnce) {
     u.vent = 12000;
     q.gmunit = static_cast<float>(12000 * 273.0 / 22400 / 298);
     run();
-    EXPECT_EQ(rowof("air addition from unit")[3], "-12");
+    EXPECT_EQ(rowof("air let out to atmosphere")[3], "12");
     EXPECT_EQ(rowof("balance gas flow at unit")[3], "0.");
-    EXPECT_EQ(linestarting(report(), "Flow from atmosphere to unit  "),
-              "Flow from atmosphere to unit  " + formatmask(-12000.0f, "  ######.#"));
+    EXPECT_EQ(linestarting(report(), "Flow to atmosphere from unit  "),
+              "Flow to atmosphere from unit  " + formatmask(-12000.0f, "  ######.#"));
+    EXPECT_EQ(linestarting(report(), "Flow from atmosphere to unit"), "");
     EXPECT_EQ(linestarting(report(), "balance gas flow       "),
               "balance gas flow       " + formatmask(0.0f, "   ######.#") + " cc/s");
     EXPECT_EQ(rowof("TOTAL loading at node")[3], ".E+00");

@@ -69,6 +69,10 @@ float afterduct(const Project& p, const Calc& c, int k) {
     return f.type < 16 ? f.uvent - lineductflow(f, resultof(c, k)) : f.uvent;
 }
 
+double arrivingair(const Project& p, const Calc& c, int u, int k) {
+    return afterduct(p, c, k) * molarvolume(unitof(p, u)) / molarvolume(unitof(p, k));
+}
+
 std::vector<DuctLink> ductlinks(const Project& p, const Calc& c, int u) {
     const float duct = resultof(c, u).ventgas;
     const double load = c.ventrec[at(u)].conduitload;
@@ -87,7 +91,11 @@ std::vector<DuctLink> ductlinks(const Project& p, const Calc& c, int u) {
         carried += own;
     }
     if (links.empty()) return {{u, duct, load}};
-    for (DuctLink& k : links) k.load = carried > 0 ? load * k.load / carried : load * k.flow / duct;
+    // Links that carry nothing (results that hold no gas) share the load by
+    // their flows, or alike where the duct has none.
+    const double count = static_cast<double>(links.size());
+    for (DuctLink& k : links)
+        k.load = carried > 0 ? load * k.load / carried : duct != 0 ? load * k.flow / duct : load / count;
     return links;
 }
 
@@ -115,7 +123,7 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
             // draws from the line takes its gas at the line's end.
             rows.push_back({"Flow added from line downstream ", k, true, -f.uvent, false});
         } else {
-            rows.push_back({"Flow added from line ", k, true, afterduct(p, c, k), false});
+            rows.push_back({"Flow added from line ", k, true, arrivingair(p, c, u, k), false});
         }
     }
     rows.push_back({"Flow added from unit vent ", u, true, un.vent, true});
@@ -127,9 +135,14 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
     // The air the unit lets out to the atmosphere, which its vent flow has
     // brought in.
     if (const double out = airtoatmosphere(p, c, u); out > 0)
-        rows.push_back({"Flow from atmosphere to unit  ", 0, false, -out, true});
-    // What leaves at the open surface, as the gas table books it.
-    if (un.open == 1) rows.push_back({"Flow to atm. at open unit surface ", u, true, -gasflows(p, c, u).surface, true});
+        rows.push_back({"Flow to atmosphere from unit  ", 0, false, -out, true});
+    // What leaves at the open surface, as the gas table books it, or what
+    // comes in there (a lift station's makeup air).
+    if (un.open == 1) {
+        const double surface = -gasflows(p, c, u).surface;
+        rows.push_back({surface > 0 ? "Flow from atm. at open unit surface " : "Flow to atm. at open unit surface ", u,
+                        true, surface, true});
+    }
     return rows;
 }
 

@@ -52,6 +52,11 @@ bool bringsgas(const Project& p, int u, int k);
 // it lets out, not its line gas.
 float afterduct(const Project& p, const Calc& c, int k);
 
+// That gas as it arrives at unit u, at u's temperature (cm3/s): the line's
+// molar flow at the molar volume by which u's gas table counts the gas from
+// upstream (gmup), so that lines at other temperatures add up to it.
+double arrivingair(const Project& p, const Calc& c, int u, int k);
+
 // What each vent link that starts at unit u takes of the unit's duct: its
 // flow (cm3/s, its share of the duct's `ventgas`) and its load (g/s, its
 // part of the duct's load `conduitload`, as the links carry it: the link

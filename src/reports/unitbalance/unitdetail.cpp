@@ -220,10 +220,10 @@ GasLoads gasbalance(Detail& d) {
     // The gas at the vent base, as the collection models store it (yin).
     const float L1 = q.gmvent * q.yin * MW;
     balancerow(r, "gas flow down vent ", loadfmt(L1), numtext(un.vent / 1000), gasfraction(q.yin, L1), sharetext(q.fedrop, q.cwaste));
-    // The air the unit lets out leaves: its row carries the sign the
-    // balance gives it.
-    if (q.gmunit > 0)
-        balancerow(r, "air addition from unit ", " ", flowtext(-g.out / 1000), " 0", " 0");
+    // The air the unit lets out to the atmosphere (a lift station's, less
+    // what its vent links take), shown as it leaves, as the other rows that
+    // leave; what it carries is in the emission.
+    if (q.gmunit > 0) balancerow(r, "air let out to atmosphere ", " ", flowtext(g.out / 1000), "", "");
     // What the falling waste loses goes to the air with the emission.
     if (q.ewaste != 0) balancerow(r, "from liquid at drop ", loadfmt(q.ewaste), "", "", " ");
     // With the vent drawing gas up and out, what the hub's water gives off
@@ -401,9 +401,10 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
                     load = static_cast<double>(f.gmvent) * f.yvent * MW;
                     flow = fu.uvent / 1000.0;
                 } else if (lineofcollection) {
-                    // A feeder's line brings the gas left after its own duct.
+                    // A feeder's line brings the gas left after its own duct,
+                    // at the unit's temperature.
                     load = static_cast<double>(f.gmout) * f.yout * MW;
-                    flow = afterduct(d.p, d.calc, i) / 1000.0;
+                    flow = arrivingair(d.p, d.calc, d.u, i) / 1000.0;
                 } else {
                     load = flow = 0;
                 }
@@ -450,7 +451,7 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
         const double air = -airletout(d.p, d.calc, d.u) / 1000;
         const double load =
             station ? -(static_cast<double>(q.eunit) + stationducted(q, d.node(d.u), MW)) : 0.0;
-        put(d.u, "ambient air to unit ", load, air);
+        put(d.u, "air let out from unit ", load, air);
         t.add(load, air);
     }
     if (q.feunit > 0 && !station) {
