@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -48,6 +49,15 @@ protected:
         const QPointF p = at(x, y);
         QMouseEvent move(QEvent::MouseMove, p, window->canvas()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, {});
         QApplication::sendEvent(window->canvas(), &move);
+    }
+
+    // A button of the main window itself (the windows it opens may carry
+    // buttons of the same name).
+    QPushButton* mainbutton(const char* name) const {
+        for (QPushButton* b : window->findChildren<QPushButton*>(QString::fromLatin1(name)))
+            if (b->window() == window.get()) return b;
+        ADD_FAILURE() << name << " of the main window not found";
+        return nullptr;
     }
 
     // The right button on entry `row` (from 0) of the project compound list.
