@@ -528,11 +528,20 @@ struct RunFlag {
 
 } // namespace
 
+bool Optimizer::networkrefused(const char* what) {
+    if (networkproblem(c_.project).empty()) return false;
+    c_.calculate();
+    form.label7 = std::string(what) + ": the network cannot be calculated (see the message)";
+    if (c_.changed) c_.changed();
+    return true;
+}
+
 void Optimizer::evaluate() {
     if (running_) return;
     RunFlag run(running_, c_.calc);
     if (c_.changed) c_.changed();
     applyset();
+    if (networkrefused("not evaluated")) return;
     c_.calculate();
     c_.platform.events.giveTurn();
     sumbiodegraded = 0;
@@ -572,6 +581,7 @@ void Optimizer::optimize() {
     std::array<int, searchedVariables> direction;
     direction.fill(1);
     form.trying = -1;
+    if (networkrefused("not started")) return;
 
     // The search starts from the values the boxes show, applied as Evaluate
     // applies them, so that every objective it reports belongs to the

@@ -236,6 +236,9 @@ public:
     // Shows, in one message, the values refused since the last call
     // (applying, storing or restoring them); nothing when there were none.
     void tellrefused();
+    // True when the network cannot be calculated: the calculation has given
+    // its message (as Update does) and label7 says what was not done.
+    bool networkrefused(const char* what);
 
     // The edit set of the boxes and back.
     EditSet editset() const;

@@ -237,11 +237,9 @@ bool cmdtreatment(Session& s) {
     const StandardStripper stripper = standardstripper();
     Engine e = s.engine();
 
-    // A network without an exit is told once, and every record then shows fe 0.
-    bool exit = false;
-    for (int u = 1; u <= p.unitcount && u <= 400; ++u)
-        if (p.isExit(u)) exit = true;
-    if (!exit) checkentrance(e);
+    // A network that cannot be calculated is told once, and every record
+    // then shows fe 0.
+    const bool exit = checkentrance(e) != 0;
 
     const long records = s.databases.compounds.recordCount();
     compoundrec& rec = est.record;

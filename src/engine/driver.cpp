@@ -192,16 +192,95 @@ void resetunitdefaults(Engine& e) { resetdefaults(e); }
 
 void calcdefaultedcompound(Engine& e, int i) { calccompound(e, i, false); }
 
+namespace {
+
+bool isdiversion(int type) { return type >= 47 && type <= 49; }
+
+// A unit of the network: a number 1 to unitcount whose record is in use.
+bool inuse(const Project& p, int n) {
+    return n >= 1 && n <= std::min<int>(p.unitcount, maxUnits) && p.units[static_cast<std::size_t>(n)].type != 0;
+}
+
+std::string named(const Project& p, int n) {
+    return "unit " + std::to_string(n) + " (" + std::string(trimright(p.units[static_cast<std::size_t>(n)].name.str())) +
+           ")";
+}
+
+// A link that names a number holding no unit (0 is no link).
+std::string emptyslot(const Project& p, int u, int link, const char* how) {
+    if (link == 0 || inuse(p, link)) return {};
+    std::string text = named(p, u);
+    text[0] = 'U';
+    return text + " " + how + " unit " + std::to_string(link) + ", which holds no unit. ";
+}
+
+// The chains of end units that return to themselves. A chain ends at an
+// exit, at a flow diversion (whose water goes on from its own end unit), at
+// an end unit 0 and at a number that holds no unit. Each loop is given once,
+// from its lowest unit.
+std::vector<std::vector<int>> loops(const Project& p) {
+    const int last = std::min<int>(p.unitcount, maxUnits);
+    std::vector<int> state(static_cast<std::size_t>(last) + 1, 0); // 1: on the chain walked now; 2: done
+    std::vector<std::vector<int>> found;
+    auto onward = [&](int u) {
+        const unitrec& unit = p.units[static_cast<std::size_t>(u)];
+        if (isdiversion(unit.type) || unit.endunit == u || !inuse(p, unit.endunit)) return 0;
+        return static_cast<int>(unit.endunit);
+    };
+    for (int first = 1; first <= last; ++first) {
+        if (!inuse(p, first) || state[static_cast<std::size_t>(first)] != 0) continue;
+        std::vector<int> chain;
+        int u = first;
+        while (u != 0 && state[static_cast<std::size_t>(u)] == 0) {
+            state[static_cast<std::size_t>(u)] = 1;
+            chain.push_back(u);
+            u = onward(u);
+        }
+        if (u != 0 && state[static_cast<std::size_t>(u)] == 1) {
+            std::vector<int> loop(std::find(chain.begin(), chain.end(), u), chain.end());
+            std::rotate(loop.begin(), std::min_element(loop.begin(), loop.end()), loop.end());
+            found.push_back(std::move(loop));
+        }
+        for (int v : chain) state[static_cast<std::size_t>(v)] = 2;
+    }
+    return found;
+}
+
+} // namespace
+
+std::string networkproblem(const Project& p) {
+    const int last = std::min<int>(p.unitcount, maxUnits);
+    bool exit = false;
+    for (int u = 1; u <= last; ++u)
+        if (p.isExit(u)) exit = true;
+    if (!exit)
+        return "There is no exit from the system! Where will the water go? Please delete a line and add an exit "
+               "path.";
+    std::string text;
+    for (int u = 1; u <= last; ++u) {
+        if (!inuse(p, u)) continue;
+        const unitrec& unit = p.units[static_cast<std::size_t>(u)];
+        text += emptyslot(p, u, unit.endunit, "ends at");
+        if (isdiversion(unit.type) || unit.type == 16) text += emptyslot(p, u, unit.startunit, "starts at");
+    }
+    for (const std::vector<int>& loop : loops(p)) {
+        std::string units, path;
+        for (int u : loop) {
+            units += (units.empty() ? "" : ", ") + named(p, u);
+            path += std::to_string(u) + " -> ";
+        }
+        text += "The end units of " + units + " lead round in a loop (" + path + std::to_string(loop.front()) +
+                ") that reaches no exit. ";
+    }
+    if (text.empty()) return {};
+    return text + "Where will the water go? Please reconnect the units named.";
+}
+
 std::int16_t checkentrance(Engine& e) {
-    std::int16_t check = 0;
-    for (int u = 1; u <= e.project.unitcount && u <= maxUnits; ++u)
-        if (e.project.isExit(u)) check = 1;
-    if (check == 0)
-        roadmessage(e,
-                    "There is no exit from the system! Where will the water go? Please delete a line and add an "
-                    "exit path.",
-                    "Critical Error in Design", platform::Icon::Critical);
-    return check;
+    const std::string why = networkproblem(e.project);
+    if (why.empty()) return 1;
+    roadmessage(e, why, "Critical Error in Design", platform::Icon::Critical);
+    return 0;
 }
 
 } // namespace tarven

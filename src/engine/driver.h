@@ -6,6 +6,7 @@
 #include "engine/road.h"
 
 #include <cstdint>
+#include <string>
 
 namespace tarven {
 
@@ -65,8 +66,19 @@ void resetunitdefaults(Engine& e);
 // all-compound run resets once and starts every compound from there.
 void calcdefaultedcompound(Engine& e, int i);
 
-// 1 when some unit 1 to unitcount is an exit (in use, its end unit itself);
-// else 0, after the message "There is no exit from the system! ...".
+// Why the network cannot be calculated, as the message that says so; empty
+// when it can. It can when some unit 1 to unitcount is an exit (in use, its
+// end unit itself), every end unit of a unit in use (and the start unit of a
+// flow diversion or a vent link) is 0 or a unit in use, and no chain of end
+// units returns to itself before it reaches an exit or a flow diversion.
+// Without an exit the message is "There is no exit from the system! ..."
+// alone; else it names every unit that links to an empty number and every
+// loop with its units.
+std::string networkproblem(const Project& p);
+
+// 1 when the network can be calculated; else 0, after networkproblem's
+// message in a box titled "Critical Error in Design" (a line of the error
+// file in a batch mode). Every calculation passes it before its first step.
 std::int16_t checkentrance(Engine& e);
 
 } // namespace tarven

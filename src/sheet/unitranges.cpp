@@ -156,22 +156,18 @@ RangeResult renumberunits(Project& project, int a, int b) {
     for (int n : {a, b})
         if (!isunit(project, n)) return {notaunit(project, n)};
     if (a == b) return {};
-    // A number no link holds stands in for b while the records change places.
-    int spare = -1;
-    auto used = [&](int k) {
-        for (int i = 1; i <= maxUnits; ++i) {
-            const unitrec& u = unitof(project, i);
-            if (u.startunit == k || u.endunit == k) return true;
-        }
-        return false;
+    // The records change places, then every link that named one of the two
+    // names the other, in the two records themselves as in every other.
+    std::swap(unitof(project, a), unitof(project, b));
+    auto swapped = [a, b](std::int16_t& link) {
+        if (link == a) link = static_cast<std::int16_t>(b);
+        else if (link == b) link = static_cast<std::int16_t>(a);
     };
-    while (used(spare)) --spare;
-    const unitrec held = unitof(project, b);
-    replaceln(project, b, spare);
-    unitof(project, b) = unitof(project, a);
-    replaceln(project, a, b);
-    unitof(project, a) = held;
-    replaceln(project, spare, a);
+    for (int i = 1; i <= maxUnits; ++i) {
+        unitrec& u = unitof(project, i);
+        swapped(u.startunit);
+        swapped(u.endunit);
+    }
     return {};
 }
 

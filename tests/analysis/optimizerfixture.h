@@ -36,7 +36,7 @@ struct OptimizerWorld {
 
     OptimizerWorld() {
         // Unit 3: a collection unit (type 5); unit 5: an aerated basin (type
-        // 28); unit 7: the diversion that returns flow to unit 5.
+        // 28), the exit; unit 7: the diversion that returns flow to unit 5.
         unitrec& drain = project.units[3];
         drain.name = "drain";
         drain.type = 5;
@@ -51,6 +51,7 @@ struct OptimizerWorld {
         basin.vent = 2;
         basin.leng = 20;
         basin.rsv2 = 0.001f;
+        basin.endunit = 5;
         unitrec& diversion = project.units[7];
         diversion.name = "recycle";
         diversion.type = 47;

@@ -85,12 +85,6 @@ protected:
         if (optimizer) delete optimizer.data();
         MainWindowFixture::TearDown();
     }
-    QPushButton* mainbutton(const char* name) const {
-        for (QPushButton* b : window->findChildren<QPushButton*>(QString::fromLatin1(name)))
-            if (b->window() == window.get()) return b;
-        ADD_FAILURE() << name << " of the main window not found";
-        return nullptr;
-    }
     long boxes() const {
         return std::count_if(headless.messages.shown.begin(), headless.messages.shown.end(),
                              [](const platform::MessageRequest& m) {

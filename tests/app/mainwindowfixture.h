@@ -52,10 +52,18 @@ protected:
         QApplication::sendEvent(window->canvas(), &move);
     }
 
+    // A button of the main window itself (the windows it opens may carry
+    // buttons of the same name).
+    QPushButton* mainbutton(const char* name) const {
+        for (QPushButton* b : window->findChildren<QPushButton*>(QString::fromLatin1(name)))
+            if (b->window() == window.get()) return b;
+        ADD_FAILURE() << name << " of the main window not found";
+        return nullptr;
+    }
+
     // The main window's "Update" button, pressed.
     void update() {
-        for (QPushButton* b : window->findChildren<QPushButton*>(QStringLiteral("Command5")))
-            if (b->window() == window.get()) QTest::mouseClick(b, Qt::LeftButton);
+        if (QPushButton* b = mainbutton("Command5")) QTest::mouseClick(b, Qt::LeftButton);
     }
     // The compound list's entry of the compound named `name`, clicked.
     void choose(const std::string& name) {

@@ -66,14 +66,6 @@ protected:
         if (enter) QTest::keyClick(box, Qt::Key_Return);
     }
     void click(const char* name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
-    // A button of the main window itself (the optimization window, its
-    // child, has buttons of the same names).
-    QPushButton* mainbutton(const char* name) const {
-        for (QPushButton* b : window->findChildren<QPushButton*>(QString::fromLatin1(name)))
-            if (b->window() == window.get()) return b;
-        ADD_FAILURE() << name << " of the main window not found";
-        return nullptr;
-    }
     void update() { QTest::mouseClick(mainbutton("Command5"), Qt::LeftButton); }
     std::string label(const char* name, int index) { return get<QLabel>(name, index)->text().toStdString(); }
     std::string lastmessage() const {

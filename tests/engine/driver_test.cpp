@@ -155,6 +155,85 @@ TEST(Driver, TheExitCheckLooksAtEveryUnit) {
     EXPECT_TRUE(w->headless.messages.shown.empty());
 }
 
+// A network the routing cannot carry is refused by the same check as one
+// without an exit, before any step runs, naming the units: a chain of end
+// units that returns to itself (the routing walked it up to its step limit
+// and counted the load once per visit), and a link to a number that holds no
+// unit (the water taken there vanished). A chain ends at an exit or a flow
+// diversion; a receptor's end unit 0 is no link.
+TEST(Driver, ALoopOrALinkToAnEmptyNumberIsRefusedNamingTheUnits) {
+    struct Unit {
+        int n, type, end, start;
+        const char* name;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Unit> units;
+        const char* message; // empty: calculated
+    } cases[] = {
+        {"a loop beside the exit",
+         {{1, 3, 2, 0, "hub"}, {2, 21, 3, 0, "basin"}, {3, 5, 1, 0, "manhole"}, {4, 46, 4, 0, "outfall"}},
+         "The end units of unit 1 (hub), unit 2 (basin), unit 3 (manhole) lead round in a loop (1 -> 2 -> 3 -> 1) "
+         "that reaches no exit. Where will the water go? Please reconnect the units named."},
+        {"a chain into a loop, given from its lowest unit",
+         {{1, 3, 3, 0, "a"}, {2, 46, 2, 0, "x"}, {3, 5, 5, 0, "b"}, {4, 5, 3, 0, "c"}, {5, 5, 4, 0, "d"}},
+         "The end units of unit 3 (b), unit 5 (d), unit 4 (c) lead round in a loop (3 -> 5 -> 4 -> 3) that "
+         "reaches no exit. Where will the water go? Please reconnect the units named."},
+        {"two units that end at each other",
+         {{1, 3, 2, 0, "a"}, {2, 3, 1, 0, "b"}, {3, 46, 3, 0, "x"}},
+         "The end units of unit 1 (a), unit 2 (b) lead round in a loop (1 -> 2 -> 1) that reaches no exit."},
+        {"an end unit that is a free number",
+         {{1, 3, 2, 0, "hub"}, {3, 46, 3, 0, "outfall"}},
+         "Unit 1 (hub) ends at unit 2, which holds no unit. Where will the water go?"},
+        {"an end unit beyond the units",
+         {{1, 3, 7, 0, "hub"}, {2, 46, 2, 0, "outfall"}},
+         "Unit 1 (hub) ends at unit 7, which holds no unit."},
+        {"a diversion that starts at a free number",
+         {{1, 3, 4, 0, "hub"}, {2, 47, 1, 3, "split"}, {4, 46, 4, 0, "outfall"}},
+         "Unit 2 (split) starts at unit 3, which holds no unit."},
+        {"a vent link that ends at a free number",
+         {{1, 3, 2, 0, "hub"}, {2, 46, 2, 0, "outfall"}, {3, 16, 5, 1, "vent"}},
+         "Unit 3 (vent) ends at unit 5, which holds no unit."},
+        {"both faults, each named",
+         {{1, 3, 2, 0, "a"}, {2, 3, 1, 0, "b"}, {3, 5, 6, 0, "c"}, {4, 46, 4, 0, "x"}},
+         "Unit 3 (c) ends at unit 6, which holds no unit. The end units of unit 1 (a), unit 2 (b) lead round"},
+        {"a recycle through a diversion", // 1 -> 2 (exit), the diversion takes from 2 back to 1
+         {{1, 21, 2, 0, "basin"}, {2, 46, 2, 0, "outfall"}, {3, 47, 1, 2, "recycle"}}, ""},
+        {"a diversion on a chain ends it", {{1, 3, 2, 0, "a"}, {2, 47, 1, 1, "d"}, {3, 46, 3, 0, "x"}}, ""},
+        {"a receptor without an end unit and a free number ending nowhere",
+         {{1, 52, 2, 0, "barn"}, {2, 46, 2, 0, "edge"}, {4, 57, 0, 0, "receptor"}}, ""},
+        {"a vent link between two units", {{1, 3, 2, 0, "a"}, {2, 46, 2, 0, "x"}, {3, 16, 2, 1, "vent"}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = makeWorld();
+        for (const Unit& u : c.units) {
+            unitrec& r = w->unit(u.n, u.type, u.end);
+            r.startunit = static_cast<std::int16_t>(u.start);
+            r.name = u.name;
+        }
+        w->unit(6, 0, 6); // a free number that ends at itself is no unit
+        w->project.unitcount = 6;
+        w->recordsteps();
+        Engine e = w->engine();
+        totalcalculate(e);
+        if (std::string(c.message).empty()) {
+            EXPECT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown[0].text;
+            EXPECT_FALSE(w->steplog().empty());
+            continue;
+        }
+        EXPECT_TRUE(w->steplog().empty());
+        ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+        EXPECT_TRUE(w->headless.messages.shown[0].text.starts_with(c.message)) << w->headless.messages.shown[0].text;
+        EXPECT_EQ(w->headless.messages.shown[0].title, "Critical Error in Design");
+        EXPECT_EQ(w->headless.messages.shown[0].icon, platform::Icon::Critical);
+        EXPECT_EQ(w->window.caption, "Update");
+        calccompounds(e, 1);
+        EXPECT_TRUE(w->steplog().empty());
+        EXPECT_EQ(w->headless.messages.shown.size(), 2u);
+    }
+}
+
 // A run of three passes in which the hook presses "Update" at the first turn
 // it gets (and again `presses` - 1 times).
 struct PressDuringRun {

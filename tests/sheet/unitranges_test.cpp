@@ -130,6 +130,52 @@ TEST_F(UnitRangesTest, SetUpsLabelTheDialog) {
     EXPECT_EQ(dialog->state().label13, before.label13);
 }
 
+// Exchanging two numbers gives the same drawing with the two numbers
+// swapped: every end and start unit that named one names the other, those
+// the two records hold themselves included (a unit that flowed into the other
+// kept a link to its own old number, and an exit ended at the other unit).
+// Exchanging again gives the records back as they were.
+TEST_F(UnitRangesTest, RenumberSwapsTheTwoNumbersInEveryLink) {
+    // Two hubs, 1 into the exit 2: exchanged, 2 flows into the exit 1 (it
+    // was 1 -> 2 and 2 -> 1, a loop).
+    chain(2);
+    dialog->cmdrenumber(0);
+    act("1", "2");
+    EXPECT_EQ(unit(1).name.trimmed(), "u2");
+    EXPECT_EQ(unit(1).endunit, 1);
+    EXPECT_EQ(unit(1).startunit, 2);
+    EXPECT_EQ(unit(2).endunit, 1);
+    EXPECT_EQ(unit(2).startunit, 0);
+
+    // Six units in a row, a water diversion from 5 back to 2 and a vent link
+    // from 3 to 6: every pair, both ways.
+    chain(6);
+    unitrec& d = unit(7);
+    d = unit(1);
+    d.type = 47, d.name = "divert", d.startunit = 5, d.endunit = 2;
+    unitrec& v = unit(8);
+    v = unit(1);
+    v.type = 16, v.name = "vent", v.startunit = 3, v.endunit = 6;
+    project().unitcount = 8;
+    const auto before = project().units;
+    for (int a = 1; a <= 8; ++a)
+        for (int b = 1; b <= 8; ++b) {
+            SCOPED_TRACE(std::to_string(a) + " and " + std::to_string(b));
+            auto swapped = [&](int n) { return n == a ? b : n == b ? a : n; };
+            ASSERT_TRUE(renumberunits(project(), a, b).ok());
+            for (int i = 1; i <= 8; ++i) {
+                const unitrec& was = before[static_cast<std::size_t>(i)];
+                const unitrec& now = unit(swapped(i));
+                EXPECT_EQ(now.name.trimmed(), was.name.trimmed());
+                EXPECT_EQ(now.endunit, swapped(was.endunit)) << "unit " << i;
+                EXPECT_EQ(now.startunit, swapped(was.startunit)) << "unit " << i;
+            }
+            ASSERT_TRUE(renumberunits(project(), a, b).ok());
+            EXPECT_TRUE(project().units == before);
+        }
+    expectOptimizeKept();
+}
+
 TEST_F(UnitRangesTest, ConnectAddsALineOnTheCurrentSheet) {
     chain(6);
     unit(4).endunit = 0;

@@ -407,6 +407,13 @@ int runsweep(Session& s, platform::BatchMessageBoxes& errors) {
     }
     Sweep sweep(s, errors, command.list);
     if (!sweep.prepare(list)) return 1;
+    // The cases change unit values, never the links: a network that cannot
+    // be calculated is told once and no case is run.
+    Engine e = s.engine();
+    if (checkentrance(e) == 0) {
+        errors.line("No case of the parameter sweep is calculated; its result file is left as it was.");
+        return 1;
+    }
     const std::string result = sweepresultname(command.list);
     std::ofstream out(result, std::ios::binary | std::ios::trunc);
     if (!out) {
