@@ -7,6 +7,8 @@ void Calc::clearproject() {
     for (auto& row : receptors) row = receptorrow{};
     emptynitrogentable(nitrogentable);
     clearventrecs();
+    resultstate = Results::None;
+    stopnote.clear();
 }
 
 void Calc::clearventrecs() {

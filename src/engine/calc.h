@@ -67,6 +67,16 @@ struct Calc {
     compoundrec resultcompound;
     // Whether the unit results are those of compound k (its number and name).
     bool resultsof(const compoundrec& k) const { return resultcompound.number == k.number && resultcompound.name == k.name; }
+    // What the unit results of resultcompound hold: nothing (none calculated
+    // yet, or cleared), the figures of a calculation that ran to its end,
+    // of one a stop request cut short, or none because the compound's
+    // calculation stopped on a value no result can be (its results were
+    // cleared; stopnote says where and on what). Every report and file
+    // reads this one fact: a stopped compound has no figures to show.
+    enum class Results : std::uint8_t { None, Complete, Interrupted, Stopped };
+    Results resultstate = Results::None;
+    std::string stopnote;
+    bool resultsstopped() const { return resultstate == Results::Stopped; }
     // The project slot curcompound was copied from by the compound windows
     // (1 and above), or the negated database record number.
     std::int16_t editslot = 0;
@@ -89,6 +99,10 @@ struct Calc {
     // 0 when none; a calculation of a compound that starts (stopflag not 1)
     // starts at 0.
     std::int16_t faultunit = 0;
+    // stopflag was set by such a fault, not by a request of the user: it
+    // stops the compound's calculation only, and the calculation clears it
+    // when it ends (the stop itself is held in resultstate).
+    bool faultstop = false;
 
     std::int16_t currentunit = 0;
     std::int16_t currenttype = 0;

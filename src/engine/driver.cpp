@@ -107,12 +107,27 @@ bool soundresults(Engine& e) {
     return false;
 }
 
+// What the calculation that just ended leaves: its figures, figures a stop
+// request cut short, or the compound's stop. A stop on a fault ends that
+// compound's calculation only: the stop request it made goes with it.
+void settleresults(Engine& e) {
+    Calc& c = e.calc;
+    const bool sound = soundresults(e);
+    if (!sound) c.resultstate = Calc::Results::Stopped;
+    if (c.faultstop) {
+        if (c.stopoptimize != 1) c.stopflag = 0;
+        c.faultstop = false;
+    }
+    if (sound) c.resultstate = c.stopflag == 1 ? Calc::Results::Interrupted : Calc::Results::Complete;
+}
+
 } // namespace
 
 void totalcalculate(Engine& e) {
     Calc& c = e.calc;
     if (c.running > 0) {
         c.stopflag = 1;
+        c.faultstop = false;
         if (c.buttonrun) {
             e.window.setupdatetooltip(updatebutton::stoppingTip);
             e.window.setupdatecaption(updatebutton::stopping);
@@ -144,7 +159,8 @@ void totalcalculate(Engine& e) {
     settledflowsteps(e, true, 0);
     // The results are those of the project as it stands, unless the run was
     // stopped or gave no finite numbers.
-    if (soundresults(e) && c.stopflag != 1) e.project.needupdate = 0;
+    settleresults(e);
+    if (c.resultstate == Calc::Results::Complete) e.project.needupdate = 0;
     showprogress(e, -1);
     e.window.displayupdate();
     setbutton(e, updatebutton::idle, updatebutton::idleTip);
@@ -179,7 +195,7 @@ void calccompound(Engine& e, int i, bool defaults) {
         return;
     }
     settledflowsteps(e, false, i == 1 ? 0 : 1);
-    soundresults(e);
+    settleresults(e);
     showprogress(e, -1);
     e.window.displayupdate();
 }

@@ -52,6 +52,11 @@ CompoundSums::CompoundSums() { clear(); }
 
 compoundsumrec CompoundSums::sums(int i) const { return validelement(i) ? rows_[at(i)] : compoundsumrec{}; }
 
+const std::string& CompoundSums::stopped(int i) const {
+    static const std::string none;
+    return validelement(i) ? stopped_[at(i)] : none;
+}
+
 std::int16_t CompoundSums::colunit(int c) const { return c >= 1 && c <= columncount() ? colunit_[at(c)] : std::int16_t{0}; }
 
 int CompoundSums::columnof(int unit) const { return validelement(unit) ? columnof_[at(unit)] : 0; }
@@ -64,6 +69,7 @@ sumcolumn CompoundSums::column(int i, int c) const {
 
 void CompoundSums::clear() {
     rows_.fill(compoundsumrec{});
+    stopped_.fill(std::string());
     colunit_.assign(1, 0);
     columnof_.fill(0);
     columns_.assign(lastResultUnit + 1, {});
@@ -86,10 +92,12 @@ void stampsums(Project& project, int count) {
 
 void CompoundSums::store(int i, const compoundfinding& found) {
     if (!validelement(i)) return;
-    rows_[at(i)] = found.hasnumber ? found.sums : compoundsumrec{};
+    const bool figures = found.hasnumber && found.stopped.empty();
+    rows_[at(i)] = figures ? found.sums : compoundsumrec{};
+    stopped_[at(i)] = found.hasnumber ? found.stopped : std::string();
     auto& row = columns_[at(i)];
     row.clear();
-    if (!found.hasnumber) return;
+    if (!figures) return;
     for (const compoundfinding::emitter& em : found.emitters) {
         if (!validelement(em.unit) || em.unit == 0) continue;
         int& c = columnof_[at(em.unit)];
@@ -233,6 +241,10 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
     compoundfinding f;
     f.hasnumber = calc.curcompound.number > 0;
     if (!f.hasnumber) return f;
+    if (calc.resultsstopped()) {
+        f.stopped = calc.stopnote;
+        return f;
+    }
     f.sums = findsums(project, calc);
     for (int j = 1; j <= unitlimit(project); ++j) {
         const resultrec& r = calc.unitresults[at(j)];
@@ -410,7 +422,6 @@ void runhere(Engine& e, const Snapshot& s, int first, int last, std::vector<Comp
     for (int k = first; k <= last && e.calc.stopflag != 1; ++k) {
         runs[at(k - first)] = runcompound(s, k, e.databases, turn, stop);
         showcount(e, k - first + 1, total);
-        if (runs[at(k - first)].fault) break;
     }
 }
 
@@ -489,14 +500,13 @@ void givemessages(Engine& e, CompoundRun& run) {
 // What compound k gave, taken into the sums and the session's state in list
 // order: its sums and columns, its receptor concentrations, the
 // concentrations it wrote into DIVERT wastes, and its messages. A compound
-// that stopped on a result no calculation may report gives only its
-// messages and stops the run, as it would have in place.
+// that stopped on a result no calculation may report gives its stop and its
+// messages, as it would have in place.
 void merge(Engine& e, CompoundSums& sums, int k, CompoundRun& run, std::set<int>& diverts) {
     Calc& c = e.calc;
     if (run.fault) {
+        sums.store(k, run.found);
         givemessages(e, run);
-        c.faultunit = -1;
-        c.stopflag = 1;
         return;
     }
     if (!run.done) return;
@@ -558,10 +568,7 @@ void setsums(Engine& e, CompoundSums& sums, int count, SumsThreads threads) {
             runhere(e, snapshot, first, last, runs);
         showprogress(e, -1);
         std::set<int> diverts;
-        for (int k = first; k <= last; ++k) {
-            merge(e, sums, k, runs[at(k - first)], diverts);
-            if (runs[at(k - first)].fault) break;
-        }
+        for (int k = first; k <= last; ++k) merge(e, sums, k, runs[at(k - first)], diverts);
         for (int w : diverts) e.window.showwaste(w);
     }
     if (n >= 2 && c.stopflag != 1) inplace(n);

@@ -76,6 +76,9 @@ struct sumcolumn {
 // values of every unit that emitted it, in unit order.
 struct compoundfinding {
     bool hasnumber = false; // the compound has a database number above 0
+    // Where and on what its calculation stopped; empty when it ran to its
+    // end. A stopped compound has no sums and no emitters.
+    std::string stopped;
     compoundsumrec sums;
     struct emitter {
         std::int16_t unit = 0;
@@ -94,6 +97,9 @@ public:
 
     // Element i (0 to 401); zeros outside.
     compoundsumrec sums(int i) const;
+    // Where and on what the calculation of element i stopped (it then has
+    // no figures); empty when it ran to its end, and outside the table.
+    const std::string& stopped(int i) const;
     // The columns in use, numbered from 1.
     int columncount() const { return static_cast<int>(colunit_.size()) - 1; }
     // The unit of column c; 0 for a column not in use.
@@ -107,8 +113,8 @@ public:
     // Every element and the column map back to zero.
     void clear();
     // Stores what compound i gave into element i: its sums (all zero for a
-    // compound without a database number) and its emitters' columns, each
-    // emission also added to element 0.
+    // compound without a database number or whose calculation stopped) and
+    // its emitters' columns, each emission also added to element 0.
     void store(int i, const compoundfinding& found);
 
     // Carbon emitted by the compounds of the last treatment summary I (all
@@ -117,6 +123,7 @@ public:
 
 private:
     std::array<compoundsumrec, lastResultUnit + 1> rows_{};
+    std::array<std::string, lastResultUnit + 1> stopped_{};
     std::vector<std::int16_t> colunit_;             // element 0 unused
     std::array<int, lastResultUnit + 1> columnof_{}; // unit -> column, 0 none
     std::vector<std::vector<sumcolumn>> columns_;   // [element][column]
@@ -168,7 +175,8 @@ unitbalance balanceofunit(const unitrec& unit, const resultrec& r);
 // back up it when below.
 unitbalance balanceofunit(const Project& project, const Calc& calc, int u);
 
-// The sums and the emitting units of the current compound.
+// The sums and the emitting units of the current compound; only the stop
+// of a compound whose calculation stopped.
 compoundfinding findcompound(const Project& project, const Calc& calc);
 
 // The load (g/s of the current compound) and the water flow (L/s) that enter
@@ -214,7 +222,9 @@ private:
 // The all-compound preparation over list positions 1 to `count`: returns at
 // once while the sums are current (sumscurrent). Otherwise compound 1 runs as the
 // Update button runs it, the sums are cleared, and every position is
-// calculated with calccompounds and stored. Compounds 2 and up each start
+// calculated with calccompounds and stored; a compound whose calculation
+// stops is stored as stopped (its message given) and the others go on.
+// Compounds 2 and up each start
 // from the state compound 1 leaves (its unit records, wastes and results);
 // all but the last run on worker threads, each with its own copy of that
 // state, and what they write for the whole run (the receptor concentrations

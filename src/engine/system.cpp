@@ -199,7 +199,10 @@ void stopcompound(Engine& e, int unit, const ResultFault& fault) {
     Calc& c = e.calc;
     if (c.faultunit != 0) return;
     c.faultunit = static_cast<std::int16_t>(unit);
-    if (c.running > 0) c.stopflag = 1;
+    if (c.running > 0 && c.stopflag != 1) {
+        c.stopflag = 1;
+        c.faultstop = true;
+    }
     const std::string name(trimright(unit >= 0 && unit <= maxUnits ? e.project.units[static_cast<std::size_t>(unit)].name.str() : std::string()));
     std::string value;
     if (std::isnan(fault.value)) value = "a value that is no number";
@@ -210,10 +213,13 @@ void stopcompound(Engine& e, int unit, const ResultFault& fault) {
         value = text;
     }
     const std::string what = fault.what == "value" ? std::string() : std::string(fault.what) + " ";
-    roadmessage(e,
-                "The calculation of " + std::string(trimright(c.curcompound.name)) + " stopped at unit " +
-                    std::to_string(unit) + (name.empty() ? std::string() : " (" + name + ")") + ": its " + what +
-                    std::string(fault.field) + " came out as " + value +
+    c.stopnote = "The calculation of " + std::string(trimright(c.curcompound.name)) + " stopped at unit " +
+                 std::to_string(unit) + (name.empty() ? std::string() : " (" + name + ")") + ": its " + what +
+                 std::string(fault.field) + " came out as " + value;
+    // One action of the user that calculates the compound again (a summary
+    // over all compounds) names its stop once.
+    roadmessageonce(e, "stop " + std::to_string(c.curcompound.number) + " " + c.stopnote,
+                c.stopnote +
                     ", which no result can be. The compound's results are cleared; check the values of the unit and "
                     "of what enters it.",
                 "Calculation");
@@ -239,6 +245,8 @@ void calcsystem(Engine& e, int keepvent) {
     const int passes = systempasses(e.project);
     resetresults(e.project, c);
     c.resultcompound = c.curcompound;
+    c.resultstate = Calc::Results::None;
+    c.stopnote.clear();
     std::int16_t days = 0, single = 0;
     runstep(s.streambalance, e, days, single);
 
@@ -376,6 +384,8 @@ void clearunitresults(Calc& calc, int unit) {
 
 void clearhead(Calc& calc) {
     for (int u = 1; u <= lastResultUnit; ++u) clearunitresults(calc, u);
+    calc.resultstate = Calc::Results::None;
+    calc.stopnote.clear();
 }
 
 void exitloads(const Project& project, Calc& calc) {

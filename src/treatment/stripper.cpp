@@ -205,6 +205,13 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
     listresults10(c, {rs, n, 100, 0, Ce, nv, 100, qnc, 1000000.0 * r.yout, fr});
 }
 
-void stripperrates(Engine& e, std::int16_t& unit) { steamstrippermodel(e, unit); }
+void stripperrates(Engine& e, std::int16_t& unit) {
+    // The model runs again right after this step: its steps are reported
+    // once, by that run.
+    const std::int16_t details = e.report.printdetails;
+    e.report.printdetails = 0;
+    steamstrippermodel(e, unit);
+    e.report.printdetails = details;
+}
 
 } // namespace tarven

@@ -384,6 +384,17 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
             // sets is not this type's.
             for (resultrec& r : s.calc.unitresults) r = resultrec{};
             calccompounds(e, benzene);
+            // A type whose model cannot take the unit's values stops the
+            // compound: its reports then say so, with no tables.
+            if (s.calc.resultsstopped()) {
+                s.window.selectedunit = static_cast<std::int16_t>(unit);
+                reports::unitdetailreport(c);
+                EXPECT_NE(s.report.reportlines[4].find("The calculation of benzene stopped at unit " +
+                                                        std::to_string(unit)),
+                          std::string::npos)
+                    << s.report.reportlines[4];
+                continue;
+            }
             expectcollectiontablesclose(s, c);
         }
     }

@@ -15,6 +15,7 @@
 
 #include <QPushButton>
 
+#include <sstream>
 #include <string>
 
 namespace tarven::testing {
@@ -28,16 +29,16 @@ constexpr int kOilFilm = 9;
 // fraction written into the unit's record as the calculation loads it: no
 // entry check sees it. It took in 0.136 g/s of benzene and emitted -0.697
 // g/s (so here); the batch summary listed benzene -6139, toluene -4507, chloroform
-// -4200 and the run ended with status 0. Now the run stops at unit 7, auto.err
-// says so, the status is 1, and the batch summary the last good run wrote is
-// neither replaced by one of the failed run nor is the project saved.
+// -4200 and the run ended with status 0. Now every compound the unit fails
+// stops at unit 7, auto.err says so, the status is 1, and the batch summary
+// and the report give those compounds no figures (each field of the file
+// reads "stopped"), and no other compound a figure below 0.
 TEST(ResultFaults, AnOilFilmFractionOutsideItsRangeStopsTheAutoRun) {
     for (float film : {-0.5f, 10.0f}) {
         SCOPED_TRACE(film);
         FacilityRun run("process");
         ASSERT_EQ(run.status, 0) << run.file("auto.err");
-        const std::string good = run.file("auto[process].out");
-        const std::string saved = run.file("process.wwd");
+        const std::vector<std::string> good = crlflines(run.file("auto[process].out"));
         ASSERT_FALSE(good.empty());
         const auto spoil = [film](Session& s) {
             auto load = s.road.steps.loadunitparms;
@@ -47,18 +48,21 @@ TEST(ResultFaults, AnOilFilmFractionOutsideItsRangeStopsTheAutoRun) {
             };
         };
         // "A$" on the saved set: it wrote "TOTAL EMISSIONS ALL COMPOUNDS
-        // -1.68E-01 g/s" with status 0; now it writes no agauto.txt.
+        // -1.68E-01 g/s" with status 0; now its summary gives the stopped
+        // compounds no figures and its total is not below 0.
         const std::string out = run.d.folder("out");
         run.rerun(spoil, "A$" + run.work + "process.wwd|" + out);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.file("auto.err").find("stopped at unit 7 (oil-water separato)"), std::string::npos)
             << run.file("auto.err");
-        EXPECT_FALSE(std::filesystem::exists(out + "agauto.txt"));
+        const std::string agauto = readFile(out + "agauto.txt");
+        EXPECT_NE(agauto.find("calculation stopped: no figures"), std::string::npos) << agauto;
+        EXPECT_EQ(agauto.find("TOTAL EMISSIONS ALL COMPOUNDS          -"), std::string::npos) << agauto;
 
         run.rerun(spoil);
         EXPECT_EQ(run.status, 1);
         const std::vector<std::string> err = crlflines(run.file("auto.err"));
-        ASSERT_EQ(err.size(), 1u) << run.file("auto.err");
+        ASSERT_FALSE(err.empty()) << run.file("auto.err");
         // (The unit's name holds 18 characters.) An oil film of 10 leaves
         // benzene's emission positive: a compound after it stops.
         const std::string compound = film < 0 ? "benzene" : "methanol";
@@ -67,15 +71,31 @@ TEST(ResultFaults, AnOilFilmFractionOutsideItsRangeStopsTheAutoRun) {
                                0),
                   0u)
             << err[0];
-        EXPECT_EQ(run.file("auto[process].out"), good);
-        EXPECT_EQ(run.file("process.wwd"), saved);
+        const std::vector<std::string> file = crlflines(run.file("auto[process].out"));
+        ASSERT_EQ(file.size(), good.size());
+        int stopped = 0;
+        for (std::size_t i = 0; i < file.size(); ++i) {
+            const std::string name = good[i].substr(0, good[i].find('\t'));
+            const std::size_t numberend = good[i].find('\t', name.size() + 1);
+            if (file[i] == good[i].substr(0, numberend) + "\tstopped\tstopped\tstopped\tstopped\tstopped\tstopped") {
+                ++stopped;
+                EXPECT_NE(run.file("auto.err").find("The calculation of " + name + " stopped"), std::string::npos)
+                    << name;
+            } else {
+                // The film changes every compound's figures; none is below 0.
+                std::istringstream fields(file[i].substr(numberend + 1));
+                for (double v; fields >> v;) EXPECT_GE(v, 0) << file[i];
+            }
+        }
+        EXPECT_GE(stopped, 1);
     }
 }
 
 // The farm example with the barn's (unit 1) number of animals or mass per
 // animal (rows 13 and 14 of its sheet, elements 3 and 4) at -1: the field
-// application downstream (unit 3) emitted less than nothing. The run stops
-// there, naming it, and exits 1; the last good batch summary stays.
+// application downstream (unit 3) emitted less than nothing. Ammonia's
+// calculation stops there, naming it, the run exits 1, and the batch
+// summary gives ammonia no figures.
 TEST(ResultFaults, ANegativeHerdStopsTheFarmRun) {
     for (int element : {3, 4}) {
         SCOPED_TRACE(element);
@@ -97,7 +117,10 @@ TEST(ResultFaults, ANegativeHerdStopsTheFarmRun) {
                                0),
                   0u)
             << err[0];
-        EXPECT_EQ(run.file("auto[farm].out"), good);
+        const std::vector<std::string> file = crlflines(run.file("auto[farm].out"));
+        ASSERT_FALSE(file.empty());
+        EXPECT_EQ(file[0], "ammonia\t 75\tstopped\tstopped\tstopped\tstopped\tstopped\tstopped");
+        EXPECT_EQ(file.size(), crlflines(good).size());
     }
 }
 

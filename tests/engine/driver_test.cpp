@@ -373,7 +373,9 @@ TEST(Driver, AResultThatIsNoNumberClearsEveryResultTheReportsPrint) {
         EXPECT_NE(w->headless.messages.shown[0].text.find(c.named), std::string::npos)
             << w->headless.messages.shown[0].text;
         EXPECT_NE(w->headless.messages.shown[0].text.find("The compound's results are cleared"), std::string::npos);
-        EXPECT_EQ(w->calc.stopflag, 1);
+        // The stop is held with the results; it asks nothing else to stop.
+        EXPECT_TRUE(w->calc.resultsstopped());
+        EXPECT_EQ(w->calc.stopflag, 0);
     }
 }
 
@@ -421,7 +423,8 @@ TEST(Driver, AUnitWhoseModelLeavesANegativeResultStopsTheCompoundThere) {
                   0u)
             << w->headless.messages.shown[0].text;
         EXPECT_EQ(w->calc.faultunit, 1);
-        EXPECT_EQ(w->calc.stopflag, 1);
+        EXPECT_TRUE(w->calc.resultsstopped());
+        EXPECT_EQ(w->calc.stopflag, 0);
         EXPECT_EQ(w->project.needupdate, 1);
         for (int u : {1, 2, 3}) {
             EXPECT_EQ(w->results(u).e, 0) << u;

@@ -495,32 +495,43 @@ TEST(SetSums, AStopLeavesTheSumsOutOfDate) {
     EXPECT_EQ(n.w->calc.stopflag, 1);
 }
 
-// A compound whose unit results hold a negative emission stops the
-// preparation, in place or on a worker thread alike: one message names the
-// compound, unit, field and value; the compounds after it are not merged,
-// and the sums stay out of date (the reports then print that the
-// calculation was stopped).
-TEST(SetSums, ACompoundWithANegativeEmissionStopsThePreparation) {
+// A compound whose unit results hold a negative emission stops, in place or
+// on a worker thread alike: its message names the compound, unit, field and
+// value; the compound is stored as stopped, without figures, and the others
+// are calculated and stored as without it; the sums are current (the stop is
+// a fact of the project as it stands). (Before, the stop ended the whole
+// preparation: the compounds after it had no sums.)
+TEST(SetSums, ACompoundWithANegativeEmissionIsStoredAsStopped) {
+    CompoundSums clean;
+    {
+        SumsNetwork n(5);
+        Engine e = n.engine();
+        setsums(e, clean, 5, SumsThreads{1});
+    }
     for (int threads : {1, 4}) {
-        for (int bad : {1, 3}) {
+        for (int bad : {1, 3, 5}) {
             SCOPED_TRACE("threads " + std::to_string(threads) + ", compound " + std::to_string(bad));
             SumsNetwork n(5);
             n.w->project.compounds[atSums(bad)].mw = -100; // fe = -0.1
             Engine e = n.engine();
             CompoundSums sums;
             setsums(e, sums, 5, SumsThreads{threads});
-            EXPECT_EQ(n.w->project.sumsvalid, 0);
-            EXPECT_EQ(n.w->calc.stopflag, 1);
+            EXPECT_EQ(n.w->project.sumsvalid, 2);
+            EXPECT_EQ(n.w->calc.stopflag, 0);
+            // (Compound 1 runs twice: as Update runs it, then in the list.)
             const auto& shown = n.w->headless.messages.shown;
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_EQ(shown[0].text.rfind("The calculation of compound " + std::to_string(bad) +
-                                              " stopped at unit 1: its emission e came out as -",
-                                          0),
-                      0u)
-                << shown[0].text;
-            for (int k = bad; k <= 5; ++k) EXPECT_EQ(sums.sums(k), compoundsumrec{}) << k;
-            if (bad == 3) {
-                EXPECT_GT(sums.sums(2).sumEmis, 0);
+            ASSERT_EQ(shown.size(), bad == 1 ? 2u : 1u);
+            const std::string stop =
+                "The calculation of compound " + std::to_string(bad) + " stopped at unit 1: its emission e came out as -";
+            for (const auto& m : shown) EXPECT_EQ(m.text.rfind(stop, 0), 0u) << m.text;
+            for (int k = 1; k <= 5; ++k) {
+                if (k == bad) {
+                    EXPECT_EQ(sums.stopped(k).rfind(stop, 0), 0u) << sums.stopped(k);
+                    EXPECT_EQ(sums.sums(k), compoundsumrec{});
+                } else {
+                    EXPECT_EQ(sums.stopped(k), "") << k;
+                    EXPECT_EQ(sums.sums(k), clean.sums(k)) << k;
+                }
             }
         }
     }

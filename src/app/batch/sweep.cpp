@@ -314,14 +314,15 @@ private:
             // calculation of its compound for the other outputs.
             const std::int16_t chosen = s_.calc.compoundindex;
             s_.project.sumsvalid = 0;
-            setsums(e, s_.compoundsums, s_.mainview().list3().count());
-            sumsfault = s_.calc.faultunit != 0;
+            const int count = s_.mainview().list3().count();
+            setsums(e, s_.compoundsums, count);
+            for (int i = 1; i <= count; ++i) sumsfault = sumsfault || !s_.compoundsums.stopped(i).empty();
             s_.calc.compoundindex = chosen;
         }
         totalcalculate(e);
         // A calculation that stopped on a result no calculation may report
         // (its message named the unit and value) gives no row.
-        if (sumsfault || s_.calc.faultunit != 0) {
+        if (sumsfault || s_.calc.resultsstopped()) {
             refuse(lineplace(l) + ": its calculation stopped on the result named before");
             return;
         }

@@ -27,6 +27,15 @@ std::string autosummarytext(ReportContext& c) {
     for (int i = 1; i <= count && i <= lastCompound; ++i) {
         const compoundrec& compound = s.project.compounds[static_cast<std::size_t>(i)];
         if (compound.number <= 0) continue;
+        text += trimright(compound.name);
+        text += '\t' + numtext(compound.number);
+        // A compound whose calculation stopped has no loads: each of its
+        // fields says so.
+        if (!c.sums.stopped(i).empty()) {
+            for (int field = 3; field <= 8; ++field) text += "\tstopped";
+            text += "\r\n";
+            continue;
+        }
         const compoundsumrec sums = c.sums.sums(i);
         // The loads of the file are those of the wastes: what the wastes
         // bring and its shares emitted, removed, remaining, sent to control
@@ -34,8 +43,6 @@ std::string autosummarytext(ReportContext& c) {
         // of them (the summaries count it); a compound only formed has
         // zeros.
         const double load = poundsPerYearPerGram * sums.sumWaste;
-        text += trimright(compound.name);
-        text += '\t' + numtext(compound.number);
         for (double v : {load, load * sums.sumEmis, load * sums.sumRemov, load * sums.sumRemain,
                          load * sums.sumcontrol, load * sums.sumExit})
             text += '\t' + numtext(v);

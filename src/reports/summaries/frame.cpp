@@ -90,6 +90,12 @@ Prepared percompoundruns(ReportContext& c, bool clearfirst,
             c.report().printline(stoppedline);
             return Prepared::Stopped;
         }
+        // A compound whose calculation stopped has no figures: the report
+        // says where it stopped in place of its row.
+        if (c.session.calc.resultsstopped()) {
+            c.report().printline(c.session.calc.stopnote);
+            continue;
+        }
         row(i, c.sums.findsums(e));
     }
     return Prepared::Ready;

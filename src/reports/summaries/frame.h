@@ -88,7 +88,8 @@ Prepared preparesums(ReportContext& c);
 // compound has a database number above 0, the network for that compound
 // (its unit results cleared first when `clearfirst`), its system sums, and
 // `row`(position, sums) to write its lines. A stop ends the runs with the
-// stopped line.
+// stopped line; a compound whose calculation stopped gets the line that
+// says where, in place of its row.
 Prepared percompoundruns(ReportContext& c, bool clearfirst,
                          const std::function<void(int position, const compoundsumrec& sums)>& row);
 

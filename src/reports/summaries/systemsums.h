@@ -8,6 +8,8 @@
 #include "engine/road.h"
 #include "engine/sums.h"
 
+#include <string>
+
 namespace tarven::reports {
 
 using tarven::compoundsumrec;
@@ -27,6 +29,9 @@ public:
     virtual void setsums(Engine& e, int count) = 0;
     // The stored sums of list position i (zeros outside the table).
     virtual compoundsumrec sums(int i) const = 0;
+    // Where and on what the calculation of list position i stopped: such a
+    // compound has no figures. Empty when it ran to its end.
+    virtual std::string stopped(int /*i*/) const { return {}; }
     // The sums of the current compound from the unit results as the last
     // calculation left them.
     virtual compoundsumrec findsums(Engine& e) = 0;
@@ -51,6 +56,7 @@ public:
     bool current(Project& project, int count) override { return sumscurrent(project, count); }
     void setsums(Engine& e, int count) override { tarven::setsums(e, table_, count, threads_); }
     compoundsumrec sums(int i) const override { return table_.sums(i); }
+    std::string stopped(int i) const override { return table_.stopped(i); }
     compoundsumrec findsums(Engine& e) override { return tarven::findsums(e.project, e.calc); }
     void wastescan(const Project& project, const Calc& calc, int unit, double& load, double& flow) const override {
         WASTESCAN(project, calc, unit, load, flow);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tarven::reports {
 
@@ -29,6 +30,20 @@ constexpr std::string_view keptlabel = "  kept in a landfill, waste pile or soil
 // Summary I's error column of a compound without load, as wide as the
 // error mask's text.
 constexpr std::string_view noLoadError = " no load   (";
+
+// A compound whose calculation stopped has no figures: its row says so,
+// the line under it where and on what, and the totals leave it out.
+constexpr std::string_view stoppedfigures = "calculation stopped: no figures";
+
+void stoppednote(Report& r, const std::string& note) { r.printline("   " + note); }
+
+// After the totals: the compounds they leave out.
+void leftout(Report& r, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+    r.printline("The totals leave out " + list + (names.size() == 1 ? ": its calculation stopped." : ": their calculations stopped."));
+}
 
 } // namespace
 
@@ -104,12 +119,19 @@ Prepared treatmentsummary1(ReportContext& c) {
     const NumberMask emis(" #.#####"), remov("  #.####"), exit(" #.####"), ads("0.0000  "), error(" 0.0000    ("),
         annual("0.00E+00 Mg/yr)");
     double w = 0, h = 0;
+    std::vector<std::string> stopped;
     s.compoundsums.overallcarbonsum = 0;
     const int count = c.host.compoundlistcount();
     for (int i = 1; i <= count && i <= lastCompound; ++i) {
         const compoundrec& compound = listcompound(s, i);
         if (compound.number <= 0) continue;
         s.calc.curcompound = compound;
+        if (const std::string note = c.sums.stopped(i); !note.empty()) {
+            r.printcols(1, trimright(compound.name), 40, stoppedfigures);
+            stoppednote(r, note);
+            stopped.emplace_back(trimright(compound.name));
+            continue;
+        }
         const compoundsumrec sums = c.sums.sums(i);
         const float load = systemload(sums);
         const float rate = load * sums.sumEmis;
@@ -136,6 +158,7 @@ Prepared treatmentsummary1(ReportContext& c) {
     r.printline("TOTAL ALL COMPOUNDS                    " + scientific(w) + " g/s air emissions");
     r.printline("TOTAL ALL COMPOUNDS                    " + scientific(megagramsPerYear365 * w) + " Mg/yr air emissions");
     correcteddayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", h, {}, 0, false);
+    leftout(r, stopped);
 
     closepages(r);
     hideprogress(c);
@@ -161,10 +184,20 @@ Prepared treatmentsummary2(ReportContext& c) {
 
     const NumberMask fraction("   #.#####"), perday("   #.#####"), ppmw(" ######.###");
     double e = 0, t = 0, g = 0, ce = 0, cl = 0;
+    std::vector<std::string> stopped;
     const int count = c.host.compoundlistcount();
     for (int i = 1; i <= count && i <= lastCompound; ++i) {
         const compoundrec& compound = listcompound(s, i);
         if (compound.number <= 0) continue;
+        if (const std::string note = c.sums.stopped(i); !note.empty()) {
+            std::string line = lineimage(80);
+            writecolumn(line, 2, trimright(compound.name));
+            writecolumn(line, 40, stoppedfigures);
+            storeline(r, std::move(line));
+            stoppednote(r, note);
+            stopped.emplace_back(trimright(compound.name));
+            continue;
+        }
         const compoundsumrec sums = c.sums.sums(i);
         const float load = systemload(sums);
         const float rate = load * sums.sumEmis;
@@ -192,6 +225,7 @@ Prepared treatmentsummary2(ReportContext& c) {
     correcteddayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", ce,
               "Total loading (corrected days)         ", cl, true);
     r.printline("TOTAL WATER FLOW                       " + formatmask(flow, "####.##") + " L/s");
+    leftout(r, stopped);
 
     if (s.window.autonamemode == 1) return prepared;
     r.printline("#");

@@ -88,6 +88,13 @@ void heading(Work& w) {
     r.printline("         UNIT MATERIAL BALANCE  " + reportdate(w.s.platform));
     r.printline("  " + fixedText(w.p.sysdesc.maintitle.str(), 40) + "   " + fixedText(w.calc.curcompound.name, 40));
     r.printline("  ");
+    // A compound whose calculation stopped has no results: the page says
+    // where it stopped instead of balancing what a cleared run left.
+    if (w.calc.resultsstopped()) {
+        r.printline(w.calc.stopnote + ".");
+        r.printline("No balance is shown: the compound has no results.");
+        return;
+    }
     tablehead(r, balanceColumns, {"No.", "in", " out", "air,remove", "sum", ""}, gramsPerSecond);
 }
 
@@ -384,6 +391,11 @@ void unitmaterialbalance(ReportContext& c, BalanceRecords& records) {
     Session& s = c.session;
     Work w{s, s.report, s.project, s.calc, records, c.sums, s.calc.curcompound.mw};
     heading(w);
+    if (s.calc.resultsstopped()) {
+        closepages(w.r);
+        if (s.window.batchmode != 1) c.host.showreport();
+        return;
+    }
     phasebalance(w);
     losses(w);
     if (s.calc.curcompound.number == ammonia) {

@@ -707,7 +707,8 @@ void detailedcalculations(ReportContext& c, int u) {
     const double emission = realload(q.e);
     list[189] = emission;
     list[190] = emission * 365 * 0.0036 * 24;
-    if (q.area > 0) list[191] = emission / q.area / 10000;
+    // A unit without an area has no emission per area (not another unit's).
+    list[191] = q.area > 0 ? emission / q.area / 10000 : 0.0;
     const float wflow = d.me().wflow;
     if (type != 20 && (type < 34 || type > 36))
         list[192] = wflow > 0 ? realconcentration(q.cout / wflow * 1000) : 0.0;
@@ -738,6 +739,15 @@ void unitdetailreport(ReportContext& c) {
     r.printline("  " + fixedText(s.project.sysdesc.maintitle.str(), 40) + "   " +
                 fixedText(s.calc.curcompound.name, compoundfield::nameWidth));
     r.printline("  ");
+    // A compound whose calculation stopped has no results to explain: the
+    // report says where it stopped, and lists the unit's inputs.
+    if (s.calc.resultsstopped()) {
+        r.printline(s.calc.stopnote + ".");
+        r.printline("No calculation is shown: the compound has no results.");
+        if (type != 14) unitinputlisting(s, ListingOf::Unit, u);
+        closereport(c, Closing{false, false});
+        return;
+    }
     if (s.project.needupdate == 1)
         r.printline("The calculation did not run to its end: the flows, loads and emissions below are not current. "
                     "Update calculates them.");

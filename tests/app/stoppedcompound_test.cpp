@@ -1,0 +1,282 @@
+// A compound whose calculation stops has no figures, and every path says so:
+// the unattended modes write the stop to auto.err and exit 1, the summaries,
+// the batch file and the example tool's facility totals show the compound
+// as stopped and leave it out of their totals, and the unit reports after
+// the stop show where it stopped instead of what the cleared run left.
+#include "facilityrun.h"
+#include "facilitysummary.h"
+#include "mainwindowfixture.h"
+
+#include "core/fixedrec.h"
+#include "core/textutil.h"
+#include "engine/unitparms.h"
+#include "reports/summaries/reporthost.h"
+#include "support/reportlines.h"
+#include "support/tempdir.h"
+#include "support/windowtest.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+// The oil-film fraction of an open quiescent surface (type 21): parameter
+// element 9.
+constexpr int kOilFilm = 9;
+
+// The loading of the unit's parameters with the surface `unit`'s oil-film
+// fraction at -0.5 while `compound` is calculated (and as entered for every
+// other compound): the surface then emits less than nothing of that
+// compound alone, and its calculation stops there.
+void spoilfor(Session& s, int unit, const std::string& compound) {
+    auto load = s.road.steps.loadunitparms;
+    s.road.steps.loadunitparms = [load, unit, compound](Engine& e, std::int16_t& u) {
+        runstep(load, e, u);
+        if (u == unit && trimright(e.calc.curcompound.name) == compound)
+            e.calc.parmlist[static_cast<std::size_t>(kOilFilm)] = -0.5;
+    };
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        out.push_back(l);
+    }
+    return out;
+}
+
+bool startswith(const std::string& l, const std::string& p) { return l.rfind(p, 0) == 0; }
+
+std::string joined(const std::vector<std::string>& ls) {
+    std::string t;
+    for (const std::string& l : ls) t += l + "\n";
+    return t;
+}
+
+// The process example with benzene stopping at the oil-water separator
+// (unit 7): auto.err names that stop and nothing else, the status is 1; the
+// batch file gives benzene "stopped" in every load field, and every other
+// compound the line of the example's good run (the stop leaves nothing for
+// the compounds after it); emission summary II shows benzene stopped and
+// leaves it out of its total, which is the other rows' sum; the example
+// tool's facility totals leave benzene out, say so, and it exits 1. (Before,
+// a stop ended the whole all-compound run: no batch file, no summary.)
+TEST(StoppedCompound, TheUnattendedRunShowsTheStoppedCompoundAsStoppedOnEveryPath) {
+    FacilityRun run("process");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    const std::vector<std::string> good = lines(run.file("auto[process].out"));
+    ASSERT_GT(good.size(), 2u);
+    ASSERT_TRUE(startswith(good[0], "benzene\t"));
+
+    run.rerun([](Session& s) { spoilfor(s, 7, "benzene"); });
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> err = lines(run.file("auto.err"));
+    ASSERT_FALSE(err.empty());
+    for (const std::string& l : err)
+        EXPECT_TRUE(startswith(l, "The calculation of benzene stopped at unit 7 (oil-water separato): its emission e "
+                                  "came out as -"))
+            << l;
+
+    const std::vector<std::string> file = lines(run.file("auto[process].out"));
+    ASSERT_EQ(file.size(), good.size());
+    const std::string number = good[0].substr(8, good[0].find('\t', 8) - 8);
+    EXPECT_EQ(file[0], "benzene\t" + number + "\tstopped\tstopped\tstopped\tstopped\tstopped\tstopped");
+    for (std::size_t i = 1; i < good.size(); ++i) EXPECT_EQ(file[i], good[i]);
+
+    // Emission summary II, the mode's report: benzene's row says it
+    // stopped, and the total is the sum of the rows with figures.
+    Session& s = *run.s;
+    const std::vector<std::string> summary = shownlines(s.report);
+    double rows = 0, total = -1;
+    bool stoppedrow = false, leftout = false;
+    for (const std::string& l : summary) {
+        // A compound's row: its name from the second column.
+        if (l.size() > 40 && l[0] == ' ' && std::isalpha(static_cast<unsigned char>(l[1])) &&
+            hasleadingnumber(trimends(l.substr(39, 10))))
+            rows += leadingnumber(trimends(l.substr(39, 10)));
+        if (startswith(l, " benzene") && l.find("calculation stopped: no figures") != std::string::npos) stoppedrow = true;
+        if (startswith(l, "TOTAL EMISSIONS ALL COMPOUNDS") && total < 0) total = leadingnumber(l.substr(39));
+        if (l == "The totals leave out benzene: its calculation stopped.") leftout = true;
+    }
+    EXPECT_TRUE(stoppedrow);
+    EXPECT_TRUE(leftout);
+    EXPECT_GT(rows, 0);
+    // Each row prints three digits.
+    EXPECT_NEAR(total, rows, 0.005 * rows) << joined(summary);
+
+    // The example tool on the same session.
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    std::FILE* progress = std::tmpfile();
+    const int status = examples::facilitysummary(s, 0, "process", out, progress);
+    std::fclose(out);
+    std::rewind(progress);
+    std::string said;
+    for (int ch; (ch = std::fgetc(progress)) != EOF;) said += static_cast<char>(ch);
+    std::fclose(progress);
+    const std::string printed(text, size);
+    std::free(text);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("facility_summary: The calculation of benzene stopped at unit 7"), std::string::npos) << said;
+    bool intotals = false, benzeneleft = false;
+    double air = 0, all = -1;
+    for (const std::string& l : lines(printed)) {
+        if (l == "FACILITY TOTALS PER COMPOUND") intotals = true;
+        if (!intotals || l.size() < 25 || startswith(l, "  compound")) continue;
+        if (startswith(l, "  benzene ")) {
+            benzeneleft = l.find("calculation stopped: left out of the totals") != std::string::npos;
+            continue;
+        }
+        std::istringstream f(l.substr(25));
+        double in = 0, share = 0, gs = 0;
+        if (startswith(l, "  all compounds")) {
+            f >> all;
+            break;
+        }
+        if (f >> in >> share >> gs) air += gs;
+    }
+    EXPECT_TRUE(benzeneleft) << printed;
+    EXPECT_GT(air, 0);
+    EXPECT_NEAR(all, air, 0.001 * air) << printed;
+}
+
+} // namespace
+} // namespace tarven::testing
+
+namespace tarven::app {
+namespace {
+
+using tarven::testing::control;
+
+// The refinery plant laid in the window (the fixture's set), loaded through
+// the File menu, with the program's own sums.
+class RefineryWindow : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
+        window->addReports(printer, &sums);
+        window->show();
+        const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/refinery";
+        for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
+            std::filesystem::copy_file(from + ext, dir.file(std::string("refinery") + ext));
+        headless.files.answers = {dir.file("refinery.wwd")};
+        control<QAction>(window.get(), "cmdload")->trigger();
+        ASSERT_EQ(session->project.unitcount, 13);
+    }
+    // The compound of list entry `row` chosen, then Update.
+    void update(int row) {
+        auto* list3 = control<QListWidget>(window.get(), "List3");
+        ASSERT_TRUE(list3);
+        list3->show();
+        QTest::mouseClick(list3->viewport(), Qt::LeftButton, {}, list3->visualItemRect(list3->item(row)).center());
+        ASSERT_EQ(session->calc.compoundindex, row + 1);
+        for (QPushButton* b : window->findChildren<QPushButton*>(QStringLiteral("Command5")))
+            if (b->window() == window.get()) QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void trigger(const char* name) { control<QAction>(window.get(), name)->trigger(); }
+    QWidget* reportwindow() const { return window->reportHost()->reportwindow(); }
+    // The unit pop-up's "View" on unit `unit`: the report's lines.
+    std::vector<std::string> viewunit(int unit) {
+        const unitrec& u = session->project.units[static_cast<std::size_t>(unit)];
+        window->sheet().Label6Click(u.sheet - 1);
+        QTest::mouseClick(window->canvas(), Qt::LeftButton, {},
+                          QPoint(window->scale().px(u.xstart), window->scale().px(u.ystart)));
+        auto* popup = window->findChild<QGroupBox*>(QStringLiteral("Frame1"));
+        if (!popup || !popup->isVisible()) return {};
+        QTest::mouseClick(control<QPushButton>(popup, "Command10", 0), Qt::LeftButton);
+        return tarven::testing::shownlines(session->report, 2);
+    }
+    static long count(const std::vector<std::string>& ls, const std::string& part) {
+        return std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+
+    tarven::testing::TempDir dir;
+    reports::EngineSums sums{session->compoundsums};
+};
+
+// Hexane stops at the API separator (unit 5). The material balance page
+// then shows where it stopped and no table of what the cleared run left
+// (it kept "3 air: out 8.89E-04" with a row sum of -8.89E-04), the
+// stripper's detailed report the same (it explained the stripper's model
+// on cleared loads), and summary I gives hexane no figures and leaves it
+// out of its total, the sum of the rows it prints.
+TEST_F(RefineryWindow, AfterAStopTheReportsShowTheStopNotWhatTheClearedRunLeft) {
+    tarven::testing::spoilfor(*session, 5, "hexane");
+    update(0);
+    ASSERT_FALSE(headless.messages.shown.empty());
+    const std::string stop = "The calculation of hexane stopped at unit 5 (API separator): its ";
+    EXPECT_TRUE(tarven::testing::startswith(headless.messages.shown.back().text, stop)) << headless.messages.shown.back().text;
+
+    trigger("cmdmatbal");
+    ASSERT_TRUE(reportwindow() && reportwindow()->isVisible());
+    tarven::testing::grabWindow(reportwindow(), "material-balance-after-stop");
+    const std::vector<std::string> balance = tarven::testing::shownlines(session->report, 2);
+    EXPECT_EQ(count(balance, stop), 1) << tarven::testing::joined(balance);
+    EXPECT_EQ(count(balance, " air:"), 0) << tarven::testing::joined(balance);
+    EXPECT_EQ(count(balance, "TOTAL AIR"), 0);
+
+    const std::vector<std::string> stripper = viewunit(6);
+    EXPECT_EQ(count(stripper, stop), 1) << tarven::testing::joined(stripper);
+    EXPECT_EQ(count(stripper, "DETAILED CALCULATIONS"), 0) << tarven::testing::joined(stripper);
+    EXPECT_EQ(count(stripper, "emission per area"), 0);
+
+    trigger("cmdoverall");
+    const std::vector<std::string> summary = tarven::testing::shownlines(session->report, 2);
+    tarven::testing::grabWindow(reportwindow(), "summary-one-after-stop");
+    double rows = 0, total = -1;
+    bool hexane = false;
+    for (const std::string& l : summary) {
+        if (tarven::testing::startswith(l, "hexane"))
+            hexane = l.find("calculation stopped: no figures") != std::string::npos;
+        else if (tarven::testing::startswith(l, "phenol") || tarven::testing::startswith(l, "2-butanone"))
+            if (l.find("stopped") == std::string::npos) rows += leadingnumber(l.substr(39));
+        if (tarven::testing::startswith(l, "TOTAL ALL COMPOUNDS") && total < 0) total = leadingnumber(l.substr(39));
+    }
+    EXPECT_TRUE(hexane) << tarven::testing::joined(summary);
+    EXPECT_EQ(count(summary, "The totals leave out hexane"), 1) << tarven::testing::joined(summary);
+    EXPECT_GT(rows, 0);
+    EXPECT_NEAR(total, rows, 0.0005 * rows);
+}
+
+// Phenol calculates: the separator's detailed report, then the stripper's.
+// The stripper explains its column once (it wrote its first block twice)
+// and, having no area, shows no emission per area of its own; it showed
+// the separator's, 4.538e-11 g/cm2-s.
+TEST_F(RefineryWindow, TheStrippersReportShowsItsOwnFiguresOnce) {
+    update(1);
+    ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete);
+    const std::vector<std::string> separator = viewunit(5);
+    ASSERT_EQ(count(separator, "emission per area"), 1);
+    const std::vector<std::string> stripper = viewunit(6);
+    // Its second page holds the column's explanation and its results.
+    for (int page = 0; page < 1; ++page) QTest::mouseClick(control<QPushButton>(reportwindow(), "Command3"), Qt::LeftButton);
+    tarven::testing::grabWindow(reportwindow(), "stripper-report");
+    EXPECT_EQ(count(stripper, "The steam is saturated at"), 1) << tarven::testing::joined(stripper);
+    EXPECT_EQ(count(stripper, "The fraction removed from the wastewater"), 1);
+    for (const std::string& l : stripper)
+        if (l.find("emission per area") != std::string::npos) {
+            const std::size_t digits = l.find_first_of("0123456789-", l.find("g/cm2-s") + 7);
+            ASSERT_NE(digits, std::string::npos) << l;
+            EXPECT_EQ(leadingnumber(l.substr(digits)), 0.0) << l;
+        }
+}
+
+} // namespace
+} // namespace tarven::app
