@@ -32,7 +32,7 @@ using tarven::testing::grabWindow;
 
 constexpr int kStripper = 6;
 
-class RefineryWindow : public MainWindowFixture {
+class RefineryOrderWindow : public MainWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
@@ -93,7 +93,7 @@ protected:
     std::unique_ptr<reports::EngineSums> sums = std::make_unique<reports::EngineSums>(session->compoundsums);
 };
 
-TEST_F(RefineryWindow, EachCompoundGivesTheSameFiguresAfterAnotherAndAfterTheStrippersReport) {
+TEST_F(RefineryOrderWindow, EachCompoundGivesTheSameFiguresAfterAnotherAndAfterTheStrippersReport) {
     // Each compound's first Update after a load.
     std::map<std::string, std::vector<float>> first;
     for (const char* name : {"hexane", "phenol", "2-butanone"}) {
