@@ -8,7 +8,8 @@
 // from upstream in the water and in the line air and, in a livestock unit,
 // what forms in it) that are emitted, biodegraded, passed on sorbed on
 // biomass and solids, removed (to control devices or kept in a land unit),
-// passed on otherwise in the water and passed on by the line air, so that
+// passed on otherwise in the water (along its end unit and down its flow
+// diversions) and passed on by the line air, so that
 // each row adds up to 1, with the emission in g/s and Mg/yr, and the
 // facility's totals per compound, then the report of every receptor unit.
 // Progress goes to standard error. Exits
@@ -52,7 +53,7 @@ void printunits(Session& s, int compound) {
         const double emitted = in > 0 ? realload(b.emitted) : 0.0;
         std::printf("  %-4d %-22.22s %10.4g %8.4f %8.4f %8.4f %8.4f %8.4f %8.4f %11.4g %11.4g\n", u,
                     std::string(trimright(unit.name)).c_str(), in, share(b.emitted, in), share(b.biodegraded, in),
-                    share(b.sorbed, in), share(b.removed, in), share(b.passedon, in), share(b.passedonbygas, in),
+                    share(b.sorbed, in), share(b.removed, in), share(b.passedon + b.diverted, in), share(b.passedonbygas, in),
                     emitted, reports::megagramsPerYear * emitted);
     }
 }
