@@ -3,7 +3,7 @@
 // the unit (its own wastes, what arrives from upstream in the water and in
 // the line air and, in a livestock unit, what forms in it) that are emitted,
 // biodegraded, passed on sorbed on biomass and solids, removed (to control
-// devices or kept in a land unit), passed on otherwise in the water and
+// devices or kept in a land unit), passed on otherwise in the water (along its end unit and down its flow diversions) and
 // passed on by the line air, so that each row adds up to 1, with the
 // emission in g/s and Mg/yr, and the facility's totals per compound, then
 // the report of every receptor unit. A compound whose calculation stopped
@@ -54,7 +54,7 @@ inline bool printunits(Session& s, int compound, std::FILE* out) {
         const double emitted = in > 0 ? realload(b.emitted) : 0.0;
         std::fprintf(out, "  %-4d %-22.22s %10.4g %8.4f %8.4f %8.4f %8.4f %8.4f %8.4f %11.4g %11.4g\n", u,
                     std::string(trimright(unit.name)).c_str(), in, share(b.emitted, in), share(b.biodegraded, in),
-                    share(b.sorbed, in), share(b.removed, in), share(b.passedon, in), share(b.passedonbygas, in),
+                    share(b.sorbed, in), share(b.removed, in), share(b.passedon + b.diverted, in), share(b.passedonbygas, in),
                     emitted, reports::megagramsPerYear * emitted);
     }
     return true;

@@ -72,13 +72,19 @@ DivertShares divertslots(const Project& project, const Calc& calc, int unit) {
     return out;
 }
 
-void diverttotals(Calc& calc, int unit) {
-    if (!validUnit(unit)) return;
-    resultrec& r = calc.unitresults[static_cast<std::size_t>(unit)];
+double divertedload(const Calc& calc, int unit) {
+    if (!validUnit(unit)) return 0;
+    const resultrec& r = calc.unitresults[static_cast<std::size_t>(unit)];
     double D = 0;
     for (int k = 1; k <= 10; ++k)
         if (const int d = slotunit(r, k)) D += calc.unitresults[static_cast<std::size_t>(d)].cin;
-    r.cout = static_cast<float>(r.cout - D);
+    return D;
+}
+
+void diverttotals(Calc& calc, int unit) {
+    if (!validUnit(unit)) return;
+    resultrec& r = calc.unitresults[static_cast<std::size_t>(unit)];
+    r.cout = static_cast<float>(r.cout - divertedload(calc, unit));
     r.cline = r.cout;
 }
 

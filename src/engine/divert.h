@@ -26,6 +26,10 @@ struct DivertShares {
 // unit number outside 0 to 401 gives zeros.
 DivertShares divertslots(const Project& project, const Calc& calc, int unit);
 
+// What the unit sends down its diversions (g/s): the cin of every diversion
+// in slots 1 to 10; 0 for a unit number outside 0 to 401.
+double divertedload(const Calc& calc, int unit);
+
 // Takes the cin of every diversion in slots 1 to 10 off the unit's cout and
 // sets cline to the new cout. A unit number outside 0 to 401 changes nothing.
 void diverttotals(Calc& calc, int unit);

@@ -1,6 +1,7 @@
 #include "engine/sums.h"
 
 #include "core/projectfiles.h"
+#include "engine/divert.h"
 #include "engine/driver.h"
 #include "engine/gaslinks.h"
 #include "engine/system.h"
@@ -113,16 +114,26 @@ void CompoundSums::store(int i, const compoundfinding& found) {
     }
 }
 
+void unitsystemloads(const Project& project, const Calc& calc, int j, double& waste, double& generation) {
+    waste = 0;
+    generation = 0;
+    if (j < 1 || j > unitlimit(project)) return;
+    const int k = calc.compoundindex;
+    const resultrec& r = calc.unitresults[at(j)];
+    waste = r.cwaste;
+    if (project.units[at(j)].type > 50) generation = r.unittrans;
+    if (k >= 1 && k <= lastWaste)
+        divertinlets(project, j, k, [&](double flow, double conc) { waste -= conc * flow / 1000; });
+}
+
 void systemloads(const Project& project, const Calc& calc, double& waste, double& generation) {
     waste = 0;
     generation = 0;
-    const int k = calc.compoundindex;
     for (int j = 1; j <= unitlimit(project); ++j) {
-        const resultrec& r = calc.unitresults[at(j)];
-        waste += r.cwaste;
-        if (project.units[at(j)].type > 50) generation += r.unittrans;
-        if (k >= 1 && k <= lastWaste)
-            divertinlets(project, j, k, [&](double flow, double conc) { waste -= conc * flow / 1000; });
+        double w = 0, g = 0;
+        unitsystemloads(project, calc, j, w, g);
+        waste += w;
+        generation += g;
     }
 }
 
@@ -154,6 +165,7 @@ unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > n) return {};
     const unitrec& unit = project.units[at(u)];
     unitbalance b = balanceofunit(unit, calc.unitresults[at(u)]);
+    b.diverted = divertedload(calc, u);
     if (unit.type >= 16) return b;
     const double MW = calc.curcompound.mw;
     // The line of unit j when it carries air between j and the collection

@@ -47,12 +47,33 @@ struct compoundsumrec {
 // livestock units form. Every share of the sums is a share of this load, so
 // every report and file turns a share into a load by it.
 inline float systemload(const compoundsumrec& s) { return s.sumWaste + s.sumGeneration; }
+// The shares of a compound row that a reader adds up, each a separate part
+// of the load entering the system: emitted; removed, which counts what
+// control devices take beside what is converted; leaving at the exits
+// dissolved and leaving them sorbed on biomass (the two make up the exits'
+// share); kept in a land unit; and what is left of 1, the row's error.
+struct rowshares {
+    float air = 0;
+    float removal = 0;
+    float exit = 0;
+    float adsorbed = 0;
+    float kept = 0;
+    float error = 0;
+};
+inline rowshares rowsharesof(const compoundsumrec& s) {
+    rowshares r;
+    r.air = s.sumEmis;
+    r.removal = s.sumRemov + s.sumcontrol;
+    r.adsorbed = s.sumAds;
+    r.exit = s.sumExit - s.sumAds;
+    r.kept = s.sumRemain;
+    r.error = 1.0f - r.air - r.removal - r.exit - r.adsorbed - r.kept;
+    return r;
+}
 // The share of that load the sums do not account for: what is neither
 // emitted, removed, sent to control, at the exits nor kept in a land unit.
 // Every balance over the shares shows this as its error.
-inline float unaccountedshare(const compoundsumrec& s) {
-    return 1.0f - s.sumEmis - s.sumRemov - s.sumcontrol - s.sumExit - s.sumRemain;
-}
+inline float unaccountedshare(const compoundsumrec& s) { return rowsharesof(s).error; }
 
 // What leaves unit results `r` other than to the air, in the water or in
 // the gas (g/s): removed (biodegraded), sent to a control device, or kept by
@@ -60,6 +81,17 @@ inline float unaccountedshare(const compoundsumrec& s) {
 // the sums count sumRemov, sumcontrol and sumRemain.
 inline double removedload(const resultrec& r) {
     return static_cast<double>(r.crem) + r.econtrol + r.fremain;
+}
+
+// The share of what enters unit `u` (its inflow and what its gas brings)
+// that it emits, as the readout under the mouse and the sweep's output code 2
+// give it: the model's feunit; a steam stripper books what its vapour takes
+// as mass transfer (cmtr), beside the share of arriving gas its feunit holds.
+inline float emittedshare(const unitrec& u, const resultrec& r) {
+    if (u.type != 19) return r.feunit;
+    const double whole = static_cast<double>(r.cin) + r.unittrans;
+    if (!(whole > 0)) return 0.0f;
+    return static_cast<float>((static_cast<double>(r.feunit) * whole - r.cmtr) / whole);
 }
 
 // One emitting unit's values for one compound (an element's column c).
@@ -140,6 +172,9 @@ compoundsumrec findsums(const Project& project, const Calc& calc);
 // generation in livestock units, with the DIVERT loads taken off:
 // sumWaste + sumGeneration of findsums.
 void systemloads(const Project& project, const Calc& calc, double& waste, double& generation);
+// Unit j's part of them: what its wastes bring (less their DIVERT loads) and
+// what forms in it; both 0 outside units 1 to unitcount.
+void unitsystemloads(const Project& project, const Calc& calc, int j, double& waste, double& generation);
 
 // Where one unit's load of the current compound went, g/s, from the results
 // the last calculation left. What enters is the unit's own wastes (before
@@ -156,13 +191,16 @@ struct unitbalance {
     double sorbed = 0;
     double removed = 0;
     double passedon = 0;
+    // What the unit sends down its flow diversions in the water (only the
+    // balance of a unit in its network counts it).
+    double diverted = 0;
     // Of what enters, the part that arrives as line air; and what leaves as
     // line air into other collection units (only the balance of a unit in
     // its network counts the two).
     double arrivingbygas = 0;
     double passedonbygas = 0;
     // Everything that leaves.
-    double leaving() const { return emitted + biodegraded + sorbed + removed + passedon + passedonbygas; }
+    double leaving() const { return emitted + biodegraded + sorbed + removed + passedon + diverted + passedonbygas; }
 };
 // The unit's water side alone: what its result record holds.
 unitbalance balanceofunit(const unitrec& unit, const resultrec& r);

@@ -31,12 +31,15 @@ struct FacilityRun {
     int status = -1;
 
     // An empty name starts the program on an empty project and runs nothing
-    // (until rerun is given a command line).
-    explicit FacilityRun(const std::string& name) : name_(name) {
+    // (until rerun is given a command line). The sheets come from the
+    // example of that name, or from `folder` (its path with a closing slash)
+    // when one is given.
+    explicit FacilityRun(const std::string& name, const std::string& folder = {}) : name_(name) {
         if (!name.empty())
             for (const char* ext : {".unt", ".cmp", ".was"})
-                std::filesystem::copy_file(std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name + ext,
-                                           work + name + ext);
+                std::filesystem::copy_file(
+                    (folder.empty() ? std::string(TARVEN_EXAMPLES_DIR) + name + "/" : folder) + name + ext,
+                    work + name + ext);
         d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
         rerun();
     }

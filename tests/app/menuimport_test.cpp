@@ -202,16 +202,18 @@ protected:
             EXPECT_NEAR(rate * reports::poundsPerYearPerGram, emitted, 0.006 * emitted + 1e-9);
             EXPECT_NEAR(leadingnumber(c[2]), b.emitted / b.entering, 1e-5);
             EXPECT_NEAR(leadingnumber(c[3]), b.removed / b.entering, 1e-4);
-            EXPECT_NEAR(leadingnumber(c[4]), b.exits / b.entering, 1e-4);
-            // Adsorbed, the error and the annual emission share the last cell.
+            // Adsorbed, the error and the annual emission share the last cell;
+            // the exit column and the adsorbed share make up the exits' share.
             const std::string last = c[5];
             const std::size_t paren = last.find('(');
             ASSERT_NE(paren, std::string::npos);
+            const double adsorbed = leadingnumber(last.substr(0, 8));
+            EXPECT_NEAR(leadingnumber(c[4]) + adsorbed, b.exits / b.entering, 2e-4);
             // A balance that closes shows an error of 0, without a sign.
             const std::string errortext(trimends(last.substr(8, paren - 8)));
             EXPECT_EQ(errortext.find('-'), std::string::npos) << errortext;
             const double error = leadingnumber(errortext);
-            EXPECT_NEAR(error, 1 - leadingnumber(c[2]) - leadingnumber(c[3]) - leadingnumber(c[4]), 2e-4);
+            EXPECT_NEAR(error, 1 - leadingnumber(c[2]) - leadingnumber(c[3]) - leadingnumber(c[4]) - adsorbed, 3e-4);
             EXPECT_NEAR(leadingnumber(std::string_view(last).substr(paren + 1)), rate * reports::megagramsPerYear,
                         0.006 * rate * reports::megagramsPerYear + 1e-9);
         }

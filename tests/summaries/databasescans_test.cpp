@@ -199,8 +199,8 @@ TEST_F(DatabaseScans, ListScanSkipsWhatIsNoCompoundAndMarksTheExtendedValues) {
         "Project plant.wwd",
         "                                                     ________ Fraction____________",
         " CAS                             COMPOUND            Air     Removal Exit   \tAdsorb\terror",
-        "2* 50-00-0   formaldehyde                           .125      .375   .4     \t.02\t   .1",
-        "2* 50-00-0   formaldehyde                           .125      .375   .4     \t.02\t   .1",
+        "2* 50-00-0   formaldehyde                           .125      .375   .38    \t.02\t   .1",
+        "2* 50-00-0   formaldehyde                           .125      .375   .38    \t.02\t   .1",
         "             compound 99 is not in the compound database",
         "1  67-64-1   chloroform                             .04       .06    .9     \t.\t   .",
         // A record without a name is not calculated; both left out are told.
@@ -262,14 +262,16 @@ TEST_F(DatabaseScans, ListScanTakesOnlyTheValuesTheExtendedRecordHolds) {
 // The error column of the list scan counts what control devices take and
 // what a land unit keeps, as summary I does: formaldehyde's 0.125 emitted,
 // 0.375 removed and 0.4 at the exit leave 0.1, of which 0.0375 go to
-// control and 0.0625 stay in a landfill: no error.
+// control (the removal column shows .413 with them) and 0.0625 stay in a
+// landfill: no error. The exit column shows the 0.38 that leave dissolved
+// beside the 0.02 sorbed.
 TEST_F(DatabaseScans, ListScanCountsWhatControlTakesAndALandUnitKeeps) {
     fsums.bynumber[5].sumcontrol = 0.0375f;
     fsums.bynumber[5].sumRemain = 0.0625f;
     listfile("5");
     auto c = ctx();
     compoundlistscan(c);
-    EXPECT_EQ(shown().at(5), "2* 50-00-0   formaldehyde                           .125      .375   .4     \t.02\t   .");
+    EXPECT_EQ(shown().at(5), "2* 50-00-0   formaldehyde                           .125      .413   .38    \t.02\t   .");
 }
 
 TEST_F(DatabaseScans, ListScanOfNoPositiveItemsSaysSo) {

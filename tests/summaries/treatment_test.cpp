@@ -76,12 +76,14 @@ TEST_F(TreatmentSummaries, SummaryOneListsRatesFractionsAndTheBalanceError) {
         "COMPOUND                                RATE    ________ Fraction____________",
         "                                        (g/s)   Air     Removal  Exit   Adsorb   error       emissions",
         std::string(80, '_'),
-        row1("benzene", "2.50E-01", " .25", "  .5", " .2", "0.0100   0.0000    (7.88E+00 Mg/yr)"),
+        // The exit column is what leaves dissolved: 0.2 less the 0.01 sorbed.
+        row1("benzene", "2.50E-01", " .25", "  .5", " .19", "0.0100   0.0000    (7.88E+00 Mg/yr)"),
         // What a landfill, waste pile or the soil of land treatment keeps is
         // no error: its share stands on a line of its own, under the exit's.
         row1("  kept in a landfill, waste pile or soil", "", "", "", " .05", ""),
-        // toluene also sends 0.1 to control: 1 - 0.1 - 0.3 - 0.1 - 0.55.
-        row1("toluene", "5.00E-02", " .1", "  .3", " .55", "0.0020  - 0.0500    (1.58E+00 Mg/yr)"),
+        // toluene also sends 0.1 to control, which its removal counts:
+        // 1 - 0.1 - (0.3 + 0.1) - 0.548 - 0.002.
+        row1("toluene", "5.00E-02", " .1", "  .4", " .548", "0.0020  - 0.0500    (1.58E+00 Mg/yr)"),
         row1("ammonia", "8.00E-02", " .4", "  .1", " .45", "0.0000   0.0500    (2.52E+00 Mg/yr)"),
         std::string(80, '_'),
         "TOTAL ALL COMPOUNDS                    3.80E-01 g/s air emissions",
@@ -115,7 +117,7 @@ TEST_F(TreatmentSummaries, SummaryOneSaysACompoundWithoutLoadHasNone) {
     // and ammonia.
     EXPECT_EQ(lines[10], row1("acrolein", "0.00E+00", " .", "  .", " .", "0.0000   no load   (0.00E+00 Mg/yr)"));
     // The texts of the other rows stand where they stood.
-    EXPECT_EQ(lines[6], row1("benzene", "2.50E-01", " .25", "  .5", " .2", "0.0100   0.0000    (7.88E+00 Mg/yr)"));
+    EXPECT_EQ(lines[6], row1("benzene", "2.50E-01", " .25", "  .5", " .19", "0.0100   0.0000    (7.88E+00 Mg/yr)"));
 }
 
 TEST_F(TreatmentSummaries, SummaryOneRestoresOnlyAPositionTheListHas) {

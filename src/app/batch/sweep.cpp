@@ -278,10 +278,9 @@ private:
         const compoundsumrec sums = s_.compoundsums.sums(compound_);
         switch (code) {
         case 1: return r.cout;
-        // The unit's fraction emitted, as its readout and detailed report
-        // give it: every unit model, the packed bed's too, keeps it in
-        // feunit (fe holds no model's share).
-        case 2: return r.feunit;
+        // The unit's fraction emitted, as its readout gives it (fe holds no
+        // model's share).
+        case 2: return emittedshare(s_.project.units[static_cast<std::size_t>(u)], r);
         case 3: return r.fbio;
         case 4: return r.e;
         case 5: return parm(30);

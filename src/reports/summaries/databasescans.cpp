@@ -208,13 +208,15 @@ void compoundlistscan(ReportContext& c) {
             calccompounds(e, 1);
             if (run.stopped()) break;
             const compoundsumrec sums = c.sums.findsums(e);
-            // What control devices take and land units keep is accounted
-            // for, as in summary I.
-            const float unaccounted = unaccountedshare(sums);
-            r.printcols(1, marker + " \t" + cas, 15, std::string(trimright(cur.name)), 53, air.apply(sums.sumEmis), 62,
-                        removal.apply(sums.sumRemov), 70, exit.apply(sums.sumExit), 78,
-                        sorbed.apply(sums.sumAds) + "\t" +
-                            rest.apply(static_cast<float>(settled(unaccounted, 0.00005))));
+            // The shares of summary I's row: what control devices take is
+            // removal, the sorbed share stands beside the dissolved exit
+            // share, and the error is what they and the kept share leave of 1.
+            const rowshares shares = rowsharesof(sums);
+            r.printcols(1, marker + " \t" + cas, 15, std::string(trimright(cur.name)), 53, air.apply(shares.air), 62,
+                        removal.apply(shares.removal), 70,
+                        exit.apply(static_cast<float>(settled(shares.exit, 0.00005))), 78,
+                        sorbed.apply(shares.adsorbed) + "\t" +
+                            rest.apply(static_cast<float>(settled(shares.error, 0.00005))));
         }
         if (run.stopped()) r.printline(stoppedline);
         else if (!any) r.printline("The list file names no compound.");

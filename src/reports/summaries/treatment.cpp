@@ -135,20 +135,21 @@ Prepared treatmentsummary1(ReportContext& c) {
         const compoundsumrec sums = c.sums.sums(i);
         const float load = systemload(sums);
         const float rate = load * sums.sumEmis;
-        // What is not emitted, removed, sent to control, at the exits (the
-        // sorbed share is part of the exits) or kept in a land unit.
-        float err = unaccountedshare(sums);
+        // The printed shares are separate parts of the load: the removal
+        // counts what control devices take, the exit what leaves dissolved
+        // beside the adsorbed share; the error is what they leave of 1.
+        const rowshares shares = rowsharesof(sums);
         // Below the column's last digit the difference is rounding: 0.
-        if (std::fabs(err) < 0.00005f) err = 0;
+        const float err = static_cast<float>(settled(shares.error, 0.00005));
         // A compound that enters no unit has no balance to fail: its
         // error column says it has no load.
         const std::string errortext = load > 0 ? error.apply(err) : std::string(noLoadError);
-        r.printcols(1, trimright(compound.name), 40, scientific(rate), 48, emis.apply(sums.sumEmis), 57,
-                    remov.apply(sums.sumRemov), 65, exit.apply(sums.sumExit), 73,
-                    ads.apply(sums.sumAds) + errortext + annual.apply(megagramsPerYear * rate));
+        r.printcols(1, trimright(compound.name), 40, scientific(rate), 48, emis.apply(shares.air), 57,
+                    remov.apply(shares.removal), 65, exit.apply(settled(shares.exit, 0.00005)), 73,
+                    ads.apply(shares.adsorbed) + errortext + annual.apply(megagramsPerYear * rate));
         // A landfill, a waste pile or the soil of land treatment keeps what
         // it does not emit: its own line, the share under the exit's.
-        if (settled(sums.sumRemain, 0.00005) > 0) r.printcols(1, keptlabel, 65, exit.apply(sums.sumRemain));
+        if (settled(shares.kept, 0.00005) > 0) r.printcols(1, keptlabel, 65, exit.apply(shares.kept));
         w += rate;
         h += static_cast<double>(sums.sumannual) * rate;
         if (compound.number != ammonia) s.compoundsums.overallcarbonsum += carbonemitted(s, rate);

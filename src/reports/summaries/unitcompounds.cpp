@@ -132,7 +132,6 @@ Prepared unitloadingsummary(ReportContext& c) {
 
     const NumberMask load("#.## E+00"), share("#.######"), removal("#.#######");
     const Prepared prepared = percompoundruns(c, false, [&](int i, const compoundsumrec& sums) {
-        const double S = sums.sumWaste;
         r.printline("         WASTEWATER UNIT LOADING  " + reportdate(s.platform));
         r.printline("  " + s.project.sysdesc.maintitle.str() + "   " + listcompound(s, i).name);
         r.printline("  ");
@@ -141,23 +140,27 @@ Prepared unitloadingsummary(ReportContext& c) {
         r.printline("  ");
         // The rows, like the totals, are shares of what enters the system:
         // the waste load and what livestock units form, so that a column of
-        // rows adds up to its total and a share stays a share.
+        // rows adds up to its total and a share stays a share. A unit's load
+        // is what enters there: its wastes and what forms in it. Its
+        // removal counts what a control device takes and a land unit keeps.
         const double P = systemload(sums);
-        for (int u = 1; S > 0 && u <= s.project.unitcount && u <= maxUnits; ++u) {
+        for (int u = 1; P > 0 && u <= s.project.unitcount && u <= maxUnits; ++u) {
             const unitrec& unit = s.project.units[at(u)];
             if (unit.type == 0) continue;
             const resultrec& res = s.calc.unitresults[at(u)];
+            double waste = 0, formed = 0;
+            unitsystemloads(s.project, s.calc, u, waste, formed);
             r.printcols(1, numtext(u) + ":" + numtext(static_cast<int>(unit.type)), 10, unit.name.str(), 45,
-                        load.apply(realload(res.cwaste)), 55, share.apply(res.e / P), 65, removal.apply(res.crem / P), 75,
-                        share.apply(res.exitload / P));
+                        load.apply(realload(waste + formed)), 55, share.apply(res.e / P), 65,
+                        removal.apply(removedload(res) / P), 75, share.apply(res.exitload / P));
         }
-        r.printcols(1, "TOTALS FOR ALL UNITS", 37, " ", 45, load.apply(sums.sumWaste), 55, share.apply(sums.sumEmis), 65,
-                    share.apply(sums.sumRemov), 75, share.apply(sums.sumExit));
-        if (S > 0) {
+        const rowshares shares = rowsharesof(sums);
+        r.printcols(1, "TOTALS FOR ALL UNITS", 37, " ", 45, load.apply(P), 55, share.apply(shares.air), 65,
+                    share.apply(shares.removal + shares.kept), 75, share.apply(sums.sumExit));
+        if (P > 0) {
             // Below the resolution of the shares (half their sixth decimal) a
             // closed balance shows 0, not the rounding of single precision.
-            const float residual = unaccountedshare(sums);
-            r.printline("MATERIAL BALANCE  " + numtext(static_cast<float>(settled(residual, 0.5e-6))));
+            r.printline("MATERIAL BALANCE  " + numtext(static_cast<float>(settled(shares.error, 0.5e-6))));
         }
         r.printline("#");
         r.printline("@NEW PAGE");

@@ -29,8 +29,10 @@ Prepared unitcompoundloading(ReportContext& c);
 void unitloading(const Project& project, int unit, int k, double& flow, double& concentration);
 
 // The View-menu item "compound at each unit" (cmdallunitsum): a page per
-// compound with every unit's waste load and the shares of the system's input
-// emitted, removed and leaving there, the totals and the balance residual.
+// compound with every unit's load (its wastes and what forms in it) and the
+// shares of the system's input emitted, removed (with what control devices
+// take and land units keep) and leaving there, the totals and the balance
+// residual.
 Prepared unitloadingsummary(ReportContext& c);
 
 // The View-menu item "compound summary at one unit" (cmdcompoundsatunit):

@@ -1,0 +1,303 @@
+// The shares a user adds up: every row of summary I, of "compound at each
+// unit", of the example tool's treatment summary and of the parameter sweep's
+// fraction emitted is a share of what it says it divides, checked against
+// the loads the batch summary file, the unit results and the reports print.
+#include "facilityrun.h"
+
+#include "support/programrun.h"
+#include "support/reportlines.h"
+#include "support/tabtext.h"
+
+#include "core/numtext.h"
+#include "core/projectfiles.h"
+#include "core/textutil.h"
+#include "reports/summaries/reporthost.h"
+#include "reports/summaries/systemsums.h"
+#include "reports/summaries/treatment.h"
+#include "reports/summaries/unitcompounds.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+std::string refineryfolder() { return std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/"; }
+
+// The refinery plant of the fixture run unattended from its sheets
+// ("auto[hand]"), or an example facility.
+FacilityRun refinery() { return FacilityRun("hand", refineryfolder()); }
+
+// Summary I's compound rows: the printed shares of each compound.
+struct SummaryRow {
+    double air = 0, removal = 0, exit = 0, adsorb = 0, error = 0, kept = 0;
+    double sum() const { return air + removal + exit + adsorb + kept; }
+};
+std::map<std::string, SummaryRow> summaryone(Session& s) {
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    reports::treatmentsummary1(c);
+    std::map<std::string, SummaryRow> rows;
+    std::string last;
+    for (long i = 1; i <= s.report.reportcount; ++i) {
+        const std::vector<std::string> cl = cells(s.report.reportlines[at(i)]);
+        if (cl.size() == 2 && cl[0].starts_with("kept in a landfill")) {
+            rows[last].kept = leadingnumber(cl[1]);
+            continue;
+        }
+        if (cl.size() != 6 || cl[5].find("Mg/yr)") == std::string::npos) continue;
+        SummaryRow& r = rows[last = cl[0]];
+        r.air = leadingnumber(cl[2]);
+        r.removal = leadingnumber(cl[3]);
+        r.exit = leadingnumber(cl[4]);
+        std::istringstream rest(cl[5]);
+        std::string adsorb, error;
+        rest >> adsorb >> error;
+        r.adsorb = leadingnumber(adsorb);
+        r.error = leadingnumber(error);
+    }
+    return rows;
+}
+
+// The batch summary file's loads (lb/yr) of each compound: in the wastes,
+// emitted, removed, remaining, to control, at the exits.
+std::map<std::string, std::vector<double>> batchloads(const std::string& text) {
+    std::map<std::string, std::vector<double>> out;
+    for (const std::string& line : crlflines(text)) {
+        const std::vector<std::string> f = tabfields(line);
+        if (f.size() != 8) continue;
+        std::vector<double>& v = out[f[0]];
+        for (std::size_t k = 2; k < 8; ++k) v.push_back(std::stod(f[k]));
+    }
+    return out;
+}
+
+// Half the last decimal of summary I's four-decimal masks, for each share
+// of a sum.
+constexpr double printed = 0.00005;
+
+// The separator's control device (0.9) takes part of every compound, the
+// land farm keeps part of phenol: summary I counts both, each row's shares
+// add up to 1 and its error column says what they leave. The shares are
+// those of the batch summary file's loads (what the wastes bring, the
+// plant has no livestock): emitted, removed and sent to control, at the
+// exits, kept.
+TEST(SharesAddUp, SummaryOneCountsWhatControlDevicesTake) {
+    FacilityRun run = refinery();
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    const auto loads = batchloads(run.file("auto[hand].out"));
+    const auto rows = summaryone(*run.s);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& [name, r] : rows) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(loads.count(name), 1u);
+        const std::vector<double>& l = loads.at(name);
+        const double in = l[0];
+        ASSERT_GT(in, 0);
+        // Every compound reaches the separator's control device.
+        EXPECT_GT(l[4] / in, 1e-4);
+        EXPECT_NEAR(r.air, l[1] / in, printed);
+        EXPECT_NEAR(r.removal, (l[2] + l[4]) / in, printed);
+        EXPECT_NEAR(r.exit + r.adsorb, l[5] / in, 2 * printed);
+        EXPECT_NEAR(r.kept, l[3] / in, printed);
+        EXPECT_NEAR(r.sum() + r.error, 1.0, 5 * printed);
+        EXPECT_EQ(r.error, 0.0);
+    }
+    // Hexane: 44.0005 of its 9,740.17 lb/yr go to the control device.
+    EXPECT_NEAR(rows.at("hexane").removal, 0.0045, 1e-9);
+}
+
+// The farm's ammonia: what the barn, the pit and the field form counts in
+// what enters; the share sorbed at the field's edge is part of what leaves
+// there, so that the exit and adsorbed columns add up to the exit's share
+// and the row to 1.
+TEST(SharesAddUp, SummaryOnesRowsOfTheFarmAddUpToOne) {
+    FacilityRun run("farm");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    const auto rows = summaryone(*run.s);
+    ASSERT_EQ(rows.count("ammonia"), 1u);
+    for (const auto& [name, r] : rows) {
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(r.sum(), 1.0, 5 * printed);
+        EXPECT_EQ(r.error, 0.0);
+    }
+    const SummaryRow& nh3 = rows.at("ammonia");
+    EXPECT_GT(nh3.adsorb, 0.01);
+    // The field edge's cout over all that enters: 2.25e-2 of 0.4487664 g/s.
+    const compoundsumrec sums = run.s->compoundsums.sums(1);
+    const double in = static_cast<double>(sums.sumWaste) + sums.sumGeneration;
+    const double exit = run.s->calc.unitresults[4].cout;
+    EXPECT_NEAR(nh3.exit + nh3.adsorb, exit / in, 2 * printed);
+}
+
+// "compound at each unit": every unit's load counts what forms in it, so
+// that the rows add up to the total, which is all that enters the system:
+// the ammonia the wastes bring and what the farm's units form.
+TEST(SharesAddUp, CompoundAtEachUnitCountsWhatFormsInTheUnits) {
+    FacilityRun run("farm");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    reports::unitloadingsummary(c);
+    const compoundsumrec nh3 = s.compoundsums.sums(1);
+    const double in = static_cast<double>(nh3.sumWaste) + nh3.sumGeneration;
+    ASSERT_GT(nh3.sumGeneration, 0);
+    double rows = 0, total = -1, air = 0;
+    // The ammonia page's rows and totals, read from the report's cells.
+    for (long i = 1; i <= s.report.reportcount; ++i) {
+        const std::string& raw = s.report.reportlines[at(i)];
+        if (raw.find("hydrogen sulfide") != std::string::npos) break;
+        const std::vector<std::string> cl = cells(raw);
+        if (cl.size() < 6) continue;
+        // "#.## E+00": the digits before the blank, times the power.
+        const std::string& t = cl[2];
+        const double load = leadingnumber(t) * std::pow(10.0, leadingnumber(t.substr(t.find('E') + 1)));
+        if (cl[0] == "TOTALS FOR ALL UNITS") {
+            total = load;
+            continue;
+        }
+        if (cl[0].find(':') == std::string::npos) continue;
+        rows += load;
+        air += leadingnumber(cl[3]);
+    }
+    // 2.5e-2 g/s in the wastes and 0.4237664 g/s formed, to the two digits
+    // the mask prints.
+    EXPECT_NEAR(total, in, 0.005 * in);
+    EXPECT_NEAR(total, 0.4487664, 0.005);
+    EXPECT_NEAR(rows, total, 0.01 * total);
+    EXPECT_NEAR(air, nh3.sumEmis, 1e-5);
+}
+
+// The example tool's treatment summary of the refinery plant: every row adds
+// up to 1, the clarifier's too, whose solids diversion sends 2.518e-6 of the
+// 4.027e-5 g/s of hexane to the land farm: that share is passed on.
+TEST(SharesAddUp, TheTreatmentSummaryCountsWhatADiversionTakes) {
+    TempDir d;
+    const std::string work = d.folder("work");
+    for (const char* ext : {".unt", ".cmp", ".was"})
+        std::filesystem::copy_file(refineryfolder() + "hand" + ext, work + "hand" + ext);
+    const ProgramRun run = runprogram("(" + std::string(TARVEN_BINARY_DIR) + "/bin/facility_summary '" +
+                                      TARVEN_BUILD_DATA_DIR + "' '" + work + "' hand 2>/dev/null)");
+    std::istringstream in(run.output);
+    std::string compound;
+    std::map<std::string, std::map<int, std::vector<double>>> units;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("FACILITY TOTALS")) break;
+        if (!line.empty() && line[0] != ' ') compound = line;
+        if (line.size() < 30 || line.compare(0, 2, "  ") != 0 || !std::isdigit(static_cast<unsigned char>(line[2])))
+            continue;
+        std::istringstream fields(line.substr(29));
+        std::vector<double> v(7);
+        for (double& x : v) fields >> x;
+        ASSERT_TRUE(fields) << line;
+        const int u = std::stoi(line.substr(2, 4));
+        units[compound][u] = v;
+        if (v[0] > 0) {
+            double sum = 0;
+            for (std::size_t k = 1; k < 7; ++k) sum += v[k];
+            EXPECT_NEAR(sum, 1.0, 6 * printed + 1e-9) << compound << ": " << line;
+        }
+    }
+    ASSERT_EQ(units.count("hexane"), 1u) << run.output;
+    const auto& hexane = units.at("hexane");
+    const std::vector<double>& clarifier = hexane.at(8);
+    const double diverted = hexane.at(11)[0];
+    EXPECT_NEAR(clarifier[0], 4.027e-5, 0.0005e-5);
+    EXPECT_NEAR(diverted, 2.518e-6, 0.0005e-6);
+    // Emitted .0263 and sorbed .0638 leave .9099: .8473 along the clarifier's
+    // line and .0625 to the land farm.
+    EXPECT_NEAR(clarifier[5], 1 - clarifier[1] - clarifier[3], 2 * printed);
+    EXPECT_GT(clarifier[5], diverted / clarifier[0]);
+}
+
+// The sweep of the fixture (sw1.txt): the steam stripper's fraction emitted
+// (code 2) at each steam to feed ratio is its emission (code 4) over what
+// enters it, which leaves as the emission or the outflow (code 1):
+// .0389, .0973, .1557 and .2920 of phenol.
+TEST(SharesAddUp, TheSweepGivesTheSteamStrippersFractionEmitted) {
+    FacilityRun run = refinery();
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    std::filesystem::copy_file(refineryfolder() + "sw1.txt", run.work + "sw1.txt");
+    ASSERT_EQ(run.sweep("hand.wwd", "sw1.txt"), 0) << run.file("auto.err");
+    const std::vector<std::string> out = crlflines(run.file("sw1 out.txt"));
+    ASSERT_EQ(out.size(), 5u);
+    const double expected[] = {0.0389, 0.0973, 0.1557, 0.2920};
+    for (std::size_t n = 1; n < out.size(); ++n) {
+        SCOPED_TRACE(out[n]);
+        const std::vector<std::string> f = tabfields(out[n]);
+        ASSERT_GE(f.size(), 4u);
+        const double fe = leadingnumber(f[1]), cout = leadingnumber(f[2]), e = leadingnumber(f[3]);
+        ASSERT_GT(e, 0);
+        EXPECT_NEAR(fe, e / (e + cout), 1e-5);
+        // The figures may shift with the stripper's model; the share stays
+        // near those the report of the stripper gave.
+        EXPECT_NEAR(fe, expected[n - 1], 0.02);
+    }
+}
+
+// One unit of every treatment type that emits on the parameter database's
+// defaults, each fed by the refinery's desalter brine alone (8 L/s of phenol
+// at 40 ppm: 0.32 g/s): the sweep's code 2 of each is its emission over
+// those 0.32 g/s.
+TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
+    FacilityRun run = refinery();
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Project& p = run.s->project;
+    for (int k = 1; k <= maxUnits; ++k) p.units[at(k)] = unitrec{};
+    unitrec& exit = p.units[1];
+    exit.type = 46;
+    exit.endunit = 1;
+    exit.name = "exit";
+    exit.stat1 = 1;
+    // The types whose defaults give them a size (the others the user sizes).
+    const std::vector<int> types{19, 25, 32, 34, 35, 39, 41, 44};
+    int u = 1;
+    for (int t : types) {
+        unitrec& x = p.units[at(++u)];
+        x.type = static_cast<std::uint8_t>(t);
+        x.endunit = 1;
+        x.waste = 1;
+        x.sheet = 1;
+        x.name = "type " + std::to_string(t);
+    }
+    p.unitcount = static_cast<std::int16_t>(u);
+    for (int t = 17; t <= 45; ++t) p.unittemplates[at(t)].stat1 = 0;
+    ASSERT_FALSE(writeprojectset(p, 3, run.work + "types.wwd"));
+    // Compound 2 (phenol); an input column that no calculation reads, then
+    // code 2 of every unit.
+    std::string units = "\t555", codes = "\t6", titles = "case\tnone";
+    for (int k = 2; k <= u; ++k) {
+        units += "\t" + std::to_string(k);
+        codes += "\t2";
+        titles += "\tfe";
+    }
+    run.d.write("work/types.txt", titles + "\r\n\t2\t999\r\n" + units + "\r\n" + codes + "\r\n999\t0\r\n");
+    run.sweep("types.wwd", "types.txt");
+    const std::vector<std::string> out = crlflines(run.file("types out.txt"));
+    ASSERT_EQ(out.size(), 2u);
+    const std::vector<std::string> f = tabfields(out[1]);
+    ASSERT_GE(f.size(), types.size() + 1);
+    const double load = 40.0 * 8 / 1000;
+    for (int k = 2; k <= u; ++k) {
+        SCOPED_TRACE("type " + std::to_string(types[at(k - 2)]));
+        const resultrec& r = run.s->calc.unitresults[at(k)];
+        EXPECT_NEAR(r.cin, load, 1e-6);
+        ASSERT_GT(r.e, 0);
+        EXPECT_NEAR(leadingnumber(f[at(k - 1)]), r.e / load, 1e-5 * r.e / load + 1e-9);
+    }
+}
+
+} // namespace
+} // namespace tarven::testing
