@@ -264,10 +264,12 @@ EstimateFlags runchain(EstimationContext& ctx, const EstimationWindows& windows,
     // pressure), and the pairs of its mixture without a real parameter.
     double k100u = 0.0, h100u = 0.0, k25u = 0.0, h25u = 0.0;
     ChainFlags::Reasons pairs, henry;
+    std::string lacking;
     if (hascode == 1) {
         henryunifac(ctx, 100.0, cur.number, k100u, h100u);
         henryunifac(ctx, 25.0, cur.number, k25u, h25u);
         pairs = pairreasons(ctx);
+        lacking = ctx.mixture.missingpairnote();
         henry = pairs;
         const ChainFlags::Reasons& antoine = flags.of(Estimate::antoine);
         henry.insert(henry.end(), antoine.begin(), antoine.end());
@@ -276,8 +278,6 @@ EstimateFlags runchain(EstimationContext& ctx, const EstimationWindows& windows,
     // Henry's law came out 0.25 y/x for 833): they give way to an estimate
     // that does not rest on one wherever such an estimate is at hand.
     const bool pairless = !pairs.empty();
-    std::string lacking;
-    for (const std::string& p : pairs) lacking += (lacking.empty() ? "" : "; ") + p;
 
     // 12: Henry's law.
     if (cur.hl == 0.0f) {

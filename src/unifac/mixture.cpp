@@ -132,4 +132,10 @@ std::vector<std::string> UnifacMixture::missingpairnotes() const {
     return out;
 }
 
+std::string UnifacMixture::missingpairnote() const {
+    std::string out;
+    for (const std::string& note : missingpairnotes()) out += (out.empty() ? "" : "; ") + note;
+    return out;
+}
+
 } // namespace tarven::unifac

@@ -207,6 +207,8 @@ public:
     // parameters for CL-(C=C) with H2O"): what every estimate from this
     // mixture rests on without data.
     std::vector<std::string> missingpairnotes() const;
+    // The same texts joined by "; " (empty when every pair has its data).
+    std::string missingpairnote() const;
 
 private:
     struct ExtraTerms;
