@@ -286,8 +286,8 @@ EstimateFlags runchain(EstimationContext& ctx, const EstimationWindows& windows,
         const bool identity = cur.vp25 > 0.0f && cur.solubility > 0.0f && cur.mw > 0.0f;
         if (h25u > 0.0 && pairless && identity) {
             cur.hl = static_cast<float>(static_cast<double>(cur.mw) * cur.vp25 / cur.solubility / kMmHgPerAtm);
-            line(" Henry's law is estimated from the vapor pressure and the solubility, not from UNIFAC: " + lacking +
-                 ".");
+            line(" Henry's law is estimated from the vapor pressure and the solubility, not from UNIFAC:");
+            line("   " + lacking + ".");
             add("Hl:vp/sol ");
             flags.inherit(Estimate::hl, Estimate::vp);
             warn(Estimate::hl);
@@ -299,7 +299,10 @@ EstimateFlags runchain(EstimationContext& ctx, const EstimationWindows& windows,
             warn(Estimate::hl);
         } else {
             cur.hl = defaults.hl;
-            if (h25u > 0.0) line(" Henry's law is estimated from the default value, not from UNIFAC: " + lacking + ".");
+            if (h25u > 0.0) {
+                line(" Henry's law is estimated from the default value, not from UNIFAC:");
+                line("   " + lacking + ".");
+            }
             if (noted) *note = h25u > 0.0 ? "4. HL from default, not from UNIFAC: " + lacking + "." : "4. HL from default.";
         }
     }
@@ -308,8 +311,10 @@ EstimateFlags runchain(EstimationContext& ctx, const EstimationWindows& windows,
     // with every pair.
     if (cur.k100 == kK100Unset) cur.k100 = 0.0f;
     if (cur.k100 == 0.0f) flags.attempt(Estimate::k100);
-    if (cur.k100 == 0.0f && k25u > 0.0 && pairless && cur.hl > 0.0f)
-        line(" The K at 100 C is estimated from Henry's law at 25 C, not from UNIFAC: " + lacking + ".");
+    if (cur.k100 == 0.0f && k25u > 0.0 && pairless && cur.hl > 0.0f) {
+        line(" The K at 100 C is estimated from Henry's law at 25 C, not from UNIFAC:");
+        line("   " + lacking + ".");
+    }
     if (cur.k100 == 0.0f && k25u > 0.0 && !pairless) {
         cur.k100 = static_cast<float>(static_cast<double>(cur.hl) * kMolesPerRatio * k100u / k25u);
         flags.inherit(Estimate::k100, Estimate::hl);

@@ -165,9 +165,10 @@ TEST_F(UnifacPairs, HenryPopupsGiveTheEstimateAndTheMissingPair) {
 TEST_F(UnifacPairs, AutomaticViewSaysWhatTheUnifacValuesLack) {
     autoview(edit(kPce));
     std::vector<std::string> out = lines();
-    EXPECT_EQ(std::count(out.begin(), out.end(),
-                         " The K at 100 C is estimated from Henry's law at 25 C, not from UNIFAC: " + kChloroAlkene + "."),
-              1);
+    const auto k100 =
+        std::find(out.begin(), out.end(), " The K at 100 C is estimated from Henry's law at 25 C, not from UNIFAC:");
+    ASSERT_NE(k100, out.end());
+    EXPECT_EQ(*(k100 + 1), "   " + kChloroAlkene + ".");
     EXPECT_EQ(std::count(out.begin(), out.end(), "      unreliable UNIFAC values: " + kChloroAlkene), 1);
     autoview(edit(kBenzene));
     out = lines();

@@ -642,8 +642,14 @@ TEST_F(EstimationChain, UnifacOnAMissingPairGivesWayToAnotherEstimate) {
     // = 0.041315. Class C's default is 0.002 (SetUp).
     const Case cases[] = {
         {"vapour pressure over solubility", 150.0f, 0.041315,
-         " Henry's law is estimated from the vapor pressure and the solubility, not from UNIFAC: "},
-        {"class default", 0.0f, 0.002, " Henry's law is estimated from the default value, not from UNIFAC: "},
+         " Henry's law is estimated from the vapor pressure and the solubility, not from UNIFAC:"},
+        {"class default", 0.0f, 0.002, " Henry's law is estimated from the default value, not from UNIFAC:"},
+    };
+    // A line followed by the pair that made the chain pass UNIFAC over.
+    auto saidwhy = [&](const std::vector<std::string>& out, const std::string& head) {
+        int n = 0;
+        for (std::size_t i = 0; i + 1 < out.size(); ++i) n += out[i] == head && out[i + 1] == "   " + pair + ".";
+        return n;
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -654,10 +660,8 @@ TEST_F(EstimationChain, UnifacOnAMissingPairGivesWayToAnotherEstimate) {
         EXPECT_NEAR(cur.hl, k.hl, k.hl * 1e-4);
         EXPECT_NEAR(cur.k100, correlated(k.hl), correlated(k.hl) * 1e-4);
         const std::vector<std::string> out = lines();
-        EXPECT_EQ(std::count(out.begin(), out.end(), k.line + pair + "."), 1);
-        EXPECT_EQ(std::count(out.begin(), out.end(),
-                             " The K at 100 C is estimated from Henry's law at 25 C, not from UNIFAC: " + pair + "."),
-                  1);
+        EXPECT_EQ(saidwhy(out, k.line), 1);
+        EXPECT_EQ(saidwhy(out, " The K at 100 C is estimated from Henry's law at 25 C, not from UNIFAC:"), 1);
         EXPECT_EQ(std::count(out.begin(), out.end(), " Henry's law is estimated from the UNIFAC method."), 0);
         // Nothing rests on the pair any more.
         EXPECT_FALSE(book.current(cur).flagged(Estimate::hl));
