@@ -65,6 +65,7 @@ bool databaselisting(Session& s, const ListingFrame& f,
     BusyScan busy(s);
     Report& r = s.report;
     headingblock(r, f.title, reportdate(s), f.line4, f.line5);
+    r.setline(3, f.line3);
     const long last = std::min(s.databases.compounds.recordCount(), f.limit);
     const long before = r.reportcount;
     if (!eachrecord(s, busy, last, est.record, [&](long n) { row(est, r, n); })) return false;

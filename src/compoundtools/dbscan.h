@@ -114,6 +114,7 @@ struct ListingFrame {
     std::optional<double> temperature; // the estimates' temperature
     std::vector<std::string> foot;      // before the closing "#"
     long limit = std::numeric_limits<long>::max();
+    std::string line3 = "  "; // the heading line under the date
 };
 
 bool databaselisting(Session& s, const ListingFrame& f,

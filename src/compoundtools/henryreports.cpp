@@ -9,7 +9,9 @@
 #include "core/columnline.h"
 #include "core/numtext.h"
 #include "estimation/estimationchain.h"
+#include "estimation/estimateflags.h"
 #include "estimation/groupmethods.h"
+#include "estimation/unifacestimates.h"
 #include "session/session.h"
 
 #include <algorithm>
@@ -26,6 +28,18 @@ constexpr const char* kNoGroups = "no UNIFAC groups";
 constexpr const char* kMissing = "missing";
 constexpr const char* kValidationHeading =
     "Compound name                                H(y/x,25C) estimated     ref.";
+// What each listing's estimate is: the two give different numbers for one
+// compound (acrylonitrile 6.54 and, afresh from its groups, another).
+constexpr const char* kAqueousCalculation =
+    "  estimated: UNIFAC aqueous parameters, x = 0.00001 in water at 25 C, times the record's vapor pressure";
+constexpr const char* kChainCalculation =
+    "  estimated: the estimation chain from the groups alone (Bp, vapor pressure, Antoine and Henry's law afresh)";
+constexpr const char* kThreeMethodKey =
+    "HL UNIFAC: the estimation chain with the record's other properties; HL UNIFAC mod.: UNIFAC aqueous "
+    "parameters, x = 0.00001 in water at 25 C, times the vapor pressure";
+// The indent of the line under a compound that says what its estimate
+// rests on.
+constexpr const char* kNoteIndent = "      ";
 
 // The Henry's law constant as y/x by UNIFAC with the aqueous parameters:
 // p25 x gamma / 760, gamma the activity coefficient of the compound at mole
@@ -72,8 +86,10 @@ std::string threemethodline(const std::vector<std::string>& fields) {
 
 // The validation listings: every record's constant beside an estimate at
 // 25 C.
-ListingFrame validationframe(std::string title) {
-    return {std::move(title), kValidationHeading, "  ", 25.0, structurefoot()};
+ListingFrame validationframe(std::string title, std::string calculation) {
+    ListingFrame f{std::move(title), kValidationHeading, "  ", 25.0, structurefoot()};
+    f.line3 = std::move(calculation);
+    return f;
 }
 
 } // namespace
@@ -81,7 +97,8 @@ ListingFrame validationframe(std::string title) {
 bool cmdunifacaqueous(Session& s) {
     if (!databaseready(s)) return false;
     TitleProgress title(s);
-    const ListingFrame frame = validationframe("         DATA BASE HL UNIFAC Aqueous Estimation Validation");
+    const ListingFrame frame =
+        validationframe("         DATA BASE HL UNIFAC Aqueous Estimation Validation", kAqueousCalculation);
     return databaselisting(s, frame, [&](ReportEstimation& est, Report& r, long n) {
         compoundrec& rec = est.record;
         std::string line(100, ' ');
@@ -94,6 +111,10 @@ bool cmdunifacaqueous(Session& s) {
         writecolumn(line, 75, reftext(est.refs, rec));
         writecolumn(line, 57, estimate);
         r.printline(line);
+        // An estimate whose mixture lacks a pair says so under its line.
+        if (coded)
+            if (const std::string lacking = henrypairnote(est.ctx, rec.number); !lacking.empty())
+                r.printline(kNoteIndent + lacking);
         title.show(n);
     });
 }
@@ -101,8 +122,10 @@ bool cmdunifacaqueous(Session& s) {
 bool cmduniface(Session& s) {
     if (!databaseready(s)) return false;
     TitleProgress title(s);
-    return databaselisting(s, validationframe("         DATA BASE HL Estimation Validation"),
+    EstimateFlagBook book;
+    return databaselisting(s, validationframe("         DATA BASE HL Estimation Validation", kChainCalculation),
                            [&](ReportEstimation& est, Report& r, long n) {
+        est.ctx.flagbook = &book;
         compoundrec& rec = est.record;
         std::string line(100, ' ');
         writecolumn(line, 1, trimmedName(rec));
@@ -110,11 +133,21 @@ bool cmduniface(Session& s) {
         rec.hl = rec.vp25 = rec.bp = rec.solubility = 0.0f;
         rec.antoinea = rec.antoineb = rec.antoinec = 0.0f;
         rec.mw = rec.logkow = rec.k100 = 0.0f;
-        if (est.autoprops() == 1) {
+        const bool coded = est.autoprops() == 1;
+        if (coded) {
             writecolumn(line, 57, fmtnum(rec.hl * static_cast<float>(55555)));
             writecolumn(line, 75, numtext(rec.hlref));
         }
         r.printline(line);
+        if (coded) {
+            // A UNIFAC estimate on a missing pair is flagged; where the chain
+            // took another estimate instead, the line says why.
+            const std::vector<std::string> flagged = book.current(rec).lines(Estimate::hl, kNoteIndent);
+            for (const std::string& l : flagged) r.printline(l);
+            if (flagged.empty())
+                if (const std::string lacking = henrypairnote(est.ctx, rec.number); !lacking.empty())
+                    r.printline(kNoteIndent + std::string("not from UNIFAC: ") + lacking);
+        }
         title.show(n + 1);
     });
 }
@@ -180,6 +213,7 @@ bool cmdthreementhods(Session& s) {
     estimationheading(r, reportdate(s),
                       threemethodline({"CAS", "TARVEN no.", "Compound name", "HL database ", "reference ", "HL UNIFAC ",
                                        "HL HM mod ", "HL UNIFAC mod. "}));
+    r.setline(3, std::string("  ") + kThreeMethodKey);
     const NumberMask e4("#.####e+00"), number("####");
     // Records 1 to 2000, as far as the database reaches.
     const long last = std::min(s.databases.compounds.recordCount(), kThreeMethodRecords);
@@ -189,6 +223,7 @@ bool cmdthreementhods(Session& s) {
                                            trimmedName(rec), e4.apply(rec.hl),
                                            rec.hl > 0.0f ? trimtail(reftext(est.refs, rec)) : std::string("none")};
         rec.hl = 0.0f;
+        std::string lacking;
         if (est.autoprops() == 1) {
             fields.push_back(e4.apply(rec.hl));
             double hm = 0.0, missing = 0.0, mw = 0.0;
@@ -200,8 +235,12 @@ bool cmdthreementhods(Session& s) {
             fields.push_back(hm > 0.0 ? e4.apply(hm / 55555.0) : std::string(kMissing));
             rec.hl = 0.0f;
             fields.push_back(e4.apply(aqueousestimate(est) / 55555.0));
+            lacking = henrypairnote(est.ctx, rec.number);
         }
         r.printline(threemethodline(fields));
+        // What both UNIFAC estimates rest on without data, on a line of its
+        // own (the table keeps its fields).
+        if (!lacking.empty()) r.printline(kNoteIndent + lacking);
     });
     if (!read) return false;
     r.printline("#");

@@ -34,7 +34,7 @@ struct EstimateFlag {
     // What the record received: a value resting on the reason, or 0 when
     // the property was left missing because of it.
     float value = 0.0f;
-    // A short text: "UNIFAC pair CL-(C=C)/H2O unpublished", "group S
+    // A short text: "no UNIFAC parameters for CL-(C=C) with H2O", "group S
     // without Bp constants".
     std::string reason;
 
@@ -58,8 +58,8 @@ struct EstimateFlags {
     int count() const;
     // The reasons of one property, in the order they were found.
     std::vector<std::string> reasons(Estimate e) const;
-    // The remark of the short note: " UNRELIABLE HL,K100: UNIFAC pair
-    // CL-(C=C)/H2O unpublished." for each reason, the properties resting on
+    // The remark of the short note: " UNRELIABLE HL,K100: no UNIFAC
+    // parameters for CL-(C=C) with H2O." for each reason, the properties resting on
     // it joined by commas; empty without flags.
     std::string remark() const;
     // Report lines for one property: "      unreliable estimate: " + reason,

@@ -56,11 +56,7 @@ std::string boilingreason(const unifac::UnifacTables& tables, const std::vector<
 }
 
 // The reasons of the mixture the engine ran last.
-std::vector<std::string> pairreasons(const EstimationContext& ctx) {
-    std::vector<std::string> out;
-    for (const unifac::MissingPair& p : ctx.mixture.missingpairs()) out.push_back(unifac::describe(ctx.tables(), p));
-    return out;
-}
+std::vector<std::string> pairreasons(const EstimationContext& ctx) { return ctx.mixture.missingpairnotes(); }
 
 // What the chain found out of its estimates: for each property the reasons
 // it rests on (its own and those of the estimates it was made from).
@@ -267,19 +263,35 @@ EstimateFlags runchain(EstimationContext& ctx, const EstimationWindows& windows,
     // 11: UNIFAC Henry's law at 100 and 25 C (with the Antoine vapour
     // pressure), and the pairs of its mixture without a real parameter.
     double k100u = 0.0, h100u = 0.0, k25u = 0.0, h25u = 0.0;
-    ChainFlags::Reasons henry;
+    ChainFlags::Reasons pairs, henry;
+    std::string lacking;
     if (hascode == 1) {
         henryunifac(ctx, 100.0, cur.number, k100u, h100u);
         henryunifac(ctx, 25.0, cur.number, k25u, h25u);
-        henry = pairreasons(ctx);
+        pairs = pairreasons(ctx);
+        lacking = ctx.mixture.missingpairnote();
+        henry = pairs;
         const ChainFlags::Reasons& antoine = flags.of(Estimate::antoine);
         henry.insert(henry.end(), antoine.begin(), antoine.end());
     }
+    // The UNIFAC values read a missing pair as 0 (tetrachloroethylene's
+    // Henry's law came out 0.25 y/x for 833): they give way to an estimate
+    // that does not rest on one wherever such an estimate is at hand.
+    const bool pairless = !pairs.empty();
 
     // 12: Henry's law.
     if (cur.hl == 0.0f) {
         flags.attempt(Estimate::hl);
-        if (h25u > 0.0) {
+        // The vapour pressure may have been estimated since step 5.
+        const bool identity = cur.vp25 > 0.0f && cur.solubility > 0.0f && cur.mw > 0.0f;
+        if (h25u > 0.0 && pairless && identity) {
+            cur.hl = static_cast<float>(static_cast<double>(cur.mw) * cur.vp25 / cur.solubility / kMmHgPerAtm);
+            line(" Henry's law is estimated from the vapor pressure and the solubility, not from UNIFAC:");
+            line("   " + lacking + ".");
+            add("Hl:vp/sol ");
+            flags.inherit(Estimate::hl, Estimate::vp);
+            warn(Estimate::hl);
+        } else if (h25u > 0.0 && !(pairless && defaults.hl > 0.0f)) {
             cur.hl = static_cast<float>(h25u);
             line(" Henry's law is estimated from the UNIFAC method.");
             add(" HL from UNIFAC.");
@@ -287,14 +299,23 @@ EstimateFlags runchain(EstimationContext& ctx, const EstimationWindows& windows,
             warn(Estimate::hl);
         } else {
             cur.hl = defaults.hl;
-            if (noted) *note = "4. HL from default.";
+            if (h25u > 0.0) {
+                line(" Henry's law is estimated from the default value, not from UNIFAC:");
+                line("   " + lacking + ".");
+            }
+            if (noted) *note = h25u > 0.0 ? "4. HL from default, not from UNIFAC: " + lacking + "." : "4. HL from default.";
         }
     }
 
-    // 13: K at 100 C.
+    // 13: K at 100 C; the ratio of the UNIFAC values only from a mixture
+    // with every pair.
     if (cur.k100 == kK100Unset) cur.k100 = 0.0f;
     if (cur.k100 == 0.0f) flags.attempt(Estimate::k100);
-    if (cur.k100 == 0.0f && k25u > 0.0) {
+    if (cur.k100 == 0.0f && k25u > 0.0 && pairless && cur.hl > 0.0f) {
+        line(" The K at 100 C is estimated from Henry's law at 25 C, not from UNIFAC:");
+        line("   " + lacking + ".");
+    }
+    if (cur.k100 == 0.0f && k25u > 0.0 && !pairless) {
         cur.k100 = static_cast<float>(static_cast<double>(cur.hl) * kMolesPerRatio * k100u / k25u);
         flags.inherit(Estimate::k100, Estimate::hl);
         flags.add(Estimate::k100, henry);

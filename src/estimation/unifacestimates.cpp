@@ -99,6 +99,12 @@ void henryunifac(EstimationContext& ctx, double T, int compound, double& yx, dou
     }
 }
 
+std::string henrypairnote(EstimationContext& ctx, int compound) {
+    ComponentTable comps{};
+    dilutemixture(ctx, comps, compound);
+    return ctx.mixture.missingpairnote();
+}
+
 void kowunifac(EstimationContext& ctx, double T, int compound, double& kow) {
     ComponentTable comps{};
     buildmixture(ctx, comps, {compound, unifac::kSolventWater, unifac::kSolventOctanol});

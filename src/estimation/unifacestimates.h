@@ -17,6 +17,7 @@
 #include "estimation/estimation.h"
 
 #include <span>
+#include <string>
 
 namespace tarven {
 
@@ -29,6 +30,14 @@ namespace tarven {
 // at 100 C and a Henry's law constant, yx follows the van 't Hoff line
 // through H25 = 55555 hl(25) and K100 instead, and hl = yx / 55555.
 void henryunifac(EstimationContext& ctx, double T, int compound, double& yx, double& hl);
+
+// The main-group pairs that the Henry's law mixture of a compound (water and
+// the compound, as henryunifac, hlcheck and the aqueous engine take it)
+// lacks: "no UNIFAC parameters for CL-(C=C) with H2O", the pairs joined by
+// "; "; empty when every pair has its parameters. Every Henry's law estimate
+// from UNIFAC that a listing or a view shows carries it. Builds the mixture
+// without running an engine.
+std::string henrypairnote(EstimationContext& ctx, int compound);
 
 // Octanol-water partition coefficient (not its logarithm).
 void kowunifac(EstimationContext& ctx, double T, int compound, double& kow);

@@ -239,8 +239,8 @@ std::string groupname(const UnifacTables& tables, int group) {
 }
 
 std::string describe(const UnifacTables& tables, const MissingPair& pair) {
-    return "UNIFAC pair " + groupname(tables, pair.groupA) + "/" + groupname(tables, pair.groupB) +
-           (pair.data == PairData::unpublished ? " unpublished" : " beyond the group data");
+    return "no UNIFAC parameters for " + groupname(tables, pair.groupB) + " with " + groupname(tables, pair.groupA) +
+           (pair.data == PairData::unpublished ? "" : " (beyond the group data)");
 }
 
 } // namespace tarven::unifac

@@ -158,8 +158,9 @@ std::vector<MissingPair> missingpairs(const UnifacTables& tables, std::span<cons
 // The trimmed group-table name of a group, or "group " and its number.
 std::string groupname(const UnifacTables& tables, int group);
 
-// "UNIFAC pair H2O/CL-(C=C) unpublished" or "UNIFAC pair ACH/AS beyond the
-// group data": the pair with the group names.
+// "no UNIFAC parameters for CL-(C=C) with H2O" (a pair the published table
+// lacks) or "no UNIFAC parameters for AS with ACH (beyond the group data)":
+// the pair with the group names, the higher group number first.
 std::string describe(const UnifacTables& tables, const MissingPair& pair);
 
 } // namespace tarven::unifac

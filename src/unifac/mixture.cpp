@@ -126,4 +126,16 @@ std::vector<MissingPair> UnifacMixture::missingpairs() const {
     return unifac::missingpairs(tables_, std::span<const int>(mixgroups).subspan(1, static_cast<std::size_t>(n)));
 }
 
+std::vector<std::string> UnifacMixture::missingpairnotes() const {
+    std::vector<std::string> out;
+    for (const MissingPair& p : missingpairs()) out.push_back(describe(tables_, p));
+    return out;
+}
+
+std::string UnifacMixture::missingpairnote() const {
+    std::string out;
+    for (const std::string& note : missingpairnotes()) out += (out.empty() ? "" : "; ") + note;
+    return out;
+}
+
 } // namespace tarven::unifac

@@ -199,8 +199,16 @@ public:
     double psi(int i, int j) const { return psi_.at(i).at(j); }
 
     // The pairs of the mixture's groups (mixgroups 1 to mixgroupcount) that
-    // the general engine pairs without a real parameter (missingpairs).
+    // the engines pair without a real parameter (missingpairs; the aqueous
+    // rows hold the main-group parameters, so the aqueous engine lacks the
+    // same pairs).
     std::vector<MissingPair> missingpairs() const;
+    // Those pairs as the reports say them, one text a pair ("no UNIFAC
+    // parameters for CL-(C=C) with H2O"): what every estimate from this
+    // mixture rests on without data.
+    std::vector<std::string> missingpairnotes() const;
+    // The same texts joined by "; " (empty when every pair has its data).
+    std::string missingpairnote() const;
 
 private:
     struct ExtraTerms;

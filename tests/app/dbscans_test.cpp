@@ -118,6 +118,8 @@ TEST_F(ShippedDatabaseScans, AqueousValidationNamesCompoundsWithoutGroupsAndRais
     int without = 0, with = 0;
     for (std::size_t i = 5; i + 2 < l.size(); ++i) {
         const std::string& line = l[i];
+        // The pairs an estimate's mixture lacks stand under its line.
+        if (line.rfind("      no UNIFAC parameters for ", 0) == 0) continue;
         ASSERT_GT(line.size(), 57u) << line;
         const std::string name = line.substr(0, line.find("  "));
         // The record of that name: its group code decides the column.

@@ -568,18 +568,20 @@ TEST_F(EstimationChain, EstimatesOnMissingGroupDataAreFlagged) {
     EXPECT_EQ(flags.reasons(Estimate::bp), std::vector<std::string>{"group S without Bp constants"});
     EXPECT_NE(note(dmds).find(" UNRELIABLE Bp: group S without Bp constants."), std::string::npos) << note(dmds);
 
-    // Tetrachloroethylene: C=C + 4 CL-(C=C); CL-(C=C) with water has no
-    // published parameter. Henry's law, its K at 100 C, and the solubility
-    // made from that Henry's law rest on it; the Antoine constants do not.
+    // Tetrachloroethylene with no class default: UNIFAC is the only
+    // estimate at hand, kept and flagged. Henry's law, its K at 100 C (from
+    // that Henry's law) and the solubility made from it rest on the pair;
+    // the Antoine constants do not.
+    db->classcodes[3] = 'Z'; // a class past the defaults file: all its defaults 0
     compoundrec pce = withProperties(compoundWith("tetrachloroethylene", {{1, 9}, {4, 70}}, 165.83f, 148));
-    pce.classcode = "C    ";
+    pce.classcode = "Z    ";
     pce.hl = 0;
     pce.k100 = 0;
     pce.solubility = 0;
     report = Report{};
     run(pce);
     EXPECT_GT(cur.hl, 0.0f); // the number is kept
-    const std::string pair = "UNIFAC pair H2O/CL-(C=C) unpublished";
+    const std::string pair = "no UNIFAC parameters for CL-(C=C) with H2O";
     const std::vector<std::string> pceLines = lines();
     const auto henry = std::find(pceLines.begin(), pceLines.end(), " Henry's law is estimated from the UNIFAC method.");
     ASSERT_NE(henry, pceLines.end());
@@ -607,6 +609,86 @@ TEST_F(EstimationChain, EstimatesOnMissingGroupDataAreFlagged) {
     run(tol);
     EXPECT_FALSE(book.current(cur).any());
     EXPECT_EQ(note(tol).find("UNRELIABLE"), std::string::npos);
+}
+
+// A UNIFAC Henry's law whose mixture lacks a pair (tetrachloroethylene:
+// CL-(C=C) with water, read as 0, gives about 1e-4 of the published
+// constant) gives way to an estimate that does not rest on one: the vapour
+// pressure over the solubility, else the class default; its K at 100 C
+// then comes from the correlation with Henry's law at 25 C. A compound
+// whose pairs are all published keeps UNIFAC.
+TEST_F(EstimationChain, UnifacOnAMissingPairGivesWayToAnotherEstimate) {
+    EstimateFlagBook book;
+    ctx.flagbook = &book;
+    ctx.estimatereport = 1;
+    const std::string pair = "no UNIFAC parameters for CL-(C=C) with H2O";
+    compoundrec pce = withProperties(compoundWith("tetrachloroethylene", {{1, 9}, {4, 70}}, 165.83f, 148));
+    pce.classcode = "C    ";
+    pce.hl = 0;
+    pce.k100 = 0;
+    pce.vp25 = 0;
+    // K at 100 C (y/x) from Henry's law at 25 C (atm-m3/mol) by the chain's
+    // correlation 49.5 (55555 H)^0.71.
+    auto correlated = [](double h) { return 49.5 * std::pow(h * 55555.0, 0.71); };
+    struct Case {
+        const char* what;
+        float solubility;
+        double hl;             // expected, atm-m3/mol
+        const char* line;      // the chain's line on Henry's law
+    };
+    // The vapour pressure is estimated (from the Antoine constants, 28.4018
+    // mmHg at 25 C) after the chain's first look at vapour pressure and
+    // solubility: 165.83 g/mol x 28.4018 mmHg / 150 ppmw / 759.992 mmHg/atm
+    // = 0.041315. Class C's default is 0.002 (SetUp).
+    const Case cases[] = {
+        {"vapour pressure over solubility", 150.0f, 0.041315,
+         " Henry's law is estimated from the vapor pressure and the solubility, not from UNIFAC:"},
+        {"class default", 0.0f, 0.002, " Henry's law is estimated from the default value, not from UNIFAC:"},
+    };
+    // A line followed by the pair that made the chain pass UNIFAC over.
+    auto saidwhy = [&](const std::vector<std::string>& out, const std::string& head) {
+        int n = 0;
+        for (std::size_t i = 0; i + 1 < out.size(); ++i) n += out[i] == head && out[i + 1] == "   " + pair + ".";
+        return n;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        compoundrec c = pce;
+        c.solubility = k.solubility;
+        report = Report{};
+        run(c);
+        EXPECT_NEAR(cur.hl, k.hl, k.hl * 1e-4);
+        EXPECT_NEAR(cur.k100, correlated(k.hl), correlated(k.hl) * 1e-4);
+        const std::vector<std::string> out = lines();
+        EXPECT_EQ(saidwhy(out, k.line), 1);
+        EXPECT_EQ(saidwhy(out, " The K at 100 C is estimated from Henry's law at 25 C, not from UNIFAC:"), 1);
+        EXPECT_EQ(std::count(out.begin(), out.end(), " Henry's law is estimated from the UNIFAC method."), 0);
+        // Nothing rests on the pair any more.
+        EXPECT_FALSE(book.current(cur).flagged(Estimate::hl));
+        EXPECT_FALSE(book.current(cur).flagged(Estimate::k100));
+    }
+    compoundrec insoluble = pce;
+    insoluble.solubility = 0;
+    EXPECT_EQ(note(insoluble).rfind("4. HL from default, not from UNIFAC: " + pair + ".", 0), 0u) << note(insoluble);
+
+    // A database value always holds.
+    compoundrec stored = pce;
+    stored.hl = 0.0177f;
+    run(stored);
+    EXPECT_EQ(cur.hl, 0.0177f);
+
+    // Toluene, every pair published: UNIFAC (within a factor 1.5 of the
+    // published 0.0066 atm-m3/mol), and K at 100 C from the UNIFAC ratio.
+    compoundrec tol = withProperties(toluene(150));
+    tol.hl = 0;
+    tol.k100 = 0;
+    tol.solubility = 0;
+    report = Report{};
+    run(tol);
+    const std::vector<std::string> out = lines();
+    EXPECT_EQ(std::count(out.begin(), out.end(), " Henry's law is estimated from the UNIFAC method."), 1);
+    EXPECT_LT(std::abs(std::log(cur.hl / 0.0066)), std::log(1.5)) << cur.hl;
+    EXPECT_GT(std::abs(cur.k100 - correlated(cur.hl)), 1.0) << "the UNIFAC ratio, not the correlation";
 }
 
 // The book keeps a compound's flags for later reports as long as the record

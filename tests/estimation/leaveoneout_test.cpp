@@ -4,7 +4,9 @@
 // defaults and group data), and the estimate is compared with the value the
 // compound database holds (data/src/compounds_master.tsv names the source of
 // each). An estimate that rests on group data the program lacks carries the
-// flag that says so; every other one lies within the row's tolerance.
+// flag that says so (a Henry's law from UNIFAC gives way to the class
+// default, and the note says why); every other one lies within the row's
+// tolerance.
 #include "estfixture.h"
 
 #include "core/project.h"
@@ -43,13 +45,13 @@ const Case kCases[] = {
     {150, "toluene", Estimate::hl, 1.5, nullptr},
     {164, "ethene, chloro-", Estimate::vp, 1.5, nullptr}, // vinyl chloride
     {38, "chloroform", Estimate::hl, 1.5, nullptr},
-    {148, "tetrachloroethylene", Estimate::hl, 0, "UNIFAC pair H2O/CL-(C=C) unpublished"},
-    {90, "hexachloro-1,3-butadiene", Estimate::hl, 0, "UNIFAC pair H2O/CL-(C=C) unpublished"},
+    {148, "tetrachloroethylene", Estimate::hl, 0, "no UNIFAC parameters for CL-(C=C) with H2O"},
+    {90, "hexachloro-1,3-butadiene", Estimate::hl, 0, "no UNIFAC parameters for CL-(C=C) with H2O"},
     {471, "methylamine", Estimate::vp, 1.5, nullptr},
     {12, "acrylonitrile", Estimate::bp, 0, "group ACRY without Bp constants"},
     {501, "dimethyl disulfide", Estimate::bp, 0, "group S without Bp constants"},
-    {508, "octamethylcyclotetrasiloxane", Estimate::logkow, 0, "UNIFAC pair H2O/SIO unpublished"},
-    {506, "thiophene", Estimate::hl, 0, "UNIFAC pair ACH/AS beyond the group data"},
+    {508, "octamethylcyclotetrasiloxane", Estimate::logkow, 0, "no UNIFAC parameters for SIO with H2O"},
+    {506, "thiophene", Estimate::hl, 0, "no UNIFAC parameters for AS with ACH (beyond the group data)"},
     {27, "carbon disulfide", Estimate::hl, 1.5, nullptr},
     {218, "ethanol", Estimate::hl, 2, nullptr},
     {240, "acetone", Estimate::vp, 1.5, nullptr},
@@ -106,8 +108,13 @@ TEST_F(LeaveOneOut, EstimatesMeetThePublishedValuesOrCarryTheirFlag) {
         autopropsnote(ctx, windows, hascode, note);
 
         if (k.flag != nullptr) {
+            // Henry's law gives way to the class default, and says why; any
+            // other estimate carries the flag.
             const std::vector<std::string> reasons = flags.reasons(k.property);
-            EXPECT_NE(std::find(reasons.begin(), reasons.end(), k.flag), reasons.end()) << flags.remark();
+            if (k.property == Estimate::hl)
+                EXPECT_EQ(note.rfind("4. HL from default, not from UNIFAC: ", 0), 0u) << note;
+            else
+                EXPECT_NE(std::find(reasons.begin(), reasons.end(), k.flag), reasons.end()) << flags.remark();
             EXPECT_NE(note.find(k.flag), std::string::npos) << note;
             continue;
         }

@@ -249,7 +249,7 @@ TEST_F(PropertyReport, UnreliableEstimatesAreShownUnderTheirLines) {
     ASSERT_TRUE(db->compounds.readMaster(148, pce));
     ASSERT_EQ(trimmedName(pce), "tetrachloroethylene");
     pce.hl = 0;
-    const std::string flag = "      unreliable estimate: UNIFAC pair H2O/CL-(C=C) unpublished";
+    const std::string flag = "      unreliable estimate: no UNIFAC parameters for CL-(C=C) with H2O";
     auto under = [&](const std::vector<std::string>& out, int k) {
         const auto at = std::find_if(out.begin(), out.end(),
                                      [&](const std::string& l) { return l.rfind(caption(k), 0) == 0; });
@@ -258,11 +258,11 @@ TEST_F(PropertyReport, UnreliableEstimatesAreShownUnderTheirLines) {
 
     ctx.estimatereport = 1;
     std::vector<std::string> out = reportOf(pce, 25);
-    EXPECT_EQ(count(out, "   The Henry's law estimate is unreliable: UNIFAC pair H2O/CL-(C=C) unpublished."), 1);
+    EXPECT_EQ(count(out, "   The Henry's law estimate is unreliable: no UNIFAC parameters for CL-(C=C) with H2O."), 1);
     EXPECT_EQ(under(out, 6), flag);
     EXPECT_EQ(under(out, 5).rfind("      ", 0), std::string::npos); // the published vapour pressure is not
     // The UNIFAC values of the report rest on the same pair.
-    EXPECT_EQ(count(out, "      unreliable UNIFAC values: UNIFAC pair H2O/CL-(C=C) unpublished"), 1);
+    EXPECT_EQ(count(out, "      unreliable UNIFAC values: no UNIFAC parameters for CL-(C=C) with H2O"), 1);
 
     // The record as the chain left it, reported again without the chain.
     const compoundrec estimated = cur;

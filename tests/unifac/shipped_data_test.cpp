@@ -129,15 +129,15 @@ TEST_F(ShippedGroupData, PairsWithoutARealParameterAreNamed) {
     const std::vector<MissingPair> pairs = missingpairs(t, tetrachloroethylene);
     ASSERT_EQ(pairs.size(), 1u);
     EXPECT_EQ(pairs[0], (MissingPair{17, 70, PairData::unpublished}));
-    EXPECT_EQ(describe(t, pairs[0]), "UNIFAC pair H2O/CL-(C=C) unpublished");
+    EXPECT_EQ(describe(t, pairs[0]), "no UNIFAC parameters for CL-(C=C) with H2O");
 
     // Thiophene's ring sulfur (group 100, main group 50) with ACH and water:
     // nothing in the table carries main group 50.
     const int thiophene[] = {17, 10, 100, 10};
     const std::vector<MissingPair> ring = missingpairs(t, thiophene);
     ASSERT_EQ(ring.size(), 2u);
-    EXPECT_EQ(describe(t, ring[0]), "UNIFAC pair H2O/AS beyond the group data");
-    EXPECT_EQ(describe(t, ring[1]), "UNIFAC pair ACH/AS beyond the group data");
+    EXPECT_EQ(describe(t, ring[0]), "no UNIFAC parameters for AS with H2O (beyond the group data)");
+    EXPECT_EQ(describe(t, ring[1]), "no UNIFAC parameters for AS with ACH (beyond the group data)");
 
     // Toluene in water: every pair published. Numbers outside the table and
     // groups without a main group are passed over.
