@@ -16,6 +16,7 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::WaterTemperature: return {0, 100};
     case FieldRange::Flow: return {0, largestFlow};
     case FieldRange::HenryConstant: return {0, largestHenryConstant};
+    case FieldRange::Positive: return {0, inf, true};
     }
     return {-inf, inf};
 }
@@ -30,8 +31,16 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::WaterTemperature: return "a water temperature from 0 to 100 C";
     case FieldRange::Flow: return "from 0 to 1e+20 L/s";
     case FieldRange::HenryConstant: return "from 0 to 1000 atm-m3/mol";
+    case FieldRange::Positive: return "above 0";
     }
     return "any number";
+}
+
+FieldRange compoundfieldrange(std::string_view field) {
+    if (field == "mw" || field == "dv" || field == "dl") return FieldRange::Positive;
+    if (field == "kmax" || field == "k1") return FieldRange::NotNegative;
+    if (field == "hl") return FieldRange::HenryConstant;
+    return FieldRange::Any;
 }
 
 std::string refusednumber(double v) {
