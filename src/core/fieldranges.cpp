@@ -43,6 +43,16 @@ FieldRange compoundfieldrange(std::string_view field) {
     return FieldRange::Any;
 }
 
+std::string singlefieldproblem(double v, FieldRange range, double& held) {
+    held = v;
+    if (std::string why = fieldvalueproblem(v, range); !why.empty()) return why;
+    // Within the range as read: the value as stored may still lie beyond it.
+    const double stored = static_cast<float>(v);
+    std::string why = fieldvalueproblem(stored, range);
+    if (!why.empty()) held = stored;
+    return why;
+}
+
 std::string refusednumber(double v) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.9g", v);

@@ -28,6 +28,12 @@ std::string fieldrangetext(FieldRange range);
 // biorates (kmax, k1) are not negative, the Henry's law constant lies in
 // FieldRange::HenryConstant; any finite value for the others.
 FieldRange compoundfieldrange(std::string_view field);
+// Why a value read as `v` cannot be stored in a single-precision field of
+// range `range`, judged on what the field would hold: 1e20 is held as
+// 1.00000002e20, above largestFlow, as a save then sees it. `held` receives
+// the value the message names: the stored value when only it is refused,
+// else `v`. Empty when it may be stored.
+std::string singlefieldproblem(double v, FieldRange range, double& held);
 // A refused value as the messages write it (nine significant digits).
 std::string refusednumber(double v);
 

@@ -371,7 +371,7 @@ std::span<const std::string_view> unitsheetfields(int type) {
     return treatmentSheet;
 }
 
-std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype) {
+std::vector<RefusedValue> unitrecrefusals(const unitrec& u, bool bytype) {
     const NamedValue fields[] = {{"temp", u.temp},     {"oil", u.oil},       {"solids", u.solids}, {"slope", u.slope},
                                  {"wflow", u.wflow},   {"leng", u.leng},     {"rad", u.rad},       {"cmr", u.cmr},
                                  {"cmdrop", u.cmdrop}, {"cmarea", u.cmarea}, {"vent", u.vent},     {"uvent", u.uvent},
@@ -379,17 +379,27 @@ std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype) {
                                  {"rsv5", u.rsv5},     {"rsv6", u.rsv6},     {"rsv1", u.rsv1},     {"rsv2", u.rsv2},
                                  {"rsv3", u.rsv3},     {"rsv4", u.rsv4},     {"dissol", u.dissol}, {"pH", u.pH},
                                  {"sludge", u.sludge}, {"twastef", u.twastef}, {"fra", u.fra}};
+    std::vector<RefusedValue> out;
+    // A value that is no number is named before the ranges by type.
     for (const bool typed : {false, true}) {
         if (typed && !bytype) break;
         for (const NamedValue& f : fields) {
+            if (std::any_of(out.begin(), out.end(), [&](const RefusedValue& r) { return r.field == f.name; })) continue;
             const FieldRange range = typed ? unitfieldrange(u.type, f.name) : FieldRange::Any;
             if (std::string why = fieldvalueproblem(f.value, range); !why.empty())
-                return RefusedValue{f.name, f.value, std::move(why)};
+                out.push_back(RefusedValue{f.name, f.value, std::move(why)});
         }
     }
-    if (std::string why = conduitcodeproblem(u.type, u.rsv5); !why.empty())
-        return RefusedValue{"rsv5", u.rsv5, std::move(why)};
-    return std::nullopt;
+    const bool rsv5named = std::any_of(out.begin(), out.end(), [](const RefusedValue& r) { return r.field == "rsv5"; });
+    if (std::string why = conduitcodeproblem(u.type, u.rsv5); !why.empty() && !rsv5named)
+        out.push_back(RefusedValue{"rsv5", u.rsv5, std::move(why)});
+    return out;
+}
+
+std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype) {
+    std::vector<RefusedValue> all = unitrecrefusals(u, bytype);
+    if (all.empty()) return std::nullopt;
+    return std::move(all.front());
 }
 
 std::string unitrecproblem(const unitrec& u, const std::string& place, bool bytype) {

@@ -109,6 +109,9 @@ struct RefusedValue {
     std::string why;
 };
 std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype = true);
+// Every field the check refuses, each once: first those that hold no finite
+// number, then those out of their range by type (unitrecrefusal is the first).
+std::vector<RefusedValue> unitrecrefusals(const unitrec& u, bool bytype = true);
 // Why `v` cannot be the conduit model code (liquid-film model of the conduit
 // run) of a unit of type `type`: empty for any other type, and for a value
 // that is a whole code after rounding (1 municipal, 3 turbulent, any other
