@@ -1,6 +1,7 @@
 #include "core/projectfiles.h"
 
 #include "core/compoundrec.h"
+#include "core/fieldranges.h"
 #include "core/setjournal.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
@@ -407,7 +408,8 @@ std::string unitrecproblem(const unitrec& u, const std::string& place, bool byty
     return r ? refusedvaluetext(place, r->field, r->value, r->why) : std::string();
 }
 
-std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count) {
+std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count,
+                                          std::vector<std::string>* refused) {
     count = 0;
     RecordFile f;
     if (auto fault = openmember(f, path, kCompoundRecLength)) return fault;
@@ -422,6 +424,17 @@ std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, b
         if (!f.read(n, buf)) return filefault(EIO, path);
         compoundrec c = unpackCompound(buf);
         if (normalisefactors) normaliseTempFactor(c);
+        // A Henry's law constant out of its range is taken as not given, as
+        // every other path refuses it: the compound is kept, its constant
+        // missing (0), for the estimates to fill in.
+        if (const std::string why = fieldvalueproblem(c.hl, compoundfieldrange("hl")); !why.empty()) {
+            if (refused)
+                refused->push_back(refusedvaluetext(path + " record " + std::to_string(n) + " (compound " +
+                                                        std::string(trimright(c.name)) + ")",
+                                                    "hl", c.hl, why) +
+                                   "; the compound is kept without its Henry's law constant");
+            c.hl = 0;
+        }
         p.compounds[static_cast<std::size_t>(n)] = std::move(c);
         count = static_cast<int>(n);
     }
@@ -507,7 +520,7 @@ std::optional<FileFault> readwasteset(const std::string& chosen, Project& p, int
     if (auto fault = openset(lock, base, memberpaths(projectsetnames(base + ".wwd")), access, SetUse::Reading, &paths))
         return fault;
     const ProjectSetNames names = readnames(projectsetnames(base + ".wwd"), paths);
-    if (auto fault = readcompoundfile(names.ccc, p, false, compoundsread)) return fault;
+    if (auto fault = readcompoundfile(names.ccc, p, false, compoundsread, refused)) return fault;
     return readwastefile(names.www, p, refused);
 }
 
@@ -567,7 +580,8 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
         unpack(buf, p.sysdesc);
     }
 
-    if (auto fault = readcompoundfile(names.ccc, p, true, compoundsread)) return fail(loadstep::compounds, *fault);
+    if (auto fault = readcompoundfile(names.ccc, p, true, compoundsread, refused))
+        return fail(loadstep::compounds, *fault);
 
     // Unit templates.
     {

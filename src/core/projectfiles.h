@@ -174,7 +174,10 @@ std::optional<FileFault> finishprojectset(const std::string& wwd, const SetAcces
 
 // The members one by one. readcompoundfile reads compounds 1..n over p's
 // (the others keep theirs), applying the factor rule when asked.
-std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count);
+// A compound whose Henry's law constant lies out of its range is kept with
+// the constant missing (0), named in `refused`.
+std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count,
+                                          std::vector<std::string>* refused = nullptr);
 std::optional<FileFault> readwastefile(const std::string& path, Project& p,
                                        std::vector<std::string>* refused = nullptr);
 // Missing or unreadable comments leave the slots as they are; a file stops
