@@ -16,6 +16,7 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::WaterTemperature: return {0, 100};
     case FieldRange::Flow: return {0, largestFlow};
     case FieldRange::HenryConstant: return {0, largestHenryConstant};
+    case FieldRange::Positive: return {0, inf, true};
     }
     return {-inf, inf};
 }
@@ -30,8 +31,26 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::WaterTemperature: return "a water temperature from 0 to 100 C";
     case FieldRange::Flow: return "from 0 to 1e+20 L/s";
     case FieldRange::HenryConstant: return "from 0 to 1000 atm-m3/mol";
+    case FieldRange::Positive: return "above 0";
     }
     return "any number";
+}
+
+FieldRange compoundfieldrange(std::string_view field) {
+    if (field == "mw" || field == "dv" || field == "dl") return FieldRange::Positive;
+    if (field == "kmax" || field == "k1") return FieldRange::NotNegative;
+    if (field == "hl") return FieldRange::HenryConstant;
+    return FieldRange::Any;
+}
+
+std::string singlefieldproblem(double v, FieldRange range, double& held) {
+    held = v;
+    if (std::string why = fieldvalueproblem(v, range); !why.empty()) return why;
+    // Within the range as read: the value as stored may still lie beyond it.
+    const double stored = static_cast<float>(v);
+    std::string why = fieldvalueproblem(stored, range);
+    if (!why.empty()) held = stored;
+    return why;
 }
 
 std::string refusednumber(double v) {

@@ -6,20 +6,34 @@
 #include "core/numtext.h"
 
 #include <string>
+#include <string_view>
 
 namespace tarven {
 
-// The bounds a range accepts, inclusive: infinite where it sets none (Any has
-// neither; of the not-negative ranges only Ppm and Flow have a high bound).
+// The bounds a range accepts, inclusive unless `lowopen` (Positive: above 0,
+// not 0 itself): infinite where it sets none (Any has neither; of the
+// not-negative ranges only Ppm, Flow and HenryConstant have a high bound).
 struct RangeBounds {
     double low;
     double high;
+    bool lowopen = false;
 };
 RangeBounds fieldrangebounds(FieldRange range);
 // The range in words, for the user: "any number", "not negative", "a
 // fraction from 0 to 1", "a whole number, not negative", "from 0 to 1000000
 // ppm", "a water temperature from 0 to 100 C", "from 0 to 1e+20 L/s".
 std::string fieldrangetext(FieldRange range);
+// The range of field `field` of a compound record ("mw", "dv", "hl", ...):
+// the molecular weight and the gas and liquid diffusivities lie above 0, the
+// biorates (kmax, k1) are not negative, the Henry's law constant lies in
+// FieldRange::HenryConstant; any finite value for the others.
+FieldRange compoundfieldrange(std::string_view field);
+// Why a value read as `v` cannot be stored in a single-precision field of
+// range `range`, judged on what the field would hold: 1e20 is held as
+// 1.00000002e20, above largestFlow, as a save then sees it. `held` receives
+// the value the message names: the stored value when only it is refused,
+// else `v`. Empty when it may be stored.
+std::string singlefieldproblem(double v, FieldRange range, double& held);
 // A refused value as the messages write it (nine significant digits).
 std::string refusednumber(double v);
 

@@ -272,6 +272,9 @@ std::string fieldvalueproblem(double v, FieldRange range) {
     case FieldRange::WaterTemperature:
         if (v < b.low || v > b.high) return "is not " + fieldrangetext(range);
         break;
+    case FieldRange::Positive:
+        if (v <= b.low) return "is not above 0";
+        break;
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "core/projectfiles.h"
 
 #include "core/compoundrec.h"
+#include "core/fieldranges.h"
 #include "core/setjournal.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
@@ -371,7 +372,7 @@ std::span<const std::string_view> unitsheetfields(int type) {
     return treatmentSheet;
 }
 
-std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype) {
+std::vector<RefusedValue> unitrecrefusals(const unitrec& u, bool bytype) {
     const NamedValue fields[] = {{"temp", u.temp},     {"oil", u.oil},       {"solids", u.solids}, {"slope", u.slope},
                                  {"wflow", u.wflow},   {"leng", u.leng},     {"rad", u.rad},       {"cmr", u.cmr},
                                  {"cmdrop", u.cmdrop}, {"cmarea", u.cmarea}, {"vent", u.vent},     {"uvent", u.uvent},
@@ -379,17 +380,27 @@ std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype) {
                                  {"rsv5", u.rsv5},     {"rsv6", u.rsv6},     {"rsv1", u.rsv1},     {"rsv2", u.rsv2},
                                  {"rsv3", u.rsv3},     {"rsv4", u.rsv4},     {"dissol", u.dissol}, {"pH", u.pH},
                                  {"sludge", u.sludge}, {"twastef", u.twastef}, {"fra", u.fra}};
+    std::vector<RefusedValue> out;
+    // A value that is no number is named before the ranges by type.
     for (const bool typed : {false, true}) {
         if (typed && !bytype) break;
         for (const NamedValue& f : fields) {
+            if (std::any_of(out.begin(), out.end(), [&](const RefusedValue& r) { return r.field == f.name; })) continue;
             const FieldRange range = typed ? unitfieldrange(u.type, f.name) : FieldRange::Any;
             if (std::string why = fieldvalueproblem(f.value, range); !why.empty())
-                return RefusedValue{f.name, f.value, std::move(why)};
+                out.push_back(RefusedValue{f.name, f.value, std::move(why)});
         }
     }
-    if (std::string why = conduitcodeproblem(u.type, u.rsv5); !why.empty())
-        return RefusedValue{"rsv5", u.rsv5, std::move(why)};
-    return std::nullopt;
+    const bool rsv5named = std::any_of(out.begin(), out.end(), [](const RefusedValue& r) { return r.field == "rsv5"; });
+    if (std::string why = conduitcodeproblem(u.type, u.rsv5); !why.empty() && !rsv5named)
+        out.push_back(RefusedValue{"rsv5", u.rsv5, std::move(why)});
+    return out;
+}
+
+std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype) {
+    std::vector<RefusedValue> all = unitrecrefusals(u, bytype);
+    if (all.empty()) return std::nullopt;
+    return std::move(all.front());
 }
 
 std::string unitrecproblem(const unitrec& u, const std::string& place, bool bytype) {
@@ -397,7 +408,8 @@ std::string unitrecproblem(const unitrec& u, const std::string& place, bool byty
     return r ? refusedvaluetext(place, r->field, r->value, r->why) : std::string();
 }
 
-std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count) {
+std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count,
+                                          std::vector<std::string>* refused) {
     count = 0;
     RecordFile f;
     if (auto fault = openmember(f, path, kCompoundRecLength)) return fault;
@@ -412,6 +424,17 @@ std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, b
         if (!f.read(n, buf)) return filefault(EIO, path);
         compoundrec c = unpackCompound(buf);
         if (normalisefactors) normaliseTempFactor(c);
+        // A Henry's law constant out of its range is taken as not given, as
+        // every other path refuses it: the compound is kept, its constant
+        // missing (0), for the estimates to fill in.
+        if (const std::string why = fieldvalueproblem(c.hl, compoundfieldrange("hl")); !why.empty()) {
+            if (refused)
+                refused->push_back(refusedvaluetext(path + " record " + std::to_string(n) + " (compound " +
+                                                        std::string(trimright(c.name)) + ")",
+                                                    "hl", c.hl, why) +
+                                   "; the compound is kept without its Henry's law constant");
+            c.hl = 0;
+        }
         p.compounds[static_cast<std::size_t>(n)] = std::move(c);
         count = static_cast<int>(n);
     }
@@ -497,7 +520,7 @@ std::optional<FileFault> readwasteset(const std::string& chosen, Project& p, int
     if (auto fault = openset(lock, base, memberpaths(projectsetnames(base + ".wwd")), access, SetUse::Reading, &paths))
         return fault;
     const ProjectSetNames names = readnames(projectsetnames(base + ".wwd"), paths);
-    if (auto fault = readcompoundfile(names.ccc, p, false, compoundsread)) return fault;
+    if (auto fault = readcompoundfile(names.ccc, p, false, compoundsread, refused)) return fault;
     return readwastefile(names.www, p, refused);
 }
 
@@ -557,7 +580,8 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
         unpack(buf, p.sysdesc);
     }
 
-    if (auto fault = readcompoundfile(names.ccc, p, true, compoundsread)) return fail(loadstep::compounds, *fault);
+    if (auto fault = readcompoundfile(names.ccc, p, true, compoundsread, refused))
+        return fail(loadstep::compounds, *fault);
 
     // Unit templates.
     {

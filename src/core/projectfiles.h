@@ -109,6 +109,9 @@ struct RefusedValue {
     std::string why;
 };
 std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype = true);
+// Every field the check refuses, each once: first those that hold no finite
+// number, then those out of their range by type (unitrecrefusal is the first).
+std::vector<RefusedValue> unitrecrefusals(const unitrec& u, bool bytype = true);
 // Why `v` cannot be the conduit model code (liquid-film model of the conduit
 // run) of a unit of type `type`: empty for any other type, and for a value
 // that is a whole code after rounding (1 municipal, 3 turbulent, any other
@@ -171,7 +174,10 @@ std::optional<FileFault> finishprojectset(const std::string& wwd, const SetAcces
 
 // The members one by one. readcompoundfile reads compounds 1..n over p's
 // (the others keep theirs), applying the factor rule when asked.
-std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count);
+// A compound whose Henry's law constant lies out of its range is kept with
+// the constant missing (0), named in `refused`.
+std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count,
+                                          std::vector<std::string>* refused = nullptr);
 std::optional<FileFault> readwastefile(const std::string& path, Project& p,
                                        std::vector<std::string>* refused = nullptr);
 // Missing or unreadable comments leave the slots as they are; a file stops

@@ -1,6 +1,7 @@
 #include "exchange/sheetimports.h"
 
 #include "core/defaults.h"
+#include "core/fieldranges.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/projectfiles.h"
@@ -11,6 +12,7 @@
 #include "session/projectcommands.h"
 #include "session/wasteimports.h"
 #include "sheet/links.h"
+#include "unitinput/propsheets.h"
 #include "unitinput/sheetstore.h"
 
 #include <array>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -29,12 +32,21 @@ namespace {
 constexpr int fieldCount = 37;
 using Fields = std::array<std::string, fieldCount + 1>; // element k is field k
 
-// Reads a sheet line by line; a line end is LF, a CR before it is dropped.
+// Reads a sheet line by line; a line ends at LF, CR LF or a CR alone (as a
+// spreadsheet of some systems saves it). A sheet that holds nothing at all
+// is refused: it can be no sheet of a project.
 class SheetReader {
 public:
-    SheetReader(const std::string& path, ImportResult& r) : in_(path, std::ios::binary), r_(r) {
+    SheetReader(const std::string& path, ImportResult& r) : r_(r) {
         r_.path = path;
-        if (!in_.is_open()) fail(std::string("cannot be opened (") + std::strerror(errno) + ")");
+        std::ifstream in(path, std::ios::binary);
+        if (!in.is_open()) {
+            fail(std::string("cannot be opened (") + std::strerror(errno) + ")");
+            return;
+        }
+        text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) fail(std::string("could not be read to its end (") + std::strerror(errno) + ")");
+        else if (text_.empty()) fail("is empty: it holds no line of a sheet");
     }
     bool next(std::string& line) {
         if (held_) {
@@ -42,11 +54,12 @@ public:
             held_.reset();
             return true;
         }
-        if (!r_.ok || !std::getline(in_, line)) {
-            if (r_.ok && in_.bad()) fail(std::string("could not be read to its end (") + std::strerror(errno) + ")");
-            return false;
-        }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!r_.ok || at_ >= text_.size()) return false;
+        const std::size_t end = text_.find_first_of("\r\n", at_);
+        const std::size_t stop = end == std::string::npos ? text_.size() : end;
+        line.assign(text_, at_, stop - at_);
+        at_ = stop;
+        if (at_ < text_.size()) at_ += text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n' ? 2 : 1;
         ++number_;
         return true;
     }
@@ -71,8 +84,9 @@ private:
         r_.ok = false;
         r_.error = std::move(why);
     }
-    std::ifstream in_;
     ImportResult& r_;
+    std::string text_;
+    std::size_t at_ = 0;
     int number_ = 0;
     std::optional<std::string> held_;
 };
@@ -135,16 +149,95 @@ WasteRowField wasterowfield(int row) {
     return {"conc(" + std::to_string(row - 10) + ")", "concentration of compound " + std::to_string(row - 10) + at};
 }
 
-// An edit of the project: the calculation results are no longer current.
-void markchanged(Project& p) {
-    p.needupdate = 1;
-    p.sumsvalid = 0;
-}
-
 std::string numbertext(double v) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15g", v);
     return buf;
+}
+
+// A unit line's number fields 2 to 10 as the unit record takes them: the
+// field's name in the record, and the values it takes (a unit type 0 to
+// 255, a linked unit 0 to 401, split points and waste numbers not negative).
+struct UnitLineField {
+    const char* name;
+    double low, high;
+};
+constexpr UnitLineField unitLineFields[] = {
+    {"type", 0, 255},         {"startunit", 0, optimizeElement}, {"endunit", 0, optimizeElement},
+    {"split1", 0, 32767},     {"split2", 0, 32767},              {"waste", 0, 32767},
+    {"waste2", 0, 32767},     {"waste3", 0, 32767},              {"parameters not set (1)", -32768, 32767},
+};
+
+// A refused field of a unit line: "field 7 (waste) text "abc" is not a
+// number" or "field 7 (waste) value -1 is negative".
+std::string fieldtext(int k, const std::string& name, const std::string& content, const std::string& why) {
+    return "field " + std::to_string(k) + " " + name + " " + content + " " + why;
+}
+std::string textcontent(const std::string& t) { return "text \"" + std::string(trimends(t)) + "\""; }
+
+std::vector<std::string> unitlinefields(const Fields& f) {
+    std::vector<std::string> bad;
+    for (int k = 2; k <= 10; ++k) {
+        const UnitLineField& u = unitLineFields[k - 2];
+        const std::string name = std::string("(") + u.name + ")";
+        if (holdsnonumber(f[k])) {
+            bad.push_back(fieldtext(k, name, textcontent(f[k]), "is not a number"));
+            continue;
+        }
+        const double v = whole(f, k);
+        if (const std::string why = fieldvalueproblem(num(f, k)); !why.empty())
+            bad.push_back(fieldtext(k, name, "value " + refusednumber(num(f, k)), why));
+        else if (v < 0 && u.low == 0)
+            bad.push_back(fieldtext(k, name, "value " + refusednumber(num(f, k)), "is negative"));
+        else if (!within(v, u.low, u.high))
+            bad.push_back(fieldtext(k, name, "value " + refusednumber(num(f, k)),
+                                    "is not " + numbertext(u.low) + " to " + numbertext(u.high)));
+    }
+    return bad;
+}
+
+// The parameter fields 12 to 29 of a unit line stored into `work` by store
+// mode `mode`; every field that holds no number, or whose value the unit's
+// type does not take, named by its sheet row's caption and the unit field
+// ("field 14 "length of one unit, m" value -1 is negative"). Empty when the
+// line may be taken.
+std::vector<std::string> unitparameterfields(const ParamDatabase& db, unitrec& work, int mode, const Fields& f) {
+    auto named = [&](int k) {
+        const int row = k - 10;
+        const std::string field(unitinput::sheetfieldofrow(mode, row));
+        const std::string caption = unitinput::unitrowcaption(db, work.type, row);
+        // The caption the user reads beside the row; the record's own name
+        // (which for some types is not the row's meaning: "leng" holds a
+        // water temperature) only where the sheet shows no caption.
+        if (!caption.empty()) return "\"" + caption + "\"";
+        return field.empty() ? std::string() : "(" + field + ")";
+    };
+    std::vector<std::string> bad;
+    std::array<bool, fieldCount + 1> refused{};
+    for (int k = 12; k <= 29; ++k) {
+        if (holdsnonumber(f[k])) {
+            bad.push_back(fieldtext(k, named(k), textcontent(f[k]), "is not a number"));
+            refused[static_cast<std::size_t>(k)] = true;
+        } else if (const std::string why = fieldvalueproblem(num(f, k)); !why.empty()) {
+            bad.push_back(fieldtext(k, named(k), "value " + refusednumber(num(f, k)), why));
+            refused[static_cast<std::size_t>(k)] = true;
+        }
+    }
+    if (!bad.empty()) return bad;
+    unitinput::storesheettexts(work, mode, std::span(f).subspan(11, 19));
+    // Each value within the range of its row for the unit's type.
+    for (const RefusedValue& r : unitrecrefusals(work)) {
+        const int row = unitinput::sheetrowoffield(mode, r.field);
+        if (row > 0) bad.push_back(fieldtext(row + 10, named(row + 10), "value " + refusednumber(num(f, row + 10)), r.why));
+        else bad.push_back("field " + r.field + " value " + refusednumber(r.value) + " " + r.why);
+    }
+    return bad;
+}
+
+// An edit of the project: the calculation results are no longer current.
+void markchanged(Project& p) {
+    p.needupdate = 1;
+    p.sumsvalid = 0;
 }
 
 } // namespace
@@ -276,46 +369,42 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
                 continue;
             }
             const double type = whole(f, 2), endunit = whole(f, 4), startunit = whole(f, 3);
-            if (!within(type, 0, 255)) {
-                in.skipline("unit type " + numbertext(type) + " is not 0 to 255");
-                continue;
+            const std::string place = "unit " + numbertext(unit) + " (type " +
+                                      (holdsnonumber(f[2]) ? "\"" + std::string(trimends(f[2])) + "\"" : numbertext(type)) +
+                                      ")";
+            // Every field the line cannot give, each named: the number
+            // fields 2 to 10 (a text or a value out of range never reads
+            // as 0), then the parameters 12 to 29 by their captions.
+            std::vector<std::string> bad = unitlinefields(f);
+            if (bad.empty()) {
+                const int k = static_cast<int>(unit);
+                unitrec work = p.units[k];
+                work.sheet = static_cast<std::int16_t>(sheet);
+                work.type = static_cast<std::uint8_t>(type);
+                work.startunit = static_cast<std::int16_t>(startunit);
+                work.endunit = static_cast<std::int16_t>(endunit);
+                work.split1 = roundToInt16(num(f, 5));
+                work.split2 = roundToInt16(num(f, 6));
+                work.waste = roundToInt16(num(f, 7));
+                work.waste2 = roundToInt16(num(f, 8));
+                work.waste3 = roundToInt16(num(f, 9));
+                const int mode = unitinput::storemodefortype(work.type);
+                bad = unitparameterfields(s.databases.params, work, mode, f);
+                if (bad.empty()) {
+                    s.calc.workunit = work;
+                    p.units[k] = work;
+                }
             }
-            if (!within(endunit, 0, optimizeElement) || !within(startunit, 0, optimizeElement)) {
-                in.skipline("linked unit number is not 0 to 401");
-                continue;
-            }
-            // Fields 12 to 29 are stored as single-precision values.
-            const std::string place = "unit " + numbertext(unit) + " (type " + numbertext(type) + ")";
-            if (const std::string bad = badfield(f, 12, 29, place); !bad.empty()) {
-                in.skipline(bad);
+            if (!bad.empty()) {
+                std::string said = place + ": ";
+                for (std::size_t b = 0; b < bad.size(); ++b) said += (b ? "; " : "") + bad[b];
+                in.skipline(said);
                 continue;
             }
             const int k = static_cast<int>(unit);
-            unitrec work = p.units[k];
-            work.sheet = static_cast<std::int16_t>(sheet);
-            work.type = static_cast<std::uint8_t>(type);
-            work.startunit = static_cast<std::int16_t>(startunit);
-            work.endunit = static_cast<std::int16_t>(endunit);
-            work.split1 = roundToInt16(num(f, 5));
-            work.split2 = roundToInt16(num(f, 6));
-            work.waste = roundToInt16(num(f, 7));
-            work.waste2 = roundToInt16(num(f, 8));
-            work.waste3 = roundToInt16(num(f, 9));
-            const int mode = unitinput::storemodefortype(work.type);
-            unitinput::storesheettexts(work, mode, std::span(f).subspan(11, 19));
-            // Each value within the range of its row for the unit's type.
-            if (const auto refused = unitrecrefusal(work)) {
-                const int row = unitinput::sheetrowoffield(mode, refused->field);
-                const std::string field =
-                    row > 0 ? std::to_string(row + 10) + " (" + refused->field + ")" : refused->field;
-                in.skipline(refusedvaluetext(place, field, row > 0 ? num(f, row + 10) : refused->value, refused->why));
-                continue;
-            }
             if (n != 0) last = static_cast<int>(n);
             ++r.records;
-            s.calc.workunit = work;
             unitrec& u = p.units[k];
-            u = work;
             if (num(f, 10) == 1) u.stat1 = 0;
 
             // A sheet of size 0 cannot scale positions: its units stand at 0.
@@ -340,8 +429,25 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
 namespace {
 // The range of a field of a compounds sheet line: field 5 is the compound's
 // Henry's law constant in atm-m3/mol, as the compound keeps it.
-FieldRange compoundsheetrange(int field) {
-    return field == 5 ? FieldRange::HenryConstant : FieldRange::Any;
+// The compound record fields that fields 5 to 18 of an own compound's line
+// fill, in order.
+constexpr const char* compoundSheetFields[] = {"hl", "vp25", "antoinea", "antoineb", "antoinec", "dv",     "dl",
+                                               "density", "mw", "kmax", "k1",   "logkow",   "bp",       "solubility"};
+
+// The first property of an own compound's line that its compound cannot
+// hold (its range in the compound record's table; a 0 where the value must
+// lie above 0 is a property not given, which the estimates fill in): the
+// reason naming `place`, field and value; empty when every one may be held.
+std::string compoundlineproblem(const Fields& f, const std::string& place) {
+    for (int k = 5; k <= 18; ++k) {
+        const char* name = compoundSheetFields[k - 5];
+        const FieldRange range = compoundfieldrange(name);
+        double held = 0;
+        const std::string why = singlefieldproblem(num(f, k), range, held);
+        if (why.empty() || (range == FieldRange::Positive && held == 0)) continue;
+        return refusedvaluetext(place, std::to_string(k) + " (" + name + ")", held, why);
+    }
+    return {};
 }
 } // namespace
 
@@ -377,10 +483,19 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
         }
         // The property fields 5 to 21 are single-precision values; they are
         // read only for a compound that is not copied from the database.
+        // The database number is a number: a text never makes an own
+        // compound of every property 0.
+        const std::string name(trimends(f[2]));
+        const std::string place = "compound " + numbertext(index) + (name.empty() ? "" : " (" + name + ")");
+        if (holdsnonumber(f[3])) {
+            in.skipline(place + ": field 3 (database number) text \"" + std::string(trimends(f[3])) +
+                        "\" is not a number");
+            continue;
+        }
         const bool own = whole(f, 3) <= 0;
-        if (const std::string bad = badfield(f, 5, 21, "compound " + numbertext(index), own,
-                                             own ? compoundsheetrange : nullptr);
-            !bad.empty()) {
+        std::string bad = badfield(f, 5, 21, place, own);
+        if (bad.empty() && own) bad = compoundlineproblem(f, place);
+        if (!bad.empty()) {
             in.skipline(bad);
             continue;
         }
@@ -441,20 +556,26 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
 namespace {
 
 // The layout of a wastes sheet, told by its content: a sheet with a heading
-// line also has a label column, so the second line's first field is a label
-// ("name" before the waste names, or "solids") and not a number as in a
-// sheet without either. An empty first field leaves it to the layout flag.
+// line also has a label column. The first column is told by all its cells
+// below the first line, not by one of them: in a sheet with labels they are
+// texts ("name", "solids", ...), in one without they are waste 1's values,
+// numbers but for its two name rows and tag. The column whose cells are
+// mostly texts is the label column, so that a text where waste 1's number
+// belongs (a "nan" solids) is read as that, and refused, and never shifts
+// every row of the sheet. A column of empty cells leaves it to the flag.
 struct WasteLayout {
     int headings = 0;
     int offset = 0; // fields before waste 1
 };
 
 WasteLayout wastelayout(const std::vector<std::string>& lines, int flag) {
-    bool labelled = flag == 0;
-    if (lines.size() >= 2) {
-        const std::string_view first = firstfield(lines[1]);
-        if (first.find_first_not_of(' ') != std::string_view::npos) labelled = !hasleadingnumber(first);
+    int texts = 0, numbers = 0;
+    for (std::size_t at = 1; at < lines.size(); ++at) {
+        const std::string_view first = firstfield(lines[at]);
+        if (first.find_first_not_of(' ') == std::string_view::npos) continue;
+        ++(hasleadingnumber(first) ? numbers : texts);
     }
+    const bool labelled = texts + numbers == 0 ? flag == 0 : texts > numbers;
     return labelled ? WasteLayout{1, 1} : WasteLayout{0, 0};
 }
 
@@ -496,10 +617,14 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
                 const std::string place = "waste " + std::to_string(w);
                 const WasteRowField field = wasterowfield(n);
                 std::string bad;
+                double held = 0;
+                // The value is checked as the waste record holds it, in
+                // single precision, against the bound a save checks it by.
                 if (t.find_first_not_of(' ') != std::string::npos && !wholenumber(t))
                     bad = place + ": field " + field.label + " text \"" + t + "\" is not a number";
-                else if (const std::string why = fieldvalueproblem(value, wastefieldrange(field.field)); !why.empty())
-                    bad = refusedvaluetext(place, field.label, value, why);
+                else if (const std::string why = singlefieldproblem(value, wastefieldrange(field.field), held);
+                         !why.empty())
+                    bad = refusedvaluetext(place, field.label, held, why);
                 if (!bad.empty()) {
                     refused = true;
                     r.skipped.push_back({number, bad});

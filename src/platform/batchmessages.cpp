@@ -23,9 +23,14 @@ Answer BatchMessageBoxes::show(const MessageRequest& request) {
 }
 
 void BatchMessageBoxes::line(const std::string& text) {
-    std::string one = text;
-    for (char& c : one)
-        if (c == '\n' || c == '\r') c = ' ';
+    // One line: line breaks become blanks, and a NUL byte (a refused field
+    // may hold one) is written as \0, so that nothing after it is lost.
+    std::string one;
+    one.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\0') one += "\\0";
+        else one += c == '\n' || c == '\r' ? ' ' : c;
+    }
     ++lines_;
     std::fprintf(stderr, "TARVEN: %s\n", one.c_str());
     if (!file_) return;

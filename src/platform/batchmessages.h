@@ -27,7 +27,8 @@ public:
     // colon and its text, line breaks turned into blanks. Answered with the
     // box's default button.
     Answer show(const MessageRequest& request) override;
-    // One line of the batch run, as it stands (line breaks turned into blanks).
+    // One line of the batch run, as it stands (line breaks turned into blanks,
+    // a NUL byte written as \0).
     void line(const std::string& text);
 
     // The lines written so far.

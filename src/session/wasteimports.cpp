@@ -84,7 +84,6 @@ void showsheetwastes(Session& s) {
 
 PrintImport importwasteprint(Session& s, const std::string& path) {
     PrintImport result;
-    s.listfile = s.listloadfile = path;
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
         result.ok = false;
@@ -92,6 +91,20 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
         return result;
     }
 
+    // A file without the three heading lines is no print file: it is
+    // refused before anything of the project is cleared.
+    std::string line;
+    for (int k = 1; k <= 3; ++k) {
+        if (!readline(in, line)) {
+            result.ok = false;
+            result.message = path + " holds " + std::to_string(result.lines) +
+                             " lines, fewer than the three heading lines of a waste print file: nothing was imported.";
+            return result;
+        }
+        ++result.lines;
+    }
+
+    s.listfile = s.listloadfile = path;
     MainView& v = s.mainview();
     Project& p = s.project;
     ListControl& list = v.list3();
@@ -136,16 +149,6 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
         return result;
     };
 
-    std::string line;
-    for (int k = 1; k <= 3; ++k) {
-        if (!readline(in, line)) {
-            result.ok = false;
-            result.message = path + " holds " + std::to_string(result.lines) +
-                             " lines, fewer than the three heading lines of a waste print file: nothing was imported.";
-            return result;
-        }
-        ++result.lines;
-    }
     const bool numbered = line.size() > 1 && leadingnumber(std::string_view(line).substr(0, 2)) == 3;
 
     // The entries of the list, as the import compares them.

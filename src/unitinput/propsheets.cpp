@@ -42,6 +42,16 @@ std::string entrycaption(const ParamDatabase& db, const std::string& list, int i
     return std::string(trimright(db.record(r).caption.str()));
 }
 
+} // namespace
+
+std::string unitrowcaption(const ParamDatabase& db, int type, int row) {
+    const std::string list = db.record(paramrecord::typeBase + type).text1.str();
+    if (row < 1 || listposition(list, row) <= 0) return {};
+    return entrycaption(db, list, row);
+}
+
+namespace {
+
 // The list record's text1 becomes the dialog's parameter list.
 std::string readlist(Session& s, long record) {
     std::string list = s.databases.params.record(record).text1.str();

@@ -66,6 +66,10 @@ EditorRequest setwaterspecs(Session& s);
 // per parameter the type's record lists, captioned for `selected` in `scope`;
 // sets sheetparamlist and propmode.
 SheetRequest unitsheet(Session& s, int type, int selected, int scope = 0);
+// The caption of row `row` of the property sheet of unit type `type` (row 1
+// the name), as the sheet shows it beside the row; empty for a row the
+// type's sheet does not have.
+std::string unitrowcaption(const ParamDatabase& db, int type, int row);
 
 // The settings sheets: "specify convergence parameters", "general default
 // set 1", "general default set 2", "program file location" and "project

@@ -324,8 +324,9 @@ TEST_F(AutoModes, AnEmptyCompoundListLeavesTheCurrentCompound) {
     EXPECT_EQ(run("auto[abc]"), 0) << errortext();
     EXPECT_EQ(s->window.compoundcaption, "benzene");
 
+    // (A sheet of no bytes is refused as no sheet; a blank line names no compound.)
     writenamedsheets("none");
-    d.write("work/none.cmp", "");
+    d.write("work/none.cmp", "\r\n");
     newsession();
     s->window.compoundcaption = "before";
     EXPECT_EQ(run("auto[none]"), 0) << errortext();
@@ -552,6 +553,40 @@ TEST_F(AutoProgram, TwoRunsSavingOneProjectAtOnceLeaveOneWholeSet) {
 namespace tarven::testing {
 namespace {
 
+// The example sheets with one field holding a text where a number belongs
+// (waste 1's solids "nan", unit 1's waste "abc", unit 7's type "abc"): the
+// run names line, waste or unit, field and text, exits 1, and writes no
+// result and no set.
+TEST_F(AutoProgram, ExampleSheetsWithATextInANumberFieldAreRefused) {
+    const std::string examples = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
+    const std::string bad = std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/";
+    const struct {
+        const char* fixture;
+        const char* ext;
+        std::string said;
+    } cases[] = {
+        {"process-waste1-solids-text.was", ".was", " line 2: waste 1: field solids (row 2) text \"nan\" is not a number"},
+        {"process-hub-waste-text.unt", ".unt", " line 2: unit 1 (type 3): field 7 (waste) text \"abc\" is not a number"},
+        {"process-separator-type-text.unt", ".unt",
+         " line 8: unit 7 (type \"abc\"): field 2 (type) text \"abc\" is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        for (const char* ext : {".unt", ".cmp", ".was"})
+            fs::copy_file(std::string(ext) == c.ext ? bad + c.fixture : examples + ext, work + "bad" + ext,
+                          fs::copy_options::overwrite_existing);
+        const ProgramRun r = program("auto[bad]");
+        EXPECT_EQ(r.status, 1) << r.output;
+        const auto lines = crlflines(errortext());
+        ASSERT_EQ(lines.size(), 2u) << errortext();
+        EXPECT_EQ(lines[0], work + "bad" + c.ext + c.said);
+        EXPECT_EQ(lines[1], notTaken);
+        EXPECT_FALSE(fs::exists(work + "auto[bad].out"));
+        EXPECT_FALSE(saved("bad"));
+    }
+}
+
+
 // The process example with one value its model cannot take: the
 // oil-water separator's (unit 7, type 21) oil-film fraction, field 19, at
 // -0.5. The unattended run refused the line but took the others, calculated
@@ -583,8 +618,8 @@ TEST_F(AutoProgram, TheProcessExampleWithANegativeOilFilmFractionIsRefused) {
     const auto lines = crlflines(errortext());
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find(work + "bad.unt line "), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[0], work + "bad.unt line 8: unit 7 (type 21): field 19 (csecth) value -0.5 is not a fraction "
-                               "from 0 to 1");
+    EXPECT_EQ(lines[0], work + "bad.unt line 8: unit 7 (type 21): field 19 \"oil-film fraction, fraction\" value -0.5 "
+                               "is not a fraction from 0 to 1");
     ASSERT_EQ(lines.size(), 2u) << errortext();
     EXPECT_EQ(lines[1], notTaken);
     EXPECT_FALSE(fs::exists(work + "auto[bad].out"));

@@ -118,7 +118,7 @@ TEST_F(HenryEntry, EveryPathTakesAConstantWithinTheRangeAndRefusesOneAbove) {
          [this] { return session->project.compounds[2].hl; },
          [this] {
              return "Nothing was imported from " + d.file("h.cmp") + ": the project is as it was.\n" +
-                    d.file("h.cmp") + " line 1: compound 2: field 5 value 2000 " + kAbove + "\n";
+                    d.file("h.cmp") + " line 1: compound 2 (toluene): field 5 (hl) value 2000 " + kAbove + "\n";
          }},
         {"Henry's law import", [this](double atm) { importhenry(atm); },
          [this] { return session->databases.compounds.master(5).hl; },

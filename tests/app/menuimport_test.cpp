@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -436,8 +437,9 @@ TEST_F(MenuImport, ARefusedUnitsSheetLeavesTheProjectAndItsDrawingAsTheyWere) {
         ASSERT_EQ(headless.messages.shown.size(), 1u);
         EXPECT_EQ(headless.messages.shown[0].text,
                   "Nothing was imported from " + path + ": the project is as it was.\n" + path +
-                      " line 6: unit 2 (type 3): field 14 text \"abc\" is not a number\n" + path +
-                      " line 11: unit 7 (type 21): field 19 (csecth) value -0.5 is not a fraction from 0 to 1\n");
+                      " line 6: unit 2 (type 3): field 14 \"opening area, cm2\" text \"abc\" is not a number\n" + path +
+                      " line 11: unit 7 (type 21): field 19 \"oil-film fraction, fraction\" value -0.5 is not a "
+                      "fraction from 0 to 1\n");
         EXPECT_EQ(projectimage(session->project), projectimage(*before));
         EXPECT_EQ(session->project.units, before->units); // positions and runs as drawn
         EXPECT_EQ(session->project.needupdate, before->needupdate);
@@ -446,6 +448,116 @@ TEST_F(MenuImport, ARefusedUnitsSheetLeavesTheProjectAndItsDrawingAsTheyWere) {
         window->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/menu-import-refused-" +
                                                    (facility ? "facility" : "empty") + ".png"));
     }
+}
+
+// The example sheets with one field holding a text where a number belongs,
+// each chosen in its File menu import over the process facility: one box
+// names line, waste or unit, field and text, and the project, its drawing,
+// its waste grid and the sheet file stay as they were.
+TEST_F(MenuImport, ExampleSheetsWithATextInANumberFieldChangeNothing) {
+    importfacility("process");
+    auto* back = window->findChild<QPushButton*>(QStringLiteral("Command6"));
+    ASSERT_TRUE(back && back->isVisible());
+    QTest::mouseClick(back, Qt::LeftButton);
+    auto* canvas = window->findChild<QWidget*>(QStringLiteral("Picture1"));
+    auto* grid = window->findChild<QTableWidget*>(QStringLiteral("Grid1"));
+    ASSERT_TRUE(canvas && grid);
+    ASSERT_TRUE(canvas->isVisible());
+    QApplication::processEvents();
+    const auto before = std::make_unique<Project>(session->project);
+    const QImage drawn = canvas->grab().toImage();
+    const QString solids = grid->item(1, 1) ? grid->item(1, 1)->text() : QString();
+
+    const std::string bad = std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/";
+    const struct {
+        const char* fixture;
+        const char* item;
+        std::string said;
+    } cases[] = {
+        {"process-waste1-solids-text.was", "cmdwasteimporttxt",
+         " line 2: waste 1: field solids (row 2) text \"nan\" is not a number"},
+        {"process-hub-waste-text.unt", "cmdimportspreadsheet",
+         " line 2: unit 1 (type 3): field 7 (waste) text \"abc\" is not a number"},
+        {"process-separator-type-text.unt", "cmdimportspreadsheet",
+         " line 8: unit 7 (type \"abc\"): field 2 (type) text \"abc\" is not a number"},
+    };
+    QMenu* file = window->menuBar()->findChild<QMenu*>(QStringLiteral("mnufile"));
+    ASSERT_TRUE(file);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string path = bad + c.fixture;
+        const std::string content = readFile(path);
+        headless.files.answers = {path};
+        headless.messages.shown.clear();
+        QAction* item = file->findChild<QAction*>(QString::fromLatin1(c.item));
+        ASSERT_TRUE(item);
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
+        QApplication::processEvents();
+
+        ASSERT_EQ(headless.files.answers.size(), 0u) << "the file dialog was not asked";
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text,
+                  "Nothing was imported from " + path + ": the project is as it was.\n" + path + c.said + "\n");
+        EXPECT_EQ(projectimage(session->project), projectimage(*before));
+        EXPECT_EQ(session->project.units, before->units);
+        EXPECT_EQ(session->project.wastes, before->wastes);
+        EXPECT_EQ(canvas->grab().toImage(), drawn);
+        EXPECT_EQ(grid->item(1, 1) ? grid->item(1, 1)->text() : QString(), solids);
+        EXPECT_EQ(readFile(path), content);
+    }
+    window->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/menu-import-bad-sheets.png"));
+}
+
+// A file that is no waste print file (fewer than its three heading lines, or
+// none) is refused before the waste grid and the compound list are cleared:
+// waste 1, the compounds and what a save writes stay as they were.
+TEST_F(MenuImport, ARefusedWastePrintFileChangesNothing) {
+    importfacility("process");
+    auto* grid = window->findChild<QTableWidget*>(QStringLiteral("Grid1"));
+    auto* list = window->findChild<QListWidget*>(QStringLiteral("List3"));
+    ASSERT_TRUE(grid && list);
+    ASSERT_GT(list->count(), 0);
+    auto cells = [&] {
+        std::vector<QString> out;
+        for (int r = 0; r < 20; ++r)
+            for (int c = 0; c < 4; ++c) out.push_back(grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        return out;
+    };
+    const std::vector<QString> shownbefore = cells();
+    ASSERT_FALSE(shownbefore[1 * 4 + 1].isEmpty());
+    const int compounds = list->count();
+    const auto before = std::make_unique<Project>(session->project);
+    const std::string listfile = session->listfile;
+
+    tarven::testing::TempDir d;
+    QMenu* waste = window->menuBar()->findChild<QMenu*>(QStringLiteral("mnuwaste"));
+    ASSERT_TRUE(waste);
+    QAction* item = waste->findChild<QAction*>(QStringLiteral("cmdwasteprint"));
+    ASSERT_TRUE(item);
+    for (const char* body : {"", "heading\r\n", "one\r\ntwo\r\n"}) {
+        SCOPED_TRACE(body);
+        d.write("short.prn", body);
+        headless.files.answers = {d.file("short.prn")};
+        headless.messages.shown.clear();
+        headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(waste->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(waste));
+        QTest::mouseClick(waste, Qt::LeftButton, {}, waste->actionGeometry(item).center());
+        QApplication::processEvents();
+        ASSERT_EQ(headless.files.answers.size(), 0u) << "the file dialog was not asked";
+        ASSERT_FALSE(headless.messages.shown.empty());
+        EXPECT_NE(headless.messages.shown.back().text.find("nothing was imported"), std::string::npos)
+            << headless.messages.shown.back().text;
+        EXPECT_EQ(cells(), shownbefore);
+        EXPECT_EQ(list->count(), compounds);
+        EXPECT_EQ(projectimage(session->project), projectimage(*before));
+        EXPECT_EQ(session->listfile, listfile);
+    }
+    window->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/waste-print-refused.png"));
 }
 
 } // namespace

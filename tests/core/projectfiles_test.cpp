@@ -1,6 +1,8 @@
 // The project file set on disk: what a save writes, what a load gives back,
 // and what damaged, short or missing members and failing writes do.
 #include "core/projectfiles.h"
+#include "core/textutil.h"
+#include "core/compoundrec.h"
 
 #include "core/records.h"
 #include "support/projectfixture.h"
@@ -189,6 +191,48 @@ TEST(ProjectFiles, AFactorIsKeptOnlyWhereItsFlagIs11) {
     int n = 0;
     ASSERT_FALSE(readcompoundfile(d.file("f.ccc"), *r, false, n));
     EXPECT_FLOAT_EQ(r->compounds[3].tempfactor, 1.07f);
+}
+
+// A set whose compounds hold Henry's law constants out of their range
+// (written by hand or by another program): each is named with its compound
+// and value, and the compound is kept with its constant missing (0).
+TEST(ProjectFiles, AHenrysLawConstantOutOfItsRangeIsLoadedAsNotGiven) {
+    TempDir d;
+    auto p = sampleProject(0, false, 4, 0);
+    p->compounds[4].hl = 0.005f;
+    ASSERT_FALSE(writeprojectset(*p, 4, d.file("h.wwd")));
+    const float bad[] = {1001, 1e12f, -5};
+    {
+        std::string ccc = readFile(d.file("h.ccc"));
+        for (int c = 1; c <= 3; ++c) {
+            compoundrec rec = p->compounds[static_cast<std::size_t>(c)];
+            rec.hl = bad[c - 1];
+            const Bytes b = packCompound(rec);
+            ccc.replace(static_cast<std::size_t>(c - 1) * b.size(), b.size(), reinterpret_cast<const char*>(b.data()),
+                        b.size());
+        }
+        std::ofstream(d.file("h.ccc"), std::ios::binary | std::ios::trunc) << ccc;
+    }
+    auto q = std::make_unique<Project>();
+    int n = 0;
+    std::vector<std::string> refused;
+    const auto fault = readprojectset(d.file("h.wwd"), *q, n, SetAccess{}, &refused);
+    ASSERT_FALSE(fault);
+    EXPECT_EQ(n, 4);
+    ASSERT_EQ(refused.size(), 3u);
+    const char* values[] = {"1001", "9.99999996e+11", "-5"};
+    for (int c = 1; c <= 3; ++c) {
+        SCOPED_TRACE(c);
+        const std::string& line = refused[static_cast<std::size_t>(c - 1)];
+        const std::string named = d.file("h.ccc") + " record " + std::to_string(c) + " (compound " +
+                                  std::string(trimright(p->compounds[static_cast<std::size_t>(c)].name)) +
+                                  "): field hl value " + values[c - 1] + " is ";
+        EXPECT_EQ(line.rfind(named, 0), 0u) << line;
+        EXPECT_NE(line.find("; the compound is kept without its Henry's law constant"), std::string::npos);
+        EXPECT_EQ(q->compounds[static_cast<std::size_t>(c)].hl, 0.0f);
+        EXPECT_EQ(q->compounds[static_cast<std::size_t>(c)].name, p->compounds[static_cast<std::size_t>(c)].name);
+    }
+    EXPECT_EQ(q->compounds[4].hl, 0.005f);
 }
 
 TEST(ProjectFiles, WastesOfSetsWrittenBeforeCountFromTheRecords) {

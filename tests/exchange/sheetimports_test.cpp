@@ -555,9 +555,9 @@ TEST_F(SheetImports, ValuesOutOfRangeAreRefusedWithFileLineFieldAndValue) {
                                 pipe("3", "2", "0.3", "10", "1e31"), pipe("4", "3", "10", "10", "")}));
     ASSERT_EQ(r.skipped.size(), 3u);
     const auto m = r.messages();
-    EXPECT_EQ(m[0], d.file("u.unt") + " line 1: unit 1 (type 5): field 20 value 1e+39 is beyond single precision");
-    EXPECT_EQ(m[1], d.file("u.unt") + " line 2: unit 2 (type 3): field 21 (leng) value -3 is negative");
-    EXPECT_EQ(m[2], d.file("u.unt") + " line 3: unit 3 (type 2): field 27 (rsv5) value 1e+31 is not a conduit model "
+    EXPECT_EQ(m[0], d.file("u.unt") + " line 1: unit 1 (type 5): field 20 \"pipe radius, cm\" value 1e+39 is beyond single precision");
+    EXPECT_EQ(m[1], d.file("u.unt") + " line 2: unit 2 (type 3): field 21 \"length, cm\" value -3 is negative");
+    EXPECT_EQ(m[2], d.file("u.unt") + " line 3: unit 3 (type 2): field 27 \"liquid-film model (1 munic., 3 turb.)\" value 1e+31 is not a conduit model "
                                       "code (1 municipal, 3 turbulent, another whole number the trench model)");
     EXPECT_EQ(unit(1).rad, 7.0f);
     EXPECT_EQ(unit(2).type, 0);
@@ -604,15 +604,15 @@ TEST_F(SheetImports, UnitValuesOutOfTheRangeOfTheirRowAreRefused) {
         std::string line;
         std::string said; // after "unit 7 (type ..): "
     } cases[] = {
-        {separator(19, "-0.5"), "field 19 (csecth) value -0.5 is not a fraction from 0 to 1"},
-        {separator(19, "10"), "field 19 (csecth) value 10 is not a fraction from 0 to 1"},
-        {separator(14, "-1"), "field 14 (cmr) value -1 is negative"},
-        {separator(15, "-1"), "field 15 (cmdrop) value -1 is negative"},
-        {separator(17, "-1"), "field 17 (vent) value -1 is negative"},
-        {separator(12, "3.4e38"), "field 12 (leng) value 3.4e+38 is not a water temperature from 0 to 100 C"},
-        {barn(13, "-1"), "field 13 (rad) value -1 is negative"},
-        {barn(13, "2.5"), "field 13 (rad) value 2.5 is not a whole number"},
-        {barn(14, "-1"), "field 14 (cmr) value -1 is negative"},
+        {separator(19, "-0.5"), "field 19 \"oil-film fraction, fraction\" value -0.5 is not a fraction from 0 to 1"},
+        {separator(19, "10"), "field 19 \"oil-film fraction, fraction\" value 10 is not a fraction from 0 to 1"},
+        {separator(14, "-1"), "field 14 \"length of one unit, m\" value -1 is negative"},
+        {separator(15, "-1"), "field 15 \"width of one unit, m\" value -1 is negative"},
+        {separator(17, "-1"), "field 17 \"vent air per unit, m3/s\" value -1 is negative"},
+        {separator(12, "3.4e38"), "field 12 \"water temperature, C\" value 3.4e+38 is not a water temperature from 0 to 100 C"},
+        {barn(13, "-1"), "field 13 \"animals per barn\" value -1 is negative"},
+        {barn(13, "2.5"), "field 13 \"animals per barn\" value 2.5 is not a whole number"},
+        {barn(14, "-1"), "field 14 \"mass per animal, lb\" value -1 is negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -639,7 +639,7 @@ TEST_F(SheetImports, CompoundPropertiesBeyondSinglePrecisionAreRefused) {
     const auto r = compounds(lines({line, row({"3", "good", "0", "0", "0.5"})}));
     ASSERT_EQ(r.skipped.size(), 1u);
     EXPECT_EQ(r.messages()[0],
-              d.file("c.cmp") + " line 1: compound 2: field 5 value 1e+39 is beyond single precision");
+              d.file("c.cmp") + " line 1: compound 2 (bad): field 5 value 1e+39 is beyond single precision");
     EXPECT_EQ(s->project.compounds[2], before);
     EXPECT_EQ(s->project.compounds[3], third); // not taken either
 }
@@ -791,7 +791,7 @@ TEST_F(SheetImports, ASheetWithARefusedLineChangesNothing) {
          d.file("u.unt") + " line 3: unit 2 (type 21): field"},
         {"compounds",
          [&] { return compounds(lines({compoundline("1", "changed", "0", "1"), compoundline("2", "bad", "0", "1", "abc")})); },
-         d.file("c.cmp") + " line 2: compound 2: field 19 text \"abc\" is not a number"},
+         d.file("c.cmp") + " line 2: compound 2 (bad): field 19 text \"abc\" is not a number"},
         {"wastes", [&] { return this->wastes(wastes); }, d.file("w.was") + " line 7: waste 2: field flow (row 7) value -1 is negative"},
     };
     for (const Case& c : cases) {
@@ -833,13 +833,13 @@ TEST_F(SheetImports, AWordInANumberFieldIsRefused) {
         float unitrec::*slot;
         float value; // what the slot then holds
     } cases[] = {
-        {unitwith("21", 19, "nan"), "unit 7 (type 21): field 19 text \"nan\" is not a number", nullptr, 0},
-        {unitwith("21", 19, "abc"), "unit 7 (type 21): field 19 text \"abc\" is not a number", nullptr, 0},
-        {unitwith("21", 14, "inf"), "unit 7 (type 21): field 14 text \"inf\" is not a number", nullptr, 0},
-        {unitwith("21", 12, " -nan "), "unit 7 (type 21): field 12 text \"-nan\" is not a number", nullptr, 0},
-        {unitwith("52", 13, "abc"), "unit 7 (type 52): field 13 text \"abc\" is not a number", nullptr, 0},
-        {unitwith("21", 17, "."), "unit 7 (type 21): field 17 text \".\" is not a number", nullptr, 0},
-        {unitwith("21", 29, "x7"), "unit 7 (type 21): field 29 text \"x7\" is not a number", nullptr, 0},
+        {unitwith("21", 19, "nan"), "unit 7 (type 21): field 19 \"oil-film fraction, fraction\" text \"nan\" is not a number", nullptr, 0},
+        {unitwith("21", 19, "abc"), "unit 7 (type 21): field 19 \"oil-film fraction, fraction\" text \"abc\" is not a number", nullptr, 0},
+        {unitwith("21", 14, "inf"), "unit 7 (type 21): field 14 \"length of one unit, m\" text \"inf\" is not a number", nullptr, 0},
+        {unitwith("21", 12, " -nan "), "unit 7 (type 21): field 12 \"water temperature, C\" text \"-nan\" is not a number", nullptr, 0},
+        {unitwith("52", 13, "abc"), "unit 7 (type 52): field 13 \"animals per barn\" text \"abc\" is not a number", nullptr, 0},
+        {unitwith("21", 17, "."), "unit 7 (type 21): field 17 \"vent air per unit, m3/s\" text \".\" is not a number", nullptr, 0},
+        {unitwith("21", 29, "x7"), "unit 7 (type 21): field 29 \"pH\" text \"x7\" is not a number", nullptr, 0},
         {row({"2", "0.5", "-888", "1", "3", "20", "15", "0.01", "1.2", "0.7", "abc"}),
          "general settings: field 11 text \"abc\" is not a number", nullptr, 0},
         {row({"2", "0.5", "-888", "abc", "3", "20", "15", "0.01", "1.2", "0.7"}),
@@ -870,4 +870,164 @@ TEST_F(SheetImports, AWordInANumberFieldIsRefused) {
 }
 
 } // namespace
+
+// A text where waste 1's number belongs is read as that, and refused, with
+// or without the labelled layout expected: it never turns the sheet into a
+// labelled one whose every row is read one line down and one column right.
+TEST_F(SheetImports, ATextWhereAWastesNumberBelongsIsRefusedWhateverTheLayoutFlag) {
+    const std::string fixture = std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/process-waste1-solids-text.was";
+    s->project.wastes[1].solids = 7;
+    for (int flag : {1, 0}) {
+        SCOPED_TRACE(flag);
+        const ImportResult r = importwastesheet(*s, fixture, flag);
+        EXPECT_FALSE(r.taken());
+        ASSERT_EQ(r.messages().size(), 1u);
+        EXPECT_EQ(r.messages()[0], fixture + " line 2: waste 1: field solids (row 2) text \"nan\" is not a number");
+        EXPECT_EQ(s->project.wastes[1].solids, 7.0f);
+        EXPECT_EQ(trimright(s->project.wastes[1].name), "");
+    }
+    // A labelled sheet is still told by its label column, whatever the flag.
+    const ImportResult labelled = importwastesheet(*s, std::string(TARVEN_EXAMPLES_DIR) + "autowast.txt", 1);
+    EXPECT_TRUE(labelled.taken());
+    EXPECT_EQ(labelled.headings, 1);
+    EXPECT_EQ(std::string(trimright(s->project.wastes[1].name)), "process water");
+}
+
+// A flow as the waste record holds it: 1e20 L/s is held as 1.00000002e20,
+// above the largest flow a save writes, and is refused where it enters.
+TEST_F(SheetImports, AWasteFlowIsCheckedAsTheRecordHoldsIt) {
+    auto sheet = [](const std::string& flow) {
+        std::string out;
+        for (int n = 1; n <= 7; ++n) out += (n == 1 ? "w" : n == 5 ? "" : n == 7 ? flow : "0") + std::string("\n");
+        return out;
+    };
+    const ImportResult at = wastes(sheet("1e20"));
+    ASSERT_EQ(at.messages().size(), 1u);
+    EXPECT_EQ(at.messages()[0], d.file("w.was") + " line 7: waste 1: field flow (row 7) value 1.00000002e+20 is above "
+                                                  "1e+20 L/s");
+    EXPECT_EQ(s->project.wastes[1].flow, 0.0f);
+    ASSERT_TRUE(wastes(sheet("9.9e19")).taken());
+    EXPECT_EQ(wasterecproblem(s->project.wastes[1], "waste 1"), "");
+}
+
+// Line ends of CR alone are line ends; a sheet of no bytes is no sheet.
+TEST_F(SheetImports, CarriageReturnLinesAreReadAndAnEmptySheetIsRefused) {
+    ASSERT_TRUE(wastes("w\r12\r3\r").taken());
+    EXPECT_EQ(s->project.wastes[1].solids, 12.0f);
+    EXPECT_EQ(s->project.wastes[1].oil, 3.0f);
+    ASSERT_TRUE(wastes("w\r\n5\r\n").taken()); // CR LF stays one line end
+    EXPECT_EQ(s->project.wastes[1].solids, 5.0f);
+    EXPECT_EQ(s->project.wastes[1].oil, 3.0f);
+
+    s->project.compounds[1].name = "kept";
+    for (const auto& r : {wastes(""), compounds(""), units("")}) {
+        EXPECT_FALSE(r.taken());
+        ASSERT_EQ(r.messages().size(), 1u);
+        EXPECT_EQ(r.messages()[0], r.path + ": is empty: it holds no line of a sheet");
+    }
+    EXPECT_EQ(s->project.wastes[1].solids, 5.0f);
+    EXPECT_EQ(std::string(trimright(s->project.compounds[1].name)), "kept");
+}
+
+// Fields 2 to 10 of a unit line are numbers of their own range: a text or a
+// negative never reads as 0 (a waste "abc" dropped waste 1, a type "abc"
+// left an empty slot). Every bad field of the line is named, the parameters
+// by the captions of their sheet rows.
+TEST_F(SheetImports, EveryBadFieldOfAUnitLineIsNamed) {
+    const std::string bad = std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/";
+    const struct {
+        std::string file;
+        std::string said;
+    } fixtures[] = {
+        {"process-hub-waste-text.unt", " line 2: unit 1 (type 3): field 7 (waste) text \"abc\" is not a number"},
+        {"process-separator-type-text.unt", " line 8: unit 7 (type \"abc\"): field 2 (type) text \"abc\" is not a number"},
+    };
+    for (const auto& c : fixtures) {
+        SCOPED_TRACE(c.file);
+        const ImportResult r = importunitsheet(*s, bad + c.file, 1);
+        ASSERT_EQ(r.messages().size(), 1u);
+        EXPECT_EQ(r.messages()[0], bad + c.file + c.said);
+        EXPECT_EQ(s->project.unitcount, 0);
+    }
+    const struct {
+        int field;
+        const char* value;
+        const char* said; // after "unit 7 (type 3): "
+    } cases[] = {
+        {7, "-1", "field 7 (waste) value -1 is negative"},
+        {8, "x", "field 8 (waste2) text \"x\" is not a number"},
+        {3, "-2", "field 3 (startunit) value -2 is negative"},
+        {4, "402", "field 4 (endunit) value 402 is not 0 to 401"},
+        {5, "-1", "field 5 (split1) value -1 is negative"},
+        {10, "yes", "field 10 (parameters not set (1)) text \"yes\" is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::vector<std::string> f = {"7", "3", "0", "7", "0", "0", "1", "0", "0", "0", "hub"};
+        f[static_cast<std::size_t>(c.field - 1)] = c.value;
+        std::string line;
+        for (const auto& x : f) line += (line.empty() ? "" : "\t") + x;
+        const ImportResult r = units(lines({line + "\t20"}));
+        ASSERT_EQ(r.messages().size(), 1u);
+        EXPECT_EQ(r.messages()[0], d.file("u.unt") + " line 1: unit 7 (type 3): " + c.said);
+        EXPECT_EQ(unit(7).type, 0);
+    }
+    // A separator whose temperature row (stored in leng) and fraction row
+    // are both out of range: both named, by caption, in one line.
+    const ImportResult r = units(lines({row({"7", "21", "0", "8", "0", "0", "-1", "0", "0", "0", "sep", "300", "1", "20",
+                                             "5", "2", "0", "0", "1.5"})}));
+    ASSERT_EQ(r.messages().size(), 1u);
+    EXPECT_EQ(r.messages()[0], d.file("u.unt") + " line 1: unit 7 (type 21): field 7 (waste) value -1 is negative");
+    const ImportResult both = units(lines({row({"7", "21", "0", "8", "0", "0", "1", "0", "0", "0", "sep", "300", "1",
+                                                "20", "5", "2", "0", "0", "1.5"})}));
+    ASSERT_EQ(both.messages().size(), 1u);
+    EXPECT_EQ(both.messages()[0],
+              d.file("u.unt") + " line 1: unit 7 (type 21): field 12 \"water temperature, C\" value 300 is not a water "
+                                "temperature from 0 to 100 C; field 19 \"oil-film fraction, fraction\" value 1.5 is "
+                                "not a fraction from 0 to 1");
+}
+
+// The compounds sheet: a database number holds a number; an own compound's
+// properties lie in the compound record's ranges (a 0 where a value above 0
+// belongs is a property not given).
+TEST_F(SheetImports, CompoundLinesAreRefusedNamingCompoundFieldAndValue) {
+    auto own = [](int field, const std::string& value) {
+        std::vector<std::string> f = {"2", "own",  "0",    "0",    "0.005", "95",    "6.9", "1211", "220", "0.088", "9.8e-6",
+                                      "0.88", "78.1", "19", "0.0002", "2.13", "80.1", "1780", "0", "0", "0"};
+        f[static_cast<std::size_t>(field - 1)] = value;
+        std::string line;
+        for (const auto& x : f) line += (line.empty() ? "" : "\t") + x;
+        return line;
+    };
+    const struct {
+        int field;
+        const char* value;
+        const char* said; // after "compound 2 (own): ", empty: taken
+    } cases[] = {
+        {3, "abc", "field 3 (database number) text \"abc\" is not a number"},
+        {10, "-0.088", "field 10 (dv) value -0.088 is not above 0"},
+        {11, "-1e-5", "field 11 (dl) value -1e-05 is not above 0"},
+        {13, "-78", "field 13 (mw) value -78 is not above 0"},
+        {14, "-19", "field 14 (kmax) value -19 is negative"},
+        {15, "-0.0002", "field 15 (k1) value -0.0002 is negative"},
+        {5, "1001", "field 5 (hl) value 1001 is above 1000 atm-m3/mol (55555000 y/x), the largest Henry's law constant "
+                    "the treatment models take"},
+        {10, "0", ""},
+        {13, "0", ""},
+        {3, "-1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " " + c.value);
+        s->project.compounds[2] = compoundrec();
+        const ImportResult r = compounds(lines({own(c.field, c.value)}));
+        if (*c.said == 0) {
+            EXPECT_TRUE(r.taken());
+            continue;
+        }
+        ASSERT_EQ(r.messages().size(), 1u);
+        EXPECT_EQ(r.messages()[0], d.file("c.cmp") + " line 1: compound 2 (own): " + c.said);
+        EXPECT_EQ(s->project.compounds[2], compoundrec());
+    }
+}
+
 } // namespace tarven::exchange

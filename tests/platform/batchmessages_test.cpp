@@ -34,5 +34,18 @@ TEST(BatchMessages, EachBoxIsALineAnsweredWithItsDefault) {
     EXPECT_FALSE(boxes.open(d.file("no/such/folder/auto.err")));
 }
 
+// A refused field may hold a NUL byte: the line is written whole, the NUL
+// shown as \0.
+TEST(BatchMessages, ANulByteIsShownAndTheLineWrittenWhole) {
+    testing::TempDir d;
+    BatchMessageBoxes boxes;
+    ASSERT_TRUE(boxes.open(d.file("auto.err")));
+    ::testing::internal::CaptureStderr();
+    boxes.line(std::string("field 7 text \"a\0b\" is not a number", 34));
+    ::testing::internal::GetCapturedStderr();
+    boxes.close();
+    EXPECT_EQ(testing::readFile(d.file("auto.err")), "field 7 text \"a\\0b\" is not a number\r\n");
+}
+
 } // namespace
 } // namespace tarven::platform

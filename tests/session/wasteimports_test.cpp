@@ -212,23 +212,27 @@ TEST_F(WastePrintImport, ARateThatHoldsNoNumberLeavesTheWasteOut) {
     }
 }
 
+// A file without the three heading lines, or none, is refused and changes
+// nothing: the compound list, the grid and the list file stay as they were.
 TEST_F(WastePrintImport, ShortAndMissingFilesSayWhy) {
+    view().compoundlist.append("kept");
+    grid().setText(11, 1, "kept");
+    const std::vector<std::string> kept = list();
+    const std::string listfile = s->listfile;
     d.write("two.prn", "WASTE PRINT\r\n3\r\n");
     PrintImport r = importwasteprint(*s, d.file("two.prn"));
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find(d.file("two.prn")), std::string::npos) << r.message;
-    EXPECT_TRUE(list().empty());          // the list was emptied
-    EXPECT_EQ(grid().text(11, 1), "");    // and the grid rebuilt
-    EXPECT_EQ(grid().text(7, 0), "flow (l/s)");
+    EXPECT_EQ(list(), kept);
+    EXPECT_EQ(grid().text(11, 1), "kept");
+    EXPECT_EQ(s->listfile, listfile);
 
-    view().compoundlist.append("kept");
-    grid().setText(11, 1, "kept");
     r = importwasteprint(*s, d.file("none.prn"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, d.file("none.prn") + ": the file cannot be opened (No such file or directory).");
-    EXPECT_EQ(list(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(list(), kept);
     EXPECT_EQ(grid().text(11, 1), "kept");
-    EXPECT_EQ(s->listfile, d.file("none.prn"));
+    EXPECT_EQ(s->listfile, listfile);
 }
 
 TEST_F(WastePrintImport, WhatTheGridCannotHoldStopsTheImportAtItsLine) {
