@@ -29,7 +29,7 @@
 namespace tarven::testing {
 namespace {
 
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
+std::size_t rowat(int i) { return static_cast<std::size_t>(i); }
 
 std::string refineryfolder() { return std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/"; }
 
@@ -50,7 +50,7 @@ std::map<std::string, SummaryRow> summaryone(Session& s) {
     std::map<std::string, SummaryRow> rows;
     std::string last;
     for (long i = 1; i <= s.report.reportcount; ++i) {
-        const std::vector<std::string> cl = cells(s.report.reportlines[at(i)]);
+        const std::vector<std::string> cl = cells(s.report.reportlines[rowat(i)]);
         if (cl.size() == 2 && cl[0].starts_with("kept in a landfill")) {
             rows[last].kept = leadingnumber(cl[1]);
             continue;
@@ -157,7 +157,7 @@ TEST(SharesAddUp, CompoundAtEachUnitCountsWhatFormsInTheUnits) {
     double rows = 0, total = -1, air = 0;
     // The ammonia page's rows and totals, read from the report's cells.
     for (long i = 1; i <= s.report.reportcount; ++i) {
-        const std::string& raw = s.report.reportlines[at(i)];
+        const std::string& raw = s.report.reportlines[rowat(i)];
         if (raw.find("hydrogen sulfide") != std::string::npos) break;
         const std::vector<std::string> cl = cells(raw);
         if (cl.size() < 6) continue;
@@ -255,7 +255,7 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
     FacilityRun run = refinery();
     ASSERT_EQ(run.status, 0) << run.file("auto.err");
     Project& p = run.s->project;
-    for (int k = 1; k <= maxUnits; ++k) p.units[at(k)] = unitrec{};
+    for (int k = 1; k <= maxUnits; ++k) p.units[rowat(k)] = unitrec{};
     unitrec& exit = p.units[1];
     exit.type = 46;
     exit.endunit = 1;
@@ -265,7 +265,7 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
     const std::vector<int> types{19, 25, 32, 34, 35, 39, 41, 44};
     int u = 1;
     for (int t : types) {
-        unitrec& x = p.units[at(++u)];
+        unitrec& x = p.units[rowat(++u)];
         x.type = static_cast<std::uint8_t>(t);
         x.endunit = 1;
         x.waste = 1;
@@ -273,7 +273,7 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
         x.name = "type " + std::to_string(t);
     }
     p.unitcount = static_cast<std::int16_t>(u);
-    for (int t = 17; t <= 45; ++t) p.unittemplates[at(t)].stat1 = 0;
+    for (int t = 17; t <= 45; ++t) p.unittemplates[rowat(t)].stat1 = 0;
     ASSERT_FALSE(writeprojectset(p, 3, run.work + "types.wwd"));
     // Compound 2 (phenol); an input column that no calculation reads, then
     // code 2 of every unit.
@@ -291,11 +291,11 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
     ASSERT_GE(f.size(), types.size() + 1);
     const double load = 40.0 * 8 / 1000;
     for (int k = 2; k <= u; ++k) {
-        SCOPED_TRACE("type " + std::to_string(types[at(k - 2)]));
-        const resultrec& r = run.s->calc.unitresults[at(k)];
+        SCOPED_TRACE("type " + std::to_string(types[rowat(k - 2)]));
+        const resultrec& r = run.s->calc.unitresults[rowat(k)];
         EXPECT_NEAR(r.cin, load, 1e-6);
         ASSERT_GT(r.e, 0);
-        EXPECT_NEAR(leadingnumber(f[at(k - 1)]), r.e / load, 1e-5 * r.e / load + 1e-9);
+        EXPECT_NEAR(leadingnumber(f[rowat(k - 1)]), r.e / load, 1e-5 * r.e / load + 1e-9);
     }
 }
 
