@@ -8,6 +8,7 @@
 #include "session/compoundestimates.h"
 
 #include <cmath>
+#include <optional>
 
 namespace tarven::compoundtools {
 
@@ -117,18 +118,62 @@ void CompoundEditor::changed(int box) {
     }
 }
 
+namespace {
+
+// The number boxes of the window, named by the caption beside them, and the
+// range each value must lie in for the models to take it. The Henry's law
+// box (Text8) shows y/x and is checked as such; the kind box (Text26) is
+// named by its kind label, which changes with the toggle.
+struct NumberBox {
+    int box;
+    const char* caption;
+    FieldRange range;
+};
+constexpr NumberBox kNumberBoxes[] = {
+    {2, "Mol. Weight", FieldRange::Positive},   {3, "Density", FieldRange::Any},
+    {4, "Vp,mmHg 25C", FieldRange::Any},        {10, "Boiling Pt. C", FieldRange::Any},
+    {5, "Antoine's Coefficients: a", FieldRange::Any},
+    {6, "Antoine's Coefficients: b", FieldRange::Any},
+    {7, "Antoine's Coefficients: c", FieldRange::Any},
+    {8, "K, (y/x) 25C", FieldRange::HenryConstant},
+    {9, "K, (y/x) 100C", FieldRange::Any},      {11, "Dl (cm2/s)", FieldRange::Positive},
+    {13, "log10 oct-water", FieldRange::Any},   {12, "Dv (cm2/s)", FieldRange::Positive},
+    {14, "Kmax (mg/g-hr)", FieldRange::NotNegative},
+    {16, "Aq. Solub. ppmw", FieldRange::Any},   {15, "K1   (l /g-hr)", FieldRange::NotNegative},
+    {26, nullptr, FieldRange::Any},             {35, "Temp. factor", FieldRange::Any},
+};
+
+} // namespace
+
 float CompoundEditor::valueof(int box, float exact) const {
-    return boxchanged(box) ? static_cast<float>(leadingnumber(text(box))) : exact;
+    if (!boxchanged(box)) return exact;
+    const std::optional<double> v = wholenumber(text(box));
+    return v ? static_cast<float>(*v) : exact;
 }
 
 std::string CompoundEditor::refusal() const {
-    // A Henry's law box still showing what loading put there keeps the
-    // compound's own constant, as the database or the project holds it.
-    if (!boxchanged(8)) return {};
-    const double v = leadingnumber(text(8));
-    const std::string why = henryratioproblem(v);
-    if (why.empty()) return {};
-    return refusedvaluetext(kCaption, "K, (y/x) 25C", v, why) + "; nothing was stored";
+    // A box still showing what loading put there keeps the compound's own
+    // value, as the database or the project holds it; a changed box holds
+    // one number, nothing else, within its range.
+    std::string refused;
+    for (const NumberBox& b : kNumberBoxes) {
+        if (!boxchanged(b.box) || (b.box == 35 && rec_.factorflag != 12)) continue;
+        const std::string caption = b.caption ? b.caption : label33();
+        std::string why;
+        const std::optional<double> v = wholenumber(text(b.box));
+        if (!v) {
+            const std::string& t = text(b.box);
+            why = kCaption + std::string(": field ") + caption +
+                  (t.find_first_not_of(" \t") == std::string::npos ? " is empty"
+                                                                    : " text \"" + t + "\" is not a number");
+        } else {
+            const std::string problem = b.range == FieldRange::HenryConstant ? henryratioproblem(*v)
+                                                                              : fieldvalueproblem(*v, b.range);
+            if (!problem.empty()) why = refusedvaluetext(kCaption, caption, *v, problem);
+        }
+        if (!why.empty()) refused += (refused.empty() ? "" : "\n") + why;
+    }
+    return refused.empty() ? refused : refused + "; nothing was stored";
 }
 
 bool CompoundEditor::storeedit() {
@@ -140,7 +185,7 @@ bool CompoundEditor::storeedit() {
     if (boxchanged(1)) r.name = fixedText(text(1), compoundfield::nameWidth);
     r.vp25 = valueof(4, r.vp25);
     r.antoinea = valueof(5, r.antoinea);
-    if (boxchanged(8)) r.hl = static_cast<float>(leadingnumber(text(8)) / henryRatioPerAtm);
+    if (boxchanged(8)) r.hl = static_cast<float>(*wholenumber(text(8)) / henryRatioPerAtm);
     r.logkow = valueof(13, r.logkow);
     r.kmax = valueof(14, r.kmax);
     r.k1 = valueof(15, r.k1);
