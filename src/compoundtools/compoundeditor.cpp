@@ -1,6 +1,7 @@
 #include "compoundtools/compoundeditor.h"
 
 #include "compoundtools/selection.h"
+#include "core/fieldranges.h"
 #include "core/numtext.h"
 #include "core/wastegrid.h"
 #include "estimation/groupmethods.h"
@@ -120,27 +121,34 @@ void CompoundEditor::changed(int box) {
 
 namespace {
 
-// The number boxes of the window, named by the caption beside them, and the
-// range each value must lie in for the models to take it. The Henry's law
-// box (Text8) shows y/x and is checked as such; the kind box (Text26) is
-// named by its kind label, which changes with the toggle.
+// The number boxes of the window, named by the caption beside them, with
+// the compound field each is stored into, whose range (compoundfieldrange)
+// the value must lie in for the models to take it. The Henry's law box
+// (Text8) shows y/x and is checked as such; the kind box (Text26) is named
+// by its kind label, which changes with the toggle.
 struct NumberBox {
     int box;
     const char* caption;
-    FieldRange range;
+    const char* field;
 };
 constexpr NumberBox kNumberBoxes[] = {
-    {2, "Mol. Weight", FieldRange::Positive},   {3, "Density", FieldRange::Any},
-    {4, "Vp,mmHg 25C", FieldRange::Any},        {10, "Boiling Pt. C", FieldRange::Any},
-    {5, "Antoine's Coefficients: a", FieldRange::Any},
-    {6, "Antoine's Coefficients: b", FieldRange::Any},
-    {7, "Antoine's Coefficients: c", FieldRange::Any},
-    {8, "K, (y/x) 25C", FieldRange::HenryConstant},
-    {9, "K, (y/x) 100C", FieldRange::Any},      {11, "Dl (cm2/s)", FieldRange::Positive},
-    {13, "log10 oct-water", FieldRange::Any},   {12, "Dv (cm2/s)", FieldRange::Positive},
-    {14, "Kmax (mg/g-hr)", FieldRange::NotNegative},
-    {16, "Aq. Solub. ppmw", FieldRange::Any},   {15, "K1   (l /g-hr)", FieldRange::NotNegative},
-    {26, nullptr, FieldRange::Any},             {35, "Temp. factor", FieldRange::Any},
+    {2, "Mol. Weight", "mw"},
+    {3, "Density", "density"},
+    {4, "Vp,mmHg 25C", "vp"},
+    {10, "Boiling Pt. C", "bp"},
+    {5, "Antoine's Coefficients: a", "antoinea"},
+    {6, "Antoine's Coefficients: b", "antoineb"},
+    {7, "Antoine's Coefficients: c", "antoinec"},
+    {8, "K, (y/x) 25C", "hl"},
+    {9, "K, (y/x) 100C", "k100"},
+    {11, "Dl (cm2/s)", "dl"},
+    {13, "log10 oct-water", "logkow"},
+    {12, "Dv (cm2/s)", "dv"},
+    {14, "Kmax (mg/g-hr)", "kmax"},
+    {16, "Aq. Solub. ppmw", "solubility"},
+    {15, "K1   (l /g-hr)", "k1"},
+    {26, nullptr, "hydrolysis"},
+    {35, "Temp. factor", "theta"},
 };
 
 } // namespace
@@ -167,8 +175,9 @@ std::string CompoundEditor::refusal() const {
                   (t.find_first_not_of(" \t") == std::string::npos ? " is empty"
                                                                     : " text \"" + t + "\" is not a number");
         } else {
-            const std::string problem = b.range == FieldRange::HenryConstant ? henryratioproblem(*v)
-                                                                              : fieldvalueproblem(*v, b.range);
+            const FieldRange range = compoundfieldrange(b.field);
+            const std::string problem =
+                range == FieldRange::HenryConstant ? henryratioproblem(*v) : fieldvalueproblem(*v, range);
             if (!problem.empty()) why = refusedvaluetext(kCaption, caption, *v, problem);
         }
         if (!why.empty()) refused += (refused.empty() ? "" : "\n") + why;
