@@ -50,8 +50,10 @@ std::string variableproblem(int k, double v) {
     // negative (a negative constant gave no emission at all), as the
     // Henry's-law import keeps the constant.
     const bool notnegative = (k >= 0 && k <= 3) || k == 8 || k == 13 || k == 14;
-    if (std::string why = fieldvalueproblem(v, notnegative ? FieldRange::NotNegative : FieldRange::Any); !why.empty())
-        return why;
+    // The active share of the biomass created (11) is a fraction.
+    const bool fraction = k == 11;
+    const FieldRange range = fraction ? FieldRange::Fraction : notnegative ? FieldRange::NotNegative : FieldRange::Any;
+    if (std::string why = fieldvalueproblem(v, range); !why.empty()) return why;
     // The box shows the Henry's law constant as y/x; the compound keeps it
     // in atm-m3/mol, within the range of a Henry's law constant.
     if (k == 0)

@@ -1,6 +1,7 @@
 #include "compoundtools/compoundeditor.h"
 
 #include "compoundtools/selection.h"
+#include "core/fieldranges.h"
 #include "core/numtext.h"
 #include "core/wastegrid.h"
 #include "estimation/groupmethods.h"
@@ -8,6 +9,7 @@
 #include "session/compoundestimates.h"
 
 #include <cmath>
+#include <optional>
 
 namespace tarven::compoundtools {
 
@@ -117,18 +119,70 @@ void CompoundEditor::changed(int box) {
     }
 }
 
+namespace {
+
+// The number boxes of the window, named by the caption beside them, with
+// the compound field each is stored into, whose range (compoundfieldrange)
+// the value must lie in for the models to take it. The Henry's law box
+// (Text8) shows y/x and is checked as such; the kind box (Text26) is named
+// by its kind label, which changes with the toggle.
+struct NumberBox {
+    int box;
+    const char* caption;
+    const char* field;
+};
+constexpr NumberBox kNumberBoxes[] = {
+    {2, "Mol. Weight", "mw"},
+    {3, "Density", "density"},
+    {4, "Vp,mmHg 25C", "vp"},
+    {10, "Boiling Pt. C", "bp"},
+    {5, "Antoine's Coefficients: a", "antoinea"},
+    {6, "Antoine's Coefficients: b", "antoineb"},
+    {7, "Antoine's Coefficients: c", "antoinec"},
+    {8, "K, (y/x) 25C", "hl"},
+    {9, "K, (y/x) 100C", "k100"},
+    {11, "Dl (cm2/s)", "dl"},
+    {13, "log10 oct-water", "logkow"},
+    {12, "Dv (cm2/s)", "dv"},
+    {14, "Kmax (mg/g-hr)", "kmax"},
+    {16, "Aq. Solub. ppmw", "solubility"},
+    {15, "K1   (l /g-hr)", "k1"},
+    {26, nullptr, "hydrolysis"},
+    {35, "Temp. factor", "theta"},
+};
+
+} // namespace
+
 float CompoundEditor::valueof(int box, float exact) const {
-    return boxchanged(box) ? static_cast<float>(leadingnumber(text(box))) : exact;
+    if (!boxchanged(box)) return exact;
+    const std::optional<double> v = wholenumber(text(box));
+    return v ? static_cast<float>(*v) : exact;
 }
 
 std::string CompoundEditor::refusal() const {
-    // A Henry's law box still showing what loading put there keeps the
-    // compound's own constant, as the database or the project holds it.
-    if (!boxchanged(8)) return {};
-    const double v = leadingnumber(text(8));
-    const std::string why = henryratioproblem(v);
-    if (why.empty()) return {};
-    return refusedvaluetext(kCaption, "K, (y/x) 25C", v, why) + "; nothing was stored";
+    // A box still showing what loading put there keeps the compound's own
+    // value, as the database or the project holds it; a changed box holds
+    // one number, nothing else, within its range.
+    std::string refused;
+    for (const NumberBox& b : kNumberBoxes) {
+        if (!boxchanged(b.box) || (b.box == 35 && rec_.factorflag != 12)) continue;
+        const std::string caption = b.caption ? b.caption : label33();
+        std::string why;
+        const std::optional<double> v = wholenumber(text(b.box));
+        if (!v) {
+            const std::string& t = text(b.box);
+            why = kCaption + std::string(": field ") + caption +
+                  (t.find_first_not_of(" \t") == std::string::npos ? " is empty"
+                                                                    : " text \"" + t + "\" is not a number");
+        } else {
+            const FieldRange range = compoundfieldrange(b.field);
+            const std::string problem =
+                range == FieldRange::HenryConstant ? henryratioproblem(*v) : fieldvalueproblem(*v, range);
+            if (!problem.empty()) why = refusedvaluetext(kCaption, caption, *v, problem);
+        }
+        if (!why.empty()) refused += (refused.empty() ? "" : "\n") + why;
+    }
+    return refused.empty() ? refused : refused + "; nothing was stored";
 }
 
 bool CompoundEditor::storeedit() {
@@ -140,7 +194,7 @@ bool CompoundEditor::storeedit() {
     if (boxchanged(1)) r.name = fixedText(text(1), compoundfield::nameWidth);
     r.vp25 = valueof(4, r.vp25);
     r.antoinea = valueof(5, r.antoinea);
-    if (boxchanged(8)) r.hl = static_cast<float>(leadingnumber(text(8)) / henryRatioPerAtm);
+    if (boxchanged(8)) r.hl = static_cast<float>(*wholenumber(text(8)) / henryRatioPerAtm);
     r.logkow = valueof(13, r.logkow);
     r.kmax = valueof(14, r.kmax);
     r.k1 = valueof(15, r.k1);

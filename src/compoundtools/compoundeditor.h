@@ -59,9 +59,12 @@ public:
     // list opened it). False, with a message and nothing stored, when a box
     // holds what the compound may not take (refusal()).
     bool storeedit();
-    // Why the boxes may not be stored: a Henry's law constant typed beyond
-    // the range of one (FieldRange::HenryConstant, the box showing it as
-    // y/x). Empty when they may.
+    // Why the boxes may not be stored, a line for each changed number box
+    // that is empty, holds anything but one number, or a value outside what
+    // the models take (a molecular weight or diffusivity not above 0, a
+    // negative biorate, a Henry's law constant beyond the range of one,
+    // FieldRange::HenryConstant, the box showing it as y/x), naming the box
+    // by its caption. Empty when they may.
     std::string refusal() const;
     // Into the project slot, or, after the confirmation, into the databases.
     // False (with a message given) when the record was not written: the

@@ -389,7 +389,7 @@ NumberMask::Section NumberMask::parse(std::string_view t) {
     return s;
 }
 
-void NumberMask::render(std::string& out, const Section& s, double mag, bool minus, int sourceDigits, bool figure) {
+void NumberMask::render(std::string& out, const Section& s, double mag, bool minus, int sourceDigits, Shown shown) {
     if (s.percent) mag *= 100.0;
     if (!std::isfinite(mag)) {
         appendNonFinite(out, minus ? -mag : mag, false);
@@ -436,8 +436,13 @@ void NumberMask::render(std::string& out, const Section& s, double mag, bool min
     while (fracLen > s.fracMin && fracBuf[fracLen - 1] == '0') --fracLen;
     // In a figure, a point with no digit on either side (a zero, or a value
     // that rounds to nothing at the mask's places) gives way to a 0.
+    // As a number, a point stands only before fraction digits and always
+    // after an integer digit.
+    const bool figure = shown != Shown::Mask;
+    const bool number = shown == Shown::Number;
     const bool nodigit = figure && s.point && intStr.empty() && fracLen == 0;
-    if (nodigit) intStr = "0";
+    if (nodigit || (number && s.point && intStr.empty())) intStr = "0";
+    const bool pointshown = !nodigit && !(number && fracLen == 0);
 
     if (minus) out += '-';
     const int intStrLen = static_cast<int>(intStr.size());
@@ -473,7 +478,7 @@ void NumberMask::render(std::string& out, const Section& s, double mag, bool min
                 out += intStr;
                 intWritten = true;
             }
-            if (!nodigit) out += '.';
+            if (pointshown) out += '.';
             break;
         case FracDigit:
             if (fracIndex < fracLen) out += fracBuf[fracIndex];
@@ -497,7 +502,7 @@ void NumberMask::render(std::string& out, const Section& s, double mag, bool min
     }
 }
 
-std::string NumberMask::format(double v, int sourceDigits, bool figure) const {
+std::string NumberMask::format(double v, int sourceDigits, Shown shown) const {
     std::string out;
     if (std::isnan(v)) {
         appendNonFinite(out, v, false);
@@ -515,7 +520,7 @@ std::string NumberMask::format(double v, int sourceDigits, bool figure) const {
         appendPlain(out, v, sourceDigits, false);
         return out;
     }
-    render(out, *s, std::fabs(v), minus, sourceDigits, figure);
+    render(out, *s, std::fabs(v), minus, sourceDigits, shown);
     return out;
 }
 
@@ -523,6 +528,8 @@ std::string formatmask(double v, std::string_view mask) { return NumberMask(mask
 std::string formatmask(float v, std::string_view mask) { return NumberMask(mask).apply(v); }
 std::string figuremask(double v, std::string_view mask) { return NumberMask(mask).figure(v); }
 std::string figuremask(float v, std::string_view mask) { return NumberMask(mask).figure(v); }
+std::string numbermask(double v, std::string_view mask) { return NumberMask(mask).number(v); }
+std::string numbermask(float v, std::string_view mask) { return NumberMask(mask).number(v); }
 
 // ---------------------------------------------------------------------------
 // Report numbers
@@ -577,6 +584,18 @@ std::string fmtnum(float x) {
     if (std::isnan(x) || x == 0) return fmtMasks().zero.apply(0.0f);
     const NumberMask* m = pickMask(x);
     return m ? m->apply(x) : std::string("error");
+}
+
+std::string fmtnumber(double x) {
+    if (std::isnan(x) || x == 0) return "0";
+    const NumberMask* m = pickMask(x);
+    return m ? m->number(x) : std::string("error");
+}
+
+std::string fmtnumber(float x) {
+    if (std::isnan(x) || x == 0) return "0";
+    const NumberMask* m = pickMask(x);
+    return m ? m->number(x) : std::string("error");
 }
 
 std::string fmtnumRef(double& x) {

@@ -143,10 +143,17 @@ public:
     // nothing at its places), the digit 0 alone stands instead ("#.##" gives
     // 0.004 as "0", "##,###." gives 0.4 as "0", "#.## E+00" gives 0 as
     // "0 E+00"); every other text is apply's.
-    std::string figure(double v) const { return format(v, 15, true); }
-    std::string figure(float v) const { return format(static_cast<double>(v), 7, true); }
+    std::string figure(double v) const { return format(v, 15, Shown::Figure); }
+    std::string figure(float v) const { return format(static_cast<double>(v), 7, Shown::Figure); }
+    // As apply, written as a number is: the mask's places, but a 0 before a
+    // point that no integer digit precedes and no point that no fraction
+    // digit follows (".####" gives 0.1534 as "0.1534" and 0 as "0",
+    // "#.#####" gives 1 as "1").
+    std::string number(double v) const { return format(v, 15, Shown::Number); }
+    std::string number(float v) const { return format(static_cast<double>(v), 7, Shown::Number); }
 
 private:
+    enum class Shown : unsigned char { Mask, Figure, Number };
     enum Kind : unsigned char { Literal, IntDigit, Point, FracDigit, ExpMark, ExpDigit, Percent };
     struct Item {
         Kind kind;
@@ -167,8 +174,8 @@ private:
         int expMin = 1;         // exponent digits always written
     };
     static Section parse(std::string_view text);
-    static void render(std::string& out, const Section& s, double mag, bool minus, int sourceDigits, bool figure);
-    std::string format(double v, int sourceDigits, bool figure = false) const;
+    static void render(std::string& out, const Section& s, double mag, bool minus, int sourceDigits, Shown shown);
+    std::string format(double v, int sourceDigits, Shown shown = Shown::Mask) const;
 
     Section sections_[3];
     int count_ = 0; // number of ";"-separated sections given
@@ -184,6 +191,10 @@ std::string formatmask(I v, std::string_view mask) { return formatmask(static_ca
 // bare point.
 std::string figuremask(double v, std::string_view mask);
 std::string figuremask(float v, std::string_view mask);
+// As formatmask, written as a number is (NumberMask::number): for the result
+// figures of the unit windows.
+std::string numbermask(double v, std::string_view mask);
+std::string numbermask(float v, std::string_view mask);
 
 // The report number text by magnitude: "error" beyond 1e30, else one of the
 // masks "0.###e+00", "###0.###", "0.######", "0.#####" for positive values,
@@ -194,6 +205,12 @@ std::string fmtnum(double x);
 std::string fmtnum(float x);
 template <std::integral I>
 std::string fmtnum(I x) { return fmtnum(static_cast<double>(x)); }
+// As fmtnum, written as a number is (NumberMask::number): "1" for 1, "40"
+// for 40, "0" for 0; for the result figures of the unit windows.
+std::string fmtnumber(double x);
+std::string fmtnumber(float x);
+template <std::integral I>
+std::string fmtnumber(I x) { return fmtnumber(static_cast<double>(x)); }
 // As fmtnum, for callers that pass the variable itself: a zero (or a value
 // that is no number) is set to the plain 0.
 std::string fmtnumRef(double& x);

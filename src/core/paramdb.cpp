@@ -137,4 +137,9 @@ std::string unittypename(std::span<const std::string> list, int t) {
     return list[static_cast<std::size_t>(i)];
 }
 
+std::string unittypename(std::span<const std::string> list, const ParamDatabase& db, int t) {
+    if (t >= 57 && t <= 62) return db.record(paramrecord::typeBase + t).caption.str();
+    return unittypename(list, t);
+}
+
 } // namespace tarven

@@ -54,7 +54,9 @@ void endactions(Session& s, const std::function<void()>& showsheet1) {
     ListControl& list = s.mainview().list3();
     if (list.count() > 0) {
         list.select(0);
-        list3click(s);
+        // The program's own selection: it opens no compound editor, whatever
+        // a right-button press on the list asked of the user's next click.
+        reportlistclick(s);
         s.setcompoundcaption(s.project.compounds[s.calc.compoundindex].name);
     }
     sheet::reconnect(s.project);

@@ -20,9 +20,10 @@ void openwindow(Session& s, SubWindow w);
 // evaluation, or compound 1 when the selected one has no database number.
 void list3click(Session& s);
 
-// The list click a report makes to select the listed compound again: the
-// selection of list3click without the window a list command asked for (the
-// compound editor), so that a report never opens a window in its middle.
+// The list click a report or an import makes to select a listed compound:
+// the selection of list3click without the window a list command asked for
+// (the compound editor), so that a report or an import never opens a window
+// in its middle; the list command's mode stays for the user's next click.
 void reportlistclick(Session& s);
 // A mouse button pressed on the list: the right button opens the compound
 // editor on the selected compound.

@@ -18,7 +18,6 @@ namespace {
 
 // Colours 15 and 4 of the 16-colour palette: the rubber band is erased in
 // white and drawn in red.
-constexpr platform::Color bandErase = platform::white;
 constexpr platform::Color bandColor = platform::rgb(128, 0, 0);
 
 // A pointer position as the whole twips a unit record holds.
@@ -104,6 +103,13 @@ void Editor::help(std::int32_t context) {
 }
 
 void Editor::redraw() { sheet_.Label6Click(s_.window.currentsheet - 1); }
+
+void Editor::eraseband() {
+    // The band is taken away by drawing the sheet again without it: a band
+    // erased in white would take with it every line it lay over (a vent link
+    // laid from where another starts wiped that link from the drawing).
+    sheet_.drawunits(s_.window.lineunit);
+}
 
 void Editor::lookmouse(float& x, float& y, std::optional<int>& status) {
     MainWindowState& w = s_.window;
@@ -308,7 +314,7 @@ void Editor::move(float x, float y) {
         const int n = w.lineunit;
         if (!isunit(n)) return;
         const unitrec& u = unit(n);
-        canvas.line(u.xstart, u.ystart, w.trackx, w.tracky, bandErase);
+        eraseband();
         w.trackx = x;
         w.tracky = y;
         canvas.line(u.xstart, u.ystart, x, y, bandColor);
@@ -434,8 +440,7 @@ void Editor::drop(float x, float y) {
 void Editor::endline() {
     MainWindowState& w = s_.window;
     const int n = w.lineunit;
-    if (w.layingline == 1 && isunit(n))
-        drawing_.canvas().line(unit(n).xstart, unit(n).ystart, w.trackx, w.tracky, bandErase);
+    if (w.layingline == 1 && isunit(n)) eraseband();
     tarven::endline(s_);
 }
 
@@ -457,8 +462,7 @@ void Editor::finishline(float x, float y) {
         if (unittype::isDiversion(w.activeunittype)) endline();
         return;
     }
-    platform::Canvas& canvas = drawing_.canvas();
-    canvas.line(unit(n).xstart, unit(n).ystart, w.trackx, w.tracky, bandErase);
+    eraseband();
     if (std::hypot(x - unit(n).xstart, y - unit(n).ystart) < shortestRun) {
         tarven::endline(s_);
         return;

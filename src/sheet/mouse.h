@@ -230,6 +230,8 @@ private:
     void finishline(float x, float y);
     void drop(float x, float y);
     void redraw();
+    // Takes the rubber band of the line being laid off the drawing.
+    void eraseband();
     void help(std::int32_t context);
     void show() {
         window_.setPointer(pointer_);

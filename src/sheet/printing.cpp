@@ -96,7 +96,8 @@ bool cmdflowsheet(Session& s, Sheet& sheet, SheetDrawing& drawing) {
                         P.setPosition(0, y);
                         P.text(0, y, numtext(i));
                         P.text(5 * col, y,
-                               std::string(trimright(u.name.str())) + "  " + unittypename(w.unittypes, u.type));
+                               std::string(trimright(u.name.str())) + "  " +
+                                   unittypename(w.unittypes, s.databases.params, u.type));
                         P.text(59 * col, y, figuremask(u.wflow, "###.###"));
                         y += 1.2 * h;
                         ++row;

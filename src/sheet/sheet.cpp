@@ -14,17 +14,21 @@ constexpr double northArrowX = 6000, northArrowY = 800, northArrowSize = 50;
 
 const std::string& Sheet::title(int s) const { return session_.project.sysdesc.sheettitle.at(static_cast<std::size_t>(s)).str(); }
 
-void Sheet::displayupdate() {
-    platform::Canvas& canvas = drawing_.canvas();
-    canvas.clear();
-    window_.hideReadout();
+void Sheet::drawunits(int except) {
+    drawing_.canvas().clear();
     const int sheet = session_.window.currentsheet;
     for (int n = 1; n <= maxUnits; ++n) {
         const unitrec& u = session_.project.units[static_cast<std::size_t>(n)];
-        if (u.type == 0 || u.sheet != sheet) continue;
+        if (n == except || u.type == 0 || u.sheet != sheet) continue;
         drawing_.showxline(n);
         if (u.type == unittype::receptor) drawing_.drawunit(northArrowType, northArrowX, northArrowY, northArrowSize);
     }
+}
+
+void Sheet::displayupdate() {
+    window_.hideReadout();
+    drawunits();
+    const int sheet = session_.window.currentsheet;
     window_.showActiveTypeBox(drawing_.defaultunit());
     if (sheet >= 1 && sheet <= sheetCount) {
         const std::string t = title(sheet);

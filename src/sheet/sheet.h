@@ -67,6 +67,9 @@ public:
     // its units in number order (a receptor also draws the north arrow), the
     // active-type box and the title; hides the unit-type list.
     void displayupdate();
+    // Clears the drawing and draws the current sheet's units in number order
+    // (a receptor also draws the north arrow), all but unit `except`.
+    void drawunits(int except = 0);
     // Prepares the canvas for editing: removes the start screen and shows
     // the editing controls. The drawing is not cleared.
     void clearscr();

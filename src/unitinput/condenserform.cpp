@@ -93,7 +93,7 @@ void CondenserForm::change(int i) {
     if (i > 1) element(i) = leadingnumber(text1[static_cast<std::size_t>(i)]);
     if (i == 10) {
         // The entering gas at its own temperature.
-        label4 = "Gas (L/s) =" + fmtnum(element(10) * 22.4 * (element(4) + 273) / 273);
+        label4 = "Gas (L/s) =" + fmtnumber(element(10) * 22.4 * (element(4) + 273) / 273);
     }
     if (i == 5) {
         const double xw = element(5) * saturation() / 100;
@@ -118,12 +118,12 @@ void CondenserForm::condensercalc() {
     element(5) = humidity;
     element(22) = 0;
     const auto slot = [&](int k) { return session_.calc.resultlist[static_cast<std::size_t>(k)]; };
-    label2gas = "y = " + formatmask(slot(172), ".####") + "\n" + "gas flow = " + fmtnum(slot(178)) + " l/s\n" +
-                "comp. fract. remain = " + fmtnum(1 - slot(180)) + "\n";
-    label2condensate = "water x = " + formatmask(slot(173), "0.00E+00") + "\n" + "fract gas condensed = " +
-                       formatmask(slot(180), "#.#####") + "\n" + "fract comp. cond. = " +
-                       formatmask(slot(174), "#.#######") + "\n" + "fr in oil = " + fmtnum(slot(176)) + " l/s\n" +
-                       "cond. flow = " + fmtnum(slot(177)) + " l/s";
+    label2gas = "y = " + numbermask(slot(172), ".####") + "\n" + "gas flow = " + fmtnumber(slot(178)) + " l/s\n" +
+                "comp. fract. remain = " + fmtnumber(1 - slot(180)) + "\n";
+    label2condensate = "water x = " + numbermask(slot(173), "0.00E+00") + "\n" + "fract gas condensed = " +
+                       numbermask(slot(180), "#.#####") + "\n" + "fract comp. cond. = " +
+                       numbermask(slot(174), "#.#######") + "\n" + "fr in oil = " + fmtnumber(slot(176)) + " l/s\n" +
+                       "cond. flow = " + fmtnumber(slot(177)) + " l/s";
 }
 
 void CondenserForm::exit() {

@@ -104,7 +104,7 @@ void SteamStripperForm::change(int i) {
         settext(13, fmtnum(element(13)));
     }
     if (loaded_) columncalc();
-    label6 = "Eff.Steam=" + formatmask(box(4) - (element(14) - box(3)) * 9 / 5 / 1000, "0.####");
+    label6 = "Eff.Steam=" + numbermask(box(4) - (element(14) - box(3)) * 9 / 5 / 1000, "0.####");
 }
 
 void SteamStripperForm::option1click() {
@@ -133,9 +133,9 @@ void SteamStripperForm::columncalc() {
     Engine e = engine();
     procs_.henryunifac(e, Tc, K);
     if (!std::isfinite(K)) K = 0;
-    settext(13, formatmask(K, "####.##"));
+    settext(13, numbermask(K, "####.##"));
     element(13) = box(13);
-    label15 = "temp " + formatmask(Tc, "###.## C");
+    label15 = "temp " + numbermask(Tc, "###.## C");
     loaded_ = true;
 
     std::int16_t u = static_cast<std::int16_t>(unit_);
@@ -161,19 +161,19 @@ void SteamStripperForm::columncalc() {
         return;
     }
 
-    label35 = fmtnum(slot(176));
-    label21 = "theo. trays=" + formatmask(slot(173), "##0.##");
-    label13 = formatmask(slot(181), "#.####");
-    label10 = formatmask(element(17), "###.# C");
-    label4 = fmtnum(box(12) * (1 - slot(181)));
-    label23 = "Lo/L= " + fmtnum(unit.twastef);
-    label22 = "Go/L= " + fmtnum(slot(196));
-    label11 = fmtnum(slot(196) > 0 ? slot(181) * element(12) / slot(196) : 0.0);
+    label35 = fmtnumber(slot(176));
+    label21 = "theo. trays=" + numbermask(slot(173), "##0.##");
+    label13 = numbermask(slot(181), "#.####");
+    label10 = numbermask(element(17), "###.# C");
+    label4 = fmtnumber(box(12) * (1 - slot(181)));
+    label23 = "Lo/L= " + fmtnumber(unit.twastef);
+    label22 = "Go/L= " + fmtnumber(slot(196));
+    label11 = fmtnumber(slot(196) > 0 ? slot(181) * element(12) / slot(196) : 0.0);
     const double W = unit.wflow / 1000.0;
-    label20 = formatmask(slot(197), "#0.####");
-    label27 = "c g/s=" + fmtnum(W * element(12) * slot(181));
-    label28 = "all m/s=" + fmtnum(r.gmvent);
-    label32 = "nc m/s=" + fmtnum(element(10) * W / 0.0244);
+    label20 = numbermask(slot(197), "#0.####");
+    label27 = "c g/s=" + fmtnumber(W * element(12) * slot(181));
+    label28 = "all m/s=" + fmtnumber(r.gmvent);
+    label32 = "nc m/s=" + fmtnumber(element(10) * W / 0.0244);
     label31.clear();
 }
 

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -241,17 +242,28 @@ TEST(FrmOptzpWindow, UnitVariablesOutOfTheUnitsRangeAreRefused) {
          "field leng value 3.4e+38 is not a water temperature from 0 to 100 C; Temperature C (variable 10) is not "
          "applied"},
         {13, "-5", nullptr, "half concentration (variable 13) value -5 is negative; it is not applied"},
+        // The active share of the biomass created is a fraction (-20 was
+        // taken).
+        {11, "-20", nullptr,
+         "use updated biomass (variable 11) value -20 is not a fraction from 0 to 1; it is not applied"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         WindowWorld w;
-        w.open();
+        FrmOptzp* f = w.open();
         w.type("Text3", 0, "1");
         w.type("Text1", c.k, c.typed);
         QTest::mouseClick(w.get<QCheckBox>("Check1", c.k), Qt::LeftButton);
         const unitrec basin = w.session.project.units[1];
         const float half = w.session.project.generalSettings().biomassValue();
+        const std::array<double, 3> parms{w.session.calc.parmlist[25], w.session.calc.parmlist[27],
+                                          w.session.calc.parmlist[28]};
+        const unitrec settings = w.session.project.unittemplates[50];
         w.click("Command1");
+        EXPECT_EQ(w.session.calc.parmlist[25], parms[0]);
+        EXPECT_EQ(w.session.calc.parmlist[27], parms[1]);
+        EXPECT_EQ(w.session.calc.parmlist[28], parms[2]);
+        EXPECT_TRUE(w.session.project.unittemplates[50] == settings);
         if (c.field) {
             EXPECT_EQ(w.session.project.units[1].*c.field, basin.*c.field);
         }
@@ -259,6 +271,7 @@ TEST(FrmOptzpWindow, UnitVariablesOutOfTheUnitsRangeAreRefused) {
         const auto told = toldsince(w, 0);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find(c.said), std::string::npos) << told[0];
+        if (c.k == 11) grabWindow(f, "frmoptzp-biomass-refused");
     }
 }
 

@@ -2,13 +2,16 @@
 // diversion type chosen lays nothing and leaves no line waiting. Choosing
 // another type then and dragging elsewhere lays the new unit where it was
 // dragged, and the units that flow into the clicked icon keep their links.
-// Offscreen, through the type list and the canvas's own mouse events, on
-// the process and municipal examples imported through the File menu.
+// A vent link laid from where another starts leaves that one drawn and
+// linked. Offscreen, through the type list and the canvas's own mouse
+// events, on the process and municipal examples imported through the File
+// menu.
 #include "mainwindowfixture.h"
 #include "support/windowtest.h"
 
 #include <QAction>
 #include <QGroupBox>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -138,6 +141,31 @@ TEST_F(DiversionClick, AClickOnTheAerationBasinRelinksNothing) {
     clickthendrag(5, upstream, "diversion-click-municipal");
 }
 
+// The icon of manhole 2 as the process example places it (not moved onto
+// the pixel grid): a hand's click or double-click on it or a few pixels off,
+// with the water diversion chosen, leaves no line waiting and lays nothing.
+TEST_F(DiversionClick, ClicksAndDoubleClicksAroundAnIconLeaveNothingWaiting) {
+    importexample("process");
+    const unitrec& t = unit(5);
+    window->sheet().Label6Click(t.sheet - 1);
+    const int count = session->project.unitcount;
+    const std::vector<unitrec> before = units();
+    choosetype(47);
+    const QPoint centre = at(t.xstart, t.ystart);
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy) {
+            const QPoint q = centre + QPoint(dx, dy);
+            QTest::mouseClick(window->canvas(), Qt::LeftButton, {}, q);
+            EXPECT_EQ(session->window.layingline, 0) << "click at " << dx << " " << dy;
+            // The double-click as the window system sends it: press,
+            // release, press and double-click, release.
+            QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, window->canvas()->mapTo(window.get(), q));
+            EXPECT_EQ(session->window.layingline, 0) << "double-click at " << dx << " " << dy;
+        }
+    EXPECT_EQ(session->project.unitcount, count);
+    EXPECT_TRUE(units() == before);
+}
+
 // A diversion drawn out of the icon, not clicked, is laid as before.
 TEST_F(DiversionClick, ADiversionDrawnOutOfAUnitIsLaid) {
     importexample("process");
@@ -151,6 +179,56 @@ TEST_F(DiversionClick, ADiversionDrawnOutOfAUnitIsLaid) {
     EXPECT_EQ(unit(count + 1).type, 47);
     EXPECT_EQ(unit(count + 1).startunit, 5);
     EXPECT_EQ(unit(4).endunit, 5);
+}
+
+// Process example: a vent link from manhole 1's end to the separator's
+// start, then a second one pressed exactly where the first starts and drawn
+// along it to the clarifier, which takes no vent gas. The first link is not
+// taken along with the band nor wiped from the drawing by it, and keeps its
+// links; the refusal is the clarifier's.
+TEST_F(DiversionClick, ASecondVentLinkFromWhereTheFirstStartsLeavesTheFirstAsItIs) {
+    importexample("process");
+    window->sheet().Label6Click(unit(4).sheet - 1);
+    choosetype(16); // vent link
+    const unitrec a = unit(4), b = unit(7), clarifier = unit(9);
+    ASSERT_EQ(clarifier.type, 25);
+    drag(QPointF(a.xend, a.yend), QPointF(b.xstart, b.ystart));
+    const int count = session->project.unitcount;
+    const unitrec first = unit(count);
+    ASSERT_EQ(first.type, 16);
+    ASSERT_EQ(first.startunit, 4);
+    ASSERT_EQ(first.endunit, 7);
+    // Ink all along the first link (from a tenth to nine tenths of it), a
+    // pixel either side allowed (any colour but the white of the canvas).
+    auto inked = [&] {
+        const QImage shown = window->canvas()->grab().toImage();
+        for (int k = 1; k <= 9; ++k) {
+            const double f = k / 10.0;
+            const QPoint m = at(first.xstart + f * (first.xend - first.xstart), first.ystart + f * (first.yend - first.ystart));
+            bool ink = false;
+            for (int dy = -1; dy <= 1; ++dy) ink = ink || (shown.pixel(m.x(), m.y() + dy) & 0xffffff) != 0xffffff;
+            if (!ink) return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(inked());
+    headless.messages.shown.clear();
+    QWidget* c = window->canvas();
+    QTest::mousePress(c, Qt::LeftButton, {}, at(first.xstart, first.ystart));
+    QTest::mouseMove(c, at((first.xstart + first.xend) / 2.0, first.ystart));
+    QTest::mouseMove(c, at(clarifier.xstart - 300, clarifier.ystart));
+    // The band swung off the first link: the link is still drawn.
+    QTest::mouseMove(c, at(clarifier.xstart - 300, clarifier.ystart + 1200));
+    EXPECT_TRUE(inked()) << "the band took the first link with it";
+    QTest::mouseMove(c, at(clarifier.xstart, clarifier.ystart));
+    QTest::mouseRelease(c, Qt::LeftButton, {}, at(clarifier.xstart, clarifier.ystart));
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].text, "Do not divert vent to this type of unit!!");
+    EXPECT_EQ(session->project.unitcount, count);
+    EXPECT_TRUE(unit(count) == first);
+    EXPECT_EQ(session->window.layingline, 0);
+    EXPECT_TRUE(inked()) << "the first link is gone from the drawing";
+    grabWindow(window.get(), "vent-link-over-the-first");
 }
 
 } // namespace

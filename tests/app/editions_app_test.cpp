@@ -18,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace tarven::app {
 namespace {
@@ -211,6 +213,34 @@ TEST_F(EditionWindow, MaintenanceConversionLogIsWrittenFromTheFileMenu) {
     std::string first;
     std::getline(log, first);
     EXPECT_FALSE(first.empty());
+}
+
+// A right-button press on the compound list opens the compound editor and
+// leaves the list waiting for the next click in edit mode; the conversion's
+// own choice of the first compound afterwards opens no editor (it opened
+// it by itself, twice).
+TEST_F(EditionWindow, ConversionAfterARightClickOnTheCompoundListOpensNoEditor) {
+    tarven::testing::TempDir work;
+    session->databases.workfolder = work.path();
+    std::vector<SubWindow> opened;
+    window->openSubWindow = [&opened](SubWindow w) {
+        opened.push_back(w);
+        return true;
+    };
+    Project& p = session->project;
+    p.compounds[1].name = fixedText("benzene", 40);
+    p.compounds[1].number = 4;
+    session->mainview().list3().append(p.compounds[1].name);
+    rightclickcompound(0);
+    ASSERT_EQ(opened, std::vector<SubWindow>{SubWindow::CompoundEditor});
+    opened.clear();
+    headless.files.answers = {std::string(TARVEN_EXAMPLES_DIR) + "mosket/municipal.cwd"};
+    ASSERT_TRUE(choose("mnufile", "cmdprocessmoskettab"));
+    ASSERT_EQ(session->project.sysdesc.maintitle.trimmed(), "Municipal sewer and plant");
+    EXPECT_TRUE(std::find(opened.begin(), opened.end(), SubWindow::CompoundEditor) == opened.end())
+        << opened.size() << " windows opened";
+    EXPECT_EQ(session->calc.compoundindex, 1);
+    tarven::testing::grabWindow(window.get(), "mosket-conversion-after-right-click");
 }
 
 } // namespace

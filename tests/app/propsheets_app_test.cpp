@@ -136,6 +136,14 @@ TEST_F(MainWindowSheets, OkRefusesAValueOutOfItsRowsRangeInTheUsersWords) {
                   std::string(c.told) + ". Correct it, or Cancel to keep the unit as it was.");
         // The focus is back on the refused row, whose help line tells its range.
         EXPECT_TRUE(box->hasFocus());
+        // The refused text is selected: a digit typed replaces it (it was
+        // appended: "1509").
+        EXPECT_EQ(box->selectedText(), QString::fromLatin1(c.typed));
+        if (c.row == 2) {
+            tarven::testing::grabWindow(w, "propsheet-refused-selected");
+            QTest::keyClicks(box, QStringLiteral("9"));
+            EXPECT_EQ(box->text(), QStringLiteral("9"));
+        }
         const std::string help = helpline->text().toStdString();
         for (const char* line : {c.high, c.low, c.accepted}) EXPECT_NE(help.find(line), std::string::npos) << help;
         EXPECT_TRUE(unithelp->isVisible());

@@ -173,6 +173,90 @@ TEST_F(CompoundEditorTest, UnwrittenRecordsKeepTheWindowOpen) {
         << headless.messages.shown[1].text;
 }
 
+// A changed number box holds one number within what the models take, or
+// "&OK" refuses it naming the box, keeps the window open and stores
+// nothing: no text, no empty box, no number followed by text, no molecular
+// weight or diffusivity of 0 or below, no negative biorate.
+TEST_F(CompoundEditorTest, OkRefusesABoxThatHoldsNoNumberOrOneTheModelsDoNotTake) {
+    struct Case {
+        int box;
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {8, "nan", "field K, (y/x) 25C text \"nan\" is not a number"},
+        {8, "abc", "field K, (y/x) 25C text \"abc\" is not a number"},
+        {8, "", "field K, (y/x) 25C is empty"},
+        {8, "12abc", "field K, (y/x) 25C text \"12abc\" is not a number"},
+        {2, "-78", "field Mol. Weight value -78 is not above 0"},
+        {2, "0", "field Mol. Weight value 0 is not above 0"},
+        {2, "seventy", "field Mol. Weight text \"seventy\" is not a number"},
+        {11, "-1e-5", "field Dl (cm2/s) value -1e-05 is not above 0"},
+        {12, "0", "field Dv (cm2/s) value 0 is not above 0"},
+        {14, "-2", "field Kmax (mg/g-hr) value -2 is negative"},
+        {15, "-0.5", "field K1   (l /g-hr) value -0.5 is negative"},
+        {4, "1e400", "field Vp,mmHg 25C text \"1e400\" is not a number"},
+        {26, "x", "field hydrolysis rate (/s) text \"x\" is not a number"},
+    };
+    const compoundrec held = awkward(3, "toluene");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.box) + " \"" + c.typed + "\"");
+        fromproject(2, held);
+        CompoundEditor e(s);
+        e.load();
+        e.settext(c.box, c.typed);
+        headless.messages.shown.clear();
+        EXPECT_FALSE(e.ok());
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text,
+                  std::string("Compound Properties Editing Form: ") + c.said + "; nothing was stored");
+        EXPECT_TRUE(s.project.compounds[2] == held);
+        EXPECT_TRUE(s.calc.curcompound == held);
+        EXPECT_EQ(s.window.listclickmode, 1); // still waiting for the store
+    }
+    // Every bad box is named, each on its line; the good values beside them
+    // are not stored either.
+    fromproject(2, held);
+    CompoundEditor e(s);
+    e.load();
+    e.settext(2, "-78");
+    e.settext(3, "0.9");
+    e.settext(12, "fast");
+    headless.messages.shown.clear();
+    EXPECT_FALSE(e.ok());
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].text,
+              "Compound Properties Editing Form: field Mol. Weight value -78 is not above 0\n"
+              "Compound Properties Editing Form: field Dv (cm2/s) text \"fast\" is not a number; nothing was stored");
+    EXPECT_EQ(s.project.compounds[2].density, held.density);
+    // Mended, the boxes are stored; the edges of the ranges are taken.
+    e.settext(2, " 78.11 ");
+    e.settext(12, "0.088");
+    e.settext(14, "0");
+    e.settext(15, "0");
+    EXPECT_TRUE(e.ok());
+    EXPECT_FLOAT_EQ(s.project.compounds[2].mw, 78.11f);
+    EXPECT_FLOAT_EQ(s.project.compounds[2].density, 0.9f);
+    EXPECT_FLOAT_EQ(s.project.compounds[2].dv, 0.088f);
+    EXPECT_EQ(s.project.compounds[2].kmax, 0.0f);
+    EXPECT_EQ(s.project.compounds[2].k1, 0.0f);
+}
+
+// A compound whose record holds 0 (missing, left to the estimates) keeps it
+// when its box is not touched.
+TEST_F(CompoundEditorTest, AnUntouchedMissingValueIsKept) {
+    compoundrec blank = awkward(3, "toluene");
+    blank.mw = 0;
+    blank.dl = 0;
+    fromproject(2, blank);
+    CompoundEditor e(s);
+    e.load();
+    e.settext(3, "0.9");
+    EXPECT_TRUE(e.ok());
+    EXPECT_EQ(s.project.compounds[2].mw, 0.0f);
+    EXPECT_EQ(s.project.compounds[2].dl, 0.0f);
+    EXPECT_FLOAT_EQ(s.project.compounds[2].density, 0.9f);
+}
+
 // A Henry's law constant typed above the largest the models take (1000
 // atm-m3/mol, 55555000 y/x) is refused by every command that stores the
 // boxes: nothing is stored or written, no report printed, no group-code

@@ -165,6 +165,39 @@ TEST(NumberMask, FiguresShowZeroForABarePoint) {
     EXPECT_EQ(formatmask(0.41548, "##,###."), ".");
 }
 
+// Written as a number (the result figures of the unit windows): a 0 before a
+// point with no integer digit, no point without a fraction digit; the
+// mask's places otherwise.
+TEST(NumberMask, NumbersHaveADigitBeforeThePointAndNoBarePoint) {
+    const MaskCase cases[] = {
+        {0.15344, ".####", "0.1534"},
+        {0, ".####", "0"},
+        {1, "#.#####", "1"},
+        {0, "#.#####", "0"},
+        {0.99996, "#.####", "1"},
+        {0.5, "#.####", "0.5"},
+        {-0.5, "#.####", "-0.5"},
+        {2.25, "#0.####", "2.25"},
+        {0.004, "####.##", "0"},
+        {1234.5, "####.##", "1234.5"},
+        {12, "##0.##", "12"},
+        {99.44, "###.# C", "99.4 C"},
+        {100, "###.## C", "100 C"},
+        {0, "0.####", "0"},
+        {0.000123, "0.00E+00", "1.23E-04"},
+        {0, "#.#### E+00 ppmv", "0 E+00 ppmv"},
+        {0.0000123, "#.######", "0.000012"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(numbermask(c.v, c.mask), c.text) << c.v << " with \"" << c.mask << "\"";
+        EXPECT_EQ(numbermask(static_cast<float>(c.v), c.mask), c.text) << "single " << c.v << " with \"" << c.mask << "\"";
+    }
+    // fmtnum's masks by magnitude, written the same way.
+    const std::pair<double, const char*> byMagnitude[] = {
+        {0, "0"}, {1, "1"}, {40, "40"}, {0.25, "0.25"}, {-0.5, "-0.5"}, {123456, "1.235e+05"}, {1e31, "error"}};
+    for (const auto& [v, text] : byMagnitude) EXPECT_EQ(fmtnumber(v), text) << v;
+}
+
 TEST(NumberMask, ExponentForms) {
     const MaskCase cases[] = {
         {12345, "#.###e+00", "1.235e+04"}, // half away from zero, not to even

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -54,16 +55,16 @@ TEST_F(MouseTest, AClickStartsARubberBandThatASecondClickFinishes) {
     ASSERT_EQ(w.layingline, 1);
     ASSERT_EQ(p.unitcount, 1);
     EXPECT_EQ(unit(1).xstart, 3000);
-    // The band follows the pointer: the old band erased in white, the new one red.
+    // The band follows the pointer: the sheet drawn again without the old
+    // band, the new one in red over it.
     canvas.calls.clear();
     editor.move(3500, 2600);
     editor.move(3700, 2800);
-    const auto lines = canvas.of(platform::DrawCall::Line);
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[2].args, (std::vector<double>{3000, 2000, 3500, 2600}));
-    EXPECT_EQ(lines[2].color, platform::white);
-    EXPECT_EQ(lines[3].args, (std::vector<double>{3000, 2000, 3700, 2800}));
-    EXPECT_EQ(lines[3].color, platform::rgb(128, 0, 0));
+    ASSERT_FALSE(canvas.calls.empty());
+    EXPECT_EQ(canvas.calls.back().kind, platform::DrawCall::Line);
+    EXPECT_EQ(canvas.calls.back().args, (std::vector<double>{3000, 2000, 3700, 2800}));
+    EXPECT_EQ(canvas.calls.back().color, platform::rgb(128, 0, 0));
+    EXPECT_EQ(canvas.of(platform::DrawCall::Clear).size(), 2u);
     // The second click, 200 or more away, finishes the unit.
     click(3000, 2200);
     EXPECT_EQ(w.layingline, 0);
@@ -148,6 +149,48 @@ TEST_F(MouseTest, AnOrdinaryLineEndingOnAStartPointFlowsIntoThatUnit) {
     EXPECT_EQ(unit(2).endunit, 1);
     EXPECT_EQ(unit(1).startunit, 2);
     EXPECT_EQ(unit(2).xend, 3000);
+}
+
+// A vent link laid from where another starts, along it, and refused at a
+// unit that takes no vent gas: the first link is drawn all the while and
+// after (the band erased in white took it off the drawing), and it keeps its
+// links.
+TEST_F(MouseTest, ABandLaidOverAnotherLinkLeavesItDrawn) {
+    place(1, 3, 1000, 1000, 2000, 1000);
+    place(2, 5, 4000, 1000, 5000, 1000);
+    place(3, 25, 6000, 1000, 7000, 1000);
+    p.unitcount = 3;
+    w.activeunittype = unittype::ventLink;
+    drag(2000, 1000, 4000, 1000);
+    ASSERT_EQ(p.unitcount, 4);
+    const unitrec first = unit(4);
+    ASSERT_EQ(first.endunit, 2);
+    // Whether the link's line is drawn in black after the last clear.
+    auto drawn = [&] {
+        bool shown = false;
+        for (const platform::DrawCall& c : canvas.calls) {
+            if (c.kind == platform::DrawCall::Clear) shown = false;
+            if (c.kind == platform::DrawCall::Line && c.color != platform::white && c.args.size() == 4 &&
+                c.args[1] == 1000 && c.args[3] == 1000 && std::min(c.args[0], c.args[2]) <= 2100 &&
+                std::max(c.args[0], c.args[2]) >= 3900)
+                shown = true;
+        }
+        return shown;
+    };
+    canvas.calls.clear();
+    editor.press(MouseButton::Left, 2000, 1000);
+    editor.move(3000, 1000);
+    editor.move(5500, 1000);
+    EXPECT_TRUE(drawn()) << "while the band lies over it";
+    editor.move(6050, 1000);
+    headless.messages.shown.clear();
+    editor.release(6050, 1000);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Do not divert vent to this type of unit!!"});
+    EXPECT_EQ(p.unitcount, 4);
+    EXPECT_TRUE(unit(4) == first);
+    EXPECT_TRUE(drawn()) << "after the refusal";
+    for (const platform::DrawCall& c : canvas.calls)
+        EXPECT_FALSE(c.kind == platform::DrawCall::Line && c.color == platform::white) << "a line erased in white";
 }
 
 TEST_F(MouseTest, VentLinksEndOnlyOnUnitsThatTakeVentGas) {

@@ -9,6 +9,7 @@
 #include "support/imagecanvas.h"
 #include "support/pdf.h"
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -247,6 +248,40 @@ TEST_F(PrintingTest, ToAPdfFileOnePagePerPrintedPage) {
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 128;
     EXPECT_GT(ink, 200);
+}
+
+// The livestock types after the unit-type list and the receptor (57 to 62)
+// are named by their own type records in the rows (they had no name), on
+// the recording printer and in a PDF file.
+TEST_F(PrintingTest, LivestockAndReceptorRowsNameTheirType) {
+    ASSERT_TRUE(session->databases.params.openReadOnly(TARVEN_BUILD_DATA_DIR));
+    add(1, 1, 57);
+    add(1, 1, 60);
+    add(1, 1, 61);
+    add(1, 1, 51);
+    ASSERT_TRUE(cmdflowsheet(*session, sheet, drawing));
+    const platform::RecordedPage& p = document().pages[0];
+    // The type's name as its record holds it, blanks after it.
+    auto named = [&](const std::string& row) {
+        for (const DrawCall& c : texts(p))
+            if (c.text.starts_with(row) && c.text.find_first_not_of(' ', row.size()) == std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(named("unit 1  receptor"));
+    EXPECT_TRUE(named("unit 2  pit storage"));
+    EXPECT_TRUE(named("unit 3  field application"));
+    EXPECT_NE(find(p, "unit 4  type 51   "), nullptr) << "the list's own types keep the list's name";
+
+    tarven::testing::testApplication();
+    tarven::testing::TempDir dir;
+    platform::QtPrinter pdf;
+    pdf.setPdfFile(dir.file("flowsheet.pdf"));
+    drawing.printer = &pdf;
+    ASSERT_TRUE(cmdflowsheet(*session, sheet, drawing));
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) return;
+    const std::string png = std::string(TARVEN_BINARY_DIR) + "/flowsheet-livestock";
+    const std::string cmd = "pdftoppm -r 60 -f 1 -l 1 -singlefile -png '" + dir.file("flowsheet.pdf") + "' '" + png + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 
 class PicturesTest : public PrintingTest {

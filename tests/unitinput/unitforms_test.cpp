@@ -171,7 +171,7 @@ TEST_F(CondenserForms, CaptionsComeFromTheTypesListAndResultsFromTheModel) {
     EXPECT_EQ(f->label1[8], "Label4") << "a position without a record keeps its design caption";
     EXPECT_EQ(f->text1[1], "unit 6"); // the name without its field's filling
     EXPECT_EQ(f->text1[3], " 30");
-    EXPECT_EQ(f->label2gas, "y = .0012\ngas flow = " + fmtnum(40.0) + " l/s\ncomp. fract. remain = " + fmtnum(0.75) + "\n");
+    EXPECT_EQ(f->label2gas, "y = 0.0012\ngas flow = 40 l/s\ncomp. fract. remain = 0.75\n");
 }
 
 TEST_F(CondenserForms, HumidityTypedSetsTheNonCondensableShareAndRerunsTheModel) {
@@ -468,22 +468,22 @@ TEST_F(StripperForms, LoadFillsTheBoxesAndTheResults) {
     EXPECT_EQ(leadingnumber(f->text1[12]), 2) << "0.004 g/s in 2 L/s: 2 ppmw";
     EXPECT_EQ(f->text1[19], " 6.5") << "the stored pH";
     EXPECT_EQ(leadingnumber(f->text1[13]), 2);
-    EXPECT_EQ(f->label21, "theo. trays=" + formatmask(3.6, "##0.##"));
-    EXPECT_EQ(f->label13, formatmask(0.75, "#.####"));
-    EXPECT_EQ(f->label22, "Go/L= " + fmtnum(0.25));
-    EXPECT_EQ(f->label11, fmtnum(0.75 * 2 / 0.25));
-    EXPECT_EQ(f->label4, fmtnum(2 * 0.25));
-    EXPECT_EQ(f->label23, "Lo/L= " + fmtnum(1.5f));
-    EXPECT_EQ(f->label27, "c g/s=" + fmtnum(0.002 * 2 * 0.75));
-    EXPECT_EQ(f->label28, "all m/s=" + fmtnum(0.25f));
-    EXPECT_EQ(f->label32, "nc m/s=" + fmtnum(0.02f * 0.002 / 0.0244));
+    EXPECT_EQ(f->label21, "theo. trays=3.6");
+    EXPECT_EQ(f->label13, "0.75");
+    EXPECT_EQ(f->label22, "Go/L= 0.25");
+    EXPECT_EQ(f->label11, "6");
+    EXPECT_EQ(f->label4, fmtnumber(2 * 0.25));
+    EXPECT_EQ(f->label23, "Lo/L= 1.5");
+    EXPECT_EQ(f->label27, "c g/s=" + fmtnumber(0.002 * 2 * 0.75));
+    EXPECT_EQ(f->label28, "all m/s=" + fmtnumber(0.25f));
+    EXPECT_EQ(f->label32, "nc m/s=" + fmtnumber(0.02f * 0.002 / 0.0244));
     EXPECT_EQ(f->label20, "0.5");
     EXPECT_EQ(session.calc.currentunit, 4);
     // Eff.Steam after Load uses the Go/L from before the model run: 0.2 - (0.1 - 90) x 9 / 5 / 1000.
-    EXPECT_EQ(f->label6, "Eff.Steam=" + formatmask(0.2 - (0.1 - 90) * 9 / 5 / 1000, "0.####"));
+    EXPECT_EQ(f->label6, "Eff.Steam=" + numbermask(0.2 - (0.1 - 90) * 9 / 5 / 1000, "0.####"));
     // After a typed change, the Go/L of the run the change caused.
     f->settext(4, "0.3");
-    EXPECT_EQ(f->label6, "Eff.Steam=" + formatmask(0.3 - (element(14) - 90) * 9 / 5 / 1000, "0.####"));
+    EXPECT_EQ(f->label6, "Eff.Steam=" + numbermask(0.3 - (element(14) - 90) * 9 / 5 / 1000, "0.####"));
     EXPECT_GT(element(14), 200);
 }
 
@@ -504,7 +504,7 @@ TEST_F(StripperForms, EfficiencyOptionChangesTheTrays) {
     EXPECT_EQ(element(2), 0);
     EXPECT_EQ(models.back().e2, 0);
     EXPECT_NE(f->label21, with);
-    EXPECT_EQ(f->label21, "theo. trays=" + formatmask(10.0, "##0.##"));
+    EXPECT_EQ(f->label21, "theo. trays=10");
     f->option1click();
     EXPECT_EQ(f->label21, with);
 }
@@ -522,9 +522,9 @@ TEST_F(StripperForms, UnitWithoutFlowAfterRecycle) {
     EXPECT_EQ(leadingnumber(f->text1[12]), 0);
     EXPECT_EQ(element(12), 0);
     EXPECT_EQ(models.back().e12, 0);
-    EXPECT_EQ(f->label4, fmtnum(0.0));
-    EXPECT_EQ(f->label11, fmtnum(0.0));
-    EXPECT_EQ(f->label27, "c g/s=" + fmtnum(0.0));
+    EXPECT_EQ(f->label4, "0");
+    EXPECT_EQ(f->label11, "0");
+    EXPECT_EQ(f->label27, "c g/s=0");
 }
 
 TEST_F(StripperForms, ExitStoresIntoItsOwnUnitButNotFeedOrK) {

@@ -243,6 +243,54 @@ TEST_F(UnitWindows, CondenserWindowEditsAndStoresItsUnit) {
     EXPECT_EQ(session.project.units[1].rad, 0);
 }
 
+// The result figures of the condenser and the steam stripper read as
+// numbers: a digit before the point, no point alone ("y = 0.1534", not
+// "y = .1534"; "fract gas condensed = 0", not "= ."; "Fraction removed 1",
+// not "1.").
+TEST_F(UnitWindows, CondenserAndStripperShowTheirResultsAsNumbers) {
+    struct Slots {
+        double y, condensed, compound;
+    };
+    Slots results{0.15344, 0, 0.0123456};
+    CondenserProcedures cp = condenserDoubles();
+    cp.condensermodel = [&](Engine&, std::int16_t&) {
+        auto& r = session.calc.resultlist;
+        r[172] = results.y, r[178] = 40, r[180] = results.condensed, r[174] = results.compound;
+    };
+    ui::FrmCondenser* c = ui::FrmCondenser::open(condenser, {session, &headless.printer, cp}, 2);
+    QApplication::processEvents();
+    type(child<QLineEdit>(c, "Text1", 3), QStringLiteral("35"));
+    const QStringList gas = child<QLabel>(c, "Label2", 0)->text().split('\n');
+    const QStringList condensate = child<QLabel>(c, "Label2", 1)->text().split('\n');
+    ASSERT_GE(gas.size(), 3);
+    ASSERT_GE(condensate.size(), 3);
+    EXPECT_EQ(gas[0], QStringLiteral("y = 0.1534"));
+    EXPECT_EQ(gas[1], QStringLiteral("gas flow = 40 l/s"));
+    EXPECT_EQ(gas[2], QStringLiteral("comp. fract. remain = 1"));
+    EXPECT_EQ(condensate[1], QStringLiteral("fract gas condensed = 0"));
+    EXPECT_EQ(condensate[2], QStringLiteral("fract comp. cond. = 0.0123456"));
+    tarven::testing::grabWindow(c, "frmcondenser-numbers");
+    results = {0, 1, 0};
+    type(child<QLineEdit>(c, "Text1", 3), QStringLiteral("36"));
+    EXPECT_EQ(child<QLabel>(c, "Label2", 0)->text().split('\n')[0], QStringLiteral("y = 0"));
+    EXPECT_EQ(child<QLabel>(c, "Label2", 1)->text().split('\n')[1], QStringLiteral("fract gas condensed = 1"));
+
+    StripperProcedures sp = stripperDoubles();
+    sp.steamstrippermodel = [this](Engine&, std::int16_t&) {
+        auto& r = session.calc.resultlist;
+        r[173] = 10, r[181] = 1, r[196] = 0.25, r[197] = 0.5;
+    };
+    ui::FrmStripper* st = ui::FrmStripper::open(stripper, {session, &headless.printer, sp}, 4);
+    QApplication::processEvents();
+    click(st, "Option2");
+    EXPECT_EQ(child<QLabel>(st, "Label13")->text().trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLabel>(st, "Label21")->text(), QStringLiteral("theo. trays=10"));
+    EXPECT_EQ(child<QLabel>(st, "Label20")->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(child<QLabel>(st, "Label22")->text(), QStringLiteral("Go/L= 0.25"));
+    EXPECT_EQ(child<QLabel>(st, "Label23")->text(), QStringLiteral("Lo/L= 0"));
+    tarven::testing::grabWindow(st, "frmstripper-numbers");
+}
+
 TEST_F(UnitWindows, CondenserPrintsOnePageToAPdfFile) {
     platform::QtPrinter printer;
     const std::string pdf = dir.path() + "condenser.pdf";
@@ -397,7 +445,7 @@ TEST_F(UnitWindows, SteamStripperWindowOptionsPressureAndPrinting) {
     click(w, "Option1");
     EXPECT_EQ(child<QLabel>(w, "Label21")->text(), QStringLiteral("theo. trays=3.6"));
     click(w, "Option2");
-    EXPECT_EQ(child<QLabel>(w, "Label21")->text(), QStringLiteral("theo. trays=10."));
+    EXPECT_EQ(child<QLabel>(w, "Label21")->text(), QStringLiteral("theo. trays=10"));
     EXPECT_TRUE(child<QRadioButton>(w, "Option2")->isChecked());
     type(child<QLineEdit>(w, "Text1", 9), QStringLiteral("20.8"));
     EXPECT_EQ(child<QLabel>(w, "Label15")->text().left(8), QStringLiteral("temp 110"));

@@ -45,10 +45,7 @@ void storeline(Report& report, std::string image) { report.setline(++report.repo
 std::string rule(std::size_t width) { return std::string(width, '_'); }
 
 std::string unittypetext(const Session& session, int type) {
-    // The list stops at type 56: the livestock types after it and the
-    // receptor are named by their own type records.
-    if (type >= 57 && type <= 62) return session.databases.params.record(paramrecord::typeBase + type).caption.str();
-    return unittypename(session.window.unittypes, type);
+    return unittypename(session.window.unittypes, session.databases.params, type);
 }
 
 namespace {

@@ -139,7 +139,11 @@ FrmProperty::FrmProperty(const Context& context, QWidget* parent)
     connect(command1_, &QPushButton::clicked, this, [this] {
         dialog_.ok();
         after();
-        if (dialog_.refusedrow > 0 && isVisible()) focusRow(dialog_.refusedrow);
+        // The refused text, selected, so that what is typed next replaces it.
+        if (dialog_.refusedrow > 0 && isVisible()) {
+            focusRow(dialog_.refusedrow);
+            text1_[static_cast<std::size_t>(dialog_.refusedrow)]->selectAll();
+        }
     });
     connect(command2_, &QPushButton::clicked, this, [this] {
         dialog_.cancel();
