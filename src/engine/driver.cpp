@@ -2,6 +2,7 @@
 
 #include "core/defaults.h"
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "engine/resultrec.h"
 #include "engine/sums.h"
@@ -75,6 +76,11 @@ std::vector<float> livestockflows(const Project& p) {
 // The flow steps, run once more when a livestock model changed the waste
 // flow the routing took, so that one calculation gives the settled result.
 void settledflowsteps(Engine& e, bool full, int keepvent) {
+    // A compound's calculation starts from no results: what an earlier one
+    // (of another compound, of this one, or a unit window's run) left is no
+    // input of it.
+    clearhead(e.calc);
+    for (resultrec& r : e.calc.unitresults) r.fremain = r.fsludgekept = 0;
     const std::vector<float> before = livestockflows(e.project);
     flowsteps(e, full, keepvent);
     if (e.calc.stopflag != 1 && livestockflows(e.project) != before) flowsteps(e, full, keepvent);
@@ -105,6 +111,14 @@ bool soundresults(Engine& e) {
     if (c.faultunit == 0) return true;
     clearcompoundresults(e.project, c);
     return false;
+}
+
+// The results are the project's as the calculation leaves its records, when
+// it completed; a stopped one gave none.
+void stampresults(Engine& e, bool sound) {
+    Calc& c = e.calc;
+    if (sound && c.stopflag != 1) c.resultimage = projectimage(e.project);
+    else c.resultimage.clear();
 }
 
 } // namespace
@@ -144,7 +158,9 @@ void totalcalculate(Engine& e) {
     settledflowsteps(e, true, 0);
     // The results are those of the project as it stands, unless the run was
     // stopped or gave no finite numbers.
-    if (soundresults(e) && c.stopflag != 1) e.project.needupdate = 0;
+    const bool sound = soundresults(e);
+    stampresults(e, sound);
+    if (sound && c.stopflag != 1) e.project.needupdate = 0;
     showprogress(e, -1);
     e.window.displayupdate();
     setbutton(e, updatebutton::idle, updatebutton::idleTip);
@@ -179,7 +195,7 @@ void calccompound(Engine& e, int i, bool defaults) {
         return;
     }
     settledflowsteps(e, false, i == 1 ? 0 : 1);
-    soundresults(e);
+    stampresults(e, soundresults(e));
     showprogress(e, -1);
     e.window.displayupdate();
 }
@@ -191,6 +207,10 @@ void calccompounds(Engine& e, int i) { calccompound(e, i, true); }
 void resetunitdefaults(Engine& e) { resetdefaults(e); }
 
 void calcdefaultedcompound(Engine& e, int i) { calccompound(e, i, false); }
+
+bool resultsfresh(const Project& project, const Calc& calc) {
+    return !calc.resultimage.empty() && projectimage(project) == calc.resultimage;
+}
 
 std::int16_t checkentrance(Engine& e) {
     std::int16_t check = 0;
