@@ -77,6 +77,11 @@ struct Calc {
     Results resultstate = Results::None;
     std::string stopnote;
     bool resultsstopped() const { return resultstate == Results::Stopped; }
+    // What the project's records (projectimage) held when a calculation last
+    // gave the unit results; empty while none gave them or the last one
+    // stopped. The results are the project's while its records still hold
+    // that (resultsfresh, engine/driver.h).
+    std::vector<std::uint8_t> resultimage;
     // The project slot curcompound was copied from by the compound windows
     // (1 and above), or the negated database record number.
     std::int16_t editslot = 0;

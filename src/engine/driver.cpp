@@ -2,6 +2,7 @@
 
 #include "core/defaults.h"
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "engine/resultrec.h"
 #include "engine/sums.h"
@@ -75,6 +76,11 @@ std::vector<float> livestockflows(const Project& p) {
 // The flow steps, run once more when a livestock model changed the waste
 // flow the routing took, so that one calculation gives the settled result.
 void settledflowsteps(Engine& e, bool full, int keepvent) {
+    // A compound's calculation starts from no results: what an earlier one
+    // (of another compound, of this one, or a unit window's run) left is no
+    // input of it.
+    clearhead(e.calc);
+    for (resultrec& r : e.calc.unitresults) r.fremain = r.fsludgekept = 0;
     const std::vector<float> before = livestockflows(e.project);
     flowsteps(e, full, keepvent);
     if (e.calc.stopflag != 1 && livestockflows(e.project) != before) flowsteps(e, full, keepvent);
@@ -119,6 +125,10 @@ void settleresults(Engine& e) {
         c.faultstop = false;
     }
     if (sound) c.resultstate = c.stopflag == 1 ? Calc::Results::Interrupted : Calc::Results::Complete;
+    // The results are the project's as the calculation leaves its records,
+    // when it completed; a stopped or cut-short one gave none.
+    if (c.resultstate == Calc::Results::Complete) c.resultimage = projectimage(e.project);
+    else c.resultimage.clear();
 }
 
 } // namespace
@@ -290,6 +300,11 @@ std::string networkproblem(const Project& p) {
     }
     if (text.empty()) return {};
     return text + "Where will the water go? Please reconnect the units named.";
+}
+
+bool resultsfresh(const Project& project, const Calc& calc) {
+    return calc.resultstate == Calc::Results::Complete && !calc.resultimage.empty() &&
+           projectimage(project) == calc.resultimage;
 }
 
 std::int16_t checkentrance(Engine& e) {

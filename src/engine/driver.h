@@ -66,6 +66,12 @@ void resetunitdefaults(Engine& e);
 // all-compound run resets once and starts every compound from there.
 void calcdefaultedcompound(Engine& e, int i);
 
+// Whether the unit results are those of the project as it stands: the last
+// calculation of a compound completed, and no record of the project changed
+// since (a load, New project, an import or an edit, a unit window's store).
+// Results of no calculation of the project are not shown as its results.
+bool resultsfresh(const Project& project, const Calc& calc);
+
 // Why the network cannot be calculated, as the message that says so; empty
 // when it can. It can when some unit 1 to unitcount is an exit (in use, its
 // end unit itself), every end unit of a unit in use (and the start unit of a

@@ -3,6 +3,7 @@
 #include "core/mapposition.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "engine/driver.h"
 #include "engine/loads.h"
 #include "engine/partition.h"
 #include "engine/resultstore.h"
@@ -344,13 +345,15 @@ const compoundrec* updatecompound(Session& s) {
 
 bool same(const compoundrec& a, const compoundrec& b) { return a.number == b.number && a.name == b.name; }
 
-// Whether figures of one compound are not shown: the compound chosen is the
-// one Update calculates and the results are not yet its own, or no
-// calculation has run. A compound only looked up (in the compound selection
+// Whether figures of one compound are not shown: the results are not the
+// project's as it stands (a load, New project or an edit came after the
+// calculation, or none ran), or the compound chosen is the one Update
+// calculates and the results are not yet its own. A compound only looked up (in the compound selection
 // window) is not calculated by Update: the results stand, under their
 // compound's name.
 bool awaitsupdate(Session& s) {
     const Calc& c = s.calc;
+    if (!resultsfresh(s.project, c)) return true;
     if (c.resultsof(c.curcompound)) return false;
     const compoundrec* next = updatecompound(s);
     return (next && same(*next, c.curcompound)) || !anycalculated(c);
@@ -368,7 +371,7 @@ ReadoutLines notcalculated(Session& s) {
         l[1] = (chosen.empty() ? std::string("The compound") : chosen) + " is not calculated yet:";
         l[2] = "Update will calculate it.";
         const std::string shown = compoundname(c.resultcompound);
-        if (!shown.empty()) l[3] = "The results are of " + shown + ".";
+        if (!shown.empty() && resultsfresh(s.project, c)) l[3] = "The results are of " + shown + ".";
     } else {
         l[1] = "No compound is calculated yet:";
         l[2] = next && !compoundname(*next).empty() ? "Update will calculate " + compoundname(*next) + "."

@@ -8,6 +8,7 @@
 #include "transfer/correlations.h"
 #include "treatment/frame.h"
 #include "treatment/packedbed.h"
+#include "unitinput/windowrun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,10 @@ void AirStripForm::load() {
     Calc& c = session_.calc;
     const std::size_t u = static_cast<std::size_t>(unit_);
     const int type = p.units[u].type;
+    // Its runs of the bed, its inlet flow in the unit among them, stay in
+    // the window.
+    const WindowRun run(session_);
+    calculated = startingresults(session_, unit_);
     c.worktype = static_cast<std::int16_t>(type);
     loadunitparms(p, c, unit_);
     for (int i = 2; i < boxes; ++i) element(i) = c.parmlist[static_cast<std::size_t>(i)];
@@ -71,7 +76,7 @@ void AirStripForm::load() {
     const unitrec& unit = p.units[u];
     const resultrec& r = c.unitresults[u];
     const double G = r.gmup * 0.0224 * (r.gastempin + 273) / 273;
-    const double W = unit.wflow / 1000.0;
+    const double W = calculated.empty() ? unit.wflow / 1000.0 : 0.0;
     settext4(numtext(static_cast<float>(W)));
     const double C = W > 0 ? r.cin / W : 0;
     settext2(numtext(static_cast<float>(C)));
@@ -171,6 +176,7 @@ void AirStripForm::strippercalc() {
     const double C = leadingnumber(text2);
     const double y = leadingnumber(text3) / 1000000;
     const double W = leadingnumber(text4);
+    const WindowRun run(session_);
     Project& p = session_.project;
     p.units[static_cast<std::size_t>(unit_)].wflow = static_cast<float>(W * 1000);
     // Inputs that cannot give a result show none, and the help line says

@@ -73,6 +73,9 @@ public:
     std::string text4;
     std::string label4, label6, label10, label13, label15 = "calculations";
     std::string label9; // the help line; also why no results are shown
+    // Why the inlet figures are 0: the unit is not calculated for the
+    // project as it stands (empty when it is).
+    std::string calculated;
 
 private:
     // What keeps the bed from a result with `water` m3/s: the water, the gas

@@ -4,9 +4,11 @@
 #include "core/numtext.h"
 #include "core/paramdb.h"
 #include "core/textutil.h"
+#include "engine/dispatch.h"
 #include "engine/unitparms.h"
 #include "estimation/watervapor.h"
 #include "treatment/condenser.h"
+#include "unitinput/windowrun.h"
 
 #include <algorithm>
 
@@ -24,7 +26,8 @@ constexpr std::array<const char*, CondenserForm::boxes> kDesignCaptions = {
 
 CondenserProcedures CondenserProcedures::standard() {
     return CondenserProcedures{[](Engine& e, std::int16_t& u) { tarven::condensermodel(e, u); },
-                               [](Engine& e, std::int16_t u) { tarven::ventinflow(e, u); }};
+                               [](Engine& e, std::int16_t u) { tarven::ventinflow(e, u); },
+                               [](Engine& e, std::int16_t& u) { tarven::calcunit(e, u); }};
 }
 
 CondenserForm::CondenserForm(Session& session, int unit, CondenserProcedures procedures)
@@ -46,6 +49,15 @@ void CondenserForm::load() {
     const std::size_t u = static_cast<std::size_t>(unit_);
     caption = "Condenser, one stage equilibrium  unit " + numtext(unit_);
     label14 = c.curcompound.name;
+    // The unit's own results of the current compound, on the gas the last
+    // calculation brought through its vent links.
+    const WindowRun run(session_);
+    calculated = startingresults(session_, unit_);
+    if (procs_.calcunit) {
+        Engine e = session_.engine();
+        std::int16_t k = static_cast<std::int16_t>(unit_);
+        procs_.calcunit(e, k);
+    }
 
     loadunitparms(p, c, unit_);
     const std::string list = session_.databases.params.record(listRecord).text1.str();
@@ -112,9 +124,12 @@ void CondenserForm::condensercalc() {
     element(22) = 1;
     const double humidity = element(5);
     element(5) = element(23);
-    Engine e = session_.engine();
-    std::int16_t u = static_cast<std::int16_t>(unit_);
-    procs_.condensermodel(e, u);
+    {
+        const WindowRun run(session_);
+        Engine e = session_.engine();
+        std::int16_t u = static_cast<std::int16_t>(unit_);
+        procs_.condensermodel(e, u);
+    }
     element(5) = humidity;
     element(22) = 0;
     const auto slot = [&](int k) { return session_.calc.resultlist[static_cast<std::size_t>(k)]; };

@@ -4,6 +4,9 @@
 // labels. The window (ui/frmcondenser.h) shows this state and forwards typing
 // and presses.
 //
+// Its model runs change neither the project's records nor the unit results
+// (WindowRun): the next calculation does not start from them.
+//
 // The form belongs to the unit it was opened for: its runs, its store and
 // its name go to that unit whatever unit is selected meanwhile. It works on
 // the shared working list (Calc::parmlist), elements 2 to 13 as its boxes,
@@ -23,6 +26,9 @@ namespace tarven::unitinput {
 struct CondenserProcedures {
     std::function<void(Engine&, std::int16_t& unit)> condensermodel;
     std::function<void(Engine&, std::int16_t unit)> ventinflow;
+    // The unit calculated with the current compound before Load reads its
+    // results (none: Load reads them as they stand).
+    std::function<void(Engine&, std::int16_t& unit)> calcunit;
     static CondenserProcedures standard();
 };
 
@@ -55,6 +61,9 @@ public:
     std::string label2condensate = "Fraction removed"; // Label2(1), beside the condensate
     std::string label4 = "gas L/s";
     std::string label14; // the compound's name
+    // Why the figures of the gas arriving are 0: the unit is not calculated
+    // for the project as it stands (empty when it is).
+    std::string calculated;
 
 private:
     double& element(int i) { return session_.calc.parmlist[static_cast<std::size_t>(i)]; }

@@ -181,13 +181,11 @@ EditorRequest setwaterspecs(Session& s) {
             loadunitparms(p, calc, selected);
             out.editor = UnitEditor::AirStripper;
             return out;
-        case 18: {
-            Engine e = s.engine();
-            std::int16_t u = static_cast<std::int16_t>(selected);
-            calcunit(e, u);
+        case 18:
+            // Its window calculates the unit with the current compound as
+            // it loads, without leaving that run in the project.
             out.editor = UnitEditor::Condenser;
             return out;
-        }
         case 19:
             out.editor = UnitEditor::SteamStripper;
             return out;

@@ -6,6 +6,7 @@
 #include "estimation/unifacestimates.h"
 #include "treatment/frame.h"
 #include "treatment/stripper.h"
+#include "unitinput/windowrun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,9 @@ void SteamStripperForm::load() {
     Calc& c = session_.calc;
     const std::size_t u = static_cast<std::size_t>(unit_);
     session_.compoundestimates.windows.stripper = this;
+    // Its runs of the column stay in the window.
+    const WindowRun run(session_);
+    calculated = startingresults(session_, unit_);
     loadunitparms(p, c, unit_);
     notes_.texts.clear();
     {
@@ -138,6 +142,7 @@ void SteamStripperForm::columncalc() {
     label15 = "temp " + numbermask(Tc, "###.## C");
     loaded_ = true;
 
+    const WindowRun run(session_);
     std::int16_t u = static_cast<std::int16_t>(unit_);
     procs_.steamstrippermodel(e, u);
     c.currentunit = static_cast<std::int16_t>(unit_);

@@ -68,6 +68,9 @@ public:
     // the estimates had to say while the window ran them (never a message
     // box: the keys typed after it would be lost).
     std::string helpline;
+    // Why the feed is 0: the unit is not calculated for the project as it
+    // stands (empty when it is).
+    std::string calculated;
 
 private:
     // Keeps the messages of a run for the help line.

@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarven::app {
 
@@ -64,6 +65,15 @@ protected:
     // The main window's "Update" button, pressed.
     void update() {
         if (QPushButton* b = mainbutton("Command5")) QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Every unit's load in, emission and load out, in unit order.
+    std::vector<float> figures() const {
+        std::vector<float> out;
+        for (int u = 1; u <= session->project.unitcount; ++u) {
+            const resultrec& r = session->calc.unitresults[static_cast<std::size_t>(u)];
+            out.insert(out.end(), {r.cin, r.e, r.cout});
+        }
+        return out;
     }
     // The compound list's entry of the compound named `name`, clicked.
     void choose(const std::string& name) {

@@ -5,6 +5,7 @@
 // figures. Offscreen, on the municipal example imported through the File
 // menu, with the main window's own list, menu and Update button.
 #include "mainwindowfixture.h"
+#include "support/tempdir.h"
 #include "support/windowtest.h"
 
 #include "compoundtools/ui/compoundwindows.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <string>
 
 namespace tarven::app {
@@ -84,6 +86,55 @@ TEST_F(ReadoutCompound, UntilUpdateTheFractionAirLossNamesNoFigureOfAnotherCompo
     EXPECT_NE(after.find(fe), std::string::npos) << after;
     EXPECT_EQ(before.find(fe), std::string::npos) << "the two compounds leave the same share: " << fe;
     EXPECT_EQ(after.find("not calculated"), std::string::npos) << after;
+}
+
+// A load after a calculation of another project: the results left are of no
+// calculation of the loaded project, and the readout shows none of them as
+// its results until Update calculates it, though the compound is the same.
+TEST_F(ReadoutCompound, AfterALoadTheFiguresOfAnotherProjectAreNotShown) {
+    tarven::testing::TempDir dir;
+    const std::string saved = dir.file("plant.wwd");
+    // The process facility imported and saved as it stands.
+    const std::string base = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
+    headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
+    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Cancel};
+    control<QAction>(window.get(), "cmdnew")->trigger();
+    for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"})
+        control<QAction>(window.get(), item)->trigger();
+    QTest::mouseClick(control<QPushButton>(window.get(), "Command6"), Qt::LeftButton); // "Return from waste edit"
+    ASSERT_EQ(session->project.unitcount, 10);
+    headless.files.answers = {saved};
+    headless.messages.answers = {platform::Answer::Ok};
+    control<QAction>(window.get(), "cmdsave")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    // Another project: the same with twice the process water, calculated.
+    session->project.wastes[1].flow *= 2;
+    update();
+    ASSERT_EQ(calculated(), "benzene");
+
+    headless.files.answers = {saved};
+    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
+    control<QAction>(window.get(), "cmdload")->trigger();
+    ASSERT_EQ(trimright(session->calc.curcompound.name), "benzene");
+    control<QAction>(window.get(), "cmdcompoundpartitioning")->trigger();
+    const unitrec& u = session->project.units[8]; // the aerated basin
+    const auto restonunit = [&] {
+        window->sheet().Label6Click(u.sheet - 1);
+        rest(u.xstart, u.ystart);
+        auto* label = control<QLabel>(window.get(), "Label1");
+        EXPECT_TRUE(label->isVisible());
+        return label->text().toStdString();
+    };
+    const std::string loaded = restonunit();
+    grabWindow(window.get(), "readout-after-load");
+    EXPECT_EQ(loaded.find("results of"), std::string::npos) << loaded;
+    EXPECT_EQ(loaded.find("in water"), std::string::npos) << loaded;
+    EXPECT_NE(loaded.find("benzene is not calculated yet:"), std::string::npos) << loaded;
+
+    update();
+    const std::string after = restonunit();
+    EXPECT_NE(after.find("in water"), std::string::npos) << after;
+    EXPECT_NE(after.find("results of benzene"), std::string::npos) << after;
 }
 
 // Modes that show no figure of a calculation (the unit's name and type, its

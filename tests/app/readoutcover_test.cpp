@@ -5,6 +5,7 @@
 #include "mainwindowfixture.h"
 #include "support/captioncheck.h"
 #include "support/windowtest.h"
+#include "core/projectfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,6 +97,8 @@ TEST_F(ReadoutCoverTest, TheCompoundPpmReadoutWritesSevenDigits) {
     session->calc.resultcompound = session->calc.curcompound; // the results are benzene's
     window->sheet().Label6Click(0);
     control<QAction>(window.get(), "cmdcmdppm")->trigger();
+    // The results set by hand stand for a calculation of the project as it is now.
+    session->calc.resultimage = projectimage(session->project);
     auto* label1 = control<QLabel>(window.get(), "Label1");
     rest(2000, 2000);
     ASSERT_TRUE(label1->isVisible());

@@ -72,16 +72,6 @@ protected:
     void exitreport() {
         QTest::mouseClick(control<QPushButton>(window->reportHost()->reportwindow(), "Command1"), Qt::LeftButton);
     }
-    // The stripper's load in, emission and load out, and the emission of
-    // every unit.
-    std::vector<float> figures() const {
-        std::vector<float> out;
-        for (int u = 1; u <= session->project.unitcount; ++u) {
-            const resultrec& r = session->calc.unitresults[static_cast<std::size_t>(u)];
-            out.insert(out.end(), {r.cin, r.e, r.cout});
-        }
-        return out;
-    }
     std::string stops() const {
         std::string out;
         for (const platform::MessageRequest& m : headless.messages.shown)

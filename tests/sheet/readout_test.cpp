@@ -6,6 +6,7 @@
 #include "engine/driver.h"
 #include "livestock/receptor.h"
 #include "platform/headless.h"
+#include "core/projectfiles.h"
 #include "sheet/readout.h"
 #include "readoutwindow.h"
 #include "treatment/treatmentfixture.h"
@@ -42,6 +43,9 @@ protected:
     // The pointer on unit n's icon (status 1).
     ReadoutLines hover(int n, std::optional<int> status = 1) {
         session->window.hoverunit = static_cast<std::int16_t>(n);
+        // The results set by hand stand for a calculation of the project as
+        // it is now.
+        session->calc.resultimage = projectimage(session->project);
         return readout(*session, HitResult{}, status, window, canvas, label);
     }
     ReadoutLines inMode(int mode, int n) {

@@ -7,6 +7,7 @@
 #include "core/paramdb.h"
 #include "engine/unitparms.h"
 #include "platform/headless.h"
+#include "core/projectfiles.h"
 #include "sheet/readout.h"
 #include "sheet/readouttexts.h"
 #include "readoutwindow.h"
@@ -57,6 +58,9 @@ protected:
     ReadoutLines hover(int mode, int n) {
         session->window.displaymode = static_cast<std::int16_t>(mode);
         session->window.hoverunit = static_cast<std::int16_t>(n);
+        // The results set by hand stand for a calculation of the project as
+        // it is now.
+        session->calc.resultimage = projectimage(session->project);
         return readout(*session, HitResult{}, 1, window, canvas, label);
     }
 

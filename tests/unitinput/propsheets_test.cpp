@@ -169,7 +169,9 @@ TEST_F(PropertySheets, TypesWithWindowsOfTheirOwnOpenThoseWindows) {
     EditorRequest c = open(0, 6);
     EXPECT_EQ(c.editor, UnitEditor::Condenser);
     EXPECT_EQ(c.unit, 6);
-    EXPECT_EQ(condenserRuns, std::vector<int>{6}) << "its results are fresh before the window opens";
+    // Its window calculates it as it loads, in a run of its own: the opener
+    // leaves the project and the results as they are.
+    EXPECT_TRUE(condenserRuns.empty());
     EXPECT_EQ(c.sheet.count, 0);
     EXPECT_EQ(session.propdialog.propmode, 0) << "no sheet was set up";
 
@@ -184,7 +186,7 @@ TEST_F(PropertySheets, TypesWithWindowsOfTheirOwnOpenThoseWindows) {
     EditorRequest d = open(1, 18);
     EXPECT_EQ(d.editor, UnitEditor::Sheet);
     EXPECT_EQ(d.sheet.caption, "condenser (edit default values)");
-    EXPECT_EQ(condenserRuns.size(), 1u);
+    EXPECT_TRUE(condenserRuns.empty());
     // No such unit: nothing opens.
     EXPECT_EQ(open(0, 40).editor, UnitEditor::None);
 }

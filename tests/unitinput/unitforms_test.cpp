@@ -9,6 +9,7 @@
 #include "unitinput/stripperform.h"
 
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "platform/headless.h"
 #include "session/compoundestimates.h"
 #include "session/session.h"
@@ -68,6 +69,12 @@ protected:
         return u;
     }
     resultrec& result(int k) { return session.calc.unitresults[static_cast<std::size_t>(k)]; }
+    // The results set by hand stand for a calculation of the current
+    // compound on the project as it is now.
+    void markcalculated() {
+        session.calc.resultcompound = session.calc.curcompound;
+        session.calc.resultimage = projectimage(session.project);
+    }
     double& element(int i) { return session.calc.parmlist[static_cast<std::size_t>(i)]; }
     double& slot(int i) { return session.calc.resultlist[static_cast<std::size_t>(i)]; }
 
@@ -272,6 +279,7 @@ protected:
             kg = 0.5;
         };
         auto f = std::make_unique<AirStripForm>(session, unit, p);
+        markcalculated();
         f->load();
         return f;
     }
@@ -427,6 +435,7 @@ protected:
         };
         p.phadjust = [](Engine&, double& K, double) { K /= 2; };
         auto f = std::make_unique<SteamStripperForm>(session, unit, p);
+        markcalculated();
         f->load();
         return f;
     }

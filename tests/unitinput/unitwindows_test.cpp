@@ -12,6 +12,7 @@
 #include "unitinput/ui/frmstripper.h"
 #include "unitinput/ui/propsheetmenus.h"
 
+#include "core/projectfiles.h"
 #include "core/numtext.h"
 #include "platform/headless.h"
 #include "platform/qt/qtprinter.h"
@@ -97,6 +98,10 @@ protected:
         session.project.units[3].wflow = 10;
         session.project.units[4].csecth = 14.7f;
         session.calc.unitresults[3].cin = 0.5f;
+        // The results set by hand stand for a calculation of benzene on the
+        // project as it is now.
+        session.calc.resultcompound = session.calc.curcompound;
+        session.calc.resultimage = projectimage(session.project);
     }
     void TearDown() override {
         delete property.data();

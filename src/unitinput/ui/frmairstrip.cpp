@@ -113,7 +113,9 @@ FrmAirStrip::FrmAirStrip(const Context& context, int unit, QWidget* parent)
     buttons->addWidget(command2);
     buttons->addWidget(command1);
 
+    calculated_ = calculatedLabel(this);
     auto* column = new QVBoxLayout(this);
+    column->addWidget(calculated_);
     column->addLayout(grid);
     column->addLayout(results);
     column->addWidget(label15_);
@@ -153,6 +155,7 @@ void FrmAirStrip::refresh() {
     label13_->setText(toQString(form_.label13));
     label15_->setText(toQString(form_.label15));
     label9_->setText(toQString(form_.label9));
+    showcalculated(calculated_, form_.calculated);
 }
 
 } // namespace tarven::unitinput::ui

@@ -51,6 +51,7 @@ private:
     QLabel* label10_ = nullptr;
     QLabel* label13_ = nullptr;
     QLabel* label15_ = nullptr;
+    QLabel* calculated_ = nullptr;
 };
 
 } // namespace tarven::unitinput::ui

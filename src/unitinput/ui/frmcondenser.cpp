@@ -79,8 +79,10 @@ FrmCondenser::FrmCondenser(const Context& context, int unit, QWidget* parent)
     buttons->addWidget(command2_);
     buttons->addWidget(command3);
 
+    calculated_ = calculatedLabel(this);
     auto* column = new QVBoxLayout(this);
     column->addWidget(label14_);
+    column->addWidget(calculated_);
     column->addLayout(grid);
     column->addWidget(label4_);
     column->addWidget(label5);
@@ -99,6 +101,7 @@ void FrmCondenser::refresh() {
     label2_[1]->setText(toQString(form_.label2condensate));
     label4_->setText(toQString(form_.label4));
     label14_->setText(toQString(form_.label14));
+    showcalculated(calculated_, form_.calculated);
 }
 
 void FrmCondenser::exit() {

@@ -48,6 +48,7 @@ private:
     std::array<QLabel*, 2> label2_{};
     QLabel* label4_ = nullptr;
     QLabel* label14_ = nullptr;
+    QLabel* calculated_ = nullptr;
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
 };

@@ -151,7 +151,9 @@ FrmStripper::FrmStripper(const Context& context, int unit, QWidget* parent)
     helpline_->setMinimumHeight(helpline_->fontMetrics().lineSpacing() * 3);
     helpline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    calculated_ = calculatedLabel(this);
     auto* column = new QVBoxLayout(this);
+    column->addWidget(calculated_);
     column->addLayout(columns);
     column->addLayout(buttons);
     column->addWidget(helpline_);
@@ -169,6 +171,7 @@ void FrmStripper::refresh() {
     option2_->setChecked(form_.option2);
     for (auto& [text, label] : results_) label->setText(toQString(*text));
     helpline_->setText(toQString(form_.helpline));
+    showcalculated(calculated_, form_.calculated);
 }
 
 void FrmStripper::printform() { ui::printform(this, {command1_, command2_}, printer_, session_.platform.messages); }

@@ -51,6 +51,7 @@ private:
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QLabel* helpline_ = nullptr;
+    QLabel* calculated_ = nullptr;
 };
 
 } // namespace tarven::unitinput::ui

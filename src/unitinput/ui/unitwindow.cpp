@@ -45,4 +45,17 @@ bool printform(QWidget* window, std::initializer_list<QWidget*> buttons, platfor
     return printed;
 }
 
+QLabel* calculatedLabel(QWidget* parent) {
+    QLabel* l = namedLabel(parent, "calculated", QString());
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: #a00000;"));
+    l->hide();
+    return l;
+}
+
+void showcalculated(QLabel* label, const std::string& text) {
+    label->setText(QString::fromStdString(text));
+    label->setVisible(!text.empty());
+}
+
 } // namespace tarven::unitinput::ui

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <string>
 
 namespace tarven::unitinput::ui {
 
@@ -20,6 +21,11 @@ namespace tarven::unitinput::ui {
 // index in the property "index".
 QLabel* namedLabel(QWidget* parent, const char* name, const QString& text, int index = -1);
 QLineEdit* namedBox(QWidget* parent, const char* name, int index = -1);
+
+// The line that says the unit is not calculated for the project as it
+// stands (the window's inflow figures are then 0); hidden while it is.
+QLabel* calculatedLabel(QWidget* parent);
+void showcalculated(QLabel* label, const std::string& text);
 
 // Shows the window, creating and loading it for `unit` first; a window
 // already open (for whatever unit) is brought forward as it is.

@@ -1,0 +1,189 @@
+// The condenser, air stripper and steam stripper windows as a user meets
+// them, offscreen: the process example imported through the File menu, a
+// drain hub laid feeding a unit, that unit changed to each of the three
+// types through its pop-up ("Change unit", the type list) and its window
+// opened ("Edit Properties"). Each window opens with its own unit's figures
+// as the project holds them, or says that none are calculated, never with
+// what another type's window computed; and what the windows compute does
+// not reach the next Update. Also the hover readout after a load in a run of
+// the program that had calculated another project.
+#include "mainwindowfixture.h"
+
+#include "support/tempdir.h"
+#include "support/windowtest.h"
+
+#include "core/defaults.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace tarven::app {
+namespace {
+
+using tarven::testing::control;
+using tarven::testing::grabWindow;
+
+constexpr int kUnit = 12;
+constexpr int kHub = 13;
+
+class UnitWindowTypes : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
+        window->endProgram = [] {};
+        window->show();
+        click(3000, 3000); // the start screen gives way
+    }
+
+    // File > the three imports of examples/process, then a drain hub (unit
+    // 13, waste 1, its type's defaults) laid into unit 12, an open surface
+    // (its type's defaults) that drains into the clarifier; benzene chosen
+    // and calculated.
+    void processwithhub() {
+        const std::string base = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
+        headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
+        for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"})
+            control<QAction>(window.get(), item)->trigger();
+        ASSERT_EQ(session->project.unitcount, 10);
+        unitrec& unit = place(kUnit, 21, 4000, 5000, 7000, 5000, 9);
+        unitrec& hub = place(kHub, 3, 1500, 5000, 4000, 5000, kUnit);
+        hub.waste = 1;
+        for (unitrec* u : {&unit, &hub}) u->stat1 = 0;
+        DefaultsWork w = session->defaults();
+        for (int n : {kUnit, kHub}) showtypedefaults(w, n);
+        choose("benzene");
+        window->sheet().Label6Click(0);
+        update();
+    }
+
+    // The unit's pop-up (a click on its icon) and one of its buttons.
+    void popup(const char* button) {
+        const unitrec& u = session->project.units[kUnit];
+        click(u.xstart, u.ystart);
+        auto* frame = control<QGroupBox>(window.get(), "Frame1");
+        ASSERT_TRUE(frame && frame->isVisible());
+        QTest::mouseClick(control<QPushButton>(frame, button), Qt::LeftButton);
+    }
+    // "Change unit" and the type's entry in the type list.
+    void changetype(int type) {
+        popup("Command4");
+        auto* list = control<QListWidget>(window.get(), "List1");
+        ASSERT_TRUE(list && list->isVisible());
+        QListWidgetItem* item = list->item(type - 1);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        ASSERT_EQ(session->project.units[kUnit].type, type);
+    }
+    template <class W>
+    W* openwindow(const char* name) {
+        popup("Command2");
+        auto* w = window->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_TRUE(w && w->isVisible()) << name;
+        return w;
+    }
+    // The text of a box or label by its name (and index); a label that is
+    // hidden shows nothing.
+    static std::string text(QWidget* w, const char* name, int index = -1) {
+        const auto indexed = [index](QWidget* c) { return index < 0 || c->property("index").toInt() == index; };
+        for (auto* box : w->findChildren<QLineEdit*>(QString::fromLatin1(name)))
+            if (indexed(box)) return box->text().toStdString();
+        for (auto* label : w->findChildren<QLabel*>(QString::fromLatin1(name)))
+            if (indexed(label)) return label->isVisible() ? label->text().toStdString() : std::string();
+        ADD_FAILURE() << "no control " << name;
+        return {};
+    }
+    void exitwindow(QWidget* w) {
+        QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    std::string boxes() const {
+        std::string out;
+        for (const platform::MessageRequest& m : headless.messages.shown) out += m.text + "\n";
+        return out;
+    }
+};
+
+TEST_F(UnitWindowTypes, EachTypesWindowOpensWithItsOwnFiguresAndLeavesNothingForUpdate) {
+    // The three type changes without a window, then Update.
+    processwithhub();
+    for (int type : {18, 17, 19}) changetype(type);
+    headless.messages.shown.clear();
+    update();
+    ASSERT_EQ(boxes(), "");
+    ASSERT_EQ(session->calc.faultunit, 0);
+    const std::vector<float> plain = figures();
+    const resultrec stripped = session->calc.unitresults[kUnit];
+    ASSERT_GT(stripped.cin, 0);
+
+    // New project, the same again, each type's window opened and left by
+    // its "Exit".
+    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Cancel};
+    control<QAction>(window.get(), "cmdnew")->trigger();
+    processwithhub();
+
+    changetype(18);
+    auto* condenser = openwindow<QWidget>("frmcondenser");
+    ASSERT_TRUE(condenser);
+    grabWindow(condenser, "unit-window-condenser-after-type-change");
+    // No vent link feeds it: no gas arrives.
+    EXPECT_EQ(text(condenser, "Text1", 10), " 0");
+    EXPECT_EQ(text(condenser, "Text1", 11), " 0");
+    exitwindow(condenser);
+
+    changetype(17);
+    auto* airstrip = openwindow<QWidget>("frmAirStrip");
+    ASSERT_TRUE(airstrip);
+    grabWindow(airstrip, "unit-window-air-stripper-after-condenser");
+    // The unit is not calculated as an air stripper: no inlet figures, and
+    // the window says why; none of the condenser's condensate.
+    EXPECT_EQ(text(airstrip, "Text4"), " 0");
+    EXPECT_EQ(text(airstrip, "Text2"), " 0");
+    EXPECT_NE(text(airstrip, "calculated").find("not calculated"), std::string::npos) << text(airstrip, "calculated");
+    exitwindow(airstrip);
+
+    changetype(19);
+    auto* stripper = openwindow<QWidget>("frmStripper");
+    ASSERT_TRUE(stripper);
+    grabWindow(stripper, "unit-window-steam-stripper-after-air-stripper");
+    EXPECT_EQ(text(stripper, "Text1", 12), " 0");
+    EXPECT_NE(text(stripper, "calculated").find("not calculated"), std::string::npos) << text(stripper, "calculated");
+    exitwindow(stripper);
+
+    headless.messages.shown.clear();
+    update();
+    EXPECT_EQ(boxes(), "");
+    EXPECT_EQ(session->calc.faultunit, 0);
+    EXPECT_EQ(figures(), plain);
+
+    // Calculated, the steam stripper's window opens with the feed that
+    // reaches it: the load over the water after recycle.
+    stripper = openwindow<QWidget>("frmStripper");
+    ASSERT_TRUE(stripper);
+    grabWindow(stripper, "unit-window-steam-stripper-calculated");
+    const resultrec& r = session->calc.unitresults[kUnit];
+    ASSERT_GT(r.uwflow, 0);
+    EXPECT_FLOAT_EQ(std::stof(text(stripper, "Text1", 12)), r.cin / r.uwflow * 1000);
+    EXPECT_EQ(text(stripper, "calculated"), "");
+    // Typing a steam rate reruns the column in the window alone: the
+    // results stay those of the Update.
+    auto* steam = control<QLineEdit>(stripper, "Text1", 4);
+    steam->selectAll();
+    QTest::keyClicks(steam, "0.3");
+    EXPECT_EQ(figures(), plain);
+    stripper->close(); // by its title bar: nothing stored
+    update();
+    EXPECT_EQ(boxes(), "");
+    EXPECT_EQ(figures(), plain);
+}
+
+} // namespace
+} // namespace tarven::app
