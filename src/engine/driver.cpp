@@ -127,7 +127,7 @@ void settleresults(Engine& e) {
     if (sound) c.resultstate = c.stopflag == 1 ? Calc::Results::Interrupted : Calc::Results::Complete;
     // The results are the project's as the calculation leaves its records,
     // when it completed; a stopped or cut-short one gave none.
-    if (c.resultstate == Calc::Results::Complete) c.resultimage = projectimage(e.project);
+    if (c.resultstate == Calc::Results::Complete) markresultsfresh(e.project, c);
     else c.resultimage.clear();
 }
 
@@ -300,6 +300,11 @@ std::string networkproblem(const Project& p) {
     }
     if (text.empty()) return {};
     return text + "Where will the water go? Please reconnect the units named.";
+}
+
+void markresultsfresh(const Project& project, Calc& calc) {
+    calc.resultstate = Calc::Results::Complete;
+    calc.resultimage = projectimage(project);
 }
 
 bool resultsfresh(const Project& project, const Calc& calc) {

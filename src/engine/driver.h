@@ -71,6 +71,10 @@ void calcdefaultedcompound(Engine& e, int i);
 // since (a load, New project, an import or an edit, a unit window's store).
 // Results of no calculation of the project are not shown as its results.
 bool resultsfresh(const Project& project, const Calc& calc);
+// Takes the unit results as they stand for a completed calculation of the
+// project as it is now (what the driver does when a compound's calculation
+// completes).
+void markresultsfresh(const Project& project, Calc& calc);
 
 // Why the network cannot be calculated, as the message that says so; empty
 // when it can. It can when some unit 1 to unitcount is an exit (in use, its

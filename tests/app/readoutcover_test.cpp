@@ -6,6 +6,7 @@
 #include "support/captioncheck.h"
 #include "support/windowtest.h"
 #include "core/projectfiles.h"
+#include "engine/driver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,7 +99,7 @@ TEST_F(ReadoutCoverTest, TheCompoundPpmReadoutWritesSevenDigits) {
     window->sheet().Label6Click(0);
     control<QAction>(window.get(), "cmdcmdppm")->trigger();
     // The results set by hand stand for a calculation of the project as it is now.
-    session->calc.resultimage = projectimage(session->project);
+    markresultsfresh(session->project, session->calc);
     auto* label1 = control<QLabel>(window.get(), "Label1");
     rest(2000, 2000);
     ASSERT_TRUE(label1->isVisible());

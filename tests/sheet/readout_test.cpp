@@ -45,7 +45,7 @@ protected:
         session->window.hoverunit = static_cast<std::int16_t>(n);
         // The results set by hand stand for a calculation of the project as
         // it is now.
-        session->calc.resultimage = projectimage(session->project);
+        markresultsfresh(session->project, session->calc);
         return readout(*session, HitResult{}, status, window, canvas, label);
     }
     ReadoutLines inMode(int mode, int n) {

@@ -8,6 +8,7 @@
 #include "engine/unitparms.h"
 #include "platform/headless.h"
 #include "core/projectfiles.h"
+#include "engine/driver.h"
 #include "sheet/readout.h"
 #include "sheet/readouttexts.h"
 #include "readoutwindow.h"
@@ -60,7 +61,7 @@ protected:
         session->window.hoverunit = static_cast<std::int16_t>(n);
         // The results set by hand stand for a calculation of the project as
         // it is now.
-        session->calc.resultimage = projectimage(session->project);
+        markresultsfresh(session->project, session->calc);
         return readout(*session, HitResult{}, 1, window, canvas, label);
     }
 

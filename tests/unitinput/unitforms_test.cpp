@@ -10,6 +10,7 @@
 
 #include "core/numtext.h"
 #include "core/projectfiles.h"
+#include "engine/driver.h"
 #include "platform/headless.h"
 #include "session/compoundestimates.h"
 #include "session/session.h"
@@ -73,7 +74,7 @@ protected:
     // compound on the project as it is now.
     void markcalculated() {
         session.calc.resultcompound = session.calc.curcompound;
-        session.calc.resultimage = projectimage(session.project);
+        markresultsfresh(session.project, session.calc);
     }
     double& element(int i) { return session.calc.parmlist[static_cast<std::size_t>(i)]; }
     double& slot(int i) { return session.calc.resultlist[static_cast<std::size_t>(i)]; }

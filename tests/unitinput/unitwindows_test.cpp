@@ -13,6 +13,7 @@
 #include "unitinput/ui/propsheetmenus.h"
 
 #include "core/projectfiles.h"
+#include "engine/driver.h"
 #include "core/numtext.h"
 #include "platform/headless.h"
 #include "platform/qt/qtprinter.h"
@@ -101,7 +102,7 @@ protected:
         // The results set by hand stand for a calculation of benzene on the
         // project as it is now.
         session.calc.resultcompound = session.calc.curcompound;
-        session.calc.resultimage = projectimage(session.project);
+        markresultsfresh(session.project, session.calc);
     }
     void TearDown() override {
         delete property.data();
