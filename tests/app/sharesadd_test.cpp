@@ -8,6 +8,7 @@
 #include "support/reportlines.h"
 #include "support/tabtext.h"
 
+#include "app/calcrecords.h"
 #include "core/numtext.h"
 #include "core/projectfiles.h"
 #include "core/textutil.h"
@@ -15,6 +16,7 @@
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/treatment.h"
 #include "reports/summaries/unitcompounds.h"
+#include "reports/unitbalance/unitbalance.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,80 @@ TEST(SharesAddUp, SummaryOnesRowsOfTheFarmAddUpToOne) {
     const double in = static_cast<double>(sums.sumWaste) + sums.sumGeneration;
     const double exit = run.s->calc.unitresults[4].cout;
     EXPECT_NEAR(nh3.exit + nh3.adsorb, exit / in, 2 * printed);
+}
+
+// The farm's two nitrogen pages of the material balance. The first balances
+// the organic nitrogen (what the barn and the pit add, converted, left at
+// the field's edge); the second sets what is emitted and what the field's
+// edge keeps, as ammonia and as organic nitrogen, against all the nitrogen
+// that enters: that organic nitrogen and the ammonia of the barn's wash
+// water, 0.5 L/s x 50 mg/L x 14/17 = 0.0205882 g N/s. By hand 0.6358 g/s
+// enter, 0.35104 are emitted, 0.26622 leave as organic nitrogen and 0.01853
+// as ammonia (2.25e-2 g NH3/s at the field's edge, which forms nothing).
+TEST(SharesAddUp, TheFarmsNitrogenPagesCountAllTheNitrogenTheyDivide) {
+    FacilityRun run("farm");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    Engine e = s.engine();
+    calccompounds(e, 1);
+    ASSERT_EQ(s.calc.curcompound.number, 75);
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    app::CalcBalanceRecords records(s);
+    reports::unitmaterialbalance(c, records);
+    std::map<std::string, double> said;
+    const char* texts[] = {"Total inlet loading and generation of organic N ",
+                           "Fraction of organic N converted ",
+                           "Fraction error in overall material balance ",
+                           "The total nitrogen compound emissions are ",
+                           "The total nitrogen waste loading is ",
+                           "The residual ammonia in the waste is ",
+                           "The residual organic nitrogen in the waste is ",
+                           "The fraction of nitrogen as emissions ",
+                           "The fraction of nitrogen remaining in the waste ",
+                           "Fraction error in overall nitrogen balance "};
+    bool nitrogen = false;
+    for (long i = 1; i <= s.report.reportcount; ++i) {
+        const std::string& line = s.report.reportlines[rowat(i)];
+        if (line.starts_with("NITROGEN BALANCE")) nitrogen = true;
+        if (!nitrogen) continue;
+        for (const char* t : texts)
+            if (line.starts_with(t) && !said.count(t)) {
+                const std::string rest = line.substr(std::string(t).size());
+                // "#.## E+00" prints the digits before a blank and the power.
+                const std::size_t power = rest.find(" E");
+                said[t] = leadingnumber(rest) *
+                          (power == std::string::npos ? 1.0 : std::pow(10.0, leadingnumber(rest.substr(power + 2))));
+            }
+    }
+    for (const char* t : texts) ASSERT_EQ(said.count(t), 1u) << t;
+    // The organic nitrogen the second page counts is the first page's.
+    double organic = 0;
+    for (long i = 1; i <= s.report.reportcount; ++i) {
+        const std::string& line = s.report.reportlines[rowat(i)];
+        if (line.starts_with(texts[4])) organic = leadingnumber(line.substr(line.find("organic N ") + 10));
+    }
+    EXPECT_NEAR(organic, said[texts[0]], 0.005);
+    // The organic balance closes.
+    EXPECT_NEAR(said[texts[2]], 0.0, 1e-5);
+    const double ammoniain = 0.5 * 50 / 1000 * 14.0 / 17.0;
+    const double whole = organic + ammoniain;
+    EXPECT_NEAR(said[texts[4]], whole, 1e-4);
+    EXPECT_NEAR(said[texts[4]], 0.6358, 1e-4);
+    EXPECT_NEAR(said[texts[3]], 0.35104, 1e-5);
+    // The field's edge keeps the ammonia and the organic nitrogen the
+    // first page leaves at it.
+    const resultrec& edge = s.calc.unitresults[4];
+    EXPECT_NEAR(said[texts[5]], edge.cout * 14.0 / 17.0, 1e-5);
+    EXPECT_NEAR(said[texts[5]], 0.01853, 1e-5);
+    EXPECT_NEAR(said[texts[6]], edge.nocout, 1e-5);
+    EXPECT_NEAR(said[texts[6]], 0.26622, 1e-5);
+    // Shares of one whole: emitted, remaining and the error add up to 1.
+    EXPECT_NEAR(said[texts[7]], 0.35104 / 0.6358, 1e-4);
+    EXPECT_NEAR(said[texts[8]], (0.26622 + 0.01853) / 0.6358, 1e-4);
+    EXPECT_NEAR(said[texts[7]] + said[texts[8]] + said[texts[9]], 1.0, 2e-5);
+    EXPECT_NEAR(said[texts[9]], 0.0, 1e-4);
 }
 
 // "compound at each unit": every unit's load counts what forms in it, so
