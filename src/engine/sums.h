@@ -83,15 +83,20 @@ inline double removedload(const resultrec& r) {
     return static_cast<double>(r.crem) + r.econtrol + r.fremain;
 }
 
-// The share of what enters unit `u` (its inflow and what its gas brings)
-// that it emits, as the readout under the mouse and the sweep's output code 2
-// give it: the model's feunit; a steam stripper books what its vapour takes
-// as mass transfer (cmtr), beside the share of arriving gas its feunit holds.
+// The share of what enters unit `u` that it emits, as the readout under the
+// mouse and the sweep's output code 2 give it. A treatment unit's emission
+// (after its control device) over its inflow and its addition (what forms in
+// it and the compound its vent links bring): its model's feunit may count
+// otherwise (a steam stripper books what its vapour takes as mass transfer,
+// a gas-phase unit holds there all that leaves with its gas for the stream
+// balance, also what its control device takes). Every other unit: the
+// model's feunit.
 inline float emittedshare(const unitrec& u, const resultrec& r) {
-    if (u.type != 19) return r.feunit;
+    const bool treatment = (u.type >= 17 && u.type <= 45) || u.type == 55 || u.type == 56;
+    if (!treatment) return r.feunit;
     const double whole = static_cast<double>(r.cin) + r.unittrans;
     if (!(whole > 0)) return 0.0f;
-    return static_cast<float>((static_cast<double>(r.feunit) * whole - r.cmtr) / whole);
+    return static_cast<float>(r.e / whole);
 }
 
 // One emitting unit's values for one compound (an element's column c).

@@ -8,6 +8,8 @@
 #include "support/reportlines.h"
 #include "support/tabtext.h"
 
+#include "app/calcrecords.h"
+#include "core/defaults.h"
 #include "core/numtext.h"
 #include "core/projectfiles.h"
 #include "core/textutil.h"
@@ -15,6 +17,8 @@
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/treatment.h"
 #include "reports/summaries/unitcompounds.h"
+#include "engine/unitparms.h"
+#include "reports/unitbalance/unitbalance.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +144,80 @@ TEST(SharesAddUp, SummaryOnesRowsOfTheFarmAddUpToOne) {
     EXPECT_NEAR(nh3.exit + nh3.adsorb, exit / in, 2 * printed);
 }
 
+// The farm's two nitrogen pages of the material balance. The first balances
+// the organic nitrogen (what the barn and the pit add, converted, left at
+// the field's edge); the second sets what is emitted and what the field's
+// edge keeps, as ammonia and as organic nitrogen, against all the nitrogen
+// that enters: that organic nitrogen and the ammonia of the barn's wash
+// water, 0.5 L/s x 50 mg/L x 14/17 = 0.0205882 g N/s. By hand 0.6358 g/s
+// enter, 0.35104 are emitted, 0.26622 leave as organic nitrogen and 0.01853
+// as ammonia (2.25e-2 g NH3/s at the field's edge, which forms nothing).
+TEST(SharesAddUp, TheFarmsNitrogenPagesCountAllTheNitrogenTheyDivide) {
+    FacilityRun run("farm");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    Engine e = s.engine();
+    calccompounds(e, 1);
+    ASSERT_EQ(s.calc.curcompound.number, 75);
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    app::CalcBalanceRecords records(s);
+    reports::unitmaterialbalance(c, records);
+    std::map<std::string, double> said;
+    const char* texts[] = {"Total inlet loading and generation of organic N ",
+                           "Fraction of organic N converted ",
+                           "Fraction error in overall material balance ",
+                           "The total nitrogen compound emissions are ",
+                           "The total nitrogen waste loading is ",
+                           "The residual ammonia in the waste is ",
+                           "The residual organic nitrogen in the waste is ",
+                           "The fraction of nitrogen as emissions ",
+                           "The fraction of nitrogen remaining in the waste ",
+                           "Fraction error in overall nitrogen balance "};
+    bool nitrogen = false;
+    for (long i = 1; i <= s.report.reportcount; ++i) {
+        const std::string& line = s.report.reportlines[rowat(i)];
+        if (line.starts_with("NITROGEN BALANCE")) nitrogen = true;
+        if (!nitrogen) continue;
+        for (const char* t : texts)
+            if (line.starts_with(t) && !said.count(t)) {
+                const std::string rest = line.substr(std::string(t).size());
+                // "#.## E+00" prints the digits before a blank and the power.
+                const std::size_t power = rest.find(" E");
+                said[t] = leadingnumber(rest) *
+                          (power == std::string::npos ? 1.0 : std::pow(10.0, leadingnumber(rest.substr(power + 2))));
+            }
+    }
+    for (const char* t : texts) ASSERT_EQ(said.count(t), 1u) << t;
+    // The organic nitrogen the second page counts is the first page's.
+    double organic = 0;
+    for (long i = 1; i <= s.report.reportcount; ++i) {
+        const std::string& line = s.report.reportlines[rowat(i)];
+        if (line.starts_with(texts[4])) organic = leadingnumber(line.substr(line.find("organic N ") + 10));
+    }
+    EXPECT_NEAR(organic, said[texts[0]], 0.005);
+    // The organic balance closes.
+    EXPECT_NEAR(said[texts[2]], 0.0, 1e-5);
+    const double ammoniain = 0.5 * 50 / 1000 * 14.0 / 17.0;
+    const double whole = organic + ammoniain;
+    EXPECT_NEAR(said[texts[4]], whole, 1e-4);
+    EXPECT_NEAR(said[texts[4]], 0.6358, 1e-4);
+    EXPECT_NEAR(said[texts[3]], 0.35104, 1e-5);
+    // The field's edge keeps the ammonia and the organic nitrogen the
+    // first page leaves at it.
+    const resultrec& edge = s.calc.unitresults[4];
+    EXPECT_NEAR(said[texts[5]], edge.cout * 14.0 / 17.0, 1e-5);
+    EXPECT_NEAR(said[texts[5]], 0.01853, 1e-5);
+    EXPECT_NEAR(said[texts[6]], edge.nocout, 1e-5);
+    EXPECT_NEAR(said[texts[6]], 0.26622, 1e-5);
+    // Shares of one whole: emitted, remaining and the error add up to 1.
+    EXPECT_NEAR(said[texts[7]], 0.35104 / 0.6358, 1e-4);
+    EXPECT_NEAR(said[texts[8]], (0.26622 + 0.01853) / 0.6358, 1e-4);
+    EXPECT_NEAR(said[texts[7]] + said[texts[8]] + said[texts[9]], 1.0, 2e-5);
+    EXPECT_NEAR(said[texts[9]], 0.0, 1e-4);
+}
+
 // "compound at each unit": every unit's load counts what forms in it, so
 // that the rows add up to the total, which is all that enters the system:
 // the ammonia the wastes bring and what the farm's units form.
@@ -247,10 +325,52 @@ TEST(SharesAddUp, TheSweepGivesTheSteamStrippersFractionEmitted) {
     }
 }
 
-// One unit of every treatment type that emits on the parameter database's
-// defaults, each fed by the refinery's desalter brine alone (8 L/s of phenol
-// at 40 ppm: 0.32 g/s): the sweep's code 2 of each is its emission over
-// those 0.32 g/s.
+// One unit of every treatment type that emits, each given the sizes its
+// type's defaults leave at 0 (the others keep their defaults), fed by the
+// refinery's desalter brine (8 L/s of phenol at 40 ppm: 0.32 g/s; the
+// gas-phase unit takes no water). The units that take in gas get, through a
+// vent link from a drain hub fed by a gas waste, 10 L/s of gas at 25 C
+// with 100 ppmv of phenol: 10 / 22.4 x 273 / 298 mol/s x 1e-4 x 94.11 g/mol
+// = 3.849e-3 g/s. The sweep's code 2 of each is its emission over what
+// enters it; the gas-phase unit, which removes half, emits half of the gas's
+// phenol.
+struct TypeCase {
+    int type;
+    bool gas;                                   // takes in gas through a vent link
+    std::vector<std::pair<int, float>> elements; // element (2 to 19) and its value
+};
+const std::vector<TypeCase> emittingtypes = {
+    {17, true, {{3, 5}, {4, 0.05f}, {5, 0.7f}, {7, 3}, {8, 1}, {14, 2}}},
+    {18, true, {{3, 10}, {12, 10}}},
+    {19, false, {}},
+    {20, true, {{2, 0.5f}}},
+    {21, false, {{4, 10}}},
+    {22, false, {{4, 10}}},
+    {24, true, {{3, 10}, {4, 10}, {7, 1}, {8, 10}}},
+    {25, false, {}},
+    {26, true, {{3, 30}, {4, 20}}},
+    {27, true, {{4, 0.05f}, {8, 1}, {14, 10}}},
+    {28, true, {{3, 30}, {4, 20}}},
+    {29, true, {{3, 30}, {4, 20}}},
+    {30, true, {{3, 30}, {4, 20}}},
+    {31, false, {{4, 5}, {5, 5}, {6, 5}, {7, 100}, {8, 100}, {11, 2}, {12, 0.9f}}},
+    {32, false, {}},
+    {33, false, {{3, 100}, {9, 50}, {10, 5}}},
+    {34, false, {}},
+    {35, false, {}},
+    {36, false, {{3, 50}, {5, 30}}},
+    {37, true, {{3, 5}, {4, 0.05f}, {5, 0.7f}, {7, 3}, {8, 1}, {14, 2}}},
+    {38, true, {{3, 30}, {4, 20}}},
+    {39, false, {}},
+    {40, false, {{6, 10}, {7, 10}, {8, 30}, {9, 10}}},
+    {41, false, {}},
+    {43, false, {{4, 0.2f}, {6, 1000}, {12, 0.1f}, {14, 12}, {15, 5}}},
+    {44, false, {}},
+    {45, false, {{5, 0.2f}, {7, 30}, {11, 1000}}},
+    {55, false, {{3, 20}, {4, 40}, {5, 8}}},
+    {56, false, {{4, 100}}},
+};
+
 TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
     FacilityRun run = refinery();
     ASSERT_EQ(run.status, 0) << run.file("auto.err");
@@ -261,24 +381,67 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
     exit.endunit = 1;
     exit.name = "exit";
     exit.stat1 = 1;
-    // The types whose defaults give them a size (the others the user sizes).
-    const std::vector<int> types{19, 25, 32, 34, 35, 39, 41, 44};
+    // Waste 2 is gas.
+    const int gaswaste = 2;
+    wasterec& g = p.wastes[rowat(gaswaste)];
+    g = wasterec{};
+    g.name = "gas";
+    g.code = "GAS";
+    g.flow = 10;
+    g.temp = 25;
+    g.conc[2] = 100;
+    // The gas the links carry reaches the units from the second pass on.
+    p.generalSettings().systemPasses() = 4;
     int u = 1;
-    for (int t : types) {
+    for (const TypeCase& t : emittingtypes) {
         unitrec& x = p.units[rowat(++u)];
-        x.type = static_cast<std::uint8_t>(t);
+        x.type = static_cast<std::uint8_t>(t.type);
         x.endunit = 1;
         x.waste = 1;
         x.sheet = 1;
-        x.name = "type " + std::to_string(t);
+        x.name = "type " + std::to_string(t.type);
+    }
+    const int last = u;
+    // The gas reaches a unit through a vent link from a drain hub that
+    // holds the gas waste alone.
+    for (int k = 2; k <= last; ++k) {
+        if (!emittingtypes[rowat(k - 2)].gas) continue;
+        unitrec& hub = p.units[rowat(++u)];
+        hub.type = 3;
+        hub.endunit = 1;
+        hub.waste = gaswaste;
+        hub.sheet = 1;
+        hub.name = "gas hub " + std::to_string(k);
+        const int from = u;
+        unitrec& l = p.units[rowat(++u)];
+        l.type = 16;
+        l.startunit = static_cast<std::int16_t>(from);
+        l.endunit = static_cast<std::int16_t>(k);
+        l.sheet = 1;
+        l.name = "gas to " + std::to_string(k);
+        l.stat1 = 1;
     }
     p.unitcount = static_cast<std::int16_t>(u);
     for (int t = 17; t <= 45; ++t) p.unittemplates[rowat(t)].stat1 = 0;
+    {
+        DefaultsWork w = run.s->defaults();
+        resetdefaults(w);
+    }
+    for (int k = 2; k <= last; ++k) {
+        unitrec& x = p.units[rowat(k)];
+        const TypeCase& t = emittingtypes[rowat(k - 2)];
+        const unitrec kept = x;
+        DefaultsWork w = run.s->defaults();
+        showtypedefaults(w, k);
+        x.name = kept.name;
+        x.stat1 = 1;
+        for (const auto& [element, value] : t.elements) *treatmentfield(x, element) = value;
+    }
     ASSERT_FALSE(writeprojectset(p, 3, run.work + "types.wwd"));
     // Compound 2 (phenol); an input column that no calculation reads, then
     // code 2 of every unit.
     std::string units = "\t555", codes = "\t6", titles = "case\tnone";
-    for (int k = 2; k <= u; ++k) {
+    for (int k = 2; k <= last; ++k) {
         units += "\t" + std::to_string(k);
         codes += "\t2";
         titles += "\tfe";
@@ -286,16 +449,25 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
     run.d.write("work/types.txt", titles + "\r\n\t2\t999\r\n" + units + "\r\n" + codes + "\r\n999\t0\r\n");
     run.sweep("types.wwd", "types.txt");
     const std::vector<std::string> out = crlflines(run.file("types out.txt"));
-    ASSERT_EQ(out.size(), 2u);
+    ASSERT_EQ(out.size(), 2u) << run.file("auto.err");
     const std::vector<std::string> f = tabfields(out[1]);
-    ASSERT_GE(f.size(), types.size() + 1);
-    const double load = 40.0 * 8 / 1000;
-    for (int k = 2; k <= u; ++k) {
-        SCOPED_TRACE("type " + std::to_string(types[rowat(k - 2)]));
+    ASSERT_GE(f.size(), emittingtypes.size() + 1);
+    const double brine = 40.0 * 8 / 1000;
+    const double gas = 10 / 22.4 * 273 / 298 * 1e-4 * 94.11;
+    for (int k = 2; k <= last; ++k) {
+        const TypeCase& t = emittingtypes[rowat(k - 2)];
+        SCOPED_TRACE("type " + std::to_string(t.type));
         const resultrec& r = run.s->calc.unitresults[rowat(k)];
-        EXPECT_NEAR(r.cin, load, 1e-6);
-        ASSERT_GT(r.e, 0);
-        EXPECT_NEAR(leadingnumber(f[rowat(k - 1)]), r.e / load, 1e-5 * r.e / load + 1e-9);
+        const double water = t.type == 20 ? 0.0 : brine, air = t.gas ? gas : 0.0;
+        EXPECT_NEAR(r.cin, water, 1e-6);
+        EXPECT_NEAR(r.vup, air, 1e-6);
+        EXPECT_GT(r.e, 0);
+        // To the digits of the hand's molar volume and molecular weight.
+        const double fe = r.e / (water + air);
+        EXPECT_NEAR(leadingnumber(f[rowat(k - 1)]), fe, 5e-5 * fe + 1e-9);
+        if (t.type == 20) {
+            EXPECT_NEAR(leadingnumber(f[rowat(k - 1)]), 0.5, 1e-5);
+        }
     }
 }
 

@@ -292,7 +292,9 @@ TEST_F(ReadoutTest, FiguresOfAnotherCompoundGiveWayToTheUpdateNote) {
     unit(2, 5).wflow = 2;
     unit(3, 16).startunit = 2;
     unit(4, 18);
-    result(1).feunit = 0.00016f;
+    // The basin emits 0.00016 of the 1 g/s that enters it.
+    result(1).cin = 1;
+    result(1).e = 0.00016f;
     const struct {
         int mode, unit;
         bool note;
@@ -332,7 +334,8 @@ TEST_F(ReadoutTest, ACompoundLookedUpIsNotPromisedAndTheFiguresAreNamed) {
     session->calc.curcompound.number = 3;
     session->calc.curcompound.mw = 56.06f;
     unit(1, 28).wflow = 2;
-    result(1).feunit = 0.82169f;
+    // The basin emits 0.82169 of the 0.5 g/s that enter it.
+    result(1).e = 0.410845f;
     result(1).cin = 0.5f;
     result(1).uwflow = 2;
 

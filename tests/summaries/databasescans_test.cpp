@@ -264,7 +264,8 @@ TEST_F(DatabaseScans, ListScanTakesOnlyTheValuesTheExtendedRecordHolds) {
 // 0.375 removed and 0.4 at the exit leave 0.1, of which 0.0375 go to
 // control (the removal column shows .413 with them) and 0.0625 stay in a
 // landfill: no error. The exit column shows the 0.38 that leave dissolved
-// beside the 0.02 sorbed.
+// beside the 0.02 sorbed, and the line under the row, in the same column,
+// the 0.0625 kept, so that the printed shares add up to 1.
 TEST_F(DatabaseScans, ListScanCountsWhatControlTakesAndALandUnitKeeps) {
     fsums.bynumber[5].sumcontrol = 0.0375f;
     fsums.bynumber[5].sumRemain = 0.0625f;
@@ -272,6 +273,9 @@ TEST_F(DatabaseScans, ListScanCountsWhatControlTakesAndALandUnitKeeps) {
     auto c = ctx();
     compoundlistscan(c);
     EXPECT_EQ(shown().at(5), "2* 50-00-0   formaldehyde                           .125      .413   .38    \t.02\t   .");
+    EXPECT_EQ(shown().at(6), "  kept in a landfill, waste pile or soil" + std::string(29, ' ') + " .0625");
+    // No line under a row whose compound nothing keeps.
+    EXPECT_EQ(shown().at(7), std::string(50, '_'));
 }
 
 TEST_F(DatabaseScans, ListScanOfNoPositiveItemsSaysSo) {

@@ -260,15 +260,17 @@ TEST(UnitBalanceEdges, AFourHundredUnitProjectKeepsEveryLine) {
     // Section 2: 3 headings, 7 losses and the unit line per unit, rule,
     // totals, inlet loading, "@NEW PAGE" (3207); the nitrogen balance: title,
     // 3 headings, 400 units, rule, totals, input, "@NEW PAGE" (408); the
-    // emissions: title, 3 headings, 30 rows, rule, totals, "@NEW PAGE" (37);
+    // emissions: title, 3 headings, 30 rows and the row of the exit, which
+    // is not in the nitrogen table, rule, totals, "@NEW PAGE" (38);
     // the headspace flows: 3 + 400 + rule, total, "@NEW PAGE" (406); the
     // mole fractions: 3 + 400 + rule (404).
-    EXPECT_EQ(r.reportcount, 6 + 804 + 3207 + 408 + 37 + 406 + 404);
+    EXPECT_EQ(r.reportcount, 6 + 804 + 3207 + 408 + 38 + 406 + 404);
     const std::vector<std::string> lines = shownlines(r);
     EXPECT_EQ(lineStarting(lines, " 400 air:"), " 400 air:. E+00         . E+00         . E+00");
     EXPECT_EQ(lineStarting(lines, " 400: 46"), " 400: 46 . E+00         7. E-03        . E+00         . E+00");
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind(" 400", 0) == 0; }),
               5);
+    EXPECT_EQ(lineStarting(lines, "400.unit"), "400.unit                0.          0.          0.          0.          0.           0.");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Loss from open line surface .001 g/s."), 400);
     EXPECT_EQ(lines.back(), std::string(80, '_'));
     // Every page closed: the page table covers every line.

@@ -51,7 +51,9 @@ struct AmmoniaFarm : ResultProject {
 // Emissions: the barn's NH3 0.017 x 14 / 17 = 0.014 g N/s, 100 x 0.014 /
 // 0.17 = 8.235294 per cent emitted, its fixation 0.001; the exit's NH3 left
 // in the water 0.034 x 14 / 17 = 0.028 g N/s. Emitted 0.014 + 0.003 + 0.002
-// + 0.004 = 0.023, 0.023 / 0.17 = 0.135294 of the input.
+// + 0.004 = 0.023, 0.023 / 0.17 = 0.135294 of the input (no waste brings
+// ammonia); the exit keeps 0.028 + 0.13 = 0.158, 0.929412 of it, which
+// leaves 1 - 0.135294 - 0.929412 = -0.064706 as the error.
 TEST(UnitBalanceNitrogen, NitrogenBalanceAndEmissionsOfAmmonia) {
     AmmoniaFarm f;
     f.run();
@@ -64,8 +66,8 @@ TEST(UnitBalanceNitrogen, NitrogenBalanceAndEmissionsOfAmmonia) {
         " 2:outfall              .E+00       .E+00       .E+00       1.3E-01     (0.13)",
         "________________________________________________________________________________",
         "TOTALS                  1.2 E-01    5. E-02     2. E-02     1.3 E-01",
-        "Total inlet loading and generation of N 1.7 E-01 g/s.",
-        "Fraction converted .117647",
+        "Total inlet loading and generation of organic N 1.7 E-01 g/s.",
+        "Fraction of organic N converted .117647",
         "Error in overall material balance 2.e-02 g/s",
         "Fraction error in overall material balance .117647",
         "@NEW PAGE",
@@ -78,10 +80,13 @@ TEST(UnitBalanceNitrogen, NitrogenBalanceAndEmissionsOfAmmonia) {
         "________________________________________________________________________________",
         "Totals                  0.014       0.003       0.002       0.004       0.028   0.001",
         "The total nitrogen compound emissions are 0.023 g/s",
-        "The total nitrogen waste loading is 0.17 g/s",
+        "The total nitrogen waste loading is 0.17 g/s: organic N 0.17 g/s and the ammonia N the wastes bring 0. g/s",
         "The nitrogen fixation rate is 0.001 g/s as N",
         "The residual ammonia in the waste is 0.028 g N/s (0.034 g NH3/s)",
+        "The residual organic nitrogen in the waste is 0.13 g N/s",
         "The fraction of nitrogen as emissions 0.13529",
+        "The fraction of nitrogen remaining in the waste 0.92941",
+        "Fraction error in overall nitrogen balance -.064706",
         "@NEW PAGE",
     };
     std::vector<std::string> got = f.from("NITROGEN BALANCE");
@@ -102,10 +107,13 @@ TEST(UnitBalanceNitrogen, EmptyTableAndNoNitrogenInput) {
         for (auto& row : f.session->calc.nitrogentable) row.fill(0);
         f.run();
         const std::vector<std::string> table = f.from("NITROGEN COMPOUND EMISSIONS g/s as N");
-        ASSERT_GE(table.size(), 7u);
-        EXPECT_EQ(table[4], std::string(80, '_')); // no rows
-        EXPECT_EQ(table[5], "Totals                  0.          0.          0.          0.          0.   0.");
-        EXPECT_EQ(table[6], "The total nitrogen compound emissions are 0. g/s");
+        ASSERT_GE(table.size(), 8u);
+        // No livestock rows; the exit's row holds the ammonia left in its
+        // water.
+        EXPECT_EQ(table[4], "2.outfall               0.          0.          0.          0.          0.028        0.        0.");
+        EXPECT_EQ(table[5], std::string(80, '_'));
+        EXPECT_EQ(table[6], "Totals                  0.          0.          0.          0.          0.028   0.");
+        EXPECT_EQ(table[7], "The total nitrogen compound emissions are 0. g/s");
         // The balance still lists both units.
         EXPECT_EQ(f.from("NITROGEN BALANCE")[5].substr(0, 10), " 2:outfall");
     }
@@ -117,7 +125,7 @@ TEST(UnitBalanceNitrogen, EmptyTableAndNoNitrogenInput) {
         f.run();
         const std::vector<std::string> balance = f.from("NITROGEN BALANCE");
         ASSERT_GE(balance.size(), 10u);
-        EXPECT_EQ(balance[8], "Total inlet loading and generation of N . E+00 g/s.");
+        EXPECT_EQ(balance[8], "Total inlet loading and generation of organic N . E+00 g/s.");
         EXPECT_EQ(balance[9], "@NEW PAGE");
         const std::vector<std::string> table = f.from("NITROGEN COMPOUND EMISSIONS g/s as N");
         ASSERT_GE(table.size(), 9u);
@@ -136,7 +144,7 @@ TEST(UnitBalanceNitrogen, ABatchRunEndsAsTheBatchOutputExpects) {
         f.run();
         const std::vector<std::string> all = shownlines(f.report());
         EXPECT_EQ(all.back(), "@NEW PAGE");
-        EXPECT_EQ(all[all.size() - 2], "The fraction of nitrogen as emissions 0.13529");
+        EXPECT_EQ(all[all.size() - 2], "Fraction error in overall nitrogen balance -.064706");
         EXPECT_TRUE(f.host->log.empty());
     }
     {

@@ -210,13 +210,15 @@ void compoundlistscan(ReportContext& c) {
             const compoundsumrec sums = c.sums.findsums(e);
             // The shares of summary I's row: what control devices take is
             // removal, the sorbed share stands beside the dissolved exit
-            // share, and the error is what they and the kept share leave of 1.
+            // share, the kept share has a line of its own under the row, and
+            // the error is what they all leave of 1.
             const rowshares shares = rowsharesof(sums);
             r.printcols(1, marker + " \t" + cas, 15, std::string(trimright(cur.name)), 53, air.apply(shares.air), 62,
                         removal.apply(shares.removal), 70,
                         exit.apply(static_cast<float>(settled(shares.exit, 0.00005))), 78,
                         sorbed.apply(shares.adsorbed) + "\t" +
                             rest.apply(static_cast<float>(settled(shares.error, 0.00005))));
+            keptline(r, 70, exit, shares.kept);
         }
         if (run.stopped()) r.printline(stoppedline);
         else if (!any) r.printline("The list file names no compound.");

@@ -157,6 +157,10 @@ std::vector<int> numberedpositions(const Session& session, int count) {
 
 double settled(double v, double resolution) { return std::fabs(v) < resolution ? 0.0 : v; }
 
+void keptline(Report& r, long column, const NumberMask& mask, double kept) {
+    if (settled(kept, 0.00005) > 0) r.printcols(1, "  kept in a landfill, waste pile or soil", column, mask.apply(kept));
+}
+
 std::string fitcolumn(std::string_view text, std::size_t width) {
     return std::string(text.substr(0, width > 0 ? width - 1 : 0));
 }

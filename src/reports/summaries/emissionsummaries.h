@@ -5,6 +5,7 @@
 // first ten wastes) and the page of every emitting unit with every compound.
 #pragma once
 
+#include "core/numtext.h"
 #include "reports/summaries/frame.h"
 
 #include <string>
@@ -33,6 +34,12 @@ std::vector<int> numberedpositions(const Session& session, int count);
 // A value that only rounding keeps from zero, at the report's resolution
 // (half a unit of its last printed decimal), as zero.
 double settled(double v, double resolution);
+
+// The line under a compound's row of the shares that shows what a landfill,
+// a waste pile or the soil of land treatment keeps: the share `kept` with
+// `mask` at the row's exit column `column`; nothing when that share prints
+// as 0.
+void keptline(Report& r, long column, const NumberMask& mask, double kept);
 
 // A text cut to fit a column of `width` characters with a blank before the
 // next column.

@@ -25,8 +25,6 @@ constexpr double poundsPerYear = 365.25 * 24 * 3600 / 453.6;
 
 std::string scientific(double v) { return formatmask(v, "scientific"); }
 
-// Summary I's line under a compound's row for the share land units keep.
-constexpr std::string_view keptlabel = "  kept in a landfill, waste pile or soil";
 // Summary I's error column of a compound without load, as wide as the
 // error mask's text.
 constexpr std::string_view noLoadError = " no load   (";
@@ -149,7 +147,7 @@ Prepared treatmentsummary1(ReportContext& c) {
                     ads.apply(shares.adsorbed) + errortext + annual.apply(megagramsPerYear * rate));
         // A landfill, a waste pile or the soil of land treatment keeps what
         // it does not emit: its own line, the share under the exit's.
-        if (settled(shares.kept, 0.00005) > 0) r.printcols(1, keptlabel, 65, exit.apply(shares.kept));
+        keptline(r, 65, exit, shares.kept);
         w += rate;
         h += static_cast<double>(sums.sumannual) * rate;
         if (compound.number != ammonia) s.compoundsums.overallcarbonsum += carbonemitted(s, rate);

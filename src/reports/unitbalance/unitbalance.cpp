@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarven::reports {
 
@@ -171,8 +172,9 @@ void phasebalance(Work& w) {
     r.printline("@NEW PAGE");
 }
 
-// Section 2: the loading of every unit and its losses by path.
-void losses(Work& w) {
+// Section 2: the loading of every unit and its losses by path; returns what
+// the wastes bring (g/s of the compound), what the units form left out.
+double losses(Work& w) {
     Report& r = w.r;
     tablehead(r, balanceColumns, {"No.", "waste in", " air", "remove", "flow out", ""}, gramsPerSecond);
     double totalin = 0, totalair = 0, totalremove = 0, totalout = 0, totalgeneration = 0;
@@ -228,10 +230,18 @@ void losses(Work& w) {
         r.printline("Fraction error in overall material balance " + formatmask(error / totalin, "#.######"));
     }
     r.printline("@NEW PAGE");
+    return totalin - totalgeneration;
 }
 
-// The nitrogen balance over the units; returns the nitrogen input A + W.
-double nitrogenbalance(Work& w) {
+// The organic nitrogen the balance counts (g/s as N): what the wastes tagged
+// "NOC" bring and the units add (A + W), and what is left at the exits (R).
+struct organicnitrogen {
+    double input = 0;
+    double remaining = 0;
+};
+
+// The balance of the organic nitrogen over the units.
+organicnitrogen nitrogenbalance(Work& w) {
     Report& r = w.r;
     r.printline("NITROGEN BALANCE ");
     tablehead(r, nitrogenColumns, {"Unit", "waste in", " add", "remove", "remaining", ""}, gramsPerSecond);
@@ -254,15 +264,15 @@ double nitrogenbalance(Work& w) {
     r.printline(rule80());
     cols(r, nitrogenColumns, "TOTALS", v(wsum), v(asum), v(xsum), v(rsum), "");
     const double input = asum + wsum;
-    r.printline("Total inlet loading and generation of N " + v(input) + " g/s.");
+    r.printline("Total inlet loading and generation of organic N " + v(input) + " g/s.");
     if (input > 0) {
-        r.printline("Fraction converted " + formatmask(xsum / input, "#.######"));
+        r.printline("Fraction of organic N converted " + formatmask(xsum / input, "#.######"));
         const double error = input - rsum - xsum;
         r.printline("Error in overall material balance " + formatmask(error, "#.####e+00") + " g/s");
         r.printline("Fraction error in overall material balance " + formatmask(error / input, "#.######"));
     }
     r.printline("@NEW PAGE");
-    return input;
+    return {input, rsum};
 }
 
 // Writes `text` over `line` from character `at` (from 1), the line widened
@@ -272,21 +282,25 @@ void overwrite(std::string& line, std::size_t at, const std::string& text) {
     line.replace(at - 1, text.size(), text);
 }
 
-// The nitrogen species each livestock unit released, g/s as N.
-void nitrogenemissions(Work& w, double input) {
+// The nitrogen species each livestock unit released, g/s as N, and the
+// ammonia left at every exit, against all the nitrogen that enters: the
+// organic nitrogen of the balance before and the ammonia the wastes bring
+// (`wasteammonia`, g/s of NH3). What is emitted, and what the exits keep as
+// ammonia and as organic nitrogen, are shares of that whole.
+void nitrogenemissions(Work& w, const organicnitrogen& organic, double wasteammonia) {
     Report& r = w.r;
     r.printline("NITROGEN COMPOUND EMISSIONS g/s as N");
     tablehead(r, nitrogenColumns, {"Unit", "NH3 air", "N2O", "NO", "N2", "NH3 remain  Nfix      N emitted"},
               {"", "(g/s)", "(g/s)", "(g/s)", "(g/s)", "(g/s)       (g/s)     (%) "});
+    const double ammoniain = wasteammonia * nitrogenPerAmmonia;
+    const double input = organic.input + ammoniain;
     double tnh3 = 0, tn2o = 0, tno = 0, tn2 = 0, tremain = 0, tfix = 0;
-    for (int row = 1; row < static_cast<int>(w.calc.nitrogentable.size()); ++row) {
-        const auto& t = w.calc.nitrogentable[static_cast<std::size_t>(row)];
-        const int u = static_cast<int>(t[0]);
-        if (u <= 0 || u > lastResultUnit) continue;
+    std::vector<bool> listed(static_cast<std::size_t>(lastResultUnit) + 1, false);
+    const auto row = [&](int u, double no, double n2o, double n2) {
+        listed[static_cast<std::size_t>(u)] = true;
         const resultrec& q = w.res(u);
         const double remain = w.unit(u).endunit == u ? q.cout * nitrogenPerAmmonia : 0.0;
         const double nh3 = q.e * nitrogenPerAmmonia;
-        const double no = t[2], n2o = t[3], n2 = t[5];
         const double nfix = slotvalue(q, nfixSlot);
         tnh3 += nh3;
         tn2o += n2o;
@@ -299,18 +313,34 @@ void nitrogenemissions(Work& w, double input) {
         if (input > 0) overwrite(last, 24, fmtnum(100 * nh3 / input));
         cols(r, nitrogenColumns, fmtnum(u) + w.unit(u).name.str(), fmtnum(nh3), fmtnum(n2o), fmtnum(no), fmtnum(n2),
              last);
+    };
+    for (std::size_t k = 1; k < w.calc.nitrogentable.size(); ++k) {
+        const auto& t = w.calc.nitrogentable[k];
+        const int u = static_cast<int>(t[0]);
+        if (u <= 0 || u > lastResultUnit) continue;
+        row(u, t[2], t[3], t[5]);
     }
+    // The ammonia the exits that no livestock unit is keep in the water.
+    for (int u = 1; u <= w.p.unitcount && u <= lastResultUnit; ++u)
+        if (w.unit(u).type != 0 && w.unit(u).endunit == u && !listed[static_cast<std::size_t>(u)]) row(u, 0, 0, 0);
     r.printline(rule80());
     cols(r, nitrogenColumns, "Totals", fmtnum(tnh3), fmtnum(tn2o), fmtnum(tno), fmtnum(tn2),
          fmtnum(tremain) + "   " + fmtnum(tfix));
     if (input > 0) {
         const double emitted = tnh3 + tn2o + tno + tn2;
+        const double remaining = tremain + organic.remaining;
         r.printline("The total nitrogen compound emissions are " + fmtnum(emitted) + " g/s");
-        r.printline("The total nitrogen waste loading is " + fmtnum(input) + " g/s");
+        r.printline("The total nitrogen waste loading is " + fmtnum(input) + " g/s: organic N " +
+                    fmtnum(organic.input) + " g/s and the ammonia N the wastes bring " + fmtnum(ammoniain) +
+                    " g/s");
         r.printline("The nitrogen fixation rate is " + fmtnum(tfix) + " g/s as N");
         r.printline("The residual ammonia in the waste is " + fmtnum(tremain) + " g N/s (" +
                     fmtnum(tremain / nitrogenPerAmmonia) + " g NH3/s)");
+        r.printline("The residual organic nitrogen in the waste is " + fmtnum(organic.remaining) + " g N/s");
         r.printline("The fraction of nitrogen as emissions " + fmtnum(emitted / input));
+        r.printline("The fraction of nitrogen remaining in the waste " + fmtnum(remaining / input));
+        r.printline("Fraction error in overall nitrogen balance " +
+                    formatmask((input - emitted - remaining) / input, "#.######"));
     }
     r.printline("@NEW PAGE");
 }
@@ -397,10 +427,10 @@ void unitmaterialbalance(ReportContext& c, BalanceRecords& records) {
         return;
     }
     phasebalance(w);
-    losses(w);
+    const double wasteload = losses(w);
     if (s.calc.curcompound.number == ammonia) {
-        const double input = nitrogenbalance(w);
-        nitrogenemissions(w, input);
+        const organicnitrogen organic = nitrogenbalance(w);
+        nitrogenemissions(w, organic, wasteload);
         if (s.window.batchmode == 1) return;
     }
     headspaceflows(w);
