@@ -330,6 +330,10 @@ bool tracenumber(const std::string& line) {
     return std::regex_search(line, tiny);
 }
 
+// Benzene's place in the compound list of the process example run
+// unattended; 0 when the run failed.
+int processbenzene(FacilityRun& run) { return run.status == 0 ? compoundposition(*run.s, "benzene") : 0; }
+
 // Every balance table of the detailed report of every collection unit of
 // the facility (all but the hard pipe connection) closes and prints no
 // traces.
@@ -361,11 +365,10 @@ void expectcollectiontablesclose(Session& s, reports::ReportContext& c) {
 // prints, and that balance is 0 to the resolution the report prints it at.
 TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTypeClose) {
     FacilityRun run("process");
-    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    const int benzene = processbenzene(run);
+    ASSERT_GT(benzene, 0) << run.file("auto.err");
     Session& s = *run.s;
     Engine e = s.engine();
-    const int benzene = compoundposition(s, "benzene");
-    ASSERT_GT(benzene, 0);
     reports::RecordingReportHost host(s);
     StoredSums sums;
     reports::ReportContext c{s, host, sums};
@@ -385,7 +388,16 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
             for (resultrec& r : s.calc.unitresults) r = resultrec{};
             calccompounds(e, benzene);
             // A type whose model cannot take the unit's values stops the
-            // compound: its reports then say so, with no tables.
+            // compound: its reports then say so, with no tables. The weir
+            // surface (type 33) at the lift station is one: only the type
+            // changes here (a user's change of type gives the unit the
+            // type's defaults), so the weir reads the station's record in
+            // its own layout: a water temperature of 12192 C (the length),
+            // an oil-film zone 90 parts covered by oil (the vent height)
+            // and an oil of density 12000 (the vent flow). A covered share
+            // of 90 gives the zone an exponent below 0 and benzene an
+            // emission of -0.3777 g/s: the stop is right. With values of its
+            // own the weir there calculates (WeirSurfaceInPlaceOfTheLiftStation).
             if (s.calc.resultsstopped()) {
                 s.window.selectedunit = static_cast<std::int16_t>(unit);
                 reports::unitdetailreport(c);
@@ -398,6 +410,41 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
             expectcollectiontablesclose(s, c);
         }
     }
+}
+
+// The weir surface in place of the process facility's lift station, with
+// values of its own (a 10 m2 pool, a 5 m2 zone half covered by an oil of
+// 0.9 g/cm3, a weir 2 m long with a drop of 50 cm): benzene is calculated
+// there, the unit emits a share between 0 and 1 of what enters it and passes
+// on the rest, and the skimmed oil's share takes nothing from what it passes
+// on.
+TEST(FacilityUnits, WeirSurfaceInPlaceOfTheLiftStation) {
+    FacilityRun run("process");
+    const int benzene = processbenzene(run);
+    ASSERT_GT(benzene, 0) << run.file("auto.err");
+    unitrec& weir = run.s->project.units[6];
+    weir.type = 33;
+    weir.leng = 25;     // water temperature, C
+    weir.rad = 10;      // pool, m2
+    weir.cmr = 5;       // oil-film zone, m2
+    weir.cmdrop = 0.5;  // share of the zone covered by oil
+    weir.cmarea = 0;    // oil content from the unit's loads
+    weir.vent = 0.9;    // oil density, g/cm3
+    weir.uvent = 280;   // oil molecular weight
+    weir.csecth = 50;   // drop, cm
+    weir.csectl = 2;    // weir length, m
+    weir.depth = 0.5;   // skimmed share of the oil
+    weir.stat1 = 1;
+    Engine e = run.s->engine();
+    calccompounds(e, benzene);
+    const Calc& c = run.s->calc;
+    ASSERT_EQ(c.resultstate, Calc::Results::Complete) << c.stopnote;
+    const resultrec& r = c.unitresults[6];
+    EXPECT_GT(r.cin, 0.0f);
+    EXPECT_GT(r.e, 0.0f);
+    EXPECT_LT(r.e, r.cin);
+    EXPECT_NEAR(r.e + r.cout, r.cin, 1e-6 * r.cin);
+    EXPECT_NEAR(c.unitresults[7].cin, r.cout, 1e-6 * r.cin);
 }
 
 // The lines of the report in the buffer.
@@ -1221,3 +1268,4 @@ INSTANTIATE_TEST_SUITE_P(Examples, Facility, ::testing::Values("process", "munic
 
 } // namespace
 } // namespace tarven::testing
+
