@@ -5,6 +5,11 @@
 
 namespace tarven {
 
+namespace {
+// Absolute zero, C.
+constexpr double absoluteZero = -273.15;
+} // namespace
+
 RangeBounds fieldrangebounds(FieldRange range) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     switch (range) {
@@ -17,6 +22,8 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::Flow: return {0, largestFlow};
     case FieldRange::HenryConstant: return {0, largestHenryConstant};
     case FieldRange::Positive: return {0, inf, true};
+    case FieldRange::AirTemperature: return {absoluteZero, inf};
+    case FieldRange::RelativeHumidity: return {0, 100};
     }
     return {-inf, inf};
 }
@@ -32,6 +39,8 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::Flow: return "from 0 to 1e+20 L/s";
     case FieldRange::HenryConstant: return "from 0 to 1000 atm-m3/mol";
     case FieldRange::Positive: return "above 0";
+    case FieldRange::AirTemperature: return "an air temperature not below -273.15 C";
+    case FieldRange::RelativeHumidity: return "a relative humidity from 0 to 100 %";
     }
     return "any number";
 }
@@ -40,6 +49,13 @@ FieldRange compoundfieldrange(std::string_view field) {
     if (field == "mw" || field == "dv" || field == "dl") return FieldRange::Positive;
     if (field == "kmax" || field == "k1") return FieldRange::NotNegative;
     if (field == "hl") return FieldRange::HenryConstant;
+    return FieldRange::Any;
+}
+
+FieldRange generalfieldrange(std::string_view field) {
+    if (field == "oil") return FieldRange::RelativeHumidity;
+    if (field == "solids") return FieldRange::AirTemperature;
+    if (field == "dissol") return FieldRange::NotNegative;
     return FieldRange::Any;
 }
 

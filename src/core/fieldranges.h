@@ -21,13 +21,19 @@ struct RangeBounds {
 RangeBounds fieldrangebounds(FieldRange range);
 // The range in words, for the user: "any number", "not negative", "a
 // fraction from 0 to 1", "a whole number, not negative", "from 0 to 1000000
-// ppm", "a water temperature from 0 to 100 C", "from 0 to 1e+20 L/s".
+// ppm", "a water temperature from 0 to 100 C", "from 0 to 1e+20 L/s", "an
+// air temperature not below -273.15 C", "a relative humidity from 0 to 100 %".
 std::string fieldrangetext(FieldRange range);
 // The range of field `field` of a compound record ("mw", "dv", "hl", ...):
 // the molecular weight and the gas and liquid diffusivities lie above 0, the
 // biorates (kmax, k1) are not negative, the Henry's law constant lies in
 // FieldRange::HenryConstant; any finite value for the others.
 FieldRange compoundfieldrange(std::string_view field);
+// The range of field `field` of the general settings: the relative humidity
+// ("oil") lies in FieldRange::RelativeHumidity, the air temperature
+// ("solids") in FieldRange::AirTemperature, the wind speed ("dissol") is not
+// negative; any finite value for the others.
+FieldRange generalfieldrange(std::string_view field);
 // Why a value read as `v` cannot be stored in a single-precision field of
 // range `range`, judged on what the field would hold: 1e20 is held as
 // 1.00000002e20, above largestFlow, as a save then sees it. `held` receives

@@ -270,10 +270,14 @@ std::string fieldvalueproblem(double v, FieldRange range) {
         break;
     case FieldRange::Fraction:
     case FieldRange::WaterTemperature:
+    case FieldRange::RelativeHumidity:
         if (v < b.low || v > b.high) return "is not " + fieldrangetext(range);
         break;
     case FieldRange::Positive:
         if (v <= b.low) return "is not above 0";
+        break;
+    case FieldRange::AirTemperature:
+        if (v < b.low) return "is below absolute zero (-273.15 C)";
         break;
     }
     return {};

@@ -71,8 +71,22 @@ bool isstoredcode(double v);
 // (liquid water at atmospheric pressure, as the models take it); a water flow
 // from 0 to largestFlow L/s; a compound's Henry's law constant from 0 to
 // largestHenryConstant atm-m3/mol; a value above 0 (a compound's molecular
-// weight and diffusivities, which the models divide by or take roots of).
-enum class FieldRange { Any, NotNegative, Fraction, Count, Ppm, WaterTemperature, Flow, HenryConstant, Positive };
+// weight and diffusivities, which the models divide by or take roots of); an
+// air temperature not below absolute zero (-273.15 C); a relative humidity
+// from 0 to 100 %.
+enum class FieldRange {
+    Any,
+    NotNegative,
+    Fraction,
+    Count,
+    Ppm,
+    WaterTemperature,
+    Flow,
+    HenryConstant,
+    Positive,
+    AirTemperature,
+    RelativeHumidity
+};
 // The largest water flow a waste may bring, L/s: far beyond any plant, and
 // small enough that the loads the calculation sums from flows and
 // concentrations (L/s x ppm, over every waste and pass) stay finite in single
@@ -94,7 +108,8 @@ inline constexpr double henryRatioPerAtm = 55555;
 // finite number", "is beyond single precision", "is negative", "is not a
 // fraction from 0 to 1", "is not a whole number", "is above 1000000 ppm (all
 // of the water)", "is not a water temperature from 0 to 100 C", "is above
-// 1e+20 L/s", "is above 1000 atm-m3/mol (...)" or "is not above 0".
+// 1e+20 L/s", "is above 1000 atm-m3/mol (...)", "is not above 0", "is below
+// absolute zero (-273.15 C)" or "is not a relative humidity from 0 to 100 %".
 std::string fieldvalueproblem(double v, FieldRange range = FieldRange::Any);
 // The same for a Henry's law constant given as y/x: empty when yx /
 // henryRatioPerAtm lies within FieldRange::HenryConstant, otherwise why not,

@@ -89,7 +89,7 @@ void henryunifac(EstimationContext& ctx, double T, int compound, double& yx, dou
         shortnum(hl, 9);
     }
     // K values on the basis of the compound's own constants at 25 and 100 C.
-    if (wl.number(98) == 2.0 && !k100Missing(cur) && cur.k100 > 0.0f && cur.hl > 0.0f) {
+    if (henryfromconstants(ctx)) {
         const double h25 = kMolesPerRatio * cur.hl;
         const double lnH = std::log(h25) + std::log(h25 / cur.k100) * (1.0 / (T + 273.16) - 1.0 / 298.16) /
                                                (1.0 / 298.16 - 1.0 / 373.16);
@@ -97,6 +97,11 @@ void henryunifac(EstimationContext& ctx, double T, int compound, double& yx, dou
         hl = yx / kMolesPerRatio;
         shortnum(hl, 9);
     }
+}
+
+bool henryfromconstants(const EstimationContext& ctx) {
+    const compoundrec& cur = ctx.curcompound;
+    return ctx.worklist.number(98) == 2.0 && !k100Missing(cur) && cur.k100 > 0.0f && cur.hl > 0.0f;
 }
 
 std::string henrypairnote(EstimationContext& ctx, int compound) {

@@ -30,6 +30,10 @@ namespace tarven {
 // at 100 C and a Henry's law constant, yx follows the van 't Hoff line
 // through H25 = 55555 hl(25) and K100 instead, and hl = yx / 55555.
 void henryunifac(EstimationContext& ctx, double T, int compound, double& yx, double& hl);
+// Whether henryunifac gives the van 't Hoff line through the current
+// compound's own constants (work-list entry 98 is 2 and both are at hand)
+// rather than a UNIFAC estimate.
+bool henryfromconstants(const EstimationContext& ctx);
 
 // The main-group pairs that the Henry's law mixture of a compound (water and
 // the compound, as henryunifac, hlcheck and the aqueous engine take it)

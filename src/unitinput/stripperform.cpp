@@ -17,11 +17,13 @@ StripperProcedures StripperProcedures::standard() {
     StripperProcedures p;
     p.stripperconditions = [](Engine& e, std::int16_t& u) { tarven::stripperconditions(e, u); };
     p.steamstrippermodel = [](Engine& e, std::int16_t& u) { tarven::steamstrippermodel(e, u); };
-    p.henryunifac = [](Engine& e, double T, double& K) {
+    p.henryunifac = [](Engine& e, double T, double& K, std::string& lacking) {
         double hl = 0;
         K = std::nan("");
         EstimationContext ctx = modelestimation(e.calc, e.databases, e.report, e.platform.messages);
-        tarven::henryunifac(ctx, T, e.calc.curcompound.number, K, hl);
+        const int compound = e.calc.curcompound.number;
+        tarven::henryunifac(ctx, T, compound, K, hl);
+        lacking = henryfromconstants(ctx) ? std::string() : henrypairnote(ctx, compound);
     };
     p.phadjust = [](Engine& e, double& K, double pH) { tarven::phadjust(e.calc.curcompound, e.platform.messages, K, pH); };
     return p;
@@ -134,8 +136,9 @@ void SteamStripperForm::columncalc() {
 
     loaded_ = false;
     double K = 0;
+    std::string lacking;
     Engine e = engine();
-    procs_.henryunifac(e, Tc, K);
+    procs_.henryunifac(e, Tc, K, lacking);
     if (!std::isfinite(K)) K = 0;
     settext(13, numbermask(K, "####.##"));
     element(13) = box(13);
@@ -149,8 +152,10 @@ void SteamStripperForm::columncalc() {
     const unitrec& unit = p.units[static_cast<std::size_t>(unit_)];
     const resultrec& r = c.unitresults[static_cast<std::size_t>(unit_)];
     const auto slot = [&](int k) { return c.resultlist[static_cast<std::size_t>(k)]; };
-    // What the model and the estimates said, each once, in the help line.
+    // What the model and the estimates said, each once, in the help line,
+    // led by the pairs the K box's UNIFAC estimate lacks.
     std::vector<std::string> said;
+    if (!lacking.empty()) said.push_back("K  at column T: " + lacking);
     for (const std::string& t : notes_.texts)
         if (std::find(said.begin(), said.end(), t) == said.end()) said.push_back(t);
     notes_.texts.clear();

@@ -26,7 +26,10 @@ struct StripperProcedures {
     std::function<void(Engine&, std::int16_t& unit)> stripperconditions;
     std::function<void(Engine&, std::int16_t& unit)> steamstrippermodel;
     // K (y/x) of the current compound at T (C); NaN when none is at hand.
-    std::function<void(Engine&, double T, double& K)> henryunifac;
+    // `lacking`: when K is a UNIFAC estimate, the main-group pairs its water
+    // mixture lacks ("no UNIFAC parameters for CL-(C=C) with H2O"); else
+    // empty.
+    std::function<void(Engine&, double T, double& K, std::string& lacking)> henryunifac;
     std::function<void(Engine&, double& K, double pH)> phadjust;
     static StripperProcedures standard();
 };

@@ -10,8 +10,11 @@
 #include "reports/summaries/systemsums.h"
 #include "support/tempdir.h"
 #include "support/windowtest.h"
+#include "unitinput/ui/frmstripper.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -118,6 +121,44 @@ TEST_F(RefineryOrderWindow, EachCompoundGivesTheSameFiguresAfterAnotherAndAfterT
     }
     grabWindow(window.get(), "refinery-after-three-compounds");
     EXPECT_EQ(stops(), "");
+}
+
+// The stripper's window opened as the user opens it ("Edit Properties" of
+// its pop-up) for tetrachloroethylene, whose water mixture has no UNIFAC
+// parameters for its chlorinated double bond with water: beside the K the
+// window shows (a UNIFAC estimate at the column temperature) its help line
+// names the missing pair. Hexane's mixture lacks none: no such line.
+TEST_F(RefineryOrderWindow, TheStripperWindowNamesThePairsItsUnifacKLacks) {
+    constexpr int kPce = 148;
+    const std::string lacking = "no UNIFAC parameters for CL-(C=C) with H2O";
+    load();
+    Project& p = session->project;
+    const int n = session->mainview().list3().count() + 1;
+    p.compounds[static_cast<std::size_t>(n)] = session->databases.compounds.master(kPce);
+    session->mainview().list3().append(p.compounds[static_cast<std::size_t>(n)].name);
+    const unitrec& u = p.units[kStripper];
+    ASSERT_EQ(u.type, 19);
+    for (const char* name : {"tetrachloroethylene", "hexane"}) {
+        SCOPED_TRACE(name);
+        choosecompound(name);
+        window->sheet().Label6Click(u.sheet - 1);
+        click(u.xstart, u.ystart);
+        auto* popup = control<QGroupBox>(window.get(), "Frame1");
+        ASSERT_TRUE(popup && popup->isVisible());
+        QTest::mouseClick(control<QPushButton>(popup, "Command2", 0), Qt::LeftButton);
+        QApplication::processEvents();
+        auto* stripper = window->findChild<unitinput::ui::FrmStripper*>(QStringLiteral("frmStripper"));
+        ASSERT_TRUE(stripper && stripper->isVisible());
+        const std::string help = control<QLabel>(stripper, "helpline")->text().toStdString();
+        const bool pce = std::string(name) == "tetrachloroethylene";
+        if (pce) {
+            EXPECT_NE(help.find("K  at column T: " + lacking), std::string::npos) << help;
+            grabWindow(stripper, "frmStripper-tetrachloroethylene");
+        } else {
+            EXPECT_EQ(help.find("no UNIFAC parameters"), std::string::npos) << help;
+        }
+        delete stripper;
+    }
 }
 
 } // namespace

@@ -375,8 +375,8 @@ TEST_F(SweepTest, EachBadListLineIsRefusedByNumberAndTextAndGetsNoRow) {
                                 list + " line 6 \"2 abc 20\": field column 2 holds no number (\"abc\"); no row is "
                                        "written for it.",
                                 list + " line 7 \"\": the line is blank; no row is written for it.",
-                                list + " line 8 \"3 20 -5\": field column 3 value -5 is negative; no row is written "
-                                       "for it.",
+                                list + " line 8 \"3 20 -5\": field column 3 value -5 is not a relative humidity from 0 "
+                                       "to 100 %; no row is written for it.",
                                 list + " line 9 \"  \": the line is blank; no row is written for it.",
                                 list + " line 10 \"4 30 1e39\": field column 3 value 1e+39 is beyond single "
                                        "precision; no row is written for it.",
@@ -496,10 +496,15 @@ TEST_F(SweepTest, InputsOutOfRangeAreRefusedByListLineColumnAndValue) {
         const char* code;
         const char* value;
         const char* why;
+        const char* last; // the last case's emission
     } cases[] = {
-        {"1", "1", "1e39", "value 1e+39 is beyond single precision"}, // a length of 1e39 m
-        {"555", "3", "-4", "value -4 is negative"},                   // a negative wind speed
-        {"555", "1", "1e400", "value inf is not a finite number"},    // a humidity past double range
+        {"1", "1", "1e39", "value 1e+39 is beyond single precision", " .004"}, // a length of 1e39 m
+        {"555", "3", "-4", "value -4 is negative", " .024"},                   // a negative wind speed
+        {"555", "1", "1e400", "value inf is not a finite number", " .024"},    // a humidity past double range
+        {"555", "1", "150", "value 150 is not a relative humidity from 0 to 100 %", " .024"},
+        {"555", "1", "-0.5", "value -0.5 is not a relative humidity from 0 to 100 %", " .024"},
+        {"555", "2", "-300", "value -300 is below absolute zero (-273.15 C)", " .02"},
+        {"555", "2", "-273.16", "value -273.16 is below absolute zero (-273.15 C)", " .02"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -513,16 +518,18 @@ TEST_F(SweepTest, InputsOutOfRangeAreRefusedByListLineColumnAndValue) {
         EXPECT_EQ(err[0], list + " line 5 \"1 " + c.value + "\": field column 2 " + c.why +
                               "; no row is written for it.");
         // Only the last case's row: its empty field is a length of 0 (0.2 x
-        // 0.02), or a general setting of 0 with the saved length 10.
+        // 0.02), or a general setting of 0 with the saved length 10 (0.2 x
+        // 0.12 at the saved air temperature of 20 C, 0.2 x 0.1 at 0 C).
         ASSERT_EQ(result().size(), 2u);
-        EXPECT_EQ(resultfield(1, 1), std::string(c.unit) == "1" ? " .004" : " .024");
+        EXPECT_EQ(resultfield(1, 1), c.last);
     }
 }
 
 // A model result that is no number, or a negative emission, share or load,
 // stops the compound where the unit's results are stored: its results are
-// cleared, a line of auto.err names the compound, unit, field and value, the
-// case gets no row, and the exit status is 1. The next case calculates.
+// cleared, a line of auto.err names the compound, unit, field and value
+// once, the case gets no row, and the exit status is 1. The next case
+// calculates.
 TEST_F(SweepTest, AResultNoCalculationMayReportStopsTheCompoundAndGetsNoRow) {
     const struct {
         double fe;
@@ -532,29 +539,36 @@ TEST_F(SweepTest, AResultNoCalculationMayReportStopsTheCompoundAndGetsNoRow) {
         {-0.5, "its emission e came out as -0.1"},
         {1.5, "its load cout came out as -0.1"},
     };
+    // Output e alone, or e and the sums over every compound (code 11): the
+    // case's sums and its own calculation both meet the stop, which is
+    // named once.
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.named);
-        newsession();
-        // The surface emits the share fe while its length is 10, then 0.3.
-        const double fe = c.fe;
-        s->road.models.fill(ModelStep::opensurfacemodel, [fe](Engine& e, std::int16_t& unit) {
-            double share = e.calc.parmlist[2] == 10 ? fe : 0.3;
-            storeunitresults(e.project, e.calc, unit, share, 0, 0, e.calc.parmlist[4], 1, 0, 0);
-        });
-        std::vector<std::string> lines = head("1", 3, {"1", "1"}, {"1", "4"});
-        lines.push_back("1\t10");
-        lines.push_back("999\t30");
-        EXPECT_EQ(sweep(lines), 1);
-        const auto out = result();
-        ASSERT_EQ(out.size(), 2u);
-        EXPECT_EQ(tabfields(out[1])[0], "30");
-        EXPECT_EQ(tabfields(out[1])[1], " .06");
-        const auto err = errorlines();
-        ASSERT_EQ(err.size(), 2u);
-        EXPECT_EQ(err[0].rfind("The calculation of benzene stopped at unit 1 (surface): ", 0), 0u) << err[0];
-        EXPECT_NE(err[0].find(c.named), std::string::npos) << err[0];
-        EXPECT_EQ(err[1], list + " line 5 \"1 10\": its calculation stopped on the result named before; no row is "
-                                 "written for it.");
+        for (const bool sums : {false, true}) {
+            SCOPED_TRACE(std::string(c.named) + (sums ? ", with the sums" : ""));
+            newsession();
+            // The surface emits the share fe of benzene while its length is 10,
+            // else 0.3.
+            const double fe = c.fe;
+            s->road.models.fill(ModelStep::opensurfacemodel, [fe](Engine& e, std::int16_t& unit) {
+                double share = e.calc.parmlist[2] == 10 && e.calc.curcompound.number == 4 ? fe : 0.3;
+                storeunitresults(e.project, e.calc, unit, share, 0, 0, e.calc.parmlist[4], 1, 0, 0);
+            });
+            std::vector<std::string> lines = sums ? head("1", 3, {"1", "1", "1"}, {"1", "4", "11"})
+                                                  : head("1", 3, {"1", "1"}, {"1", "4"});
+            lines.push_back("1\t10");
+            lines.push_back("999\t30");
+            EXPECT_EQ(sweep(lines), 1);
+            const auto out = result();
+            ASSERT_EQ(out.size(), 2u);
+            EXPECT_EQ(tabfields(out[1])[0], "30");
+            EXPECT_EQ(tabfields(out[1])[1], " .06");
+            const auto err = errorlines();
+            ASSERT_EQ(err.size(), 2u) << readFile(d.path() + "work/auto.err");
+            EXPECT_EQ(err[0].rfind("The calculation of benzene stopped at unit 1 (surface): ", 0), 0u) << err[0];
+            EXPECT_NE(err[0].find(c.named), std::string::npos) << err[0];
+            EXPECT_EQ(err[1], list + " line 5 \"1 10\": its calculation stopped on the result named before; no row is "
+                                     "written for it.");
+        }
     }
 }
 

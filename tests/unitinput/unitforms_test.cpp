@@ -430,7 +430,7 @@ protected:
             slot(196) = 0.25;
             slot(197) = 0.5;
         };
-        p.henryunifac = [this](Engine&, double T, double& K) {
+        p.henryunifac = [this](Engine&, double T, double& K, std::string&) {
             temps.push_back(T);
             K = henryK;
         };

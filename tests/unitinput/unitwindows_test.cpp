@@ -145,7 +145,7 @@ protected:
             session.calc.resultlist[196] = 0.25;
             session.calc.resultlist[197] = 0.5;
         };
-        p.henryunifac = [](Engine&, double, double& K) { K = 2; };
+        p.henryunifac = [](Engine&, double, double& K, std::string&) { K = 2; };
         p.phadjust = [](Engine&, double&, double) {};
         return p;
     }
@@ -403,7 +403,7 @@ TEST_F(UnitWindows, SteamStripperTakesEveryKeyAndShowsNoResultsWithoutVapour) {
     // steam of 0 psig; the compound's K at 100 C is at hand.
     session.calc.curcompound.k100 = 0.5f;
     StripperProcedures p = StripperProcedures::standard();
-    p.henryunifac = [](Engine&, double, double& K) { K = 0.5; };
+    p.henryunifac = [](Engine&, double, double& K, std::string&) { K = 0.5; };
     p.phadjust = [](Engine&, double&, double) {};
     ui::FrmStripper* w = ui::FrmStripper::open(stripper, {session, &headless.printer, p}, 4);
     QApplication::processEvents();

@@ -1,6 +1,7 @@
 #include "app/batch/sweep.h"
 
 #include "core/defaults.h"
+#include "core/fieldranges.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/projectfiles.h"
@@ -39,6 +40,19 @@ double number(const Fields& f, int k) { return k >= 0 && k <= kColumns ? leading
 std::optional<int> whole(double v) {
     if (!std::isfinite(v) || v < -32768.5 || v > 32767.5) return std::nullopt;
     return static_cast<int>(std::nearbyint(v));
+}
+
+// The field of the general settings that input code `code` of unit 555
+// writes: 1 the relative humidity, 2 the air temperature, 3 the wind speed,
+// 6 a field no calculation reads; empty for the codes that write nothing.
+std::string_view generalfield(int code) {
+    switch (code) {
+    case 1: return "oil";
+    case 2: return "solids";
+    case 3: return "dissol";
+    case 6: return "height";
+    default: return {};
+    }
 }
 
 // The output codes that read a unit's result record.
@@ -216,9 +230,10 @@ private:
     // Why a data line cannot be a case, as a message naming the line: a
     // blank line; an input field that holds text but no number; a value its
     // field cannot hold (beyond single precision or no finite number, a
-    // negative relative humidity or wind speed, or a unit value the unit's
-    // own checks refuse). Empty when it can. (An input field left empty
-    // reads 0.)
+    // general setting outside its range: a relative humidity outside 0 to
+    // 100 %, an air temperature below absolute zero, a negative wind speed;
+    // or a unit value the unit's own checks refuse). Empty when it can. (An
+    // input field left empty reads 0.)
     std::string lineproblem(const ListLine& l) const {
         if (trimends(l.text, " \t").empty()) return lineplace(l) + ": the line is blank";
         for (int k = 2; k <= c0_ - 1; ++k) {
@@ -229,9 +244,8 @@ private:
             if (!trimends(text, " \t").empty() && !hasleadingnumber(text))
                 return lineplace(l) + ": field " + column + " holds no number (" + shown(text) + ")";
             const double value = leadingnumber(text);
-            // Relative humidity and wind speed have no negative values.
-            const bool nonnegative = t->unit == kGeneral && (t->code == 1 || t->code == 3);
-            const std::string why = fieldvalueproblem(value, nonnegative ? FieldRange::NotNegative : FieldRange::Any);
+            const FieldRange range = t->unit == kGeneral ? generalfieldrange(generalfield(t->code)) : FieldRange::Any;
+            const std::string why = fieldvalueproblem(value, range);
             if (!why.empty()) return refusedvaluetext(lineplace(l), column, value, why);
             if (t->unit == kGeneral) continue;
             // The unit's own checks, on the unit as the value leaves it.
