@@ -38,7 +38,7 @@ OxygenFigures oxygenanalysis(OxygenContext& x, int u, bool details) {
     Report& report = x.report;
     const unitrec& unit = project.units[static_cast<std::size_t>(u)];
     if (details)
-        report.printline("____Oxygen supply analysis for " + name18(unit) + " " + unittypename(x.unittypes, unit.type));
+        report.printline("____Oxygen supply analysis for " + name18(unit) + " " + unittypename(x.unittypes, x.params, unit.type));
 
     loadunitparms(project, calc, u);
     std::int16_t compartments = 1;
@@ -220,7 +220,7 @@ void oxygenreport(OxygenContext& x, std::span<const std::string> unittexts) {
         // A basin without water, surface or depth has nothing to analyse:
         // its own section says so, and the summary leaves it out.
         if (!f.zeroinput.empty()) continue;
-        report.printcols(1, numtext(static_cast<double>(u)), 5, name18(unit), 30, unittypename(x.unittypes, unit.type),
+        report.printcols(1, numtext(static_cast<double>(u)), 5, name18(unit), 30, unittypename(x.unittypes, x.params, unit.type),
                          60, widenum(f.aerators, 10), 70, widenum(f.power, 10), 80, widenum(f.fa, 10));
     }
     report.printline("#");

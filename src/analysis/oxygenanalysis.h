@@ -6,6 +6,7 @@
 // unit parameters; it runs no network calculation.
 #pragma once
 
+#include "core/paramdb.h"
 #include "core/project.h"
 #include "core/report.h"
 #include "engine/calc.h"
@@ -19,8 +20,10 @@ struct OxygenContext {
     const Project& project;
     Calc& calc;
     Report& report;
-    // The unit-type names of the main window's list.
+    // The unit-type names of the main window's list, and the parameter
+    // database that names the types after it.
     std::span<const std::string> unittypes;
+    const ParamDatabase& params;
     std::string date; // mm-dd-yyyy
 };
 

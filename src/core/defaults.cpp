@@ -125,7 +125,7 @@ void storeTreatmentLayout(unitrec& u, std::span<const double> p) {
     u.pH = f(19);
 }
 
-std::string typeName(const DefaultsWork& w, int t) { return unittypename(w.typenames, t); }
+std::string typeName(const DefaultsWork& w, int t) { return unittypename(w.typenames, w.params, t); }
 
 } // namespace
 

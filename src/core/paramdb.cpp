@@ -131,15 +131,11 @@ std::vector<std::string> readunittypelist(const ParamDatabase& db) {
     return out;
 }
 
-std::string unittypename(std::span<const std::string> list, int t) {
+std::string unittypename(std::span<const std::string> list, const ParamDatabase& db, int t) {
+    if (t >= 57 && t <= 62) return db.record(paramrecord::typeBase + t).caption.str();
     const int i = unittypelistindex(t);
     if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return {};
     return list[static_cast<std::size_t>(i)];
-}
-
-std::string unittypename(std::span<const std::string> list, const ParamDatabase& db, int t) {
-    if (t >= 57 && t <= 62) return db.record(paramrecord::typeBase + t).caption.str();
-    return unittypename(list, t);
 }
 
 } // namespace tarven

@@ -102,12 +102,10 @@ inline constexpr int unitTypeListSize = 55;
 std::vector<std::string> readunittypelist(const ParamDatabase& db);
 // List position (from 0) of unit type t, or -1 for a type the list lacks.
 int unittypelistindex(int t);
-// The name of unit type t as the list holds it; the empty name for a type
-// the list does not hold.
-std::string unittypename(std::span<const std::string> list, int t);
 // The name of unit type t wherever a unit's type is written: the list's name,
 // and for the livestock types after it and the receptor (57 to 62), which the
-// list does not hold, the caption of the type's own record.
+// list does not hold, the caption of the type's own record; the empty name
+// for any other type.
 std::string unittypename(std::span<const std::string> list, const ParamDatabase& db, int t);
 
 } // namespace tarven

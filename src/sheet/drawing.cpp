@@ -218,7 +218,7 @@ void SheetDrawing::drawunit(int type, double x, double y, double size) {
 
 ActiveTypeCaptions SheetDrawing::activeTypeCaptions() const {
     return ActiveTypeCaptions{"edit unit " + numtext(session_.project.unitcount),
-                              unittypename(session_.window.unittypes, session_.window.activeunittype)};
+                              unittypename(session_.window.unittypes, session_.databases.params, session_.window.activeunittype)};
 }
 
 ActiveTypeCaptions SheetDrawing::defaultunit() {

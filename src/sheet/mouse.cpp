@@ -152,7 +152,7 @@ void Editor::popuppart(const HitResult& hit, std::optional<int> status, bool rea
             w.divertsource = static_cast<std::int16_t>(e);
             const unitrec& u = unit(isunit(e) ? e : 0);
             label_.visible = false;
-            label_.caption = "exit flow unit " + numtext(e) + "\n" + unittypename(w.unittypes, u.type) + "\n" +
+            label_.caption = "exit flow unit " + numtext(e) + "\n" + unittypename(w.unittypes, s_.databases.params, u.type) + "\n" +
                              "to unit " + numtext(u.endunit);
             label_.left = u.xend;
             label_.top = u.yend + 100;
@@ -552,7 +552,7 @@ void Editor::listclick(int entry) {
                 }
         }
         w.selectedunit = static_cast<std::int16_t>(t);
-        work.name = (scope == 1 ? "default " : "global ") + unittypename(w.unittypes, t);
+        work.name = (scope == 1 ? "default " : "global ") + unittypename(w.unittypes, s_.databases.params, t);
         work.type = static_cast<std::uint8_t>(t);
         if (setwaterspecs) setwaterspecs();
         return;

@@ -34,7 +34,7 @@ struct Texts {
     // The compound of the figures: that of the unit results.
     const compoundrec& compound() const { return figurescompound(s.calc); }
     double mw() const { return compound().mw; }
-    std::string typeName() const { return unittypename(s.window.unittypes, T); }
+    std::string typeName() const { return unittypename(s.window.unittypes, s.databases.params, T); }
     std::string links(int from) const { return "unit" + numtext(from) + " to" + numtext(u.endunit); }
 };
 

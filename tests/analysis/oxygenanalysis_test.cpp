@@ -8,6 +8,7 @@
 #include "engine/loads.h"
 #include "estimation/databases.h"
 #include "support/reportlines.h"
+#include "support/testpaths.h"
 #include "treatment/basinfixture.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ struct OxygenWorld {
         r.e = 0.1f;
     }
     unitrec& basin() { return project.units[1]; }
-    analysis::OxygenContext context() { return {project, calc, report, types, "12-13-2026"}; }
+    analysis::OxygenContext context() { return {project, calc, report, types, databases.params, "12-13-2026"}; }
     std::vector<std::string> lines() const { return shownlines(report); }
 };
 
@@ -296,6 +297,31 @@ TEST(OxygenAnalysis, NameTypeAndNumbersStandApart) {
     ASSERT_NE(aerators, std::string::npos);
     EXPECT_EQ(row.substr(type, aerators - type), "aerated or biological basin" + std::string(aerators - type - 27, ' '));
     EXPECT_EQ(words(row.substr(aerators))[0], "2.") << row;
+}
+
+// A unit of a livestock type after the unit-type list or a receptor is
+// named by its type's own record in its section heading and summary row.
+TEST(OxygenAnalysis, LivestockAndReceptorUnitsNameTheirType) {
+    struct Case {
+        int type;
+        std::string name;
+    };
+    for (const Case& c : {Case{57, "receptor"}, Case{60, "pit storage"}, Case{61, "field application"}}) {
+        SCOPED_TRACE(c.type);
+        OxygenWorld w;
+        ASSERT_TRUE(w.databases.params.openReadOnly(TARVEN_BUILD_DATA_DIR));
+        w.basin().type = static_cast<std::uint8_t>(c.type);
+        w.basin().name = "eighteen char unit";
+        auto x = w.context();
+        analysis::oxygenreport(x, std::vector<std::string>{"1"});
+        const std::vector<std::string> lines = w.lines();
+        EXPECT_FALSE(linestarting(lines, "____Oxygen supply analysis for eighteen char unit " + c.name).empty())
+            << linestarting(lines, "____Oxygen supply analysis for ");
+        const std::string row = linestarting(lines, " 1  eighteen");
+        if (!row.empty()) {
+            EXPECT_NE(row.find(" " + c.name + " "), std::string::npos) << row;
+        }
+    }
 }
 
 TEST(OxygenAnalysis, AgitatedShareOfTheSurface) {

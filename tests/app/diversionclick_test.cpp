@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <cmath>
 #include <string>
@@ -143,7 +144,8 @@ TEST_F(DiversionClick, AClickOnTheAerationBasinRelinksNothing) {
 
 // The icon of manhole 2 as the process example places it (not moved onto
 // the pixel grid): a hand's click or double-click on it or a few pixels off,
-// with the water diversion chosen, leaves no line waiting and lays nothing.
+// also one that slips between press and release, with the water diversion
+// chosen, leaves no line waiting and lays nothing.
 TEST_F(DiversionClick, ClicksAndDoubleClicksAroundAnIconLeaveNothingWaiting) {
     importexample("process");
     const unitrec& t = unit(5);
@@ -161,6 +163,14 @@ TEST_F(DiversionClick, ClicksAndDoubleClicksAroundAnIconLeaveNothingWaiting) {
             // release, press and double-click, release.
             QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, window->canvas()->mapTo(window.get(), q));
             EXPECT_EQ(session->window.layingline, 0) << "double-click at " << dx << " " << dy;
+            // Press and release through the window, the hand slipping a
+            // pixel or two between them.
+            QWindow* handle = window->windowHandle();
+            const QPoint in = window->canvas()->mapTo(window.get(), q), slipped = in + QPoint(2, -1);
+            QTest::mousePress(handle, Qt::LeftButton, {}, in);
+            QTest::mouseMove(handle, in + QPoint(1, 0));
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, slipped);
+            EXPECT_EQ(session->window.layingline, 0) << "slipped click at " << dx << " " << dy;
         }
     EXPECT_EQ(session->project.unitcount, count);
     EXPECT_TRUE(units() == before);

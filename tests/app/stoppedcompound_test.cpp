@@ -35,7 +35,7 @@ namespace {
 
 // The oil-film fraction of an open quiescent surface (type 21): parameter
 // element 9.
-constexpr int kOilFilm = 9;
+constexpr int kSurfaceOilFilm = 9;
 
 // The loading of the unit's parameters with the surface `unit`'s oil-film
 // fraction at -0.5 while `compound` is calculated (and as entered for every
@@ -46,7 +46,7 @@ void spoilfor(Session& s, int unit, const std::string& compound) {
     s.road.steps.loadunitparms = [load, unit, compound](Engine& e, std::int16_t& u) {
         runstep(load, e, u);
         if (u == unit && trimright(e.calc.curcompound.name) == compound)
-            e.calc.parmlist[static_cast<std::size_t>(kOilFilm)] = -0.5;
+            e.calc.parmlist[static_cast<std::size_t>(kSurfaceOilFilm)] = -0.5;
     };
 }
 

@@ -230,6 +230,22 @@ TEST_F(DefaultsTest, UnspecifiedUnitsFollowTheirTypeButKeepTheirPlace) {
     EXPECT_FLOAT_EQ(p.units[4].leng, 1);
 }
 
+// The livestock types after the unit-type list and the receptor are named
+// by their own type records: a never-specified unit of such a type carries
+// its type's name after "def." as every other type does.
+TEST_F(DefaultsTest, LivestockAndReceptorUnitsAreNamedByTheirTypeRecords) {
+    put(457, list("receptor", {}));
+    put(460, list("pit storage", {}));
+    Project& p = *project;
+    p.units[1].type = 57;
+    p.units[2].type = 60;
+    p.unitcount = 2;
+    auto w = work();
+    resetdefaults(w);
+    EXPECT_EQ(std::string(p.units[1].name), fixedText("def.receptor", 18));
+    EXPECT_EQ(std::string(p.units[2].name), fixedText("def.pit storage", 18));
+}
+
 TEST_F(DefaultsTest, ListDefaultsPassThroughTheirDecimalText) {
     put(32, param("length", 0.1f));
     project->units[1].type = 51;

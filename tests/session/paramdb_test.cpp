@@ -97,6 +97,8 @@ TEST(ParamDatabase, FailsOnAFolderThatDoesNotExist) {
     EXPECT_EQ(db.readparam(1), paramrec{});
 }
 
+// The list skips type 50 and ends at 56; the types after it are named by
+// their own records.
 TEST(ParamDatabase, UnitTypeListSkipsType50) {
     Scratch s;
     ParamDatabase db;
@@ -110,15 +112,16 @@ TEST(ParamDatabase, UnitTypeListSkipsType50) {
     EXPECT_EQ(names[54], fixedText("type 56", 40));
 
     struct Case { int type; std::string name; } cases[] = {
-        {1, "type 1"}, {49, "type 49"}, {50, ""}, {51, "type 51"}, {56, "type 56"}, {57, ""}, {0, ""}, {-1, ""},
+        {1, "type 1"},   {49, "type 49"}, {50, ""}, {51, "type 51"}, {56, "type 56"},
+        {57, "type 57"}, {62, "type 62"}, {63, ""}, {0, ""},         {-1, ""},
     };
     for (const auto& c : cases) {
-        const std::string got = unittypename(names, c.type);
+        const std::string got = unittypename(names, db, c.type);
         EXPECT_EQ(got.substr(0, got.find_last_not_of(' ') + 1), c.name) << "type " << c.type;
     }
     // A list shorter than 55 names no type beyond its end.
     std::vector<std::string> shortList(names.begin(), names.begin() + 3);
-    EXPECT_EQ(unittypename(shortList, 10), "");
+    EXPECT_EQ(unittypename(shortList, db, 10), "");
 }
 
 } // namespace

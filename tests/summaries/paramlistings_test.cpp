@@ -174,6 +174,20 @@ TEST_F(ParamListingTest, DescriptionFormsFillTheProjectValues) {
                            " waste 3 added to system at unit     0", ""}));
 }
 
+// A livestock unit after the unit-type list and a receptor are named by
+// their own type records.
+TEST_F(ParamListingTest, DescriptionFormsNameLivestockAndReceptorTypes) {
+    reports::ReportContext c = context();
+    ParamDatabase& db = session->databases.params;
+    db.write(457, rec("receptor", 0, 0, 0, ""));
+    db.write(460, rec("pit storage", 0, 0, 0, ""));
+    unit(1, 60, 2, "manure pit");
+    unit(2, 57, 0, "neighbour");
+    reports::unitdescriptionforms(c);
+    EXPECT_EQ(section("Type of unit is pit storage", 1), Lines{"Type of unit is pit storage"});
+    EXPECT_EQ(section("Type of unit is receptor", 1), Lines{"Type of unit is receptor"});
+}
+
 TEST_F(ParamListingTest, DescriptionFormsWithoutUnitsGiveTheGeneralSectionOnly) {
     reports::ReportContext c = context();
     session->project.unitcount = 0;

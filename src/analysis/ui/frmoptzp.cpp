@@ -357,7 +357,7 @@ void FrmOptzp::run(const std::function<void()>& action) {
 
 void FrmOptzp::print() {
     Session& s = context_.session;
-    OxygenContext x{s.project, s.calc, s.report, s.window.unittypes, platform::datetext(s.platform.clock.now())};
+    OxygenContext x{s.project, s.calc, s.report, s.window.unittypes, s.databases.params, platform::datetext(s.platform.clock.now())};
     oxygenreport(x, optimizer_.form.text3);
     if (context_.showReport) context_.showReport();
 }

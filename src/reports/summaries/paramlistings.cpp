@@ -109,7 +109,7 @@ void blankunitforms(ReportContext& c) {
     for (int pos = 1; pos <= static_cast<int>(types.size()); ++pos) {
         const int t = pos <= 49 ? pos : pos + 1;
         const std::string list = listof(db, paramrecord::typeBase + t);
-        const std::string name = unittypename(types, t);
+        const std::string name = unittypename(types, db, t);
         r.printline("");
         r.printline("Form for the Description of Each Unit of Type " + formatmask(pos, "##."));
         r.printline("");
@@ -180,7 +180,7 @@ void unitdescriptionforms(ReportContext& c) {
         const std::string list = listof(db, paramrecord::typeBase + t);
         texts.clear();
         unitparmtexts(calc.workunit, texts);
-        r.printline("Type of unit is " + unittypename(s.window.unittypes, t));
+        r.printline("Type of unit is " + unittypename(s.window.unittypes, s.databases.params, t));
         for (int k = 1; k <= 18; ++k) {
             const int e = listposition(list, k);
             if (e <= 0) continue;

@@ -178,7 +178,7 @@ TEST_F(ScreenTest, TheActiveTypeIconStandsInItsBoxAfterLoad) {
     window->load();
     auto* label5 = window->findChild<QLabel*>(QStringLiteral("Label5"));
     ASSERT_TRUE(label5);
-    EXPECT_EQ(label5->text().toStdString(), unittypename(session->window.unittypes, 3));
+    EXPECT_EQ(label5->text().toStdString(), unittypename(session->window.unittypes, session->databases.params, 3));
     const QWidget* shape1 = window->findChild<QWidget*>(QStringLiteral("Shape1"));
     ASSERT_TRUE(shape1);
     const QImage& img = window->canvas()->image();
