@@ -845,6 +845,9 @@ void ventconverge(Engine& e, int n, double& R) {
 }
 
 void ventflow(Engine& e) {
+    // What the step found of the air flows is this step's alone.
+    e.calc.unsettledair.clear();
+    e.calc.unsettledairunit = 0;
     Air a(e.project, e.calc);
     const Saved saved(e);
     const auto general = std::as_const(e.project).generalSettings();
@@ -904,8 +907,6 @@ void ventflow(Engine& e) {
             return;
         }
     }
-    e.calc.unsettledair.clear();
-    e.calc.unsettledairunit = 0;
     if (tolerance > 0 && R > tolerance) {
         // Air flows that did not balance are no result: the unit records
         // and results stay as they were before the step (nothing of them
