@@ -845,6 +845,9 @@ void ventconverge(Engine& e, int n, double& R) {
 }
 
 void ventflow(Engine& e) {
+    // What the step found of the air flows is this step's alone.
+    e.calc.unsettledair.clear();
+    e.calc.unsettledairunit = 0;
     Air a(e.project, e.calc);
     const Saved saved(e);
     const auto general = std::as_const(e.project).generalSettings();
@@ -905,14 +908,26 @@ void ventflow(Engine& e) {
         }
     }
     if (tolerance > 0 && R > tolerance) {
-        // Pressures that did not converge are not kept for the next
-        // calculation or the project: the earlier ones stay.
-        for (int i = 1; i <= a.n; ++i) a.result(i).p = saved.results[at(i)].p;
+        // Air flows that did not balance are no result: the unit records
+        // and results stay as they were before the step (nothing of them
+        // reaches the project, a later calculation or a report), and the
+        // compound's calculation stops on them.
+        const std::string most = unconverged(a, tolerance);
+        int unit = 0;
+        for (int i = 1; i <= a.n; ++i)
+            if (a.node(i).residual > 0 && (unit == 0 || a.node(i).residual > a.node(unit).residual)) unit = i;
+        if (unit == 0) unit = -1; // the residual is no node's
+        saved.restore(e);
+        e.calc.unsettledair = "the air flows of the collection system did not converge (residual " + fmtnum(R) +
+                              " cm3/s)";
+        e.calc.unsettledairunit = static_cast<std::int16_t>(unit);
         roadmessageonce(e, "vent flow",
                         "The air flows of the collection system did not converge: the residual is " + fmtnum(R) +
-                            " cm3/s after " + numtext(made) + " calls, most of it at" + unconverged(a, tolerance) +
-                            ". The pressures of the calculation before are kept.",
+                            " cm3/s after " + numtext(made) + " calls, most of it at" + most +
+                            ". No compound is calculated on them; check the openings, vents and vent links there.",
                         "Vent flow");
+        stopcompound(e, unit, e.calc.unsettledair, {});
+        return;
     }
     ventresults(a);
 }

@@ -9,6 +9,8 @@ void Calc::clearproject() {
     clearventrecs();
     resultstate = Results::None;
     stopnote.clear();
+    unsettledair.clear();
+    unsettledairunit = 0;
 }
 
 void Calc::clearventrecs() {

@@ -76,6 +76,12 @@ struct Calc {
     enum class Results : std::uint8_t { None, Complete, Interrupted, Stopped };
     Results resultstate = Results::None;
     std::string stopnote;
+    // The air flows the last vent flow step worked out did not balance: why
+    // (after "stopped at unit N: "), and the unit that holds most of the
+    // residual. Empty when they balanced. No compound is calculated on such
+    // flows, also not one that keeps the air flows of the compound before.
+    std::string unsettledair;
+    std::int16_t unsettledairunit = 0;
     bool resultsstopped() const { return resultstate == Results::Stopped; }
     // What the project's records (projectimage) held when a calculation last
     // gave the unit results; empty while none gave them or the last one

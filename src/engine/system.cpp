@@ -196,14 +196,6 @@ constexpr int kMoreLinePasses = 10;
 } // namespace
 
 void stopcompound(Engine& e, int unit, const ResultFault& fault) {
-    Calc& c = e.calc;
-    if (c.faultunit != 0) return;
-    c.faultunit = static_cast<std::int16_t>(unit);
-    if (c.running > 0 && c.stopflag != 1) {
-        c.stopflag = 1;
-        c.faultstop = true;
-    }
-    const std::string name(trimright(unit >= 0 && unit <= maxUnits ? e.project.units[static_cast<std::size_t>(unit)].name.str() : std::string()));
     std::string value;
     if (std::isnan(fault.value)) value = "a value that is no number";
     else if (std::isinf(fault.value)) value = "an infinite value";
@@ -213,16 +205,29 @@ void stopcompound(Engine& e, int unit, const ResultFault& fault) {
         value = text;
     }
     const std::string what = fault.what == "value" ? std::string() : std::string(fault.what) + " ";
-    c.stopnote = "The calculation of " + std::string(trimright(c.curcompound.name)) + " stopped at unit " +
-                 std::to_string(unit) + (name.empty() ? std::string() : " (" + name + ")") + ": its " + what +
-                 std::string(fault.field) + " came out as " + value;
+    stopcompound(e, unit, "its " + what + std::string(fault.field) + " came out as " + value,
+                 ", which no result can be. The compound's results are cleared; check the values of the unit and "
+                 "of what enters it.");
+}
+
+void stopcompound(Engine& e, int unit, const std::string& reason, const std::string& advice) {
+    Calc& c = e.calc;
+    if (c.faultunit != 0) return;
+    c.faultunit = static_cast<std::int16_t>(unit);
+    if (c.running > 0 && c.stopflag != 1) {
+        c.stopflag = 1;
+        c.faultstop = true;
+    }
+    const std::string name(trimright(unit >= 0 && unit <= maxUnits ? e.project.units[static_cast<std::size_t>(unit)].name.str() : std::string()));
+    const std::string where = unit < 1 ? std::string()
+                                       : " at unit " + std::to_string(unit) +
+                                             (name.empty() ? std::string() : " (" + name + ")");
+    c.stopnote = "The calculation of " + std::string(trimright(c.curcompound.name)) + " stopped" + where + ": " + reason;
     // One action of the user that calculates the compound again (a summary
     // over all compounds) names its stop once.
-    roadmessageonce(e, "stop " + std::to_string(c.curcompound.number) + " " + c.stopnote,
-                c.stopnote +
-                    ", which no result can be. The compound's results are cleared; check the values of the unit and "
-                    "of what enters it.",
-                "Calculation");
+    if (!advice.empty())
+        roadmessageonce(e, "stop " + std::to_string(c.curcompound.number) + " " + c.stopnote, c.stopnote + advice,
+                        "Calculation");
 }
 
 void showprogress(Engine& e, double percent) {
@@ -235,18 +240,21 @@ void calcsystem(Engine& e, int keepvent) {
     Calc& c = e.calc;
     const Steps& s = e.road.steps;
     e.window.setcompoundcaption(c.curcompound.name);
+    // The results are this compound's from here on; a step that stops it
+    // (air flows that do not balance) says so in stopnote.
+    c.resultcompound = c.curcompound;
+    c.resultstate = Calc::Results::None;
+    c.stopnote.clear();
     reportpasslimits(e);
     runstep(s.depthflow, e);
     e.window.setprogresstext("vent flow");
     showprogress(e, 0);
     if (keepvent != 1) runstep(s.ventflow, e);
+    else if (!c.unsettledair.empty()) stopcompound(e, c.unsettledairunit, c.unsettledair, {});
     buildgasneighbours(e.project, c.gasneighbours);
 
     const int passes = systempasses(e.project);
     resetresults(e.project, c);
-    c.resultcompound = c.curcompound;
-    c.resultstate = Calc::Results::None;
-    c.stopnote.clear();
     std::int16_t days = 0, single = 0;
     runstep(s.streambalance, e, days, single);
 

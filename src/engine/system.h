@@ -6,6 +6,8 @@
 #include "core/project.h"
 #include "engine/road.h"
 
+#include <string>
+
 namespace tarven {
 
 // keepvent 1 keeps the air flows of the collection system computed for an
@@ -52,6 +54,13 @@ double systeminput(const Project& project, const Calc& calc);
 // driver is in progress, stopflag 1 (the driver then clears the compound's
 // results). Nothing when a fault was already found in this calculation.
 void stopcompound(Engine& e, int unit, const ResultFault& fault);
+
+// The same stop for another reason, told after "stopped at unit N (name): "
+// (after "stopped: " for a unit number below 1);
+// the message adds `advice` after the note. Nothing when a fault was already
+// found in this calculation; no message when `advice` is empty (the reason
+// was told already).
+void stopcompound(Engine& e, int unit, const std::string& reason, const std::string& advice);
 
 // The progress display: 0 shows it, a value above -1 sets the bar to 30
 // twips per per cent, -1 or below hides it.

@@ -34,8 +34,8 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
 }
 
 // Three cases of the sweep over the example whose network cannot balance:
-// auto.err holds the message once, every case still gets its row, and the
-// exit status is 1.
+// auto.err holds the air flows' message once, every case stops on them and
+// says so, none gets a row of figures, and the exit status is 1.
 TEST(SweepOfAStuckNetwork, WritesTheMessageOnce) {
     FacilityRun run("municipal");
     ASSERT_EQ(run.status, 0) << run.file("auto.err");
@@ -51,8 +51,10 @@ TEST(SweepOfAStuckNetwork, WritesTheMessageOnce) {
     EXPECT_EQ(run.sweep("stuck.wwd", "cases.txt"), 1);
     const std::string errors = run.file("auto.err");
     EXPECT_EQ(occurrences(errors, "did not converge"), 1u) << errors;
-    EXPECT_EQ(occurrences(errors, "\n"), 1u) << errors;
-    EXPECT_EQ(crlflines(run.file("cases out.txt")).size(), 4u);
+    EXPECT_EQ(occurrences(errors, "its calculation stopped on the result named before; no row is written"), 3u)
+        << errors;
+    EXPECT_EQ(occurrences(errors, "\n"), 4u) << errors;
+    EXPECT_EQ(crlflines(run.file("cases out.txt")).size(), 1u);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/storedsums.h"
 
 #include "core/numtext.h"
+#include "engine/driver.h"
 #include "reports/summaries/reporthost.h"
 #include "reports/unitbalance/unitdetail.h"
 #include "session/session.h"
@@ -171,6 +172,62 @@ TEST(RefineryLiftStation, ItsReportOnResultsWithoutGasShowsNoTraces) {
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
         EXPECT_EQ(lower.find("nan"), std::string::npos) << l;
     }
+}
+
+// Covered (not open to the air), the station takes the 12000 cm3/s its pump
+// displaces and the air of its lines, and no pressure lets that air out but
+// through its links: the air flows cannot balance (the residual stays at the
+// station). Before, the run reported that once and went on: hexane's
+// figures were calculated on the unbalanced flows and shown as complete
+// ("l vent 12000", the air let out to the atmosphere of a covered unit),
+// and those flows stayed in the unit records for the next calculation. Now
+// the compound stops at the station, every compound that keeps those air
+// flows stops too, the unit records keep the air of the balanced network,
+// and the station open again gives the figures of a fresh run.
+TEST(RefineryLiftStation, CoveredItsAirDoesNotBalanceAndNoFigureIsLeft) {
+    RefineryPlant plant;
+    ASSERT_TRUE(plant.load());
+    Session& s = plant.s;
+    plant.update(1);
+    ASSERT_EQ(s.calc.resultstate, Calc::Results::Complete);
+    const std::vector<std::string> fresh = plant.stationreport();
+    const auto airflows = [&s] {
+        std::vector<std::pair<float, float>> flows;
+        for (int i = 1; i <= s.project.unitcount; ++i)
+            flows.emplace_back(s.project.units[static_cast<std::size_t>(i)].vent,
+                               s.project.units[static_cast<std::size_t>(i)].uvent);
+        return flows;
+    };
+    const auto balanced = airflows();
+    ASSERT_EQ(balanced[station - 1].first, 0.0f); // open: no vent of its own
+
+    s.project.units[station].open = 0;
+    plant.update(1);
+    EXPECT_EQ(s.calc.resultstate, Calc::Results::Stopped);
+    EXPECT_EQ(s.calc.stopnote, "The calculation of hexane stopped at unit 3 (lift station): the air flows of the "
+                               "collection system did not converge (residual 2.4e+04 cm3/s)");
+    EXPECT_EQ(airflows(), balanced);
+    const std::vector<std::string> covered = plant.stationreport();
+    EXPECT_NE(std::find_if(covered.begin(), covered.end(),
+                           [](const std::string& l) { return l.find("stopped at unit 3") != std::string::npos; }),
+              covered.end());
+    for (const std::string& l : covered) {
+        EXPECT_FALSE(l.starts_with("l vent")) << l;
+        EXPECT_EQ(l.find("Gas Material balance"), std::string::npos) << l;
+    }
+    // The next compound of a summary keeps the air flows of the first.
+    Engine e = s.engine();
+    calccompounds(e, 2);
+    EXPECT_EQ(s.calc.resultstate, Calc::Results::Stopped);
+    EXPECT_NE(s.calc.stopnote.find("The calculation of phenol stopped at unit 3 (lift station): the air flows"),
+              std::string::npos)
+        << s.calc.stopnote;
+
+    s.project.units[station].open = 1;
+    plant.update(1);
+    EXPECT_EQ(s.calc.resultstate, Calc::Results::Complete);
+    EXPECT_EQ(airflows(), balanced);
+    EXPECT_EQ(plant.stationreport(), fresh);
 }
 
 } // namespace

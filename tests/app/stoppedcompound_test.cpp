@@ -14,11 +14,14 @@
 #include "support/reportlines.h"
 #include "support/tempdir.h"
 #include "support/windowtest.h"
+#include "unitinput/ui/frmproperty.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -192,16 +195,42 @@ protected:
     }
     void trigger(const char* name) { control<QAction>(window.get(), name)->trigger(); }
     QWidget* reportwindow() const { return window->reportHost()->reportwindow(); }
-    // The unit pop-up's "View" on unit `unit`: the report's lines.
-    std::vector<std::string> viewunit(int unit) {
+    // The pop-up of unit `unit`, opened by a click on its icon on its sheet;
+    // none when it does not open.
+    QGroupBox* popupof(int unit) {
         const unitrec& u = session->project.units[static_cast<std::size_t>(unit)];
         window->sheet().Label6Click(u.sheet - 1);
         QTest::mouseClick(window->canvas(), Qt::LeftButton, {},
                           QPoint(window->scale().px(u.xstart), window->scale().px(u.ystart)));
         auto* popup = window->findChild<QGroupBox*>(QStringLiteral("Frame1"));
-        if (!popup || !popup->isVisible()) return {};
+        return popup && popup->isVisible() ? popup : nullptr;
+    }
+    // The unit pop-up's "View" on unit `unit`: the report's lines.
+    std::vector<std::string> viewunit(int unit) {
+        QGroupBox* popup = popupof(unit);
+        if (!popup) return {};
         QTest::mouseClick(control<QPushButton>(popup, "Command10", 0), Qt::LeftButton);
         return tarven::testing::shownlines(session->report, 2);
+    }
+    // The unit's sheet opened by "Edit Properties" of its pop-up, its row
+    // "open to the air (1 = open)" typed over with `value`, and OK.
+    void setopen(int unit, const char* value) {
+        QGroupBox* popup = popupof(unit);
+        ASSERT_TRUE(popup);
+        QTest::mouseClick(control<QPushButton>(popup, "Command2"), Qt::LeftButton);
+        unitinput::ui::FrmProperty* w = window->propertyWindow();
+        ASSERT_TRUE(w && w->isVisible());
+        QLineEdit* box = nullptr;
+        for (QLabel* label : w->findChildren<QLabel*>(QStringLiteral("label1")))
+            if (label->isVisible() && label->text().trimmed().startsWith(QStringLiteral("open to the air")))
+                for (QLineEdit* e : w->findChildren<QLineEdit*>(QStringLiteral("text1")))
+                    if (e->property("index") == label->property("index")) box = e;
+        ASSERT_TRUE(box);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(value));
+        QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
+        EXPECT_FALSE(w->isVisible());
     }
     static long count(const std::vector<std::string>& ls, const std::string& part) {
         return std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
@@ -276,6 +305,73 @@ TEST_F(RefineryWindow, TheStrippersReportShowsItsOwnFiguresOnce) {
             ASSERT_NE(digits, std::string::npos) << l;
             EXPECT_EQ(leadingnumber(l.substr(digits)), 0.0) << l;
         }
+}
+
+// The lift station (unit 3) covered as a user covers it, through its
+// property sheet ("Edit Properties" of its pop-up): the air its pump
+// displaces and its lines bring has no way out but its two links, and the
+// air flows of the collection system have no balanced solution. Update
+// stops hexane at the station, and its detailed report, with the node gas
+// flow summary, says where the calculation stopped and shows no figure of
+// the unbalanced flows (it kept "l vent 12000" and a node total of
+// -7.01E-05 until the set was reloaded). Open again, Update gives the
+// report of the freshly loaded set, whose gas flows close.
+TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
+    constexpr int station = 3;
+    update(0);
+    ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete);
+    const std::vector<std::string> fresh = viewunit(station);
+    ASSERT_EQ(count(fresh, "DETAILED CALCULATIONS"), 1) << tarven::testing::joined(fresh);
+    const auto balance = [](const std::vector<std::string>& ls) {
+        for (const std::string& l : ls)
+            if (tarven::testing::startswith(l, "balance gas flow  ")) return l;
+        return std::string();
+    };
+    // The node gas flow summary closes to its printed tenth.
+    ASSERT_FALSE(balance(fresh).empty()) << tarven::testing::joined(fresh);
+    EXPECT_NEAR(leadingnumber(trimends(balance(fresh).substr(16))), 0.0, 0.05) << balance(fresh);
+
+    headless.messages.shown.clear();
+    setopen(station, "0");
+    EXPECT_EQ(session->project.units[station].open, 0);
+    update(0);
+    const std::string stop = "The calculation of hexane stopped at unit 3 (lift station): the air flows of the "
+                             "collection system did not converge";
+    EXPECT_EQ(session->calc.resultstate, Calc::Results::Stopped);
+    EXPECT_TRUE(tarven::testing::startswith(session->calc.stopnote, stop)) << session->calc.stopnote;
+    long told = 0;
+    for (const auto& m : headless.messages.shown)
+        if (m.text.find("did not converge") != std::string::npos) ++told;
+    EXPECT_EQ(told, 1);
+    const std::vector<std::string> covered = viewunit(station);
+    tarven::testing::grabWindow(reportwindow(), "lift-station-covered-stopped");
+    EXPECT_EQ(count(covered, stop), 1) << tarven::testing::joined(covered);
+    EXPECT_EQ(count(covered, "l vent"), 0) << tarven::testing::joined(covered);
+    EXPECT_EQ(count(covered, "DETAILED CALCULATIONS"), 0);
+    EXPECT_TRUE(balance(covered).empty()) << balance(covered);
+    EXPECT_EQ(count(covered, "Gas Material balance"), 0);
+
+    setopen(station, "1");
+    update(0);
+    EXPECT_EQ(session->calc.resultstate, Calc::Results::Complete);
+    const std::vector<std::string> open = viewunit(station);
+    // Its fifth page: the node's total and the station's own air.
+    for (int page = 1; page < 5; ++page)
+        QTest::mouseClick(control<QPushButton>(reportwindow(), "Command3"), Qt::LeftButton);
+    tarven::testing::grabWindow(reportwindow(), "lift-station-open-again");
+    EXPECT_EQ(open, fresh);
+    bool node = false;
+    for (const std::string& l : open) {
+        const std::string t(trimends(l));
+        if (tarven::testing::startswith(t, "TOTAL loading at node")) {
+            node = true;
+            EXPECT_EQ(leadingnumber(trimends(t.substr(21))), 0.0) << l;
+        }
+        if (tarven::testing::startswith(t, "l vent ")) {
+            EXPECT_EQ(leadingnumber(trimends(t.substr(7))), 0.0) << l;
+        }
+    }
+    EXPECT_TRUE(node) << tarven::testing::joined(open);
 }
 
 } // namespace

@@ -45,9 +45,12 @@ protected:
     }
 
     // File > the three imports of examples/process, then a drain hub (unit
-    // 13, waste 1, its type's defaults) laid into unit 12, an open surface
-    // (its type's defaults) that drains into the clarifier; benzene chosen
-    // and calculated.
+    // 13, waste 1, its type's defaults, open to the air) laid into unit 12, an
+    // open surface (its type's defaults) that drains into the clarifier;
+    // benzene chosen and calculated. (As its type's defaults lay it, the
+    // hub's line ends in the surface's water and the air its drop draws has
+    // no way out: the air flows have no balanced solution, and the
+    // calculation stops.)
     void processwithhub() {
         const std::string base = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
         headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
@@ -60,9 +63,11 @@ protected:
         for (unitrec* u : {&unit, &hub}) u->stat1 = 0;
         DefaultsWork w = session->defaults();
         for (int n : {kUnit, kHub}) showtypedefaults(w, n);
+        session->project.units[kHub].open = 1;
         choose("benzene");
         window->sheet().Label6Click(0);
         update();
+        EXPECT_EQ(session->calc.faultunit, 0) << session->calc.stopnote;
     }
 
     // The unit's pop-up (a click on its icon) and one of its buttons.

@@ -47,6 +47,20 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
     // A stop clears every result, on which every balance below holds: a
     // case that stopped fails unless one of its values is one that the
     // entry paths refuse, which no user's project can hold.
+    // Air flows of the collection system with no balanced solution (a
+    // drop's or a link's air that has no way in or out) stop the compound
+    // as well: such a case is counted as stopped, its check that no figure
+    // is left in place of the balance.
+    if (calc.faultunit != 0 && calc.stopnote.find("the air flows of the collection system did not converge") !=
+                                   std::string::npos) {
+        if (!calc.resultsstopped()) fail("the air flows stopped the calculation, yet the results are not stopped");
+        for (int n = 1; n <= p.unitcount; ++n)
+            for (const ResultSlot& slot : resultslots())
+                if (slot.kind == SlotKind::Single && slotvalue(calc.unitresults[at(n)], slot.slot) != 0)
+                    fail("unit " + std::to_string(n) + " " + std::string(slot.name) +
+                         " kept a figure after the air flows stopped the calculation");
+        return out;
+    }
     if (calc.faultunit != 0) {
         if (refusedinput(p).empty()) {
             std::string why = "the calculation stopped at unit " + std::to_string(calc.faultunit);

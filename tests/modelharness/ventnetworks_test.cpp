@@ -95,6 +95,29 @@ public:
         const compoundsumrec sums = findsums(s.project, s.calc);
         return static_cast<double>(sums.sumEmis) + sums.sumRemov + sums.sumRemain + sums.sumcontrol + sums.sumExit;
     }
+    // A network whose air flows have no balanced solution (air that a drop
+    // draws or a line or link carries with no way out): the compound stops
+    // at `unit`, the user is told once, and no unit keeps a figure.
+    void expectairstop(int unit) const {
+        EXPECT_EQ(s.calc.faultunit, unit);
+        EXPECT_TRUE(s.calc.resultsstopped());
+        const std::string& note = s.calc.stopnote;
+        EXPECT_EQ(note.rfind("The calculation of ", 0), 0u) << note;
+        EXPECT_NE(note.find(" stopped at unit " + std::to_string(unit) + " ("), std::string::npos) << note;
+        EXPECT_NE(note.find("): the air flows of the collection system did not converge (residual "),
+                  std::string::npos)
+            << note;
+        int told = 0;
+        for (const auto& m : world().headless().messages.shown)
+            if (m.text.find("did not converge") != std::string::npos) ++told;
+        EXPECT_EQ(told, 1);
+        for (int k = 1; k <= s.project.unitcount; ++k)
+            for (const ResultSlot& slot : resultslots())
+                if (slot.kind == SlotKind::Single) {
+                    EXPECT_EQ(slotvalue(s.calc.unitresults[atVentnetworks(k)], slot.slot), 0.0)
+                        << "unit " << k << " " << slot.name;
+                }
+    }
 
 private:
     Session& s;
@@ -174,10 +197,14 @@ bool takesgas(int type) {
 // treatment or livestock unit books the compound as its addition; a
 // collection unit as the gas its links bring (vup), which passes its
 // headspace (a pressure conduit, full of water, has none to pass it on: it
-// emits it).
+// emits it). A collection unit with a headspace of its own, whose line ends
+// in the exit's water, has no way out for the air its water's drop draws
+// and the link brings (its own link has no flow of its own): the air flows
+// have no balanced solution, and its compound stops there without a
+// figure. An open channel, an open sump and a full pipe have the way.
 TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
     ASSERT_TRUE(world().ready);
-    int checked = 0, collections = 0;
+    int checked = 0, collections = 0, stopped = 0;
     for (int type : registeredtypes()) {
         if (type == 16 || type == 17 || takesgas(type) || (type >= 46 && type <= 50) || type == 57) continue;
         const bool collection = type < 16;
@@ -193,6 +220,11 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
             if (ownlink) n.link(5, 1, 5, 0);
             n.defaults();
             n.run(2);
+            if (collection && type != 1 && type != 7 && type != 14) {
+                n.expectairstop(1);
+                ++stopped;
+                continue;
+            }
             const resultrec& r = n.result(1);
             const resultrec& gas = n.result(4);
             const double brought = static_cast<double>(gas.gmvent) * gas.yvent * n.mw();
@@ -236,14 +268,19 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
         }
     }
     EXPECT_GT(checked, 10);
-    EXPECT_GT(collections, 20);
+    EXPECT_EQ(collections, 6);
+    EXPECT_GT(stopped, 16);
 }
 
 // A covered manhole line venting 2000 cm3/s into a covered clarifier's
-// headspace: what the line's gas carries is emitted at the clarifier, and
-// the facility's shares (emitted, degraded, removed, left, passed out)
-// make up what enters.
-TEST(VentNetworks, ALineVentingIntoAClarifierBalancesOverTheFacility) {
+// headspace, its line ending under the clarifier's water: the line takes
+// none of the 20000 cm3/s the waste's drop draws, the link only 2000 of
+// them, and no pressure of the manhole lets the rest out. The air flows
+// have no balanced solution: the compound stops at the manhole and leaves
+// no figure. (A link's gas booked at a clarifier, with the facility's
+// shares, on a network whose air has its way: GasCarriedOnFromCollection-
+// UnitToUnitIsCountedOnce.)
+TEST(VentNetworks, ALineVentingIntoAClarifierWithNoWayForItsAirStops) {
     ASSERT_TRUE(world().ready);
     Network n(benzene);
     n.waste(1, "process water", 20, 35, 50);
@@ -254,19 +291,16 @@ TEST(VentNetworks, ALineVentingIntoAClarifierBalancesOverTheFacility) {
     n.defaults();
     n.parms(2, {{17, 1}, {16, 1e-3}});
     n.run(2);
-    const resultrec& line = n.result(1);
-    const resultrec& clarifier = n.result(2);
-    EXPECT_GT(n.result(4).vup, 0.0f);
-    EXPECT_NEAR(clarifier.unittrans, n.result(4).vup, 1e-5 * n.result(4).vup);
-    EXPECT_GT(line.e, 0.0f);
-    EXPECT_NEAR(n.accounted(), 1.0, 1e-4);
+    n.expectairstop(1);
+    EXPECT_EQ(n.accounted(), 0.0);
 }
 
 // A covered line (a manhole's) or a covered clarifier venting 2000 cm3/s
-// into the headspace of the collection unit below: that unit books what the
-// link's gas carries, which leaves it to the air; the facility's shares
-// (emitted, degraded, removed, left, passed out) make up what enters, and
-// each collection unit keeps its balance in the network.
+// into the headspace of the collection unit below, the facility's exit,
+// whose line ends open to the air: that unit books what the link's gas
+// carries, which leaves it to the air; the facility's shares (emitted,
+// degraded, removed, left, passed out) make up what enters, and each
+// collection unit keeps its balance in the network.
 TEST(VentNetworks, ALineOrClarifierVentingIntoACollectionUnitBalancesOverTheFacility) {
     ASSERT_TRUE(world().ready);
     const struct {
@@ -284,8 +318,7 @@ TEST(VentNetworks, ALineOrClarifierVentingIntoACollectionUnitBalancesOverTheFaci
         Network n(benzene);
         n.waste(1, "process water", 20, 35, 50);
         n.unit(1, c.from, 2).waste = 1;
-        n.unit(2, c.into, 3);
-        n.unit(3, 46, 3);
+        n.unit(2, c.into, 2);
         n.link(4, 1, 2, 2000);
         n.defaults();
         for (int k : {1, 2})
@@ -391,11 +424,14 @@ TEST(VentNetworks, WhatTheLinesAirTakesFromTheWaterReachesTheUnitsBelow) {
 
 // Every collection type behind a covered manhole whose line carries the air
 // its waste's drop draws in, with the compound that air strips, alone and
-// with a vent link of its own: whatever the line's air brings the unit
-// leaves it by a path the facility counts (a sealed headspace that lets no
-// gas out emits it, or its link carries it on), every collection unit keeps
-// its balance, and the facility's shares (emitted, degraded, removed, left,
-// sent to control, passed out) make up what enters.
+// with a vent link of its own, the unit the facility's exit, its line open
+// to the air there: whatever the line's air brings the unit leaves it by a
+// path the facility counts (a sealed headspace that lets no gas out emits
+// it, or its link carries it on), every collection unit keeps its balance,
+// and the facility's shares (emitted, degraded, removed, left, sent to
+// control, passed out) make up what enters. An open channel, a covered
+// trench or a full pipe takes no air from the line above: the manhole's
+// air has no way out, and the compound stops at the manhole.
 TEST(VentNetworks, EveryCollectionTypeBehindALineCarryingAirKeepsTheFacilityBalance) {
     ASSERT_TRUE(world().ready);
     int checked = 0;
@@ -407,21 +443,22 @@ TEST(VentNetworks, EveryCollectionTypeBehindALineCarryingAirKeepsTheFacilityBala
             n.waste(1, "sewage", 2, 25, 10);
             n.waste(2, "sewage", 1, 25, 20);
             n.unit(1, 5, 2).waste = 1;
-            n.unit(2, type, 3).waste = 2;
-            n.unit(3, 46, 3);
+            n.unit(2, type, 2).waste = 2;
             if (ownlink) n.link(4, 2, 4, 1000);
             n.defaults();
             coveredmanhole(n.unitat(1));
             n.run(2);
+            if (type == 1 || type == 2 || type == 14) {
+                n.expectairstop(1);
+                ++checked;
+                continue;
+            }
             // The manhole's headspace air takes up compound; its line carries
-            // that air into the unit, but for an open channel or a full pipe,
-            // which the network lets take no air from the line above.
+            // that air into the unit.
             const resultrec& line = n.result(1);
             EXPECT_GT(line.yunit, 0.0f);
-            if (type != 1 && type != 2 && type != 14) {
-                EXPECT_GT(line.gmout, 0.0f);
-                EXPECT_GT(line.yout, 0.0f);
-            }
+            EXPECT_GT(line.gmout, 0.0f);
+            EXPECT_GT(line.yout, 0.0f);
             EXPECT_NEAR(n.accounted(), 1.0, 1e-6);
             for (int k = 1; k <= 2; ++k) {
                 SCOPED_TRACE("unit " + std::to_string(k));
