@@ -87,6 +87,20 @@ protected:
         a->trigger();
     }
 
+    // Menu `menu` of the menu bar opened by a click on its title, then its
+    // item `name` clicked, as a hand does.
+    void clickmenu(const char* menu, const char* name) {
+        QMenu* m = window->menuBar()->findChild<QMenu*>(QString::fromLatin1(menu));
+        ASSERT_TRUE(m) << menu;
+        QAction* item = m->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_TRUE(item) << name;
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(item).center());
+        QApplication::processEvents();
+    }
+
     // File > the three imports of examples/<name>/, answering each dialog
     // with the example's file; the boxes they showed.
     std::vector<std::string> importfacility(const std::string& name) {
@@ -423,15 +437,7 @@ TEST_F(MenuImport, ARefusedUnitsSheetLeavesTheProjectAndItsDrawingAsTheyWere) {
 
         headless.files.answers = {path};
         headless.messages.shown.clear();
-        QMenu* file = window->menuBar()->findChild<QMenu*>(QStringLiteral("mnufile"));
-        ASSERT_TRUE(file);
-        QAction* item = file->findChild<QAction*>(QStringLiteral("cmdimportspreadsheet"));
-        ASSERT_TRUE(item);
-        QMenuBar* bar = window->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
-        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
-        QApplication::processEvents();
+        clickmenu("mnufile", "cmdimportspreadsheet");
 
         ASSERT_EQ(headless.files.answers.size(), 0u) << "the file dialog was not asked";
         ASSERT_EQ(headless.messages.shown.size(), 1u);
@@ -481,21 +487,13 @@ TEST_F(MenuImport, ExampleSheetsWithATextInANumberFieldChangeNothing) {
         {"process-separator-type-text.unt", "cmdimportspreadsheet",
          " line 8: unit 7 (type \"abc\"): field 2 (type) text \"abc\" is not a number"},
     };
-    QMenu* file = window->menuBar()->findChild<QMenu*>(QStringLiteral("mnufile"));
-    ASSERT_TRUE(file);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
         const std::string path = bad + c.fixture;
         const std::string content = readFile(path);
         headless.files.answers = {path};
         headless.messages.shown.clear();
-        QAction* item = file->findChild<QAction*>(QString::fromLatin1(c.item));
-        ASSERT_TRUE(item);
-        QMenuBar* bar = window->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
-        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
-        QApplication::processEvents();
+        clickmenu("mnufile", c.item);
 
         ASSERT_EQ(headless.files.answers.size(), 0u) << "the file dialog was not asked";
         ASSERT_EQ(headless.messages.shown.size(), 1u);
@@ -533,21 +531,13 @@ TEST_F(MenuImport, ARefusedWastePrintFileChangesNothing) {
     const std::string listfile = session->listfile;
 
     tarven::testing::TempDir d;
-    QMenu* waste = window->menuBar()->findChild<QMenu*>(QStringLiteral("mnuwaste"));
-    ASSERT_TRUE(waste);
-    QAction* item = waste->findChild<QAction*>(QStringLiteral("cmdwasteprint"));
-    ASSERT_TRUE(item);
     for (const char* body : {"", "heading\r\n", "one\r\ntwo\r\n"}) {
         SCOPED_TRACE(body);
         d.write("short.prn", body);
         headless.files.answers = {d.file("short.prn")};
         headless.messages.shown.clear();
         headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
-        QMenuBar* bar = window->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(waste->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(waste));
-        QTest::mouseClick(waste, Qt::LeftButton, {}, waste->actionGeometry(item).center());
-        QApplication::processEvents();
+        clickmenu("mnuwaste", "cmdwasteprint");
         ASSERT_EQ(headless.files.answers.size(), 0u) << "the file dialog was not asked";
         ASSERT_FALSE(headless.messages.shown.empty());
         EXPECT_NE(headless.messages.shown.back().text.find("nothing was imported"), std::string::npos)
