@@ -59,6 +59,13 @@ struct Report {
     void printline(std::string& text);
     void printline(std::string_view text);
 
+    // Appends a text of any length as lines of at most `width` characters,
+    // broken at blanks (a word longer than a line stands alone on its line),
+    // each line after the first indented by `indent` blanks, so that a long
+    // message reads whole in the report window and on the page.
+    void printwrapped(std::string_view text, std::size_t width = kWrapWidth, std::size_t indent = 2);
+    static constexpr std::size_t kWrapWidth = 90;
+
     // Appends one line with up to six texts placed at columns: the pair with
     // the greatest position is the last written (pairs after it are not),
     // each text preceded by one tab, the i-th written from column p_i + i - 1

@@ -345,7 +345,11 @@ TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
     EXPECT_EQ(told, 1);
     const std::vector<std::string> covered = viewunit(station);
     tarven::testing::grabWindow(reportwindow(), "lift-station-covered-stopped");
-    EXPECT_EQ(count(covered, stop), 1) << tarven::testing::joined(covered);
+    // The stop reads whole, once, over the lines the report breaks it into.
+    std::string words;
+    for (const std::string& l : covered) words += std::string(trimends(l)) + " ";
+    EXPECT_NE(words.find(stop), std::string::npos) << tarven::testing::joined(covered);
+    EXPECT_EQ(words.find(stop), words.rfind(stop));
     EXPECT_EQ(count(covered, "l vent"), 0) << tarven::testing::joined(covered);
     EXPECT_EQ(count(covered, "DETAILED CALCULATIONS"), 0);
     EXPECT_TRUE(balance(covered).empty()) << balance(covered);

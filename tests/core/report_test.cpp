@@ -307,3 +307,37 @@ TEST(ReportBuffer, DamagedCountsNeverWriteOutsideTheBuffer) {
     e.printline("#");
     EXPECT_EQ(e.pagetable(), "0");
 }
+
+// A long message is broken at blanks into lines the report window shows
+// whole: every word kept in order, no line wider than asked (but a word that
+// is wider alone), the text's leading blanks on its first line and the
+// indent on the others (the lines as Python's textwrap breaks them, without
+// breaking words or at hyphens).
+TEST(ReportWrapped, ALongTextIsBrokenAtBlanksAndLosesNoWord) {
+    const std::string note =
+        "The calculation of hexane stopped at unit 3 (lift station): the air flows of the collection system did "
+        "not converge (residual 2.4e+04 cm3/s).";
+    const struct {
+        std::string text;
+        std::size_t width, indent;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {note, 90, 2,
+         {"The calculation of hexane stopped at unit 3 (lift station): the air flows of the",
+          "  collection system did not converge (residual 2.4e+04 cm3/s)."}},
+        {"   " + note, 60, 5,
+         {"   The calculation of hexane stopped at unit 3 (lift",
+          "     station): the air flows of the collection system did",
+          "     not converge (residual 2.4e+04 cm3/s)."}},
+        {"short  text", 90, 2, {"short text"}},
+        {"a 0123456789abcdef b", 8, 1, {"a", " 0123456789abcdef", " b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Report r;
+        r.printwrapped(c.text, c.width, c.indent);
+        std::vector<std::string> got;
+        for (long i = 1; i <= r.reportcount; ++i) got.push_back(r.line(i));
+        EXPECT_EQ(got, c.lines);
+    }
+}

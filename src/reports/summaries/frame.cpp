@@ -90,7 +90,7 @@ Prepared percompoundruns(ReportContext& c, bool clearfirst,
         // A compound whose calculation stopped has no figures: the report
         // says where it stopped in place of its row.
         if (c.session.calc.resultsstopped()) {
-            c.report().printline(c.session.calc.stopnote);
+            c.report().printwrapped(c.session.calc.stopnote);
             continue;
         }
         row(i, c.sums.findsums(e));

@@ -33,7 +33,7 @@ constexpr std::string_view noLoadError = " no load   (";
 // the line under it where and on what, and the totals leave it out.
 constexpr std::string_view stoppedfigures = "calculation stopped: no figures";
 
-void stoppednote(Report& r, const std::string& note) { r.printline("   " + note); }
+void stoppednote(Report& r, const std::string& note) { r.printwrapped("   " + note, Report::kWrapWidth, 5); }
 
 // After the totals: the compounds they leave out.
 void leftout(Report& r, const std::vector<std::string>& names) {

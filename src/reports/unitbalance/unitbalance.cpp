@@ -92,7 +92,7 @@ void heading(Work& w) {
     // A compound whose calculation stopped has no results: the page says
     // where it stopped instead of balancing what a cleared run left.
     if (w.calc.resultsstopped()) {
-        r.printline(w.calc.stopnote + ".");
+        r.printwrapped(w.calc.stopnote + ".");
         r.printline("No balance is shown: the compound has no results.");
         return;
     }

@@ -742,7 +742,7 @@ void unitdetailreport(ReportContext& c) {
     // A compound whose calculation stopped has no results to explain: the
     // report says where it stopped, and lists the unit's inputs.
     if (s.calc.resultsstopped()) {
-        r.printline(s.calc.stopnote + ".");
+        r.printwrapped(s.calc.stopnote + ".");
         r.printline("No calculation is shown: the compound has no results.");
         if (type != 14) unitinputlisting(s, ListingOf::Unit, u);
         closereport(c, Closing{false, false});
