@@ -110,9 +110,9 @@ TEST_F(ParamListingTest, BlankFormsGeneralAndTypeForms) {
     reports::blankunitforms(c);
     const Report& r = session->report;
     EXPECT_EQ(r.pagetable().substr(0, 1), "0");
-    const Lines general = section("   Form for General System Specifications", 8);
+    const Lines general = section("   Form for General System Settings", 8);
     const Lines expected{
-        "   Form for General System Specifications",
+        "   Form for General System Settings",
         "",
         atParamlistings("1 pipe diameter (cm)", "_______________inside diameter"),
         atParamlistings("3 pipe slope", "_______________m/m"),
@@ -162,8 +162,8 @@ TEST_F(ParamListingTest, DescriptionFormsFillTheProjectValues) {
     ASSERT_GE(all.size(), 4u);
     EXPECT_EQ(Lines(all.begin(), all.begin() + 4), head);
     EXPECT_EQ(session->report.pagetable().substr(0, 1), "4");
-    EXPECT_EQ(section("General System Specifications..............", 5),
-              (Lines{"General System Specifications..............",
+    EXPECT_EQ(section("General System Settings....................", 5),
+              (Lines{"General System Settings....................",
                      atParamlistings("1 pipe diameter (cm)", " 2.5"), atParamlistings("3 pipe slope", " 0"), "", "Type of unit is"}));
     // Unit 100's first row runs to column 50 and is overwritten there by the name.
     const Lines form = section("Type of unit is manhole", 8);

@@ -77,7 +77,7 @@ void blankunitforms(ReportContext& c) {
     Report& r = s.report;
     const ParamDatabase& db = s.databases.params;
     countedopening(r, "");
-    r.printline("   Form for General System Specifications");
+    r.printline("   Form for General System Settings");
     r.printline("  ");
     r.pagetable() = "0";
 
@@ -164,7 +164,7 @@ void unitdescriptionforms(ReportContext& c) {
     calc.workunit = s.project.unittemplates[generalSettingsTemplate];
     const std::string general = listof(db, paramrecord::generalList1);
     gendefaulttexts(calc.workunit, texts);
-    r.printline("General System Specifications..............");
+    r.printline("General System Settings....................");
     for (int k = 1; k <= 20; ++k) {
         const int e = listposition(general, k);
         if (e <= 0) continue;
