@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <string>
@@ -276,6 +277,29 @@ TEST_F(DatabaseScans, ListScanCountsWhatControlTakesAndALandUnitKeeps) {
     EXPECT_EQ(shown().at(6), "  kept in a landfill, waste pile or soil" + std::string(29, ' ') + " .0625");
     // No line under a row whose compound nothing keeps.
     EXPECT_EQ(shown().at(7), std::string(50, '_'));
+}
+
+// A compound whose calculation stops in the scan (unit 2's emission no
+// number once formaldehyde's balance has run) gets the note of where it
+// stopped in place of its row, not a row of the cleared results; the scan
+// goes on with the next.
+TEST_F(DatabaseScans, ListScanShowsAStoppedCompoundAsStoppedAndGoesOn) {
+    auto balance = session->road.steps.streambalance;
+    session->road.steps.streambalance = [balance](Engine& e, std::int16_t& days, std::int16_t& single) {
+        balance(e, days, single);
+        if (e.calc.curcompound.number == 5) e.calc.unitresults[2].e = std::nanf("");
+    };
+    listfile("5\n6\n");
+    auto c = ctx();
+    compoundlistscan(c);
+    const std::vector<std::string> lines = shown();
+    const auto has = [&](const std::string& part) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(has("The calculation of formaldehyde stopped at unit 2 "), 1);
+    EXPECT_EQ(has("formaldehyde "), 1) << "no row of figures for the stopped compound";
+    EXPECT_EQ(has("chloroform"), 1);
 }
 
 TEST_F(DatabaseScans, ListScanOfNoPositiveItemsSaysSo) {

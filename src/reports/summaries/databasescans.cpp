@@ -100,6 +100,7 @@ void emissionfactors(ReportContext& c) {
             if (trimends(k.name).empty() || !(k.mw > 0)) continue;
             calccompounds(e, 1);
             if (run.stopped()) break;
+            if (compoundstopped(c)) continue;
             const compoundsumrec sums = c.sums.findsums(e);
             std::string line = lineimage(100);
             writecolumn(line, 1, formatmask(k.number, "####"));
@@ -207,6 +208,7 @@ void compoundlistscan(ReportContext& c) {
             s.project.compounds[1] = cur;
             calccompounds(e, 1);
             if (run.stopped()) break;
+            if (compoundstopped(c)) continue;
             const compoundsumrec sums = c.sums.findsums(e);
             // The shares of summary I's row: what control devices take is
             // removal, the sorbed share stands beside the dissolved exit

@@ -74,6 +74,12 @@ Prepared preparesums(ReportContext& c) {
     return Prepared::Ready;
 }
 
+bool compoundstopped(ReportContext& c) {
+    if (!c.session.calc.resultsstopped()) return false;
+    c.report().printwrapped(c.session.calc.stopnote);
+    return true;
+}
+
 Prepared percompoundruns(ReportContext& c, bool clearfirst,
                          const std::function<void(int position, const compoundsumrec& sums)>& row) {
     if (!hasexit(c)) return Prepared::NoExit;
@@ -89,10 +95,7 @@ Prepared percompoundruns(ReportContext& c, bool clearfirst,
         }
         // A compound whose calculation stopped has no figures: the report
         // says where it stopped in place of its row.
-        if (c.session.calc.resultsstopped()) {
-            c.report().printwrapped(c.session.calc.stopnote);
-            continue;
-        }
+        if (compoundstopped(c)) continue;
         row(i, c.sums.findsums(e));
     }
     return Prepared::Ready;

@@ -84,6 +84,10 @@ inline constexpr std::string_view stoppedline =
 // leaves the sums marked out of date and writes the stopped line.
 Prepared preparesums(ReportContext& c);
 
+// When the compound just calculated stopped (it has no figures): its note,
+// which says where, written in place of its row, and true.
+bool compoundstopped(ReportContext& c);
+
 // Per-compound runs: the exit check once, then for each list position whose
 // compound has a database number above 0, the network for that compound
 // (its unit results cleared first when `clearfirst`), its system sums, and
