@@ -117,7 +117,7 @@ std::string wasterecproblem(const wasterec& w, const std::string& place) {
 
 std::string compoundrecproblem(const compoundrec& c, const std::string& place) {
     const NamedValue fields[] = {{"mw", c.mw},           {"density", c.density},   {"vp25", c.vp25},
-                                 {"hl", c.hl, FieldRange::HenryConstant}, {"dl", c.dl},             {"dv", c.dv},
+                                 {"hl", c.hl, compoundfieldrange("hl")}, {"dl", c.dl},             {"dv", c.dv},
                                  {"bp", c.bp},           {"antoinea", c.antoinea}, {"antoineb", c.antoineb},
                                  {"antoinec", c.antoinec}, {"logkow", c.logkow},   {"kmax", c.kmax},
                                  {"k1", c.k1},           {"hydroka", c.hydroka},   {"solubility", c.solubility},

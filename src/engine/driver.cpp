@@ -5,6 +5,7 @@
 #include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "engine/resultrec.h"
+#include "engine/routing.h"
 #include "engine/sums.h"
 #include "engine/system.h"
 
@@ -119,12 +120,12 @@ bool soundresults(Engine& e) {
 void settleresults(Engine& e) {
     Calc& c = e.calc;
     const bool sound = soundresults(e);
-    if (!sound) c.resultstate = Calc::Results::Stopped;
     if (c.faultstop) {
         if (c.stopoptimize != 1) c.stopflag = 0;
         c.faultstop = false;
     }
-    if (sound) c.resultstate = c.stopflag == 1 ? Calc::Results::Interrupted : Calc::Results::Complete;
+    if (!sound) c.resultstate = Calc::Results::Stopped;
+    else c.resultstate = c.stopflag == 1 ? Calc::Results::Interrupted : Calc::Results::Complete;
     // The results are the project's as the calculation leaves its records,
     // when it completed; a stopped or cut-short one gave none.
     if (c.resultstate == Calc::Results::Complete) markresultsfresh(e.project, c);
@@ -223,9 +224,7 @@ namespace {
 bool isdiversion(int type) { return type >= 47 && type <= 49; }
 
 // A unit of the network: a number 1 to unitcount whose record is in use.
-bool inuse(const Project& p, int n) {
-    return n >= 1 && n <= std::min<int>(p.unitcount, maxUnits) && p.units[static_cast<std::size_t>(n)].type != 0;
-}
+bool innetwork(const Project& p, int n) { return n <= p.unitcount && inuse(p, n); }
 
 std::string named(const Project& p, int n) {
     return "unit " + std::to_string(n) + " (" + std::string(trimright(p.units[static_cast<std::size_t>(n)].name.str())) +
@@ -234,7 +233,7 @@ std::string named(const Project& p, int n) {
 
 // A link that names a number holding no unit (0 is no link).
 std::string emptyslot(const Project& p, int u, int link, const char* how) {
-    if (link == 0 || inuse(p, link)) return {};
+    if (link == 0 || innetwork(p, link)) return {};
     std::string text = named(p, u);
     text[0] = 'U';
     return text + " " + how + " unit " + std::to_string(link) + ", which holds no unit. ";
@@ -249,12 +248,11 @@ std::vector<std::vector<int>> loops(const Project& p) {
     std::vector<int> state(static_cast<std::size_t>(last) + 1, 0); // 1: on the chain walked now; 2: done
     std::vector<std::vector<int>> found;
     auto onward = [&](int u) {
-        const unitrec& unit = p.units[static_cast<std::size_t>(u)];
-        if (isdiversion(unit.type) || unit.endunit == u || !inuse(p, unit.endunit)) return 0;
-        return static_cast<int>(unit.endunit);
+        const int next = isdiversion(p.units[static_cast<std::size_t>(u)].type) ? 0 : nextunit(p, u);
+        return next <= last ? next : 0;
     };
     for (int first = 1; first <= last; ++first) {
-        if (!inuse(p, first) || state[static_cast<std::size_t>(first)] != 0) continue;
+        if (!innetwork(p, first) || state[static_cast<std::size_t>(first)] != 0) continue;
         std::vector<int> chain;
         int u = first;
         while (u != 0 && state[static_cast<std::size_t>(u)] == 0) {
@@ -284,7 +282,7 @@ std::string networkproblem(const Project& p) {
                "path.";
     std::string text;
     for (int u = 1; u <= last; ++u) {
-        if (!inuse(p, u)) continue;
+        if (!innetwork(p, u)) continue;
         const unitrec& unit = p.units[static_cast<std::size_t>(u)];
         text += emptyslot(p, u, unit.endunit, "ends at");
         if (isdiversion(unit.type) || unit.type == 16) text += emptyslot(p, u, unit.startunit, "starts at");
@@ -308,8 +306,7 @@ void markresultsfresh(const Project& project, Calc& calc) {
 }
 
 bool resultsfresh(const Project& project, const Calc& calc) {
-    return calc.resultstate == Calc::Results::Complete && !calc.resultimage.empty() &&
-           projectimage(project) == calc.resultimage;
+    return calc.resultstate == Calc::Results::Complete && projectimage(project) == calc.resultimage;
 }
 
 std::int16_t checkentrance(Engine& e) {

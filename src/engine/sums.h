@@ -70,10 +70,6 @@ inline rowshares rowsharesof(const compoundsumrec& s) {
     r.error = 1.0f - r.air - r.removal - r.exit - r.adsorbed - r.kept;
     return r;
 }
-// The share of that load the sums do not account for: what is neither
-// emitted, removed, sent to control, at the exits nor kept in a land unit.
-// Every balance over the shares shows this as its error.
-inline float unaccountedshare(const compoundsumrec& s) { return rowsharesof(s).error; }
 
 // What leaves unit results `r` other than to the air, in the water or in
 // the gas (g/s): removed (biodegraded), sent to a control device, or kept by

@@ -122,14 +122,13 @@ bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 // beyond single precision): the reason for refusing the line, naming
 // `place`, field and text or value; empty when every one may be stored.
 // Without `texts` the fields are not read and only their values are checked.
-std::string badfield(const Fields& f, int first, int last, const std::string& place, bool texts = true,
-                     FieldRange (*rangeof)(int field) = nullptr) {
+std::string badfield(const Fields& f, int first, int last, const std::string& place, bool texts = true) {
     for (int k = first; k <= last && k <= fieldCount; ++k) {
         const double v = num(f, k);
         if (texts && holdsnonumber(f[k]))
             return place + ": field " + std::to_string(k) + " text \"" + std::string(trimends(f[k])) +
                    "\" is not a number";
-        if (const std::string why = fieldvalueproblem(v, rangeof ? rangeof(k) : FieldRange::Any); !why.empty())
+        if (const std::string why = fieldvalueproblem(v, FieldRange::Any); !why.empty())
             return refusedvaluetext(place, std::to_string(k), v, why);
     }
     return {};
@@ -427,8 +426,6 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
 }
 
 namespace {
-// The range of a field of a compounds sheet line: field 5 is the compound's
-// Henry's law constant in atm-m3/mol, as the compound keeps it.
 // The compound record fields that fields 5 to 18 of an own compound's line
 // fill, in order.
 constexpr const char* compoundSheetFields[] = {"hl", "vp25", "antoinea", "antoineb", "antoinec", "dv",     "dl",

@@ -2,7 +2,7 @@
 // with the unit's figures to show them, but the project's records and the
 // calculation's unit results are the project's, not the window's. A run
 // lives in a WindowRun; when it ends, the records and results are as they
-// were before it (the window's own boxes, the working list's elements,
+// were before it, and so is what the results hold (the window's own boxes, the working list's elements,
 // stay as the window keeps them).
 //
 // The figures a window opens with are those of the last calculation while
@@ -21,11 +21,14 @@ namespace tarven::unitinput {
 class WindowRun {
 public:
     explicit WindowRun(Session& s)
-        : s_(s), project_(s.project), results_(s.calc.unitresults), vents_(s.calc.ventrec) {}
+        : s_(s), project_(s.project), results_(s.calc.unitresults), vents_(s.calc.ventrec),
+          state_(s.calc.resultstate), stopnote_(s.calc.stopnote) {}
     ~WindowRun() {
         s_.project = project_;
         s_.calc.unitresults = results_;
         s_.calc.ventrec = vents_;
+        s_.calc.resultstate = state_;
+        s_.calc.stopnote = stopnote_;
     }
     WindowRun(const WindowRun&) = delete;
     WindowRun& operator=(const WindowRun&) = delete;
@@ -35,6 +38,8 @@ private:
     Project project_;
     decltype(Calc::unitresults) results_;
     decltype(Calc::ventrec) vents_;
+    Calc::Results state_;
+    std::string stopnote_;
 };
 
 // Whether the unit results are the project's and of the current compound.
