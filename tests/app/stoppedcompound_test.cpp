@@ -299,6 +299,7 @@ TEST_F(RefineryWindow, TheStrippersReportShowsItsOwnFiguresOnce) {
     tarven::testing::grabWindow(reportwindow(), "stripper-report");
     EXPECT_EQ(count(stripper, "The steam is saturated at"), 1) << tarven::testing::joined(stripper);
     EXPECT_EQ(count(stripper, "The fraction removed from the wastewater"), 1);
+    ASSERT_EQ(count(stripper, "emission per area"), 1) << tarven::testing::joined(stripper);
     for (const std::string& l : stripper)
         if (l.find("emission per area") != std::string::npos) {
             const std::size_t digits = l.find_first_of("0123456789-", l.find("g/cm2-s") + 7);
@@ -364,7 +365,7 @@ TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
         QTest::mouseClick(control<QPushButton>(reportwindow(), "Command3"), Qt::LeftButton);
     tarven::testing::grabWindow(reportwindow(), "lift-station-open-again");
     EXPECT_EQ(open, fresh);
-    bool node = false;
+    bool node = false, vent = false;
     for (const std::string& l : open) {
         const std::string t(trimends(l));
         if (tarven::testing::startswith(t, "TOTAL loading at node")) {
@@ -372,10 +373,12 @@ TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
             EXPECT_EQ(leadingnumber(trimends(t.substr(21))), 0.0) << l;
         }
         if (tarven::testing::startswith(t, "l vent ")) {
+            vent = true;
             EXPECT_EQ(leadingnumber(trimends(t.substr(7))), 0.0) << l;
         }
     }
     EXPECT_TRUE(node) << tarven::testing::joined(open);
+    EXPECT_TRUE(vent) << tarven::testing::joined(open);
 }
 
 } // namespace
