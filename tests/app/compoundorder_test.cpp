@@ -247,7 +247,8 @@ TEST(CompoundOrder, TheStripperRemovesAShareWithinZeroAndOneOfEveryCompound) {
         const double fr = s.calc.resultlist[181];
         EXPECT_GE(fr, 0.0);
         EXPECT_LE(fr, 1.0);
-        EXPECT_EQ(r.fe, static_cast<float>(fr));
+        // The share it gives is the emission over the load fed.
+        EXPECT_NEAR(r.fe, r.e / r.cin, 1e-5 * r.fe + 1e-12);
         EXPECT_GE(r.cout, 0.0f);
         EXPECT_NEAR(r.cout + r.e, 1.0, 1e-6); // no vent link: the vapour goes to the air
         EXPECT_EQ(s.calc.faultunit, 0);
