@@ -14,6 +14,8 @@
 #include "engine/driver.h"
 #include "reports/summaries/autosummary.h"
 #include "session/projectcommands.h"
+#include "support/reportlines.h"
+#include "support/stopmessages.h"
 #include "support/tabtext.h"
 
 #include <gtest/gtest.h>
@@ -108,19 +110,8 @@ struct RefineryPlant {
     }
     Figures update(int i) { return updatecompound(s, i); }
     // The messages that said a calculation stopped.
-    std::vector<std::string> stops() const {
-        std::vector<std::string> out;
-        for (const platform::MessageRequest& m : run.headless.messages.shown)
-            if (m.text.find("stopped at unit") != std::string::npos) out.push_back(m.text);
-        return out;
-    }
+    std::vector<std::string> stops() const { return stopmessages(run.headless.messages); }
 };
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
 
 // Every order of the three compounds, a second Update of each, a reload
 // between: each compound's figures are those of its first Update after a
