@@ -12,7 +12,10 @@
 #include "core/textutil.h"
 #include "engine/dispatch.h"
 #include "engine/driver.h"
+#include "reports/summaries/autosummary.h"
 #include "session/projectcommands.h"
+#include "support/reportlines.h"
+#include "support/stopmessages.h"
 #include "support/tabtext.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +40,13 @@ const std::string kPlant = std::string(TARVEN_FACILITY_FIXTURES) + "refinery-pla
 
 // What the plant gives one compound: every unit's emission, entering load
 // and load leaving; and whether its calculation stopped.
+// The plant's totals in g/s: what the wastes bring, what all units emit,
+// remove, keep (land units), send to control devices, and what leaves at
+// the exits.
 struct Figures {
     std::vector<float> e, cin, cout;
     bool stopped = false;
+    double in = 0, emitted = 0, removed = 0, remaining = 0, control = 0, exits = 0;
 };
 
 Figures figuresof(const Session& s) {
@@ -49,6 +56,12 @@ Figures figuresof(const Session& s) {
         f.e.push_back(r.e);
         f.cin.push_back(r.cin);
         f.cout.push_back(r.cout);
+        f.in += r.cwaste;
+        f.emitted += r.e;
+        f.removed += r.crem;
+        f.remaining += r.fremain;
+        f.control += r.econtrol;
+        if (s.project.units[static_cast<std::size_t>(u)].endunit == u) f.exits += r.cout;
     }
     f.stopped = s.calc.faultunit != 0;
     return f;
@@ -97,19 +110,8 @@ struct RefineryPlant {
     }
     Figures update(int i) { return updatecompound(s, i); }
     // The messages that said a calculation stopped.
-    std::vector<std::string> stops() const {
-        std::vector<std::string> out;
-        for (const platform::MessageRequest& m : run.headless.messages.shown)
-            if (m.text.find("stopped at unit") != std::string::npos) out.push_back(m.text);
-        return out;
-    }
+    std::vector<std::string> stops() const { return stopmessages(run.headless.messages); }
 };
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
 
 // Every order of the three compounds, a second Update of each, a reload
 // between: each compound's figures are those of its first Update after a
@@ -163,6 +165,23 @@ TEST(CompoundOrder, TheUnattendedModesAndTheSweepGiveTheFiguresOfUpdate) {
     EXPECT_EQ(sheets.run.file("auto.err"), "");
     for (int i = 1; i <= 3; ++i)
         expectsame(updatecompound(*sheets.run.s, i), first[i], 1e-5, "auto[hand], compound " + std::to_string(i));
+    // What the mode wrote, a line per compound in lb/yr: the totals of
+    // Update's figures.
+    const std::vector<std::string> out = crlflines(sheets.run.file("auto[hand].out"));
+    ASSERT_EQ(out.size(), 3u) << sheets.run.file("auto[hand].out");
+    for (int i = 1; i <= 3; ++i) {
+        const std::vector<std::string> fields = tabfields(out[static_cast<std::size_t>(i - 1)]);
+        SCOPED_TRACE(out[static_cast<std::size_t>(i - 1)]);
+        ASSERT_EQ(fields.size(), 8u);
+        EXPECT_EQ(fields[0], trimright(sheets.run.s->project.compounds[static_cast<std::size_t>(i)].name));
+        const Figures& f = first[i];
+        ASSERT_GT(f.in, 0);
+        const double totals[] = {f.in, f.emitted, f.removed, f.remaining, f.control, f.exits};
+        for (std::size_t k = 0; k < 6; ++k) {
+            const double expected = totals[k] * reports::poundsPerYearPerGram;
+            EXPECT_NEAR(std::stod(fields[k + 2]), expected, 1e-5 * std::fabs(expected) + 1e-9) << "field " << k + 3;
+        }
+    }
 
     // The set loaded and calculated unattended ("A$": summary II over every
     // compound, then Update of the first and its unit material balance).
@@ -219,7 +238,8 @@ TEST(CompoundOrder, TheStripperRemovesAShareWithinZeroAndOneOfEveryCompound) {
         const double fr = s.calc.resultlist[181];
         EXPECT_GE(fr, 0.0);
         EXPECT_LE(fr, 1.0);
-        EXPECT_EQ(r.fe, static_cast<float>(fr));
+        // The share it gives is the emission over the load fed.
+        EXPECT_NEAR(r.fe, r.e / r.cin, 1e-5 * r.fe + 1e-12);
         EXPECT_GE(r.cout, 0.0f);
         EXPECT_NEAR(r.cout + r.e, 1.0, 1e-6); // no vent link: the vapour goes to the air
         EXPECT_EQ(s.calc.faultunit, 0);

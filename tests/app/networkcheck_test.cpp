@@ -121,9 +121,10 @@ const BrokenSheet brokenSheets[] = {
      {"unit 1 (drain hub A)", "unit 6 (lift station)", "unit 7 (oil-water separato)",
       "(1 -> 3 -> 4 -> 5 -> 6 -> 7 -> 1)"}},
     {"process-separator-missing.unt", {"Unit 6 (lift station) ends at unit 7, which holds no unit."}},
-    // The type "abc" may be refused where the sheet is read; either way the
-    // error file names unit 7.
-    {"process-separator-type-text.unt", {"7"}},
+    // The type "abc" is refused where the sheet is read.
+    {"process-separator-type-text.unt",
+     {"process.unt line 8: unit 7 (type \"abc\"): field 2 (type) text \"abc\" is not a number",
+      "Nothing of the sheets was taken: no result file was written and no project was saved."}},
 };
 
 std::set<std::string> folder(const std::string& path) {

@@ -447,7 +447,16 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
         titles += "\tfe";
     }
     run.d.write("work/types.txt", titles + "\r\n\t2\t999\r\n" + units + "\r\n" + codes + "\r\n999\t0\r\n");
-    run.sweep("types.wwd", "types.txt");
+    // The set's own notes are problem lines of the sweep, and its status is
+    // then 1: the units past the sixth whose air feeds unit 1, and the types
+    // whose kl is 0. Nothing else: every case was calculated.
+    const int status = run.sweep("types.wwd", "types.txt");
+    const std::vector<std::string> notes = crlflines(run.file("auto.err"));
+    EXPECT_EQ(status, notes.empty() ? 0 : 1) << run.file("auto.err");
+    for (const std::string& l : notes)
+        EXPECT_TRUE(l.find("which already takes the air of six units.") != std::string::npos ||
+                    l == "kl = 0, a default of 1e-20 is assumed")
+            << l;
     const std::vector<std::string> out = crlflines(run.file("types out.txt"));
     ASSERT_EQ(out.size(), 2u) << run.file("auto.err");
     const std::vector<std::string> f = tabfields(out[1]);

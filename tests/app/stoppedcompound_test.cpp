@@ -12,6 +12,7 @@
 #include "engine/unitparms.h"
 #include "reports/summaries/reporthost.h"
 #include "support/reportlines.h"
+#include "support/tabtext.h"
 #include "support/tempdir.h"
 #include "support/windowtest.h"
 #include "unitinput/ui/frmproperty.h"
@@ -53,23 +54,7 @@ void spoilfor(Session& s, int unit, const std::string& compound) {
     };
 }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        out.push_back(l);
-    }
-    return out;
-}
-
 bool startswith(const std::string& l, const std::string& p) { return l.rfind(p, 0) == 0; }
-
-std::string joined(const std::vector<std::string>& ls) {
-    std::string t;
-    for (const std::string& l : ls) t += l + "\n";
-    return t;
-}
 
 // The process example with benzene stopping at the oil-water separator
 // (unit 7): auto.err names that stop and nothing else, the status is 1; the
@@ -82,20 +67,20 @@ std::string joined(const std::vector<std::string>& ls) {
 TEST(StoppedCompound, TheUnattendedRunShowsTheStoppedCompoundAsStoppedOnEveryPath) {
     FacilityRun run("process");
     ASSERT_EQ(run.status, 0) << run.file("auto.err");
-    const std::vector<std::string> good = lines(run.file("auto[process].out"));
+    const std::vector<std::string> good = crlflines(run.file("auto[process].out"));
     ASSERT_GT(good.size(), 2u);
     ASSERT_TRUE(startswith(good[0], "benzene\t"));
 
     run.rerun([](Session& s) { spoilfor(s, 7, "benzene"); });
     EXPECT_EQ(run.status, 1);
-    const std::vector<std::string> err = lines(run.file("auto.err"));
+    const std::vector<std::string> err = crlflines(run.file("auto.err"));
     ASSERT_FALSE(err.empty());
     for (const std::string& l : err)
         EXPECT_TRUE(startswith(l, "The calculation of benzene stopped at unit 7 (oil-water separato): its emission e "
                                   "came out as -"))
             << l;
 
-    const std::vector<std::string> file = lines(run.file("auto[process].out"));
+    const std::vector<std::string> file = crlflines(run.file("auto[process].out"));
     ASSERT_EQ(file.size(), good.size());
     const std::string number = good[0].substr(8, good[0].find('\t', 8) - 8);
     EXPECT_EQ(file[0], "benzene\t" + number + "\tstopped\tstopped\tstopped\tstopped\tstopped\tstopped");
@@ -139,7 +124,7 @@ TEST(StoppedCompound, TheUnattendedRunShowsTheStoppedCompoundAsStoppedOnEveryPat
     EXPECT_NE(said.find("facility_summary: The calculation of benzene stopped at unit 7"), std::string::npos) << said;
     bool intotals = false, benzeneleft = false;
     double air = 0, all = -1;
-    for (const std::string& l : lines(printed)) {
+    for (const std::string& l : crlflines(printed)) {
         if (l == "FACILITY TOTALS PER COMPOUND") intotals = true;
         if (!intotals || l.size() < 25 || startswith(l, "  compound")) continue;
         if (startswith(l, "  benzene ")) {
@@ -186,12 +171,10 @@ protected:
     // The compound of list entry `row` chosen, then Update.
     void update(int row) {
         auto* list3 = control<QListWidget>(window.get(), "List3");
-        ASSERT_TRUE(list3);
-        list3->show();
-        QTest::mouseClick(list3->viewport(), Qt::LeftButton, {}, list3->visualItemRect(list3->item(row)).center());
+        ASSERT_TRUE(list3 && list3->item(row));
+        choose(std::string(trimright(list3->item(row)->text().toStdString())));
         ASSERT_EQ(session->calc.compoundindex, row + 1);
-        for (QPushButton* b : window->findChildren<QPushButton*>(QStringLiteral("Command5")))
-            if (b->window() == window.get()) QTest::mouseClick(b, Qt::LeftButton);
+        MainWindowFixture::update();
     }
     void trigger(const char* name) { control<QAction>(window.get(), name)->trigger(); }
     QWidget* reportwindow() const { return window->reportHost()->reportwindow(); }
@@ -299,6 +282,7 @@ TEST_F(RefineryWindow, TheStrippersReportShowsItsOwnFiguresOnce) {
     tarven::testing::grabWindow(reportwindow(), "stripper-report");
     EXPECT_EQ(count(stripper, "The steam is saturated at"), 1) << tarven::testing::joined(stripper);
     EXPECT_EQ(count(stripper, "The fraction removed from the wastewater"), 1);
+    ASSERT_EQ(count(stripper, "emission per area"), 1) << tarven::testing::joined(stripper);
     for (const std::string& l : stripper)
         if (l.find("emission per area") != std::string::npos) {
             const std::size_t digits = l.find_first_of("0123456789-", l.find("g/cm2-s") + 7);
@@ -364,7 +348,7 @@ TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
         QTest::mouseClick(control<QPushButton>(reportwindow(), "Command3"), Qt::LeftButton);
     tarven::testing::grabWindow(reportwindow(), "lift-station-open-again");
     EXPECT_EQ(open, fresh);
-    bool node = false;
+    bool node = false, vent = false;
     for (const std::string& l : open) {
         const std::string t(trimends(l));
         if (tarven::testing::startswith(t, "TOTAL loading at node")) {
@@ -372,10 +356,12 @@ TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
             EXPECT_EQ(leadingnumber(trimends(t.substr(21))), 0.0) << l;
         }
         if (tarven::testing::startswith(t, "l vent ")) {
+            vent = true;
             EXPECT_EQ(leadingnumber(trimends(t.substr(7))), 0.0) << l;
         }
     }
     EXPECT_TRUE(node) << tarven::testing::joined(open);
+    EXPECT_TRUE(vent) << tarven::testing::joined(open);
 }
 
 } // namespace

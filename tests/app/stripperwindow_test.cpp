@@ -8,6 +8,8 @@
 #include "core/textutil.h"
 #include "reports/summaries/ui/windowreporthost.h"
 #include "reports/summaries/systemsums.h"
+#include "support/reportlines.h"
+#include "support/stopmessages.h"
 #include "support/tempdir.h"
 #include "support/windowtest.h"
 #include "unitinput/ui/frmstripper.h"
@@ -75,12 +77,7 @@ protected:
     void exitreport() {
         QTest::mouseClick(control<QPushButton>(window->reportHost()->reportwindow(), "Command1"), Qt::LeftButton);
     }
-    std::string stops() const {
-        std::string out;
-        for (const platform::MessageRequest& m : headless.messages.shown)
-            if (m.text.find("stopped at unit") != std::string::npos) out += m.text + "\n";
-        return out;
-    }
+    std::string stops() const { return tarven::testing::joined(tarven::testing::stopmessages(headless.messages)); }
 
     tarven::testing::TempDir dir;
     std::unique_ptr<reports::EngineSums> sums = std::make_unique<reports::EngineSums>(session->compoundsums);

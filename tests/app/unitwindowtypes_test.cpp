@@ -45,12 +45,12 @@ protected:
     }
 
     // File > the three imports of examples/process, then a drain hub (unit
-    // 13, waste 1, its type's defaults, open to the air) laid into unit 12, an
-    // open surface (its type's defaults) that drains into the clarifier;
-    // benzene chosen and calculated. (As its type's defaults lay it, the
-    // hub's line ends in the surface's water and the air its drop draws has
-    // no way out: the air flows have no balanced solution, and the
-    // calculation stops.)
+    // 13, waste 1, its type's defaults) laid into unit 12, an open surface
+    // (its type's defaults) that drains into the clarifier; benzene chosen
+    // and calculated, with no stop. The hub is set open to the air so that
+    // the air its drop draws has a way out: covered, as its type's defaults
+    // lay it, its air has no balanced solution and the calculation would
+    // stop.
     void processwithhub() {
         const std::string base = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
         headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};

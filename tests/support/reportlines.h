@@ -35,4 +35,11 @@ inline std::vector<std::string> cells(const std::string& line) {
     return out;
 }
 
+// The lines one to a row, for failure messages.
+inline std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
 } // namespace tarven::testing

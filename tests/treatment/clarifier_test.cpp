@@ -4,6 +4,7 @@
 #include "treatmentfixture.h"
 
 #include "engine/gaslinks.h"
+#include "support/reportlines.h"
 #include "treatment/clarifier.h"
 
 #include <gtest/gtest.h>
@@ -79,13 +80,6 @@ void near(double actual, double expected, const char* what) {
 
 std::vector<std::string> reportlines(const TreatmentWorld& w) {
     return {w.report.reportlines.begin() + 1, w.report.reportlines.begin() + 1 + w.report.reportcount};
-}
-
-// The lines one to a row, for failure messages.
-std::string joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& l : lines) all += l + "\n";
-    return all;
 }
 
 // Position of the first line that begins with `head`, or -1.
