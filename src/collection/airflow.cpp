@@ -4,6 +4,7 @@
 #include "collection/airflownodes.h"
 #include "collection/ventnetwork.h"
 #include "core/numtext.h"
+#include "core/textutil.h"
 #include "engine/gaslinks.h"
 #include "engine/routing.h"
 #include "engine/system.h"
@@ -238,7 +239,7 @@ bool flowpass(Air& a, int mode, const std::vector<double>* P = nullptr, ExactFlo
         unitrec& u = a.unit(i);
         if (u.type > 15) continue;
         ventrec& v = a.node(i);
-        const bool closed = v.linestate == 1 || v.linestate == 2;
+        const bool closed = lineclosed(v);
         if (closed) {
             u.uvent = 0;
             v.airflow = 0;
@@ -747,12 +748,16 @@ private:
             Rt = evaluate(Pt, rt);
             return dot(rt, d);
         };
-        // The whole step unless the potential turns up before its end; then
-        // a step between where it still falls (lo) and where it rises (hi),
-        // each try where the slope would reach 0 if it changed evenly, but
-        // no nearer either end than a tenth of the span.
+        // The whole step where the potential still falls at its end, or
+        // where it has reached its lowest about there (near the balance a
+        // Newton step lands on it: its slope at the end is then near 0 of
+        // either sign) and the balances came closer. Otherwise a step
+        // between where it still falls (lo) and where it rises (hi), each try
+        // where the slope would reach 0 if it changed evenly, but no nearer
+        // either end than a tenth of the span.
         double slope = slopeat(1);
-        if (slope < lowerslope * start) {
+        const bool whole = slope >= lowerslope * start || (slope >= -upperslope * start && Rt < Rnow);
+        if (!whole) {
             double lo = 0, hi = 1, slopelo = start, slopehi = slope;
             for (int k = 0;; ++k) {
                 if (k == searches) return false;
@@ -837,6 +842,37 @@ std::string unconverged(Air& a, double tolerance) {
     return text;
 }
 
+// Why no pressure can balance node i at the pressures the records hold: its
+// balance is made only of flows that no moving pressure changes (imposed
+// ones, lines that are closed or carry a set flow, openings whose flow is
+// set or that it lacks), so the air that reaches it has no way out (or the
+// air drawn from it no way in). Empty when some pressure moves one of its
+// flows.
+std::string nowayout(Air& a, int mode, int i) {
+    ExactFlows x;
+    flowpass(a, mode, nullptr, &x);
+    auto movable = [&a](int k) { return a.inside(k) && moves(a, k); };
+    auto linemoves = [&](int k) {
+        return x.airslope[at(k)] != 0 && (movable(x.from[at(k)]) || movable(x.to[at(k)]));
+    };
+    if (linemoves(i) || (x.ventslope[at(i)] != 0 && movable(x.from[at(i)]))) return {};
+    for (std::int16_t j : a.node(i).N)
+        if (j > 0 && a.unit(j).type != 16 && linemoves(j)) return {};
+    const unitrec& u = a.unit(i);
+    const ventrec& v = a.node(i);
+    const std::string closure = lineclosure(a.project, a.calc, i);
+    std::string line = closure.empty() ? "its line carries only the air set for it" : "its line " + closure;
+    std::string opening;
+    if (u.open == 0 && (u.cmarea == 0 || v.ventfix == 2)) opening = "the unit has no opening";
+    else if (v.ventfix == 1) opening = "the flow at its opening is set";
+    else opening = "its opening is closed to the air";
+    const std::string name = "unit" + numtext(i) + " (" + std::string(trimright(u.name.str())) + ")";
+    const std::string how = line + ", and " + opening;
+    // More air reaches it than it can pass on, or less than is drawn from it.
+    if (nodebalance(a, i, &x) < 0) return "the air drawn from " + name + " has no way in: " + how;
+    return "the air at " + name + " has no way out: " + how;
+}
+
 } // namespace
 
 void ventconverge(Engine& e, int n, double& R) {
@@ -912,19 +948,36 @@ void ventflow(Engine& e) {
         // and results stay as they were before the step (nothing of them
         // reaches the project, a later calculation or a report), and the
         // compound's calculation stops on them.
+        // The stop is at the unit that holds most of the residual, or at
+        // the one among those left that no pressure can balance, named with
+        // why.
         const std::string most = unconverged(a, tolerance);
-        int unit = 0;
+        std::vector<int> left;
         for (int i = 1; i <= a.n; ++i)
-            if (a.node(i).residual > 0 && (unit == 0 || a.node(i).residual > a.node(unit).residual)) unit = i;
-        if (unit == 0) unit = -1; // the residual is no node's
+            if (a.node(i).residual > tolerance / 10) left.push_back(i);
+        std::stable_sort(left.begin(), left.end(),
+                         [&a](int x, int y) { return a.node(x).residual > a.node(y).residual; });
+        int unit = left.empty() ? -1 : left.front(); // -1: the residual is no node's
+        std::string why;
+        for (int i : left) {
+            why = nowayout(a, general.venttargetmode(), i);
+            if (!why.empty()) {
+                unit = i;
+                break;
+            }
+        }
         saved.restore(e);
         e.calc.unsettledair = "the air flows of the collection system did not converge (residual " + fmtnum(R) +
-                              " cm3/s)";
+                              " cm3/s)" + (why.empty() ? std::string() : ": " + why);
         e.calc.unsettledairunit = static_cast<std::int16_t>(unit);
+        const std::string advice = why.empty()
+                                       ? "check the openings, vents and vent links there."
+                                       : "give that unit an opening, or its line a way for air.";
         roadmessageonce(e, "vent flow",
                         "The air flows of the collection system did not converge: the residual is " + fmtnum(R) +
-                            " cm3/s after " + numtext(made) + " calls, most of it at" + most +
-                            ". No compound is calculated on them; check the openings, vents and vent links there.",
+                            " cm3/s after " + numtext(made) + " calls, most of it at" + most + "." +
+                            (why.empty() ? std::string() : " T" + why.substr(1) + ".") +
+                            " No compound is calculated on them; " + advice,
                         "Vent flow");
         stopcompound(e, unit, e.calc.unsettledair, {});
         return;

@@ -76,6 +76,10 @@ int paralleldrains(const unitrec& u) {
     return n >= 1 && n <= 1000 ? static_cast<int>(n) : 1;
 }
 
+bool runsfull(const unitrec& u) {
+    return (isChannel(u.type) || (isPartlyFullPipe(u.type) && u.type < 16)) && u.wflow > 0 && u.fra >= 1;
+}
+
 void depthflow(Project& project, int& currentunit, platform::MessageBoxes& messages) {
     const unitrec& general = project.unittemplates[generalSettingsTemplate];
     const double roughness = GeneralSettings<const unitrec>(general).roughness();

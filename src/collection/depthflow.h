@@ -27,4 +27,9 @@ void depthflow(Project& project, int& currentunit, platform::MessageBoxes& messa
 // above 1000; 1 for every other type.
 int paralleldrains(const unitrec& u);
 
+// A collection unit whose water fills its pipe or channel (as `depthflow`
+// left it): no air passes along its line. Pressure conduits, which always
+// run full, are not counted.
+bool runsfull(const unitrec& u);
+
 } // namespace tarven

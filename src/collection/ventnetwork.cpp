@@ -1,7 +1,9 @@
 #include "collection/ventnetwork.h"
 
 #include "collection/airflownodes.h"
+#include "collection/depthflow.h"
 #include "core/numtext.h"
+#include "core/textutil.h"
 #include "transfer/hydraulics.h"
 
 #include <algorithm>
@@ -316,7 +318,11 @@ void ventnetwork(Engine& e) {
         if (net.inside(s) && net.unit(s).type != 16) registerfeeder(e, net, i, net.unit(s).endunit, s);
     }
 
-    // Line-head pass.
+    // Line-head pass. A head sealed at either end, or whose line is closed
+    // to the air (its pipe full, or its exit sealed) while it has no open
+    // surface of its own, imposes no vent flow: the air its water would
+    // displace has nowhere to go, so none flows (and its node, whose
+    // pressure the convergence holds, keeps no flow that nothing balances).
     for (int i = 1; i <= n; ++i) {
         unitrec& u = net.unit(i);
         if (u.type >= 16 || u.startunit != 0) continue;
@@ -325,9 +331,11 @@ void ventnetwork(Engine& e) {
             return j > 0 && net.node(j).sealout == 0;
         });
         if (openfeeder || v.ventfix != 1) continue;
-        if ((u.openi == 1 || u.openo == 1) && u.type >= 2 && u.type <= 15) {
+        const bool shut = u.openi == 1 || u.openo == 1 || ((lineclosed(v) || v.sealout == 1) && u.open == 0);
+        if (shut && u.type >= 2 && u.type <= 15) {
             u.uvent = 0;
             u.vent = 0;
+            v.noairway = 1;
         }
         v.headfix = 1;
         v.hubfix = 2;
@@ -411,6 +419,39 @@ void ventpathdown(const Project& project, const Calc& calc, int u, std::int16_t&
         a = next;
         next = endof(a);
     }
+}
+
+std::string lineclosure(const Project& project, const Calc& calc, int u) {
+    const int n = unitlimit(project);
+    if (u < 1 || u > n) return {};
+    const unitrec& unit = project.units[at(u)];
+    const ventrec& v = calc.ventrec[at(u)];
+    if (unit.type < 2 || unit.type > 15 || unit.type == 14) return {};
+    if (runsfull(unit)) return "runs full";
+    if (!lineclosed(v) && v.sealout != 1) return {};
+    if (unit.openo == 1) return "is sealed at its exit";
+    if (unit.csecth == 0) return "has no headspace";
+    const int end = unit.endunit;
+    if (v.sealout == 1 && end >= 1 && end <= n && end != u)
+        return "ends at unit" + numtext(end) + " (" + std::string(trimright(project.units[at(end)].name.str())) +
+               "), which takes no air from it";
+    return "is a dead end";
+}
+
+std::string airwaynote(const Project& project, const Calc& calc, int u) {
+    const int n = unitlimit(project);
+    if (u < 1 || u > n) return {};
+    const unitrec& unit = project.units[at(u)];
+    const bool full = runsfull(unit);
+    const bool shut = calc.ventrec[at(u)].noairway == 1;
+    if (!full && !shut) return {};
+    const std::string closure = lineclosure(project, calc, u);
+    std::string note = "The line of unit" + numtext(u) + " (" + std::string(trimright(unit.name.str())) + ") " +
+                       (closure.empty() ? std::string("is closed to the air") : closure) + ": no air moves along it.";
+    if (shut)
+        note += " The unit is the head of its line and has no open surface, so the air its water would displace "
+                "has no way out: none is drawn in at its opening.";
+    return note;
 }
 
 } // namespace tarven

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace tarven {
 
@@ -56,5 +57,16 @@ void ventpathdown(const Project& project, const Calc& calc, int u, std::int16_t&
 // sealed.
 void ventpathup(const Project& project, const Calc& calc, int u, std::int16_t& found, ventpathtable& table);
 void ventpathup(const Project& project, const Calc& calc, int u, std::int16_t& found);
+
+// Why the line of collection unit u passes no air, as the last set-up of the
+// network found it: "runs full", "is sealed at its exit", "has no
+// headspace", "ends at unit 5 (name), which takes no air from it" or "is a
+// dead end"; empty where air passes along it.
+std::string lineclosure(const Project& project, const Calc& calc, int u);
+
+// The note the unit reports give a collection unit whose line runs full, or
+// a line head closed to the air whose water's air was not imposed (no air
+// passes it); empty for every other unit.
+std::string airwaynote(const Project& project, const Calc& calc, int u);
 
 } // namespace tarven

@@ -70,6 +70,10 @@ double flowarea(double r, double h) {
 
 float headspacearea(double r, double h) {
     if (r < 0) return 0.0f;
+    // A full pipe has no headspace: what its circle keeps beyond the
+    // rounded water area (a rest of 1e-7 cm2 for one radius, 0 for the next)
+    // is no way for air.
+    if (r > 0 && h >= 2.0 * r) return 0.0f;
     const double H = hydraulicsPi * r * r - flowarea(r, h);
     return static_cast<float>(std::max(H, 0.0));
 }

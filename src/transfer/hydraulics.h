@@ -40,7 +40,9 @@ double surfacewidth(double r, double h);
 double flowarea(double r, double h);
 
 // Headspace cross-section, cm2, in single precision: the pipe section less
-// the water section, never below 0; 0 for a negative radius.
+// the water section, never below 0; 0 for a negative radius and for a full
+// pipe (a depth of the diameter or more), whatever rest the rounding of the
+// water section leaves.
 float headspacearea(double r, double h);
 
 // Hydraulic radius of the headspace, cm: headspace area over the headspace

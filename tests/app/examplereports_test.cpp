@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -201,10 +202,15 @@ int expectventpatternsasthenodes(Session& s) {
         totalin += flows.first;
         totalout += flows.second;
     }
-    EXPECT_GE(lines.size(), 2u);
-    if (lines.size() < 2) return 0;
-    EXPECT_NEAR(leadingnumber(trimends(lines[lines.size() - 2].substr(15))), totalin, 1e-3);
-    EXPECT_NEAR(leadingnumber(trimends(lines.back().substr(16))), totalout, 1e-3);
+    // The totals close the table; notes on lines no air passes may follow.
+    auto total = [&lines](const std::string& label) {
+        const auto it = std::find_if(lines.begin(), lines.end(),
+                                     [&label](const std::string& l) { return l.rfind(label, 0) == 0; });
+        EXPECT_NE(it, lines.end()) << label;
+        return it == lines.end() ? -1.0 : leadingnumber(trimends(it->substr(label.size())));
+    };
+    EXPECT_NEAR(total(" total in L/s  "), totalin, 1e-3);
+    EXPECT_NEAR(total(" total out L/s  "), totalout, 1e-3);
     int checked = 0;
     for (int u = 1; u <= s.project.unitcount; ++u) {
         const int type = s.project.units[static_cast<std::size_t>(u)].type;

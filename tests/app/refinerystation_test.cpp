@@ -205,7 +205,9 @@ TEST(RefineryLiftStation, CoveredItsAirDoesNotBalanceAndNoFigureIsLeft) {
     plant.update(1);
     EXPECT_EQ(s.calc.resultstate, Calc::Results::Stopped);
     EXPECT_EQ(s.calc.stopnote, "The calculation of hexane stopped at unit 3 (lift station): the air flows of the "
-                               "collection system did not converge (residual 2.4e+04 cm3/s)");
+                               "collection system did not converge (residual 2.4e+04 cm3/s): the air at unit 3 "
+                               "(lift station) has no way out: its line ends at unit 4 (force main), which takes no "
+                               "air from it, and the flow at its opening is set");
     EXPECT_EQ(airflows(), balanced);
     const std::vector<std::string> covered = plant.stationreport();
     EXPECT_NE(std::find_if(covered.begin(), covered.end(),

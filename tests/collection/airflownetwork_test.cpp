@@ -71,12 +71,11 @@ TEST(AirFlowNetwork, CalmAirKeepsTheExitOpen) {
 }
 
 // A line whose exit is sealed carries no air: trench 1 at the head of its
-// line, whose waste drop draws 1000 cm3/s in at its opening, ends at unit 2,
-// whose headspace is full of water. None of that air goes down the trench's
-// line into unit 2. Open, the trench lets the drop's air out where it came
-// in. Covered, the drop's air has no way at all: the node equations have no
-// solution, and the step stops the compound at the trench with its residual
-// and leaves the records as they were (no drop air, no air down the line).
+// line, whose waste drop would draw 1000 cm3/s in at its opening, ends at
+// unit 2, whose headspace is full of water. None of that air goes down the
+// trench's line into unit 2. Open, the trench lets the drop's air out where
+// it came in. Covered, the drop's air would have no way at all: none is
+// drawn in, and the network balances with no air at the trench.
 TEST(AirFlowNetwork, ALineHeadWithASealedExitSendsNoAirDown) {
     for (const std::int16_t open : {0, 1}) {
         SCOPED_TRACE(open);
@@ -90,18 +89,12 @@ TEST(AirFlowNetwork, ALineHeadWithASealedExitSendsNoAirDown) {
         s.flow();
         EXPECT_EQ(s.unit(1).uvent, 0.0f);
         EXPECT_EQ(s.node(1).airflow, 0.0f);
-        if (open == 1) {
-            EXPECT_EQ(s.w->calc.faultunit, 0);
-            ASSERT_EQ(s.node(1).sealout, 1);
-            EXPECT_FLOAT_EQ(s.unit(1).vent, 1000.0f);
-            continue;
-        }
-        EXPECT_EQ(s.w->calc.faultunit, 1);
-        EXPECT_NE(s.w->calc.stopnote.find("stopped at unit 1: the air flows of the collection system did not "
-                                          "converge (residual 1000"),
-                  std::string::npos)
-            << s.w->calc.stopnote;
-        EXPECT_EQ(s.unit(1).vent, 0.0f);
+        EXPECT_EQ(s.w->calc.faultunit, 0);
+        EXPECT_TRUE(s.w->calc.unsettledair.empty()) << s.w->calc.unsettledair;
+        ASSERT_EQ(s.node(1).sealout, 1);
+        EXPECT_FLOAT_EQ(s.unit(1).vent, open == 1 ? 1000.0f : 0.0f);
+        EXPECT_EQ(s.node(1).noairway, open == 1 ? 0 : 1);
+        EXPECT_LT(s.residuals(), 1.0);
     }
 }
 

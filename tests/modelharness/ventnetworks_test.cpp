@@ -2,6 +2,7 @@
 // links carry between units, and what a unit reports as its own emission.
 #include "modelharness.h"
 
+#include "collection/ventnetwork.h"
 #include "core/defaults.h"
 #include "engine/sums.h"
 
@@ -274,13 +275,12 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
 
 // A covered manhole line venting 2000 cm3/s into a covered clarifier's
 // headspace, its line ending under the clarifier's water: the line takes
-// none of the 20000 cm3/s the waste's drop draws, the link only 2000 of
-// them, and no pressure of the manhole lets the rest out. The air flows
-// have no balanced solution: the compound stops at the manhole and leaves
-// no figure. (A link's gas booked at a clarifier, with the facility's
-// shares, on a network whose air has its way: GasCarriedOnFromCollection-
-// UnitToUnitIsCountedOnce.)
-TEST(VentNetworks, ALineVentingIntoAClarifierWithNoWayForItsAirStops) {
+// none of the 20000 cm3/s the waste's drop would draw, so the manhole, the
+// head of its line with no open surface, draws none at its opening. The
+// network balances; the facility's shares make up what enters. (A link's
+// gas booked at a clarifier on a network whose air has its way:
+// GasCarriedOnFromCollectionUnitToUnitIsCountedOnce.)
+TEST(VentNetworks, ALineEndingUnderAClarifiersWaterDrawsNoDropAir) {
     ASSERT_TRUE(world().ready);
     Network n(benzene);
     n.waste(1, "process water", 20, 35, 50);
@@ -291,8 +291,14 @@ TEST(VentNetworks, ALineVentingIntoAClarifierWithNoWayForItsAirStops) {
     n.defaults();
     n.parms(2, {{17, 1}, {16, 1e-3}});
     n.run(2);
-    n.expectairstop(1);
-    EXPECT_EQ(n.accounted(), 0.0);
+    ASSERT_FALSE(n.calc().resultsstopped()) << n.calc().stopnote;
+    EXPECT_EQ(n.calc().ventrec[1].noairway, 1);
+    EXPECT_EQ(n.unitof(1).vent, 0.0f);
+    EXPECT_EQ(n.unitof(1).uvent, 0.0f);
+    EXPECT_NEAR(n.accounted(), 1.0, 1e-6);
+    const std::string note = airwaynote(n.project(), n.calc(), 1);
+    EXPECT_NE(note.find("ends at unit 2"), std::string::npos) << note;
+    EXPECT_NE(note.find("none is drawn in at its opening"), std::string::npos) << note;
 }
 
 // A covered line (a manhole's) or a covered clarifier venting 2000 cm3/s
@@ -431,7 +437,8 @@ TEST(VentNetworks, WhatTheLinesAirTakesFromTheWaterReachesTheUnitsBelow) {
 // and the facility's shares (emitted, degraded, removed, left, sent to
 // control, passed out) make up what enters. An open channel, a covered
 // trench or a full pipe takes no air from the line above: the manhole's
-// air has no way out, and the compound stops at the manhole.
+// drop air would have no way out, so the manhole draws none and its line
+// carries none, and the facility keeps its balance all the same.
 TEST(VentNetworks, EveryCollectionTypeBehindALineCarryingAirKeepsTheFacilityBalance) {
     ASSERT_TRUE(world().ready);
     int checked = 0;
@@ -448,17 +455,31 @@ TEST(VentNetworks, EveryCollectionTypeBehindALineCarryingAirKeepsTheFacilityBala
             n.defaults();
             coveredmanhole(n.unitat(1));
             n.run(2);
-            if (type == 1 || type == 2 || type == 14) {
-                n.expectairstop(1);
+            if (type == 2 && ownlink) {
+                // The trench has no headspace (no height): its link draws
+                // air that is not there.
+                n.expectairstop(2);
+                EXPECT_NE(n.calc().stopnote.find("the air drawn from unit 2 (def.covered trench) has no way in: "
+                                                 "its line has no headspace"),
+                          std::string::npos)
+                    << n.calc().stopnote;
                 ++checked;
                 continue;
             }
-            // The manhole's headspace air takes up compound; its line carries
-            // that air into the unit.
+            ASSERT_FALSE(n.calc().resultsstopped()) << n.calc().stopnote;
             const resultrec& line = n.result(1);
-            EXPECT_GT(line.yunit, 0.0f);
-            EXPECT_GT(line.gmout, 0.0f);
-            EXPECT_GT(line.yout, 0.0f);
+            if (type == 1 || type == 2 || type == 14) {
+                EXPECT_EQ(n.calc().ventrec[1].noairway, 1);
+                EXPECT_EQ(n.unitof(1).vent, 0.0f);
+                EXPECT_EQ(n.unitof(1).uvent, 0.0f);
+                EXPECT_EQ(line.gmout, 0.0f);
+            } else {
+                // The manhole's headspace air takes up compound; its line
+                // carries that air into the unit.
+                EXPECT_GT(line.yunit, 0.0f);
+                EXPECT_GT(line.gmout, 0.0f);
+                EXPECT_GT(line.yout, 0.0f);
+            }
             EXPECT_NEAR(n.accounted(), 1.0, 1e-6);
             for (int k = 1; k <= 2; ++k) {
                 SCOPED_TRACE("unit " + std::to_string(k));

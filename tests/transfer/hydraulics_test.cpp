@@ -74,10 +74,11 @@ TEST(PipeGeometry, FlowAreaKeepsTheDigitsOfTheReportText) {
 TEST(PipeGeometry, HeadspaceAreaAndRadius) {
     EXPECT_EQ(headspacearea(10, 5), static_cast<float>(314.1592 - 61.418));
     EXPECT_EQ(headspacearea(10, 0), static_cast<float>(314.1592));
-    // Full: the rounded water area leaves a small rest, never a negative one.
-    const float full = headspacearea(10, 20);
-    EXPECT_GE(full, 0.0f);
-    EXPECT_LT(full, 0.001f);
+    // Full: no headspace, whatever rest the rounded water area leaves of the
+    // circle (1e-7 cm2 at 3.21 cm, a negative one at 3.3 cm, ...).
+    for (const double r : {10.0, 3.21, 3.3, 3.5, 1.59, 1.7, 4.94, 19.05})
+        EXPECT_EQ(headspacearea(r, 2 * r), 0.0f) << r;
+    EXPECT_EQ(headspacearea(10, 25), 0.0f);
     EXPECT_EQ(headspacearea(-1, 0), 0.0f);
 
     EXPECT_NEAR(headspaceradius(10, 5), 4.268671479, 1e-6);

@@ -1,5 +1,6 @@
 #include "reports/summaries/unitdetails.h"
 
+#include "collection/ventnetwork.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "engine/dispatch.h"
@@ -102,6 +103,7 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
             r.printline("  " + c.host.projectcaption() + "  " + reporttime(s.platform));
             r.printline("COMPOUND: " + fixedText(s.calc.curcompound.name, compoundfield::nameWidth));
             r.printline(" ");
+            if (const std::string note = airwaynote(s.project, s.calc, u); !note.empty()) r.printwrapped(note);
             listing(s, {InputListingRequest::Kind::Unit, u});
             std::int16_t n = static_cast<std::int16_t>(u);
             calcunit(e, n);

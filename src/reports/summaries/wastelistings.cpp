@@ -1,5 +1,6 @@
 #include "reports/summaries/wastelistings.h"
 
+#include "collection/ventnetwork.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
@@ -143,6 +144,17 @@ void ventpatterns(ReportContext& c) {
     r.printline("______________");
     r.printline(" total in L/s  " + numtext(totalin / 1000));
     r.printline(" total out L/s  " + numtext(totalout / 1000));
+    // The lines no air passes: those that run full, and the heads whose
+    // water's air has no way out.
+    bool noted = false;
+    for (int i = 1; i <= lastunit(s); ++i) {
+        if (!vented(i)) continue;
+        const std::string note = airwaynote(s.project, s.calc, i);
+        if (note.empty()) continue;
+        if (!noted) r.printline("  ");
+        noted = true;
+        r.printwrapped(note);
+    }
     closelisting(c);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/idealgas.h"
 #include "collection/stage.h"
+#include "collection/ventnetwork.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
@@ -651,6 +652,7 @@ void detailedcalculations(ReportContext& c, int u) {
     r.printline("Type: " + unittypetext(s, type));
     r.printline("COMPOUND: " + fixedText(d.calc.curcompound.name, compoundfield::nameWidth));
     r.printline(" ");
+    if (const std::string note = airwaynote(s.project, d.calc, u); !note.empty()) r.printwrapped(note);
     {
         SavedProject keep(s.project);
         Engine e = c.engine();
