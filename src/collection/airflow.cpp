@@ -866,7 +866,7 @@ std::string nowayout(Air& a, int mode, int i) {
     if (u.open == 0 && (u.cmarea == 0 || v.ventfix == 2)) opening = "the unit has no opening";
     else if (v.ventfix == 1) opening = "the flow at its opening is set";
     else opening = "its opening is closed to the air";
-    const std::string name = "unit" + numtext(i) + " (" + std::string(trimright(u.name.str())) + ")";
+    const std::string name = a.project.unitcalled(i);
     const std::string how = line + ", and " + opening;
     // More air reaches it than it can pass on, or less than is drawn from it.
     if (nodebalance(a, i, &x) < 0) return "the air drawn from " + name + " has no way in: " + how;

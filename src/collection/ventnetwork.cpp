@@ -433,8 +433,7 @@ std::string lineclosure(const Project& project, const Calc& calc, int u) {
     if (unit.csecth == 0) return "has no headspace";
     const int end = unit.endunit;
     if (v.sealout == 1 && end >= 1 && end <= n && end != u)
-        return "ends at unit" + numtext(end) + " (" + std::string(trimright(project.units[at(end)].name.str())) +
-               "), which takes no air from it";
+        return "ends at " + project.unitcalled(end) + ", which takes no air from it";
     return "is a dead end";
 }
 
@@ -446,7 +445,7 @@ std::string airwaynote(const Project& project, const Calc& calc, int u) {
     const bool shut = calc.ventrec[at(u)].noairway == 1;
     if (!full && !shut) return {};
     const std::string closure = lineclosure(project, calc, u);
-    std::string note = "The line of unit" + numtext(u) + " (" + std::string(trimright(unit.name.str())) + ") " +
+    std::string note = "The line of " + project.unitcalled(u) + " " +
                        (closure.empty() ? std::string("is closed to the air") : closure) + ": no air moves along it.";
     if (shut)
         note += " The unit is the head of its line and has no open surface, so the air its water would displace "

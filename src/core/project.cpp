@@ -1,5 +1,7 @@
 #include "core/project.h"
 
+#include "core/textutil.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -83,6 +85,12 @@ SheetMapSettings<unitrec> Project::sheetMap(int s) {
 SheetMapSettings<const unitrec> Project::sheetMap(int s) const {
     requireIndex(s, 1, sheetCount, "sheet");
     return SheetMapSettings<const unitrec>(unittemplates[static_cast<std::size_t>(s)]);
+}
+
+std::string Project::unitcalled(int n) const {
+    const std::string name = n >= 1 && n <= maxUnits ? std::string(trimright(units[static_cast<std::size_t>(n)].name.str()))
+                                                     : std::string();
+    return "unit " + std::to_string(n) + (name.empty() ? std::string() : " (" + name + ")");
 }
 
 } // namespace tarven

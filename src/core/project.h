@@ -164,6 +164,9 @@ struct Project {
     void filllinkflow(int link, float flow);
     void clearTemplate(int t);  // 1..50
     void clearWaste(int n);     // 1..100
+    // "unit 8 (industrial lateral)" in messages and notes; "unit 8" for a
+    // unit without a name or a number outside the records.
+    std::string unitcalled(int n) const;
 
     GeneralSettings<unitrec> generalSettings() { return GeneralSettings<unitrec>(unittemplates[generalSettingsTemplate]); }
     GeneralSettings<const unitrec> generalSettings() const {

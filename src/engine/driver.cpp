@@ -226,10 +226,7 @@ bool isdiversion(int type) { return type >= 47 && type <= 49; }
 // A unit of the network: a number 1 to unitcount whose record is in use.
 bool innetwork(const Project& p, int n) { return n <= p.unitcount && inuse(p, n); }
 
-std::string named(const Project& p, int n) {
-    return "unit " + std::to_string(n) + " (" + std::string(trimright(p.units[static_cast<std::size_t>(n)].name.str())) +
-           ")";
-}
+std::string named(const Project& p, int n) { return p.unitcalled(n); }
 
 // A link that names a number holding no unit (0 is no link).
 std::string emptyslot(const Project& p, int u, int link, const char* how) {

@@ -218,10 +218,7 @@ void stopcompound(Engine& e, int unit, const std::string& reason, const std::str
         c.stopflag = 1;
         c.faultstop = true;
     }
-    const std::string name(trimright(unit >= 0 && unit <= maxUnits ? e.project.units[static_cast<std::size_t>(unit)].name.str() : std::string()));
-    const std::string where = unit < 1 ? std::string()
-                                       : " at unit " + std::to_string(unit) +
-                                             (name.empty() ? std::string() : " (" + name + ")");
+    const std::string where = unit < 1 ? std::string() : " at " + e.project.unitcalled(unit);
     c.stopnote = "The calculation of " + std::string(trimright(c.curcompound.name)) + " stopped" + where + ": " + reason;
     // One action of the user that calculates the compound again (a summary
     // over all compounds) names its stop once.

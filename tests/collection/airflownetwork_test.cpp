@@ -351,18 +351,39 @@ void deadendlink(Sewer& s) {
 }
 
 // A network that does not converge, also with the finish, is reported once
-// in a calculation, with its residual, and its pressures are not kept.
+// in a calculation, with its residual and the unit whose air has no way out
+// and why, and its pressures are not kept.
 TEST(AirFlowNetwork, NonConvergenceIsReportedAndNotKept) {
-    Sewer s;
-    deadendlink(s);
-    s.result(2).p = 0.25f;
-    s.flow();
-    s.flow();
-    ASSERT_EQ(s.w->headless.messages.shown.size(), 1u);
-    const std::string& text = s.w->headless.messages.shown[0].text;
-    EXPECT_NE(text.find("did not converge"), std::string::npos);
-    EXPECT_NE(text.find("most of it at unit 2 (100"), std::string::npos) << text;
-    EXPECT_EQ(s.result(2).p, 0.25f);
+    const struct {
+        const char* name;
+        bool full; // the manhole's water fills its pipe (else it has no water and no headspace)
+        const char* why;
+    } cases[] = {
+        {"no headspace", false, "its line has no headspace, and the unit has no opening"},
+        {"full pipe", true, "its line runs full, and the unit has no opening"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sewer s;
+        deadendlink(s);
+        if (c.full) {
+            s.unit(2).wflow = 1;
+            s.unit(2).fra = 1;
+        }
+        s.result(2).p = 0.25f;
+        s.flow();
+        s.flow();
+        ASSERT_EQ(s.w->headless.messages.shown.size(), 1u);
+        const std::string& text = s.w->headless.messages.shown[0].text;
+        EXPECT_NE(text.find("did not converge"), std::string::npos);
+        EXPECT_NE(text.find("most of it at unit 2 (100"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("The air at unit 2 has no way out: ") + c.why + "."), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("give that unit an opening"), std::string::npos) << text;
+        EXPECT_EQ(s.w->calc.unsettledairunit, 2);
+        EXPECT_NE(s.w->calc.unsettledair.find(c.why), std::string::npos) << s.w->calc.unsettledair;
+        EXPECT_EQ(s.result(2).p, 0.25f);
+    }
 
     // A tolerance of 0 asks for every call and sets no mark to miss: no
     // message, and the pressures of the last call stand.
@@ -375,6 +396,24 @@ TEST(AirFlowNetwork, NonConvergenceIsReportedAndNotKept) {
     t.flow();
     EXPECT_TRUE(t.w->headless.messages.shown.empty());
     EXPECT_NE(t.result(2).p, 0.25f);
+}
+
+// Near the balance a Newton step of the finish lands on it, and the finish
+// takes it whole: from the pressures that 20 iterations of the steps leave,
+// the linked line balances to 1e-9 cm3/s in 9 steps of the finish (each
+// gives the window a turn, as does the one call of the steps), the last
+// ones each squaring the residual (0.25, 3e-6, 7e-12 cm3/s). Steps cut to
+// 0.9 of the Newton step gain a digit each and take 17.
+TEST(AirFlowNetwork, TheFinishTakesTheWholeNewtonStepThatLandsOnTheBalance) {
+    Sewer s;
+    linkedline(s);
+    auto g = s.w->project.generalSettings();
+    g.convergenceCalls() = 1;
+    g.convergenceTolerance() = 1e-9f;
+    s.flow();
+    ASSERT_TRUE(s.w->calc.unsettledair.empty()) << s.w->calc.unsettledair;
+    EXPECT_LE(s.residuals(), 1e-9);
+    EXPECT_LE(s.w->headless.events.turns, 1 + 10);
 }
 
 } // namespace
