@@ -587,6 +587,22 @@ TEST_F(AutoProgram, ExampleSheetsWithATextInANumberFieldAreRefused) {
 }
 
 
+// The municipal sheets with the industrial lateral's pipe at 3.3 cm, which
+// its flow fills: the program calculates them (its air flows had no balance
+// and every compound stopped, exit 1), writes the six compounds' results
+// and saves the set.
+TEST_F(AutoProgram, TheMunicipalSheetsWithALateralThatRunsFullAreCalculated) {
+    const std::string example = std::string(TARVEN_EXAMPLES_DIR) + "municipal/municipal";
+    fs::copy_file(std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/municipal-lateral-pipe-3.3.unt",
+                  work + "municipal.unt");
+    for (const char* ext : {".cmp", ".was"}) fs::copy_file(example + ext, work + "municipal" + ext);
+    const ProgramRun r = program("auto[municipal]");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(errortext(), "");
+    EXPECT_EQ(crlflines(readFile(work + "auto[municipal].out")).size(), 6u);
+    EXPECT_TRUE(saved("municipal"));
+}
+
 // The process example with one value its model cannot take: the
 // oil-water separator's (unit 7, type 21) oil-film fraction, field 19, at
 // -0.5. The unattended run refused the line but took the others, calculated

@@ -103,7 +103,10 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
             r.printline("  " + c.host.projectcaption() + "  " + reporttime(s.platform));
             r.printline("COMPOUND: " + fixedText(s.calc.curcompound.name, compoundfield::nameWidth));
             r.printline(" ");
-            if (const std::string note = airwaynote(s.project, s.calc, u); !note.empty()) r.printwrapped(note);
+            if (const std::string note = airwaynote(s.project, s.calc, u); !note.empty()) {
+                r.printwrapped(note);
+                r.printline(" ");
+            }
             listing(s, {InputListingRequest::Kind::Unit, u});
             std::int16_t n = static_cast<std::int16_t>(u);
             calcunit(e, n);

@@ -652,7 +652,10 @@ void detailedcalculations(ReportContext& c, int u) {
     r.printline("Type: " + unittypetext(s, type));
     r.printline("COMPOUND: " + fixedText(d.calc.curcompound.name, compoundfield::nameWidth));
     r.printline(" ");
-    if (const std::string note = airwaynote(s.project, d.calc, u); !note.empty()) r.printwrapped(note);
+    if (const std::string note = airwaynote(s.project, d.calc, u); !note.empty()) {
+        r.printwrapped(note);
+        r.printline(" ");
+    }
     {
         SavedProject keep(s.project);
         Engine e = c.engine();

@@ -1,0 +1,256 @@
+// The municipal sewer with the radius of one pipe changed: the industrial
+// lateral (unit 8, whose waste drops in at 10 L/s) or manhole 1. Where the
+// lateral's flow fills its pipe, the rounding of its water area left a
+// headspace of 1e-7 cm2 for one radius and none for the next, and the air
+// flows of the collection system had a balance or none by that alone
+// (3.21 cm calculated, 3.3 cm ended "did not converge"). A full pipe now
+// has no headspace, and a line head closed to the air draws in none of the
+// air its water would displace: every radius is calculated, unattended and
+// by Update, and radii on the same side of the one where the pipe stops
+// running full give the same emissions.
+#include "facilityrun.h"
+#include "mainwindowfixture.h"
+
+#include "support/reportlines.h"
+#include "support/tabtext.h"
+#include "support/tempdir.h"
+#include "support/testpaths.h"
+#include "support/windowtest.h"
+
+#include "collection/depthflow.h"
+#include "collection/ventnetwork.h"
+#include "core/reportoutput.h"
+#include "core/textutil.h"
+#include "core/ui/frmdisplay.h"
+#include "reports/summaries/autosummary.h"
+#include "reports/summaries/reporthost.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int lateral = 8, manholeone = 1;
+
+// The municipal example's sheets in `folder` with field 20 (the radius, cm)
+// of unit `unit`'s line set to `radius`.
+void municipalwith(const std::string& folder, int unit, const std::string& radius) {
+    const std::string from = std::string(TARVEN_EXAMPLES_DIR) + "municipal/municipal";
+    for (const char* ext : {".cmp", ".was"}) fs::copy_file(from + ext, folder + "municipal" + ext);
+    std::istringstream in(readFile(from + ".unt"));
+    std::string out, line;
+    bool changed = false;
+    for (bool first = true; std::getline(in, line); first = false) {
+        std::string end;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            end = "\r";
+        }
+        std::vector<std::string> f = tabfields(line);
+        if (!first && f.size() > 20 && f[0] == std::to_string(unit)) {
+            f[19] = radius;
+            line.clear();
+            for (std::size_t k = 0; k < f.size(); ++k) line += (k ? "\t" : "") + f[k];
+            changed = true;
+        }
+        out += line + end + "\n";
+    }
+    EXPECT_TRUE(changed) << "no line of unit " << unit;
+    std::ofstream(folder + "municipal.unt", std::ios::binary) << out;
+}
+
+// One radius run unattended: the exit status and error file, the batch
+// summary file's emissions (lb/yr) by compound, and whether the pipe ran
+// full, with the air its opening took in.
+struct RadiusRun {
+    std::string radius;
+    int status = -1;
+    std::string errors;
+    std::map<std::string, double> emitted;
+    bool full = false;
+    float vent = 0;
+};
+
+RadiusRun rununattended(int unit, const std::string& radius) {
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    municipalwith(sheets, unit, radius);
+    FacilityRun run("municipal", sheets);
+    RadiusRun r;
+    r.radius = radius;
+    r.status = run.status;
+    r.errors = run.file("auto.err");
+    for (const std::string& line : crlflines(run.file("auto[municipal].out"))) {
+        const std::vector<std::string> f = tabfields(line);
+        if (f.size() == 8) r.emitted[f[0]] = std::stod(f[3]);
+    }
+    const unitrec& u = run.s->project.units[static_cast<std::size_t>(unit)];
+    r.full = runsfull(u);
+    r.vent = u.vent;
+    return r;
+}
+
+// Every radius calculates (exit 0, nothing in auto.err, six compounds);
+// neighbouring radii on the same side of the one where the pipe stops
+// running full give emissions within 1 % of each other; on the full side
+// the unit draws no air, on the other the air its water displaces.
+void expectsweep(int unit, const std::vector<std::string>& radii, float displaced) {
+    std::vector<RadiusRun> runs;
+    for (const std::string& r : radii) {
+        SCOPED_TRACE("unit " + std::to_string(unit) + " radius " + r);
+        runs.push_back(rununattended(unit, r));
+        const RadiusRun& run = runs.back();
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.emitted.size(), 6u);
+        EXPECT_FLOAT_EQ(run.vent, run.full ? 0.0f : displaced);
+    }
+    int steps = 0;
+    for (std::size_t k = 1; k < runs.size(); ++k) {
+        const RadiusRun &a = runs[k - 1], &b = runs[k];
+        SCOPED_TRACE("radii " + a.radius + " and " + b.radius);
+        if (a.full != b.full) {
+            ++steps;
+            EXPECT_TRUE(a.full) << "the pipe runs full at the larger radius only";
+            continue;
+        }
+        for (const auto& [compound, e] : a.emitted) {
+            ASSERT_TRUE(b.emitted.count(compound)) << compound;
+            EXPECT_NEAR(b.emitted.at(compound), e, 0.01 * std::max(e, b.emitted.at(compound))) << compound;
+        }
+    }
+    EXPECT_EQ(steps, 1);
+}
+
+// The lateral from 1 to its 10.16 cm (it runs full up to 4.2 cm), with the
+// radii that flipped between a balance and none.
+TEST(FullPipes, EveryRadiusOfTheIndustrialLateralIsCalculatedUnattended) {
+    expectsweep(lateral,
+                {"1.0", "1.5", "1.59", "1.65", "1.7", "1.8", "2.5", "3.0", "3.21", "3.3", "3.4", "3.45", "3.5", "3.55",
+                 "3.6", "3.7", "3.8", "4.2", "4.3", "5", "6", "8", "10.16"},
+                10000);
+}
+
+// Manhole 1 from 3 to its 19.05 cm (it runs full up to 8.75 cm).
+TEST(FullPipes, EveryRadiusOfManholeOneIsCalculatedUnattended) {
+    expectsweep(manholeone, {"3", "3.55", "4.5", "4.94", "5", "6", "8", "8.75", "9", "10", "12", "15", "19.05"}, 40000);
+}
+
+} // namespace
+} // namespace tarven::testing
+
+namespace tarven::app {
+namespace {
+
+using tarven::testing::control;
+
+// The municipal set saved by an unattended run with the lateral's radius
+// changed, loaded through the File menu.
+class FullLateralWindow : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
+        window->addReports(printer, &sums);
+        window->show();
+    }
+    // The set with the lateral's radius `radius`, loaded, and Update with
+    // chloroform: its figures.
+    std::vector<float> loadandupdate(const std::string& radius) {
+        const std::string sheets = dir.folder("sheets" + radius);
+        tarven::testing::municipalwith(sheets, 8, radius);
+        tarven::testing::FacilityRun run("municipal", sheets);
+        EXPECT_EQ(run.status, 0) << run.file("auto.err");
+        headless.messages.shown.clear();
+        headless.files.answers = {run.work + "municipal.wwd"};
+        control<QAction>(window.get(), "cmdload")->trigger();
+        EXPECT_EQ(session->project.units[8].rad, std::stof(radius));
+        choose("chloroform");
+        update();
+        EXPECT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
+        EXPECT_EQ(session->calc.resultstate, Calc::Results::Complete) << session->calc.stopnote;
+        // Chloroform's emission in the set's batch summary file (lb/yr) is
+        // the units' emissions after Update.
+        double units = 0;
+        for (int u = 1; u <= session->project.unitcount; ++u)
+            units += session->calc.unitresults[static_cast<std::size_t>(u)].e;
+        for (const std::string& line : tarven::testing::crlflines(run.file("auto[municipal].out"))) {
+            const std::vector<std::string> f = tarven::testing::tabfields(line);
+            if (f.size() == 8 && f[0] == "chloroform") {
+                EXPECT_NEAR(units * reports::poundsPerYearPerGram, std::stod(f[3]), 1e-5 * std::stod(f[3]));
+            }
+        }
+        return figures();
+    }
+    tarven::ui::FrmDisplay* reportwindow() const { return window->reportHost()->reportwindow(); }
+    // The report window's "Page DOWN" pressed until the page it draws holds
+    // `text`; false when no page does.
+    bool pageto(const std::string& text) {
+        tarven::ui::FrmDisplay* w = reportwindow();
+        for (long k = 0; w && k <= w->pagecount(); ++k) {
+            for (const DrawnLine& line : w->drawnLines()) {
+                std::string whole;
+                for (const DrawnRun& run : line) whole += run.text;
+                if (whole.find(text) != std::string::npos) return true;
+            }
+            QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);
+        }
+        return false;
+    }
+
+    tarven::testing::TempDir dir;
+    reports::EngineSums sums{session->compoundsums};
+};
+
+// 3.21 and 3.3 cm, both full: Update calculates each without a message and
+// with the same figures; the vent pattern listing and the lateral's
+// detailed report (its pop-up's "View") say that its line runs full and
+// that it draws no air.
+TEST_F(FullLateralWindow, UpdateCalculatesEitherRoundingOfAFullPipeAlike) {
+    const std::vector<float> first = loadandupdate("3.21");
+    const std::vector<float> second = loadandupdate("3.3");
+    EXPECT_EQ(first, second);
+
+    const std::string note = "The line of unit 8 (industrial lateral) runs full: no air moves along it.";
+    control<QAction>(window.get(), "cmdvents2")->trigger();
+    ASSERT_TRUE(reportwindow() && reportwindow()->isVisible());
+    const std::vector<std::string> patterns = tarven::testing::shownlines(session->report, 2);
+    const std::string joined = tarven::testing::joined(patterns);
+    EXPECT_NE(joined.find(note), std::string::npos) << joined;
+    EXPECT_NE(joined.find("none is drawn in at its opening"), std::string::npos) << joined;
+    for (const std::string& l : patterns) EXPECT_LE(l.size(), 92u) << l;
+    EXPECT_TRUE(pageto("runs full: no air moves along it."));
+    tarven::testing::grabWindow(reportwindow(), "vent-patterns-full-lateral");
+
+    const unitrec& u = session->project.units[8];
+    window->sheet().Label6Click(u.sheet - 1);
+    QTest::mouseClick(window->canvas(), Qt::LeftButton, {},
+                      QPoint(window->scale().px(u.xstart), window->scale().px(u.ystart)));
+    auto* popup = window->findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    ASSERT_TRUE(popup && popup->isVisible());
+    QTest::mouseClick(control<QPushButton>(popup, "Command10", 0), Qt::LeftButton);
+    const std::string detail = tarven::testing::joined(tarven::testing::shownlines(session->report, 2));
+    EXPECT_NE(detail.find(note), std::string::npos) << detail;
+    EXPECT_TRUE(pageto("runs full: no air moves along it."));
+    tarven::testing::grabWindow(reportwindow(), "detail-full-lateral");
+}
+
+} // namespace
+} // namespace tarven::app
