@@ -41,8 +41,9 @@ struct ventrec {
     float linkflow = 0;   // brought by a vent link to the unit below the link's start
     float conduitload = 0; // g/s of the compound carried in the vent conduit
     float gasfraction = 0; // mole fraction of the compound in a treatment unit's exit gas
-    // 1 line head closed to the air (its line closed, no open surface): the
-    // vent flow its water or design would impose has no way and is not imposed.
+    // 1 line head sealed at an end, or closed to the air (its line closed or
+    // its exit sealed, no open surface): the vent flow its water or design
+    // would impose has no way and is not imposed.
     std::int16_t noairway = 0;
 
     bool operator==(const ventrec&) const = default;
