@@ -827,17 +827,26 @@ private:
     bool uptheline_ = false;
 };
 
-// The nodes whose residual stays above the tolerance, largest first (at most
-// ten), for the message of a network that did not converge.
-std::string unconverged(Air& a, double tolerance) {
-    std::vector<std::pair<float, int>> nodes;
+// The units whose node keeps a residual, largest first (in number order
+// where two are equal).
+std::vector<int> residualunits(Air& a) {
+    std::vector<int> units;
     for (int i = 1; i <= a.n; ++i)
-        if (a.node(i).residual > 0) nodes.emplace_back(a.node(i).residual, i);
-    std::sort(nodes.begin(), nodes.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+        if (a.node(i).residual > 0) units.push_back(i);
+    std::stable_sort(units.begin(), units.end(),
+                     [&a](int x, int y) { return a.node(x).residual > a.node(y).residual; });
+    return units;
+}
+
+// The first of `units` (residualunits) whose residual stays above the
+// tolerance (at most ten), for the message of a network that did not
+// converge.
+std::string unconverged(Air& a, const std::vector<int>& units, double tolerance) {
     std::string text;
-    for (std::size_t k = 0; k < nodes.size() && k < 10; ++k) {
-        if (k > 0 && nodes[k].first <= tolerance / 10) break;
-        text += (k == 0 ? " unit" : ", unit") + numtext(nodes[k].second) + " (" + fmtnum(nodes[k].first) + " cm3/s)";
+    for (std::size_t k = 0; k < units.size() && k < 10; ++k) {
+        const float residual = a.node(units[k]).residual;
+        if (k > 0 && residual <= tolerance / 10) break;
+        text += (k == 0 ? " unit" : ", unit") + numtext(units[k]) + " (" + fmtnum(residual) + " cm3/s)";
     }
     return text;
 }
@@ -847,10 +856,8 @@ std::string unconverged(Air& a, double tolerance) {
 // ones, lines that are closed or carry a set flow, openings whose flow is
 // set or that it lacks), so the air that reaches it has no way out (or the
 // air drawn from it no way in). Empty when some pressure moves one of its
-// flows.
-std::string nowayout(Air& a, int mode, int i) {
-    ExactFlows x;
-    flowpass(a, mode, nullptr, &x);
+// flows. x: the flows of a flow pass at those pressures.
+std::string nowayout(Air& a, ExactFlows& x, int i) {
     auto movable = [&a](int k) { return a.inside(k) && moves(a, k); };
     auto linemoves = [&](int k) {
         return x.airslope[at(k)] != 0 && (movable(x.from[at(k)]) || movable(x.to[at(k)]));
@@ -951,16 +958,15 @@ void ventflow(Engine& e) {
         // The stop is at the unit that holds most of the residual, or at
         // the one among those left that no pressure can balance, named with
         // why.
-        const std::string most = unconverged(a, tolerance);
-        std::vector<int> left;
-        for (int i = 1; i <= a.n; ++i)
-            if (a.node(i).residual > tolerance / 10) left.push_back(i);
-        std::stable_sort(left.begin(), left.end(),
-                         [&a](int x, int y) { return a.node(x).residual > a.node(y).residual; });
+        const std::vector<int> left = residualunits(a);
+        const std::string most = unconverged(a, left, tolerance);
         int unit = left.empty() ? -1 : left.front(); // -1: the residual is no node's
         std::string why;
+        ExactFlows x;
+        flowpass(a, general.venttargetmode(), nullptr, &x);
         for (int i : left) {
-            why = nowayout(a, general.venttargetmode(), i);
+            if (a.node(i).residual <= tolerance / 10) break;
+            why = nowayout(a, x, i);
             if (!why.empty()) {
                 unit = i;
                 break;

@@ -578,29 +578,24 @@ const NumberMask* pickMask(T x) {
 
 } // namespace
 
-std::string fmtnum(double x) {
-    if (std::isnan(x) || x == 0) return fmtMasks().zero.apply(0.0);
+namespace {
+
+// fmtnum's text of x (its masks' places), or as a number is written
+// (NumberMask::number), in the precision of x.
+template <class T>
+std::string fmtby(T x, bool asnumber) {
+    if (std::isnan(x) || x == 0) return asnumber ? std::string("0") : fmtMasks().zero.apply(T{0});
     const NumberMask* m = pickMask(x);
-    return m ? m->apply(x) : std::string("error");
+    if (!m) return "error";
+    return asnumber ? m->number(x) : m->apply(x);
 }
 
-std::string fmtnum(float x) {
-    if (std::isnan(x) || x == 0) return fmtMasks().zero.apply(0.0f);
-    const NumberMask* m = pickMask(x);
-    return m ? m->apply(x) : std::string("error");
-}
+} // namespace
 
-std::string fmtnumber(double x) {
-    if (std::isnan(x) || x == 0) return "0";
-    const NumberMask* m = pickMask(x);
-    return m ? m->number(x) : std::string("error");
-}
-
-std::string fmtnumber(float x) {
-    if (std::isnan(x) || x == 0) return "0";
-    const NumberMask* m = pickMask(x);
-    return m ? m->number(x) : std::string("error");
-}
+std::string fmtnum(double x) { return fmtby(x, false); }
+std::string fmtnum(float x) { return fmtby(x, false); }
+std::string fmtnumber(double x) { return fmtby(x, true); }
+std::string fmtnumber(float x) { return fmtby(x, true); }
 
 std::string fmtnumRef(double& x) {
     if (std::isnan(x) || x == 0) x = 0.0;

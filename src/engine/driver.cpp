@@ -221,17 +221,13 @@ void calcdefaultedcompound(Engine& e, int i) { calccompound(e, i, false); }
 
 namespace {
 
-bool isdiversion(int type) { return type >= 47 && type <= 49; }
-
 // A unit of the network: a number 1 to unitcount whose record is in use.
 bool innetwork(const Project& p, int n) { return n <= p.unitcount && inuse(p, n); }
-
-std::string named(const Project& p, int n) { return p.unitcalled(n); }
 
 // A link that names a number holding no unit (0 is no link).
 std::string emptyslot(const Project& p, int u, int link, const char* how) {
     if (link == 0 || innetwork(p, link)) return {};
-    std::string text = named(p, u);
+    std::string text = p.unitcalled(u);
     text[0] = 'U';
     return text + " " + how + " unit " + std::to_string(link) + ", which holds no unit. ";
 }
@@ -287,7 +283,7 @@ std::string networkproblem(const Project& p) {
     for (const std::vector<int>& loop : loops(p)) {
         std::string units, path;
         for (int u : loop) {
-            units += (units.empty() ? "" : ", ") + named(p, u);
+            units += (units.empty() ? "" : ", ") + p.unitcalled(u);
             path += std::to_string(u) + " -> ";
         }
         text += "The end units of " + units + " lead round in a loop (" + path + std::to_string(loop.front()) +

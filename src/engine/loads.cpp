@@ -82,7 +82,6 @@ constexpr Member kSoc{4, {{{R(&resultrec::socout), R(&resultrec::divload), Sourc
 
 using Loads = std::array<double, 2>;
 
-bool isdiversion(int type) { return type >= 47 && type <= 49; }
 int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnits); }
 const unitrec& unitof(const Engine& e, int u) { return e.project.units[static_cast<std::size_t>(u)]; }
 

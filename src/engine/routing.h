@@ -49,6 +49,10 @@ inline int nextunit(const Project& p, int u) {
     return p.units[static_cast<std::size_t>(end)].type == 0 ? 0 : end;
 }
 
+// A flow diversion (types 47 to 49: water, oil, solids), whose water goes
+// on from its own end unit.
+inline bool isdiversion(int type) { return type >= 47 && type <= 49; }
+
 // True for a unit number 1 to 400 whose record is in use (type not 0).
 inline bool inuse(const Project& p, int u) {
     return u >= 1 && u <= maxUnits && p.units[static_cast<std::size_t>(u)].type != 0;

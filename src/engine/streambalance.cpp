@@ -38,8 +38,6 @@ constexpr int kWalkLimit = 10000;
 constexpr double kMaxConc = 1000000;
 constexpr double kConcLimit = 1001000;
 
-bool isdiversion(int type) { return type >= 47 && type <= 49; }
-
 constexpr int kStripper = 19; // the steam stripper
 
 // Water, oil, solids and biomass leaving a unit, g/s; the water at least

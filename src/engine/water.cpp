@@ -18,7 +18,6 @@ namespace {
 unitrec& unitof(Engine& e, int u) { return e.project.units[static_cast<std::size_t>(u)]; }
 resultrec& results(Engine& e, int u) { return e.calc.unitresults[static_cast<std::size_t>(u)]; }
 int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnits); }
-bool isdiversion(int type) { return type >= 47 && type <= 49; }
 
 // The unit's inlet wastes that name a waste record (0 is the blank one).
 std::array<int, 3> inlets(const unitrec& u) {

@@ -212,15 +212,11 @@ std::vector<std::string> unitparameterfields(const ParamDatabase& db, unitrec& w
         return field.empty() ? std::string() : "(" + field + ")";
     };
     std::vector<std::string> bad;
-    std::array<bool, fieldCount + 1> refused{};
     for (int k = 12; k <= 29; ++k) {
-        if (holdsnonumber(f[k])) {
+        if (holdsnonumber(f[k]))
             bad.push_back(fieldtext(k, named(k), textcontent(f[k]), "is not a number"));
-            refused[static_cast<std::size_t>(k)] = true;
-        } else if (const std::string why = fieldvalueproblem(num(f, k)); !why.empty()) {
+        else if (const std::string why = fieldvalueproblem(num(f, k)); !why.empty())
             bad.push_back(fieldtext(k, named(k), "value " + refusednumber(num(f, k)), why));
-            refused[static_cast<std::size_t>(k)] = true;
-        }
     }
     if (!bad.empty()) return bad;
     unitinput::storesheettexts(work, mode, std::span(f).subspan(11, 19));
