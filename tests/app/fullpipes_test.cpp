@@ -19,7 +19,6 @@
 
 #include "collection/depthflow.h"
 #include "collection/ventnetwork.h"
-#include "core/reportoutput.h"
 #include "core/textutil.h"
 #include "core/ui/frmdisplay.h"
 #include "reports/summaries/autosummary.h"
@@ -66,8 +65,7 @@ void municipalwith(const std::string& folder, int unit, const std::string& radiu
         std::vector<std::string> f = tabfields(line);
         if (!first && f.size() > 20 && f[0] == std::to_string(unit)) {
             f[19] = radius;
-            line.clear();
-            for (std::size_t k = 0; k < f.size(); ++k) line += (k ? "\t" : "") + f[k];
+            line = tabline(f);
             changed = true;
         }
         out += line + end + "\n";
@@ -108,15 +106,16 @@ RadiusRun rununattended(int unit, const std::string& radius) {
 }
 
 // Every radius calculates (exit 0, nothing in auto.err, six compounds);
-// neighbouring radii on the same side of the one where the pipe stops
-// running full give emissions within 1 % of each other; on the full side
-// the unit draws no air, on the other the air its water displaces.
-void expectsweep(int unit, const std::vector<std::string>& radii, float displaced) {
+// the pipe runs full up to `fullupto` cm; neighbouring radii on the same
+// side of that one give emissions within 1 % of each other; on the full
+// side the unit draws no air, on the other the air its water displaces.
+void expectsweep(int unit, const std::vector<std::string>& radii, double fullupto, float displaced) {
     std::vector<RadiusRun> runs;
     for (const std::string& r : radii) {
         SCOPED_TRACE("unit " + std::to_string(unit) + " radius " + r);
         runs.push_back(rununattended(unit, r));
         const RadiusRun& run = runs.back();
+        EXPECT_EQ(run.full, std::stod(r) <= fullupto);
         EXPECT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(run.errors, "");
         EXPECT_EQ(run.emitted.size(), 6u);
@@ -145,12 +144,13 @@ TEST(FullPipes, EveryRadiusOfTheIndustrialLateralIsCalculatedUnattended) {
     expectsweep(lateral,
                 {"1.0", "1.5", "1.59", "1.65", "1.7", "1.8", "2.5", "3.0", "3.21", "3.3", "3.4", "3.45", "3.5", "3.55",
                  "3.6", "3.7", "3.8", "4.2", "4.3", "5", "6", "8", "10.16"},
-                10000);
+                4.2, 10000);
 }
 
 // Manhole 1 from 3 to its 19.05 cm (it runs full up to 8.75 cm).
 TEST(FullPipes, EveryRadiusOfManholeOneIsCalculatedUnattended) {
-    expectsweep(manholeone, {"3", "3.55", "4.5", "4.94", "5", "6", "8", "8.75", "9", "10", "12", "15", "19.05"}, 40000);
+    expectsweep(manholeone, {"3", "3.55", "4.5", "4.94", "5", "6", "8", "8.75", "9", "10", "12", "15", "19.05"}, 8.75,
+                40000);
 }
 
 } // namespace
@@ -191,12 +191,13 @@ protected:
         double units = 0;
         for (int u = 1; u <= session->project.unitcount; ++u)
             units += session->calc.unitresults[static_cast<std::size_t>(u)].e;
+        double batch = -1;
         for (const std::string& line : tarven::testing::crlflines(run.file("auto[municipal].out"))) {
             const std::vector<std::string> f = tarven::testing::tabfields(line);
-            if (f.size() == 8 && f[0] == "chloroform") {
-                EXPECT_NEAR(units * reports::poundsPerYearPerGram, std::stod(f[3]), 1e-5 * std::stod(f[3]));
-            }
+            if (f.size() == 8 && f[0] == "chloroform") batch = std::stod(f[3]);
         }
+        EXPECT_GT(batch, 0) << run.file("auto[municipal].out");
+        EXPECT_NEAR(units * reports::poundsPerYearPerGram, batch, 1e-5 * batch);
         return figures();
     }
     tarven::ui::FrmDisplay* reportwindow() const { return window->reportHost()->reportwindow(); }
@@ -205,11 +206,8 @@ protected:
     bool pageto(const std::string& text) {
         tarven::ui::FrmDisplay* w = reportwindow();
         for (long k = 0; w && k <= w->pagecount(); ++k) {
-            for (const DrawnLine& line : w->drawnLines()) {
-                std::string whole;
-                for (const DrawnRun& run : line) whole += run.text;
-                if (whole.find(text) != std::string::npos) return true;
-            }
+            for (const std::string& line : tarven::testing::drawnpage(*w))
+                if (line.find(text) != std::string::npos) return true;
             QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);
         }
         return false;

@@ -81,16 +81,8 @@ protected:
     }
 
     std::vector<std::string> shownpage() const {
-        std::vector<std::string> out;
         tarven::ui::FrmDisplay* report = window->reportHost()->reportwindow();
-        if (!report) return out;
-        for (const DrawnLine& line : report->drawnLines()) {
-            std::string text;
-            for (const DrawnRun& run : line) text += run.text;
-            text.erase(text.find_last_not_of(' ') + 1);
-            out.push_back(text);
-        }
-        return out;
+        return report ? tarven::testing::drawnpage(*report) : std::vector<std::string>{};
     }
 
     void closereport() {

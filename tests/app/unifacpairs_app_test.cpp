@@ -35,17 +35,6 @@ using tarven::testing::control;
 const std::string kChloroAlkene = "no UNIFAC parameters for CL-(C=C) with H2O";
 constexpr int kPce = 148;
 
-// The lines the report window draws on its page now.
-std::vector<std::string> drawn(const tarven::ui::FrmDisplay& report) {
-    std::vector<std::string> out;
-    for (const DrawnLine& line : report.drawnLines()) {
-        std::string text;
-        for (const DrawnRun& run : line) text += run.text;
-        out.push_back(text);
-    }
-    return out;
-}
-
 bool holds(const std::vector<std::string>& lines, const std::string& what) {
     for (const std::string& l : lines)
         if (l.find(what) != std::string::npos) return true;
@@ -93,9 +82,9 @@ TEST_F(UnifacPairsWindow, AqueousEvaluationFromTheViewMenuShowsTheMissingPair) {
     ASSERT_TRUE(report());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(report()));
     // Its head says what the estimate is.
-    EXPECT_TRUE(holds(drawn(*report()), "estimated: UNIFAC aqueous parameters, x = 0.00001 in water at 25 C"));
+    EXPECT_TRUE(holds(tarven::testing::drawnpage(*report()), "estimated: UNIFAC aqueous parameters, x = 0.00001 in water at 25 C"));
     find("tetrachloroethylene");
-    const std::vector<std::string> page = drawn(*report());
+    const std::vector<std::string> page = tarven::testing::drawnpage(*report());
     bool under = false;
     for (std::size_t i = 0; i + 1 < page.size(); ++i)
         if (page[i].find("tetrachloroethylene ") != std::string::npos &&
@@ -127,7 +116,7 @@ TEST_F(UnifacPairsWindow, EditingWindowOfTetrachloroethyleneShowsTheMissingPair)
     QApplication::processEvents();
     ASSERT_TRUE(report());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(report()));
-    const std::vector<std::string> page = drawn(*report());
+    const std::vector<std::string> page = tarven::testing::drawnpage(*report());
     EXPECT_TRUE(holds(page, "PROCEDURES FOR AUTOMATIC PROPERTY CALCULATIONS"));
     EXPECT_TRUE(holds(page, "The K at 100 C is estimated from Henry's law at 25 C, not from UNIFAC:"));
     EXPECT_TRUE(holds(page, "   " + kChloroAlkene + "."));

@@ -1,7 +1,10 @@
 // Helpers of the window cases: a control by its name (and index, for the
-// members of a control array) and a picture of a window for a person to
-// look at.
+// members of a control array), the text a report window draws, and a
+// picture of a window for a person to look at.
 #pragma once
+
+#include "core/reportoutput.h"
+#include "core/ui/frmdisplay.h"
 
 #include <QString>
 #include <QWidget>
@@ -9,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace tarven::testing {
 
@@ -20,6 +25,19 @@ T* control(QWidget* window, const char* name, int index = -1) {
         if (index < 0 || c->property("index").toInt() == index) return c;
     ADD_FAILURE() << name << "(" << index << ") not found";
     return nullptr;
+}
+
+// The lines the report window draws on its page now, without their
+// trailing blanks.
+inline std::vector<std::string> drawnpage(const tarven::ui::FrmDisplay& report) {
+    std::vector<std::string> out;
+    for (const DrawnLine& line : report.drawnLines()) {
+        std::string text;
+        for (const DrawnRun& run : line) text += run.text;
+        text.erase(text.find_last_not_of(' ') + 1);
+        out.push_back(text);
+    }
+    return out;
 }
 
 // With TARVEN_GRAB_DIR set, saves the window as <name>.png in that folder.
