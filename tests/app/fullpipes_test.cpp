@@ -206,7 +206,7 @@ protected:
     bool pageto(const std::string& text) {
         tarven::ui::FrmDisplay* w = reportwindow();
         for (long k = 0; w && k <= w->pagecount(); ++k) {
-            for (const std::string& line : tarven::testing::drawnpage(*w))
+            for (const std::string& line : tarven::testing::drawnpage(w->drawnLines()))
                 if (line.find(text) != std::string::npos) return true;
             QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);
         }

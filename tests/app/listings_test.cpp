@@ -99,7 +99,7 @@ protected:
     // The text of the report window's first page.
     std::vector<std::string> shownpage() const {
         tarven::ui::FrmDisplay* report = window->reportHost()->reportwindow();
-        return report ? tarven::testing::drawnpage(*report) : std::vector<std::string>{};
+        return report ? tarven::testing::drawnpage(report->drawnLines()) : std::vector<std::string>{};
     }
 
     platform::HeadlessPlatform headless;

@@ -82,7 +82,7 @@ protected:
 
     std::vector<std::string> shownpage() const {
         tarven::ui::FrmDisplay* report = window->reportHost()->reportwindow();
-        return report ? tarven::testing::drawnpage(*report) : std::vector<std::string>{};
+        return report ? tarven::testing::drawnpage(report->drawnLines()) : std::vector<std::string>{};
     }
 
     void closereport() {

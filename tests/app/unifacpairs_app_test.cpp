@@ -82,9 +82,10 @@ TEST_F(UnifacPairsWindow, AqueousEvaluationFromTheViewMenuShowsTheMissingPair) {
     ASSERT_TRUE(report());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(report()));
     // Its head says what the estimate is.
-    EXPECT_TRUE(holds(tarven::testing::drawnpage(*report()), "estimated: UNIFAC aqueous parameters, x = 0.00001 in water at 25 C"));
+    EXPECT_TRUE(holds(tarven::testing::drawnpage(report()->drawnLines()),
+                      "estimated: UNIFAC aqueous parameters, x = 0.00001 in water at 25 C"));
     find("tetrachloroethylene");
-    const std::vector<std::string> page = tarven::testing::drawnpage(*report());
+    const std::vector<std::string> page = tarven::testing::drawnpage(report()->drawnLines());
     bool under = false;
     for (std::size_t i = 0; i + 1 < page.size(); ++i)
         if (page[i].find("tetrachloroethylene ") != std::string::npos &&
@@ -116,7 +117,7 @@ TEST_F(UnifacPairsWindow, EditingWindowOfTetrachloroethyleneShowsTheMissingPair)
     QApplication::processEvents();
     ASSERT_TRUE(report());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(report()));
-    const std::vector<std::string> page = tarven::testing::drawnpage(*report());
+    const std::vector<std::string> page = tarven::testing::drawnpage(report()->drawnLines());
     EXPECT_TRUE(holds(page, "PROCEDURES FOR AUTOMATIC PROPERTY CALCULATIONS"));
     EXPECT_TRUE(holds(page, "The K at 100 C is estimated from Henry's law at 25 C, not from UNIFAC:"));
     EXPECT_TRUE(holds(page, "   " + kChloroAlkene + "."));

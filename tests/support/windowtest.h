@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/reportoutput.h"
-#include "core/ui/frmdisplay.h"
 
 #include <QString>
 #include <QWidget>
@@ -27,11 +26,11 @@ T* control(QWidget* window, const char* name, int index = -1) {
     return nullptr;
 }
 
-// The lines the report window draws on its page now, without their
-// trailing blanks.
-inline std::vector<std::string> drawnpage(const tarven::ui::FrmDisplay& report) {
+// The lines a report window draws on its page now (its drawnLines()),
+// without their trailing blanks.
+inline std::vector<std::string> drawnpage(const std::vector<DrawnLine>& lines) {
     std::vector<std::string> out;
-    for (const DrawnLine& line : report.drawnLines()) {
+    for (const DrawnLine& line : lines) {
         std::string text;
         for (const DrawnRun& run : line) text += run.text;
         text.erase(text.find_last_not_of(' ') + 1);
