@@ -351,9 +351,10 @@ bool same(const compoundrec& a, const compoundrec& b) { return a.number == b.num
 // calculates and the results are not yet its own. A compound only looked up (in the compound selection
 // window) is not calculated by Update: the results stand, under their
 // compound's name.
-bool awaitsupdate(Session& s) {
+// fresh: whether the results are the project's (resultsfresh).
+bool awaitsupdate(Session& s, bool fresh) {
     const Calc& c = s.calc;
-    if (!resultsfresh(s.project, c)) return true;
+    if (!fresh) return true;
     if (c.resultsof(c.curcompound)) return false;
     const compoundrec* next = updatecompound(s);
     return (next && same(*next, c.curcompound)) || !anycalculated(c);
@@ -361,8 +362,8 @@ bool awaitsupdate(Session& s) {
 
 // In place of figures of another compound: the compound chosen is not
 // calculated yet, and the one the figures would be of; or, with none
-// calculated, the compound Update calculates.
-ReadoutLines notcalculated(Session& s) {
+// calculated, the compound Update calculates. fresh: as awaitsupdate.
+ReadoutLines notcalculated(Session& s, bool fresh) {
     const Calc& c = s.calc;
     ReadoutLines l;
     const compoundrec* next = updatecompound(s);
@@ -371,7 +372,7 @@ ReadoutLines notcalculated(Session& s) {
         l[1] = (chosen.empty() ? std::string("The compound") : chosen) + " is not calculated yet:";
         l[2] = "Update will calculate it.";
         const std::string shown = compoundname(c.resultcompound);
-        if (!shown.empty() && resultsfresh(s.project, c)) l[3] = "The results are of " + shown + ".";
+        if (!shown.empty() && fresh) l[3] = "The results are of " + shown + ".";
     } else {
         l[1] = "No compound is calculated yet:";
         l[2] = next && !compoundname(*next).empty() ? "Update will calculate " + compoundname(*next) + "."
@@ -460,9 +461,11 @@ ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status
     const bool runs = T == receptorType || status == 1 || (status == 2 && w.drawmode != 1);
     if (!runs) return l;
     const bool figures = compoundfigures(w.displaymode, T);
-    const bool waiting = figures && awaitsupdate(s);
+    // Whether the results are the project's, judged once for the readout.
+    const bool fresh = figures && resultsfresh(s.project, s.calc);
+    const bool waiting = figures && awaitsupdate(s, fresh);
     if (waiting) {
-        l = notcalculated(s);
+        l = notcalculated(s, fresh);
     } else if (T == receptorType) {
         w.receptorbusy = receptorBusy;
         l = receptorlines(s, n);
