@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven::compoundtools {
@@ -74,56 +76,67 @@ protected:
     std::unique_ptr<CompoundEditor> ed;
 };
 
-// The aqueous validation: its calculation named at the head, the missing
-// pair under tetrachloroethylene's and trichloroethylene's lines (their
-// estimates 0.24651 and 1.54944 y/x against 833 and 552 in the database),
-// nothing under benzene's or toluene's.
-TEST_F(UnifacPairs, AqueousValidationNamesItsCalculationAndTheMissingPair) {
-    ASSERT_TRUE(cmdunifacaqueous(s));
-    EXPECT_EQ(s.report.line(3),
-              "  estimated: UNIFAC aqueous parameters, x = 0.00001 in water at 25 C, times the record's vapor pressure");
+// The three listings of the database's UNIFAC estimates. Each names its
+// calculation at the head; tetrachloroethylene's and trichloroethylene's
+// mixtures lack the chloro-alkene pair with water, and the line under their
+// rows says so; the rows of compounds whose pairs are all published say
+// nothing of it.
+// - the aqueous validation: the missing pair under the two chloro-alkenes
+//   (their estimates 0.24651 and 1.54944 y/x against 833 and 552 in the
+//   database), nothing under benzene's, toluene's or acrylonitrile's;
+// - the re-estimation from the groups: the two no longer take Henry's law
+//   from a mixture without the pair, and their lines say why;
+// - the three-method table: its key names both UNIFAC columns; the pair
+//   stands on the line under a row whose mixture lacks it.
+struct UnifacListing {
+    const char* name;
+    bool (*run)(Session&);
+    std::string heading;            // the key line, or its start where `headingalso` is given
+    std::string headingalso;        // a further part of the key line ("" where `heading` is all of it)
+    bool tabbed;                    // rows of the tab-separated table (name in the third field)
+    std::string missingpair;        // the line under a chloro-alkene's row
+    std::vector<std::string> clean; // compounds whose pairs are all published
+    std::string cleanlacks;         // what the line under their rows never holds
+};
+
+const UnifacListing kUnifacListings[] = {
+    {"AqueousValidation", cmdunifacaqueous,
+     "  estimated: UNIFAC aqueous parameters, x = 0.00001 in water at 25 C, times the record's vapor pressure", "",
+     false, "      " + kChloroAlkene, {"benzene", "toluene", "acrylonitrile"}, "no UNIFAC parameters"},
+    {"Reestimation", cmduniface,
+     "  estimated: the estimation chain from the groups alone (Bp, vapor pressure, Antoine and Henry's law afresh)",
+     "", false, "      not from UNIFAC: " + kChloroAlkene, {"benzene", "toluene"}, "UNIFAC"},
+    {"ThreeMethodTable", cmdthreementhods, "  HL UNIFAC: the estimation chain",
+     "HL UNIFAC mod.: UNIFAC aqueous parameters", true, "      " + kChloroAlkene, {"benzene", "toluene"},
+     "no UNIFAC parameters"},
+};
+
+class UnifacListings : public UnifacPairs, public ::testing::WithParamInterface<UnifacListing> {};
+
+TEST_P(UnifacListings, NameTheirCalculationAndTheMissingPair) {
+    const UnifacListing& c = GetParam();
+    ASSERT_TRUE(c.run(s));
+    const std::string key = s.report.line(3);
+    if (c.headingalso.empty()) {
+        EXPECT_EQ(key, c.heading);
+    } else {
+        EXPECT_TRUE(key.starts_with(c.heading)) << key;
+        EXPECT_NE(key.find(c.headingalso), std::string::npos) << key;
+    }
+    const auto under = [&](const std::string& name) { return (c.tabbed ? tabrow(name) : row(name)).second; };
     for (const char* name : {"tetrachloroethylene", "trichloroethylene"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(row(name).second, "      " + kChloroAlkene);
+        EXPECT_EQ(under(name), c.missingpair);
     }
-    for (const char* name : {"benzene", "toluene", "acrylonitrile"}) {
+    for (const std::string& name : c.clean) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(row(name).second.find("no UNIFAC parameters"), std::string::npos) << row(name).second;
+        const std::string line = under(name);
+        EXPECT_EQ(line.find(c.cleanlacks), std::string::npos) << line;
     }
 }
 
-// The re-estimation from the groups names its calculation; tetrachloro- and
-// trichloroethylene no longer take Henry's law from a mixture without the
-// pair, and their lines say why.
-TEST_F(UnifacPairs, ReestimationNamesItsCalculationAndTheMissingPair) {
-    ASSERT_TRUE(cmduniface(s));
-    EXPECT_EQ(s.report.line(3), "  estimated: the estimation chain from the groups alone (Bp, vapor pressure, "
-                                "Antoine and Henry's law afresh)");
-    for (const char* name : {"tetrachloroethylene", "trichloroethylene"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(row(name).second, "      not from UNIFAC: " + kChloroAlkene);
-    }
-    for (const char* name : {"benzene", "toluene"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(row(name).second.find("UNIFAC"), std::string::npos) << row(name).second;
-    }
-}
-
-// The three-method table: its key names both UNIFAC columns; the pair stands
-// on the line under a row whose mixture lacks it.
-TEST_F(UnifacPairs, ThreeMethodTableSaysWhatItsUnifacColumnsAre) {
-    ASSERT_TRUE(cmdthreementhods(s));
-    EXPECT_EQ(s.report.line(3).rfind("  HL UNIFAC: the estimation chain", 0), 0u) << s.report.line(3);
-    EXPECT_NE(s.report.line(3).find("HL UNIFAC mod.: UNIFAC aqueous parameters"), std::string::npos);
-    for (const char* name : {"tetrachloroethylene", "trichloroethylene"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(tabrow(name).second, "      " + kChloroAlkene);
-    }
-    for (const char* name : {"benzene", "toluene"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(tabrow(name).second.find("no UNIFAC parameters"), std::string::npos);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Listings, UnifacListings, ::testing::ValuesIn(kUnifacListings),
+                         [](const ::testing::TestParamInfo<UnifacListing>& i) { return std::string(i.param.name); });
 
 // The number after a pop-up's caption.
 double after(const std::string& popup, const std::string& caption) {
@@ -139,22 +152,27 @@ double after(const std::string& popup, const std::string& caption) {
 // 95.129 / 760 atm (the vapour-pressure box) and the Antoine pressure at 100
 // C, 1.78021 atm: 301.91 and 2168.29.
 TEST_F(UnifacPairs, HenryPopupsGiveTheEstimateAndTheMissingPair) {
-    const std::string benzene1 = *mousetag(edit(kBenzene), 1);
-    EXPECT_NEAR(after(benzene1, "UNIFAC K= "), 301.91, 0.05) << benzene1;
-    EXPECT_NEAR(after(benzene1, "UNIFACaqu="), 301.91, 0.05) << benzene1;
-    const std::string benzene11 = *mousetag(*ed, 11);
-    EXPECT_NEAR(after(benzene11, "UNIFAC (y/x 100) ="), 2168.29, 2168.29 * 1e-3) << benzene11;
-    for (int k : {1, 11, 31}) {
-        EXPECT_EQ(mousetag(*ed, k)->find("no UNIFAC"), std::string::npos) << k;
-        EXPECT_EQ(mousetag(edit(kToluene), k)->find("no UNIFAC"), std::string::npos) << k;
-    }
+    const std::optional<std::string> benzene1 = mousetag(edit(kBenzene), 1);
+    ASSERT_TRUE(benzene1);
+    EXPECT_NEAR(after(*benzene1, "UNIFAC K= "), 301.91, 0.05) << *benzene1;
+    EXPECT_NEAR(after(*benzene1, "UNIFACaqu="), 301.91, 0.05) << *benzene1;
+    const std::optional<std::string> benzene11 = mousetag(*ed, 11);
+    ASSERT_TRUE(benzene11);
+    EXPECT_NEAR(after(*benzene11, "UNIFAC (y/x 100) ="), 2168.29, 2168.29 * 1e-3) << *benzene11;
 
-    for (int record : {kPce, kTce}) {
+    // Benzene's and toluene's pairs are all published; the chloro-alkenes'
+    // mixtures lack one, and each pop-up ends with it.
+    const std::pair<int, bool> records[] = {{kBenzene, false}, {kToluene, false}, {kPce, true}, {kTce, true}};
+    for (const auto& [record, lackspair] : records) {
         SCOPED_TRACE(record);
         CompoundEditor& e = edit(record);
         for (int k : {1, 11, 31}) {
-            const std::string popup = *mousetag(e, k);
-            EXPECT_EQ(popup.size() - popup.rfind(kChloroAlkene), kChloroAlkene.size()) << k << ": " << popup;
+            const std::optional<std::string> popup = mousetag(e, k);
+            ASSERT_TRUE(popup) << k;
+            if (lackspair)
+                EXPECT_TRUE(popup->ends_with(kChloroAlkene)) << k << ": " << *popup;
+            else
+                EXPECT_EQ(popup->find("no UNIFAC"), std::string::npos) << k << ": " << *popup;
         }
     }
 }
