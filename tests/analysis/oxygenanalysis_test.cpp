@@ -315,12 +315,13 @@ TEST(OxygenAnalysis, LivestockAndReceptorUnitsNameTheirType) {
         auto x = w.context();
         analysis::oxygenreport(x, std::vector<std::string>{"1"});
         const std::vector<std::string> lines = w.lines();
-        EXPECT_FALSE(linestarting(lines, "____Oxygen supply analysis for eighteen char unit " + c.name).empty())
-            << linestarting(lines, "____Oxygen supply analysis for ");
+        EXPECT_EQ(linestarting(lines, "____Oxygen supply analysis for "),
+                  "____Oxygen supply analysis for eighteen char unit " + c.name);
+        // The unit keeps the fixture's flow, surface and depth: the summary
+        // has its row.
         const std::string row = linestarting(lines, " 1  eighteen");
-        if (!row.empty()) {
-            EXPECT_NE(row.find(" " + c.name + " "), std::string::npos) << row;
-        }
+        ASSERT_FALSE(row.empty());
+        EXPECT_NE(row.find(" " + c.name + " "), std::string::npos) << row;
     }
 }
 
