@@ -22,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace tarven::sheet {
@@ -57,6 +58,28 @@ protected:
         }
     }
     const platform::RecordedDocument& document() const { return headless.printer.documents.back(); }
+    static std::string filebytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The dark pixels of a PDF file's first page, drawn by poppler's
+    // pdftoppm at 60 dpi and kept for review as `name`.png in the build
+    // folder; nullopt where pdftoppm is not installed.
+    static std::optional<int> firstpageink(const std::string& pdf, const std::string& name) {
+        if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) return std::nullopt;
+        const std::string png = std::string(TARVEN_BINARY_DIR) + "/" + name;
+        const std::string cmd = "pdftoppm -r 60 -f 1 -l 1 -singlefile -png '" + pdf + "' '" + png + "'";
+        if (std::system(cmd.c_str()) != 0) {
+            ADD_FAILURE() << cmd;
+            return 0;
+        }
+        const QImage page(QString::fromStdString(png + ".png"));
+        EXPECT_FALSE(page.isNull()) << png;
+        int ink = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 128;
+        return ink;
+    }
     // The texts written on a page at their positions.
     static std::vector<DrawCall> texts(const platform::RecordedPage& p) {
         std::vector<DrawCall> out;
@@ -233,21 +256,11 @@ TEST_F(PrintingTest, ToAPdfFileOnePagePerPrintedPage) {
     session->project.units[2].wflow = 0; // prints "0"
     drawing.printer = &pdf;
     ASSERT_TRUE(cmdflowsheet(*session, sheet, drawing));
-    std::ifstream in(dir.file("flowsheet.pdf"), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(tarven::testing::pdfPageCount(bytes), 3);
-    // Where poppler's pdftoppm is installed, the first page as an image, for
-    // review: it holds ink.
-    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) return;
-    const std::string png = std::string(TARVEN_BINARY_DIR) + "/flowsheet-page";
-    const std::string cmd = "pdftoppm -r 60 -f 1 -l 1 -singlefile -png '" + dir.file("flowsheet.pdf") + "' '" + png + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const QImage page(QString::fromStdString(png + ".png"));
-    ASSERT_FALSE(page.isNull());
-    int ink = 0;
-    for (int y = 0; y < page.height(); ++y)
-        for (int x = 0; x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 128;
-    EXPECT_GT(ink, 200);
+    EXPECT_EQ(tarven::testing::pdfPageCount(filebytes(dir.file("flowsheet.pdf"))), 3);
+    // Where pdftoppm is installed: the first page holds ink.
+    if (const std::optional<int> ink = firstpageink(dir.file("flowsheet.pdf"), "flowsheet-page")) {
+        EXPECT_GT(*ink, 200);
+    }
 }
 
 // The livestock types after the unit-type list and the receptor (57 to 62)
@@ -271,6 +284,7 @@ TEST_F(PrintingTest, LivestockAndReceptorRowsNameTheirType) {
     EXPECT_TRUE(named("unit 2  pit storage"));
     EXPECT_TRUE(named("unit 3  field application"));
     EXPECT_NE(find(p, "unit 4  type 51   "), nullptr) << "the list's own types keep the list's name";
+    EXPECT_EQ(document().pages.size(), 1u);
 
     tarven::testing::testApplication();
     tarven::testing::TempDir dir;
@@ -278,10 +292,11 @@ TEST_F(PrintingTest, LivestockAndReceptorRowsNameTheirType) {
     pdf.setPdfFile(dir.file("flowsheet.pdf"));
     drawing.printer = &pdf;
     ASSERT_TRUE(cmdflowsheet(*session, sheet, drawing));
-    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) return;
-    const std::string png = std::string(TARVEN_BINARY_DIR) + "/flowsheet-livestock";
-    const std::string cmd = "pdftoppm -r 60 -f 1 -l 1 -singlefile -png '" + dir.file("flowsheet.pdf") + "' '" + png + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // The four units' sheet on one page, as on the recording printer.
+    EXPECT_EQ(tarven::testing::pdfPageCount(filebytes(dir.file("flowsheet.pdf"))), 1);
+    if (const std::optional<int> ink = firstpageink(dir.file("flowsheet.pdf"), "flowsheet-livestock")) {
+        EXPECT_GT(*ink, 200);
+    }
 }
 
 class PicturesTest : public PrintingTest {
