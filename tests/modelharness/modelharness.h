@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/driver.h"
+#include "engine/resultrec.h"
 #include "engine/road.h"
 #include "engine/unitparms.h"
 #include "platform/headless.h"
@@ -302,6 +303,18 @@ inline HarnessCase drawcase(int type, std::uint64_t seed, std::mt19937_64& rng) 
         c.gasppm = static_cast<float>(0.01 * std::pow(1e6, u(gas)));
     }
     return c;
+}
+
+// The figures units 1 to `units` keep in their numeric result slots (single
+// and double), as "unit N slot-name": a stopped calculation leaves none.
+inline std::vector<std::string> keptfigures(const Calc& calc, int units) {
+    std::vector<std::string> out;
+    for (int n = 1; n <= units; ++n)
+        for (const ResultSlot& slot : resultslots())
+            if ((slot.kind == SlotKind::Single || slot.kind == SlotKind::Double) &&
+                slotvalue(calc.unitresults[static_cast<std::size_t>(n)], slot.slot) != 0)
+                out.push_back("unit " + std::to_string(n) + " " + std::string(slot.name));
+    return out;
 }
 
 } // namespace tarven::testing

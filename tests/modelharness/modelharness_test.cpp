@@ -54,11 +54,8 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
     if (calc.faultunit != 0 && calc.stopnote.find("the air flows of the collection system did not converge") !=
                                    std::string::npos) {
         if (!calc.resultsstopped()) fail("the air flows stopped the calculation, yet the results are not stopped");
-        for (int n = 1; n <= p.unitcount; ++n)
-            for (const ResultSlot& slot : resultslots())
-                if (slot.kind == SlotKind::Single && slotvalue(calc.unitresults[at(n)], slot.slot) != 0)
-                    fail("unit " + std::to_string(n) + " " + std::string(slot.name) +
-                         " kept a figure after the air flows stopped the calculation");
+        for (const std::string& kept : keptfigures(calc, p.unitcount))
+            fail(kept + " kept a figure after the air flows stopped the calculation");
         return out;
     }
     if (calc.faultunit != 0) {

@@ -112,12 +112,7 @@ public:
         for (const auto& m : world().headless().messages.shown)
             if (m.text.find("did not converge") != std::string::npos) ++told;
         EXPECT_EQ(told, 1);
-        for (int k = 1; k <= s.project.unitcount; ++k)
-            for (const ResultSlot& slot : resultslots())
-                if (slot.kind == SlotKind::Single) {
-                    EXPECT_EQ(slotvalue(s.calc.unitresults[atVentnetworks(k)], slot.slot), 0.0)
-                        << "unit " << k << " " << slot.name;
-                }
+        EXPECT_EQ(keptfigures(s.calc, s.project.unitcount), std::vector<std::string>{});
     }
 
 private:
@@ -270,7 +265,10 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
     }
     EXPECT_GT(checked, 10);
     EXPECT_EQ(collections, 6);
-    EXPECT_GT(stopped, 16);
+    // The collection types 1 to 15 but 6 and 9 (which run no model), less
+    // the three with a way out (1, 7, 14), each with and without its own
+    // link: 2 x 10.
+    EXPECT_EQ(stopped, 20);
 }
 
 // A covered manhole line venting 2000 cm3/s into a covered clarifier's
