@@ -18,11 +18,7 @@ namespace tarven::exchange {
 namespace {
 
 // One sheet line: the fields joined by tabs.
-std::string row(std::initializer_list<std::string> fields) {
-    std::string out;
-    for (const auto& f : fields) out += (out.empty() ? "" : "\t") + f;
-    return out;
-}
+std::string row(std::initializer_list<std::string> fields) { return testing::tabline(fields); }
 // A unit line: number, type, start, end, then name and the x, y positions (m).
 std::string unitline(const std::string& n, const std::string& type, const std::string& end, const std::string& name,
                      const std::string& x = "0", const std::string& y = "0") {
@@ -907,6 +903,7 @@ TEST_F(SheetImports, AWasteFlowIsCheckedAsTheRecordHoldsIt) {
                                                   "1e+20 L/s");
     EXPECT_EQ(s->project.wastes[1].flow, 0.0f);
     ASSERT_TRUE(wastes(sheet("9.9e19")).taken());
+    EXPECT_EQ(s->project.wastes[1].flow, 9.9e19f);
     EXPECT_EQ(wasterecproblem(s->project.wastes[1], "waste 1"), "");
 }
 
@@ -963,11 +960,9 @@ TEST_F(SheetImports, EveryBadFieldOfAUnitLineIsNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        std::vector<std::string> f = {"7", "3", "0", "7", "0", "0", "1", "0", "0", "0", "hub"};
+        std::vector<std::string> f = testing::tabfields(unitline("7", "3", "7", "hub"));
         f[static_cast<std::size_t>(c.field - 1)] = c.value;
-        std::string line;
-        for (const auto& x : f) line += (line.empty() ? "" : "\t") + x;
-        const ImportResult r = units(lines({line + "\t20"}));
+        const ImportResult r = units(lines({testing::tabline(f)}));
         ASSERT_EQ(r.messages().size(), 1u);
         EXPECT_EQ(r.messages()[0], d.file("u.unt") + " line 1: unit 7 (type 3): " + c.said);
         EXPECT_EQ(unit(7).type, 0);
@@ -992,17 +987,17 @@ TEST_F(SheetImports, EveryBadFieldOfAUnitLineIsNamed) {
 // belongs is a property not given).
 TEST_F(SheetImports, CompoundLinesAreRefusedNamingCompoundFieldAndValue) {
     auto own = [](int field, const std::string& value) {
-        std::vector<std::string> f = {"2", "own",  "0",    "0",    "0.005", "95",    "6.9", "1211", "220", "0.088", "9.8e-6",
-                                      "0.88", "78.1", "19", "0.0002", "2.13", "80.1", "1780", "0", "0", "0"};
+        std::vector<std::string> f = testing::tabfields(compoundline("2", "own", "0", "0"));
         f[static_cast<std::size_t>(field - 1)] = value;
-        std::string line;
-        for (const auto& x : f) line += (line.empty() ? "" : "\t") + x;
-        return line;
+        return testing::tabline(f);
     };
     const struct {
         int field;
         const char* value;
         const char* said; // after "compound 2 (own): ", empty: taken
+        // Taken: a property of the own compound stored and its value.
+        float compoundrec::*stored = nullptr;
+        float storedvalue = 0;
     } cases[] = {
         {3, "abc", "field 3 (database number) text \"abc\" is not a number"},
         {10, "-0.088", "field 10 (dv) value -0.088 is not above 0"},
@@ -1012,9 +1007,11 @@ TEST_F(SheetImports, CompoundLinesAreRefusedNamingCompoundFieldAndValue) {
         {15, "-0.0002", "field 15 (k1) value -0.0002 is negative"},
         {5, "1001", "field 5 (hl) value 1001 is above 1000 atm-m3/mol (55555000 y/x), the largest Henry's law constant "
                     "the treatment models take"},
-        {10, "0", ""},
-        {13, "0", ""},
-        {3, "-1", ""},
+        {10, "0", "", &compoundrec::dv, 0},
+        {13, "0", "", &compoundrec::mw, 0},
+        // A negative database number is no master record: an own compound
+        // of the line's properties.
+        {3, "-1", "", &compoundrec::mw, 78.1f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.field) + " " + c.value);
@@ -1022,6 +1019,10 @@ TEST_F(SheetImports, CompoundLinesAreRefusedNamingCompoundFieldAndValue) {
         const ImportResult r = compounds(lines({own(c.field, c.value)}));
         if (*c.said == 0) {
             EXPECT_TRUE(r.taken());
+            const compoundrec& got = s->project.compounds[2];
+            EXPECT_EQ(got.number, 1801) << "the import's first own compound";
+            EXPECT_EQ(got.name, fixedText("own", 40));
+            EXPECT_EQ(got.*c.stored, c.storedvalue);
             continue;
         }
         ASSERT_EQ(r.messages().size(), 1u);
