@@ -627,23 +627,24 @@ TEST_F(EstimationChain, UnifacOnAMissingPairGivesWayToAnotherEstimate) {
     pce.hl = 0;
     pce.k100 = 0;
     pce.vp25 = 0;
-    // K at 100 C (y/x) from Henry's law at 25 C (atm-m3/mol) by the chain's
-    // correlation 49.5 (55555 H)^0.71.
-    auto correlated = [](double h) { return 49.5 * std::pow(h * 55555.0, 0.71); };
     struct Case {
         const char* what;
         float solubility;
         double hl;             // expected, atm-m3/mol
+        double k100;           // expected, y/x
         const char* line;      // the chain's line on Henry's law
     };
     // The vapour pressure is estimated (from the Antoine constants, 28.4018
     // mmHg at 25 C) after the chain's first look at vapour pressure and
     // solubility: 165.83 g/mol x 28.4018 mmHg / 150 ppmw / 759.992 mmHg/atm
-    // = 0.041315. Class C's default is 0.002 (SetUp).
+    // = 0.041315. Class C's default is 0.002 (SetUp). K at 100 C (y/x) by
+    // the correlation with Henry's law at 25 C (atm-m3/mol), 49.5 (55555
+    // H)^0.71: 49.5 x 2295.25^0.71 = 12044.68 and 49.5 x 111.11^0.71 =
+    // 1403.10.
     const Case cases[] = {
-        {"vapour pressure over solubility", 150.0f, 0.041315,
+        {"vapour pressure over solubility", 150.0f, 0.041315, 12044.68,
          " Henry's law is estimated from the vapor pressure and the solubility, not from UNIFAC:"},
-        {"class default", 0.0f, 0.002, " Henry's law is estimated from the default value, not from UNIFAC:"},
+        {"class default", 0.0f, 0.002, 1403.10, " Henry's law is estimated from the default value, not from UNIFAC:"},
     };
     // A line followed by the pair that made the chain pass UNIFAC over.
     auto saidwhy = [&](const std::vector<std::string>& out, const std::string& head) {
@@ -658,7 +659,7 @@ TEST_F(EstimationChain, UnifacOnAMissingPairGivesWayToAnotherEstimate) {
         report = Report{};
         run(c);
         EXPECT_NEAR(cur.hl, k.hl, k.hl * 1e-4);
-        EXPECT_NEAR(cur.k100, correlated(k.hl), correlated(k.hl) * 1e-4);
+        EXPECT_NEAR(cur.k100, k.k100, k.k100 * 1e-4);
         const std::vector<std::string> out = lines();
         EXPECT_EQ(saidwhy(out, k.line), 1);
         EXPECT_EQ(saidwhy(out, " The K at 100 C is estimated from Henry's law at 25 C, not from UNIFAC:"), 1);
@@ -688,7 +689,8 @@ TEST_F(EstimationChain, UnifacOnAMissingPairGivesWayToAnotherEstimate) {
     const std::vector<std::string> out = lines();
     EXPECT_EQ(std::count(out.begin(), out.end(), " Henry's law is estimated from the UNIFAC method."), 1);
     EXPECT_LT(std::abs(std::log(cur.hl / 0.0066)), std::log(1.5)) << cur.hl;
-    EXPECT_GT(std::abs(cur.k100 - correlated(cur.hl)), 1.0) << "the UNIFAC ratio, not the correlation";
+    const double correlated = 49.5 * std::pow(cur.hl * 55555.0, 0.71);
+    EXPECT_GT(std::abs(cur.k100 - correlated), 1.0) << "the UNIFAC ratio, not the correlation";
 }
 
 // The book keeps a compound's flags for later reports as long as the record
