@@ -482,18 +482,21 @@ TEST_F(StripperForms, LoadFillsTheBoxesAndTheResults) {
     EXPECT_EQ(f->label13, "0.75");
     EXPECT_EQ(f->label22, "Go/L= 0.25");
     EXPECT_EQ(f->label11, "6");
-    EXPECT_EQ(f->label4, fmtnumber(2 * 0.25));
+    EXPECT_EQ(f->label4, "0.5"); // 2 x 0.25
     EXPECT_EQ(f->label23, "Lo/L= 1.5");
-    EXPECT_EQ(f->label27, "c g/s=" + fmtnumber(0.002 * 2 * 0.75));
-    EXPECT_EQ(f->label28, "all m/s=" + fmtnumber(0.25f));
-    EXPECT_EQ(f->label32, "nc m/s=" + fmtnumber(0.02f * 0.002 / 0.0244));
+    EXPECT_EQ(f->label27, "c g/s=0.003"); // 0.002 x 2 x 0.75
+    EXPECT_EQ(f->label28, "all m/s=0.25");
+    EXPECT_EQ(f->label32, "nc m/s=0.001639"); // 0.02 x 0.002 / 0.0244 = 0.00163934
     EXPECT_EQ(f->label20, "0.5");
     EXPECT_EQ(session.calc.currentunit, 4);
-    // Eff.Steam after Load uses the Go/L from before the model run: 0.2 - (0.1 - 90) x 9 / 5 / 1000.
-    EXPECT_EQ(f->label6, "Eff.Steam=" + numbermask(0.2 - (0.1 - 90) * 9 / 5 / 1000, "0.####"));
-    // After a typed change, the Go/L of the run the change caused.
+    // Eff.Steam after Load uses the Go/L from before the model run: 0.2 - (0.1 - 90) x 9 / 5 / 1000
+    // = 0.36182.
+    EXPECT_EQ(f->label6, "Eff.Steam=0.3618");
+    // After a typed change, the Go/L of the run the change caused (the
+    // fixture's model adds 100 to element 14 on each run, the Load's and
+    // the change's: 200.1): 0.3 - (200.1 - 90) x 9 / 5 / 1000 = 0.10182.
     f->settext(4, "0.3");
-    EXPECT_EQ(f->label6, "Eff.Steam=" + numbermask(0.3 - (element(14) - 90) * 9 / 5 / 1000, "0.####"));
+    EXPECT_EQ(f->label6, "Eff.Steam=0.1018");
     EXPECT_GT(element(14), 200);
 }
 
