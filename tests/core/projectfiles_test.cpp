@@ -211,7 +211,7 @@ TEST(ProjectFiles, AHenrysLawConstantOutOfItsRangeIsLoadedAsNotGiven) {
             ccc.replace(static_cast<std::size_t>(c - 1) * b.size(), b.size(), reinterpret_cast<const char*>(b.data()),
                         b.size());
         }
-        std::ofstream(d.file("h.ccc"), std::ios::binary | std::ios::trunc) << ccc;
+        put(d.file("h.ccc"), ccc);
     }
     auto q = std::make_unique<Project>();
     int n = 0;

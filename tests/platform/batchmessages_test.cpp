@@ -35,16 +35,17 @@ TEST(BatchMessages, EachBoxIsALineAnsweredWithItsDefault) {
 }
 
 // A refused field may hold a NUL byte: the line is written whole, the NUL
-// shown as \0.
+// shown as \0, in the error file and on standard error.
 TEST(BatchMessages, ANulByteIsShownAndTheLineWrittenWhole) {
     testing::TempDir d;
     BatchMessageBoxes boxes;
     ASSERT_TRUE(boxes.open(d.file("auto.err")));
     ::testing::internal::CaptureStderr();
     boxes.line(std::string("field 7 text \"a\0b\" is not a number", 34));
-    ::testing::internal::GetCapturedStderr();
+    const std::string err = ::testing::internal::GetCapturedStderr();
     boxes.close();
     EXPECT_EQ(testing::readFile(d.file("auto.err")), "field 7 text \"a\\0b\" is not a number\r\n");
+    EXPECT_EQ(err, "TARVEN: field 7 text \"a\\0b\" is not a number\n");
 }
 
 } // namespace
