@@ -25,7 +25,6 @@
 #include "reports/summaries/reporthost.h"
 
 #include <QAction>
-#include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -237,14 +236,7 @@ TEST_F(FullLateralWindow, UpdateCalculatesEitherRoundingOfAFullPipeAlike) {
     EXPECT_TRUE(pageto("runs full: no air moves along it."));
     tarven::testing::grabWindow(reportwindow(), "vent-patterns-full-lateral");
 
-    const unitrec& u = session->project.units[8];
-    window->sheet().Label6Click(u.sheet - 1);
-    QTest::mouseClick(window->canvas(), Qt::LeftButton, {},
-                      QPoint(window->scale().px(u.xstart), window->scale().px(u.ystart)));
-    auto* popup = window->findChild<QGroupBox*>(QStringLiteral("Frame1"));
-    ASSERT_TRUE(popup && popup->isVisible());
-    QTest::mouseClick(control<QPushButton>(popup, "Command10", 0), Qt::LeftButton);
-    const std::string detail = tarven::testing::joined(tarven::testing::shownlines(session->report, 2));
+    const std::string detail = tarven::testing::joined(viewunitreport(8));
     EXPECT_NE(detail.find(note), std::string::npos) << detail;
     EXPECT_TRUE(pageto("runs full: no air moves along it."));
     tarven::testing::grabWindow(reportwindow(), "detail-full-lateral");

@@ -10,17 +10,23 @@
 #include "platform/qt/qtprinter.h"
 #include "session/startup.h"
 #include "support/qtapp.h"
+#include "support/reportlines.h"
+#include "support/tempdir.h"
+#include "support/windowtest.h"
 #include "treatment/treatmentfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +66,57 @@ protected:
             if (b->window() == window.get()) return b;
         ADD_FAILURE() << name << " of the main window not found";
         return nullptr;
+    }
+
+    // The pop-up of unit `unit`, opened by a click on its icon on its sheet;
+    // none when it does not open.
+    QGroupBox* popupof(int unit) {
+        const unitrec& u = session->project.units[static_cast<std::size_t>(unit)];
+        window->sheet().Label6Click(u.sheet - 1);
+        click(u.xstart, u.ystart);
+        auto* popup = window->findChild<QGroupBox*>(QStringLiteral("Frame1"));
+        return popup && popup->isVisible() ? popup : nullptr;
+    }
+    // The pop-up's "View" on unit `unit`: the lines of the unit's report,
+    // from the second on (the first holds the time of day).
+    std::vector<std::string> viewunitreport(int unit) {
+        QGroupBox* popup = popupof(unit);
+        if (!popup) {
+            ADD_FAILURE() << "no pop-up of unit " << unit;
+            return {};
+        }
+        QTest::mouseClick(tarven::testing::control<QPushButton>(popup, "Command10", 0), Qt::LeftButton);
+        return tarven::testing::shownlines(session->report, 2);
+    }
+
+    // File > the three imports of examples/<name>/, each dialog answered
+    // with the example's file (the units sheet `unitsheet`, a path, when
+    // given), then "Return from waste edit", which puts the sheet back in
+    // place of the waste grid the last import leaves; the boxes shown.
+    std::vector<std::string> importfacility(const std::string& name, const std::string& unitsheet = {}) {
+        const std::string base = std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name;
+        headless.files.answers = {unitsheet.empty() ? base + ".unt" : unitsheet, base + ".cmp", base + ".was"};
+        headless.messages.shown.clear();
+        for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"})
+            if (QAction* a = tarven::testing::control<QAction>(window.get(), item)) a->trigger();
+        if (QPushButton* back = mainbutton("Command6")) {
+            EXPECT_TRUE(back->isVisible()) << "the waste import left no waste grid";
+            QTest::mouseClick(back, Qt::LeftButton);
+        }
+        std::vector<std::string> boxes;
+        for (const auto& m : headless.messages.shown) boxes.push_back(m.text);
+        return boxes;
+    }
+    // File > Load project of the set <name>.wwd of the test facilities'
+    // folder `folder`, copied with its companion files into a scratch
+    // folder first (afresh at every load).
+    void loadset(const std::string& folder, const std::string& name) {
+        namespace fs = std::filesystem;
+        const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + folder + "/" + name;
+        for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
+            fs::copy_file(from + ext, sets.file(name + ext), fs::copy_options::overwrite_existing);
+        headless.files.answers = {sets.file(name + ".wwd")};
+        if (QAction* a = tarven::testing::control<QAction>(window.get(), "cmdload")) a->trigger();
     }
 
     // The main window's "Update" button, pressed.
@@ -167,6 +224,7 @@ protected:
     std::unique_ptr<Session> session = std::make_unique<Session>(headless.platform());
     std::unique_ptr<frmcolls> window;
     platform::QtPrinter printer;
+    tarven::testing::TempDir sets; // the sets loadset loads
 };
 
 // The main window on the empty project that a first click on the start

@@ -101,18 +101,6 @@ protected:
         QApplication::processEvents();
     }
 
-    // File > the three imports of examples/<name>/, answering each dialog
-    // with the example's file; the boxes they showed.
-    std::vector<std::string> importfacility(const std::string& name) {
-        const std::string base = std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name;
-        headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
-        headless.messages.shown.clear();
-        for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"}) trigger(item);
-        std::vector<std::string> boxes;
-        for (const auto& m : headless.messages.shown) boxes.push_back(m.text);
-        return boxes;
-    }
-
     // Clicks entry `row` of the project compound list.
     void clickcompound(int row) {
         auto* list = window->findChild<QListWidget*>(QStringLiteral("List3"));
@@ -421,11 +409,7 @@ TEST_F(MenuImport, ARefusedUnitsSheetLeavesTheProjectAndItsDrawingAsTheyWere) {
     for (const bool facility : {false, true}) {
         SCOPED_TRACE(facility ? "over the facility" : "on an empty project");
         if (facility) {
-            importfacility("process");
-            // Back from the waste grid the waste import opened, to the sheet.
-            auto* back = window->findChild<QPushButton*>(QStringLiteral("Command6"));
-            ASSERT_TRUE(back && back->isVisible());
-            QTest::mouseClick(back, Qt::LeftButton);
+            importfacility("process"); // back from the waste grid to the sheet
         } else {
             click(3000, 3000); // the start screen's click: an empty project
         }
@@ -461,10 +445,7 @@ TEST_F(MenuImport, ARefusedUnitsSheetLeavesTheProjectAndItsDrawingAsTheyWere) {
 // names line, waste or unit, field and text, and the project, its drawing,
 // its waste grid and the sheet file stay as they were.
 TEST_F(MenuImport, ExampleSheetsWithATextInANumberFieldChangeNothing) {
-    importfacility("process");
-    auto* back = window->findChild<QPushButton*>(QStringLiteral("Command6"));
-    ASSERT_TRUE(back && back->isVisible());
-    QTest::mouseClick(back, Qt::LeftButton);
+    importfacility("process"); // back from the waste grid to the sheet
     auto* canvas = window->findChild<QWidget*>(QStringLiteral("Picture1"));
     auto* grid = window->findChild<QTableWidget*>(QStringLiteral("Grid1"));
     ASSERT_TRUE(canvas && grid);

@@ -237,13 +237,9 @@ protected:
         MainWindowFixture::TearDown();
     }
     // File > the three imports of the process example, its units sheet
-    // `units` (a path) when given.
+    // `units` (a path) when given; the boxes they showed are put aside.
     void importprocess(const std::string& units = {}) {
-        const std::string base = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
-        headless.files.answers = {units.empty() ? base + ".unt" : units, base + ".cmp", base + ".was"};
-        for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"})
-            control<QAction>(window.get(), item)->trigger();
-        QTest::mouseClick(mainbutton("Command6"), Qt::LeftButton); // "Return from waste edit"
+        importfacility("process", units);
         headless.messages.shown.clear();
     }
     void type(QWidget* in, const char* name, const std::string& text) {

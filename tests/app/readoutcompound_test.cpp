@@ -35,18 +35,13 @@ protected:
         MainWindowFixture::SetUp();
         if (HasFatalFailure()) return;
         window->show();
-        const std::string base = std::string(TARVEN_EXAMPLES_DIR) + "municipal/municipal";
-        headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
-        for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"})
-            control<QAction>(window.get(), item)->trigger();
-        // The waste import leaves the waste grid over the sheet.
-        QTest::mouseClick(control<QPushButton>(window.get(), "Command6"), Qt::LeftButton); // "Return from waste edit"
+        importfacility("municipal");
         ASSERT_EQ(session->project.units[basin].type, 28);
     }
 
-    // The readout of the aeration basin, the pointer resting on its start.
-    std::string restonbasin() {
-        const unitrec& u = session->project.units[basin];
+    // The readout of unit `unit`, the pointer resting on its start.
+    std::string reston(std::size_t unit) {
+        const unitrec& u = session->project.units[unit];
         window->sheet().Label6Click(u.sheet - 1);
         rest(u.xstart, u.ystart);
         auto* label = control<QLabel>(window.get(), "Label1");
@@ -63,7 +58,7 @@ TEST_F(ReadoutCompound, UntilUpdateTheFractionAirLossNamesNoFigureOfAnotherCompo
     control<QAction>(window.get(), "cmdfraair")->trigger(); // "fraction air loss"
     const std::string first = calculated();
     ASSERT_FALSE(first.empty());
-    const std::string before = restonbasin();
+    const std::string before = reston(basin);
     EXPECT_NE(before.find("fe unit " + formatmask(session->calc.unitresults[basin].feunit, "0.#####")),
               std::string::npos)
         << before;
@@ -71,7 +66,7 @@ TEST_F(ReadoutCompound, UntilUpdateTheFractionAirLossNamesNoFigureOfAnotherCompo
     choose("tetrachloroethylene");
     ASSERT_EQ(trimright(session->calc.curcompound.name), "tetrachloroethylene");
     ASSERT_EQ(calculated(), first) << "the click calculated";
-    const std::string waiting = restonbasin();
+    const std::string waiting = reston(basin);
     grabWindow(window.get(), "readout-compound-not-calculated");
     EXPECT_EQ(waiting.find("fe "), std::string::npos) << "a figure of " << first << ": " << waiting;
     EXPECT_NE(waiting.find("tetrachloroethylene is not calculated yet:"), std::string::npos) << waiting;
@@ -80,7 +75,7 @@ TEST_F(ReadoutCompound, UntilUpdateTheFractionAirLossNamesNoFigureOfAnotherCompo
 
     update();
     ASSERT_EQ(calculated(), "tetrachloroethylene");
-    const std::string after = restonbasin();
+    const std::string after = reston(basin);
     grabWindow(window.get(), "readout-compound-calculated");
     const std::string fe = "fe unit " + formatmask(session->calc.unitresults[basin].feunit, "0.#####");
     EXPECT_NE(after.find(fe), std::string::npos) << after;
@@ -95,13 +90,9 @@ TEST_F(ReadoutCompound, AfterALoadTheFiguresOfAnotherProjectAreNotShown) {
     tarven::testing::TempDir dir;
     const std::string saved = dir.file("plant.wwd");
     // The process facility imported and saved as it stands.
-    const std::string base = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
-    headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
     headless.messages.answers = {platform::Answer::Ok, platform::Answer::Cancel};
     control<QAction>(window.get(), "cmdnew")->trigger();
-    for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"})
-        control<QAction>(window.get(), item)->trigger();
-    QTest::mouseClick(control<QPushButton>(window.get(), "Command6"), Qt::LeftButton); // "Return from waste edit"
+    importfacility("process");
     ASSERT_EQ(session->project.unitcount, 10);
     headless.files.answers = {saved};
     headless.messages.answers = {platform::Answer::Ok};
@@ -117,22 +108,15 @@ TEST_F(ReadoutCompound, AfterALoadTheFiguresOfAnotherProjectAreNotShown) {
     control<QAction>(window.get(), "cmdload")->trigger();
     ASSERT_EQ(trimright(session->calc.curcompound.name), "benzene");
     control<QAction>(window.get(), "cmdcompoundpartitioning")->trigger();
-    const unitrec& u = session->project.units[8]; // the aerated basin
-    const auto restonunit = [&] {
-        window->sheet().Label6Click(u.sheet - 1);
-        rest(u.xstart, u.ystart);
-        auto* label = control<QLabel>(window.get(), "Label1");
-        EXPECT_TRUE(label->isVisible());
-        return label->text().toStdString();
-    };
-    const std::string loaded = restonunit();
+    constexpr std::size_t aerated = 8; // the aerated basin
+    const std::string loaded = reston(aerated);
     grabWindow(window.get(), "readout-after-load");
     EXPECT_EQ(loaded.find("results of"), std::string::npos) << loaded;
     EXPECT_EQ(loaded.find("in water"), std::string::npos) << loaded;
     EXPECT_NE(loaded.find("benzene is not calculated yet:"), std::string::npos) << loaded;
 
     update();
-    const std::string after = restonunit();
+    const std::string after = reston(aerated);
     EXPECT_NE(after.find("in water"), std::string::npos) << after;
     EXPECT_NE(after.find("results of benzene"), std::string::npos) << after;
 }
@@ -143,7 +127,7 @@ TEST_F(ReadoutCompound, ModesWithoutCompoundFiguresReadAsBefore) {
     update();
     choose("tetrachloroethylene");
     control<QAction>(window.get(), "cmdnameandtype")->trigger();
-    const std::string shown = restonbasin();
+    const std::string shown = reston(basin);
     EXPECT_TRUE(shown.starts_with("aeration basin")) << shown;
     EXPECT_EQ(shown.find("not calculated"), std::string::npos) << shown;
 }
@@ -191,7 +175,7 @@ TEST_F(ReadoutLookedUp, TheReadoutNamesTheCompoundOfItsFiguresAndPromisesNoneFor
     lookup("acrolein");
     ASSERT_EQ(control<QListWidget>(window.get(), "List3")->count(), listed) << "acrolein was transferred";
     const std::string fe = "fe unit " + formatmask(session->calc.unitresults[basin].feunit, "0.#####");
-    const std::string looked = restonbasin();
+    const std::string looked = reston(basin);
     grabWindow(window.get(), "readout-compound-looked-up");
     EXPECT_EQ(looked.find("acrolein"), std::string::npos) << looked;
     EXPECT_EQ(looked.find("Update"), std::string::npos) << looked;
@@ -201,7 +185,7 @@ TEST_F(ReadoutLookedUp, TheReadoutNamesTheCompoundOfItsFiguresAndPromisesNoneFor
     // Update calculates the project compound; the figures are named.
     update();
     ASSERT_EQ(calculated(), "tetrachloroethylene");
-    const std::string after = restonbasin();
+    const std::string after = reston(basin);
     grabWindow(window.get(), "readout-compound-after-update");
     EXPECT_NE(after.find("fe unit 0.82169"), std::string::npos) << after;
     EXPECT_NE(after.find("results of tetrachloroethylene"), std::string::npos) << after;

@@ -13,7 +13,6 @@
 #include "reports/summaries/reporthost.h"
 #include "support/reportlines.h"
 #include "support/tabtext.h"
-#include "support/tempdir.h"
 #include "support/windowtest.h"
 #include "unitinput/ui/frmproperty.h"
 
@@ -29,7 +28,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,11 +159,7 @@ protected:
         if (HasFatalFailure()) return;
         window->addReports(printer, &sums);
         window->show();
-        const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/refinery";
-        for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
-            std::filesystem::copy_file(from + ext, dir.file(std::string("refinery") + ext));
-        headless.files.answers = {dir.file("refinery.wwd")};
-        control<QAction>(window.get(), "cmdload")->trigger();
+        loadset("refinery-plant", "refinery");
         ASSERT_EQ(session->project.unitcount, 13);
     }
     // The compound of list entry `row` chosen, then Update.
@@ -178,23 +172,6 @@ protected:
     }
     void trigger(const char* name) { control<QAction>(window.get(), name)->trigger(); }
     QWidget* reportwindow() const { return window->reportHost()->reportwindow(); }
-    // The pop-up of unit `unit`, opened by a click on its icon on its sheet;
-    // none when it does not open.
-    QGroupBox* popupof(int unit) {
-        const unitrec& u = session->project.units[static_cast<std::size_t>(unit)];
-        window->sheet().Label6Click(u.sheet - 1);
-        QTest::mouseClick(window->canvas(), Qt::LeftButton, {},
-                          QPoint(window->scale().px(u.xstart), window->scale().px(u.ystart)));
-        auto* popup = window->findChild<QGroupBox*>(QStringLiteral("Frame1"));
-        return popup && popup->isVisible() ? popup : nullptr;
-    }
-    // The unit pop-up's "View" on unit `unit`: the report's lines.
-    std::vector<std::string> viewunit(int unit) {
-        QGroupBox* popup = popupof(unit);
-        if (!popup) return {};
-        QTest::mouseClick(control<QPushButton>(popup, "Command10", 0), Qt::LeftButton);
-        return tarven::testing::shownlines(session->report, 2);
-    }
     // The unit's sheet opened by "Edit Properties" of its pop-up, its row
     // "open to the air (1 = open)" typed over with `value`, and OK.
     void setopen(int unit, const char* value) {
@@ -219,7 +196,6 @@ protected:
         return std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
 
-    tarven::testing::TempDir dir;
     reports::EngineSums sums{session->compoundsums};
 };
 
@@ -244,7 +220,7 @@ TEST_F(RefineryWindow, AfterAStopTheReportsShowTheStopNotWhatTheClearedRunLeft) 
     EXPECT_EQ(count(balance, " air:"), 0) << tarven::testing::joined(balance);
     EXPECT_EQ(count(balance, "TOTAL AIR"), 0);
 
-    const std::vector<std::string> stripper = viewunit(6);
+    const std::vector<std::string> stripper = viewunitreport(6);
     EXPECT_EQ(count(stripper, stop), 1) << tarven::testing::joined(stripper);
     EXPECT_EQ(count(stripper, "DETAILED CALCULATIONS"), 0) << tarven::testing::joined(stripper);
     EXPECT_EQ(count(stripper, "emission per area"), 0);
@@ -274,9 +250,9 @@ TEST_F(RefineryWindow, AfterAStopTheReportsShowTheStopNotWhatTheClearedRunLeft) 
 TEST_F(RefineryWindow, TheStrippersReportShowsItsOwnFiguresOnce) {
     update(1);
     ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete);
-    const std::vector<std::string> separator = viewunit(5);
+    const std::vector<std::string> separator = viewunitreport(5);
     ASSERT_EQ(count(separator, "emission per area"), 1);
-    const std::vector<std::string> stripper = viewunit(6);
+    const std::vector<std::string> stripper = viewunitreport(6);
     // Its second page holds the column's explanation and its results.
     for (int page = 0; page < 1; ++page) QTest::mouseClick(control<QPushButton>(reportwindow(), "Command3"), Qt::LeftButton);
     tarven::testing::grabWindow(reportwindow(), "stripper-report");
@@ -304,7 +280,7 @@ TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
     constexpr int station = 3;
     update(0);
     ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete);
-    const std::vector<std::string> fresh = viewunit(station);
+    const std::vector<std::string> fresh = viewunitreport(station);
     ASSERT_EQ(count(fresh, "DETAILED CALCULATIONS"), 1) << tarven::testing::joined(fresh);
     const auto balance = [](const std::vector<std::string>& ls) {
         for (const std::string& l : ls)
@@ -327,7 +303,7 @@ TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
     for (const auto& m : headless.messages.shown)
         if (m.text.find("did not converge") != std::string::npos) ++told;
     EXPECT_EQ(told, 1);
-    const std::vector<std::string> covered = viewunit(station);
+    const std::vector<std::string> covered = viewunitreport(station);
     tarven::testing::grabWindow(reportwindow(), "lift-station-covered-stopped");
     // The stop reads whole, once, over the lines the report breaks it into.
     std::string words;
@@ -342,7 +318,7 @@ TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
     setopen(station, "1");
     update(0);
     EXPECT_EQ(session->calc.resultstate, Calc::Results::Complete);
-    const std::vector<std::string> open = viewunit(station);
+    const std::vector<std::string> open = viewunitreport(station);
     // Its fifth page: the node's total and the station's own air.
     for (int page = 1; page < 5; ++page)
         QTest::mouseClick(control<QPushButton>(reportwindow(), "Command3"), Qt::LeftButton);

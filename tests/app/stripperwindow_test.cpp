@@ -10,7 +10,6 @@
 #include "reports/summaries/systemsums.h"
 #include "support/reportlines.h"
 #include "support/stopmessages.h"
-#include "support/tempdir.h"
 #include "support/windowtest.h"
 #include "unitinput/ui/frmstripper.h"
 
@@ -23,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,16 +42,12 @@ protected:
         if (HasFatalFailure()) return;
         window->addReports(printer, sums.get());
         window->show();
-        const std::string plant = std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/";
-        for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
-            std::filesystem::copy_file(plant + "refinery" + ext, dir.path() + "refinery" + ext);
     }
 
     // File > Load project, the set chosen in the dialog.
     void load() {
-        headless.files.answers = {dir.path() + "refinery.wwd"};
         headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
-        control<QAction>(window.get(), "cmdload")->trigger();
+        loadset("refinery-plant", "refinery");
         ASSERT_EQ(session->project.unitcount, 13);
     }
     // The compound `name` chosen in the list: it is the current compound.
@@ -64,11 +58,8 @@ protected:
     // The stripper's pop-up (a click on its icon) and its "View": the
     // unit's report in the report window.
     void viewstripper() {
-        const unitrec& u = session->project.units[kStripper];
-        window->sheet().Label6Click(u.sheet - 1);
-        click(u.xstart, u.ystart);
-        auto* popup = control<QGroupBox>(window.get(), "Frame1");
-        ASSERT_TRUE(popup && popup->isVisible());
+        QGroupBox* popup = popupof(kStripper);
+        ASSERT_TRUE(popup);
         ASSERT_EQ(popup->title().toStdString(), "Unit  6");
         QTest::mouseClick(control<QPushButton>(popup, "Command10", 0), Qt::LeftButton);
         ASSERT_TRUE(window->reportHost()->reportwindow());
@@ -79,7 +70,6 @@ protected:
     }
     std::string stops() const { return tarven::testing::joined(tarven::testing::stopmessages(headless.messages)); }
 
-    tarven::testing::TempDir dir;
     std::unique_ptr<reports::EngineSums> sums = std::make_unique<reports::EngineSums>(session->compoundsums);
 };
 
@@ -133,15 +123,12 @@ TEST_F(RefineryOrderWindow, TheStripperWindowNamesThePairsItsUnifacKLacks) {
     const int n = session->mainview().list3().count() + 1;
     p.compounds[static_cast<std::size_t>(n)] = session->databases.compounds.master(kPce);
     session->mainview().list3().append(p.compounds[static_cast<std::size_t>(n)].name);
-    const unitrec& u = p.units[kStripper];
-    ASSERT_EQ(u.type, 19);
+    ASSERT_EQ(p.units[kStripper].type, 19);
     for (const char* name : {"tetrachloroethylene", "hexane"}) {
         SCOPED_TRACE(name);
         choosecompound(name);
-        window->sheet().Label6Click(u.sheet - 1);
-        click(u.xstart, u.ystart);
-        auto* popup = control<QGroupBox>(window.get(), "Frame1");
-        ASSERT_TRUE(popup && popup->isVisible());
+        QGroupBox* popup = popupof(kStripper);
+        ASSERT_TRUE(popup);
         QTest::mouseClick(control<QPushButton>(popup, "Command2", 0), Qt::LeftButton);
         QApplication::processEvents();
         auto* stripper = window->findChild<unitinput::ui::FrmStripper*>(QStringLiteral("frmStripper"));

@@ -5,8 +5,7 @@
 // opened ("Edit Properties"). Each window opens with its own unit's figures
 // as the project holds them, or says that none are calculated, never with
 // what another type's window computed; and what the windows compute does
-// not reach the next Update. Also the hover readout after a load in a run of
-// the program that had calculated another project.
+// not reach the next Update.
 #include "mainwindowfixture.h"
 
 #include "support/tempdir.h"
@@ -52,10 +51,7 @@ protected:
     // lay it, its air has no balanced solution and the calculation would
     // stop.
     void processwithhub() {
-        const std::string base = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
-        headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
-        for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"})
-            control<QAction>(window.get(), item)->trigger();
+        importfacility("process");
         ASSERT_EQ(session->project.unitcount, 10);
         unitrec& unit = place(kUnit, 21, 4000, 5000, 7000, 5000, 9);
         unitrec& hub = place(kHub, 3, 1500, 5000, 4000, 5000, kUnit);
@@ -72,10 +68,8 @@ protected:
 
     // The unit's pop-up (a click on its icon) and one of its buttons.
     void popup(const char* button) {
-        const unitrec& u = session->project.units[kUnit];
-        click(u.xstart, u.ystart);
-        auto* frame = control<QGroupBox>(window.get(), "Frame1");
-        ASSERT_TRUE(frame && frame->isVisible());
+        QGroupBox* frame = popupof(kUnit);
+        ASSERT_TRUE(frame);
         QTest::mouseClick(control<QPushButton>(frame, button), Qt::LeftButton);
     }
     // "Change unit" and the type's entry in the type list.
@@ -177,6 +171,19 @@ TEST_F(UnitWindowTypes, EachTypesWindowOpensWithItsOwnFiguresAndLeavesNothingFor
     const resultrec& r = session->calc.unitresults[kUnit];
     ASSERT_GT(r.uwflow, 0);
     EXPECT_FLOAT_EQ(std::stof(text(stripper, "Text1", 12)), r.cin / r.uwflow * 1000);
+    // The hub alone feeds the unit, and no water is diverted to it: the load
+    // is what leaves the hub, and the water, that leaving the column, is the
+    // hub's waste times the column's water-flow factor (the water out per
+    // litre of feed).
+    const Project& p = session->project;
+    for (int n = 1; n <= p.unitcount; ++n) {
+        if (n != kHub && n != kUnit) {
+            EXPECT_NE(p.units[static_cast<std::size_t>(n)].endunit, kUnit) << n;
+        }
+    }
+    EXPECT_FLOAT_EQ(r.cin, session->calc.unitresults[kHub].cout);
+    ASSERT_GT(r.wfactor, 0);
+    EXPECT_FLOAT_EQ(r.uwflow, p.wastes[static_cast<std::size_t>(p.units[kHub].waste)].flow * r.wfactor);
     EXPECT_EQ(text(stripper, "calculated"), "");
     // Typing a steam rate reruns the column in the window alone: the
     // results stay those of the Update.
