@@ -14,6 +14,7 @@
 #include "engine/driver.h"
 #include "reports/summaries/autosummary.h"
 #include "session/projectcommands.h"
+#include "support/batchfile.h"
 #include "support/reportlines.h"
 #include "support/stopmessages.h"
 #include "support/tabtext.h"
@@ -84,29 +85,18 @@ void expectsame(const Figures& a, const Figures& b, double tolerance, const std:
 
 // "Update" with project compound i (1 hexane, 2 phenol, 3 2-butanone).
 Figures updatecompound(Session& s, int i) {
-    Engine e = s.engine();
-    s.calc.compoundindex = static_cast<std::int16_t>(i);
-    s.calc.curcompound = s.project.compounds[static_cast<std::size_t>(i)];
-    totalcalculate(e);
+    updatewith(s, i);
     return figuresof(s);
 }
 
 // The plant's project set copied into a scratch work folder and loaded as
-// a user loads it by name.
-struct RefineryPlant {
-    FacilityRun run{""};
-    Session& s = *run.s;
-    RefineryPlant() {
-        for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
-            fs::copy_file(kPlant + "refinery" + ext, run.work + "refinery" + ext);
+// a user loads it by name, with its sheets (hand.*) and the sweep's list
+// (sw1.txt) beside it.
+struct RefineryAndSheets : LaidPlant {
+    RefineryAndSheets() : LaidPlant("refinery-plant", "refinery") {
         for (const char* file : {"hand.unt", "hand.cmp", "hand.was", "sw1.txt"})
             fs::copy_file(kPlant + file, run.work + file);
         run.headless.messages.answers = {};
-    }
-    bool load() {
-        s.project.loadname = run.work + "refinery.wwd";
-        s.project.loadbyname = 1;
-        return cmdload(s);
     }
     Figures update(int i) { return updatecompound(s, i); }
     // The messages that said a calculation stopped.
@@ -119,7 +109,7 @@ struct RefineryPlant {
 TEST(CompoundOrder, EveryOrderGivesEachCompoundTheSameFigures) {
     std::map<int, Figures> first;
     for (int i = 1; i <= 3; ++i) {
-        RefineryPlant plant;
+        RefineryAndSheets plant;
         ASSERT_TRUE(plant.load());
         first[i] = plant.update(i);
         EXPECT_EQ(joined(plant.stops()), "");
@@ -130,7 +120,7 @@ TEST(CompoundOrder, EveryOrderGivesEachCompoundTheSameFigures) {
     // Phenol's share, as worked out by hand (stripper_reference.py).
     EXPECT_NEAR(first[2].e[kStripper - 1] / first[2].cin[kStripper - 1], 0.15571275, 1e-6);
 
-    RefineryPlant plant;
+    RefineryAndSheets plant;
     ASSERT_TRUE(plant.load());
     std::array<int, 3> order{1, 2, 3};
     do {
@@ -151,7 +141,7 @@ TEST(CompoundOrder, EveryOrderGivesEachCompoundTheSameFigures) {
 TEST(CompoundOrder, TheUnattendedModesAndTheSweepGiveTheFiguresOfUpdate) {
     std::map<int, Figures> first;
     {
-        RefineryPlant plant;
+        RefineryAndSheets plant;
         ASSERT_TRUE(plant.load());
         for (int i = 1; i <= 3; ++i) {
             ASSERT_TRUE(plant.load());
@@ -159,7 +149,7 @@ TEST(CompoundOrder, TheUnattendedModesAndTheSweepGiveTheFiguresOfUpdate) {
         }
     }
 
-    RefineryPlant sheets;
+    RefineryAndSheets sheets;
     sheets.run.rerun({}, "auto[hand]");
     EXPECT_EQ(sheets.run.status, 0) << sheets.run.file("auto.err");
     EXPECT_EQ(sheets.run.file("auto.err"), "");
@@ -167,34 +157,49 @@ TEST(CompoundOrder, TheUnattendedModesAndTheSweepGiveTheFiguresOfUpdate) {
         expectsame(updatecompound(*sheets.run.s, i), first[i], 1e-5, "auto[hand], compound " + std::to_string(i));
     // What the mode wrote, a line per compound in lb/yr: the totals of
     // Update's figures.
-    const std::vector<std::string> out = crlflines(sheets.run.file("auto[hand].out"));
-    ASSERT_EQ(out.size(), 3u) << sheets.run.file("auto[hand].out");
+    const BatchFile batch = batchfile(sheets.run.file("auto[hand].out"));
+    ASSERT_EQ(batch.lines.size(), 3u) << sheets.run.file("auto[hand].out");
     for (int i = 1; i <= 3; ++i) {
-        const std::vector<std::string> fields = tabfields(out[static_cast<std::size_t>(i - 1)]);
-        SCOPED_TRACE(out[static_cast<std::size_t>(i - 1)]);
-        ASSERT_EQ(fields.size(), 8u);
-        EXPECT_EQ(fields[0], trimright(sheets.run.s->project.compounds[static_cast<std::size_t>(i)].name));
+        const BatchLine& line = batch.lines[static_cast<std::size_t>(i - 1)];
+        SCOPED_TRACE(line.text);
+        EXPECT_EQ(line.compound, trimright(sheets.run.s->project.compounds[static_cast<std::size_t>(i)].name));
         const Figures& f = first[i];
         ASSERT_GT(f.in, 0);
         const double totals[] = {f.in, f.emitted, f.removed, f.remaining, f.control, f.exits};
+        const std::array<double, 6> loads = line.loads();
         for (std::size_t k = 0; k < 6; ++k) {
             const double expected = totals[k] * reports::poundsPerYearPerGram;
-            EXPECT_NEAR(std::stod(fields[k + 2]), expected, 1e-5 * std::fabs(expected) + 1e-9) << "field " << k + 3;
+            EXPECT_NEAR(loads[k], expected, 1e-5 * std::fabs(expected) + 1e-9) << "field " << k + 3;
         }
     }
 
     // The set loaded and calculated unattended ("A$": summary II over every
     // compound, then Update of the first and its unit material balance).
-    RefineryPlant set;
+    RefineryAndSheets set;
     set.run.rerun({}, "A$" + set.run.work + "refinery.wwd|" + set.run.work);
     EXPECT_EQ(set.run.status, 0) << set.run.file("auto.err");
     EXPECT_EQ(set.run.file("auto.err"), "");
-    EXPECT_EQ(set.run.file("agauto.txt").find("stopped"), std::string::npos);
+    const std::string agauto = set.run.file("agauto.txt");
+    ASSERT_FALSE(agauto.empty());
+    EXPECT_EQ(agauto.find("stopped"), std::string::npos);
+    // Summary II's total emission (g/s) is the sum of the compounds' of
+    // Update, to the three digits printed ("0.00E+00").
+    const std::string total = "TOTAL EMISSIONS ALL COMPOUNDS", unit = " g/s air emissions";
+    std::string printedtotal;
+    for (const std::string& line : crlflines(agauto))
+        if (line.starts_with(total) && line.ends_with(unit)) {
+            EXPECT_EQ(printedtotal, "") << "a second total: " << line;
+            printedtotal = trimends(line.substr(total.size(), line.size() - total.size() - unit.size()));
+        }
+    ASSERT_NE(printedtotal.find('E'), std::string::npos) << agauto;
+    const double emitted = first[1].emitted + first[2].emitted + first[3].emitted;
+    const double lastdigit = 0.01 * std::pow(10.0, std::stoi(printedtotal.substr(printedtotal.find('E') + 1)));
+    EXPECT_NEAR(std::stod(printedtotal), emitted, lastdigit / 2 + 1e-6 * emitted) << printedtotal;
 
     // The sweep calculates the set's compound (phenol) at four steam ratios;
     // the third is the set's own (0.08): its stripper's load out and
     // emission and the outfall's load are those of Update.
-    RefineryPlant sweep;
+    RefineryAndSheets sweep;
     EXPECT_EQ(sweep.run.sweep("refinery.wwd", "sw1.txt"), 0) << sweep.run.file("auto.err");
     ASSERT_EQ(sweep.run.s->calc.compoundindex, 2);
     const std::string result = fs::path(sweepresultname(sweep.run.work + "sw1.txt")).filename().string();
@@ -215,7 +220,7 @@ TEST(CompoundOrder, TheUnattendedModesAndTheSweepGiveTheFiguresOfUpdate) {
 // make up the load fed. Volatile (hexane, benzene), in-between
 // (2-butanone) and soluble compounds (phenol, methanol) alike.
 TEST(CompoundOrder, TheStripperRemovesAShareWithinZeroAndOneOfEveryCompound) {
-    RefineryPlant plant;
+    RefineryAndSheets plant;
     ASSERT_TRUE(plant.load());
     Session& s = plant.s;
     Engine e = s.engine();

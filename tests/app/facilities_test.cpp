@@ -593,31 +593,10 @@ TEST(FacilityUnits, AManholeThatEmitsUpItsVentShowsItsEmission) {
 // shares of four decimals).
 TEST_P(Facility, TheSummarysSharesOfEveryUnitAddUpToOne) {
     const std::string name = GetParam();
-    TempDir d;
-    const std::string work = d.folder("work");
-    for (const char* ext : {".unt", ".cmp", ".was"})
-        fs::copy_file(std::string(TARVEN_EXAMPLES_DIR) + name + "/" + name + ext, work + name + ext);
-    // Its progress on standard error stays out of the summary.
-    const ProgramRun run = runprogram("(" + std::string(TARVEN_BINARY_DIR) + "/bin/facility_summary '" +
-                                      TARVEN_BUILD_DATA_DIR + "' '" + work + "' " + name + " 2>/dev/null)");
-    ASSERT_EQ(run.status, 0) << run.output;
-    int rows = 0;
-    std::istringstream in(run.output);
-    for (std::string line; std::getline(in, line);) {
-        // "  unit name(22) in" and six shares, then the emission twice.
-        if (line.size() < 30 || line.compare(0, 2, "  ") != 0 || !std::isdigit(static_cast<unsigned char>(line[2])))
-            continue;
-        std::istringstream fields(line.substr(29));
-        double entering = 0, sum = 0, share = 0;
-        fields >> entering;
-        for (int k = 0; k < 6 && fields >> share; ++k) sum += share;
-        ASSERT_TRUE(fields) << line;
-        ++rows;
-        if (entering > 0) {
-            EXPECT_NEAR(sum, 1.0, 6 * 0.00005 + 1e-9) << line;
-        }
-    }
-    EXPECT_GT(rows, 0) << run.output;
+    const FacilitySummary summary = facilitysummaryof(name, std::string(TARVEN_EXAMPLES_DIR) + name + "/");
+    ASSERT_EQ(summary.status, 0) << summary.output;
+    summary.expectrowsaddtoone();
+    EXPECT_GT(summary.rowcount(), 0u) << summary.output;
 }
 
 // What the summaries print of a facility: every share lies within 0 and 1,

@@ -1,7 +1,10 @@
 // An example facility of examples/ run end to end through the "auto[" name
-// "]" mode, without any window, in a scratch work folder.
+// "]" mode, without any window, in a scratch work folder; a saved plant
+// loaded and calculated as Update does; the treatment summary of
+// examples/facility_summary read back.
 #pragma once
 
+#include "support/programrun.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
 #include "support/testpaths.h"
@@ -15,9 +18,15 @@
 #include "session/session.h"
 #include "session/startup.h"
 
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace tarven::testing {
@@ -75,6 +84,15 @@ private:
     std::string name_;
 };
 
+// Update with project compound `compound` of the session's project.
+inline void updatewith(Session& s, int compound) {
+    Engine e = s.engine();
+    s.calc.compoundindex = static_cast<std::int16_t>(compound);
+    s.calc.curcompound = s.project.compounds[static_cast<std::size_t>(compound)];
+    s.project.sumsvalid = 0;
+    totalcalculate(e);
+}
+
 // A plant laid in the window and saved (a project file set of a fixture
 // folder under facilities/, `name`.wwd and the files beside it), loaded by
 // name as a user loads it and calculated as Update does, on a program
@@ -82,23 +100,89 @@ private:
 struct LaidPlant {
     FacilityRun run{""};
     Session& s = *run.s;
-    LaidPlant(const std::string& folder, const std::string& name) {
+    LaidPlant(const std::string& folder, const std::string& name) : set_(run.work + name + ".wwd") {
         const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + folder + "/";
         for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
             std::filesystem::copy_file(from + name + ext, run.work + name + ext);
-        s.project.loadname = run.work + name + ".wwd";
-        s.project.loadbyname = 1;
         run.headless.messages.answers = {platform::Answer::Ok};
     }
-    bool load() { return cmdload(s); }
+    // Loaded by name, the first time or again.
+    bool load() {
+        s.project.loadname = set_;
+        s.project.loadbyname = 1;
+        return cmdload(s);
+    }
     // Update with project compound `compound`.
-    void update(int compound = 1) {
-        Engine e = s.engine();
-        s.calc.compoundindex = static_cast<std::int16_t>(compound);
-        s.calc.curcompound = s.project.compounds[static_cast<std::size_t>(compound)];
-        s.project.sumsvalid = 0;
-        totalcalculate(e);
+    void update(int compound = 1) { updatewith(s, compound); }
+
+private:
+    std::string set_;
+};
+
+// The treatment summary of examples/facility_summary run on the sheets
+// `name`.unt, .cmp and .was of `folder` (its path with a closing slash) in
+// a scratch work folder: its exit status, what it printed, and its unit
+// rows by compound and unit number: what enters in g/s and the six shares
+// of it (emitted, biodegraded, sorbed, removed, passed on, passed on by the
+// line air). A row that does not read so, or a unit twice in a compound's
+// table, is a failure of the test.
+struct SummaryUnitRow {
+    std::string line;
+    double in = 0;
+    std::array<double, 6> shares{};
+};
+struct FacilitySummary {
+    int status = -1;
+    std::string output;
+    std::map<std::string, std::map<int, SummaryUnitRow>> units;
+
+    std::size_t rowcount() const {
+        std::size_t n = 0;
+        for (const auto& [compound, rows] : units) n += rows.size();
+        return n;
+    }
+    // The shares of every row with a load add up to 1 within the digits
+    // they are printed with (six shares of four decimals).
+    void expectrowsaddtoone() const {
+        for (const auto& [compound, rows] : units)
+            for (const auto& [unit, row] : rows) {
+                if (!(row.in > 0)) continue;
+                double sum = 0;
+                for (double share : row.shares) sum += share;
+                EXPECT_NEAR(sum, 1.0, 6 * 0.00005 + 1e-9) << compound << ": " << row.line;
+            }
     }
 };
+inline FacilitySummary facilitysummaryof(const std::string& name, const std::string& folder) {
+    TempDir d;
+    const std::string work = d.folder("work");
+    for (const char* ext : {".unt", ".cmp", ".was"})
+        std::filesystem::copy_file(folder + name + ext, work + name + ext);
+    // Its progress on standard error stays out of the summary.
+    const ProgramRun run = runprogram("(" + std::string(TARVEN_BINARY_DIR) + "/bin/facility_summary '" +
+                                      TARVEN_BUILD_DATA_DIR + "' '" + work + "' " + name + " 2>/dev/null)");
+    FacilitySummary out{run.status, run.output, {}};
+    std::istringstream in(run.output);
+    std::string compound;
+    for (std::string line; std::getline(in, line);) {
+        // The compounds' tables end where the facility's totals start.
+        if (line.starts_with("FACILITY TOTALS")) break;
+        if (!line.empty() && line[0] != ' ') compound = line;
+        // "  unit name(22) in" and six shares, then the emission twice.
+        if (line.size() < 30 || line.compare(0, 2, "  ") != 0 || !std::isdigit(static_cast<unsigned char>(line[2])))
+            continue;
+        SummaryUnitRow r{line};
+        std::istringstream fields(line.substr(29));
+        fields >> r.in;
+        for (double& x : r.shares) fields >> x;
+        if (!fields) {
+            ADD_FAILURE() << "a unit row that does not read: " << line;
+            continue;
+        }
+        if (!out.units[compound].emplace(std::stoi(line.substr(2, 4)), r).second)
+            ADD_FAILURE() << "a unit twice in the table of " << compound << ": " << line;
+    }
+    return out;
+}
 
 } // namespace tarven::testing

@@ -11,6 +11,7 @@
 #include "facilityrun.h"
 #include "mainwindowfixture.h"
 
+#include "support/batchfile.h"
 #include "support/reportlines.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
@@ -94,10 +95,9 @@ RadiusRun rununattended(int unit, const std::string& radius) {
     r.radius = radius;
     r.status = run.status;
     r.errors = run.file("auto.err");
-    for (const std::string& line : crlflines(run.file("auto[municipal].out"))) {
-        const std::vector<std::string> f = tabfields(line);
-        if (f.size() == 8) r.emitted[f[0]] = std::stod(f[3]);
-    }
+    // A compound whose calculation stopped has no emission.
+    for (const BatchLine& b : batchfile(run.file("auto[municipal].out")).lines)
+        if (!b.stopped) r.emitted[b.compound] = b.emitted;
     const unitrec& u = run.s->project.units[static_cast<std::size_t>(unit)];
     r.full = runsfull(u);
     r.vent = u.vent;
@@ -190,11 +190,9 @@ protected:
         double units = 0;
         for (int u = 1; u <= session->project.unitcount; ++u)
             units += session->calc.unitresults[static_cast<std::size_t>(u)].e;
-        double batch = -1;
-        for (const std::string& line : tarven::testing::crlflines(run.file("auto[municipal].out"))) {
-            const std::vector<std::string> f = tarven::testing::tabfields(line);
-            if (f.size() == 8 && f[0] == "chloroform") batch = std::stod(f[3]);
-        }
+        const tarven::testing::BatchFile file = tarven::testing::batchfile(run.file("auto[municipal].out"));
+        const auto chloroform = file.bycompound.find("chloroform");
+        const double batch = chloroform == file.bycompound.end() ? -1 : chloroform->second.emitted;
         EXPECT_GT(batch, 0) << run.file("auto[municipal].out");
         EXPECT_NEAR(units * reports::poundsPerYearPerGram, batch, 1e-5 * batch);
         return figures();

@@ -6,6 +6,7 @@
 // report.
 #include "mainwindowfixture.h"
 
+#include "support/batchfile.h"
 #include "support/reportlines.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
@@ -42,11 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using tarven::testing::readFile;
 
-// One compound's line of the batch summary file: the loads (lb/yr) entering,
-// emitted, removed, remaining, sent to control and leaving at the exits.
-struct BatchLine {
-    double entering = 0, emitted = 0, removed = 0, control = 0, exits = 0;
-};
+using tarven::testing::BatchLine;
 
 // Runs "auto[name]" on a copy of the example's sheets; the batch summary
 // file by compound name.
@@ -63,13 +60,7 @@ std::map<std::string, BatchLine> batchsummary(const std::string& name) {
     s.loadunittypes();
     s.commandline = "auto[" + name + "]";
     EXPECT_EQ(runbatchmode(s, errors), 0) << readFile(work + "auto.err");
-    std::map<std::string, BatchLine> out;
-    for (const std::string& line : tarven::testing::crlflines(readFile(work + "auto[" + name + "].out"))) {
-        const auto f = tarven::testing::tabfields(line);
-        if (f.size() < 8) continue;
-        out[f[0]] = {std::stod(f[2]), std::stod(f[3]), std::stod(f[4]), std::stod(f[6]), std::stod(f[7])};
-    }
-    return out;
+    return tarven::testing::batchfile(readFile(work + "auto[" + name + "].out")).bycompound;
 }
 
 class MenuImport : public MainWindowFixture {

@@ -4,6 +4,7 @@
 // the loads the batch summary file, the unit results and the reports print.
 #include "facilityrun.h"
 
+#include "support/batchfile.h"
 #include "support/programrun.h"
 #include "support/reportlines.h"
 #include "support/tabtext.h"
@@ -22,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -73,19 +76,6 @@ std::map<std::string, SummaryRow> summaryone(Session& s) {
     return rows;
 }
 
-// The batch summary file's loads (lb/yr) of each compound: in the wastes,
-// emitted, removed, remaining, to control, at the exits.
-std::map<std::string, std::vector<double>> batchloads(const std::string& text) {
-    std::map<std::string, std::vector<double>> out;
-    for (const std::string& line : crlflines(text)) {
-        const std::vector<std::string> f = tabfields(line);
-        if (f.size() != 8) continue;
-        std::vector<double>& v = out[f[0]];
-        for (std::size_t k = 2; k < 8; ++k) v.push_back(std::stod(f[k]));
-    }
-    return out;
-}
-
 // Half the last decimal of summary I's four-decimal masks, for each share
 // of a sum.
 constexpr double printed = 0.00005;
@@ -99,13 +89,13 @@ constexpr double printed = 0.00005;
 TEST(SharesAddUp, SummaryOneCountsWhatControlDevicesTake) {
     FacilityRun run = refinery();
     ASSERT_EQ(run.status, 0) << run.file("auto.err");
-    const auto loads = batchloads(run.file("auto[hand].out"));
+    const BatchFile batch = batchfile(run.file("auto[hand].out"));
     const auto rows = summaryone(*run.s);
     ASSERT_EQ(rows.size(), 3u);
     for (const auto& [name, r] : rows) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(loads.count(name), 1u);
-        const std::vector<double>& l = loads.at(name);
+        ASSERT_EQ(batch.bycompound.count(name), 1u);
+        const std::array<double, 6> l = batch.bycompound.at(name).loads();
         const double in = l[0];
         ASSERT_GT(in, 0);
         // Every compound reaches the separator's control device.
@@ -262,48 +252,27 @@ TEST(SharesAddUp, CompoundAtEachUnitCountsWhatFormsInTheUnits) {
 // up to 1, the clarifier's too, whose solids diversion sends 2.518e-6 of the
 // 4.027e-5 g/s of hexane to the land farm: that share is passed on.
 TEST(SharesAddUp, TheTreatmentSummaryCountsWhatADiversionTakes) {
-    TempDir d;
-    const std::string work = d.folder("work");
-    for (const char* ext : {".unt", ".cmp", ".was"})
-        std::filesystem::copy_file(refineryfolder() + "hand" + ext, work + "hand" + ext);
-    const ProgramRun run = runprogram("(" + std::string(TARVEN_BINARY_DIR) + "/bin/facility_summary '" +
-                                      TARVEN_BUILD_DATA_DIR + "' '" + work + "' hand 2>/dev/null)");
-    std::istringstream in(run.output);
-    std::string compound;
-    std::map<std::string, std::map<int, std::vector<double>>> units;
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("FACILITY TOTALS")) break;
-        if (!line.empty() && line[0] != ' ') compound = line;
-        if (line.size() < 30 || line.compare(0, 2, "  ") != 0 || !std::isdigit(static_cast<unsigned char>(line[2])))
-            continue;
-        std::istringstream fields(line.substr(29));
-        std::vector<double> v(7);
-        for (double& x : v) fields >> x;
-        ASSERT_TRUE(fields) << line;
-        const int u = std::stoi(line.substr(2, 4));
-        units[compound][u] = v;
-        if (v[0] > 0) {
-            double sum = 0;
-            for (std::size_t k = 1; k < 7; ++k) sum += v[k];
-            EXPECT_NEAR(sum, 1.0, 6 * printed + 1e-9) << compound << ": " << line;
-        }
-    }
-    ASSERT_EQ(units.count("hexane"), 1u) << run.output;
-    const auto& hexane = units.at("hexane");
-    const std::vector<double>& clarifier = hexane.at(8);
-    const double diverted = hexane.at(11)[0];
-    EXPECT_NEAR(clarifier[0], 4.027e-5, 0.0005e-5);
+    const FacilitySummary summary = facilitysummaryof("hand", refineryfolder());
+    ASSERT_EQ(summary.status, 0) << summary.output;
+    summary.expectrowsaddtoone();
+    ASSERT_EQ(summary.units.count("hexane"), 1u) << summary.output;
+    const auto& hexane = summary.units.at("hexane");
+    ASSERT_EQ(hexane.count(8), 1u) << summary.output;
+    ASSERT_EQ(hexane.count(11), 1u) << summary.output;
+    const SummaryUnitRow& clarifier = hexane.at(8);
+    const double diverted = hexane.at(11).in;
+    EXPECT_NEAR(clarifier.in, 4.027e-5, 0.0005e-5);
     EXPECT_NEAR(diverted, 2.518e-6, 0.0005e-6);
     // Emitted .0263 and sorbed .0638 leave .9099: .8473 along the clarifier's
     // line and .0625 to the land farm.
-    EXPECT_NEAR(clarifier[5], 1 - clarifier[1] - clarifier[3], 2 * printed);
-    EXPECT_GT(clarifier[5], diverted / clarifier[0]);
+    EXPECT_NEAR(clarifier.shares[4], 1 - clarifier.shares[0] - clarifier.shares[2], 2 * printed);
+    EXPECT_GT(clarifier.shares[4], diverted / clarifier.in);
 }
 
 // The sweep of the fixture (sw1.txt): the steam stripper's fraction emitted
 // (code 2) at each steam to feed ratio is its emission (code 4) over what
 // enters it, which leaves as the emission or the outflow (code 1):
-// .0389, .0973, .1557 and .2920 of phenol.
+// .0389, .0973, .1557 and .2920 of phenol, as the column's equations give them.
 TEST(SharesAddUp, TheSweepGivesTheSteamStrippersFractionEmitted) {
     FacilityRun run = refinery();
     ASSERT_EQ(run.status, 0) << run.file("auto.err");
@@ -311,7 +280,8 @@ TEST(SharesAddUp, TheSweepGivesTheSteamStrippersFractionEmitted) {
     ASSERT_EQ(run.sweep("hand.wwd", "sw1.txt"), 0) << run.file("auto.err");
     const std::vector<std::string> out = crlflines(run.file("sw1 out.txt"));
     ASSERT_EQ(out.size(), 5u);
-    const double expected[] = {0.0389, 0.0973, 0.1557, 0.2920};
+    // stripper_reference.py at each ratio (0.02, 0.05, 0.08, 0.15).
+    const double expected[] = {0.03892819, 0.09732047, 0.15571275, 0.29196048};
     for (std::size_t n = 1; n < out.size(); ++n) {
         SCOPED_TRACE(out[n]);
         const std::vector<std::string> f = tabfields(out[n]);
@@ -319,9 +289,9 @@ TEST(SharesAddUp, TheSweepGivesTheSteamStrippersFractionEmitted) {
         const double fe = leadingnumber(f[1]), cout = leadingnumber(f[2]), e = leadingnumber(f[3]);
         ASSERT_GT(e, 0);
         EXPECT_NEAR(fe, e / (e + cout), 1e-5);
-        // The figures may shift with the stripper's model; the share stays
-        // near those the report of the stripper gave.
-        EXPECT_NEAR(fe, expected[n - 1], 0.02);
+        // To the seven significant digits printed (within one in the last:
+        // the sweep keeps single precision).
+        EXPECT_NEAR(fe, expected[n - 1], 1e-6 * expected[n - 1]);
     }
 }
 
@@ -391,7 +361,8 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
     g.temp = 25;
     g.conc[2] = 100;
     // The gas the links carry reaches the units from the second pass on.
-    p.generalSettings().systemPasses() = 4;
+    const int passes = 4;
+    p.generalSettings().systemPasses() = passes;
     int u = 1;
     for (const TypeCase& t : emittingtypes) {
         unitrec& x = p.units[rowat(++u)];
@@ -402,6 +373,7 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
         x.name = "type " + std::to_string(t.type);
     }
     const int last = u;
+    std::vector<int> links; // the vent links, in the order of the table
     // The gas reaches a unit through a vent link from a drain hub that
     // holds the gas waste alone.
     for (int k = 2; k <= last; ++k) {
@@ -413,6 +385,7 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
         hub.sheet = 1;
         hub.name = "gas hub " + std::to_string(k);
         const int from = u;
+        links.push_back(u + 1);
         unitrec& l = p.units[rowat(++u)];
         l.type = 16;
         l.startunit = static_cast<std::int16_t>(from);
@@ -448,15 +421,29 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
     }
     run.d.write("work/types.txt", titles + "\r\n\t2\t999\r\n" + units + "\r\n" + codes + "\r\n999\t0\r\n");
     // The set's own notes are problem lines of the sweep, and its status is
-    // then 1: the units past the sixth whose air feeds unit 1, and the types
-    // whose kl is 0. Nothing else: every case was calculated.
+    // then 1. Nothing else: every case was calculated. Unit 1 takes the air
+    // of six units: the network leaves out the vent links past the sixth,
+    // whose headspace air feeds it; the rectangular clarifier (type 40),
+    // whose channel gives no liquid-side coefficient, says so at each pass.
     const int status = run.sweep("types.wwd", "types.txt");
     const std::vector<std::string> notes = crlflines(run.file("auto.err"));
-    EXPECT_EQ(status, notes.empty() ? 0 : 1) << run.file("auto.err");
+    const std::string klnote = "kl = 0, a default of 1e-20 is assumed";
+    std::vector<std::string> expected;
+    ASSERT_GT(links.size(), 6u);
+    for (std::size_t j = 6; j < links.size(); ++j) {
+        const std::string n = std::to_string(links[j]);
+        expected.push_back("The headspace air of unit " + n +
+                           " feeds unit 1, which already takes the air of six units. The air-flow network leaves "
+                           "unit " + n + " out of the feeders of unit 1.");
+    }
+    const auto klzero =
+        std::count_if(emittingtypes.begin(), emittingtypes.end(), [](const TypeCase& t) { return t.type == 40; });
+    ASSERT_EQ(klzero, 1);
+    expected.insert(expected.end(), static_cast<std::size_t>(klzero * passes), klnote);
+    EXPECT_EQ(status, 1) << run.file("auto.err");
+    EXPECT_EQ(notes, expected) << run.file("auto.err");
     for (const std::string& l : notes)
-        EXPECT_TRUE(l.find("which already takes the air of six units.") != std::string::npos ||
-                    l == "kl = 0, a default of 1e-20 is assumed")
-            << l;
+        EXPECT_TRUE(l.find("which already takes the air of six units.") != std::string::npos || l == klnote) << l;
     const std::vector<std::string> out = crlflines(run.file("types out.txt"));
     ASSERT_EQ(out.size(), 2u) << run.file("auto.err");
     const std::vector<std::string> f = tabfields(out[1]);

@@ -1,0 +1,77 @@
+// The batch summary file of the "auto[" name "]" mode (auto[name].out): a
+// line per compound with its name, its record and six loads in lb/yr, or
+// "stopped" in each of those six fields when its calculation stopped.
+#pragma once
+
+#include "support/tabtext.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+
+// One compound's line. The loads are those of the wastes: what they bring
+// (entering), and of it what is emitted, removed, remaining, sent to
+// control and leaving at the exits; NaN when the calculation stopped.
+struct BatchLine {
+    std::string compound, record, text;
+    bool stopped = false;
+    double entering = 0, emitted = 0, removed = 0, remaining = 0, control = 0, exits = 0;
+    std::array<double, 6> loads() const { return {entering, emitted, removed, remaining, control, exits}; }
+};
+
+// The lines in the order of the file and by compound name. A line without
+// eight fields, a load that is neither a number nor "stopped", a line that
+// says "stopped" in some of its loads only and a compound named twice are
+// failures of the test.
+struct BatchFile {
+    std::vector<BatchLine> lines;
+    std::map<std::string, BatchLine> bycompound;
+};
+
+inline BatchFile batchfile(const std::string& text) {
+    BatchFile out;
+    for (const std::string& line : crlflines(text)) {
+        const std::vector<std::string> f = tabfields(line);
+        if (f.size() != 8) {
+            ADD_FAILURE() << "a batch summary line of " << f.size() << " fields: " << line;
+            continue;
+        }
+        BatchLine b{f[0], f[1], line};
+        std::array<double, 6> v{};
+        int stopped = 0;
+        for (std::size_t k = 0; k < 6; ++k) {
+            const std::string& s = f[k + 2];
+            if (s == "stopped") {
+                ++stopped;
+                v[k] = std::numeric_limits<double>::quiet_NaN();
+                continue;
+            }
+            char* end = nullptr;
+            v[k] = std::strtod(s.c_str(), &end);
+            if (s.empty() || *end != '\0') {
+                ADD_FAILURE() << "field " << k + 3 << " is no load: " << line;
+                v[k] = std::numeric_limits<double>::quiet_NaN();
+            }
+        }
+        if (stopped != 0 && stopped != 6) ADD_FAILURE() << "stopped in " << stopped << " fields of six: " << line;
+        b.stopped = stopped == 6;
+        b.entering = v[0];
+        b.emitted = v[1];
+        b.removed = v[2];
+        b.remaining = v[3];
+        b.control = v[4];
+        b.exits = v[5];
+        if (!out.bycompound.emplace(b.compound, b).second) ADD_FAILURE() << "a second line of " << b.compound;
+        out.lines.push_back(b);
+    }
+    return out;
+}
+
+} // namespace tarven::testing
