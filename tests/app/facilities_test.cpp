@@ -378,6 +378,7 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
     std::vector<int> types = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     for (int t = 17; t <= 45; ++t) types.push_back(t);
     types.insert(types.end(), {55, 56});
+    std::vector<std::pair<int, int>> stopped;
     for (int unit : {1, 6}) {
         for (int type : types) {
             SCOPED_TRACE("unit " + std::to_string(unit) + " as type " + std::to_string(type));
@@ -389,16 +390,17 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
             calccompounds(e, benzene);
             // A type whose model cannot take the unit's values stops the
             // compound: its reports then say so, with no tables. The weir
-            // surface (type 33) at the lift station is one: only the type
-            // changes here (a user's change of type gives the unit the
-            // type's defaults), so the weir reads the station's record in
-            // its own layout: a water temperature of 12192 C (the length),
+            // surface (type 33) at the lift station is the only one: only
+            // the type changes here (a user's change of type gives the unit
+            // the type's defaults), so the weir reads the station's record
+            // in its own layout: a water temperature of 12192 C (the length),
             // an oil-film zone 90 parts covered by oil (the vent height)
             // and an oil of density 12000 (the vent flow). A covered share
             // of 90 gives the zone an exponent below 0 and benzene an
             // emission of -0.3777 g/s: the stop is right. With values of its
             // own the weir there calculates (WeirSurfaceInPlaceOfTheLiftStation).
             if (s.calc.resultsstopped()) {
+                stopped.emplace_back(unit, type);
                 s.window.selectedunit = static_cast<std::int16_t>(unit);
                 reports::unitdetailreport(c);
                 EXPECT_NE(s.report.reportlines[4].find("The calculation of benzene stopped at unit " +
@@ -410,6 +412,8 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
             expectcollectiontablesclose(s, c);
         }
     }
+    const std::vector<std::pair<int, int>> expectstopped = {{6, 33}};
+    EXPECT_EQ(stopped, expectstopped);
 }
 
 // The weir surface in place of the process facility's lift station, with

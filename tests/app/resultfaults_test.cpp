@@ -17,6 +17,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tarven::testing {
 namespace {
@@ -73,21 +74,29 @@ TEST(ResultFaults, AnOilFilmFractionOutsideItsRangeStopsTheAutoRun) {
             << err[0];
         const std::vector<std::string> file = crlflines(run.file("auto[process].out"));
         ASSERT_EQ(file.size(), good.size());
-        int stopped = 0;
+        // An oil film below 0 stops every compound but phenol and methanol
+        // at the separator; one of 10 stops methanol alone.
+        const std::vector<std::string> expectstopped =
+            film < 0 ? std::vector<std::string>{"benzene", "toluene", "ethylbenzene", "m-xylene", "chloroform"}
+                     : std::vector<std::string>{"methanol"};
+        std::vector<std::string> stopped;
         for (std::size_t i = 0; i < file.size(); ++i) {
             const std::string name = good[i].substr(0, good[i].find('\t'));
             const std::size_t numberend = good[i].find('\t', name.size() + 1);
             if (file[i] == good[i].substr(0, numberend) + "\tstopped\tstopped\tstopped\tstopped\tstopped\tstopped") {
-                ++stopped;
+                stopped.push_back(name);
                 EXPECT_NE(run.file("auto.err").find("The calculation of " + name + " stopped"), std::string::npos)
                     << name;
             } else {
                 // The film changes every compound's figures; none is below 0.
                 std::istringstream fields(file[i].substr(numberend + 1));
-                for (double v; fields >> v;) EXPECT_GE(v, 0) << file[i];
+                int values = 0;
+                for (double v; fields >> v; ++values) EXPECT_GE(v, 0) << file[i];
+                EXPECT_TRUE(fields.eof()) << file[i];
+                EXPECT_EQ(values, 6) << file[i];
             }
         }
-        EXPECT_GE(stopped, 1);
+        EXPECT_EQ(stopped, expectstopped);
     }
 }
 
