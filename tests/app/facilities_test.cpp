@@ -458,18 +458,6 @@ std::vector<std::string> bufferlines(const Session& s) {
     return out;
 }
 
-// The cells of the first row of the gas table whose label starts with `label`.
-std::vector<std::string> gasrow(const Session& s, const std::string& label) {
-    bool table = false;
-    for (const std::string& l : bufferlines(s)) {
-        if (l == "  Gas Material balance______________") table = true;
-        if (l == "  Node Gas flow summary______________") break;
-        const std::vector<std::string> c = cells(l);
-        if (table && c.size() > 2 && c[1].starts_with(label)) return c;
-    }
-    return {};
-}
-
 // The air flow down the line of collection unit `u` is the same in its
 // detailed report's node gas flow summary, in its listing of line variables
 // and in the vent pattern listing: the unit's line air `uvent`.
@@ -547,7 +535,7 @@ TEST(FacilityUnits, AUnitsOwnVentLinkIsListedWhereItsGasLeaves) {
 
         s.window.selectedunit = static_cast<std::int16_t>(k.start);
         reports::unitdetailreport(c);
-        const std::vector<std::string> duct = gasrow(s, "gas out duct");
+        const std::vector<std::string> duct = gasrow(s.report, "gas out duct");
         ASSERT_GE(duct.size(), 4u);
         EXPECT_EQ(trimends(duct[3]), "3");
         // The link takes its gas at the end of the manhole's line: the line
@@ -583,10 +571,10 @@ TEST(FacilityUnits, AManholeThatEmitsUpItsVentShowsItsEmission) {
     const double vent = static_cast<double>(r.gmvent) * r.yin * MW;
     ASSERT_LT(vent, 0);
     ASSERT_GT(r.e, 0);
-    const std::vector<std::string> emissions = gasrow(s, "air emissions");
+    const std::vector<std::string> emissions = gasrow(s.report, "air emissions");
     ASSERT_GE(emissions.size(), 3u);
     EXPECT_NEAR(leadingnumber(emissions[2]), r.e, 1e-3 * r.e);
-    const std::vector<std::string> upvent = gasrow(s, "of which up the vent");
+    const std::vector<std::string> upvent = gasrow(s.report, "of which up the vent");
     ASSERT_GE(upvent.size(), 3u);
     EXPECT_NEAR(leadingnumber(upvent[2]), -vent, 1e-3 * -vent);
 }
@@ -1160,12 +1148,12 @@ TEST(FacilityVentLinks, AManholesLinkIntoATreatmentUnitIsCountedOnce) {
         s.window.selectedunit = 3;
         reports::unitdetailreport(c);
         // The emission at the line's end is the line exit's gas.
-        const std::vector<std::string> exit = gasrow(s, "gas out unit line exit");
-        const std::vector<std::string> end = gasrow(s, "of which at end of line");
+        const std::vector<std::string> exit = gasrow(s.report, "gas out unit line exit");
+        const std::vector<std::string> end = gasrow(s.report, "of which at end of line");
         ASSERT_GE(exit.size(), 4u);
         ASSERT_GE(end.size(), 3u);
         EXPECT_EQ(end[2], exit[2]);
-        EXPECT_NEAR(leadingnumber(gasrow(s, "air emissions")[2]), s.calc.unitresults[3].e,
+        EXPECT_NEAR(leadingnumber(gasrow(s.report, "air emissions")[2]), s.calc.unitresults[3].e,
                     1e-3 * s.calc.unitresults[3].e);
         expectlineflowagrees(s, c, 3);
     });
@@ -1258,7 +1246,7 @@ TEST(FacilityVentLinks, AnOpenLiftStationWithGasComingUpItsLineEmitsWhatItsLinkL
         const auto results = s.calc.unitresults;
         s.window.selectedunit = 3;
         reports::unitdetailreport(c);
-        EXPECT_NEAR(leadingnumber(gasrow(s, "air emissions")[2]), emitted, 1e-3 * emitted);
+        EXPECT_NEAR(leadingnumber(gasrow(s.report, "air emissions")[2]), emitted, 1e-3 * emitted);
         EXPECT_NEAR(s.calc.unitresults[3].e, results[3].e, 1e-6 * results[3].e);
         s.calc.unitresults = results;
         expectcollectiontablesclose(s, c);
