@@ -2,6 +2,7 @@
 // three units, two compounds of the shipped database and two wastes, in a
 // work folder of their own: the files they read and write, the problems they
 // report, and the tarven program running them without a display.
+#include "support/badsheets.h"
 #include "support/programrun.h"
 #include "support/testpaths.h"
 #include "support/tabtext.h"
@@ -554,23 +555,12 @@ namespace tarven::testing {
 namespace {
 
 // The example sheets with one field holding a text where a number belongs
-// (waste 1's solids "nan", unit 1's waste "abc", unit 7's type "abc"): the
-// run names line, waste or unit, field and text, exits 1, and writes no
-// result and no set.
+// (badsheets): the run names line, waste or unit, field and text, exits 1,
+// and writes no result and no set.
 TEST_F(AutoProgram, ExampleSheetsWithATextInANumberFieldAreRefused) {
     const std::string examples = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
     const std::string bad = std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/";
-    const struct {
-        const char* fixture;
-        const char* ext;
-        std::string said;
-    } cases[] = {
-        {"process-waste1-solids-text.was", ".was", " line 2: waste 1: field solids (row 2) text \"nan\" is not a number"},
-        {"process-hub-waste-text.unt", ".unt", " line 2: unit 1 (type 3): field 7 (waste) text \"abc\" is not a number"},
-        {"process-separator-type-text.unt", ".unt",
-         " line 8: unit 7 (type \"abc\"): field 2 (type) text \"abc\" is not a number"},
-    };
-    for (const auto& c : cases) {
+    for (const BadSheet& c : badsheets) {
         SCOPED_TRACE(c.fixture);
         for (const char* ext : {".unt", ".cmp", ".was"})
             fs::copy_file(std::string(ext) == c.ext ? bad + c.fixture : examples + ext, work + "bad" + ext,
@@ -588,9 +578,9 @@ TEST_F(AutoProgram, ExampleSheetsWithATextInANumberFieldAreRefused) {
 
 
 // The municipal sheets with the industrial lateral's pipe at 3.3 cm, which
-// its flow fills: the program calculates them (its air flows had no balance
-// and every compound stopped, exit 1), writes the six compounds' results
-// and saves the set.
+// its flow fills: the program calculates them, writes the six compounds'
+// results and saves the set. (Before, its air flows had no balance and
+// every compound stopped, exit 1.)
 TEST_F(AutoProgram, TheMunicipalSheetsWithALateralThatRunsFullAreCalculated) {
     const std::string example = std::string(TARVEN_EXAMPLES_DIR) + "municipal/municipal";
     fs::copy_file(std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/municipal-lateral-pipe-3.3.unt",

@@ -40,10 +40,9 @@ constexpr int kStripper = 6;
 const std::string kPlant = std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/";
 
 // What the plant gives one compound: every unit's emission, entering load
-// and load leaving; and whether its calculation stopped.
-// The plant's totals in g/s: what the wastes bring, what all units emit,
-// remove, keep (land units), send to control devices, and what leaves at
-// the exits.
+// and load leaving; whether its calculation stopped; and the plant's totals
+// in g/s: what the wastes bring, what all units emit, remove, keep (land
+// units), send to control devices, and what leaves at the exits.
 struct Figures {
     std::vector<float> e, cin, cout;
     bool stopped = false;

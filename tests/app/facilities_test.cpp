@@ -378,6 +378,7 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
     std::vector<int> types = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     for (int t = 17; t <= 45; ++t) types.push_back(t);
     types.insert(types.end(), {55, 56});
+    std::vector<std::pair<int, int>> stopped;
     for (int unit : {1, 6}) {
         for (int type : types) {
             SCOPED_TRACE("unit " + std::to_string(unit) + " as type " + std::to_string(type));
@@ -389,16 +390,17 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
             calccompounds(e, benzene);
             // A type whose model cannot take the unit's values stops the
             // compound: its reports then say so, with no tables. The weir
-            // surface (type 33) at the lift station is one: only the type
-            // changes here (a user's change of type gives the unit the
-            // type's defaults), so the weir reads the station's record in
-            // its own layout: a water temperature of 12192 C (the length),
+            // surface (type 33) at the lift station is the only one: only
+            // the type changes here (a user's change of type gives the unit
+            // the type's defaults), so the weir reads the station's record
+            // in its own layout: a water temperature of 12192 C (the length),
             // an oil-film zone 90 parts covered by oil (the vent height)
             // and an oil of density 12000 (the vent flow). A covered share
             // of 90 gives the zone an exponent below 0 and benzene an
             // emission of -0.3777 g/s: the stop is right. With values of its
             // own the weir there calculates (WeirSurfaceInPlaceOfTheLiftStation).
             if (s.calc.resultsstopped()) {
+                stopped.emplace_back(unit, type);
                 s.window.selectedunit = static_cast<std::int16_t>(unit);
                 reports::unitdetailreport(c);
                 EXPECT_NE(s.report.reportlines[4].find("The calculation of benzene stopped at unit " +
@@ -410,6 +412,8 @@ TEST(FacilityUnits, DetailedBalancesOfTheHubsTheLiftStationAndEveryCollectionTyp
             expectcollectiontablesclose(s, c);
         }
     }
+    const std::vector<std::pair<int, int>> expectstopped = {{6, 33}};
+    EXPECT_EQ(stopped, expectstopped);
 }
 
 // The weir surface in place of the process facility's lift station, with
@@ -452,18 +456,6 @@ std::vector<std::string> bufferlines(const Session& s) {
     std::vector<std::string> out;
     for (long i = 1; i <= s.report.reportcount; ++i) out.push_back(s.report.reportlines[static_cast<std::size_t>(i)]);
     return out;
-}
-
-// The cells of the first row of the gas table whose label starts with `label`.
-std::vector<std::string> gasrow(const Session& s, const std::string& label) {
-    bool table = false;
-    for (const std::string& l : bufferlines(s)) {
-        if (l == "  Gas Material balance______________") table = true;
-        if (l == "  Node Gas flow summary______________") break;
-        const std::vector<std::string> c = cells(l);
-        if (table && c.size() > 2 && c[1].starts_with(label)) return c;
-    }
-    return {};
 }
 
 // The air flow down the line of collection unit `u` is the same in its
@@ -543,7 +535,7 @@ TEST(FacilityUnits, AUnitsOwnVentLinkIsListedWhereItsGasLeaves) {
 
         s.window.selectedunit = static_cast<std::int16_t>(k.start);
         reports::unitdetailreport(c);
-        const std::vector<std::string> duct = gasrow(s, "gas out duct");
+        const std::vector<std::string> duct = gasrow(s.report, "gas out duct");
         ASSERT_GE(duct.size(), 4u);
         EXPECT_EQ(trimends(duct[3]), "3");
         // The link takes its gas at the end of the manhole's line: the line
@@ -579,10 +571,10 @@ TEST(FacilityUnits, AManholeThatEmitsUpItsVentShowsItsEmission) {
     const double vent = static_cast<double>(r.gmvent) * r.yin * MW;
     ASSERT_LT(vent, 0);
     ASSERT_GT(r.e, 0);
-    const std::vector<std::string> emissions = gasrow(s, "air emissions");
+    const std::vector<std::string> emissions = gasrow(s.report, "air emissions");
     ASSERT_GE(emissions.size(), 3u);
     EXPECT_NEAR(leadingnumber(emissions[2]), r.e, 1e-3 * r.e);
-    const std::vector<std::string> upvent = gasrow(s, "of which up the vent");
+    const std::vector<std::string> upvent = gasrow(s.report, "of which up the vent");
     ASSERT_GE(upvent.size(), 3u);
     EXPECT_NEAR(leadingnumber(upvent[2]), -vent, 1e-3 * -vent);
 }
@@ -1135,12 +1127,12 @@ TEST(FacilityVentLinks, AManholesLinkIntoATreatmentUnitIsCountedOnce) {
         s.window.selectedunit = 3;
         reports::unitdetailreport(c);
         // The emission at the line's end is the line exit's gas.
-        const std::vector<std::string> exit = gasrow(s, "gas out unit line exit");
-        const std::vector<std::string> end = gasrow(s, "of which at end of line");
+        const std::vector<std::string> exit = gasrow(s.report, "gas out unit line exit");
+        const std::vector<std::string> end = gasrow(s.report, "of which at end of line");
         ASSERT_GE(exit.size(), 4u);
         ASSERT_GE(end.size(), 3u);
         EXPECT_EQ(end[2], exit[2]);
-        EXPECT_NEAR(leadingnumber(gasrow(s, "air emissions")[2]), s.calc.unitresults[3].e,
+        EXPECT_NEAR(leadingnumber(gasrow(s.report, "air emissions")[2]), s.calc.unitresults[3].e,
                     1e-3 * s.calc.unitresults[3].e);
         expectlineflowagrees(s, c, 3);
     });
@@ -1233,7 +1225,7 @@ TEST(FacilityVentLinks, AnOpenLiftStationWithGasComingUpItsLineEmitsWhatItsLinkL
         const auto results = s.calc.unitresults;
         s.window.selectedunit = 3;
         reports::unitdetailreport(c);
-        EXPECT_NEAR(leadingnumber(gasrow(s, "air emissions")[2]), emitted, 1e-3 * emitted);
+        EXPECT_NEAR(leadingnumber(gasrow(s.report, "air emissions")[2]), emitted, 1e-3 * emitted);
         EXPECT_NEAR(s.calc.unitresults[3].e, results[3].e, 1e-6 * results[3].e);
         s.calc.unitresults = results;
         expectcollectiontablesclose(s, c);

@@ -6,6 +6,7 @@
 // report.
 #include "mainwindowfixture.h"
 
+#include "support/badsheets.h"
 #include "support/batchfile.h"
 #include "support/reportlines.h"
 #include "support/tabtext.h"
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarven::app {
@@ -445,27 +447,19 @@ TEST_F(MenuImport, ExampleSheetsWithATextInANumberFieldChangeNothing) {
     const auto before = std::make_unique<Project>(session->project);
     const QImage drawn = canvas->grab().toImage();
     const QString solids = grid->item(1, 1) ? grid->item(1, 1)->text() : QString();
+    ASSERT_FALSE(solids.isEmpty());
 
     const std::string bad = std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/";
-    const struct {
-        const char* fixture;
-        const char* item;
-        std::string said;
-    } cases[] = {
-        {"process-waste1-solids-text.was", "cmdwasteimporttxt",
-         " line 2: waste 1: field solids (row 2) text \"nan\" is not a number"},
-        {"process-hub-waste-text.unt", "cmdimportspreadsheet",
-         " line 2: unit 1 (type 3): field 7 (waste) text \"abc\" is not a number"},
-        {"process-separator-type-text.unt", "cmdimportspreadsheet",
-         " line 8: unit 7 (type \"abc\"): field 2 (type) text \"abc\" is not a number"},
-    };
-    for (const auto& c : cases) {
+    for (const tarven::testing::BadSheet& c : tarven::testing::badsheets) {
         SCOPED_TRACE(c.fixture);
+        // A waste sheet is imported from its own item, a units sheet from
+        // the spreadsheet import.
+        const char* item = std::string_view(c.ext) == ".was" ? "cmdwasteimporttxt" : "cmdimportspreadsheet";
         const std::string path = bad + c.fixture;
         const std::string content = readFile(path);
         headless.files.answers = {path};
         headless.messages.shown.clear();
-        clickmenu("mnufile", c.item);
+        clickmenu("mnufile", item);
 
         ASSERT_EQ(headless.files.answers.size(), 0u) << "the file dialog was not asked";
         ASSERT_EQ(headless.messages.shown.size(), 1u);

@@ -7,6 +7,7 @@
 #include "facilityrun.h"
 #include "mainwindowfixture.h"
 
+#include "support/badsheets.h"
 #include "support/reportlines.h"
 #include "support/storedsums.h"
 #include "support/tempdir.h"
@@ -123,7 +124,7 @@ const BrokenSheet brokenSheets[] = {
     {"process-separator-missing.unt", {"Unit 6 (lift station) ends at unit 7, which holds no unit."}},
     // The type "abc" is refused where the sheet is read.
     {"process-separator-type-text.unt",
-     {"process.unt line 8: unit 7 (type \"abc\"): field 2 (type) text \"abc\" is not a number",
+     {std::string("process.unt") + badsheet("process-separator-type-text.unt").said,
       "Nothing of the sheets was taken: no result file was written and no project was saved."}},
 };
 

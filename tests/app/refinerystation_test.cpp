@@ -42,26 +42,7 @@ struct RefineryPlant : LaidPlant {
     }
 };
 
-std::string linestarting(const std::vector<std::string>& lines, const std::string& start) {
-    const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); });
-    return it == lines.end() ? std::string() : *it;
-}
-
-// The cells of row `label` of the table under `heading`.
-std::vector<std::string> tablerow(const Report& r, const std::string& heading, const std::string& label) {
-    bool table = false;
-    for (long i = 1; i <= r.reportcount; ++i) {
-        const std::string& l = r.reportlines[static_cast<std::size_t>(i)];
-        if (l == heading) table = true;
-        if (!table) continue;
-        const std::vector<std::string> c = cells(l);
-        if (c.size() > 3 && c[1] == label) return c;
-    }
-    return {};
-}
-std::vector<std::string> gasrow(const Report& r, const std::string& label) {
-    return tablerow(r, "  Gas Material balance______________", label);
-}
+// The cells of row `label` of the node material balance.
 std::vector<std::string> noderow(const Report& r, const std::string& label) {
     return tablerow(r, "  Node Material balance______________", label);
 }
@@ -97,7 +78,7 @@ TEST(RefineryLiftStation, ItsAirClosesInEveryTableOfItsReport) {
         ASSERT_EQ(s.project.units[2].uvent, 4000.0f);
         ASSERT_EQ(s.project.units[12].uvent, 5000.0f);
         ASSERT_EQ(s.project.units[13].uvent, 3000.0f);
-        const std::vector<std::string> lines = plant.stationreport();
+        plant.stationreport();
         expecttablesclose(s.report);
 
         // The gas table: lines and makeup air in, links and what it lets
@@ -111,7 +92,7 @@ TEST(RefineryLiftStation, ItsAirClosesInEveryTableOfItsReport) {
         EXPECT_NEAR(flow("gas flow from upstream"), up / 1000, 1e-4);
         EXPECT_NEAR(flow("air let out to atmosphere"), letout / 1000, 1e-4);
         EXPECT_NEAR(flow("air emissions"), -makeup / 1000, 1e-4);
-        EXPECT_TRUE(gasrow(r, "air addition from unit").empty());
+        EXPECT_TRUE(rowlabelled(r, "air addition from unit").empty());
         EXPECT_EQ(gasrow(r, "balance gas flow at unit"), (std::vector<std::string>{"", "balance gas flow at unit",
                                                                                   "0.", "0.", "", ""}));
 
@@ -130,14 +111,14 @@ TEST(RefineryLiftStation, ItsAirClosesInEveryTableOfItsReport) {
             {"Flow from atm. at open unit surface " + unit(station), makeup},
         };
         for (const auto& row : rows) {
-            const std::string l = linestarting(lines, row.label);
+            const std::string l = linestarting(r, row.label);
             ASSERT_FALSE(l.empty()) << row.label;
             EXPECT_NEAR(detailtablereading::lastnumber(l), row.flow, 0.05 + 1e-6 * std::fabs(row.flow)) << l;
         }
-        EXPECT_EQ(linestarting(lines, "balance gas flow       "),
+        EXPECT_EQ(linestarting(r, "balance gas flow       "),
                   "balance gas flow       " + formatmask(0.0f, "   ######.#") + " cc/s");
-        EXPECT_EQ(linestarting(lines, "Flow from atmosphere to unit"), "");
-        EXPECT_EQ(linestarting(lines, "Flow to atm. at open unit surface"), "");
+        EXPECT_EQ(linestarting(r, "Flow from atmosphere to unit"), "");
+        EXPECT_EQ(linestarting(r, "Flow to atm. at open unit surface"), "");
 
         // The node material balance books the same air.
         const std::vector<std::string> total = noderow(r, "TOTAL loading at node");
@@ -151,7 +132,7 @@ TEST(RefineryLiftStation, ItsAirClosesInEveryTableOfItsReport) {
         EXPECT_TRUE(noderow(r, "ambient air to unit").empty());
 
         // Its links together take the air beyond its line's (none).
-        EXPECT_EQ(linestarting(lines, "  Excess Inlet flow of makeup air"),
+        EXPECT_EQ(linestarting(r, "  Excess Inlet flow of makeup air"),
                   "  Excess Inlet flow of makeup air from outside (cc/s) 8000.");
     }
 }

@@ -9,6 +9,7 @@
 #include "core/fixedrec.h"
 #include "core/textutil.h"
 #include "engine/unitparms.h"
+#include "support/spoilparm.h"
 #include "support/windowtest.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tarven::testing {
 namespace {
@@ -26,8 +28,8 @@ namespace {
 constexpr int kOilFilm = 9;
 
 // The process example with the oil-water separator's (unit 7) oil-film
-// fraction written into the unit's record as the calculation loads it: no
-// entry check sees it. It took in 0.136 g/s of benzene and emitted -0.697
+// fraction spoilt as the calculation loads the unit's parameters: no entry
+// check sees it. It took in 0.136 g/s of benzene and emitted -0.697
 // g/s (so here); the batch summary listed benzene -6139, toluene -4507, chloroform
 // -4200 and the run ended with status 0. Now every compound the unit fails
 // stops at unit 7, auto.err says so, the status is 1, and the batch summary
@@ -40,13 +42,7 @@ TEST(ResultFaults, AnOilFilmFractionOutsideItsRangeStopsTheAutoRun) {
         ASSERT_EQ(run.status, 0) << run.file("auto.err");
         const std::vector<std::string> good = crlflines(run.file("auto[process].out"));
         ASSERT_FALSE(good.empty());
-        const auto spoil = [film](Session& s) {
-            auto load = s.road.steps.loadunitparms;
-            s.road.steps.loadunitparms = [load, film](Engine& e, std::int16_t& unit) {
-                if (unit == 7) *treatmentfield(e.project.units[7], kOilFilm) = film;
-                runstep(load, e, unit);
-            };
-        };
+        const auto spoil = [film](Session& s) { spoilparm(s, 7, kOilFilm, film); };
         // "A$" on the saved set: it wrote "TOTAL EMISSIONS ALL COMPOUNDS
         // -1.68E-01 g/s" with status 0; now its summary gives the stopped
         // compounds no figures and its total is not below 0.
@@ -73,21 +69,29 @@ TEST(ResultFaults, AnOilFilmFractionOutsideItsRangeStopsTheAutoRun) {
             << err[0];
         const std::vector<std::string> file = crlflines(run.file("auto[process].out"));
         ASSERT_EQ(file.size(), good.size());
-        int stopped = 0;
+        // An oil film below 0 stops every compound but phenol and methanol
+        // at the separator; one of 10 stops methanol alone.
+        const std::vector<std::string> expectstopped =
+            film < 0 ? std::vector<std::string>{"benzene", "toluene", "ethylbenzene", "m-xylene", "chloroform"}
+                     : std::vector<std::string>{"methanol"};
+        std::vector<std::string> stopped;
         for (std::size_t i = 0; i < file.size(); ++i) {
             const std::string name = good[i].substr(0, good[i].find('\t'));
             const std::size_t numberend = good[i].find('\t', name.size() + 1);
             if (file[i] == good[i].substr(0, numberend) + "\tstopped\tstopped\tstopped\tstopped\tstopped\tstopped") {
-                ++stopped;
+                stopped.push_back(name);
                 EXPECT_NE(run.file("auto.err").find("The calculation of " + name + " stopped"), std::string::npos)
                     << name;
             } else {
                 // The film changes every compound's figures; none is below 0.
                 std::istringstream fields(file[i].substr(numberend + 1));
-                for (double v; fields >> v;) EXPECT_GE(v, 0) << file[i];
+                int values = 0;
+                for (double v; fields >> v; ++values) EXPECT_GE(v, 0) << file[i];
+                EXPECT_TRUE(fields.eof()) << file[i];
+                EXPECT_EQ(values, 6) << file[i];
             }
         }
-        EXPECT_GE(stopped, 1);
+        EXPECT_EQ(stopped, expectstopped);
     }
 }
 
@@ -102,13 +106,7 @@ TEST(ResultFaults, ANegativeHerdStopsTheFarmRun) {
         FacilityRun run("farm");
         ASSERT_EQ(run.status, 0) << run.file("auto.err");
         const std::string good = run.file("auto[farm].out");
-        run.rerun([element](Session& s) {
-            auto load = s.road.steps.loadunitparms;
-            s.road.steps.loadunitparms = [load, element](Engine& e, std::int16_t& unit) {
-                if (unit == 1) *treatmentfield(e.project.units[1], element) = -1;
-                runstep(load, e, unit);
-            };
-        });
+        run.rerun([element](Session& s) { spoilparm(s, 1, element, -1); });
         EXPECT_EQ(run.status, 1);
         const std::vector<std::string> err = crlflines(run.file("auto.err"));
         ASSERT_FALSE(err.empty());

@@ -12,6 +12,7 @@
 #include "engine/unitparms.h"
 #include "reports/summaries/reporthost.h"
 #include "support/reportlines.h"
+#include "support/spoilparm.h"
 #include "support/tabtext.h"
 #include "support/windowtest.h"
 #include "unitinput/ui/frmproperty.h"
@@ -43,14 +44,7 @@ constexpr int kSurfaceOilFilm = 9;
 // fraction at -0.5 while `compound` is calculated (and as entered for every
 // other compound): the surface then emits less than nothing of that
 // compound alone, and its calculation stops there.
-void spoilfor(Session& s, int unit, const std::string& compound) {
-    auto load = s.road.steps.loadunitparms;
-    s.road.steps.loadunitparms = [load, unit, compound](Engine& e, std::int16_t& u) {
-        runstep(load, e, u);
-        if (u == unit && trimright(e.calc.curcompound.name) == compound)
-            e.calc.parmlist[static_cast<std::size_t>(kSurfaceOilFilm)] = -0.5;
-    };
-}
+void spoilfor(Session& s, int unit, const std::string& compound) { spoilparm(s, unit, kSurfaceOilFilm, -0.5, compound); }
 
 bool startswith(const std::string& l, const std::string& p) { return l.rfind(p, 0) == 0; }
 

@@ -35,6 +35,46 @@ inline std::vector<std::string> cells(const std::string& line) {
     return out;
 }
 
+// The report line whose shown text starts with `prefix` (the first from
+// line `from` on), or empty.
+inline std::string linestarting(const Report& r, const std::string& prefix, long from = 1) {
+    for (const std::string& l : shownlines(r, from))
+        if (l.starts_with(prefix)) return l;
+    return {};
+}
+
+// The texts of the `nth` table row whose second text is `label`, looked for
+// from the line `heading` on (from the report's first line when empty) and
+// before the line `end` (to its last when empty); empty when there is none.
+inline std::vector<std::string> tablerow(const Report& r, const std::string& heading, const std::string& label,
+                                         const std::string& end = {}, int nth = 1) {
+    bool table = heading.empty();
+    for (long i = 1; i <= r.reportcount; ++i) {
+        const std::string& l = r.reportlines[static_cast<std::size_t>(i)];
+        if (!table && l == heading) table = true;
+        if (!table) continue;
+        if (!end.empty() && l == end) break;
+        const std::vector<std::string> c = cells(l);
+        if (c.size() >= 2 && c[1] == label && --nth == 0) return c;
+    }
+    return {};
+}
+
+// The texts of the `nth` row of the report whose second text is `label`.
+inline std::vector<std::string> rowlabelled(const Report& r, const std::string& label, int nth = 1) {
+    return tablerow(r, {}, label, {}, nth);
+}
+
+// The headings of a detailed report's gas table and of the node gas flow
+// summary that follows it.
+inline const std::string gastableheading = "  Gas Material balance______________";
+inline const std::string nodegasheading = "  Node Gas flow summary______________";
+
+// The texts of the gas table's row `label`.
+inline std::vector<std::string> gasrow(const Report& r, const std::string& label) {
+    return tablerow(r, gastableheading, label, nodegasheading);
+}
+
 // The lines one to a row, for failure messages.
 inline std::string joined(const std::vector<std::string>& lines) {
     std::string out;

@@ -4,6 +4,7 @@
 // report's lines and table cells.
 #pragma once
 
+#include "support/reportlines.h"
 #include "support/resultfixture.h"
 #include "support/tempdir.h"
 
@@ -104,29 +105,12 @@ protected:
     std::vector<std::string> lines(long first = 1) { return shownlines(report(), first); }
 };
 
-// The report line whose shown text starts with `prefix` (the first from
-// line `from` on), or empty.
-inline std::string linestarting(const Report& r, const std::string& prefix, long from = 1) {
-    for (const std::string& l : shownlines(r, from))
-        if (l.compare(0, prefix.size(), prefix) == 0) return l;
-    return {};
-}
-
 // The number after `prefix` on the first line that starts with it; NaN when
 // no line does.
 inline double valueafter(const Report& r, const std::string& prefix) {
     const std::string l = linestarting(r, prefix);
     if (l.empty()) return std::numeric_limits<double>::quiet_NaN();
     return leadingnumber(std::string_view(l).substr(prefix.size()));
-}
-
-// The raw line (with its tabs) whose second table text is `label`.
-inline std::vector<std::string> rowlabelled(const Report& r, const std::string& label, int nth = 1) {
-    for (long i = 1; i <= r.reportcount; ++i) {
-        const std::vector<std::string> c = cells(r.reportlines[static_cast<std::size_t>(i)]);
-        if (c.size() >= 2 && c[1] == label && --nth == 0) return c;
-    }
-    return {};
 }
 
 } // namespace tarven::testing
