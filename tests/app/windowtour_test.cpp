@@ -191,20 +191,6 @@ TEST_F(WindowTour, TheBalanceDiagramIsFoundThroughThePopupsTipAndShowsEveryBoxWh
     }
 }
 
-// The unit pop-up's "View" on unit `unit`: its report's shown lines, from the
-// second on (the first holds the time of day).
-std::vector<std::string> viewunit(frmcolls& window, Session& session, int unit) {
-    const unitrec& u = session.project.units[static_cast<std::size_t>(unit)];
-    window.sheet().Label6Click(u.sheet - 1);
-    QTest::mouseClick(window.canvas(), Qt::LeftButton, {},
-                      QPoint(window.scale().px(u.xstart), window.scale().px(u.ystart)));
-    auto* popup = window.findChild<QGroupBox*>(QStringLiteral("Frame1"));
-    if (!popup || !popup->isVisible()) return {};
-    QTest::mouseClick(control<QPushButton>(popup, "Command10", 0), Qt::LeftButton);
-    std::vector<std::string> lines = tarven::testing::shownlines(session.report, 2);
-    return lines;
-}
-
 int basinof(const Project& p) {
     for (int u = 1; u <= p.unitcount; ++u)
         if (p.units[static_cast<std::size_t>(u)].type == 26) return u;
@@ -218,10 +204,10 @@ TEST_F(WindowTour, TheUnitReportBeforeUpdateShowsTheFiguresUpdateGives) {
     importsample();
     const int basin = basinof(session->project);
     ASSERT_NE(basin, 0);
-    const std::vector<std::string> before = viewunit(*window, *session, basin);
+    const std::vector<std::string> before = viewunitreport(basin);
     ASSERT_GT(before.size(), 20u);
     QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton); // Update
-    const std::vector<std::string> after = viewunit(*window, *session, basin);
+    const std::vector<std::string> after = viewunitreport(basin);
     // Line for line the same, the figures within the few parts in ten
     // thousand by which a second calculation, starting from the first one's
     // gas flows, settles elsewhere.
@@ -264,7 +250,7 @@ TEST_F(WindowTour, TheUnitReportShowsThePropertiesTheCompoundPropertyReportGave)
     trigger("cmdautocomp");
     const std::vector<std::string> property = tarven::testing::shownlines(session->report);
     const int basin = basinof(session->project);
-    const std::vector<std::string> unit = viewunit(*window, *session, basin);
+    const std::vector<std::string> unit = viewunitreport(basin);
     // Benzene's section of the property report, and the line of the report
     // `lines` that starts with `start`.
     std::vector<std::string> benzene;
