@@ -111,7 +111,10 @@ const UnifacListing kUnifacListings[] = {
      "no UNIFAC parameters"},
 };
 
-class UnifacListings : public UnifacPairs, public ::testing::WithParamInterface<UnifacListing> {};
+// The parameter's interface first: the fixture holds a whole session, and a
+// base placed after it lies further from the object's start than the
+// sanitizer's check of dynamic types accepts.
+class UnifacListings : public ::testing::WithParamInterface<UnifacListing>, public UnifacPairs {};
 
 TEST_P(UnifacListings, NameTheirCalculationAndTheMissingPair) {
     const UnifacListing& c = GetParam();
