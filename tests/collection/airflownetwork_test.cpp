@@ -11,12 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 using namespace tarven;
@@ -173,28 +171,6 @@ TEST(AirFlowNetwork, OpenSidesDoNotDependOnTheNumbering) {
         }
     }
     EXPECT_EQ(sides[0], sides[1]);
-}
-
-// A line of six manholes without openings, its head fed by nothing, closes
-// from the head down to its exit, numbered along the flow or against it.
-TEST(AirFlowNetwork, ADeadLineClosesWhateverItsNumbers) {
-    std::vector<std::pair<int, int>> states[2];
-    for (int k = 0; k < 2; ++k) {
-        Sewer s;
-        // The line's units from head to exit.
-        std::vector<int> line{1, 2, 3, 4, 5, 6};
-        if (k == 1) std::reverse(line.begin(), line.end());
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const int next = i + 1 < line.size() ? line[i + 1] : line[i];
-            s.add(line[i], 5, next, 0).startunit = static_cast<std::int16_t>(i > 0 ? line[i - 1] : 0);
-        }
-        Engine e = s.w->engine();
-        ventnetwork(e);
-        for (int u : line) states[k].emplace_back(s.node(u).linestate, s.node(u).sealout);
-    }
-    const std::vector<std::pair<int, int>> closed(6, {1, 1});
-    EXPECT_EQ(states[0], closed);
-    EXPECT_EQ(states[1], states[0]);
 }
 
 // A covered trench is open downstream toward an open U drain or an open

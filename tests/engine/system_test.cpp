@@ -82,39 +82,13 @@ TEST(SystemPass, ReceptorsSumTheEmissionsOfTheLastPass) {
 }
 
 // Two units in series, each emitting half of what enters it, then the exit;
-// 2 L/s at 10 ppm bring 0.02 g/s. By hand: unit 1 emits 0.01 g/s and passes
-// 0.01 on, unit 2 emits 0.005 and passes 0.005 to the exit. One pass works
-// unit 2 on what unit 1 leaves (not on the 0.02 before unit 1's loss), so the
-// emissions and the exit load add up to what enters.
+// 2 L/s at 10 ppm bring 0.02 g/s. By hand: the first unit emits 0.01 g/s and
+// passes 0.01 on, the second emits 0.005 and passes 0.005 to the exit. One
+// pass works the second unit on what the first leaves (not on the 0.02
+// before the first unit's loss), so the emissions and the exit load add up
+// to what enters, whatever numbers the three units carry.
 TEST(SystemPass, OnePassWorksEveryUnitOnTheLoadTheUnitsBeforeItLeave) {
-    auto w = makeWorld();
-    w->unit(1, 21, 2);
-    w->unit(2, 21, 3);
-    w->unit(3, 46, 3);
-    wasterec& x = w->project.wastes[1];
-    x.flow = 2;
-    x.conc[1] = 10;
-    w->project.units[1].waste = 1;
-    w->calc.curcompound = w->project.compounds[1];
-    w->calc.compoundindex = 1;
-    w->project.generalSettings().systemPasses() = 1;
-    w->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
-        double fe = 0.5;
-        storeunitresults(e.project, e.calc, unit, fe, 0, 0, 0, 0, 0, 0);
-    });
-    Engine e = w->engine();
-    calcsystem(e, 1);
-    EXPECT_NEAR(w->results(1).cin, 0.02, 1e-9);
-    EXPECT_NEAR(w->results(1).e, 0.01, 1e-9);
-    EXPECT_NEAR(w->results(2).cin, 0.01, 1e-9);
-    EXPECT_NEAR(w->results(2).e, 0.005, 1e-9);
-    EXPECT_NEAR(w->results(3).exitload, 0.005, 1e-9);
-}
-
-// The same two surfaces and exit under every numbering: one pass still works
-// the second surface on what the first leaves, as worked out by hand above.
-TEST(SystemPass, OnePassWorksEveryUnitOnTheLoadReachingItWhateverItsNumber) {
-    // The numbers of the first surface, the second and the exit.
+    // The numbers of the first unit, the second and the exit.
     const int numberings[][3] = {{1, 2, 3}, {2, 1, 3}, {3, 2, 1}, {2, 3, 1}, {1, 3, 2}, {3, 1, 2}};
     for (const auto& n : numberings) {
         SCOPED_TRACE(std::to_string(n[0]) + std::to_string(n[1]) + std::to_string(n[2]));
@@ -134,6 +108,7 @@ TEST(SystemPass, OnePassWorksEveryUnitOnTheLoadReachingItWhateverItsNumber) {
         });
         Engine e = w->engine();
         calcsystem(e, 1);
+        EXPECT_NEAR(w->results(n[0]).cin, 0.02, 1e-9);
         EXPECT_NEAR(w->results(n[0]).e, 0.01, 1e-9);
         EXPECT_NEAR(w->results(n[1]).cin, 0.01, 1e-9);
         EXPECT_NEAR(w->results(n[1]).e, 0.005, 1e-9);
