@@ -4,8 +4,8 @@
 // the flow, every number moved on) and run from those sheets ("auto["
 // name "]"), or renumbered in the window by Units > "Renumber a line", give
 // every unit the figures and the balance it has under its first numbering,
-// and the same batch summary file, in which every compound's balance over
-// the facility closes.
+// and the same batch summary file; every unit's balance and every
+// compound's balance over the facility close.
 #include "facilityrun.h"
 #include "mainwindowfixture.h"
 
@@ -146,8 +146,9 @@ FacilityFigures runrenumbered(const std::string& name, const std::string& folder
     std::ofstream(sheets + name + ".unt", std::ios::binary) << renumbered(readFile(folder + name + ".unt"), m);
     FacilityRun run(name, sheets);
     FacilityFigures f;
+    EXPECT_EQ(run.status, 0) << run.file("auto.err");
     EXPECT_EQ(run.s->project.unitcount, static_cast<int>(m.size()) - 1);
-    if (!run.s || run.s->project.unitcount != static_cast<int>(m.size()) - 1) return f;
+    if (run.s->project.unitcount != static_cast<int>(m.size()) - 1) return f;
     f.batch = batchfile(run.file("auto[" + name + "].out"));
     for (const BatchLine& line : f.batch.lines) {
         EXPECT_FALSE(line.stopped) << line.text;
@@ -183,7 +184,18 @@ struct Renumberings {
     std::string folder;
     int units;
     std::vector<Numbering> numberings;
+    // Every unit's balance closes (all that enters it leaves it).
+    bool unitsclose = true;
 };
+
+void expectunitsclose(const FacilityFigures& f) {
+    for (const auto& [compound, rows] : f.units)
+        for (std::size_t u = 0; u < rows.size(); ++u) {
+            const double in = rows[u].v[5], out = rows[u].v[6];
+            EXPECT_NEAR(out, in, 1e-6 * in) << compound << ": the balance of unit " << u + 1
+                                            << " as shipped does not close";
+        }
+}
 
 // The swaps on the process example (the aerated basin and the
 // covered trench, the first hub and the outfall, the lift station and the
@@ -207,15 +219,20 @@ TEST(UnitNumbering, RenumberedSheetsGiveEveryUnitItsFigures) {
         {"pharmasheets",
          fixtures + "pharma-plant/",
          14,
-         {swaps(14, {{3, 10}}), swaps(14, {{1, 14}, {4, 13}}), reversed(14), rotated(14, 6)}},
+         {swaps(14, {{3, 10}}), swaps(14, {{1, 14}, {4, 13}}), reversed(14), rotated(14, 6)},
+         // The covered tank's loss that its vent link takes to the condenser
+         // is booked at both, a fault of its own.
+         false},
     };
     for (const Renumberings& f : facilities) {
         SCOPED_TRACE(f.name);
         const FacilityFigures shipped = runrenumbered(f.name, f.folder, swaps(f.units, {}));
         ASSERT_FALSE(shipped.batch.lines.empty());
+        if (f.unitsclose) expectunitsclose(shipped);
         for (const Numbering& m : f.numberings) {
             SCOPED_TRACE("renumbered" + describe(m));
             const FacilityFigures other = runrenumbered(f.name, f.folder, m);
+            if (f.unitsclose) expectunitsclose(other);
             expectsame(shipped.units, other.units);
             ASSERT_EQ(other.batch.lines.size(), shipped.batch.lines.size());
             for (std::size_t k = 0; k < shipped.batch.lines.size(); ++k) {
