@@ -242,10 +242,10 @@ Prepared treatmentsummary3(ReportContext& c) {
     stopped.leftout(r);
     r.printline("#");
 
-    // The tables by unit show the compounds with figures; with none, there
-    // is nothing to show by unit.
+    // The tables by unit show the compounds with figures; when every
+    // compound stopped, there is nothing to show by unit.
     const std::vector<int> figured = figuredpositions(c.sums, positions);
-    if (!figured.empty()) {
+    if (stopped.totals()) {
         unittable(c, figured,
                   {"Summary of compound emissions by unit ",
                    "Number   Name                               Air emissions by compound Mg/year", annualemission,

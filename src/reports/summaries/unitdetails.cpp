@@ -94,6 +94,7 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
     // explain.
     if (stoppedreport(r, s.calc, "No calculation is shown: the compound has no results.")) {
         closepages(r);
+        c.host.setbusypointer(false);
         c.host.showreport();
         return;
     }
