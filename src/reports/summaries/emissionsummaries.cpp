@@ -208,7 +208,7 @@ Prepared treatmentsummary3(ReportContext& c) {
 
     const NumberMask annual("###.#####"), fraction("   #.####");
     double tm = 0, tc = 0, tl = 0, ce = 0, cl = 0;
-    const StoppedCompounds stopped = compoundtable(c, positions, 80, 2, {36, 46, 56, 66}, [&](int, const compoundsumrec& sums) {
+    const auto row = [&](int, const compoundsumrec& sums) {
         const float load = systemload(sums);
         const float rate = load * sums.sumEmis;
         const double m = megagramsPerYear * rate;
@@ -223,7 +223,8 @@ Prepared treatmentsummary3(ReportContext& c) {
         return CompoundCells{annual.apply(m), fraction.apply(sums.sumcollect),
                              fraction.apply(static_cast<float>(settled(treated, 0.00005))),
                              fraction.apply(sums.sumRemov)};
-    });
+    };
+    const StoppedCompounds stopped = compoundtable(c, positions, 80, 2, {36, 46, 56, 66}, row);
 
     const NumberMask total("######.##");
     r.printline(rule(50));
