@@ -75,6 +75,7 @@ Prepared unitairemissions(ReportContext& c) {
 
     const NumberMask load("####.####"), fraction("#.#####");
     double L = 0, E = 0;
+    StoppedCompounds stopped;
     const Prepared prepared = percompoundruns(c, false, [&](int i, const compoundsumrec&) {
         const resultrec& res = s.calc.unitresults[at(u)];
         // A share of what traces alone bring is 0.
@@ -83,12 +84,15 @@ Prepared unitairemissions(ReportContext& c) {
                     fraction.apply(res.fbio), 70, load.apply(res.e));
         L += res.cin;
         E += res.e;
-    });
+    }, &stopped);
     if (prepared == Prepared::NoExit) return prepared;
 
     r.printline("");
-    r.printcols(1, "", 5, "TOTALS", 40, load.apply(L), 50, "", 60, "", 70, load.apply(E));
-    r.printline(" The total air emissions are " + formatmask(E * megagramsPerYear, "#####.## Mg/yr"));
+    if (stopped.totals()) {
+        r.printcols(1, "", 5, "TOTALS", 40, load.apply(L), 50, "", 60, "", 70, load.apply(E));
+        r.printline(" The total air emissions are " + formatmask(E * megagramsPerYear, "#####.## Mg/yr"));
+    }
+    stopped.leftout(r);
     closereport(c, Closing{false, false});
     return prepared;
 }
@@ -204,6 +208,7 @@ Prepared unitconcentrationsummary(ReportContext& c) {
     const NumberMask fraction(" #.#####"), bio("  #.###");
     double A = 0;
     std::string lastfe;
+    StoppedCompounds stopped;
     prepared = percompoundruns(c, true, [&](int i, const compoundsumrec&) {
         const resultrec& res = s.calc.unitresults[at(u)];
         std::string cin, cout;
@@ -215,12 +220,14 @@ Prepared unitconcentrationsummary(ReportContext& c) {
         r.printcols(1, fitcolumn(trimright(listcompound(s, i).name), 35 - 1), 35, cin, 43, lastfe, 52,
                     bio.apply(res.fbio), 60, cout, endcolumn, "");
         A += res.e;
-    });
+    }, &stopped);
     if (prepared == Prepared::NoExit) return prepared;
 
     if (lastfe != "*") {
         r.printline(rule(50));
-        r.printline("TOTAL ALL COMPOUNDS                    " + formatmask(A, "scientific") + " g/s air emissions");
+        if (stopped.totals())
+            r.printline("TOTAL ALL COMPOUNDS                    " + formatmask(A, "scientific") + " g/s air emissions");
+        stopped.leftout(r);
     } else {
         r.printline("* collection units may release emissions elsewhere.  Do not use this report for overall emissions.");
     }

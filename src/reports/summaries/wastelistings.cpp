@@ -98,6 +98,8 @@ void ventpatterns(ReportContext& c) {
     const Row units = {"_______", "______________", "", "(cc/s) ", "(cc/s)", "(cc/cc)"};
     tableopening(c, "  A LISTING OF CALCULATED VENT PATTERNS", at,
                  {{"No.", "Name", "Unit type", "VENT ", "LINE", "G/L"}, units});
+    // The vent flows are those of the last calculation: one that stopped has none.
+    if (stoppedreport(r, s.calc, "No vent pattern is shown: the calculation has no results.")) return closelisting(c);
 
     auto vented = [&s](int i) {
         const int type = unitat(s, i).type;

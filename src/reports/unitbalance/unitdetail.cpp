@@ -759,9 +759,7 @@ void unitdetailreport(ReportContext& c) {
     r.printline("  ");
     // A compound whose calculation stopped has no results to explain: the
     // report says where it stopped, and lists the unit's inputs.
-    if (s.calc.resultsstopped()) {
-        r.printwrapped(s.calc.stopnote + ".");
-        r.printline("No calculation is shown: the compound has no results.");
+    if (stoppedreport(r, s.calc, "No calculation is shown: the compound has no results.")) {
         if (type != 14) unitinputlisting(s, ListingOf::Unit, u);
         closereport(c, Closing{false, false});
         return;
