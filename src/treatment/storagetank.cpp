@@ -76,7 +76,8 @@ void fractionreport(Report& report, double W, double M, double depth, const Tank
     detailline(report, "  breathing-loss fraction fb = Eb / (W + Eb) = " + divided(l.Eb) + fmtnum(l.fb));
     detailline(report, "  fraction emitted from the unit = fb + (1 - fb) x fw = " + fmtnum(l.fb) + " + " +
                            fmtnum(1 - l.fb) + " x " + fmtnum(l.fw));
-    detailline(report, "    = " + fmtnum(fe) + " (the working loss takes its fraction of what the breathing loss leaves)");
+    detailline(report,
+               "    = " + fmtnum(fe) + " (the working loss takes its fraction of what the breathing loss leaves)");
     if (M != 1)
         detailline(report, "  times the loading multiplier " + fmtnum(M) + ": " + fmtnum(std::min(M * fe, 1.0)));
 }
@@ -91,8 +92,8 @@ void ventreport(Engine& e, int unit, double gas, double loss) {
     const Project& project = e.project;
     const resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
     detailline(report, "Where the losses go...");
-    detailline(report, "  The vapour space gives off the liquid's flow, " + fmtnum(gas) + " cm3/s, with " + fmtnum(loss) +
-                           " g/s.");
+    detailline(report, "  The vapour space gives off the liquid's flow, " + fmtnum(gas) + " cm3/s, with " +
+                           fmtnum(loss) + " g/s.");
     const int L = firstventlink(project, unit);
     if (L == 0) {
         detailline(report, "  No vent link starts at the tank: all of it leaves to the air at the tank.");
@@ -106,12 +107,13 @@ void ventreport(Engine& e, int unit, double gas, double loss) {
                        std::string(project.units[static_cast<std::size_t>(end)].name.trimmed()) + ")";
     const double carried = e.calc.unitresults[static_cast<std::size_t>(L)].vup;
     if (!(gas > link.cmr)) {
-        detailline(report, "  Vent link " + std::to_string(L) + " (design flow " + fmtnum(link.cmr) + " cm3/s) takes all of it");
+        detailline(report, "  Vent link " + std::to_string(L) + " (design flow " + fmtnum(link.cmr) +
+                               " cm3/s) takes all of it");
         detailline(report, "  " + to + ": nothing leaves to the air at the tank.");
         return;
     }
-    detailline(report, "  Vent link " + std::to_string(L) + " takes its design flow, " + fmtnum(link.cmr) + " cm3/s, and " +
-                           fmtnum(carried) + " g/s");
+    detailline(report, "  Vent link " + std::to_string(L) + " takes its design flow, " + fmtnum(link.cmr) +
+                           " cm3/s, and " + fmtnum(carried) + " g/s");
     detailline(report, "  " + to + ".");
     detailline(report, "  The other " + fmtnum(gas - link.cmr) + " cm3/s leave to the air at the tank with " +
                            fmtnum(r.e) + " g/s,");

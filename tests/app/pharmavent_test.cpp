@@ -4,15 +4,12 @@
 // manhole 2 drawing in the air their wastes displace. Loaded through
 // File > Load, calculated by Update, read as the user reads it: the unit's
 // pop-up View, the View menu's vent pattern listing.
-#include "mainwindowfixture.h"
+#include "reportwindowfixture.h"
 
 #include "support/reportlines.h"
 #include "support/windowtest.h"
 
 #include "core/numtext.h"
-#include "core/ui/frmdisplay.h"
-#include "reports/summaries/autosummary.h"
-#include "reports/summaries/reporthost.h"
 #include "unitinput/ui/frmproperty.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +21,11 @@
 #include <QTest>
 
 #include <cmath>
-#include <iostream>
 #include <regex>
 #include <string>
 #include <vector>
 
-namespace tarven::app {
+namespace tarven::app::pharmaplant {
 namespace {
 
 using tarven::testing::control;
@@ -37,7 +33,7 @@ using tarven::testing::control;
 constexpr int tank = 3, condenser = 10, ventlink = 13;
 
 // The numbers a line prints, in order ("5.337e-04", "878.344", ".5"): its
-// words between blanks, commas, brackets and the signs = / x : that read
+// words between blanks, commas, brackets and the signs = / : that read
 // as numbers whole (the 3 of "cm3/s" is none).
 std::vector<double> numbersin(const std::string& line) {
     static const std::regex word(R"([^\s,()=/:]+)");
@@ -65,14 +61,8 @@ double lastof(const std::vector<std::string>& lines, const std::string& text) {
 // significant digits can be off by.
 double printed(double value, int digits = 5) { return std::fabs(value) * 0.5 * std::pow(10.0, 1 - digits) + 1e-12; }
 
-class PharmaPlant : public MainWindowFixture {
+class PharmaPlant : public ReportWindowFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        if (HasFatalFailure()) return;
-        window->addReports(printer, &sums);
-        window->show();
-    }
     void loadandupdate(const std::string& compound) {
         loadset("pharma-plant", "pharma");
         ASSERT_EQ(session->project.units[tank].type, 34);
@@ -83,20 +73,6 @@ protected:
         update();
         ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete) << session->calc.stopnote;
     }
-    tarven::ui::FrmDisplay* reportwindow() const { return window->reportHost()->reportwindow(); }
-    // The report window's "Page DOWN" pressed until its page holds `text`.
-    bool pageto(const std::string& text) {
-        tarven::ui::FrmDisplay* w = reportwindow();
-        for (long k = 0; w && k <= w->pagecount(); ++k) {
-            for (const std::string& line : tarven::testing::drawnpage(w->drawnLines()))
-                if (line.find(text) != std::string::npos) return true;
-            QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);
-        }
-        return false;
-    }
-
-    platform::QtPrinter printer;
-    reports::EngineSums sums{session->compoundsums};
 };
 
 // The tank's pop-up View, dichloromethane: the tank's losses (its "fraction
@@ -200,5 +176,94 @@ TEST_F(PharmaPlant, AVentLinkWithoutDesignFlowTakesTheTanksWholeLoss) {
     EXPECT_NEAR(session->calc.unitresults[condenser].vup, loss, 1e-3 * loss);
 }
 
+// The View menu's vent pattern listing, dichloromethane. Every flow in
+// cc/s: the steam stripper's overhead vapour (its report's 27.503 mol/s of
+// vapour, with its non-condensable gas and compound, at 100 C) where its
+// parameter fields printed before (30 cc/s, G/L .0042; a packed air
+// system's 0.5 m3/s likewise). Its air in and out add up with the rows that
+// name what the totals leave out, each worked out here from other figures:
+// the gas vent link 13 brings from the tank (its design flow, 200 cm3/s),
+// the line air the manhole sends into the tank (its LINE), what the
+// condenser condenses or cools (the link's 200 cm3/s in, its VENT out), the
+// vapour the stripper raises, and the 5000 cm3/s of hub 1's line warming
+// from its 35 C to the manhole's 36 C. Before, the listing printed air in
+// 7.171801 L/s (the condenser's exit gas counted in) and out 6.992512 L/s
+// and nothing to explain the difference.
+TEST_F(PharmaPlant, TheVentPatternListingPrintsEveryFlowInCcPerSecondAndItsAirAddsUp) {
+    loadandupdate("dichloromethane");
+    const std::vector<std::string> stripper = viewunitreport(4);
+    const double vapour = lastof(stripper, "vapour flow, mol/s");
+    const double gas = vapour * (1 + lastof(stripper, "non-condensable to vapour ratio")) /
+                       (1 - lastof(stripper, "concentration in the gas, ppmv") / 1e6);
+    const double overhead = gas * 22400 * (100 + 273) / 273; // cm3/s
+    const double feed = numbersin(linewith(stripper, "Waste rate in the unit")).at(0) * 1000;
+    ASSERT_GT(vapour, 1);
+
+    control<QAction>(window.get(), "cmdvents2")->trigger();
+    ASSERT_TRUE(reportwindow() && reportwindow()->isVisible());
+    const Report& r = session->report;
+    const std::vector<std::string> lines = tarven::testing::shownlines(r, 1);
+    const std::string all = tarven::testing::joined(lines);
+    for (const std::string& l : lines) EXPECT_LE(l.size(), 92u) << l;
+    // The first table's row of unit `unit`: VENT, LINE, G/L.
+    auto first = [&](int unit) {
+        for (long i = 1; i <= r.reportcount; ++i) {
+            const std::vector<std::string> c = tarven::testing::cells(r.reportlines[static_cast<std::size_t>(i)]);
+            if (c.size() == 6 && c[0] == std::to_string(unit)) return c;
+        }
+        return std::vector<std::string>{};
+    };
+    const std::vector<std::string> s4 = first(4);
+    ASSERT_EQ(s4.size(), 6u) << all;
+    EXPECT_NEAR(leadingnumber(s4[4]), overhead, 1e-4 * overhead) << all;
+    EXPECT_NEAR(leadingnumber(s4[3]), overhead, 1e-4 * overhead) << all; // all of it to the air: no link
+    EXPECT_NEAR(leadingnumber(s4[5]), overhead / feed, 1e-4 * overhead / feed) << all;
+    const double manholeline = leadingnumber(first(2).at(4));
+    const double condenserout = leadingnumber(first(10).at(3));
+    EXPECT_EQ(first(13).at(4), "200.");
+
+    // The second table: air in and out by unit, and their totals.
+    double in = 0, out = 0;
+    bool second = false;
+    for (long i = 1; i <= r.reportcount; ++i) {
+        const std::string& l = r.reportlines[static_cast<std::size_t>(i)];
+        const std::vector<std::string> c = tarven::testing::cells(l);
+        if (c.size() == 6 && c[4] == "air in") second = true;
+        if (!second || c.size() != 6 || !hasleadingnumber(c[0])) continue;
+        in += leadingnumber(c[4]);
+        out += leadingnumber(c[5]);
+    }
+    EXPECT_NEAR(lastof(lines, " total in L/s"), in, 1e-5 * in);
+    EXPECT_NEAR(lastof(lines, " total out L/s"), out, 1e-5 * out);
+    EXPECT_NEAR(in, 7.0, 1e-5); // the 5 and 2 L/s hub 1 and manhole 2 draw in with their wastes
+
+    const Project& p = session->project;
+    const double warming = 5000.0 * (p.units[2].temp + 273) / (p.units[1].temp + 273) - 5000;
+    const struct {
+        std::string row;
+        double flow; // L/s
+        double within;
+    } left[] = {
+        {"air from unit 3 (covered EQ tank) into unit 13 (tank vent to conde)", 0.2, 1e-6},
+        {"air from unit 2 (sewer manhole MH-1) into unit 3 (covered EQ tank)", -manholeline / 1000, 1e-4},
+        {"gas condensed or cooled at unit 10 (vent condenser)", (condenserout - 200) / 1000, 1e-4},
+        {"gas raised or warmed at unit 4 (steam stripper)", overhead / 1000, 1e-4 * overhead / 1000},
+        {"air warmed or cooled between the listed units", warming / 1000, 1e-6},
+    };
+    double sum = in - out;
+    for (const auto& row : left) {
+        const std::string l = linewith(lines, "  " + row.row);
+        ASSERT_NE(l, "") << row.row << "\n" << all;
+        const double printedflow = numbersin(l).back();
+        EXPECT_NEAR(printedflow, row.flow, row.within) << l;
+        sum += printedflow;
+    }
+    // Seven digits of the stripper's 842 L/s: the sum is good to 1e-4 L/s.
+    EXPECT_NEAR(sum, 0, 2e-4) << all;
+    EXPECT_EQ(lastof(lines, " total in - total out + these rows, L/s"), 0.0) << all;
+    EXPECT_TRUE(pageto("What the totals leave out"));
+    tarven::testing::grabWindow(reportwindow(), "pharma-vent-patterns");
+}
+
 } // namespace
-} // namespace tarven::app
+} // namespace tarven::app::pharmaplant
