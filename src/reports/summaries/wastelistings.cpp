@@ -134,8 +134,8 @@ void ventpatterns(ReportContext& c) {
         const float line = gasunit ? static_cast<float>(exhaustgas(s.project, s.calc, i)) : u.uvent;
         const float vent = gasunit ? static_cast<float>(atmosphere(i, false)) : u.vent;
         wrappedrow(r, at,
-                   {numtext(i), u.name.str(), unittypetext(s, u.type), u.open == 1 ? "open" : flow.apply(vent), flow.apply(line),
-                    water > 0 ? ratio.apply(line / water) : std::string("no water")},
+                   {numtext(i), u.name.str(), unittypetext(s, u.type), u.open == 1 ? "open" : flow.apply(vent),
+                    flow.apply(line), water > 0 ? ratio.apply(line / water) : std::string("no water")},
                    2);
     }
     saynothing(r, before, none);
@@ -177,9 +177,10 @@ void ventpatterns(ReportContext& c) {
         double flow;
     };
     std::vector<Left> left;
-    double between = 0, warming = 0;
+    double between = 0, warming = 0, pairs = 0, scale = totalin + totalout;
     for (int i = 1; i <= lastunit(s); ++i) {
         for (const AirExchange& x : air[static_cast<std::size_t>(i)]) {
+            scale += std::fabs(x.flow);
             switch (x.kind) {
             case AirExchange::Kind::Atmosphere:
                 break;
@@ -187,6 +188,7 @@ void ventpatterns(ReportContext& c) {
                 if (vented(x.unit)) {
                     between += x.flow;
                     warming += x.warming;
+                    pairs += std::fabs(x.flow);
                 }
                 else if (x.flow > 0) left.push_back({"air from " + named(x.unit) + " into " + named(i), x.flow});
                 else if (x.flow < 0) left.push_back({"air from " + named(i) + " into " + named(x.unit), x.flow});
@@ -204,7 +206,7 @@ void ventpatterns(ReportContext& c) {
     if (warming != 0) left.push_back({"air warmed or cooled between the listed units", warming});
     // What one listed unit sends another and that one does not count as
     // taken in (flows that no one calculation left).
-    if (const double unpaired = resolved(between - warming, std::fabs(between) + std::fabs(warming)); unpaired != 0)
+    if (const double unpaired = resolved(between - warming, pairs); unpaired != 0)
         left.push_back({"air the listed units send one another and do not take in", unpaired});
     if (!left.empty()) {
         r.printline("  ");
@@ -214,7 +216,7 @@ void ventpatterns(ReportContext& c) {
             r.printcols(1, "  " + l.what, 80, numtext(static_cast<float>(l.flow / 1000)));
             sum += l.flow;
         }
-        const double unexplained = resolved(sum, totalin + totalout);
+        const double unexplained = resolved(sum, scale);
         r.printline(" total in - total out + these rows, L/s  " + numtext(static_cast<float>(unexplained / 1000)));
     }
     // The lines no air passes: those that run full, and the heads whose
