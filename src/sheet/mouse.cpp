@@ -496,7 +496,12 @@ void Editor::finishline(float x, float y) {
         u.endunit = static_cast<std::int16_t>(pick);
         captureventlinks(p, n, w.currentsheet);
         break;
-    case -2: captureventlinks(p, n, w.currentsheet); break;
+    case -2:
+        // A link dropped where no unit stands would end at itself, and its
+        // gas go nowhere.
+        s_.platform.messages.inform(ventLinkNoTargetText);
+        tarven::endline(s_);
+        return;
     case 2: u.endunit = static_cast<std::int16_t>(pick); break;
     default: break;
     }
@@ -506,11 +511,17 @@ void Editor::finishline(float x, float y) {
     u.sheet = w.currentsheet;
     drawing_.showxline(n);
     if (u.type != unittype::ventLink && !unittype::inDiversionRange(u.type)) {
+        // A line laid from an exit's end point goes on from that exit (and
+        // from another exit ending there). One started anywhere else (in
+        // empty space, or where a line that waited began) rewires no unit:
+        // a unit that flows somewhere keeps its end unit.
         int st = 0;
         const int up = scanup(p, u.xstart, u.ystart, st);
         w.pickunit = static_cast<std::int16_t>(up);
-        if (up > 0) unit(up).endunit = static_cast<std::int16_t>(n);
-        if (u.startunit > 0 && p.isExit(u.startunit)) unit(u.startunit).endunit = static_cast<std::int16_t>(n);
+        const bool fromexit = u.startunit > 0 && p.isExit(u.startunit);
+        if (fromexit && up > 0 && up != n && p.isExit(up) && unit(up).sheet == u.sheet)
+            unit(up).endunit = static_cast<std::int16_t>(n);
+        if (fromexit) unit(u.startunit).endunit = static_cast<std::int16_t>(n);
     }
     w.layingline = 0;
     w.lineunit = 0;
@@ -535,6 +546,9 @@ void Editor::listclick(int entry) {
     MainWindowState& w = s_.window;
     Project& p = s_.project;
     if (entry < 1) return;
+    // A line waiting for its second click ends: the next press lays a new
+    // one of the type chosen, never the waiting one.
+    endline();
     const int t = entry <= 49 ? entry : entry + 1;
     w.activeunittype = static_cast<std::int16_t>(t);
     sheetwindow_.hideTypeList();
