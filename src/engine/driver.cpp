@@ -314,19 +314,33 @@ std::vector<bool> carrieswater(const Project& p) {
 
 // Where a unit's outflow goes nowhere a calculation can follow: a unit that
 // carries water and ends at no unit (its water and all it holds would leave
-// the facility unbooked) unless it diverts its outflow to a waste; a flow
+// the facility unbooked) unless it diverts its outflow to a waste that a
+// unit takes in; a flow
 // diversion that ends at itself; a unit that ends at a flow diversion (which
-// takes water only at the unit it starts at); and a vent link that starts or
-// ends at itself.
+// takes water only at the unit it starts at); and a vent link that starts
+// at itself.
 std::string loosend(const Project& p, int u, const std::vector<bool>& wet) {
     const unitrec& unit = p.units[static_cast<std::size_t>(u)];
     const bool link = unit.type == 16;
     const std::string what = link ? "gas" : "water";
     const int end = unit.endunit;
-    if (link && (end == u || unit.startunit == u))
-        return called(p, u) + (end == u ? " ends" : " starts") + " at itself: where will its gas go? ";
-    if (wet[static_cast<std::size_t>(u)] && (end == 0 || (end == u && isdiversion(unit.type))) && unit.divert < 2)
-        return called(p, u) + " is not connected: where will its " + what + " go? ";
+    // A link that ends at itself lets its gas out to the air, as a unit
+    // that ends at itself is an exit; one that starts at itself takes gas
+    // from no unit.
+    if (link && unit.startunit == u) return called(p, u) + " starts at itself: where does its gas come from? ";
+    if (wet[static_cast<std::size_t>(u)] && (end == 0 || (end == u && isdiversion(unit.type)))) {
+        if (unit.divert < 2) return called(p, u) + " is not connected: where will its " + what + " go? ";
+        // Its outflow becomes a waste, which is as good as a line when a
+        // unit takes that waste in.
+        const int waste = unit.divert - 1;
+        for (int k = 1; k <= std::min<int>(p.unitcount, maxUnits); ++k) {
+            const unitrec& taker = p.units[static_cast<std::size_t>(k)];
+            if (innetwork(p, k) && (taker.waste == waste || taker.waste2 == waste || taker.waste3 == waste))
+                return {};
+        }
+        return called(p, u) + " diverts its outflow to waste " + std::to_string(waste) +
+               ", which no unit takes in: where will its water go? ";
+    }
     if (end != u && innetwork(p, end) && isdiversion(p.units[static_cast<std::size_t>(end)].type))
         return called(p, u) + " ends at " + p.unitcalled(end) +
                ", a flow diversion, which takes water only at the unit it starts at: where will its " + what +

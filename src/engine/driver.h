@@ -83,9 +83,11 @@ void markresultsfresh(const Project& project, Calc& calc);
 // units returns to itself before it reaches an exit or a flow diversion,
 // every unit that carries water (an inlet waste or a flow of its own, a unit
 // that makes water, a diversion, or a unit such a one ends at) ends at a
-// unit or diverts its outflow to a waste, no unit ends at a flow diversion,
-// no diversion ends at itself and no vent link starts or ends at itself.
-// A vent link and a receptor pass no water on and may end at 0.
+// unit or diverts its outflow to a waste some unit takes in, no unit ends
+// at a flow diversion,
+// no diversion ends at itself and no vent link starts at itself. A vent
+// link and a receptor pass no water on and may end at 0 (a link that ends
+// at itself lets its gas out to the air).
 // Without an exit the message is "There is no exit from the system! ..."
 // alone; else it names every unit that links to an empty number, every loop
 // with its units and every unit whose outflow goes nowhere ("Unit 7 (name)

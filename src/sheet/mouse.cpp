@@ -496,12 +496,7 @@ void Editor::finishline(float x, float y) {
         u.endunit = static_cast<std::int16_t>(pick);
         captureventlinks(p, n, w.currentsheet);
         break;
-    case -2:
-        // A link dropped where no unit stands would end at itself, and its
-        // gas go nowhere.
-        s_.platform.messages.inform(ventLinkNoTargetText);
-        tarven::endline(s_);
-        return;
+    case -2: captureventlinks(p, n, w.currentsheet); break;
     case 2: u.endunit = static_cast<std::int16_t>(pick); break;
     default: break;
     }

@@ -175,11 +175,6 @@ public:
 inline constexpr const char* unitLimitText =
     "This project already holds 400 units, the most it can hold. Delete a unit before you add another.";
 
-// The text of the message that refuses a vent link dropped where no unit
-// stands.
-inline constexpr const char* ventLinkNoTargetText =
-    "A vent link ends at the unit that takes its gas: drop its end on that unit. Nothing was laid.";
-
 // The caption word of the right-hand button for a vent link or diversion of
 // the type ("" for other types).
 const char* diversionword(int type);

@@ -22,7 +22,6 @@
 #include "reports/summaries/unitdetails.h"
 #include "session/projectcommands.h"
 #include "sheet/drawing.h"
-#include "sheet/mouse.h"
 #include "sheet/unitranges.h"
 
 #include <QAction>
@@ -499,9 +498,9 @@ QPointF NetworkWindow::oniconaway(int n) {
 // With the vent-link tool, a drag from the separator's start (the lift
 // station's end) dropped on the aerated basin's icon, not on its node: the
 // link ends at the basin, the drawing and the connection listing say so,
-// and Update says nothing. (The link ended at itself, "downstream 11", and
-// the calculation sent its gas nowhere.) A drop where no unit stands is
-// refused and lays nothing.
+// and Update says nothing. (The link ended at itself, "downstream 11": a
+// link that lets its gas out to the air.) A drop where no unit stands
+// still lays such a link.
 TEST_F(NetworkWindow, AVentLinkEndsAtTheUnitItIsDroppedOn) {
     importprocess();
     window->sheet().Label6Click(unit(7).sheet - 1);
@@ -523,15 +522,13 @@ TEST_F(NetworkWindow, AVentLinkEndsAtTheUnitItIsDroppedOn) {
     QTest::mouseClick(mainbutton("Command5"), Qt::LeftButton);
     EXPECT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
 
-    // Into empty space, below the basin.
-    const unitrec before = unit(11);
+    // Into empty space, below the basin: a link to the air.
     drag(separator.xstart, separator.ystart, basin.xstart, basin.ystart + 1500);
-    ASSERT_EQ(headless.messages.shown.size(), 1u);
-    EXPECT_EQ(headless.messages.shown[0].text, sheet::ventLinkNoTargetText);
-    EXPECT_EQ(session->project.unitcount, 11);
-    EXPECT_TRUE(unit(11) == before);
-    EXPECT_EQ(unit(12).type, 0);
-    EXPECT_EQ(session->window.layingline, 0);
+    EXPECT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
+    ASSERT_EQ(session->project.unitcount, 12);
+    EXPECT_EQ(unit(12).type, 16);
+    EXPECT_EQ(unit(12).startunit, 6);
+    EXPECT_EQ(unit(12).endunit, 12);
 }
 
 // Two vent links from manhole 2's end, to the separator and the basin; then

@@ -242,7 +242,8 @@ TEST(Driver, ALoopOrALinkToAnEmptyNumberIsRefusedNamingTheUnits) {
 // (its water and load vanished from the balance), one that ends at a flow
 // diversion (its water went on from the diversion's end unit, past the
 // units between), a diversion that ends at itself, and a vent link that
-// starts or ends at itself. What carries no water may end at 0.
+// starts at itself. What carries no water may end at 0, and so may
+// a unit whose outflow becomes a waste that a unit takes in.
 TEST(Driver, AUnitWhoseOutflowGoesNowhereIsRefusedNamingIt) {
     struct Unit {
         int n, type, end, start = 0, waste = 0, divert = 0;
@@ -269,18 +270,20 @@ TEST(Driver, AUnitWhoseOutflowGoesNowhereIsRefusedNamingIt) {
         {"a diversion that ends at itself",
          {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 47, 3, 1, 0, 0, "split"}},
          "Unit 3 (split) is not connected: where will its water go?"},
-        {"a vent link that ends at itself",
-         {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 3, 1, 0, 0, "vent"}},
-         "Unit 3 (vent) ends at itself: where will its gas go? Please reconnect the units named."},
         {"a vent link that starts at itself",
          {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 1, 3, 0, 0, "vent"}},
-         "Unit 3 (vent) starts at itself: where will its gas go?"},
+         "Unit 3 (vent) starts at itself: where does its gas come from? Please reconnect the units named."},
+        {"a vent link that ends at itself lets its gas out to the air",
+         {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 3, 1, 0, 0, "vent"}}, ""},
         {"an empty end unit and an unconnected unit, each named",
          {{1, 3, 0, 0, 1, 0, "a"}, {2, 3, 5, 0, 1, 0, "b"}, {3, 46, 3, 0, 0, 0, "x"}},
          "Unit 2 (b) ends at unit 5, which holds no unit. Where will the water go? Unit 1 (a) is not connected: "
          "where will its water go? Please reconnect the units named."},
-        {"a unit that diverts its outflow to a waste ends at 0",
-         {{1, 3, 0, 0, 1, 2, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}}, ""},
+        {"a unit that diverts its outflow to a waste another takes in ends at 0",
+         {{1, 3, 0, 0, 1, 4, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 3, 2, 0, 3, 0, "manhole"}}, ""},
+        {"a unit that diverts its outflow to a waste no unit takes in",
+         {{1, 3, 0, 0, 1, 4, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}},
+         "Unit 1 (hub) diverts its outflow to waste 3, which no unit takes in: where will its water go?"},
         {"a unit no water reaches may end at 0",
          {{1, 3, 0, 0, 0, 0, "spare"}, {2, 46, 2, 0, 0, 0, "outfall"}}, ""},
         {"a gas stream is no water",
