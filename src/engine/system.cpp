@@ -242,7 +242,8 @@ void calcsystem(Engine& e, int keepvent) {
     // (air flows that do not balance) says so in stopnote.
     c.resultcompound = c.curcompound;
     c.resultstate = Calc::Results::None;
-    c.stopnote.clear();
+    // A stop the routing of this compound made before keeps its note.
+    if (c.faultunit == 0) c.stopnote.clear();
     reportpasslimits(e);
     runstep(s.depthflow, e);
     e.window.setprogresstext("vent flow");

@@ -142,6 +142,18 @@ protected:
         if (QAction* a = tarven::testing::control<QAction>(window.get(), "cmdload")) a->trigger();
     }
 
+    // The unit-type list opened by its button ("Unit type"), the entry of
+    // `type` chosen with a click.
+    void choosetype(int type) {
+        QTest::mouseClick(tarven::testing::control<QPushButton>(window.get(), "Command1"), Qt::LeftButton);
+        auto* list = tarven::testing::control<QListWidget>(window.get(), "List1");
+        ASSERT_TRUE(list->isVisible());
+        QListWidgetItem* item = list->item(type <= 49 ? type - 1 : type - 2);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        ASSERT_EQ(session->window.activeunittype, type);
+    }
+
     // The main window's "Update" button, pressed.
     void update() {
         if (QPushButton* b = mainbutton("Command5")) QTest::mouseClick(b, Qt::LeftButton);
