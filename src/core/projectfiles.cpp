@@ -684,6 +684,7 @@ struct ImageBuffer {
 };
 
 struct ImageComparison {
+    explicit ImageComparison(const Bytes& with) : image(with) {}
     const Bytes& image;
     std::size_t at = 0;
     bool same = true;
