@@ -3,8 +3,10 @@
 // the pointer's hit test over the same sheet, the readout of a receptor that
 // 399 emitting units reach, closing the gaps of a half-empty unit list,
 // printing the sheet; one pointer movement as the canvas passes it on (hit
-// test, readout and prompts); "Straighten" on 400 units of one type, whose
-// lining-up grows with the cube of the count.
+// test, readout and prompts), and the check every readout of figures makes
+// that the results are the project's; "Straighten" on 400 units of one
+// type, whose lining-up grows with the cube of the count.
+#include "engine/driver.h"
 #include "platform/headless.h"
 #include "platform/qt/qtcanvas.h"
 #include "platform/qt/qtprinter.h"
@@ -162,6 +164,18 @@ static void BM_PointerMovementOverFourHundredUnits(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * maxUnits);
 }
 BENCHMARK(BM_PointerMovementOverFourHundredUnits)->Unit(benchmark::kMicrosecond);
+
+// What every readout of figures asks first over 400 units: whether the
+// results are those of the project as it stands (the records compared with
+// those the calculation left).
+static void BM_ResultsFreshOfFourHundredUnits(benchmark::State& state) {
+    EditingSheet e;
+    fillSheet(*e.session);
+    markresultsfresh(e.session->project, e.session->calc);
+    for (auto _ : state) benchmark::DoNotOptimize(resultsfresh(e.session->project, e.session->calc));
+    state.SetItemsProcessed(state.iterations() * maxUnits);
+}
+BENCHMARK(BM_ResultsFreshOfFourHundredUnits)->Unit(benchmark::kMicrosecond);
 
 // "Straighten" on 400 units of one type in a grid whose icons stand 60
 // twips off their columns and rows: every pair is compared, and each match

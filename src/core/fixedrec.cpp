@@ -19,10 +19,15 @@
 namespace tarven {
 
 namespace {
-void check(std::size_t size, std::size_t off, std::size_t width) {
-    if (off > size || width > size - off)
-        throw std::out_of_range("record field at offset " + std::to_string(off) + " width " +
-                                std::to_string(width) + " outside a record of " + std::to_string(size) + " bytes");
+[[noreturn, gnu::noinline, gnu::cold]] void outside(std::size_t size, std::size_t off, std::size_t width) {
+    throw std::out_of_range("record field at offset " + std::to_string(off) + " width " + std::to_string(width) +
+                            " outside a record of " + std::to_string(size) + " bytes");
+}
+// Every field of every record packed or read passes here: the message is
+// built out of line, only for a field that falls outside.
+inline void check(std::size_t size, std::size_t off, std::size_t width) {
+    if (off > size || width > size - off) [[unlikely]]
+        outside(size, off, width);
 }
 template <typename U>
 void putLE(std::span<std::uint8_t> buf, std::size_t off, U v) {

@@ -668,15 +668,65 @@ SheetRows sheetrows(const ParamDatabase& params) {
     return rows;
 }
 
-Bytes projectimage(const Project& p, int laid, ImageOf of, const SheetRows& rows) {
+namespace {
+
+// Where projectimage's bytes go: appended to a buffer, or compared with an
+// image taken before, record by record, without building another.
+struct ImageBuffer {
+    Bytes& out;
+    template <class Pack>
+    void put(std::size_t length, Pack pack) {
+        const std::size_t at = out.size();
+        out.resize(at + length);
+        pack(std::span<std::uint8_t>(out.data() + at, length));
+    }
+    void put(const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+};
+
+struct ImageComparison {
+    explicit ImageComparison(const Bytes& with) : image(with) {}
+    const Bytes& image;
+    std::size_t at = 0;
+    bool same = true;
+    Bytes scratch;
+    template <class Pack>
+    void put(std::size_t length, Pack pack) {
+        if (!same) return;
+        if (image.size() - at < length) {
+            same = false;
+            return;
+        }
+        scratch.assign(length, 0);
+        pack(std::span<std::uint8_t>(scratch.data(), length));
+        same = std::memcmp(scratch.data(), image.data() + at, length) == 0;
+        at += length;
+    }
+    void put(const std::string& text) {
+        if (!same) return;
+        same = image.size() - at >= text.size() && std::memcmp(text.data(), image.data() + at, text.size()) == 0;
+        at += text.size();
+    }
+};
+
+template <class Sink, class R>
+void putRecord(Sink& sink, const R& r) {
+    sink.put(R::recordLength, [&r](std::span<std::uint8_t> to) { pack(r, to); });
+}
+
+template <class Sink>
+void putCompound(Sink& sink, const compoundrec& c) {
+    sink.put(kCompoundRecLength, [&c](std::span<std::uint8_t> to) { packCompound(c, to); });
+}
+
+template <class Sink>
+void imageinto(Sink& image, const Project& p, int laid, ImageOf of, const SheetRows& rows) {
     const bool entries = of == ImageOf::Entries;
-    Bytes image;
     int unitcount = std::clamp<int>(p.unitcount, 0, maxUnits);
     if (laid >= 1 && laid == unitcount) --unitcount;
     for (int n = 1; n <= unitcount; ++n) {
         const unitrec& u = n == laid ? p.units[0] : p.units[static_cast<std::size_t>(n)];
         if (!entries) {
-            appendRecord(image, u);
+            putRecord(image, u);
             continue;
         }
         // A record that holds what the calculation filled in is what the
@@ -691,32 +741,47 @@ Bytes projectimage(const Project& p, int laid, ImageOf of, const SheetRows& rows
         };
         if (n != laid && f.filled && filledvalues(e) == filledvalues(enteredunit(f.after, rows)))
             e = fillpart(enteredunit(f.before, rows), e);
-        appendRecord(image, e);
+        putRecord(image, e);
     }
-    appendRecord(image, p.units[optimizeElement]);
-    appendRecord(image, p.sysdesc);
-    for (const compoundrec& c : p.compounds) appendCompound(image, c);
+    putRecord(image, p.units[optimizeElement]);
+    putRecord(image, p.sysdesc);
+    for (const compoundrec& c : p.compounds) putCompound(image, c);
     for (int t = 1; t <= lastTemplate; ++t)
         if (t != displaySettingsTemplate1 && t != displaySettingsTemplate2) {
             const unitrec& r = p.unittemplates[static_cast<std::size_t>(t)];
             const Project::FilledRecord& f = p.filledtemplates[static_cast<std::size_t>(t)];
-            appendRecord(image, entries && f.filled && r == f.after ? f.before : r);
+            putRecord(image, entries && f.filled && r == f.after ? f.before : r);
         }
     for (int k = 0; k <= lastWaste; ++k) {
         const wasterec& w = p.wastes[static_cast<std::size_t>(k)];
         if (!entries) {
-            appendRecord(image, w);
+            putRecord(image, w);
         } else if (claimedwaste(w, k)) {
-            appendRecord(image, wasterec{});
+            putRecord(image, wasterec{});
         } else {
             wasterec e = w;
             e.dropfraction = 0;
-            appendRecord(image, e);
+            putRecord(image, e);
         }
     }
     const std::string comments = std::to_string(p.wastecount) + "\n" + commentstext(p);
-    image.insert(image.end(), comments.begin(), comments.end());
-    return image;
+    image.put(comments);
+}
+
+
+} // namespace
+
+Bytes projectimage(const Project& p, int laid, ImageOf of, const SheetRows& rows) {
+    Bytes bytes;
+    ImageBuffer image{bytes};
+    imageinto(image, p, laid, of, rows);
+    return bytes;
+}
+
+bool isprojectimage(const Project& p, const Bytes& image) {
+    ImageComparison compared{image};
+    imageinto(compared, p, 0, ImageOf::Records, SheetRows());
+    return compared.same && compared.at == image.size();
 }
 
 std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, const std::string& wwd,

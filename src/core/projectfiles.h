@@ -239,6 +239,9 @@ SheetRows sheetrows(const ParamDatabase& params);
 
 std::vector<std::uint8_t> projectimage(const Project& p, int laid = 0, ImageOf of = ImageOf::Records,
                                        const SheetRows& rows = SheetRows());
+// Whether projectimage(p) would give `image`: compared record by record as
+// they are packed, with no image built (the check of every pointer event).
+bool isprojectimage(const Project& p, const std::vector<std::uint8_t>& image);
 
 // The modification time of a file, when it exists.
 std::optional<std::time_t> filetime(const std::string& path);

@@ -118,7 +118,8 @@ bool soundresults(Engine& e) {
 // What the calculation that just ended leaves: its figures, figures a stop
 // request cut short, or the compound's stop. A stop on a fault ends that
 // compound's calculation only: the stop request it made goes with it.
-void settleresults(Engine& e) {
+// `mark`: complete figures count as the project's (markresultsfresh).
+void settleresults(Engine& e, bool mark = true) {
     Calc& c = e.calc;
     const bool sound = soundresults(e);
     if (c.faultstop) {
@@ -129,7 +130,7 @@ void settleresults(Engine& e) {
     else c.resultstate = c.stopflag == 1 ? Calc::Results::Interrupted : Calc::Results::Complete;
     // The results are the project's as the calculation leaves its records,
     // when it completed; a stopped or cut-short one gave none.
-    if (c.resultstate == Calc::Results::Complete) markresultsfresh(e.project, c);
+    if (c.resultstate == Calc::Results::Complete && mark) markresultsfresh(e.project, c);
     else c.resultimage.clear();
 }
 
@@ -183,7 +184,9 @@ void totalcalculate(Engine& e) {
 namespace {
 
 // A compound's calculation; `defaults` false leaves out the reset of the
-// unit defaults (a state resetunitdefaults left).
+// unit defaults (a state resetunitdefaults left) and the mark that the
+// results are the project's: the all-compound run's compounds on a copy
+// of the project, whose results it reads and drops.
 void calccompound(Engine& e, int i, bool defaults) {
     Calc& c = e.calc;
     const SumsCarry sums(e.project);
@@ -210,7 +213,7 @@ void calccompound(Engine& e, int i, bool defaults) {
         return;
     }
     settledflowsteps(e, false, i == 1 ? 0 : 1);
-    settleresults(e);
+    settleresults(e, defaults);
     showprogress(e, -1);
     e.window.displayupdate();
 }
@@ -387,7 +390,8 @@ void markresultsfresh(const Project& project, Calc& calc) {
 }
 
 bool resultsfresh(const Project& project, const Calc& calc) {
-    return calc.resultstate == Calc::Results::Complete && projectimage(project) == calc.resultimage;
+    return calc.resultstate == Calc::Results::Complete && !calc.resultimage.empty() &&
+           isprojectimage(project, calc.resultimage);
 }
 
 std::int16_t checkentrance(Engine& e) {

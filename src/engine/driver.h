@@ -62,8 +62,10 @@ void calccompounds(Engine& e, int i);
 void resetunitdefaults(Engine& e);
 
 // calccompounds on a state that resetunitdefaults left, without that step:
-// gives what calccompounds gives on the state before the reset. The
-// all-compound run resets once and starts every compound from there.
+// gives what calccompounds gives on the state before the reset, less the
+// mark that the results are the project's (markresultsfresh): the
+// all-compound run resets once, starts every compound from there on a copy
+// of the project and reads and drops each compound's results.
 void calcdefaultedcompound(Engine& e, int i);
 
 // Whether the unit results are those of the project as it stands: the last

@@ -77,7 +77,7 @@ void CompoundSums::clear() {
 }
 
 bool sumsfollow(const Project& project) {
-    return project.sumsvalid == 2 && !project.sumsimage.empty() && projectimage(project) == project.sumsimage;
+    return project.sumsvalid == 2 && !project.sumsimage.empty() && isprojectimage(project, project.sumsimage);
 }
 
 bool sumscurrent(Project& project, int count) {

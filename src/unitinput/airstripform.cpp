@@ -130,12 +130,12 @@ void AirStripForm::settext4(std::string text) {
 void AirStripForm::gotfocus(int i) {
     if (i < 2) return;
     const int n = listposition(list_, i);
-    if (n <= 0) {
-        label9.clear();
-        return;
+    label9.clear();
+    if (n > 0) {
+        const paramrec r = session_.databases.params.record(n);
+        label9 = r.text1.str() + "\n" + numtext(r.high) + ">" + numtext(r.defaultvalue) + ">" + numtext(r.low);
     }
-    const paramrec r = session_.databases.params.record(n);
-    label9 = r.text1.str() + "\n" + numtext(r.high) + ">" + numtext(r.defaultvalue) + ">" + numtext(r.low);
+    if (i == gasflowBox) label9 += (label9.empty() ? "" : "\n") + std::string(gasflowHelp);
 }
 
 void AirStripForm::labelclick(int i) {
@@ -177,8 +177,14 @@ void AirStripForm::strippercalc() {
     const double y = leadingnumber(text3) / 1000000;
     const double W = leadingnumber(text4);
     const WindowRun run(session_);
+    // The bed runs on what the boxes hold and on the results the window
+    // shows: those of the last calculation while they are the project's,
+    // none otherwise (not what an earlier calculation or window run left).
+    startingresults(session_, unit_);
     Project& p = session_.project;
     p.units[static_cast<std::size_t>(unit_)].wflow = static_cast<float>(W * 1000);
+    // The compound in the entering gas is the box's, 0 too.
+    session_.calc.unitresults[static_cast<std::size_t>(unit_)].yup = static_cast<float>(y);
     // Inputs that cannot give a result show none, and the help line says
     // which one is missing; the bed is not run without water.
     if (const std::string missing = missinginput(W); !missing.empty()) return noresults(missing);

@@ -64,6 +64,18 @@ public:
     int unit() const { return unit_; }
     static bool hasbox(int i) { return (i >= 1 && i <= 16) || i == 19; }
 
+    // The gas flow's box (m3/s) and what its help line adds: the calculation
+    // of the project runs the bed on the air of the unit's vent links, never
+    // on this box, whatever it stores.
+    static constexpr int gasflowBox = 8;
+    static constexpr const char* gasflowHelp =
+        "0: the air of the vent links, as the last Update found it. A flow typed here is a trial in this window "
+        "only: Update uses the air of the vent links.";
+    // What the note under the yellow boxes says.
+    static constexpr const char* trialNote =
+        "values in yellow are a trial in this window, not used by Update: it takes the water from the units "
+        "upstream and the air from the vent links";
+
     // What the window shows.
     std::string caption = "Air Stripper";
     std::array<std::string, boxes> text1{};

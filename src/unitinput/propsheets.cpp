@@ -6,11 +6,13 @@
 #include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "engine/dispatch.h"
+#include "engine/driver.h"
 #include "engine/unitparms.h"
 #include "unitinput/propdialog.h"
 #include "unitinput/sheetstore.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 
 namespace tarven::unitinput {
@@ -163,10 +165,19 @@ EditorRequest setwaterspecs(Session& s) {
 
     // Templates never stored take their defaults; that works on workunit,
     // so the record a global update's caller prepared is put back after.
+    // After a calculation of the project as it stands, its own reset gave
+    // every record its defaults already, and the records hold what it
+    // derived from them since (the oil leaving an exit, a stripper's column
+    // temperature): putting the defaults back over those would change
+    // nothing a calculation starts from, yet the results would no longer be
+    // the project's, and the window would open without them. The records
+    // are kept then.
     const unitrec prepared = calc.workunit;
     {
+        const auto calculated = resultsfresh(p, calc) ? std::make_unique<Project>(p) : nullptr;
         DefaultsWork w = s.defaults();
         resetdefaults(w);
+        if (calculated) p = *calculated;
     }
     if (scope == 3) calc.workunit = prepared;
 

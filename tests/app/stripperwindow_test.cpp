@@ -13,15 +13,18 @@
 #include "support/windowtest.h"
 #include "unitinput/ui/frmstripper.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,6 +111,56 @@ TEST_F(RefineryOrderWindow, EachCompoundGivesTheSameFiguresAfterAnotherAndAfterT
     }
     grabWindow(window.get(), "refinery-after-three-compounds");
     EXPECT_EQ(stops(), "");
+}
+
+// The stripper's window opened right after an Update of the loaded plant,
+// from its pop-up ("Edit Properties") and from Units > "Unit property
+// edit": it opens with that calculation's figures, the feed the Update
+// brought to the column (its load over its water after recycle), and says
+// nothing of a project not calculated. Again after a second load.
+TEST_F(RefineryOrderWindow, TheStrippersWindowOpensWithTheFiguresOfTheUpdateBeforeIt) {
+    auto popupwindow = [this] {
+        QGroupBox* popup = popupof(kStripper);
+        ASSERT_TRUE(popup);
+        QTest::mouseClick(control<QPushButton>(popup, "Command2", 0), Qt::LeftButton);
+    };
+    auto menuwindow = [this] {
+        control<QAction>(window.get(), "cmdeditunitline")->trigger();
+        auto* number = control<QLineEdit>(window.get(), "Text4");
+        number->selectAll();
+        QTest::keyClicks(number, "6");
+        QTest::mouseClick(control<QPushButton>(window.get(), "Command21"), Qt::LeftButton);
+    };
+    const struct {
+        const char* way;
+        std::function<void()> open;
+        bool reload;
+    } ways[] = {{"pop-up", popupwindow, true}, {"Units menu", menuwindow, false}, {"pop-up after a reload", popupwindow, true}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        if (w.reload) {
+            load();
+            update();
+            ASSERT_EQ(stops(), "");
+        }
+        const resultrec r = session->calc.unitresults[kStripper];
+        ASSERT_GT(r.uwflow, 0);
+        ASSERT_GT(r.cin, 0);
+        w.open();
+        QApplication::processEvents();
+        auto* stripper = window->findChild<unitinput::ui::FrmStripper*>(QStringLiteral("frmStripper"));
+        ASSERT_TRUE(stripper && stripper->isVisible());
+        grabWindow(stripper, w.reload ? "refinery-stripper-window-after-update-popup"
+                                      : "refinery-stripper-window-after-update-menu");
+        EXPECT_FALSE(control<QLabel>(stripper, "calculated")->isVisible())
+            << control<QLabel>(stripper, "calculated")->text().toStdString();
+        EXPECT_EQ(stripper->form().calculated, "");
+        EXPECT_FLOAT_EQ(std::stof(stripper->form().text1[12]), r.cin / r.uwflow * 1000);
+        // Opening it changed no figure of the Update.
+        EXPECT_EQ(session->calc.unitresults[kStripper].cin, r.cin);
+        stripper->close();
+        QApplication::processEvents();
+    }
 }
 
 // The stripper's window opened as the user opens it ("Edit Properties" of

@@ -12,14 +12,18 @@
 #include "support/windowtest.h"
 
 #include "core/defaults.h"
+#include "unitinput/airstripform.h"
 
 #include <QAction>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+
+#include <array>
 
 #include <string>
 #include <vector>
@@ -103,6 +107,14 @@ protected:
     void exitwindow(QWidget* w) {
         QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
         QApplication::processEvents();
+    }
+    // Text typed into a box of a window, as keys.
+    static void type(QWidget* w, const char* name, int index, const std::string& t) {
+        auto* box = index < 0 ? control<QLineEdit>(w, name) : control<QLineEdit>(w, name, index);
+        ASSERT_TRUE(box) << name << " " << index;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromStdString(t));
     }
     std::string boxes() const {
         std::string out;
@@ -195,6 +207,97 @@ TEST_F(UnitWindowTypes, EachTypesWindowOpensWithItsOwnFiguresAndLeavesNothingFor
     update();
     EXPECT_EQ(boxes(), "");
     EXPECT_EQ(figures(), plain);
+}
+
+// The air stripper's window on unit 12 as a packed air system: the same
+// typed inputs (packing, holdup, porosity, depth, gas, bed, water and its
+// concentration, no compound in the gas) and " update" give the same result
+// whether the unit was calculated as one or not: the bed runs on what the
+// boxes hold and the figures the window shows, not on what an earlier
+// calculation or window run left in the unit's results.
+TEST_F(UnitWindowTypes, TheAirStrippersWindowGivesTheSameResultForTheSameInputs) {
+    processwithhub();
+    // The steam stripper's window first: its runs leave nothing behind.
+    changetype(19);
+    update();
+    QWidget* stripper = openwindow<QWidget>("frmStripper");
+    ASSERT_TRUE(stripper);
+    stripper->close();
+    changetype(17);
+    auto trial = [this](const char* grab) {
+        std::array<std::string, 3> shown;
+        QWidget* w = openwindow<QWidget>("frmAirStrip");
+        if (!w) return shown;
+        const struct {
+            const char* name;
+            int index;
+            const char* text;
+        } typed[] = {{"Text1", 3, "5"},  {"Text1", 4, ".05"}, {"Text1", 5, ".9"}, {"Text1", 7, "3"}, {"Text1", 8, "1"},
+                     {"Text1", 14, "2"}, {"Text4", -1, ".01"}, {"Text2", -1, "10"}, {"Text3", -1, "0"}};
+        for (const auto& t : typed) type(w, t.name, t.index, t.text);
+        QTest::mouseClick(control<QPushButton>(w, "Command2"), Qt::LeftButton);
+        grabWindow(w, grab);
+        shown = {text(w, "Label4"), text(w, "Label6"), text(w, "Label9")};
+        w->close(); // by its title bar: nothing stored
+        QApplication::processEvents();
+        return shown;
+    };
+    const auto uncalculated = trial("unit-window-air-stripper-typed-not-calculated");
+    EXPECT_NE(uncalculated[0], "") << uncalculated[2];
+    EXPECT_EQ(uncalculated[2], "");
+    headless.messages.shown.clear();
+    update();
+    ASSERT_EQ(session->calc.faultunit, 0) << session->calc.stopnote;
+    ASSERT_GT(session->calc.unitresults[kUnit].cin, 0);
+    const auto calculated = trial("unit-window-air-stripper-typed-calculated");
+    EXPECT_EQ(calculated, uncalculated);
+    // The figures these inputs give on the unit calculated as a packed air
+    // system, in a run of the program before this window's mend.
+    EXPECT_EQ(uncalculated[0], "1.841 E+00 ppmw");
+    EXPECT_EQ(uncalculated[1].substr(0, 16), "2.5542 E+01 ppmv");
+}
+
+// The pharma plant's first form (its three sheets imported), whose packed
+// air system (unit 4) has no vent link bringing it air: its window says in
+// its own words that the yellow boxes, the gas flow among them, are a trial
+// that Update does not use, and the gas flow's help line says what 0 and a
+// typed flow do. A flow typed and stored changes no figure of the next
+// Update: the window's words are true.
+TEST_F(UnitWindowTypes, TheAirStrippersWindowSaysWhichBoxesUpdateDoesNotUse) {
+    constexpr int kBed = 4;
+    const std::string base = std::string(TARVEN_FACILITY_FIXTURES) + "pharma-plant/pharmasheets";
+    headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
+    for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"})
+        control<QAction>(window.get(), item)->trigger();
+    QTest::mouseClick(mainbutton("Command6"), Qt::LeftButton);
+    ASSERT_EQ(session->project.units[kBed].type, 17);
+    choose("toluene");
+    window->sheet().Label6Click(0);
+    update();
+    ASSERT_EQ(session->calc.faultunit, 0) << session->calc.stopnote;
+    const std::vector<float> before = figures();
+
+    QGroupBox* frame = popupof(kBed);
+    ASSERT_TRUE(frame);
+    QTest::mouseClick(control<QPushButton>(frame, "Command2"), Qt::LeftButton);
+    auto* w = window->findChild<QWidget*>(QStringLiteral("frmAirStrip"));
+    ASSERT_TRUE(w && w->isVisible());
+    EXPECT_EQ(text(w, "Label14"), unitinput::AirStripForm::trialNote);
+    auto* gas = control<QLineEdit>(w, "Text1", unitinput::AirStripForm::gasflowBox);
+    // A click into the box; the offscreen window is not active, so the
+    // focus it gives is sent as the click would.
+    QTest::mouseClick(gas, Qt::LeftButton);
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(gas, &focus);
+    const std::string help = text(w, "Label9");
+    EXPECT_NE(help.find(unitinput::AirStripForm::gasflowHelp), std::string::npos) << help;
+    grabWindow(w, "unit-window-air-stripper-gas-flow-help");
+    type(w, "Text1", unitinput::AirStripForm::gasflowBox, "0.5");
+    QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FLOAT_EQ(session->project.units[kBed].uvent, 0.5f);
+    update();
+    EXPECT_EQ(figures(), before);
 }
 
 } // namespace

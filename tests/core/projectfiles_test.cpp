@@ -639,6 +639,47 @@ namespace {
 // none of what a calculation leaves in the records: each case changes one
 // field of a unit of one type (or one waste) and says whether the entered
 // image changes. The image of the records sees every change.
+// The comparison with an image taken before, record by record: a change in
+// any part of the records (a unit, a waste, a compound, a template, the
+// comments), or an image longer or shorter than the records give, is not
+// the same; the records unchanged are.
+TEST(ProjectImage, TheRecordsAreTheImageOnlyWhileNothingInThemChanged) {
+    const auto project = std::make_unique<Project>();
+    Project& p = *project;
+    p.unitcount = 2;
+    p.units[1].type = 21;
+    p.units[1].endunit = 2;
+    p.units[2].type = 46;
+    p.units[2].endunit = 2;
+    const auto image = projectimage(p);
+    EXPECT_TRUE(isprojectimage(p, image));
+    auto longer = image;
+    longer.push_back(0);
+    EXPECT_FALSE(isprojectimage(p, longer));
+    EXPECT_FALSE(isprojectimage(p, std::vector<std::uint8_t>(image.begin(), image.end() - 1)));
+    EXPECT_FALSE(isprojectimage(p, {}));
+    const struct {
+        const char* what;
+        std::function<void(Project&)> edit;
+    } edits[] = {
+        {"a unit's field", [](Project& q) { q.units[1].depth = 2; }},
+        {"a unit more", [](Project& q) { q.unitcount = 3; }},
+        {"a waste's strength", [](Project& q) { q.wastes[1].conc[1] = 5; }},
+        {"a compound's property", [](Project& q) { q.compounds[1].mw = 78; }},
+        {"a unit template", [](Project& q) { q.unittemplates[22].depth = 3; }},
+        {"a comment", [](Project& q) { q.unitcomments[1] = "note"; }},
+        {"the same value again", [](Project& q) { q.units[1].type = 21; }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        auto edited = std::make_unique<Project>(p);
+        e.edit(*edited);
+        const bool same = std::string(e.what) == "the same value again";
+        EXPECT_EQ(isprojectimage(*edited, image), same);
+        EXPECT_EQ(projectimage(*edited) == image, same);
+    }
+}
+
 TEST(ProjectImage, EntriesSeeTheSheetsRowsAndNotWhatACalculationDerives) {
     struct Case {
         int type;
@@ -703,6 +744,9 @@ TEST(ProjectImage, EntriesSeeTheSheetsRowsAndNotWhatACalculationDerives) {
             ASSERT_TRUE(set);
         }
         EXPECT_NE(projectimage(p), records);
+        // The comparison without an image built says the same.
+        EXPECT_FALSE(isprojectimage(p, records));
+        EXPECT_TRUE(isprojectimage(p, projectimage(p)));
         EXPECT_EQ(projectimage(p, 0, ImageOf::Entries, rows) != entries, c.entered);
     }
 

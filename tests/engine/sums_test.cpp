@@ -714,6 +714,42 @@ TEST(SetSums, MessagesOfEveryCalculationComeInListOrder) {
     }
 }
 
+// The all-compound preparation leaves the results of the compound shown
+// before as the project's: they stay so while nothing in the records
+// changes (a value written again over itself changes nothing) and are not
+// after an edit. A compound run on the reset defaults, as the preparation
+// runs every compound between its first and last on a copy it drops, does
+// not count its results as the project's; one run in place does.
+TEST(SetSums, TheResultsLeftAreTheProjectsUntilAnEdit) {
+    for (int threads : {1, 0}) {
+        SCOPED_TRACE(threads);
+        SumsNetwork n(4);
+        Engine e = n.engine();
+        Project& p = n.w->project;
+        Calc& c = n.w->calc;
+        CompoundSums sums;
+        setsums(e, sums, 4, SumsThreads{threads});
+        ASSERT_EQ(c.resultstate, Calc::Results::Complete);
+        EXPECT_TRUE(resultsfresh(p, c));
+        EXPECT_TRUE(sumsfollow(p));
+        const float depth = p.units[1].depth;
+        p.units[1].depth = depth;
+        EXPECT_TRUE(resultsfresh(p, c));
+        p.units[1].depth = depth + 1;
+        EXPECT_FALSE(resultsfresh(p, c));
+        EXPECT_FALSE(sumsfollow(p));
+        p.units[1].depth = depth;
+        EXPECT_TRUE(resultsfresh(p, c));
+
+        resetunitdefaults(e);
+        calcdefaultedcompound(e, 2);
+        EXPECT_EQ(c.resultstate, Calc::Results::Complete);
+        EXPECT_FALSE(resultsfresh(p, c));
+        calccompounds(e, 2);
+        EXPECT_TRUE(resultsfresh(p, c));
+    }
+}
+
 // The compound shown when the sums were asked for is the current one after
 // them, with its own results, whatever the threads.
 TEST(SetSums, TheCompoundShownBeforeKeepsItsResults) {

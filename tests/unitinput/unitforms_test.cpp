@@ -259,8 +259,9 @@ protected:
     }
     std::unique_ptr<AirStripForm> open(int unit = 5) {
         AirStripProcedures p;
-        p.packedbedmodel = [this](Engine&, std::int16_t& u, double water, double conc, double y, double& gasflow) {
-            beds.push_back({u, water, conc, y, gasflow});
+        p.packedbedmodel = [this](Engine& e, std::int16_t& u, double water, double conc, double y, double& gasflow) {
+            const resultrec& r = e.calc.unitresults[static_cast<std::size_t>(u)];
+            beds.push_back({u, water, conc, y, gasflow, r.yup, r.cin});
             if (gasflow == 0) gasflow = 0.3;
             slot(179) = 1e-6;
             slot(181) = 0.25;
@@ -279,6 +280,7 @@ protected:
             films.push_back({d, e, g});
             kg = 0.5;
         };
+        procedures = std::make_unique<AirStripProcedures>(p);
         auto f = std::make_unique<AirStripForm>(session, unit, p);
         markcalculated();
         f->load();
@@ -287,8 +289,12 @@ protected:
     struct Bed {
         int unit;
         double water, conc, y, gas;
+        // What the unit's results held for the bed: the compound in the
+        // entering gas and the load in the water.
+        float yup, cin;
     };
     std::vector<Bed> beds;
+    std::unique_ptr<AirStripProcedures> procedures; // those of the last open
     std::vector<std::vector<double>> films;
     double klvalue = 0.01;
 };
@@ -341,6 +347,34 @@ TEST_F(AirStripForms, BiomassEstimateTakesADiameterOfOneWhenNoneIsGiven) {
     EXPECT_EQ(element(3), 1);
     EXPECT_EQ(f->text1[3], "0");
     EXPECT_EQ(leadingnumber(f->text1[13]), 120); // 1000 x 0.5 x 6 x 0.04 / 1
+}
+
+// The bed runs on what the boxes hold and on the results the window shows:
+// an inlet gas of 0 ppmv typed is none, not the unit's last figure; and
+// once the project changed after its calculation (the window opened on
+// results no longer the project's), on none of the compound's figures.
+TEST_F(AirStripForms, TheBedRunsOnTheBoxesAndTheResultsShown) {
+    auto f = open();
+    f->settext3("0");
+    ASSERT_FALSE(beds.empty());
+    EXPECT_EQ(beds.back().y, 0);
+    EXPECT_EQ(beds.back().yup, 0);
+    EXPECT_EQ(beds.back().cin, 0.5f);
+    EXPECT_EQ(result(5).yup, 2e-6f) << "the window's run is left in the window";
+
+    session.project.units[5].depth = 4;
+    auto g = std::make_unique<AirStripForm>(session, 5, AirStripProcedures(*procedures));
+    g->load();
+    EXPECT_NE(g->calculated, "");
+    beds.clear();
+    g->settext4("0.02");
+    g->settext2("30");
+    ASSERT_FALSE(beds.empty());
+    for (const Bed& b : beds) {
+        EXPECT_EQ(b.cin, 0);
+        EXPECT_EQ(b.yup, 0);
+    }
+    EXPECT_EQ(result(5).cin, 0.5f) << "the results stay as they were";
 }
 
 TEST_F(AirStripForms, ZeroGasFlowLetsTheModelFillIt) {

@@ -86,8 +86,8 @@ FrmAirStrip::FrmAirStrip(const Context& context, int unit, QWidget* parent)
     results->addWidget(namedLabel(this, "Label11", QStringLiteral("Exit T (C)")), 3, 0);
     results->addWidget(label10_, 3, 1);
     // Room from the start for the lines each label may come to hold (the
-    // vent exit's two, the calculation label's three, the help line's two or
-    // a wrapped message), so that the window keeps its size and its buttons
+    // vent exit's two, the calculation label's three, the help line's five
+    // with the gas flow's note, or a wrapped message), so that the window keeps its size and its buttons
     // their places as results and " update" fill them.
     const int line = label6_->fontMetrics().lineSpacing();
     label6_->setMinimumHeight(line * 2);
@@ -97,7 +97,7 @@ FrmAirStrip::FrmAirStrip(const Context& context, int unit, QWidget* parent)
     label9_ = namedLabel(this, "Label9", QString());
     label9_->setWordWrap(true);
     label9_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label9_->setMinimumHeight(line * 3);
+    label9_->setMinimumHeight(line * 5);
 
     auto* command1 = platform::namedButton(this, "Command1", QStringLiteral("Save and &Exit"));
     auto* command2 = platform::namedButton(this, "Command2", QStringLiteral(" update"));
@@ -119,7 +119,9 @@ FrmAirStrip::FrmAirStrip(const Context& context, int unit, QWidget* parent)
     column->addLayout(grid);
     column->addLayout(results);
     column->addWidget(label15_);
-    column->addWidget(namedLabel(this, "Label14", QStringLiteral("values in yellow not saved")));
+    QLabel* trial = namedLabel(this, "Label14", QString::fromLatin1(AirStripForm::trialNote));
+    trial->setWordWrap(true);
+    column->addWidget(trial);
     column->addLayout(buttons);
     column->addWidget(label9_);
 }
