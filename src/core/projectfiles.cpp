@@ -77,20 +77,11 @@ FileFault contentfault(int number, std::string reason, const std::string& file) 
 
 namespace {
 
-// A named single-precision value of a record and the range it must lie in.
+// A named single-precision value of a record.
 struct NamedValue {
     const char* name;
     float value;
-    FieldRange range = FieldRange::Any;
 };
-
-// The message of the first value out of its range; empty when there is none.
-std::string firstrefused(std::span<const NamedValue> values, const std::string& place) {
-    for (const NamedValue& f : values)
-        if (const std::string why = fieldvalueproblem(f.value, f.range); !why.empty())
-            return refusedvaluetext(place, f.name, f.value, why);
-    return {};
-}
 
 } // namespace
 

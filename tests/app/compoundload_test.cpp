@@ -83,6 +83,24 @@ bool loadwindowset(ProgramShown& window, const std::string& wwd) {
     return cmdload(s);
 }
 
+// Values no compound can have, as the load names them (after the record
+// and compound) and as the calculation's stop names them.
+struct SpoiledValue {
+    const char* field;
+    float value;
+    const char* said;
+    const char* stopped;
+};
+const SpoiledValue spoiledvalues[] = {
+    {"hl", 1001, "field hl value 1001 is above 1000 atm-m3/mol",
+     "its Henry's law constant (hl) value 1001 is above 1000 atm-m3/mol"},
+    {"mw", -78, "field mw value -78 is not above 0", "its molecular weight (mw) value -78 is not above 0"},
+    {"mw", std::numeric_limits<float>::quiet_NaN(), "field mw value nan is not a finite number",
+     "its molecular weight (mw) value nan is not a finite number"},
+    {"dl", -1, "field dl value -1 is not above 0", "its liquid diffusivity (dl) value -1 is not above 0"},
+    {"kmax", -1, "field kmax value -1 is negative", "its Kmax (kmax) value -1 is negative"},
+};
+
 // What benzene emits in all, g/s, after Update with it.
 double benzeneemitted(Session& s) {
     tarven::testing::updatewith(s, 1);
@@ -152,19 +170,7 @@ TEST(CompoundLoad, AHenrysLawConstantOutOfRangeIsEstimatedAsAMissingOneIs) {
 // compound was kept or estimated (it said both "project not loaded" and
 // "kept").
 TEST(CompoundLoad, TheAgautoModeLoadsNoSetWithSuchAValue) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const struct {
-        const char* field;
-        float value;
-        const char* said;
-    } cases[] = {
-        {"hl", 1001, "field hl value 1001 is above 1000 atm-m3/mol"},
-        {"mw", -78, "field mw value -78 is not above 0"},
-        {"mw", nan, "field mw value nan is not a finite number"},
-        {"dl", -1, "field dl value -1 is not above 0"},
-        {"kmax", -1, "field kmax value -1 is negative"},
-    };
-    for (const auto& c : cases) {
+    for (const SpoiledValue& c : spoiledvalues) {
         SCOPED_TRACE(c.said);
         SpoiledSet set;
         ASSERT_EQ(set.run.status, 0) << set.run.file("auto.err");
@@ -183,34 +189,23 @@ TEST(CompoundLoad, TheAgautoModeLoadsNoSetWithSuchAValue) {
 // A compound that holds such a value when it is calculated (one the load
 // could not estimate, or one put in by another path) is not calculated:
 // its stop names the compound's field, not a unit ("stopped at unit 1
-// (drain hub A) ... check the values of the unit"). The other compounds
-// are calculated.
+// (drain hub A) ... check the values of the unit"); with its values back
+// it is calculated again.
 TEST(CompoundLoad, TheCalculationRefusesACompoundNamingItsField) {
     SpoiledSet set;
     ASSERT_EQ(set.run.status, 0) << set.run.file("auto.err");
     ProgramShown window;
     ASSERT_TRUE(loadwindowset(window, set.wwd));
     Session& s = *window.s;
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const struct {
-        const char* field;
-        float value;
-        const char* said;
-    } cases[] = {
-        {"kmax", -1, "its Kmax (kmax) value -1 is negative"},
-        {"dl", -1, "its liquid diffusivity (dl) value -1 is not above 0"},
-        {"mw", nan, "its molecular weight (mw) value nan is not a finite number"},
-        {"hl", 1001, "its Henry's law constant (hl) value 1001 is above 1000 atm-m3/mol"},
-    };
     const compoundrec sound = s.project.compounds[1];
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.said);
+    for (const SpoiledValue& c : spoiledvalues) {
+        SCOPED_TRACE(c.stopped);
         s.project.compounds[1] = sound;
         *compoundvalue(s.project.compounds[1], c.field) = c.value;
         window.headless.messages.shown.clear();
         benzeneemitted(s);
         EXPECT_EQ(s.calc.resultstate, Calc::Results::Stopped);
-        EXPECT_EQ(s.calc.stopnote.rfind(std::string("The calculation of benzene stopped: ") + c.said, 0), 0u)
+        EXPECT_EQ(s.calc.stopnote.rfind(std::string("The calculation of benzene stopped: ") + c.stopped, 0), 0u)
             << s.calc.stopnote;
         EXPECT_EQ(s.calc.stopnote.find(" at "), std::string::npos) << s.calc.stopnote;
         for (int u = 1; u <= s.project.unitcount; ++u) EXPECT_EQ(s.calc.unitresults[static_cast<std::size_t>(u)].e, 0);
