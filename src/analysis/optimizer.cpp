@@ -70,6 +70,13 @@ std::string wastetargetproblem(double v) {
     return fieldvalueproblem(v, wastefieldrange("dissolved"));
 }
 
+std::string passesproblem(double v) {
+    if (std::string why = fieldvalueproblem(v, FieldRange::Count); !why.empty()) return why;
+    if (v < 1) return "is not above 0";
+    if (v > largestPassCount) return "is above " + trimmedleft(numtext(largestPassCount)) + " passes";
+    return {};
+}
+
 void Optimizer::refuse(const std::string& text) {
     if (std::find(refused_.begin(), refused_.end(), text) == refused_.end()) refused_.push_back(text);
 }
@@ -87,6 +94,22 @@ std::optional<double> Optimizer::boxnumber(int k, const char* use) {
     refuse("Optimization window: " + variablename(k) + " text \"" + std::string(trimends(text)) +
            "\" is not a number; it is not " + use);
     return std::nullopt;
+}
+
+std::optional<int> Optimizer::passcount() {
+    const std::string& text = form.text6;
+    const std::string box = "number passes";
+    const auto v = wholenumber(text);
+    if (!v) {
+        refuse("Optimization window: " + box + " text \"" + std::string(trimends(text)) +
+               "\" is not a number; the search does not start");
+        return std::nullopt;
+    }
+    if (const std::string why = passesproblem(*v); !why.empty()) {
+        refuse(refusedvaluetext("Optimization window", box, *v, why) + "; the search does not start");
+        return std::nullopt;
+    }
+    return static_cast<int>(*v);
 }
 
 bool Optimizer::fits(int u, const char* field, double v, int k) {
@@ -116,7 +139,7 @@ OptimizeForm OptimizeForm::defaults() {
     for (int i = 0; i < targetRowCount; ++i) {
         const auto r = static_cast<std::size_t>(i);
         f.text3[r] = i == 0 ? "5" : "0";
-        f.text2[r] = "Text2";
+        f.text2[r] = targetCaption;
         f.text5[r] = "Text5";
         f.label5[r] = "Label5";
         f.label9[r] = "Label9";
@@ -375,7 +398,12 @@ void Optimizer::concentrationrow(int row) {
     form.label5[r] = unitname(unit) + "  " + s;
     const double area = static_cast<double>(unit.cmr) * unit.rad;
     const double agitated = area > 0 ? unit.vent * static_cast<double>(unit.cmarea) / area : 0.0;
-    const double remaining = res.cin > 0 ? res.cout / static_cast<double>(res.cin) : 0.0;
+    // The share of what entered the unit that leaves in its water: what the
+    // gas from upstream or from vent links brings counts with what the water
+    // brings (an equalization tank takes up the compound of a vent link's air,
+    // and its water leaves with more than the water brought).
+    const double entered = static_cast<double>(res.cin) + std::max(0.0, static_cast<double>(res.vup));
+    const double remaining = entered > 0 ? res.cout / entered : 0.0;
     form.label9[r] = " f bio=" + formatmask(static_cast<double>(res.fbio), "0.000") + " frem:" + fmtnum(remaining) +
                      "; fr agit= " + formatmask(agitated, "0.000");
     const double cin = res.uwflow > 0 ? 1000.0 * res.cin / res.uwflow : 0.0;
@@ -453,6 +481,9 @@ bool Optimizer::writewastetarget(int row, int n, std::string& said) {
     const auto typed = wholenumber(text);
     const double target = typed.value_or(0);
     const std::string why = typed ? wastetargetproblem(target) : std::string("is not a number");
+    // A box that still shows its caption, or nothing, holds no typed target:
+    // the row says so, not the caption.
+    const bool untyped = !typed && (trimends(text).empty() || text == OptimizeForm::targetCaption);
     if (!why.empty()) {
         // Told once per text: the row is refreshed again by the Evaluate
         // that follows the typing.
@@ -460,12 +491,13 @@ bool Optimizer::writewastetarget(int row, int n, std::string& said) {
             const std::string place = "Optimization window, row " + std::to_string(row) + " \"" +
                                       std::string(trimright(form.text3[r])) + "\"";
             const std::string field = "target (dissolved solids of waste " + std::to_string(n) + ")";
-            refuse((typed ? refusedvaluetext(place, field, target, why)
-                          : place + ": field " + field + " text \"" + std::string(trimends(text)) + "\" " + why) +
+            refuse((typed     ? refusedvaluetext(place, field, target, why)
+                    : untyped ? place + ": no " + field + " is typed in the row"
+                              : place + ": field " + field + " text \"" + std::string(trimends(text)) + "\" " + why) +
                    "; it is not written, the waste keeps" + numtext(dissolved));
             refusedtargets_[r] = text;
         }
-        said = "target refused; " + where + trimmedleft(numtext(dissolved));
+        said = (untyped ? "no target typed; " : "target refused; ") + where + trimmedleft(numtext(dissolved));
         return false;
     }
     refusedtargets_[r].clear();
@@ -583,6 +615,13 @@ void Optimizer::optimize() {
     std::array<int, searchedVariables> direction;
     direction.fill(1);
     form.trying = -1;
+    const std::optional<int> passes = passcount();
+    if (!passes) {
+        form.label7 = "not started: a value is refused";
+        if (c_.changed) c_.changed();
+        tellrefused();
+        return;
+    }
     if (networkrefused("not started")) return;
 
     // The search starts from the values the boxes show, applied as Evaluate
@@ -606,11 +645,10 @@ void Optimizer::optimize() {
     double bestobjective = previous;
 
     double step = value(form.text4);
-    const int passes = storedcode(value(form.text6), 0);
     bool stopped = false;
     std::string lastpass;
     int pass = 1;
-    for (; pass <= passes && !stopped; ++pass) {
+    for (; pass <= *passes && !stopped; ++pass) {
         if (calc.stopoptimize == 1) {
             stopped = true;
             break;
@@ -677,7 +715,7 @@ void Optimizer::optimize() {
     if (!stopped) evaluationstep();
     // The results of the last try stay until the next calculation.
     if (stopped) c_.project.needupdate = 1;
-    form.label7 = std::string(stopped ? "stopped" : "finished") + "; best objective" + numtext(bestobjective) +
+    form.label7 = std::string(stopped ? "stopped" : "finished") + "; best objective " + fmtnum(bestobjective) +
                   (stopped ? "; its values are applied (Evaluate or Update recalculates)" : "; its values are applied");
     if (c_.changed) c_.changed();
     tellrefused();
@@ -874,7 +912,7 @@ void Optimizer::saveset() {
     if (!path) return;
     if (c_.project.projectopen &&
         !c_.platform.messages.confirm("You may save the optimization edit set as " + *path + " if you continue.",
-                                      "Load Project Files"))
+                                      "Save set"))
         return;
     const Bytes bytes = packeditset(editset());
     if (unchangedname(*path)) return;

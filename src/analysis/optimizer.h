@@ -52,6 +52,14 @@ inline constexpr double largestSetValue = 1e30;  // an edit-set value a box can 
 // give each target unit are further checked against the unit's own ranges
 // (unitfieldrange).
 std::string variableproblem(int k, double v);
+// The most passes a search runs: far more than a fit needs (the step is
+// halved for the last time at pass 60), and few enough that a run ends
+// (every pass calculates the network up to 165 times).
+inline constexpr double largestPassCount = 10000;
+// Why `v` cannot be the number of passes of a search: empty when it may:
+// a whole number from 1 to largestPassCount.
+std::string passesproblem(double v);
+
 // Why `v` cannot be the dissolved solids (ppm) that a "W" row of the
 // dissolved-organics mode or variable 14 writes into a waste: empty when it
 // may: the range of a waste's dissolved solids (wastefieldrange), as a load
@@ -79,6 +87,9 @@ struct OptimizeForm {
     std::string label10 = "Label10";
     // The variable the search is trying (shown light green); -1 none.
     int trying = -1;
+
+    // The text a target box shows until a target is typed (it reads as 0).
+    static constexpr const char* targetCaption = "Text2";
 
     // The window's default texts.
     static OptimizeForm defaults();
@@ -276,6 +287,9 @@ private:
     // The number in the box of variable k; none when the box holds anything
     // else ("nan", "inf", "abc"): the refusal is kept for tellrefused.
     std::optional<double> boxnumber(int k, const char* use = "applied");
+    // The number of passes in its box; none when passesproblem refuses it
+    // or the box holds no number: the refusal is kept for tellrefused.
+    std::optional<int> passcount();
     void refuse(const std::string& text);
 
     OptimizeContext c_;

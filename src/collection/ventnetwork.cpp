@@ -291,9 +291,11 @@ void ventnetwork(Engine& e) {
         if (net.node(start).opendown == 1 && u.openi == 0 && net.unit(start).openo == 0) net.node(i).openup = 1;
     }
 
-    // Dead-end pass, three times: a unit without opening whose feeders all
-    // close the line closes it too.
-    for (int repeat = 0; repeat < 3; ++repeat) {
+    // Dead-end pass: a unit without opening whose feeders all close the line
+    // closes it too, down the line until no unit closes, however its units
+    // are numbered.
+    for (bool closed = true; closed;) {
+        closed = false;
         for (int i = 1; i <= n; ++i) {
             const unitrec& u = net.unit(i);
             if (u.type == 1 || u.cmarea != 0 || u.open != 0) continue;
@@ -302,9 +304,10 @@ void ventnetwork(Engine& e) {
                 const int s = net.node(j).linestate;
                 return s == 0 || s > 1;
             });
-            if (passes) continue;
+            if (passes || (net.node(i).linestate == 1 && net.node(i).sealout == 1)) continue;
             net.node(i).linestate = 1;
             net.node(i).sealout = 1;
+            closed = true;
         }
     }
 

@@ -8,6 +8,7 @@
 #include "engine/routing.h"
 #include "engine/sums.h"
 #include "engine/system.h"
+#include "engine/wastecodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,7 +164,9 @@ void totalcalculate(Engine& e) {
     resetdefaults(e);
     c.curcompound = projectcompound(e.project, c.compoundindex);
     if (checkentrance(e) == 0) {
+        // The sheet cleared above is drawn again after the box.
         showprogress(e, -1);
+        e.window.displayupdate();
         setbutton(e, updatebutton::idle, updatebutton::idleTip);
         return;
     }
@@ -203,6 +206,7 @@ void calccompound(Engine& e, int i, bool defaults) {
     if (defaults) resetdefaults(e);
     if (checkentrance(e) == 0) {
         showprogress(e, -1);
+        e.window.displayupdate();
         return;
     }
     settledflowsteps(e, false, i == 1 ? 0 : 1);
@@ -224,12 +228,17 @@ namespace {
 // A unit of the network: a number 1 to unitcount whose record is in use.
 bool innetwork(const Project& p, int n) { return n <= p.unitcount && inuse(p, n); }
 
+// "Unit 7 (name)": a unit as a sentence names it.
+std::string called(const Project& p, int u) {
+    std::string text = p.unitcalled(u);
+    text[0] = 'U';
+    return text;
+}
+
 // A link that names a number holding no unit (0 is no link).
 std::string emptyslot(const Project& p, int u, int link, const char* how) {
     if (link == 0 || innetwork(p, link)) return {};
-    std::string text = p.unitcalled(u);
-    text[0] = 'U';
-    return text + " " + how + " unit " + std::to_string(link) + ", which holds no unit. ";
+    return called(p, u) + " " + how + " unit " + std::to_string(link) + ", which holds no unit. ";
 }
 
 // The chains of end units that return to themselves. A chain ends at an
@@ -263,6 +272,82 @@ std::vector<std::vector<int>> loops(const Project& p) {
     return found;
 }
 
+// Units whose end unit is no line for water: a vent link carries gas from
+// its start unit, and a receptor only sums what the units around it emit.
+bool passesnowater(int type) { return type == 16 || type == 57; }
+
+// The units that carry water, whichever wastes and flows the project holds
+// now: a unit with an inlet waste that is no gas stream or a flow of its own,
+// a livestock unit that makes manure water (52, 58), a condenser (its
+// condensate), a flow diversion, and every unit a line of water reaches
+// (the end unit of a unit that carries water, of a diversion, or of one of
+// those in turn).
+std::vector<bool> carrieswater(const Project& p) {
+    const int last = std::min<int>(p.unitcount, maxUnits);
+    std::vector<bool> wet(static_cast<std::size_t>(last) + 1, false);
+    std::vector<int> todo;
+    for (int u = 1; u <= last; ++u) {
+        if (!innetwork(p, u)) continue;
+        const unitrec& unit = p.units[static_cast<std::size_t>(u)];
+        if (passesnowater(unit.type)) continue;
+        bool source = isdiversion(unit.type) || unit.type == 18 || unit.type == 52 || unit.type == 58 ||
+                      (unit.type < 16 && unit.twastef > 0);
+        for (int w : {unit.waste, unit.waste2, unit.waste3})
+            if (w >= 1 && w <= lastWaste && !isgaswaste(p.wastes[static_cast<std::size_t>(w)])) source = true;
+        if (source) {
+            wet[static_cast<std::size_t>(u)] = true;
+            todo.push_back(u);
+        }
+    }
+    while (!todo.empty()) {
+        const int u = todo.back();
+        todo.pop_back();
+        const int end = p.units[static_cast<std::size_t>(u)].endunit;
+        if (end < 1 || end > last || end == u || !innetwork(p, end)) continue;
+        const auto e = static_cast<std::size_t>(end);
+        if (passesnowater(p.units[e].type) || wet[e]) continue;
+        wet[e] = true;
+        todo.push_back(end);
+    }
+    return wet;
+}
+
+// Where a unit's outflow goes nowhere a calculation can follow: a unit that
+// carries water and ends at no unit (its water and all it holds would leave
+// the facility unbooked) unless it diverts its outflow to a waste that a
+// unit takes in; a flow
+// diversion that ends at itself; a unit that ends at a flow diversion (which
+// takes water only at the unit it starts at); and a vent link that starts
+// at itself.
+std::string loosend(const Project& p, int u, const std::vector<bool>& wet) {
+    const unitrec& unit = p.units[static_cast<std::size_t>(u)];
+    const bool link = unit.type == 16;
+    const std::string what = link ? "gas" : "water";
+    const int end = unit.endunit;
+    // A link that ends at itself lets its gas out to the air, as a unit
+    // that ends at itself is an exit; one that starts at itself takes gas
+    // from no unit.
+    if (link && unit.startunit == u) return called(p, u) + " starts at itself: where does its gas come from? ";
+    if (wet[static_cast<std::size_t>(u)] && (end == 0 || (end == u && isdiversion(unit.type)))) {
+        if (unit.divert < 2) return called(p, u) + " is not connected: where will its " + what + " go? ";
+        // Its outflow becomes a waste, which is as good as a line when a
+        // unit takes that waste in.
+        const int waste = unit.divert - 1;
+        for (int k = 1; k <= std::min<int>(p.unitcount, maxUnits); ++k) {
+            const unitrec& taker = p.units[static_cast<std::size_t>(k)];
+            if (innetwork(p, k) && (taker.waste == waste || taker.waste2 == waste || taker.waste3 == waste))
+                return {};
+        }
+        return called(p, u) + " diverts its outflow to waste " + std::to_string(waste) +
+               ", which no unit takes in: where will its water go? ";
+    }
+    if (end != u && innetwork(p, end) && isdiversion(p.units[static_cast<std::size_t>(end)].type))
+        return called(p, u) + " ends at " + p.unitcalled(end) +
+               ", a flow diversion, which takes water only at the unit it starts at: where will its " + what +
+               " go? ";
+    return {};
+}
+
 } // namespace
 
 std::string networkproblem(const Project& p) {
@@ -273,12 +358,14 @@ std::string networkproblem(const Project& p) {
     if (!exit)
         return "There is no exit from the system! Where will the water go? Please delete a line and add an exit "
                "path.";
-    std::string text;
+    std::string text, unlinked;
+    const std::vector<bool> wet = carrieswater(p);
     for (int u = 1; u <= last; ++u) {
         if (!innetwork(p, u)) continue;
         const unitrec& unit = p.units[static_cast<std::size_t>(u)];
         text += emptyslot(p, u, unit.endunit, "ends at");
         if (isdiversion(unit.type) || unit.type == 16) text += emptyslot(p, u, unit.startunit, "starts at");
+        unlinked += loosend(p, u, wet);
     }
     for (const std::vector<int>& loop : loops(p)) {
         std::string units, path;
@@ -289,8 +376,9 @@ std::string networkproblem(const Project& p) {
         text += "The end units of " + units + " lead round in a loop (" + path + std::to_string(loop.front()) +
                 ") that reaches no exit. ";
     }
-    if (text.empty()) return {};
-    return text + "Where will the water go? Please reconnect the units named.";
+    if (text.empty() && unlinked.empty()) return {};
+    if (!text.empty()) text += "Where will the water go? ";
+    return text + unlinked + "Please reconnect the units named.";
 }
 
 void markresultsfresh(const Project& project, Calc& calc) {

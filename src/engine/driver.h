@@ -79,11 +79,19 @@ void markresultsfresh(const Project& project, Calc& calc);
 // Why the network cannot be calculated, as the message that says so; empty
 // when it can. It can when some unit 1 to unitcount is an exit (in use, its
 // end unit itself), every end unit of a unit in use (and the start unit of a
-// flow diversion or a vent link) is 0 or a unit in use, and no chain of end
-// units returns to itself before it reaches an exit or a flow diversion.
+// flow diversion or a vent link) is 0 or a unit in use, no chain of end
+// units returns to itself before it reaches an exit or a flow diversion,
+// every unit that carries water (an inlet waste or a flow of its own, a unit
+// that makes water, a diversion, or a unit such a one ends at) ends at a
+// unit or diverts its outflow to a waste some unit takes in, no unit ends
+// at a flow diversion,
+// no diversion ends at itself and no vent link starts at itself. A vent
+// link and a receptor pass no water on and may end at 0 (a link that ends
+// at itself lets its gas out to the air).
 // Without an exit the message is "There is no exit from the system! ..."
-// alone; else it names every unit that links to an empty number and every
-// loop with its units.
+// alone; else it names every unit that links to an empty number, every loop
+// with its units and every unit whose outflow goes nowhere ("Unit 7 (name)
+// is not connected: where will its water go?").
 std::string networkproblem(const Project& p);
 
 // 1 when the network can be calculated; else 0, after networkproblem's

@@ -3,8 +3,12 @@
 #include "core/numtext.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <queue>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tarven {
 
@@ -44,6 +48,124 @@ void reportpasslimits(Engine& e) {
                             "The general settings ask for " + std::to_string(c.asked) + " " + c.what + "; " +
                                 std::to_string(c.limit) + " are made, the most a calculation makes.",
                             "Calculation");
+}
+
+namespace {
+
+constexpr int ventLinkType = 16;
+
+std::size_t at(int u) { return static_cast<std::size_t>(u); }
+
+// The units each unit feeds, in ascending order.
+std::vector<std::vector<int>> feeds(const Project& p, int n) {
+    std::vector<std::vector<int>> out(at(n) + 1);
+    auto add = [&](int from, int to) {
+        if (from >= 1 && from <= n && to >= 1 && to <= n && from != to && inuse(p, from) && inuse(p, to))
+            out[at(from)].push_back(to);
+    };
+    for (int u = 1; u <= n; ++u) {
+        const unitrec& unit = p.units[at(u)];
+        if (unit.type == 0) continue;
+        add(u, nextunit(p, u));
+        if (isdiversion(unit.type) || unit.type == ventLinkType) add(unit.startunit, u);
+        // The unit's outflow becomes waste divert - 1.
+        if (const int k = unit.divert - 1; k >= 1)
+            for (int v = 1; v <= n; ++v) {
+                const unitrec& other = p.units[at(v)];
+                if (other.waste == k || other.waste2 == k || other.waste3 == k) add(u, v);
+            }
+    }
+    for (std::vector<int>& to : out) {
+        std::sort(to.begin(), to.end());
+        to.erase(std::unique(to.begin(), to.end()), to.end());
+    }
+    return out;
+}
+
+// The strongly connected sets of units (a unit alone, or the units round a
+// recycle): the set of every unit, numbered from 0.
+std::vector<int> recycles(const std::vector<std::vector<int>>& out, int n, int& count) {
+    std::vector<int> index(at(n) + 1, -1), low(at(n) + 1, 0), set(at(n) + 1, -1), stack;
+    std::vector<char> onstack(at(n) + 1, 0);
+    int next = 0;
+    count = 0;
+    std::function<void(int)> visit = [&](int u) {
+        index[at(u)] = low[at(u)] = next++;
+        stack.push_back(u);
+        onstack[at(u)] = 1;
+        for (int v : out[at(u)]) {
+            if (index[at(v)] < 0) {
+                visit(v);
+                low[at(u)] = std::min(low[at(u)], low[at(v)]);
+            } else if (onstack[at(v)]) {
+                low[at(u)] = std::min(low[at(u)], index[at(v)]);
+            }
+        }
+        if (low[at(u)] != index[at(u)]) return;
+        for (int v = -1; v != u;) {
+            v = stack.back();
+            stack.pop_back();
+            onstack[at(v)] = 0;
+            set[at(v)] = count;
+        }
+        ++count;
+    };
+    for (int u = 1; u <= n; ++u)
+        if (index[at(u)] < 0) visit(u);
+    return set;
+}
+
+} // namespace
+
+std::vector<int> calculationorder(const Project& p) {
+    const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
+    const std::vector<std::vector<int>> out = feeds(p, n);
+    int count = 0;
+    const std::vector<int> set = recycles(out, n, count);
+    // Each set's units, the sets that feed it, and whether a unit is fed
+    // from outside its own set.
+    std::vector<std::vector<int>> members(at(count));
+    std::vector<int> feeders(at(count), 0);
+    std::vector<char> entered(at(n) + 1, 0);
+    for (int u = 1; u <= n; ++u) {
+        members[at(set[at(u)])].push_back(u);
+        for (int v : out[at(u)])
+            if (set[at(v)] != set[at(u)]) {
+                ++feeders[at(set[at(v)])];
+                entered[at(v)] = 1;
+            }
+    }
+    // A set is taken once every set feeding it was; of those ready, the one
+    // holding the lowest number first.
+    std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> ready;
+    for (int k = 0; k < count; ++k)
+        if (feeders[at(k)] == 0) ready.emplace(members[at(k)].front(), k);
+    std::vector<int> order;
+    order.reserve(at(n));
+    std::vector<char> taken(at(n) + 1, 0);
+    while (!ready.empty()) {
+        const int k = ready.top().second;
+        ready.pop();
+        const std::vector<int>& units = members[at(k)];
+        // Round a recycle, the units in the order the flow reaches them
+        // from where it enters (from its lowest unit when nothing does).
+        std::vector<int> walk;
+        for (int u : units)
+            if (entered[at(u)]) walk.push_back(u);
+        if (walk.empty()) walk.push_back(units.front());
+        for (int u : walk) taken[at(u)] = 1;
+        for (std::size_t i = 0; i < walk.size(); ++i)
+            for (int v : out[at(walk[i])])
+                if (set[at(v)] == k && !taken[at(v)]) {
+                    taken[at(v)] = 1;
+                    walk.push_back(v);
+                }
+        order.insert(order.end(), walk.begin(), walk.end());
+        for (int u : units)
+            for (int v : out[at(u)])
+                if (const int t = set[at(v)]; t != k && --feeders[at(t)] == 0) ready.emplace(members[at(t)].front(), t);
+    }
+    return order;
 }
 
 double limitshares(Engine& e, int unit, std::span<double> shares) {

@@ -7,6 +7,7 @@
 #include "engine/road.h"
 
 #include <span>
+#include <vector>
 
 namespace tarven {
 
@@ -57,6 +58,16 @@ inline bool isdiversion(int type) { return type >= 47 && type <= 49; }
 inline bool inuse(const Project& p, int u) {
     return u >= 1 && u <= maxUnits && p.units[static_cast<std::size_t>(u)].type != 0;
 }
+
+// The units 1 to unitcount in the order a system pass calculates them: each
+// after every unit that feeds it (the water along the end units, a flow
+// diversion's water from its start unit, a vent link's gas from its start
+// unit, a unit's outflow written into a waste that other units take in), so
+// that every unit works on the load that reaches it, whatever numbers the
+// units carry. The units round a recycle follow the flow from where it
+// enters the recycle; units that do not feed each other keep their numbers'
+// order.
+std::vector<int> calculationorder(const Project& p);
 
 // The diversions at one unit each take their share of the whole arriving
 // amount. When their shares add up to more than 1, every share is scaled down

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,14 +55,14 @@ void yearshares(Engine& e) {
     }
 }
 
-// The closing lines of the one-unit report.
-void closeunitreport(Engine& e, int unit) {
+// The closing lines of the one-unit report, after the units `done`.
+void closeunitreport(Engine& e, std::span<const int> done) {
     Calc& c = e.calc;
     Report& rep = e.report;
     rep.printline("Fraction of VO emitted in unit + underflow following the unit.. " + fmtnum(c.fractionemitted));
     const double input = systeminput(e.project, c);
     double emitted = 0;
-    for (int u = 1; u <= unit; ++u) emitted += results(c, u).e;
+    for (int u : done) emitted += results(c, u).e;
     rep.printline("Cumulative fraction emitted in system " + fmtnum(input > 0 ? emitted / input : 0.0));
     if (c.unroutedwater > 0)
         rep.printline(fmtnum(c.unroutedwater) +
@@ -243,7 +244,8 @@ void calcsystem(Engine& e, int keepvent) {
     // (air flows that do not balance) says so in stopnote.
     c.resultcompound = c.curcompound;
     c.resultstate = Calc::Results::None;
-    c.stopnote.clear();
+    // A stop the routing of this compound made before keeps its note.
+    if (c.faultunit == 0) c.stopnote.clear();
     // A compound that holds a value no compound can have (a negative Kmax,
     // a molecular weight that is no number) is not calculated: its stop
     // names the compound's field, not a unit that received it.
@@ -273,13 +275,17 @@ void calcsystem(Engine& e, int keepvent) {
     const std::string caption = "concentrations " + c.curcompound.name.substr(0, 10) + "...";
     // The compound is balanced again after every unit, so that the units
     // after it work on the load it leaves, not on the load before its
-    // losses: with the units numbered along the flow, one pass gives
-    // emissions that close with what enters. Where the network allows it,
+    // losses: with every unit calculated after those that feed it, one pass
+    // gives emissions that close with what enters. Where the network allows it,
     // only what the unit changed is carried on (PassBalance), and the solids
     // are routed again only when the unit changed what they read or left.
     PassBalance balance(e);
     const bool carried = balance.carriesunits() && isown(s.streambalance, &streambalance) &&
                          isown(s.solidsflows, &solidsflows) && isown(s.dissolvedflows, &dissolvedflows);
+    // Every unit is calculated after the units that feed it, so that its
+    // model works on the load that reaches it, not on the load before the
+    // losses upstream.
+    const std::vector<int> order = calculationorder(e.project);
     // When the lines' air changed what the water carries, the models of the
     // units below worked on the load before: another pass works them out.
     int last = passes;
@@ -290,14 +296,14 @@ void calcsystem(Engine& e, int keepvent) {
         e.platform.events.giveTurn();
 
         balance.drop();
-        const int n = unitlimit(e.project);
-        for (int u = 1; u <= n; ++u) {
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const int u = order[k];
             c.currentunit = static_cast<std::int16_t>(u);
             c.currenttype = e.project.units[static_cast<std::size_t>(u)].type;
             float inflow = 0;
             std::int16_t gaswaste = 0;
             runstep(s.wasteinflow, e, c.currentunit, inflow, gaswaste);
-            const bool skipping = carried && u > 1 && c.stopflag != 1;
+            const bool skipping = carried && k > 0 && c.stopflag != 1;
             const RoutedFields before = skipping ? routedfields(e, u) : RoutedFields{};
             const std::array<float, 2> nitrogen = nitrogenterms(results(c, u));
             calcunit(e, c.currentunit);
@@ -314,7 +320,7 @@ void calcsystem(Engine& e, int keepvent) {
                 checkrouting(e);
             }
             if (e.report.printdetails == 1) {
-                closeunitreport(e, u);
+                closeunitreport(e, std::span(order).first(k + 1));
                 return;
             }
             c.fractionemitted = 0;

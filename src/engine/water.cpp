@@ -4,11 +4,13 @@
 #include "core/numtext.h"
 #include "engine/dispatch.h"
 #include "engine/routing.h"
+#include "engine/system.h"
 #include "engine/wastecodes.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace tarven {
@@ -57,6 +59,38 @@ void walk(Engine& e, int u, float flow, int limit, bool needsflow) {
         unit.wflow += flow;
         u = nextunit(e.project, u);
     }
+}
+
+// A unit whose flow diversions send all of the water that reaches it back to
+// it: their fractions take the whole (what target flows leave), and each of
+// them leads straight back, past no unit where a diversion could take water
+// out of the round. No number of routing passes brings that water to an
+// exit. The diversions of the round, none when there is no such round.
+std::vector<int> roundwithoutexit(Engine& e, int s) {
+    const auto& slots = results(e, s).divslots;
+    double fractions = 0;
+    std::vector<int> round;
+    for (int k = 1; k <= 10; ++k) {
+        const int d = slots[static_cast<std::size_t>(k)];
+        if (d <= 0 || d > maxUnits) continue;
+        const unitrec& div = unitof(e, d);
+        const float fraction = div.type == 47 ? div.rsv4 : 0.0f;
+        if (fraction == 0) continue;
+        fractions += fraction;
+        // The way the diverted water goes, back to s or elsewhere.
+        int u = div.endunit >= 1 && div.endunit <= maxUnits && div.endunit != d ? div.endunit : 0;
+        for (int step = 0; u != 0 && u != s && step < 500; ++step) {
+            if (!inuse(e.project, u) || results(e, u).divslots[1] != 0) {
+                u = 0;
+                break;
+            }
+            u = nextunit(e.project, u);
+        }
+        if (u != s) return {};
+        round.push_back(d);
+    }
+    if (fractions < 1) round.clear();
+    return round;
 }
 
 } // namespace
@@ -240,6 +274,22 @@ void waterflows(Engine& e) {
         std::int16_t unit = i;
         calcunit(e, unit);
         unitof(e, i).wflow = 0;
+    }
+
+    // A round of diversions that keeps all of a unit's water stops the
+    // compound's calculation: its figures could only be those of water cut
+    // off at some pass.
+    for (int u = 1; u <= n && c.running > 0; ++u) {
+        const std::vector<int> round = inuse(p, u) ? roundwithoutexit(e, u) : std::vector<int>{};
+        if (round.empty()) continue;
+        std::string named;
+        for (int d : round) named += (named.empty() ? "" : ", ") + p.unitcalled(d);
+        stopcompound(e, u,
+                     "its flow diversions (" + named +
+                         ") send all of its water back to it, so that none of it ever reaches an exit",
+                     ". No number of routing passes mends this: give a diversion a fraction below 1, or lead it to "
+                     "another unit.");
+        return;
     }
 
     p.wastes[0].flow = 0;

@@ -1,5 +1,7 @@
 #include "exchange/sheetimports.h"
 
+#include "engine/driver.h"
+
 #include "core/defaults.h"
 #include "core/fieldranges.h"
 #include "core/fixedrec.h"
@@ -7,6 +9,7 @@
 #include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "core/wastegrid.h"
+#include "engine/driver.h"
 #include "platform/filechoice.h"
 #include "session/calcstate.h"
 #include "session/projectcommands.h"
@@ -764,12 +767,28 @@ ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& shows
     if (auto path = choosesheet(s, "Open files to import spreadsheet properties", "Unit sheets", "unt")) {
         // The units read take their numbers: a line being laid ends first.
         endline(s);
+        // A sheet whose units make a network no calculation can take (a loop,
+        // an end unit that holds no unit, a unit whose water goes nowhere) is
+        // refused as the unattended import refuses it: by the same design
+        // check, leaving the project as it was. A fault the project had
+        // before the sheet came is not the sheet's.
+        ImportCheckpoint before(s);
+        const std::string was = networkproblem(s.project);
         r = importunitsheet(s, *path, 0, canvas);
+        if (r.taken()) {
+            sheet::reconnect(s.project);
+            const std::string why = networkproblem(s.project);
+            if (!why.empty() && why != was) {
+                before.restore();
+                r.ok = false;
+                r.error = "its units make a network that cannot be calculated. " + why;
+            }
+        }
         showoutcome(s, r, "units");
     }
     // A sheet not taken leaves the project, its links and its label as they were.
     if (!r.path.empty() && !r.taken()) s.setprojectcaption(caption);
-    else sheet::reconnect(s.project);
+    else if (r.path.empty()) sheet::reconnect(s.project);
     s.window.currentsheet = 1;
     if (showsheet1) showsheet1();
     return r;

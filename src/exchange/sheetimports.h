@@ -41,7 +41,8 @@ struct SkippedLine {
 
 struct ImportResult {
     std::string path;
-    bool ok = true;              // false: the file could not be opened or read
+    bool ok = true;              // false: the file could not be opened or read, or (File menu) its
+                                 // units make a network that cannot be calculated
     std::string error;           // why, when not ok
     int linesread = 0;           // lines read after the headings
     int headings = 0;            // heading lines passed over
@@ -103,10 +104,13 @@ void placeendpoints(Project& project);
 // spreadsheet .txt file": the file dialog (sheet files and all files), the
 // project label "import: " + path, the import with flag 0 and one message box
 // saying how many units or compounds were read, or, when the sheet is not
-// taken, that nothing was imported, naming every refused line. After the
-// units import (also when cancelled) the links are rebuilt (sheet::reconnect)
-// and `showsheet1` is called to show sheet 1; a sheet not taken leaves the
-// links and the project label as they were.
+// taken, that nothing was imported, naming every refused line. A units
+// sheet whose units leave the project's network in a state the calculation's
+// design check refuses (and it did not refuse before) is not taken either,
+// and the box gives the check's message. After the units import (also when
+// cancelled) the links are rebuilt (sheet::reconnect) and `showsheet1` is
+// called to show sheet 1; a sheet not taken leaves the links and the project
+// label as they were.
 ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& showsheet1, CanvasExtent canvas = {});
 ImportResult cmdcompdimporttxt(Session& s);
 // The File menu's "import waste spreadsheet .txt file": the file dialog, the

@@ -61,6 +61,40 @@ bool readline(std::ifstream& in, std::string& line) {
     return true;
 }
 
+// The heading lines that open a print file.
+constexpr std::size_t kHeadingLines = 3;
+
+// Whether a line is a compound line: a compound name in columns 14-46 and a
+// number in columns 57-72.
+bool compoundline(const std::string& line) {
+    const PrintLine f(line);
+    return !trimends(f.compound).empty() && hasleadingnumber(f.conc);
+}
+
+// Why the lines are not those of a waste print file (" line <n> ..."), or
+// empty when they are: three heading lines of text, then compound lines, all
+// in fixed columns. A tab-separated sheet holds tabs; a heading line that is
+// a compound line shows a file whose heading is not three lines; a file of
+// its heading alone names no compound.
+std::string notprintfile(const std::vector<std::string>& lines) {
+    if (lines.size() < kHeadingLines)
+        return " holds " + std::to_string(lines.size()) +
+               " lines, fewer than the three heading lines of a waste print file";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find('\t') != std::string::npos)
+            return " line " + std::to_string(i + 1) +
+                   " holds tab characters: a waste print file has fixed columns (is it a tab-separated sheet?)";
+    for (std::size_t i = 0; i < kHeadingLines; ++i)
+        if (compoundline(lines[i]))
+            return " line " + std::to_string(i + 1) +
+                   " is a compound line (a name in columns 14-46 and a concentration in columns 57-72) where a "
+                   "waste print file has its heading";
+    for (std::size_t i = kHeadingLines; i < lines.size(); ++i)
+        if (compoundline(lines[i])) return {};
+    return " holds no compound line (a name in columns 14-46 and a concentration in columns 57-72) after its three "
+           "heading lines";
+}
+
 std::string stopped(const std::string& path, int line, const std::string& why) {
     return path + " line " + std::to_string(line) + ": " + why +
            ". The import stopped there; what was read before it stays in the grid and the compound list.";
@@ -91,18 +125,23 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
         return result;
     }
 
-    // A file without the three heading lines is no print file: it is
-    // refused before anything of the project is cleared.
-    std::string line;
-    for (int k = 1; k <= 3; ++k) {
-        if (!readline(in, line)) {
-            result.ok = false;
-            result.message = path + " holds " + std::to_string(result.lines) +
-                             " lines, fewer than the three heading lines of a waste print file: nothing was imported.";
-            return result;
-        }
-        ++result.lines;
+    // The whole file is read and its heading checked before anything of
+    // the project is cleared: a file that is not a print file changes
+    // nothing.
+    std::vector<std::string> lines;
+    for (std::string line; readline(in, line);) lines.push_back(std::move(line));
+    if (in.bad()) {
+        result.ok = false;
+        result.message = path + ": the file could not be read (" + std::strerror(errno) + "): nothing was imported.";
+        return result;
     }
+    if (const std::string why = notprintfile(lines); !why.empty()) {
+        result.ok = false;
+        result.message = path + why + ": it is not a waste print file, nothing was imported.";
+        return result;
+    }
+    result.lines = kHeadingLines;
+    const std::string& line3 = lines[kHeadingLines - 1];
 
     s.listfile = s.listloadfile = path;
     MainView& v = s.mainview();
@@ -149,7 +188,7 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
         return result;
     };
 
-    const bool numbered = line.size() > 1 && leadingnumber(std::string_view(line).substr(0, 2)) == 3;
+    const bool numbered = line3.size() > 1 && leadingnumber(std::string_view(line3).substr(0, 2)) == 3;
 
     // The entries of the list, as the import compares them.
     std::vector<std::string> keys;
@@ -159,7 +198,8 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
     std::string lastrate, lasttail;
     NumberMask flowmask(kFlowMask), wholemask(kWholeMask);
 
-    while (readline(in, line)) {
+    for (std::size_t at = kHeadingLines; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
         ++result.lines;
         if (trimright(line).empty()) continue; // names no compound
         const PrintLine f(line);
@@ -245,11 +285,6 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
     }
     flush();
     result.compounds = static_cast<int>(keys.size());
-    if (in.bad()) {
-        result.ok = false;
-        result.message = path + ": the file could not be read to its end (" + std::strerror(errno) +
-                         "). What was read stays in the grid and the compound list.";
-    }
     return result;
 }
 

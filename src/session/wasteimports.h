@@ -40,8 +40,10 @@ struct PrintImport {
 
 // Reads a standard waste print file into the grid (names, second names,
 // flows and concentrations) and the project compound list. A file that cannot
-// be opened changes nothing but the list file names. A file with fewer than
-// three lines, a waste number outside 1 to 100, a 101st waste or a 101st
+// be opened changes nothing but the list file names; nor does one that is
+// not a print file: fewer than three lines, a tab anywhere (a tab-separated
+// sheet), a compound line among the three heading lines, or no compound line
+// after them. A waste number outside 1 to 100, a 101st waste or a 101st
 // compound stops the import there, with what was written before kept. A
 // waste with a value out of its range is left out (see `refused`).
 PrintImport importwasteprint(Session& s, const std::string& path);

@@ -349,17 +349,74 @@ void SheetDrawing::showxline(int n) {
     w.drawnunit = static_cast<std::int16_t>(n);
     if (erase) return; // the icon stays
 
-    switch (type) {
-    case unittype::exit: drawunit(unittype::exit, u.xend, u.yend, 0); break;
+    if (const auto icon = uniticon(u)) drawunit(icon->type, icon->x, icon->y, icon->size);
+}
+
+std::optional<UnitIcon> uniticon(const unitrec& u) {
+    const double xs = u.xstart, ys = u.ystart;
+    switch (u.type) {
+    case unittype::exit: return UnitIcon{unittype::exit, static_cast<double>(u.xend), static_cast<double>(u.yend), 0};
     case unittype::containerLoading: {
         const double kind = roundhalfeven(u.rad);
-        if (std::isfinite(kind) && std::fabs(kind) < 1000) drawunit(410 + static_cast<int>(kind), xs, ys, 0);
-        break;
+        if (!std::isfinite(kind) || !(std::fabs(kind) < 1000)) return std::nullopt;
+        return UnitIcon{410 + static_cast<int>(kind), xs, ys, 0};
     }
-    case unittype::storageTank: drawunit(type, xs, ys, u.uvent < 0.5 ? 30 : u.uvent < 1 ? 40 : 2 * u.uvent + 40); break;
-    case unittype::type51: drawunit(type, xs, ys, u.rad < 15 ? 30 : 2 * u.rad); break;
-    default: drawunit(type, xs, ys, 0); break;
+    case unittype::storageTank:
+        return UnitIcon{u.type, xs, ys, u.uvent < 0.5 ? 30 : u.uvent < 1 ? 40 : 2 * u.uvent + 40};
+    case unittype::type51: return UnitIcon{u.type, xs, ys, u.rad < 15 ? 30 : 2 * u.rad};
+    default: return UnitIcon{u.type, xs, ys, 0};
     }
+}
+
+std::optional<IconBounds> iconbounds(const UnitIcon& icon, double iconscale) {
+    const IconRow* row = findicon(icon.type);
+    if (!row) return std::nullopt;
+    // The figures of the icon language, as DRAW lays them, without drawing.
+    double s = icon.size > 10 && icon.size < 1000 ? icon.size : row->scale;
+    s *= iconscale;
+    double ox = icon.x, oy = icon.y, px = ox, py = oy;
+    std::optional<IconBounds> b;
+    auto take = [&b](double x, double y) {
+        if (!b) b = IconBounds{x, y, x, y};
+        b->left = std::min(b->left, x);
+        b->right = std::max(b->right, x);
+        b->top = std::min(b->top, y);
+        b->bottom = std::max(b->bottom, y);
+    };
+    const std::string_view shape = row->shape;
+    for (std::size_t i = 0; i < shape.size() / 7; ++i) {
+        const std::string_view c = shape.substr(i * 7, 7);
+        if (c[0] == 'T') continue;
+        const double dx = shapefield(c.substr(1, 3)) * s;
+        const double dy = shapefield(c.substr(4, 3)) * s;
+        switch (c[0]) {
+        case 'M':
+            px = ox + dx;
+            py = oy + dy;
+            break;
+        case 'L':
+            take(px, py);
+            px += dx;
+            py += dy;
+            take(px, py);
+            break;
+        case 'B':
+            ox = px = dx;
+            oy = py = dy;
+            break;
+        case 'E':
+        case 'R':
+            take(px, py);
+            take(px + dx, py + (c[0] == 'R' ? -dy : dy));
+            break;
+        case 'C':
+            take(px - dx, py - dx);
+            take(px + dx, py + dx);
+            break;
+        default: break;
+        }
+    }
+    return b;
 }
 
 } // namespace tarven::sheet

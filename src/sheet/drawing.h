@@ -30,6 +30,7 @@
 #include "platform/printer.h"
 #include "session/session.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,24 @@ struct ActiveTypeCaptions {
 
 // The number at the start of a field of a shape command.
 double shapefield(std::string_view field);
+
+// The icon a unit is drawn with: its type's shape (a container loading's
+// by its kind), where it stands and its size (0: the shape's own scale).
+// Nothing for a unit whose kind names no icon.
+struct UnitIcon {
+    int type = 0;
+    double x = 0, y = 0, size = 0;
+};
+std::optional<UnitIcon> uniticon(const unitrec& u);
+
+// The rectangle the figures of an icon cover on the sheet, in twips, at the
+// display's icon scale; nothing for a type without an icon (or one of no
+// figure).
+struct IconBounds {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool contains(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+std::optional<IconBounds> iconbounds(const UnitIcon& icon, double iconscale);
 
 class SheetDrawing {
 public:

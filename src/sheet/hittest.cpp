@@ -1,5 +1,6 @@
 #include "sheet/hittest.h"
 
+#include "sheet/drawing.h"
 #include "sheet/unittypes.h"
 
 #include <cmath>
@@ -10,6 +11,28 @@ namespace {
 
 bool near(double px, double py, double qx, double qy, double radius) {
     return std::hypot(px - qx, py - qy) < radius;
+}
+
+// The unit on `sheet` whose icon covers (x, y), other than vent links and
+// diversions (which have no icon of their own): of several, the one whose
+// start point lies nearest; 0 for none.
+int uniticonat(const Project& project, int sheet, double iconscale, double x, double y) {
+    int found = 0;
+    double best = 0;
+    for (int k = 1; k <= maxUnits; ++k) {
+        const unitrec& u = project.units[static_cast<std::size_t>(k)];
+        if (u.type == 0 || u.sheet != sheet || u.type == unittype::ventLink || unittype::inDiversionRange(u.type))
+            continue;
+        const auto icon = uniticon(u);
+        const auto box = icon ? iconbounds(*icon, iconscale) : std::nullopt;
+        if (!box || !box->contains(x, y)) continue;
+        const double d = std::hypot(x - u.xstart, y - u.ystart);
+        if (found == 0 || d < best) {
+            found = k;
+            best = d;
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -119,6 +142,12 @@ HitResult hittest(Session& s, const platform::Canvas& canvas, double px, double 
             r.windowpointer = PointerShape::Move;
             snap(r.ventstart, false);
             r.status = 6;
+        } else if (const int icon = hover == 0 ? uniticonat(project, sheet, w.iconscale, dx, dy) : 0; icon != 0) {
+            // Over a unit's icon, away from its start point: the link ends
+            // at that unit all the same.
+            r.windowpointer = PointerShape::Move;
+            snap(icon, false);
+            r.status = 9;
         } else if (hover == 0) {
             r.status = -2;
         } else {

@@ -100,12 +100,19 @@ void cmdrecon(Project& project) {
 void drop_line(Project& project, int j, std::span<const resultrec> unitresults) {
     if (!isUnitNumber(j)) return;
     for (int i = 1; i <= maxUnits; ++i) {
+        if (i == j) continue;
         unitrec& u = at(project, i);
+        const bool link = u.type == unittype::ventLink || unittype::isDiversion(u.type);
+        const auto r = static_cast<std::size_t>(i);
+        // A vent link or diversion that starts or ends at the unit is drawn
+        // from or to it alone: it goes with it.
+        if ((link && (u.startunit == j || u.endunit == j)) ||
+            (u.type == unittype::ventLink && r < unitresults.size() && unitresults[r].divslots[1] == j)) {
+            deleteUnit(project, i);
+            continue;
+        }
         if (u.endunit == j) u.endunit = number(i);
         if (u.startunit == j) u.startunit = 0;
-        const auto r = static_cast<std::size_t>(i);
-        if (u.type == unittype::ventLink && r < unitresults.size() && unitresults[r].divslots[1] == j)
-            deleteUnit(project, i);
     }
     deleteUnit(project, j);
 }

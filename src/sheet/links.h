@@ -33,10 +33,12 @@ void reconnectunit(Project& project, int n);
 // "Reconnect units": reconnectunit for every unit from 1 to unitcount.
 void cmdrecon(Project& project);
 
-// Deletes unit j (1 to 400; other numbers change nothing): units that flowed
-// into it become exits, no startunit names it any more, and vent links whose
-// first diversion slot in the calculation's unit results (Calc::unitresults,
-// divslots[1]) names it are deleted too. unitcount stays.
+// Deletes unit j (1 to 400; other numbers change nothing) with its links:
+// the vent links and flow diversions that start or end at it (and vent
+// links whose first diversion slot in the calculation's unit results,
+// Calc::unitresults divslots[1], names it) are deleted too; other units that
+// flowed into it become exits, and no startunit names it any more.
+// unitcount stays.
 void drop_line(Project& project, int j, std::span<const resultrec> unitresults);
 
 // Renumbers links: every startunit and endunit equal to nownumber becomes

@@ -506,11 +506,17 @@ void Editor::finishline(float x, float y) {
     u.sheet = w.currentsheet;
     drawing_.showxline(n);
     if (u.type != unittype::ventLink && !unittype::inDiversionRange(u.type)) {
+        // A line laid from an exit's end point goes on from that exit (and
+        // from another exit ending there). One started anywhere else (in
+        // empty space, or where a line that waited began) rewires no unit:
+        // a unit that flows somewhere keeps its end unit.
         int st = 0;
         const int up = scanup(p, u.xstart, u.ystart, st);
         w.pickunit = static_cast<std::int16_t>(up);
-        if (up > 0) unit(up).endunit = static_cast<std::int16_t>(n);
-        if (u.startunit > 0 && p.isExit(u.startunit)) unit(u.startunit).endunit = static_cast<std::int16_t>(n);
+        const bool fromexit = u.startunit > 0 && p.isExit(u.startunit);
+        if (fromexit && up > 0 && up != n && p.isExit(up) && unit(up).sheet == u.sheet)
+            unit(up).endunit = static_cast<std::int16_t>(n);
+        if (fromexit) unit(u.startunit).endunit = static_cast<std::int16_t>(n);
     }
     w.layingline = 0;
     w.lineunit = 0;
@@ -535,6 +541,9 @@ void Editor::listclick(int entry) {
     MainWindowState& w = s_.window;
     Project& p = s_.project;
     if (entry < 1) return;
+    // A line waiting for its second click ends: the next press lays a new
+    // one of the type chosen, never the waiting one.
+    endline();
     const int t = entry <= 49 ? entry : entry + 1;
     w.activeunittype = static_cast<std::int16_t>(t);
     sheetwindow_.hideTypeList();

@@ -367,7 +367,20 @@ ReadoutLines notcalculated(Session& s, bool fresh) {
     const Calc& c = s.calc;
     ReadoutLines l;
     const compoundrec* next = updatecompound(s);
-    if (next && same(*next, c.curcompound)) {
+    if (c.resultsstopped() && same(c.resultcompound, c.curcompound)) {
+        // The compound's calculation stopped: it has no figures, and the
+        // readout says where it stopped, as the reports do.
+        const std::string chosen = compoundname(c.curcompound);
+        const std::string nofigures = (chosen.empty() ? std::string("The compound") : chosen) + " has no figures.";
+        if (c.faultunit >= 1) {
+            l[1] = "The last Update stopped at";
+            l[2] = s.project.unitcalled(c.faultunit) + ":";
+            l[3] = nofigures;
+        } else {
+            l[1] = "The last Update stopped:";
+            l[2] = nofigures;
+        }
+    } else if (next && same(*next, c.curcompound)) {
         const std::string chosen = compoundname(c.curcompound);
         l[1] = (chosen.empty() ? std::string("The compound") : chosen) + " is not calculated yet:";
         l[2] = "Update will calculate it.";

@@ -56,6 +56,70 @@ void lossreport(Report& report, double Kp, double V, double MWrec, double dTF, d
     detailline(report, "  mass emissions= " + formatmask(l.Eb, "##.##E+00 ") + "  Mg/yr");
 }
 
+// How the closed tank's fractions follow from its yearly masses (Mg/yr):
+// each loss divides by the loading and that loss together, and the working
+// loss takes its fraction of what the breathing loss leaves.
+void fractionreport(Report& report, double W, double M, double depth, const TankLosses& l) {
+    const double load = W / 1e6, working = depth != 0 ? l.Lw * l.N : 0.0, fe = l.fb + (1 - l.fb) * l.fw;
+    auto divided = [&](double loss) {
+        return load > 0 ? fmtnum(loss) + " / (" + fmtnum(load) + " + " + fmtnum(loss) + ") = " : std::string();
+    };
+    detailline(report, "Loss fractions (each loss divides by the loading and that loss together)...");
+    detailline(report, "  loading of the compound W = " + fmtnum(load) + " Mg/yr");
+    if (depth != 0)
+        detailline(report, "  working loss Ew = " + fmtnum(l.Lw) + " Mg/turnover x " + fmtnum(l.N) +
+                               " turnovers/yr = " + fmtnum(working) + " Mg/yr");
+    else
+        detailline(report, "  working loss Ew = 0 (a tank at constant level makes no turnovers)");
+    detailline(report, "  working-loss fraction fw = Ew / (W + Ew) = " + divided(working) + fmtnum(l.fw));
+    detailline(report, "  breathing loss Eb = " + fmtnum(l.Eb) + " Mg/yr");
+    detailline(report, "  breathing-loss fraction fb = Eb / (W + Eb) = " + divided(l.Eb) + fmtnum(l.fb));
+    detailline(report, "  fraction emitted from the unit = fb + (1 - fb) x fw = " + fmtnum(l.fb) + " + " +
+                           fmtnum(1 - l.fb) + " x " + fmtnum(l.fw));
+    detailline(report,
+               "    = " + fmtnum(fe) + " (the working loss takes its fraction of what the breathing loss leaves)");
+    if (M != 1)
+        detailline(report, "  times the loading multiplier " + fmtnum(M) + ": " + fmtnum(std::min(M * fe, 1.0)));
+}
+
+// Where the tank's losses go: the gas its vapour space gives off (the
+// liquid's flow, cm3/s) leaves to the air at the tank, or goes down the
+// vent link that starts at it, up to the link's design flow; the rest of it
+// leaves to the air at the tank. `loss` is what the tank loses (g/s).
+void ventreport(Engine& e, int unit, double gas, double loss) {
+    Report& report = e.report;
+    if (report.printdetails != 1) return;
+    const Project& project = e.project;
+    const resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+    detailline(report, "Where the losses go...");
+    detailline(report, "  The vapour space gives off the liquid's flow, " + fmtnum(gas) + " cm3/s, with " +
+                           fmtnum(loss) + " g/s.");
+    const int L = firstventlink(project, unit);
+    if (L == 0) {
+        detailline(report, "  No vent link starts at the tank: all of it leaves to the air at the tank.");
+        return;
+    }
+    const unitrec& link = project.units[static_cast<std::size_t>(L)];
+    const int end = link.endunit;
+    const std::string to =
+        end == L ? std::string("to the air at the link's end")
+                 : "on to unit " + std::to_string(end) + " (" +
+                       std::string(project.units[static_cast<std::size_t>(end)].name.trimmed()) + ")";
+    const double carried = e.calc.unitresults[static_cast<std::size_t>(L)].vup;
+    if (!(gas > link.cmr)) {
+        detailline(report, "  Vent link " + std::to_string(L) + " (design flow " + fmtnum(link.cmr) +
+                               " cm3/s) takes all of it");
+        detailline(report, "  " + to + ": nothing leaves to the air at the tank.");
+        return;
+    }
+    detailline(report, "  Vent link " + std::to_string(L) + " takes its design flow, " + fmtnum(link.cmr) +
+                           " cm3/s, and " + fmtnum(carried) + " g/s");
+    detailline(report, "  " + to + ".");
+    detailline(report, "  The other " + fmtnum(gas - link.cmr) + " cm3/s leave to the air at the tank with " +
+                           fmtnum(r.e) + " g/s,");
+    detailline(report, "  the tank's emission.");
+}
+
 } // namespace
 
 double turnoverfactor(double N) { return N <= 36 ? 1.0 : (180 + N) / (6 * N); }
@@ -182,6 +246,7 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
 
     double fs = 0;
     TankLosses l;
+    bool closed = false;
     if (Aopen > 0) {
         // Open tank: transfer through the open surface over the holding time.
         if (Aopen > A) Aopen = A;
@@ -227,6 +292,7 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
         l.fb = rb / (rb + 1);
         calc.unitfe = l.fb + (1 - l.fb) * l.fw;
         listresultsconv(calc, {0, 0, 0, 0, 0, 0, 0});
+        closed = true;
     }
 
     detailline(report, "The temperature in the tank is " + formatmask(T, "###.#") + " deg.C");
@@ -247,6 +313,7 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
     }
     if (t > 0) detailline(report, "The residence time in the tank is " + formatmask(t, "###.###") + " days.");
     lossreport(report, Kp, V, MWrec, dTF, Fp, l);
+    if (closed) fractionreport(report, W, M, depth, l);
 
     listresults10(calc, {t, l.Kn, l.fw, l.fb, fs, patm, phi, 0, 0, 0});
     // The loading multiplier cannot send more than the whole load to the air.
@@ -254,7 +321,9 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
     storeunitresults(project, calc, unit, calc.unitfe, 0, 0, A, depth, 0, 0);
     calc.resultlist[192] = C * (1 - calc.unitfe);
     calc.resultlist[185] = calc.unitfe;
+    const double loss = calc.unitresults[static_cast<std::size_t>(unit)].e;
     linkventflow(e, unit, Q, T);
+    ventreport(e, unit, 1000000 * Q, loss);
 }
 
 } // namespace tarven

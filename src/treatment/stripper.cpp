@@ -9,6 +9,8 @@
 #include "estimation/phadjust.h"
 #include "estimation/unifacestimates.h"
 #include "estimation/unitprops.h"
+#include "platform/headless.h"
+#include "properties/groupcode.h"
 #include "treatment/frame.h"
 
 #include <cmath>
@@ -88,6 +90,20 @@ void steamtable(std::vector<double>& p, float& rs, float& LG, float& nact, float
     at(14) = v;
 }
 
+namespace {
+
+// Whether UNIFAC can take the compound into a mixture: a compound of the
+// compound database (its number above 0) with a group code.
+bool unifacready(const compoundrec& compound) {
+    if (compound.number <= 0) return false;
+    GroupRow row;
+    return codetogroups(codefromrecord(compound), row).groupCount > 0;
+}
+
+std::string trimmed(const std::string& text) { return std::string(trimends(text)); }
+
+} // namespace
+
 double stripperconditions(Engine& e, std::int16_t& unit) {
     Calc& c = e.calc;
     const compoundrec& cur = c.curcompound;
@@ -99,15 +115,33 @@ double stripperconditions(Engine& e, std::int16_t& unit) {
         // Near 100 C the compound's own K at 100 C stands; no estimate is
         // asked for (a compound without group data would say so every run).
         H = cur.k100;
-    } else {
+    } else if (unifacready(cur)) {
         EstimationContext ctx = modelestimation(c, e.databases, e.report, e.platform.messages);
         henryunifac(ctx, Ts, cur.number, H, hl);
+    } else {
+        // The compound's own constants at 25 and 100 C, when the settings
+        // take them, need no group code; the UNIFAC run beside them, which
+        // has none to go on, says nothing.
+        platform::ScriptedMessageBoxes quiet;
+        EstimationContext ctx = modelestimation(c, e.databases, e.report, quiet);
+        if (henryfromconstants(ctx)) henryunifac(ctx, Ts, cur.number, H, hl);
     }
     if (std::isnan(H)) {
         H = 0;
-        roadmessageonce(e, "stripperhenry " + std::to_string(unit) + " " + std::to_string(cur.number),
-                        "No Henry's law constant of " + std::string(trimright(cur.name)) +
-                            " is at hand for the steam stripper (unit" + numtext(unit) + "): nothing is stripped.",
+        const std::string name(trimright(cur.name));
+        // Without a group code (a compound of the compounds sheet's own has
+        // none: the sheet has no field for it) UNIFAC has nothing to
+        // estimate the constant at the column temperature from; the user
+        // learns that once, not from a UNIFAC message at every pass.
+        std::string lacking;
+        if (!unifacready(cur))
+            lacking = ": its constant at the column temperature (" + trimmed(numtext(Ts)) +
+                      " C) is estimated from the compound's UNIFAC group code, which " + name +
+                      " has not (the compounds sheet has no field for one: a compound of the sheet's own carries "
+                      "none)";
+        roadmessageonce(e, "stripperhenry " + std::to_string(unit) + " " + name,
+                        "No Henry's law constant of " + name + " is at hand for the steam stripper (unit" +
+                            numtext(unit) + ")" + lacking + ": nothing is stripped.",
                         "Steam stripper");
     } else {
         phadjust(cur, e.platform.messages, H, element(c, 19));

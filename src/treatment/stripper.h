@@ -52,8 +52,10 @@ void steamtable(std::vector<double>& parmlist, float& rs, float& LG, float& nact
 // element 9; the current compound's Henry's law constant (y/x) there: its K
 // at 100 C when 95 < Ts < 105 and that K is set and above 0, else by UNIFAC;
 // corrected for the pH of element 19 and stored in element 13. A compound
-// for which neither gives a constant gets 0 (nothing is stripped) and the
-// user is told once. Returns the constant.
+// that UNIFAC cannot take (no group code: a compound of the compounds
+// sheet's own has none) is not given to it. A compound for which neither
+// gives a constant gets 0 (nothing is stripped) and the user is told once
+// per unit and compound, with what the estimate lacks. Returns the constant.
 double stripperconditions(Engine& e, std::int16_t& unit);
 
 // The column: the set-up and the steam balance, the theoretical trays, the

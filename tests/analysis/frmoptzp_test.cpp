@@ -9,8 +9,10 @@
 #include "treatment/basinfixture.h"
 #include "treatment/treatmentfixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,6 +84,12 @@ struct WindowWorld {
         QTest::keyClicks(box, QString::fromLatin1(text));
     }
     void click(const char* name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
+    // Row 0 on the basin with a target of 2 ppmw, and variable k ticked.
+    void basinrow(int k) {
+        type("Text3", 0, "1");
+        type("Text2", 0, "2");
+        QTest::mouseClick(get<QCheckBox>("Check1", k), Qt::LeftButton);
+    }
 };
 
 TEST(FrmOptzpWindow, EvaluateShowsThePredictionAndTheObjective) {
@@ -221,6 +230,106 @@ TEST(FrmOptzpWindow, ABoxThatHoldsNoNumberIsRefused) {
     grabWindow(f, "frmoptzp-no-number");
 }
 
+// The number of passes typed as no count of passes: Optimize refuses it
+// naming the box, as the variables' boxes are refused, and runs nothing.
+// (It ran no pass, or a billion, and said "finished".)
+TEST(FrmOptzpWindow, APassCountThatIsNoCountIsRefused) {
+    WindowWorld w;
+    FrmOptzp* f = w.open();
+    w.basinrow(7);
+    const float biomass = w.session.project.units[1].rsv2;
+    const struct {
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {"abc", "number passes text \"abc\" is not a number"},
+        {"nan", "number passes text \"nan\" is not a number"},
+        {"-5", "field number passes value -5 is negative"},
+        {"2.5", "field number passes value 2.5 is not a whole number"},
+        {"0", "field number passes value 0 is not above 0"},
+        {"1e9", "field number passes value 1e+09 is above 10000 passes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.session.calc.unitresults[1] = resultrec{};
+        const std::size_t before = w.headless.messages.shown.size();
+        w.type("Text6", -1, c.typed);
+        w.click("Command4");
+        const auto told = toldsince(w, before);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(std::string("Optimization window: ") + c.said + "; the search does not start"),
+                  std::string::npos)
+            << told[0];
+        EXPECT_EQ(w.get<QLabel>("Label7")->text().toStdString(), "not started: a value is refused");
+        // Nothing was calculated or applied.
+        EXPECT_EQ(w.session.calc.unitresults[1].cin, 0);
+        EXPECT_FLOAT_EQ(w.session.project.units[1].rsv2, biomass);
+    }
+    grabWindow(f, "frmoptzp-passes-refused");
+    // A count runs.
+    w.type("Text6", -1, "1");
+    w.click("Command4");
+    EXPECT_TRUE(w.get<QLabel>("Label7")->text().startsWith("finished; best objective "));
+}
+
+// A "W" row typed in the dissolved-organics mode before its target: the
+// target box still shows its caption "Text2", and the refusal names the row
+// and what it lacks, not the caption.
+TEST(FrmOptzpWindow, AWasteRowWithoutATargetIsToldByItsRow) {
+    WindowWorld w;
+    FrmOptzp* f = w.open();
+    w.session.project.wastes[1].dissolved = 5;
+    QTest::mouseClick(w.get<QRadioButton>("Option1", 1), Qt::LeftButton);
+    ASSERT_EQ(w.get<QLineEdit>("Text2", 1)->text(), "Text2");
+    w.type("Text3", 1, "W1");
+    QTest::keyClick(w.get<QLineEdit>("Text3", 1), Qt::Key_Return);
+    const auto told = toldsince(w, 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("Optimization window, row 1 \"W1\": no target (dissolved solids of waste 1) is typed in "
+                           "the row; it is not written, the waste keeps 5"),
+              std::string::npos)
+        << told[0];
+    EXPECT_EQ(told[0].find("Text2"), std::string::npos) << told[0];
+    EXPECT_FLOAT_EQ(w.session.project.wastes[1].dissolved, 5);
+    EXPECT_EQ(w.get<QLabel>("Label9", 1)->text(), "no target typed; waste 1 dis.sol(ppm) = 5");
+    grabWindow(f, "frmoptzp-waste-row-without-target");
+}
+
+// The buttons that apply the variables say that only the ticked ones are
+// applied, as a user hovering them reads; "Save set" asks under its own
+// title.
+TEST(FrmOptzpWindow, TheApplyingButtonsSayOnlyTickedValuesAreApplied) {
+    WindowWorld w;
+    w.open();
+    for (const char* name : {"Command1", "Command10"}) {
+        QPushButton* b = w.get<QPushButton>(name);
+        QHelpEvent hover(QEvent::ToolTip, QPoint(3, 3), b->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(b, &hover);
+        EXPECT_NE(b->toolTip().indexOf("ticked values"), -1) << name << ": " << b->toolTip().toStdString();
+        EXPECT_NE(b->toolTip().indexOf("unticked value is not"), -1) << name << ": " << b->toolTip().toStdString();
+    }
+    // Evaluate with the biomass box changed and unticked: the basin keeps
+    // its biomass; ticked, it takes it.
+    const float biomass = w.session.project.units[1].rsv2;
+    w.type("Text3", 0, "1");
+    w.type("Text1", 7, ".004");
+    w.click("Command1");
+    EXPECT_FLOAT_EQ(w.session.project.units[1].rsv2, biomass);
+    QTest::mouseClick(w.get<QCheckBox>("Check1", 7), Qt::LeftButton);
+    w.click("Command1");
+    EXPECT_FLOAT_EQ(w.session.project.units[1].rsv2, 0.004f);
+
+    TempDir dir;
+    w.session.project.projectopen = 1;
+    w.headless.files.answers.push_back(dir.file("set.mes"));
+    w.headless.messages.answers.push_back(platform::Answer::Ok);
+    const std::size_t before = w.headless.messages.shown.size();
+    w.click("Command8");
+    ASSERT_EQ(w.headless.messages.shown.size(), before + 1);
+    EXPECT_EQ(w.headless.messages.shown.back().title, "Save set");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("set.mes")));
+}
+
 // The unit variables are checked against the basin's own ranges (the table
 // every entry of a unit's values uses): an aerator power (6), biomass (7),
 // given mass transfer (9) or growth rate (12) of -5, a temperature (10) of
@@ -359,11 +468,12 @@ double basinobjective(WindowWorld& w) {
     return (q - 1) * (q - 1);
 }
 
-// The number after `label` in a text.
-double numberafter(const std::string& text, const std::string& label) {
+// The text after `label` in a text, up to the next ";".
+std::string printedafter(const std::string& text, const std::string& label) {
     const std::size_t at = text.find(label);
-    if (at == std::string::npos) return std::nan("");
-    return leadingnumber(std::string_view(text).substr(at + label.size()));
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + label.size();
+    return text.substr(from, text.find(';', from) - from);
 }
 
 // The Henry's law constant typed as 1000 (the compound holds 305.5525),
@@ -386,7 +496,10 @@ TEST(FrmOptzpWindow, OptimizeReportsTheObjectiveOfTheValuesItLeaves) {
     grabWindow(f, "frmoptzp-optimize-from-the-boxes");
     const std::string results = w.get<QLabel>("Label7")->text().toStdString();
     ASSERT_EQ(results.rfind("finished; best objective", 0), 0u) << results;
-    const double best = numberafter(results, "best objective");
+    // The objective as the window prints every objective (fmtnum), not in
+    // fifteen digits.
+    const std::string besttext = printedafter(results, "best objective ");
+    const double best = leadingnumber(besttext);
     const std::string kept = w.get<QLineEdit>("Text1", 0)->text().toStdString();
     const double keptvalue = leadingnumber(kept);
     // Eleven tries of at most 4 % each, from 1000.
@@ -394,7 +507,7 @@ TEST(FrmOptzpWindow, OptimizeReportsTheObjectiveOfTheValuesItLeaves) {
     EXPECT_LT(keptvalue, 1000 * std::pow(1.04, 11)) << kept;
     EXPECT_FLOAT_EQ(w.session.project.compounds[1].hl, static_cast<float>(keptvalue / 55555));
     // The window's own last evaluation is that of the values kept.
-    EXPECT_NEAR(best, basinobjective(w), 1e-6 * best);
+    EXPECT_EQ(besttext, fmtnum(basinobjective(w)));
     // The optimization report lists the value kept.
     w.click("Command11");
     bool listed = false;
@@ -417,7 +530,7 @@ TEST(FrmOptzpWindow, OptimizeReportsTheObjectiveOfTheValuesItLeaves) {
     fresh.click("Command1");
     const double evaluated = basinobjective(fresh);
     EXPECT_EQ(fresh.get<QLabel>("Label10")->text().toStdString(), fmtnum(evaluated));
-    EXPECT_NEAR(best, evaluated, 1e-6 * evaluated) << results;
+    EXPECT_EQ(besttext, fmtnum(evaluated)) << results;
     // And it is not the objective of the compound's own constant.
     WindowWorld own;
     own.open();
@@ -437,9 +550,7 @@ TEST(FrmOptzpWindow, AHenrysLawConstantTheModelsCannotTakeIsRefused) {
         SCOPED_TRACE(typed);
         WindowWorld w;
         FrmOptzp* f = w.open();
-        w.type("Text3", 0, "1");
-        w.type("Text2", 0, "2");
-        QTest::mouseClick(w.get<QCheckBox>("Check1", 0), Qt::LeftButton);
+        w.basinrow(0);
         const float hl = w.session.project.compounds[1].hl;
         w.type("Text1", 0, typed);
         w.click("Command1");

@@ -454,8 +454,9 @@ TEST(OptimizerSearch, ATryTheUnitsRangeRefusesIsNotTaken) {
     EXPECT_TRUE(w.headless.messages.shown.empty());
     const std::string& results = w.form().label7;
     ASSERT_EQ(results.rfind("finished; best objective", 0), 0u) << results;
-    const double best = leadingnumber(std::string_view(results).substr(std::string("finished; best objective").size()));
-    EXPECT_NEAR(best, seen.at(w.project.units[5].leng), 1e-6 * best) << results;
+    const std::size_t from = std::string("finished; best objective ").size();
+    EXPECT_EQ(results.substr(from, results.find(';', from) - from), fmtnum(seen.at(w.project.units[5].leng)))
+        << results;
 }
 
 // ---------------------------------------------------------------------------

@@ -56,6 +56,7 @@ struct OptimizerWorld {
         diversion.name = "recycle";
         diversion.type = 47;
         diversion.startunit = 5;
+        diversion.endunit = 5;
         diversion.rsv4 = 0.3f;
         diversion.twastef = 4;
         project.unitcount = 7;

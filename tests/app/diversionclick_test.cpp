@@ -38,16 +38,6 @@ protected:
     const unitrec& unit(int n) const { return session->project.units[static_cast<std::size_t>(n)]; }
     std::vector<unitrec> units() const { return {session->project.units.begin(), session->project.units.end()}; }
 
-    // The type list opened by its button, entry `type` chosen with a click.
-    void choosetype(int type) {
-        QTest::mouseClick(control<QPushButton>(window.get(), "Command1"), Qt::LeftButton);
-        auto* list = control<QListWidget>(window.get(), "List1");
-        ASSERT_TRUE(list->isVisible());
-        QListWidgetItem* item = list->item(type <= 49 ? type - 1 : type - 2);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-        ASSERT_EQ(session->window.activeunittype, type);
-    }
     // A point of the sheet shown at least 1000 twips from every unit's start
     // and end point.
     QPointF emptypoint(double fromx) const {

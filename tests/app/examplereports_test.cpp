@@ -17,6 +17,7 @@
 #include "reports/summaries/reporthost.h"
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/treatment.h"
+#include "reports/summaries/unitcompounds.h"
 #include "reports/summaries/unitdetails.h"
 #include "reports/summaries/unitlistings.h"
 #include "reports/summaries/wastelistings.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,18 +244,66 @@ TEST(ExampleListings, VentPatternsGiveEachUnitTheAirOfItsNodeSummary) {
     }
 }
 
+// The predecessor example imported as the main window's import of a
+// predecessor file imports it.
+exchange::MosketImportEnd importpredecessor(Listed& l) {
+    l.run.headless.files.answers.push_back(std::string(TARVEN_EXAMPLES_DIR) + "mosket/municipal.cwd");
+    exchange::MosketLogState log;
+    return exchange::cmdmosketimp(l.s(), log, [] {});
+}
+
 // The imported predecessor example, calculated as Update calculates it.
 TEST(ExampleListings, VentPatternsOfTheImportedPredecessorExampleGiveEachUnitTheAirOfItsNodeSummary) {
     Listed l("");
     ASSERT_EQ(l.run.status, 0);
     Session& s = l.s();
-    l.run.headless.files.answers.push_back(std::string(TARVEN_EXAMPLES_DIR) + "mosket/municipal.cwd");
-    exchange::MosketLogState log;
-    ASSERT_EQ(exchange::cmdmosketimp(s, log, [] {}), exchange::MosketImportEnd::Imported);
+    ASSERT_EQ(importpredecessor(l), exchange::MosketImportEnd::Imported);
     Engine e = s.engine();
     calccompounds(e, 1);
     s.project.needupdate = 0;
     EXPECT_GT(expectventpatternsasthenodes(s), 0);
+}
+
+// "compound summary at one unit" at manhole 1 of the imported predecessor
+// example: the sewer's inflow brings 1E-6 ppm of each compound, so each
+// concentration at the manhole (at most that) prints in the exponent form,
+// nine characters from the Cin column; the manhole is a collection unit,
+// whose fe column holds the marker "*". The marker stood one column too far
+// left and took the last digit ("8.535e-0*" for 8.535e-07).
+TEST(ExampleListings, TheConcentrationSummaryAtAManholeKeepsEveryDigitBesideItsMarker) {
+    Listed l("");
+    ASSERT_EQ(l.run.status, 0);
+    Session& s = l.s();
+    ASSERT_EQ(importpredecessor(l), exchange::MosketImportEnd::Imported);
+    int manhole = 0;
+    for (int u = 1; u <= s.project.unitcount && manhole == 0; ++u)
+        if (trimends(s.project.units[static_cast<std::size_t>(u)].name.str()) == "manhole 1") manhole = u;
+    ASSERT_GT(manhole, 0);
+    l.host.activeunit = std::to_string(manhole);
+    ASSERT_EQ(reports::unitconcentrationsummary(l.c), reports::Prepared::Ready);
+    const std::vector<std::string> lines = shownlines(s.report);
+    ASSERT_GT(lines.size(), 6u);
+    const std::string& heading = lines[4];
+    // Where the columns start (from 0): Cin's heading "  Cin  " and fe's " Air".
+    const std::size_t cincolumn = heading.find("Cin") - 2, fecolumn = heading.find("Air") - 1;
+    int rows = 0;
+    for (std::size_t i = 6; i < lines.size() && !lines[i].starts_with("* collection units"); ++i) {
+        const std::string& row = lines[i];
+        SCOPED_TRACE(row);
+        ++rows;
+        // The marker stands alone in the fe column, after a blank.
+        ASSERT_GT(row.size(), fecolumn);
+        EXPECT_EQ(row.substr(fecolumn - 1, 2), " *");
+        // The whole Cin text before it: the compound's concentration, at
+        // most the 1E-6 ppm of the inflow and far above 1E-8.
+        const std::string cin(trimends(row.substr(cincolumn, fecolumn - cincolumn)));
+        EXPECT_NE(cin.find("e-0"), std::string::npos);
+        const std::optional<double> v = wholenumber(cin);
+        ASSERT_TRUE(v);
+        EXPECT_LE(*v, 1e-6 * (1 + 1e-4));
+        EXPECT_GT(*v, 1e-7);
+    }
+    EXPECT_EQ(rows, 6);
 }
 
 // The process facility: the lift station lets out the 12 L/s its vent takes

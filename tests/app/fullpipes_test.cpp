@@ -9,7 +9,7 @@
 // by Update, and radii on the same side of the one where the pipe stops
 // running full give the same emissions.
 #include "facilityrun.h"
-#include "mainwindowfixture.h"
+#include "reportwindowfixture.h"
 
 #include "support/batchfile.h"
 #include "support/reportlines.h"
@@ -162,14 +162,8 @@ using tarven::testing::control;
 
 // The municipal set saved by an unattended run with the lateral's radius
 // changed, loaded through the File menu.
-class FullLateralWindow : public MainWindowFixture {
+class FullLateralWindow : public ReportWindowFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        if (HasFatalFailure()) return;
-        window->addReports(printer, &sums);
-        window->show();
-    }
     // The set with the lateral's radius `radius`, loaded, and Update with
     // chloroform: its figures.
     std::vector<float> loadandupdate(const std::string& radius) {
@@ -197,21 +191,7 @@ protected:
         EXPECT_NEAR(units * reports::poundsPerYearPerGram, batch, 1e-5 * batch);
         return figures();
     }
-    tarven::ui::FrmDisplay* reportwindow() const { return window->reportHost()->reportwindow(); }
-    // The report window's "Page DOWN" pressed until the page it draws holds
-    // `text`; false when no page does.
-    bool pageto(const std::string& text) {
-        tarven::ui::FrmDisplay* w = reportwindow();
-        for (long k = 0; w && k <= w->pagecount(); ++k) {
-            for (const std::string& line : tarven::testing::drawnpage(w->drawnLines()))
-                if (line.find(text) != std::string::npos) return true;
-            QTest::mouseClick(control<QPushButton>(w, "Command3"), Qt::LeftButton);
-        }
-        return false;
-    }
-
     tarven::testing::TempDir dir;
-    reports::EngineSums sums{session->compoundsums};
 };
 
 // 3.21 and 3.3 cm, both full: Update calculates each without a message and

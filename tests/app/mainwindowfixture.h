@@ -8,6 +8,7 @@
 #include "core/textutil.h"
 #include "platform/headless.h"
 #include "platform/qt/qtprinter.h"
+#include "reports/unitbalance/ui/form1.h"
 #include "session/startup.h"
 #include "support/qtapp.h"
 #include "support/reportlines.h"
@@ -77,6 +78,28 @@ protected:
         auto* popup = window->findChild<QGroupBox*>(QStringLiteral("Frame1"));
         return popup && popup->isVisible() ? popup : nullptr;
     }
+    // A point of `w` that no visible child covers.
+    static QPoint emptypoint(QWidget* w) {
+        for (int y = w->height() - 3; y > 0; --y)
+            for (int x = w->width() - 3; x > 0; --x) {
+                QWidget* at = w->childAt(x, y);
+                if (!at || !at->isVisible()) return QPoint(x, y);
+            }
+        return {};
+    }
+    // The material-balance diagram of unit `unit`, opened as the pop-up's
+    // tip says: a click on an empty part of the unit's pop-up. None when it
+    // does not open.
+    reports::ui::Form1* balancediagramof(int unit) {
+        QGroupBox* popup = popupof(unit);
+        if (!popup) {
+            ADD_FAILURE() << "no pop-up of unit " << unit;
+            return nullptr;
+        }
+        QTest::mouseClick(popup, Qt::LeftButton, {}, emptypoint(popup));
+        auto* diagram = window->findChild<reports::ui::Form1*>(QStringLiteral("Form1"));
+        return diagram && diagram->isVisible() ? diagram : nullptr;
+    }
     // The pop-up's "View" on unit `unit`: the lines of the unit's report,
     // from the second on (the first holds the time of day).
     std::vector<std::string> viewunitreport(int unit) {
@@ -117,6 +140,18 @@ protected:
             fs::copy_file(from + ext, sets.file(name + ext), fs::copy_options::overwrite_existing);
         headless.files.answers = {sets.file(name + ".wwd")};
         if (QAction* a = tarven::testing::control<QAction>(window.get(), "cmdload")) a->trigger();
+    }
+
+    // The unit-type list opened by its button ("Unit type"), the entry of
+    // `type` chosen with a click.
+    void choosetype(int type) {
+        QTest::mouseClick(tarven::testing::control<QPushButton>(window.get(), "Command1"), Qt::LeftButton);
+        auto* list = tarven::testing::control<QListWidget>(window.get(), "List1");
+        ASSERT_TRUE(list->isVisible());
+        QListWidgetItem* item = list->item(type <= 49 ? type - 1 : type - 2);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        ASSERT_EQ(session->window.activeunittype, type);
     }
 
     // The main window's "Update" button, pressed.

@@ -21,9 +21,12 @@
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/unitdetails.h"
 #include "session/projectcommands.h"
+#include "sheet/drawing.h"
 #include "sheet/unitranges.h"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -32,7 +35,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -111,13 +117,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the three sheets change in the process example, and what the error
-// file must name.
+// What each sheet changes in the process example (the refinery plant for
+// the sheets named "refinery-"), and what the error file must name.
 struct BrokenSheet {
     const char* sheet;
     std::vector<std::string> named;
 };
 const BrokenSheet brokenSheets[] = {
+    // The separator's water and all it carried vanished: benzene 14,192.8
+    // lb/yr in, 0 leaving, the balance off by 65 %.
+    {"process-separator-end-0.unt",
+     {"Unit 7 (oil-water separato) is not connected: where will its water go?"}},
+    // 83 % of the phenol in no column.
+    {"refinery-clarifier-end-0.unt", {"Unit 8 (clarifier) is not connected: where will its water go?"}},
+    // The tank's water went on from the diversion's end unit, the land
+    // unit, past the clarifier and the exit.
+    {"refinery-tank-ends-at-diversion.unt",
+     {"Unit 7 (equalization tank) ends at unit 11 (sludge to land), a flow diversion"}},
     {"process-separator-ends-at-hub.unt",
      {"unit 1 (drain hub A)", "unit 6 (lift station)", "unit 7 (oil-water separato)",
       "(1 -> 3 -> 4 -> 5 -> 6 -> 7 -> 1)"}},
@@ -141,12 +157,15 @@ std::set<std::string> folder(const std::string& path) {
 TEST(BrokenNetworks, AreRefusedUnattended) {
     for (const BrokenSheet& b : brokenSheets) {
         SCOPED_TRACE(b.sheet);
-        FacilityRun run("process");
+        const bool refinery = std::string(b.sheet).starts_with("refinery-");
+        const std::string name = refinery ? "hand" : "process";
+        FacilityRun run = refinery ? FacilityRun(name, std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/")
+                                   : FacilityRun(name);
         ASSERT_EQ(run.status, 0) << run.file("auto.err");
         // The work folder as before the first run: the sheets and DIRTVRN.
         for (const std::string& f : folder(run.work))
-            if (f != "DIRTVRN" && f != "process.cmp" && f != "process.was") fs::remove(run.work + f);
-        fs::copy_file(std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/" + b.sheet, run.work + "process.unt",
+            if (f != "DIRTVRN" && f != name + ".cmp" && f != name + ".was") fs::remove(run.work + f);
+        fs::copy_file(std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/" + b.sheet, run.work + name + ".unt",
                       fs::copy_options::overwrite_existing);
         const std::set<std::string> before = folder(run.work);
         run.rerun();
@@ -157,6 +176,34 @@ TEST(BrokenNetworks, AreRefusedUnattended) {
         after.erase("auto.err");
         EXPECT_EQ(after, before) << "a file was written";
     }
+}
+
+// The process example's units sheet with a water diversion that sends all
+// of the clarifier's water back to the clarifier: every compound's
+// calculation stops there, auto.err says why, and the batch summary file
+// gives "stopped" where it gave figures of water cut off at the last
+// routing pass, after "Raise the routing passes", which mends nothing.
+TEST(BrokenNetworks, ARoundThatKeepsAllOfAUnitsWaterStopsEveryCompound) {
+    FacilityRun run("process");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    std::string sheet = run.file("process.unt");
+    sheet += "11\t47\t9\t9\t0\t0\t0\t0\t0\t0\trecycle\t0\t0\t1" + std::string(15, '\t') + "\t770\t300\r\n";
+    run.d.write("work/process.unt", sheet);
+    fs::remove(run.work + "auto.err");
+    run.rerun();
+    EXPECT_EQ(run.status, 1);
+    const std::string err = run.file("auto.err");
+    EXPECT_NE(err.find("stopped at unit 9 (clarifier): its flow diversions (unit 11 (recycle)) send all of its "
+                       "water back to it"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("Raise the routing passes"), std::string::npos) << err;
+    const std::string out = run.file("auto[process].out");
+    std::size_t rows = 0;
+    for (const std::string& line : crlflines(out))
+        if (!line.empty() && line.find("\tstopped\tstopped\tstopped\tstopped\tstopped\tstopped") != std::string::npos)
+            ++rows;
+    EXPECT_EQ(rows, 7u) << "a compound of the example's seven has figures\n" << out;
 }
 
 // The loop in a saved set: the sweep writes no result file and "A$" no
@@ -262,23 +309,72 @@ protected:
         return connections(tarven::testing::shownlines(session->report));
     }
 
-    void refused(const char* sheet, const char* named);
+    void refused(const std::function<void()>& breaknetwork, const char* named);
+    QPointF oniconaway(int n);
+    void refusedimport(const char* sheet, const char* named);
+
+    const unitrec& unit(int n) const { return session->project.units[static_cast<std::size_t>(n)]; }
+    // Over the canvas at (x, y) twips: a press, a move half way and to the
+    // point, a release.
+    void drag(double fx, double fy, double tx, double ty) {
+        QWidget* c = window->canvas();
+        QTest::mousePress(c, Qt::LeftButton, {}, at(fx, fy));
+        QTest::mouseMove(c, at((fx + tx) / 2, (fy + ty) / 2));
+        QTest::mouseMove(c, at(tx, ty));
+        QTest::mouseRelease(c, Qt::LeftButton, {}, at(tx, ty));
+    }
+    // Unit u's pop-up > "break unit" (it becomes an exit, its end point
+    // beside its icon), then, in move mode, its end point dragged onto the
+    // start of unit `to`.
+    void reconnectbymouse(int u, int to) {
+        window->sheet().Label6Click(unit(u).sheet - 1);
+        click(unit(u).xstart, unit(u).ystart);
+        auto* frame = control<QGroupBox>(window.get(), "Frame1");
+        ASSERT_TRUE(frame->isVisible());
+        QTest::mouseClick(control<QPushButton>(frame, "Command29"), Qt::LeftButton); // break unit
+        QTest::mouseClick(control<QPushButton>(frame, "Command13"), Qt::LeftButton); // close
+        ASSERT_EQ(unit(u).endunit, u);
+        QTest::mouseClick(mainbutton("Command3"), Qt::LeftButton); // move mode
+        ASSERT_EQ(session->window.drawmode, 1);
+        drag(unit(u).xend, unit(u).yend, unit(to).xstart, unit(to).ystart);
+        QTest::mouseClick(mainbutton("Command3"), Qt::LeftButton);
+        QTest::mouseClick(mainbutton("Command3"), Qt::LeftButton); // back to drawing
+        ASSERT_EQ(session->window.drawmode, 0);
+        ASSERT_EQ(unit(u).endunit, to);
+    }
+    // Pixels of the canvas that are not white, a units' drawing.
+    long inked() const {
+        const QImage shown = window->canvas()->grab().toImage();
+        long n = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) n += (shown.pixel(x, y) & 0xffffff) != 0xffffff;
+        return n;
+    }
 
     tarven::testing::StoredSums sums;
     QPointer<FrmOptzp> optimizer;
 };
 
-// The loop and the empty slot left in the window by the imports: Update, a
-// summary of the View menu and the optimizer's Evaluate and Optimize each
-// give the box naming the units, and calculate nothing.
-void NetworkWindow::refused(const char* sheet, const char* named) {
-    importprocess(std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/" + sheet);
+// The process example imported, then its network broken in the window:
+// Update, a summary of the View menu and the optimizer's Evaluate and
+// Optimize each give the box naming the units, and calculate nothing; after
+// Update's box the sheet is drawn again.
+void NetworkWindow::refused(const std::function<void()>& breaknetwork, const char* named) {
+    importprocess();
+    breaknetwork();
+    if (HasFatalFailure()) return;
+    headless.messages.shown.clear();
     QTest::mouseClick(mainbutton("Command5"), Qt::LeftButton); // "Update"
     std::vector<std::string> boxes = designboxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(named), std::string::npos) << boxes[0];
     EXPECT_EQ(mainbutton("Command5")->text().toStdString(), "Update");
     EXPECT_EQ(session->project.units[10].wflow, 0.0f) << "the water was routed";
+    // The sheet as a redraw draws it.
+    const long drawn = inked();
+    window->sheet().Label6Click(session->window.currentsheet - 1);
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(drawn, inked()) << "the sheet is not drawn after the box";
     tarven::testing::grabWindow(window.get(), "network-refused-at-update");
 
     control<QAction>(window.get(), "cmdoverall")->trigger();
@@ -299,12 +395,226 @@ void NetworkWindow::refused(const char* sheet, const char* named) {
               "not started: the network cannot be calculated (see the message)");
 }
 
+// The separator's end point dragged onto drain hub A.
 TEST_F(NetworkWindow, ALoopIsRefused) {
-    refused("process-separator-ends-at-hub.unt", "(1 -> 3 -> 4 -> 5 -> 6 -> 7 -> 1)");
+    refused([this] { reconnectbymouse(7, 1); }, "(1 -> 3 -> 4 -> 5 -> 6 -> 7 -> 1)");
 }
 
+// The separator's record empty while the lift station still ends at it, as
+// a set saved before holds it.
 TEST_F(NetworkWindow, AnEndUnitThatIsNoUnitIsRefused) {
-    refused("process-separator-missing.unt", "Unit 6 (lift station) ends at unit 7, which holds no unit.");
+    refused([this] { session->project.clearUnit(7); },
+            "Unit 6 (lift station) ends at unit 7, which holds no unit.");
+}
+
+// The separator's end unit 0, as a set saved before holds it. (Update was
+// silent and its water and load vanished.)
+TEST_F(NetworkWindow, AUnitLeftUnconnectedIsRefused) {
+    refused([this] { session->project.units[7].endunit = 0; },
+            "Unit 7 (oil-water separato) is not connected: where will its water go?");
+}
+
+// File > "Import units spreadsheet" of the bad sheet `sheet`, refused with
+// a box naming `named`; the project, its drawing and its label unchanged.
+void NetworkWindow::refusedimport(const char* sheet, const char* named) {
+    const std::vector<unitrec> units(session->project.units.begin(), session->project.units.end());
+    const int count = session->project.unitcount;
+    const std::string caption = session->window.projectcaption;
+    const QImage drawing = window->canvas()->grab().toImage();
+    const std::string path = std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/" + sheet;
+    headless.files.answers = {path};
+    headless.messages.shown.clear();
+    control<QAction>(window.get(), "cmdimportspreadsheet")->trigger();
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    const std::string box = headless.messages.shown[0].text;
+    EXPECT_TRUE(box.starts_with("Nothing was imported from " + path + ": the project is as it was.")) << box;
+    EXPECT_NE(box.find(named), std::string::npos) << box;
+    EXPECT_EQ(session->project.unitcount, count);
+    EXPECT_TRUE(std::equal(units.begin(), units.end(), session->project.units.begin())) << "a unit changed";
+    EXPECT_EQ(session->window.projectcaption, caption);
+    if (count > 0) {
+        EXPECT_TRUE(window->canvas()->grab().toImage() == drawing) << "the drawing changed";
+    }
+}
+
+// File > "Import units spreadsheet" of a sheet whose network the
+// calculation refuses, into the empty project of the start and into the
+// imported process example (where the sheet's units replace the example's
+// of the same numbers; the sheet that leaves out unit 7 then leaves the
+// example's in place): the box says nothing was imported and why, and the
+// project, its drawing and its label are as they were. (The sheet was
+// taken, "10 units read", and only Update refused.)
+TEST_F(NetworkWindow, AnImportedSheetThatBreaksTheNetworkIsRefused) {
+    const struct {
+        const char* sheet;
+        const char* named;
+        bool intoexample;
+    } sheets[] = {
+        {"process-separator-ends-at-hub.unt", "(1 -> 3 -> 4 -> 5 -> 6 -> 7 -> 1)", true},
+        {"process-separator-missing.unt", "Unit 6 (lift station) ends at unit 7, which holds no unit.", false},
+        {"process-separator-end-0.unt", "Unit 7 (oil-water separato) is not connected: where will its water go?",
+         true},
+    };
+    for (const bool intoexample : {false, true}) {
+        if (intoexample) importprocess();
+        for (const auto& b : sheets) {
+            if (intoexample && !b.intoexample) continue;
+            SCOPED_TRACE(std::string(b.sheet) + (intoexample ? " into the example" : " into the empty project"));
+            refusedimport(b.sheet, b.named);
+        }
+    }
+    tarven::testing::grabWindow(window.get(), "network-refused-at-import");
+    // Update calculates the project as it was, without a word.
+    QTest::mouseClick(mainbutton("Command5"), Qt::LeftButton);
+    EXPECT_TRUE(designboxes().empty());
+    EXPECT_GT(session->project.units[10].wflow, 0.0f);
+}
+
+// A point of unit n's icon as the canvas shows it, inked, and beyond the
+// reach of every unit's start point: where a hand drops on the icon and
+// not on its node.
+QPointF NetworkWindow::oniconaway(int n) {
+    const auto icon = sheet::uniticon(unit(n));
+    const auto box = icon ? sheet::iconbounds(*icon, session->window.iconscale) : std::nullopt;
+    if (!box) {
+        ADD_FAILURE() << "unit " << n << " has no icon";
+        return {};
+    }
+    const QImage shown = window->canvas()->grab().toImage();
+    const platform::TwipScale& scale = window->scale();
+    for (int py = at(0, box->top).y(); py <= at(0, box->bottom).y(); ++py)
+        for (int px = at(box->left, 0).x(); px <= at(box->right, 0).x(); ++px) {
+            if (!shown.valid(px, py) || (shown.pixel(px, py) & 0xffffff) == 0xffffff) continue;
+            const double x = scale.twips(px), y = scale.twips(py);
+            bool clear = true;
+            for (int k = 1; k <= session->project.unitcount && clear; ++k)
+                clear = unit(k).type == 0 || std::hypot(x - unit(k).xstart, y - unit(k).ystart) > 260;
+            if (clear) return {x, y};
+        }
+    ADD_FAILURE() << "no inked point of unit " << n << "'s icon away from the start points";
+    return {};
+}
+
+// With the vent-link tool, a drag from the separator's start (the lift
+// station's end) dropped on the aerated basin's icon, not on its node: the
+// link ends at the basin, the drawing and the connection listing say so,
+// and Update says nothing. (The link ended at itself, "downstream 11": a
+// link that lets its gas out to the air.) A drop where no unit stands
+// still lays such a link.
+TEST_F(NetworkWindow, AVentLinkEndsAtTheUnitItIsDroppedOn) {
+    importprocess();
+    window->sheet().Label6Click(unit(7).sheet - 1);
+    choosetype(16);
+    const unitrec separator = unit(7), basin = unit(8);
+    const QPointF drop = oniconaway(8);
+    ASSERT_GT(std::hypot(drop.x() - basin.xstart, drop.y() - basin.ystart), 200);
+    drag(separator.xstart, separator.ystart, drop.x(), drop.y());
+    ASSERT_EQ(session->project.unitcount, 11);
+    EXPECT_EQ(unit(11).type, 16);
+    EXPECT_EQ(unit(11).xend, basin.xstart);
+    EXPECT_EQ(unit(11).yend, basin.ystart);
+    const auto rows = listing();
+    ASSERT_TRUE(rows.count(11));
+    EXPECT_EQ(rows.at(11).upstream, (std::set<int>{6}));
+    EXPECT_EQ(rows.at(11).downstream, 8);
+    tarven::testing::grabWindow(window.get(), "vent-link-dropped-on-icon");
+    headless.messages.shown.clear();
+    QTest::mouseClick(mainbutton("Command5"), Qt::LeftButton);
+    EXPECT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
+
+    // Into empty space, below the basin: a link to the air.
+    drag(separator.xstart, separator.ystart, basin.xstart, basin.ystart + 1500);
+    EXPECT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
+    ASSERT_EQ(session->project.unitcount, 12);
+    EXPECT_EQ(unit(12).type, 16);
+    EXPECT_EQ(unit(12).startunit, 6);
+    EXPECT_EQ(unit(12).endunit, 12);
+}
+
+// Two vent links from manhole 2's end, to the separator and the basin; then
+// the pop-up's "Delete line" on manhole 2: its links go with it (they were
+// left drawn from the empty spot, starting at 0), Update is silent, and
+// Undo brings back the timed backup with manhole 2 and both links.
+TEST_F(NetworkWindow, DeletingAUnitTakesItsLinksAndUndoBringsThemBack) {
+    importprocess();
+    session->databases.workfolder = sets.folder("work");
+    control<QAction>(window.get(), "cmdenableundo")->trigger();
+    window->sheet().Label6Click(unit(5).sheet - 1);
+    choosetype(16);
+    const unitrec manhole = unit(5);
+    drag(manhole.xend, manhole.yend, unit(7).xstart, unit(7).ystart);
+    drag(manhole.xend, manhole.yend, unit(8).xstart, unit(8).ystart);
+    ASSERT_EQ(session->project.unitcount, 12);
+    for (int k : {11, 12}) {
+        ASSERT_EQ(unit(k).type, 16);
+        ASSERT_EQ(unit(k).startunit, 5);
+    }
+    ASSERT_TRUE(timesave(*session));
+    const std::vector<unitrec> laid(session->project.units.begin(), session->project.units.end());
+
+    choosetype(5);
+    click(manhole.xstart, manhole.ystart);
+    auto* frame = control<QGroupBox>(window.get(), "Frame1");
+    ASSERT_TRUE(frame->isVisible());
+    QTest::mouseClick(control<QPushButton>(frame, "Command11"), Qt::LeftButton); // Delete line
+    EXPECT_EQ(unit(5).type, 0);
+    EXPECT_EQ(unit(11).type, 0) << "a link of the deleted unit is left";
+    EXPECT_EQ(unit(12).type, 0) << "a link of the deleted unit is left";
+    EXPECT_EQ(unit(4).endunit, 4); // manhole 1 now ends the line
+    tarven::testing::grabWindow(window.get(), "delete-takes-links");
+    headless.messages.shown.clear();
+    QTest::mouseClick(mainbutton("Command5"), Qt::LeftButton);
+    EXPECT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
+
+    headless.messages.answers = {platform::Answer::Ok};
+    QTest::mouseClick(mainbutton("Command16"), Qt::LeftButton); // Undo
+    for (int k : {5, 11, 12}) EXPECT_TRUE(unit(k) == laid[static_cast<std::size_t>(k)]) << "unit " << k;
+}
+
+// A line that waits for its second click (a click in empty space with the
+// manhole type) ends when another type is chosen: the next drag lays a unit
+// of the new type where it is dragged, and no unit of the example changes.
+TEST_F(NetworkWindow, ChoosingAnotherTypeEndsAWaitingLine) {
+    importprocess();
+    window->sheet().Label6Click(0);
+    const auto before = listing();
+    const int count = session->project.unitcount;
+    const double x = 600, y = unit(1).ystart + 2500;
+    choosetype(5);
+    click(x, y);
+    ASSERT_EQ(session->window.layingline, 1) << "the click leaves no line waiting";
+    choosetype(21);
+    EXPECT_EQ(session->window.layingline, 0);
+    EXPECT_EQ(session->project.unitcount, count);
+    drag(x + 3000, y, x + 4500, y);
+    ASSERT_EQ(session->project.unitcount, count + 1);
+    const unitrec& n = unit(count + 1);
+    EXPECT_EQ(n.type, 21);
+    EXPECT_NEAR(n.xstart, x + 3000, 15);
+    EXPECT_NEAR(n.xend, x + 4500, 15);
+    auto after = listing();
+    after.erase(count + 1);
+    EXPECT_EQ(after, before);
+    tarven::testing::grabWindow(window.get(), "waiting-line-ended");
+}
+
+// A manhole laid on sheet 2 from the point where manhole 1's end lies on
+// sheet 1: it starts in empty space and rewires no unit (manhole 1 was made
+// to drain into it, and the whole train upstream with it).
+TEST_F(NetworkWindow, AUnitLaidInEmptySpaceRewiresNoUnit) {
+    importprocess();
+    const auto before = listing();
+    const unitrec m1 = unit(4);
+    window->sheet().Label6Click(1);
+    ASSERT_EQ(session->window.currentsheet, 2);
+    choosetype(5);
+    drag(m1.xend, m1.yend, m1.xend + 1500, m1.yend);
+    ASSERT_EQ(session->project.unitcount, 11);
+    EXPECT_EQ(unit(11).sheet, 2);
+    EXPECT_EQ(unit(4).endunit, 5);
+    auto after = listing();
+    after.erase(11);
+    EXPECT_EQ(after, before);
 }
 
 // Units > "Renumber a line" on the process example: the separator 7 and the

@@ -14,6 +14,7 @@
 #include "core/numtext.h"
 #include "core/projectfiles.h"
 #include "core/textutil.h"
+#include "reports/summaries/databasescans.h"
 #include "reports/summaries/reporthost.h"
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/treatment.h"
@@ -465,6 +466,54 @@ TEST(SharesAddUp, CodeTwoOfEveryTreatmentTypeIsItsEmissionOverWhatEnters) {
             EXPECT_NEAR(leadingnumber(f[rowat(k - 1)]), 0.5, 1e-5);
         }
     }
+}
+
+// "Scan list of compounds" on the refinery laid in the window, its list
+// naming the database record of the project's 2-butanone: the scan runs the
+// record with its estimates, not the project's compound, and its air share
+// differs from summary I's (.96942 against .98045) by more than their
+// printed places. Its heading says which it calculates with; it said
+// nothing of it.
+TEST(SharesAddUp, TheListScanSaysItCalculatesTheDatabaseRecords) {
+    // Laid as LaidPlant lays it, on a session whose boxes a user answers.
+    FacilityRun run("");
+    for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
+        std::filesystem::copy_file(refineryfolder() + "refinery" + ext, run.work + "refinery" + ext);
+    Session s{run.headless.platform()};
+    ASSERT_FALSE(startup(s.databases, run.work, s.calc.curcompound, s.platform));
+    s.loadunittypes();
+    run.headless.messages.answers = {platform::Answer::Ok};
+    s.project.loadname = run.work + "refinery.wwd";
+    s.project.loadbyname = 1;
+    ASSERT_TRUE(cmdload(s));
+    int butanone = 0;
+    for (int k = 1; k <= 3; ++k)
+        if (trimends(s.project.compounds[rowat(k)].name) == "2-butanone") butanone = k;
+    ASSERT_GT(butanone, 0);
+    const int record = s.project.compounds[rowat(butanone)].number;
+    ASSERT_GT(record, 0);
+    updatewith(s, butanone);
+    const auto one = summaryone(s);
+    ASSERT_EQ(one.count("2-butanone"), 1u);
+
+    run.d.write("work/butanone.css", std::to_string(record) + "\r\n");
+    run.headless.files.answers = {run.work + "butanone.css"};
+    run.headless.messages.answers = {platform::Answer::Ok};
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    reports::compoundlistscan(c);
+    const std::vector<std::string> lines = shownlines(s.report);
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[3], "Each compound is calculated with its database record (missing values estimated),");
+    EXPECT_EQ(lines[4], "not with the project's record of it: its figures may differ from the project's reports.");
+    EXPECT_EQ(lines[5].find("Fraction"), 62u) << lines[5];
+    const auto row = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string& l) { return l.find(" 2-butanone ") != std::string::npos; });
+    ASSERT_NE(row, lines.end());
+    // The air share stands in columns 53 to 61.
+    const double air = leadingnumber(trimends(row->substr(52, 9)));
+    EXPECT_GT(std::fabs(air - one.at("2-butanone").air), 0.001) << *row;
 }
 
 } // namespace

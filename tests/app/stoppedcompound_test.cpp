@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -332,6 +333,180 @@ TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
     }
     EXPECT_TRUE(node) << tarven::testing::joined(open);
     EXPECT_TRUE(vent) << tarven::testing::joined(open);
+}
+
+// Hexane stops at the API separator (unit 5), phenol and 2-butanone
+// calculate. Summary III gives hexane its stopped row and note, its total
+// air emissions are the rows it prints (it added hexane's cleared sums as
+// "." rows) and say they leave hexane out, and its tables by unit have no
+// hexane column. "All unit All compound fe,fbio" names hexane's stop once,
+// before the unit pages, which list the other two compounds (hexane's row
+// printed zeros at every unit), each page's total the sum of its rows.
+TEST_F(RefineryWindow, TheSummariesOverAllCompoundsLeaveAStoppedCompoundOutOfEveryTotal) {
+    tarven::testing::spoilfor(*session, 5, "hexane");
+    update(1);
+    ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete);
+
+    trigger("cmdemissum3");
+    std::vector<std::string> summary = tarven::testing::shownlines(session->report);
+    tarven::testing::grabWindow(reportwindow(), "summary-three-one-stopped");
+    double rows = 0, total = -1;
+    bool hexane = false, bycompound = false;
+    for (const std::string& l : summary) {
+        if (tarven::testing::startswith(l, " hexane")) hexane = l.find("calculation stopped: no figures") != std::string::npos;
+        if ((tarven::testing::startswith(l, " phenol") || tarven::testing::startswith(l, " 2-butanone")) && !bycompound)
+            rows += leadingnumber(trimends(l.substr(35, 10)));
+        if (tarven::testing::startswith(l, "  TOTAL AIR EMISSIONS")) total = leadingnumber(trimends(l.substr(39)));
+        if (l.find("Air emissions by compound Mg/year") != std::string::npos) bycompound = true;
+        if (bycompound) {
+            EXPECT_EQ(l.find("hexane"), std::string::npos) << l;
+        }
+    }
+    EXPECT_TRUE(hexane) << tarven::testing::joined(summary);
+    EXPECT_TRUE(bycompound) << tarven::testing::joined(summary);
+    EXPECT_EQ(count(summary, "The totals leave out hexane: its calculation stopped."), 1);
+    EXPECT_GT(rows, 0);
+    // The rows print five decimals, the total two.
+    EXPECT_NEAR(total, rows, 0.005 + 1e-5) << tarven::testing::joined(summary);
+
+    trigger("cmdspecial3");
+    summary = tarven::testing::shownlines(session->report);
+    tarven::testing::grabWindow(reportwindow(), "all-unit-pages-one-stopped");
+    ASSERT_GT(summary.size(), 2u);
+    EXPECT_TRUE(tarven::testing::startswith(summary[0], "hexane")) << summary[0];
+    EXPECT_NE(summary[0].find("calculation stopped: no figures"), std::string::npos) << summary[0];
+    EXPECT_EQ(count(summary, "The unit pages leave out hexane: its calculation stopped."), 1);
+    long pages = 0;
+    double pagerows = 0;
+    for (std::size_t i = 1; i < summary.size(); ++i) {
+        const std::string& l = summary[i];
+        if (tarven::testing::startswith(l, "SUMMARY FOR EMISSIONS AT UNIT")) {
+            ++pages;
+            pagerows = 0;
+        }
+        EXPECT_FALSE(pages > 0 && tarven::testing::startswith(l, "hexane")) << l;
+        // The emission is the last text of a row.
+        const auto last = [](const std::string& row) { return leadingnumber(row.substr(row.find_last_of(' ') + 1)); };
+        if (tarven::testing::startswith(l, "phenol") || tarven::testing::startswith(l, "2-butanone"))
+            pagerows += last(l);
+        if (tarven::testing::startswith(l, "Total rate for all compounds")) {
+            // Each emission prints three digits.
+            const double pagetotal = last(l);
+            EXPECT_NEAR(pagetotal, pagerows, 0.005 * pagetotal) << l;
+        }
+    }
+    EXPECT_GT(pages, 0) << tarven::testing::joined(summary);
+}
+
+// The words of a report, its lines joined by blanks, with every stop's note
+// (each names its compound and ends with `tail`) taken out; the tokens that
+// are figures: numbers with a decimal point or an exponent, and the "."
+// that a mask prints for 0.
+std::vector<std::string> figuresbesidenotes(const std::vector<std::string>& lines, const std::string& tail) {
+    std::string words;
+    for (const std::string& l : lines) {
+        std::istringstream in(l);
+        for (std::string w; in >> w;) words += w + " ";
+    }
+    for (std::size_t at = words.find(tail); at != std::string::npos; at = words.find(tail)) {
+        const std::size_t from = words.rfind("The calculation of ", at);
+        const std::size_t start = from == std::string::npos ? at : from;
+        const std::size_t end = at + tail.size() + (words.compare(at + tail.size(), 1, ".") == 0 ? 1 : 0);
+        words.erase(start, end - start);
+    }
+    static const std::regex figure(R"(^[-+(]?[0-9]*\.[0-9]*([eE][-+]?[0-9]+)?[)%,;:]?$|^[eE][-+][0-9]+$)");
+    std::vector<std::string> out;
+    std::istringstream in(words);
+    for (std::string w; in >> w;)
+        if (std::regex_match(w, figure)) out.push_back(w);
+    return out;
+}
+
+// The lift station covered through its property sheet: the air its pump
+// displaces has no way out, the air flows of the collection system have no
+// balanced solution, and Update stops 2-butanone there (the message names
+// it once). Right after, the hover readout over the station says that the
+// last Update stopped and where (it said "2-butanone is not calculated yet:
+// Update will calculate it."). Then every View-menu report, listing and
+// pop-up view that shows a compound's figures, driven through the window,
+// carries the stop's note and no figure: before, "a compound unit
+// summaries" listed every unit with ". E+00" loads and a total of
+// "0. Mg/yr", the detailed calculations ran every unit on cleared loads,
+// "All unit All compound fe,fbio" was an empty report, the listings
+// printed zeros and the vent pattern listing air flows of no calculation,
+// summaries III and IV "." rows and totals. The reports over all compounds,
+// every one of which stops, show no totals and say why.
+TEST_F(RefineryWindow, AfterAStopEveryReportAndTheReadoutSayWhereItStopped) {
+    constexpr int station = 3;
+    setopen(station, "0");
+    headless.messages.shown.clear();
+    update(2);
+    ASSERT_EQ(session->calc.resultstate, Calc::Results::Stopped);
+    const std::string stop = "The calculation of 2-butanone stopped at unit 3 (lift station): the air flows of the "
+                             "collection system did not converge";
+    ASSERT_TRUE(tarven::testing::startswith(session->calc.stopnote, stop)) << session->calc.stopnote;
+    long told = 0;
+    for (const auto& m : headless.messages.shown)
+        if (m.text.find("did not converge") != std::string::npos) ++told;
+    EXPECT_EQ(told, 1);
+    // What every compound's note says after its name.
+    const std::string tail = session->calc.stopnote.substr(session->calc.stopnote.find(" stopped at unit 3"));
+
+    // The readout of the compound's concentrations over the station.
+    trigger("cmdcmdppm");
+    const unitrec& st = session->project.units[station];
+    window->sheet().Label6Click(st.sheet - 1);
+    rest(st.xstart, st.ystart);
+    auto* label1 = control<QLabel>(window.get(), "Label1");
+    ASSERT_TRUE(label1 && label1->isVisible());
+    tarven::testing::grabWindow(window.get(), "readout-after-stop");
+    EXPECT_EQ(label1->text().toStdString(), "The last Update stopped at\nunit 3 (lift station):\n2-butanone has no figures.");
+
+    // Each report as a user reaches it: the View-menu item (after a click on
+    // the station for those of the selected unit), or the pop-up's View. The
+    // lines from `inputs` on list what the user entered, not results.
+    struct Case {
+        const char* action;
+        bool atunit;
+        const char* inputs;
+    };
+    const Case cases[] = {
+        {"cmdus", false, nullptr},           {"cmddetcalc", false, nullptr},    {"cmdactslusum", false, nullptr},
+        {"cmdoverall", false, nullptr},      {"cmdemissumII", false, nullptr},  {"cmdemissum3", false, nullptr},
+        {"cmdsumm4", false, "Acid base balance"}, {"cmdspecial3", false, nullptr}, {"cmdallunitsum", false, nullptr},
+        {"cmdcompoundsatunit", true, nullptr}, {"cmdaceasu", true, nullptr},  {"cmdallcmpdload", true, nullptr},
+        {"cmdconcunit", false, nullptr},     {"cmdwloss", false, nullptr},      {"cmdpartit", false, nullptr},
+        {"cmdvents2", false, nullptr},       {"cmdmatbal", true, nullptr},      {"popup", true, "Type of unit is"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.action);
+        const bool popupview = std::string(k.action) == "popup";
+        if (k.atunit && !popupview) {
+            QGroupBox* popup = popupof(station);
+            ASSERT_TRUE(popup);
+            QTest::mouseClick(control<QPushButton>(popup, "Command13"), Qt::LeftButton);
+        }
+        std::vector<std::string> lines;
+        if (popupview) {
+            lines = viewunitreport(station);
+        } else {
+            session->report.reportcount = 0;
+            trigger(k.action);
+            lines = tarven::testing::shownlines(session->report);
+        }
+        ASSERT_TRUE(reportwindow() && reportwindow()->isVisible());
+        tarven::testing::grabWindow(reportwindow(), (std::string("after-stop-") + k.action).c_str());
+        std::string words;
+        for (const std::string& l : lines) words += std::string(trimends(l)) + " ";
+        EXPECT_NE(words.find(tail), std::string::npos) << tarven::testing::joined(lines);
+        std::vector<std::string> results = lines;
+        if (k.inputs)
+            for (std::size_t i = 0; i < results.size(); ++i)
+                if (results[i].find(k.inputs) != std::string::npos) results.resize(i);
+        // The water flow the wastes bring is the project's, not a result.
+        std::erase_if(results, [](const std::string& l) { return tarven::testing::startswith(l, "TOTAL WATER FLOW"); });
+        EXPECT_EQ(figuresbesidenotes(results, tail), std::vector<std::string>{}) << tarven::testing::joined(lines);
+    }
 }
 
 } // namespace

@@ -144,16 +144,6 @@ TEST_F(WindowTour, AReportChosenWhileTheReportWindowIsOpenShowsAtOnceFromItsFirs
     }
 }
 
-// A point of `w` that no visible child covers.
-QPoint emptypoint(QWidget* w) {
-    for (int y = w->height() - 3; y > 0; --y)
-        for (int x = w->width() - 3; x > 0; --x) {
-            QWidget* at = w->childAt(x, y);
-            if (!at || !at->isVisible()) return QPoint(x, y);
-        }
-    return {};
-}
-
 TEST_F(WindowTour, TheBalanceDiagramIsFoundThroughThePopupsTipAndShowsEveryBoxWhole) {
     importsample();
     QTest::mouseClick(control<QPushButton>(window.get(), "Command5"), Qt::LeftButton); // Update

@@ -462,6 +462,21 @@ TEST(VentNetworkNumbering, SameNetworkUnderAnyNumberingAndEverySetup) {
     EXPECT_EQ(setupbylabel(net, backward, 2), first);
 }
 
+// A line of six manholes without openings, its head fed by nothing, closes
+// from the head down to its exit, numbered along the flow or against it.
+TEST(VentNetworkNumbering, ADeadLineClosesDownToItsExitUnderAnyNumbering) {
+    std::map<int, Labelled> net;
+    for (int k = 1; k <= 6; ++k) net[k] = {5, k < 6 ? k + 1 : 6, 0, 0, k - 1};
+    const std::vector<int> forward = {0, 1, 2, 3, 4, 5, 6};
+    const std::vector<int> backward = {0, 6, 5, 4, 3, 2, 1};
+    const auto first = setupbylabel(net, forward, 1);
+    for (const auto& [label, state] : first) {
+        EXPECT_EQ(state.linestate, 1) << label;
+        EXPECT_EQ(state.sealout, 1) << label;
+    }
+    EXPECT_EQ(setupbylabel(net, backward, 1), first);
+}
+
 } // namespace
 
 TEST(VentRecords, ANewProjectClearsTheNodes) {

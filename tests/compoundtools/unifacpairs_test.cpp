@@ -6,14 +6,26 @@
 // database listings say which calculation their estimate is.
 #include "compoundtools/estimateviews.h"
 #include "compoundtools/henryreports.h"
+#include "compoundtools/ui/compoundwindows.h"
+#include "compoundtools/ui/frmedit.h"
+
+#include "support/qtapp.h"
+#include "support/windowtest.h"
 
 #include "support/reportlines.h"
 
 #include "platform/headless.h"
 #include "session/session.h"
 #include "session/startup.h"
+#include "core/textutil.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -169,7 +181,7 @@ TEST_F(UnifacPairs, HenryPopupsGiveTheEstimateAndTheMissingPair) {
     for (const auto& [record, lackspair] : records) {
         SCOPED_TRACE(record);
         CompoundEditor& e = edit(record);
-        for (int k : {1, 11, 31}) {
+        for (int k : {1, 7, 11, 31}) {
             const std::optional<std::string> popup = mousetag(e, k);
             ASSERT_TRUE(popup) << k;
             if (lackspair)
@@ -178,6 +190,38 @@ TEST_F(UnifacPairs, HenryPopupsGiveTheEstimateAndTheMissingPair) {
                 EXPECT_EQ(popup->find("no UNIFAC"), std::string::npos) << k << ": " << *popup;
         }
     }
+}
+
+// The solubility pop-up of trichloroethylene in the editing window, as the
+// mouse brings it up over the solubility box: its aqueous UNIFAC estimate
+// ("UNIFACa =") rests on the same water mixture as the K pop-ups and names
+// the pair it lacks, as they do; it named none.
+TEST_F(UnifacPairs, TheSolubilityPopupOfTheWindowNamesTheMissingPair) {
+    tarven::testing::testApplication();
+    const compoundrec c = s.databases.compounds.master(kTce);
+    s.project.compounds[1] = c;
+    s.calc.curcompound = c;
+    s.calc.editslot = 1;
+    s.headlessview.compoundlist.entries = {std::string(trimright(c.name))};
+    ui::CompoundWindows windows;
+    ASSERT_TRUE(ui::opencompoundwindow(SubWindow::CompoundEditor, s, windows, nullptr));
+    ui::FrmEdit* w = windows.edit;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QLineEdit* solubility = tarven::testing::control<QLineEdit>(w, "Text16");
+    ASSERT_TRUE(solubility);
+    const QPoint at(5, 5);
+    QHelpEvent hover(QEvent::ToolTip, at, solubility->mapToGlobal(at));
+    QApplication::sendEvent(solubility, &hover);
+    const std::string popup = solubility->toolTip().toStdString();
+    EXPECT_NE(popup.find("UNIFACa ="), std::string::npos) << popup;
+    EXPECT_TRUE(popup.ends_with(kChloroAlkene)) << popup;
+    // The pop-up as the user sees it beside the box.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "qtooltip_label" && top->isVisible())
+            tarven::testing::grabWindow(top, "frmEdit-solubility-popup");
+    tarven::testing::grabWindow(w, "frmEdit-trichloroethylene");
+    delete windows.edit.data();
+    delete windows.tagform.data();
 }
 
 // "view auto": tetrachloroethylene's K at 100 C, missing from the database,

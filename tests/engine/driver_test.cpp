@@ -199,7 +199,10 @@ TEST(Driver, ALoopOrALinkToAnEmptyNumberIsRefusedNamingTheUnits) {
          "Unit 3 (c) ends at unit 6, which holds no unit. The end units of unit 1 (a), unit 2 (b) lead round"},
         {"a recycle through a diversion", // 1 -> 2 (exit), the diversion takes from 2 back to 1
          {{1, 21, 2, 0, "basin"}, {2, 46, 2, 0, "outfall"}, {3, 47, 1, 2, "recycle"}}, ""},
-        {"a diversion on a chain ends it", {{1, 3, 2, 0, "a"}, {2, 47, 1, 1, "d"}, {3, 46, 3, 0, "x"}}, ""},
+        {"a diversion on a chain ends it, and is named as no place to end",
+         {{1, 3, 2, 0, "a"}, {2, 47, 1, 1, "d"}, {3, 46, 3, 0, "x"}},
+         "Unit 1 (a) ends at unit 2 (d), a flow diversion, which takes water only at the unit it starts at: "
+         "where will its water go? Please reconnect the units named."},
         {"a receptor without an end unit and a free number ending nowhere",
          {{1, 52, 2, 0, "barn"}, {2, 46, 2, 0, "edge"}, {4, 57, 0, 0, "receptor"}}, ""},
         {"a vent link between two units", {{1, 3, 2, 0, "a"}, {2, 46, 2, 0, "x"}, {3, 16, 2, 1, "vent"}}, ""},
@@ -231,6 +234,93 @@ TEST(Driver, ALoopOrALinkToAnEmptyNumberIsRefusedNamingTheUnits) {
         calccompounds(e, 1);
         EXPECT_TRUE(w->steplog().empty());
         EXPECT_EQ(w->headless.messages.shown.size(), 2u);
+    }
+}
+
+// A unit whose outflow goes where no calculation can follow it is refused
+// by the same check, naming it: a unit that carries water and ends at 0
+// (its water and load vanished from the balance), one that ends at a flow
+// diversion (its water went on from the diversion's end unit, past the
+// units between), a diversion that ends at itself, and a vent link that
+// starts at itself. What carries no water may end at 0, and so may
+// a unit whose outflow becomes a waste that a unit takes in.
+TEST(Driver, AUnitWhoseOutflowGoesNowhereIsRefusedNamingIt) {
+    struct Unit {
+        int n, type, end, start = 0, waste = 0, divert = 0;
+        const char* name = "";
+    };
+    struct Case {
+        const char* what;
+        std::vector<Unit> units;
+        const char* message; // empty: calculated
+    } cases[] = {
+        {"a hub with a waste ending at 0",
+         {{1, 3, 0, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}},
+         "Unit 1 (hub) is not connected: where will its water go? Please reconnect the units named."},
+        {"a unit the water of another reaches, ending at 0",
+         {{1, 3, 2, 0, 1, 0, "hub"}, {2, 21, 0, 0, 0, 0, "separator"}, {3, 46, 3, 0, 0, 0, "outfall"}},
+         "Unit 2 (separator) is not connected: where will its water go? Please reconnect the units named."},
+        {"a feedlot (its manure water) ending at 0",
+         {{1, 58, 0, 0, 0, 0, "feedlot"}, {2, 46, 2, 0, 0, 0, "edge"}},
+         "Unit 1 (feedlot) is not connected: where will its water go?"},
+        {"a hub ending at a solids diversion",
+         {{1, 3, 3, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 49, 2, 1, 0, 0, "sludge"}},
+         "Unit 1 (hub) ends at unit 3 (sludge), a flow diversion, which takes water only at the unit it starts "
+         "at: where will its water go?"},
+        {"a diversion that ends at itself",
+         {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 47, 3, 1, 0, 0, "split"}},
+         "Unit 3 (split) is not connected: where will its water go?"},
+        {"a vent link that starts at itself",
+         {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 1, 3, 0, 0, "vent"}},
+         "Unit 3 (vent) starts at itself: where does its gas come from? Please reconnect the units named."},
+        {"a vent link that ends at itself lets its gas out to the air",
+         {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 3, 1, 0, 0, "vent"}}, ""},
+        {"an empty end unit and an unconnected unit, each named",
+         {{1, 3, 0, 0, 1, 0, "a"}, {2, 3, 5, 0, 1, 0, "b"}, {3, 46, 3, 0, 0, 0, "x"}},
+         "Unit 2 (b) ends at unit 5, which holds no unit. Where will the water go? Unit 1 (a) is not connected: "
+         "where will its water go? Please reconnect the units named."},
+        {"a unit that diverts its outflow to a waste another takes in ends at 0",
+         {{1, 3, 0, 0, 1, 4, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 3, 2, 0, 3, 0, "manhole"}}, ""},
+        {"a unit that diverts its outflow to a waste no unit takes in",
+         {{1, 3, 0, 0, 1, 4, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}},
+         "Unit 1 (hub) diverts its outflow to waste 3, which no unit takes in: where will its water go?"},
+        {"a unit no water reaches may end at 0",
+         {{1, 3, 0, 0, 0, 0, "spare"}, {2, 46, 2, 0, 0, 0, "outfall"}}, ""},
+        {"a gas stream is no water",
+         {{1, 15, 0, 0, 2, 0, "lift"}, {2, 46, 2, 0, 0, 0, "outfall"}}, ""},
+        {"a receptor and a vent link end at 0",
+         {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 57, 0, 0, 0, 0, "receptor"},
+          {4, 16, 0, 1, 0, 0, "vent"}},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = makeWorld();
+        w->project.wastes[1].flow = 2;
+        w->project.wastes[2].flow = 1;
+        w->project.wastes[2].code = "GAS";
+        for (const Unit& u : c.units) {
+            unitrec& r = w->unit(u.n, u.type, u.end);
+            r.startunit = static_cast<std::int16_t>(u.start);
+            r.waste = static_cast<std::int16_t>(u.waste);
+            r.divert = static_cast<std::int16_t>(u.divert);
+            r.name = u.name;
+        }
+        w->recordsteps();
+        Engine e = w->engine();
+        totalcalculate(e);
+        if (std::string(c.message).empty()) {
+            EXPECT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown[0].text;
+            EXPECT_FALSE(w->steplog().empty());
+            continue;
+        }
+        EXPECT_TRUE(w->steplog().empty());
+        ASSERT_EQ(w->headless.messages.shown.size(), 1u);
+        EXPECT_TRUE(w->headless.messages.shown[0].text.starts_with(c.message)) << w->headless.messages.shown[0].text;
+        // The sheet, cleared for the run, is drawn again after the box.
+        EXPECT_EQ(w->window.log.back(), "tooltip:Click on this button to update your calculations for the selected "
+                                        "compound.");
+        EXPECT_EQ(std::count(w->window.log.begin(), w->window.log.end(), "display"), 1) << "the sheet is not drawn";
     }
 }
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace tarven::testing {
 namespace {
@@ -80,33 +82,55 @@ TEST(SystemPass, ReceptorsSumTheEmissionsOfTheLastPass) {
 }
 
 // Two units in series, each emitting half of what enters it, then the exit;
-// 2 L/s at 10 ppm bring 0.02 g/s. By hand: unit 1 emits 0.01 g/s and passes
-// 0.01 on, unit 2 emits 0.005 and passes 0.005 to the exit. One pass works
-// unit 2 on what unit 1 leaves (not on the 0.02 before unit 1's loss), so the
-// emissions and the exit load add up to what enters.
+// 2 L/s at 10 ppm bring 0.02 g/s. By hand: the first unit emits 0.01 g/s and
+// passes 0.01 on, the second emits 0.005 and passes 0.005 to the exit. One
+// pass works the second unit on what the first leaves (not on the 0.02
+// before the first unit's loss), so the emissions and the exit load add up
+// to what enters, whatever numbers the three units carry.
 TEST(SystemPass, OnePassWorksEveryUnitOnTheLoadTheUnitsBeforeItLeave) {
+    // The numbers of the first unit, the second and the exit.
+    const int numberings[][3] = {{1, 2, 3}, {2, 1, 3}, {3, 2, 1}, {2, 3, 1}, {1, 3, 2}, {3, 1, 2}};
+    for (const auto& n : numberings) {
+        SCOPED_TRACE(std::to_string(n[0]) + std::to_string(n[1]) + std::to_string(n[2]));
+        auto w = makeWorld();
+        w->unit(n[0], 21, n[1]).waste = 1;
+        w->unit(n[1], 21, n[2]);
+        w->unit(n[2], 46, n[2]);
+        wasterec& x = w->project.wastes[1];
+        x.flow = 2;
+        x.conc[1] = 10;
+        w->calc.curcompound = w->project.compounds[1];
+        w->calc.compoundindex = 1;
+        w->project.generalSettings().systemPasses() = 1;
+        w->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
+            double fe = 0.5;
+            storeunitresults(e.project, e.calc, unit, fe, 0, 0, 0, 0, 0, 0);
+        });
+        Engine e = w->engine();
+        calcsystem(e, 1);
+        EXPECT_NEAR(w->results(n[0]).cin, 0.02, 1e-9);
+        EXPECT_NEAR(w->results(n[0]).e, 0.01, 1e-9);
+        EXPECT_NEAR(w->results(n[1]).cin, 0.01, 1e-9);
+        EXPECT_NEAR(w->results(n[1]).e, 0.005, 1e-9);
+        EXPECT_NEAR(w->results(n[2]).exitload, 0.005, 1e-9);
+    }
+}
+
+// The order of the calculation: hub 5 into basin 3, clarifier 1 and exit 4,
+// with a water diversion 2 from the clarifier back to the basin; surface 6
+// writes its outflow into waste 2, which unit 7 takes in. The basin is
+// where the recycle is entered; the surface and its waste's unit, fed by
+// nothing before them, come after the lower numbers.
+TEST(SystemPass, UnitsAreCalculatedAfterTheUnitsThatFeedThem) {
     auto w = makeWorld();
-    w->unit(1, 21, 2);
-    w->unit(2, 21, 3);
-    w->unit(3, 46, 3);
-    wasterec& x = w->project.wastes[1];
-    x.flow = 2;
-    x.conc[1] = 10;
-    w->project.units[1].waste = 1;
-    w->calc.curcompound = w->project.compounds[1];
-    w->calc.compoundindex = 1;
-    w->project.generalSettings().systemPasses() = 1;
-    w->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
-        double fe = 0.5;
-        storeunitresults(e.project, e.calc, unit, fe, 0, 0, 0, 0, 0, 0);
-    });
-    Engine e = w->engine();
-    calcsystem(e, 1);
-    EXPECT_NEAR(w->results(1).cin, 0.02, 1e-9);
-    EXPECT_NEAR(w->results(1).e, 0.01, 1e-9);
-    EXPECT_NEAR(w->results(2).cin, 0.01, 1e-9);
-    EXPECT_NEAR(w->results(2).e, 0.005, 1e-9);
-    EXPECT_NEAR(w->results(3).exitload, 0.005, 1e-9);
+    w->unit(5, 3, 3);
+    w->unit(3, 26, 1);
+    w->unit(1, 25, 4);
+    w->unit(2, 47, 3).startunit = 1;
+    w->unit(4, 46, 4);
+    w->unit(6, 21, 6).divert = 3;
+    w->unit(7, 46, 7).waste2 = 2;
+    EXPECT_EQ(calculationorder(w->project), (std::vector<int>{5, 3, 1, 2, 4, 6, 7}));
 }
 
 TEST(SystemPass, NoPassesStillSetTheExitLoads) {

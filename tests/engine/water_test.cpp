@@ -2,6 +2,7 @@
 // diversions, on networks built in code.
 #include "enginefixture.h"
 
+#include "engine/driver.h"
 #include "engine/routing.h"
 #include "engine/water.h"
 
@@ -489,6 +490,63 @@ TEST(WaterFlows, WaterThePassesLeaveInTheDiversionsIsReported) {
     v->batchlog = [&](const std::string& l) { lines.push_back(l); };
     route(*v);
     EXPECT_EQ(lines.size(), 1u);
+}
+
+// Flow diversions that send all of a unit's water back to it keep that
+// water going round for ever: the routing passes ended with it held, and
+// the run gave figures of water cut off at the last pass, told to raise
+// the passes, which mends nothing. The compound's calculation stops there,
+// saying why; a round that lets some water out settles as before.
+TEST(WaterFlows, ARoundThatKeepsAllOfAUnitsWaterStopsTheCompound) {
+    struct Diversion {
+        int n, start, end;
+        float fraction;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Diversion> diversions;
+        int stoppedat; // 0: calculated
+    } cases[] = {
+        {"all of the exit's water back to the exit", {{3, 2, 2, 1}}, 2},
+        {"all of the clarifier's water back to the basin", {{3, 4, 1, 1}}, 4},
+        {"two halves, both back", {{3, 4, 1, 0.5f}, {5, 4, 1, 0.5f}}, 4},
+        {"shares above the whole, scaled to all of it", {{3, 4, 1, 0.7f}, {5, 4, 1, 0.7f}}, 4},
+        {"nine tenths back", {{3, 4, 1, 0.9f}}, 0},
+        {"half back, half to the exit", {{3, 4, 1, 0.5f}, {5, 4, 2, 0.5f}}, 0},
+        {"all back, but half of it leaves on the way", {{3, 4, 1, 1}, {5, 1, 2, 0.5f}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // 1 basin -> 4 clarifier -> 2 exit, 10 L/s into the basin.
+        auto w = makeWorld();
+        w->unit(1, 21, 4).name = "basin";
+        w->unit(2, 46, 2).name = "outfall";
+        w->unit(4, 25, 2).name = "clarifier";
+        for (const Diversion& d : c.diversions)
+            diversionWater(*w, d.n, 47, d.start, d.end, d.fraction).name = "recycle";
+        feed(*w, 1, 1, 10);
+        std::vector<std::string> lines;
+        w->batchlog = [&](const std::string& l) { lines.push_back(l); };
+        Engine e = w->engine();
+        totalcalculate(e);
+        std::string told;
+        for (const std::string& l : lines) told += l + "\n";
+        EXPECT_EQ(told.find("Raise the routing passes"), std::string::npos) << told;
+        if (c.stoppedat == 0) {
+            EXPECT_EQ(w->calc.faultunit, 0) << told;
+            EXPECT_EQ(told.find("back to it"), std::string::npos) << told;
+            continue;
+        }
+        EXPECT_EQ(w->calc.faultunit, c.stoppedat) << told;
+        EXPECT_TRUE(w->calc.resultsstopped());
+        const std::string round = c.diversions.size() == 1 ? "unit 3 (recycle)" : "unit 3 (recycle), unit 5 (recycle)";
+        EXPECT_NE(w->calc.stopnote.find(w->project.unitcalled(c.stoppedat) + ": its flow diversions (" + round +
+                                        ") send all of its water back to it"),
+                  std::string::npos)
+            << w->calc.stopnote;
+        EXPECT_NE(told.find("No number of routing passes mends this"), std::string::npos) << told;
+        EXPECT_EQ(w->calc.stopflag, 0) << "the stop ends with the compound";
+    }
 }
 
 TEST(WaterFlows, UpflowIsNetOfTheUnitsOwnWasteInflow) {

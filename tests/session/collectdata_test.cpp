@@ -148,7 +148,7 @@ TEST(ShippedCollectFile, VentLinkListsItsDesignAirFlow) {
     EXPECT_EQ(flow.defaultvalue, 0.0f);
     EXPECT_EQ(flow.low, 0.0f);
     EXPECT_EQ(flow.high, 0.0f);
-    EXPECT_EQ(flow.text1.trimmed(), "0: the first gas flow is the link's capacity");
+    EXPECT_EQ(flow.text1.trimmed(), "gas above it leaves to air at its start unit; 0 takes all");
 }
 
 } // namespace

@@ -235,6 +235,53 @@ TEST_F(WastePrintImport, ShortAndMissingFilesSayWhy) {
     EXPECT_EQ(s->listfile, listfile);
 }
 
+// Files whose heading is not a print file's, chosen through the menu: a
+// units sheet (tab-separated, its third line "2<tab>0<tab>4..." taken as the
+// form line, its lines as wastes), a print file of its three heading lines
+// alone (it emptied the grid) and one whose heading is two lines (its first
+// compound line taken as the third heading line). Each is refused naming
+// the file, the line and why; the list, the grid, the list file and the
+// windows stay as they were.
+TEST_F(WastePrintImport, AFileWhoseHeadingIsNotAPrintFilesChangesNothing) {
+    using platform::Answer;
+    const Line benzene{"1", "60", "Benzene", "7", "1", "a"};
+    const struct {
+        const char* what;
+        std::string text;
+        std::string said;
+    } cases[] = {
+        {"a units sheet",
+         "1\t1\t-999\t30\t0\t0\t90\t0\t0\t1000\t600\r\n"
+         "1\t3\t0\t3\t0\t0\t1\t0\t0\t0\tdrain hub A\t25\t0\t45.6\t5.1\t90\r\n"
+         "2\t0\t4\t0\t0\t0\t2\t0\t0\t0\tdrain hub B\t25\t0\t45.6\t5.1\t90\r\n"
+         "3\t2\t0\t4\t0\t0\t0\t0\t0\t0\tcovered trench\t25\t0\t0\t5.1\t90\r\n",
+         " line 1 holds tab characters"},
+        {"the heading alone", "WASTE PRINT\r\nsampling programme\r\n3  numbered wastes\r\n",
+         " holds no compound line"},
+        {"a heading of two lines", "WASTE PRINT\r\n3  numbered wastes\r\n" + benzene.text() + "\r\n" +
+                                        benzene.text() + "\r\n",
+         " line 3 is a compound line"},
+    };
+    view().available = {SubWindow::CompoundSelection};
+    const std::vector<std::string> kept = list();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.write("chosen.prn", c.text);
+        const std::string path = d.file("chosen.prn");
+        headless.messages.answers = {Answer::Ok, Answer::Ok};
+        headless.files.answers = {path};
+        cmdwasteprint(*s);
+        const std::string& said = headless.messages.shown.back().text;
+        EXPECT_EQ(said.rfind(path + c.said, 0), 0u) << said;
+        EXPECT_TRUE(said.ends_with(": it is not a waste print file, nothing was imported.")) << said;
+        EXPECT_EQ(list(), kept);
+        EXPECT_EQ(grid().text(11, 1), "old");
+        EXPECT_EQ(grid().text(1, 1), "");
+        EXPECT_TRUE(s->listfile.empty());
+        EXPECT_TRUE(view().opened.empty());
+    }
+}
+
 TEST_F(WastePrintImport, WhatTheGridCannotHoldStopsTheImportAtItsLine) {
     struct Case {
         const char* what;

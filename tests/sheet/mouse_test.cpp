@@ -225,11 +225,14 @@ TEST_F(MouseTest, VentLinksEndOnlyOnUnitsThatTakeVentGas) {
     }
 }
 
-TEST_F(MouseTest, ANewUnitAtAnotherSheetsEndPointBecomesItsDownstreamUnit) {
-    place(1, 3, 1000, 1000, 3000, 3000, 0, 2);
+// A new unit laid in empty space where another sheet's unit ends rewires
+// that unit no more (it was made to drain into the new one, unseen).
+TEST_F(MouseTest, ANewUnitAtAnotherSheetsEndPointLeavesThatUnitAlone) {
+    place(1, 3, 1000, 1000, 3000, 3000, 0, 2); // an exit
     drag(3000, 3000, 5000, 3000);
     EXPECT_EQ(unit(2).sheet, 1);
-    EXPECT_EQ(unit(1).endunit, 2);
+    EXPECT_EQ(unit(2).startunit, 0);
+    EXPECT_EQ(unit(1).endunit, 1);
 }
 
 TEST_F(MouseTest, ALineStartedAtAnExitsEndPointContinuesIt) {

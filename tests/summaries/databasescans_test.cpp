@@ -198,6 +198,8 @@ TEST_F(DatabaseScans, ListScanSkipsWhatIsNoCompoundAndMarksTheExtendedValues) {
         "WASTEWATER TREATMENT SUMMARY  12-31-2005   17:05:09",
         "Scan plant",
         "Project plant.wwd",
+        "Each compound is calculated with its database record (missing values estimated),",
+        "not with the project's record of it: its figures may differ from the project's reports.",
         "                                                     ________ Fraction____________",
         " CAS                             COMPOUND            Air     Removal Exit   \tAdsorb\terror",
         "2* 50-00-0   formaldehyde                           .125      .375   .38    \t.02\t   .1",
@@ -235,13 +237,13 @@ TEST_F(DatabaseScans, ListScanTellsTheLinesItLeavesOut) {
     auto c = ctx();
     compoundlistscan(c);
     const auto l = shown();
-    ASSERT_EQ(l.size(), 11u);
-    EXPECT_EQ(l[5].substr(0, 22), "1  71-43-2   benzene  ");
-    EXPECT_EQ(l[6], "List lines left out:");
-    EXPECT_EQ(l[7], "  line 1 \"7\": record 7 holds only the name \"template\"");
-    EXPECT_EQ(l[8], "  line 2 \"8\": record 8 holds no compound");
-    EXPECT_EQ(l[9], "  line 3 \"67-66-3\": not a record number");
-    EXPECT_EQ(l[10], std::string(50, '_'));
+    ASSERT_EQ(l.size(), 13u);
+    EXPECT_EQ(l[7].substr(0, 22), "1  71-43-2   benzene  ");
+    EXPECT_EQ(l[8], "List lines left out:");
+    EXPECT_EQ(l[9], "  line 1 \"7\": record 7 holds only the name \"template\"");
+    EXPECT_EQ(l[10], "  line 2 \"8\": record 8 holds no compound");
+    EXPECT_EQ(l[11], "  line 3 \"67-66-3\": not a record number");
+    EXPECT_EQ(l[12], std::string(50, '_'));
     EXPECT_EQ(fsums.runs, 1);
 }
 
@@ -255,7 +257,7 @@ TEST_F(DatabaseScans, ListScanTakesOnlyTheValuesTheExtendedRecordHolds) {
     listfile("5");
     auto c = ctx();
     compoundlistscan(c);
-    EXPECT_EQ(shown().at(5).substr(0, 3), "1  ");
+    EXPECT_EQ(shown().at(7).substr(0, 3), "1  ");
     EXPECT_EQ(fsums.last.number, 5);
     EXPECT_NE(fsums.last.hl, 0) << "the compound runs with an estimated Henry's law constant";
 }
@@ -273,10 +275,10 @@ TEST_F(DatabaseScans, ListScanCountsWhatControlTakesAndALandUnitKeeps) {
     listfile("5");
     auto c = ctx();
     compoundlistscan(c);
-    EXPECT_EQ(shown().at(5), "2* 50-00-0   formaldehyde                           .125      .413   .38    \t.02\t   .");
-    EXPECT_EQ(shown().at(6), "  kept in a landfill, waste pile or soil" + std::string(29, ' ') + " .0625");
+    EXPECT_EQ(shown().at(7), "2* 50-00-0   formaldehyde                           .125      .413   .38    \t.02\t   .");
+    EXPECT_EQ(shown().at(8), "  kept in a landfill, waste pile or soil" + std::string(29, ' ') + " .0625");
     // No line under a row whose compound nothing keeps.
-    EXPECT_EQ(shown().at(7), std::string(50, '_'));
+    EXPECT_EQ(shown().at(9), std::string(50, '_'));
 }
 
 // A compound whose calculation stops in the scan (unit 2's emission no
@@ -307,10 +309,10 @@ TEST_F(DatabaseScans, ListScanOfNoPositiveItemsSaysSo) {
     auto c = ctx();
     compoundlistscan(c);
     const auto l = shown();
-    ASSERT_EQ(l.size(), 7u);
-    EXPECT_EQ(l[4], " CAS                             COMPOUND            Air     Removal Exit   \tAdsorb\terror");
-    EXPECT_EQ(l[5], "The list file names no compound.");
-    EXPECT_EQ(l[6], std::string(50, '_'));
+    ASSERT_EQ(l.size(), 9u);
+    EXPECT_EQ(l[6], " CAS                             COMPOUND            Air     Removal Exit   \tAdsorb\terror");
+    EXPECT_EQ(l[7], "The list file names no compound.");
+    EXPECT_EQ(l[8], std::string(50, '_'));
     EXPECT_EQ(fsums.runs, 0);
 }
 

@@ -166,8 +166,8 @@ def unitloadingsummary():
 def unitconcentrationsummary(unit):
     lines = ["UNIT CONCENTRATION SUMMARY  " + DATE + "   " + TIME, TITLE, "Project plant.wwd",
              "The selected unit is " + "%d  " % unit + UNITS[unit][1],
-             cols([(1, "COMPOUND NAME"), (35, "  Cin  "), (43, " Air"), (52, "Removal"), (60, " Cout "), (68, " ")]),
-             cols([(1, ""), (35, " (PPMW)"), (43, " fe "), (52, " fbio"), (60, " (ppmw) "), (68, " ")])]
+             cols([(1, "COMPOUND NAME"), (35, "  Cin  "), (45, " Air"), (54, "Removal"), (62, " Cout "), (72, " ")]),
+             cols([(1, ""), (35, " (PPMW)"), (45, " fe "), (54, " fbio"), (62, " (ppmw) "), (72, " ")])]
     collection = 3 <= UNITS[unit][0] <= 12
     A = 0.0
     fe = ""
@@ -179,8 +179,8 @@ def unitconcentrationsummary(unit):
             cout = fmtnum(f32(f32(r["cout"] / r["uwflow"]) * 1000), True)
         fe = "*" if collection else mask(f32(f32(f32(r["fedrop"] + r["feline"]) + r["feunit"]) + r["fevent"]),
                                           " #.#####", True)
-        lines.append(cols([(1, COMPOUNDS[k - 1]), (35, cin), (43, fe), (52, mask(r["fbio"], "  #.###", True)),
-                           (60, cout), (68, "")]))
+        lines.append(cols([(1, COMPOUNDS[k - 1]), (35, cin), (45, fe), (54, mask(r["fbio"], "  #.###", True)),
+                           (62, cout), (72, "")]))
         A += r["e"]
     if fe != "*":
         lines += ["_" * 50, "TOTAL ALL COMPOUNDS                    " + mask(A, "0.00E+00") + " g/s air emissions"]

@@ -192,12 +192,24 @@ TEST_F(WasteListings, VentPatternsCountTheAirEachUnitExchangesWithTheAtmosphere)
         "______________",
         " total in L/s   .1755",
         " total out L/s   .1605",
+        // Flows stored with no calculation's results do not balance at the
+        // nodes: the rows after the totals name what each node leaves and
+        // what the units send one another that the other does not count;
+        // with them the totals add up (.1755 - .1605 + .03525 - .01 + .485
+        // - .52525 = 0).
+        "",
+        " What the totals leave out, L/s (into the listed units above 0):",
+        "  air the node of unit 1 (drain A) leaves unbalanced                            .03525",
+        "  air the node of unit 2 (hub B) leaves unbalanced                             -.01",
+        "  air the node of unit 3 (sealed sump) leaves unbalanced                        .485",
+        "  air the listed units send one another and do not take in                     -.52525",
+        " total in - total out + these rows, L/s   0",
     };
     EXPECT_EQ(run(ventpatterns), expected);
     EXPECT_EQ(session->report.printdetails, 0);
     // One heading block, then one digit a page: the first table's 5 lines,
-    // then the second table's 11.
-    EXPECT_EQ(session->report.pagetable(), std::string("6") + char(48 + 5) + char(48 + 11));
+    // then the second table's 18.
+    EXPECT_EQ(session->report.pagetable(), std::string("6") + char(48 + 5) + char(48 + 18));
 }
 
 TEST_F(WasteListings, VentPatternsWithoutCollectionUnitsGiveHeadingsAndZeroTotals) {

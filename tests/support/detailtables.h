@@ -147,8 +147,8 @@ inline std::vector<DetailTable> detailtables(const Report& r) {
                                    "Combined balance", {});
     combined.hasflow = false;
     out.push_back(combined);
-    out.push_back(columns(lines, "node balance", "  Node Material balance______________", "TOTAL loading at node",
-                          {"air emissions from open unit", "air emissions from open upstr", "removal from unit"}));
+    // The node table signs every row as its total takes it.
+    out.push_back(columns(lines, "node balance", "  Node Material balance______________", "TOTAL loading at node", {}));
     out.push_back(columns(lines, "line balance", "  Line Material balance______________", "TOTAL loading at line",
                           {"gas out line", "duct outflow", "liquid out line", "open line emis."}));
     return out;

@@ -146,14 +146,18 @@ TEST(SteamStripper, WithoutAHenrysLawConstantNothingIsStripped) {
         EXPECT_EQ(w->calc.resultlist[181], 0); // fraction removed
         EXPECT_EQ(w->results(1).e, 0);
         expectrel(w->results(1).cout, 0.1, 1e-7, "all passes on");
-        // (UNIFAC's own word on the missing group data comes at every call.)
+        // The compound has no group code: UNIFAC is not asked (its word on
+        // the missing code came at every call), and the one message says
+        // what the estimate lacks.
         const auto& shown = w->headless.messages.shown;
-        EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
-                                [](const auto& m) {
-                                    return m.text == "No Henry's law constant of benzene is at hand for the steam "
-                                                     "stripper (unit 1): nothing is stripped.";
-                                }),
-                  1);
+        const std::string told = "No Henry's law constant of benzene is at hand for the steam stripper (unit 1): its "
+                                 "constant at the column temperature (" +
+                                 std::string(c.P > 14.7 ? "110" : "100") +
+                                 " C) is estimated from the compound's UNIFAC group code, which benzene has not (the "
+                                 "compounds sheet has no field for one: a compound of the sheet's own carries none): "
+                                 "nothing is stripped.";
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, told);
     }
 }
 

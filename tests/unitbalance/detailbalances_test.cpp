@@ -487,12 +487,12 @@ TEST_F(BalanceEdges, OpenUnitBooksItsEmissionAndVentOnce) {
     run();
     const std::vector<std::string> c = rowof("air emissions from open unit");
     ASSERT_EQ(c.size(), 6u);
-    EXPECT_NEAR(num(c[2]), 0.002, 1e-9);
+    EXPECT_NEAR(num(c[2]), -0.002, 1e-9);
     const std::vector<std::string> t = rowof("TOTAL loading at node");
     EXPECT_EQ(t[2], "0");
     // Flows: 1 (waste) + 1 (vent) + 0 - 1 (liquid on) - 1 (the vent's air
-    // leaving at the surface, shown as it leaves).
-    EXPECT_EQ(c[3], "1.E+00");
+    // leaving at the surface, signed as it leaves).
+    EXPECT_EQ(c[3], "-1.E+00");
     EXPECT_EQ(t[3], ".E+00");
     EXPECT_EQ(linestarting(report(), "percent error mass flow rate "), "percent error mass flow rate .");
     // The vent's air leaves at the open surface: the gas flows close.

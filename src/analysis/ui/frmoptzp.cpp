@@ -209,7 +209,9 @@ void FrmOptzp::build() {
         return b;
     };
     const double under = line(8);
-    connect(button("Command10", "Apply set", kSetButtonsLeft, under, 1200), &QPushButton::clicked, this,
+    connect(button("Command10", "Apply set", kSetButtonsLeft, under, 1200,
+                   "Apply the ticked values above to the project; an unticked value is not applied."),
+            &QPushButton::clicked, this,
             [this] { run([this] { optimizer_.applyset(); }); });
     connect(button("Command11", "View", kSetButtonsLeft + 1260, under, 1200), &QPushButton::clicked, this,
             [this] { view(); });
@@ -288,7 +290,8 @@ void FrmOptzp::build() {
     connect(button("Command7", "Update units", next(1500), kButtonsTop, 1500), &QPushButton::clicked, this,
             [this] { optimizer_.updateunits(); });
     command1_ = button("Command1", "Evaluate", next(1100), kButtonsTop, 1100,
-                       "Recalculate with input values to the left.");
+                       "Recalculate with input values to the left: only the ticked values above are applied, "
+                       "an unticked value is not.");
     connect(command1_, &QPushButton::clicked, this, [this] { run([this] { optimizer_.evaluate(); }); });
     connect(button("Command6", "print", next(900), kButtonsTop, 900), &QPushButton::clicked, this, [this] { print(); });
     connect(button("Command3", "erase", next(900), kButtonsTop, 900, "eliminate optimization data in line definitions."),

@@ -54,6 +54,32 @@ private:
     std::function<void(Qt::MouseButton)> pressed_;
 };
 
+// Ends a line that waits for its second click when the user turns to
+// anything but the canvas: a press on any other widget (a button, a list, a
+// menu, another window) or a menu opened from the keyboard.
+class WaitingLineEnder : public QObject {
+public:
+    WaitingLineEnder(QWidget* main, QWidget* canvas, std::function<bool()> waiting, std::function<void()> end)
+        : QObject(main), canvas_(canvas), waiting_(std::move(waiting)), end_(std::move(end)) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        const QEvent::Type t = event->type();
+        const bool press = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick;
+        if (!(press || t == QEvent::Shortcut || (t == QEvent::Show && qobject_cast<QMenu*>(object))) || !waiting_())
+            return QObject::eventFilter(object, event);
+        auto* w = object->isWidgetType() ? static_cast<QWidget*>(object) : nullptr;
+        // A press the canvas leaves to its parents reaches them too.
+        if (!w || (w != canvas_ && !canvas_->isAncestorOf(w) && !w->isAncestorOf(canvas_))) end_();
+        return QObject::eventFilter(object, event);
+    }
+
+private:
+    QWidget* canvas_;
+    std::function<bool()> waiting_;
+    std::function<void()> end_;
+};
+
 // Calls `opened` whenever a window other than `main` opens (tool tips and
 // menus aside) or one of the watched widgets is shown.
 class ShowWatcher : public QObject {
@@ -113,6 +139,9 @@ void frmcolls::buildEditor() {
         const auto [x, y] = twips(at);
         editor_->release(x, y);
     };
+
+    qApp->installEventFilter(new WaitingLineEnder(
+        this, picture1_, [this] { return session_.window.layingline == 1; }, [this] { editor_->endline(); }));
 
     // The unit-type list: a click chooses, a right press asks for help.
     connect(list1_, &QListWidget::itemClicked, this,

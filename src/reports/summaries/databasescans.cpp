@@ -60,6 +60,11 @@ std::string listitemtext(long line, const std::string& item) {
     return "  line " + std::to_string(line) + " \"" + item + "\": ";
 }
 
+// The heading lines that say what the list scan calculates with.
+constexpr const char* scannote[] = {
+    "Each compound is calculated with its database record (missing values estimated),",
+    "not with the project's record of it: its figures may differ from the project's reports."};
+
 bool hasexit(ReportContext& c) {
     Engine e = c.engine();
     return checkentrance(e) != 0;
@@ -147,6 +152,10 @@ void compoundlistscan(ReportContext& c) {
 
     Report& r = s.report;
     scanheadings(c, "WASTEWATER TREATMENT SUMMARY  ");
+    // The scan runs each listed compound with its database record, not
+    // with the project's own record of it: a user reading both reports of
+    // one compound learns why their figures may differ.
+    for (const char* note : scannote) r.printline(note);
     r.printline("                                                     ________ Fraction____________");
     r.printcols(1, " \tCAS", 35, "COMPOUND", 53, "  Air", 62, " Removal", 70, " Exit ", 78, "Adsorb\terror");
 

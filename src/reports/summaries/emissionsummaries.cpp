@@ -123,15 +123,41 @@ Prepared compoundsummaryopening(ReportContext& c, const std::string& title, cons
     return preparesums(c);
 }
 
+// The positions of `positions` whose compound has figures: those whose
+// calculation did not stop.
+std::vector<int> figuredpositions(const SystemSums& sums, const std::vector<int>& positions) {
+    std::vector<int> out;
+    for (int i : positions)
+        if (sums.stopped(i).empty()) out.push_back(i);
+    return out;
+}
+
+// The row of list position i when its compound's calculation stopped: its
+// name from `namecolumn`, the stop from `column` and the note under it, in
+// a line `width` wide, counted in `stopped`; false, writing nothing, when
+// the compound has figures.
+bool stoppedrowat(ReportContext& c, StoppedCompounds& stopped, int i, std::size_t width, long namecolumn,
+                  long column) {
+    const std::string note = c.sums.stopped(i);
+    if (note.empty()) return false;
+    const compoundrec& compound = listcompound(c.session, i);
+    stoppedrow(c.report(), width, namecolumn, compound.name, column, note);
+    stopped.stopped(compound.name);
+    return true;
+}
+
 // The compound table of summaries III and IV: a line `width` wide for every
 // numbered list position with the compound's name from `namecolumn` and the
 // texts `cells` gives at `columns`: the first always, the three fractions of
-// what the wastes bring only for a compound they bring.
+// what the wastes bring only for a compound they bring. A compound whose
+// calculation stopped gets its stopped row in its place.
 using CompoundCells = std::array<std::string, 4>;
-void compoundtable(ReportContext& c, const std::vector<int>& positions, std::size_t width, long namecolumn,
-                   const std::array<long, 4>& columns,
-                   const std::function<CompoundCells(int i, const compoundsumrec& sums)>& cells) {
+StoppedCompounds compoundtable(ReportContext& c, const std::vector<int>& positions, std::size_t width,
+                               long namecolumn, const std::array<long, 4>& columns,
+                               const std::function<CompoundCells(int i, const compoundsumrec& sums)>& cells) {
+    StoppedCompounds stopped;
     for (int i : positions) {
+        if (stoppedrowat(c, stopped, i, width, namecolumn, columns[0])) continue;
         const compoundsumrec sums = c.sums.sums(i);
         const CompoundCells texts = cells(i, sums);
         std::string line = lineimage(width);
@@ -140,7 +166,9 @@ void compoundtable(ReportContext& c, const std::vector<int>& positions, std::siz
         if (sums.sumWaste > 0)
             for (std::size_t k = 1; k < columns.size(); ++k) writecolumn(line, columns[k], texts[k]);
         storeline(c.report(), std::move(line));
+        stopped.figured();
     }
+    return stopped;
 }
 
 // A text followed by the tab that ends its cell, written from its column.
@@ -180,7 +208,7 @@ Prepared treatmentsummary3(ReportContext& c) {
 
     const NumberMask annual("###.#####"), fraction("   #.####");
     double tm = 0, tc = 0, tl = 0, ce = 0, cl = 0;
-    compoundtable(c, positions, 80, 2, {36, 46, 56, 66}, [&](int, const compoundsumrec& sums) {
+    const auto row = [&](int, const compoundsumrec& sums) {
         const float load = systemload(sums);
         const float rate = load * sums.sumEmis;
         const double m = megagramsPerYear * rate;
@@ -195,28 +223,39 @@ Prepared treatmentsummary3(ReportContext& c) {
         return CompoundCells{annual.apply(m), fraction.apply(sums.sumcollect),
                              fraction.apply(static_cast<float>(settled(treated, 0.00005))),
                              fraction.apply(sums.sumRemov)};
-    });
+    };
+    const StoppedCompounds stopped = compoundtable(c, positions, 80, 2, {36, 46, 56, 66}, row);
 
     const NumberMask total("######.##");
     r.printline(rule(50));
-    r.printline("ALL COMPOUND TOTAL SUMMARY");
-    r.printline("  COLLECTION SYSTEM EMISSIONS          " + total.apply(tc) + " Mg/yr collection system air emissions");
-    r.printline("  TREATMENT EMISSIONS                  " + total.apply(settled(tm - tc, 0.005)) +
-                " Mg/yr treatment air emissions");
-    r.printline("  TOTAL AIR EMISSIONS                  " + total.apply(tm) + " Mg/yr total air emissions");
-    r.printline("TOTAL LOADING                          " + total.apply(megagramsPerYear * tl) + " Mg/yr");
-    correcteddayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", ce,
-                       "Total loading (corrected days)         ", cl, true);
+    if (stopped.totals()) {
+        r.printline("ALL COMPOUND TOTAL SUMMARY");
+        r.printline("  COLLECTION SYSTEM EMISSIONS          " + total.apply(tc) +
+                    " Mg/yr collection system air emissions");
+        r.printline("  TREATMENT EMISSIONS                  " + total.apply(settled(tm - tc, 0.005)) +
+                    " Mg/yr treatment air emissions");
+        r.printline("  TOTAL AIR EMISSIONS                  " + total.apply(tm) + " Mg/yr total air emissions");
+        r.printline("TOTAL LOADING                          " + total.apply(megagramsPerYear * tl) + " Mg/yr");
+        correcteddayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", ce,
+                           "Total loading (corrected days)         ", cl, true);
+    }
     r.printline("TOTAL WATER FLOW                       " + formatmask(flow, "####.##") + " L/s");
+    stopped.leftout(r);
     r.printline("#");
 
-    unittable(c, positions,
-              {"Summary of compound emissions by unit ",
-               "Number   Name                               Air emissions by compound Mg/year", annualemission, true});
-    unittable(c, positions,
-              {"compound concentrations in unit exit ",
-               "Number   Name                               Concentrations of compound (ppmw)", outletconcentration,
-               false});
+    // The tables by unit show the compounds with figures; when every
+    // compound stopped, there is nothing to show by unit.
+    const std::vector<int> figured = figuredpositions(c.sums, positions);
+    if (stopped.totals()) {
+        unittable(c, figured,
+                  {"Summary of compound emissions by unit ",
+                   "Number   Name                               Air emissions by compound Mg/year", annualemission,
+                   true});
+        unittable(c, figured,
+                  {"compound concentrations in unit exit ",
+                   "Number   Name                               Concentrations of compound (ppmw)",
+                   outletconcentration, false});
+    }
 
     closereport(c, Closing{true, true});
     return prepared;
@@ -235,6 +274,7 @@ Prepared treatmentsummary4(ReportContext& c) {
     const int count = c.host.compoundlistcount();
 
     const NumberMask fraction("#.####");
+    // A stopped compound's row says so: the table has no totals to leave it out of.
     compoundtable(c, numberedpositions(s, count), 85, 1, {42, 52, 62, 72}, [&](int, const compoundsumrec& sums) {
         return CompoundCells{fraction.apply(sums.sumcontrol), fraction.apply(sums.sumEmis),
                              fraction.apply(sums.sumExit), fraction.apply(sums.sumRemov)};
@@ -277,10 +317,20 @@ Prepared allunitemissions(ReportContext& c) {
     countedopening(r, "");
     const Prepared prepared = preparesums(c);
     if (prepared == Prepared::NoExit) return prepared;
-    const std::vector<int> positions = numberedpositions(s, c.host.compoundlistcount());
+    constexpr std::size_t width = 120;
+    // The compounds whose calculation stopped are named once, before the
+    // unit pages, which list the compounds with figures.
+    const std::vector<int> numbered = numberedpositions(s, c.host.compoundlistcount());
+    StoppedCompounds stopped;
+    for (int i : numbered)
+        if (!stoppedrowat(c, stopped, i, width, 1, 45)) stopped.figured();
+    if (!stopped.names().empty()) {
+        stopped.leftout(r, "The unit pages", "No unit page is shown");
+        r.printline("#");
+    }
+    const std::vector<int> positions = figuredpositions(c.sums, numbered);
 
     const NumberMask exponent("0.###e+##"), decimals("0.#####");
-    constexpr std::size_t width = 120;
     for (int col = 1; col <= c.sums.columncount(); ++col) {
         const int u = c.sums.colunit(col);
         if (u <= 0 || u > maxUnits) continue;

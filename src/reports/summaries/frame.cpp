@@ -1,7 +1,9 @@
 #include "reports/summaries/frame.h"
 
+#include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
+#include "core/textutil.h"
 #include "engine/driver.h"
 #include "engine/system.h"
 #include "session/session.h"
@@ -74,14 +76,48 @@ Prepared preparesums(ReportContext& c) {
     return Prepared::Ready;
 }
 
-bool compoundstopped(ReportContext& c) {
+void stoppednote(Report& r, const std::string& note) { r.printwrapped("   " + note, Report::kWrapWidth, 5); }
+
+void stoppedrow(Report& r, std::size_t width, long namecolumn, std::string_view name, long column,
+                const std::string& note) {
+    std::string line = lineimage(width);
+    writecolumn(line, namecolumn, trimright(name));
+    writecolumn(line, column, stoppedfigures);
+    storeline(r, std::move(line));
+    stoppednote(r, note);
+}
+
+void StoppedCompounds::stopped(std::string_view name) { names_.emplace_back(trimright(name)); }
+
+void StoppedCompounds::leftout(Report& r, std::string_view what, std::string_view none) const {
+    if (names_.empty()) return;
+    if (!totals()) {
+        r.printwrapped(std::string(none) + ": the calculation of every compound stopped.");
+        return;
+    }
+    std::string list;
+    for (const std::string& n : names_) list += (list.empty() ? "" : ", ") + n;
+    r.printwrapped(std::string(what) + " leave out " + list +
+                   (names_.size() == 1 ? ": its calculation stopped." : ": their calculations stopped."));
+}
+
+bool stoppedreport(Report& r, const Calc& calc, std::string_view instead) {
+    if (!calc.resultsstopped()) return false;
+    r.printwrapped(calc.stopnote + ".");
+    r.printline(instead);
+    return true;
+}
+
+bool compoundstopped(ReportContext& c, StoppedCompounds* stopped) {
     if (!c.session.calc.resultsstopped()) return false;
     c.report().printwrapped(c.session.calc.stopnote);
+    if (stopped) stopped->stopped(c.session.calc.curcompound.name);
     return true;
 }
 
 Prepared percompoundruns(ReportContext& c, bool clearfirst,
-                         const std::function<void(int position, const compoundsumrec& sums)>& row) {
+                         const std::function<void(int position, const compoundsumrec& sums)>& row,
+                         StoppedCompounds* stopped) {
     if (!hasexit(c)) return Prepared::NoExit;
     Engine e = c.engine();
     const int count = c.host.compoundlistcount();
@@ -95,8 +131,9 @@ Prepared percompoundruns(ReportContext& c, bool clearfirst,
         }
         // A compound whose calculation stopped has no figures: the report
         // says where it stopped in place of its row.
-        if (compoundstopped(c)) continue;
+        if (compoundstopped(c, stopped)) continue;
         row(i, c.sums.findsums(e));
+        if (stopped) stopped->figured();
     }
     return Prepared::Ready;
 }

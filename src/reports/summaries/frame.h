@@ -14,9 +14,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarven {
 class Session;
+struct Calc;
 }
 
 namespace tarven::reports {
@@ -84,18 +86,69 @@ inline constexpr std::string_view stoppedline =
 // leaves the sums marked out of date and writes the stopped line.
 Prepared preparesums(ReportContext& c);
 
+// ---------------------------------------------------------------------------
+// A compound whose calculation stopped
+//
+// Its results were cleared: it has no figures. Every report that shows a
+// compound's figures says in their place where and on what its calculation
+// stopped (the note of the stop), and its totals leave the compound out and
+// say so.
+
+// The text of a stopped compound's row, in place of its figures.
+inline constexpr std::string_view stoppedfigures = "calculation stopped: no figures";
+
+// The note of a stop under the row of its compound, indented.
+void stoppednote(Report& r, const std::string& note);
+
+// A row of a compound table `width` wide: the compound's name from
+// `namecolumn`, stoppedfigures from `column`, and the note under it.
+void stoppedrow(Report& r, std::size_t width, long namecolumn, std::string_view name, long column,
+                const std::string& note);
+
+// The compounds of a report over compounds: those whose calculation stopped
+// and whether any had figures. The totals add up the compounds with
+// figures and are shown only while there is one; the line after them (or
+// in their place) names the compounds they leave out.
+class StoppedCompounds {
+public:
+    // A row of a compound with figures was written.
+    void figured() { ++figured_; }
+    // The stopped row of compound `name` was written.
+    void stopped(std::string_view name);
+    // Whether the totals are shown: some compound has figures, or none stopped.
+    bool totals() const { return figured_ > 0 || names_.empty(); }
+    // Nothing when no compound stopped; else "The totals leave out ..." (or
+    // another subject `what`) or, with no totals, `none` and why.
+    void leftout(Report& r, std::string_view what = "The totals",
+                 std::string_view none = "No totals are shown") const;
+    const std::vector<std::string>& names() const { return names_; }
+
+private:
+    std::vector<std::string> names_;
+    int figured_ = 0;
+};
+
+// A report of the current compound's figures: when its calculation stopped,
+// the note in place of every figure, then `instead`, and true; else false,
+// and nothing written.
+bool stoppedreport(Report& r, const Calc& calc,
+                   std::string_view instead = "No figures are shown: the compound has no results.");
+
 // When the compound just calculated stopped (it has no figures): its note,
-// which says where, written in place of its row, and true.
-bool compoundstopped(ReportContext& c);
+// which says where, written in place of its row, it counted in `stopped`
+// (when given), and true.
+bool compoundstopped(ReportContext& c, StoppedCompounds* stopped = nullptr);
 
 // Per-compound runs: the exit check once, then for each list position whose
 // compound has a database number above 0, the network for that compound
 // (its unit results cleared first when `clearfirst`), its system sums, and
 // `row`(position, sums) to write its lines. A stop ends the runs with the
 // stopped line; a compound whose calculation stopped gets the line that
-// says where, in place of its row.
+// says where, in place of its row; `stopped` (when given) counts the rows
+// of both kinds, for the totals.
 Prepared percompoundruns(ReportContext& c, bool clearfirst,
-                         const std::function<void(int position, const compoundsumrec& sums)>& row);
+                         const std::function<void(int position, const compoundsumrec& sums)>& row,
+                         StoppedCompounds* stopped = nullptr);
 
 // Update first: the Update calculation of the current compound.
 // The compound the main window shows selected (project compound 1 when

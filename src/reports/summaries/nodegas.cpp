@@ -121,9 +121,11 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
         } else if (k == u) {
             // The unit's whole headspace air goes down its line: a duct that
             // draws from the line takes its gas at the line's end.
-            rows.push_back({"Flow added from line downstream ", k, true, -f.uvent, false});
+            rows.push_back({"Flow added from line downstream ", k, true, -f.uvent, false, true});
         } else {
-            rows.push_back({"Flow added from line ", k, true, arrivingair(p, c, u, k), false});
+            const double arriving = arrivingair(p, c, u, k);
+            rows.push_back({"Flow added from line ", k, true, arriving, false, false,
+                            arriving * (1 - molarvolume(f) / molarvolume(un))});
         }
     }
     rows.push_back({"Flow added from unit vent ", u, true, un.vent, true});
@@ -146,21 +148,61 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
     return rows;
 }
 
-UnitAir unitair(const Project& p, const Calc& c, int u) {
-    UnitAir air;
+double exhaustgas(const Project& p, const Calc& c, int u) {
+    const resultrec& r = resultof(c, u);
+    // Without a vent link the unit's vent gas went to the air: its molar
+    // flow moved to gmout.
+    const double molar = firstventlink(p, u) != 0 ? r.gmvent : r.gmout;
+    return std::max(0.0, molar) * (static_cast<double>(r.gastemp) + gasZeroC) * gasMolarVolume / gasZeroC;
+}
+
+std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
+    using Kind = AirExchange::Kind;
+    std::vector<AirExchange> rows;
     const unitrec& un = unitof(p, u);
-    if (un.type < 1 || un.type >= 16 || un.type == 14) {
-        // No node of the collection system: its vent flow alone.
-        if (un.vent > 0) air.in = un.vent;
-        else air.out = -un.vent;
-        return air;
+    if (!isunit(u) || un.type < 1 || un.type == 14) return rows;
+    if (un.type < 16) {
+        double sum = 0, scale = 0;
+        for (const NodeGasRow& row : nodegasrows(p, c, u)) {
+            // The line's air goes to (or comes up from) the unit it ends at;
+            // a duct of no vent link lets its gas out to the atmosphere.
+            const int other = row.downline ? un.endunit : row.unit;
+            const bool outside = row.atmosphere || !row.numbered || other == u || !isunit(other);
+            rows.push_back({outside ? Kind::Atmosphere : Kind::Unit, outside ? 0 : other, row.value, row.warming});
+            sum += row.value;
+            scale += std::fabs(row.value);
+        }
+        if (const double left = resolved(sum, scale); left != 0) rows.push_back({Kind::Residual, u, -left});
+        return rows;
     }
-    for (const NodeGasRow& row : nodegasrows(p, c, u)) {
-        if (!row.atmosphere) continue;
-        if (row.value > 0) air.in += row.value;
-        else air.out -= row.value;
+    if (un.type == 16) {
+        const double q = un.uvent;
+        if (isunit(un.startunit) && un.startunit != u) rows.push_back({Kind::Unit, un.startunit, q});
+        else rows.push_back({Kind::Atmosphere, 0, q});
+        if (un.endunit == u || !isunit(un.endunit)) rows.push_back({Kind::Atmosphere, 0, -q});
+        else rows.push_back({Kind::Unit, un.endunit, -q});
+        return rows;
     }
-    return air;
+    double in = 0;
+    for (int k = 1; k <= std::min<int>(p.unitcount, maxUnits); ++k) {
+        if (!bringsgas(p, u, k)) continue;
+        const double q = unitof(p, k).uvent;
+        if (!(q > 0)) continue;
+        rows.push_back({Kind::Unit, k, q});
+        in += q;
+    }
+    const double out = exhaustgas(p, c, u);
+    double toair = out;
+    if (const int link = firstventlink(p, u)) {
+        const double taken = std::min<double>(out, std::max(0.0f, unitof(p, link).uvent));
+        rows.push_back({Kind::Unit, link, -taken});
+        toair -= taken;
+    }
+    if (toair > 0) rows.push_back({Kind::Atmosphere, 0, -toair});
+    const double made = resolved(out - in, out + in);
+    if (made > 0 && un.type == 17) rows.push_back({Kind::Atmosphere, 0, made});
+    else if (made != 0) rows.push_back({Kind::Change, u, made});
+    return rows;
 }
 
 } // namespace tarven::reports

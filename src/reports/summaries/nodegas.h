@@ -70,23 +70,45 @@ std::vector<DuctLink> ductlinks(const Project& p, const Calc& c, int u);
 
 // One row of the node gas flow summary: its label, the unit it names (none
 // for the air a unit lets out), its flow into the node (cm3/s, below 0 out
-// of it), and whether the flow is exchanged with the atmosphere.
+// of it), whether the flow is exchanged with the atmosphere, whether it is
+// the unit's own line air, which goes to (or comes up from) the unit the
+// line ends at, and what of the air a line brings is its warming or cooling
+// from the temperature of the unit it comes from to this unit's (cm3/s).
 struct NodeGasRow {
     std::string label;
     int unit = 0;
     bool numbered = true;
     double value = 0;
     bool atmosphere = false;
+    bool downline = false;
+    double warming = 0;
 };
 std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u);
 
-// The air unit u takes in from the atmosphere and lets out to it (cm3/s),
-// the sums of its node gas flow summary's rows with the atmosphere. A unit
-// that has no such summary (a pressure conduit, a vent link, a treatment
-// unit) takes in its vent flow above 0 and lets out one below 0.
-struct UnitAir {
-    double in = 0, out = 0;
+// What unit u exchanges with the atmosphere and with other units (cm3/s,
+// into the unit above 0, out of it below 0), every flow at the temperature
+// the unit counts it at, so that a unit's rows add to 0:
+// - a collection unit: its node gas flow summary's rows; what they leave
+//   is the node's residual;
+// - a vent link: the gas it takes from its start unit and hands to its end
+//   unit (to the atmosphere where it ends at itself);
+// - a unit of another type (a packed air system, a condenser, a steam
+//   stripper, a gas-phase unit): the gas the vent links bring it, its exhaust
+//   (the gas it lets out) to its vent link, up to the link's flow, and to the
+//   atmosphere, and what it raises or condenses (a packed air system the air
+//   it draws in from the atmosphere instead).
+struct AirExchange {
+    enum class Kind { Atmosphere, Unit, Change, Residual };
+    Kind kind = Kind::Atmosphere;
+    int unit = 0; // the other unit (Kind::Unit)
+    double flow = 0;
+    double warming = 0; // what of the flow is warming or cooling on the way
 };
-UnitAir unitair(const Project& p, const Calc& c, int u);
+std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u);
+
+// The gas a unit of a type above 16 lets out (cm3/s at its gas
+// temperature): its vent gas's molar flow, which its vent link takes up to
+// the link's flow and the atmosphere the rest of.
+double exhaustgas(const Project& p, const Calc& c, int u);
 
 } // namespace tarven::reports

@@ -58,6 +58,10 @@ void activatedsludgesummary(ReportContext& c) {
     countedopening(r, "3");
     r.printline("         ACTIVATED SLUDGE WASTEWATER TREATMENT   " + reportdate(s.platform));
     r.printline(titleline(s));
+    if (stoppedreport(r, s.calc)) {
+        closereport(c, Closing{false, false});
+        return;
+    }
     r.printline("  ");
     r.printline("  ");
 
@@ -193,6 +197,10 @@ void compoundmaterialbalance(ReportContext& c) {
     r.printline("         WASTEWATER TREATMENT MATERIAL BALANCE  " + reportdate(s.platform));
     r.printline(titleline(s));
     r.printline("  ");
+    if (stoppedreport(r, calc)) {
+        closereport(c, Closing{false, false});
+        return;
+    }
     r.printcols(1, "No.", 10, "Name", 35, " load", 45, "air", 55, "exit", 65, "removal ");
     r.printcols(1, "", 10, "", 35, "(g/s)", 45, "(g/s)", 55, "(g/s)", 65, "(g/s)");
     r.printline(rule(80));

@@ -29,20 +29,6 @@ std::string scientific(double v) { return formatmask(v, "scientific"); }
 // error mask's text.
 constexpr std::string_view noLoadError = " no load   (";
 
-// A compound whose calculation stopped has no figures: its row says so,
-// the line under it where and on what, and the totals leave it out.
-constexpr std::string_view stoppedfigures = "calculation stopped: no figures";
-
-void stoppednote(Report& r, const std::string& note) { r.printwrapped("   " + note, Report::kWrapWidth, 5); }
-
-// After the totals: the compounds they leave out.
-void leftout(Report& r, const std::vector<std::string>& names) {
-    if (names.empty()) return;
-    std::string list;
-    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
-    r.printline("The totals leave out " + list + (names.size() == 1 ? ": its calculation stopped." : ": their calculations stopped."));
-}
-
 } // namespace
 
 void summaryheadings(ReportContext& c, const std::string& title) {
@@ -117,7 +103,7 @@ Prepared treatmentsummary1(ReportContext& c) {
     const NumberMask emis(" #.#####"), remov("  #.####"), exit(" #.####"), ads("0.0000  "), error(" 0.0000    ("),
         annual("0.00E+00 Mg/yr)");
     double w = 0, h = 0;
-    std::vector<std::string> stopped;
+    StoppedCompounds stopped;
     s.compoundsums.overallcarbonsum = 0;
     const int count = c.host.compoundlistcount();
     for (int i = 1; i <= count && i <= lastCompound; ++i) {
@@ -127,7 +113,7 @@ Prepared treatmentsummary1(ReportContext& c) {
         if (const std::string note = c.sums.stopped(i); !note.empty()) {
             r.printcols(1, trimright(compound.name), 40, stoppedfigures);
             stoppednote(r, note);
-            stopped.emplace_back(trimright(compound.name));
+            stopped.stopped(compound.name);
             continue;
         }
         const compoundsumrec sums = c.sums.sums(i);
@@ -148,16 +134,20 @@ Prepared treatmentsummary1(ReportContext& c) {
         // A landfill, a waste pile or the soil of land treatment keeps what
         // it does not emit: its own line, the share under the exit's.
         keptline(r, 65, exit, shares.kept);
+        stopped.figured();
         w += rate;
         h += static_cast<double>(sums.sumannual) * rate;
         if (compound.number != ammonia) s.compoundsums.overallcarbonsum += carbonemitted(s, rate);
     }
 
     r.printline(rule(80));
-    r.printline("TOTAL ALL COMPOUNDS                    " + scientific(w) + " g/s air emissions");
-    r.printline("TOTAL ALL COMPOUNDS                    " + scientific(megagramsPerYear365 * w) + " Mg/yr air emissions");
-    correcteddayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", h, {}, 0, false);
-    leftout(r, stopped);
+    if (stopped.totals()) {
+        r.printline("TOTAL ALL COMPOUNDS                    " + scientific(w) + " g/s air emissions");
+        r.printline("TOTAL ALL COMPOUNDS                    " + scientific(megagramsPerYear365 * w) +
+                    " Mg/yr air emissions");
+        correcteddayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", h, {}, 0, false);
+    }
+    stopped.leftout(r);
 
     closepages(r);
     hideprogress(c);
@@ -183,18 +173,14 @@ Prepared treatmentsummary2(ReportContext& c) {
 
     const NumberMask fraction("   #.#####"), perday("   #.#####"), ppmw(" ######.###");
     double e = 0, t = 0, g = 0, ce = 0, cl = 0;
-    std::vector<std::string> stopped;
+    StoppedCompounds stopped;
     const int count = c.host.compoundlistcount();
     for (int i = 1; i <= count && i <= lastCompound; ++i) {
         const compoundrec& compound = listcompound(s, i);
         if (compound.number <= 0) continue;
         if (const std::string note = c.sums.stopped(i); !note.empty()) {
-            std::string line = lineimage(80);
-            writecolumn(line, 2, trimright(compound.name));
-            writecolumn(line, 40, stoppedfigures);
-            storeline(r, std::move(line));
-            stoppednote(r, note);
-            stopped.emplace_back(trimright(compound.name));
+            stoppedrow(r, 80, 2, compound.name, 40, note);
+            stopped.stopped(compound.name);
             continue;
         }
         const compoundsumrec sums = c.sums.sums(i);
@@ -207,6 +193,7 @@ Prepared treatmentsummary2(ReportContext& c) {
         writecolumn(line, 60, perday.apply(static_cast<double>(rate) * 3600 * 24 / 454));
         if (flow > 0) writecolumn(line, 70, ppmw.apply(load / flow * 1000));
         storeline(r, std::move(line));
+        stopped.figured();
         e += rate;
         t += load;
         g += sums.sumGeneration;
@@ -216,15 +203,19 @@ Prepared treatmentsummary2(ReportContext& c) {
 
     const NumberMask annual("######.##");
     r.printline(rule(50));
-    r.printline("TOTAL EMISSIONS ALL COMPOUNDS          " + scientific(e) + " g/s air emissions");
-    r.printline("TOTAL EMISSIONS ALL COMPOUNDS          " + annual.apply(megagramsPerYear * e) + " Mg/yr air emissions");
-    r.printline("TOTAL LOADING                          " + annual.apply(megagramsPerYear * t) + " Mg/yr in waste");
-    if (g > 0)
-        r.printline("   Loading from generation from waste.." + annual.apply(megagramsPerYear * g) + " Mg/yr in waste");
-    correcteddayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", ce,
-              "Total loading (corrected days)         ", cl, true);
+    if (stopped.totals()) {
+        r.printline("TOTAL EMISSIONS ALL COMPOUNDS          " + scientific(e) + " g/s air emissions");
+        r.printline("TOTAL EMISSIONS ALL COMPOUNDS          " + annual.apply(megagramsPerYear * e) +
+                    " Mg/yr air emissions");
+        r.printline("TOTAL LOADING                          " + annual.apply(megagramsPerYear * t) + " Mg/yr in waste");
+        if (g > 0)
+            r.printline("   Loading from generation from waste.." + annual.apply(megagramsPerYear * g) +
+                        " Mg/yr in waste");
+        correcteddayslines(r, s.calc.daysflag, "Total emissions (corrected days)       ", ce,
+                           "Total loading (corrected days)         ", cl, true);
+    }
     r.printline("TOTAL WATER FLOW                       " + formatmask(flow, "####.##") + " L/s");
-    leftout(r, stopped);
+    stopped.leftout(r);
 
     if (s.window.autonamemode == 1) return prepared;
     r.printline("#");

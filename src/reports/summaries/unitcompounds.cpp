@@ -75,6 +75,7 @@ Prepared unitairemissions(ReportContext& c) {
 
     const NumberMask load("####.####"), fraction("#.#####");
     double L = 0, E = 0;
+    StoppedCompounds stopped;
     const Prepared prepared = percompoundruns(c, false, [&](int i, const compoundsumrec&) {
         const resultrec& res = s.calc.unitresults[at(u)];
         // A share of what traces alone bring is 0.
@@ -83,12 +84,15 @@ Prepared unitairemissions(ReportContext& c) {
                     fraction.apply(res.fbio), 70, load.apply(res.e));
         L += res.cin;
         E += res.e;
-    });
+    }, &stopped);
     if (prepared == Prepared::NoExit) return prepared;
 
     r.printline("");
-    r.printcols(1, "", 5, "TOTALS", 40, load.apply(L), 50, "", 60, "", 70, load.apply(E));
-    r.printline(" The total air emissions are " + formatmask(E * megagramsPerYear, "#####.## Mg/yr"));
+    if (stopped.totals()) {
+        r.printcols(1, "", 5, "TOTALS", 40, load.apply(L), 50, "", 60, "", 70, load.apply(E));
+        r.printline(" The total air emissions are " + formatmask(E * megagramsPerYear, "#####.## Mg/yr"));
+    }
+    stopped.leftout(r);
     closereport(c, Closing{false, false});
     return prepared;
 }
@@ -187,11 +191,15 @@ Prepared unitconcentrationsummary(ReportContext& c) {
     if (u < 1 || u > maxUnits) return Prepared::Ready;
 
     r.printline("The selected unit is " + formatmask(u, "####  ") + s.project.units[at(u)].name.str());
-    // The blank last cell stands past the widest Cout, so that its tab cuts
-    // no digit of it.
-    constexpr long endcolumn = 70;
-    r.printcols(1, "COMPOUND NAME", 35, "  Cin  ", 43, " Air", 52, "Removal", 60, " Cout ", endcolumn, " ");
-    r.printcols(1, "", 35, " (PPMW)", 43, " fe ", 52, " fbio", 60, " (ppmw) ", endcolumn, " ");
+    // Each column starts past the widest text of the one before it (a
+    // concentration such as "8.535e-07" has nine characters, a fraction
+    // eight), so that no tab of a column, nor the collection marker, cuts a
+    // digit of its neighbour; the blank last cell stands past the widest Cout.
+    constexpr long cincolumn = 35, fecolumn = 45, biocolumn = 54, coutcolumn = 62, endcolumn = 72;
+    r.printcols(1, "COMPOUND NAME", cincolumn, "  Cin  ", fecolumn, " Air", biocolumn, "Removal", coutcolumn, " Cout ",
+                endcolumn, " ");
+    r.printcols(1, "", cincolumn, " (PPMW)", fecolumn, " fe ", biocolumn, " fbio", coutcolumn, " (ppmw) ", endcolumn,
+                " ");
 
     Prepared prepared = preparesums(c);
     if (prepared == Prepared::NoExit) return prepared;
@@ -204,6 +212,7 @@ Prepared unitconcentrationsummary(ReportContext& c) {
     const NumberMask fraction(" #.#####"), bio("  #.###");
     double A = 0;
     std::string lastfe;
+    StoppedCompounds stopped;
     prepared = percompoundruns(c, true, [&](int i, const compoundsumrec&) {
         const resultrec& res = s.calc.unitresults[at(u)];
         std::string cin, cout;
@@ -212,15 +221,17 @@ Prepared unitconcentrationsummary(ReportContext& c) {
             cout = fmtnum(realconcentration(res.cout / res.uwflow * 1000));
         }
         lastfe = collection ? "*" : fraction.apply(res.fedrop + res.feline + res.feunit + res.fevent);
-        r.printcols(1, fitcolumn(trimright(listcompound(s, i).name), 35 - 1), 35, cin, 43, lastfe, 52,
-                    bio.apply(res.fbio), 60, cout, endcolumn, "");
+        r.printcols(1, fitcolumn(trimright(listcompound(s, i).name), cincolumn - 1), cincolumn, cin, fecolumn, lastfe,
+                    biocolumn, bio.apply(res.fbio), coutcolumn, cout, endcolumn, "");
         A += res.e;
-    });
+    }, &stopped);
     if (prepared == Prepared::NoExit) return prepared;
 
     if (lastfe != "*") {
         r.printline(rule(50));
-        r.printline("TOTAL ALL COMPOUNDS                    " + formatmask(A, "scientific") + " g/s air emissions");
+        if (stopped.totals())
+            r.printline("TOTAL ALL COMPOUNDS                    " + formatmask(A, "scientific") + " g/s air emissions");
+        stopped.leftout(r);
     } else {
         r.printline("* collection units may release emissions elsewhere.  Do not use this report for overall emissions.");
     }

@@ -90,6 +90,14 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
     if (!s.calc.resultsof(s.calc.curcompound)) updatefirst(c);
 
     countedopening(r, "");
+    // A compound whose calculation stopped has no results for the models to
+    // explain.
+    if (stoppedreport(r, s.calc, "No calculation is shown: the compound has no results.")) {
+        closepages(r);
+        c.host.setbusypointer(false);
+        c.host.showreport();
+        return;
+    }
     {
         DetailLines details(r);
         listing(s, {InputListingRequest::Kind::GeneralDefaults, 0});

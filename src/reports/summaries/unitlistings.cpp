@@ -58,6 +58,7 @@ void unitconcentrations(ReportContext& c) {
     const Columns at = {1, 6, 30, 55, 65, 75};
     tableopening(c, "  A LISTING OF WATER FLOWS IN EACH UNIT, " + compoundname(s), at,
                  {{"No.", "Name", "Unit type", "flow rate", "concent.", ""}, {"", "", "", "(L/s)", "(ppmw)", ""}});
+    if (stoppedreport(r, s.calc)) return closelisting(c);
     const long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
         const unitrec& u = unitat(s, i);
@@ -77,6 +78,7 @@ void collectionfe(ReportContext& c) {
                                               compoundname(s) + "  " + reportdate(s.platform), "  "};
     presetopening(r, headings);
     r.printcols(1, "Unit", 30, "FE Drop", 40, "Fe Vent", 50, "Fe Line", 60, "g/s in", 70, "g/s air");
+    if (stoppedreport(r, s.calc)) return closelisting(c);
 
     const NumberMask fraction("#.#####"), transfer("###.###"), load("#.##e+00");
     double air = 0, waste = 0;
@@ -120,6 +122,7 @@ void pipepartitioning(ReportContext& c) {
     tableopening(c, "  A LISTING OF COMPOUND PARTITIONING AT HARD PIPE CONNECTIONS", at,
                  {{"Name of Pipe.", "Chemical", "Water", "Oil", "Solids", "Biomass"},
                   {"", "", "ppmw", "ppmw", "ppmw", "ppmw"}});
+    if (stoppedreport(r, s.calc)) return closelisting(c);
     Engine e = c.engine();
     const long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {

@@ -9,6 +9,7 @@
 #include "reports/summaries/nodegas.h"
 #include "session/session.h"
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -98,23 +99,51 @@ void ventpatterns(ReportContext& c) {
     const Row units = {"_______", "______________", "", "(cc/s) ", "(cc/s)", "(cc/cc)"};
     tableopening(c, "  A LISTING OF CALCULATED VENT PATTERNS", at,
                  {{"No.", "Name", "Unit type", "VENT ", "LINE", "G/L"}, units});
+    // The vent flows are those of the last calculation: one that stopped has none.
+    if (stoppedreport(r, s.calc, "No vent pattern is shown: the calculation has no results.")) return closelisting(c);
 
     auto vented = [&s](int i) {
         const int type = unitat(s, i).type;
         return type >= 1 && type <= lastVentedType;
     };
+    auto named = [&s](int i) {
+        return "unit " + std::to_string(i) + " (" + std::string(unitat(s, i).name.trimmed()) + ")";
+    };
+    std::vector<std::vector<AirExchange>> air(static_cast<std::size_t>(lastunit(s)) + 1);
+    for (int i = 1; i <= lastunit(s); ++i)
+        if (vented(i)) air[static_cast<std::size_t>(i)] = airexchanges(s.project, s.calc, i);
+    // The air unit i takes in from the atmosphere and lets out to it, cm3/s.
+    auto atmosphere = [&air](int i, bool in) {
+        double sum = 0;
+        for (const AirExchange& x : air[static_cast<std::size_t>(i)])
+            if (x.kind == AirExchange::Kind::Atmosphere && (x.flow > 0) == in) sum += in ? x.flow : -x.flow;
+        return sum;
+    };
+
     const NumberMask flow("######.#"), ratio("####.####");
     const std::string none = "The project has no collection units, vent links or units of types 17 to 20.";
     long before = r.reportcount;
+    bool gasunits = false;
     for (int i = 1; i <= lastunit(s); ++i) {
         if (!vented(i)) continue;
         const unitrec& u = unitat(s, i);
         const float water = u.wflow * 1000;
+        // A unit on the vent network with no headspace line: the gas it lets
+        // out, and what of it leaves to the air (their fields hold the
+        // unit's parameters).
+        const bool gasunit = u.type > 16;
+        gasunits = gasunits || gasunit;
+        const float line = gasunit ? static_cast<float>(exhaustgas(s.project, s.calc, i)) : u.uvent;
+        const float vent = gasunit ? static_cast<float>(atmosphere(i, false)) : u.vent;
         wrappedrow(r, at,
-                 {numtext(i), u.name.str(), unittypetext(s, u.type), u.open == 1 ? std::string("open") : flow.apply(u.vent),
-                  flow.apply(u.uvent), water > 0 ? ratio.apply(u.uvent / water) : std::string("no water")}, 2);
+                   {numtext(i), u.name.str(), unittypetext(s, u.type), u.open == 1 ? "open" : flow.apply(vent),
+                    flow.apply(line), water > 0 ? ratio.apply(line / water) : std::string("no water")},
+                   2);
     }
     saynothing(r, before, none);
+    if (gasunits)
+        r.printwrapped("For a packed air system, condenser, steam stripper or gas-phase unit LINE is the gas the "
+                       "unit lets out and VENT what of it leaves to the air.");
     r.printline("#");
 
     // The second table's headings open its first page as body lines: the
@@ -124,26 +153,74 @@ void ventpatterns(ReportContext& c) {
     tablerow(r, at, {"No.", "Name", "Unit type", "open or", "air in", "air out"});
     tablerow(r, at, {units[0], units[1], "", "sealed", "(L/s)", "(L/s)"});
     r.printline("  ");
-    float totalin = 0, totalout = 0;
+    double totalin = 0, totalout = 0;
     before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
         if (!vented(i)) continue;
         const unitrec& u = unitat(s, i);
-        // The air the unit takes in from the atmosphere and lets out to it,
-        // as its node gas flow summary lists them.
-        const UnitAir air = unitair(s.project, s.calc, i);
-        const float in = static_cast<float>(air.in), out = static_cast<float>(air.out);
-        const bool open = u.open == 1;
+        const double in = atmosphere(i, true), out = atmosphere(i, false);
         totalin += in;
         totalout += out;
         wrappedrow(r, at,
-                 {numtext(i), u.name.str(), unittypetext(s, u.type), open ? "open" : "sealed", numtext(in / 1000),
-                  numtext(out / 1000)}, 2);
+                   {numtext(i), u.name.str(), unittypetext(s, u.type), u.open == 1 ? "open" : "sealed",
+                    numtext(static_cast<float>(in / 1000)), numtext(static_cast<float>(out / 1000))},
+                   2);
     }
     saynothing(r, before, none);
     r.printline("______________");
-    r.printline(" total in L/s  " + numtext(totalin / 1000));
-    r.printline(" total out L/s  " + numtext(totalout / 1000));
+    r.printline(" total in L/s  " + numtext(static_cast<float>(totalin / 1000)));
+    r.printline(" total out L/s  " + numtext(static_cast<float>(totalout / 1000)));
+
+    // What the totals leave out: the air the listed units exchange with
+    // other units, what they raise or condense, what warms or cools between
+    // them, and what a node leaves unbalanced; with these the air adds up.
+    struct Left {
+        std::string what;
+        double flow;
+    };
+    std::vector<Left> left;
+    double between = 0, warming = 0, pairs = 0, scale = totalin + totalout;
+    for (int i = 1; i <= lastunit(s); ++i) {
+        for (const AirExchange& x : air[static_cast<std::size_t>(i)]) {
+            scale += std::fabs(x.flow);
+            switch (x.kind) {
+            case AirExchange::Kind::Atmosphere:
+                break;
+            case AirExchange::Kind::Unit:
+                if (vented(x.unit)) {
+                    between += x.flow;
+                    warming += x.warming;
+                    pairs += std::fabs(x.flow);
+                }
+                else if (x.flow > 0) left.push_back({"air from " + named(x.unit) + " into " + named(i), x.flow});
+                else if (x.flow < 0) left.push_back({"air from " + named(i) + " into " + named(x.unit), x.flow});
+                break;
+            case AirExchange::Kind::Change:
+                left.push_back({(x.flow > 0 ? "gas raised or warmed at " : "gas condensed or cooled at ") + named(i),
+                                x.flow});
+                break;
+            case AirExchange::Kind::Residual:
+                left.push_back({"air the node of " + named(i) + " leaves unbalanced", x.flow});
+                break;
+            }
+        }
+    }
+    if (warming != 0) left.push_back({"air warmed or cooled between the listed units", warming});
+    // What one listed unit sends another and that one does not count as
+    // taken in (flows that no one calculation left).
+    if (const double unpaired = resolved(between - warming, pairs); unpaired != 0)
+        left.push_back({"air the listed units send one another and do not take in", unpaired});
+    if (!left.empty()) {
+        r.printline("  ");
+        r.printline(" What the totals leave out, L/s (into the listed units above 0):");
+        double sum = totalin - totalout;
+        for (const Left& l : left) {
+            r.printcols(1, "  " + l.what, 80, numtext(static_cast<float>(l.flow / 1000)));
+            sum += l.flow;
+        }
+        const double unexplained = resolved(sum, scale);
+        r.printline(" total in - total out + these rows, L/s  " + numtext(static_cast<float>(unexplained / 1000)));
+    }
     // The lines no air passes: those that run full, and the heads whose
     // water's air has no way out.
     bool noted = false;

@@ -148,18 +148,31 @@ void collection(Session& s, int u, BalanceDiagram& d) {
     l5.add("open upstream to unit = ", q.eheadin);
 
     Box l7{b[7]};
-    const int k = q.linkno;
-    if (k != 0) {
+    // Every vent link that starts at the unit, in number order, with the
+    // flow and the load it carries away. One link shows its gas in full;
+    // several show each its flow, load and moles, then the mole fraction of
+    // the unit's duct gas that they all draw.
+    std::vector<int> links;
+    for (int k = 1; k <= p.unitcount && k <= maxUnits; ++k)
+        if (p.units[at(k)].type == 16 && p.units[at(k)].startunit == u) links.push_back(k);
+    for (int k : links) {
         const unitrec& link = p.units[at(k)];
         const resultrec& lr = c.unitresults[at(k)];
         l7.add("Duct out " + fmtnum(k) + "; " + fmtnum(link.uvent) + "  cc/s.");
         l7.add("     " + fmtnum(lr.vup) + "  g/s.");
+        if (links.size() > 1) {
+            l7.add(" gmol/s = ", lr.gmvent);
+            continue;
+        }
         l7.add(" y = " + fmtnum(lr.yvent) + "; " + fmtnum(c.ventrec[at(u)].gasfraction));
         l7.add(" gmol/s = ", lr.gmvent);
         l7.add(" water m/s = ", lr.gmwater);
         l7.add(" nonwater m/s = ", link.rsv4);
         l7.add(" deg C = ", link.temp);
-    } else {
+    }
+    if (links.size() > 1) l7.add(" duct gas y = ", c.ventrec[at(u)].gasfraction);
+    const bool linked = !links.empty();
+    if (!linked) {
         l7.add("gas exit");
         if (q.eendofline > 0) {
             l7.add("air out g/s = ", q.eendofline);

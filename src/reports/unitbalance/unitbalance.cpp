@@ -91,11 +91,7 @@ void heading(Work& w) {
     r.printline("  ");
     // A compound whose calculation stopped has no results: the page says
     // where it stopped instead of balancing what a cleared run left.
-    if (w.calc.resultsstopped()) {
-        r.printwrapped(w.calc.stopnote + ".");
-        r.printline("No balance is shown: the compound has no results.");
-        return;
-    }
+    if (stoppedreport(r, w.calc, "No balance is shown: the compound has no results.")) return;
     tablehead(r, balanceColumns, {"No.", "in", " out", "air,remove", "sum", ""}, gramsPerSecond);
 }
 

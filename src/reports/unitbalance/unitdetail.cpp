@@ -252,7 +252,12 @@ GasLoads gasbalance(Detail& d) {
     const double upvent = L1 < 0 ? -static_cast<double>(L1) : 0.0;
     const double emitted =
         resolved(static_cast<double>(q.e) - upvent - q.eendofline, std::fabs(q.e) + upvent + std::fabs(q.eendofline));
-    balancerow(r, "air emissions ", loadfmt(q.e), un.open == 1 ? flowtext(g.surface / 1000) : "", "", " ");
+    // Air that leaves at an open surface goes with the emission; air the
+    // surface draws in enters the gas on a row of its own, as it enters.
+    const bool outatsurface = un.open == 1 && g.surface > 0;
+    balancerow(r, "air emissions ", loadfmt(q.e), outatsurface ? flowtext(g.surface / 1000) : "", "", " ");
+    if (un.open == 1 && g.surface < 0)
+        balancerow(r, "air drawn in at surface ", " ", flowtext(-g.surface / 1000), "", "");
     if (L1 < 0) balancerow(r, "  of which up the vent ", loadfmt(-L1), "", "", " ");
     if (q.eendofline != 0) balancerow(r, "  of which at end of line ", loadfmt(q.eendofline), "", "", " ");
     balancerow(r, "gas out unit line exit ", loadfmt(L6), fmtnum(q.ventdiff / 1000), gasfraction(q.yline, L6), sharetext(q.feline, q.cline));
@@ -422,12 +427,20 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
         put(i, "divert flow  ", -d.res(i).cin, -d.unit(i).wflow);
         t.add(-d.res(i).cin, -d.unit(i).wflow);
     }
+    // Every row below shows its load and flow signed as the total takes
+    // them: what leaves the node below 0, what enters above.
     if (un.open == 1) {
         // Its gas leaves at its surface: the load once, and the gas flow the
-        // gas table finds leaving there; the row shows both as they leave.
+        // gas table finds there. Air that leaves goes on the emission's row;
+        // air the surface draws in enters on a row of its own.
         const double e = openunitemission(q);
         const double flow = surface / 1000;
-        put(d.u, "air emissions from open unit ", e, flow);
+        if (flow > 0) {
+            put(d.u, "air emissions from open unit ", -e, -flow);
+        } else {
+            row(r, nodeColumns, numtext(d.u), "air emissions from open unit ", tv(realload(-e)), "", "", "");
+            if (flow < 0) row(r, nodeColumns, numtext(d.u), "air drawn in at surface ", "", tv(-flow), "", "");
+        }
         t.load -= e;
         t.scale += std::fabs(e);
         t.flow -= flow;
@@ -437,7 +450,7 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
         // vent links or of a closed headspace leaves without a flow of its
         // own here (the line takes the air on).
         const double flow = un.uvent < 0 ? -un.uvent / 1000.0 : 0.0;
-        put(d.u, "air emissions from open upstream ", q.eheadin, flow);
+        put(d.u, "air emissions from open upstream ", -q.eheadin, -flow);
         t.load -= q.eheadin;
         t.positive -= q.eheadin;
         t.scale += q.eheadin;
@@ -456,7 +469,7 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
         t.add(load, air);
     }
     if (q.feunit > 0 && !station) {
-        row(r, nodeColumns, numtext(d.u), "removal from unit ", tv(realload(q.eunit)), "", "", "");
+        row(r, nodeColumns, numtext(d.u), "removal from unit ", tv(realload(-q.eunit)), "", "", "");
         t.load -= q.eunit;
         t.scale += std::fabs(q.eunit);
     }
@@ -746,9 +759,7 @@ void unitdetailreport(ReportContext& c) {
     r.printline("  ");
     // A compound whose calculation stopped has no results to explain: the
     // report says where it stopped, and lists the unit's inputs.
-    if (s.calc.resultsstopped()) {
-        r.printwrapped(s.calc.stopnote + ".");
-        r.printline("No calculation is shown: the compound has no results.");
+    if (stoppedreport(r, s.calc, "No calculation is shown: the compound has no results.")) {
         if (type != 14) unitinputlisting(s, ListingOf::Unit, u);
         closereport(c, Closing{false, false});
         return;
