@@ -27,6 +27,15 @@ QLineEdit* row(QWidget* w, int k) {
     return nullptr;
 }
 
+// `typed` typed over the text of row box `box` of sheet `w`, then the focus
+// moved away from the row (to row 1), as before OK.
+void typeover(QWidget* w, QLineEdit* box, const char* typed) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(typed));
+    row(w, 1)->setFocus();
+}
+
 TEST_F(MainWindowSheets, SettingsSheetsStoreWhileTheBurstSheetStoresNothing) {
     QAction* burst = window->menuBar()->findChild<QAction*>(QStringLiteral("cmddiffusion"));
     QAction* info = window->menuBar()->findChild<QAction*>(QStringLiteral("cmdprojinfo"));
@@ -124,10 +133,7 @@ TEST_F(MainWindowSheets, OkRefusesAValueOutOfItsRowsRangeInTheUsersWords) {
         QLineEdit* box = row(w, c.row);
         ASSERT_TRUE(box);
         const QString kept = box->text();
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, QString::fromLatin1(c.typed));
-        row(w, 1)->setFocus(); // away from the row before OK
+        typeover(w, box, c.typed);
         headless.messages.shown.clear();
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
         EXPECT_EQ(p.units[1], before);
@@ -206,10 +212,7 @@ TEST_F(MainWindowSheets, TheGeneralSettingsSheetRefusesWhatNoAirCanHave) {
         QLineEdit* box = row(w, c.row);
         ASSERT_TRUE(box);
         const QString kept = box->text();
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, QString::fromLatin1(c.typed));
-        row(w, 1)->setFocus();
+        typeover(w, box, c.typed);
         headless.messages.shown.clear();
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
         EXPECT_EQ(session->project.unittemplates[generalSettingsTemplate], before);
