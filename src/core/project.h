@@ -26,6 +26,11 @@ inline constexpr int lastWaste = 100;        // wastes 0..100
 inline constexpr int lastCommentSlot = 40;   // unitcomments / commentowners 0..40
 inline constexpr int lastCompound = 400;     // compounds 0..400
 
+// The unit types a unit record may carry: the types of the program (1 to 62),
+// the fence (63), the treatment tank (171) that imported records carry, and
+// 0, a free record.
+constexpr bool isunittype(int t) { return (t >= 0 && t <= 63) || t == 171; }
+
 // The map settings of one drawing sheet, held in the placement fields of unit
 // template s (s = 1 to 7). Whole numbers; R is unitrec or const unitrec.
 template <class R>

@@ -77,20 +77,11 @@ FileFault contentfault(int number, std::string reason, const std::string& file) 
 
 namespace {
 
-// A named single-precision value of a record and the range it must lie in.
+// A named single-precision value of a record.
 struct NamedValue {
     const char* name;
     float value;
-    FieldRange range = FieldRange::Any;
 };
-
-// The message of the first value out of its range; empty when there is none.
-std::string firstrefused(std::span<const NamedValue> values, const std::string& place) {
-    for (const NamedValue& f : values)
-        if (const std::string why = fieldvalueproblem(f.value, f.range); !why.empty())
-            return refusedvaluetext(place, f.name, f.value, why);
-    return {};
-}
 
 } // namespace
 
@@ -115,14 +106,65 @@ std::string wasterecproblem(const wasterec& w, const std::string& place) {
     return {};
 }
 
+namespace {
+
+// The single-precision values of a compound record by name.
+struct CompoundValueField {
+    std::string_view name;
+    float compoundrec::*value;
+    std::string_view caption;
+};
+constexpr CompoundValueField compoundValueFields[] = {
+    {"mw", &compoundrec::mw, "molecular weight"},
+    {"density", &compoundrec::density, "density"},
+    {"vp25", &compoundrec::vp25, "vapour pressure at 25 C"},
+    {"hl", &compoundrec::hl, "Henry's law constant"},
+    {"dl", &compoundrec::dl, "liquid diffusivity"},
+    {"dv", &compoundrec::dv, "gas diffusivity"},
+    {"bp", &compoundrec::bp, "boiling point"},
+    {"antoinea", &compoundrec::antoinea, "Antoine constant A"},
+    {"antoineb", &compoundrec::antoineb, "Antoine constant B"},
+    {"antoinec", &compoundrec::antoinec, "Antoine constant C"},
+    {"logkow", &compoundrec::logkow, "log Kow"},
+    {"kmax", &compoundrec::kmax, "Kmax"},
+    {"k1", &compoundrec::k1, "K1"},
+    {"hydroka", &compoundrec::hydroka, "hydrolysis rate or Ka"},
+    {"solubility", &compoundrec::solubility, "solubility"},
+    {"tempfactor", &compoundrec::tempfactor, "biorate temperature factor"},
+    {"k100", &compoundrec::k100, "K (y/x) at 100 C"}};
+
+} // namespace
+
+std::string compoundvalueproblem(std::string_view field, double v) {
+    const FieldRange range = compoundfieldrange(field);
+    if (range == FieldRange::Positive && v == 0) return {};
+    return fieldvalueproblem(v, range);
+}
+
+std::vector<RefusedValue> compoundrecrefusals(const compoundrec& c) {
+    std::vector<RefusedValue> out;
+    for (const CompoundValueField& f : compoundValueFields)
+        if (std::string why = compoundvalueproblem(f.name, c.*f.value); !why.empty())
+            out.push_back(RefusedValue{std::string(f.name), c.*f.value, std::move(why)});
+    return out;
+}
+
+float* compoundvalue(compoundrec& c, std::string_view field) {
+    for (const CompoundValueField& f : compoundValueFields)
+        if (f.name == field) return &(c.*f.value);
+    return nullptr;
+}
+
+std::string compoundfieldcaption(std::string_view field) {
+    for (const CompoundValueField& f : compoundValueFields)
+        if (f.name == field) return std::string(f.caption) + " (" + std::string(f.name) + ")";
+    return std::string(field);
+}
+
 std::string compoundrecproblem(const compoundrec& c, const std::string& place) {
-    const NamedValue fields[] = {{"mw", c.mw},           {"density", c.density},   {"vp25", c.vp25},
-                                 {"hl", c.hl, compoundfieldrange("hl")}, {"dl", c.dl},             {"dv", c.dv},
-                                 {"bp", c.bp},           {"antoinea", c.antoinea}, {"antoineb", c.antoineb},
-                                 {"antoinec", c.antoinec}, {"logkow", c.logkow},   {"kmax", c.kmax},
-                                 {"k1", c.k1},           {"hydroka", c.hydroka},   {"solubility", c.solubility},
-                                 {"tempfactor", c.tempfactor}, {"k100", c.k100}};
-    return firstrefused(fields, place);
+    const std::vector<RefusedValue> refused = compoundrecrefusals(c);
+    if (refused.empty()) return {};
+    return refusedvaluetext(place, refused.front().field, refused.front().value, refused.front().why);
 }
 
 std::string conduitcodeproblem(int type, double v) {
@@ -296,6 +338,9 @@ constexpr std::string_view treatmentSheet[] = {"name",  "leng", "rad",  "cmr",  
                                                "uvent", "csecth", "csectl", "depth", "dp",  "rsv5",   "rsv6",
                                                "rsv1",  "rsv2", "rsv3", "rsv4", "pH"};
 constexpr std::string_view diversionSheet[] = {"name", "twastef", "rsv5", "rsv4"};
+constexpr std::string_view generalSheet[] = {"twastef", "cmarea", "cmr",  "cmdrop", "oil",  "solids", "vent",
+                                             "uvent",   "rsv1",   "dissol", "leng", "slope", "rsv3",  "rsv2",
+                                             "rad",     "temp",   "dp",   "rsv5",   "fra",  "rsv4"};
 
 // The parameter and result fields of a unit record by name: all but its
 // name, type, placement, links, wastes, comment, height and stored mark.
@@ -366,13 +411,26 @@ unitrec fillpart(const unitrec& from, unitrec into) {
 
 } // namespace
 
+std::span<const std::string_view> generalsheetfields() { return generalSheet; }
+
+float* unitsinglevalue(unitrec& u, std::string_view field) {
+    for (const UnitValueField& f : unitValueFields)
+        if (f.name == field && f.single) return &(u.*f.single);
+    return nullptr;
+}
+
 std::span<const std::string_view> unitsheetfields(int type) {
     if (type < 16) return collectionSheet;
     if (type >= 47 && type <= 49) return diversionSheet;
     return treatmentSheet;
 }
 
-std::vector<RefusedValue> unitrecrefusals(const unitrec& u, bool bytype) {
+namespace {
+
+// Every field of unit record `u` that holds no finite number, then every one
+// out of the range `range` gives it (none: only the first check).
+template <class RangeOf>
+std::vector<RefusedValue> unitvaluerefusals(const unitrec& u, const RangeOf* range) {
     const NamedValue fields[] = {{"temp", u.temp},     {"oil", u.oil},       {"solids", u.solids}, {"slope", u.slope},
                                  {"wflow", u.wflow},   {"leng", u.leng},     {"rad", u.rad},       {"cmr", u.cmr},
                                  {"cmdrop", u.cmdrop}, {"cmarea", u.cmarea}, {"vent", u.vent},     {"uvent", u.uvent},
@@ -381,20 +439,40 @@ std::vector<RefusedValue> unitrecrefusals(const unitrec& u, bool bytype) {
                                  {"rsv3", u.rsv3},     {"rsv4", u.rsv4},     {"dissol", u.dissol}, {"pH", u.pH},
                                  {"sludge", u.sludge}, {"twastef", u.twastef}, {"fra", u.fra}};
     std::vector<RefusedValue> out;
-    // A value that is no number is named before the ranges by type.
-    for (const bool typed : {false, true}) {
-        if (typed && !bytype) break;
+    // A value that is no number is named before the ranges.
+    for (const bool ranged : {false, true}) {
+        if (ranged && !range) break;
         for (const NamedValue& f : fields) {
             if (std::any_of(out.begin(), out.end(), [&](const RefusedValue& r) { return r.field == f.name; })) continue;
-            const FieldRange range = typed ? unitfieldrange(u.type, f.name) : FieldRange::Any;
-            if (std::string why = fieldvalueproblem(f.value, range); !why.empty())
+            const FieldRange within = ranged ? (*range)(f.name) : FieldRange::Any;
+            if (std::string why = fieldvalueproblem(f.value, within); !why.empty())
                 out.push_back(RefusedValue{f.name, f.value, std::move(why)});
         }
     }
+    return out;
+}
+
+} // namespace
+
+std::vector<RefusedValue> unitrecrefusals(const unitrec& u, bool bytype) {
+    const auto bytyperange = [&](std::string_view field) { return unitfieldrange(u.type, field); };
+    std::vector<RefusedValue> out = unitvaluerefusals(u, bytype ? &bytyperange : nullptr);
     const bool rsv5named = std::any_of(out.begin(), out.end(), [](const RefusedValue& r) { return r.field == "rsv5"; });
     if (std::string why = conduitcodeproblem(u.type, u.rsv5); !why.empty() && !rsv5named)
         out.push_back(RefusedValue{"rsv5", u.rsv5, std::move(why)});
     return out;
+}
+
+std::vector<RefusedValue> generalrecrefusals(const unitrec& g) {
+    FieldRange (*const range)(std::string_view) = generalfieldrange;
+    return unitvaluerefusals(g, &range);
+}
+
+std::string templateproblem(const unitrec& t, int n, const std::string& place) {
+    if (n != generalSettingsTemplate) return unitrecproblem(t, place, false);
+    const std::vector<RefusedValue> refused = generalrecrefusals(t);
+    if (refused.empty()) return {};
+    return refusedvaluetext(place, refused.front().field, refused.front().value, refused.front().why);
 }
 
 std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype) {
@@ -408,8 +486,7 @@ std::string unitrecproblem(const unitrec& u, const std::string& place, bool byty
     return r ? refusedvaluetext(place, r->field, r->value, r->why) : std::string();
 }
 
-std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count,
-                                          std::vector<std::string>* refused) {
+std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count) {
     count = 0;
     RecordFile f;
     if (auto fault = openmember(f, path, kCompoundRecLength)) return fault;
@@ -424,17 +501,6 @@ std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, b
         if (!f.read(n, buf)) return filefault(EIO, path);
         compoundrec c = unpackCompound(buf);
         if (normalisefactors) normaliseTempFactor(c);
-        // A Henry's law constant out of its range is taken as not given, as
-        // every other path refuses it: the compound is kept, its constant
-        // missing (0), for the estimates to fill in.
-        if (const std::string why = fieldvalueproblem(c.hl, compoundfieldrange("hl")); !why.empty()) {
-            if (refused)
-                refused->push_back(refusedvaluetext(path + " record " + std::to_string(n) + " (compound " +
-                                                        std::string(trimright(c.name)) + ")",
-                                                    "hl", c.hl, why) +
-                                   "; the compound is kept without its Henry's law constant");
-            c.hl = 0;
-        }
         p.compounds[static_cast<std::size_t>(n)] = std::move(c);
         count = static_cast<int>(n);
     }
@@ -520,7 +586,7 @@ std::optional<FileFault> readwasteset(const std::string& chosen, Project& p, int
     if (auto fault = openset(lock, base, memberpaths(projectsetnames(base + ".wwd")), access, SetUse::Reading, &paths))
         return fault;
     const ProjectSetNames names = readnames(projectsetnames(base + ".wwd"), paths);
-    if (auto fault = readcompoundfile(names.ccc, p, false, compoundsread, refused)) return fault;
+    if (auto fault = readcompoundfile(names.ccc, p, false, compoundsread)) return fault;
     return readwastefile(names.www, p, refused);
 }
 
@@ -580,7 +646,7 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
         unpack(buf, p.sysdesc);
     }
 
-    if (auto fault = readcompoundfile(names.ccc, p, true, compoundsread, refused))
+    if (auto fault = readcompoundfile(names.ccc, p, true, compoundsread))
         return fail(loadstep::compounds, *fault);
 
     // Unit templates.
@@ -593,7 +659,7 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
             if (!f.read(n, buf)) return fail(loadstep::templates, filefault(EIO, names.wwa));
             unitrec t;
             unpack(buf, t);
-            if (const std::string bad = unitrecproblem(t, names.wwa + " record " + std::to_string(n), false);
+            if (const std::string bad = templateproblem(t, static_cast<int>(n), names.wwa + " record " + std::to_string(n));
                 !bad.empty()) {
                 if (refused) refused->push_back(bad + "; the unit defaults are left as they were");
                 continue;
@@ -635,21 +701,22 @@ std::optional<FileFault> checknames(const std::vector<Member>& members) {
 
 // The first value of a unit record to be written that a load would refuse.
 std::optional<FileFault> refusedunitvalue(const Project& p, int unitcount, const ProjectSetNames& names) {
-    auto check = [](const unitrec& u, const std::string& place, const std::string& file,
-                    bool bytype = true) -> std::optional<FileFault> {
-        const std::string bad = unitrecproblem(u, place, bytype);
+    auto fault = [](const std::string& bad, const std::string& file) -> std::optional<FileFault> {
         if (bad.empty()) return std::nullopt;
         return contentfault(refusedValueFault, bad + "; a load would refuse it", file);
     };
     for (int n = 1; n <= unitcount; ++n)
-        if (auto f = check(p.units[static_cast<std::size_t>(n)], "unit " + std::to_string(n), names.wwd)) return f;
+        if (auto f = fault(unitrecproblem(p.units[static_cast<std::size_t>(n)], "unit " + std::to_string(n)), names.wwd))
+            return f;
     if (p.hasOptimizeRecord())
-        if (auto f = check(p.units[optimizeElement],
-                           "the optimization settings (record " + std::to_string(unitcount + 1) + ")", names.wwd))
+        if (auto f = fault(unitrecproblem(p.units[optimizeElement],
+                                          "the optimization settings (record " + std::to_string(unitcount + 1) + ")"),
+                           names.wwd))
             return f;
     for (int t = 1; t <= lastTemplate; ++t)
-        if (auto f = check(p.unittemplates[static_cast<std::size_t>(t)], "unit template " + std::to_string(t),
-                           names.wwa, false))
+        if (auto f = fault(templateproblem(p.unittemplates[static_cast<std::size_t>(t)], t,
+                                           "unit template " + std::to_string(t)),
+                           names.wwa))
             return f;
     return std::nullopt;
 }

@@ -93,6 +93,13 @@ FieldRange unitfieldrange(int type, std::string_view field);
 // type: the collection elements (types 1 to 15), the flow diversions (47 to
 // 49, rows 1 to 4) and every other type. Row 1 is the "name".
 std::span<const std::string_view> unitsheetfields(int type);
+// The general settings fields that rows 1 to 20 of "general default set 1"
+// (and fields 11 to 30 of the units sheet's general settings line) store
+// into, each a single-precision field.
+std::span<const std::string_view> generalsheetfields();
+// The single-precision field `field` of a unit record ("leng", "dissol",
+// ...); null for a field of another kind or name.
+float* unitsinglevalue(unitrec& u, std::string_view field);
 // The checks of a unit record read from a file (a project set's unit or
 // template, a unit-range file's record) or entered, as the message of the
 // first value refused ("<place>: field <name> value <v> <problem>"); empty
@@ -126,10 +133,32 @@ FieldRange wastefieldrange(std::string_view field);
 // The same for a waste record: its single-precision values are finite
 // numbers, each within its range (wastefieldrange).
 std::string wasterecproblem(const wasterec& w, const std::string& place);
-// The same for a compound record: its single-precision values are finite
-// numbers, its Henry's law constant (hl, atm-m3/mol) within
-// FieldRange::HenryConstant.
+// Why value `v` of compound field `field` ("mw", "hl", ...) cannot be held:
+// it is no finite number, or lies out of the field's range
+// (compoundfieldrange), where a 0 in a field that must lie above 0 is a
+// property not given (the estimates fill it in; the models take their own
+// value for it). Empty when it may be held. The sheet import, the compound
+// editor, a load and the calculation judge a compound's values by it.
+std::string compoundvalueproblem(std::string_view field, double v);
+// Every single-precision value of a compound record that
+// compoundvalueproblem refuses, in the record's order.
+std::vector<RefusedValue> compoundrecrefusals(const compoundrec& c);
+// The single-precision field `field` of a compound record (one of those
+// compoundrecrefusals names); null for any other name.
+float* compoundvalue(compoundrec& c, std::string_view field);
+// A compound field in words, with its name: "Henry's law constant (hl)".
+std::string compoundfieldcaption(std::string_view field);
+// The first of them as a message ("<place>: field <name> value <v> <why>");
+// empty when the record may be taken.
 std::string compoundrecproblem(const compoundrec& c, const std::string& place);
+// Every value of the general settings (unit template 50) that is no finite
+// number or lies out of its range (generalfieldrange): the relative
+// humidity, the air temperature, the wind speed.
+std::vector<RefusedValue> generalrecrefusals(const unitrec& g);
+// The check of unit template `n` as a load and a save make it: the general
+// settings by generalrecrefusals, every other template by unitrecproblem
+// without the ranges by type. Empty when it may be taken.
+std::string templateproblem(const unitrec& t, int n, const std::string& place);
 
 struct SetReadFault {
     std::string step; // one of loadstep
@@ -154,10 +183,12 @@ struct SetReadFault {
 // p is then partly filled. `compoundsread` receives n.
 // Before reading, a save of the set that was interrupted is finished (see
 // setjournal.h); the folder stays locked while the set is read.
-// A unit or template record that unitrecproblem refuses, and a waste record with such a value or with negative solids, oil,
+// A unit record that unitrecproblem refuses, a template that templateproblem
+// refuses, and a waste record with such a value or with negative solids, oil,
 // dissolved solids, flow, radius, drop or concentration, is not taken (its
 // element stays as it was); each is described in `refused` ("<file> record
 // 4 (waste 3): field flow value -20 is negative; ...") when that is given.
+// The compounds are read as readcompoundfile reads them.
 std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, int& compoundsread,
                                            const SetAccess& access = {},
                                            std::vector<std::string>* refused = nullptr);
@@ -173,11 +204,11 @@ std::optional<FileFault> readwasteset(const std::string& chosen, Project& p, int
 std::optional<FileFault> finishprojectset(const std::string& wwd, const SetAccess& access = {});
 
 // The members one by one. readcompoundfile reads compounds 1..n over p's
-// (the others keep theirs), applying the factor rule when asked.
-// A compound whose Henry's law constant lies out of its range is kept with
-// the constant missing (0), named in `refused`.
-std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count,
-                                          std::vector<std::string>* refused = nullptr);
+// (the others keep theirs), applying the factor rule when asked. The
+// compounds are read as the file holds them: the values compoundrecrefusals
+// refuses are the caller's to settle (the project load estimates them or
+// names them; the calculation refuses a compound that still holds one).
+std::optional<FileFault> readcompoundfile(const std::string& path, Project& p, bool normalisefactors, int& count);
 std::optional<FileFault> readwastefile(const std::string& path, Project& p,
                                        std::vector<std::string>* refused = nullptr);
 // Missing or unreadable comments leave the slots as they are; a file stops

@@ -1,6 +1,8 @@
 #include "engine/system.h"
 
+#include "core/fieldranges.h"
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "engine/dispatch.h"
 #include "engine/gaslinks.h"
@@ -244,6 +246,19 @@ void calcsystem(Engine& e, int keepvent) {
     c.resultstate = Calc::Results::None;
     // A stop the routing of this compound made before keeps its note.
     if (c.faultunit == 0) c.stopnote.clear();
+    // A compound that holds a value no compound can have (a negative Kmax,
+    // a molecular weight that is no number) is not calculated: its stop
+    // names the compound's field, not a unit that received it.
+    if (const std::vector<RefusedValue> bad = compoundrecrefusals(c.curcompound); !bad.empty()) {
+        std::string reason;
+        for (const RefusedValue& r : bad)
+            reason += (reason.empty() ? "its " : "; its ") + compoundfieldcaption(r.field) + " value " +
+                      refusednumber(r.value) + " " + r.why;
+        stopcompound(e, 0, reason,
+                     ". Give the compound a value its models can take (its editing window) and calculate again.");
+        if (c.faultunit == 0) c.faultunit = -1;
+        return;
+    }
     reportpasslimits(e);
     runstep(s.depthflow, e);
     e.window.setprogresstext("vent flow");

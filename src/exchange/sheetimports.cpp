@@ -18,6 +18,7 @@
 #include "unitinput/propsheets.h"
 #include "unitinput/sheetstore.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -158,16 +159,24 @@ std::string numbertext(double v) {
 }
 
 // A unit line's number fields 2 to 10 as the unit record takes them: the
-// field's name in the record, and the values it takes (a unit type 0 to
-// 255, a linked unit 0 to 401, split points and waste numbers not negative).
+// field's name in the record, and the whole numbers it takes (a unit type,
+// a linked unit 0 to 401, split points not negative, a waste 0 to 100),
+// with the words that refuse another.
 struct UnitLineField {
     const char* name;
     double low, high;
+    const char* outside; // why a whole number beyond low to high is refused; none: "is not <low> to <high>"
 };
 constexpr UnitLineField unitLineFields[] = {
-    {"type", 0, 255},         {"startunit", 0, optimizeElement}, {"endunit", 0, optimizeElement},
-    {"split1", 0, 32767},     {"split2", 0, 32767},              {"waste", 0, 32767},
-    {"waste2", 0, 32767},     {"waste3", 0, 32767},              {"parameters not set (1)", -32768, 32767},
+    {"type", 0, 255, "is not a unit type"},
+    {"startunit", 0, optimizeElement, nullptr},
+    {"endunit", 0, optimizeElement, nullptr},
+    {"split1", 0, 32767, nullptr},
+    {"split2", 0, 32767, nullptr},
+    {"waste", 0, lastWaste, "is not a waste 0 to 100"},
+    {"waste2", 0, lastWaste, "is not a waste 0 to 100"},
+    {"waste3", 0, lastWaste, "is not a waste 0 to 100"},
+    {"parameters not set (1)", -32768, 32767, nullptr},
 };
 
 // A refused field of a unit line: "field 7 (waste) text "abc" is not a
@@ -186,14 +195,19 @@ std::vector<std::string> unitlinefields(const Fields& f) {
             bad.push_back(fieldtext(k, name, textcontent(f[k]), "is not a number"));
             continue;
         }
-        const double v = whole(f, k);
-        if (const std::string why = fieldvalueproblem(num(f, k)); !why.empty())
-            bad.push_back(fieldtext(k, name, "value " + refusednumber(num(f, k)), why));
+        // A number the field cannot hold is refused, never rounded or
+        // taken as none: a waste 1.5 is no waste 2, a waste 32767 no waste.
+        const double v = num(f, k);
+        const std::string value = "value " + refusednumber(v);
+        if (const std::string why = fieldvalueproblem(v); !why.empty())
+            bad.push_back(fieldtext(k, name, value, why));
         else if (v < 0 && u.low == 0)
-            bad.push_back(fieldtext(k, name, "value " + refusednumber(num(f, k)), "is negative"));
-        else if (!within(v, u.low, u.high))
-            bad.push_back(fieldtext(k, name, "value " + refusednumber(num(f, k)),
-                                    "is not " + numbertext(u.low) + " to " + numbertext(u.high)));
+            bad.push_back(fieldtext(k, name, value, "is negative"));
+        else if (v != std::floor(v))
+            bad.push_back(fieldtext(k, name, value, "is not a whole number"));
+        else if (!within(v, u.low, u.high) || (k == 2 && !isunittype(static_cast<int>(v))))
+            bad.push_back(fieldtext(k, name, value,
+                                    u.outside ? u.outside : "is not " + numbertext(u.low) + " to " + numbertext(u.high)));
     }
     return bad;
 }
@@ -303,6 +317,9 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
         resetdefaults(w);
     }
     bool changed = false;
+    // The line that gave each unit, and whether its number was 0.
+    std::array<int, maxUnits + 1> givenat{};
+    std::array<bool, maxUnits + 1> givenbyzero{};
     std::string line;
     Fields f;
     while (in.next(line)) {
@@ -321,6 +338,12 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
         const double n = whole(f, 1);
         const double m2 = num(f, 2), m3 = num(f, 3);
         double raise = 0; // what unitcount is raised to
+        // A sheet or unit number is whole: 6.5 is no unit 6.
+        if (m3 != -888 && num(f, 1) != n && std::isfinite(num(f, 1))) {
+            in.skipline(std::string("field 1 (") + (m2 == 1 && m3 == -999 ? "sheet" : "unit") + " number) value " +
+                        refusednumber(num(f, 1)) + " is not a whole number");
+            continue;
+        }
         if (m2 == 1 && m3 == -999) {
             if (!within(n, 1, sheetCount)) {
                 in.skipline("sheet number " + numbertext(n) + " is not 1 to 7");
@@ -358,6 +381,22 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
             work.csecth = static_cast<float>(num(f, 8));
             work.pH = static_cast<float>(num(f, 9));
             work.sludge = static_cast<float>(num(f, 10));
+            // Each setting within the one range of its field: a wind, an
+            // air temperature and a humidity that the air can have.
+            if (const std::vector<RefusedValue> refused = generalrecrefusals(work); !refused.empty()) {
+                std::string said = "general settings: ";
+                for (std::size_t b = 0; b < refused.size(); ++b) {
+                    const RefusedValue& v = refused[b];
+                    const int row = unitinput::sheetrowoffield(unitinput::storeGeneral, v.field);
+                    const std::string caption = row > 0 ? unitinput::generalrowcaption(s.databases.params, row) : "";
+                    const std::string named = row > 0 ? std::to_string(row + 10) + " " +
+                                                            (caption.empty() ? "(" + v.field + ")" : "\"" + caption + "\"")
+                                                      : v.field;
+                    said += (b ? "; " : "") + std::string("field ") + named + " value " + refusednumber(v.value) + " " + v.why;
+                }
+                in.skipline(said);
+                continue;
+            }
             p.unittemplates[generalSettingsTemplate] = work;
             raise = n;
         } else {
@@ -368,12 +407,20 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
             }
             const double type = whole(f, 2), endunit = whole(f, 4), startunit = whole(f, 3);
             const std::string place = "unit " + numbertext(unit) + " (type " +
-                                      (holdsnonumber(f[2]) ? "\"" + std::string(trimends(f[2])) + "\"" : numbertext(type)) +
+                                      (holdsnonumber(f[2]) ? "\"" + std::string(trimends(f[2])) + "\"" : numbertext(num(f, 2))) +
                                       ")";
             // Every field the line cannot give, each named: the number
             // fields 2 to 10 (a text or a value out of range never reads
             // as 0), then the parameters 12 to 29 by their captions.
             std::vector<std::string> bad = unitlinefields(f);
+            // A unit is given by one line of the sheet: a second line of
+            // the same number would silently replace it. (Lines numbered 0
+            // one after another all give the unit after the last number.)
+            const int given = givenat[static_cast<std::size_t>(unit)];
+            if (given != 0 && !(n == 0 && givenbyzero[static_cast<std::size_t>(unit)]))
+                bad.insert(bad.begin(), "field 1 (unit number) value " + numbertext(num(f, 1)) + " gives unit " +
+                                            numbertext(unit) + " a second time: line " + std::to_string(given) +
+                                            " gave it");
             if (bad.empty()) {
                 const int k = static_cast<int>(unit);
                 unitrec work = p.units[k];
@@ -401,6 +448,8 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
             }
             const int k = static_cast<int>(unit);
             if (n != 0) last = static_cast<int>(n);
+            givenat[static_cast<std::size_t>(k)] = in.number();
+            givenbyzero[static_cast<std::size_t>(k)] = n == 0;
             ++r.records;
             unitrec& u = p.units[k];
             if (num(f, 10) == 1) u.stat1 = 0;
@@ -440,10 +489,17 @@ std::string compoundlineproblem(const Fields& f, const std::string& place) {
         const FieldRange range = compoundfieldrange(name);
         double held = 0;
         const std::string why = singlefieldproblem(num(f, k), range, held);
-        if (why.empty() || (range == FieldRange::Positive && held == 0)) continue;
+        if (why.empty() || compoundvalueproblem(name, held).empty()) continue;
         return refusedvaluetext(place, std::to_string(k) + " (" + name + ")", held, why);
     }
     return {};
+}
+// Whether an own compound's line gives none of its properties: fields 5 to
+// 18 empty or 0.
+bool noproperty(const Fields& f) {
+    for (int k = 5; k <= 18; ++k)
+        if (num(f, k) != 0) return false;
+    return true;
 }
 } // namespace
 
@@ -491,6 +547,14 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
         const bool own = whole(f, 3) <= 0;
         std::string bad = badfield(f, 5, 21, place, own);
         if (bad.empty() && own) bad = compoundlineproblem(f, place);
+        // A compound of its own is made of the properties beside it: a line
+        // without one would make a compound of every property 0.
+        if (bad.empty() && own && noproperty(f))
+            bad = place + ": field 3 (database number) " +
+                  (f[3].find_first_not_of(' ') == std::string::npos ? std::string("is empty")
+                                                                      : "value " + refusednumber(num(f, 3))) +
+                  ", which names no database compound, and fields 5 to 18 give none of the properties of a "
+                  "compound of its own";
         if (!bad.empty()) {
             in.skipline(bad);
             continue;
@@ -643,6 +707,11 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
             }
         }
     }
+    // A sheet whose lines hold no field at all sets nothing but blank names:
+    // it is refused as a sheet of no bytes is.
+    if (r.skipped.empty() && std::all_of(lines.begin(), lines.end(),
+                    [](const std::string& l) { return l.find_first_not_of(" \t") == std::string::npos; }))
+        r.skipped.push_back({1, "waste 1: field name (row 1) is empty, as is every field of the sheet: it holds no waste"});
     if (!r.taken()) {
         before.restore();
         return r;

@@ -15,9 +15,12 @@
 //
 // A sheet is taken whole or not at all: a file that cannot be opened or read
 // to its end, or any refused line (one that would write outside the project's
-// records, or a value that cannot be stored or lies outside the range of its
-// field), leaves the project exactly as it was before the import. Every
-// refused line is named with its file, line number and reason.
+// records, a value that cannot be stored or lies outside the range of its
+// field, a number no unit, waste or type can have, a second line of a unit,
+// general settings no air can have, a compound of its own without one
+// property), and a sheet that holds nothing (a wastes sheet of empty lines,
+// like a sheet of no bytes), leave the project exactly as it was before the
+// import. Every refused line is named with its file, line number and reason.
 #pragma once
 
 #include "core/mapposition.h"

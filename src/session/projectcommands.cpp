@@ -6,7 +6,9 @@
 #include "core/textutil.h"
 #include "core/wastegrid.h"
 #include "platform/filechoice.h"
+#include "core/fieldranges.h"
 #include "session/calcstate.h"
+#include "session/compoundestimates.h"
 #include "session/wasteediting.h"
 
 #include <algorithm>
@@ -34,9 +36,59 @@ void erasewindow(Session& s) {
 // value, in one message.
 void showrefused(Session& s, const std::vector<std::string>& refused) {
     if (refused.empty()) return;
-    std::string text = "Values that are out of their range were not loaded:";
+    std::string text = "Values that are out of their range (each line says what became of it):";
     for (const std::string& line : refused) text += "\n" + line;
     s.platform.messages.inform(text, "Load Project Files", platform::Icon::Exclamation);
+}
+
+// The compounds 1 to `count` just read from `file` into `p` that hold values
+// no compound can have (compoundrecrefusals), each value named. With
+// `estimate` (a load in the window) each such value is taken as not given
+// and estimated as the estimation chain estimates a missing property; one
+// it gives no estimate of stays as read, and the calculation then refuses
+// the compound naming that field. The chain runs on a copy: no other
+// property of the compound changes. Without `estimate` (an unattended run,
+// which takes no set with a refused value) the values are only named.
+std::vector<std::string> settlecompounds(Session& s, Project& p, int count, const std::string& file, bool estimate) {
+    std::vector<std::string> lines;
+    for (int k = 1; k <= count && k <= lastCompound; ++k) {
+        compoundrec& c = p.compounds[static_cast<std::size_t>(k)];
+        const std::vector<RefusedValue> refused = compoundrecrefusals(c);
+        if (refused.empty()) continue;
+        const std::string place =
+            file + " record " + std::to_string(k) + " (compound " + std::string(trimright(c.name)) + ")";
+        compoundrec estimated = c;
+        if (estimate) {
+            for (const RefusedValue& r : refused) *compoundvalue(estimated, r.field) = 0;
+            CompoundChoice choice = compoundchoice(s);
+            const compoundrec current = choice.curcompound;
+            const std::int16_t mixindex = choice.mixindex;
+            choice.curcompound = estimated;
+            choice.mixindex = static_cast<std::int16_t>(k);
+            std::int16_t hascode = 0;
+            EstimationContext ctx = estimationcontext(s);
+            autoprops(ctx, p, 0, s.compoundestimates.windows, hascode); // stores nothing in the project
+            estimated = choice.curcompound;
+            choice.curcompound = current;
+            choice.mixindex = mixindex;
+        }
+        for (const RefusedValue& r : refused) {
+            std::string line = refusedvaluetext(place, r.field, r.value, r.why);
+            if (estimate) {
+                const float v = *compoundvalue(estimated, r.field);
+                if (v != 0 && compoundvalueproblem(r.field, v).empty()) {
+                    *compoundvalue(c, r.field) = v;
+                    line += "; the compound's " + compoundfieldcaption(r.field) + " is estimated as " +
+                            refusednumber(v) + ", as a missing property is";
+                } else {
+                    line += "; no estimate of its " + compoundfieldcaption(r.field) +
+                            " is at hand: the compound is not calculated until its editing window gives it a value";
+                }
+            }
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
 }
 
 // The messages of a save that failed: which file, and why.
@@ -202,6 +254,9 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
         s.calcwindow->displayupdate();
         return false;
     }
+    for (std::string& line : settlecompounds(s, *fresh, compoundsread, projectsetnames(chosen).ccc,
+                                             s.window.batchmode == 0))
+        refused.push_back(std::move(line));
     // An unattended run takes a set whole or not at all: with a record
     // refused, it neither calculates nor writes results from the rest.
     if (!refused.empty() && s.window.batchmode != 0) {
@@ -352,6 +407,8 @@ void cmdloadwasteset(Session& s) {
                                    fault->description());
         return;
     }
+    for (std::string& line : settlecompounds(s, *fresh, count, projectsetnames(projectbase(*answer) + ".wwd").ccc, true))
+        refused.push_back(std::move(line));
     showrefused(s, refused);
     for (int k = 1; k <= count; ++k) p.compounds[static_cast<std::size_t>(k)] = fresh->compounds[static_cast<std::size_t>(k)];
     p.wastes = fresh->wastes;

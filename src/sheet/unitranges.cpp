@@ -54,11 +54,6 @@ void shift(unitrec& u, double dx, double dy) {
 bool between(double v, double a, double b) { return v >= std::min(a, b) && v <= std::max(a, b); }
 bool strictlyBetween(double v, double a, double b) { return v > std::min(a, b) && v < std::max(a, b); }
 
-// The unit types a record may carry: the types of the program (1 to 62),
-// the fence (63), the treatment tank (171) that imported records carry, and
-// 0, a free record (the save takes every record of the sheet).
-bool isunittype(int t) { return (t >= 0 && t <= fenceType) || t == 171; }
-
 // Why record `u` of a unit-range file of `records` records cannot be placed,
 // as the message of the first value refused; empty when it can. The values
 // are checked as a project set's unit records are (each parameter within the

@@ -315,7 +315,9 @@ void PropertyDialog::ok() {
                                                                   std::to_string(row);
         session_.platform.messages.inform(refused->place + ": " + named + ": value " +
                                               refusednumber(refused->value) + " " + refused->why +
-                                              ". Correct it, or Cancel to keep the unit as it was.",
+                                              ". Correct it, or Cancel to keep " +
+                                              (st.propmode == storeGeneral ? "the settings as they were."
+                                                                           : "the unit as it was."),
                                           caption, platform::Icon::Exclamation);
         refusedrow = row;
         showparamhelp(row);

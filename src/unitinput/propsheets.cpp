@@ -46,6 +46,12 @@ std::string entrycaption(const ParamDatabase& db, const std::string& list, int i
 
 } // namespace
 
+std::string generalrowcaption(const ParamDatabase& db, int row) {
+    const std::string list = db.record(paramrecord::generalList1).text1.str();
+    if (row < 1 || listposition(list, row) <= 0) return {};
+    return entrycaption(db, list, row);
+}
+
 std::string unitrowcaption(const ParamDatabase& db, int type, int row) {
     const std::string list = db.record(paramrecord::typeBase + type).text1.str();
     if (row < 1 || listposition(list, row) <= 0) return {};
@@ -332,9 +338,18 @@ SheetRequest cmdprojinfo(Session& s) {
 }
 
 std::optional<SheetStore::Refusal> sheetrefusal(Session& s, int mode, int rows) {
-    if (mode != storeCollection && mode != storeTreatment && mode != storeDiversion) return std::nullopt;
+    const bool general = mode == storeGeneral;
+    if (mode != storeCollection && mode != storeTreatment && mode != storeDiversion && !general) return std::nullopt;
     unitrec work = s.calc.workunit;
     storesheettexts(work, mode, std::span<const std::string>(s.propdialog.proptexts).subspan(11, 20), rows);
+    if (general) {
+        // The general settings take what the air can be: the one range of
+        // each field, as the units sheet, a load and the sweep take them.
+        const std::vector<RefusedValue> refused = generalrecrefusals(work);
+        if (refused.empty()) return std::nullopt;
+        const RefusedValue& r = refused.front();
+        return SheetStore::Refusal{sheetrowoffield(mode, r.field), "the general settings", r.field, r.value, r.why};
+    }
     const auto refused = unitrecrefusal(work);
     if (!refused) return std::nullopt;
     const int selected = s.window.selectedunit;

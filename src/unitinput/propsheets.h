@@ -70,6 +70,9 @@ SheetRequest unitsheet(Session& s, int type, int selected, int scope = 0);
 // the name), as the sheet shows it beside the row; empty for a row the
 // type's sheet does not have.
 std::string unitrowcaption(const ParamDatabase& db, int type, int row);
+// The caption of row `row` (1 to 20) of "general default set 1"; empty for a
+// row it does not have.
+std::string generalrowcaption(const ParamDatabase& db, int row);
 
 // The settings sheets: "specify convergence parameters", "general default
 // set 1", "general default set 2", "program file location" and "project
@@ -89,8 +92,10 @@ SheetRequest cmdprojinfo(Session& s);
 // nothing. editscope, proppurpose and `mode` end at 0.
 void storesheet(Session& s, std::int16_t& mode, int rows);
 // Why storesheet would store a value of a unit's sheet (modes 9, 11, 12) that
-// lies out of its range for the unit's type (unitrecrefusal): the row and the
-// field, value and reason; none when every value may be stored.
+// lies out of its range for the unit's type (unitrecrefusal), or a value of
+// "general default set 1" (mode 13) out of its range (generalrecrefusals):
+// the row and the field, value and reason; none when every value may be
+// stored.
 std::optional<SheetStore::Refusal> sheetrefusal(Session& s, int mode, int rows);
 
 // The store the main window hands the property dialog.

@@ -22,6 +22,7 @@ std::span<const std::string_view> rowfields(int mode) {
     case storeCollection: return unitsheetfields(1);
     case storeTreatment: return unitsheetfields(21);
     case storeDiversion: return unitsheetfields(47);
+    case storeGeneral: return generalsheetfields();
     default: return {};
     }
 }
@@ -87,10 +88,8 @@ bool storesheettexts(unitrec& w, int mode, std::span<const std::string> texts, i
         num(w.rsv4, 4);
         break;
     case storeGeneral: {
-        float* fields[] = {&w.twastef, &w.cmarea, &w.cmr,  &w.cmdrop, &w.oil,  &w.solids, &w.vent,
-                           &w.uvent,   &w.rsv1,   &w.dissol, &w.leng, &w.slope, &w.rsv3,  &w.rsv2,
-                           &w.rad,     &w.temp,   &w.dp,   &w.rsv5,   &w.fra,  &w.rsv4};
-        for (int k = 0; k < 20; ++k) num(*fields[k], 1 + k);
+        const auto fields = generalsheetfields();
+        for (std::size_t k = 0; k < fields.size(); ++k) num(*unitsinglevalue(w, fields[k]), static_cast<int>(k) + 1);
         break;
     }
     case storeCalculation: {

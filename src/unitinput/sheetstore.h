@@ -38,11 +38,13 @@ int storemodefortype(int type);
 // they are. Modes other than the six above change nothing and return false.
 bool storesheettexts(unitrec& work, int mode, std::span<const std::string> texts, int rows = 20);
 
-// The row (1 to 19) of a unit's sheet in store mode 9, 11 or 12 that stores
-// into unit field `field`; 0 when none does.
+// The row (1 to 19) of a unit's sheet in store mode 9, 11 or 12 (1 to 20 of
+// the general settings sheet, mode 13) that stores into unit field `field`;
+// 0 when none does.
 int sheetrowoffield(int mode, std::string_view field);
 // The unit field that row `row` of a unit's sheet stores into in mode 9, 11
-// or 12 ("name", "leng", ...); empty for another mode or row.
+// or 12 (or of the general settings sheet, mode 13) ("name", "leng", ...);
+// empty for another mode or row.
 std::string_view sheetfieldofrow(int mode, int row);
 
 } // namespace tarven::unitinput

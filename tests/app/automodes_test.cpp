@@ -554,10 +554,12 @@ TEST_F(AutoProgram, TwoRunsSavingOneProjectAtOnceLeaveOneWholeSet) {
 namespace tarven::testing {
 namespace {
 
-// The example sheets with one field holding a text where a number belongs
-// (badsheets): the run names line, waste or unit, field and text, exits 1,
-// and writes no result and no set.
-TEST_F(AutoProgram, ExampleSheetsWithATextInANumberFieldAreRefused) {
+// The example sheets with one field or line no sheet may hold (badsheets: a
+// text where a number belongs, a number no unit, waste or type can have, a
+// wind no air can have, a sheet that holds nothing): the run names line,
+// waste, unit or compound, field and value, exits 1, and writes no result
+// and no set.
+TEST_F(AutoProgram, RefusedExampleSheetsStopTheRun) {
     const std::string examples = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
     const std::string bad = std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/";
     for (const BadSheet& c : badsheets) {

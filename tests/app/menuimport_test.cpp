@@ -433,15 +433,25 @@ TEST_F(MenuImport, ARefusedUnitsSheetLeavesTheProjectAndItsDrawingAsTheyWere) {
     }
 }
 
-// The example sheets with one field holding a text where a number belongs,
-// each chosen in its File menu import over the process facility: one box
-// names line, waste or unit, field and text, and the project, its drawing,
-// its waste grid and the sheet file stay as they were.
-TEST_F(MenuImport, ExampleSheetsWithATextInANumberFieldChangeNothing) {
+// The example sheets with one field or line no sheet may hold (a text where
+// a number belongs, a number no unit, waste or type can have, a wind no air
+// can have, a sheet that holds nothing), each chosen in its File menu import
+// over the process facility: one box names line, waste, unit or compound,
+// field and value, and the project, its drawing, its waste grid, its
+// compound list and the sheet file stay as they were.
+TEST_F(MenuImport, RefusedExampleSheetsChangeNothing) {
     importfacility("process"); // back from the waste grid to the sheet
     auto* canvas = window->findChild<QWidget*>(QStringLiteral("Picture1"));
     auto* grid = window->findChild<QTableWidget*>(QStringLiteral("Grid1"));
-    ASSERT_TRUE(canvas && grid);
+    auto* list = window->findChild<QListWidget*>(QStringLiteral("List3"));
+    ASSERT_TRUE(canvas && grid && list);
+    auto compounds = [&] {
+        std::vector<QString> out;
+        for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text());
+        return out;
+    };
+    const std::vector<QString> listed = compounds();
+    ASSERT_FALSE(listed.empty());
     ASSERT_TRUE(canvas->isVisible());
     QApplication::processEvents();
     const auto before = std::make_unique<Project>(session->project);
@@ -452,9 +462,11 @@ TEST_F(MenuImport, ExampleSheetsWithATextInANumberFieldChangeNothing) {
     const std::string bad = std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/";
     for (const tarven::testing::BadSheet& c : tarven::testing::badsheets) {
         SCOPED_TRACE(c.fixture);
-        // A waste sheet is imported from its own item, a units sheet from
-        // the spreadsheet import.
-        const char* item = std::string_view(c.ext) == ".was" ? "cmdwasteimporttxt" : "cmdimportspreadsheet";
+        // Each sheet is imported from its own item.
+        const std::string_view ext = c.ext;
+        const char* item = ext == ".was"   ? "cmdwasteimporttxt"
+                           : ext == ".cmp" ? "cmdcompdimporttxt"
+                                           : "cmdimportspreadsheet";
         const std::string path = bad + c.fixture;
         const std::string content = readFile(path);
         headless.files.answers = {path};
@@ -470,9 +482,11 @@ TEST_F(MenuImport, ExampleSheetsWithATextInANumberFieldChangeNothing) {
         EXPECT_EQ(session->project.wastes, before->wastes);
         EXPECT_EQ(canvas->grab().toImage(), drawn);
         EXPECT_EQ(grid->item(1, 1) ? grid->item(1, 1)->text() : QString(), solids);
+        EXPECT_EQ(compounds(), listed);
         EXPECT_EQ(readFile(path), content);
+        window->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/menu-import-bad-" +
+                                                   c.fixture + ".png"));
     }
-    window->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/menu-import-bad-sheets.png"));
 }
 
 // A file that is no waste print file (fewer than its three heading lines, or

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +25,15 @@ QLineEdit* row(QWidget* w, int k) {
     for (QLineEdit* e : w->findChildren<QLineEdit*>(QStringLiteral("text1")))
         if (e->property("index").toInt() == k) return e;
     return nullptr;
+}
+
+// `typed` typed over the text of row box `box` of sheet `w`, then the focus
+// moved away from the row (to row 1), as before OK.
+void typeover(QWidget* w, QLineEdit* box, const char* typed) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(typed));
+    row(w, 1)->setFocus();
 }
 
 TEST_F(MainWindowSheets, SettingsSheetsStoreWhileTheBurstSheetStoresNothing) {
@@ -123,10 +133,7 @@ TEST_F(MainWindowSheets, OkRefusesAValueOutOfItsRowsRangeInTheUsersWords) {
         QLineEdit* box = row(w, c.row);
         ASSERT_TRUE(box);
         const QString kept = box->text();
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, QString::fromLatin1(c.typed));
-        row(w, 1)->setFocus(); // away from the row before OK
+        typeover(w, box, c.typed);
         headless.messages.shown.clear();
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
         EXPECT_EQ(p.units[1], before);
@@ -166,6 +173,66 @@ TEST_F(MainWindowSheets, OkRefusesAValueOutOfItsRowsRangeInTheUsersWords) {
     EXPECT_TRUE(headless.messages.shown.empty());
     EXPECT_FLOAT_EQ(p.units[1].csecth, 0.5f);
     EXPECT_FLOAT_EQ(p.units[1].leng, 25.0f);
+    EXPECT_FALSE(w->isVisible());
+}
+
+// Units > "Edit general defaults" > "general default set 1": OK with a
+// humidity of 150 %, an air temperature of -300 C or a wind of -5 cm/s
+// stores nothing (the sheet took them all): the sheet stays open and names
+// the row by its caption, with the range of the field that the units sheet,
+// a load and the parameter sweep hold it to. A humidity of 80 % is stored.
+TEST_F(MainWindowSheets, TheGeneralSettingsSheetRefusesWhatNoAirCanHave) {
+    click(3000, 3000); // the start screen gives way to an empty project
+    QMenu* units = window->menuBar()->findChild<QMenu*>(QStringLiteral("mnugendefaults"));
+    ASSERT_TRUE(units);
+    QAction* set1 = units->findChild<QAction*>(QStringLiteral("cmdgd1"));
+    ASSERT_TRUE(set1);
+    set1->trigger();
+    unitinput::ui::FrmProperty* w = window->propertyWindow();
+    ASSERT_TRUE(w && w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("general defaults"));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const unitrec before = session->project.unittemplates[generalSettingsTemplate];
+
+    const struct {
+        int row;
+        const char* typed;
+        const char* told;
+    } cases[] = {
+        {5, "150",
+         "the general settings: \"relative humidity of the air, %\" (oil), row 5: value 150 is not a relative "
+         "humidity from 0 to 100 %"},
+        {6, "-300", "the general settings: \"air temperature, C\" (solids), row 6: value -300 is below absolute "
+                    "zero (-273.15 C)"},
+        {10, "-5", "the general settings: \"wind speed, cm/s\" (dissol), row 10: value -5 is negative"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        QLineEdit* box = row(w, c.row);
+        ASSERT_TRUE(box);
+        const QString kept = box->text();
+        typeover(w, box, c.typed);
+        headless.messages.shown.clear();
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        EXPECT_EQ(session->project.unittemplates[generalSettingsTemplate], before);
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text,
+                  std::string(c.told) + ". Correct it, or Cancel to keep the settings as they were.");
+        EXPECT_TRUE(box->hasFocus());
+        if (c.row == 5) w->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/general-refused.png"));
+        box->selectAll();
+        QTest::keyClicks(box, kept);
+    }
+    QLineEdit* humidity = row(w, 5);
+    humidity->setFocus();
+    humidity->selectAll();
+    QTest::keyClicks(humidity, QStringLiteral("80"));
+    headless.messages.shown.clear();
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    EXPECT_TRUE(headless.messages.shown.empty());
+    EXPECT_FLOAT_EQ(session->project.generalSettings().relativeHumidity(), 80.0f);
     EXPECT_FALSE(w->isVisible());
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -193,46 +194,60 @@ TEST(ProjectFiles, AFactorIsKeptOnlyWhereItsFlagIs11) {
     EXPECT_FLOAT_EQ(r->compounds[3].tempfactor, 1.07f);
 }
 
-// A set whose compounds hold Henry's law constants out of their range
-// (written by hand or by another program): each is named with its compound
-// and value, and the compound is kept with its constant missing (0).
-TEST(ProjectFiles, AHenrysLawConstantOutOfItsRangeIsLoadedAsNotGiven) {
+// A set whose compounds hold values no compound can have (written by hand
+// or by another program): the compound file is read as it stands, and the
+// compound's check names each such value by its field (a Henry's law
+// constant above its bound, a negative or missing molecular weight, a
+// negative diffusivity or Kmax); a 0 where a value above 0 belongs is a
+// property not given, as the database holds many.
+TEST(ProjectFiles, CompoundValuesAreReadAsTheyStandAndNamedByTheirField) {
     TempDir d;
     auto p = sampleProject(0, false, 4, 0);
     p->compounds[4].hl = 0.005f;
     ASSERT_FALSE(writeprojectset(*p, 4, d.file("h.wwd")));
-    const float bad[] = {1001, 1e12f, -5};
-    {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* field;
+        float value;
+        const char* why; // empty: no refusal
+    } cases[] = {
+        {"hl", 1001, "is above 1000 atm-m3/mol (55555000 y/x), the largest Henry's law constant the treatment models take"},
+        {"hl", -5, "is negative"},
+        {"mw", -78, "is not above 0"},
+        {"mw", nan, "is not a finite number"},
+        {"dl", -1, "is not above 0"},
+        {"kmax", -1, "is negative"},
+        {"logkow", std::numeric_limits<float>::infinity(), "is not a finite number"},
+        {"mw", 0, ""},
+        {"dv", 0, ""},
+        {"logkow", -3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+        compoundrec rec = p->compounds[1];
+        *compoundvalue(rec, c.field) = c.value;
         std::string ccc = readFile(d.file("h.ccc"));
-        for (int c = 1; c <= 3; ++c) {
-            compoundrec rec = p->compounds[static_cast<std::size_t>(c)];
-            rec.hl = bad[c - 1];
-            const Bytes b = packCompound(rec);
-            ccc.replace(static_cast<std::size_t>(c - 1) * b.size(), b.size(), reinterpret_cast<const char*>(b.data()),
-                        b.size());
-        }
+        const Bytes b = packCompound(rec);
+        ccc.replace(0, b.size(), reinterpret_cast<const char*>(b.data()), b.size());
         put(d.file("h.ccc"), ccc);
+        auto q = std::make_unique<Project>();
+        int n = 0;
+        std::vector<std::string> refused;
+        ASSERT_FALSE(readprojectset(d.file("h.wwd"), *q, n, SetAccess{}, &refused));
+        EXPECT_EQ(n, 4);
+        EXPECT_TRUE(refused.empty());
+        compoundrec got = q->compounds[1];
+        EXPECT_EQ(std::memcmp(compoundvalue(got, c.field), &c.value, sizeof(float)), 0) << "not as it stands";
+        const std::vector<RefusedValue> named = compoundrecrefusals(got);
+        if (*c.why == 0) {
+            EXPECT_TRUE(named.empty());
+            continue;
+        }
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_EQ(named[0].field, c.field);
+        EXPECT_EQ(named[0].why, c.why);
+        EXPECT_EQ(compoundrecproblem(got, "compound 1"), refusedvaluetext("compound 1", c.field, c.value, c.why));
     }
-    auto q = std::make_unique<Project>();
-    int n = 0;
-    std::vector<std::string> refused;
-    const auto fault = readprojectset(d.file("h.wwd"), *q, n, SetAccess{}, &refused);
-    ASSERT_FALSE(fault);
-    EXPECT_EQ(n, 4);
-    ASSERT_EQ(refused.size(), 3u);
-    const char* values[] = {"1001", "9.99999996e+11", "-5"};
-    for (int c = 1; c <= 3; ++c) {
-        SCOPED_TRACE(c);
-        const std::string& line = refused[static_cast<std::size_t>(c - 1)];
-        const std::string named = d.file("h.ccc") + " record " + std::to_string(c) + " (compound " +
-                                  std::string(trimright(p->compounds[static_cast<std::size_t>(c)].name)) +
-                                  "): field hl value " + values[c - 1] + " is ";
-        EXPECT_EQ(line.rfind(named, 0), 0u) << line;
-        EXPECT_NE(line.find("; the compound is kept without its Henry's law constant"), std::string::npos);
-        EXPECT_EQ(q->compounds[static_cast<std::size_t>(c)].hl, 0.0f);
-        EXPECT_EQ(q->compounds[static_cast<std::size_t>(c)].name, p->compounds[static_cast<std::size_t>(c)].name);
-    }
-    EXPECT_EQ(q->compounds[4].hl, 0.005f);
 }
 
 TEST(ProjectFiles, WastesOfSetsWrittenBeforeCountFromTheRecords) {
@@ -279,6 +294,9 @@ TEST(ProjectFiles, RecordsWithValuesOutOfRangeAreRefusedByName) {
     poke(d.file("bad.wwd"), 1, p->units[1]);
     poke(d.file("bad.wwd"), 2, p->units[2]);
     poke(d.file("bad.wwa"), 5, p->unittemplates[5]);
+    unitrec windy = clean->unittemplates[generalSettingsTemplate];
+    windy.dissol = -5; // a wind of -5 cm/s: less emitted than with none
+    poke(d.file("bad.wwa"), generalSettingsTemplate, windy);
     poke(d.file("bad.www"), 2, p->wastes[1]);
     poke(d.file("bad.www"), 4, p->wastes[3]);
 
@@ -288,17 +306,20 @@ TEST(ProjectFiles, RecordsWithValuesOutOfRangeAreRefusedByName) {
     int n = 0;
     std::vector<std::string> refused;
     ASSERT_FALSE(readprojectset(d.file("bad.wwd"), *q, n, {}, &refused));
-    ASSERT_EQ(refused.size(), 5u);
+    ASSERT_EQ(refused.size(), 6u);
     EXPECT_EQ(refused[0], d.file("bad.wwd") + " record 1: field rsv5 value 9.99999985e+30 is not a conduit model code "
                                               "(1 municipal, 3 turbulent, another whole number the trench model); "
                                               "unit 1 is left as it was");
     EXPECT_EQ(refused[1], d.file("bad.wwd") + " record 2: field rad value inf is not a finite number; unit 2 is left "
                                               "as it was");
     EXPECT_EQ(refused[2].rfind(d.file("bad.wwa") + " record 5: field slope value ", 0), 0u) << refused[2];
-    EXPECT_EQ(refused[3], d.file("bad.www") + " record 2 (waste 1): field flow value -20 is negative; the waste is "
+    EXPECT_EQ(refused[3], d.file("bad.wwa") + " record 50: field dissol value -5 is negative; the unit defaults are "
+                                              "left as they were");
+    EXPECT_EQ(refused[4], d.file("bad.www") + " record 2 (waste 1): field flow value -20 is negative; the waste is "
                                               "left as it was");
-    EXPECT_EQ(refused[4], d.file("bad.www") + " record 4 (waste 3): field solids value inf is not a finite number; "
+    EXPECT_EQ(refused[5], d.file("bad.www") + " record 4 (waste 3): field solids value inf is not a finite number; "
                                               "the waste is left as it was");
+    EXPECT_EQ(q->unittemplates[generalSettingsTemplate], Project().unittemplates[generalSettingsTemplate]);
     EXPECT_EQ(q->units[1], blank);
     EXPECT_EQ(q->units[2], blank);
     EXPECT_EQ(q->units[3], p->units[3]);
@@ -337,6 +358,14 @@ TEST(ProjectFiles, ASaveRefusesAUnitValueThatALoadWouldRefuse) {
          "waste 1: field dissolved value -5 is negative; a load would refuse it"},
         {[&](Project& p) { p.wastes[2].flow = inf; }, ".www", "waste 2: field flow value inf is not a finite number"},
         {[](Project& p) { p.wastes[0].conc[2] = -1; }, ".www", "waste 0: field conc(2) value -1 is negative"},
+        // The general settings hold what the air can have, by the range
+        // each field has wherever it enters.
+        {[](Project& p) { p.generalSettings().windSpeed() = -5; }, ".wwa",
+         "unit template 50: field dissol value -5 is negative; a load would refuse it"},
+        {[](Project& p) { p.generalSettings().relativeHumidity() = 150; }, ".wwa",
+         "unit template 50: field oil value 150 is not a relative humidity from 0 to 100 %"},
+        {[](Project& p) { p.generalSettings().airTemperature() = -300; }, ".wwa",
+         "unit template 50: field solids value -300 is below absolute zero (-273.15 C)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);

@@ -338,7 +338,7 @@ TEST(CompoundSumsTable, TheSharesOfADrainWithADropLossAreOfAllThatEnters) {
 // A network with test models. Waste 1 (2 L/s) enters surface 1; surface 1
 // runs to surface 2 and the exit 3; the water diversion 4 takes a quarter of
 // what passes surface 1 straight to the exit. Each surface emits the share
-// mw / 1000 of its inlet, a quarter of that to a control device, and
+// (mw + logkow) / 1000 of its inlet, a quarter of that to a control device, and
 // biodegrades a tenth. Project compound k has molecular weight 20 k and
 // 10 k ppm in the waste.
 struct SumsNetwork {
@@ -364,7 +364,7 @@ struct SumsNetwork {
         w->project.generalSettings().systemPasses() = static_cast<std::int16_t>(passes);
         w->road.models.fill(ModelStep::opensurfacemodel, [this](Engine& e, std::int16_t& unit) {
             ++modelcalls;
-            double fe = e.calc.curcompound.mw / 1000.0;
+            double fe = (e.calc.curcompound.mw + e.calc.curcompound.logkow) / 1000.0;
             // A unit on its defaults may have its record changed by its
             // model: every calculation starts from the defaults again.
             unitrec& u = e.project.units[atSums(unit)];
@@ -512,7 +512,10 @@ TEST(SetSums, ACompoundWithANegativeEmissionIsStoredAsStopped) {
         for (int bad : {1, 3, 5}) {
             SCOPED_TRACE("threads " + std::to_string(threads) + ", compound " + std::to_string(bad));
             SumsNetwork n(5);
-            n.w->project.compounds[atSums(bad)].mw = -100; // fe = -0.1
+            // fe = -0.1 (a negative molecular weight is a value the
+            // compound cannot have: its calculation stops before any unit).
+            compoundrec& c = n.w->project.compounds[atSums(bad)];
+            c.logkow = -c.mw - 100;
             Engine e = n.engine();
             CompoundSums sums;
             setsums(e, sums, 5, SumsThreads{threads});

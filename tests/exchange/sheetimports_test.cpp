@@ -621,8 +621,11 @@ TEST_F(SheetImports, UnitValuesOutOfTheRangeOfTheirRowAreRefused) {
         EXPECT_EQ(r.messages()[0], d.file("u.unt") + " line 1: unit 7 (type " + type + "): " + c.said);
         EXPECT_EQ(unit(7), before);
     }
-    // The lines in range are taken.
-    const auto r = units(lines({separator(19, "1"), barn(13, "40")}));
+    // The lines in range are taken (each from a sheet of its own: one sheet
+    // gives a unit by one line).
+    EXPECT_TRUE(units(lines({separator(19, "1")})).skipped.empty());
+    EXPECT_EQ(unit(7).type, 21);
+    const auto r = units(lines({barn(13, "40")}));
     EXPECT_TRUE(r.skipped.empty());
     EXPECT_EQ(unit(7).type, 52);
     EXPECT_EQ(unit(7).rad, 40.0f);
@@ -957,6 +960,12 @@ TEST_F(SheetImports, EveryBadFieldOfAUnitLineIsNamed) {
         {4, "402", "field 4 (endunit) value 402 is not 0 to 401"},
         {5, "-1", "field 5 (split1) value -1 is negative"},
         {10, "yes", "field 10 (parameters not set (1)) text \"yes\" is not a number"},
+        // Numbers the fields cannot hold are refused, never rounded or
+        // taken as none.
+        {7, "1.5", "field 7 (waste) value 1.5 is not a whole number"},
+        {7, "32767", "field 7 (waste) value 32767 is not a waste 0 to 100"},
+        {9, "101", "field 9 (waste3) value 101 is not a waste 0 to 100"},
+        {4, "7.5", "field 4 (endunit) value 7.5 is not a whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -1031,4 +1040,129 @@ TEST_F(SheetImports, CompoundLinesAreRefusedNamingCompoundFieldAndValue) {
     }
 }
 
+} // namespace tarven::exchange
+
+namespace tarven::exchange {
+namespace {
+
+// A unit is given by one line, numbered with a whole unit number, of a type
+// the program has: a second line of a number, a number 6.5 and a type 255
+// are refused (the second line replaced the first; 6.5 read as 6; type 255
+// made a unit that did nothing). Lines numbered 0 one after another all give
+// the unit after the last number, as before.
+TEST_F(SheetImports, UnitNumbersAndTypesNoUnitCanHaveAreRefused) {
+    const struct {
+        std::vector<std::string> body;
+        const char* said; // the one refusal; empty: taken
+    } cases[] = {
+        {{unitline("6", "3", "7", "first"), unitline("6", "3", "7", "second")},
+         " line 2: unit 6 (type 3): field 1 (unit number) value 6 gives unit 6 a second time: line 1 gave it"},
+        {{unitline("12", "3", "14", "twelve"), unitline("0", "3", "14", "after"), unitline("13", "3", "14", "again")},
+         " line 3: unit 13 (type 3): field 1 (unit number) value 13 gives unit 13 a second time: line 2 gave it"},
+        {{unitline("13", "3", "14", "thirteen"), unitline("12", "3", "14", "twelve"), unitline("0", "3", "14", "after")},
+         " line 3: unit 13 (type 3): field 1 (unit number) value 0 gives unit 13 a second time: line 1 gave it"},
+        {{unitline("6.5", "3", "7", "half")}, " line 1: field 1 (unit number) value 6.5 is not a whole number"},
+        {{sheetline("2.5", "100", "100")}, " line 1: field 1 (sheet number) value 2.5 is not a whole number"},
+        {{unitline("7", "255", "7", "none")}, " line 1: unit 7 (type 255): field 2 (type) value 255 is not a unit type"},
+        {{unitline("7", "64", "7", "none")}, " line 1: unit 7 (type 64): field 2 (type) value 64 is not a unit type"},
+        {{unitline("7", "21.5", "7", "half")}, " line 1: unit 7 (type 21.5): field 2 (type) value 21.5 is not a whole number"},
+        {{unitline("7", "62", "7", "last type")}, ""},
+        {{unitline("7", "63", "7", "fence")}, ""},
+        {{unitline("7", "171", "7", "tank")}, ""},
+        {{unitline("7", "3", "7", "waste 100")}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.back());
+        std::string body;
+        for (const std::string& l : c.body) body += l + "\r\n";
+        const auto before = std::make_unique<Project>(s->project);
+        const ImportResult r = units(body);
+        if (*c.said == 0) {
+            EXPECT_TRUE(r.taken()) << (r.messages().empty() ? "" : r.messages()[0]);
+            continue;
+        }
+        ASSERT_EQ(r.messages().size(), 1u);
+        EXPECT_EQ(r.messages()[0], d.file("u.unt") + c.said);
+        EXPECT_EQ(projectimage(s->project), projectimage(*before));
+        EXPECT_EQ(s->project.units, before->units);
+    }
+}
+
+// The general settings line takes what the air can have, by the range each
+// field has wherever it enters (generalfieldrange): a wind of -5 cm/s (less
+// emitted than with no wind), an air temperature of -300 C and a humidity of
+// 150 % were taken.
+TEST_F(SheetImports, GeneralSettingsOutOfTheirRangeAreRefused) {
+    auto general = [](int field, const std::string& value) {
+        std::vector<std::string> f = {"0", "0", "-888", "0", "1", "1000", "20", "1", "1", "0"};
+        for (int k = 11; k <= 30; ++k) f.push_back("0");
+        f[14] = "74", f[15] = "21.4", f[19] = "335.3";
+        f[static_cast<std::size_t>(field - 1)] = value;
+        return testing::tabline(f);
+    };
+    const struct {
+        int field;
+        const char* value;
+        const char* said; // after "general settings: "; empty: taken
+    } cases[] = {
+        {20, "-5", "field 20 \"wind speed, cm/s\" value -5 is negative"},
+        {16, "-300", "field 16 \"air temperature, C\" value -300 is below absolute zero (-273.15 C)"},
+        {15, "150", "field 15 \"relative humidity of the air, %\" value 150 is not a relative humidity from 0 to 100 %"},
+        {15, "-1", "field 15 \"relative humidity of the air, %\" value -1 is not a relative humidity from 0 to 100 %"},
+        {15, "100", ""},
+        {16, "-273.15", ""},
+        {20, "0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " " + c.value);
+        const unitrec before = s->project.unittemplates[generalSettingsTemplate];
+        const ImportResult r = units(lines({general(c.field, c.value)}));
+        if (*c.said == 0) {
+            EXPECT_TRUE(r.taken());
+            EXPECT_EQ(*unitsinglevalue(s->project.unittemplates[generalSettingsTemplate],
+                                       generalsheetfields()[static_cast<std::size_t>(c.field - 11)]),
+                      std::stof(c.value));
+            continue;
+        }
+        ASSERT_EQ(r.messages().size(), 1u);
+        EXPECT_EQ(r.messages()[0], d.file("u.unt") + " line 1: general settings: " + c.said);
+        EXPECT_EQ(s->project.unittemplates[generalSettingsTemplate], before);
+    }
+}
+
+// Sheets that hold nothing are refused, as a sheet of no bytes is: a wastes
+// sheet of empty lines (it blanked every waste's name), and a compound of
+// its own (database number 0, below 0 or empty) without one property beside
+// it (it made a compound of every property 0).
+TEST_F(SheetImports, SheetsThatHoldNothingAreRefused) {
+    for (const int flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        s->project.wastes[1].name = "kept";
+        const ImportResult r = wastes("\r\n \t\r\n", flag);
+        ASSERT_EQ(r.messages().size(), 1u);
+        EXPECT_EQ(r.messages()[0], d.file("w.was") + " line 1: waste 1: field name (row 1) is empty, as is every "
+                                                     "field of the sheet: it holds no waste");
+        EXPECT_EQ(s->project.wastes[1].name, fixedText("kept", 20));
+    }
+    const struct {
+        const char* number;
+        const char* said;
+    } cases[] = {{"0", "value 0"}, {"-5", "value -5"}, {"", "is empty"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        s->project.compounds[1] = compoundrec();
+        const ImportResult r = compounds(lines({row({"1", "benzene", c.number, "0"})}));
+        ASSERT_EQ(r.messages().size(), 1u);
+        EXPECT_EQ(r.messages()[0], d.file("c.cmp") + " line 1: compound 1 (benzene): field 3 (database number) " +
+                                       c.said +
+                                       ", which names no database compound, and fields 5 to 18 give none of the "
+                                       "properties of a compound of its own");
+        EXPECT_EQ(s->project.compounds[1], compoundrec());
+    }
+    // One property makes a compound of its own.
+    EXPECT_TRUE(compounds(lines({row({"1", "own", "0", "0", "", "", "", "", "", "", "", "", "78.1"})})).taken());
+    EXPECT_EQ(s->project.compounds[1].mw, 78.1f);
+}
+
+} // namespace
 } // namespace tarven::exchange
