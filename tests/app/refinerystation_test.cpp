@@ -135,8 +135,7 @@ TEST(RefineryLiftStation, ItsAirClosesInEveryTableOfItsReport) {
         EXPECT_TRUE(noderow(r, "ambient air to unit").empty());
         // The station's emission at its open surface leaves the node (below
         // 0, with no flow of its own: air does not leave there), and the
-        // makeup air it draws in there enters: the rows as printed, added
-        // by hand, give the printed total of 0 g/s and 0 L/s.
+        // makeup air it draws in there enters.
         const std::vector<std::string> emitted = noderow(r, "air emissions from open unit");
         const std::vector<std::string> drawn = noderow(r, "air drawn in at surface");
         ASSERT_EQ(emitted.size(), 6u);
@@ -147,24 +146,9 @@ TEST(RefineryLiftStation, ItsAirClosesInEveryTableOfItsReport) {
         EXPECT_EQ(emitted[3], "");
         EXPECT_EQ(drawn[2], "");
         EXPECT_NEAR(leadingnumber(drawn[3]), makeup / 1000, 1e-3);
-        double load = 0, loadsize = 0, airflow = 0;
-        bool in = false;
-        for (long i = 1; i <= r.reportcount; ++i) {
-            const std::string& l = r.reportlines[static_cast<std::size_t>(i)];
-            if (l == "  Node Material balance______________") in = true;
-            if (!in) continue;
-            const std::vector<std::string> c = cells(l);
-            if (c.size() != 6 || c[1] == "Name") continue;
-            if (c[1] == "TOTAL loading at node") break;
-            if (hasleadingnumber(c[2])) {
-                load += leadingnumber(c[2]);
-                loadsize += std::fabs(leadingnumber(c[2]));
-            }
-            if (hasleadingnumber(c[3])) airflow += leadingnumber(c[3]);
-        }
+        // (expecttablesclose above adds the rows as printed, signed as they
+        // stand, to the printed total.)
         EXPECT_EQ(total[2], "0");
-        EXPECT_NEAR(load, 0, 1e-3 * loadsize);
-        EXPECT_NEAR(airflow, 0, 0.01);
 
         // Its links together take the air beyond its line's (none).
         EXPECT_EQ(linestarting(r, "  Excess Inlet flow of makeup air"),

@@ -4,14 +4,14 @@
 // The station (unit 3, open) has two vent links, 12 to the separator
 // (5000 cm3/s) and 13 to the tank (3000 cm3/s), and its pump draws 12 L/s
 // of air in at its open surface.
-#include "mainwindowfixture.h"
+#include "reportwindowfixture.h"
 
 #include "support/captioncheck.h"
+#include "support/detailtables.h"
 #include "support/reportlines.h"
 #include "support/windowtest.h"
 
 #include "core/numtext.h"
-#include "reports/summaries/reporthost.h"
 #include "reports/unitbalance/ui/form1.h"
 
 #include <QApplication>
@@ -24,21 +24,18 @@
 namespace tarven::app {
 namespace {
 
-using tarven::testing::cells;
 
 constexpr int station = 3;
 
-class StationWindow : public MainWindowFixture {
+class StationWindow : public ReportWindowFixture {
 protected:
     void SetUp() override {
-        MainWindowFixture::SetUp();
+        ReportWindowFixture::SetUp();
         if (HasFatalFailure()) return;
-        window->addReports(printer, &sums);
         // The diagram as the program opens it for the pop-up.
         window->openSubWindow = [this](SubWindow w) {
             return w == SubWindow::BalanceDiagram && window->showBalanceDiagram();
         };
-        window->show();
         loadset("refinery-plant", "refinery");
         ASSERT_EQ(session->project.unitcount, 13);
     }
@@ -53,7 +50,6 @@ protected:
         const std::size_t at = text.find(prefix);
         return at == std::string::npos ? std::nan("") : leadingnumber(text.substr(at + prefix.size()));
     }
-    reports::EngineSums sums{session->compoundsums};
 };
 
 // Before, the diagram's duct box showed the first link alone ("Duct out 12;
@@ -104,32 +100,14 @@ TEST_F(StationWindow, ItsNodeBalanceRowsAddToThePrintedTotal) {
         ASSERT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
         viewunitreport(station);
         const Report& r = session->report;
-        double load = 0, loadsize = 0, flow = 0;
-        std::vector<std::string> total;
-        bool in = false;
-        for (long i = 1; i <= r.reportcount; ++i) {
-            const std::string& l = r.reportlines[static_cast<std::size_t>(i)];
-            if (l == "  Node Material balance______________") in = true;
-            if (!in) continue;
-            const std::vector<std::string> c = cells(l);
-            if (c.size() != 6 || c[1] == "Name") continue;
-            if (c[1] == "TOTAL loading at node") {
-                total = c;
-                break;
-            }
-            if (hasleadingnumber(c[2])) {
-                load += leadingnumber(c[2]);
-                loadsize += std::fabs(leadingnumber(c[2]));
-            }
-            if (hasleadingnumber(c[3])) flow += leadingnumber(c[3]);
-        }
+        // Every row as printed, signed as it stands, adds to the printed
+        // total of each table (the node table's 0 g/s and 0 L/s among them).
+        tarven::testing::expecttablesclose(r);
+        const std::vector<std::string> total =
+            tarven::testing::tablerow(r, "  Node Material balance______________", "TOTAL loading at node");
         ASSERT_EQ(total.size(), 6u);
         EXPECT_EQ(total[2], "0");
         EXPECT_EQ(total[3], ".E+00");
-        // The rows print four figures: their sum is the total to their
-        // rounding.
-        EXPECT_NEAR(load, 0, 1e-3 * loadsize);
-        EXPECT_NEAR(flow, 0, 0.01);
         const std::vector<std::string> emitted = tarven::testing::tablerow(
             r, "  Node Material balance______________", "air emissions from open unit");
         ASSERT_EQ(emitted.size(), 6u);
