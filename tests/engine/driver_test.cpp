@@ -161,6 +161,25 @@ TEST(Driver, TheExitCheckLooksAtEveryUnit) {
 // and counted the load once per visit), and a link to a number that holds no
 // unit (the water taken there vanished). A chain ends at an exit or a flow
 // diversion; a receptor's end unit 0 is no link.
+// Update on the network the world holds. With `message` empty it
+// calculates and shows no box: true. Otherwise the design check refuses it:
+// no step runs and one box starts with `message`: false.
+bool updatecalculates(EngineWorld& w, Engine& e, const std::string& message) {
+    totalcalculate(e);
+    const auto& shown = w.headless.messages.shown;
+    if (message.empty()) {
+        EXPECT_TRUE(shown.empty()) << shown[0].text;
+        EXPECT_FALSE(w.steplog().empty());
+        return true;
+    }
+    EXPECT_TRUE(w.steplog().empty());
+    EXPECT_EQ(shown.size(), 1u);
+    if (!shown.empty()) {
+        EXPECT_TRUE(shown[0].text.starts_with(message)) << shown[0].text;
+    }
+    return false;
+}
+
 TEST(Driver, ALoopOrALinkToAnEmptyNumberIsRefusedNamingTheUnits) {
     struct Unit {
         int n, type, end, start;
@@ -219,15 +238,8 @@ TEST(Driver, ALoopOrALinkToAnEmptyNumberIsRefusedNamingTheUnits) {
         w->project.unitcount = 6;
         w->recordsteps();
         Engine e = w->engine();
-        totalcalculate(e);
-        if (std::string(c.message).empty()) {
-            EXPECT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown[0].text;
-            EXPECT_FALSE(w->steplog().empty());
-            continue;
-        }
-        EXPECT_TRUE(w->steplog().empty());
+        if (updatecalculates(*w, e, c.message)) continue;
         ASSERT_EQ(w->headless.messages.shown.size(), 1u);
-        EXPECT_TRUE(w->headless.messages.shown[0].text.starts_with(c.message)) << w->headless.messages.shown[0].text;
         EXPECT_EQ(w->headless.messages.shown[0].title, "Critical Error in Design");
         EXPECT_EQ(w->headless.messages.shown[0].icon, platform::Icon::Critical);
         EXPECT_EQ(w->window.caption, "Update");
@@ -308,15 +320,8 @@ TEST(Driver, AUnitWhoseOutflowGoesNowhereIsRefusedNamingIt) {
         }
         w->recordsteps();
         Engine e = w->engine();
-        totalcalculate(e);
-        if (std::string(c.message).empty()) {
-            EXPECT_TRUE(w->headless.messages.shown.empty()) << w->headless.messages.shown[0].text;
-            EXPECT_FALSE(w->steplog().empty());
-            continue;
-        }
-        EXPECT_TRUE(w->steplog().empty());
+        if (updatecalculates(*w, e, c.message)) continue;
         ASSERT_EQ(w->headless.messages.shown.size(), 1u);
-        EXPECT_TRUE(w->headless.messages.shown[0].text.starts_with(c.message)) << w->headless.messages.shown[0].text;
         // The sheet, cleared for the run, is drawn again after the box.
         EXPECT_EQ(w->window.log.back(), "tooltip:Click on this button to update your calculations for the selected "
                                         "compound.");
