@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven {
@@ -104,6 +105,20 @@ void settledflowsteps(Engine& e, bool full, int keepvent) {
     for (resultrec& r : e.calc.unitresults) r.fremain = r.fsludgekept = 0;
     std::vector<float> routed;
     for (int run = 1; run <= kMostFlowRuns; ++run) {
+        if (run > 1) {
+            // The run again starts as the first did, with what the one
+            // before left in the unit records and the gas its vent links
+            // carried.
+            std::vector<std::pair<int, resultrec>> links;
+            const int last = std::min<int>(e.project.unitcount, maxUnits);
+            for (int u = 1; u <= last; ++u)
+                if (e.project.units[static_cast<std::size_t>(u)].type == 16)
+                    links.emplace_back(u, e.calc.unitresults[static_cast<std::size_t>(u)]);
+            clearhead(e.calc);
+            if (keepvent != 1) e.calc.clearrecords();
+            for (resultrec& r : e.calc.unitresults) r.fremain = r.fsludgekept = 0;
+            for (const auto& [u, r] : links) e.calc.unitresults[static_cast<std::size_t>(u)] = r;
+        }
         flowsteps(e, full, keepvent, routed);
         if (e.calc.stopflag == 1 || routedinputs(e.project) == routed) break;
     }
