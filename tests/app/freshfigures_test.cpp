@@ -14,12 +14,15 @@
 #include "sheet/unitranges.h"
 #include "support/windowtest.h"
 
+#include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 
 #include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -326,6 +329,31 @@ TEST_F(ChangeUnitWindowTest, AStripperInPlaceOfAHubGivesTheFiguresOfTheSavedProj
     update();
     const tarven::testing::freshfigures::Figures shown{tarven::testing::freshfigures::unitfigures(*session)};
     EXPECT_EQ(tarven::testing::freshfigures::differences(shown, tarven::testing::freshfigures::savedandloaded(*session, sets.path(), false)), "");
+}
+
+// Units > "Renumber a line" on the process example, the trench and the
+// basin (3 and 8), then Update: the figures of the saved project loaded by a
+// new program.
+TEST_F(ChangeUnitWindowTest, RenumberedUnitsGiveTheFiguresOfTheSavedProject) {
+    click(3000, 3000);
+    importfacility("process");
+    headless.messages.answers = {};
+    update();
+    control<QAction>(window.get(), "cmdrenumber", 0)->trigger();
+    for (const auto& [box, text] : {std::pair{"Text4", "3"}, std::pair{"Text5", "8"}}) {
+        auto* t = control<QLineEdit>(window.get(), box);
+        ASSERT_TRUE(t);
+        t->selectAll();
+        QTest::keyClicks(t, QString::fromLatin1(text));
+    }
+    QTest::mouseClick(control<QPushButton>(window.get(), "Command21"), Qt::LeftButton);
+    ASSERT_EQ(session->project.units[3].type, 26);
+    ASSERT_EQ(session->project.units[8].type, 2);
+    update();
+    const tarven::testing::freshfigures::Figures shown{tarven::testing::freshfigures::unitfigures(*session)};
+    EXPECT_EQ(tarven::testing::freshfigures::differences(
+                  shown, tarven::testing::freshfigures::savedandloaded(*session, sets.path(), false)),
+              "");
 }
 
 } // namespace
