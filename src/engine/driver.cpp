@@ -86,39 +86,40 @@ void flowsteps(Engine& e, bool full, int keepvent, std::vector<float>& routed) {
     calcsystem(e, keepvent);
 }
 
-// The most runs of the flow steps in one calculation.
+// The most runs of the flow steps in one calculation: the second routes
+// what the first one's models left (a condenser's condensate from the gas
+// its links carried); a third takes a chain of them (a link whose gas
+// temperature a unit the second run changed sets).
 constexpr int kMostFlowRuns = 3;
+
+// The records a run of the flow steps starts from. A compound's calculation
+// starts from no results: what an earlier one (of another compound, of this
+// one before an edit, or a unit window's run) left is no input of it. One
+// that works out the air flows starts from the records of a newly loaded
+// project; one that keeps them (the later compounds of a run over every
+// compound) keeps what the first compound's air flows left, and one that a
+// standing stop request ends before any step leaves them as they are. A run
+// again keeps the gas the vent links carried in the run before.
+void startrun(Engine& e, int keepvent, bool again) {
+    Calc& c = e.calc;
+    std::vector<std::pair<int, resultrec>> links;
+    const int last = std::min<int>(e.project.unitcount, maxUnits);
+    for (int u = 1; again && u <= last; ++u)
+        if (e.project.units[static_cast<std::size_t>(u)].type == 16)
+            links.emplace_back(u, c.unitresults[static_cast<std::size_t>(u)]);
+    clearhead(c);
+    if (keepvent != 1 && c.stopflag != 1) c.clearrecords();
+    for (resultrec& r : c.unitresults) r.fremain = r.fsludgekept = 0;
+    for (const auto& [u, r] : links) c.unitresults[static_cast<std::size_t>(u)] = r;
+}
 
 // The flow steps, run again while a model changed what the routing read
 // (routedinputs), so that the routing of the calculation works with what its
 // own models leave, and one calculation gives the settled result.
 void settledflowsteps(Engine& e, bool full, int keepvent) {
-    // A compound's calculation starts from no results: what an earlier one
-    // (of another compound, of this one before an edit, or a unit window's
-    // run) left is no input of it. One that works out the air flows starts
-    // from the records of a newly loaded project; one that keeps them (the
-    // later compounds of a run over every compound) keeps what the first
-    // compound's air flows left, and one that a standing stop request ends
-    // before any step leaves them as they are.
-    clearhead(e.calc);
-    if (keepvent != 1 && e.calc.stopflag != 1) e.calc.clearrecords();
-    for (resultrec& r : e.calc.unitresults) r.fremain = r.fsludgekept = 0;
     std::vector<float> routed;
     for (int run = 1; run <= kMostFlowRuns; ++run) {
-        if (run > 1) {
-            // The run again starts as the first did, with what the one
-            // before left in the unit records and the gas its vent links
-            // carried.
-            std::vector<std::pair<int, resultrec>> links;
-            const int last = std::min<int>(e.project.unitcount, maxUnits);
-            for (int u = 1; u <= last; ++u)
-                if (e.project.units[static_cast<std::size_t>(u)].type == 16)
-                    links.emplace_back(u, e.calc.unitresults[static_cast<std::size_t>(u)]);
-            clearhead(e.calc);
-            if (keepvent != 1) e.calc.clearrecords();
-            for (resultrec& r : e.calc.unitresults) r.fremain = r.fsludgekept = 0;
-            for (const auto& [u, r] : links) e.calc.unitresults[static_cast<std::size_t>(u)] = r;
-        }
+        startrun(e, keepvent, run > 1);
         flowsteps(e, full, keepvent, routed);
         if (e.calc.stopflag == 1 || routedinputs(e.project) == routed) break;
     }
