@@ -3,14 +3,18 @@
 namespace tarven {
 
 void Calc::clearproject() {
-    for (std::size_t u = 1; u < unitresults.size(); ++u) unitresults[u] = unitresults[0];
+    clearrecords();
     for (auto& row : receptors) row = receptorrow{};
     emptynitrogentable(nitrogentable);
+    unsettledair.clear();
+    unsettledairunit = 0;
+}
+
+void Calc::clearrecords() {
+    for (std::size_t u = 1; u < unitresults.size(); ++u) unitresults[u] = unitresults[0];
     clearventrecs();
     resultstate = Results::None;
     stopnote.clear();
-    unsettledair.clear();
-    unsettledairunit = 0;
 }
 
 void Calc::clearventrecs() {

@@ -196,6 +196,11 @@ struct Calc {
     // A new or loaded project: the results of units 1 to 401, their vent
     // records, the receptor rows and the nitrogen table of the previous one go.
     void clearproject();
+    // The results of units 1 to 401 and their vent records as a newly loaded
+    // project has them: a calculation that works out the air flows starts
+    // from these, so that nothing an earlier calculation (of another
+    // network, before an edit, or of this one) left enters its figures.
+    void clearrecords();
     // Records 1 to 401 of ventrec become copies of record 0 with no line
     // flow, no line pressure and a free node.
     void clearventrecs();

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven {
@@ -40,9 +41,27 @@ void step(Engine& e, const char* text, double percent) {
     showprogress(e, percent);
 }
 
-// The flow steps in their order; `full` adds the vent-link duct flows and the
-// second water routing of the button's run.
-void flowsteps(Engine& e, bool full, int keepvent) {
+// What the water routing reads of the unit records that the calculation
+// writes later: the temperature of a vent link (its gas's, at which the
+// routing works out the compound's properties there) and the water the
+// models send on of their own, which the routing takes as the unit's inflow
+// (a condenser's condensate, worked out in the routing from the gas its
+// links then carry; the waste flows of the livestock units, types 52 and
+// 58, from their animals).
+std::vector<float> routedinputs(const Project& p) {
+    std::vector<float> values;
+    for (int u = 1; u <= p.unitcount && u <= maxUnits; ++u) {
+        const unitrec& unit = p.units[static_cast<std::size_t>(u)];
+        if (unit.type == 16) values.push_back(unit.temp);
+        if (unit.type == 18 || unit.type == 52 || unit.type == 58) values.push_back(unit.twastef);
+    }
+    return values;
+}
+
+// The flow steps in their order; `full` adds the second water routing of
+// the button's run. `routed` receives what the
+// routing read of the values the models write (routedinputs).
+void flowsteps(Engine& e, bool full, int keepvent, std::vector<float>& routed) {
     const Steps& s = e.road.steps;
     step(e, "waste flows", 20);
     runstep(s.wasteflows, e);
@@ -51,12 +70,15 @@ void flowsteps(Engine& e, bool full, int keepvent) {
     step(e, "oil flows", 60);
     runstep(s.oilflows, e);
     runstep(s.nocflows, e);
-    if (full) runstep(s.calcductflow, e);
+    // The vent links' duct flows are an input of the air flows: a
+    // calculation that works them out from cleared records needs them.
+    if (full || keepvent != 1) runstep(s.calcductflow, e);
     runstep(s.socflows, e);
     runstep(s.solidsflows, e);
     step(e, "dissolved solids", 80);
     runstep(s.dissolvedflows, e);
     if (full) runstep(s.waterflows, e);
+    routed = routedinputs(e.project);
     showprogress(e, 100);
     e.window.setprogresstext("depth flow");
     runstep(s.depthflow, e);
@@ -64,28 +86,43 @@ void flowsteps(Engine& e, bool full, int keepvent) {
     calcsystem(e, keepvent);
 }
 
-// The waste flows of the livestock units (types 52 and 58): their models
-// write them from the animals after the water routing has used them.
-std::vector<float> livestockflows(const Project& p) {
-    std::vector<float> flows;
-    for (int u = 1; u <= p.unitcount && u <= maxUnits; ++u) {
-        const unitrec& unit = p.units[static_cast<std::size_t>(u)];
-        if (unit.type == 52 || unit.type == 58) flows.push_back(unit.twastef);
-    }
-    return flows;
+// The most runs of the flow steps in one calculation: the second routes
+// what the first one's models left (a condenser's condensate from the gas
+// its links carried); a third takes a chain of them (a link whose gas
+// temperature a unit the second run changed sets).
+constexpr int kMostFlowRuns = 3;
+
+// The records a run of the flow steps starts from. A compound's calculation
+// starts from no results: what an earlier one (of another compound, of this
+// one before an edit, or a unit window's run) left is no input of it. One
+// that works out the air flows starts from the records of a newly loaded
+// project; one that keeps them (the later compounds of a run over every
+// compound) keeps what the first compound's air flows left, and one that a
+// standing stop request ends before any step leaves them as they are. A run
+// again keeps the gas the vent links carried in the run before.
+void startrun(Engine& e, int keepvent, bool again) {
+    Calc& c = e.calc;
+    std::vector<std::pair<int, resultrec>> links;
+    const int last = std::min<int>(e.project.unitcount, maxUnits);
+    for (int u = 1; again && u <= last; ++u)
+        if (e.project.units[static_cast<std::size_t>(u)].type == 16)
+            links.emplace_back(u, c.unitresults[static_cast<std::size_t>(u)]);
+    clearhead(c);
+    if (keepvent != 1 && c.stopflag != 1) c.clearrecords();
+    for (resultrec& r : c.unitresults) r.fremain = r.fsludgekept = 0;
+    for (const auto& [u, r] : links) c.unitresults[static_cast<std::size_t>(u)] = r;
 }
 
-// The flow steps, run once more when a livestock model changed the waste
-// flow the routing took, so that one calculation gives the settled result.
+// The flow steps, run again while a model changed what the routing read
+// (routedinputs), so that the routing of the calculation works with what its
+// own models leave, and one calculation gives the settled result.
 void settledflowsteps(Engine& e, bool full, int keepvent) {
-    // A compound's calculation starts from no results: what an earlier one
-    // (of another compound, of this one, or a unit window's run) left is no
-    // input of it.
-    clearhead(e.calc);
-    for (resultrec& r : e.calc.unitresults) r.fremain = r.fsludgekept = 0;
-    const std::vector<float> before = livestockflows(e.project);
-    flowsteps(e, full, keepvent);
-    if (e.calc.stopflag != 1 && livestockflows(e.project) != before) flowsteps(e, full, keepvent);
+    std::vector<float> routed;
+    for (int run = 1; run <= kMostFlowRuns; ++run) {
+        startrun(e, keepvent, run > 1);
+        flowsteps(e, full, keepvent, routed);
+        if (e.calc.stopflag == 1 || routedinputs(e.project) == routed) break;
+    }
 }
 
 // The results of a compound's calculation, after its passes and routings:

@@ -30,6 +30,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven::testing {
@@ -339,12 +340,23 @@ TEST(ExampleListings, VentPatternsCountTheAirWhereTheNetworkMovesIt) {
     }
     EXPECT_NEAR(air.at(2).second + air.at(3).second, 50, 1e-3);
     const std::vector<std::string> lines = shownlines(l.s().report);
-    ASSERT_GE(lines.size(), 2u);
-    const std::string in = lines[lines.size() - 2], out = lines.back();
-    ASSERT_TRUE(in.starts_with(" total in L/s  ")) << in;
+    const auto total = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::string& line) { return line.starts_with(" total in L/s  "); });
+    ASSERT_TRUE(total != lines.end() && total + 1 != lines.end());
+    const std::string in = *total, out = *(total + 1);
     ASSERT_TRUE(out.starts_with(" total out L/s  ")) << out;
     EXPECT_NEAR(leadingnumber(trimends(in.substr(15))), 50, 1e-3) << in;
     EXPECT_NEAR(leadingnumber(trimends(out.substr(16))), 50, 1e-3) << out;
+    // What the air-flow network leaves unbalanced at a node, which the
+    // listing names below the totals, is within the convergence tolerance
+    // (cm3/s).
+    const double tolerance = std::as_const(l.s().project).generalSettings().convergenceTolerance() / 1000;
+    for (auto line = total + 2; line != lines.end(); ++line) {
+        if (line->find(" leaves unbalanced") == std::string::npos) continue;
+        const std::size_t at = line->find_last_of(' ');
+        EXPECT_LE(std::fabs(leadingnumber(line->substr(at + 1))), tolerance) << *line;
+    }
+
 }
 
 // Neither facility has a pressure conduit: the listing says so, and its one

@@ -54,18 +54,20 @@ TEST(Driver, UpdateRunsTheFlowStepsInOrderWithTheirProgress) {
     EXPECT_EQ(w->headless.events.turns, 1); // one turn per pass
 }
 
-TEST(Driver, AllCompoundRunLeavesOutTheDuctFlowsAndTheSecondWaterRouting) {
-    // Compound 1 computes the air flows of the collection system; compound 2 keeps them.
+TEST(Driver, AllCompoundRunLeavesOutTheSecondWaterRouting) {
+    // Compound 1 computes the air flows of the collection system, and the
+    // vent links' duct flows they start from; compound 2 keeps both.
     for (int i : {1, 2}) {
         auto w = oneExit();
         Engine e = w->engine();
         calccompounds(e, i);
-        const std::vector<std::string> head = {"wasteflows", "waterflows", "oilflows", "nocflows", "socflows",
-                                               "solidsflows", "dissolvedflows", "depthflow", "depthflow"};
+        std::vector<std::string> head = {"wasteflows", "waterflows", "oilflows", "nocflows", "socflows",
+                                         "solidsflows", "dissolvedflows", "depthflow", "depthflow"};
+        if (i == 1) head.insert(head.begin() + 4, "calcductflow");
         std::vector<std::string> steps = w->steplog();
         ASSERT_GE(steps.size(), head.size() + 1) << i;
-        EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 9), head) << i;
-        EXPECT_EQ(steps[9], i == 1 ? "ventflow" : "streambalance(0)") << i;
+        EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + static_cast<long>(head.size())), head) << i;
+        EXPECT_EQ(steps[head.size()], i == 1 ? "ventflow" : "streambalance(0)") << i;
         EXPECT_EQ(count(w->window.log, "text:depth flow"), 1);
         EXPECT_EQ(w->window.log.front(), "show");
         EXPECT_EQ(w->window.log.back(), "display");
