@@ -5,7 +5,7 @@
 // the stop show where it stopped instead of what the cleared run left.
 #include "facilityrun.h"
 #include "facilitysummary.h"
-#include "mainwindowfixture.h"
+#include "reportwindowfixture.h"
 
 #include "core/fixedrec.h"
 #include "core/textutil.h"
@@ -147,13 +147,11 @@ using tarven::testing::control;
 
 // The refinery plant laid in the window (the fixture's set), loaded through
 // the File menu, with the program's own sums.
-class RefineryWindow : public MainWindowFixture {
+class RefineryWindow : public ReportWindowFixture {
 protected:
     void SetUp() override {
-        MainWindowFixture::SetUp();
+        ReportWindowFixture::SetUp();
         if (HasFatalFailure()) return;
-        window->addReports(printer, &sums);
-        window->show();
         loadset("refinery-plant", "refinery");
         ASSERT_EQ(session->project.unitcount, 13);
     }
@@ -166,7 +164,6 @@ protected:
         MainWindowFixture::update();
     }
     void trigger(const char* name) { control<QAction>(window.get(), name)->trigger(); }
-    QWidget* reportwindow() const { return window->reportHost()->reportwindow(); }
     // The unit's sheet opened by "Edit Properties" of its pop-up, its row
     // "open to the air (1 = open)" typed over with `value`, and OK.
     void setopen(int unit, const char* value) {
@@ -190,8 +187,6 @@ protected:
     static long count(const std::vector<std::string>& ls, const std::string& part) {
         return std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
-
-    reports::EngineSums sums{session->compoundsums};
 };
 
 // Hexane stops at the API separator (unit 5). The material balance page
