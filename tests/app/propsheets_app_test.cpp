@@ -221,7 +221,7 @@ TEST_F(MainWindowSheets, TheGeneralSettingsSheetRefusesWhatNoAirCanHave) {
         EXPECT_EQ(headless.messages.shown[0].text,
                   std::string(c.told) + ". Correct it, or Cancel to keep the settings as they were.");
         EXPECT_TRUE(box->hasFocus());
-        if (c.row == 5) w->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/general-refused.png"));
+        if (c.row == 5) tarven::testing::grabWindow(w, "general-refused");
         box->selectAll();
         QTest::keyClicks(box, kept);
     }
