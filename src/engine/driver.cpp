@@ -4,6 +4,7 @@
 #include "core/numtext.h"
 #include "core/projectfiles.h"
 #include "core/textutil.h"
+#include "engine/facilitybalance.h"
 #include "engine/resultrec.h"
 #include "engine/routing.h"
 #include "engine/sums.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,9 +130,10 @@ void settledflowsteps(Engine& e, bool full, int keepvent) {
 // The results of a compound's calculation, after its passes and routings:
 // a unit whose results hold a value no calculation may report (a damaged
 // value the readers let through, or a model outside its range, found where
-// its results are stored or left by a routing) stops the compound, and
-// every result of it is cleared, so that no report or batch file writes
-// them. False when that happened.
+// its results are stored or left by a routing) stops the compound, and so
+// do results whose balance does not close (openbalance); every result of it
+// is cleared, so that no report or batch file writes them. False when that
+// happened.
 bool soundresults(Engine& e) {
     Calc& c = e.calc;
     if (c.faultunit == 0 && c.stopflag != 1) {
@@ -147,6 +150,15 @@ bool soundresults(Engine& e) {
                     stopcompound(e, unit, ResultFault{"nitrogen release", "value", row[k]});
                     if (c.faultunit == 0) c.faultunit = -1;
                 }
+    // Figures whose columns do not add up to what entered lost or made some
+    // of the compound somewhere: they are no result either.
+    if (c.faultunit == 0 && c.stopflag != 1)
+        if (const std::optional<OpenBalance> gap = openbalance(e.project, c)) {
+            stopcompound(e, gap->unit, openbalancereason(*gap),
+                         ". The compound's results are cleared; check the values of the unit and of what enters "
+                         "it.");
+            if (c.faultunit == 0) c.faultunit = -1;
+        }
     if (c.faultunit == 0) return true;
     clearcompoundresults(e.project, c);
     return false;

@@ -137,6 +137,49 @@ TEST(StoppedCompound, TheUnattendedRunShowsTheStoppedCompoundAsStoppedOnEveryPat
     EXPECT_NEAR(all, air, 0.001 * air) << printed;
 }
 
+// The stream balance of the session's road followed by a fault of the
+// balance: while `compound` is calculated, the exit `unit` passes on a
+// hundredth more than reaches it.
+void makeatexit(Session& s, int unit, const std::string& compound) {
+    const auto balance = s.road.steps.streambalance;
+    s.road.steps.streambalance = [=](Engine& e, std::int16_t& days, std::int16_t& single) {
+        balance(e, days, single);
+        if (trimright(e.calc.curcompound.name) != compound) return;
+        resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+        r.cout = 1.01f * r.cin;
+    };
+}
+
+// The process example with toluene's figures a hundredth above what enters
+// at the outfall (unit 10): the unattended run stops toluene there, naming
+// the unit and the balance; its batch line says "stopped", every other
+// compound keeps the line of the good run, and the status is 1.
+TEST(StoppedCompound, AnUnattendedRunStopsACompoundWhoseBalanceDoesNotClose) {
+    FacilityRun run("process");
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    const std::vector<std::string> good = crlflines(run.file("auto[process].out"));
+    ASSERT_GT(good.size(), 2u);
+    ASSERT_TRUE(startswith(good[1], "toluene\t"));
+
+    run.rerun([](Session& s) { makeatexit(s, 10, "toluene"); });
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> err = crlflines(run.file("auto.err"));
+    ASSERT_EQ(err.size(), 1u) << run.file("auto.err");
+    EXPECT_TRUE(startswith(err[0], "The calculation of toluene stopped at unit 10 (outfall): its balance does not "
+                                   "close: "))
+        << err[0];
+    EXPECT_NE(err[0].find(", 1 % more leaves than enters; in the whole facility "), std::string::npos) << err[0];
+
+    const std::vector<std::string> file = crlflines(run.file("auto[process].out"));
+    ASSERT_EQ(file.size(), good.size());
+    const std::string number = good[1].substr(8, good[1].find('\t', 8) - 8);
+    EXPECT_EQ(file[1], "toluene\t" + number + "\tstopped\tstopped\tstopped\tstopped\tstopped\tstopped");
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        if (i == 1) continue;
+        EXPECT_EQ(file[i], good[i]);
+    }
+}
+
 } // namespace
 } // namespace tarven::testing
 
@@ -328,6 +371,27 @@ TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
     }
     EXPECT_TRUE(node) << tarven::testing::joined(open);
     EXPECT_TRUE(vent) << tarven::testing::joined(open);
+}
+
+// Update in the window with hexane's figures a hundredth above what enters
+// at the exit (unit 9): the calculation stops hexane there, names the unit
+// and the balance once, and leaves no figure; 2-butanone calculates.
+TEST_F(RefineryWindow, UpdateStopsACompoundWhoseBalanceDoesNotClose) {
+    tarven::testing::makeatexit(*session, 9, "hexane");
+    update(0);
+    EXPECT_EQ(session->calc.resultstate, Calc::Results::Stopped);
+    const std::string stop = "The calculation of hexane stopped at unit 9 (def.exit): its balance does not close: ";
+    EXPECT_TRUE(tarven::testing::startswith(session->calc.stopnote, stop)) << session->calc.stopnote;
+    long told = 0;
+    for (const auto& m : headless.messages.shown)
+        if (tarven::testing::startswith(m.text, stop)) ++told;
+    EXPECT_EQ(told, 1);
+    for (int u = 1; u <= session->project.unitcount; ++u) {
+        EXPECT_EQ(session->calc.unitresults[static_cast<std::size_t>(u)].e, 0) << u;
+        EXPECT_EQ(session->calc.unitresults[static_cast<std::size_t>(u)].cout, 0) << u;
+    }
+    update(2);
+    EXPECT_EQ(session->calc.resultstate, Calc::Results::Complete);
 }
 
 // Hexane stops at the API separator (unit 5), phenol and 2-butanone

@@ -506,10 +506,12 @@ TEST(Driver, AUnitWhoseModelLeavesANegativeResultStopsTheCompoundThere) {
         bool spoil = true;
         w->road.models.fill(ModelStep::opensurfacemodel, [&](Engine& e, std::int16_t& unit) {
             calculated.push_back(unit);
+            // Sound results of a unit that nothing enters are none.
+            if (!spoil) return;
             resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
             r.cin = r.cout = 1;
             r.e = 0.5f;
-            if (unit == 1 && spoil) c.model(r);
+            if (unit == 1) c.model(r);
         });
         Engine e = w->engine();
         totalcalculate(e);

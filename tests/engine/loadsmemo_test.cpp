@@ -27,8 +27,8 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 // solids in proportion to its inlet load of the compound, a water diversion
 // from its middle to the head of the next line, and a solids diversion from
 // its fourth unit to the exit. The last line's third unit diverts its
-// outflow into waste 5, which enters the first line's head. Three system
-// passes, twenty routing passes.
+// outflow into waste 5 (it ends at no unit), which enters the line's fourth
+// unit. Three system passes, twenty routing passes.
 std::unique_ptr<EngineWorld> network() {
     auto w = makeWorld();
     w->project.generalSettings().systemPasses() = 3;
@@ -53,7 +53,8 @@ std::unique_ptr<EngineWorld> network() {
         w->project.units[at(head)].waste = static_cast<std::int16_t>(l + 1);
     }
     w->project.units[at(30)].divert = 6; // writes waste 5
-    w->project.units[at(1)].waste2 = 5;
+    w->project.units[at(30)].endunit = 0;
+    w->project.units[at(31)].waste2 = 5;
     w->project.wastes[5].code = divertCode;
     w->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
         double fe = 0.05;

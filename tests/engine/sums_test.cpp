@@ -615,15 +615,14 @@ void expectsame(const Outcome& a, const Outcome& b) {
 }
 
 // The network above with more: surface 2 diverts its outflow into waste 2
-// (its own flow still goes on to the exit), which enters surface 5 on its
-// way to the exit; the receptor 6 sums the emissions of every unit; the
+// (it ends at no unit), which enters surface 5 on its way to the exit; the receptor 6 sums the emissions of every unit; the
 // water diversion 7 has no start unit and the diversions 8 and 9 at surface
 // 5 would take more than all of it (each a message once in a run);
 // compound 4 is not in the database; and surface 5 is on its defaults.
 std::unique_ptr<SumsNetwork> busynetwork(int compounds) {
     auto n = std::make_unique<SumsNetwork>(compounds);
     EngineWorld& w = *n->w;
-    w.unit(2, 21, 3).divert = 3;
+    w.unit(2, 21, 0).divert = 3;
     unitrec& defaulted = w.unit(5, 21, 3);
     defaulted.waste = 2;
     defaulted.stat1 = 0;

@@ -1,0 +1,82 @@
+#include "engine/facilitybalance.h"
+
+#include "engine/resultrec.h"
+#include "engine/routing.h"
+#include "engine/sums.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+namespace tarven {
+
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// Whether two sides differ by more than the tolerance of `scale`.
+bool apart(double a, double b, double scale) { return !(std::fabs(a - b) <= balanceTolerance * scale); }
+
+std::string number(double v, int digits) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
+    return text;
+}
+
+std::string grams(double v) { return number(v, 7) + " g/s"; }
+
+// "4.5 % more leaves than enters", "... less ...": how a balance is open,
+// as a share of what enters.
+std::string howopen(double entering, double leaving) {
+    const double base = std::fabs(entering) > 0 ? std::fabs(entering) : std::fabs(leaving);
+    const double share = base > 0 ? 100 * std::fabs(leaving - entering) / base : 0;
+    return number(share, 3) + " % " + (leaving > entering ? "more" : "less") + " leaves than enters";
+}
+
+} // namespace
+
+std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc) {
+    const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
+    OpenBalance gap;
+    double waste = 0, generation = 0;
+    systemloads(project, calc, waste, generation);
+    gap.entering = waste + generation;
+    // The columns of the sums (findsums): what every unit emits, biodegrades,
+    // keeps and sends to control, and what leaves at the exits.
+    for (int j = 1; j <= n; ++j) {
+        const resultrec& r = calc.unitresults[at(j)];
+        gap.leaving += static_cast<double>(r.e) + removedload(r);
+        if (project.units[at(j)].endunit == j) gap.leaving += r.cout;
+    }
+    const double scale = std::max(std::fabs(gap.entering), std::fabs(gap.leaving));
+    if (!(scale >= traceLoad) && std::isfinite(scale)) return std::nullopt;
+    if (!apart(gap.entering, gap.leaving, scale)) return std::nullopt;
+    // The unit where the loss or the gain first shows. A vent link holds no
+    // water: what it carries is booked at the units it starts and ends at.
+    for (int u : calculationorder(project)) {
+        if (u < 1 || u > n || project.units[at(u)].type == 16) continue;
+        const unitbalance b = balanceofunit(project, calc, u);
+        const double leaving = b.leaving();
+        if (apart(b.entering, leaving, std::max({scale, std::fabs(b.entering), std::fabs(leaving)}))) {
+            gap.unit = u;
+            gap.unitentering = b.entering;
+            gap.unitleaving = leaving;
+            break;
+        }
+    }
+    return gap;
+}
+
+std::string openbalancereason(const OpenBalance& gap) {
+    std::string text = "its balance does not close: ";
+    if (gap.unit >= 1)
+        text += grams(gap.unitleaving) + " leave the unit (emitted, biodegraded, sorbed, removed and passed on) of the " +
+                grams(gap.unitentering) + " that enter it, " + howopen(gap.unitentering, gap.unitleaving) + "; in ";
+    else
+        text += "in ";
+    return text + "the whole facility " + grams(gap.leaving) + " leave of the " + grams(gap.entering) +
+           " that enter, " + howopen(gap.entering, gap.leaving);
+}
+
+} // namespace tarven

@@ -1,0 +1,50 @@
+// The balance of a compound over the whole facility, checked after every
+// calculation of a compound before its figures are taken: what enters (the
+// wastes' load and what livestock units form) is what the units emit,
+// biodegrade, send to control devices and keep, and what leaves at the exits
+// (dissolved or sorbed) - the columns of the batch summary file and of the
+// summaries. A calculation whose figures do not close lost or made some of
+// the compound; its figures are no result.
+#pragma once
+
+#include "core/project.h"
+#include "engine/calc.h"
+
+#include <optional>
+#include <string>
+
+namespace tarven {
+
+// How far the two sides of a balance may differ, as a share of the larger
+// side. The loads of the result records are singles (24 bits: 6e-8 of the
+// value each time one is stored), and a load passes some tens of stores on
+// its way through the units and the routing passes; the shipped plants
+// close within 1.5e-8, and an error 0.03 % of one unit's load that reaches
+// the exits is above it. Any real fault of a balance (a load booked twice or
+// in no column) is far larger.
+inline constexpr double balanceTolerance = 1e-6;
+
+// Where the balance of the current compound, as the last calculation left
+// the unit results, does not close.
+struct OpenBalance {
+    // The facility's two sides, g/s: what enters it and what leaves it in
+    // every column together.
+    double entering = 0;
+    double leaving = 0;
+    // The first unit in the order of the calculation (upstream first) whose
+    // own balance does not close by more than the tolerance of the
+    // facility's load; 0 when every unit's does.
+    int unit = 0;
+    double unitentering = 0;
+    double unitleaving = 0;
+};
+
+// Nothing when the balance closes: both sides within balanceTolerance of the
+// larger one, or both below what traces alone bring.
+std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc);
+
+// The reason a calculation stops on an open balance, told after "stopped at
+// unit N (name): ".
+std::string openbalancereason(const OpenBalance& gap);
+
+} // namespace tarven

@@ -1,0 +1,122 @@
+// The balance every calculation of a compound checks before its figures are
+// taken: what enters the facility is what its units emit, biodegrade and keep
+// and what leaves at its exits, within balanceTolerance; a calculation that
+// lost or made some of the compound stops, naming the unit where it happened,
+// in Update and in the run over every compound alike.
+#include "enginefixture.h"
+
+#include "engine/driver.h"
+#include "engine/facilitybalance.h"
+#include "engine/sums.h"
+#include "engine/system.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tarven::testing {
+namespace {
+
+// Waste 1 (2 L/s, 10 mg/L of compound 1 and 20 of compound 2: 0.02 and
+// 0.04 g/s) into surface 1, which emits nothing, then surface 2, which
+// emits half of what enters it and books `extra` of what enters it as
+// emitted besides (above 0 made, below 0 lost), and the exit 3.
+std::unique_ptr<EngineWorld> surfaces(double extra) {
+    auto w = makeWorld();
+    w->unit(1, 21, 2).waste = 1;
+    w->unit(2, 21, 3).name = fixedText("surface two", 18);
+    w->unit(3, 46, 3);
+    w->project.wastes[1].flow = 2;
+    w->project.wastes[1].conc[1] = 10;
+    w->project.wastes[1].conc[2] = 20;
+    w->project.wastecount = 1;
+    w->project.generalSettings().systemPasses() = 2;
+    w->road.models.fill(ModelStep::opensurfacemodel, [extra](Engine& e, std::int16_t& unit) {
+        resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+        if (unit != 2) return;
+        r.feunit = 0.5f;
+        r.e = static_cast<float>((0.5 + extra) * r.cin);
+        r.eunit = r.e;
+    });
+    return w;
+}
+
+// The tolerance: an error of 2e-6 of what enters stops the compound, one of
+// 5e-7 (some ten times what the single-precision loads round to) does not;
+// a loss stops it as a gain does.
+TEST(FacilityBalance, AnErrorAboveTheToleranceStopsUpdateNamingTheUnit) {
+    static_assert(balanceTolerance > 5e-7 && balanceTolerance < 2e-6);
+    const struct {
+        double extra;
+        const char* stop; // the message's start, or nothing
+    } cases[] = {
+        {0, nullptr},
+        {5e-7, nullptr},
+        {-5e-7, nullptr},
+        {2e-6, "The calculation of benzene stopped at unit 2 (surface two): its balance does not close: "
+               "0.02000004 g/s leave the unit"},
+        {-2e-6, "The calculation of benzene stopped at unit 2 (surface two): its balance does not close: "
+                "0.01999996 g/s leave the unit"},
+        {0.05, "The calculation of benzene stopped at unit 2 (surface two): its balance does not close: "
+               "0.021 g/s leave the unit (emitted, biodegraded, sorbed, removed and passed on) of the 0.02 g/s "
+               "that enter it, 5 % more leaves than enters; in the whole facility 0.021 g/s leave of the "
+               "0.02 g/s that enter, 5 % more leaves than enters. The compound's results are cleared; check the "
+               "values of the unit and of what enters it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra);
+        auto w = surfaces(c.extra);
+        Engine e = w->engine();
+        totalcalculate(e);
+        const auto& shown = w->headless.messages.shown;
+        if (!c.stop) {
+            EXPECT_TRUE(shown.empty()) << shown.front().text;
+            EXPECT_FALSE(w->calc.resultsstopped());
+            EXPECT_NEAR(w->results(2).e, (0.5 + c.extra) * 0.02, 1e-9);
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text.rfind(c.stop, 0), 0u) << shown[0].text;
+        EXPECT_EQ(w->calc.faultunit, 2);
+        EXPECT_TRUE(w->calc.resultsstopped());
+        EXPECT_EQ(w->calc.stopflag, 0);
+        // No figure of it is left for a report or a file.
+        for (int u : {1, 2, 3}) {
+            EXPECT_EQ(w->results(u).e, 0) << u;
+            EXPECT_EQ(w->results(u).cout, 0) << u;
+        }
+    }
+}
+
+// The run over every compound (the summaries, the batch modes) stops the
+// compound whose balance does not close and takes the others' figures: the
+// stopped compound has none, its stop names the unit.
+TEST(FacilityBalance, TheRunOverEveryCompoundStopsTheCompoundThatDoesNotClose) {
+    for (int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        auto w = surfaces(0);
+        // Compound 2 (toluene) alone loses a tenth of what surface 2 emits.
+        w->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
+            resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+            if (unit != 2) return;
+            r.feunit = 0.5f;
+            r.e = static_cast<float>((e.calc.compoundindex == 2 ? 0.45 : 0.5) * r.cin);
+            r.eunit = r.e;
+        });
+        Engine e = w->engine();
+        CompoundSums sums;
+        setsums(e, sums, 2, SumsThreads{threads});
+        EXPECT_EQ(sums.stopped(1), "");
+        EXPECT_NEAR(sums.sums(1).sumEmis, 0.5, 1e-6);
+        EXPECT_EQ(sums.stopped(2).rfind("The calculation of toluene stopped at unit 2 (surface two): its balance "
+                                        "does not close: 0.038 g/s leave the unit",
+                                        0),
+                  0u)
+            << sums.stopped(2);
+        EXPECT_EQ(sums.sums(2), compoundsumrec{});
+        EXPECT_EQ(w->calc.stopflag, 0);
+    }
+}
+
+} // namespace
+} // namespace tarven::testing
