@@ -52,13 +52,20 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
     const double scale = std::max(std::fabs(gap.entering), std::fabs(gap.leaving));
     if (!(scale >= traceLoad) && std::isfinite(scale)) return std::nullopt;
     if (!apart(gap.entering, gap.leaving, scale)) return std::nullopt;
-    // The unit where the loss or the gain first shows. A vent link holds no
-    // water: what it carries is booked at the units it starts and ends at.
+    // The unit where the loss or the gain first shows: the first whose own
+    // balance misses by more than the tolerance and by a tenth of what the
+    // facility's misses (a unit whose gas the balance of one unit books only
+    // to some parts in a million is not where a tenth of the load went). A
+    // vent link holds no water: what it carries is booked at the units it
+    // starts and ends at.
+    const double missing = std::fabs(gap.entering - gap.leaving);
     for (int u : calculationorder(project)) {
         if (u < 1 || u > n || project.units[at(u)].type == 16) continue;
         const unitbalance b = balanceofunit(project, calc, u);
         const double leaving = b.leaving();
-        if (apart(b.entering, leaving, std::max({scale, std::fabs(b.entering), std::fabs(leaving)}))) {
+        const double own = std::fabs(b.entering - leaving);
+        if (apart(b.entering, leaving, std::max({scale, std::fabs(b.entering), std::fabs(leaving)})) &&
+            !(own <= missing / 10)) {
             gap.unit = u;
             gap.unitentering = b.entering;
             gap.unitleaving = leaving;

@@ -18,10 +18,11 @@ namespace tarven {
 // How far the two sides of a balance may differ, as a share of the larger
 // side. The loads of the result records are singles (24 bits: 6e-8 of the
 // value each time one is stored), and a load passes some tens of stores on
-// its way through the units and the routing passes; the shipped plants
-// close within 1.5e-8, and an error 0.03 % of one unit's load that reaches
-// the exits is above it. Any real fault of a balance (a load booked twice or
-// in no column) is far larger.
+// its way through the units and the routing passes: the shipped plants
+// close within 1.5e-8, and some eighteen thousand runs of six plants, each
+// with one field of their sheets changed, closed within 1.5e-7 where they
+// gave figures. A load booked twice or in no column misses by far more
+// (the smallest such fault those runs found missed by 1.5e-6).
 inline constexpr double balanceTolerance = 1e-6;
 
 // Where the balance of the current compound, as the last calculation left
@@ -32,8 +33,8 @@ struct OpenBalance {
     double entering = 0;
     double leaving = 0;
     // The first unit in the order of the calculation (upstream first) whose
-    // own balance does not close by more than the tolerance of the
-    // facility's load; 0 when every unit's does.
+    // own balance misses by more than the tolerance and by more than a tenth
+    // of what the facility's misses; 0 when no unit's does.
     int unit = 0;
     double unitentering = 0;
     double unitleaving = 0;
