@@ -114,14 +114,43 @@ void CompoundSums::store(int i, const compoundfinding& found) {
     }
 }
 
+namespace {
+
+// What the gas streams of unit j bring (g/s of compound k): a waste tagged
+// "GAS" at a unit that a vent link starts at feeds that link (its gas at the
+// waste's concentration, mole fraction in ppm), which carries it to the
+// unit it ends at; the stream balance gives such a waste no load in the
+// water. 0 for a compound outside 1 to 100.
+double gasstreamloads(const Project& project, const Calc& calc, int j) {
+    const int k = calc.compoundindex;
+    if (k < 1 || k > lastWaste) return 0;
+    bool linked = false;
+    for (int l = 1; l <= unitlimit(project) && !linked; ++l)
+        linked = project.units[at(l)].type == 16 && project.units[at(l)].startunit == j;
+    if (!linked) return 0;
+    const unitrec& u = project.units[at(j)];
+    double load = 0;
+    for (int w : {u.waste, u.waste2, u.waste3}) {
+        if (w < 1 || w > lastWaste || !isgaswaste(project.wastes[at(w)])) continue;
+        const wasterec& gas = project.wastes[at(w)];
+        const double mols = gas.flow / 22.4 * 273 / (gas.temp + 273.0);
+        load += gas.conc[at(k)] / 1000000.0 * mols * calc.curcompound.mw;
+    }
+    return load;
+}
+
+} // namespace
+
 void unitsystemloads(const Project& project, const Calc& calc, int j, double& waste, double& generation) {
     waste = 0;
     generation = 0;
     if (j < 1 || j > unitlimit(project)) return;
     const int k = calc.compoundindex;
     const resultrec& r = calc.unitresults[at(j)];
-    waste = r.cwaste;
-    if (project.units[at(j)].type > 50) generation = r.unittrans;
+    waste = static_cast<double>(r.cwaste) + gasstreamloads(project, calc, j);
+    // A livestock unit's addition holds what it forms and what its vent
+    // links bring it (a gas stream, counted where it enters).
+    if (project.units[at(j)].type > 50) generation = static_cast<double>(r.unittrans) - r.vup;
     if (k >= 1 && k <= lastWaste)
         divertinlets(project, j, k, [&](double flow, double conc) { waste -= conc * flow / 1000; });
 }

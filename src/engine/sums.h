@@ -169,12 +169,14 @@ private:
 compoundsumrec findsums(const Project& project, const Calc& calc, float& sumOil);
 compoundsumrec findsums(const Project& project, const Calc& calc);
 
-// The compound entering the system (g/s) in the wastes and through
-// generation in livestock units, with the DIVERT loads taken off:
-// sumWaste + sumGeneration of findsums.
+// The compound entering the system (g/s) in the wastes (a gas stream's, a
+// waste tagged "GAS" that feeds a vent link, too) and through generation in
+// livestock units, with the DIVERT loads taken off: sumWaste + sumGeneration
+// of findsums.
 void systemloads(const Project& project, const Calc& calc, double& waste, double& generation);
-// Unit j's part of them: what its wastes bring (less their DIVERT loads) and
-// what forms in it; both 0 outside units 1 to unitcount.
+// Unit j's part of them: what its wastes bring (less their DIVERT loads, with
+// what its gas streams bring the vent link that starts at it) and what forms
+// in it; both 0 outside units 1 to unitcount.
 void unitsystemloads(const Project& project, const Calc& calc, int j, double& waste, double& generation);
 
 // Where one unit's load of the current compound went, g/s, from the results
