@@ -1,0 +1,360 @@
+// Every field of every line of the three sheets of six plants (the examples
+// process, municipal and farm; the refinery, pharmaceutical and town plants
+// of the facility fixtures), given in turn each of the neighbours of a
+// refusal: 0, -0, -1, a fraction, a huge number, a text that begins with a
+// number, a number cut short, an empty field and a text that is no number.
+// Each sheet so changed is run through the "auto[" name "]" mode in process,
+// and each run ends in one of two ways only:
+//   - refused whole: exit 1, auto.err names the line and the field (a wastes
+//     sheet's field by its waste), or the network check names the units the
+//     change left without a way for their water, and nothing was written: no
+//     batch summary file, no saved set;
+//   - figures whose every balance closes: exit 0, auto.err empty, the set
+//     saved, and every compound's line of the batch summary file closes by
+//     the test's own sums (what enters is what is emitted, removed, kept,
+//     sent to control and leaves at the exits).
+// A text ("12abc", "1e", "nan") in a field that holds a number is refused:
+// a run that takes it ends otherwise, whatever its figures.
+// A case is one line of a units sheet, or a whole compounds or wastes sheet,
+// so that ctest spreads the table over its jobs. A failing case lists every
+// run that ended otherwise, each with what it ended in.
+#include "support/batchfile.h"
+#include "support/tabtext.h"
+#include "support/tempdir.h"
+#include "support/testpaths.h"
+
+#include "app/batch/automodes.h"
+#include "engine/facilitybalance.h"
+#include "platform/batchmessages.h"
+#include "platform/headless.h"
+#include "session/session.h"
+#include "session/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tarven::testing {
+namespace {
+
+struct NeighbourPlant {
+    const char* name;   // the sheets' name, and that of the "auto[" command line
+    const char* folder; // under tests/app/facilities/; nullptr: examples/<name>/
+};
+constexpr NeighbourPlant neighbourplants[] = {
+    {"process", nullptr},      {"municipal", nullptr},          {"farm", nullptr},
+    {"hand", "refinery-plant"}, {"pharmasheets", "pharma-plant"}, {"town", "town-plant"},
+};
+constexpr const char* neighbourexts[] = {".unt", ".cmp", ".was"};
+
+// The values each field is given in turn.
+constexpr const char* neighbourvalues[] = {"0", "-0", "-1", "1.5", "1e30", "12abc", "1e", "", "nan"};
+
+std::string plantsheet(const NeighbourPlant& p, const std::string& ext) {
+    if (!p.folder) return std::string(TARVEN_EXAMPLES_DIR) + p.name + "/" + p.name + ext;
+    return std::string(TARVEN_FACILITY_FIXTURES) + p.folder + "/" + p.name + ext;
+}
+
+// A sheet as lines of fields, each line with its own line end as the file
+// has it, so that a changed sheet differs from the file in one field only.
+struct SheetText {
+    std::vector<std::vector<std::string>> fields;
+    std::vector<std::string> ends;
+
+    explicit SheetText(const std::string& text) {
+        for (std::size_t pos = 0; pos < text.size();) {
+            std::size_t nl = text.find('\n', pos);
+            std::string end = "\n";
+            if (nl == std::string::npos) {
+                nl = text.size();
+                end.clear();
+            }
+            std::string line = text.substr(pos, nl - pos);
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+                end = "\r" + end;
+            }
+            fields.push_back(tabfields(line));
+            ends.push_back(end);
+            pos = nl + 1;
+        }
+    }
+    // The text with field f of line l (both from 0) replaced by `value`.
+    std::string with(std::size_t l, std::size_t f, const std::string& value) const {
+        std::string text;
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            std::vector<std::string> line = fields[k];
+            if (k == l) line[f] = value;
+            text += tabline(line) + ends[k];
+        }
+        return text;
+    }
+};
+
+// Standard error of the runs (a line for each line of auto.err) goes
+// nowhere while the table runs.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, 2);
+            ::close(null);
+        }
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// What one run of the "auto[" name "]" mode left in its work folder.
+struct NeighbourRun {
+    int status = -1;
+    std::string errors;
+    bool summary = false; // the batch summary file was written
+    bool saved = false;   // the set was saved
+    std::string text;     // the batch summary file
+};
+
+// Runs the mode on the sheets `sheets` (by extension) in the work folder
+// `work`, which holds nothing else of the runs before.
+NeighbourRun runsheets(const std::string& work, const std::string& name,
+                       const std::map<std::string, std::string>& sheets) {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(work))
+        if (entry.path().filename() != "DIRTVRN") fs::remove_all(entry.path());
+    for (const auto& [ext, text] : sheets) std::ofstream(work + name + ext, std::ios::binary) << text;
+
+    platform::HeadlessPlatform headless;
+    platform::BatchMessageBoxes errors;
+    NeighbourRun run;
+    auto s = std::make_unique<Session>(headless.platform(errors));
+    if (startup(s->databases, work, s->calc.curcompound, s->platform)) return run;
+    s->loadunittypes();
+    s->commandline = "auto[" + name + "]";
+    run.status = runbatchmode(*s, errors);
+    errors.close();
+    run.errors = readFile(work + "auto.err");
+    const std::string out = work + s->commandline + ".out";
+    run.summary = fs::exists(out);
+    if (run.summary) run.text = readFile(out);
+    run.saved = fs::exists(work + name + ".wwd");
+    return run;
+}
+
+// How far the sums of a batch line may miss what enters, as a share of it:
+// the calculation's own tolerance, and the rounding of the six shares the
+// file prints (each a single: 6e-8 of itself).
+constexpr double lineTolerance = balanceTolerance + 6 * 6e-8;
+
+// How far the sums of a line miss what enters, as a share of the larger.
+double closingerror(const BatchLine& b) {
+    const double leaving = b.emitted + b.removed + b.remaining + b.control + b.exits;
+    const double scale = std::max(b.entering, leaving);
+    return scale > 0 ? std::fabs(leaving - b.entering) / scale : 0.0;
+}
+
+// Why a batch summary line does not close, or nothing.
+std::string openline(const BatchLine& b) {
+    if (b.stopped) return "stopped";
+    const double leaving = b.emitted + b.removed + b.remaining + b.control + b.exits;
+    // A load below zero by no more than the rounding of the loads is none.
+    for (double v : b.loads())
+        if (!std::isfinite(v) || v < -lineTolerance * b.entering) return "a load that is negative or no number";
+    if (closingerror(b) <= lineTolerance) return {};
+    char text[160];
+    std::snprintf(text, sizeof text, "%.9g lb/yr leave of %.9g entering (%+.3g)", leaving, b.entering,
+                  b.entering > 0 ? leaving / b.entering - 1 : 1.0);
+    return text;
+}
+
+// Whether field `field` of line `line` (both from 1) of a sheet holds a
+// number: every field but a unit's name (field 11 of the units sheet's unit
+// lines), a compound's name (field 2) and a waste's name, colour and code
+// (rows 1, 5 and 8 of the wastes sheet).
+bool numberfield(const std::string& ext, std::size_t line, std::size_t field) {
+    if (ext == ".unt") return line == 1 || field != 11;
+    if (ext == ".cmp") return field != 2;
+    return line != 1 && line != 5 && line != 8;
+}
+
+// The values that are texts, which a number field never reads as a number.
+bool notanumber(const std::string& value) { return value == "12abc" || value == "1e" || value == "nan"; }
+
+// The refusal of the network check (engine/driver.h, networkproblem) and
+// nothing else in auto.err.
+bool designrefusal(const std::string& errors) {
+    const std::vector<std::string> lines = crlflines(errors);
+    if (lines.size() != 1) return false;
+    const std::string& l = lines[0];
+    return l.ends_with("Please reconnect the units named.") ||
+           l == "There is no exit from the system! Where will the water go? Please delete a line and add an exit path.";
+}
+
+// auto.err on one line.
+std::string oneline(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    std::replace(text.begin(), text.end(), '\n', '|');
+    return text;
+}
+
+// What is wrong with the run of the sheet whose line `line` and field
+// `field` (both from 1) were changed, as "[kind] what": empty when it ended
+// in one of the two ways of the table. `textread`: the field is a number
+// field and was given a text, which no run may take.
+std::string runfault(const NeighbourRun& r, const std::string& ext, std::size_t line, std::size_t field,
+                     bool textread = false) {
+    const std::string err = " auto.err: " + oneline(r.errors);
+    if (r.status == 1 && r.summary) {
+        bool stopped = false;
+        for (const BatchLine& b : batchfile(r.text).lines) stopped = stopped || b.stopped;
+        if (!stopped) return "[exit 1, yet figures written" + std::string(r.saved ? " and saved]" : "]") + err;
+        if (r.errors.find("its balance does not close") != std::string::npos)
+            return "[a compound stopped: its balance does not close]" + err;
+        return "[a compound stopped]" + err;
+    }
+    if (r.status == 1) {
+        if (r.saved) return "[refused, yet the set was saved]" + err;
+        const std::string where = "line " + std::to_string(line) + ":";
+        const std::string which = ext == ".was" ? "waste " + std::to_string(field) + ":"
+                                                : "field " + std::to_string(field) + " ";
+        // The network check refuses a network that the changed field broke
+        // (no exit, a unit whose water goes nowhere) in the network's
+        // terms, naming the units: before anything is written or saved.
+        if (designrefusal(r.errors)) return {};
+        if (r.errors.find(where) == std::string::npos || r.errors.find(which) == std::string::npos)
+            return "[refused, but not naming " + where + " " + which + "]" + err;
+        return {};
+    }
+    if (r.status != 0) return "[exit " + std::to_string(r.status) + "]" + err;
+    if (textread) return "[exit 0 on a text in a number field]";
+    if (!r.errors.empty()) return "[exit 0 with lines in auto.err]" + err;
+    if (!r.summary || !r.saved) return "[exit 0, yet no batch summary file or no saved set]";
+    std::string open;
+    for (const BatchLine& b : batchfile(r.text).lines)
+        if (const std::string why = openline(b); !why.empty()) open += " " + b.compound + ": " + why + ";";
+    return open.empty() ? std::string() : "[exit 0, figures that do not close]" + open;
+}
+
+struct NeighbourCase {
+    std::size_t plant;
+    std::string ext;
+    std::size_t line; // from 1; 0: every line of the sheet
+};
+
+void PrintTo(const NeighbourCase& c, std::ostream* os) {
+    *os << neighbourplants[c.plant].name << c.ext;
+    if (c.line > 0) *os << " line " << c.line;
+}
+
+std::vector<NeighbourCase> neighbourcases() {
+    std::vector<NeighbourCase> out;
+    for (std::size_t p = 0; p < std::size(neighbourplants); ++p)
+        for (const char* ext : neighbourexts) {
+            if (std::string(ext) != ".unt") {
+                out.push_back({p, ext, 0});
+                continue;
+            }
+            const SheetText sheet(readFile(plantsheet(neighbourplants[p], ext)));
+            for (std::size_t l = 1; l <= sheet.fields.size(); ++l) out.push_back({p, ext, l});
+        }
+    return out;
+}
+
+std::string casename(const ::testing::TestParamInfo<NeighbourCase>& info) {
+    const NeighbourCase& c = info.param;
+    std::string name = std::string(neighbourplants[c.plant].name) + "_" + c.ext.substr(1);
+    if (c.line > 0) name += "_line" + std::to_string(c.line);
+    return name;
+}
+
+class SheetNeighbours : public ::testing::TestWithParam<NeighbourCase> {};
+
+TEST_P(SheetNeighbours, AreRefusedWholeOrGiveFiguresThatClose) {
+    const NeighbourCase& c = GetParam();
+    const NeighbourPlant& plant = neighbourplants[c.plant];
+    std::map<std::string, std::string> sheets;
+    for (const char* ext : neighbourexts) sheets[ext] = readFile(plantsheet(plant, ext));
+    const SheetText sheet(sheets[c.ext]);
+    ASSERT_FALSE(sheet.fields.empty());
+
+    TempDir d;
+    const std::string work = d.folder("work");
+    d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+
+    // The sheets as they stand give figures that close.
+    {
+        const QuietStandardError quiet;
+        const NeighbourRun shipped = runsheets(work, plant.name, sheets);
+        ASSERT_EQ(runfault(shipped, c.ext, 0, 0), "") << "the shipped sheets";
+    }
+
+    std::vector<std::string> faults;
+    std::size_t runs = 0;
+    double largest = 0; // the largest closing error of the runs with figures
+    const std::size_t first = c.line > 0 ? c.line - 1 : 0;
+    const std::size_t last = c.line > 0 ? c.line : sheet.fields.size();
+    {
+        const QuietStandardError quiet;
+        for (std::size_t l = first; l < last; ++l)
+            for (std::size_t f = 0; f < sheet.fields[l].size(); ++f)
+                for (const char* value : neighbourvalues) {
+                    // The shipped sheet ran above.
+                    if (sheet.fields[l][f] == value) continue;
+                    std::map<std::string, std::string> changed = sheets;
+                    changed[c.ext] = sheet.with(l, f, value);
+                    const NeighbourRun r = runsheets(work, plant.name, changed);
+                    ++runs;
+                    if (r.status == 0)
+                        for (const BatchLine& b : batchfile(r.text).lines)
+                            if (!b.stopped) largest = std::max(largest, closingerror(b));
+                    const bool text = notanumber(value) && numberfield(c.ext, l + 1, f + 1);
+                    if (std::string why = runfault(r, c.ext, l + 1, f + 1, text); !why.empty())
+                        faults.push_back("line " + std::to_string(l + 1) + " field " + std::to_string(f + 1) +
+                                         " \"" + value + "\" (was \"" + sheet.fields[l][f] + "\"): " + why);
+                }
+    }
+    RecordProperty("largest_closing_error", std::to_string(largest));
+    std::printf("%zu runs; the largest closing error of those with figures %.3g\n", runs, largest);
+    // The kinds of fault first, with their counts, then every run.
+    std::map<std::string, int> kinds;
+    std::string list;
+    for (const std::string& f : faults) {
+        const std::size_t open = f.find('['), close = f.find(']', open);
+        ++kinds[f.substr(open, close - open + 1)];
+        list += f + "\n";
+    }
+    std::string counts;
+    for (const auto& [kind, n] : kinds) counts += "  " + std::to_string(n) + " " + kind + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << runs << " runs of " << plant.name << c.ext
+                                << " ended otherwise:\n"
+                                << counts << list;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryField, SheetNeighbours, ::testing::ValuesIn(neighbourcases()), casename);
+
+} // namespace
+} // namespace tarven::testing
