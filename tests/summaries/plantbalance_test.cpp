@@ -58,13 +58,6 @@ protected:
     }
     void systemload(float S) { sums.found[1].sumWaste = S; }
 
-    // The results set by hand stand for a calculation of the project as it
-    // is now.
-    reports::ReportContext context() {
-        markresultsfresh(session->project, session->calc);
-        return ResultProject::context();
-    }
-
     std::vector<std::string> shown() const { return shownlines(session->report); }
     bool has(const std::string& line) const {
         const auto l = shown();
@@ -438,8 +431,7 @@ TEST_F(MaterialBalance, FiguresFromBeforeAnEditSaySo) {
     };
     EXPECT_EQ(count(), 0);
     session->project.units[2].name = "clarifier renamed";
-    auto edited = ResultProject::context();
-    compoundmaterialbalance(edited);
+    compoundmaterialbalance(c);
     EXPECT_EQ(count(), 1);
     const auto l = shown();
     const auto at = std::find_if(l.begin(), l.end(), [&](const std::string& s) { return s.find(note) != std::string::npos; });
