@@ -208,14 +208,12 @@ namespace {
 // unit's. Until Update it says that the unit is not calculated (so does
 // every unit: the project changed since the figures); after Update it shows
 // the water the routing gives it.
-class ReadoutBeforeUpdate : public MainWindowFixture {
+class ReadoutBeforeUpdate : public EmptyProjectFixture {
 protected:
     void SetUp() override {
-        MainWindowFixture::SetUp();
+        EmptyProjectFixture::SetUp();
         if (HasFatalFailure()) return;
-        window->endProgram = [] {};
         window->show();
-        click(3000, 3000); // the start screen gives way
         importfacility("process");
         ASSERT_EQ(session->project.unitcount, 10);
         choose("benzene");
