@@ -352,22 +352,29 @@ std::vector<bool> carrieswater(const Project& p) {
     return wet;
 }
 
-// Where a unit's outflow goes nowhere a calculation can follow: a unit that
-// carries water and ends at no unit (its water and all it holds would leave
-// the facility unbooked) unless it diverts its outflow to a waste that a
-// unit takes in; a flow
-// diversion that ends at itself; a unit that ends at a flow diversion (which
-// takes water only at the unit it starts at); and a vent link that starts
-// at itself.
+// Where a unit's outflow goes nowhere a calculation can follow, or comes
+// from nowhere: a unit that carries water and ends at no unit (its water
+// and all it holds would leave the facility unbooked) unless it diverts its
+// outflow to a waste that a unit takes in; a vent link that ends at no unit
+// (the gas it takes from its start unit, and the compound in it, would
+// leave every balance); a flow diversion that ends at itself; a unit that
+// ends at a flow diversion (which takes water only at the unit it starts
+// at); and a flow diversion or a vent link that starts at no unit or at
+// itself (it takes its water or gas from none).
 std::string loosend(const Project& p, int u, const std::vector<bool>& wet) {
     const unitrec& unit = p.units[static_cast<std::size_t>(u)];
     const bool link = unit.type == 16;
     const std::string what = link ? "gas" : "water";
     const int end = unit.endunit;
     // A link that ends at itself lets its gas out to the air, as a unit
-    // that ends at itself is an exit; one that starts at itself takes gas
-    // from no unit.
-    if (link && unit.startunit == u) return called(p, u) + " starts at itself: where does its gas come from? ";
+    // that ends at itself is an exit: that is how a link to the air is laid.
+    // An end of 0 is a link left unconnected, whose gas no column books.
+    if (link || isdiversion(unit.type)) {
+        if (unit.startunit == 0)
+            return called(p, u) + " starts at no unit: where does its " + what + " come from? ";
+        if (unit.startunit == u) return called(p, u) + " starts at itself: where does its " + what + " come from? ";
+    }
+    if (link && end == 0) return called(p, u) + " is not connected: where will its gas go? ";
     if (wet[static_cast<std::size_t>(u)] && (end == 0 || (end == u && isdiversion(unit.type)))) {
         if (unit.divert < 2) return called(p, u) + " is not connected: where will its " + what + " go? ";
         // Its outflow becomes a waste, which is as good as a line when a
