@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarven {
 
@@ -98,6 +99,24 @@ void markresultsfresh(const Project& project, Calc& calc);
 // vent link) and every diversion or link that starts at no unit ("Unit 11
 // (name) starts at no unit: where does its water come from?").
 std::string networkproblem(const Project& p);
+
+// One fault networkproblem names: the unit (0 for a network without an
+// exit), the field of its record that holds it (its end unit, its start
+// unit, or none: a loop of several units, an outflow sent to a waste no
+// unit takes in) with that field's value, and the sentence that names it.
+// `water` marks the faults after which the message asks where the water
+// will go (a link to a number that holds no unit, a loop).
+struct NetworkFault {
+    enum class Field { None, Start, End };
+    int unit = 0;
+    Field field = Field::None;
+    int value = 0;
+    std::string text;
+    bool water = false;
+};
+// The faults networkproblem names, in its order; none when the network can
+// be calculated.
+std::vector<NetworkFault> networkfaults(const Project& p);
 
 // 1 when the network can be calculated; else 0, after networkproblem's
 // message in a box titled "Critical Error in Design" (a line of the error

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,14 @@ double passestofill(double passes, double held, double released, double room) {
     return std::isfinite(more) ? passes + std::ceil(more) + 1 : 0;
 }
 
+// A water flow (L/s) as a message gives it: whole litres from 100 L/s up,
+// else three digits.
+std::string flowtext(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, v >= 100 ? "%.0f" : "%.3g", v);
+    return text;
+}
+
 // After the routing passes: a target-flow diversion whose water goes
 // straight back to its unit takes all the water that reaches that unit
 // until it has carried its target. When it still does so after the last
@@ -145,8 +154,8 @@ bool roundunfilled(Engine& e, const std::vector<float>& released, int passes, do
             const double needed = passestofill(passes, div.rsv1, released[static_cast<std::size_t>(d)], room);
             const std::string reason =
                 "its flow diversion " + p.unitcalled(d) + " sends all of its water back to it until it has carried "
-                "its target flow of " + fmtnum(div.twastef) + " L/s; in the " + std::to_string(passes) +
-                " routing passes it carried " + fmtnum(div.wflow) + " L/s, and " + fmtnum(div.rsv1) +
+                "its target flow of " + flowtext(div.twastef) + " L/s; in the " + std::to_string(passes) +
+                " routing passes it carried " + flowtext(div.wflow) + " L/s, and " + flowtext(div.rsv1) +
                 " L/s it holds reached no exit";
             const std::string advice =
                 needed > 0 && needed <= maxRoutingPasses
