@@ -23,6 +23,11 @@ unitrec& unitof(Engine& e, int u) { return e.project.units[static_cast<std::size
 resultrec& results(Engine& e, int u) { return e.calc.unitresults[static_cast<std::size_t>(u)]; }
 int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnits); }
 
+// The share of the water that entered which, held by the diversions when
+// the routing passes end, is worth telling of: less is the rounding of the
+// passes' single-precision flows.
+constexpr double kHeldShare = 1e-6;
+
 // The unit's inlet wastes that name a waste record (0 is the blank one).
 std::array<int, 3> inlets(const unitrec& u) {
     std::array<int, 3> w{u.waste, u.waste2, u.waste3};
@@ -98,14 +103,16 @@ std::vector<int> roundwithoutexit(Engine& e, int s) {
     return round;
 }
 
-// The routing passes after which a diversion of a round fills its target
-// flow: it holds `held` L/s (what reached its unit in the last pass, all of
-// which it took), `released` L/s went round in that pass, and `room` L/s
-// are left to its target. Each pass takes all of what reaches the unit,
-// the round's water times what one way round gives back of it (a steam
-// stripper on the way adds its steam). 0 when no number of passes fills it.
-double passestofill(double passes, double held, double released, double room) {
-    if (!(room > 0)) return passes + 1;
+// The routing passes after which a diversion of a round lets go of the
+// round's water: it holds `held` L/s (what reached its unit in the last
+// pass, all of which it took), `released` L/s went round in that pass, and
+// `room` L/s are left to its target. Each pass takes all of what reaches
+// the unit, the round's water times what one way round gives back of it
+// (a steam stripper on the way adds its steam, or boils some away). The
+// round lets go when the diversion has filled its target, or, in a round
+// that loses water, when what it holds has fallen to `small` L/s. 0 when
+// no number of passes does.
+double passestofill(double passes, double held, double released, double room, double small) {
     if (!(held > 0)) return 0;
     const double g = released > 0 ? held / released : 1.0; // one way round
     double more = 0;
@@ -114,10 +121,11 @@ double passestofill(double passes, double held, double released, double room) {
     } else {
         // held (g + g^2 + ... + g^k) >= room
         const double x = 1 + room * (g - 1) / (held * g);
-        if (!(x > 0)) return 0; // a round that loses water never gathers the room
-        more = std::log(x) / std::log(g);
+        more = x > 0 ? std::log(x) / std::log(g) : HUGE_VAL;
+        // held g^k <= small
+        if (g < 1 && small > 0) more = std::min(more, std::log(small / held) / std::log(g));
     }
-    return std::isfinite(more) ? passes + std::ceil(more) + 1 : 0;
+    return std::isfinite(more) ? passes + std::ceil(std::max(more, 0.0)) + 1 : 0;
 }
 
 // A water flow (L/s) as a message gives it: whole litres from 100 L/s up,
@@ -147,11 +155,12 @@ bool roundunfilled(Engine& e, const std::vector<float>& released, int passes, do
             if (d <= 0 || d > n) continue;
             const unitrec& div = unitof(e, d);
             const float fraction = div.type == 47 ? div.rsv4 : 0.0f;
-            if (fraction != 0 || !(div.rsv1 > 1e-6 * entered) ||
+            if (fraction != 0 || !(div.rsv1 > kHeldShare * entered) ||
                 !(static_cast<float>(div.rsv1 + div.wflow) < div.twastef) || !leadsback(e, d, s))
                 continue;
             const double room = static_cast<double>(div.twastef) - div.wflow - div.rsv1;
-            const double needed = passestofill(passes, div.rsv1, released[static_cast<std::size_t>(d)], room);
+            const double needed =
+                passestofill(passes, div.rsv1, released[static_cast<std::size_t>(d)], room, kHeldShare * entered);
             const std::string reason =
                 "its flow diversion " + p.unitcalled(d) + " sends all of its water back to it until it has carried "
                 "its target flow of " + flowtext(div.twastef) + " L/s; in the " + std::to_string(passes) +
@@ -411,8 +420,8 @@ void waterflows(Engine& e) {
         else if (!isdiversion(unit.type)) entered += results(e, u).wasteflowin;
     }
     c.unroutedwater = held;
-    if (c.running > 0 && held > 1e-6 * entered && roundunfilled(e, pending, passes, entered)) return;
-    if (held > 1e-6 * entered)
+    if (c.running > 0 && held > kHeldShare * entered && roundunfilled(e, pending, passes, entered)) return;
+    if (held > kHeldShare * entered)
         roadmessageonce(e, "water not routed",
                         fmtnum(held) + " L/s of water held by flow diversions reached no exit within the " +
                             numtext(passes) +
