@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -492,6 +493,26 @@ TEST(WaterFlows, WaterThePassesLeaveInTheDiversionsIsReported) {
     EXPECT_EQ(lines.size(), 1u);
 }
 
+// 1 basin -> 4 clarifier -> 2 exit, 10 L/s into the basin.
+std::unique_ptr<EngineWorld> basinclarifier() {
+    auto w = makeWorld();
+    w->unit(1, 21, 4).name = "basin";
+    w->unit(2, 46, 2).name = "outfall";
+    w->unit(4, 25, 2).name = "clarifier";
+    feed(*w, 1, 1, 10);
+    return w;
+}
+
+// Update on the world: what it told, a line each.
+std::string updatetold(EngineWorld& w) {
+    std::string told;
+    w.batchlog = [&](const std::string& l) { told += l + "\n"; };
+    Engine e = w.engine();
+    totalcalculate(e);
+    w.batchlog = nullptr;
+    return told;
+}
+
 // Flow diversions that send all of a unit's water back to it keep that
 // water going round for ever: the routing passes ended with it held, and
 // the run gave figures of water cut off at the last pass, told to raise
@@ -517,20 +538,10 @@ TEST(WaterFlows, ARoundThatKeepsAllOfAUnitsWaterStopsTheCompound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // 1 basin -> 4 clarifier -> 2 exit, 10 L/s into the basin.
-        auto w = makeWorld();
-        w->unit(1, 21, 4).name = "basin";
-        w->unit(2, 46, 2).name = "outfall";
-        w->unit(4, 25, 2).name = "clarifier";
+        auto w = basinclarifier();
         for (const Diversion& d : c.diversions)
             diversionWater(*w, d.n, 47, d.start, d.end, d.fraction).name = "recycle";
-        feed(*w, 1, 1, 10);
-        std::vector<std::string> lines;
-        w->batchlog = [&](const std::string& l) { lines.push_back(l); };
-        Engine e = w->engine();
-        totalcalculate(e);
-        std::string told;
-        for (const std::string& l : lines) told += l + "\n";
+        const std::string told = updatetold(*w);
         EXPECT_EQ(told.find("Raise the routing passes"), std::string::npos) << told;
         if (c.stoppedat == 0) {
             EXPECT_EQ(w->calc.faultunit, 0) << told;
@@ -580,19 +591,10 @@ TEST(WaterFlows, ATargetFlowTheRoutingPassesDoNotFillStopsTheCompound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto w = makeWorld();
-        w->unit(1, 21, 4).name = "basin";
-        w->unit(2, 46, 2).name = "outfall";
-        w->unit(4, 25, 2).name = "clarifier";
+        auto w = basinclarifier();
         diversionWater(*w, 3, 47, 4, 1, 0, c.target).name = "recycle";
         w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(c.passes);
-        feed(*w, 1, 1, 10);
-        std::vector<std::string> lines;
-        w->batchlog = [&](const std::string& l) { lines.push_back(l); };
-        Engine e = w->engine();
-        totalcalculate(e);
-        std::string told;
-        for (const std::string& l : lines) told += l + "\n";
+        const std::string told = updatetold(*w);
         if (std::string(c.said).empty()) {
             EXPECT_EQ(w->calc.faultunit, 0) << told;
             EXPECT_EQ(told.find("reached no exit"), std::string::npos) << told;
