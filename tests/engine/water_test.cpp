@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -613,6 +614,35 @@ TEST(WaterFlows, ATargetFlowTheRoutingPassesDoNotFillStopsTheCompound) {
         EXPECT_NE(told.find(c.said), std::string::npos) << told;
         EXPECT_EQ(told.find("reached no exit within"), std::string::npos) << "said twice\n" << told;
         EXPECT_EQ(w->calc.stopflag, 0) << "the stop ends with the compound";
+    }
+}
+
+// The same round through a steam stripper that scales the water passing it
+// (the basin made one): a round that gains water fills its target sooner,
+// one that loses water lets go once what it holds is small. The passes the
+// stop names are enough: with them the round lets go of its water.
+TEST(WaterFlows, ThePassesAStoppedRoundNamesLetItGo) {
+    for (const float gain : {1.02f, 0.98f}) {
+        SCOPED_TRACE(gain);
+        auto w = basinclarifier();
+        w->unit(1, 19, 4);
+        w->road.models.fill(ModelStep::steamstrippermodel, [gain](Engine& e, std::int16_t& u) {
+            e.calc.unitresults[static_cast<std::size_t>(u)].wfactor = gain;
+        });
+        diversionWater(*w, 3, 47, 4, 1, 0, 1e6f).name = "recycle";
+        std::string told = updatetold(*w);
+        ASSERT_EQ(w->calc.faultunit, 4) << told;
+        const std::string raise = "Raise the routing passes in the general settings to at least ";
+        const std::size_t at = told.find(raise);
+        ASSERT_NE(at, std::string::npos) << told;
+        const int passes = std::atoi(told.c_str() + at + raise.size());
+        EXPECT_GT(passes, 200);
+        EXPECT_LE(passes, maxRoutingPasses);
+        w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(passes);
+        told = updatetold(*w);
+        EXPECT_EQ(w->calc.faultunit, 0) << told;
+        EXPECT_EQ(told.find("reached no exit"), std::string::npos) << told;
+        EXPECT_LE(w->calc.unroutedwater, 1e-5);
     }
 }
 
