@@ -464,6 +464,7 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
         changed = true;
         if (within(raise, 1, maxUnits) && raise > p.unitcount) p.unitcount = static_cast<std::int16_t>(raise);
     }
+    r.unitlines.assign(givenat.begin(), givenat.end());
     if (!r.taken()) {
         before.restore();
         return r;
