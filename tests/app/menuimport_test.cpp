@@ -11,6 +11,7 @@
 #include "support/reportlines.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
+#include "support/windowtest.h"
 
 #include "app/batch/automodes.h"
 #include "core/numtext.h"
@@ -22,6 +23,7 @@
 #include "reports/summaries/treatment.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -476,7 +478,8 @@ TEST_F(MenuImport, RefusedExampleSheetsChangeNothing) {
         ASSERT_EQ(headless.files.answers.size(), 0u) << "the file dialog was not asked";
         ASSERT_EQ(headless.messages.shown.size(), 1u);
         EXPECT_EQ(headless.messages.shown[0].text,
-                  "Nothing was imported from " + path + ": the project is as it was.\n" + path + c.said + "\n");
+                  "Nothing was imported from " + path + ": the project is as it was.\n" + path +
+                      (c.menusaid ? c.menusaid : c.said) + "\n");
         EXPECT_EQ(projectimage(session->project), projectimage(*before));
         EXPECT_EQ(session->project.units, before->units);
         EXPECT_EQ(session->project.wastes, before->wastes);
@@ -528,6 +531,45 @@ TEST_F(MenuImport, ARefusedWastePrintFileChangesNothing) {
         EXPECT_EQ(session->listfile, listfile);
     }
     window->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/waste-print-refused.png"));
+}
+
+// File > Import of a units sheet over a project that holds a water
+// diversion laid by hand (from manhole 2 of the process facility), which
+// the sheet does not name: the diversion keeps its name and fields. (The
+// import gave every unit whose parameters were never set its type's
+// defaults: the diversion was renamed "def.water diversio".)
+TEST_F(MenuImport, AUnitTheSheetDoesNotNameKeepsItsNameAndFields) {
+    importfacility("process");
+    const unitrec& manhole = session->project.units[5];
+    window->sheet().Label6Click(manhole.sheet - 1);
+    const int count = session->project.unitcount;
+    choosetype(47); // water diversion
+    const QPoint from = at(manhole.xstart, manhole.ystart), to = at(manhole.xstart + 200, manhole.ystart + 1500);
+    QTest::mousePress(window->canvas(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(window->canvas(), (from + to) / 2);
+    QTest::mouseMove(window->canvas(), to);
+    QTest::mouseRelease(window->canvas(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(session->project.unitcount, count + 1);
+    const int laid = count + 1;
+    const unitrec before = session->project.units[static_cast<std::size_t>(laid)];
+    ASSERT_EQ(before.type, 47);
+    ASSERT_EQ(before.stat1, 0);
+
+    const std::string sheet = std::string(TARVEN_EXAMPLES_DIR) + "process/process.unt";
+    headless.files.answers = {sheet};
+    headless.messages.shown.clear();
+    clickmenu("mnufile", "cmdimportspreadsheet");
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].text, std::to_string(count) + " units read from " + sheet + ".\n");
+    tarven::testing::grabWindow(window.get(), "menu-import-keeps-laid-diversion");
+
+    const unitrec& after = session->project.units[static_cast<std::size_t>(laid)];
+    EXPECT_EQ(after.name, before.name);
+    EXPECT_NE(std::string(trimright(after.name)), "def.water diversio");
+    unitrec placed = before; // its end point follows its end unit, as every unit's does
+    placed.xend = after.xend;
+    placed.yend = after.yend;
+    EXPECT_TRUE(after == placed) << "the sheet changed a unit it does not name";
 }
 
 } // namespace
