@@ -493,8 +493,9 @@ TEST_F(MenuImport, RefusedExampleSheetsChangeNothing) {
 }
 
 // A file that is no waste print file (fewer than its three heading lines, or
-// none) is refused before the waste grid and the compound list are cleared:
-// waste 1, the compounds and what a save writes stay as they were.
+// none), or one whose second waste number names no waste, is refused before
+// the waste grid and the compound list are cleared: waste 1, the compounds
+// and what a save writes stay as they were.
 TEST_F(MenuImport, ARefusedWastePrintFileChangesNothing) {
     importfacility("process");
     auto* grid = window->findChild<QTableWidget*>(QStringLiteral("Grid1"));
@@ -514,7 +515,23 @@ TEST_F(MenuImport, ARefusedWastePrintFileChangesNothing) {
     const std::string listfile = session->listfile;
 
     tarven::testing::TempDir d;
-    for (const char* body : {"", "heading\r\n", "one\r\ntwo\r\n"}) {
+    // Print files of a waste 1 and then a waste number no waste has (0, -0,
+    // .5, -1, a text, nothing): the grid and the compounds were replaced by
+    // waste 1 of the file.
+    auto printfile = [](const std::string& lead) {
+        const std::string heading = "WASTE PRINT\r\nsampling programme\r\n3  numbered wastes\r\n";
+        auto line = [](const std::string& w, const std::string& compound, const std::string& number) {
+            std::string l = w;
+            l.resize(2, ' ');
+            l += std::string(9, ' ') + "60" + compound + std::string(33 - compound.size(), ' ');
+            l += std::string(10 - number.size(), ' ') + number + std::string(15, ' ') + "5" + "Plant A";
+            return l + "\r\n";
+        };
+        return heading + line("1", "Benzene", "95") + line(lead, "Toluene", "150");
+    };
+    std::vector<std::string> bodies = {"", "heading\r\n", "one\r\ntwo\r\n"};
+    for (const char* lead : {" 0", "-0", ".5", "-1", "na", ""}) bodies.push_back(printfile(lead));
+    for (const std::string& body : bodies) {
         SCOPED_TRACE(body);
         d.write("short.prn", body);
         headless.files.answers = {d.file("short.prn")};
@@ -523,8 +540,10 @@ TEST_F(MenuImport, ARefusedWastePrintFileChangesNothing) {
         clickmenu("mnuwaste", "cmdwasteprint");
         ASSERT_EQ(headless.files.answers.size(), 0u) << "the file dialog was not asked";
         ASSERT_FALSE(headless.messages.shown.empty());
-        EXPECT_NE(headless.messages.shown.back().text.find("nothing was imported"), std::string::npos)
-            << headless.messages.shown.back().text;
+        const std::string& said = headless.messages.shown.back().text;
+        EXPECT_TRUE(said.find("nothing was imported") != std::string::npos ||
+                    said.find("nothing of the file is imported") != std::string::npos)
+            << said;
         EXPECT_EQ(cells(), shownbefore);
         EXPECT_EQ(list->count(), compounds);
         EXPECT_EQ(projectimage(session->project), projectimage(*before));
