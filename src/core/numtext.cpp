@@ -224,10 +224,18 @@ bool hasleadingnumber(std::string_view t) {
 bool holdsnonumber(std::string_view t) { return skipblanks(t, 0) != t.size() && !hasleadingnumber(t); }
 
 std::optional<double> wholenumber(std::string_view t) {
+    if (skipblanks(t, 0) == t.size()) return std::nullopt;
+    const std::optional<double> v = numberfield(t);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return v;
+}
+
+std::optional<double> numberfield(std::string_view t) {
     double v = 0.0;
     const std::size_t start = skipblanks(t, 0);
+    if (start == t.size()) return 0.0;
     const std::size_t end = scannumber(t, start, v);
-    if (end == start || skipblanks(t, end) != t.size() || !std::isfinite(v)) return std::nullopt;
+    if (end == start || skipblanks(t, end) != t.size()) return std::nullopt;
     return v;
 }
 

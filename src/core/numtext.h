@@ -48,6 +48,16 @@ bool holdsnonumber(std::string_view text);
 // the value is not finite. For reading data and list files strictly.
 std::optional<double> wholenumber(std::string_view text);
 
+// A number field of a sheet or of a fixed-column file, read whole: the
+// field's one number in the form leadingnumber reads, blanks and tabs around
+// it allowed; an empty (or blank) field is 0. Nothing when the field holds
+// anything else: a text ("abc", "nan", "inf"), a number followed by more
+// ("12abc", "1e", "5 ppm") or a control character. A magnitude too large for
+// a double gives an infinity, which every range refuses. Every reader of a
+// number field a user types into a sheet or file reads it by this, so that
+// no field is ever taken as its leading number.
+std::optional<double> numberfield(std::string_view text);
+
 // The nearest whole number, a half going to the even neighbour.
 double roundhalfeven(double v);
 

@@ -409,6 +409,21 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
         {26, &unitrec::leng, 3.4e38f, "field leng value 3.39999995e+38 is not a water temperature from 0 to 100 C"},
         {26, &unitrec::uvent, -5.0f, "field uvent value -5 is negative"},
         {47, &unitrec::rsv4, 1.5f, "field rsv4 value 1.5 is not a fraction from 0 to 1"},
+        // A dimension whose derived cross-section no single holds: a hub's
+        // pipe radius of 1e30 cm (3.141592 x 1.00000002e30 squared cm2), a
+        // channel 1e37 m wide (in cm). The calculation wrote figures from
+        // an infinite section, and only the save refused the set.
+        {3, &unitrec::rad, 1e30f,
+         "field rad value 1.00000002e+30 gives a cross-section beyond single precision (3.14159209e+60 cm2)"},
+        {16, &unitrec::rad, 1e30f,
+         "field rad value 1.00000002e+30 gives a cross-section beyond single precision (3.14159209e+60 cm2)"},
+        {1, &unitrec::rad, 1e37f,
+         "field rad value 9.99999993e+36 gives a channel width beyond single precision (9.99999993e+38 cm)"},
+        {2, &unitrec::rsv1, 1e36f,
+         "field rsv1 value 9.99999962e+35 gives with the channel width 0.5 m a cross-section beyond single "
+         "precision (4.99999981e+39 cm2)"},
+        {4, &unitrec::rad, 1e18f, ""},
+        {21, &unitrec::rad, 1e30f, ""},
         // In range, or a field the type's model does not bound.
         {21, &unitrec::csecth, 1.0f, ""},
         {52, &unitrec::rad, 40.0f, ""},
@@ -423,6 +438,7 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
         u.name = "separator";
         u.type = static_cast<std::uint8_t>(c.type);
         u.leng = u.temp = 20;
+        if (c.type == 2) u.rad = 0.5f; // a channel 0.5 m wide
         const unitrec good = u;
         ASSERT_FALSE(writeprojectset(*p, 1, d.file("s.wwd")));
         u.*c.field = c.value;
