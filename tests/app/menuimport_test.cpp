@@ -82,20 +82,6 @@ protected:
         a->trigger();
     }
 
-    // Menu `menu` of the menu bar opened by a click on its title, then its
-    // item `name` clicked, as a hand does.
-    void clickmenu(const char* menu, const char* name) {
-        QMenu* m = window->menuBar()->findChild<QMenu*>(QString::fromLatin1(menu));
-        ASSERT_TRUE(m) << menu;
-        QAction* item = m->findChild<QAction*>(QString::fromLatin1(name));
-        ASSERT_TRUE(item) << name;
-        QMenuBar* bar = window->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
-        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(item).center());
-        QApplication::processEvents();
-    }
-
     // Clicks entry `row` of the project compound list.
     void clickcompound(int row) {
         auto* list = window->findChild<QListWidget*>(QStringLiteral("List3"));

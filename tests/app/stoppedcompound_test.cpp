@@ -172,11 +172,7 @@ protected:
         QTest::mouseClick(control<QPushButton>(popup, "Command2"), Qt::LeftButton);
         unitinput::ui::FrmProperty* w = window->propertyWindow();
         ASSERT_TRUE(w && w->isVisible());
-        QLineEdit* box = nullptr;
-        for (QLabel* label : w->findChildren<QLabel*>(QStringLiteral("label1")))
-            if (label->isVisible() && label->text().trimmed().startsWith(QStringLiteral("open to the air")))
-                for (QLineEdit* e : w->findChildren<QLineEdit*>(QStringLiteral("text1")))
-                    if (e->property("index") == label->property("index")) box = e;
+        QLineEdit* box = propertyrow(w, QStringLiteral("open to the air"));
         ASSERT_TRUE(box);
         box->setFocus();
         box->selectAll();
