@@ -177,7 +177,8 @@ TEST_F(MainWindowSheets, OkRefusesAValueOutOfItsRowsRangeInTheUsersWords) {
 }
 
 // Units > "Edit general defaults" > "general default set 1": OK with a
-// humidity of 150 %, an air temperature of -300 C or a wind of -5 cm/s
+// humidity of 150 %, an air temperature of -300 C or 57 C, or a wind of
+// -5 cm/s or 1e30 cm/s (beyond the extremes on record: 56.7 C, 113 m/s)
 // stores nothing (the sheet took them all): the sheet stays open and names
 // the row by its caption, with the range of the field that the units sheet,
 // a load and the parameter sweep hold it to. A humidity of 80 % is stored.
@@ -205,7 +206,13 @@ TEST_F(MainWindowSheets, TheGeneralSettingsSheetRefusesWhatNoAirCanHave) {
          "humidity from 0 to 100 %"},
         {6, "-300", "the general settings: \"air temperature, C\" (solids), row 6: value -300 is below absolute "
                     "zero (-273.15 C)"},
+        {6, "57", "the general settings: \"air temperature, C\" (solids), row 6: value 57 is above 56.7 C, the highest "
+                  "air temperature on record"},
         {10, "-5", "the general settings: \"wind speed, cm/s\" (dissol), row 10: value -5 is negative"},
+        {10, "1e30", "the general settings: \"wind speed, cm/s\" (dissol), row 10: value 1.00000002e+30 is above 11300 cm/s "
+                     "(113 m/s), the highest surface wind gust on record"},
+        {10, "11300.5", "the general settings: \"wind speed, cm/s\" (dissol), row 10: value 11300.5 is above 11300 "
+                        "cm/s (113 m/s), the highest surface wind gust on record"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -225,6 +232,9 @@ TEST_F(MainWindowSheets, TheGeneralSettingsSheetRefusesWhatNoAirCanHave) {
         box->selectAll();
         QTest::keyClicks(box, kept);
     }
+    // The extremes themselves are taken.
+    typeover(w, row(w, 6), "56.7");
+    typeover(w, row(w, 10), "11300");
     QLineEdit* humidity = row(w, 5);
     humidity->setFocus();
     humidity->selectAll();
@@ -233,6 +243,8 @@ TEST_F(MainWindowSheets, TheGeneralSettingsSheetRefusesWhatNoAirCanHave) {
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     EXPECT_TRUE(headless.messages.shown.empty());
     EXPECT_FLOAT_EQ(session->project.generalSettings().relativeHumidity(), 80.0f);
+    EXPECT_FLOAT_EQ(session->project.generalSettings().airTemperature(), 56.7f);
+    EXPECT_FLOAT_EQ(session->project.generalSettings().windSpeed(), 11300.0f);
     EXPECT_FALSE(w->isVisible());
 }
 
