@@ -857,6 +857,13 @@ std::vector<ResidualPart> residualunits(Air& a, int mode) {
     return parts;
 }
 
+// A residual that is no number (not finite, or beyond the 1e30 a figure
+// prints): air flows that overflowed.
+bool nonumber(double r) { return !(std::fabs(r) <= 1e30); }
+// A residual as the messages write it: its figure with "cm3/s", or "no
+// number".
+std::string residualtext(double r) { return nonumber(r) ? "no number" : fmtnum(r) + " cm3/s"; }
+
 // The first of `parts` (residualunits) whose residual stays above the
 // tolerance (at most ten), for the message of a network that did not
 // converge.
@@ -864,7 +871,7 @@ std::string unconverged(const std::vector<ResidualPart>& parts, double tolerance
     std::string text;
     for (std::size_t k = 0; k < parts.size() && k < 10; ++k) {
         if (k > 0 && parts[k].residual <= tolerance / 10) break;
-        text += (k == 0 ? " unit" : ", unit") + numtext(parts[k].unit) + " (" + fmtnum(parts[k].residual) + " cm3/s)";
+        text += (k == 0 ? " unit" : ", unit") + numtext(parts[k].unit) + " (" + residualtext(parts[k].residual) + ")";
     }
     return text;
 }
@@ -968,7 +975,8 @@ void ventflow(Engine& e) {
             return;
         }
     }
-    if (tolerance > 0 && R > tolerance) {
+    // (A residual that is no number balances nothing either.)
+    if (tolerance > 0 && !(R <= tolerance)) {
         // Air flows that did not balance are no result: the unit records
         // and results stay as they were before the step (nothing of them
         // reaches the project, a later calculation or a report), and the
@@ -994,12 +1002,17 @@ void ventflow(Engine& e) {
             }
         }
         saved.restore(e);
-        e.calc.unsettledair = "the air flows of the collection system did not converge (residual " + fmtnum(R) +
-                              " cm3/s)" + (why.empty() ? std::string() : ": " + why);
+        e.calc.unsettledair = "the air flows of the collection system did not converge (residual " +
+                              residualtext(R) + ")" + (why.empty() ? std::string() : ": " + why);
         e.calc.unsettledairunit = static_cast<std::int16_t>(unit);
-        const std::string advice = why.empty()
-                                       ? "check the openings, vents and vent links there."
-                                       : "give that unit an opening, or its line a way for air.";
+        // A residual that is no number: flows beyond any air can carry,
+        // which the weather of the general settings or a unit's values drove.
+        const bool overflowed = nonumber(R);
+        const std::string advice =
+            overflowed ? "check the wind speed, air temperature and relative humidity of the general settings and the "
+                         "openings, vents and vent links."
+            : why.empty() ? "check the openings, vents and vent links there."
+                          : "give that unit an opening, or its line a way for air.";
         // Design mode 2 decides by the numbering where the air balances:
         // the user is told which unit that is and what to change.
         const std::string freenode =
@@ -1010,8 +1023,11 @@ void ventflow(Engine& e) {
                       "convergence parameters\")."
                 : std::string();
         roadmessageonce(e, "vent flow",
-                        "The air flows of the collection system did not converge: the residual is " + fmtnum(R) +
-                            " cm3/s after" + numtext(made) + " calls, most of it at" + most + "." +
+                        "The air flows of the collection system did not converge: the residual is " + residualtext(R) +
+                            " after" + numtext(made) + " calls" + (most.empty() ? "" : ", most of it at" + most) + "." +
+                            (overflowed ? " A residual that is no number means the air flows grew beyond any that air "
+                                          "can carry."
+                                        : "") +
                             (why.empty() ? std::string() : " T" + why.substr(1) + ".") +
                             " No compound is calculated on them; " + advice + freenode,
                         "Vent flow");

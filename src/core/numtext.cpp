@@ -286,6 +286,14 @@ std::string fieldvalueproblem(double v, FieldRange range) {
         break;
     case FieldRange::AirTemperature:
         if (v < b.low) return "is below absolute zero (-273.15 C)";
+        // The bound as a single-precision field holds it: 56.7 typed is
+        // stored as 56.7000008 and taken.
+        if (v > static_cast<double>(static_cast<float>(b.high)))
+            return "is above 56.7 C, the highest air temperature on record";
+        break;
+    case FieldRange::WindSpeed:
+        if (v < b.low) return "is negative";
+        if (v > b.high) return "is above 11300 cm/s (113 m/s), the highest surface wind gust on record";
         break;
     }
     return {};

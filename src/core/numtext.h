@@ -82,8 +82,10 @@ bool isstoredcode(double v);
 // from 0 to largestFlow L/s; a compound's Henry's law constant from 0 to
 // largestHenryConstant atm-m3/mol; a value above 0 (a compound's molecular
 // weight and diffusivities, which the models divide by or take roots of); an
-// air temperature not below absolute zero (-273.15 C); a relative humidity
-// from 0 to 100 %.
+// air temperature from absolute zero (-273.15 C) to the highest on record
+// (56.7 C); a relative humidity from 0 to 100 %; a wind speed from 0 to the
+// highest surface wind gust on record (11300 cm/s). (The records: see
+// fieldranges.cpp.)
 enum class FieldRange {
     Any,
     NotNegative,
@@ -95,7 +97,8 @@ enum class FieldRange {
     HenryConstant,
     Positive,
     AirTemperature,
-    RelativeHumidity
+    RelativeHumidity,
+    WindSpeed
 };
 // The largest water flow a waste may bring, L/s: far beyond any plant, and
 // small enough that the loads the calculation sums from flows and
@@ -119,7 +122,9 @@ inline constexpr double henryRatioPerAtm = 55555;
 // fraction from 0 to 1", "is not a whole number", "is above 1000000 ppm (all
 // of the water)", "is not a water temperature from 0 to 100 C", "is above
 // 1e+20 L/s", "is above 1000 atm-m3/mol (...)", "is not above 0", "is below
-// absolute zero (-273.15 C)" or "is not a relative humidity from 0 to 100 %".
+// absolute zero (-273.15 C)", "is above 56.7 C, the highest air temperature
+// on record", "is not a relative humidity from 0 to 100 %" or "is above
+// 11300 cm/s (113 m/s), the highest surface wind gust on record".
 std::string fieldvalueproblem(double v, FieldRange range = FieldRange::Any);
 // The same for a Henry's law constant given as y/x: empty when yx /
 // henryRatioPerAtm lies within FieldRange::HenryConstant, otherwise why not,

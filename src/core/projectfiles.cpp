@@ -508,7 +508,11 @@ std::string templateproblem(const unitrec& t, int n, const std::string& place) {
     if (n != generalSettingsTemplate) return unitrecproblem(t, place, false);
     const std::vector<RefusedValue> refused = generalrecrefusals(t);
     if (refused.empty()) return {};
-    return refusedvaluetext(place, refused.front().field, refused.front().value, refused.front().why);
+    // The weather settings by their captions, the field after them.
+    const RefusedValue& r = refused.front();
+    const std::string caption = generalfieldcaption(r.field);
+    return refusedvaluetext(place + " (the general settings)", caption.empty() ? r.field : caption + " (" + r.field + ")",
+                            r.value, r.why);
 }
 
 std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype) {
@@ -697,7 +701,9 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
             unpack(buf, t);
             if (const std::string bad = templateproblem(t, static_cast<int>(n), names.wwa + " record " + std::to_string(n));
                 !bad.empty()) {
-                if (refused) refused->push_back(bad + "; the unit defaults are left as they were");
+                if (refused)
+                    refused->push_back(bad + (n == generalSettingsTemplate ? "; the general settings are left as they were"
+                                                                           : "; the unit defaults are left as they were"));
                 continue;
             }
             p.unittemplates[static_cast<std::size_t>(n)] = t;

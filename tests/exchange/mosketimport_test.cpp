@@ -251,6 +251,12 @@ TEST_F(MosketImport, ValuesOutOfRangeAreRefusedNamingFileElementFieldAndValue) {
          " element 18: field value 13 value 9.99999985e+30 is not a code"},
         {"a negative plant inflow", [](MosketImport& t) { t.items.parms[323] = -1; }, {},
          ": field parmlist(323) value -1 is negative"},
+        // The wind speed, held to the general settings' range.
+        {"a negative wind", [](MosketImport& t) { t.items.parms[321] = -5; }, {},
+         ": field parmlist(321) (wind speed) value -5 is negative"},
+        {"a wind beyond the highest gust on record", [](MosketImport& t) { t.items.parms[321] = 1e30f; }, {},
+         ": field parmlist(321) (wind speed) value 1.00000002e+30 is above 11300 cm/s (113 m/s), the highest surface "
+         "wind gust on record"},
         {"a compound record number beyond any record",
          [](MosketImport& t) { t.items.results[111] = 1e30f; }, {},
          ": field resultlist(111) value 1.00000002e+30 is not a compound database record number"},

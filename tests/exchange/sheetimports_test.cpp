@@ -1120,9 +1120,19 @@ TEST_F(SheetImports, GeneralSettingsOutOfTheirRangeAreRefused) {
         {16, "-300", "field 16 \"air temperature, C\" value -300 is below absolute zero (-273.15 C)"},
         {15, "150", "field 15 \"relative humidity of the air, %\" value 150 is not a relative humidity from 0 to 100 %"},
         {15, "-1", "field 15 \"relative humidity of the air, %\" value -1 is not a relative humidity from 0 to 100 %"},
+        // Bounded by the extremes on record: a surface wind gust of 113 m/s
+        // and an air temperature of 56.7 C.
+        {20, "1e30", "field 20 \"wind speed, cm/s\" value 1.00000002e+30 is above 11300 cm/s (113 m/s), the highest surface "
+                     "wind gust on record"},
+        {20, "11300.1", "field 20 \"wind speed, cm/s\" value 11300.0996 is above 11300 cm/s (113 m/s), the highest "
+                        "surface wind gust on record"},
+        {16, "56.8", "field 16 \"air temperature, C\" value 56.7999992 is above 56.7 C, the highest air temperature on "
+                     "record"},
         {15, "100", ""},
         {16, "-273.15", ""},
+        {16, "56.7", ""},
         {20, "0", ""},
+        {20, "11300", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.field) + " " + c.value);
