@@ -35,7 +35,9 @@ int main(int argc, char** argv) {
     headless.files.answers.push_back(path);
     exchange::MosketLogState log;
     const exchange::MosketImportEnd end = exchange::cmdprocessmoskettab(*s, log, {});
-    // The opening message is the first; what follows tells of a problem.
+    // The opening message is the first; what follows is the closing message
+    // (what was imported and what became of the vent design mode) or what
+    // went wrong.
     for (std::size_t k = 1; k < headless.messages.shown.size(); ++k)
         std::fprintf(stderr, "mosket_import: %s\n", headless.messages.shown[k].text.c_str());
     if (end != exchange::MosketImportEnd::Imported) return 1;

@@ -144,13 +144,13 @@ bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact, doub
         v.airflow = r.ventgas;
         r.gmline = static_cast<float>(r.ventgas / molarVolume * 273 / (u.temp + 273.0));
         u.uvent = r.ventgas;
-    } else if (mode == 2 && i == 2 && v.ventfix == 1) {
-        ventrec& first = a.node(1);
+    } else if (mode == designModeFreeNode && i == designFreeNode + 1 && v.ventfix == 1) {
+        ventrec& first = a.node(designFreeNode);
         first.airflow = -u.vent;
         first.ventfix = 1;
-        a.unit(1).vent = -u.vent;
+        a.unit(designFreeNode).vent = -u.vent;
         return true;
-    } else if (mode == 2) {
+    } else if (mode == designModeFreeNode) {
         v.airflow = static_cast<float>(u.rsv4 * ftPerMinToCmPerS * u.cmarea);
     } else if (v.kline > 0 && v.headfix == 0) {
         const double D = Pl - Pd;
@@ -298,11 +298,15 @@ struct ConvergeState {
           balance(at(lastVentRecord) + 1, 0.0) {}
 };
 
+// A unit whose headspace is a node of the balance: a collection unit closed
+// to the air.
+bool isnode(Air& a, int i) { return a.unit(i).type < 16 && a.unit(i).open == 0; }
+
 // A node whose pressure the convergence moves: a collection unit closed to
 // the air whose line does not start at a given pressure and is no line head.
 bool moves(Air& a, int i) {
     const ventrec& v = a.node(i);
-    return a.unit(i).type <= 15 && a.unit(i).open == 0 && v.pline <= 0 && v.headfix == 0;
+    return isnode(a, i) && v.pline <= 0 && v.headfix == 0;
 }
 
 // The signed balance of node i (a collection unit closed to the air) at the
@@ -344,7 +348,7 @@ double balancepass(Air& a, int mode, bool uptheline, std::vector<double>& balanc
         unitrec& u = a.unit(i);
         ventrec& v = a.node(i);
         balance[at(i)] = 0;
-        if (u.type >= 16 || u.open != 0) {
+        if (!isnode(a, i)) {
             // No node: in design mode 2 its flow counts by its magnitude;
             // in mode 1 it has no balance of its own to reach.
             if (mode == 1 && a.result(i).ventclass < 6) {
@@ -827,26 +831,47 @@ private:
     bool uptheline_ = false;
 };
 
-// The units whose node keeps a residual, largest first (in number order
-// where two are equal).
-std::vector<int> residualunits(Air& a) {
-    std::vector<int> units;
-    for (int i = 1; i <= a.n; ++i)
-        if (a.node(i).residual > 0) units.push_back(i);
-    std::stable_sort(units.begin(), units.end(),
-                     [&a](int x, int y) { return a.node(x).residual > a.node(y).residual; });
-    return units;
+// What unit i added to the summed residual of the last balance pass: a node
+// its residual; in design mode 2 a unit that is no node the magnitude of its
+// line flow, which the pass counts (in the other modes such a unit adds
+// nothing).
+float residualshare(Air& a, int i, int mode) {
+    if (isnode(a, i)) return a.node(i).residual;
+    return mode == 2 ? std::abs(a.node(i).airflow) : 0.0f;
 }
 
-// The first of `units` (residualunits) whose residual stays above the
+// A unit's part of the summed residual.
+struct ResidualPart {
+    int unit;
+    float residual;
+};
+
+// The units that hold a part of the summed residual, largest first (in
+// number order where two are equal).
+std::vector<ResidualPart> residualunits(Air& a, int mode) {
+    std::vector<ResidualPart> parts;
+    for (int i = 1; i <= a.n; ++i)
+        if (const float r = residualshare(a, i, mode); r > 0) parts.push_back({i, r});
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const ResidualPart& x, const ResidualPart& y) { return x.residual > y.residual; });
+    return parts;
+}
+
+// A residual that is no number (not finite, or beyond the 1e30 a figure
+// prints): air flows that overflowed.
+bool nonumber(double r) { return !(std::fabs(r) <= 1e30); }
+// A residual as the messages write it: its figure with "cm3/s", or "no
+// number".
+std::string residualtext(double r) { return nonumber(r) ? "no number" : fmtnum(r) + " cm3/s"; }
+
+// The first of `parts` (residualunits) whose residual stays above the
 // tolerance (at most ten), for the message of a network that did not
 // converge.
-std::string unconverged(Air& a, const std::vector<int>& units, double tolerance) {
+std::string unconverged(const std::vector<ResidualPart>& parts, double tolerance) {
     std::string text;
-    for (std::size_t k = 0; k < units.size() && k < 10; ++k) {
-        const float residual = a.node(units[k]).residual;
-        if (k > 0 && residual <= tolerance / 10) break;
-        text += (k == 0 ? " unit" : ", unit") + numtext(units[k]) + " (" + fmtnum(residual) + " cm3/s)";
+    for (std::size_t k = 0; k < parts.size() && k < 10; ++k) {
+        if (k > 0 && parts[k].residual <= tolerance / 10) break;
+        text += (k == 0 ? " unit" : ", unit") + numtext(parts[k].unit) + " (" + residualtext(parts[k].residual) + ")";
     }
     return text;
 }
@@ -950,7 +975,8 @@ void ventflow(Engine& e) {
             return;
         }
     }
-    if (tolerance > 0 && R > tolerance) {
+    // (A residual that is no number balances nothing either.)
+    if (tolerance > 0 && !(R <= tolerance)) {
         // Air flows that did not balance are no result: the unit records
         // and results stay as they were before the step (nothing of them
         // reaches the project, a later calculation or a report), and the
@@ -958,32 +984,52 @@ void ventflow(Engine& e) {
         // The stop is at the unit that holds most of the residual, or at
         // the one among those left that no pressure can balance, named with
         // why.
-        const std::vector<int> left = residualunits(a);
-        const std::string most = unconverged(a, left, tolerance);
-        int unit = left.empty() ? -1 : left.front(); // -1: the residual is no node's
+        const int mode = general.venttargetmode();
+        const std::vector<ResidualPart> left = residualunits(a, mode);
+        const std::string most = unconverged(left, tolerance);
+        int unit = left.empty() ? -1 : left.front().unit; // -1: the residual is no unit's
         std::string why;
         ExactFlows x;
-        flowpass(a, general.venttargetmode(), nullptr, &x);
-        for (int i : left) {
-            if (a.node(i).residual <= tolerance / 10) break;
-            why = nowayout(a, x, i);
+        flowpass(a, mode, nullptr, &x);
+        for (const ResidualPart& part : left) {
+            if (part.residual <= tolerance / 10) break;
+            // A unit that is no node has no balance of its own to miss.
+            if (!isnode(a, part.unit)) continue;
+            why = nowayout(a, x, part.unit);
             if (!why.empty()) {
-                unit = i;
+                unit = part.unit;
                 break;
             }
         }
         saved.restore(e);
-        e.calc.unsettledair = "the air flows of the collection system did not converge (residual " + fmtnum(R) +
-                              " cm3/s)" + (why.empty() ? std::string() : ": " + why);
+        e.calc.unsettledair = "the air flows of the collection system did not converge (residual " +
+                              residualtext(R) + ")" + (why.empty() ? std::string() : ": " + why);
         e.calc.unsettledairunit = static_cast<std::int16_t>(unit);
-        const std::string advice = why.empty()
-                                       ? "check the openings, vents and vent links there."
-                                       : "give that unit an opening, or its line a way for air.";
+        // A residual that is no number: flows beyond any air can carry,
+        // which the weather of the general settings or a unit's values drove.
+        const bool overflowed = nonumber(R);
+        const std::string advice =
+            overflowed ? "check the wind speed, air temperature and relative humidity of the general settings and the "
+                         "openings, vents and vent links."
+            : why.empty() ? "check the openings, vents and vent links there."
+                          : "give that unit an opening, or its line a way for air.";
+        // Design mode 2 decides by the numbering where the air balances:
+        // the user is told which unit that is and what to change.
+        const std::string freenode =
+            mode == designModeFreeNode
+                ? " " + freenodetext(a.project) +
+                      "; number the unit at which the network's air should balance " + std::to_string(designFreeNode) +
+                      " (Units > \"Renumber a line\") or choose another vent design mode (File > \"specify "
+                      "convergence parameters\")."
+                : std::string();
         roadmessageonce(e, "vent flow",
-                        "The air flows of the collection system did not converge: the residual is " + fmtnum(R) +
-                            " cm3/s after " + numtext(made) + " calls, most of it at" + most + "." +
+                        "The air flows of the collection system did not converge: the residual is " + residualtext(R) +
+                            " after" + numtext(made) + " calls" + (most.empty() ? "" : ", most of it at" + most) + "." +
+                            (overflowed ? " A residual that is no number means the air flows grew beyond any that air "
+                                          "can carry."
+                                        : "") +
                             (why.empty() ? std::string() : " T" + why.substr(1) + ".") +
-                            " No compound is calculated on them; " + advice,
+                            " No compound is calculated on them; " + advice + freenode,
                         "Vent flow");
         stopcompound(e, unit, e.calc.unsettledair, {});
         return;

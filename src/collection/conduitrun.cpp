@@ -4,6 +4,7 @@
 #include "collection/depthflow.h"
 #include "collection/stage.h"
 #include "collection/unitaccess.h"
+#include "collection/ventnetwork.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
 #include "estimation/unitprops.h"
@@ -275,7 +276,7 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
             r.feline = x0 > 0 ? static_cast<float>((x0 - x1) / x0) : 0.0f;
         }
     } else {
-        if (e.project.generalSettings().venttargetmode() == 2 && unit != 1) r.yout = 0;
+        if (e.project.generalSettings().venttargetmode() == designModeFreeNode && unit != designFreeNode) r.yout = 0;
         y0 = r.yout;
         if (y0 > 1) y0 = 0.01;
         double Ld = L, k = 0, ad = a, n = kCounterSteps, t = w.t, gl = 0;

@@ -166,9 +166,9 @@ void imposedflow(unitrec& u, ventrec& v, int number, double Q, int mode) {
         u.vflag = 1;
         u.vent = static_cast<float>(1000 * Q);
         v.targetflow = u.vent;
-    } else if (number == 1 && mode == 2) {
+    } else if (number == designFreeNode && mode == designModeFreeNode) {
         v.ventfix = 0;
-    } else if (collection && mode == 2) {
+    } else if (collection && mode == designModeFreeNode) {
         v.ventfix = 1;
         u.vent = static_cast<float>(u.rsv4 * ftPerMinToCmPerS * u.cmarea);
         u.vflag = 1;
@@ -201,6 +201,14 @@ void registerfeeder(Engine& e, Net& net, int i, int t, int excluded) {
 }
 
 } // namespace
+
+std::string freenodetext(const std::string& freenode) {
+    return "Vent design mode " + std::to_string(designModeFreeNode) + " takes " + freenode +
+           " as the free node of the air-flow network and imposes every other unit's vent flow from its design "
+           "velocity";
+}
+
+std::string freenodetext(const Project& project) { return freenodetext(project.unitcalled(designFreeNode)); }
 
 void ventnetwork(Engine& e) {
     Net net(e.project, e.calc);

@@ -18,6 +18,21 @@
 
 namespace tarven {
 
+// Vent design mode 2 leaves one node of the network free, the unit of this
+// number, and imposes every other collection unit's vent flow from its
+// design velocity (`rsv4`, ft/min, times its opening); so the numbering
+// decides which unit the air of the network balances at.
+inline constexpr int designFreeNode = 1;
+inline constexpr int designModeFreeNode = 2; // the vent design mode that does so
+
+// That rule as a sentence of a message, `freenode` naming the unit it frees
+// ("unit 1 (upstream opening.)"): "Vent design mode 2 takes <freenode> as the
+// free node of the air-flow network and imposes every other unit's vent flow
+// from its design velocity" (without the full stop).
+std::string freenodetext(const std::string& freenode);
+// The same naming the project's unit designFreeNode.
+std::string freenodetext(const Project& project);
+
 // Rebuilds the records of units 1 to unitcount, the vent classes and the link
 // numbers (result slot 0 of the unit a vent link starts at: the lowest-
 // numbered such link), and writes the unit fields `vflag`, `vent` and `uvent`

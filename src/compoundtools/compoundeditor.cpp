@@ -3,6 +3,7 @@
 #include "compoundtools/selection.h"
 #include "core/fieldranges.h"
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "core/wastegrid.h"
 #include "estimation/groupmethods.h"
 #include "properties/cas.h"
@@ -130,25 +131,26 @@ struct NumberBox {
     int box;
     const char* caption;
     const char* field;
+    float compoundrec::*value;
 };
 constexpr NumberBox kNumberBoxes[] = {
-    {2, "Mol. Weight", "mw"},
-    {3, "Density", "density"},
-    {4, "Vp,mmHg 25C", "vp"},
-    {10, "Boiling Pt. C", "bp"},
-    {5, "Antoine's Coefficients: a", "antoinea"},
-    {6, "Antoine's Coefficients: b", "antoineb"},
-    {7, "Antoine's Coefficients: c", "antoinec"},
-    {8, "K, (y/x) 25C", "hl"},
-    {9, "K, (y/x) 100C", "k100"},
-    {11, "Dl (cm2/s)", "dl"},
-    {13, "log10 oct-water", "logkow"},
-    {12, "Dv (cm2/s)", "dv"},
-    {14, "Kmax (mg/g-hr)", "kmax"},
-    {16, "Aq. Solub. ppmw", "solubility"},
-    {15, "K1   (l /g-hr)", "k1"},
-    {26, nullptr, "hydrolysis"},
-    {35, "Temp. factor", "theta"},
+    {2, "Mol. Weight", "mw", &compoundrec::mw},
+    {3, "Density", "density", &compoundrec::density},
+    {4, "Vp,mmHg 25C", "vp25", &compoundrec::vp25},
+    {10, "Boiling Pt. C", "bp", &compoundrec::bp},
+    {5, "Antoine's Coefficients: a", "antoinea", &compoundrec::antoinea},
+    {6, "Antoine's Coefficients: b", "antoineb", &compoundrec::antoineb},
+    {7, "Antoine's Coefficients: c", "antoinec", &compoundrec::antoinec},
+    {8, "K, (y/x) 25C", "hl", &compoundrec::hl},
+    {9, "K, (y/x) 100C", "k100", &compoundrec::k100},
+    {11, "Dl (cm2/s)", "dl", &compoundrec::dl},
+    {13, "log10 oct-water", "logkow", &compoundrec::logkow},
+    {12, "Dv (cm2/s)", "dv", &compoundrec::dv},
+    {14, "Kmax (mg/g-hr)", "kmax", &compoundrec::kmax},
+    {16, "Aq. Solub. ppmw", "solubility", &compoundrec::solubility},
+    {15, "K1   (l /g-hr)", "k1", &compoundrec::k1},
+    {26, nullptr, "hydroka", &compoundrec::hydroka},
+    {35, "Temp. factor", "tempfactor", &compoundrec::tempfactor},
 };
 
 } // namespace
@@ -159,29 +161,48 @@ float CompoundEditor::valueof(int box, float exact) const {
     return v ? static_cast<float>(*v) : exact;
 }
 
-std::string CompoundEditor::refusal() const {
-    // A box still showing what loading put there keeps the compound's own
-    // value, as the database or the project holds it; a changed box holds
-    // one number, nothing else, within its range.
-    std::string refused;
-    for (const NumberBox& b : kNumberBoxes) {
-        if (!boxchanged(b.box) || (b.box == 35 && rec_.factorflag != 12)) continue;
-        const std::string caption = b.caption ? b.caption : label33();
-        std::string why;
-        const std::optional<double> v = wholenumber(text(b.box));
-        if (!v) {
-            const std::string& t = text(b.box);
-            why = kCaption + std::string(": field ") + caption +
-                  (t.find_first_not_of(" \t") == std::string::npos ? " is empty"
-                                                                    : " text \"" + t + "\" is not a number");
-        } else {
-            const FieldRange range = compoundfieldrange(b.field);
-            const std::string problem =
-                range == FieldRange::HenryConstant ? henryratioproblem(*v) : fieldvalueproblem(*v, range);
-            if (!problem.empty()) why = refusedvaluetext(kCaption, caption, *v, problem);
-        }
-        if (!why.empty()) refused += (refused.empty() ? "" : "\n") + why;
+bool CompoundEditor::numberbox(int box) {
+    for (const NumberBox& b : kNumberBoxes)
+        if (b.box == box) return true;
+    return false;
+}
+
+std::string CompoundEditor::boxproblem(int box) const {
+    const NumberBox* found = nullptr;
+    for (const NumberBox& b : kNumberBoxes)
+        if (b.box == box) found = &b;
+    if (!found) return {};
+    const NumberBox& b = *found;
+    const std::string caption = b.caption ? b.caption : label33();
+    if (!boxchanged(b.box)) {
+        // A box still showing what loading put there stands for the
+        // compound's own value, as the database or the project holds it
+        // (not the text it shows): that value is judged as a load and the
+        // calculation judge it, so that one they refuse is not kept by an
+        // OK that did not retype it.
+        const float held = rec_.*b.value;
+        const std::string problem = compoundvalueproblem(b.field, held);
+        if (problem.empty()) return {};
+        const double shown = b.box == 8 ? held * henryRatioPerAtm : held;
+        return refusedvaluetext(kCaption, caption, shown, problem) + ", as the compound holds it";
     }
+    // A changed box holds one number, nothing else, within its range.
+    if (b.box == 35 && rec_.factorflag != 12) return {};
+    const std::optional<double> v = wholenumber(text(b.box));
+    if (!v) {
+        const std::string& t = text(b.box);
+        return kCaption + std::string(": field ") + caption +
+               (t.find_first_not_of(" \t") == std::string::npos ? " is empty" : " text \"" + t + "\" is not a number");
+    }
+    const FieldRange range = compoundfieldrange(b.field);
+    const std::string problem = range == FieldRange::HenryConstant ? henryratioproblem(*v) : fieldvalueproblem(*v, range);
+    return problem.empty() ? problem : refusedvaluetext(kCaption, caption, *v, problem);
+}
+
+std::string CompoundEditor::refusal() const {
+    std::string refused;
+    for (const NumberBox& b : kNumberBoxes)
+        if (const std::string why = boxproblem(b.box); !why.empty()) refused += (refused.empty() ? "" : "\n") + why;
     return refused.empty() ? refused : refused + "; nothing was stored";
 }
 

@@ -59,13 +59,21 @@ public:
     // list opened it). False, with a message and nothing stored, when a box
     // holds what the compound may not take (refusal()).
     bool storeedit();
-    // Why the boxes may not be stored, a line for each changed number box
-    // that is empty, holds anything but one number, or a value outside what
-    // the models take (a molecular weight or diffusivity not above 0, a
-    // negative biorate, a Henry's law constant beyond the range of one,
-    // FieldRange::HenryConstant, the box showing it as y/x), naming the box
-    // by its caption. Empty when they may.
+    // Why the boxes may not be stored, a line for each number box that
+    // boxproblem refuses. Empty when they may.
     std::string refusal() const;
+    // Why number box `box` may not be stored, naming it by its caption: a
+    // changed box that is empty, holds anything but one number, or a value
+    // outside what the models take (a molecular weight or diffusivity not
+    // above 0, a negative biorate, a Henry's law constant beyond the range
+    // of one, FieldRange::HenryConstant, the box showing it as y/x); a box
+    // that still shows what loading put there, when the compound's own value
+    // is one a load or the calculation refuses (compoundvalueproblem: a
+    // Kmax of -1 loaded with the project), ", as the compound holds it".
+    // Empty for a box that may be stored and for a box that is no number box.
+    std::string boxproblem(int box) const;
+    // Whether `box` is one of the number boxes (boxproblem judges it).
+    static bool numberbox(int box);
     // Into the project slot, or, after the confirmation, into the databases.
     // False (with a message given) when the record was not written: the
     // window then stays open.

@@ -79,6 +79,14 @@ compoundrec unpackCompound(std::span<const std::uint8_t> buf) {
     return r;
 }
 
+bool givesproperty(const compoundrec& c) {
+    const float values[] = {c.hl, c.vp25, c.antoinea, c.antoineb, c.antoinec, c.dv, c.dl,
+                            c.density, c.mw, c.kmax, c.k1, c.logkow, c.bp, c.solubility};
+    for (const float v : values)
+        if (v != 0) return true;
+    return false;
+}
+
 std::string trimmedName(const compoundrec& rec) {
     return std::string(trimright(rec.name, std::string_view(" \0", 2)));
 }

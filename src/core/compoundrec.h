@@ -114,6 +114,14 @@ compoundrec unpackCompound(std::span<const std::uint8_t> buf);
 // record never written holds), as lists show it.
 std::string trimmedName(const compoundrec& rec);
 
+// Whether a record gives at least one of the fourteen properties a compound
+// is calculated from (Henry's law constant, vapour pressure, the Antoine
+// constants, the diffusivities, density, molecular weight, the biorates,
+// log Kow, boiling point, solubility). A record that gives none (a blank
+// record, the template of a new compound) holds no compound: calculated, it
+// gives figures of a compound of every property 0.
+bool givesproperty(const compoundrec& rec);
+
 // The letter in character 6 of tail: 'k' acid, 'b' base, else a hydrolysis rate.
 char kindLetter(const compoundrec& rec);
 

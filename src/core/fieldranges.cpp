@@ -8,6 +8,13 @@ namespace tarven {
 namespace {
 // Absolute zero, C.
 constexpr double absoluteZero = -273.15;
+// The extremes of the weather on record, from the World Meteorological
+// Organization's archive of weather and climate extremes (World Weather and
+// Climate Extremes Archive): the highest surface wind gust, 113 m/s, and the
+// highest air temperature, 56.7 C. No site's wind or air goes beyond them,
+// and values beyond them (a wind of 1e30 cm/s) only break the calculation.
+constexpr double highestWindGust = 11300; // cm/s (113 m/s)
+constexpr double highestAirTemperature = 56.7; // C
 } // namespace
 
 RangeBounds fieldrangebounds(FieldRange range) {
@@ -22,8 +29,9 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::Flow: return {0, largestFlow};
     case FieldRange::HenryConstant: return {0, largestHenryConstant};
     case FieldRange::Positive: return {0, inf, true};
-    case FieldRange::AirTemperature: return {absoluteZero, inf};
+    case FieldRange::AirTemperature: return {absoluteZero, highestAirTemperature};
     case FieldRange::RelativeHumidity: return {0, 100};
+    case FieldRange::WindSpeed: return {0, highestWindGust};
     }
     return {-inf, inf};
 }
@@ -39,8 +47,9 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::Flow: return "from 0 to 1e+20 L/s";
     case FieldRange::HenryConstant: return "from 0 to 1000 atm-m3/mol";
     case FieldRange::Positive: return "above 0";
-    case FieldRange::AirTemperature: return "an air temperature not below -273.15 C";
+    case FieldRange::AirTemperature: return "an air temperature from -273.15 to 56.7 C";
     case FieldRange::RelativeHumidity: return "a relative humidity from 0 to 100 %";
+    case FieldRange::WindSpeed: return "a wind speed from 0 to 11300 cm/s";
     }
     return "any number";
 }
@@ -55,8 +64,15 @@ FieldRange compoundfieldrange(std::string_view field) {
 FieldRange generalfieldrange(std::string_view field) {
     if (field == "oil") return FieldRange::RelativeHumidity;
     if (field == "solids") return FieldRange::AirTemperature;
-    if (field == "dissol") return FieldRange::NotNegative;
+    if (field == "dissol") return FieldRange::WindSpeed;
     return FieldRange::Any;
+}
+
+std::string generalfieldcaption(std::string_view field) {
+    if (field == "oil") return "relative humidity";
+    if (field == "solids") return "air temperature";
+    if (field == "dissol") return "wind speed";
+    return {};
 }
 
 std::string singlefieldproblem(double v, FieldRange range, double& held) {

@@ -12,7 +12,8 @@ namespace tarven {
 
 // The bounds a range accepts, inclusive unless `lowopen` (Positive: above 0,
 // not 0 itself): infinite where it sets none (Any has neither; of the
-// not-negative ranges only Ppm, Flow and HenryConstant have a high bound).
+// not-negative ranges only Ppm, Flow, HenryConstant and WindSpeed have a high
+// bound).
 struct RangeBounds {
     double low;
     double high;
@@ -22,7 +23,8 @@ RangeBounds fieldrangebounds(FieldRange range);
 // The range in words, for the user: "any number", "not negative", "a
 // fraction from 0 to 1", "a whole number, not negative", "from 0 to 1000000
 // ppm", "a water temperature from 0 to 100 C", "from 0 to 1e+20 L/s", "an
-// air temperature not below -273.15 C", "a relative humidity from 0 to 100 %".
+// air temperature from -273.15 to 56.7 C", "a relative humidity from 0 to
+// 100 %", "a wind speed from 0 to 11300 cm/s".
 std::string fieldrangetext(FieldRange range);
 // The range of field `field` of a compound record ("mw", "dv", "hl", ...):
 // the molecular weight and the gas and liquid diffusivities lie above 0, the
@@ -31,9 +33,16 @@ std::string fieldrangetext(FieldRange range);
 FieldRange compoundfieldrange(std::string_view field);
 // The range of field `field` of the general settings: the relative humidity
 // ("oil") lies in FieldRange::RelativeHumidity, the air temperature
-// ("solids") in FieldRange::AirTemperature, the wind speed ("dissol") is not
-// negative; any finite value for the others.
+// ("solids") in FieldRange::AirTemperature, the wind speed ("dissol") in
+// FieldRange::WindSpeed; any finite value for the others. Every way the
+// settings enter (the general settings sheet, the units sheet's general
+// settings line, a load, the predecessor import, the parameter sweep) holds
+// them to it.
 FieldRange generalfieldrange(std::string_view field);
+// A field of the general settings that holds the weather, as the messages
+// name it: "wind speed" (dissol), "air temperature" (solids), "relative
+// humidity" (oil); empty for the others.
+std::string generalfieldcaption(std::string_view field);
 // Why a value read as `v` cannot be stored in a single-precision field of
 // range `range`, judged on what the field would hold: 1e20 is held as
 // 1.00000002e20, above largestFlow, as a save then sees it. `held` receives

@@ -224,10 +224,18 @@ bool hasleadingnumber(std::string_view t) {
 bool holdsnonumber(std::string_view t) { return skipblanks(t, 0) != t.size() && !hasleadingnumber(t); }
 
 std::optional<double> wholenumber(std::string_view t) {
+    if (skipblanks(t, 0) == t.size()) return std::nullopt;
+    const std::optional<double> v = numberfield(t);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return v;
+}
+
+std::optional<double> numberfield(std::string_view t) {
     double v = 0.0;
     const std::size_t start = skipblanks(t, 0);
+    if (start == t.size()) return 0.0;
     const std::size_t end = scannumber(t, start, v);
-    if (end == start || skipblanks(t, end) != t.size() || !std::isfinite(v)) return std::nullopt;
+    if (end == start || skipblanks(t, end) != t.size()) return std::nullopt;
     return v;
 }
 
@@ -278,6 +286,14 @@ std::string fieldvalueproblem(double v, FieldRange range) {
         break;
     case FieldRange::AirTemperature:
         if (v < b.low) return "is below absolute zero (-273.15 C)";
+        // The bound as a single-precision field holds it: 56.7 typed is
+        // stored as 56.7000008 and taken.
+        if (v > static_cast<double>(static_cast<float>(b.high)))
+            return "is above 56.7 C, the highest air temperature on record";
+        break;
+    case FieldRange::WindSpeed:
+        if (v < b.low) return "is negative";
+        if (v > b.high) return "is above 11300 cm/s (113 m/s), the highest surface wind gust on record";
         break;
     }
     return {};

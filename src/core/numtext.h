@@ -48,6 +48,16 @@ bool holdsnonumber(std::string_view text);
 // the value is not finite. For reading data and list files strictly.
 std::optional<double> wholenumber(std::string_view text);
 
+// A number field of a sheet or of a fixed-column file, read whole: the
+// field's one number in the form leadingnumber reads, blanks and tabs around
+// it allowed; an empty (or blank) field is 0. Nothing when the field holds
+// anything else: a text ("abc", "nan", "inf"), a number followed by more
+// ("12abc", "1e", "5 ppm") or a control character. A magnitude too large for
+// a double gives an infinity, which every range refuses. Every reader of a
+// number field a user types into a sheet or file reads it by this, so that
+// no field is ever taken as its leading number.
+std::optional<double> numberfield(std::string_view text);
+
 // The nearest whole number, a half going to the even neighbour.
 double roundhalfeven(double v);
 
@@ -72,8 +82,10 @@ bool isstoredcode(double v);
 // from 0 to largestFlow L/s; a compound's Henry's law constant from 0 to
 // largestHenryConstant atm-m3/mol; a value above 0 (a compound's molecular
 // weight and diffusivities, which the models divide by or take roots of); an
-// air temperature not below absolute zero (-273.15 C); a relative humidity
-// from 0 to 100 %.
+// air temperature from absolute zero (-273.15 C) to the highest on record
+// (56.7 C); a relative humidity from 0 to 100 %; a wind speed from 0 to the
+// highest surface wind gust on record (11300 cm/s). (The records: see
+// fieldranges.cpp.)
 enum class FieldRange {
     Any,
     NotNegative,
@@ -85,7 +97,8 @@ enum class FieldRange {
     HenryConstant,
     Positive,
     AirTemperature,
-    RelativeHumidity
+    RelativeHumidity,
+    WindSpeed
 };
 // The largest water flow a waste may bring, L/s: far beyond any plant, and
 // small enough that the loads the calculation sums from flows and
@@ -109,7 +122,9 @@ inline constexpr double henryRatioPerAtm = 55555;
 // fraction from 0 to 1", "is not a whole number", "is above 1000000 ppm (all
 // of the water)", "is not a water temperature from 0 to 100 C", "is above
 // 1e+20 L/s", "is above 1000 atm-m3/mol (...)", "is not above 0", "is below
-// absolute zero (-273.15 C)" or "is not a relative humidity from 0 to 100 %".
+// absolute zero (-273.15 C)", "is above 56.7 C, the highest air temperature
+// on record", "is not a relative humidity from 0 to 100 %" or "is above
+// 11300 cm/s (113 m/s), the highest surface wind gust on record".
 std::string fieldvalueproblem(double v, FieldRange range = FieldRange::Any);
 // The same for a Henry's law constant given as y/x: empty when yx /
 // henryRatioPerAtm lies within FieldRange::HenryConstant, otherwise why not,

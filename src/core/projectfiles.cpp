@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <span>
 #include <vector>
@@ -454,9 +456,43 @@ std::vector<RefusedValue> unitvaluerefusals(const unitrec& u, const RangeOf* ran
 
 } // namespace
 
+namespace {
+
+// The cross-section the calculation derives from a unit's dimensions, which
+// it keeps in single-precision fields: a collection pipe's, a vent link's and
+// a diversion's (3.141592 x radius squared, cm2; the number the hydraulics
+// take for pi) and a channel's (width x height, both m, in cm2). A radius of
+// 1e30 cm is a number a field holds, its section (3.1e60 cm2) none: the
+// radius is refused where it enters, as the field of the section it gives.
+std::optional<RefusedValue> sectionrefusal(const unitrec& u) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    const int t = u.type;
+    if (t == 1 || t == 2) {
+        const double width = u.rad * 100.0, height = u.rsv1 * 100.0;
+        if (std::fabs(width) > largest)
+            return RefusedValue{"rad", u.rad, "gives a channel width beyond single precision (" + refusednumber(width) +
+                                                   " cm)"};
+        if (std::fabs(width * height) > largest)
+            return RefusedValue{"rsv1", u.rsv1, "gives with the channel width " + refusednumber(u.rad) +
+                                                    " m a cross-section beyond single precision (" +
+                                                    refusednumber(width * height) + " cm2)"};
+    } else if ((t >= 3 && t <= 16) || (t >= 47 && t <= 49)) {
+        const double section = 3.141592 * u.rad * u.rad;
+        if (section > largest)
+            return RefusedValue{"rad", u.rad, "gives a cross-section beyond single precision (" +
+                                                  refusednumber(section) + " cm2)"};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::vector<RefusedValue> unitrecrefusals(const unitrec& u, bool bytype) {
     const auto bytyperange = [&](std::string_view field) { return unitfieldrange(u.type, field); };
     std::vector<RefusedValue> out = unitvaluerefusals(u, bytype ? &bytyperange : nullptr);
+    if (std::optional<RefusedValue> section = bytype ? sectionrefusal(u) : std::nullopt;
+        section && std::none_of(out.begin(), out.end(), [&](const RefusedValue& r) { return r.field == section->field; }))
+        out.push_back(std::move(*section));
     const bool rsv5named = std::any_of(out.begin(), out.end(), [](const RefusedValue& r) { return r.field == "rsv5"; });
     if (std::string why = conduitcodeproblem(u.type, u.rsv5); !why.empty() && !rsv5named)
         out.push_back(RefusedValue{"rsv5", u.rsv5, std::move(why)});
@@ -472,7 +508,11 @@ std::string templateproblem(const unitrec& t, int n, const std::string& place) {
     if (n != generalSettingsTemplate) return unitrecproblem(t, place, false);
     const std::vector<RefusedValue> refused = generalrecrefusals(t);
     if (refused.empty()) return {};
-    return refusedvaluetext(place, refused.front().field, refused.front().value, refused.front().why);
+    // The weather settings by their captions, the field after them.
+    const RefusedValue& r = refused.front();
+    const std::string caption = generalfieldcaption(r.field);
+    return refusedvaluetext(place + " (the general settings)", caption.empty() ? r.field : caption + " (" + r.field + ")",
+                            r.value, r.why);
 }
 
 std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype) {
@@ -661,7 +701,9 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
             unpack(buf, t);
             if (const std::string bad = templateproblem(t, static_cast<int>(n), names.wwa + " record " + std::to_string(n));
                 !bad.empty()) {
-                if (refused) refused->push_back(bad + "; the unit defaults are left as they were");
+                if (refused)
+                    refused->push_back(bad + (n == generalSettingsTemplate ? "; the general settings are left as they were"
+                                                                           : "; the unit defaults are left as they were"));
                 continue;
             }
             p.unittemplates[static_cast<std::size_t>(n)] = t;

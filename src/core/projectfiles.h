@@ -106,8 +106,10 @@ float* unitsinglevalue(unitrec& u, std::string_view field);
 // when the record may be taken: every single-precision value is a finite
 // number, each lies in its range by the unit's type (unitfieldrange; not for
 // `bytype` false, the unit templates, whose fields also hold the sheets' map
-// and display settings), and a collection unit (types 1 to 15) holds a
-// conduit model code in `rsv5`.
+// and display settings), a collection unit (types 1 to 15) holds a
+// conduit model code in `rsv5`, and the cross-section the calculation
+// derives from a pipe's radius or a channel's width and height (by type
+// too) is a number single precision holds.
 std::string unitrecproblem(const unitrec& u, const std::string& place, bool bytype = true);
 // The same check, as the field, the value and why it is refused.
 struct RefusedValue {

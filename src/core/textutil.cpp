@@ -3,6 +3,8 @@
 #include "core/numtext.h"
 #include "platform/platform.h"
 
+#include <cstdio>
+
 namespace tarven {
 
 void splittabs(std::string_view text, std::span<std::string> fields) {
@@ -96,6 +98,36 @@ void showhelp(platform::HelpViewer& help, std::string_view datafolder, std::int3
 std::string_view trimright(std::string_view text, std::string_view chars) {
     const std::size_t end = text.find_last_not_of(chars);
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+bool nextline(std::string_view text, std::size_t& at, std::string& line) {
+    if (at >= text.size()) return false;
+    const std::size_t end = text.find_first_of("\r\n", at);
+    const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+    line.assign(text.substr(at, stop - at));
+    at = stop;
+    if (at < text.size()) at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+    return true;
+}
+
+std::optional<char> controlcharacter(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return c;
+    return std::nullopt;
+}
+
+std::string shownfieldtext(std::string_view text) {
+    std::string out;
+    for (const char c : trimends(text)) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 std::string_view trimends(std::string_view text, std::string_view chars) {

@@ -21,6 +21,22 @@ namespace tarven {
 // trimmed. Elements the array does not have are not written.
 void splittabs(std::string_view text, std::span<std::string> fields);
 
+// The next line of a text read from `at`: a line ends at LF, at CR LF or at
+// a CR alone (as the spreadsheets of some systems save a sheet), and the end
+// of the text ends the last line; a text that ends with a line end has no
+// empty line after it. `at` moves past the line and its end. False, with
+// `line` untouched, when `at` is at the end of the text. Every reader of a
+// user's text file (the sheets, the waste print file) splits its lines so.
+bool nextline(std::string_view text, std::size_t& at, std::string& line);
+
+// The first control character of a text (a byte below 32 or 127, NUL among
+// them: what no field of a sheet or print file holds, tabs and line ends
+// being the separators), when it has one.
+std::optional<char> controlcharacter(std::string_view text);
+// A field's text as a message shows it: without blanks at its ends, and each
+// control character written as its code ("\x00").
+std::string shownfieldtext(std::string_view text);
+
 // The text a grid cell shows for a value: empty for 0, else the plain number
 // text with up to seven significant digits (" 5", "-2.5", " .5").
 std::string blankzero(double value);

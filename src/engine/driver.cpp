@@ -287,10 +287,20 @@ std::string called(const Project& p, int u) {
     return text;
 }
 
+NetworkFault fault(int u, NetworkFault::Field field, int value, std::string text, bool water = false) {
+    return NetworkFault{u, field, value, std::move(text), water};
+}
+
 // A link that names a number holding no unit (0 is no link).
-std::string emptyslot(const Project& p, int u, int link, const char* how) {
+NetworkFault emptyslot(const Project& p, int u, NetworkFault::Field field) {
+    const unitrec& unit = p.units[static_cast<std::size_t>(u)];
+    const bool end = field == NetworkFault::Field::End;
+    const int link = end ? unit.endunit : unit.startunit;
     if (link == 0 || innetwork(p, link)) return {};
-    return called(p, u) + " " + how + " unit " + std::to_string(link) + ", which holds no unit. ";
+    return fault(u, field, link,
+                 called(p, u) + (end ? " ends at" : " starts at") + " unit " + std::to_string(link) +
+                     ", which holds no unit. ",
+                 true);
 }
 
 // The chains of end units that return to themselves. A chain ends at an
@@ -364,24 +374,34 @@ std::vector<bool> carrieswater(const Project& p) {
     return wet;
 }
 
-// Where a unit's outflow goes nowhere a calculation can follow: a unit that
-// carries water and ends at no unit (its water and all it holds would leave
-// the facility unbooked) unless it diverts its outflow to a waste that a
-// unit takes in; a flow
-// diversion that ends at itself; a unit that ends at a flow diversion (which
-// takes water only at the unit it starts at); and a vent link that starts
-// at itself.
-std::string loosend(const Project& p, int u, const std::vector<bool>& wet) {
+// Where a unit's outflow goes nowhere a calculation can follow, or comes
+// from nowhere: a unit that carries water and ends at no unit (its water
+// and all it holds would leave the facility unbooked) unless it diverts its
+// outflow to a waste that a unit takes in; a vent link that ends at no unit
+// (the gas it takes from its start unit, and the compound in it, would
+// leave every balance); a flow diversion that ends at itself; a unit that
+// ends at a flow diversion (which takes water only at the unit it starts
+// at); and a flow diversion or a vent link that starts at no unit or at
+// itself (it takes its water or gas from none).
+NetworkFault loosend(const Project& p, int u, const std::vector<bool>& wet) {
+    using Field = NetworkFault::Field;
     const unitrec& unit = p.units[static_cast<std::size_t>(u)];
     const bool link = unit.type == 16;
     const std::string what = link ? "gas" : "water";
     const int end = unit.endunit;
     // A link that ends at itself lets its gas out to the air, as a unit
-    // that ends at itself is an exit; one that starts at itself takes gas
-    // from no unit.
-    if (link && unit.startunit == u) return called(p, u) + " starts at itself: where does its gas come from? ";
+    // that ends at itself is an exit: that is how a link to the air is laid.
+    // An end of 0 is a link left unconnected, whose gas no column books.
+    if (link || isdiversion(unit.type)) {
+        if (unit.startunit == 0 || unit.startunit == u)
+            return fault(u, Field::Start, unit.startunit,
+                         called(p, u) + (unit.startunit == 0 ? " starts at no unit" : " starts at itself") +
+                             ": where does its " + what + " come from? ");
+    }
+    if (link && end == 0) return fault(u, Field::End, end, called(p, u) + " is not connected: where will its gas go? ");
     if (wet[static_cast<std::size_t>(u)] && (end == 0 || (end == u && isdiversion(unit.type)))) {
-        if (unit.divert < 2) return called(p, u) + " is not connected: where will its " + what + " go? ";
+        if (unit.divert < 2)
+            return fault(u, Field::End, end, called(p, u) + " is not connected: where will its " + what + " go? ");
         // Its outflow becomes a waste, which is as good as a line when a
         // unit takes that waste in.
         const int waste = unit.divert - 1;
@@ -390,34 +410,37 @@ std::string loosend(const Project& p, int u, const std::vector<bool>& wet) {
             if (innetwork(p, k) && (taker.waste == waste || taker.waste2 == waste || taker.waste3 == waste))
                 return {};
         }
-        return called(p, u) + " diverts its outflow to waste " + std::to_string(waste) +
-               ", which no unit takes in: where will its water go? ";
+        return fault(u, Field::None, 0,
+                     called(p, u) + " diverts its outflow to waste " + std::to_string(waste) +
+                         ", which no unit takes in: where will its water go? ");
     }
     if (end != u && innetwork(p, end) && isdiversion(p.units[static_cast<std::size_t>(end)].type))
-        return called(p, u) + " ends at " + p.unitcalled(end) +
-               ", a flow diversion, which takes water only at the unit it starts at: where will its " + what +
-               " go? ";
+        return fault(u, Field::End, end,
+                     called(p, u) + " ends at " + p.unitcalled(end) +
+                         ", a flow diversion, which takes water only at the unit it starts at: where will its " +
+                         what + " go? ");
     return {};
 }
 
 } // namespace
 
-std::string networkproblem(const Project& p) {
+std::vector<NetworkFault> networkfaults(const Project& p) {
     const int last = std::min<int>(p.unitcount, maxUnits);
     bool exit = false;
     for (int u = 1; u <= last; ++u)
         if (p.isExit(u)) exit = true;
     if (!exit)
-        return "There is no exit from the system! Where will the water go? Please delete a line and add an exit "
-               "path.";
-    std::string text, unlinked;
+        return {fault(0, NetworkFault::Field::None, 0,
+                      "There is no exit from the system! Where will the water go? Please delete a line and add an "
+                      "exit path.")};
+    std::vector<NetworkFault> slots, unlinked;
     const std::vector<bool> wet = carrieswater(p);
     for (int u = 1; u <= last; ++u) {
         if (!innetwork(p, u)) continue;
         const unitrec& unit = p.units[static_cast<std::size_t>(u)];
-        text += emptyslot(p, u, unit.endunit, "ends at");
-        if (isdiversion(unit.type) || unit.type == 16) text += emptyslot(p, u, unit.startunit, "starts at");
-        unlinked += loosend(p, u, wet);
+        slots.push_back(emptyslot(p, u, NetworkFault::Field::End));
+        if (isdiversion(unit.type) || unit.type == 16) slots.push_back(emptyslot(p, u, NetworkFault::Field::Start));
+        unlinked.push_back(loosend(p, u, wet));
     }
     for (const std::vector<int>& loop : loops(p)) {
         std::string units, path;
@@ -425,10 +448,24 @@ std::string networkproblem(const Project& p) {
             units += (units.empty() ? "" : ", ") + p.unitcalled(u);
             path += std::to_string(u) + " -> ";
         }
-        text += "The end units of " + units + " lead round in a loop (" + path + std::to_string(loop.front()) +
-                ") that reaches no exit. ";
+        slots.push_back(fault(loop.front(), NetworkFault::Field::None, 0,
+                              "The end units of " + units + " lead round in a loop (" + path +
+                                  std::to_string(loop.front()) + ") that reaches no exit. ",
+                              true));
     }
-    if (text.empty() && unlinked.empty()) return {};
+    std::vector<NetworkFault> all;
+    for (auto* group : {&slots, &unlinked})
+        for (NetworkFault& f : *group)
+            if (!f.text.empty()) all.push_back(std::move(f));
+    return all;
+}
+
+std::string networkproblem(const Project& p) {
+    const std::vector<NetworkFault> faults = networkfaults(p);
+    if (faults.empty()) return {};
+    if (faults.front().unit == 0) return faults.front().text;
+    std::string text, unlinked;
+    for (const NetworkFault& f : faults) (f.water ? text : unlinked) += f.text;
     if (!text.empty()) text += "Where will the water go? ";
     return text + unlinked + "Please reconnect the units named.";
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarven {
 
@@ -87,14 +88,35 @@ void markresultsfresh(const Project& project, Calc& calc);
 // that makes water, a diversion, or a unit such a one ends at) ends at a
 // unit or diverts its outflow to a waste some unit takes in, no unit ends
 // at a flow diversion,
-// no diversion ends at itself and no vent link starts at itself. A vent
-// link and a receptor pass no water on and may end at 0 (a link that ends
-// at itself lets its gas out to the air).
+// no diversion ends at itself, no vent link ends at 0, and no flow
+// diversion or vent link starts at 0 or at itself. A receptor passes no
+// water on and may end at 0; a vent link that ends at itself lets its gas
+// out to the air.
 // Without an exit the message is "There is no exit from the system! ..."
 // alone; else it names every unit that links to an empty number, every loop
-// with its units and every unit whose outflow goes nowhere ("Unit 7 (name)
-// is not connected: where will its water go?").
+// with its units, every unit whose outflow goes nowhere ("Unit 7 (name)
+// is not connected: where will its water go?", "... its gas go?" for a
+// vent link) and every diversion or link that starts at no unit ("Unit 11
+// (name) starts at no unit: where does its water come from?").
 std::string networkproblem(const Project& p);
+
+// One fault networkproblem names: the unit (0 for a network without an
+// exit), the field of its record that holds it (its end unit, its start
+// unit, or none: a loop of several units, an outflow sent to a waste no
+// unit takes in) with that field's value, and the sentence that names it.
+// `water` marks the faults after which the message asks where the water
+// will go (a link to a number that holds no unit, a loop).
+struct NetworkFault {
+    enum class Field { None, Start, End };
+    int unit = 0;
+    Field field = Field::None;
+    int value = 0;
+    std::string text;
+    bool water = false;
+};
+// The faults networkproblem names, in its order; none when the network can
+// be calculated.
+std::vector<NetworkFault> networkfaults(const Project& p);
 
 // 1 when the network can be calculated; else 0, after networkproblem's
 // message in a box titled "Critical Error in Design" (a line of the error

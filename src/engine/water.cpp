@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,11 @@ namespace {
 unitrec& unitof(Engine& e, int u) { return e.project.units[static_cast<std::size_t>(u)]; }
 resultrec& results(Engine& e, int u) { return e.calc.unitresults[static_cast<std::size_t>(u)]; }
 int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, maxUnits); }
+
+// The share of the water that entered which, held by the diversions when
+// the routing passes end, is worth telling of: less is the rounding of the
+// passes' single-precision flows.
+constexpr double kHeldShare = 1e-6;
 
 // The unit's inlet wastes that name a waste record (0 is the blank one).
 std::array<int, 3> inlets(const unitrec& u) {
@@ -61,6 +68,18 @@ void walk(Engine& e, int u, float flow, int limit, bool needsflow) {
     }
 }
 
+// Whether the water diversion d takes at unit s goes straight back to s,
+// past no unit where a diversion could take it out of the round.
+bool leadsback(Engine& e, int d, int s) {
+    const unitrec& div = unitof(e, d);
+    int u = div.endunit >= 1 && div.endunit <= maxUnits && div.endunit != d ? div.endunit : 0;
+    for (int step = 0; u != 0 && u != s && step < 500; ++step) {
+        if (!inuse(e.project, u) || results(e, u).divslots[1] != 0) return false;
+        u = nextunit(e.project, u);
+    }
+    return u == s;
+}
+
 // A unit whose flow diversions send all of the water that reaches it back to
 // it: their fractions take the whole (what target flows leave), and each of
 // them leads straight back, past no unit where a diversion could take water
@@ -77,20 +96,87 @@ std::vector<int> roundwithoutexit(Engine& e, int s) {
         const float fraction = div.type == 47 ? div.rsv4 : 0.0f;
         if (fraction == 0) continue;
         fractions += fraction;
-        // The way the diverted water goes, back to s or elsewhere.
-        int u = div.endunit >= 1 && div.endunit <= maxUnits && div.endunit != d ? div.endunit : 0;
-        for (int step = 0; u != 0 && u != s && step < 500; ++step) {
-            if (!inuse(e.project, u) || results(e, u).divslots[1] != 0) {
-                u = 0;
-                break;
-            }
-            u = nextunit(e.project, u);
-        }
-        if (u != s) return {};
+        if (!leadsback(e, d, s)) return {};
         round.push_back(d);
     }
     if (fractions < 1) round.clear();
     return round;
+}
+
+// The routing passes after which a diversion of a round lets go of the
+// round's water: it holds `held` L/s (what reached its unit in the last
+// pass, all of which it took), `released` L/s went round in that pass, and
+// `room` L/s are left to its target. Each pass takes all of what reaches
+// the unit, the round's water times what one way round gives back of it
+// (a steam stripper on the way adds its steam, or boils some away). The
+// round lets go when the diversion has filled its target, or, in a round
+// that loses water, when what it holds has fallen to `small` L/s. 0 when
+// no number of passes does.
+double passestofill(double passes, double held, double released, double room, double small) {
+    if (!(held > 0)) return 0;
+    const double g = released > 0 ? held / released : 1.0; // one way round
+    double more = 0;
+    if (std::abs(g - 1) < 1e-9) {
+        more = room / held;
+    } else {
+        // held (g + g^2 + ... + g^k) >= room
+        const double x = 1 + room * (g - 1) / (held * g);
+        more = x > 0 ? std::log(x) / std::log(g) : HUGE_VAL;
+        // held g^k <= small
+        if (g < 1 && small > 0) more = std::min(more, std::log(small / held) / std::log(g));
+    }
+    return std::isfinite(more) ? passes + std::ceil(std::max(more, 0.0)) + 1 : 0;
+}
+
+// A water flow (L/s) as a message gives it: whole litres from 100 L/s up,
+// else three digits.
+std::string flowtext(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, v >= 100 ? "%.0f" : "%.3g", v);
+    return text;
+}
+
+// After the routing passes: a target-flow diversion whose water goes
+// straight back to its unit takes all the water that reaches that unit
+// until it has carried its target. When it still does so after the last
+// pass, holding water that reached no exit, every figure of the compound
+// would be of water cut off there: the compound's calculation stops,
+// naming the diversion and whether more routing passes fill its target
+// (at most maxRoutingPasses). `released` holds what each diversion let go
+// in the last pass. True when it stopped.
+bool roundunfilled(Engine& e, const std::vector<float>& released, int passes, double entered) {
+    const Project& p = e.project;
+    const int n = unitlimit(p);
+    for (int s = 1; s <= n; ++s) {
+        if (!inuse(p, s)) continue;
+        const auto& slots = results(e, s).divslots;
+        for (int k = 1; k <= 10; ++k) {
+            const int d = slots[static_cast<std::size_t>(k)];
+            if (d <= 0 || d > n) continue;
+            const unitrec& div = unitof(e, d);
+            const float fraction = div.type == 47 ? div.rsv4 : 0.0f;
+            if (fraction != 0 || !(div.rsv1 > kHeldShare * entered) ||
+                !(static_cast<float>(div.rsv1 + div.wflow) < div.twastef) || !leadsback(e, d, s))
+                continue;
+            const double room = static_cast<double>(div.twastef) - div.wflow - div.rsv1;
+            const double needed =
+                passestofill(passes, div.rsv1, released[static_cast<std::size_t>(d)], room, kHeldShare * entered);
+            const std::string reason =
+                "its flow diversion " + p.unitcalled(d) + " sends all of its water back to it until it has carried "
+                "its target flow of " + flowtext(div.twastef) + " L/s; in the " + std::to_string(passes) +
+                " routing passes it carried " + flowtext(div.wflow) + " L/s, and " + flowtext(div.rsv1) +
+                " L/s it holds reached no exit";
+            const std::string advice =
+                needed > 0 && needed <= maxRoutingPasses
+                    ? ". Raise the routing passes in the general settings to at least " +
+                          std::to_string(static_cast<long>(needed)) + ", or lower the target flow."
+                    : ". No number of routing passes mends this (the most are " + std::to_string(maxRoutingPasses) +
+                          "): lower the target flow, or lead the diversion to another unit.";
+            stopcompound(e, s, reason, advice);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -334,7 +420,8 @@ void waterflows(Engine& e) {
         else if (!isdiversion(unit.type)) entered += results(e, u).wasteflowin;
     }
     c.unroutedwater = held;
-    if (held > 1e-6 * entered)
+    if (c.running > 0 && held > kHeldShare * entered && roundunfilled(e, pending, passes, entered)) return;
+    if (held > kHeldShare * entered)
         roadmessageonce(e, "water not routed",
                         fmtnum(held) + " L/s of water held by flow diversions reached no exit within the " +
                             numtext(passes) +

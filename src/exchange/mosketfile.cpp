@@ -1,6 +1,7 @@
 #include "exchange/mosketfile.h"
 
 #include "core/fixedrec.h"
+#include "core/fieldranges.h"
 #include "core/numtext.h"
 #include "core/project.h"
 #include "core/textutil.h"
@@ -181,8 +182,12 @@ void mosketcheck(const MosketFile& f, const std::string& name) {
                                           "is not a compound database record number");
         notnegative("", "resultlist(" + std::to_string(130 + i) + ")", f.resultlist[static_cast<std::size_t>(130 + i)]);
     }
-    // The wind speed and the plant inflow (flow, dissolved solids, solids).
-    for (int slot : {321, 323, 324, 325})
+    // The wind speed, in the general settings' one range, and the plant
+    // inflow (flow, dissolved solids, solids).
+    const double wind = f.parmlist[321];
+    if (const std::string why = fieldvalueproblem(wind, generalfieldrange("dissol")); !why.empty())
+        refuse("", "parmlist(321) (" + generalfieldcaption("dissol") + ")", wind, why);
+    for (int slot : {323, 324, 325})
         notnegative("", "parmlist(" + std::to_string(slot) + ")", f.parmlist[static_cast<std::size_t>(slot)]);
     for (int e = 1; e <= mosketElements; ++e) {
         if (!f.exists(e)) continue;

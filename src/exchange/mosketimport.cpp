@@ -1,5 +1,6 @@
 #include "exchange/mosketimport.h"
 
+#include "collection/ventnetwork.h"
 #include "core/defaults.h"
 #include "core/numtext.h"
 #include "core/projectfiles.h"
@@ -11,6 +12,7 @@
 #include "session/projectcommands.h"
 #include "sheet/links.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -160,6 +162,57 @@ Imported importinto(Session& s, const std::string& path, bool logging, CanvasExt
     return r;
 }
 
+// Units `first` to `last` as a text: "unit 3", "units 1 to 13".
+std::string unitrange(int first, int last) {
+    if (first == last) return "unit " + std::to_string(first);
+    return "units " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+// The number of the last unit a project holds (0: none).
+int heldunits(const Project& p) {
+    const int count = std::clamp<int>(p.unitcount, 0, maxUnits);
+    for (int i = 1; i <= count; ++i)
+        if (p.units[static_cast<std::size_t>(i)].type != 0) return count;
+    return 0;
+}
+
+constexpr const char* modeSetting = "(File > \"specify convergence parameters\")";
+
+// What vent design mode 2 does to a project that holds units up to `held`
+// (0: none) besides the imported ones, as the end of the sentence that
+// tells the rule (freenodetext).
+std::string heldunitsclause(int held) {
+    if (held <= designFreeNode) return std::string();
+    return ", that of the project's " + unitrange(designFreeNode + 1, held) + " included";
+}
+
+// The question asked before an import into a project that holds units (up
+// to `held`) changes its vent design mode to the one the imported sewer is
+// laid out for.
+std::string modequestion(const Project& p, int held) {
+    const int mode = p.generalSettings().venttargetmode();
+    return "The sewer of the MOSKET file is laid out for vent design mode " + std::to_string(designModeFreeNode) +
+           ", and this project, in mode " + std::to_string(mode) + ", holds " + unitrange(1, held) +
+           ", to which the imported units are added. " + freenodetext(p) + heldunitsclause(held) +
+           ". Set the project's vent design mode " + modeSetting + " to " + std::to_string(designModeFreeNode) +
+           "? (No: it stays " + std::to_string(mode) + ".)";
+}
+
+// What the import did to the project's vent design mode: `before` the mode
+// it had, `held` the last unit it held before (0: none), p the project
+// after the import.
+std::string modenote(const Project& p, int before, int held) {
+    const int after = p.generalSettings().venttargetmode();
+    const std::string mode = "The project's vent design mode " + std::string(modeSetting);
+    if (after != designModeFreeNode)
+        return mode + " was left at " + std::to_string(after) + ", though the sewer of the MOSKET file is laid out " +
+               "for mode " + std::to_string(designModeFreeNode) + ".";
+    const std::string change =
+        before == after ? " stays " + std::to_string(after)
+                        : " was set to " + std::to_string(after) + " (it was " + std::to_string(before) + ")";
+    return mode + change + ". " + freenodetext(p) + heldunitsclause(held) + ".";
+}
+
 void appendlog(Session& s, const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     const std::string path = s.databases.workfolder + mosketLogName;
@@ -206,6 +259,17 @@ MosketImportEnd cmdmosketimp(Session& s, MosketLogState& log, const std::functio
     const std::string& path = *chosen;
     // The units built take the numbers after the last: a line being laid ends first.
     endline(s);
+    // The sewer is laid out for the design mode that frees unit 1; in a
+    // project that holds units, that changes how their air is balanced,
+    // so the user is asked first.
+    const int before = s.project.generalSettings().venttargetmode();
+    const int held = heldunits(s.project);
+    bool keepmode = false;
+    if (held > 0 && before != designModeFreeNode)
+        keepmode = s.platform.messages.show(platform::MessageRequest{modequestion(s.project, held),
+                                                                     "Import MOSKET file", platform::Buttons::YesNo,
+                                                                     platform::Answer::No, platform::Icon::Question}) !=
+                   platform::Answer::Yes;
     platform::GridControl& grid = s.mainview().grid();
     Imported r;
     try {
@@ -223,6 +287,12 @@ MosketImportEnd cmdmosketimp(Session& s, MosketLogState& log, const std::functio
         message(s, std::string(mosketErrorPrefix) + e.what());
         return MosketImportEnd::Failed;
     }
+    if (keepmode) r.project->generalSettings().venttargetmode() = static_cast<std::int16_t>(before);
+    const std::string imported = r.project->unitcount > s.project.unitcount
+                                     ? "as " + unitrange(s.project.unitcount + 1, r.project->unitcount)
+                                     : "with no units";
+    const std::string note = modenote(*r.project, before, held);
+    r.loglines.push_back(path + "\t" + note + "\t");
     const int L = s.mainview().list3().count();
     s.project = *r.project;
     s.calc.unitresults = *r.results;
@@ -234,8 +304,9 @@ MosketImportEnd cmdmosketimp(Session& s, MosketLogState& log, const std::functio
         s.mainview().list3().append(r.names[i]);
     }
     s.project.needupdate = 1;
-    appendlog(s, r.loglines);
+    if (log.on) appendlog(s, r.loglines);
     endactions(s, showsheet1);
+    message(s, "The MOSKET file " + path + " was imported " + imported + ". " + note);
     return MosketImportEnd::Imported;
 }
 

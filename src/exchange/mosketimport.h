@@ -4,12 +4,17 @@
 // collection line and plant as new units on new sheets). The import works on
 // copies of the project and of the diversion slots and puts them in place
 // only when all of it succeeded: an error shows "error loading MOSKET file: "
-// with what failed and leaves the project as it was.
+// with what failed and leaves the project as it was. The sewer is laid out
+// for vent design mode 2, which takes unit 1 as the free node of the
+// air-flow network: a project that holds units and is in another mode is
+// asked first whether its mode is to change (No, the default, keeps it). A
+// closing message says which units were made and what became of the mode.
 //
 // "Process MOSKET file to tab text" runs the same import with the conversion
 // log on: its first use in a run starts an empty "MOSKET inputs.txt" in the
 // work folder, and from then on every import of the run appends one
-// tab-separated line per unit stored from the old project's elements.
+// tab-separated line per unit stored from the old project's elements, then
+// a line of the file's path and what became of the vent design mode.
 #pragma once
 
 #include "exchange/mosketfile.h"

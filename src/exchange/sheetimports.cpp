@@ -28,6 +28,7 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace tarven::exchange {
 
@@ -58,12 +59,7 @@ public:
             held_.reset();
             return true;
         }
-        if (!r_.ok || at_ >= text_.size()) return false;
-        const std::size_t end = text_.find_first_of("\r\n", at_);
-        const std::size_t stop = end == std::string::npos ? text_.size() : end;
-        line.assign(text_, at_, stop - at_);
-        at_ = stop;
-        if (at_ < text_.size()) at_ += text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n' ? 2 : 1;
+        if (!r_.ok || !nextline(text_, at_, line)) return false;
         ++number_;
         return true;
     }
@@ -98,43 +94,76 @@ private:
 // The first field of a line: the text before its first tab.
 std::string_view firstfield(std::string_view line) { return line.substr(0, line.find('\t')); }
 
-// A heading line of the units or compounds sheet: a line whose first field
-// holds text that is not a number, or a blank line. (A line whose first field
-// is empty but which goes on is a data line: a unit without its number.)
+// A field's content as the refusals name it.
+std::string textcontent(const std::string& t) { return "text \"" + shownfieldtext(t) + "\""; }
+
+// The first field of a line that holds a control character (a NUL, a form
+// feed): no field of a sheet holds one, a text field no more than a number
+// field. The reason, naming `place` (may be empty) and the field; empty when
+// there is none.
+std::string controlfield(const Fields& f, const std::string& place) {
+    for (int k = 1; k <= fieldCount; ++k)
+        if (controlcharacter(f[k]))
+            return place + (place.empty() ? "" : ": ") + "field " + std::to_string(k) + " " + textcontent(f[k]) +
+                   " holds a control character";
+    return {};
+}
+
+// A heading line of the units or compounds sheet: a blank line, or a line
+// whose first field holds text and no field of which holds a number. (A line
+// whose first field is empty but which goes on is a data line: a unit
+// without its number; so is one with a text where its first number belongs,
+// "nan<tab>1<tab>-999...", whose check names that field.)
 bool isheading(const std::string& line) {
-    const std::string_view first = firstfield(line);
-    const bool blank = line.find_first_not_of(" \t") == std::string::npos;
-    return blank || (first.find_first_not_of(' ') != std::string_view::npos && !hasleadingnumber(first));
+    if (line.find_first_not_of(" \t") == std::string::npos) return true;
+    Fields f;
+    splittabs(line, f);
+    // A line with a control character is read as a data line, whose check
+    // names it.
+    if (!controlfield(f, "").empty()) return false;
+    if (f[1].find_first_not_of(' ') == std::string::npos || hasleadingnumber(f[1])) return false;
+    for (int k = 1; k <= fieldCount; ++k)
+        if (f[k].find_first_not_of(' ') != std::string::npos && numberfield(f[k])) return false;
+    return true;
 }
 
-// A data line of these sheets whose first field holds text but no number: it
-// fits neither a heading (headings stand at the start) nor a data line.
-bool textinfirstfield(const std::string& line) {
-    const std::string_view first = firstfield(line);
-    return first.find_first_not_of(' ') != std::string_view::npos && !hasleadingnumber(first);
-}
+// A data line of these sheets whose first field holds no number (a text,
+// or a number with more after it: "12abc" is no unit 12): it fits neither a
+// heading (headings stand at the start) nor a data line.
+bool textinfirstfield(const std::string& line) { return !numberfield(firstfield(line)); }
 
-double num(const Fields& f, int k) { return leadingnumber(f[k]); }
-// A field as a whole number, half to even; values beyond any record's range
-// stay beyond it, so that range checks see them.
-double whole(const Fields& f, int k) { return roundhalfeven(num(f, k)); }
+// Every number field is read whole (numberfield): "12abc" and "1e" are no
+// numbers, an empty field is 0. A field that holds no number is refused
+// before its value is used; num gives 0 for it.
+bool nonumber(const Fields& f, int k) { return !numberfield(f[k]); }
+double num(const Fields& f, int k) { return numberfield(f[k]).value_or(0.0); }
 bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
-// The first numeric field of fields first to last that holds no number
-// ("abc", "nan", "inf"; an empty field reads as 0 and "12abc" as 12) or
+// The first numeric field of fields first to last that holds no number or
 // whose value cannot be stored in a single-precision field (not finite, or
 // beyond single precision): the reason for refusing the line, naming
 // `place`, field and text or value; empty when every one may be stored.
-// Without `texts` the fields are not read and only their values are checked.
-std::string badfield(const Fields& f, int first, int last, const std::string& place, bool texts = true) {
+// `names`, when given, names field k as names[k - first] ("3 (database
+// number)").
+std::string badfield(const Fields& f, int first, int last, const std::string& place,
+                     const char* const* names = nullptr) {
     for (int k = first; k <= last && k <= fieldCount; ++k) {
-        const double v = num(f, k);
-        if (texts && holdsnonumber(f[k]))
-            return place + ": field " + std::to_string(k) + " text \"" + std::string(trimends(f[k])) +
-                   "\" is not a number";
-        if (const std::string why = fieldvalueproblem(v, FieldRange::Any); !why.empty())
-            return refusedvaluetext(place, std::to_string(k), v, why);
+        const std::string field = std::to_string(k) + (names ? std::string(" (") + names[k - first] + ")" : "");
+        if (nonumber(f, k)) return place + ": field " + field + " " + textcontent(f[k]) + " is not a number";
+        if (const std::string why = fieldvalueproblem(num(f, k), FieldRange::Any); !why.empty())
+            return refusedvaluetext(place, field, num(f, k), why);
     }
+    return {};
+}
+
+// A field stored as a 16-bit whole number: why `v` cannot be (not finite,
+// not whole, beyond -32768 to 32767, or below `low`); empty when it can. A
+// number is never rounded into such a field: 1.5 is no 2.
+std::string wholefieldproblem(double v, double low = -32768) {
+    if (std::string why = fieldvalueproblem(v); !why.empty()) return why;
+    if (v < low && low == 0) return "is negative";
+    if (v != std::floor(v)) return "is not a whole number";
+    if (!within(v, low, 32767)) return "is not " + std::to_string(static_cast<int>(low)) + " to 32767";
     return {};
 }
 
@@ -151,6 +180,16 @@ WasteRowField wasterowfield(int row) {
     if (row >= 2 && row <= 10) return {fields[row - 2][0], fields[row - 2][1] + at};
     return {"conc(" + std::to_string(row - 10) + ")", "concentration of compound " + std::to_string(row - 10) + at};
 }
+
+// The row of a waste sheet in words: "name (row 1)", "solids (row 2)",
+// "concentration of compound 3 (row 13)".
+std::string wasterowlabel(int row) {
+    if (row == 1 || row == 5 || row == 8)
+        return std::string(row == 1 ? "name" : row == 5 ? "second name" : "tag") + " (row " + std::to_string(row) + ")";
+    return wasterowfield(row).label;
+}
+// The rows of a waste's fields, name to radius, before the concentrations.
+constexpr int wasteRowsBeforeConcentrations = 10;
 
 std::string numbertext(double v) {
     char buf[40];
@@ -176,7 +215,7 @@ constexpr UnitLineField unitLineFields[] = {
     {"waste", 0, lastWaste, "is not a waste 0 to 100"},
     {"waste2", 0, lastWaste, "is not a waste 0 to 100"},
     {"waste3", 0, lastWaste, "is not a waste 0 to 100"},
-    {"parameters not set (1)", -32768, 32767, nullptr},
+    {"parameters not set (1)", 0, 1, "is not 0 or 1"},
 };
 
 // A refused field of a unit line: "field 7 (waste) text "abc" is not a
@@ -184,14 +223,13 @@ constexpr UnitLineField unitLineFields[] = {
 std::string fieldtext(int k, const std::string& name, const std::string& content, const std::string& why) {
     return "field " + std::to_string(k) + " " + name + " " + content + " " + why;
 }
-std::string textcontent(const std::string& t) { return "text \"" + std::string(trimends(t)) + "\""; }
 
 std::vector<std::string> unitlinefields(const Fields& f) {
     std::vector<std::string> bad;
     for (int k = 2; k <= 10; ++k) {
         const UnitLineField& u = unitLineFields[k - 2];
         const std::string name = std::string("(") + u.name + ")";
-        if (holdsnonumber(f[k])) {
+        if (nonumber(f, k)) {
             bad.push_back(fieldtext(k, name, textcontent(f[k]), "is not a number"));
             continue;
         }
@@ -208,6 +246,30 @@ std::vector<std::string> unitlinefields(const Fields& f) {
         else if (!within(v, u.low, u.high) || (k == 2 && !isunittype(static_cast<int>(v))))
             bad.push_back(fieldtext(k, name, value,
                                     u.outside ? u.outside : "is not " + numbertext(u.low) + " to " + numbertext(u.high)));
+    }
+    return bad;
+}
+
+// The position fields 30 and 31 of a unit line (metres from the sheet's left
+// and top edges), each refused when it holds no number or places the unit
+// beyond what a position holds once scaled to the canvas's twips (a 16-bit
+// whole number): it was cut to the canvas's edge.
+std::vector<std::string> positionfields(const Fields& f, const SheetMapSettings<const unitrec>& map, CanvasExtent canvas) {
+    std::vector<std::string> bad;
+    for (const int k : {30, 31}) {
+        const std::string name = k == 30 ? "(x position, m)" : "(y position, m)";
+        if (nonumber(f, k)) {
+            bad.push_back(fieldtext(k, name, textcontent(f[k]), "is not a number"));
+            continue;
+        }
+        const double v = num(f, k);
+        const double metres = k == 30 ? map.screenWidth() : map.screenHeight();
+        const double twips = metres != 0 ? (k == 30 ? canvas.width : canvas.height) * v / metres : 0.0;
+        if (const std::string why = fieldvalueproblem(v); !why.empty())
+            bad.push_back(fieldtext(k, name, "value " + refusednumber(v), why));
+        else if (!within(roundhalfeven(twips), -32768, 32767))
+            bad.push_back(fieldtext(k, name, "value " + refusednumber(v),
+                                    "lies beyond what a sheet of " + numbertext(metres) + " m can place"));
     }
     return bad;
 }
@@ -230,9 +292,14 @@ std::vector<std::string> unitparameterfields(const ParamDatabase& db, unitrec& w
     };
     std::vector<std::string> bad;
     for (int k = 12; k <= 29; ++k) {
-        if (holdsnonumber(f[k]))
+        // The rows that store into a 16-bit whole field (the openings of a
+        // collection unit) take a whole number, never a rounded one.
+        const std::string_view field = unitinput::sheetfieldofrow(mode, k - 10);
+        const bool wholefield = !field.empty() && !unitsinglevalue(work, field);
+        if (nonumber(f, k))
             bad.push_back(fieldtext(k, named(k), textcontent(f[k]), "is not a number"));
-        else if (const std::string why = fieldvalueproblem(num(f, k)); !why.empty())
+        else if (const std::string why = wholefield ? wholefieldproblem(num(f, k)) : fieldvalueproblem(num(f, k));
+                 !why.empty())
             bad.push_back(fieldtext(k, named(k), "value " + refusednumber(num(f, k)), why));
     }
     if (!bad.empty()) return bad;
@@ -312,6 +379,10 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
     Project& p = s.project;
     int last = 0;  // last explicit unit number of this file
     int sheet = 1; // sheet of the unit lines
+    // The units as they were: one the sheet does not name keeps its name and
+    // fields, which the reset of the defaults gives a unit whose parameters
+    // were never set (a diversion laid by hand became "def.water diversio").
+    const auto unitsbefore = std::make_unique<decltype(p.units)>(p.units);
     {
         DefaultsWork w = s.defaults();
         resetdefaults(w);
@@ -325,6 +396,10 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
     while (in.next(line)) {
         ++r.linesread;
         splittabs(line, f);
+        if (const std::string why = controlfield(f, ""); !why.empty()) {
+            in.skipline(why);
+            continue;
+        }
         // A short line cannot be told apart; an empty one (a spreadsheet's
         // trailing line) is passed over without a word.
         if (line.size() <= 15) {
@@ -335,18 +410,38 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
             in.skipline("the first field \"" + std::string(firstfield(line)) + "\" is not a unit or sheet number");
             continue;
         }
-        const double n = whole(f, 1);
+        // The markers are read whole as every field is: "-999x" marks no
+        // sheet settings line (and is refused as the unit line's start unit).
+        const double n = num(f, 1);
         const double m2 = num(f, 2), m3 = num(f, 3);
         double raise = 0; // what unitcount is raised to
         // A sheet or unit number is whole: 6.5 is no unit 6.
-        if (m3 != -888 && num(f, 1) != n && std::isfinite(num(f, 1))) {
+        if (m3 != -888 && n != std::floor(n) && std::isfinite(n)) {
             in.skipline(std::string("field 1 (") + (m2 == 1 && m3 == -999 ? "sheet" : "unit") + " number) value " +
-                        refusednumber(num(f, 1)) + " is not a whole number");
+                        refusednumber(n) + " is not a whole number");
             continue;
         }
         if (m2 == 1 && m3 == -999) {
             if (!within(n, 1, sheetCount)) {
-                in.skipline("sheet number " + numbertext(n) + " is not 1 to 7");
+                in.skipline("field 1 (sheet number) value " + refusednumber(n) + " is not 1 to 7");
+                continue;
+            }
+            // The map settings are 16-bit whole numbers, the sheet's width
+            // and height in metres not negative.
+            static const char* const mapfields[] = {"latitude, degrees",  "latitude, minutes",  "latitude, seconds",
+                                                    "longitude, degrees", "longitude, minutes", "longitude, seconds",
+                                                    "width, m",           "height, m"};
+            std::vector<std::string> bad;
+            for (int k = 4; k <= 11; ++k) {
+                const std::string name = std::string("(") + mapfields[k - 4] + ")";
+                if (nonumber(f, k)) bad.push_back(fieldtext(k, name, textcontent(f[k]), "is not a number"));
+                else if (const std::string why = wholefieldproblem(num(f, k), k >= 10 ? 0 : -32768); !why.empty())
+                    bad.push_back(fieldtext(k, name, "value " + refusednumber(num(f, k)), why));
+            }
+            if (!bad.empty()) {
+                std::string said = "sheet " + numbertext(n) + ": ";
+                for (std::size_t b = 0; b < bad.size(); ++b) said += (b ? "; " : "") + bad[b];
+                in.skipline(said);
                 continue;
             }
             sheet = static_cast<int>(n);
@@ -362,9 +457,15 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
             raise = n;
         } else if (m3 == -888) {
             // Fields 1, 2 and 4 to 30 are numbers; 2, 8 to 10 and the
-            // settings 11 to 30 single-precision values.
+            // settings 11 to 30 single-precision values, 1 and 4 to 7
+            // 16-bit whole numbers.
             std::string bad = badfield(f, 1, 2, "general settings");
             if (bad.empty()) bad = badfield(f, 4, 30, "general settings");
+            for (const int k : {1, 4, 5, 6, 7}) {
+                if (!bad.empty()) break;
+                if (const std::string why = wholefieldproblem(num(f, k)); !why.empty())
+                    bad = refusedvaluetext("general settings", std::to_string(k), num(f, k), why);
+            }
             if (!bad.empty()) {
                 in.skipline(bad);
                 continue;
@@ -402,17 +503,20 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
         } else {
             const double unit = n != 0 ? n : last + 1;
             if (!within(unit, 1, maxUnits)) {
-                in.skipline("unit number " + numbertext(unit) + " is not 1 to 400");
+                in.skipline("field 1 (unit number) value " + refusednumber(num(f, 1)) +
+                            (n != 0 ? std::string() : " (one more than the last unit number, " + numbertext(last) + ")") +
+                            " gives unit " + numbertext(unit) + ", not one of 1 to 400");
                 continue;
             }
-            const double type = whole(f, 2), endunit = whole(f, 4), startunit = whole(f, 3);
+            const double type = num(f, 2), endunit = num(f, 4), startunit = num(f, 3);
             const std::string place = "unit " + numbertext(unit) + " (type " +
-                                      (holdsnonumber(f[2]) ? "\"" + std::string(trimends(f[2])) + "\"" : numbertext(num(f, 2))) +
-                                      ")";
+                                      (nonumber(f, 2) ? "\"" + shownfieldtext(f[2]) + "\"" : numbertext(num(f, 2))) + ")";
             // Every field the line cannot give, each named: the number
             // fields 2 to 10 (a text or a value out of range never reads
-            // as 0), then the parameters 12 to 29 by their captions.
+            // as 0), the position 30 and 31, then the parameters 12 to 29 by
+            // their captions.
             std::vector<std::string> bad = unitlinefields(f);
+            for (std::string& why : positionfields(f, std::as_const(p).sheetMap(sheet), canvas)) bad.push_back(std::move(why));
             // A unit is given by one line of the sheet: a second line of
             // the same number would silently replace it. (Lines numbered 0
             // one after another all give the unit after the last number.)
@@ -464,10 +568,13 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
         changed = true;
         if (within(raise, 1, maxUnits) && raise > p.unitcount) p.unitcount = static_cast<std::int16_t>(raise);
     }
+    r.unitlines.assign(givenat.begin(), givenat.end());
     if (!r.taken()) {
         before.restore();
         return r;
     }
+    for (int k = 1; k <= maxUnits; ++k)
+        if (givenat[static_cast<std::size_t>(k)] == 0) p.units[static_cast<std::size_t>(k)] = (*unitsbefore)[static_cast<std::size_t>(k)];
     placeendpoints(p);
     if (changed) markchanged(p);
     return r;
@@ -494,13 +601,6 @@ std::string compoundlineproblem(const Fields& f, const std::string& place) {
     }
     return {};
 }
-// Whether an own compound's line gives none of its properties: fields 5 to
-// 18 empty or 0.
-bool noproperty(const Fields& f) {
-    for (int k = 5; k <= 18; ++k)
-        if (num(f, k) != 0) return false;
-    return true;
-}
 } // namespace
 
 ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) {
@@ -515,60 +615,83 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
     compoundrec& cur = s.calc.curcompound;
     int counter = 1800;
     int highest = 0;
+    // The line that gave each compound index.
+    std::array<int, lastCompound + 1> givenat{};
     std::string line;
     Fields f;
     while (in.next(line)) {
         ++r.linesread;
         splittabs(line, f);
-        if (textinfirstfield(line)) {
-            in.skipline("the first field \"" + std::string(firstfield(line)) + "\" is not a compound index");
+        if (const std::string why = controlfield(f, ""); !why.empty()) {
+            in.skipline(why);
             continue;
         }
-        const double index = whole(f, 1);
+        if (textinfirstfield(line)) {
+            in.skipline("the first field \"" + shownfieldtext(firstfield(line)) + "\" is not a compound index");
+            continue;
+        }
+        // The index is a whole number: 1.5 is no compound 2.
+        const double index = num(f, 1);
+        if (std::isfinite(index) && index != std::floor(index)) {
+            in.skipline("field 1 (compound index) value " + refusednumber(index) + " is not a whole number");
+            continue;
+        }
         if (index <= 0) {
-            if (!line.empty()) in.skipline("compound index is 0 or less");
+            if (!line.empty())
+                in.skipline("field 1 (compound index) value " + refusednumber(index) + " is 0 or less: it names no compound");
             continue;
         }
         if (index > lastCompound) {
-            in.skipline("compound index " + numbertext(index) + " is above 400");
+            in.skipline("field 1 (compound index) value " + refusednumber(index) + " is above 400");
             continue;
         }
-        // The property fields 5 to 21 are single-precision values; they are
-        // read only for a compound that is not copied from the database.
-        // The database number is a number: a text never makes an own
-        // compound of every property 0.
+        const int k = static_cast<int>(index);
         const std::string name(trimends(f[2]));
         const std::string place = "compound " + numbertext(index) + (name.empty() ? "" : " (" + name + ")");
-        if (holdsnonumber(f[3])) {
-            in.skipline(place + ": field 3 (database number) text \"" + std::string(trimends(f[3])) +
-                        "\" is not a number");
+        // A compound is given by one line: a second line of its index would
+        // silently replace it.
+        if (givenat[static_cast<std::size_t>(k)] != 0) {
+            in.skipline(place + ": field 1 (compound index) value " + numbertext(index) + " gives compound " +
+                        numbertext(index) + " a second time: line " +
+                        std::to_string(givenat[static_cast<std::size_t>(k)]) + " gave it");
             continue;
         }
-        const bool own = whole(f, 3) <= 0;
-        std::string bad = badfield(f, 5, 21, place, own);
+        // Fields 3 to 21 are numbers, read whole: a text never makes an own
+        // compound of every property 0, "12abc" never names record 12. The
+        // database number and the CAS number are whole numbers; the property
+        // fields 5 to 21 single-precision values, read only for a compound
+        // that is not copied from the database.
+        static const char* const numberfields[] = {
+            "database number", "CAS number", "hl",    "vp25",    "antoinea",        "antoineb",
+            "antoinec",        "dv",         "dl",    "density", "mw",              "kmax",
+            "k1",              "logkow",     "bp",    "solubility", "hydrolysis rate", "Kb",
+            "other value"};
+        std::string bad = badfield(f, 3, 21, place, numberfields);
+        const double dbn = num(f, 3);
+        const bool own = dbn <= 0;
+        if (bad.empty())
+            if (const std::string why = wholefieldproblem(dbn); !why.empty())
+                bad = refusedvaluetext(place, "3 (database number)", dbn, why);
+        // The CAS number of an own compound: its digits without dashes, at
+        // most ten.
+        if (bad.empty() && own) {
+            const double cas = num(f, 4);
+            std::string why = fieldvalueproblem(cas, FieldRange::Count);
+            if (why.empty() && cas > 9999999999.0) why = "is not a CAS number (at most ten digits)";
+            if (!why.empty()) bad = refusedvaluetext(place, "4 (CAS number)", cas, why);
+        }
         if (bad.empty() && own) bad = compoundlineproblem(f, place);
-        // A compound of its own is made of the properties beside it: a line
-        // without one would make a compound of every property 0.
-        if (bad.empty() && own && noproperty(f))
-            bad = place + ": field 3 (database number) " +
-                  (f[3].find_first_not_of(' ') == std::string::npos ? std::string("is empty")
-                                                                      : "value " + refusednumber(num(f, 3))) +
-                  ", which names no database compound, and fields 5 to 18 give none of the properties of a "
-                  "compound of its own";
         if (!bad.empty()) {
             in.skipline(bad);
             continue;
         }
-        const int k = static_cast<int>(index);
-        highest = std::max(highest, k);
-        const double dbn = whole(f, 3);
-        if (dbn > 0) {
-            cur = s.databases.compounds.master(dbn > 32767 ? 0 : static_cast<long>(dbn));
+        if (!own) {
+            cur = s.databases.compounds.master(static_cast<long>(dbn));
         } else {
             cur = p.compounds[0];
-            cur.number = static_cast<std::int16_t>(++counter);
+            cur.number = static_cast<std::int16_t>(counter + 1);
             cur.name = fixedText(f[2], compoundfield::nameWidth);
-            cur.cas = fixedText(numbertext(num(f, 4)), compoundfield::casWidth);
+            cur.cas = fixedText(numbertext(num(f, 4) + 0.0), compoundfield::casWidth); // -0 is 0
             float* values[] = {&cur.hl, &cur.vp25, &cur.antoinea, &cur.antoineb, &cur.antoinec,
                                &cur.dv, &cur.dl,   &cur.density,  &cur.mw,       &cur.kmax,
                                &cur.k1, &cur.logkow, &cur.bp,     &cur.solubility};
@@ -587,16 +710,42 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
             cur.tail[5] = kind;
             cur.hlref = 95;
         }
+        // A compound is a named record with at least one property: a
+        // database record that holds none (a blank record, the template of
+        // a new compound, a number past the database's end) or an own
+        // compound without one would be calculated as a compound of every
+        // property 0.
+        if (!givesproperty(cur) || (!own && trimends(cur.name).empty())) {
+            if (own)
+                in.skipline(place + ": field 3 (database number) " +
+                            (f[3].find_first_not_of(' ') == std::string::npos ? std::string("is empty")
+                                                                                : "value " + refusednumber(dbn)) +
+                            ", which names no database compound, and fields 5 to 18 give none of the properties of "
+                            "a compound of its own");
+            else
+                in.skipline(place + ": field 3 (database number) value " + refusednumber(dbn) +
+                            " names a database record that holds no compound" +
+                            (trimends(cur.name).empty() ? std::string() : " (\"" + std::string(trimends(cur.name)) + "\")"));
+            continue;
+        }
+        if (own) ++counter;
+        givenat[static_cast<std::size_t>(k)] = in.number();
+        highest = std::max(highest, k);
         p.compounds[k] = cur;
         ++r.records;
         markchanged(p);
     }
+    // A sheet that gives no compound (of empty lines, or of its heading
+    // lines alone) is refused as a sheet of no bytes is: the run it starts
+    // would calculate nothing and write an empty result.
+    if (r.taken() && r.records == 0)
+        r.skipped.push_back({1, "field 1 (compound index) is empty or a heading on every line of the sheet: it holds "
+                                "no compound"});
     if (!r.taken()) {
         before.restore();
         return r;
     }
-    // The list shows compounds 1 to the highest index read; a sheet without
-    // compound lines leaves the list as it was.
+    // The list shows compounds 1 to the highest index read.
     if (highest > 0) {
         ListControl& list = s.mainview().list3();
         list.clear();
@@ -658,6 +807,12 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
     std::array<bool, wastesInSheet + 1> filled{};
     int n = 0;
     Fields f;
+    // The heading line holds no field to read, and no control character
+    // either (a sheet of one NUL byte is none).
+    for (int at = 0; at < r.headings; ++at) {
+        splittabs(lines[static_cast<std::size_t>(at)], f);
+        if (const std::string control = controlfield(f, ""); !control.empty()) r.skipped.push_back({at + 1, control});
+    }
     for (std::size_t at = static_cast<std::size_t>(r.headings); at < lines.size(); ++at) {
         const std::string& line = lines[at];
         const int number = static_cast<int>(at) + 1;
@@ -665,10 +820,13 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
         ++n;
         if (n > dataLines) continue;
         splittabs(line, f);
-        bool refused = false; // the line is named once, by its first refused field
+        // The line is named once, by its first refused field.
+        const std::string control = controlfield(f, "");
+        bool refused = !control.empty();
+        if (refused) r.skipped.push_back({number, control});
         for (int w = 1; w <= wastesInSheet; ++w) {
             const std::string& t = f[w + offset];
-            const double value = leadingnumber(t);
+            const double value = numberfield(t).value_or(0.0);
             if (t.find_first_not_of(' ') != std::string::npos) filled[w] = true;
             // A number row holds a number (or nothing, read as 0) within the
             // range of its waste field, as a load checks it.
@@ -680,8 +838,8 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
                 double held = 0;
                 // The value is checked as the waste record holds it, in
                 // single precision, against the bound a save checks it by.
-                if (t.find_first_not_of(' ') != std::string::npos && !wholenumber(t))
-                    bad = place + ": field " + field.label + " text \"" + t + "\" is not a number";
+                if (!numberfield(t))
+                    bad = place + ": field " + field.label + " " + textcontent(t) + " is not a number";
                 else if (const std::string why = singlefieldproblem(value, wastefieldrange(field.field), held);
                          !why.empty())
                     bad = refusedvaluetext(place, field.label, held, why);
@@ -712,6 +870,17 @@ ImportResult importwastesheet(Session& s, const std::string& path, int flag) {
     if (r.skipped.empty() && std::all_of(lines.begin(), lines.end(),
                     [](const std::string& l) { return l.find_first_not_of(" \t") == std::string::npos; }))
         r.skipped.push_back({1, "waste 1: field name (row 1) is empty, as is every field of the sheet: it holds no waste"});
+    // A wastes sheet has the rows of a waste's fields (name to radius) and a
+    // row of the concentration of each compound of the project's list: a
+    // sheet that ends before them (a line of names alone) left the wastes
+    // without flows or loads, and every compound entered at 0.
+    const int compounds = std::min(s.mainview().list3().count(), wasteGridCompounds);
+    if (const int rows = wasteRowsBeforeConcentrations + compounds; r.skipped.empty() && n < rows)
+        r.skipped.push_back({r.headings + n + 1,
+                             "waste 1: field " + wasterowlabel(n + 1) + " is missing: the sheet ends after line " +
+                                 std::to_string(r.headings + n) + ", where a wastes sheet has rows 1 to " +
+                                 std::to_string(rows) + " (the fields of a waste, then the concentration of each of " +
+                                 "the project's " + std::to_string(compounds) + " compounds)"});
     if (!r.taken()) {
         before.restore();
         return r;

@@ -48,6 +48,7 @@ struct ImportResult {
     int headings = 0;            // heading lines passed over
     int records = 0;             // units, compounds or wastes read
     std::vector<SkippedLine> skipped; // the refused lines
+    std::vector<int> unitlines;  // units sheet: the line that gave each unit (by its number), 0 for none
 
     // The sheet was read to its end and no line of it was refused: it is
     // taken. Otherwise nothing of it is.

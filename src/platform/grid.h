@@ -48,6 +48,8 @@ struct GridEvents {
     // A character was typed: its code; a handler that sets it to 0 eats the key.
     std::function<void(int& ascii)> keyPress;
     std::function<void()> dblClick;
+    // A mouse button went down on a cell (after the current cell moved there).
+    std::function<void()> click;
     std::function<void()> gotFocus;
     // The current cell changed, by the user or by the program.
     std::function<void()> rowColChange;

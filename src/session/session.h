@@ -105,6 +105,11 @@ struct MainWindowState {
     // what belongs to the units of before compares it with its own count.
     std::uint32_t unitsreleased = 0;
     std::int16_t wasteslot = 0;       // the inlet (0, 1, 2) of selectedunit that the waste list fills
+    // The waste grid's current cell is being typed into: what is typed on
+    // the grid goes on from its text. False once another cell is chosen (or
+    // the cell is clicked, or an operation changed the cells): the next
+    // character typed starts a new value.
+    bool celltyping = false;
     // The unit editor's prompts and clipboard: the unit whose outflow the
     // divert buttons act on (negative while the number prompt is open), the
     // vent link or diversion named on the right-hand diversion button, 1

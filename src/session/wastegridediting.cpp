@@ -37,10 +37,11 @@ void seteditor(Session& s, const std::string& text) {
 }
 
 // The editor shows the current cell's text as it stands, after an operation
-// changed cells: what is typed next starts from what the cell holds.
+// changed cells; what is typed on the grid next is a new value.
 void showcurrentcell(Session& s) {
     const GridControl& g = wastegrid(s);
     seteditor(s, g.text(g.row(), g.col()));
+    s.window.celltyping = false;
 }
 
 void moverow(Session& s, int by) {
@@ -105,6 +106,7 @@ void connectwastegrid(Session& s, GridControl& grid) {
     grid.events.keyPress = [&s](int& ascii) { gridkeypress(s, ascii); };
     grid.events.rowColChange = [&s] { gridrowcolchange(s); };
     grid.events.dblClick = [&s] { griddblclick(s); };
+    grid.events.click = [&s] { gridclick(s); };
     grid.events.gotFocus = [] {};
 }
 
@@ -143,17 +145,25 @@ void gridkeypress(Session& s, int& ascii) {
         return;
     }
     if (ascii == kBackspace) {
+        // Backspace edits what the cell holds: typing goes on from there.
         std::string text = v.editorText();
         if (text.empty()) return;
         text.pop_back();
         seteditor(s, text);
     } else {
-        seteditor(s, g.text(g.row(), g.col()) + static_cast<char>(ascii));
+        // The first character typed on a chosen cell starts a new value, as
+        // in any grid; the ones after it go on from it. The editor line
+        // changes what the cell holds.
+        seteditor(s, (s.window.celltyping ? g.text(g.row(), g.col()) : std::string()) + static_cast<char>(ascii));
     }
+    s.window.celltyping = true;
     v.editorCursorToEnd();
 }
 
+void gridclick(Session& s) { s.window.celltyping = false; }
+
 void gridrowcolchange(Session& s) {
+    s.window.celltyping = false;
     const GridControl& g = wastegrid(s);
     const std::string text = g.text(g.row(), g.col());
     const std::size_t first = text.find_first_not_of(' ');

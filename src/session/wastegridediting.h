@@ -1,6 +1,7 @@
 // Editing inside the waste grid while waste editing lasts: the keys on the
 // grid (clear, copy and paste of cell blocks through the clipboard), typing
-// that appends to the current cell, the cell editor line Text2, moving a
+// on the current cell (its first character starts a new value), the cell
+// editor line Text2 (which edits what the cell holds), moving a
 // waste to another number, deleting and inserting compound rows, and the
 // preset for conventional sewer inlets. All of them change grid cells (and,
 // for compound rows, the project compound list); the wastes take the changes
@@ -36,10 +37,15 @@ void pasteblock(platform::GridControl& grid, int row, int col, std::string_view 
 void connectwastegrid(Session& s, platform::GridControl& grid);
 
 // Grid1: key down (Delete, Shift+Delete, Shift+Home, Shift+Insert), key
-// press (typing appends to the cell; Backspace; Enter), current-cell change
-// (the editor takes the cell's text without its leading blanks).
+// press (the first character typed on a cell chosen, clicked or changed by
+// an operation replaces its text, the next ones are added to it; Backspace
+// removes the last character and typing goes on from what is left; Enter
+// moves down), a click on a cell (the next character starts a new value),
+// current-cell change (the editor takes the cell's text without its leading
+// blanks).
 void gridkeydown(Session& s, int keycode, int shift);
 void gridkeypress(Session& s, int& ascii);
+void gridclick(Session& s);
 void gridrowcolchange(Session& s);
 
 // Text2, the cell editor: its change, its key down (arrows, Home, End) and

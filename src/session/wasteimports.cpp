@@ -1,5 +1,7 @@
 #include "session/wasteimports.h"
 
+#include "core/compoundrec.h"
+#include "core/fieldranges.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/projectfiles.h"
@@ -11,7 +13,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cmath>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 namespace tarven {
@@ -54,13 +59,6 @@ struct PrintLine {
           number(columns(line, 47, 10)), conc(columns(line, 57, 16)), tail(columns(line, 73, 15)) {}
 };
 
-// Reads lines ended by LF, a CR before it dropped.
-bool readline(std::ifstream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
-
 // The heading lines that open a print file.
 constexpr std::size_t kHeadingLines = 3;
 
@@ -97,7 +95,18 @@ std::string notprintfile(const std::vector<std::string>& lines) {
 
 std::string stopped(const std::string& path, int line, const std::string& why) {
     return path + " line " + std::to_string(line) + ": " + why +
-           ". The import stopped there; what was read before it stays in the grid and the compound list.";
+           ". The import stopped there; nothing of the file is imported: the grid and the compound list are as they "
+           "were.";
+}
+
+// A number field of a line, read whole (numberfield): the reason for
+// refusing it, naming `place`, the field and its text, when it holds no
+// number; else empty, with the number (0 for an empty field) in `v`.
+std::string numbercolumns(const std::string& text, const std::string& place, const std::string& field, double& v) {
+    const std::optional<double> n = numberfield(text);
+    v = n.value_or(0.0);
+    if (n) return {};
+    return place + ": field " + field + " text \"" + shownfieldtext(text) + "\" is not a number";
 }
 
 } // namespace
@@ -125,16 +134,18 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
         return result;
     }
 
-    // The whole file is read and its heading checked before anything of
-    // the project is cleared: a file that is not a print file changes
-    // nothing.
-    std::vector<std::string> lines;
-    for (std::string line; readline(in, line);) lines.push_back(std::move(line));
+    // The whole file is read, its lines split as the sheets split theirs (LF,
+    // CR LF or a CR alone), and every line checked before anything of the
+    // project changes: a file is taken whole or changes nothing.
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
         result.ok = false;
         result.message = path + ": the file could not be read (" + std::strerror(errno) + "): nothing was imported.";
         return result;
     }
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::string line; nextline(text, at, line);) lines.push_back(std::move(line));
     if (const std::string why = notprintfile(lines); !why.empty()) {
         result.ok = false;
         result.message = path + why + ": it is not a waste print file, nothing was imported.";
@@ -143,46 +154,27 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
     result.lines = kHeadingLines;
     const std::string& line3 = lines[kHeadingLines - 1];
 
-    s.listfile = s.listloadfile = path;
-    MainView& v = s.mainview();
-    Project& p = s.project;
-    ListControl& list = v.list3();
-    s.window.listloaded = 1;
-    list.clear();
-    rebuildwastegrid(s);
-    p.needupdate = 1;
-    p.sumsvalid = 0;
-    GridControl& g = v.grid();
-    // The texts of each waste column wait until the file is read: a waste
-    // with a value out of its range (as a load checks it) is left out whole.
+    // What the file gives, gathered apart from the project: the compound
+    // list's entries and records, and the grid's cells.
     struct Cell {
-        int row;
+        int row, column;
         std::string text;
     };
-    std::vector<std::vector<Cell>> pending(static_cast<std::size_t>(lastWaste) + 1);
-    std::vector<bool> refused(pending.size(), false);
-    auto put = [&](int row, int column, std::string text) {
-        pending[static_cast<std::size_t>(column)].push_back(Cell{row, std::move(text)});
-    };
-    auto flush = [&] {
-        for (std::size_t c = 1; c < pending.size(); ++c)
-            if (!refused[c])
-                for (const Cell& cell : pending[c]) g.setText(cell.row, static_cast<int>(c), cell.text);
-    };
+    std::vector<Cell> cells;
+    std::vector<std::string> entries;
+    std::vector<compoundrec> records(static_cast<std::size_t>(wasteGridCompounds) + 1);
+    const Project& p = s.project;
+    auto put = [&](int row, int column, std::string cell) { cells.push_back(Cell{row, column, std::move(cell)}); };
     // `said`: "<place>: field <field> ..." of the value refused.
-    auto refuse = [&](int column, const std::string& said) {
-        if (refused[static_cast<std::size_t>(column)]) return;
-        refused[static_cast<std::size_t>(column)] = true;
-        result.refused.push_back(path + " line " + std::to_string(result.lines) + ": " + said +
-                                 "; nothing of the waste is taken");
+    auto refuse = [&](const std::string& said) {
+        result.refused.push_back(path + " line " + std::to_string(result.lines) + ": " + said);
     };
     auto place = [](int column) { return "waste " + std::to_string(column); };
     auto check = [&](int column, const std::string& field, double value) {
         if (const std::string why = fieldvalueproblem(value, wastefieldrange(field)); !why.empty())
-            refuse(column, refusedvaluetext(place(column), field, value, why));
+            refuse(refusedvaluetext(place(column), field, value, why));
     };
     auto fail = [&](const std::string& why) {
-        flush();
         result.ok = false;
         result.message = stopped(path, result.lines, why);
         return result;
@@ -198,37 +190,58 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
     std::string lastrate, lasttail;
     NumberMask flowmask(kFlowMask), wholemask(kWholeMask);
 
-    for (std::size_t at = kHeadingLines; at < lines.size(); ++at) {
-        const std::string& line = lines[at];
+    for (std::size_t n = kHeadingLines; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
         ++result.lines;
         if (trimright(line).empty()) continue; // names no compound
+        if (controlcharacter(line)) {
+            refuse("text \"" + shownfieldtext(line) + "\" holds a control character");
+            continue;
+        }
         const PrintLine f(line);
-        const double number = leadingnumber(f.number);
+        const std::string compound = "compound \"" + std::string(trimends(f.compound)) + "\"";
+        // The database number is a whole number: 7.5 names no record.
+        double number = 0;
+        if (std::string why = numbercolumns(f.number, compound, "database number (columns 47-56)", number);
+            !why.empty()) {
+            refuse(why);
+            continue;
+        }
+        if (number < 0 || number != std::floor(number)) {
+            refuse(refusedvaluetext(compound, "database number (columns 47-56)", number,
+                                    number < 0 ? "is negative" : "is not a whole number"));
+            continue;
+        }
 
         // The project compound the line names.
         int m = 0;
         if (numbered) {
             for (std::size_t k = 0; k < keys.size() && m == 0; ++k)
-                if (p.compounds[k + 1].number == number) m = static_cast<int>(k) + 1;
+                if (records[k + 1].number == number) m = static_cast<int>(k) + 1;
         } else {
             const std::string key = namekey(f.compound);
             for (std::size_t k = 0; k < keys.size() && m == 0; ++k)
                 if (keys[k] == key) m = static_cast<int>(k) + 1;
             // A compound not identified in the database (number 0) is known by its name only.
             for (std::size_t k = 0; k < keys.size() && m == 0 && number >= 1; ++k)
-                if (p.compounds[k + 1].number == number) m = static_cast<int>(k) + 1;
+                if (records[k + 1].number == number) m = static_cast<int>(k) + 1;
         }
         if (m == 0 && static_cast<int>(keys.size()) >= wasteGridCompounds)
             return fail("a compound beyond the " + std::to_string(wasteGridCompounds) +
                         " that the waste grid holds (" + std::string(trimright(f.compound)) + ")");
 
-        // The waste the line belongs to.
+        // The waste the line belongs to: in the numbered form a whole number
+        // 1 to 100 (an empty field, 0, -0, .5 or a text name none).
         bool newwaste = false;
         if (numbered) {
-            const double w = roundhalfeven(leadingnumber(f.lead));
-            if (!(w >= 1 && w <= lastWaste))
-                return fail("the waste number \"" + f.lead + "\" is not one of 1 to " + std::to_string(lastWaste));
-            column = static_cast<int>(w);
+            const std::optional<double> w = numberfield(f.lead);
+            if (!w)
+                return fail("field waste number (columns 1-2) text \"" + shownfieldtext(f.lead) + "\" is not a number");
+            if (trimends(f.lead).empty()) return fail("field waste number (columns 1-2) is empty");
+            if (!(*w >= 1 && *w <= lastWaste) || *w != std::floor(*w))
+                return fail("field waste number (columns 1-2) value " + refusednumber(*w) + " is not a waste 1 to " +
+                            std::to_string(lastWaste));
+            column = static_cast<int>(*w);
             if (column > highest) {
                 highest = column;
                 newwaste = true;
@@ -241,17 +254,23 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
         }
 
         if (m == 0) {
-            list.append(f.compound);
+            entries.push_back(f.compound);
             keys.push_back(namekey(f.compound));
             m = static_cast<int>(keys.size());
-            g.setText(wasteGridFieldRows + m, 0, f.compound);
-            compoundrec& c = p.compounds[static_cast<std::size_t>(m)];
+            put(wasteGridFieldRows + m, 0, f.compound);
+            compoundrec& c = records[static_cast<std::size_t>(m)];
             c = p.compounds[0];
             c.name = fixedText(f.compound, compoundfield::nameWidth);
             c.number = 0;
-            if (numbered) {
+            if (numbered && number >= 1 && number <= kCopyMasterLimit) {
                 compoundrec buffer;
-                s.databases.compounds.copymaster(p.compounds, m, number, buffer);
+                s.databases.compounds.copymaster(records, m, number, buffer);
+                // A record that holds no compound (a blank record, the
+                // template of a new compound) would be calculated as one of
+                // every property 0.
+                if (!givesproperty(c))
+                    refuse(refusedvaluetext(compound, "database number (columns 47-56)", number,
+                                            "names a database record that holds no compound"));
             }
         }
 
@@ -259,31 +278,54 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
             lastrate = f.rate;
             lasttail = f.tail;
             ++result.wastes;
-            // The flow is figured from the rate (and, named, the time figure):
-            // a field holding no number is refused, not read as a flow of 0.
-            if (holdsnonumber(f.rate))
-                refuse(column, place(column) + ": field flow rate (columns 3-13) text \"" +
-                                   std::string(trimends(f.rate)) + "\" is not a number");
-            if (!numbered && holdsnonumber(f.tail))
-                refuse(column, place(column) + ": field flow time (columns 73-87) text \"" +
-                                   std::string(trimends(f.tail)) + "\" is not a number");
-            const double flow = numbered ? leadingnumber(f.rate) / 60
-                                         : leadingnumber(f.rate) * 0.000126 / 24 * leadingnumber(f.tail) / 365;
-            check(column, "flow", flow);
+            // The flow is figured from the rate (and, named, the time figure),
+            // each read whole: a field holding no number is refused, not read
+            // as a flow of 0 or as its leading number.
+            double rate = 0, time = 0;
+            std::string why = numbercolumns(f.rate, place(column), "flow rate (columns 3-13)", rate);
+            if (why.empty() && !numbered) why = numbercolumns(f.tail, place(column), "flow time (columns 73-87)", time);
+            if (!why.empty()) refuse(why);
+            const double flow = numbered ? rate / 60 : rate * 0.000126 / 24 * time / 365;
+            if (why.empty()) check(column, "flow", flow);
             put(1, column, numbered ? f.tail : f.rate);
             put(7, column, flowmask.apply(flow));
             if (!numbered) put(5, column, f.lead + std::string(trimright(f.tail)));
         }
 
         const std::string field = "conc(" + std::to_string(m) + ")";
-        if (!hasleadingnumber(f.conc))
-            refuse(column, place(column) + ": field " + field + " text \"" + std::string(trimends(f.conc)) +
-                               "\" is not a number");
-        const double conc = leadingnumber(f.conc);
-        check(column, field, conc);
+        double conc = 0;
+        if (std::string why = numbercolumns(f.conc, place(column), field, conc); !why.empty())
+            refuse(why);
+        else if (trimends(f.conc).empty())
+            refuse(place(column) + ": field " + field + " (columns 57-72) is empty");
+        else
+            check(column, field, conc);
         put(wasteGridFieldRows + m, column, conc > kWholeAbove ? wholemask.apply(conc) : f.conc);
     }
-    flush();
+    if (!result.refused.empty()) {
+        result.ok = false;
+        result.message = path + ": " + std::to_string(result.refused.size()) +
+                         (result.refused.size() == 1 ? " value is" : " values are") +
+                         " refused; nothing of the file is imported: the grid and the compound list are as they were.";
+        return result;
+    }
+
+    // Taken whole: the list and the grid start anew and take what was read.
+    s.listfile = s.listloadfile = path;
+    MainView& v = s.mainview();
+    Project& project = s.project;
+    ListControl& list = v.list3();
+    s.window.listloaded = 1;
+    list.clear();
+    rebuildwastegrid(s);
+    project.needupdate = 1;
+    project.sumsvalid = 0;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        list.append(entries[k]);
+        project.compounds[k + 1] = records[k + 1];
+    }
+    GridControl& g = v.grid();
+    for (const Cell& c : cells) g.setText(c.row, c.column, c.text);
     result.compounds = static_cast<int>(keys.size());
     return result;
 }
@@ -307,11 +349,11 @@ void cmdwasteprint(Session& s) {
                        "Import Print Waste File"))
         return;
     const PrintImport r = importwasteprint(s, *answer);
-    if (!r.ok || !r.refused.empty()) {
+    if (!r.ok) {
         std::string text = r.message;
-        for (const std::string& line : r.refused) text += (text.empty() ? "" : "\n") + line;
+        for (const std::string& line : r.refused) text += "\n" + line;
         boxes.inform(text, "Waste Print Import", platform::Icon::Exclamation);
-        if (!r.ok) return;
+        return;
     }
     boxes.inform("You need to manually identify the compound names that you have imported with compound names in "
                  "the data base.  Use the utility at the base of the window.");

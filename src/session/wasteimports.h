@@ -27,25 +27,30 @@ void showsheetwastes(Session& s);
 
 struct PrintImport {
     bool ok = true;
-    // Why the import stopped, naming the file (and the line): empty when ok.
+    // Why the file was not imported, naming it (and the line where the
+    // import stopped): empty when ok.
     std::string message;
     int lines = 0;     // lines read, the headings included
     int wastes = 0;    // waste columns written
     int compounds = 0; // entries of the compound list
-    // The wastes left out, each naming file, line, waste, field and value: a
-    // flow or concentration that a load would refuse (wasterecproblem), or a
-    // concentration that is no number. Nothing of such a waste is written.
+    // The values refused, each naming file, line, waste or compound, field and
+    // value: a number field that holds no number (read whole: "12abc" is none),
+    // a flow or concentration that a load would refuse (wasterecproblem), a
+    // database number that is not whole or names a record that holds no
+    // compound.
     std::vector<std::string> refused;
 };
 
 // Reads a standard waste print file into the grid (names, second names,
-// flows and concentrations) and the project compound list. A file that cannot
-// be opened changes nothing but the list file names; nor does one that is
-// not a print file: fewer than three lines, a tab anywhere (a tab-separated
-// sheet), a compound line among the three heading lines, or no compound line
-// after them. A waste number outside 1 to 100, a 101st waste or a 101st
-// compound stops the import there, with what was written before kept. A
-// waste with a value out of its range is left out (see `refused`).
+// flows and concentrations) and the project compound list. Its lines end as
+// a sheet's do (LF, CR LF or a CR alone). The file is taken whole or changes
+// nothing: a file that cannot be opened or is not a print file (fewer than
+// three lines, a tab anywhere (a tab-separated sheet), a compound line among
+// the three heading lines, or no compound line after them), a waste number
+// that is no whole number 1 to 100 (empty, 0, -0, .5, a text), a 101st waste
+// or compound, or any refused value (see `refused`) leave the grid, the
+// compound list, the project's compounds and the list file names as they
+// were.
 PrintImport importwasteprint(Session& s, const std::string& path);
 
 // "Import standard waste print file": two questions, the file dialog, the

@@ -126,6 +126,11 @@ void UnitCommands::view() {
     if (viewreport) viewreport(n);
 }
 
+void UnitCommands::comments() {
+    s_.mainview().hideUnitPopup();
+    if (opencomments) opencomments();
+}
+
 void UnitCommands::close() { closepopup(s_); }
 
 void UnitCommands::straighten() {
@@ -275,6 +280,7 @@ void UnitCommands::editdiversion() {
     if (d == 0) {
         s_.platform.messages.inform("Unit " + std::string(trimends(numtext(n))) +
                                     " has no flow or vent diversion to edit.");
+        close();
         return;
     }
     s_.window.diversionunit = static_cast<std::int16_t>(d);

@@ -32,6 +32,8 @@ public:
     std::function<void()> fencesave;
     // The report of a unit (SheetWindow::viewunitreport); unset: none.
     std::function<void(int unit)> viewreport;
+    // Opens the comment box of selectedunit; unset: nothing opens.
+    std::function<void()> opencomments;
 
     void editproperties();  // Command2
     void changeunit();      // Command4
@@ -39,6 +41,7 @@ public:
     void nowastes();        // Command20
     void breakunit();       // Command29
     void view();            // Command10(0), Command8(6)
+    void comments();        // Command10(1)
     void close();           // Command13
     void straighten();      // Command8(3)
     void deletediversion(); // Command8(4)
@@ -56,7 +59,7 @@ public:
     void opendiversion();
     // The pop-up's "Edit Diversion" (Command12): a diversion that leaves the
     // pop-up's unit, then the pop-up closes; for a unit that no diversion
-    // leaves, a message says so and nothing opens.
+    // leaves, a message says so, nothing opens and the pop-up closes.
     void editdiversion();
     // The vent link or diversion leaving unit n that "Edit Diversion" opens:
     // the one last named beside the canvas when it leaves n, else the

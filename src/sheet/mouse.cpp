@@ -32,6 +32,20 @@ bool takesventgas(int t) {
     return (t >= 1 && t <= 18) || (t >= 20 && t <= 24) || (t >= 26 && t <= 30) || t == 37 || t == 38;
 }
 
+} // namespace
+
+std::string popupopentext(int unit) {
+    return "The options of unit " + std::to_string(unit) +
+           " are open: choose one of them, or Close, before you work on the sheet.";
+}
+
+std::string notexittext(int unit, int endunit) {
+    return "A new line starts only at the end point of an exit. Unit " + std::to_string(unit) +
+           " flows on to unit " + std::to_string(endunit) + ": \"break\" its end first to lay a line from it.";
+}
+
+namespace {
+
 // The pop-up's background by the unit's type; none: the button face.
 std::optional<platform::Color> popupbackground(int type) {
     switch (type) {
@@ -226,7 +240,11 @@ void Editor::press(MouseButton button, float x, float y) {
         pointer_.picture = PointerShape::DragPicture;
         window_.setPointer(pointer_);
     }
-    if (window_.popupVisible()) return;
+    if (window_.popupVisible()) {
+        // The pop-up's commands act on its unit: the sheet waits for them.
+        s_.platform.messages.inform(popupopentext(w.selectedunit));
+        return;
+    }
     if (window_.startScreenShown()) {
         // The first press on the start screen begins a new, empty project.
         sheet_.clearscr();
@@ -265,16 +283,28 @@ void Editor::press(MouseButton button, float x, float y) {
         pointer_.window = PointerShape::NoDrop;
         pointer_.canvas = PointerShape::NoDrop;
         window_.setPointer(pointer_);
+        s_.platform.messages.inform(notexittext(w.pickunit, unit(w.pickunit).endunit));
         return;
     }
     if (status == 5 && w.drawmode == 1) {
         icondrag();
         return;
     }
+    // A press that lays nothing says why: the draw mode first, which no
+    // tool lays in, then what the tool needs.
     const int t = w.activeunittype;
-    if (t == unittype::ventLink && status != 3 && status != 7) return;
-    if (unittype::isDiversion(t) && status != 2) return;
-    if (w.drawmode > 0) return;
+    if (w.drawmode > 0) {
+        s_.platform.messages.inform(w.drawmode == 1 ? moveModeText : linesOffText);
+        return;
+    }
+    if (t == unittype::ventLink && status != 3 && status != 7) {
+        s_.platform.messages.inform(ventStartText);
+        return;
+    }
+    if (unittype::isDiversion(t) && status != 2) {
+        s_.platform.messages.inform(diversionStartText);
+        return;
+    }
     startline(x, y);
 }
 

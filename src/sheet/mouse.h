@@ -175,6 +175,22 @@ public:
 inline constexpr const char* unitLimitText =
     "This project already holds 400 units, the most it can hold. Delete a unit before you add another.";
 
+// What a press on the canvas that lays or opens nothing says: the pop-up of
+// `unit` is open; the end point pressed is that of `unit`, which is no exit
+// (it flows on to `endunit`); the draw mode lays no line; the active tool
+// starts elsewhere.
+std::string popupopentext(int unit);
+std::string notexittext(int unit, int endunit);
+inline constexpr const char* moveModeText =
+    "In move mode a press moves an icon or an end point; no line is laid. \"toggle: draw modes\" leads on to "
+    "draw lines.";
+inline constexpr const char* linesOffText =
+    "Lines are off: no line is laid. \"toggle: draw modes\" leads on to draw lines.";
+inline constexpr const char* ventStartText =
+    "A vent link starts at the end point of the unit whose gas it carries: press on that end point.";
+inline constexpr const char* diversionStartText =
+    "A diversion starts at the icon of the unit whose flow it takes: press on that icon.";
+
 // The caption word of the right-hand button for a vent link or diversion of
 // the type ("" for other types).
 const char* diversionword(int type);

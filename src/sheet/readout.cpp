@@ -333,6 +333,34 @@ bool compoundfigures(int mode, int T) {
     }
 }
 
+// Whether the readout in the display mode shows figures of no compound that
+// a calculation gave all the same: the water routing's flows and what
+// follows from them (depths, velocities, residence times), the air flows
+// of the collection system and what its vent step found. Only the modes of
+// the unit's own entries (its wastes and links, place, name and type, its
+// input values, its comment, and the empty mode) show none.
+bool routedfigures(int mode) {
+    switch (mode) {
+    case 8: case 14: case 17: case 18: case 22: case 23: return false;
+    default: return true;
+    }
+}
+
+// Mode 0 shows the unit's own entries beside the figures: it keeps them and
+// says in place of the figures that the unit is not calculated.
+bool entriesbeside(int mode) { return mode == 0; }
+
+// In place of figures a calculation gives, while the project's results are
+// not those of the project as it stands: a unit pasted, laid or changed
+// since, or none calculated.
+ReadoutLines unitnotcalculated(const Session& s, int n) {
+    ReadoutLines l;
+    l[1] = "U" + s.project.unitcalled(n).substr(1) + " is not calculated";
+    l[2] = "for the project as it stands:";
+    l[3] = "Update will calculate it.";
+    return l;
+}
+
 std::string compoundname(const compoundrec& k) { return std::string(trimright(k.name)); }
 
 // The compound Update calculates: the project compound chosen for
@@ -474,11 +502,14 @@ ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status
     const bool runs = T == receptorType || status == 1 || (status == 2 && w.drawmode != 1);
     if (!runs) return l;
     const bool figures = compoundfigures(w.displaymode, T);
+    const bool routed = !figures && routedfigures(w.displaymode);
     // Whether the results are the project's, judged once for the readout.
-    const bool fresh = figures && resultsfresh(s.project, s.calc);
+    const bool fresh = (figures || routed) && resultsfresh(s.project, s.calc);
     const bool waiting = figures && awaitsupdate(s, fresh);
     if (waiting) {
         l = notcalculated(s, fresh);
+    } else if (routed && !fresh && !entriesbeside(w.displaymode)) {
+        l = unitnotcalculated(s, n);
     } else if (T == receptorType) {
         w.receptorbusy = receptorBusy;
         l = receptorlines(s, n);
@@ -489,7 +520,7 @@ ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status
         return l;
     } else {
         auto texts = hasmodetexts(w.displaymode)
-                         ? modetexts(s, w.displaymode, n, T, canvas.width(), canvas.height())
+                         ? modetexts(s, w.displaymode, n, T, canvas.width(), canvas.height(), fresh || !routed)
                          : std::optional<ReadoutLines>(modelines(s, n, T, canvas.width(), canvas.height()));
         // No comment names the unit: the label stays as it was.
         if (!texts) {

@@ -30,6 +30,7 @@ struct Texts {
     const resultrec& r;
     const ventrec& v;
     ReadoutLines& l;
+    bool calculated = true; // the results are the project's as it stands
 
     // The compound of the figures: that of the unit results.
     const compoundrec& compound() const { return figurescompound(s.calc); }
@@ -53,14 +54,17 @@ void inletoutlet(const Texts& t) {
     }
     l[1] = std::string(trimright(t.typeName()));
     l[2] = t.links(t.n);
-    l[3] = "line flow (l/s)" + numtext(u.wflow);
     l[4] = u.name.str();
-    if (t.T < 16) {
-        l[5] = figuremask(u.fra, "#.####") + " full";
-        l[6] = "temp, C " + fmtnum(u.temp);
-    } else if (t.T > 20) {
-        l[6] = "temp, C " + fmtnum(u.leng);
+    if (t.T < 16) l[6] = "temp, C " + fmtnum(u.temp);
+    else if (t.T > 20) l[6] = "temp, C " + fmtnum(u.leng);
+    if (!t.calculated) {
+        // The water flow and how full the line runs are the routing's.
+        l[3] = "line flow: not calculated";
+        l[5] = "Update will calculate it.";
+        return;
     }
+    l[3] = "line flow (l/s)" + numtext(u.wflow);
+    if (t.T < 16) l[5] = figuremask(u.fra, "#.####") + " full";
 }
 
 void ventparameters(const Texts& t) {
@@ -279,11 +283,11 @@ std::optional<std::string> comment(const Session& s, int n) {
 bool hasmodetexts(int mode) { return mode == 0 || (mode >= 6 && mode <= 18) || mode == 23; }
 
 std::optional<ReadoutLines> modetexts(Session& s, int mode, int n, int T, double canvasWidth,
-                                      double canvasHeight) {
+                                      double canvasHeight, bool calculated) {
     ReadoutLines l;
     if (n < 1 || n > maxUnits) return l;
     const auto k = static_cast<std::size_t>(n);
-    const Texts t{s, n, T, s.project.units[k], s.calc.unitresults[k], s.calc.ventrec[k], l};
+    const Texts t{s, n, T, s.project.units[k], s.calc.unitresults[k], s.calc.ventrec[k], l, calculated};
     switch (mode) {
     case 0: inletoutlet(t); break;
     case 6: ventparameters(t); break;

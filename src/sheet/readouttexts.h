@@ -25,8 +25,11 @@ bool hasmodetexts(int mode);
 // of canvasWidth x canvasHeight twips (mode 14 measures the unit there).
 // Modes not made here give empty lines. Nothing (no lines at all) in mode 23
 // when no comment slot names the unit: the label then stays as it was.
+// `calculated`: whether the results are the project's as it stands; when
+// not, mode 0 gives the unit's own entries and says, in place of its water
+// flow, that the unit is not calculated.
 std::optional<ReadoutLines> modetexts(Session& s, int mode, int n, int T, double canvasWidth,
-                                      double canvasHeight);
+                                      double canvasHeight, bool calculated = true);
 
 // The font the input-values label is written in.
 inline constexpr const char* inputLabelFont = "DejaVu Sans Mono";

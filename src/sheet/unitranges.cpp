@@ -1,5 +1,6 @@
 #include "sheet/unitranges.h"
 
+#include "collection/ventnetwork.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
 #include "core/projectfiles.h"
@@ -164,6 +165,22 @@ RangeResult renumberunits(Project& project, int a, int b) {
         swapped(u.endunit);
     }
     return {};
+}
+
+std::optional<std::string> renumberfreenode(const Project& project, int a, int b) {
+    if (a == b || !isunit(project, a) || !isunit(project, b)) return std::nullopt;
+    if (project.generalSettings().venttargetmode() != designModeFreeNode) return std::nullopt;
+    if (a != designFreeNode && b != designFreeNode) return std::nullopt;
+    const int other = a == designFreeNode ? b : a;
+    const std::string freenode = "unit " + std::to_string(designFreeNode);
+    // The network's nodes are the collection units; the others take no air of it.
+    auto collection = [&project](int n) { return unitof(project, n).type < unittype::ventLink; };
+    return "Units " + std::to_string(std::min(a, b)) + " and " + std::to_string(std::max(a, b)) +
+           " exchange their numbers. " + freenodetext(freenode) + ": " + project.unitcalled(other) + " becomes " +
+           freenode + " and so the free node" +
+           (collection(other) ? std::string() : ", though it is no collection unit and so no node of the network") +
+           ", and " + project.unitcalled(designFreeNode) + " becomes unit " + std::to_string(other) +
+           (collection(designFreeNode) ? ", its vent flow imposed." : ".");
 }
 
 void changesize(Project& project, int sheet, double percent) {
@@ -489,7 +506,13 @@ void RangeDialog::Command21Click() {
         if (r.ok() && hooks_.unitsdeleted) hooks_.unitsdeleted();
         return finish(r);
     }
-    if (action == "renumber") return finish(renumberunits(project, a, b));
+    if (action == "renumber") {
+        // Which unit the air-flow network balances at follows the numbers:
+        // the user sees which one it becomes before the numbers change.
+        if (const auto freenode = renumberfreenode(project, a, b))
+            if (!session_.platform.messages.confirm(*freenode, "Renumber a unit set")) return;
+        return finish(renumberunits(project, a, b));
+    }
     if (action == "edit") {
         if (!isunit(project, a)) return refuse(notaunit(project, a));
         session_.window.selectedunit = static_cast<std::int16_t>(a);

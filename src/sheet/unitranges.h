@@ -64,6 +64,11 @@ RangeResult copyunits(Project& project, int a, int b, int t);
 RangeResult deleteunit(Engine& e, int a);
 // Units a and b exchange their numbers: records and every link to them.
 RangeResult renumberunits(Project& project, int a, int b);
+// What exchanging the numbers of units a and b does to the air-flow
+// network: in vent design mode 2, when one of them is the free node's
+// number, which unit becomes the free node in place of which; nothing
+// otherwise (or when a and b are the same or not both units).
+std::optional<std::string> renumberfreenode(const Project& project, int a, int b);
 // Scales every position of the units of `sheet` about the top-left corner by
 // percent / 100, kept within 0.2 and 3.
 void changesize(Project& project, int sheet, double percent);

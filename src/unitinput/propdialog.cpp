@@ -293,6 +293,40 @@ void PropertyDialog::ok() {
     PropertyDialogState& st = state();
     refusedrow = 0;
     const int rows = std::min<int>(st.sheetrows, rowSlots - 1);
+    const int last = std::min(rowsToHandOver(), kLastTextElement - 10);
+    for (int k = 1; k <= last; ++k)
+        st.proptexts[static_cast<std::size_t>(10 + k)] = k <= rows ? text1[static_cast<std::size_t>(k)].text : std::string();
+    // A row that holds no number, or a value out of its range, is not
+    // stored: the sheet stays open on it, named by the caption the user
+    // reads beside it, with its help line (and the unit's help) as before.
+    std::optional<SheetStore::Refusal> refused;
+    for (int row = 1; row <= rows && !refused; ++row) {
+        if (!sheetnumberrow(st.propmode, row)) continue;
+        const std::string& text = text1[static_cast<std::size_t>(row)].text;
+        if (std::string why = rowtextproblem(text); !why.empty())
+            refused = SheetStore::Refusal{row, store_.place(st.propmode), std::string(sheetfieldofrow(st.propmode, row)),
+                                          0, std::move(why), text};
+    }
+    if (!refused) refused = store_.refusal(st.propmode, rows);
+    if (refused) {
+        const int row = std::clamp(refused->row, 0, rowSlots - 1);
+        const std::string label(trimends(label1[static_cast<std::size_t>(row)].text));
+        const std::string field = refused->field.empty() ? std::string() : " (" + refused->field + ")";
+        const std::string named = row > 0 && !label.empty() ? "\"" + label + "\"" + field + ", row " + std::to_string(row)
+                                  : !refused->field.empty() ? refused->field
+                                                            : "row " + std::to_string(row);
+        const std::string what = refused->text ? "text \"" + std::string(trimends(*refused->text)) + "\""
+                                               : "value " + refusednumber(refused->value);
+        const bool unit = st.propmode == storeCollection || st.propmode == storeTreatment || st.propmode == storeDiversion;
+        const std::string place = refused->place.empty() ? caption : refused->place;
+        session_.platform.messages.inform(place + ": " + named + ": " + what + " " + refused->why +
+                                              ". Correct it, or Cancel to keep " +
+                                              (unit ? "the unit as it was." : "the settings as they were."),
+                                          caption, platform::Icon::Exclamation);
+        refusedrow = row;
+        showparamhelp(row);
+        return;
+    }
     if (st.propmode == 0) {
         // Calculator sheets remember each row's number by its binding.
         for (int i = 1; i <= rows && i <= layoutLines; ++i) {
@@ -300,28 +334,6 @@ void PropertyDialog::ok() {
             if (b >= 0 && static_cast<std::size_t>(b) < st.calcvalues.size())
                 st.calcvalues[static_cast<std::size_t>(b)] = leadingnumber(text1[static_cast<std::size_t>(i)].text);
         }
-    }
-    const int last = std::min(rowsToHandOver(), kLastTextElement - 10);
-    for (int k = 1; k <= last; ++k)
-        st.proptexts[static_cast<std::size_t>(10 + k)] = k <= rows ? text1[static_cast<std::size_t>(k)].text : std::string();
-    // A value out of its range is not stored: the sheet stays open on it,
-    // named by the caption the user reads beside it, with its help line (and
-    // the unit's help) as before.
-    if (const auto refused = store_.refusal(st.propmode, rows)) {
-        const int row = std::clamp(refused->row, 0, rowSlots - 1);
-        const std::string label(trimends(label1[static_cast<std::size_t>(row)].text));
-        const std::string named = row <= 0 || label.empty() ? refused->field
-                                                            : "\"" + label + "\" (" + refused->field + "), row " +
-                                                                  std::to_string(row);
-        session_.platform.messages.inform(refused->place + ": " + named + ": value " +
-                                              refusednumber(refused->value) + " " + refused->why +
-                                              ". Correct it, or Cancel to keep " +
-                                              (st.propmode == storeGeneral ? "the settings as they were."
-                                                                           : "the unit as it was."),
-                                          caption, platform::Icon::Exclamation);
-        refusedrow = row;
-        showparamhelp(row);
-        return;
     }
     cleancodes();
     store_.storesheet(st.propmode, rows);

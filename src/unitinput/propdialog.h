@@ -41,21 +41,30 @@ class SheetStore {
 public:
     virtual ~SheetStore() = default;
     virtual void storesheet(std::int16_t& mode, int rows) = 0;
-    // Why the texts handed over cannot be stored: the row whose value lies
-    // out of its range, what the sheet belongs to ("unit 3"), the unit field
-    // of the row, the value and why it is refused ("is negative"); none when
-    // they can (OK then stores them).
+    // Why the texts handed over cannot be stored: the row that holds no
+    // number or whose value lies out of its range, what the sheet belongs to
+    // ("unit 3"), the record field of the row (empty where the sheet names
+    // none), the value (or, for a row that holds no number, its text) and
+    // why it is refused ("is negative", "is not a number"); none when they
+    // can (OK then stores them).
     struct Refusal {
         int row = 0;
         std::string place;
         std::string field;
         double value = 0;
         std::string why;
+        std::optional<std::string> text; // the row's text, when that is what is refused
     };
     virtual std::optional<Refusal> refusal(int mode, int rows) {
         (void)mode;
         (void)rows;
         return std::nullopt;
+    }
+    // What the sheet of store mode `mode` belongs to ("unit 3"), for the
+    // refusal of a row that holds no number; empty: the dialog's caption.
+    virtual std::string place(int mode) {
+        (void)mode;
+        return {};
     }
 };
 

@@ -337,9 +337,35 @@ SheetRequest cmdprojinfo(Session& s) {
     return sheet;
 }
 
+namespace {
+
+// What a settings sheet belongs to, for its messages; empty for a
+// calculator sheet, which the dialog names by its caption.
+std::string settingsplace(int mode) {
+    switch (mode) {
+    case storeGeneral:
+    case storeGeneral2: return "the general settings";
+    case storeCalculation: return "the calculation parameters";
+    default: return {};
+    }
+}
+
+} // namespace
+
+std::string sheetplace(const Session& s, int mode) {
+    const bool unit = mode == storeCollection || mode == storeTreatment || mode == storeDiversion;
+    if (!unit) return settingsplace(mode);
+    const int type = s.calc.workunit.type;
+    return s.propdialog.editscope == 1   ? "the defaults of unit type " + std::to_string(type)
+           : s.propdialog.editscope == 3 ? "the units of type " + std::to_string(type)
+                                         : "unit " + std::to_string(s.window.selectedunit);
+}
+
 std::optional<SheetStore::Refusal> sheetrefusal(Session& s, int mode, int rows) {
     const bool general = mode == storeGeneral;
-    if (mode != storeCollection && mode != storeTreatment && mode != storeDiversion && !general) return std::nullopt;
+    const bool unit = mode == storeCollection || mode == storeTreatment || mode == storeDiversion;
+    if (!unit && !general) return std::nullopt;
+    const std::string place = sheetplace(s, mode);
     unitrec work = s.calc.workunit;
     storesheettexts(work, mode, std::span<const std::string>(s.propdialog.proptexts).subspan(11, 20), rows);
     if (general) {
@@ -348,16 +374,12 @@ std::optional<SheetStore::Refusal> sheetrefusal(Session& s, int mode, int rows) 
         const std::vector<RefusedValue> refused = generalrecrefusals(work);
         if (refused.empty()) return std::nullopt;
         const RefusedValue& r = refused.front();
-        return SheetStore::Refusal{sheetrowoffield(mode, r.field), "the general settings", r.field, r.value, r.why};
+        return SheetStore::Refusal{sheetrowoffield(mode, r.field), place, r.field, r.value, r.why, {}};
     }
     const auto refused = unitrecrefusal(work);
     if (!refused) return std::nullopt;
-    const int selected = s.window.selectedunit;
-    const std::string place = s.propdialog.editscope == 1   ? "the defaults of unit type " + std::to_string(work.type)
-                              : s.propdialog.editscope == 3 ? "the units of type " + std::to_string(work.type)
-                                                            : "unit " + std::to_string(selected);
     return SheetStore::Refusal{sheetrowoffield(mode, refused->field), place, refused->field, refused->value,
-                               refused->why};
+                               refused->why, {}};
 }
 
 void storesheet(Session& s, std::int16_t& mode, int rows) {

@@ -95,8 +95,12 @@ void storesheet(Session& s, std::int16_t& mode, int rows);
 // lies out of its range for the unit's type (unitrecrefusal), or a value of
 // "general default set 1" (mode 13) out of its range (generalrecrefusals):
 // the row and the field, value and reason; none when every value may be
-// stored.
+// stored. (A row that holds no number the dialog refuses before it asks.)
 std::optional<SheetStore::Refusal> sheetrefusal(Session& s, int mode, int rows);
+// What the sheet of store mode `mode` belongs to, as its refusals name it:
+// "unit 3", "the defaults of unit type 21", "the units of type 21", "the
+// general settings", "the calculation parameters"; empty for another mode.
+std::string sheetplace(const Session& s, int mode);
 
 // The store the main window hands the property dialog.
 class SessionSheetStore : public SheetStore {
@@ -104,6 +108,7 @@ public:
     explicit SessionSheetStore(Session& s) : session_(s) {}
     void storesheet(std::int16_t& mode, int rows) override { unitinput::storesheet(session_, mode, rows); }
     std::optional<Refusal> refusal(int mode, int rows) override { return unitinput::sheetrefusal(session_, mode, rows); }
+    std::string place(int mode) override { return unitinput::sheetplace(session_, mode); }
 
 private:
     Session& session_;

@@ -3,7 +3,9 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/projectfiles.h"
+#include "core/textutil.h"
 
+#include <cmath>
 #include <utility>
 
 namespace tarven::unitinput {
@@ -12,6 +14,25 @@ int storemodefortype(int type) {
     if (type < 16) return storeCollection;
     if (type >= 47 && type <= 49) return storeDiversion;
     return storeTreatment;
+}
+
+bool sheetnumberrow(int mode, int row) {
+    switch (mode) {
+    case storeCollection:
+    case storeTreatment:
+    case storeDiversion: return row >= 2;
+    case storeGeneral:
+    case storeCalculation:
+    case storeGeneral2:
+    case 0: return row >= 1;
+    default: return false;
+    }
+}
+
+std::string rowtextproblem(std::string_view text) {
+    if (trimends(text, " \t").empty() || wholenumber(text)) return {};
+    if (hasleadingnumber(text) && !std::isfinite(leadingnumber(text))) return "is not a finite number";
+    return "is not a number";
 }
 
 namespace {

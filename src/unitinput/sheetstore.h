@@ -38,6 +38,18 @@ int storemodefortype(int type);
 // they are. Modes other than the six above change nothing and return false.
 bool storesheettexts(unitrec& work, int mode, std::span<const std::string> texts, int rows = 20);
 
+// Whether row `row` of a sheet in store mode `mode` holds a number: every
+// row but a unit's name (row 1 of modes 9, 11 and 12), every row of the
+// settings sheets (13, 15, 16) and of a calculator sheet (mode 0); no row of
+// the project information and the folders (10, 14), which hold texts.
+bool sheetnumberrow(int mode, int row);
+// Why the text of a number row cannot be stored as its number: empty when
+// the row is blank (0, as a blank box shows 0) or holds one finite number
+// and nothing else; otherwise "is not a number" ("abc", "12abc", "nan") or
+// "is not a finite number" ("1e999"). A row is never read as the number it
+// begins with, nor a text as 0.
+std::string rowtextproblem(std::string_view text);
+
 // The row (1 to 19) of a unit's sheet in store mode 9, 11 or 12 (1 to 20 of
 // the general settings sheet, mode 13) that stores into unit field `field`;
 // 0 when none does.

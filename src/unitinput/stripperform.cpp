@@ -83,8 +83,14 @@ void SteamStripperForm::load() {
     option2 = !option1;
 
     const resultrec& r = c.unitresults[u];
-    if (r.uwflow > 0) settext(12, numtext(static_cast<float>(r.cin / r.uwflow * 1000)));
-    else settext(12, std::string());
+    if (r.uwflow > 0) {
+        settext(12, numtext(static_cast<float>(r.cin / r.uwflow * 1000)));
+    } else {
+        // No feed has reached the unit: its concentration is 0, whatever
+        // the unit's record keeps in that element.
+        settext(12, std::string());
+        element(12) = 0;
+    }
     for (int i = 3; i <= 13; ++i) settext(i, numtext(static_cast<float>(element(i))));
     // The stored pH shows with the others.
     settext(19, numtext(static_cast<float>(element(19))));
@@ -171,20 +177,24 @@ void SteamStripperForm::columncalc() {
         return;
     }
 
-    label35 = fmtnumber(slot(176));
     label21 = "theo. trays=" + numbermask(slot(173), "##0.##");
     label13 = numbermask(slot(181), "#.####");
     label10 = numbermask(element(17), "###.# C");
-    label4 = fmtnumber(box(12) * (1 - slot(181)));
     label23 = "Lo/L= " + fmtnumber(unit.twastef);
     label22 = "Go/L= " + fmtnumber(slot(196));
-    label11 = fmtnumber(slot(196) > 0 ? slot(181) * element(12) / slot(196) : 0.0);
-    const double W = unit.wflow / 1000.0;
     label20 = numbermask(slot(197), "#0.####");
-    label27 = "c g/s=" + fmtnumber(W * element(12) * slot(181));
-    label28 = "all m/s=" + fmtnumber(r.gmvent);
-    label32 = "nc m/s=" + fmtnumber(element(10) * W / 0.0244);
     label31.clear();
+    // A unit not calculated has received no inflow: no figure follows from
+    // one but what a feed typed in box 12 gives, as a trial.
+    const bool inflow = calculated.empty();
+    const bool feed = inflow || box(12) > 0;
+    label35 = inflow ? fmtnumber(slot(176)) : std::string();
+    label4 = feed ? fmtnumber(box(12) * (1 - slot(181))) : std::string();
+    label11 = feed ? fmtnumber(slot(196) > 0 ? slot(181) * element(12) / slot(196) : 0.0) : std::string();
+    const double W = unit.wflow / 1000.0;
+    label27 = inflow ? "c g/s=" + fmtnumber(W * element(12) * slot(181)) : std::string();
+    label28 = inflow ? "all m/s=" + fmtnumber(r.gmvent) : std::string();
+    label32 = inflow ? "nc m/s=" + fmtnumber(element(10) * W / 0.0244) : std::string();
 }
 
 void SteamStripperForm::exit() {

@@ -59,6 +59,10 @@ public:
     bool efficiencyselected() const override { return option1; }
     std::string trayratiocaption() const override { return label20; }
 
+    // What the note under the yellow boxes says.
+    static constexpr const char* trialNote =
+        "values in yellow are a trial in this window, not used by Update: it takes the feed from the units upstream";
+
     // What the window shows.
     std::string caption = "Continuous Steam Stripper";
     std::array<std::string, boxes> text1{};
@@ -72,7 +76,10 @@ public:
     // box: the keys typed after it would be lost).
     std::string helpline;
     // Why the feed is 0: the unit is not calculated for the project as it
-    // stands (empty when it is).
+    // stands (empty when it is). Then no figure that follows from an inflow
+    // is shown (the unit has received none): the vent flows stay blank, and
+    // the treated and condensate figures show only for a feed typed in box
+    // 12, a trial.
     std::string calculated;
 
 private:

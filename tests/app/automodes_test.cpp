@@ -307,7 +307,7 @@ TEST_F(AutoModes, RefusedSheetLinesStopTheRunBeforeAnyResult) {
         const auto lines = crlflines(errortext());
         ASSERT_EQ(lines.size(), 3u) << errortext();
         const int unitat = named ? 5 : 8, wasteat = named ? 7 : 8;
-        EXPECT_EQ(lines[0].rfind(unitsheet + " line " + std::to_string(unitat) + ": unit number 401", 0), 0u) << lines[0];
+        EXPECT_EQ(lines[0].rfind(unitsheet + " line " + std::to_string(unitat) + ": field 1 (unit number) value 401", 0), 0u) << lines[0];
         EXPECT_EQ(lines[1], wastesheet + " line " + std::to_string(wasteat) +
                                 ": waste 2: field flow (row 7) text \"abc\" is not a number");
         EXPECT_EQ(lines[2], notTaken);
@@ -320,20 +320,27 @@ TEST_F(AutoModes, RefusedSheetLinesStopTheRunBeforeAnyResult) {
 
 TEST_F(AutoModes, AnEmptyCompoundListLeavesTheCurrentCompound) {
     // With compounds, the tail makes compound 1 current before the summaries
-    // (its caption); without, the caption stays as it was.
+    // (its caption).
     writenamedsheets("abc");
     EXPECT_EQ(run("auto[abc]"), 0) << errortext();
     EXPECT_EQ(s->window.compoundcaption, "benzene");
 
-    // (A sheet of no bytes is refused as no sheet; a blank line names no compound.)
+    // A compounds sheet of one blank line names no compound: it is refused
+    // as a sheet of no bytes is (it gave an empty result file, a saved set
+    // and exit 0), and the caption stays as it was.
     writenamedsheets("none");
     d.write("work/none.cmp", "\r\n");
     newsession();
     s->window.compoundcaption = "before";
-    EXPECT_EQ(run("auto[none]"), 0) << errortext();
+    EXPECT_EQ(run("auto[none]"), 1);
+    const auto lines = crlflines(errortext());
+    ASSERT_EQ(lines.size(), 2u) << errortext();
+    EXPECT_EQ(lines[0], work + "none.cmp line 1: field 1 (compound index) is empty or a heading on every line of the "
+                               "sheet: it holds no compound");
+    EXPECT_EQ(lines[1], notTaken);
     EXPECT_EQ(s->window.compoundcaption, "before");
-    EXPECT_EQ(readFile(work + "auto[none].out"), "");
-    EXPECT_TRUE(saved("none"));
+    EXPECT_FALSE(fs::exists(work + "auto[none].out"));
+    EXPECT_FALSE(saved("none"));
 }
 
 TEST_F(AutoModes, ADottedNameSavesAProjectOfItsOwn) {

@@ -14,8 +14,14 @@
 #include "core/textutil.h"
 #include "engine/driver.h"
 #include "session/compoundcommands.h"
+#include "compoundtools/ui/compoundwindows.h"
+#include "compoundtools/ui/frmedit.h"
+#include "support/windowtest.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -270,6 +276,70 @@ TEST_F(CompoundLoadWindow, FileLoadNamesEachValueAndWhatBecameOfIt) {
               session->calc.stopnote +
                   ". Give the compound a value its models can take (its editing window) and calculate again.");
     window->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/compound-load-update.png"));
+}
+
+// After that load benzene's Kmax of -1 waits for its editing window. Opened
+// from the compound list, the window shows the Kmax as refused (its box on
+// the refused colour, the reason as its tooltip) though nobody typed it, and
+// "&OK" does not keep it: the window stays open, naming the box, and the
+// compound is as it was. Typed over with 0, the value is stored, the window
+// closes and Update calculates benzene.
+TEST_F(CompoundLoadWindow, TheEditorShowsALoadedValueAsRefusedAndOkDoesNotKeepIt) {
+    using tarven::testing::control;
+    compoundtools::ui::CompoundWindows windows;
+    window->openSubWindow = [&](SubWindow w) {
+        return compoundtools::ui::opencompoundwindow(w, *session, windows, window.get());
+    };
+    SpoiledSet set;
+    ASSERT_EQ(set.run.status, 0) << set.run.file("auto.err");
+    set.spoil("kmax", -1);
+    click(3000, 3000); // the start screen gives way to an empty project
+    headless.files.answers = {set.wwd};
+    headless.messages.answers = {platform::Answer::Ok};
+    QAction* load = window->menuBar()->findChild<QAction*>(QStringLiteral("cmdload"));
+    ASSERT_TRUE(load);
+    load->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(session->project.compounds[1].kmax, -1);
+    const compoundrec loaded = session->project.compounds[1];
+
+    rightclickcompound(0);
+    ASSERT_FALSE(windows.edit.isNull());
+    compoundtools::ui::FrmEdit* w = windows.edit;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QLineEdit* kmax = control<QLineEdit>(w, "Text14");
+    QLineEdit* mw = control<QLineEdit>(w, "Text2");
+    ASSERT_TRUE(kmax && mw);
+    EXPECT_EQ(kmax->text(), "-1."); // as the report number text writes it
+    const std::string why = "Compound Properties Editing Form: field Kmax (mg/g-hr) value -1 is negative, as the "
+                            "compound holds it";
+    EXPECT_TRUE(kmax->property("refused").toBool());
+    EXPECT_NE(kmax->palette().color(QPalette::Base), mw->palette().color(QPalette::Base));
+    EXPECT_EQ(kmax->toolTip().toStdString(), why);
+    EXPECT_FALSE(mw->property("refused").toBool());
+    tarven::testing::grabWindow(w, "frmEdit-loaded-refused");
+
+    headless.messages.shown.clear();
+    QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(windows.edit.isNull());
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].text, why + "; nothing was stored");
+    EXPECT_TRUE(session->project.compounds[1] == loaded);
+
+    kmax->selectAll();
+    QTest::keyClicks(kmax, QStringLiteral("0"));
+    EXPECT_FALSE(kmax->property("refused").toBool());
+    EXPECT_EQ(kmax->palette().color(QPalette::Base), mw->palette().color(QPalette::Base));
+    headless.messages.shown.clear();
+    QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(windows.edit.isNull());
+    EXPECT_TRUE(headless.messages.shown.empty());
+    EXPECT_EQ(session->project.compounds[1].kmax, 0);
+    update();
+    EXPECT_EQ(session->calc.resultstate, Calc::Results::Complete);
 }
 
 } // namespace

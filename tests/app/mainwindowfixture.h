@@ -22,7 +22,11 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -152,6 +156,33 @@ protected:
         list->scrollToItem(item);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         ASSERT_EQ(session->window.activeunittype, type);
+    }
+
+    // Menu `menu` of the menu bar opened by a click on its title, then its
+    // item `name` (of those of that name, the one whose index is `index`,
+    // when one is given) clicked, as a hand does.
+    void clickmenu(const char* menu, const char* name, int index = -1) {
+        QMenu* m = window->menuBar()->findChild<QMenu*>(QString::fromLatin1(menu));
+        ASSERT_TRUE(m) << menu;
+        QAction* item = nullptr;
+        for (QAction* a : m->findChildren<QAction*>(QString::fromLatin1(name)))
+            if (index < 0 || a->property("index").toInt() == index) item = a;
+        ASSERT_TRUE(item) << name;
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(item).center());
+        QApplication::processEvents();
+    }
+
+    // The value box of the row of property window `w` whose caption begins
+    // with `caption` (none when no shown row has it).
+    static QLineEdit* propertyrow(QWidget* w, const QString& caption) {
+        for (QLabel* label : w->findChildren<QLabel*>(QStringLiteral("label1")))
+            if (label->isVisible() && label->text().trimmed().startsWith(caption))
+                for (QLineEdit* e : w->findChildren<QLineEdit*>(QStringLiteral("text1")))
+                    if (e->property("index") == label->property("index")) return e;
+        return nullptr;
     }
 
     // The main window's "Update" button, pressed.

@@ -11,6 +11,7 @@
 #include "support/reportlines.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
+#include "support/windowtest.h"
 
 #include "app/batch/automodes.h"
 #include "core/numtext.h"
@@ -22,6 +23,7 @@
 #include "reports/summaries/treatment.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,20 +80,6 @@ protected:
         QAction* a = action(name);
         ASSERT_TRUE(a) << name;
         a->trigger();
-    }
-
-    // Menu `menu` of the menu bar opened by a click on its title, then its
-    // item `name` clicked, as a hand does.
-    void clickmenu(const char* menu, const char* name) {
-        QMenu* m = window->menuBar()->findChild<QMenu*>(QString::fromLatin1(menu));
-        ASSERT_TRUE(m) << menu;
-        QAction* item = m->findChild<QAction*>(QString::fromLatin1(name));
-        ASSERT_TRUE(item) << name;
-        QMenuBar* bar = window->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
-        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(item).center());
-        QApplication::processEvents();
     }
 
     // Clicks entry `row` of the project compound list.
@@ -476,7 +464,8 @@ TEST_F(MenuImport, RefusedExampleSheetsChangeNothing) {
         ASSERT_EQ(headless.files.answers.size(), 0u) << "the file dialog was not asked";
         ASSERT_EQ(headless.messages.shown.size(), 1u);
         EXPECT_EQ(headless.messages.shown[0].text,
-                  "Nothing was imported from " + path + ": the project is as it was.\n" + path + c.said + "\n");
+                  "Nothing was imported from " + path + ": the project is as it was.\n" + path +
+                      (c.menusaid ? c.menusaid : c.said) + "\n");
         EXPECT_EQ(projectimage(session->project), projectimage(*before));
         EXPECT_EQ(session->project.units, before->units);
         EXPECT_EQ(session->project.wastes, before->wastes);
@@ -490,8 +479,9 @@ TEST_F(MenuImport, RefusedExampleSheetsChangeNothing) {
 }
 
 // A file that is no waste print file (fewer than its three heading lines, or
-// none) is refused before the waste grid and the compound list are cleared:
-// waste 1, the compounds and what a save writes stay as they were.
+// none), or one whose second waste number names no waste, is refused before
+// the waste grid and the compound list are cleared: waste 1, the compounds
+// and what a save writes stay as they were.
 TEST_F(MenuImport, ARefusedWastePrintFileChangesNothing) {
     importfacility("process");
     auto* grid = window->findChild<QTableWidget*>(QStringLiteral("Grid1"));
@@ -511,7 +501,23 @@ TEST_F(MenuImport, ARefusedWastePrintFileChangesNothing) {
     const std::string listfile = session->listfile;
 
     tarven::testing::TempDir d;
-    for (const char* body : {"", "heading\r\n", "one\r\ntwo\r\n"}) {
+    // Print files of a waste 1 and then a waste number no waste has (0, -0,
+    // .5, -1, a text, nothing): the grid and the compounds were replaced by
+    // waste 1 of the file.
+    auto printfile = [](const std::string& lead) {
+        const std::string heading = "WASTE PRINT\r\nsampling programme\r\n3  numbered wastes\r\n";
+        auto line = [](const std::string& w, const std::string& compound, const std::string& number) {
+            std::string l = w;
+            l.resize(2, ' ');
+            l += std::string(9, ' ') + "60" + compound + std::string(33 - compound.size(), ' ');
+            l += std::string(10 - number.size(), ' ') + number + std::string(15, ' ') + "5" + "Plant A";
+            return l + "\r\n";
+        };
+        return heading + line("1", "Benzene", "95") + line(lead, "Toluene", "150");
+    };
+    std::vector<std::string> bodies = {"", "heading\r\n", "one\r\ntwo\r\n"};
+    for (const char* lead : {" 0", "-0", ".5", "-1", "na", ""}) bodies.push_back(printfile(lead));
+    for (const std::string& body : bodies) {
         SCOPED_TRACE(body);
         d.write("short.prn", body);
         headless.files.answers = {d.file("short.prn")};
@@ -520,14 +526,55 @@ TEST_F(MenuImport, ARefusedWastePrintFileChangesNothing) {
         clickmenu("mnuwaste", "cmdwasteprint");
         ASSERT_EQ(headless.files.answers.size(), 0u) << "the file dialog was not asked";
         ASSERT_FALSE(headless.messages.shown.empty());
-        EXPECT_NE(headless.messages.shown.back().text.find("nothing was imported"), std::string::npos)
-            << headless.messages.shown.back().text;
+        const std::string& said = headless.messages.shown.back().text;
+        EXPECT_TRUE(said.find("nothing was imported") != std::string::npos ||
+                    said.find("nothing of the file is imported") != std::string::npos)
+            << said;
         EXPECT_EQ(cells(), shownbefore);
         EXPECT_EQ(list->count(), compounds);
         EXPECT_EQ(projectimage(session->project), projectimage(*before));
         EXPECT_EQ(session->listfile, listfile);
     }
     window->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/waste-print-refused.png"));
+}
+
+// File > Import of a units sheet over a project that holds a water
+// diversion laid by hand (from manhole 2 of the process facility), which
+// the sheet does not name: the diversion keeps its name and fields. (The
+// import gave every unit whose parameters were never set its type's
+// defaults: the diversion was renamed "def.water diversio".)
+TEST_F(MenuImport, AUnitTheSheetDoesNotNameKeepsItsNameAndFields) {
+    importfacility("process");
+    const unitrec& manhole = session->project.units[5];
+    window->sheet().Label6Click(manhole.sheet - 1);
+    const int count = session->project.unitcount;
+    choosetype(47); // water diversion
+    const QPoint from = at(manhole.xstart, manhole.ystart), to = at(manhole.xstart + 200, manhole.ystart + 1500);
+    QTest::mousePress(window->canvas(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(window->canvas(), (from + to) / 2);
+    QTest::mouseMove(window->canvas(), to);
+    QTest::mouseRelease(window->canvas(), Qt::LeftButton, {}, to);
+    ASSERT_EQ(session->project.unitcount, count + 1);
+    const int laid = count + 1;
+    const unitrec before = session->project.units[static_cast<std::size_t>(laid)];
+    ASSERT_EQ(before.type, 47);
+    ASSERT_EQ(before.stat1, 0);
+
+    const std::string sheet = std::string(TARVEN_EXAMPLES_DIR) + "process/process.unt";
+    headless.files.answers = {sheet};
+    headless.messages.shown.clear();
+    clickmenu("mnufile", "cmdimportspreadsheet");
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].text, std::to_string(count) + " units read from " + sheet + ".\n");
+    tarven::testing::grabWindow(window.get(), "menu-import-keeps-laid-diversion");
+
+    const unitrec& after = session->project.units[static_cast<std::size_t>(laid)];
+    EXPECT_EQ(after.name, before.name);
+    EXPECT_NE(std::string(trimright(after.name)), "def.water diversio");
+    unitrec placed = before; // its end point follows its end unit, as every unit's does
+    placed.xend = after.xend;
+    placed.yend = after.yend;
+    EXPECT_TRUE(after == placed) << "the sheet changed a unit it does not name";
 }
 
 } // namespace

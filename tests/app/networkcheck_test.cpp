@@ -8,6 +8,8 @@
 #include "mainwindowfixture.h"
 
 #include "support/badsheets.h"
+#include "support/batchfile.h"
+#include "support/tabtext.h"
 #include "support/reportlines.h"
 #include "support/storedsums.h"
 #include "support/tempdir.h"
@@ -15,8 +17,10 @@
 #include "support/windowtest.h"
 
 #include "analysis/ui/frmoptzp.h"
+#include "core/defaults.h"
 #include "core/projectfiles.h"
 #include "core/textutil.h"
+#include "engine/routing.h"
 #include "reports/summaries/reporthost.h"
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/unitdetails.h"
@@ -36,8 +40,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -138,6 +144,17 @@ const BrokenSheet brokenSheets[] = {
      {"unit 1 (drain hub A)", "unit 6 (lift station)", "unit 7 (oil-water separato)",
       "(1 -> 3 -> 4 -> 5 -> 6 -> 7 -> 1)"}},
     {"process-separator-missing.unt", {"Unit 6 (lift station) ends at unit 7, which holds no unit."}},
+    // The link's gas, and hexane 46.2 lb/yr of 9,740.2, 2-butanone 38.7
+    // and phenol 3.7 with it, was in no column of the batch file, with
+    // exit 0 and no word.
+    {"refinery-vent-link-end-0.unt",
+     {"hand.unt line 13: unit 12 (type 16): field 4 (endunit) value 0: Unit 12 (vent LS to API sep) is not "
+      "connected: where will its gas go?"}},
+    // The routing said "does not have a startunit" (exit 1), yet the batch
+    // file was written and the set saved.
+    {"refinery-diversion-start-0.unt",
+     {"hand.unt line 12: unit 11 (type 49): field 3 (startunit) value 0: Unit 11 (sludge to land) starts at no "
+      "unit: where does its water come from?"}},
     // The type "abc" is refused where the sheet is read.
     {"process-separator-type-text.unt",
      {std::string("process.unt") + badsheet("process-separator-type-text.unt").said,
@@ -175,6 +192,122 @@ TEST(BrokenNetworks, AreRefusedUnattended) {
         std::set<std::string> after = folder(run.work);
         after.erase("auto.err");
         EXPECT_EQ(after, before) << "a file was written";
+    }
+}
+
+// The sheets `name`.unt, .cmp and .was of the fixture folder `folder` in
+// the folder `to`, with field `field` of unit `unit`'s line of the units
+// sheet replaced by `value`.
+void sheetswith(const std::string& folder, const std::string& name, const std::string& to, int unit, int field,
+                const std::string& value) {
+    const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + folder + "/" + name;
+    for (const char* ext : {".cmp", ".was"}) fs::copy_file(from + ext, to + name + ext);
+    std::string units;
+    bool found = false;
+    for (const std::string& line : crlflines(readFile(from + ".unt"))) {
+        std::vector<std::string> f = tabfields(line);
+        if (f.size() > static_cast<std::size_t>(field) && f[2] != "-999" && f[0] == std::to_string(unit)) {
+            f[static_cast<std::size_t>(field - 1)] = value;
+            found = true;
+        }
+        units += tabline(f) + "\r\n";
+    }
+    EXPECT_TRUE(found) << "no line of unit " << unit;
+    std::ofstream(to + name + ".unt", std::ios::binary) << units;
+}
+
+// A vent link that ends at 0 or at an empty field, or starts at 0, and a
+// flow diversion that starts at itself, in the sheets of the refinery and
+// the pharma plant: "auto[" name "]" refuses the sheets whole (exit 1, no
+// result file, no set saved), naming the sheet, the line, the field and
+// its value. (The pharma plant's tank vent ending at 0 lost dichloromethane
+// 31.5, toluene 35.6 and methanol 5.3 lb/yr from every column, with exit 0.)
+TEST(BrokenNetworks, LooseEndsOfLinksAndDiversionsAreRefusedUnattended) {
+    const struct {
+        const char* folder;
+        const char* name;
+        int unit, field;
+        const char* value;
+        const char* named;
+    } cases[] = {
+        {"pharma-plant", "pharmasheets", 13, 4, "0",
+         "pharmasheets.unt line 14: unit 13 (type 16): field 4 (endunit) value 0: Unit 13 (tank vent to conde) is "
+         "not connected: where will its gas go?"},
+        {"refinery-plant", "hand", 12, 4, "", "unit 12 ("},
+        {"refinery-plant", "hand", 12, 3, "0",
+         "hand.unt line 13: unit 12 (type 16): field 3 (startunit) value 0: Unit 12 (vent LS to API sep) starts at "
+         "no unit: where does its gas come from?"},
+        {"refinery-plant", "hand", 11, 3, "11",
+         "hand.unt line 12: unit 11 (type 49): field 3 (startunit) value 11: Unit 11 (sludge to land) starts at "
+         "itself: where does its water come from?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " unit " + std::to_string(c.unit) + " field " + std::to_string(c.field) +
+                     " \"" + c.value + "\"");
+        TempDir d;
+        const std::string sheets = d.folder("sheets");
+        sheetswith(c.folder, c.name, sheets, c.unit, c.field, c.value);
+        FacilityRun run(c.name, sheets);
+        EXPECT_EQ(run.status, 1);
+        const std::string err = run.file("auto.err");
+        EXPECT_NE(err.find(c.named), std::string::npos) << err;
+        EXPECT_EQ(err.find("does not have a startunit"), std::string::npos) << err;
+        std::set<std::string> written = folder(run.work);
+        for (const std::string& f : {std::string("DIRTVRN"), std::string("auto.err"), std::string(c.name) + ".unt",
+                                     std::string(c.name) + ".cmp", std::string(c.name) + ".was"})
+            written.erase(f);
+        EXPECT_TRUE(written.empty()) << "a file was written: " << *written.begin();
+    }
+}
+
+// The refinery's solids diversion made a water diversion from the
+// clarifier back to the lift station with a target flow of 1e6 L/s: it
+// takes all the water that reaches the clarifier until it has carried its
+// target, and the 200 routing passes fill 21,369 L/s of it. The compound
+// stopped the way the fraction form of the same round stops it: every
+// compound's line of the batch file reads "stopped" (it gave phenol 64,007.1
+// lb/yr emitted of 64,006.8 entering, beside "Raise the routing passes").
+// The passes the stop names fill the target: with them the round settles
+// and every compound's balance closes.
+TEST(BrokenNetworks, ATargetFlowTheRoutingPassesCannotFillStopsEveryCompound) {
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    for (const char* ext : {".cmp", ".was"})
+        fs::copy_file(std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/hand" + ext, sheets + "hand" + ext);
+    fs::copy_file(std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/refinery-water-diversion-all-round.unt",
+                  sheets + "hand.unt");
+    FacilityRun run("hand", sheets);
+    EXPECT_EQ(run.status, 1);
+    const std::string err = run.file("auto.err");
+    const std::string stop = "stopped at unit 8 (clarifier): its flow diversion unit 11 (sludge to land) sends all "
+                             "of its water back to it until it has carried its target flow of 1000000 L/s";
+    EXPECT_NE(err.find(stop), std::string::npos) << err;
+    EXPECT_EQ(err.find("reached no exit within"), std::string::npos) << err;
+    const std::string raise = "Raise the routing passes in the general settings to at least ";
+    const std::size_t at = err.find(raise);
+    ASSERT_NE(at, std::string::npos) << err;
+    const int passes = std::atoi(err.c_str() + at + raise.size());
+    EXPECT_GT(passes, 200);
+    EXPECT_LE(passes, maxRoutingPasses);
+    const BatchFile stopped = batchfile(run.file("auto[hand].out"));
+    ASSERT_EQ(stopped.lines.size(), 3u) << run.file("auto[hand].out");
+    for (const BatchLine& line : stopped.lines) EXPECT_TRUE(line.stopped) << line.text;
+
+    // The same sheets with the routing passes the stop named.
+    fs::remove(run.work + "auto.err");
+    run.rerun([passes](Session& s) {
+        // The general settings as the defaults give them, with those passes.
+        DefaultsWork w = s.defaults();
+        resetdefaults(w);
+        s.project.generalSettings().routingPasses() = static_cast<std::int16_t>(passes);
+    });
+    EXPECT_EQ(run.status, 0) << run.file("auto.err");
+    const BatchFile settled = batchfile(run.file("auto[hand].out"));
+    ASSERT_EQ(settled.lines.size(), 3u);
+    for (const BatchLine& line : settled.lines) {
+        EXPECT_FALSE(line.stopped) << line.text;
+        const double leaving = line.emitted + line.removed + line.remaining + line.control + line.exits;
+        EXPECT_NEAR(leaving, line.entering, 1e-5 * line.entering) << "the balance does not close: " << line.text;
     }
 }
 
@@ -454,6 +587,10 @@ TEST_F(NetworkWindow, AnImportedSheetThatBreaksTheNetworkIsRefused) {
         {"process-separator-missing.unt", "Unit 6 (lift station) ends at unit 7, which holds no unit.", false},
         {"process-separator-end-0.unt", "Unit 7 (oil-water separato) is not connected: where will its water go?",
          true},
+        {"refinery-vent-link-end-0.unt", "Unit 12 (vent LS to API sep) is not connected: where will its gas go?",
+         false},
+        {"refinery-diversion-start-0.unt",
+         "Unit 11 (sludge to land) starts at no unit: where does its water come from?", false},
     };
     for (const bool intoexample : {false, true}) {
         if (intoexample) importprocess();
@@ -468,6 +605,45 @@ TEST_F(NetworkWindow, AnImportedSheetThatBreaksTheNetworkIsRefused) {
     QTest::mouseClick(mainbutton("Command5"), Qt::LeftButton);
     EXPECT_TRUE(designboxes().empty());
     EXPECT_GT(session->project.units[10].wflow, 0.0f);
+}
+
+// The refinery plant's set with a loose end, saved and loaded through File
+// > Load: Update gives the box naming it and calculates nothing. (The vent
+// link's gas, and the compound in it, went to no column; the diversion
+// without a start unit was told of by the routing, which went on.)
+TEST_F(NetworkWindow, ALooseEndOfALoadedSetIsRefusedAtUpdate) {
+    const struct {
+        int unit;
+        bool end;
+        std::int16_t value;
+        const char* named;
+    } cases[] = {
+        {12, true, 0, "Unit 12 (vent LS to API sep) is not connected: where will its gas go?"},
+        {12, false, 0, "Unit 12 (vent LS to API sep) starts at no unit: where does its gas come from?"},
+        {11, false, 0, "Unit 11 (sludge to land) starts at no unit: where does its water come from?"},
+        {11, false, 11, "Unit 11 (sludge to land) starts at itself: where does its water come from?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.named));
+        loadset("refinery-plant", "refinery");
+        ASSERT_EQ(session->project.unitcount, 13);
+        ASSERT_EQ(unit(c.unit).type, c.unit == 12 ? 16 : 49);
+        unitrec& u = session->project.units[static_cast<std::size_t>(c.unit)];
+        (c.end ? u.endunit : u.startunit) = c.value;
+        ASSERT_TRUE(saveproject(*session, sets.file("loose")));
+        headless.files.answers = {sets.file("loose.wwd")};
+        control<QAction>(window.get(), "cmdload")->trigger();
+        ASSERT_EQ(c.end ? unit(c.unit).endunit : unit(c.unit).startunit, c.value) << "the set was not loaded";
+        headless.messages.shown.clear();
+        QTest::mouseClick(mainbutton("Command5"), Qt::LeftButton); // "Update"
+        const std::vector<std::string> boxes = designboxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.named), std::string::npos) << boxes[0];
+        EXPECT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
+        EXPECT_NE(session->calc.resultstate, Calc::Results::Complete);
+        EXPECT_EQ(mainbutton("Command5")->text().toStdString(), "Update");
+    }
+    tarven::testing::grabWindow(window.get(), "loose-end-refused-at-update");
 }
 
 // A point of unit n's icon as the canvas shows it, inked, and beyond the

@@ -144,14 +144,14 @@ TEST_F(ProjectSwitchTest, EditDiversionOpensTheDiversionLeavingThePopupsUnitOrSa
     window->propertyWindow()->hide();
 
     // Unit 12 has none: a message says so, nothing opens, and the pop-up
-    // stays for another command.
+    // closes, as every command of it does.
     click(1000, 3500);
     ASSERT_TRUE(frame->isVisible());
     ASSERT_EQ(session->window.diversionunit, 20);
     press("Command12");
     ASSERT_EQ(headless.messages.shown.size(), 1u);
     EXPECT_EQ(headless.messages.shown[0].text, "Unit 12 has no flow or vent diversion to edit.");
-    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->isVisible());
     EXPECT_FALSE(propertyShown());
     EXPECT_EQ(session->window.selectedunit, 12);
     EXPECT_EQ(button("Command8", 4)->text(), "delete no.  20");

@@ -177,7 +177,8 @@ TEST_F(MainWindowSheets, OkRefusesAValueOutOfItsRowsRangeInTheUsersWords) {
 }
 
 // Units > "Edit general defaults" > "general default set 1": OK with a
-// humidity of 150 %, an air temperature of -300 C or a wind of -5 cm/s
+// humidity of 150 %, an air temperature of -300 C or 57 C, or a wind of
+// -5 cm/s or 1e30 cm/s (beyond the extremes on record: 56.7 C, 113 m/s)
 // stores nothing (the sheet took them all): the sheet stays open and names
 // the row by its caption, with the range of the field that the units sheet,
 // a load and the parameter sweep hold it to. A humidity of 80 % is stored.
@@ -205,7 +206,13 @@ TEST_F(MainWindowSheets, TheGeneralSettingsSheetRefusesWhatNoAirCanHave) {
          "humidity from 0 to 100 %"},
         {6, "-300", "the general settings: \"air temperature, C\" (solids), row 6: value -300 is below absolute "
                     "zero (-273.15 C)"},
+        {6, "57", "the general settings: \"air temperature, C\" (solids), row 6: value 57 is above 56.7 C, the highest "
+                  "air temperature on record"},
         {10, "-5", "the general settings: \"wind speed, cm/s\" (dissol), row 10: value -5 is negative"},
+        {10, "1e30", "the general settings: \"wind speed, cm/s\" (dissol), row 10: value 1.00000002e+30 is above 11300 cm/s "
+                     "(113 m/s), the highest surface wind gust on record"},
+        {10, "11300.5", "the general settings: \"wind speed, cm/s\" (dissol), row 10: value 11300.5 is above 11300 "
+                        "cm/s (113 m/s), the highest surface wind gust on record"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -225,6 +232,9 @@ TEST_F(MainWindowSheets, TheGeneralSettingsSheetRefusesWhatNoAirCanHave) {
         box->selectAll();
         QTest::keyClicks(box, kept);
     }
+    // The extremes themselves are taken.
+    typeover(w, row(w, 6), "56.7");
+    typeover(w, row(w, 10), "11300");
     QLineEdit* humidity = row(w, 5);
     humidity->setFocus();
     humidity->selectAll();
@@ -233,7 +243,117 @@ TEST_F(MainWindowSheets, TheGeneralSettingsSheetRefusesWhatNoAirCanHave) {
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     EXPECT_TRUE(headless.messages.shown.empty());
     EXPECT_FLOAT_EQ(session->project.generalSettings().relativeHumidity(), 80.0f);
+    EXPECT_FLOAT_EQ(session->project.generalSettings().airTemperature(), 56.7f);
+    EXPECT_FLOAT_EQ(session->project.generalSettings().windSpeed(), 11300.0f);
     EXPECT_FALSE(w->isVisible());
+}
+
+// Every number row of every property sheet refuses a text, naming the row by
+// its caption: "abc" typed as a vent link's design air flow (which 0 would
+// make take all the gas) is not stored as 0, nor "12abc" as 12. The sheet
+// stays open with the text selected and nothing stored; a blank row (0) and
+// one number are taken. Each sheet is opened as the user opens it: the unit's
+// sheet by "Edit Properties" of its pop-up, the settings sheets and the H2S
+// burst calculator by their menu items.
+TEST_F(MainWindowSheets, EveryNumberRowRefusesATextNamingItsRow) {
+    using tarven::testing::control;
+    click(3000, 3000); // the start screen gives way to an empty project
+    Project& p = session->project;
+    place(1, 5, 1500, 1500, 3500, 1500, 2);
+    place(2, 5, 4500, 1500, 6500, 1500);
+    unitrec& vent = place(3, 16, 1500, 1500, 4500, 1500, 2);
+    vent.startunit = 1;
+    vent.cmr = 250; // cm3/s
+    window->sheet().Label6Click(0);
+    // Units > "Unit property edit", unit 3.
+    control<QAction>(window.get(), "cmdeditunitline")->trigger();
+    QWidget* range = window->findChild<QWidget*>(QStringLiteral("Frame2"));
+    QLineEdit* number = control<QLineEdit>(range, "Text4");
+    ASSERT_TRUE(number);
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("3"));
+    QTest::mouseClick(control<QPushButton>(range, "Command21"), Qt::LeftButton);
+    unitinput::ui::FrmProperty* w = window->propertyWindow();
+    ASSERT_TRUE(w && w->isVisible());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const unitrec link = p.units[3];
+    QPushButton* ok = w->findChild<QPushButton*>(QStringLiteral("Command1"));
+    ASSERT_TRUE(ok);
+
+    // `typed` in row `r` of the open sheet, OK: refused with `told`, the
+    // text selected in its row, `kept` unchanged; then the row's text back.
+    auto refused = [&](int r, const char* typed, const std::string& told, auto kept) {
+        SCOPED_TRACE(typed);
+        QLineEdit* box = row(w, r);
+        ASSERT_TRUE(box);
+        const auto before = kept();
+        const QString before_text = box->text();
+        typeover(w, box, typed);
+        headless.messages.shown.clear();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(kept(), before);
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text, told);
+        // (The focus follows the refusal in the window that is active.)
+        if (QApplication::activeWindow() == w) {
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(box->selectedText(), QString::fromLatin1(typed));
+        }
+        box->selectAll();
+        QTest::keyClicks(box, before_text);
+    };
+    const std::string linkrow = "unit 3: \"design air flow of the link, cm3/s\" (cmr), row 4: text ";
+    const std::string keepunit = ". Correct it, or Cancel to keep the unit as it was.";
+    auto unit3 = [&] { return p.units[3]; };
+    for (const char* typed : {"abc", "12abc", "nan", "inf", "1.5.2", "5 5", "--5", "0x10"})
+        refused(4, typed, linkrow + "\"" + typed + "\" is not a number" + keepunit, unit3);
+    refused(4, "1e999", linkrow + "\"1e999\" is not a finite number" + keepunit, unit3);
+    EXPECT_EQ(QApplication::activeWindow(), w);
+    typeover(w, row(w, 4), "abc");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    tarven::testing::grabWindow(w, "propsheet-text-refused");
+    EXPECT_EQ(p.units[3], link);
+    // One number, blanks around it, is taken.
+    typeover(w, row(w, 4), " 1.25e2 ");
+    headless.messages.shown.clear();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(headless.messages.shown.empty());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FLOAT_EQ(p.units[3].cmr, 125.0f);
+
+    // The settings sheets and the calculator, by their menu items.
+    auto item = [&](const char* name) {
+        QAction* a = window->menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_TRUE(a) << name;
+        if (a) a->trigger();
+        w = window->propertyWindow();
+        EXPECT_TRUE(w && w->isVisible());
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    };
+    auto general = [&] { return p.unittemplates[generalSettingsTemplate]; };
+    const std::string keepsettings = ". Correct it, or Cancel to keep the settings as they were.";
+    item("cmdgd1");
+    refused(10, "abc", "the general settings: \"wind speed, cm/s\" (dissol), row 10: text \"abc\" is not a number" +
+                           keepsettings, general);
+    refused(16, "25C", "the general settings: \"water temperature, C\" (temp), row 16: text \"25C\" is not a number" +
+                           keepsettings, general);
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+    item("cmdconvg");
+    refused(1, "x1", "the calculation parameters: \"number of calculation passes\", row 1: text \"x1\" is not a "
+                     "number" + keepsettings, general);
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+    item("cmdgd2");
+    refused(10, "1,5", "the general settings: \"biomass half-saturation, mg/L\", row 10: text \"1,5\" is not a number" +
+                           keepsettings, general);
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+    item("cmddiffusion");
+    const std::vector<double> remembered = session->propdialog.calcvalues;
+    refused(1, "abc", "H2S burst prediction: \"area of surface (m2)\", row 1: text \"abc\" is not a number" +
+                          keepsettings, [&] { return session->propdialog.calcvalues; });
+    EXPECT_EQ(session->propdialog.calcvalues, remembered);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/textutil.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -190,6 +192,114 @@ TEST_F(ReadoutLookedUp, TheReadoutNamesTheCompoundOfItsFiguresAndPromisesNoneFor
     EXPECT_NE(after.find("fe unit 0.82169"), std::string::npos) << after;
     EXPECT_NE(after.find("results of tetrachloroethylene"), std::string::npos) << after;
     EXPECT_EQ(after.find("not calculated"), std::string::npos) << after;
+}
+
+} // namespace
+} // namespace tarven::app
+
+namespace tarven::app {
+namespace {
+
+// The process example calculated; then a drain hub laid on an empty sheet
+// and unit 6 (the lift station) copied onto it from the pop-ups. Before
+// Update the readout of "inlet and outlet units" and "water flow" over the
+// new unit showed the water flow of its type's default (10 L/s) and then
+// that of unit 6 it was copied from (12 L/s): figures that were not the
+// unit's. Until Update it says that the unit is not calculated (so does
+// every unit: the project changed since the figures); after Update it shows
+// the water the routing gives it.
+class ReadoutBeforeUpdate : public EmptyProjectFixture {
+protected:
+    void SetUp() override {
+        EmptyProjectFixture::SetUp();
+        if (HasFatalFailure()) return;
+        window->show();
+        importfacility("process");
+        ASSERT_EQ(session->project.unitcount, 10);
+        choose("benzene");
+        update();
+        ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete);
+    }
+    std::string reston(int unit) {
+        const unitrec& u = session->project.units[static_cast<std::size_t>(unit)];
+        window->sheet().Label6Click(u.sheet - 1);
+        rest(u.xstart, u.ystart);
+        auto* label = control<QLabel>(window.get(), "Label1");
+        EXPECT_TRUE(label->isVisible());
+        return label->text().toStdString();
+    }
+    void popupbutton(int unit, const char* name, int index) {
+        QGroupBox* frame = popupof(unit);
+        ASSERT_TRUE(frame);
+        QTest::mouseClick(control<QPushButton>(frame, name, index), Qt::LeftButton);
+    }
+};
+
+TEST_F(ReadoutBeforeUpdate, AUnitLaidOrPastedSaysItIsNotCalculatedUntilUpdate) {
+    constexpr int station = 6;
+    struct Mode {
+        const char* action;
+        const char* flowline;
+    };
+    const Mode modes[] = {{"cmdinout", "line flow (l/s)"}, {"cmdshowwater", "water flow (L/s)"}};
+    for (const Mode& m : modes) {
+        control<QAction>(window.get(), m.action)->trigger();
+        const std::string calculated = reston(station);
+        EXPECT_NE(calculated.find(m.flowline + numtext(session->project.units[station].wflow)), std::string::npos)
+            << calculated;
+    }
+
+    // A drain hub laid on sheet 7, which holds no unit.
+    window->sheet().Label6Click(6);
+    choosetype(3);
+    QTest::mousePress(window->canvas(), Qt::LeftButton, {}, at(2000, 2000));
+    rest(4000, 2000);
+    QTest::mouseRelease(window->canvas(), Qt::LeftButton, {}, at(4000, 2000));
+    const int hub = session->project.unitcount;
+    ASSERT_EQ(hub, 11);
+    ASSERT_EQ(session->project.units[hub].type, 3);
+    ASSERT_GT(session->project.units[hub].wflow, 0) << "the type's default holds no flow";
+
+    const auto notcalculated = [&](int unit, const char* grab) {
+        for (const Mode& m : modes) {
+            SCOPED_TRACE(m.action);
+            control<QAction>(window.get(), m.action)->trigger();
+            const std::string shown = reston(unit);
+            grabWindow(window.get(), (std::string(grab) + "-" + m.action).c_str());
+            EXPECT_EQ(shown.find(m.flowline), std::string::npos) << shown;
+            EXPECT_EQ(shown.find(" full"), std::string::npos) << shown;
+            EXPECT_NE(shown.find("not calculated"), std::string::npos) << shown;
+            EXPECT_NE(shown.find("Update will calculate it."), std::string::npos) << shown;
+            // The unit's own entries stand beside: in "inlet and outlet
+            // units" its name; else the readout names the unit.
+            const std::string name(trimright(session->project.units[static_cast<std::size_t>(unit)].name.str()));
+            EXPECT_NE(shown.find(name), std::string::npos) << shown;
+        }
+    };
+    notcalculated(hub, "readout-new-hub");
+    notcalculated(station, "readout-station-after-new-hub");
+
+    popupbutton(station, "Command15", 0); // copy
+    popupbutton(hub, "Command15", 1);     // paste
+    ASSERT_EQ(session->project.units[hub].type, session->project.units[station].type);
+    notcalculated(hub, "readout-pasted-station");
+
+    update();
+    ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete) << session->calc.stopnote;
+    // The pasted station ends nowhere but at itself and takes the wastes of
+    // unit 6: the water the routing gives it is what those wastes bring.
+    const unitrec& pasted = session->project.units[hub];
+    double wastes = 0;
+    for (int w : {pasted.waste, pasted.waste2, pasted.waste3})
+        if (w > 0) wastes += session->project.wastes[static_cast<std::size_t>(w)].flow;
+    EXPECT_NEAR(pasted.wflow, wastes, 1e-4 * std::max(1.0, wastes));
+    for (const Mode& m : modes) {
+        control<QAction>(window.get(), m.action)->trigger();
+        const std::string shown = reston(hub);
+        grabWindow(window.get(), (std::string("readout-pasted-station-calculated-") + m.action).c_str());
+        EXPECT_NE(shown.find(m.flowline + numtext(pasted.wflow)), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("not calculated"), std::string::npos) << shown;
+    }
 }
 
 } // namespace

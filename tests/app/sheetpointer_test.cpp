@@ -4,6 +4,7 @@
 #include "support/windowtest.h"
 #include "app/ui/frmcolls.h"
 #include "core/textutil.h"
+#include "engine/driver.h"
 #include "platform/headless.h"
 #include "platform/qt/twips.h"
 #include "session/projectcommands.h"
@@ -167,6 +168,8 @@ TEST_F(SheetPointerTest, ThePointerOnAUnitShowsItsReadout) {
     u.sludge = 0.25f;
     u.dissol = 3;
     session->project.unitcount = 1;
+    // The loads set by hand stand for a calculation of the project as it is.
+    markresultsfresh(session->project, session->calc);
     window->sheet().Label6Click(0);
     session->window.displaymode = 1;
 

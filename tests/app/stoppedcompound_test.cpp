@@ -215,11 +215,7 @@ protected:
         QTest::mouseClick(control<QPushButton>(popup, "Command2"), Qt::LeftButton);
         unitinput::ui::FrmProperty* w = window->propertyWindow();
         ASSERT_TRUE(w && w->isVisible());
-        QLineEdit* box = nullptr;
-        for (QLabel* label : w->findChildren<QLabel*>(QStringLiteral("label1")))
-            if (label->isVisible() && label->text().trimmed().startsWith(QStringLiteral("open to the air")))
-                for (QLineEdit* e : w->findChildren<QLineEdit*>(QStringLiteral("text1")))
-                    if (e->property("index") == label->property("index")) box = e;
+        QLineEdit* box = propertyrow(w, QStringLiteral("open to the air"));
         ASSERT_TRUE(box);
         box->setFocus();
         box->selectAll();
@@ -566,6 +562,71 @@ TEST_F(RefineryWindow, AfterAStopEveryReportAndTheReadoutSayWhereItStopped) {
         std::erase_if(results, [](const std::string& l) { return tarven::testing::startswith(l, "TOTAL WATER FLOW"); });
         EXPECT_EQ(figuresbesidenotes(results, tail), std::vector<std::string>{}) << tarven::testing::joined(lines);
     }
+}
+
+} // namespace
+} // namespace tarven::app
+
+namespace tarven::app {
+namespace {
+
+// The lift station covered, Update: 2-butanone stops there. The diagram
+// that a press on the pop-up's free area opens, of the station (a
+// collection unit) and of the stripper (a treatment unit), says that the
+// compound stopped, where and why, and draws no box, outline or line: it
+// drew every box with zeros and said nothing of the stop, while its own
+// "Material balance" button showed the stop's note.
+TEST_F(RefineryWindow, TheBalanceDiagramAfterAStopSaysWhereItStoppedAndDrawsNoFigure) {
+    constexpr int station = 3;
+    // The diagram as the program opens it for the pop-up.
+    window->openSubWindow = [this](SubWindow w) {
+        return w == SubWindow::BalanceDiagram && window->showBalanceDiagram();
+    };
+    setopen(station, "0");
+    update(2);
+    ASSERT_EQ(session->calc.resultstate, Calc::Results::Stopped);
+    const std::string stop = "The calculation of 2-butanone stopped at unit 3 (lift station): the air flows of the "
+                             "collection system did not converge";
+    struct Case {
+        int unit;
+        const char* button;
+    };
+    for (const Case k : {Case{station, "Material balance"}, Case{6, "Unit report"}}) {
+        SCOPED_TRACE(k.unit);
+        headless.messages.shown.clear();
+        reports::ui::Form1* diagram = balancediagramof(k.unit);
+        for (const auto& m : headless.messages.shown) ADD_FAILURE() << m.text;
+        ASSERT_TRUE(diagram);
+        tarven::testing::grabWindow(diagram, ("balance-diagram-after-stop-" + std::to_string(k.unit)).c_str());
+        QLabel* note = diagram->stopnote();
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_TRUE(tarven::testing::startswith(note->text().toStdString(), stop)) << note->text().toStdString();
+        EXPECT_NE(note->text().toStdString().find("No balance is drawn"), std::string::npos);
+        for (int i = 0; i <= 10; ++i) {
+            EXPECT_FALSE(diagram->box(i)->isVisible()) << i;
+            EXPECT_EQ(diagram->box(i)->text().toStdString(), "") << i;
+        }
+        for (QObject* o : diagram->children())
+            if (!o->isWidgetType() && o->objectName().startsWith("Line")) {
+                EXPECT_FALSE(o->property("visible").toBool()) << o->objectName().toStdString();
+            }
+        EXPECT_FALSE(control<QWidget>(diagram, "Shape1")->isVisible());
+        EXPECT_EQ(control<QPushButton>(diagram, "Command1")->text().toStdString(), k.button);
+        diagram->close();
+    }
+
+    // Open again, the station calculates: the diagram draws its figures.
+    setopen(station, "1");
+    update(2);
+    ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete);
+    reports::ui::Form1* diagram = balancediagramof(station);
+    ASSERT_TRUE(diagram);
+    tarven::testing::grabWindow(diagram, "balance-diagram-open-station");
+    EXPECT_FALSE(diagram->stopnote()->isVisible());
+    EXPECT_TRUE(diagram->box(5)->isVisible());
+    EXPECT_TRUE(tarven::testing::startswith(diagram->box(5)->text().toStdString(), "air emission summary (g/s)"));
+    diagram->close();
 }
 
 } // namespace

@@ -207,14 +207,14 @@ TEST_F(SweepTest, CasesSetInputsAndWriteOutputsUpToTheLastCase) {
 }
 
 TEST_F(SweepTest, AnAirTemperatureHoldsForTheLaterCases) {
-    // Case 1 sets 60 C; case 2 sets only the length: fe = 0.1 + 0.06.
+    // Case 1 sets 50 C; case 2 sets only the length: fe = 0.1 + 0.05.
     std::vector<std::string> lines = head("1", 4, {"555", "1", "1"}, {"2", "1", "4"});
-    lines.push_back("1\t60\t10");
+    lines.push_back("1\t50\t10");
     lines.push_back("999\t\t10");
     EXPECT_EQ(sweep(lines), 0);
     const auto out = result();
     ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(tabfields(out[1])[2], " .032"); // 0.2 x 0.16
+    EXPECT_EQ(tabfields(out[1])[2], " .03"); // 0.2 x 0.15
     // The empty field of case 2 is a 0 C air temperature: fe = 0.1.
     EXPECT_EQ(tabfields(out[2])[2], " .02");
 }
@@ -375,10 +375,10 @@ TEST_F(SweepTest, EachBadListLineIsRefusedByNumberAndTextAndGetsNoRow) {
                                 list + " line 6 \"2 abc 20\": field column 2 holds no number (\"abc\"); no row is "
                                        "written for it.",
                                 list + " line 7 \"\": the line is blank; no row is written for it.",
-                                list + " line 8 \"3 20 -5\": field column 3 value -5 is not a relative humidity from 0 "
+                                list + " line 8 \"3 20 -5\": field column 3 (relative humidity) value -5 is not a relative humidity from 0 "
                                        "to 100 %; no row is written for it.",
                                 list + " line 9 \"  \": the line is blank; no row is written for it.",
-                                list + " line 10 \"4 30 1e39\": field column 3 value 1e+39 is beyond single "
+                                list + " line 10 \"4 30 1e39\": field column 3 (relative humidity) value 1e+39 is beyond single "
                                        "precision; no row is written for it.",
                                 list + " line 11 \"5 -5 20\": column 2 sets unit 1: field leng value -5 is not a "
                                        "water temperature from 0 to 100 C; no row is written for it.",
@@ -495,16 +495,20 @@ TEST_F(SweepTest, InputsOutOfRangeAreRefusedByListLineColumnAndValue) {
         const char* unit;
         const char* code;
         const char* value;
-        const char* why;
+        const char* why; // after "column 2", a general setting named by its caption
         const char* last; // the last case's emission
     } cases[] = {
         {"1", "1", "1e39", "value 1e+39 is beyond single precision", " .004"}, // a length of 1e39 m
-        {"555", "3", "-4", "value -4 is negative", " .024"},                   // a negative wind speed
-        {"555", "1", "1e400", "value inf is not a finite number", " .024"},    // a humidity past double range
-        {"555", "1", "150", "value 150 is not a relative humidity from 0 to 100 %", " .024"},
-        {"555", "1", "-0.5", "value -0.5 is not a relative humidity from 0 to 100 %", " .024"},
-        {"555", "2", "-300", "value -300 is below absolute zero (-273.15 C)", " .02"},
-        {"555", "2", "-273.16", "value -273.16 is below absolute zero (-273.15 C)", " .02"},
+        {"555", "3", "-4", "(wind speed) value -4 is negative", " .024"},      // a negative wind speed
+        {"555", "3", "1e30",
+         "(wind speed) value 1e+30 is above 11300 cm/s (113 m/s), the highest surface wind gust on record", " .024"},
+        {"555", "1", "1e400", "(relative humidity) value inf is not a finite number", " .024"}, // past double range
+        {"555", "1", "150", "(relative humidity) value 150 is not a relative humidity from 0 to 100 %", " .024"},
+        {"555", "1", "-0.5", "(relative humidity) value -0.5 is not a relative humidity from 0 to 100 %", " .024"},
+        {"555", "2", "-300", "(air temperature) value -300 is below absolute zero (-273.15 C)", " .02"},
+        {"555", "2", "-273.16", "(air temperature) value -273.16 is below absolute zero (-273.15 C)", " .02"},
+        {"555", "2", "56.8", "(air temperature) value 56.8 is above 56.7 C, the highest air temperature on record",
+         " .02"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -33,6 +33,7 @@
 #include <QTextEdit>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace tarven::app {
@@ -687,6 +688,99 @@ TEST_F(AirStripWindowTest, KeepsItsSizeAndShowsZerosAsZero) {
                 << name << ": " << line.toStdString();
         }
     }
+}
+
+} // namespace
+} // namespace tarven::app
+
+namespace tarven::app {
+namespace {
+
+// Every command of the pop-up closes it: "Comments" (it stayed open, and
+// the sheet took no press until "Close") and "Edit Diversion" on a unit
+// that no diversion leaves (the message, and the pop-up stayed open). A
+// press on the canvas that the sheet does not act on says why, as a user
+// meets each: a drag while the pop-up is open, a press on the end point of
+// a unit that is no exit, in move mode, with lines off, with the vent-link
+// and the diversion tool away from where they start. Before, each laid
+// nothing and said nothing.
+TEST_F(UnitCommandsTest, EveryPopupCommandClosesItAndARefusedPressSaysWhy) {
+    place(3, 3, 1000, 1500, 3000, 1500);
+    place(4, 3, 1000, 3000, 1000, 1500, 3);
+    place(5, 3, 5000, 3000, 6000, 3000, 3); // its end point stands on no icon
+    window->sheet().Label6Click(0);
+    const int units = session->project.unitcount;
+    headless.messages.shown.clear();
+
+    click(1000, 3000);
+    ASSERT_TRUE(frame->isVisible());
+    press("Command10", 1);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(window->commentBox()->isVisible());
+    grabWindow(window.get(), "comments-closes-the-popup");
+    window->commentBox()->hide();
+
+    click(1000, 3000);
+    ASSERT_TRUE(frame->isVisible());
+    press("Command12");
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].text, "Unit 4 has no flow or vent diversion to edit.");
+    EXPECT_FALSE(frame->isVisible());
+    headless.messages.shown.clear();
+
+    // A drag on the free canvas while the pop-up is open.
+    click(1000, 3000);
+    ASSERT_TRUE(frame->isVisible());
+    QTest::mousePress(window->canvas(), Qt::LeftButton, {}, at(6000, 4500));
+    rest(7500, 4500);
+    QTest::mouseRelease(window->canvas(), Qt::LeftButton, {}, at(7500, 4500));
+    grabWindow(window.get(), "press-while-popup-open");
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].text, sheet::popupopentext(4));
+    EXPECT_NE(headless.messages.shown[0].text.find("Close"), std::string::npos);
+    EXPECT_EQ(session->project.unitcount, units);
+    press("Command13");
+    EXPECT_FALSE(frame->isVisible());
+
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        double x, y;
+        std::string said;
+    };
+    QPushButton* toggle = control<QPushButton>(window.get(), "Command3");
+    ASSERT_TRUE(toggle);
+    const Case cases[] = {
+        {"end point of a unit that is no exit", [] {}, 6000, 3000, sheet::notexittext(5, 3)},
+        {"move mode", [&] { QTest::mouseClick(toggle, Qt::LeftButton); }, 6000, 4500, sheet::moveModeText},
+        {"lines off", [&] { QTest::mouseClick(toggle, Qt::LeftButton); }, 6000, 4500, sheet::linesOffText},
+        {"the vent-link tool on the free canvas",
+         [&] {
+             QTest::mouseClick(toggle, Qt::LeftButton); // draw lines again
+             choosetype(16);
+         },
+         6000, 4500, sheet::ventStartText},
+        {"the diversion tool on the free canvas", [&] { choosetype(47); }, 6000, 4500, sheet::diversionStartText},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.before();
+        headless.messages.shown.clear();
+        QTest::mousePress(window->canvas(), Qt::LeftButton, {}, at(k.x, k.y));
+        rest(k.x + 1500, k.y);
+        QTest::mouseRelease(window->canvas(), Qt::LeftButton, {}, at(k.x + 1500, k.y));
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text, k.said);
+        EXPECT_EQ(session->project.unitcount, units);
+    }
+    // In draw mode with a unit's type, the same drag lays a unit.
+    choosetype(3);
+    headless.messages.shown.clear();
+    QTest::mousePress(window->canvas(), Qt::LeftButton, {}, at(6000, 4500));
+    rest(7500, 4500);
+    QTest::mouseRelease(window->canvas(), Qt::LeftButton, {}, at(7500, 4500));
+    EXPECT_TRUE(headless.messages.shown.empty());
+    EXPECT_EQ(session->project.unitcount, units + 1);
 }
 
 } // namespace

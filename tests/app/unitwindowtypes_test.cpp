@@ -12,9 +12,14 @@
 #include "support/windowtest.h"
 
 #include "core/defaults.h"
+#include "reports/summaries/systemsums.h"
+#include "support/reportlines.h"
+#include "core/numtext.h"
 #include "unitinput/airstripform.h"
+#include "unitinput/stripperform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +29,8 @@
 #include <QTest>
 
 #include <array>
+#include <cctype>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -71,8 +78,8 @@ protected:
     }
 
     // The unit's pop-up (a click on its icon) and one of its buttons.
-    void popup(const char* button) {
-        QGroupBox* frame = popupof(kUnit);
+    void popup(const char* button, int unit = kUnit) {
+        QGroupBox* frame = popupof(unit);
         ASSERT_TRUE(frame);
         QTest::mouseClick(control<QPushButton>(frame, button), Qt::LeftButton);
     }
@@ -298,6 +305,117 @@ TEST_F(UnitWindowTypes, TheAirStrippersWindowSaysWhichBoxesUpdateDoesNotUse) {
     EXPECT_FLOAT_EQ(session->project.units[kBed].uvent, 0.5f);
     update();
     EXPECT_EQ(figures(), before);
+}
+
+} // namespace
+} // namespace tarven::app
+
+namespace tarven::app {
+namespace {
+
+// Unit 12 changed to a steam stripper, the project saved and loaded, the
+// pop-up's "Edit Properties", twice: the unit is not calculated, and the
+// window shows no figure of an inflow it has not received. It showed
+// "Feed ppmw 1" (what the unit's record keeps in that element),
+// "Condensate ppmw 30.913", "c g/s=0.002015" and "nc m/s=0.003304" at every
+// opening. A feed typed in the yellow box gives its treated and condensate
+// figures as a trial, which the note under the boxes says; the vent flows,
+// which need the water the unit receives, stay blank.
+TEST_F(UnitWindowTypes, TheSteamStrippersWindowShowsNoFigureOfAnInflowItHasNotReceived) {
+    processwithhub();
+    changetype(19);
+    tarven::testing::TempDir dir;
+    const std::string saved = dir.file("stripper.wwd");
+    headless.files.answers = {saved};
+    headless.messages.answers = {platform::Answer::Ok};
+    control<QAction>(window.get(), "cmdsave")->trigger();
+    headless.files.answers = {saved};
+    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
+    control<QAction>(window.get(), "cmdload")->trigger();
+    ASSERT_EQ(session->project.units[kUnit].type, 19);
+
+    const char* inflowfigures[] = {"Label4", "Label11", "Label27", "Label28", "Label32", "Label35"};
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        auto* stripper = openwindow<QWidget>("frmStripper");
+        ASSERT_TRUE(stripper);
+        grabWindow(stripper, ("steam-stripper-not-calculated-" + std::to_string(opening)).c_str());
+        EXPECT_NE(text(stripper, "calculated").find("not calculated"), std::string::npos);
+        EXPECT_EQ(text(stripper, "trialnote"), unitinput::SteamStripperForm::trialNote);
+        EXPECT_EQ(text(stripper, "Text1", 12), " 0");
+        for (const char* name : inflowfigures) EXPECT_EQ(text(stripper, name), "") << name;
+        // The column's own figures follow from its parameters alone.
+        EXPECT_NE(text(stripper, "Label21").find("theo. trays="), std::string::npos);
+        if (opening == 2) {
+            type(stripper, "Text1", 12, "5");
+            grabWindow(stripper, "steam-stripper-not-calculated-trial-feed");
+            const double removed = leadingnumber(text(stripper, "Label13"));
+            ASSERT_GT(removed, 0);
+            // The treated feed is the typed feed less what the column removes.
+            EXPECT_NEAR(leadingnumber(text(stripper, "Label4")), 5 * (1 - removed), 5e-3);
+            EXPECT_NE(text(stripper, "Label11"), "");
+            for (const char* name : {"Label27", "Label28", "Label32"}) EXPECT_EQ(text(stripper, name), "") << name;
+        }
+        stripper->close(); // by its title bar: nothing stored
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
+} // namespace tarven::app
+
+namespace tarven::app {
+namespace {
+
+// The process example with a drain hub and an open surface laid by hand
+// (units 13 and 12), calculated; both deleted from their pop-ups ("Delete
+// line"); View > "a compound unit summaries". The report listed rows "12: 0"
+// and "13: 0" for the deleted records, beside the last Update's figures with
+// no word that they were from before the deletion. It lists the units the
+// project holds and says that its figures are of the last Update; after
+// Update it says nothing of the kind.
+TEST_F(UnitWindowTypes, TheUnitSummariesListTheUnitsTheProjectHoldsAndSayWhenTheFiguresAreOld) {
+    reports::EngineSums sums(session->compoundsums);
+    window->addReports(printer, &sums);
+    processwithhub();
+    for (int unit : {kHub, kUnit}) popup("Command11", unit);
+    ASSERT_EQ(session->project.units[kUnit].type, 0);
+    ASSERT_EQ(session->project.units[kHub].type, 0);
+    ASSERT_GE(session->project.unitcount, kUnit) << "the deleted records lie past the last unit";
+
+    const std::string note = "These figures are of the last Update, not of the project as it stands";
+    const auto report = [&](const char* grab) {
+        control<QAction>(window.get(), "cmdus")->trigger();
+        auto* shown = window->reportHost()->reportwindow();
+        EXPECT_TRUE(shown && shown->isVisible());
+        if (shown) grabWindow(shown, grab);
+        std::string words;
+        std::vector<std::string> rows;
+        for (const std::string& l : tarven::testing::shownlines(session->report)) {
+            words += l + " ";
+            if (l.size() > 4 && l[0] == ' ' && std::isdigit(static_cast<unsigned char>(l[1]))) rows.push_back(l);
+        }
+        return std::pair{words, rows};
+    };
+    const auto [before, beforerows] = report("unit-summaries-after-delete");
+    EXPECT_NE(before.find(note), std::string::npos) << before;
+    // One row in each table for each of units 1 to 10, and none for 12, 13.
+    std::vector<std::string> expected;
+    for (int u = 1; u <= 10; ++u)
+        expected.push_back(numtext(u) + ":" + numtext(static_cast<int>(session->project.units[static_cast<std::size_t>(u)].type)));
+    const auto labels = [](const std::vector<std::string>& rows) {
+        std::vector<std::string> out;
+        for (const std::string& r : rows) out.push_back(r.substr(0, r.find(' ', r.find(':') + 2)));
+        return out;
+    };
+    std::vector<std::string> twice = expected;
+    twice.insert(twice.end(), expected.begin(), expected.end());
+    EXPECT_EQ(labels(beforerows), twice);
+
+    update();
+    const auto [after, afterrows] = report("unit-summaries-after-update");
+    EXPECT_EQ(after.find(note), std::string::npos) << after;
+    EXPECT_EQ(labels(afterrows), twice);
 }
 
 } // namespace

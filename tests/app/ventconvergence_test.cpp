@@ -149,6 +149,38 @@ TEST(NarrowedManhole, TheUnattendedModeWritesTheMessageOnce) {
     EXPECT_EQ(count, 1u) << errors;
 }
 
+// The municipal example with a wind no path can give any more (1e30 cm/s,
+// as the settings took it before they were bounded): the air flows
+// overflow, and the message says that a residual that is no number means
+// flows beyond any air can carry, naming the settings by their captions,
+// where it said "the residual is error cm3/s".
+TEST(MunicipalAirFlows, AResidualThatIsNoNumberIsSaidToBeOne) {
+    FacilityRun run{"municipal"};
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    // The project in a session whose boxes are kept, as the window shows them.
+    platform::HeadlessPlatform headless;
+    Session s(headless.platform());
+    ASSERT_FALSE(startup(s.databases, run.work, s.calc.curcompound, s.platform));
+    s.loadunittypes();
+    s.project = run.s->project;
+    s.project.generalSettings().windSpeed() = 1e30f;
+    updatewith(s, 1);
+    EXPECT_EQ(s.calc.resultstate, Calc::Results::Stopped);
+    std::string said;
+    for (const auto& m : headless.messages.shown) said += m.text + "|";
+    EXPECT_EQ(said.find("error cm3/s"), std::string::npos) << said;
+    EXPECT_NE(said.find("The air flows of the collection system did not converge: the residual is no number after "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("A residual that is no number means the air flows grew beyond any that air can carry."),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("check the wind speed, air temperature and relative humidity of the general settings"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(s.calc.stopnote.find("(residual no number)"), std::string::npos) << s.calc.stopnote;
+}
+
 } // namespace
 } // namespace tarven::testing
 

@@ -253,7 +253,7 @@ TEST(AirFlowFinish, StepsThatMakeNoHeadwayEnd) {
             for (int i = 1; i <= 3; ++i) EXPECT_LT(std::abs(s.balance(i)), 1.0) << i;
         } else {
             ASSERT_EQ(s.messages().size(), 1u);
-            EXPECT_NE(s.messages()[0].text.find("after  4 calls"), std::string::npos) << s.messages()[0].text;
+            EXPECT_NE(s.messages()[0].text.find("after 4 calls"), std::string::npos) << s.messages()[0].text;
         }
         EXPECT_LT(s.w->headless.events.turns, 100);
     }

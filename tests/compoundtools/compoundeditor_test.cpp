@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -307,19 +308,74 @@ TEST_F(CompoundEditorTest, EveryStoreRefusesAHenryConstantBeyondTheRange) {
         EXPECT_FLOAT_EQ(s.calc.curcompound.hl, 1000.0f);
         reports = 0;
     }
-    // A project compound holding a constant beyond the range: opened and
-    // stored without a change to its box, it keeps it.
+    // A project compound holding a constant beyond the range (as a load
+    // leaves one it could not estimate): its box shows it refused though
+    // nobody typed it, and a store without a change to that box does not
+    // keep it; nothing else is stored either. Typed over, it is stored.
     compoundrec odd = awkward(3, "toluene");
     odd.hl = 5000;
     fromproject(2, odd);
     CompoundEditor e(s);
     e.load();
+    const std::string why = "Compound Properties Editing Form: field K, (y/x) 25C value 277775000 is above 1000 "
+                            "atm-m3/mol (55555000 y/x), the largest Henry's law constant the treatment models take, as "
+                            "the compound holds it";
+    EXPECT_EQ(e.boxproblem(8), why);
+    EXPECT_EQ(e.boxproblem(2), "");
     e.settext(2, "92.5");
+    headless.messages.shown.clear();
+    EXPECT_FALSE(e.ok());
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].text, why + "; nothing was stored");
+    EXPECT_FLOAT_EQ(s.project.compounds[2].hl, 5000.0f);
+    EXPECT_FLOAT_EQ(s.project.compounds[2].mw, 92.138123f);
+    e.settext(8, "5555.5");
+    EXPECT_EQ(e.boxproblem(8), "");
     headless.messages.shown.clear();
     ASSERT_TRUE(e.ok());
     EXPECT_TRUE(headless.messages.shown.empty());
-    EXPECT_FLOAT_EQ(s.project.compounds[2].hl, 5000.0f);
+    EXPECT_FLOAT_EQ(s.project.compounds[2].hl, 0.1f);
     EXPECT_FLOAT_EQ(s.project.compounds[2].mw, 92.5f);
+}
+
+// Every number box loaded with a value a load or the calculation refuses
+// (no finite number, or out of the field's range) is refused until it is
+// typed over; a 0 in a field that must lie above 0 is a property not given
+// and is kept, as a load keeps it.
+TEST_F(CompoundEditorTest, ALoadedValueOutOfItsRangeIsRefusedUntilTyped) {
+    const struct {
+        int box;
+        float compoundrec::*field;
+        float value;
+        const char* why; // empty: kept
+    } cases[] = {
+        {14, &compoundrec::kmax, -1, "field Kmax (mg/g-hr) value -1 is negative"},
+        {15, &compoundrec::k1, -0.5f, "field K1   (l /g-hr) value -0.5 is negative"},
+        {2, &compoundrec::mw, -78, "field Mol. Weight value -78 is not above 0"},
+        {2, &compoundrec::mw, 0, ""},
+        {11, &compoundrec::dl, -1e-5f, "field Dl (cm2/s) value -9.99999975e-06 is not above 0"},
+        {12, &compoundrec::dv, NAN, "field Dv (cm2/s) value nan is not a finite number"},
+        {13, &compoundrec::logkow, INFINITY, "field log10 oct-water value inf is not a finite number"},
+        {14, &compoundrec::kmax, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        compoundrec odd = awkward(3, "toluene");
+        odd.*c.field = c.value;
+        fromproject(2, odd);
+        CompoundEditor e(s);
+        e.load();
+        const std::string why = *c.why ? std::string("Compound Properties Editing Form: ") + c.why +
+                                             ", as the compound holds it"
+                                       : "";
+        EXPECT_EQ(e.boxproblem(c.box), why);
+        headless.messages.shown.clear();
+        EXPECT_EQ(e.ok(), why.empty());
+        if (!why.empty()) {
+            ASSERT_EQ(headless.messages.shown.size(), 1u);
+            EXPECT_EQ(headless.messages.shown[0].text, why + "; nothing was stored");
+        }
+    }
 }
 
 TEST_F(CompoundEditorTest, KindToggleAndPut) {

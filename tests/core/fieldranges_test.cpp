@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 using namespace tarven;
@@ -32,30 +33,54 @@ TEST(CompoundFieldRanges, EachFieldRefusesWhatItsModelsCannotTake) {
 }
 
 // The general settings a value may be written into from outside: the
-// relative humidity lies within 0 to 100 %, the air temperature not below
-// absolute zero, the wind speed not below 0; the others take any number.
+// relative humidity lies within 0 to 100 %, the air temperature from
+// absolute zero to the highest on record (56.7 C), the wind speed from 0 to
+// the highest surface wind gust on record (113 m/s); the others take any
+// number.
 TEST(GeneralFieldRanges, EachSettingRefusesWhatNoAirCanHave) {
+    const std::string hot = "is above 56.7 C, the highest air temperature on record";
+    const std::string gust = "is above 11300 cm/s (113 m/s), the highest surface wind gust on record";
     const struct {
         const char* field;
         double value;
-        const char* why; // empty: taken
+        std::string why; // empty: taken
     } cases[] = {
         {"oil", 0, ""},
         {"oil", 100, ""},
         {"oil", 100.001, "is not a relative humidity from 0 to 100 %"},
         {"oil", -1, "is not a relative humidity from 0 to 100 %"},
+        {"oil", -0.0, ""},
         {"solids", -273.15, ""},
-        {"solids", 60, ""},
+        {"solids", 56.7, ""},
+        {"solids", static_cast<float>(56.7), ""}, // as the field holds it
+        {"solids", 56.71, hot},
+        {"solids", 60, hot},
+        {"solids", 1e30, hot},
         {"solids", -273.2, "is below absolute zero (-273.15 C)"},
         {"solids", -300, "is below absolute zero (-273.15 C)"},
+        {"solids", std::numeric_limits<double>::quiet_NaN(), "is not a finite number"},
         {"dissol", 0, ""},
+        {"dissol", -0.0, ""},
+        {"dissol", 335.3, ""},
+        {"dissol", 11300, ""},
+        {"dissol", 11300.5, gust},
+        {"dissol", 1e30, gust},
+        {"dissol", 3e38, gust},
         {"dissol", -4, "is negative"},
+        {"dissol", std::numeric_limits<double>::infinity(), "is not a finite number"},
         {"height", -300, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
         EXPECT_EQ(fieldvalueproblem(c.value, generalfieldrange(c.field)), c.why);
     }
-    EXPECT_EQ(fieldrangetext(FieldRange::AirTemperature), "an air temperature not below -273.15 C");
+    EXPECT_EQ(fieldrangetext(FieldRange::AirTemperature), "an air temperature from -273.15 to 56.7 C");
     EXPECT_EQ(fieldrangetext(FieldRange::RelativeHumidity), "a relative humidity from 0 to 100 %");
+    EXPECT_EQ(fieldrangetext(FieldRange::WindSpeed), "a wind speed from 0 to 11300 cm/s");
+    EXPECT_EQ(fieldrangebounds(FieldRange::WindSpeed).high, 11300);
+    EXPECT_EQ(fieldrangebounds(FieldRange::AirTemperature).high, 56.7);
+    EXPECT_EQ(generalfieldcaption("dissol"), "wind speed");
+    EXPECT_EQ(generalfieldcaption("solids"), "air temperature");
+    EXPECT_EQ(generalfieldcaption("oil"), "relative humidity");
+    EXPECT_EQ(generalfieldcaption("leng"), "");
 }

@@ -313,6 +313,31 @@ TEST(NumberText, WholeNumberAcceptsOnlyANumberWithBlanksAround) {
     for (const auto& c : cases) EXPECT_EQ(wholenumber(c.text), c.v) << '"' << c.text << '"';
 }
 
+// A number field read whole: "12abc" and "1e" are no numbers (they were
+// read as 12 and 1), an empty field is 0, a number too large for a double
+// an infinity that the ranges refuse.
+TEST(NumberText, ANumberFieldIsReadWhole) {
+    struct Case {
+        std::string text;
+        std::optional<double> v;
+    };
+    const Case cases[] = {
+        {"0", 0.0},      {"-0", -0.0},         {"-1", -1.0},          {"1.5", 1.5},          {"1e30", 1e30},
+        {"", 0.0},       {" \t ", 0.0},        {" 12 ", 12.0},        {"4e1", 40.0},         {".5", 0.5},
+        {"12abc", std::nullopt}, {"1e", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
+        {std::string(1, '\0'), std::nullopt}, {"5 ppm", std::nullopt}, {"71-43-2", std::nullopt}, {".", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> v = numberfield(c.text);
+        ASSERT_EQ(v.has_value(), c.v.has_value()) << '"' << c.text << '"';
+        if (v) {
+            EXPECT_EQ(*v, *c.v) << '"' << c.text << '"';
+            EXPECT_EQ(std::signbit(*v), std::signbit(*c.v)) << '"' << c.text << '"';
+        }
+    }
+    EXPECT_EQ(numberfield("1e999"), std::numeric_limits<double>::infinity());
+}
+
 TEST(NumberText, RoundHalfEven) {
     for (auto [in, out] : {std::pair{0.5, 0.0}, {1.5, 2.0}, {2.5, 2.0}, {-2.5, -2.0}, {2.6, 3.0}, {-0.4, -0.0}})
         EXPECT_EQ(roundhalfeven(in), out) << in;

@@ -313,8 +313,8 @@ TEST(ProjectFiles, RecordsWithValuesOutOfRangeAreRefusedByName) {
     EXPECT_EQ(refused[1], d.file("bad.wwd") + " record 2: field rad value inf is not a finite number; unit 2 is left "
                                               "as it was");
     EXPECT_EQ(refused[2].rfind(d.file("bad.wwa") + " record 5: field slope value ", 0), 0u) << refused[2];
-    EXPECT_EQ(refused[3], d.file("bad.wwa") + " record 50: field dissol value -5 is negative; the unit defaults are "
-                                              "left as they were");
+    EXPECT_EQ(refused[3], d.file("bad.wwa") + " record 50 (the general settings): field wind speed (dissol) value -5 "
+                                              "is negative; the general settings are left as they were");
     EXPECT_EQ(refused[4], d.file("bad.www") + " record 2 (waste 1): field flow value -20 is negative; the waste is "
                                               "left as it was");
     EXPECT_EQ(refused[5], d.file("bad.www") + " record 4 (waste 3): field solids value inf is not a finite number; "
@@ -360,12 +360,23 @@ TEST(ProjectFiles, ASaveRefusesAUnitValueThatALoadWouldRefuse) {
         {[](Project& p) { p.wastes[0].conc[2] = -1; }, ".www", "waste 0: field conc(2) value -1 is negative"},
         // The general settings hold what the air can have, by the range
         // each field has wherever it enters.
+        // The general settings hold what the air can have, by the range
+        // each field has wherever it enters, named by their captions.
         {[](Project& p) { p.generalSettings().windSpeed() = -5; }, ".wwa",
-         "unit template 50: field dissol value -5 is negative; a load would refuse it"},
+         "unit template 50 (the general settings): field wind speed (dissol) value -5 is negative; a load would "
+         "refuse it"},
+        {[](Project& p) { p.generalSettings().windSpeed() = 1e30f; }, ".wwa",
+         "unit template 50 (the general settings): field wind speed (dissol) value 1.00000002e+30 is above 11300 cm/s "
+         "(113 m/s), the highest surface wind gust on record"},
         {[](Project& p) { p.generalSettings().relativeHumidity() = 150; }, ".wwa",
-         "unit template 50: field oil value 150 is not a relative humidity from 0 to 100 %"},
+         "unit template 50 (the general settings): field relative humidity (oil) value 150 is not a relative "
+         "humidity from 0 to 100 %"},
         {[](Project& p) { p.generalSettings().airTemperature() = -300; }, ".wwa",
-         "unit template 50: field solids value -300 is below absolute zero (-273.15 C)"},
+         "unit template 50 (the general settings): field air temperature (solids) value -300 is below absolute zero "
+         "(-273.15 C)"},
+        {[](Project& p) { p.generalSettings().airTemperature() = 57; }, ".wwa",
+         "unit template 50 (the general settings): field air temperature (solids) value 57 is above 56.7 C, the "
+         "highest air temperature on record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
@@ -409,6 +420,21 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
         {26, &unitrec::leng, 3.4e38f, "field leng value 3.39999995e+38 is not a water temperature from 0 to 100 C"},
         {26, &unitrec::uvent, -5.0f, "field uvent value -5 is negative"},
         {47, &unitrec::rsv4, 1.5f, "field rsv4 value 1.5 is not a fraction from 0 to 1"},
+        // A dimension whose derived cross-section no single holds: a hub's
+        // pipe radius of 1e30 cm (3.141592 x 1.00000002e30 squared cm2), a
+        // channel 1e37 m wide (in cm). The calculation wrote figures from
+        // an infinite section, and only the save refused the set.
+        {3, &unitrec::rad, 1e30f,
+         "field rad value 1.00000002e+30 gives a cross-section beyond single precision (3.14159209e+60 cm2)"},
+        {16, &unitrec::rad, 1e30f,
+         "field rad value 1.00000002e+30 gives a cross-section beyond single precision (3.14159209e+60 cm2)"},
+        {1, &unitrec::rad, 1e37f,
+         "field rad value 9.99999993e+36 gives a channel width beyond single precision (9.99999993e+38 cm)"},
+        {2, &unitrec::rsv1, 1e36f,
+         "field rsv1 value 9.99999962e+35 gives with the channel width 0.5 m a cross-section beyond single "
+         "precision (4.99999981e+39 cm2)"},
+        {4, &unitrec::rad, 1e18f, ""},
+        {21, &unitrec::rad, 1e30f, ""},
         // In range, or a field the type's model does not bound.
         {21, &unitrec::csecth, 1.0f, ""},
         {52, &unitrec::rad, 40.0f, ""},
@@ -423,6 +449,7 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
         u.name = "separator";
         u.type = static_cast<std::uint8_t>(c.type);
         u.leng = u.temp = 20;
+        if (c.type == 2) u.rad = 0.5f; // a channel 0.5 m wide
         const unitrec good = u;
         ASSERT_FALSE(writeprojectset(*p, 1, d.file("s.wwd")));
         u.*c.field = c.value;

@@ -124,3 +124,36 @@ TEST(TextUtil, TrimRightAndTrimEndsCutOnlyTheGivenCharacters) {
         EXPECT_EQ(trimends(c.text, c.chars), c.ends);
     }
 }
+
+namespace tarven {
+namespace {
+
+// Lines end at LF, CR LF or a CR alone, as the sheets and the waste print
+// file of any system end them; a last line end makes no empty line after it.
+TEST(TextUtil, NextLineEndsAtLfCrLfOrACrAlone) {
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}}, {"a\rb\r", {"a", "b"}},  {"a\nb", {"a", "b"}},
+        {"a\r\rb", {"a", "", "b"}}, {"\r\n", {""}},          {"", {}},
+        {"a\n\r\nb", {"a", "", "b"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> got;
+        std::size_t at = 0;
+        for (std::string line; nextline(c.text, at, line);) got.push_back(line);
+        EXPECT_EQ(got, c.lines) << c.text.size();
+    }
+}
+
+// A control character (a NUL among them) is told and shown by its code.
+TEST(TextUtil, ControlCharactersAreToldAndShownByTheirCode) {
+    EXPECT_EQ(controlcharacter(std::string("ab\0c", 4)), '\0');
+    EXPECT_EQ(controlcharacter("a\x7f"), '\x7f');
+    EXPECT_EQ(controlcharacter("plain text, 12.5 \xc2\xb5g"), std::nullopt);
+    EXPECT_EQ(shownfieldtext(std::string(" a\0b\x1f ", 6)), "a\\x00b\\x1f");
+}
+
+} // namespace
+} // namespace tarven

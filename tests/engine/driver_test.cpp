@@ -256,8 +256,10 @@ TEST(Driver, ALoopOrALinkToAnEmptyNumberIsRefusedNamingTheUnits) {
 // (its water and load vanished from the balance), one that ends at a flow
 // diversion (its water went on from the diversion's end unit, past the
 // units between), a diversion that ends at itself, and a vent link that
-// starts at itself. What carries no water may end at 0, and so may
-// a unit whose outflow becomes a waste that a unit takes in.
+// starts at itself, and a vent link that ends at 0 or a diversion or link
+// that starts at 0 or at itself (a loose end: what it carries comes from
+// or goes to no unit). What carries no water may end at 0 (a receptor),
+// and so may a unit whose outflow becomes a waste that a unit takes in.
 TEST(Driver, AUnitWhoseOutflowGoesNowhereIsRefusedNamingIt) {
     struct Unit {
         int n, type, end, start = 0, waste = 0, divert = 0;
@@ -302,10 +304,31 @@ TEST(Driver, AUnitWhoseOutflowGoesNowhereIsRefusedNamingIt) {
          {{1, 3, 0, 0, 0, 0, "spare"}, {2, 46, 2, 0, 0, 0, "outfall"}}, ""},
         {"a gas stream is no water",
          {{1, 15, 0, 0, 2, 0, "lift"}, {2, 46, 2, 0, 0, 0, "outfall"}}, ""},
-        {"a receptor and a vent link end at 0",
+        {"a receptor ends at 0",
+         {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 57, 0, 0, 0, 0, "receptor"}}, ""},
+        // The gas the link took from the hub, and the compound in it, was
+        // in no column: refused as a unit whose water goes nowhere is.
+        {"a vent link that ends at 0",
          {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 57, 0, 0, 0, 0, "receptor"},
           {4, 16, 0, 1, 0, 0, "vent"}},
-         ""},
+         "Unit 4 (vent) is not connected: where will its gas go? Please reconnect the units named."},
+        {"a vent link that ends at 0 and diverts to a waste a unit takes in",
+         {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 0, 1, 0, 2, "vent"}},
+         "Unit 3 (vent) is not connected: where will its gas go?"},
+        {"a vent link that starts at 0",
+         {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 1, 0, 0, 0, "vent"}},
+         "Unit 3 (vent) starts at no unit: where does its gas come from? Please reconnect the units named."},
+        {"a vent link that starts and ends at 0, named once",
+         {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 0, 0, 0, 0, "vent"}},
+         "Unit 3 (vent) starts at no unit: where does its gas come from? Please reconnect the units named."},
+        // The routing said "does not have a startunit" and went on: the
+        // batch file was written and the set saved.
+        {"a solids diversion that starts at 0",
+         {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 49, 2, 0, 0, 0, "sludge"}},
+         "Unit 3 (sludge) starts at no unit: where does its water come from? Please reconnect the units named."},
+        {"a water diversion that starts at itself",
+         {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 47, 2, 3, 0, 0, "split"}},
+         "Unit 3 (split) starts at itself: where does its water come from?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -628,7 +628,9 @@ std::unique_ptr<SumsNetwork> busynetwork(int compounds) {
     defaulted.stat1 = 0;
     w.project.wastes[2].code = divertCode;
     w.unit(6, 57, 6);
-    w.unit(7, 47, 3).rsv4 = 0.1f;
+    // Ten more diversions at unit 1 beside unit 4, none of them taking
+    // water: the eleventh is told of, once in each run.
+    for (int u : {7, 10, 11, 12, 13, 14, 15, 16, 17, 18}) w.unit(u, 47, 3).startunit = 1;
     for (int u : {8, 9}) {
         unitrec& d = w.unit(u, 47, 3);
         d.startunit = 5;
@@ -664,7 +666,7 @@ TEST(SetSums, EveryCoreGivesTheSameAsOneThread) {
     // its water (and its diversions their shares) only once the Update run
     // wrote the DIVERT waste.
     EXPECT_EQ(std::count_if(one.messages.begin(), one.messages.end(),
-                            [](const std::string& m) { return m.find("does not have a startunit") != std::string::npos; }),
+                            [](const std::string& m) { return m.find("only ten flow diversions") != std::string::npos; }),
               2);
     EXPECT_EQ(std::count_if(one.messages.begin(), one.messages.end(),
                             [](const std::string& m) { return m.find("would take more") != std::string::npos; }),

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -492,6 +494,26 @@ TEST(WaterFlows, WaterThePassesLeaveInTheDiversionsIsReported) {
     EXPECT_EQ(lines.size(), 1u);
 }
 
+// 1 basin -> 4 clarifier -> 2 exit, 10 L/s into the basin.
+std::unique_ptr<EngineWorld> basinclarifier() {
+    auto w = makeWorld();
+    w->unit(1, 21, 4).name = "basin";
+    w->unit(2, 46, 2).name = "outfall";
+    w->unit(4, 25, 2).name = "clarifier";
+    feed(*w, 1, 1, 10);
+    return w;
+}
+
+// Update on the world: what it told, a line each.
+std::string updatetold(EngineWorld& w) {
+    std::string told;
+    w.batchlog = [&](const std::string& l) { told += l + "\n"; };
+    Engine e = w.engine();
+    totalcalculate(e);
+    w.batchlog = nullptr;
+    return told;
+}
+
 // Flow diversions that send all of a unit's water back to it keep that
 // water going round for ever: the routing passes ended with it held, and
 // the run gave figures of water cut off at the last pass, told to raise
@@ -517,20 +539,10 @@ TEST(WaterFlows, ARoundThatKeepsAllOfAUnitsWaterStopsTheCompound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // 1 basin -> 4 clarifier -> 2 exit, 10 L/s into the basin.
-        auto w = makeWorld();
-        w->unit(1, 21, 4).name = "basin";
-        w->unit(2, 46, 2).name = "outfall";
-        w->unit(4, 25, 2).name = "clarifier";
+        auto w = basinclarifier();
         for (const Diversion& d : c.diversions)
             diversionWater(*w, d.n, 47, d.start, d.end, d.fraction).name = "recycle";
-        feed(*w, 1, 1, 10);
-        std::vector<std::string> lines;
-        w->batchlog = [&](const std::string& l) { lines.push_back(l); };
-        Engine e = w->engine();
-        totalcalculate(e);
-        std::string told;
-        for (const std::string& l : lines) told += l + "\n";
+        const std::string told = updatetold(*w);
         EXPECT_EQ(told.find("Raise the routing passes"), std::string::npos) << told;
         if (c.stoppedat == 0) {
             EXPECT_EQ(w->calc.faultunit, 0) << told;
@@ -546,6 +558,91 @@ TEST(WaterFlows, ARoundThatKeepsAllOfAUnitsWaterStopsTheCompound) {
             << w->calc.stopnote;
         EXPECT_NE(told.find("No number of routing passes mends this"), std::string::npos) << told;
         EXPECT_EQ(w->calc.stopflag, 0) << "the stop ends with the compound";
+    }
+}
+
+// The same round by a target flow: a water diversion from the clarifier
+// back to the basin that takes all the water reaching the clarifier until
+// it has carried its target. Each routing pass sends the round's 10 L/s
+// round once more, so a target of T L/s fills after T / 10 passes and the
+// round then settles at T + 10 L/s through the basin (a recycle larger than
+// the inflow is a design). A target the passes do not fill gave figures of
+// water cut off at the last pass, with "Raise the routing passes"; the
+// compound now stops there, saying how many passes fill the target, or that
+// none do.
+TEST(WaterFlows, ATargetFlowTheRoutingPassesDoNotFillStopsTheCompound) {
+    struct Case {
+        const char* what;
+        float target;
+        int passes;
+        const char* said; // empty: calculated
+    } cases[] = {
+        {"five times the inflow, filled in 51 passes", 50, 200, ""},
+        {"the target filled in the last pass", 2000, 200, ""},
+        // By hand: 200 passes carry 2000 L/s and hold 10; the 2990 L/s left
+        // to the target take 299 passes more, and one releases the last.
+        {"a target 500 passes fill", 5000, 200,
+         ". Raise the routing passes in the general settings to at least 500, or lower the target flow."},
+        {"the same with 500 passes", 5000, 500, ""},
+        // 1e6 L/s take 100,000 passes of 10 L/s.
+        {"far above all the water the passes bring", 1e6, 200, ". No number of routing passes mends this (the most "
+                                                            "are 2000): lower the target flow, or lead the "
+                                                            "diversion to another unit."},
+        {"the same at the most passes", 1e6, 2000, ". No number of routing passes mends this"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = basinclarifier();
+        diversionWater(*w, 3, 47, 4, 1, 0, c.target).name = "recycle";
+        w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(c.passes);
+        const std::string told = updatetold(*w);
+        if (std::string(c.said).empty()) {
+            EXPECT_EQ(w->calc.faultunit, 0) << told;
+            EXPECT_EQ(told.find("reached no exit"), std::string::npos) << told;
+            EXPECT_NEAR(wflow(*w, 3), c.target, 1e-3 * c.target);
+            EXPECT_NEAR(wflow(*w, 1), c.target + 10, 1e-3 * c.target);
+            EXPECT_NEAR(wflow(*w, 2), 10, 1e-4);
+            EXPECT_EQ(w->calc.unroutedwater, 0);
+            continue;
+        }
+        EXPECT_EQ(w->calc.faultunit, 4) << told;
+        EXPECT_TRUE(w->calc.resultsstopped());
+        EXPECT_NE(w->calc.stopnote.find("stopped at unit 4 (clarifier): its flow diversion unit 3 (recycle) sends "
+                                        "all of its water back to it until it has carried its target flow of "),
+                  std::string::npos)
+            << w->calc.stopnote;
+        EXPECT_NE(told.find(c.said), std::string::npos) << told;
+        EXPECT_EQ(told.find("reached no exit within"), std::string::npos) << "said twice\n" << told;
+        EXPECT_EQ(w->calc.stopflag, 0) << "the stop ends with the compound";
+    }
+}
+
+// The same round through a steam stripper that scales the water passing it
+// (the basin made one): a round that gains water fills its target sooner,
+// one that loses water lets go once what it holds is small. The passes the
+// stop names are enough: with them the round lets go of its water.
+TEST(WaterFlows, ThePassesAStoppedRoundNamesLetItGo) {
+    for (const float gain : {1.02f, 0.98f}) {
+        SCOPED_TRACE(gain);
+        auto w = basinclarifier();
+        w->unit(1, 19, 4);
+        w->road.models.fill(ModelStep::steamstrippermodel, [gain](Engine& e, std::int16_t& u) {
+            e.calc.unitresults[static_cast<std::size_t>(u)].wfactor = gain;
+        });
+        diversionWater(*w, 3, 47, 4, 1, 0, 1e6f).name = "recycle";
+        std::string told = updatetold(*w);
+        ASSERT_EQ(w->calc.faultunit, 4) << told;
+        const std::string raise = "Raise the routing passes in the general settings to at least ";
+        const std::size_t at = told.find(raise);
+        ASSERT_NE(at, std::string::npos) << told;
+        const int passes = std::atoi(told.c_str() + at + raise.size());
+        EXPECT_GT(passes, 200);
+        EXPECT_LE(passes, maxRoutingPasses);
+        w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(passes);
+        told = updatetold(*w);
+        EXPECT_EQ(w->calc.faultunit, 0) << told;
+        EXPECT_EQ(told.find("reached no exit"), std::string::npos) << told;
+        EXPECT_LE(w->calc.unroutedwater, 1e-5);
     }
 }
 

@@ -251,6 +251,12 @@ TEST_F(MosketImport, ValuesOutOfRangeAreRefusedNamingFileElementFieldAndValue) {
          " element 18: field value 13 value 9.99999985e+30 is not a code"},
         {"a negative plant inflow", [](MosketImport& t) { t.items.parms[323] = -1; }, {},
          ": field parmlist(323) value -1 is negative"},
+        // The wind speed, held to the general settings' range.
+        {"a negative wind", [](MosketImport& t) { t.items.parms[321] = -5; }, {},
+         ": field parmlist(321) (wind speed) value -5 is negative"},
+        {"a wind beyond the highest gust on record", [](MosketImport& t) { t.items.parms[321] = 1e30f; }, {},
+         ": field parmlist(321) (wind speed) value 1.00000002e+30 is above 11300 cm/s (113 m/s), the highest surface "
+         "wind gust on record"},
         {"a compound record number beyond any record",
          [](MosketImport& t) { t.items.results[111] = 1e30f; }, {},
          ": field resultlist(111) value 1.00000002e+30 is not a compound database record number"},
@@ -413,10 +419,15 @@ TEST_F(MosketImport, TheShippedExampleBringsTheMunicipalSewerAndPlant) {
     calccompounds(e, 1);
     EXPECT_NEAR(balanceofunit(p(), s->calc, 6).entering, 0.0009, 0.0009 * 1e-4);
 
-    // One log line per unit made from an element, in the order made.
+    // One log line per unit made from an element, in the order made, and
+    // the line of what the import did to the vent design mode.
     const auto lines = split(logtext(), "\r\n");
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[1].rfind(example + "\t 50\t 0\t 0\t 335.3\t 5\tmanhole 1         \t25\t", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[8], example +
+                            "\tThe project's vent design mode (File > \"specify convergence parameters\") was set to 2 "
+                            "(it was 0). Vent design mode 2 takes unit 1 (upstream opening.) as the free node of the "
+                            "air-flow network and imposes every other unit's vent flow from its design velocity.\t");
 }
 
 // The shipped example imported through the File menu and calculated as
@@ -461,8 +472,14 @@ TEST_F(MosketImport, LogHoldsOneLinePerStoredUnit) {
     EXPECT_EQ(text.substr(text.size() - 3), "\t\r\n");
     auto lines = split(text, "\r\n");
     // Four collection units (the opening and three elements), three parallel
-    // clarifiers and the kind-5 unit; no pipes or splits.
-    ASSERT_EQ(lines.size(), 8u) << text;
+    // clarifiers and the kind-5 unit; no pipes or splits. Then the line of
+    // the vent design mode: the path and what the import did.
+    ASSERT_EQ(lines.size(), 9u) << text;
+    const auto note = split(lines.back(), "\t");
+    ASSERT_EQ(note.size(), 2u) << lines.back();
+    EXPECT_EQ(note[0], path);
+    EXPECT_EQ(note[1].rfind("The project's vent design mode", 0), 0u) << note[1];
+    lines.pop_back();
     std::vector<std::vector<std::string>> fields;
     for (const auto& l : lines) {
         fields.push_back(split(l, "\t"));
@@ -498,10 +515,11 @@ TEST_F(MosketImport, LogCollectsEveryLaterImportOfTheRun) {
     ASSERT_EQ(cmdprocessmoskettab(*s, log, {}), MosketImportEnd::Imported);
     const std::string third = pair("three", {});
     ASSERT_EQ(import(), MosketImportEnd::Imported) << lastmessage();
+    // Eight unit lines and the line of the vent design mode per import.
     const auto lines = split(logtext(), "\r\n");
-    ASSERT_EQ(lines.size(), 24u);
-    EXPECT_EQ(split(lines[8], "\t")[0], second);
-    EXPECT_EQ(split(lines[16], "\t")[0], third);
+    ASSERT_EQ(lines.size(), 27u);
+    EXPECT_EQ(split(lines[9], "\t")[0], second);
+    EXPECT_EQ(split(lines[18], "\t")[0], third);
 }
 
 TEST_F(MosketImport, FirstUseEmptiesAnOldLogAndAnUnwritableOneStopsTheCommand) {

@@ -8,6 +8,13 @@
 #include "core/projectfiles.h"
 #include "session/wasteediting.h"
 #include "support/tabtext.h"
+#include "core/numtext.h"
+#include "core/textutil.h"
+#include "unitinput/sheetstore.h"
+
+#include <cmath>
+#include <optional>
+#include <utility>
 
 #include <algorithm>
 #include <fstream>
@@ -114,7 +121,7 @@ TEST_F(SheetImports, LinesThatWouldWriteOutsideTheRecordsAreRefusedAndNothingIsT
     EXPECT_EQ(s->project.sheetMap(1).screenHeight(), 0);
     const auto m = r.messages();
     ASSERT_EQ(m.size(), 5u);
-    EXPECT_EQ(m[0].rfind(d.file("u.unt") + " line 3: unit number 401", 0), 0u) << m[0];
+    EXPECT_EQ(m[0], d.file("u.unt") + " line 3: field 1 (unit number) value 401 gives unit 401, not one of 1 to 400");
 
     // Width 0: the unit stands at x 0; height 1000 still scales y (5895 / 2 = 2947.5 -> 2948).
     EXPECT_TRUE(units(lines({sheetline("1", "0", "1000"), unitline("1", "3", "1", "a", "500", "500")})).taken());
@@ -123,13 +130,13 @@ TEST_F(SheetImports, LinesThatWouldWriteOutsideTheRecordsAreRefusedAndNothingIsT
 }
 
 TEST_F(SheetImports, FieldsOfAUnitGoByTheStoreModeOfItsType) {
-    units(lines({row({"1", "3", "0", "1", "0", "0", "0", "0", "0", "0", "pipe", "25", "2", "3", "4", "5", "1.5", "2.5",
-                      "3", "10", "100", "0.01", "", "", "", "", "", "", "7.5"}),
+    units(lines({row({"1", "3", "0", "1", "0", "0", "0", "0", "0", "0", "pipe", "25", "2", "3", "4", "5", "1", "1",
+                      "0", "10", "100", "0.01", "", "", "", "", "", "", "7.5"}),
                  row({"2", "25", "0", "2", "0", "0", "0", "0", "0", "1", "basin", "12"}),
                  row({"3", "48", "0", "3", "0", "0", "0", "0", "0", "0", "split", "4", "0.5", "0.25"})}));
     EXPECT_EQ(unit(1).temp, 25.0f);
-    EXPECT_EQ(unit(1).open, 2);  // 1.5 half to even
-    EXPECT_EQ(unit(1).openi, 2); // 2.5 half to even
+    EXPECT_EQ(unit(1).open, 1);
+    EXPECT_EQ(unit(1).openi, 1);
     EXPECT_EQ(unit(1).rad, 10.0f);
     EXPECT_EQ(unit(1).leng, 100.0f);
     EXPECT_EQ(unit(1).slope, 0.01f);
@@ -208,7 +215,7 @@ std::string compoundline(const std::string& index, const std::string& name, cons
 }
 
 TEST_F(SheetImports, NewCompoundsGetNumbersFrom1801OnEveryImport) {
-    const std::string body = lines({compoundline("1", "alpha", "0", "71432", "0.5"), compoundline("2", "beta", "0", "71-43-2", "0", "2", "3"),
+    const std::string body = lines({compoundline("1", "alpha", "0", "71432", "0.5"), compoundline("2", "beta", "0", "108883", "0", "2", "3"),
                                     compoundline("3", "gamma", "-1", "0", "0", "0", "3"), compoundline("4", "whatever", "45", "1")});
     for (int pass = 0; pass < 2; ++pass) {
         compounds(body);
@@ -220,7 +227,7 @@ TEST_F(SheetImports, NewCompoundsGetNumbersFrom1801OnEveryImport) {
     const auto& c = s->project.compounds;
     EXPECT_EQ(c[1].name, fixedText("alpha", 40));
     EXPECT_EQ(c[1].cas, "71432    ");
-    EXPECT_EQ(c[2].cas, "71       ");
+    EXPECT_EQ(c[2].cas, "108883   ");
     EXPECT_EQ(kindLetter(c[1]), 'k');
     EXPECT_EQ(c[1].hydroka, 0.5f);
     EXPECT_EQ(kindLetter(c[2]), 'b');
@@ -638,7 +645,7 @@ TEST_F(SheetImports, CompoundPropertiesBeyondSinglePrecisionAreRefused) {
     const auto r = compounds(lines({line, row({"3", "good", "0", "0", "0.5"})}));
     ASSERT_EQ(r.skipped.size(), 1u);
     EXPECT_EQ(r.messages()[0],
-              d.file("c.cmp") + " line 1: compound 2 (bad): field 5 value 1e+39 is beyond single precision");
+              d.file("c.cmp") + " line 1: compound 2 (bad): field 5 (hl) value 1e+39 is beyond single precision");
     EXPECT_EQ(s->project.compounds[2], before);
     EXPECT_EQ(s->project.compounds[3], third); // not taken either
 }
@@ -790,7 +797,7 @@ TEST_F(SheetImports, ASheetWithARefusedLineChangesNothing) {
          d.file("u.unt") + " line 3: unit 2 (type 21): field"},
         {"compounds",
          [&] { return compounds(lines({compoundline("1", "changed", "0", "1"), compoundline("2", "bad", "0", "1", "abc")})); },
-         d.file("c.cmp") + " line 2: compound 2 (bad): field 19 text \"abc\" is not a number"},
+         d.file("c.cmp") + " line 2: compound 2 (bad): field 19 (hydrolysis rate) text \"abc\" is not a number"},
         {"wastes", [&] { return this->wastes(wastes); }, d.file("w.was") + " line 7: waste 2: field flow (row 7) value -1 is negative"},
     };
     for (const Case& c : cases) {
@@ -813,8 +820,8 @@ TEST_F(SheetImports, ASheetWithARefusedLineChangesNothing) {
 }
 
 // A number field of a unit line (12 to 29) or of the general line that holds
-// a word is refused, as the waste sheet refuses one; an empty field still
-// reads as 0 and one that begins with a number as that number.
+// a word, or a number with more after it, is refused, as the waste sheet
+// refuses one ("12abc" was read as 12); an empty field still reads as 0.
 TEST_F(SheetImports, AWordInANumberFieldIsRefused) {
     // An oil-water separator (type 21): temperature 12, length 14, vent air
     // 17, oil-film fraction 19; a barn (type 52): animals 13.
@@ -843,11 +850,15 @@ TEST_F(SheetImports, AWordInANumberFieldIsRefused) {
          "general settings: field 11 text \"abc\" is not a number", nullptr, 0},
         {row({"2", "0.5", "-888", "abc", "3", "20", "15", "0.01", "1.2", "0.7"}),
          "general settings: field 4 text \"abc\" is not a number", nullptr, 0},
-        // Kept readings: an empty field is 0, a leading number is that number.
+        // A field is read whole: a number with more after it is no number
+        // ("12abc" is not 12); an empty field is 0.
+        {unitwith("21", 19, "0.5abc"), "unit 7 (type 21): field 19 \"oil-film fraction, fraction\" text \"0.5abc\" is not a number", nullptr, 0},
+        {unitwith("21", 14, "12abc"), "unit 7 (type 21): field 14 \"length of one unit, m\" text \"12abc\" is not a number", nullptr, 0},
+        {unitwith("52", 13, "40 head"), "unit 7 (type 52): field 13 \"animals per barn\" text \"40 head\" is not a number", nullptr, 0},
+        {unitwith("21", 14, "1e"), "unit 7 (type 21): field 14 \"length of one unit, m\" text \"1e\" is not a number", nullptr, 0},
         {unitwith("21", 19, ""), "", &unitrec::csecth, 0},
-        {unitwith("21", 19, "0.5abc"), "", &unitrec::csecth, 0.5f},
-        {unitwith("21", 14, "12abc"), "", &unitrec::cmr, 12},
-        {unitwith("52", 13, "40 head"), "", &unitrec::rad, 40},
+        {unitwith("21", 14, " 12 "), "", &unitrec::cmr, 12},
+        {unitwith("52", 13, "4e1"), "", &unitrec::rad, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -897,7 +908,7 @@ TEST_F(SheetImports, ATextWhereAWastesNumberBelongsIsRefusedWhateverTheLayoutFla
 TEST_F(SheetImports, AWasteFlowIsCheckedAsTheRecordHoldsIt) {
     auto sheet = [](const std::string& flow) {
         std::string out;
-        for (int n = 1; n <= 7; ++n) out += (n == 1 ? "w" : n == 5 ? "" : n == 7 ? flow : "0") + std::string("\n");
+        for (int n = 1; n <= 10; ++n) out += (n == 1 ? "w" : n == 5 || n == 8 ? "" : n == 7 ? flow : "0") + std::string("\n");
         return out;
     };
     const ImportResult at = wastes(sheet("1e20"));
@@ -912,10 +923,10 @@ TEST_F(SheetImports, AWasteFlowIsCheckedAsTheRecordHoldsIt) {
 
 // Line ends of CR alone are line ends; a sheet of no bytes is no sheet.
 TEST_F(SheetImports, CarriageReturnLinesAreReadAndAnEmptySheetIsRefused) {
-    ASSERT_TRUE(wastes("w\r12\r3\r").taken());
+    ASSERT_TRUE(wastes("w\r12\r3\r0\r\r20\r1\r\r0\r0\r").taken());
     EXPECT_EQ(s->project.wastes[1].solids, 12.0f);
     EXPECT_EQ(s->project.wastes[1].oil, 3.0f);
-    ASSERT_TRUE(wastes("w\r\n5\r\n").taken()); // CR LF stays one line end
+    ASSERT_TRUE(wastes("w\r\n5\r\n3\r\n0\r\n\r\n20\r\n1\r\n\r\n0\r\n0\r\n").taken()); // CR LF stays one line end
     EXPECT_EQ(s->project.wastes[1].solids, 5.0f);
     EXPECT_EQ(s->project.wastes[1].oil, 3.0f);
 
@@ -1109,9 +1120,19 @@ TEST_F(SheetImports, GeneralSettingsOutOfTheirRangeAreRefused) {
         {16, "-300", "field 16 \"air temperature, C\" value -300 is below absolute zero (-273.15 C)"},
         {15, "150", "field 15 \"relative humidity of the air, %\" value 150 is not a relative humidity from 0 to 100 %"},
         {15, "-1", "field 15 \"relative humidity of the air, %\" value -1 is not a relative humidity from 0 to 100 %"},
+        // Bounded by the extremes on record: a surface wind gust of 113 m/s
+        // and an air temperature of 56.7 C.
+        {20, "1e30", "field 20 \"wind speed, cm/s\" value 1.00000002e+30 is above 11300 cm/s (113 m/s), the highest surface "
+                     "wind gust on record"},
+        {20, "11300.1", "field 20 \"wind speed, cm/s\" value 11300.0996 is above 11300 cm/s (113 m/s), the highest "
+                        "surface wind gust on record"},
+        {16, "56.8", "field 16 \"air temperature, C\" value 56.7999992 is above 56.7 C, the highest air temperature on "
+                     "record"},
         {15, "100", ""},
         {16, "-273.15", ""},
+        {16, "56.7", ""},
         {20, "0", ""},
+        {20, "11300", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.field) + " " + c.value);
@@ -1162,6 +1183,365 @@ TEST_F(SheetImports, SheetsThatHoldNothingAreRefused) {
     // One property makes a compound of its own.
     EXPECT_TRUE(compounds(lines({row({"1", "own", "0", "0", "", "", "", "", "", "", "", "", "78.1"})})).taken());
     EXPECT_EQ(s->project.compounds[1].mw, 78.1f);
+}
+
+} // namespace
+} // namespace tarven::exchange
+
+namespace tarven::exchange {
+namespace {
+
+// The neighbours that every number field of the three sheets is given in
+// turn: numbers a field may or may not hold, and texts no number field
+// holds, "12abc" and "1e" among them (they were read as 12 and 1).
+const std::vector<std::string> numberneighbours = {"0", "-0", "-1", "1.5", "1e30", ""};
+const std::vector<std::string> textneighbours = {"12abc", "1e", "nan", std::string(1, '\0')};
+
+// Whether a refusal names line `line` and field `k`.
+bool namesfield(const std::string& message, const std::string& path, int line, int k) {
+    const std::string at = path + " line " + std::to_string(line) + ": ";
+    if (message.rfind(at, 0) != 0) return false;
+    return message.find("field " + std::to_string(k) + " ") != std::string::npos ||
+           message.find("field " + std::to_string(k) + ":") != std::string::npos ||
+           (k == 1 && message.find("the first field ") != std::string::npos);
+}
+
+// Every number field of a unit line of each store mode (a drain hub, an
+// oil-water separator, a water diversion), given each neighbour: a text is
+// refused naming its line and field; a number is refused naming them, or
+// taken as exactly that number, never as its leading number or a rounding of
+// it. A fraction in a whole field (the unit number, type, links, splits,
+// wastes, the flag of field 10, the openings 17 to 19 of a collection unit)
+// and a number no field or position holds (1e30) are refused.
+TEST_F(SheetImports, EveryNumberFieldOfAUnitLineIsReadWholeOrRefused) {
+    const std::vector<std::vector<std::string>> bases = {
+        // The process example's drain hub A.
+        {"1", "3", "0", "1", "0", "0", "1", "0", "0", "0", "drain hub A", "25", "0", "45.6", "5.1", "90", "1", "0", "0",
+         "5.08", "12192", "0.0104", "0", "0", "0", "0", "0", "0", "7.0", "50", "100"},
+        // Its oil-water separator.
+        {"1", "21", "0", "1", "0", "0", "0", "0", "0", "0", "separator", "25", "2.78e-06", "19.81", "3.96", "1.68", "0",
+         "0", "0", "142.3", "0.728", "0", "0", "0", "0", "0", "0", "0", "7.0", "560", "200"},
+        // A water diversion with a fixed fraction.
+        {"1", "47", "0", "1", "0", "0", "0", "0", "0", "0", "split", "0", "0", "0.25", "", "", "", "", "", "", "", "",
+         "", "", "", "", "", "", "", "300", "400"}};
+    const std::string sheet = sheetline("1", "1000", "600");
+    const CanvasExtent canvas;
+    int taken = 0;
+    for (const auto& base : bases) {
+        const int mode = unitinput::storemodefortype(std::stoi(base[1]));
+        for (int k = 1; k <= 31; ++k) {
+            if (k == 11) continue; // the name
+            const std::string_view field = k >= 12 && k <= 29 ? unitinput::sheetfieldofrow(mode, k - 10) : "";
+            const bool wholefield = k <= 10 || (!field.empty() && field != "name" && !unitsinglevalue(unit(1), field));
+            for (const auto& texts : {numberneighbours, textneighbours})
+                for (const std::string& value : texts) {
+                    std::vector<std::string> f = base;
+                    f[static_cast<std::size_t>(k - 1)] = value;
+                    SCOPED_TRACE("type " + base[1] + " field " + std::to_string(k) + " \"" + shownfieldtext(value) + "\"");
+                    s->project = Project();
+                    const ImportResult r = units(lines({sheet, testing::tabline(f)}));
+                    const std::optional<double> v = numberfield(value);
+                    if (!r.taken()) {
+                        ASSERT_EQ(r.messages().size(), 1u);
+                        EXPECT_TRUE(namesfield(r.messages()[0], d.file("u.unt"), 2, k)) << r.messages()[0];
+                        EXPECT_EQ(s->project.unitcount, 0);
+                        continue;
+                    }
+                    ++taken;
+                    ASSERT_TRUE(v.has_value()) << "a text was taken";
+                    EXPECT_FALSE(wholefield && *v != std::floor(*v)) << "a fraction in a whole field was taken";
+                    EXPECT_FALSE(wholefield && std::fabs(*v) > 32767) << "a number no whole field holds was taken";
+                    const unitrec& u = unit(1);
+                    const double x = *v;
+                    switch (k) {
+                    case 1: EXPECT_EQ(u.name, fixedText(base[10], 18)); break;
+                    case 2: EXPECT_EQ(u.type, x); break;
+                    case 3: EXPECT_EQ(u.startunit, x); break;
+                    case 4: EXPECT_EQ(u.endunit, x); break;
+                    case 5: EXPECT_EQ(u.split1, x); break;
+                    case 6: EXPECT_EQ(u.split2, x); break;
+                    case 7: EXPECT_EQ(u.waste, x); break;
+                    case 8: EXPECT_EQ(u.waste2, x); break;
+                    case 9: EXPECT_EQ(u.waste3, x); break;
+                    case 10: EXPECT_EQ(u.stat1, x == 1 ? 0 : 1); break;
+                    case 30: EXPECT_EQ(u.xstart, std::nearbyint(canvas.width * x / 1000)); break;
+                    case 31: EXPECT_EQ(u.ystart, std::nearbyint(canvas.height * x / 600)); break;
+                    default:
+                        if (field.empty()) break; // no row of the type's sheet: read and left
+                        unitrec held = u;
+                        if (const float* single = unitsinglevalue(held, field))
+                            EXPECT_EQ(*single, static_cast<float>(x));
+                        else {
+                            const std::int16_t whole = field == "open" ? u.open : field == "openi" ? u.openi : u.openo;
+                            EXPECT_EQ(whole, x);
+                        }
+                    }
+                }
+        }
+    }
+    EXPECT_GT(taken, 200); // the sound neighbours are taken
+}
+
+// The sheet settings line (fields 1 and 4 to 11, 16-bit whole numbers, the
+// sheet's size not negative) and the general settings line (fields 1 and 4
+// to 7 whole, 2 and 8 to 30 single precision) read every field whole.
+TEST_F(SheetImports, EveryNumberFieldOfTheSettingsLinesIsReadWholeOrRefused) {
+    const std::vector<std::string> sheetbase = {"2", "1", "-999", "30", "0", "0", "90", "0", "0", "1000", "600"};
+    std::vector<std::string> generalbase = {"0", "0", "-888", "0", "1", "1000", "20", "1", "1", "0"};
+    for (int k = 11; k <= 30; ++k) generalbase.push_back("0");
+    generalbase[14] = "74", generalbase[15] = "21.4", generalbase[19] = "335.3";
+    for (const bool general : {false, true}) {
+        const std::vector<std::string>& base = general ? generalbase : sheetbase;
+        for (int k = 1; k <= static_cast<int>(base.size()); ++k) {
+            if (k == 2 || k == 3) continue; // the markers
+            for (const auto& texts : {numberneighbours, textneighbours})
+                for (const std::string& value : texts) {
+                    std::vector<std::string> f = base;
+                    f[static_cast<std::size_t>(k - 1)] = value;
+                    SCOPED_TRACE(std::string(general ? "general" : "sheet") + " field " + std::to_string(k) + " \"" +
+                                 shownfieldtext(value) + "\"");
+                    s->project = Project();
+                    const ImportResult r = units(lines({testing::tabline(f)}));
+                    const std::optional<double> v = numberfield(value);
+                    if (!r.taken()) {
+                        ASSERT_EQ(r.messages().size(), 1u);
+                        EXPECT_TRUE(namesfield(r.messages()[0], d.file("u.unt"), 1, k)) << r.messages()[0];
+                        continue;
+                    }
+                    ASSERT_TRUE(v.has_value()) << "a text was taken";
+                    const double x = *v;
+                    const bool wholefield = !general || k == 1 || (k >= 4 && k <= 7);
+                    EXPECT_FALSE(wholefield && x != std::floor(x)) << "a fraction in a whole field was taken";
+                    if (!general) {
+                        if (k == 1) continue;
+                        const auto map = std::as_const(s->project).sheetMap(2);
+                        const double held[] = {static_cast<double>(map.yDegrees()),  static_cast<double>(map.yMinutes()),
+                                               static_cast<double>(map.ySeconds()),  static_cast<double>(map.xDegrees()),
+                                               static_cast<double>(map.xMinutes()),  static_cast<double>(map.xSeconds()),
+                                               static_cast<double>(map.screenWidth()), static_cast<double>(map.screenHeight())};
+                        EXPECT_EQ(held[k - 4], x);
+                        continue;
+                    }
+                    const unitrec& g = s->project.unittemplates[generalSettingsTemplate];
+                    if (k >= 11) {
+                        unitrec copy = g;
+                        EXPECT_EQ(*unitsinglevalue(copy, generalsheetfields()[static_cast<std::size_t>(k - 11)]),
+                                  static_cast<float>(x));
+                    } else {
+                        const double held[] = {static_cast<double>(g.waste2), static_cast<double>(g.csectl), 0,
+                                               static_cast<double>(g.startunit), static_cast<double>(g.waste),
+                                               static_cast<double>(g.divert), static_cast<double>(g.waste3),
+                                               static_cast<double>(g.csecth), static_cast<double>(g.pH),
+                                               static_cast<double>(g.sludge)};
+                        EXPECT_EQ(held[k - 1], static_cast<double>(static_cast<float>(x)));
+                    }
+                }
+        }
+    }
+}
+
+// Every number field of a compound line, of a compound of its own and of one
+// from the database, given each neighbour: refused naming line and field,
+// or taken as exactly that number.
+TEST_F(SheetImports, EveryNumberFieldOfACompoundLineIsReadWholeOrRefused) {
+    const std::vector<std::string> own = testing::tabfields(compoundline("1", "own", "0", "71432"));
+    const std::vector<std::string> fromdb = {"1", "benzene", "95", "0"};
+    for (const bool database : {false, true}) {
+        for (int k = 1; k <= 21; ++k) {
+            if (k == 2) continue; // the name
+            for (const auto& texts : {numberneighbours, textneighbours})
+                for (const std::string& value : texts) {
+                    std::vector<std::string> f = database ? fromdb : own;
+                    f.resize(21);
+                    f[static_cast<std::size_t>(k - 1)] = value;
+                    SCOPED_TRACE(std::string(database ? "database" : "own") + " field " + std::to_string(k) + " \"" +
+                                 shownfieldtext(value) + "\"");
+                    s->project.compounds[1] = compoundrec();
+                    const ImportResult r = compounds(lines({testing::tabline(f)}));
+                    const std::optional<double> v = numberfield(value);
+                    const compoundrec& c = s->project.compounds[1];
+                    if (!r.taken()) {
+                        ASSERT_EQ(r.messages().size(), 1u);
+                        EXPECT_TRUE(namesfield(r.messages()[0], d.file("c.cmp"), 1, k)) << r.messages()[0];
+                        EXPECT_EQ(c, compoundrec());
+                        continue;
+                    }
+                    ASSERT_TRUE(v.has_value()) << "a text was taken";
+                    const double x = *v;
+                    if (k == 1) {
+                        EXPECT_EQ(x, 1); // "-0", "0", "" name no compound; 1.5 none either
+                        continue;
+                    }
+                    if (k == 3 && x > 0) {
+                        EXPECT_EQ(x, std::floor(x));
+                        EXPECT_EQ(c, s->databases.compounds.master(static_cast<long>(x)));
+                        continue;
+                    }
+                    if (database && k != 3) {
+                        EXPECT_EQ(c, s->databases.compounds.master(95)); // fields 4 to 21 are not read
+                        continue;
+                    }
+                    if (k == 4) {
+                        EXPECT_EQ(c.cas, fixedText(x == 0 ? "0" : std::to_string(static_cast<long long>(x)), 9));
+                    }
+                    if (k >= 5 && k <= 18) {
+                        compoundrec copy = c;
+                        static const char* const names[] = {"hl", "vp25", "antoinea", "antoineb", "antoinec", "dv", "dl",
+                                                            "density", "mw", "kmax", "k1", "logkow", "bp", "solubility"};
+                        EXPECT_EQ(*compoundvalue(copy, names[k - 5]), static_cast<float>(x));
+                    }
+                }
+        }
+    }
+}
+
+// Every number row of a wastes sheet (solids to radius, the concentrations)
+// given each neighbour in waste 1's column: refused naming the line, or taken
+// as exactly that number.
+TEST_F(SheetImports, EveryNumberFieldOfAWastesSheetIsReadWholeOrRefused) {
+    const std::vector<std::string> rows = {"w\tv", "0\t0", "0\t0", "0\t0", "\t", "25\t25", "2\t1", "\t", "0\t0",
+                                           "0\t0", "10\t1", "5\t0"};
+    for (int row = 1; row <= 12; ++row) {
+        if (row == 1 || row == 5 || row == 8) continue; // texts
+        for (const auto& texts : {numberneighbours, textneighbours})
+            for (const std::string& value : texts) {
+                SCOPED_TRACE("row " + std::to_string(row) + " \"" + shownfieldtext(value) + "\"");
+                std::string body;
+                for (int n = 1; n <= 12; ++n) body += (n == row ? value + "\t0" : rows[static_cast<std::size_t>(n - 1)]) + "\r\n";
+                s->project.wastes[1] = s->project.wastes[0];
+                const ImportResult r = wastes(body);
+                const std::optional<double> v = numberfield(value);
+                if (!r.taken()) {
+                    ASSERT_EQ(r.messages().size(), 1u);
+                    EXPECT_EQ(r.messages()[0].rfind(d.file("w.was") + " line " + std::to_string(row) + ": ", 0), 0u)
+                        << r.messages()[0];
+                    EXPECT_EQ(s->project.wastes[1], s->project.wastes[0]);
+                    continue;
+                }
+                ASSERT_TRUE(v.has_value()) << "a text was taken";
+                const wasterec& w = s->project.wastes[1];
+                const float held[] = {0, 0, w.solids, w.oil, w.dissolved, 0, w.temp, w.flow, 0, w.drop, w.radius,
+                                      w.conc[1], w.conc[2]};
+                EXPECT_EQ(held[row], static_cast<float>(*v));
+            }
+    }
+}
+
+// The compounds sheet's database number and index. A database number reads
+// whole and names a record that holds a compound: "12abc" read record 12
+// (acrylonitrile), 95.5 record 96 (hexane), 1 and 3 blank records and 2 the
+// new compound template (every property 0: benzene's load came out nearly
+// all in the exit). An index given twice replaced the first compound; a
+// sheet of one empty line gave no compound and an empty result.
+TEST_F(SheetImports, ADatabaseNumberNamesACompoundAndAnIndexOneLine) {
+    const struct {
+        std::vector<std::string> body;
+        std::string said; // after "<path> line "; empty: taken
+    } cases[] = {
+        {{"1\tbenzene\t12abc\t0"}, "1: compound 1 (benzene): field 3 (database number) text \"12abc\" is not a number"},
+        {{"1\tbenzene\t95.5\t0"}, "1: compound 1 (benzene): field 3 (database number) value 95.5 is not a whole number"},
+        {{"1\tbenzene\t1\t0"}, "1: compound 1 (benzene): field 3 (database number) value 1 names a database record "
+                               "that holds no compound"},
+        {{"1\tbenzene\t2\t0"}, "1: compound 1 (benzene): field 3 (database number) value 2 names a database record "
+                               "that holds no compound (\"new compound template\")"},
+        {{"1\tbenzene\t3\t0"}, "1: compound 1 (benzene): field 3 (database number) value 3 names a database record "
+                               "that holds no compound"},
+        {{"1\tbenzene\t30000\t0"}, "1: compound 1 (benzene): field 3 (database number) value 30000 names a database "
+                                   "record that holds no compound"},
+        {{"1\tbenzene\t40000\t0"}, "1: compound 1 (benzene): field 3 (database number) value 40000 is not -32768 to "
+                                   "32767"},
+        {{"1.5\tbenzene\t95\t0"}, "1: field 1 (compound index) value 1.5 is not a whole number"},
+        {{"1abc\tbenzene\t95\t0"}, "1: the first field \"1abc\" is not a compound index"},
+        {{"1\tbenzene\t95\t0", "2\ttoluene\t150\t0", "1\ttoluene again\t150\t0"},
+         "3: compound 1 (toluene again): field 1 (compound index) value 1 gives compound 1 a second time: line 1 "
+         "gave it"},
+        {{""}, "1: field 1 (compound index) is empty or a heading on every line of the sheet: it holds no compound"},
+        {{"", "", ""}, "1: field 1 (compound index) is empty or a heading on every line of the sheet: it holds no "
+                       "compound"},
+        {{"1\tbenzene\t95\t0", ""}, ""},
+        {{"1\tbenzene\t 95 \t0"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.front());
+        s->project.compounds[1] = compoundrec();
+        std::string body;
+        for (const std::string& l : c.body) body += l + "\r\n";
+        const ImportResult r = compounds(body);
+        if (c.said.empty()) {
+            EXPECT_TRUE(r.taken()) << r.messages()[0];
+            EXPECT_EQ(s->project.compounds[1], s->databases.compounds.master(95));
+            continue;
+        }
+        ASSERT_EQ(r.messages().size(), 1u);
+        EXPECT_EQ(r.messages()[0], d.file("c.cmp") + " line " + c.said);
+        EXPECT_EQ(s->project.compounds[1], compoundrec());
+    }
+}
+
+// A wastes sheet holds the rows of a waste's fields (name to radius) and a
+// row of each project compound's concentration: a line of names alone
+// ("1<tab>2<tab>3") or a NUL byte was taken (every waste without flow, every
+// compound 0 in). Either is refused naming its line and field.
+TEST_F(SheetImports, AWastesSheetWithoutTheRowsOfAWasteIsRefused) {
+    const std::string full = "w\r\n0\r\n0\r\n0\r\n\r\n25\r\n2\r\n\r\n0\r\n0\r\n";
+    s->project.wastes[1].name = "kept";
+    const struct {
+        std::string body;
+        int compounds; // in the project's list
+        std::string said;
+    } cases[] = {
+        {"1\t2\t3\r\n", 0, "2: waste 1: field solids (row 2) is missing: the sheet ends after line 1, where a wastes "
+                           "sheet has rows 1 to 10 (the fields of a waste, then the concentration of each of the "
+                           "project's 0 compounds)"},
+        {std::string(1, '\0'), 0, "1: field 1 text \"\\x00\" holds a control character"},
+        {"w\tv\r\n0\t" + std::string(1, '\0') + "\r\n", 0, "2: field 2 text \"\\x00\" holds a control character"},
+        {"w\r\n0\r\n0\r\n0\r\n\r\n25\r\n2\r\n\r\n0\r\n", 0,
+         "10: waste 1: field radius (row 10) is missing: the sheet ends after line 9, where a wastes sheet has rows 1 "
+         "to 10 (the fields of a waste, then the concentration of each of the project's 0 compounds)"},
+        {full + "5\r\n", 2, "12: waste 1: field concentration of compound 2 (row 12) is missing: the sheet ends after "
+                            "line 11, where a wastes sheet has rows 1 to 12 (the fields of a waste, then the "
+                            "concentration of each of the project's 2 compounds)"},
+        {full, 0, ""},
+        {full + "5\r\n1\r\n", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(shownfieldtext(c.body));
+        view().compoundlist.clear();
+        for (int k = 1; k <= c.compounds; ++k) view().compoundlist.append("compound " + std::to_string(k));
+        s->project.wastes[1].name = "kept";
+        const ImportResult r = wastes(c.body);
+        if (c.said.empty()) {
+            EXPECT_TRUE(r.taken()) << r.messages()[0];
+            EXPECT_EQ(s->project.wastes[1].flow, 2.0f);
+            continue;
+        }
+        ASSERT_EQ(r.messages().size(), 1u);
+        EXPECT_EQ(r.messages()[0], d.file("w.was") + " line " + c.said);
+        EXPECT_EQ(s->project.wastes[1].name, fixedText("kept", 20));
+    }
+}
+
+// A unit the sheet does not name keeps its name and fields: a diversion
+// laid by hand, whose parameters were never set, was given its type's
+// defaults and renamed "def.water diversio" by the import.
+TEST_F(SheetImports, AUnitTheSheetDoesNotNameKeepsItsNameAndFields) {
+    unitrec& laid = unit(11);
+    laid.type = 47;
+    laid.name = "to the pond";
+    laid.startunit = 5;
+    laid.endunit = 11;
+    laid.rsv4 = 0.3f;
+    laid.stat1 = 0;
+    s->project.unitcount = 11;
+    const unitrec before = laid;
+    ASSERT_TRUE(units(lines({sheetline("1", "1000", "600"), unitline("1", "3", "2", "hub", "100", "100"),
+                             unitline("2", "46", "2", "exit", "200", "100")}))
+                    .taken());
+    EXPECT_EQ(unit(11).name, before.name);
+    EXPECT_EQ(unit(11).rsv4, 0.3f);
+    EXPECT_EQ(unit(11).stat1, 0);
+    EXPECT_EQ(unit(11).type, 47);
+    EXPECT_EQ(unit(1).name, fixedText("hub", 18));
 }
 
 } // namespace

@@ -74,15 +74,26 @@ std::string slurp(const fs::path& p) {
 
 void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes; }
 
-// The work folder of the runs, made once.
+// The work folder of the runs: one for each process (a fork worker has its
+// own), made at the start of each input and removed at its end.
 const fs::path& workfolder() {
-    static const fs::path work = [] {
-        fs::path w = fs::temp_directory_path() / ("tarven-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(w);
-        return w;
-    }();
+    static const fs::path work = fs::temp_directory_path() / ("tarven-fuzz-" + std::to_string(::getpid()));
     return work;
 }
+
+// The work folder, made for one input and removed with all it holds when the
+// input has run: a target ends (libFuzzer's own exit after its runs, a fork
+// worker's end, the plain driver's end) between inputs, so it leaves no
+// folder behind.
+struct WorkFolderScope {
+    WorkFolderScope() { fs::create_directories(workfolder()); }
+    ~WorkFolderScope() {
+        std::error_code ignored;
+        fs::remove_all(workfolder(), ignored);
+    }
+    WorkFolderScope(const WorkFolderScope&) = delete;
+    WorkFolderScope& operator=(const WorkFolderScope&) = delete;
+};
 
 // Every result of the calculation is a finite number, or the run says why not.
 void checkresults(const Session& s) {
@@ -188,6 +199,7 @@ Bytes databaseimage() {
 
 void runone(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return;
+    const WorkFolderScope scope;
     constexpr int choices = 13;
     const int choice = data[0] % choices;
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -405,7 +417,6 @@ int main(int argc, char** argv) {
         ++runs;
     }
     std::fprintf(stderr, "readers_fuzz: %ld inputs without a fault\n", runs);
-    fs::remove_all(workfolder());
     return 0;
 }
 

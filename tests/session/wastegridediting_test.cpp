@@ -167,22 +167,36 @@ TEST_F(WasteGridEditing, ShiftHomeCopiesEveryCompoundRow) {
     EXPECT_EQ(grid().col(), 1);
 }
 
-TEST_F(WasteGridEditing, TypingAppendsToTheCellThroughTheEditor) {
+// Typing on a chosen cell starts a new value: 45 typed over 40 gives 45,
+// a name typed over a name gives the new name; the characters after the
+// first go on from it. Backspace edits what the cell holds, and typing then
+// goes on from what is left.
+TEST_F(WasteGridEditing, TheFirstCharacterTypedOnAChosenCellStartsANewValue) {
+    grid().setText(7, 2, "40");
+    grid().setText(1, 2, "town sewage");
+    grid().setCurrentCell(7, 2);
+    EXPECT_EQ(view().editortext, "40");
+    const int ends = view().editorcursorends;
+    type('4');
+    EXPECT_EQ(grid().text(7, 2), "4");
+    type('5');
+    EXPECT_EQ(grid().text(7, 2), "45");
+    EXPECT_EQ(view().editortext, "45");
+    EXPECT_EQ(view().editorcursorends, ends + 2);
+    grid().setCurrentCell(1, 2);
+    for (char c : std::string("town sewage")) type(c);
+    EXPECT_EQ(grid().text(1, 2), "town sewage");
+
     grid().setText(11, 2, "25");
     grid().setCurrentCell(11, 2);
-    EXPECT_EQ(view().editortext, "25");
-    const int ends = view().editorcursorends;
-    type('5');
-    EXPECT_EQ(grid().text(11, 2), "255");
-    EXPECT_EQ(view().editortext, "255");
-    EXPECT_EQ(view().editorcursorends, ends + 1);
-    type(8);
     type(8);
     EXPECT_EQ(grid().text(11, 2), "2");
+    type('7');
+    EXPECT_EQ(grid().text(11, 2), "27");
+    type(8);
     type(8);
     type(8); // an empty editor: nothing
     EXPECT_EQ(grid().text(11, 2), "");
-    EXPECT_EQ(view().editorcursorends, ends + 4);
     type(13);
     EXPECT_EQ(grid().row(), 12);
     EXPECT_EQ(grid().col(), 2);
@@ -190,6 +204,32 @@ TEST_F(WasteGridEditing, TypingAppendsToTheCellThroughTheEditor) {
     grid().setCurrentCell(111, 2);
     type(13);
     EXPECT_EQ(grid().row(), 111);
+}
+
+// What makes the next character typed start a new value: another cell
+// chosen, a click on the cell being typed, an operation that changed the
+// cells. The editor line changes what the cell holds.
+TEST_F(WasteGridEditing, AClickOrAnOperationStartsANewValueAndTheEditorLineEdits) {
+    grid().setText(7, 3, "40");
+    grid().setCurrentCell(7, 3);
+    type('1');
+    grid().events.click();
+    type('4');
+    type('5');
+    EXPECT_EQ(grid().text(7, 3), "45");
+    clipboard() = "12";
+    key(platform::key::insert, platform::shiftMask);
+    EXPECT_EQ(grid().text(7, 3), "12");
+    type('3');
+    EXPECT_EQ(grid().text(7, 3), "3");
+
+    // The edit line: the text as it stands, the user's change kept.
+    grid().setCurrentCell(7, 4);
+    grid().setCurrentCell(7, 3);
+    EXPECT_EQ(view().editortext, "3");
+    view().editortext = "3.5";
+    text2change(*s);
+    EXPECT_EQ(grid().text(7, 3), "3.5");
 }
 
 TEST_F(WasteGridEditing, ArrivingAtACellStripsItsLeadingBlanks) {

@@ -3,6 +3,7 @@
 #include "session/wasteimports.h"
 
 #include "core/numtext.h"
+#include "core/textutil.h"
 #include "core/wastegrid.h"
 #include "session/wasteediting.h"
 #include "sessionfixture.h"
@@ -58,10 +59,10 @@ protected:
 
 TEST_F(WastePrintImport, TheNumberedFormTakesWastesByNumberAndCompoundsByDatabaseNumber) {
     const std::vector<Line> body = {
-        {"2", "90", "Benzene", "7", "5.5", "Plant A"},
+        {"2", "90", "Benzene", "95", "5.5", "Plant A"},
         {"2", "120", "Toluene", "0", "1234.56", "Other name"}, // waste 2 again: its name and flow stay
         {"3", "30", "Xylene", "2201", "999.9", "Plant B"},
-        {"1", "60", "benzene, again", "7", "2", "Plant C"}, // not above the highest: no name, no flow
+        {"1", "60", "benzene, again", "95", "2", "Plant C"}, // not above the highest: no name, no flow
     };
     const PrintImport r = import(kNumbered, body);
     ASSERT_TRUE(r.ok) << r.message;
@@ -70,7 +71,7 @@ TEST_F(WastePrintImport, TheNumberedFormTakesWastesByNumberAndCompoundsByDatabas
     EXPECT_EQ(r.compounds, 3);
 
     EXPECT_EQ(list(), (std::vector<std::string>{pad("Benzene", 33), pad("Toluene", 33), pad("Xylene", 33)}));
-    EXPECT_EQ(s->project.compounds[1], s->databases.compounds.master(7)); // record 7 entire
+    EXPECT_EQ(s->project.compounds[1], s->databases.compounds.master(95)); // record 95 entire
     for (int k : {2, 3}) {
         EXPECT_EQ(s->project.compounds[k].number, 0) << k;
         EXPECT_EQ(s->project.compounds[k].mw, 0.0f) << k; // nothing of the project's former compound
@@ -132,84 +133,93 @@ TEST_F(WastePrintImport, TheNamedFormStartsAWasteWheneverTheNameOrTimeChanges) {
     EXPECT_EQ(grid().text(1, 4), "");
 }
 
-// A waste with a negative concentration or flow, a concentration above a
-// million ppm or one that is no number is checked as a load checks a waste
-// and left out whole: the refusal names the file, line, waste, field and
-// value; the other wastes are taken. (The calculation carried a negative
-// load, and only a later save refused it.)
-TEST_F(WastePrintImport, AWasteWithAValueALoadWouldRefuseIsLeftOutWhole) {
-    struct Case {
-        Line bad;         // the second line of waste 2
-        const char* said; // after "<file> line 5: waste 2: "
-    } cases[] = {
-        {{"2", "90", "Toluene", "0", "-5", "Plant A"}, "field conc(2) value -5 is negative"},
-        {{"2", "90", "Toluene", "0", "3.4e38", "Plant A"},
-         "field conc(2) value 3.4e+38 is above 1000000 ppm (all of the water)"},
-        {{"2", "90", "Toluene", "0", "abc", "Plant A"}, "field conc(2) text \"abc\" is not a number"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.said);
-        rebuildwastegrid(*s);
-        const PrintImport r = import(kNumbered, {{"2", "90", "Benzene", "7", "5.5", "Plant A"}, c.bad,
-                                                 {"3", "30", "Xylene", "2201", "9", "Plant B"}});
-        ASSERT_TRUE(r.ok) << r.message;
-        ASSERT_EQ(r.refused.size(), 1u);
-        EXPECT_EQ(r.refused[0],
-                  d.file("wastes.prn") + " line 5: waste 2: " + c.said + "; nothing of the waste is taken");
-        for (int row : {1, 7, 11, 12}) EXPECT_EQ(grid().text(row, 2), "") << row;
-        EXPECT_EQ(grid().text(1, 3), pad("Plant B", 15));
-        EXPECT_EQ(grid().text(13, 3), right("9", 16));
-    }
-    // A negative rate is a negative flow.
-    rebuildwastegrid(*s);
-    const PrintImport r = import(kNumbered, {{"1", "-60", "Benzene", "7", "1", "a"}});
-    ASSERT_EQ(r.refused.size(), 1u);
-    EXPECT_EQ(r.refused[0], d.file("wastes.prn") + " line 4: waste 1: field flow value -1 is negative; nothing of the "
-                                                   "waste is taken");
-    EXPECT_EQ(grid().text(7, 1), "");
-}
+// What the project held before an import that is refused: the compound
+// list, its records, the grid's cells and the list file names.
+struct PrintState {
+    std::vector<std::string> list;
+    std::vector<compoundrec> compounds;
+    std::vector<std::string> cells;
+    std::string listfile, listloadfile;
+    std::int16_t listloaded;
+    bool operator==(const PrintState&) const = default;
+};
 
-// The flow of a waste is figured from its rate (columns 3-13; in the named
-// form with the time figure of columns 73-87): a field holding a word is
-// refused with the waste, as a concentration holding one is; it was read as
-// a flow of 0 and the waste taken with its concentrations. An empty rate
-// still reads as 0, and a rate that begins with a number as that number.
-TEST_F(WastePrintImport, ARateThatHoldsNoNumberLeavesTheWasteOut) {
+// A file with one value that a load would refuse, or a number field that
+// holds no number read whole (a text, "12abc", a database number 7.5 or
+// one that names a record holding no compound), is not imported at all: the
+// list, the project's compounds, the grid and the list file names stay as
+// they were, and every refused value is named by file, line, waste or
+// compound, field and value. (A waste with such a value was left out and the
+// others taken; a rate of "12abc" was read as 12.)
+TEST_F(WastePrintImport, AFileWithARefusedValueChangesNothing) {
+    auto state = [&] {
+        PrintState p{list(), {s->project.compounds.begin(), s->project.compounds.begin() + 5}, {}, s->listfile,
+                     s->listloadfile, s->window.listloaded};
+        for (int r = 0; r <= 14; ++r)
+            for (int c = 0; c <= 4; ++c) p.cells.push_back(grid().text(r, c));
+        return p;
+    };
     struct Case {
         const char* third;
-        Line line;         // waste 1's only line
-        const char* said;  // after "<file> line 4: waste 1: "; empty when taken
-        double flow;       // row 7 when taken
-    } cases[] = {
-        {kNumbered, {"1", "nan", "Benzene", "7", "5.5", "Plant A"}, "field flow rate (columns 3-13) text \"nan\" is not a number", 0},
-        {kNumbered, {"1", "abc", "Benzene", "7", "5.5", "Plant A"}, "field flow rate (columns 3-13) text \"abc\" is not a number", 0},
-        {kNumbered, {"1", "inf", "Benzene", "7", "5.5", "Plant A"}, "field flow rate (columns 3-13) text \"inf\" is not a number", 0},
-        {kNamed, {"AB", "Plant A", "Benzene", "0", "5.5", "8760"}, "field flow rate (columns 3-13) text \"Plant A\" is not a number", 0},
-        {kNamed, {"AB", "1000", "Benzene", "0", "5.5", "a year"}, "field flow time (columns 73-87) text \"a year\" is not a number", 0},
-        // 90 / 60 = 1.5; 12 / 60 = 0.2; 1000 x 0.000126 / 24 x 8760 / 365 = 0.126.
-        {kNumbered, {"1", "90", "Benzene", "7", "5.5", "Plant A"}, "", 1.5},
-        {kNumbered, {"1", "", "Benzene", "7", "5.5", "Plant A"}, "", 0},
-        {kNumbered, {"1", "12abc", "Benzene", "7", "5.5", "Plant A"}, "", 0.2},
-        {kNamed, {"AB", "1000x", "Benzene", "0", "5.5", "8760"}, "", 0.126},
+        Line bad;         // the second line of the file (line 5)
+        std::string said; // after "<file> line 5: "
     };
+    std::vector<Case> cases = {
+        {kNumbered, {"2", "90", "Toluene", "0", "-5", "Plant A"}, "waste 2: field conc(2) value -5 is negative"},
+        {kNumbered, {"2", "90", "Toluene", "0", "3.4e38", "Plant A"},
+         "waste 2: field conc(2) value 3.4e+38 is above 1000000 ppm (all of the water)"},
+        {kNumbered, {"2", "90", "Toluene", "0", "abc", "Plant A"}, "waste 2: field conc(2) text \"abc\" is not a number"},
+        {kNumbered, {"2", "90", "Toluene", "0", "12abc", "Plant A"}, "waste 2: field conc(2) text \"12abc\" is not a number"},
+        {kNumbered, {"2", "90", "Toluene", "0", "", "Plant A"}, "waste 2: field conc(2) (columns 57-72) is empty"},
+        {kNumbered, {"3", "-60", "Toluene", "0", "1", "Plant A"}, "waste 3: field flow value -1 is negative"},
+        {kNumbered, {"3", "nan", "Toluene", "0", "1", "Plant A"},
+         "waste 3: field flow rate (columns 3-13) text \"nan\" is not a number"},
+        {kNumbered, {"3", "12abc", "Toluene", "0", "1", "Plant A"},
+         "waste 3: field flow rate (columns 3-13) text \"12abc\" is not a number"},
+        {kNumbered, {"3", "1e", "Toluene", "0", "1", "Plant A"},
+         "waste 3: field flow rate (columns 3-13) text \"1e\" is not a number"},
+        {kNamed, {"CD", "Plant A", "Toluene", "0", "1", "8760"},
+         "waste 2: field flow rate (columns 3-13) text \"Plant A\" is not a number"},
+        {kNamed, {"CD", "1000", "Toluene", "0", "1", "a year"},
+         "waste 2: field flow time (columns 73-87) text \"a year\" is not a number"},
+        {kNamed, {"CD", "1000x", "Toluene", "0", "1", "8760"},
+         "waste 2: field flow rate (columns 3-13) text \"1000x\" is not a number"},
+        {kNumbered, {"2", "90", "Toluene", "148x", "1", "Plant A"},
+         "compound \"Toluene\": field database number (columns 47-56) text \"148x\" is not a number"},
+        {kNumbered, {"2", "90", "Toluene", "150.5", "1", "Plant A"},
+         "compound \"Toluene\": field database number (columns 47-56) value 150.5 is not a whole number"},
+        {kNumbered, {"2", "90", "Toluene", "-150", "1", "Plant A"},
+         "compound \"Toluene\": field database number (columns 47-56) value -150 is negative"},
+        {kNumbered, {"2", "90", "Toluene", "2", "1", "Plant A"},
+         "compound \"Toluene\": field database number (columns 47-56) value 2 names a database record that holds "
+         "no compound"},
+    };
+    // A NUL in the compound name: the line is named with the NUL written
+    // as its code.
+    const Line nul{"2", "90", std::string("Tol\0uene", 8), "0", "1", "Plant A"};
+    std::string shown(trimright(nul.text()));
+    shown.replace(shown.find('\0'), 1, "\\x00");
+    cases.push_back({kNumbered, nul, "text \"" + shown + "\" holds a control character"});
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line.text());
-        rebuildwastegrid(*s);
-        const bool numbered = c.third == kNumbered;
-        const Line next = numbered ? Line{"2", "30", "Xylene", "2201", "9", "Plant B"} : Line{"CD", "500", "Xylene", "0", "9", "720"};
-        const PrintImport r = import(c.third, {c.line, next});
-        ASSERT_TRUE(r.ok) << r.message;
-        if (*c.said == '\0') {
-            EXPECT_TRUE(r.refused.empty()) << r.refused[0];
-            EXPECT_DOUBLE_EQ(leadingnumber(grid().text(7, 1)), c.flow) << grid().text(7, 1);
-            EXPECT_EQ(grid().text(11, 1), right("5.5", 16));
-            continue;
-        }
+        SCOPED_TRACE(c.said);
+        const PrintState before = state();
+        const Line first = c.third == kNumbered ? Line{"2", "90", "Benzene", "95", "5.5", "Plant A"}
+                                                : Line{"AB", "1000", "Benzene", "0", "5.5", "8760"};
+        const PrintImport r = import(c.third, {first, c.bad});
+        EXPECT_FALSE(r.ok);
         ASSERT_EQ(r.refused.size(), 1u);
-        EXPECT_EQ(r.refused[0], d.file("wastes.prn") + " line 4: waste 1: " + c.said + "; nothing of the waste is taken");
-        for (int row : {1, 5, 7, 11}) EXPECT_EQ(grid().text(row, 1), "") << row;
-        EXPECT_EQ(grid().text(12, 2), right("9", 16)); // the next waste is taken
+        EXPECT_EQ(r.refused[0], d.file("wastes.prn") + " line 5: " + c.said);
+        EXPECT_EQ(r.message, d.file("wastes.prn") + ": 1 value is refused; nothing of the file is imported: the grid "
+                                                    "and the compound list are as they were.");
+        EXPECT_TRUE(state() == before);
     }
+    // The same lines with sound values are taken: 90 / 60 = 1.5 L/s, the
+    // rate read whole with blanks around it.
+    const PrintImport r = import(kNumbered, {{"2", " 90 ", "Benzene", "95", "5.5", "Plant A"},
+                                             {"2", "90", "Toluene", "150", "1", "Plant A"}});
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(grid().text(7, 2), "1.5");
+    EXPECT_EQ(s->project.compounds[2], s->databases.compounds.master(150));
 }
 
 // A file without the three heading lines, or none, is refused and changes
@@ -282,42 +292,84 @@ TEST_F(WastePrintImport, AFileWhoseHeadingIsNotAPrintFilesChangesNothing) {
     }
 }
 
-TEST_F(WastePrintImport, WhatTheGridCannotHoldStopsTheImportAtItsLine) {
+// A waste number that is no whole number 1 to 100 (0, -0, .5, -1, a text,
+// nothing), a 101st waste or a 101st compound stops the import at its line,
+// and the file changes nothing: the project's compounds and wastes were
+// replaced by what was read before the line, and a file whose only waste
+// was refused left the grid and the list empty.
+TEST_F(WastePrintImport, AStopChangesNothing) {
     struct Case {
         const char* what;
         const char* third;
         std::vector<Line> body;
-        int line;     // where it stops
-        int compounds; // list entries kept
+        int line; // where it stops
+        const char* said;
     };
     std::vector<Line> named101, compounds101;
     for (int w = 1; w <= 101; ++w) named101.push_back({"", std::to_string(w), "Toluene", "0", "1", "24"});
     for (int k = 1; k <= 101; ++k) compounds101.push_back({"", "10", "compound " + std::to_string(k), "0", "1", "24"});
+    const Line benzene{"1", "60", "Benzene", "95", "1", "a"};
+    auto after = [&](const char* lead) { return std::vector<Line>{benzene, {lead, "60", "Xylene", "0", "1", "b"}}; };
     const Case cases[] = {
-        {"a waste number 0", kNumbered, {{"1", "60", "Benzene", "7", "1", "a"}, {" 0", "60", "Xylene", "9", "1", "b"}}, 5, 1},
-        {"a negative waste number", kNumbered, {{"-5", "60", "Benzene", "7", "1", "a"}}, 4, 0},
-        {"a 101st waste", kNamed, named101, 104, 1},
-        {"a 101st compound", kNamed, compounds101, 104, 100},
+        {"0", kNumbered, after(" 0"), 5, "field waste number (columns 1-2) value 0 is not a waste 1 to 100"},
+        {"-0", kNumbered, after("-0"), 5, "field waste number (columns 1-2) value -0 is not a waste 1 to 100"},
+        {".5", kNumbered, after(".5"), 5, "field waste number (columns 1-2) value 0.5 is not a waste 1 to 100"},
+        {"-1", kNumbered, after("-1"), 5, "field waste number (columns 1-2) value -1 is not a waste 1 to 100"},
+        {"na", kNumbered, after("na"), 5, "field waste number (columns 1-2) text \"na\" is not a number"},
+        {"1x", kNumbered, after("1x"), 5, "field waste number (columns 1-2) text \"1x\" is not a number"},
+        {"nothing", kNumbered, after(""), 5, "field waste number (columns 1-2) is empty"},
+        {"the only waste", kNumbered, {{"0", "60", "Benzene", "95", "1", "a"}}, 4,
+         "field waste number (columns 1-2) value 0 is not a waste 1 to 100"},
+        {"a 101st waste", kNamed, named101, 104, "a waste beyond the 100 that the waste grid holds"},
+        {"a 101st compound", kNamed, compounds101, 104,
+         "a compound beyond the 100 that the waste grid holds (compound 101)"},
     };
+    const std::vector<std::string> kept = list();
+    const std::vector<compoundrec> compounds(s->project.compounds.begin(), s->project.compounds.begin() + 4);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const PrintImport r = import(c.third, c.body);
-        EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_NE(r.message.find(d.file("wastes.prn") + " line " + std::to_string(c.line) + ": "), std::string::npos)
-            << c.what << ": " << r.message;
-        EXPECT_EQ(static_cast<int>(list().size()), c.compounds) << c.what;
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, d.file("wastes.prn") + " line " + std::to_string(c.line) + ": " + c.said +
+                                 ". The import stopped there; nothing of the file is imported: the grid and the "
+                                 "compound list are as they were.");
+        EXPECT_EQ(list(), kept);
+        EXPECT_EQ(std::vector<compoundrec>(s->project.compounds.begin(), s->project.compounds.begin() + 4), compounds);
+        EXPECT_EQ(grid().text(11, 1), "old");
+        EXPECT_EQ(grid().text(1, 1), "");
+        EXPECT_TRUE(s->listfile.empty());
     }
-    // What was read before the line stays.
-    import(kNamed, named101);
+    // 100 wastes and 100 compounds fill the grid.
+    named101.pop_back();
+    ASSERT_TRUE(import(kNamed, named101).ok);
     EXPECT_EQ(grid().text(1, 100), right("100", 11));
     EXPECT_EQ(grid().text(11, 100), right("1", 16));
-    import(kNamed, compounds101);
+    compounds101.pop_back();
+    ASSERT_TRUE(import(kNamed, compounds101).ok);
     EXPECT_EQ(grid().text(110, 0), pad("compound 100", 33));
     EXPECT_EQ(grid().text(110, 1), right("1", 16));
     EXPECT_EQ(grid().text(111, 0), "");
 }
 
+// Lines that end in a CR alone are read as the sheets read them: the file
+// is a print file of its lines, not one "line" of every line.
+TEST_F(WastePrintImport, LinesEndingInACarriageReturnAloneAreLines) {
+    std::string text = "WASTE PRINT\rsampling programme\r" + std::string(kNumbered) + "\r";
+    text += Line{"1", "60", "Benzene", "95", "5.5", "Plant A"}.text() + "\r";
+    text += Line{"2", "30", "Toluene", "150", "2", "Plant B"}.text() + "\r";
+    d.write("cr.prn", text);
+    const PrintImport r = importwasteprint(*s, d.file("cr.prn"));
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.lines, 5);
+    EXPECT_EQ(r.wastes, 2);
+    EXPECT_EQ(list(), (std::vector<std::string>{pad("Benzene", 33), pad("Toluene", 33)}));
+    EXPECT_EQ(grid().text(7, 1), "1."); // 60 / 60, as "###.####" writes it
+    EXPECT_EQ(grid().text(7, 2), ".5"); // 30 / 60
+    EXPECT_EQ(grid().text(12, 2), right("2", 16));
+}
+
 TEST_F(WastePrintImport, TheMenuCommandAsksTwiceAndEndsInTheSelectionWindow) {
-    const std::string path = write(kNumbered, {{"1", "60", "Benzene", "7", "1", "a"}});
+    const std::string path = write(kNumbered, {{"1", "60", "Benzene", "95", "1", "a"}});
     using platform::Answer;
 
     // Cancel at the first question: no file is asked for.
@@ -355,7 +407,7 @@ TEST_F(WastePrintImport, TheMenuCommandAsksTwiceAndEndsInTheSelectionWindow) {
     EXPECT_EQ(view().opened, std::vector<SubWindow>{SubWindow::CompoundSelection});
 
     // A stop names its line, and the selection window is not opened.
-    const std::string bad = write(kNumbered, {{"0", "60", "Benzene", "7", "1", "a"}});
+    const std::string bad = write(kNumbered, {{"0", "60", "Benzene", "95", "1", "a"}});
     headless.messages.answers = {Answer::Ok, Answer::Ok};
     headless.files.answers = {bad};
     cmdwasteprint(*s);

@@ -176,6 +176,58 @@ TEST_F(UnitRangesTest, RenumberSwapsTheTwoNumbersInEveryLink) {
     expectOptimizeKept();
 }
 
+// In vent design mode 2 the unit numbered 1 is the air-flow network's free
+// node: a renumbering that moves it asks first, naming the unit that takes
+// its place; Cancel changes nothing. Any other renumbering, or any other
+// mode, asks nothing.
+TEST_F(UnitRangesTest, RenumberingUnitOneInDesignModeTwoSaysWhichUnitBecomesTheFreeNode) {
+    chain(4);
+    unit(3).type = 32; // a treatment unit: no node of the network
+    const std::string rule = " as the free node of the air-flow network and imposes every other unit's vent flow "
+                             "from its design velocity: ";
+    const struct Case {
+        int mode;
+        const char* a;
+        const char* b;
+        std::string asked; // "" none
+    } cases[] = {
+        {2, "1", "2", "Units 1 and 2 exchange their numbers. Vent design mode 2 takes unit 1" + rule +
+                          "unit 2 (u2) becomes unit 1 and so the free node, and unit 1 (u1) becomes unit 2, its vent "
+                          "flow imposed."},
+        {2, "3", "1", "Units 1 and 3 exchange their numbers. Vent design mode 2 takes unit 1" + rule +
+                          "unit 3 (u3) becomes unit 1 and so the free node, though it is no collection unit and so no "
+                          "node of the network, and unit 1 (u1) becomes unit 3, its vent flow imposed."},
+        {2, "2", "4", ""}, {2, "1", "1", ""}, {2, "1", "9", ""}, {2, "1.4", "2", "Units 1 and 2"},
+        {0, "1", "2", ""}, {1, "1", "2", ""}, {3, "1", "2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + ": " + c.a + " and " + c.b);
+        project().generalSettings().venttargetmode() = static_cast<std::int16_t>(c.mode);
+        const auto before = project().units;
+        headless.messages.shown.clear();
+        headless.messages.answers = {platform::Answer::Cancel};
+        dialog->cmdrenumber(0);
+        act(c.a, c.b);
+        if (c.asked.empty()) {
+            EXPECT_TRUE(headless.messages.shown.empty() ||
+                        headless.messages.shown.back().title != "Renumber a unit set")
+                << lastMessage();
+            continue;
+        }
+        ASSERT_EQ(messages(), 1u);
+        EXPECT_EQ(lastMessage().rfind(c.asked, 0), 0u) << lastMessage();
+        EXPECT_EQ(headless.messages.shown.back().buttons, platform::Buttons::OkCancel);
+        EXPECT_TRUE(project().units == before);
+        EXPECT_TRUE(dialog->state().visible);
+        // OK renumbers.
+        headless.messages.answers = {platform::Answer::Ok};
+        dialog->Command21Click();
+        EXPECT_FALSE(project().units == before);
+        ASSERT_TRUE(renumberunits(project(), std::stoi(c.a), std::stoi(c.b)).ok());
+        EXPECT_TRUE(project().units == before);
+    }
+}
+
 TEST_F(UnitRangesTest, ConnectAddsALineOnTheCurrentSheet) {
     chain(6);
     unit(4).endunit = 0;

@@ -331,7 +331,6 @@ TEST_F(MaterialBalance, ClosesTheCompoundOverTheNetwork) {
             " 1: 3    drain hub                1.2 E+00  5. E-01   . E+00    . E+00       15.779 Mg emis/yr.",
             " 2: 21   clarifier                5. E-01   3. E-01   . E+00    4. E-01      9.467 Mg emis/yr.",
             " 3: 55   manure pit               8. E-01   2. E-01   . E+00    1. E-01      6.312 Mg emis/yr.",
-            " 4: 0                             . E+00    . E+00    . E+00    . E+00",
             " 5: 46   outfall                  . E+00    . E+00    4.5 E-01  5. E-02",
             rule80,
             "TOTALS FOR ALL UNITS               2. E+00   1. E+00   4.5 E-01  5.5 E-01",
@@ -347,7 +346,6 @@ TEST_F(MaterialBalance, ClosesTheCompoundOverTheNetwork) {
             " 1: 3    drain hub                .25       .         .",
             " 2: 21   clarifier                .15       .         .2",
             " 3: 55   manure pit               .1        .         .05",
-            " 4: 0                             .         .         .",
             " 5: 46   outfall                  .         .225      .025",
             rule80,
             "TOTALS FOR ALL UNITS               .5        .225      .275",
@@ -419,3 +417,25 @@ TEST_F(PlantReports, AProjectWithoutUnitsHasEmptyTablesAndZeroTotals) {
 }
 
 } // namespace
+
+// Figures the project has changed since: the report says they are of the
+// last Update, once, before its tables; figures of the project as it stands
+// say nothing of the kind.
+TEST_F(MaterialBalance, FiguresFromBeforeAnEditSaySo) {
+    const std::string note = "These figures are of the last Update, not of the project as it stands: it changed";
+    auto c = context();
+    compoundmaterialbalance(c);
+    const auto count = [&] {
+        const auto l = shown();
+        return std::count_if(l.begin(), l.end(), [&](const std::string& s) { return s.find(note) != std::string::npos; });
+    };
+    EXPECT_EQ(count(), 0);
+    session->project.units[2].name = "clarifier renamed";
+    compoundmaterialbalance(c);
+    EXPECT_EQ(count(), 1);
+    const auto l = shown();
+    const auto at = std::find_if(l.begin(), l.end(), [&](const std::string& s) { return s.find(note) != std::string::npos; });
+    ASSERT_NE(at, l.end());
+    const auto heading = std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.starts_with("No."); });
+    EXPECT_LT(at, heading) << "the note stands before the tables";
+}

@@ -95,7 +95,7 @@ protected:
         set(2, 0.25f, 0.1f, 0);
         unit(3, 17, 8, "packed bed");
         unit(4, 14, 8, "force main");
-        unit(5, 48, 8, "diversion");
+        unit(5, 48, 8, "diversion").startunit = 2;
         unit(7, 35, 8, "waste pile");
         unit(8, 46, 8, "outfall").wflow = 2;
         results(8).cin = 0.2f;

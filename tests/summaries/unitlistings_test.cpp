@@ -5,7 +5,9 @@
 #include "support/resultfixture.h"
 
 #include "core/fixedrec.h"
+#include "reports/summaries/plantbalance.h"
 #include "reports/summaries/unitlistings.h"
+#include "reports/summaries/wastelistings.h"
 
 #include "core/reportoutput.h"
 
@@ -298,6 +300,42 @@ TEST_F(UnitListings, RecordsHoldingZeroNeverGiveInfinityOrNoNumber) {
             EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
             EXPECT_EQ(line.find("error"), std::string::npos) << line;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every listing of the stored figures of units, and the material balance,
+// after an edit of the project: it says once, before its rows, that the
+// figures are of the last Update; on the project they were calculated for
+// it says nothing of the kind.
+TEST_F(UnitListings, ListingsOfFiguresFromBeforeAnEditSaySo) {
+    fixture();
+    const std::string note = "These figures are of the last Update, not of the project as it stands";
+    const struct {
+        const char* name;
+        void (*report)(reports::ReportContext&);
+    } reports[] = {
+        {"unitconcentrations", reports::unitconcentrations}, {"collectionfe", reports::collectionfe},
+        {"pipepartitioning", reports::pipepartitioning},     {"ventpatterns", reports::ventpatterns},
+        {"compoundmaterialbalance", reports::compoundmaterialbalance},
+    };
+    const auto notes = [&] {
+        long n = 0;
+        for (const std::string& l : shownlines(session->report)) n += l.find(note) != std::string::npos;
+        return n;
+    };
+    for (const auto& k : reports) {
+        SCOPED_TRACE(k.name);
+        auto c = context();
+        k.report(c);
+        EXPECT_EQ(notes(), 0);
+        session->project.units[1].name = "inlet drain, moved";
+        k.report(c);
+        EXPECT_EQ(notes(), 1);
+        session->project.units[1].name = "inlet drain";
     }
 }
 

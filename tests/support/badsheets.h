@@ -10,6 +10,9 @@ struct BadSheet {
     const char* fixture; // in bad-sheets/
     const char* ext;     // the process example's sheet it stands in for
     const char* said;    // the reading's message after the sheet's path
+    // The message of the File menu's import (which reads a sheet with its
+    // heading lines) where it differs: a sheet of one line is its heading.
+    const char* menusaid = nullptr;
 };
 
 // Waste 1's solids "nan", unit 1's waste "abc" and unit 7's type "abc";
@@ -38,6 +41,27 @@ inline constexpr BadSheet badsheets[] = {
     {"process-compound-number-0.cmp", ".cmp",
      " line 1: compound 1 (benzene): field 3 (database number) value 0, which names no database compound, and "
      "fields 5 to 18 give none of the properties of a compound of its own"},
+    {"process-compound-dbnumber-12abc.cmp", ".cmp",
+     " line 1: compound 1 (benzene): field 3 (database number) text \"12abc\" is not a number"},
+    {"process-compound-dbnumber-2.cmp", ".cmp",
+     " line 1: compound 1 (benzene): field 3 (database number) value 2 names a database record that holds no compound "
+     "(\"new compound template\")"},
+    {"process-compound-given-twice.cmp", ".cmp",
+     " line 8: compound 1 (toluene again): field 1 (compound index) value 1 gives compound 1 a second time: line 1 "
+     "gave it"},
+    {"process-compound-blank-line.cmp", ".cmp",
+     " line 1: field 1 (compound index) is empty or a heading on every line of the sheet: it holds no compound"},
+    {"process-separator-type-21abc.unt", ".unt",
+     " line 8: unit 7 (type \"21abc\"): field 2 (type) text \"21abc\" is not a number"},
+    {"process-hub-radius-1e30.unt", ".unt",
+     " line 2: unit 1 (type 3): field 20 \"pipe radius, cm\" value 1e+30 gives a cross-section beyond single "
+     "precision (3.14159209e+60 cm2)"},
+    {"process-wastes-short-line.was", ".was",
+     " line 2: waste 1: field solids (row 2) is missing: the sheet ends after line 1, where a wastes sheet has rows 1 "
+     "to 17 (the fields of a waste, then the concentration of each of the project's 7 compounds)",
+     " line 2: waste 1: field name (row 1) is missing: the sheet ends after line 1, where a wastes sheet has rows 1 "
+     "to 17 (the fields of a waste, then the concentration of each of the project's 7 compounds)"},
+    {"process-wastes-nul.was", ".was", " line 1: field 1 text \"\\x00\" holds a control character"},
 };
 
 // The entry of `fixture`.

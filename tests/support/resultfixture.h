@@ -9,6 +9,7 @@
 
 #include "core/fixedrec.h"
 #include "core/numtext.h"
+#include "engine/driver.h"
 #include "platform/headless.h"
 #include "reports/summaries/frame.h"
 #include "reports/summaries/reporthost.h"
@@ -108,7 +109,12 @@ public:
         t = {static_cast<double>(unit), 0, no, n2o, 0, n2, 0};
     }
 
-    reports::ReportContext context() { return reports::ReportContext{*session, *host, sums}; }
+    // The results set by hand stand for a calculation of the project as it
+    // is when the report's context is taken.
+    reports::ReportContext context() {
+        markresultsfresh(session->project, session->calc);
+        return reports::ReportContext{*session, *host, sums};
+    }
     const Report& report() const { return session->report; }
 };
 

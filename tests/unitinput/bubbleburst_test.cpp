@@ -108,6 +108,17 @@ TEST_F(BurstSheet, EnterShowsTheEstimateAndOkRemembersTheRows) {
     d.enterrule();
     EXPECT_NE(d.helpline.text.find("The average release rate is 0.0017 g/sec"), std::string::npos);
 
+    // OK keeps a row only as one number: "1 (all)" is refused, naming the
+    // row, and nothing is remembered until it is mended.
+    d.ok();
+    EXPECT_EQ(store.calls, 0);
+    EXPECT_TRUE(d.visible);
+    EXPECT_EQ(d.refusedrow, 11);
+    ASSERT_FALSE(headless.messages.shown.empty());
+    EXPECT_EQ(headless.messages.shown.back().text,
+              "H2S burst prediction: \"gas entrainment factor (fraction)\", row 11: text \"1 (all)\" is not a number. "
+              "Correct it, or Cancel to keep the settings as they were.");
+    d.settext(11, "1");
     d.ok();
     EXPECT_EQ(store.calls, 1);
     cmddiffusion(d);

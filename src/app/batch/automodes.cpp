@@ -5,6 +5,7 @@
 #include "core/wastegrid.h"
 #include "engine/driver.h"
 #include "exchange/sheetimports.h"
+#include "exchange/sheetnetwork.h"
 #include "reports/summaries/autosummary.h"
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/treatment.h"
@@ -16,6 +17,8 @@
 #include <cstddef>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tarven {
 
@@ -122,13 +125,20 @@ private:
     // The three sheets are taken together or not at all: each is read, so
     // that every refused line of all three is named, and when any is not
     // taken the project is put back as it was, and nothing is calculated,
-    // written or saved.
+    // written or saved. Sheets that make a network the calculation's design
+    // check refuses are not taken either: each loose end is named with the
+    // line and field of the units sheet that gave it.
     bool importsheets(const std::string& units, const std::string& compounds, const std::string& wastes, int flag) {
         exchange::ImportCheckpoint before(s_);
-        bool taken = imported(exchange::importunitsheet(s_, units, flag));
+        const exchange::ImportResult unitsheet = exchange::importunitsheet(s_, units, flag);
+        bool taken = imported(unitsheet);
         taken = imported(exchange::importcompoundsheet(s_, compounds, flag)) && taken;
         taken = imported(exchange::importwastesheet(s_, wastes, flag)) && taken;
-        if (taken) return true;
+        if (taken) {
+            const std::vector<std::string> faults = exchange::sheetnetworkfaults(unitsheet, s_.project);
+            for (const std::string& f : faults) errors_.line(f);
+            if (faults.empty()) return true;
+        }
         before.restore();
         errors_.line("Nothing of the sheets was taken: no result file was written and no project was saved.");
         return false;

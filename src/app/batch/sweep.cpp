@@ -246,7 +246,10 @@ private:
             const double value = leadingnumber(text);
             const FieldRange range = t->unit == kGeneral ? generalfieldrange(generalfield(t->code)) : FieldRange::Any;
             const std::string why = fieldvalueproblem(value, range);
-            if (!why.empty()) return refusedvaluetext(lineplace(l), column, value, why);
+            // A general setting is named by its caption after the column.
+            const std::string caption = t->unit == kGeneral ? generalfieldcaption(generalfield(t->code)) : "";
+            if (!why.empty())
+                return refusedvaluetext(lineplace(l), caption.empty() ? column : column + " (" + caption + ")", value, why);
             if (t->unit == kGeneral) continue;
             // The unit's own checks, on the unit as the value leaves it.
             unitrec copy = s_.project.units[static_cast<std::size_t>(t->unit)];

@@ -366,6 +366,7 @@ private:
         std::optional<Refusal> refusal(int mode, int rows) override {
             return target ? target->refusal(mode, rows) : std::nullopt;
         }
+        std::string place(int mode) override { return target ? target->place(mode) : std::string(); }
     };
     RoutedSheetStore routedstore_;
     unitinput::SessionSheetStore sheetstore_{session_};

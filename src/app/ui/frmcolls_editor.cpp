@@ -187,7 +187,8 @@ void frmcolls::buildCommands() {
     on(popupbutton("Command29"), [&c] { c.breakunit(); });
     on(popupbutton("Command13"), [&c] { c.close(); });
     on(popupbutton("Command10", 0), [&c] { c.view(); });
-    on(popupbutton("Command10", 1), [this] { openComments(); });
+    c.opencomments = [this] { openComments(); };
+    on(popupbutton("Command10", 1), [&c] { c.comments(); });
     on(command20_, [&c] { c.nowastes(); });
     on(command9_, [&c] { c.opendiversion(); });
     connect(hscroll1_, &QScrollBar::valueChanged, this, [&c](int v) { c.scrollchange(v); });

@@ -30,6 +30,8 @@ namespace {
 constexpr double kClientWidth = 7365;  // the outer 7485 less the frame
 constexpr double kClientHeight = 5785; // the outer 6185 less title bar and menu
 constexpr double kLabelWidth = 1170;
+// The background of a box whose value OK refuses.
+const QColor kRefusedColour(255, 200, 200);
 
 QLabel* label(QWidget* c, const char* name, const char* caption, double left, double top, double width,
               double height = 255, const char* tip = nullptr) {
@@ -251,6 +253,7 @@ void FrmEdit::build() {
         popups_[w] = n;
         w->installEventFilter(this);
     }
+    for (auto& [n, e] : boxes_) tips_[n] = e->toolTip();
 }
 
 bool FrmEdit::popup(QObject* control) {
@@ -259,7 +262,9 @@ bool FrmEdit::popup(QObject* control) {
     const int n = it->second;
     auto* w = static_cast<QWidget*>(control);
     if (n == -1) {
-        w->setToolTip(toQString(kmaxpopup(editor_)));
+        // A refused Kmax keeps its reason above the estimate.
+        const std::string why = editor_.boxproblem(14);
+        w->setToolTip(toQString((why.empty() ? why : why + "\n") + kmaxpopup(editor_)));
     } else if (n == -2) {
         w->setToolTip(toQString(temperaturepopup(editor_)));
     } else if (const auto text = mousetag(editor_, n)) {
@@ -320,6 +325,19 @@ void FrmEdit::refresh() {
     command16_->setVisible(editor_.viewshown());
     command6_->setText(toQString(editor_.command6caption()));
     boxes_.at(26)->setToolTip(toQString(editor_.text26tip()));
+    // A number box that OK would refuse shows so: on a refused colour, with
+    // the reason as its tooltip (a box loaded with a value no compound can
+    // have as well as one typed).
+    for (auto& [n, e] : boxes_) {
+        if (!CompoundEditor::numberbox(n)) continue;
+        const std::string why = editor_.boxproblem(n);
+        QPalette pal = e->palette();
+        pal.setColor(QPalette::Base, why.empty() ? palette().color(QPalette::Active, QPalette::Base) : kRefusedColour);
+        e->setPalette(pal);
+        e->setProperty("refused", !why.empty());
+        if (!why.empty()) e->setToolTip(toQString(why));
+        else if (n != 26) e->setToolTip(tips_[n]);
+    }
     refreshing_ = false;
 }
 

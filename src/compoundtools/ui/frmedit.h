@@ -56,6 +56,7 @@ private:
     FragSlots& fragslots_;
     QPointer<FrmEditUnifac> unifac_;
     std::map<int, QLineEdit*> boxes_;
+    std::map<int, QString> tips_; // each box's own tooltip
     std::map<QObject*, std::int32_t> helpcontexts_;
     std::map<QObject*, int> popups_; // the pop-up number of a control (-1 Kmax, -2 temperature)
     bool popup(QObject* control);

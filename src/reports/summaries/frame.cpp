@@ -108,6 +108,13 @@ bool stoppedreport(Report& r, const Calc& calc, std::string_view instead) {
     return true;
 }
 
+bool stalereport(Report& r, const Session& session) {
+    if (resultsfresh(session.project, session.calc)) return false;
+    r.printwrapped("These figures are of the last Update, not of the project as it stands: it changed since. "
+                   "Update calculates them anew.");
+    return true;
+}
+
 bool compoundstopped(ReportContext& c, StoppedCompounds* stopped) {
     if (!c.session.calc.resultsstopped()) return false;
     c.report().printwrapped(c.session.calc.stopnote);

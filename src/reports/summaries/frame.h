@@ -134,6 +134,12 @@ private:
 bool stoppedreport(Report& r, const Calc& calc,
                    std::string_view instead = "No figures are shown: the compound has no results.");
 
+// A report of the figures the last calculation left: when they are not
+// those of the project as it stands (resultsfresh: it changed since they
+// were calculated, or none was), the line that says so, and true; else
+// false, and nothing written.
+bool stalereport(Report& r, const Session& session);
+
 // When the compound just calculated stopped (it has no figures): its note,
 // which says where, written in place of its row, it counted in `stopped`
 // (when given), and true.

@@ -201,6 +201,7 @@ void compoundmaterialbalance(ReportContext& c) {
         closereport(c, Closing{false, false});
         return;
     }
+    stalereport(r, s);
     r.printcols(1, "No.", 10, "Name", 35, " load", 45, "air", 55, "exit", 65, "removal ");
     r.printcols(1, "", 10, "", 35, "(g/s)", 45, "(g/s)", 55, "(g/s)", 65, "(g/s)");
     r.printline(rule(80));
@@ -211,8 +212,10 @@ void compoundmaterialbalance(ReportContext& c) {
     auto exitload = [&](int u) { return p.isExit(u) ? calc.unitresults[at(u)].cout : 0.0f; };
     // What a unit removes, sends to control or, as a land unit, keeps.
     auto removal = [&](int u) { return static_cast<float>(removedload(calc.unitresults[at(u)])); };
+    // The units the project holds: a free slot (a deleted unit's) is none.
     for (int u = 1; u <= last; ++u) {
         const unitrec& unit = p.units[at(u)];
+        if (unit.type == 0) continue;
         const resultrec& res = calc.unitresults[at(u)];
         const float loadin = res.cwaste + (unit.type > 50 ? res.unittrans : 0.0f);
         double divertload = 0, divertflow = 0;
@@ -274,6 +277,7 @@ void compoundmaterialbalance(ReportContext& c) {
     float fe = 0, fo = 0, fr = 0;
     for (int u = 1; F > 0 && u <= last; ++u) {
         const unitrec& unit = p.units[at(u)];
+        if (unit.type == 0) continue;
         const float a = calc.unitresults[at(u)].e / F, x = exitload(u) / F, m = removal(u) / F;
         r.printcols(1, unitlabel(u, unit.type), 10, unit.name.str(), 35, fraction.apply(a), 45, fraction.apply(x), 55,
                     fraction.apply(m), 65, "");

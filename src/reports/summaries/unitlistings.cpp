@@ -59,6 +59,7 @@ void unitconcentrations(ReportContext& c) {
     tableopening(c, "  A LISTING OF WATER FLOWS IN EACH UNIT, " + compoundname(s), at,
                  {{"No.", "Name", "Unit type", "flow rate", "concent.", ""}, {"", "", "", "(L/s)", "(ppmw)", ""}});
     if (stoppedreport(r, s.calc)) return closelisting(c);
+    stalereport(r, s);
     const long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
         const unitrec& u = unitat(s, i);
@@ -79,6 +80,7 @@ void collectionfe(ReportContext& c) {
     presetopening(r, headings);
     r.printcols(1, "Unit", 30, "FE Drop", 40, "Fe Vent", 50, "Fe Line", 60, "g/s in", 70, "g/s air");
     if (stoppedreport(r, s.calc)) return closelisting(c);
+    stalereport(r, s);
 
     const NumberMask fraction("#.#####"), transfer("###.###"), load("#.##e+00");
     double air = 0, waste = 0;
@@ -123,6 +125,7 @@ void pipepartitioning(ReportContext& c) {
                  {{"Name of Pipe.", "Chemical", "Water", "Oil", "Solids", "Biomass"},
                   {"", "", "ppmw", "ppmw", "ppmw", "ppmw"}});
     if (stoppedreport(r, s.calc)) return closelisting(c);
+    stalereport(r, s);
     Engine e = c.engine();
     const long before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {

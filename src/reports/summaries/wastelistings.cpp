@@ -101,6 +101,7 @@ void ventpatterns(ReportContext& c) {
                  {{"No.", "Name", "Unit type", "VENT ", "LINE", "G/L"}, units});
     // The vent flows are those of the last calculation: one that stopped has none.
     if (stoppedreport(r, s.calc, "No vent pattern is shown: the calculation has no results.")) return closelisting(c);
+    stalereport(r, s);
 
     auto vented = [&s](int i) {
         const int type = unitat(s, i).type;

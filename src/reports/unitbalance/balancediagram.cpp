@@ -313,6 +313,10 @@ BalanceDiagram balancediagram(Session& s, int u) {
                 "   type: " + fmtnum(t) + "  " + std::string(trimright(unittypetext(s, t)));
     if (t == 16) {
         d.shown = false;
+    } else if (s.calc.resultsstopped()) {
+        d.treatment = t >= 17;
+        if (d.treatment) d.button = "Unit report";
+        d.stopped = s.calc.stopnote + ". No balance is drawn: the compound has no results.";
     } else if (t <= 15) {
         collection(s, u, d);
     } else {

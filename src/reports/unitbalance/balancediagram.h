@@ -20,10 +20,15 @@ struct BalanceDiagram {
     bool treatment = false; // the treatment layout: boxes 1, 7 and 10 hidden
     std::string button = "Material balance";
     std::array<std::string, 11> boxes; // every line ends with a line feed
+    // The compound's calculation stopped: where and why, in place of the
+    // drawing and every box (which stay empty); empty otherwise.
+    std::string stopped;
 };
 
 // The diagram of unit u. For a treatment unit it sets the calculation's
 // inlet concentration first, as the box of the unit's parameters shows it.
+// A compound whose calculation stopped has no figures: the diagram holds
+// the stop's note and no box is filled.
 BalanceDiagram balancediagram(Session& s, int u);
 
 } // namespace tarven::reports

@@ -152,9 +152,12 @@ FrmStripper::FrmStripper(const Context& context, int unit, QWidget* parent)
     helpline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     calculated_ = calculatedLabel(this);
+    QLabel* trial = namedLabel(this, "trialnote", QString::fromLatin1(SteamStripperForm::trialNote));
+    trial->setWordWrap(true);
     auto* column = new QVBoxLayout(this);
     column->addWidget(calculated_);
     column->addLayout(columns);
+    column->addWidget(trial);
     column->addLayout(buttons);
     column->addWidget(helpline_);
 }

@@ -133,6 +133,12 @@ Form1::Form1(ReportContext context, platform::Printer& printer, QWidget* parent)
         boxes_[i] = l;
     }
     boxes_[0]->hide();
+    stopnote_ = new QLabel(this);
+    stopnote_->setObjectName("stopnote");
+    stopnote_->setTextFormat(Qt::PlainText);
+    stopnote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    stopnote_->setWordWrap(true);
+    stopnote_->hide();
     shape_ = new QFrame(this);
     shape_->setObjectName("Shape1");
     shape_->setFrameShape(QFrame::Box);
@@ -152,14 +158,20 @@ bool Form1::load() {
     if (!d.shown) return false;
     unit_ = d.unit;
     setWindowTitle(toQString(d.caption));
+    // A stopped compound has no figures: the note stands in place of the
+    // drawing, and no box, outline or line is drawn.
+    const bool drawn = d.stopped.empty();
     for (int i = 0; i <= 10; ++i) boxes_[i]->setText(toQString(d.boxes[static_cast<std::size_t>(i)]));
-    for (int i : {1, 7, 10}) boxes_[i]->setVisible(!d.treatment);
+    for (int i = 1; i <= 10; ++i) boxes_[i]->setVisible(drawn && !(d.treatment && (i == 1 || i == 7 || i == 10)));
+    shape_->setVisible(drawn);
+    stopnote_->setText(toQString(d.stopped));
+    stopnote_->setVisible(!drawn);
     command1_->setText(toQString(d.button));
     fittexts();
     int k = 0;
     for (QObject* o : children()) {
         if (o->isWidgetType() || !o->objectName().startsWith("Line")) continue;
-        o->setProperty("visible", !(d.treatment && treatmenthides(kLines[k])));
+        o->setProperty("visible", drawn && !(d.treatment && treatmenthides(kLines[k])));
         ++k;
     }
     update();
@@ -177,6 +189,7 @@ void Form1::place(double across, double down) {
         at(boxes_[i], b.left, b.top, b.width, b.height);
     }
     at(shape_, 1680, 0, 135, 495);
+    at(stopnote_, 360, 360, 10695, 5160);
     // The buttons keep their size and move with the drawing.
     placeTwips(command2_, 6600 * across, 5760 * down, 1695, 495);
     placeTwips(command1_, 8400 * across, 5760 * down, 1695, 495);
@@ -184,7 +197,8 @@ void Form1::place(double across, double down) {
 }
 
 bool Form1::textsfit() const {
-    for (const QLabel* l : boxes_) {
+    for (const QLabel* l : {boxes_[0], boxes_[1], boxes_[2], boxes_[3], boxes_[4], boxes_[5], boxes_[6], boxes_[7],
+                            boxes_[8], boxes_[9], boxes_[10], stopnote_}) {
         // The line feed that ends each text shows nothing.
         const QString text = l->text().trimmed();
         if (!l->isVisibleTo(this) || text.isEmpty()) continue;

@@ -32,6 +32,9 @@ public:
     int unit() const { return unit_; }
 
     QLabel* box(int i) const { return boxes_[i]; }
+    // Where and why the compound's calculation stopped, shown in place of
+    // the drawing; hidden while there are figures.
+    QLabel* stopnote() const { return stopnote_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +52,7 @@ private:
     platform::Printer& printer_;
     int unit_ = 0;
     QLabel* boxes_[11] = {};
+    QLabel* stopnote_ = nullptr;
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QFrame* shape_ = nullptr;

@@ -1,0 +1,243 @@
+// Vent design mode 2 in the maintenance build's main window: the mode gives
+// the air-flow network's free node to unit 1, and the user is told so where
+// that decides the outcome: the message of a network that does not balance
+// (which names the units where its residual sits), the confirmation of a
+// renumbering that moves unit 1, and the import of a predecessor project,
+// which lays its sewer out for that mode. Every step is taken through the
+// menus, dialogs and buttons a user takes.
+#include "mainwindowfixture.h"
+
+#include "support/tempdir.h"
+#include "support/windowtest.h"
+#include "unitinput/ui/frmproperty.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tarven::app {
+namespace {
+
+using tarven::testing::control;
+using tarven::testing::grabWindow;
+
+constexpr const char* freeNodeRule =
+    " as the free node of the air-flow network and imposes every other unit's vent flow from its design velocity";
+
+class DesignModeWindow : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        // The maintenance build of the README: maintenance in edition 1.
+        session->build = BuildConstants{1, 1};
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
+        session->databases.workfolder = work.path();
+        window->show();
+    }
+
+    // File > "Process MOSKET file to tab text" of the shipped predecessor
+    // example; `answers` for the boxes after the opening note.
+    void importpredecessor(std::vector<platform::Answer> answers = {}) {
+        headless.files.answers = {example()};
+        answers.insert(answers.begin(), platform::Answer::Ok);
+        headless.messages.answers.assign(answers.begin(), answers.end());
+        headless.messages.shown.clear();
+        clickmenu("mnufile", "cmdprocessmoskettab");
+    }
+    static std::string example() { return std::string(TARVEN_EXAMPLES_DIR) + "mosket/municipal.cwd"; }
+
+    // Units > "Renumber a line": units a and b, "renumber" pressed, the
+    // confirmation (if one is asked) answered with `answer`.
+    void renumber(int a, int b, platform::Answer answer = platform::Answer::Ok) {
+        clickmenu("mnuunits", "cmdrenumber", 0);
+        type(control<QLineEdit>(window.get(), "Text4"), std::to_string(a));
+        type(control<QLineEdit>(window.get(), "Text5"), std::to_string(b));
+        headless.messages.answers = {answer};
+        headless.messages.shown.clear();
+        QTest::mouseClick(control<QPushButton>(window.get(), "Command21"), Qt::LeftButton);
+    }
+    static void type(QLineEdit* box, const std::string& text) {
+        ASSERT_TRUE(box);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromStdString(text));
+    }
+
+    // File > "specify convergence parameters", the row of the vent design
+    // mode typed over with `mode`, OK.
+    void setdesignmode(const char* mode) {
+        clickmenu("mnufile", "cmdconvg");
+        unitinput::ui::FrmProperty* w = window->propertyWindow();
+        ASSERT_TRUE(w && w->isVisible());
+        type(propertyrow(w, QStringLiteral("vent design mode")), mode);
+        QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
+        EXPECT_FALSE(w->isVisible());
+    }
+
+    // "Update" pressed; the text of the box that says the air flows did not
+    // converge ("" when none is shown).
+    std::string updatebox() {
+        headless.messages.shown.clear();
+        update();
+        for (const platform::MessageRequest& m : headless.messages.shown)
+            if (m.text.find("did not converge") != std::string::npos) return m.text;
+        return {};
+    }
+    std::string lastbox() const {
+        return headless.messages.shown.empty() ? std::string() : headless.messages.shown.back().text;
+    }
+    std::string name(int unit) const { return std::string(session->project.units[unit].name.trimmed()); }
+
+    tarven::testing::TempDir work;
+};
+
+// The predecessor example imported into a new project calculates. With
+// units 1 and 6 exchanged the upstream opening is unit 6 and the primary
+// clarifier, which no air of the sewer reaches, unit 1: the renumbering's
+// confirmation says so, and the message of the network that then does not
+// balance names unit 1, where its residual sits, and what mode 2 makes of
+// it. (The message ended "most of it at." and the renumbering said nothing.)
+TEST_F(DesignModeWindow, ARenumberingThatMovesUnitOneSaysWhichUnitBecomesTheFreeNode) {
+    headless.messages.answers = {platform::Answer::No};
+    clickmenu("mnufile", "cmdnew");
+    importpredecessor();
+    ASSERT_EQ(session->project.unitcount, 8);
+    EXPECT_EQ(session->project.generalSettings().venttargetmode(), 2);
+    EXPECT_EQ(updatebox(), "");
+
+    // Cancel leaves the numbers as they are.
+    renumber(1, 6, platform::Answer::Cancel);
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].title, "Renumber a unit set");
+    EXPECT_EQ(name(1), "upstream opening.");
+    renumber(6, 1);
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(lastbox(), std::string("Units 1 and 6 exchange their numbers. Vent design mode 2 takes unit 1") +
+                             freeNodeRule +
+                             ": unit 6 (primary clarifier) becomes unit 1 and so the free node, though it is no "
+                             "collection unit and so no node of the network, and unit 1 (upstream opening.) becomes "
+                             "unit 6, its vent flow imposed.");
+    EXPECT_EQ(name(1), "primary clarifier");
+    EXPECT_EQ(name(6), "upstream opening.");
+    grabWindow(window.get(), "design-mode-renumbered");
+
+    // Manhole 1 (unit 2) takes in the 40 L/s of air its water displaces;
+    // mode 2 sends it up the line of unit 1, now a treatment unit: the
+    // 4E4 cm3/s stay at unit 1.
+    const std::string box = updatebox();
+    EXPECT_NE(box.find("the residual is 4.e+04 cm3/s after 101 calls, most of it at unit 1 (4.e+04 cm3/s)."),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find(std::string(" Vent design mode 2 takes unit 1 (primary clarifier)") + freeNodeRule +
+                       "; number the unit at which the network's air should balance 1 (Units > \"Renumber a "
+                       "line\") or choose another vent design mode (File > \"specify convergence parameters\")."),
+              std::string::npos)
+        << box;
+
+    // Numbered back, the sewer balances again, and a renumbering that
+    // leaves unit 1 where it is asks nothing.
+    renumber(1, 6);
+    EXPECT_EQ(updatebox(), "");
+    renumber(2, 4);
+    EXPECT_TRUE(headless.messages.shown.empty()) << lastbox();
+    EXPECT_EQ(name(2), "manhole 2");
+}
+
+// The refinery plant set to vent design mode 2 by hand: its drain hubs,
+// open to the air, hold the residual (the 8 and 4 L/s their wastes bring),
+// under any numbering; the message names them and the free node.
+TEST_F(DesignModeWindow, TheRefinerySetToModeTwoByHandNamesTheUnitsAndTheFreeNode) {
+    headless.messages.answers = {platform::Answer::Ok};
+    loadset("refinery-plant", "refinery");
+    ASSERT_EQ(session->project.unitcount, 13);
+    EXPECT_EQ(updatebox(), "");
+    setdesignmode("2");
+    ASSERT_EQ(session->project.generalSettings().venttargetmode(), 2);
+    std::string box = updatebox();
+    EXPECT_NE(box.find("most of it at unit 1 (8000. cm3/s), unit 2 (4000. cm3/s)."), std::string::npos) << box;
+    EXPECT_NE(box.find(std::string("Vent design mode 2 takes unit 1 (drain hub A)") + freeNodeRule), std::string::npos)
+        << box;
+
+    renumber(1, 5);
+    EXPECT_NE(lastbox().find("unit 5 (API separator) becomes unit 1 and so the free node, though it is no collection "
+                             "unit and so no node of the network, and unit 1 (drain hub A) becomes unit 5, its vent "
+                             "flow imposed."),
+              std::string::npos)
+        << lastbox();
+    box = updatebox();
+    EXPECT_NE(box.find("most of it at unit 5 (8000. cm3/s), unit 2 (4000. cm3/s)."), std::string::npos) << box;
+    EXPECT_NE(box.find(std::string("Vent design mode 2 takes unit 1 (API separator)") + freeNodeRule),
+              std::string::npos)
+        << box;
+}
+
+// The predecessor example imported into the refinery plant: the user is
+// asked before the project's vent design mode becomes 2, and the closing
+// message and the conversion log say what the import did to it. Kept at 0,
+// every compound of the project calculates. (The mode became 2 without a
+// word, and every compound stopped at the imported manhole.)
+TEST_F(DesignModeWindow, AnImportIntoAProjectThatHoldsUnitsAsksBeforeTheDesignModeChanges) {
+    const std::string question =
+        "The sewer of the MOSKET file is laid out for vent design mode 2, and this project, in mode 0, holds units 1 "
+        "to 13, to which the imported units are added. Vent design mode 2 takes unit 1 (drain hub A)" +
+        std::string(freeNodeRule) +
+        ", that of the project's units 2 to 13 included. Set the project's vent design mode (File > \"specify "
+        "convergence parameters\") to 2? (No: it stays 0.)";
+    const struct Case {
+        platform::Answer answer;
+        int mode;
+        std::string note;
+    } cases[] = {
+        {platform::Answer::No, 0,
+         "The project's vent design mode (File > \"specify convergence parameters\") was left at 0, though the sewer "
+         "of the MOSKET file is laid out for mode 2."},
+        {platform::Answer::Yes, 2,
+         "The project's vent design mode (File > \"specify convergence parameters\") was set to 2 (it was 0). Vent "
+         "design mode 2 takes unit 1 (drain hub A)" +
+             std::string(freeNodeRule) + ", that of the project's units 2 to 13 included."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        headless.messages.answers = {platform::Answer::Ok};
+        loadset("refinery-plant", "refinery");
+        ASSERT_EQ(session->project.unitcount, 13);
+        importpredecessor({c.answer});
+        ASSERT_EQ(session->project.unitcount, 21);
+        ASSERT_EQ(headless.messages.shown.size(), 3u);
+        EXPECT_EQ(headless.messages.shown[1].text, question);
+        EXPECT_EQ(headless.messages.shown[1].title, "Import MOSKET file");
+        EXPECT_EQ(headless.messages.shown[1].buttons, platform::Buttons::YesNo);
+        EXPECT_EQ(lastbox(), "The MOSKET file " + example() + " was imported as units 14 to 21. " + c.note);
+        EXPECT_EQ(session->project.generalSettings().venttargetmode(), c.mode);
+        std::ifstream log(work.file("MOSKET inputs.txt"));
+        std::string line, last;
+        while (std::getline(log, line)) last = line;
+        EXPECT_EQ(last, example() + "\t" + c.note + "\t\r");
+    }
+    grabWindow(window.get(), "design-mode-import-into-refinery");
+
+    // In mode 0 every compound of the project calculates; in mode 2 (the
+    // case above) hexane stops.
+    auto* list3 = control<QListWidget>(window.get(), "List3");
+    ASSERT_EQ(list3->count(), 9);
+    EXPECT_EQ(updatebox().empty(), false);
+    setdesignmode("0");
+    for (int row = 0; row < list3->count(); ++row) {
+        choose(std::string(trimright(list3->item(row)->text().toStdString())));
+        EXPECT_EQ(updatebox(), "") << row;
+        EXPECT_EQ(session->calc.unsettledair, "") << row;
+    }
+}
+
+} // namespace
+} // namespace tarven::app
