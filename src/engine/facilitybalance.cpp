@@ -15,8 +15,11 @@ namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-// Whether two sides differ by more than the tolerance of `scale`.
-bool apart(double a, double b, double scale) { return !(std::fabs(a - b) <= balanceTolerance * scale); }
+// Whether two sides differ by more than the tolerance of `scale` and the
+// floor.
+bool apart(double a, double b, double scale, double floor) {
+    return !(std::fabs(a - b) <= balanceTolerance * scale + floor);
+}
 
 std::string number(double v, int digits) {
     char text[40];
@@ -36,6 +39,15 @@ std::string howopen(double entering, double leaving) {
 
 } // namespace
 
+double balancefloor(const Project& project) {
+    const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
+    double water = 0; // g/s
+    for (int j = 1; j <= n; ++j)
+        if (project.units[at(j)].type <= 15 && std::isfinite(project.units[at(j)].wflow))
+            water += 1000.0 * std::max(0.0f, project.units[at(j)].wflow);
+    return traceLoad + 10 * headspaceTrace * water;
+}
+
 std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     OpenBalance gap;
@@ -50,8 +62,9 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
         if (project.units[at(j)].endunit == j) gap.leaving += r.cout;
     }
     const double scale = std::max(std::fabs(gap.entering), std::fabs(gap.leaving));
+    const double floor = balancefloor(project);
     if (!(scale >= traceLoad) && std::isfinite(scale)) return std::nullopt;
-    if (!apart(gap.entering, gap.leaving, scale)) return std::nullopt;
+    if (!apart(gap.entering, gap.leaving, scale, floor)) return std::nullopt;
     // The unit where the loss or the gain first shows: the first whose own
     // balance misses by more than the tolerance and by a tenth of what the
     // facility's misses (a unit whose gas the balance of one unit books only
@@ -64,7 +77,7 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
         const unitbalance b = balanceofunit(project, calc, u);
         const double leaving = b.leaving();
         const double own = std::fabs(b.entering - leaving);
-        if (apart(b.entering, leaving, std::max({scale, std::fabs(b.entering), std::fabs(leaving)})) &&
+        if (apart(b.entering, leaving, std::max({scale, std::fabs(b.entering), std::fabs(leaving)}), floor) &&
             !(own <= missing / 10)) {
             gap.unit = u;
             gap.unitentering = b.entering;

@@ -25,6 +25,18 @@ namespace tarven {
 // (the smallest such fault those runs found missed by 1.5e-6).
 inline constexpr double balanceTolerance = 1e-6;
 
+// What a collection unit's headspace stage makes of nothing: it runs a water
+// without compound on a weight fraction of 1e-14 (collection/stage.h), so
+// that it gives off up to 1e-14 of the water it carries (g/s) that no waste
+// brought. Ten times that over the water of every collection unit, with the
+// traces a waste without the compound brings (traceLoad), is the floor
+// below which the two sides of a balance may differ: a lift station pumping
+// 17 L/s of such water gives off some 1.2e-10 g/s, against a floor of
+// 1.7e-9 g/s, while a load booked twice or lost is at least some parts in a
+// million of what enters.
+inline constexpr double headspaceTrace = 1e-14;
+double balancefloor(const Project& project);
+
 // Where the balance of the current compound, as the last calculation left
 // the unit results, does not close.
 struct OpenBalance {

@@ -118,5 +118,24 @@ TEST(FacilityBalance, TheRunOverEveryCompoundStopsTheCompoundThatDoesNotClose) {
     }
 }
 
+// The floor of the balance: a collection unit's headspace stage gives off up
+// to 1e-14 of the water it carries without any compound. A lift station
+// pumping 17.0834 L/s (17,083.4 g/s) and a manhole carrying 2 L/s: by hand
+// 1e-15 + 10 x 1e-14 x (17083.4 + 2000) = 1.908341e-9 g/s; the treatment
+// unit's water adds nothing. A lift station of that water that gives off
+// 1.23e-10 g/s with nothing entering closes; 1e-8 g/s does not.
+TEST(FacilityBalance, TheFloorIsWhatTheCollectionUnitsHeadspaceStagesMakeOfTheirWater) {
+    auto w = makeWorld();
+    w->unit(1, 15, 2).wflow = 17.0834f;
+    w->unit(2, 5, 3).wflow = 2;
+    w->unit(3, 21, 4).wflow = 500;
+    w->unit(4, 46, 4);
+    EXPECT_NEAR(balancefloor(w->project), 1.908341e-9, 1e-15);
+    for (const auto& [emitted, open] : {std::pair{1.23e-10, false}, std::pair{1e-8, true}}) {
+        w->calc.unitresults[1].e = static_cast<float>(emitted);
+        EXPECT_EQ(openbalance(w->project, w->calc).has_value(), open) << emitted;
+    }
+}
+
 } // namespace
 } // namespace tarven::testing

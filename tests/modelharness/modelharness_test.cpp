@@ -333,6 +333,8 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
         {15, 777121118ULL, "the same with a rich gas stream through the station"},
         {15, 4242131537ULL, "the same with a link of large capacity"},
         {15, 5286134668ULL, "the same with a gas stream that brings more than the water"},
+        {15, 20261272902446ULL, "a lift station pumping 17 L/s without compound gave off 1.2e-10 g/s from the "
+                                "1e-14 its headspace stage runs such water on, below the balance's floor"},
         {57, 20261273235042ULL, "the gas a vent link brings to a receptor, which takes in no gas, was let out by no "
                                 "path and taken off what livestock units form"},
     };
