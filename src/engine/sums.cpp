@@ -182,7 +182,7 @@ unitbalance balanceofunit(const unitrec& unit, const resultrec& r) {
     b.entering = static_cast<double>(r.cwaste) + r.cup + unitaddition(unit, r);
     b.emitted = r.e;
     b.biodegraded = r.crem;
-    b.removed = static_cast<double>(r.econtrol) + r.fremain;
+    b.removed = static_cast<double>(r.econtrol) + keptload(r);
     const double sorbedshare = std::clamp(static_cast<double>(r.fsludge) + r.fsolids, 0.0, 1.0);
     b.sorbed = sorbedshare * r.cout;
     b.passedon = static_cast<double>(r.cout) - b.sorbed;
@@ -258,7 +258,7 @@ compoundsumrec findsums(const Project& project, const Calc& calc, float& sumOil)
             exit += r.cout / P;
         }
         remov += r.crem / P;
-        remain += r.fremain / P;
+        remain += keptload(r) / P;
         control += r.econtrol / P;
     }
     s.sumcollect = static_cast<float>(collect);

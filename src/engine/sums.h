@@ -39,7 +39,7 @@ struct compoundsumrec {
     float sumExit = 0;       // leaving at the exits
     float sumRemov = 0;      // removed, mainly biodegraded
     float sumAds = 0;        // leaving the exits sorbed on biomass
-    float sumRemain = 0;     // remaining in land units
+    float sumRemain = 0;     // kept in units: land units' remaining load, a settling impoundment's sludge
     bool operator==(const compoundsumrec&) const = default;
 };
 
@@ -71,12 +71,19 @@ inline rowshares rowsharesof(const compoundsumrec& s) {
     return r;
 }
 
+// What unit results `r` keep in the unit (g/s): a land unit's remaining load
+// (a landfill, a waste pile, the soil of land treatment) and the sludge a
+// settling impoundment that splits its outflow keeps, its share fsludgekept
+// of all that enters it (what arrives and what it adds), as the stream
+// balance takes it: sumRemain.
+inline double keptload(const resultrec& r) {
+    return static_cast<double>(r.fremain) + static_cast<double>(r.fsludgekept) * (static_cast<double>(r.cin) + r.unittrans);
+}
 // What leaves unit results `r` other than to the air, in the water or in
-// the gas (g/s): removed (biodegraded), sent to a control device, or kept by
-// a land unit (a landfill, a waste pile, the soil of land treatment), as
-// the sums count sumRemov, sumcontrol and sumRemain.
+// the gas (g/s): removed (biodegraded), sent to a control device, or kept in
+// the unit (keptload), as the sums count sumRemov, sumcontrol and sumRemain.
 inline double removedload(const resultrec& r) {
-    return static_cast<double>(r.crem) + r.econtrol + r.fremain;
+    return static_cast<double>(r.crem) + r.econtrol + keptload(r);
 }
 
 // The share of what enters unit `u` that it emits, as the readout under the

@@ -77,10 +77,9 @@ struct Work {
         const resultrec& link = res(q.linkno);
         return mw * link.gmvent * link.yvent;
     }
-    // What the unit removes, sends to control or, as a land unit, keeps,
-    // and the load sent away with the sludge and solids of a settling
-    // impoundment that splits its outflow (0 for every other unit).
-    double removal(int i) const { return removedload(res(i)) + divertslots(p, calc, i).sludgekept; }
+    // What the unit removes, sends to control or keeps (a land unit's
+    // remaining load, a settling impoundment's kept sludge).
+    double removal(int i) const { return removedload(res(i)); }
 };
 
 void heading(Work& w) {
