@@ -218,8 +218,7 @@ std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, 
         const unitrec& link = project.units[at(l)];
         if (link.type != 16 || link.startunit != u || calc.ventrec[at(l)].ventfix == 4) continue;
         // What the link takes of the unit's gas, as the unit handed it on.
-        const double load = calc.unitresults[at(l)].vup;
-        if (load > 0) links.push_back({l, link.endunit, load});
+        links.push_back({l, link.endunit, std::max(0.0f, calc.unitresults[at(l)].vup)});
     }
     return links;
 }

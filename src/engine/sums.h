@@ -222,15 +222,16 @@ unitbalance balanceofunit(const unitrec& unit, const resultrec& r);
 unitbalance balanceofunit(const Project& project, const Calc& calc, int u);
 
 // One vent link that starts at a treatment unit and what it carries on of
-// the gas the unit gives off (g/s of the current compound), to its end unit.
+// the gas the unit gives off (g/s of the current compound, 0 when it
+// carries none), to its end unit.
 struct linkcarry {
     int link = 0;
     int to = 0;
     double load = 0;
 };
-// The links that carry on part of treatment unit u's gas, in number order;
-// none for a collection unit, a vent link or a unit whose links carry
-// nothing (its gas goes to the air at the unit).
+// The vent links that start at treatment unit u and take its gas on, in
+// number order; none for a collection unit or a vent link, or where no link
+// starts at the unit (its gas goes to the air at the unit).
 std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, int u);
 
 // The sums and the emitting units of the current compound; only the stop

@@ -75,6 +75,18 @@ NoteFigures notefigures(const std::string& text, int link, const std::string& to
     return f;
 }
 
+// Unit `unit`'s detailed report after Update with project compound
+// `compound`, as the report window shows it.
+std::vector<std::string> unitreport(Session& s, int compound, int unit) {
+    updatewith(s, compound);
+    reports::RecordingReportHost host(s);
+    StoredSums stored;
+    reports::ReportContext c{s, host, stored};
+    s.window.selectedunit = static_cast<std::int16_t>(unit);
+    reports::unitdetailreport(c);
+    return shownlines(s.report);
+}
+
 struct Case {
     const char* folder;
     const char* sheets;
@@ -107,19 +119,13 @@ TEST(GasOnward, TheDetailedReportsSayWhereAUnitsVentLinkTakesItsGas) {
         FacilityRun run(k.sheets, std::string(TARVEN_FACILITY_FIXTURES) + k.folder);
         ASSERT_EQ(run.status, 0) << run.file("auto.err");
         Session& s = *run.s;
-        updatewith(s, k.compound);
+        const std::vector<std::string> report = unitreport(s, k.compound, k.unit);
         ASSERT_EQ(s.calc.resultstate, Calc::Results::Complete);
-        reports::RecordingReportHost host(s);
-        StoredSums stored;
-        reports::ReportContext c{s, host, stored};
-        s.window.selectedunit = static_cast<std::int16_t>(k.unit);
-        reports::unitdetailreport(c);
-        const std::vector<std::string> report = shownlines(s.report);
         const std::string text = words(report);
 
         // One figure, one name: the model's share is named as what it is.
-        EXPECT_TRUE(resultvalues(report, "fraction emitted from the unit").empty()) << joined(report);
-        EXPECT_TRUE(resultvalues(report, "fraction emitted past the control device").empty()) << joined(report);
+        EXPECT_EQ(text.find("fraction emitted from the unit"), std::string::npos) << joined(report);
+        EXPECT_EQ(text.find("fraction emitted past the control device"), std::string::npos) << joined(report);
         const std::vector<double> given = resultvalues(report, "fraction given off to the unit's gas");
         ASSERT_EQ(given.size(), 1u) << joined(report);
 
@@ -146,6 +152,9 @@ TEST(GasOnward, TheDetailedReportsSayWhereAUnitsVentLinkTakesItsGas) {
         EXPECT_NEAR(leadingnumber(l[3].substr(8)), f.fe, 0.000005 + 1e-4 * f.fe) << l[3];
 
         // The report of every unit's calculations says the same of the unit.
+        reports::RecordingReportHost host(s);
+        StoredSums stored;
+        reports::ReportContext c{s, host, stored};
         s.report.reportcount = 0;
         reports::detailedunitcalcs(c, [](Session&, const reports::InputListingRequest&) {});
         const std::string all = words(shownlines(s.report));
@@ -165,14 +174,7 @@ TEST(GasOnward, TheNoteGivesThePlantsOwnSums) {
     {
         FacilityRun run("town", std::string(TARVEN_FACILITY_FIXTURES) + "town-plant/");
         ASSERT_EQ(run.status, 0) << run.file("auto.err");
-        Session& s = *run.s;
-        updatewith(s, 1);
-        reports::RecordingReportHost host(s);
-        StoredSums stored;
-        reports::ReportContext c{s, host, stored};
-        s.window.selectedunit = 8;
-        reports::unitdetailreport(c);
-        const NoteFigures f = notefigures(words(shownlines(s.report)), 13, "unit 12 (odour control)");
+        const NoteFigures f = notefigures(words(unitreport(*run.s, 1, 8)), 13, "unit 12 (odour control)");
         EXPECT_NEAR(f.enter, 8.77e-4, 0.005e-4);
         EXPECT_NEAR(f.carriedload, 7.77e-5, 0.005e-5);
         EXPECT_NEAR(f.carried, 0.0886, 0.00005);
@@ -183,13 +185,7 @@ TEST(GasOnward, TheNoteGivesThePlantsOwnSums) {
     Session& s = *run.s;
     for (int compound : {3, 4}) {
         SCOPED_TRACE(compound);
-        updatewith(s, compound);
-        reports::RecordingReportHost host(s);
-        StoredSums stored;
-        reports::ReportContext c{s, host, stored};
-        s.window.selectedunit = 3;
-        reports::unitdetailreport(c);
-        const NoteFigures f = notefigures(words(shownlines(s.report)), 13, "unit 10 (vent condenser)");
+        const NoteFigures f = notefigures(words(unitreport(s, compound, 3)), 13, "unit 10 (vent condenser)");
         EXPECT_NEAR(f.given, f.fe * 7000 / 6800, 2e-4 * f.given);
         EXPECT_NEAR(f.carried, f.fe * 200 / 6800, 2e-4 * f.carried);
     }

@@ -3,6 +3,7 @@
 #include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "engine/gaslinks.h"
 #include "engine/sums.h"
 
 #include <cstddef>

@@ -28,22 +28,18 @@ void standardresults(const unitrec& unit, const resultrec& results, std::vector<
 // otherwise, to 22) that names a record above 0: the record's caption
 // without its trailing blanks from column 4, fmtnum of slot 170 + k from
 // column 45. Types 17 and 37 list nothing. With `gasonward` (vent links
-// carry on part of the unit's gas: gasonwardnote) the fraction the model
-// names as emitted from the unit is named as what it is there, the
-// fraction given off to the unit's gas (givenoffcaption).
+// take the unit's gas on: gasonwardnote) the fraction the model names as
+// emitted from the unit is named as what it is there, the fraction given
+// off to the unit's gas (givenoffcaption).
 std::vector<std::string> resultlines(const ParamDatabase& params, int type, std::span<const double> resultlist,
                                      bool gasonward = false);
 
-// The name of the share of what enters a unit that leaves it in its gas
-// (past its control device) where vent links carry part of that gas on.
-inline constexpr const char* givenoffcaption = "fraction given off to the unit's gas";
-
-// Where the gas of treatment unit u goes when its vent links carry part of
-// it on (carriedbylinks), from the results of the current compound: what
-// the fractions divide (what enters the unit), the share given off to the
-// unit's gas, what each link carries on and to which unit, and what is
-// emitted to the air at the unit, the readout's "fe unit". Empty when no
-// link carries any of it.
+// Where the gas of treatment unit u goes when vent links start at it
+// (carriedbylinks), from the results of the current compound: what the
+// fractions divide (what enters the unit), the share given off to the
+// unit's gas (givenoffcaption), what each link carries on and to which
+// unit, and what is emitted to the air at the unit, the readout's "fe
+// unit". Empty when no vent link starts at it.
 std::string gasonwardnote(const Project& project, const Calc& calc, int u);
 
 } // namespace tarven::reports
