@@ -83,12 +83,14 @@ TEST_P(Facility, RunsEndToEndAndMatchesItsReviewedSummary) {
                 EXPECT_LE(f, 1.0f);
             }
             // Every unit keeps the compound's balance: what enters it (its
-            // wastes, what arrives in the water or with the line air and
-            // what forms in it) is emitted, biodegraded, removed or passed
-            // on in the water, sorbed or not, or with the line air.
+            // wastes, what arrives in the water, with the line air or
+            // through vent links and what forms in it) is emitted,
+            // biodegraded, removed or passed on in the water, sorbed or not,
+            // with the line air or by its vent links.
             const unitbalance b = balanceofunit(s.project, s.calc, u);
             if (!(b.entering > 0)) continue;
-            for (double part : {b.emitted, b.biodegraded, b.sorbed, b.removed, b.passedon, b.passedonbygas}) {
+            for (double part : {b.emitted, b.biodegraded, b.sorbed, b.removed, b.passedon, b.passedonbygas,
+                                b.passedonbylink}) {
                 EXPECT_GE(part, 0.0);
                 EXPECT_LE(part / b.entering, 1.0 + 1e-6);
             }

@@ -730,8 +730,12 @@ void detailedcalculations(ReportContext& c, int u) {
     const float wflow = d.me().wflow;
     if (type != 20 && (type < 34 || type > 36))
         list[192] = wflow > 0 ? realconcentration(q.cout / wflow * 1000) : 0.0;
+    // Where vent links carry part of the unit's gas on, the note says where.
+    const std::string gasonward = gasonwardnote(s.project, d.calc, u);
     if (type != 17)
-        for (std::string& line : resultlines(s.databases.params, type, list)) storeline(r, std::move(line));
+        for (std::string& line : resultlines(s.databases.params, type, list, !gasonward.empty()))
+            storeline(r, std::move(line));
+    if (!gasonward.empty()) r.printwrapped(gasonward);
     if (d.calc.daysflag == 1) {
         r.printline("Annual emissions (actual days corrected) " + fmtnum(q.yearshare * list[190]) + " Mg/yr.");
     } else if (d.calc.daysflag == 2) {
