@@ -24,6 +24,7 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::Positive: return {0, inf, true};
     case FieldRange::AirTemperature: return {absoluteZero, inf};
     case FieldRange::RelativeHumidity: return {0, 100};
+    case FieldRange::Flag: return {0, 1};
     }
     return {-inf, inf};
 }
@@ -41,6 +42,7 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::Positive: return "above 0";
     case FieldRange::AirTemperature: return "an air temperature not below -273.15 C";
     case FieldRange::RelativeHumidity: return "a relative humidity from 0 to 100 %";
+    case FieldRange::Flag: return "0 or 1";
     }
     return "any number";
 }

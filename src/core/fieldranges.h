@@ -22,7 +22,8 @@ RangeBounds fieldrangebounds(FieldRange range);
 // The range in words, for the user: "any number", "not negative", "a
 // fraction from 0 to 1", "a whole number, not negative", "from 0 to 1000000
 // ppm", "a water temperature from 0 to 100 C", "from 0 to 1e+20 L/s", "an
-// air temperature not below -273.15 C", "a relative humidity from 0 to 100 %".
+// air temperature not below -273.15 C", "a relative humidity from 0 to 100 %",
+// "0 or 1".
 std::string fieldrangetext(FieldRange range);
 // The range of field `field` of a compound record ("mw", "dv", "hl", ...):
 // the molecular weight and the gas and liquid diffusivities lie above 0, the

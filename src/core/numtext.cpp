@@ -279,6 +279,9 @@ std::string fieldvalueproblem(double v, FieldRange range) {
     case FieldRange::AirTemperature:
         if (v < b.low) return "is below absolute zero (-273.15 C)";
         break;
+    case FieldRange::Flag:
+        if (v != b.low && v != b.high) return "is not " + fieldrangetext(range);
+        break;
     }
     return {};
 }

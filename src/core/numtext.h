@@ -73,7 +73,8 @@ bool isstoredcode(double v);
 // largestHenryConstant atm-m3/mol; a value above 0 (a compound's molecular
 // weight and diffusivities, which the models divide by or take roots of); an
 // air temperature not below absolute zero (-273.15 C); a relative humidity
-// from 0 to 100 %.
+// from 0 to 100 %; a flag, 0 or 1 (a collection unit open to the air, or
+// sealed at its entrance or exit: the models know no other value).
 enum class FieldRange {
     Any,
     NotNegative,
@@ -85,7 +86,8 @@ enum class FieldRange {
     HenryConstant,
     Positive,
     AirTemperature,
-    RelativeHumidity
+    RelativeHumidity,
+    Flag
 };
 // The largest water flow a waste may bring, L/s: far beyond any plant, and
 // small enough that the loads the calculation sums from flows and
@@ -109,7 +111,8 @@ inline constexpr double henryRatioPerAtm = 55555;
 // fraction from 0 to 1", "is not a whole number", "is above 1000000 ppm (all
 // of the water)", "is not a water temperature from 0 to 100 C", "is above
 // 1e+20 L/s", "is above 1000 atm-m3/mol (...)", "is not above 0", "is below
-// absolute zero (-273.15 C)" or "is not a relative humidity from 0 to 100 %".
+// absolute zero (-273.15 C)", "is not a relative humidity from 0 to 100 %"
+// or "is not 0 or 1".
 std::string fieldvalueproblem(double v, FieldRange range = FieldRange::Any);
 // The same for a Henry's law constant given as y/x: empty when yx /
 // henryRatioPerAtm lies within FieldRange::HenryConstant, otherwise why not,

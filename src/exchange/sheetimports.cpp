@@ -234,6 +234,8 @@ std::vector<std::string> unitparameterfields(const ParamDatabase& db, unitrec& w
             bad.push_back(fieldtext(k, named(k), textcontent(f[k]), "is not a number"));
         else if (const std::string why = fieldvalueproblem(num(f, k)); !why.empty())
             bad.push_back(fieldtext(k, named(k), "value " + refusednumber(num(f, k)), why));
+        else if (const std::string flag = unitinput::wholerowproblem(work.type, mode, k - 10, num(f, k)); !flag.empty())
+            bad.push_back(fieldtext(k, named(k), "value " + refusednumber(num(f, k)), flag));
     }
     if (!bad.empty()) return bad;
     unitinput::storesheettexts(work, mode, std::span(f).subspan(11, 19));
