@@ -257,7 +257,8 @@ Arriving arriving(Engine& e, int unit, bool ownleft) {
         a.v += static_cast<double>(lr.gmvent) * lr.yvent * MW;
         a.water += lr.gmwater;
         a.heat += static_cast<double>(lr.gmvent) * g.unit(i).temp;
-        a.volume += g.unit(i).uvent;
+        // At the unit's temperature, as the air-flow network counts it there.
+        a.volume += gasvolumeat(g.unit(i).uvent, g.unit(i).temp, g.unit(unit).temp);
     }
     return a;
 }

@@ -162,6 +162,8 @@ void collectgasbalance(Engine& e, int unit) {
         if (r.gmup > 0) eheadin += static_cast<double>(r.yup) * r.gmup * MW;
         if (r.vin > 0) eheadin += r.vin;
         if (r.vline < 0) eheadout -= r.vline;
+        // What the water takes up it takes from that gas.
+        eheadin -= r.unittrans;
         if (u.type == 15) {
             // What the vent links of a lift station open to the air take of
             // the air it lets out leaves with them, not to the air here: first
@@ -347,7 +349,9 @@ void collectunitbalance(Engine& e, int unit) {
             G += r.gmvent;
             C += r.vin;
         }
-        C += static_cast<double>(r.cin) * r.feunit;
+        // What the water gives off joins the gas; what it takes up (a water
+        // colder than the gas that reaches it) leaves the gas.
+        C += static_cast<double>(r.cin) * r.feunit - r.unittrans;
         // What enters a closed headspace leaves with the gas that leaves:
         // down the line, out of the vent and back up the feeders' lines.
         // The air-flow network balances the two within its tolerance only;
@@ -365,7 +369,8 @@ void collectunitbalance(Engine& e, int unit) {
             r.yunit = single(Ymix);
         }
         if (u.open == 1) Ymix = 0;
-        r.ytoup = R > 0 ? single(Ymix + r.unittrans / R / MW) : single(Ymix);
+        // The gas pushed back up the feeders' lines is the headspace's.
+        r.ytoup = single(Ymix);
         if (r.gmvent < 0) r.vin = single(r.gmvent * Ymix * MW);
         if (r.gmline > 0) {
             r.yline = single(Ymix);

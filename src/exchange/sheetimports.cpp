@@ -301,6 +301,8 @@ std::vector<std::string> unitparameterfields(const ParamDatabase& db, unitrec& w
         else if (const std::string why = wholefield ? wholefieldproblem(num(f, k)) : fieldvalueproblem(num(f, k));
                  !why.empty())
             bad.push_back(fieldtext(k, named(k), "value " + refusednumber(num(f, k)), why));
+        else if (const std::string flag = unitinput::wholerowproblem(work.type, mode, k - 10, num(f, k)); !flag.empty())
+            bad.push_back(fieldtext(k, named(k), "value " + refusednumber(num(f, k)), flag));
     }
     if (!bad.empty()) return bad;
     unitinput::storesheettexts(work, mode, std::span(f).subspan(11, 19));

@@ -65,6 +65,13 @@ std::string_view sheetfieldofrow(int mode, int row) {
                                                                     : std::string_view();
 }
 
+std::string wholerowproblem(int type, int mode, int row, double value) {
+    const std::string_view field = sheetfieldofrow(mode, row);
+    unitrec probe;
+    if (field.empty() || field == "name" || unitsinglevalue(probe, field)) return {};
+    return fieldvalueproblem(value, unitfieldrange(type, field));
+}
+
 bool storesheettexts(unitrec& w, int mode, std::span<const std::string> texts, int rows) {
     auto text = [&](int row) -> std::string_view {
         return row >= 1 && static_cast<std::size_t>(row) <= texts.size() ? std::string_view(texts[row - 1])

@@ -58,5 +58,11 @@ int sheetrowoffield(int mode, std::string_view field);
 // or 12 (or of the general settings sheet, mode 13) ("name", "leng", ...);
 // empty for another mode or row.
 std::string_view sheetfieldofrow(int mode, int row);
+// Why `value`, read from row `row` of a unit's sheet in store mode `mode`,
+// cannot go into the whole-number field the row fills for a unit of type
+// `type` (a flag that is not 0 or 1, unitfieldrange): judged as read, before
+// storing rounds it (1.5 is no flag, nor is 0.4). Empty where it can, and
+// for a row of a single-precision field, which is checked as stored.
+std::string wholerowproblem(int type, int mode, int row, double value);
 
 } // namespace tarven::unitinput

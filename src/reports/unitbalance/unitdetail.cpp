@@ -404,8 +404,9 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
                     load = -(static_cast<double>(q.gmline) * q.yline * MW);
                     flow = -un.uvent / 1000.0;
                 } else if (bringsgas(d.p, d.u, i)) {
+                    // At the unit's temperature, as a line's air.
                     load = static_cast<double>(f.gmvent) * f.yvent * MW;
-                    flow = fu.uvent / 1000.0;
+                    flow = arrivingair(d.p, d.calc, d.u, i) / 1000.0;
                 } else if (lineofcollection) {
                     // A feeder's line brings the gas left after its own duct,
                     // at the unit's temperature.
