@@ -368,16 +368,13 @@ std::optional<SheetStore::Refusal> sheetrefusal(Session& s, int mode, int rows) 
     const std::string place = sheetplace(s, mode);
     unitrec work = s.calc.workunit;
     const std::span<const std::string> texts = std::span<const std::string>(s.propdialog.proptexts).subspan(11, 20);
-    const int selected = s.window.selectedunit;
-    const std::string place = s.propdialog.editscope == 1   ? "the defaults of unit type " + std::to_string(work.type)
-                              : s.propdialog.editscope == 3 ? "the units of type " + std::to_string(work.type)
-                                                            : "unit " + std::to_string(selected);
     // A flag as typed: storing rounds it.
     if (!general)
         for (int row = 1; row <= std::min(rows, static_cast<int>(texts.size())); ++row) {
             const double typed = leadingnumber(texts[static_cast<std::size_t>(row - 1)]);
             if (std::string why = wholerowproblem(work.type, mode, row, typed); !why.empty())
-                return SheetStore::Refusal{row, place, std::string(sheetfieldofrow(mode, row)), typed, std::move(why)};
+                return SheetStore::Refusal{row,   place, std::string(sheetfieldofrow(mode, row)),
+                                           typed, std::move(why), {}};
         }
     storesheettexts(work, mode, texts, rows);
     if (general) {
