@@ -35,6 +35,18 @@ std::string rowtextproblem(std::string_view text) {
     return "is not a number";
 }
 
+std::optional<double> boxnumber(std::string_view text) {
+    if (!rowtextproblem(text).empty()) return std::nullopt;
+    return numberfield(text);
+}
+
+std::string refusedbox(std::span<const NumberBox> boxes) {
+    for (const NumberBox& b : boxes)
+        if (std::string why = rowtextproblem(b.text); !why.empty())
+            return "\"" + std::string(trimends(b.caption)) + "\": text \"" + std::string(trimends(b.text)) + "\" " + why;
+    return {};
+}
+
 namespace {
 
 std::span<const std::string_view> rowfields(int mode) {

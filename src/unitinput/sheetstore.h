@@ -15,6 +15,7 @@
 
 #include "core/records.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,20 @@ bool sheetnumberrow(int mode, int row);
 // "is not a finite number" ("1e999"). A row is never read as the number it
 // begins with, nor a text as 0.
 std::string rowtextproblem(std::string_view text);
+
+// The number a window's number box stands for by the same rule: 0 when it
+// is blank, its one finite number, nothing when rowtextproblem refuses it.
+std::optional<double> boxnumber(std::string_view text);
+
+// A number box of a window as the user reads it: its caption and its text.
+struct NumberBox {
+    std::string caption;
+    std::string_view text;
+};
+// The first of `boxes` whose text rowtextproblem refuses, named by its
+// caption: "\"Exit T (C)\": text \"12abc\" is not a number"; empty when each
+// holds a number or is blank.
+std::string refusedbox(std::span<const NumberBox> boxes);
 
 // The row (1 to 19) of a unit's sheet in store mode 9, 11 or 12 (1 to 20 of
 // the general settings sheet, mode 13) that stores into unit field `field`;
