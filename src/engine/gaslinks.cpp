@@ -523,7 +523,7 @@ void gaslinks(Engine& e) {
         // line.
         const bool station = !ductfromline(g.unit(s));
         const float y = station ? e.calc.ventrec[at(s)].gasfraction
-                                : static_cast<float>(ductdraw(e.project, s, sr, MW).fraction);
+                                : static_cast<float>(ductdraw(e.project, e.calc, s, MW).fraction);
         const double q = station ? sr.gmduct * ductshare(e.project, i) * static_cast<double>(y)
                                  : static_cast<double>(rho) * link.cmr * y;
         if (link.cmr > 0) {

@@ -141,5 +141,32 @@ TEST(CollectionTemperatures, DrawnTemperaturesOfEveryCollectionUnit) {
         }
 }
 
+// A vent link from one collection unit to another (line 14, link 13, from
+// its start unit, field 3, to its end unit, field 4, with its design flow,
+// field 14). The part of the link's draw that the start unit's line gas does
+// not cover is gas from below its line's end: before, the link carried its
+// compound while the unit below kept it too (from manhole MH-1 to the
+// junction box at 5000 cm3/s with every collection unit at 26 C, 1.2 % of
+// the chloroform and 1.7 % of the ethylbenzene that enter were made). Down
+// the line and up it, and a design flow of 0 (takes all); 5000 cm3/s is more
+// than the manholes' lines bring.
+TEST(CollectionTemperatures, VentLinksBetweenCollectionUnits) {
+    std::vector<SheetEdit> warm;
+    for (int line = 2; line <= 7; ++line) warm.push_back({line, temperaturefield, "26"});
+    const auto link = [](const char* from, const char* to, const char* flow) {
+        return std::vector<SheetEdit>{{14, 3, from}, {14, 4, to}, {14, 14, flow}};
+    };
+    std::vector<SheetEdit> town26 = link("3", "6", "5000");
+    town26.insert(town26.end(), warm.begin(), warm.end());
+    expectbalancesclose(town, "town", town26);
+    const struct {
+        const char *from, *to, *flow;
+    } links[] = {
+        {"3", "6", "5000"}, {"6", "3", "5000"}, {"4", "6", "5000"}, {"4", "1", "5000"},
+        {"3", "6", "0"},    {"6", "3", "0"},    {"5", "6", "5000"},
+    };
+    for (const auto& l : links) expectbalancesclose(town, "town", link(l.from, l.to, l.flow));
+}
+
 } // namespace
 } // namespace tarven::testing

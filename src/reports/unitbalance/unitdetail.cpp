@@ -233,7 +233,7 @@ GasLoads gasbalance(Detail& d) {
     if (hub != 0) balancerow(r, "from liquid in hub ", loadfmt(hub), "", "", " ");
     const float L3 = q.gmup * q.yup * MW;
     const float L4 = q.gmtoup * q.ytoup * MW;
-    const float L6 = q.gmout * q.yout * MW;
+    const float L6 = static_cast<float>(lineendload(q, MW));
     const float conduit = d.node(d.u).conduitload;
     // What the water gives off, at the resolution of the gas the table books.
     const double W = resolved(givenoff(q), magnitude({L1, q.ewaste, hub, L3, q.vup, L4, L6, q.e, conduit}));
@@ -410,7 +410,7 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
                 } else if (lineofcollection) {
                     // A feeder's line brings the gas left after its own duct,
                     // at the unit's temperature.
-                    load = static_cast<double>(f.gmout) * f.yout * MW;
+                    load = lineendload(f, MW);
                     flow = arrivingair(d.p, d.calc, d.u, i) / 1000.0;
                 } else {
                     load = flow = 0;
