@@ -45,9 +45,6 @@ void divertwaste(Engine& e, int unit) {
     e.window.showwaste(k);
 }
 
-// A receptor: no source, it sums what the others emit.
-constexpr int kReceptor = 57;
-
 // The unit types whose models take in the gas their vent links bring (the
 // air systems, condenser, gas-phase unit, surfaces, basins and filters).
 bool takesgas(int type) {
@@ -68,7 +65,7 @@ void calcunit(Engine& e, std::int16_t& unit) {
     const Steps& s = e.road.steps;
     runstep(s.loadunitparms, e, c.currentunit);
     const int type = e.project.units[static_cast<std::size_t>(c.currentunit)].type;
-    const bool gasin = type > 17 && (type < 47 || type > 50);
+    const bool gasin = type > 17 && !letsnogasin(type);
     if (gasin) runstep(s.gasinflow, e, c.currentunit);
     if (type > 50) runstep(s.resetnitrogen, e);
     c.unitresults[static_cast<std::size_t>(c.currentunit)].loadmult = 0;
@@ -83,7 +80,7 @@ void calcunit(Engine& e, std::int16_t& unit) {
     // leaves through the unit's headspace. Every model that works its unit
     // out writes the unit's emission: one that leaves it unwritten (NaN
     // here) could not, and its earlier results stay.
-    const bool passesgas = gasin && !takesgas(type) && type != kReceptor;
+    const bool passesgas = gasin && !takesgas(type);
     float& emitted = c.unitresults[static_cast<std::size_t>(c.currentunit)].e;
     const float before = emitted;
     if (passesgas) emitted = std::numeric_limits<float>::quiet_NaN();

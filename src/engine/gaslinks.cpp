@@ -203,7 +203,7 @@ void gasinflow(Engine& e, int unit) {
     Gas g(e);
     if (!g.inside(unit)) return;
     const int type = g.unit(unit).type;
-    if (type < 17 || (type >= 47 && type <= 49)) return;
+    if (type < 17 || letsnogasin(type)) return;
     // The unit's vent link carries what the unit's model hands it in this
     // pass, nothing when it hands nothing.
     if (const int l = gasneighbours(e).linkfrom[at(unit)]; l != 0 && !g.islink(unit)) {
@@ -546,6 +546,19 @@ void gaslinks(Engine& e) {
         }
         carryon(q);
     }
+    // A link that ends at a unit whose model takes in no gas (a flow
+    // diversion or a receptor) lets out there what it carries, as a link
+    // that ends at itself does: its end-of-line emission, the gas the end
+    // unit would have been brought.
+    for (int i : links) {
+        const int end = g.unit(i).endunit;
+        if (end == i || !g.inside(end) || !letsnogasin(g.unit(end).type)) continue;
+        resultrec& r = g.result(i);
+        r.eendofline = static_cast<float>(r.gmvent * static_cast<double>(r.yvent) * MW);
+        r.e = r.eendofline;
+    }
 }
+
+bool letsnogasin(int type) { return (type >= 47 && type <= 50) || type == 57; }
 
 } // namespace tarven

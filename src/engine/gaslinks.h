@@ -122,4 +122,9 @@ void linkwithoutgas(Engine& e, int unit, int link);
 // stops at a link it has already passed.
 void gaslinks(Engine& e);
 
+// Whether a unit of this type takes in no gas its vent links bring (the flow
+// diversions and the receptor): a link that ends at one lets its gas out
+// there.
+bool letsnogasin(int type);
+
 } // namespace tarven

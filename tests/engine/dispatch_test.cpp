@@ -99,9 +99,10 @@ TEST(Dispatch, EveryTypeCodeRunsItsStepsInOrder) {
         std::int16_t unit = 1;
         calcunit(e, unit);
         // Before the model: the parameters; the gas of the vent links above
-        // type 17 except the diversions 47 to 50; the nitrogen state above 50.
+        // type 17 except the diversions 47 to 50 and the receptor 57, which
+        // take in none; the nitrogen state above 50.
         std::string expected = "loadunitparms(1)";
-        if (type > 17 && (type < 47 || type > 50)) expected += " gasinflow(1)";
+        if (type > 17 && (type < 47 || type > 50) && type != 57) expected += " gasinflow(1)";
         if (type > 50) expected += " resetnitrogen";
         const auto m = kModels.find(type);
         if (m != kModels.end()) expected += " " + m->second;

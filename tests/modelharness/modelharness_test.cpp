@@ -63,6 +63,7 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
             std::string why = "the calculation stopped at unit " + std::to_string(calc.faultunit);
             for (const auto& m : w.headless().messages.shown)
                 if (m.text.find(" stopped at unit ") != std::string::npos) why += ": " + m.text;
+            if (why.find(':') == std::string::npos) why += ": " + calc.stopnote;
             fail(why);
         }
         return out;
@@ -332,6 +333,8 @@ TEST(ModelHarnessMends, CasesThatBrokeTheBalance) {
         {15, 777121118ULL, "the same with a rich gas stream through the station"},
         {15, 4242131537ULL, "the same with a link of large capacity"},
         {15, 5286134668ULL, "the same with a gas stream that brings more than the water"},
+        {57, 20261273235042ULL, "the gas a vent link brings to a receptor, which takes in no gas, was let out by no "
+                                "path and taken off what livestock units form"},
     };
     HarnessWorld& world = sharedworld();
     ASSERT_TRUE(world.ready);
@@ -402,6 +405,26 @@ TEST(ModelHarnessMends, AnOpenLiftStationEmitsWhatItsLinkLeavesOfTheAirItLetsOut
     EXPECT_LE(std::fabs(r.e), 1e-6 * loss);
     EXPECT_LE(std::fabs(r.eunit), 1e-6 * loss);
     EXPECT_NEAR(l.vup, loss + stream, 1e-5 * loss);
+}
+
+// The gas link of this case brings a receptor, which takes in no gas, a gas
+// stream of 135.373 L/s at 5.89013 C and 18.5125 ppmv of benzo[a]pyrene
+// (MW 252.31); by hand
+//   135.373 / 22.4 x 273 / 278.89013 x 18.5125e-6 x 252.31 = 0.0276320 g/s.
+// The link lets it out at the receptor as its end-of-line emission, as a
+// link that ends at itself does; before, it was let out by no path.
+TEST(ModelHarnessMends, ALinkEndingAtAUnitThatTakesNoGasLetsItsGasOut) {
+    HarnessWorld& world = sharedworld();
+    ASSERT_TRUE(world.ready);
+    HarnessCase c;
+    EXPECT_TRUE(runcase(world, 57, 20261273235042ULL, c).empty());
+    ASSERT_TRUE(c.gasin);
+    const Calc& calc = world.session().calc;
+    ASSERT_EQ(calc.faultunit, 0);
+    const resultrec& l = calc.unitresults[at(HarnessWorld::gasLink)];
+    EXPECT_NEAR(l.eendofline, 0.0276320, 2e-6);
+    EXPECT_EQ(l.e, l.eendofline);
+    EXPECT_EQ(calc.unitresults[at(HarnessWorld::unitUnder)].e, 0.0f);
 }
 
 // A calculation that stops clears every result, and every balance holds on
