@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/batch/automodes.h"
+#include "engine/driver.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
 #include "session/session.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tarven::examples {
@@ -49,6 +51,11 @@ struct AutoRun {
     platform::HeadlessPlatform headless;
     platform::BatchMessageBoxes errors;
     std::unique_ptr<Session> s;
+    // The mode and what the caller calculates after it on the same project
+    // are one action: a message the mode wrote to auto.err (and standard
+    // error) is not written again when the caller calculates the compound
+    // again.
+    std::optional<UserAction> action;
     int status = 1; // the mode's status; 1 also when start-up failed
 
     // `program` names the caller in its progress lines (standard error).
@@ -56,6 +63,7 @@ struct AutoRun {
     AutoRun(const char* program, const std::string& data, const std::string& work, const std::string& name) {
         s = startsession(program, data, work, headless.platform(errors));
         if (!s) return;
+        action.emplace(s->calc);
         s->commandline = "auto[" + name + "]";
         std::fprintf(stderr, "%s: running tarven \"%s\" in %s\n", program, s->commandline.c_str(), work.c_str());
         status = runbatchmode(*s, errors);

@@ -3,9 +3,11 @@
 // Runs the unattended "auto[name]" mode on the sheets name.unt, name.cmp and
 // name.was of the work folder, without any window, exactly as
 // `tarven "auto[name]"` does (auto.err, "auto[name].out" and the set saved as
-// name), then prints the treatment summary (facilitysummary.h). Progress
-// goes to standard error. Exits with the mode's status (0: no problem line
-// in auto.err), and 1 when a compound's calculation stopped.
+// name, all in the work folder, beside the folder file DIRTVRN that its
+// start-up reads there), then prints the treatment summary
+// (facilitysummary.h). Progress goes to standard error. Exits with the
+// mode's status (0: no problem line in auto.err), and 1 when a compound's
+// calculation stopped.
 #include "autorun.h"
 #include "facilitysummary.h"
 

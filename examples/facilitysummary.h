@@ -1,10 +1,12 @@
 // The treatment summary of a facility whose "auto[name]" mode has run in a
 // session: for every compound and every unit the fractions of what enters
-// the unit (its own wastes, what arrives from upstream in the water and in
-// the line air and, in a livestock unit, what forms in it) that are emitted,
-// biodegraded, passed on sorbed on biomass and solids, removed (to control
-// devices or kept in a land unit), passed on otherwise in the water (along its end unit and down its flow diversions) and
-// passed on by the line air, so that each row adds up to 1, with the
+// the unit (its own wastes, what arrives from upstream in the water, in
+// the line air and through vent links and, in a livestock unit, what forms
+// in it) that are emitted, biodegraded, passed on sorbed on biomass and
+// solids, removed (to control devices or kept in a land unit), passed on
+// otherwise in the water (along its end unit and down its flow diversions),
+// passed on by the line air and carried on by the unit's vent links (to the
+// units they end at), so that each row adds up to 1, with the
 // emission in g/s and Mg/yr, and the facility's totals per compound, then
 // the report of every receptor unit. A compound whose calculation stopped
 // has no figures: its table and its totals row say where it stopped, the
@@ -40,22 +42,24 @@ inline bool printunits(Session& s, int compound, std::FILE* out) {
         std::fprintf(out, "  %s: no figures.\n", s.calc.stopnote.c_str());
         return false;
     }
-    std::fprintf(out, "  %-4s %-22s %10s %8s %8s %8s %8s %8s %8s %11s %11s\n", "unit", "name", "in (g/s)", "emitted",
-                "biodeg.", "sorbed", "removed", "passed", "line air", "air (g/s)", "air (Mg/yr)");
+    std::fprintf(out, "  %-4s %-22s %10s %8s %8s %8s %8s %8s %8s %9s %11s %11s\n", "unit", "name", "in (g/s)",
+                "emitted", "biodeg.", "sorbed", "removed", "passed", "line air", "vent link", "air (g/s)", "air (Mg/yr)");
     for (int u = 1; u <= s.project.unitcount; ++u) {
         const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
         if (unit.type == 0 || unit.type == 46 || unit.type == 57) continue; // a receptor treats nothing
         // The unit in its network: what enters counts what the line air
-        // brings, and what the line air carries on is a share of its own.
+        // and the vent links bring, and what the line air and the unit's
+        // vent links carry on are shares of their own.
         const unitbalance b = balanceofunit(s.project, s.calc, u);
         // A unit that only traces of the compound reach (a waste without
         // it) shows no load and no shares.
         const double in = realload(b.entering);
         const double emitted = in > 0 ? realload(b.emitted) : 0.0;
-        std::fprintf(out, "  %-4d %-22.22s %10.4g %8.4f %8.4f %8.4f %8.4f %8.4f %8.4f %11.4g %11.4g\n", u,
+        std::fprintf(out, "  %-4d %-22.22s %10.4g %8.4f %8.4f %8.4f %8.4f %8.4f %8.4f %9.4f %11.4g %11.4g\n", u,
                     std::string(trimright(unit.name)).c_str(), in, share(b.emitted, in), share(b.biodegraded, in),
-                    share(b.sorbed, in), share(b.removed, in), share(b.passedon + b.diverted, in), share(b.passedonbygas, in),
-                    emitted, reports::megagramsPerYear * emitted);
+                    share(b.sorbed, in), share(b.removed, in), share(b.passedon + b.diverted, in),
+                    share(b.passedonbygas, in), share(b.passedonbylink, in), emitted,
+                    reports::megagramsPerYear * emitted);
     }
     return true;
 }
@@ -105,6 +109,7 @@ inline int facilitysummary(Session& s, int status, const std::string& name, std:
     }
     std::fprintf(out, "\nFACILITY TOTALS PER COMPOUND\n");
     std::fprintf(out, "  %-22s %11s %9s %11s %11s\n", "compound", "in (g/s)", "emitted", "air (g/s)", "air (Mg/yr)");
+    int counted = 0; // the compounds the totals count
     for (int i = 1; i <= count; ++i) {
         const compoundrec& c = s.project.compounds[static_cast<std::size_t>(i)];
         if (c.number <= 0) continue;
@@ -119,12 +124,18 @@ inline int facilitysummary(Session& s, int status, const std::string& name, std:
         const double load = systemload(sums);
         const double air = load * sums.sumEmis;
         total += air;
+        ++counted;
         std::fprintf(out, "  %-22.22s %11.4g %9.4f %11.4g %11.4g\n", std::string(trimright(c.name)).c_str(), load,
                     static_cast<double>(sums.sumEmis), air, reports::megagramsPerYear * air);
     }
-    std::fprintf(out, "  %-22s %11s %9s %11.4g %11.4g\n", "all compounds", "", "", total, reports::megagramsPerYear * total);
-    printreceptors(s, name, out);
     const bool anystopped = std::any_of(stopped.begin(), stopped.end(), [](const std::string& n) { return !n.empty(); });
+    // Totals of no compound are no totals of 0.
+    if (anystopped && counted == 0)
+        std::fprintf(out, "  %-22s every compound's calculation stopped: no totals\n", "all compounds");
+    else
+        std::fprintf(out, "  %-22s %11s %9s %11.4g %11.4g\n", "all compounds", "", "", total,
+                    reports::megagramsPerYear * total);
+    printreceptors(s, name, out);
     return status != 0 ? status : anystopped ? 1 : 0;
 }
 

@@ -78,6 +78,13 @@ void boundarypressures(Air& a, double windp) {
     }
 }
 
+// Gas of `volume` cm3/s at T C as it reaches unit i. Each line and vent
+// link carries its air at its own temperature, and the network balances at
+// every node the moles that meet there, counted at the node's temperature:
+// what a warmer line brings shrinks as it reaches a colder node. Equal
+// temperatures change nothing.
+double atnode(Air& a, int i, double volume, double T) { return gasvolumeat(volume, T, a.unit(i).temp); }
+
 // Starting flows and the pressures handed over between neighbours: first
 // every unit's flows and downstream pressure, then every unit's upstream
 // pressure from those, so that the numbering does not matter. A vent link
@@ -108,7 +115,7 @@ void startingflows(Air& a) {
         // station's takes the air the station lets out instead).
         if (u.type == 16 && start != 0 && a.node(start).sealout == 0 && ductfromline(a.unit(start))) {
             const int below = a.unit(start).endunit;
-            if (a.inside(below)) a.node(below).linkflow += u.vent;
+            if (a.inside(below)) a.node(below).linkflow += static_cast<float>(atnode(a, below, u.vent, a.unit(start).temp));
         }
     }
 }
@@ -326,9 +333,11 @@ double nodebalance(Air& a, int i, const ExactFlows* x) {
             openfeed = true;
         } else if (feeder.type == 16) {
             // A link's gas arrives at its end; its draw is linkflow.
-            if (feeder.endunit == i) b += feeder.uvent;
+            if (feeder.endunit == i) b += atnode(a, i, feeder.uvent, feeder.temp);
         } else {
-            b += air(j) - share(j);
+            // What node i lets out at its open side and charges to j is
+            // counted at node i already.
+            b += atnode(a, i, air(j), feeder.temp) - share(j);
         }
     }
     b -= v.linkflow;

@@ -145,7 +145,7 @@ void carryventgas(Engine& e, std::int16_t u) {
     r.gmwater = static_cast<float>(r.gmduct * w);
     r.ventdiff = unit.uvent - lineductflow(unit, r);
     r.gmout = r.gmline - lineduct(unit, r);
-    const float y = static_cast<float>(ductdraw(e.project, u, r, mw(e)).fraction);
+    const float y = static_cast<float>(ductdraw(e.project, e.calc, u, mw(e)).fraction);
     // Every link the unit starts takes its share of the duct's gas.
     for (int l = L; l <= unitlimit(e.project); ++l) {
         unitrec& link = unitof(e, l);

@@ -32,6 +32,7 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::AirTemperature: return {absoluteZero, highestAirTemperature};
     case FieldRange::RelativeHumidity: return {0, 100};
     case FieldRange::WindSpeed: return {0, highestWindGust};
+    case FieldRange::Flag: return {0, 1};
     }
     return {-inf, inf};
 }
@@ -50,6 +51,7 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::AirTemperature: return "an air temperature from -273.15 to 56.7 C";
     case FieldRange::RelativeHumidity: return "a relative humidity from 0 to 100 %";
     case FieldRange::WindSpeed: return "a wind speed from 0 to 11300 cm/s";
+    case FieldRange::Flag: return "0 or 1";
     }
     return "any number";
 }

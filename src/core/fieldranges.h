@@ -24,7 +24,7 @@ RangeBounds fieldrangebounds(FieldRange range);
 // fraction from 0 to 1", "a whole number, not negative", "from 0 to 1000000
 // ppm", "a water temperature from 0 to 100 C", "from 0 to 1e+20 L/s", "an
 // air temperature from -273.15 to 56.7 C", "a relative humidity from 0 to
-// 100 %", "a wind speed from 0 to 11300 cm/s".
+// 100 %", "a wind speed from 0 to 11300 cm/s", "0 or 1".
 std::string fieldrangetext(FieldRange range);
 // The range of field `field` of a compound record ("mw", "dv", "hl", ...):
 // the molecular weight and the gas and liquid diffusivities lie above 0, the

@@ -14,4 +14,13 @@ inline constexpr double gasZeroC = 273;
 // Moles of gas in 1 cm3 at T C and 1 atm.
 inline double gasmolarity(double T) { return gasZeroC / gasMolarVolume / (T + gasZeroC); }
 
+// The volume at `to` C of the gas that fills `volume` at `from` C (the same
+// moles): where gas of one temperature meets gas of another, each is counted
+// at the temperature where they meet. A temperature at or below absolute
+// zero holds no volume to scale: the volume stays as given.
+inline double gasvolumeat(double volume, double from, double to) {
+    const double a = from + gasZeroC, b = to + gasZeroC;
+    return a > 0 && b > 0 ? volume * b / a : volume;
+}
+
 } // namespace tarven

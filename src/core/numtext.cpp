@@ -295,6 +295,9 @@ std::string fieldvalueproblem(double v, FieldRange range) {
         if (v < b.low) return "is negative";
         if (v > b.high) return "is above 11300 cm/s (113 m/s), the highest surface wind gust on record";
         break;
+    case FieldRange::Flag:
+        if (v != b.low && v != b.high) return "is not " + fieldrangetext(range);
+        break;
     }
     return {};
 }

@@ -85,7 +85,9 @@ bool isstoredcode(double v);
 // air temperature from absolute zero (-273.15 C) to the highest on record
 // (56.7 C); a relative humidity from 0 to 100 %; a wind speed from 0 to the
 // highest surface wind gust on record (11300 cm/s). (The records: see
-// fieldranges.cpp.)
+// fieldranges.cpp.) A flag,
+// 0 or 1 (a collection unit open to the air, or sealed at its entrance or
+// exit: the models know no other value).
 enum class FieldRange {
     Any,
     NotNegative,
@@ -98,7 +100,8 @@ enum class FieldRange {
     Positive,
     AirTemperature,
     RelativeHumidity,
-    WindSpeed
+    WindSpeed,
+    Flag
 };
 // The largest water flow a waste may bring, L/s: far beyond any plant, and
 // small enough that the loads the calculation sums from flows and
@@ -124,7 +127,8 @@ inline constexpr double henryRatioPerAtm = 55555;
 // 1e+20 L/s", "is above 1000 atm-m3/mol (...)", "is not above 0", "is below
 // absolute zero (-273.15 C)", "is above 56.7 C, the highest air temperature
 // on record", "is not a relative humidity from 0 to 100 %" or "is above
-// 11300 cm/s (113 m/s), the highest surface wind gust on record".
+// 11300 cm/s (113 m/s), the highest surface wind gust on record" or "is
+// not 0 or 1".
 std::string fieldvalueproblem(double v, FieldRange range = FieldRange::Any);
 // The same for a Henry's law constant given as y/x: empty when yx /
 // henryRatioPerAtm lies within FieldRange::HenryConstant, otherwise why not,

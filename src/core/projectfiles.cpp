@@ -224,6 +224,10 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     // station approach to equilibrium (15).
     {collection, "twastef", NN}, {collection, "cmarea", NN}, {collection, "cmr", NN},
     {collection, "rad", NN}, {collection, "leng", NN},
+    // Open to the air, entrance and exit sealed: flags the models take as
+    // set at 1 and as clear at 0 only.
+    {collection, "open", FieldRange::Flag}, {collection, "openi", FieldRange::Flag},
+    {collection, "openo", FieldRange::Flag},
     {types({1, 2}), "rsv1", NN}, {types({7, 8, 9, 11}), "rsv1", NN}, {types({7, 8, 9, 11}), "rsv2", NN},
     {types({10}), "rsv3", NN}, {types({15}), "rsv1", FR},
     {types({16}), "cmr", NN}, // vent link: design air flow
@@ -439,7 +443,10 @@ std::vector<RefusedValue> unitvaluerefusals(const unitrec& u, const RangeOf* ran
                                  {"csecth", u.csecth}, {"csectl", u.csectl}, {"depth", u.depth},   {"dp", u.dp},
                                  {"rsv5", u.rsv5},     {"rsv6", u.rsv6},     {"rsv1", u.rsv1},     {"rsv2", u.rsv2},
                                  {"rsv3", u.rsv3},     {"rsv4", u.rsv4},     {"dissol", u.dissol}, {"pH", u.pH},
-                                 {"sludge", u.sludge}, {"twastef", u.twastef}, {"fra", u.fra}};
+                                 {"sludge", u.sludge}, {"twastef", u.twastef}, {"fra", u.fra},
+                                 // The whole-number fields that have a range.
+                                 {"open", static_cast<float>(u.open)}, {"openi", static_cast<float>(u.openi)},
+                                 {"openo", static_cast<float>(u.openo)}};
     std::vector<RefusedValue> out;
     // A value that is no number is named before the ranges.
     for (const bool ranged : {false, true}) {

@@ -83,7 +83,8 @@ inline constexpr std::string_view wastes = "opening project file 5";
 // type `type`: the one table of the ranges that the rows of the units'
 // property sheets hold (a length, area or flow is not negative, a fraction
 // lies from 0 to 1, a count is a whole number, a water temperature lies from
-// 0 to 100 C). Any for a field whose range the type's model does not bound.
+// 0 to 100 C, a collection unit's flags `open`, `openi` and `openo` are 0 or
+// 1). Any for a field whose range the type's model does not bound.
 // Every way a unit's values enter (the property sheet, the units sheet
 // import, a project load and save, a unit range, the predecessor import, the
 // optimization window) checks them against it through unitrecproblem.
@@ -104,7 +105,8 @@ float* unitsinglevalue(unitrec& u, std::string_view field);
 // template, a unit-range file's record) or entered, as the message of the
 // first value refused ("<place>: field <name> value <v> <problem>"); empty
 // when the record may be taken: every single-precision value is a finite
-// number, each lies in its range by the unit's type (unitfieldrange; not for
+// number, each (and each of the flags `open`, `openi`, `openo`) lies in its
+// range by the unit's type (unitfieldrange; not for
 // `bytype` false, the unit templates, whose fields also hold the sheets' map
 // and display settings), a collection unit (types 1 to 15) holds a
 // conduit model code in `rsv5`, and the cross-section the calculation

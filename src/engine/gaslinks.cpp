@@ -257,7 +257,8 @@ Arriving arriving(Engine& e, int unit, bool ownleft) {
         a.v += static_cast<double>(lr.gmvent) * lr.yvent * MW;
         a.water += lr.gmwater;
         a.heat += static_cast<double>(lr.gmvent) * g.unit(i).temp;
-        a.volume += g.unit(i).uvent;
+        // At the unit's temperature, as the air-flow network counts it there.
+        a.volume += gasvolumeat(g.unit(i).uvent, g.unit(i).temp, g.unit(unit).temp);
     }
     return a;
 }
@@ -522,7 +523,7 @@ void gaslinks(Engine& e) {
         // line.
         const bool station = !ductfromline(g.unit(s));
         const float y = station ? e.calc.ventrec[at(s)].gasfraction
-                                : static_cast<float>(ductdraw(e.project, s, sr, MW).fraction);
+                                : static_cast<float>(ductdraw(e.project, e.calc, s, MW).fraction);
         const double q = station ? sr.gmduct * ductshare(e.project, i) * static_cast<double>(y)
                                  : static_cast<double>(rho) * link.cmr * y;
         if (link.cmr > 0) {

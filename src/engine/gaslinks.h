@@ -77,6 +77,11 @@ void arrivinggasleaves(Engine& e, int unit, bool untouched = false);
 // unit u; 0 when none.
 int firstventlink(const Project& project, int u);
 
+// The name of the share of what enters a treatment unit that leaves it in
+// its gas (past its control device) where a vent link starts at the unit
+// and carries that gas on: there it is not all emitted at the unit.
+inline constexpr const char* givenoffcaption = "fraction given off to the unit's gas";
+
 // The air (cm3/s) all the vent links that start at unit u carry, by their
 // `uvent`; 0 when none starts there.
 double ventlinksflow(const Project& project, int u);

@@ -73,6 +73,14 @@ void summaryslots(Engine& e, int unit) {
 
 bool collectionunit(int unit) { return unit >= 1 && unit <= lastResultUnit; }
 
+// The compound the gas drawn up into the end of collection unit `unit`'s
+// line from below brings (its `vout`, below 0), where its line flows down
+// and a vent link draws more at its end than it brings.
+void drawnupload(Engine& e, int unit) {
+    resultrec& r = e.calc.unitresults[at(unit)];
+    r.vout = single(r.gmout * drawnupfraction(e.project, e.calc, unit) * e.calc.curcompound.mw);
+}
+
 } // namespace
 
 double trappedgas(const unitrec& u, const resultrec& r, double MW) {
@@ -91,10 +99,36 @@ double trappedgas(const unitrec& u, const resultrec& r, double MW) {
     return std::max(0.0, static_cast<double>(r.yunit) * MW * G - opening);
 }
 
-DuctDraw ductdraw(const Project& p, int unit, const resultrec& r, double MW) {
+namespace {
+
+std::size_t record(int unit) { return unit >= 0 && unit <= lastResultUnit ? at(unit) : 0; }
+
+// The line of unit `unit` ends at an exit or a treatment unit: what comes up
+// into its end is outside air.
+bool lineendsoutside(const Project& p, int unit) {
+    const int end = p.units[record(unit)].endunit;
+    return end == unit || !collectionunit(end) || p.units[at(end)].type > 16;
+}
+
+} // namespace
+
+double drawnupfraction(const Project& p, const Calc& c, int unit) {
+    if (!collectionunit(unit) || lineendsoutside(p, unit)) return 0;
+    const int end = p.units[at(unit)].endunit;
+    if (c.ventrec[at(end)].openup != 0 || c.ventrec[at(unit)].linestate != 0) return 0;
+    if (unit != 1 && p.generalSettings().venttargetmode() == 2) return 0;
+    return c.unitresults[at(end)].ytoup;
+}
+
+double lineendload(const resultrec& r, double MW) {
+    return r.gmout < 0 ? static_cast<double>(r.vout) : static_cast<double>(r.gmout) * r.yout * MW;
+}
+
+DuctDraw ductdraw(const Project& p, const Calc& c, int unit, double MW) {
     DuctDraw d;
+    const resultrec& r = c.unitresults[record(unit)];
     d.fraction = r.yout;
-    const unitrec& u = p.units[unit >= 0 && unit <= lastResultUnit ? at(unit) : 0];
+    const unitrec& u = p.units[record(unit)];
     d.closedopening =
         u.open != 1 && r.gmvent > 0 && r.vin > 0 && !(r.gmline > 0) && !(r.gmout > 0) && !(r.gmtoup > 0);
     const double G = r.gmduct;
@@ -105,14 +139,13 @@ DuctDraw ductdraw(const Project& p, int unit, const resultrec& r, double MW) {
     // air at an exit or a treatment unit, else the gas at the line's end.
     const double line = std::clamp(static_cast<double>(r.gmline), 0.0, G);
     const double opening = d.closedopening && MW > 0 ? std::min(G - line, static_cast<double>(r.gmvent)) : 0.0;
-    const int end = u.endunit;
-    const bool exit = end == unit || p.units[end >= 0 && end <= lastResultUnit ? at(end) : 0].type > 16;
     const double below = G - line - opening;
     if (opening > 0) d.fromopening = opening / r.gmvent;
     // Gas trapped in a closed headspace has no way out but the link.
     const double trapped = MW > 0 ? trappedgas(u, r, MW) / MW : 0.0;
-    d.fraction =
-        ((line + (exit ? 0.0 : below)) * r.yout + (opening > 0 ? d.fromopening * r.vin / MW : 0.0) + trapped) / G;
+    d.fraction = (line * r.yout + below * drawnupfraction(p, c, unit) +
+                  (opening > 0 ? d.fromopening * r.vin / MW : 0.0) + trapped) /
+                 G;
     return d;
 }
 
@@ -162,6 +195,8 @@ void collectgasbalance(Engine& e, int unit) {
         if (r.gmup > 0) eheadin += static_cast<double>(r.yup) * r.gmup * MW;
         if (r.vin > 0) eheadin += r.vin;
         if (r.vline < 0) eheadout -= r.vline;
+        // What the water takes up it takes from that gas.
+        eheadin -= r.unittrans;
         if (u.type == 15) {
             // What the vent links of a lift station open to the air take of
             // the air it lets out leaves with them, not to the air here: first
@@ -347,7 +382,9 @@ void collectunitbalance(Engine& e, int unit) {
             G += r.gmvent;
             C += r.vin;
         }
-        C += static_cast<double>(r.cin) * r.feunit;
+        // What the water gives off joins the gas; what it takes up (a water
+        // colder than the gas that reaches it) leaves the gas.
+        C += static_cast<double>(r.cin) * r.feunit - r.unittrans;
         // What enters a closed headspace leaves with the gas that leaves:
         // down the line, out of the vent and back up the feeders' lines.
         // The air-flow network balances the two within its tolerance only;
@@ -365,7 +402,8 @@ void collectunitbalance(Engine& e, int unit) {
             r.yunit = single(Ymix);
         }
         if (u.open == 1) Ymix = 0;
-        r.ytoup = R > 0 ? single(Ymix + r.unittrans / R / MW) : single(Ymix);
+        // The gas pushed back up the feeders' lines is the headspace's.
+        r.ytoup = single(Ymix);
         if (r.gmvent < 0) r.vin = single(r.gmvent * Ymix * MW);
         if (r.gmline > 0) {
             r.yline = single(Ymix);
@@ -375,21 +413,19 @@ void collectunitbalance(Engine& e, int unit) {
         }
     }
 
-    // Gas pushed back into the first six feeders when their lines flow up.
+    // Gas pushed back into the first six feeders when their lines flow up,
+    // and drawn up into their lines' ends by the vent links that draw more
+    // there than the lines bring: the headspace gas over which the unit
+    // shared its compound (Gback), all of it at that mixture.
     for (std::size_t k = 0; k < std::min<std::size_t>(feeders.size(), 6); ++k) {
         const int N = feeders[k];
         resultrec& nr = b.result(N);
-        if (!(nr.gmline < 0)) continue;
-        if (b.node(unit).openup == 0 && b.node(N).linestate == 0) {
-            nr.yout = single(Ymix);
-            nr.vout = single(nr.gmline * Ymix * MW);
-            if (N != 1 && mode == 2) {
-                nr.vout = 0;
-                nr.yout = 0;
-            }
-        } else {
-            nr.yout = 0;
-            nr.vout = 0;
+        if (nr.gmline < 0) {
+            const double y = drawnupfraction(e.project, e.calc, N);
+            nr.yout = single(y);
+            nr.vout = single(std::min(nr.gmline, nr.gmout) * y * MW);
+        } else if (nr.gmout < 0) {
+            drawnupload(e, N);
         }
     }
 
@@ -410,8 +446,11 @@ void collectunitbalance(Engine& e, int unit) {
     // Gas taken in at the opening that leaves the unit by no path but the
     // vent link goes into the link as far as it draws; beyond that it takes
     // the compound it gathered back out of the opening.
-    if (const DuctDraw d = ductdraw(e.project, unit, r, MW); d.closedopening)
+    if (const DuctDraw d = ductdraw(e.project, e.calc, unit, MW); d.closedopening)
         r.ehub = single((1 - d.fromopening) * r.vin);
+
+    // Gas a vent link draws up into the end of the line from below.
+    if (r.gmline >= 0 && r.gmout < 0) drawnupload(e, unit);
 
     collectgasbalance(e, unit);
     collectresults(e, unit);

@@ -39,9 +39,10 @@ void collectgasbalance(Engine& e, int unit);
 // through the link, which takes it with its compound `vin` up to its draw
 // (the share min(1, gmduct / gmvent) of vin; the opening gas beyond the draw
 // returns its compound at the opening, `ehub`); the rest of the draw comes
-// from below the line, outside air at an exit or a treatment unit and gas at
-// `yout` from a collection unit. A lift station's link takes the air its
-// pumping displaces, at `yout`.
+// from below the line, outside air at an exit or a treatment unit, else the
+// gas of the collection unit below at the fraction it gives up that gas at
+// (drawnupfraction). A lift station's link takes the air its pumping
+// displaces, at `yout`.
 // The compound (g/s) that gas brings into the closed headspace of
 // collection unit `u` when no gas leaves it (not down the line, out of the
 // vent or back up the feeders' lines): the line air of the units above, gas
@@ -63,7 +64,22 @@ struct DuctDraw {
     double fromopening = 0;     // the share of vin it takes
     bool closedopening = false; // the opening's gas has no path but the link
 };
-DuctDraw ductdraw(const Project& p, int unit, const resultrec& r, double MW);
+DuctDraw ductdraw(const Project& p, const Calc& c, int unit, double MW);
+
+// The mole fraction of the gas that comes up into the end of collection unit
+// `unit`'s line from the unit below (gmout below 0: its line flows up, or a
+// vent link draws more at the line's end than the line brings): the headspace
+// mixture of the unit below (its `ytoup`), over which that unit shares its
+// compound with the gas it gives up; 0 where the line ends at an exit or a
+// treatment unit (outside air), where the unit below is open upstream or the
+// line does not pass air, and in design mode 2 for every unit but unit 1.
+double drawnupfraction(const Project& p, const Calc& c, int unit);
+
+// What the gas that crosses the end of collection unit `r`'s line carries
+// (g/s; down out of the line above 0): the line's own gas at its end
+// fraction `yout` where it flows on down, else the gas coming up from the
+// unit below, as `vout` books it (drawnupfraction).
+double lineendload(const resultrec& r, double MW);
 
 // The sum of a collection unit's emission paths: hub, waste drop, headspace
 // ends, unit surface, line and end of line.

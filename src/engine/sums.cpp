@@ -195,7 +195,10 @@ unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
     const unitrec& unit = project.units[at(u)];
     unitbalance b = balanceofunit(unit, calc.unitresults[at(u)]);
     b.diverted = divertedload(calc, u);
-    if (unit.type >= 16) return b;
+    if (unit.type >= 16) {
+        for (const linkcarry& c : carriedbylinks(project, calc, u)) b.passedonbylink += c.load;
+        return b;
+    }
     const double MW = calc.curcompound.mw;
     // The line of unit j when it carries air between j and the collection
     // unit it ends at: g/s towards that unit (below 0: coming from it).
@@ -218,18 +221,35 @@ unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
     // The gas vent links bring to the unit, and what the link that takes
     // the unit's gas carries on from it.
     book(calc.unitresults[at(u)].vup);
+    auto carried = [&b](double out) {
+        if (out > 0) b.passedonbylink += out;
+        else b.arrivingbygas -= out;
+    };
     if (const int onward = onwardlink(project, calc, u)) {
-        book(-static_cast<double>(calc.unitresults[at(onward)].vup));
+        carried(calc.unitresults[at(onward)].vup);
         // Every other link the unit starts takes its share of the unit's gas.
         for (int l = 1; l <= n; ++l) {
             const unitrec& link = project.units[at(l)];
             if (l == onward || link.type != 16 || link.startunit != u || calc.ventrec[at(l)].ventfix == 4) continue;
             const resultrec& lr = calc.unitresults[at(l)];
-            book(-static_cast<double>(lr.gmvent) * lr.yvent * MW);
+            carried(static_cast<double>(lr.gmvent) * lr.yvent * MW);
         }
     }
     b.entering += b.arrivingbygas;
     return b;
+}
+
+std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, int u) {
+    std::vector<linkcarry> links;
+    const int n = unitlimit(project);
+    if (u < 1 || u > n || project.units[at(u)].type <= 16) return links;
+    for (int l = 1; l <= n; ++l) {
+        const unitrec& link = project.units[at(l)];
+        if (link.type != 16 || link.startunit != u || calc.ventrec[at(l)].ventfix == 4) continue;
+        // What the link takes of the unit's gas, as the unit handed it on.
+        links.push_back({l, link.endunit, std::max(0.0f, calc.unitresults[at(l)].vup)});
+    }
+    return links;
 }
 
 compoundsumrec findsums(const Project& project, const Calc& calc, float& sumOil) {

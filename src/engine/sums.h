@@ -209,8 +209,13 @@ struct unitbalance {
     // its network counts the two).
     double arrivingbygas = 0;
     double passedonbygas = 0;
+    // What the vent links that start at the unit carry on of its gas to the
+    // units they end at (only the balance of a unit in its network counts it).
+    double passedonbylink = 0;
     // Everything that leaves.
-    double leaving() const { return emitted + biodegraded + sorbed + removed + passedon + diverted + passedonbygas; }
+    double leaving() const {
+        return emitted + biodegraded + sorbed + removed + passedon + diverted + passedonbygas + passedonbylink;
+    }
 };
 // The unit's water side alone: what its result record holds.
 unitbalance balanceofunit(const unitrec& unit, const resultrec& r);
@@ -220,8 +225,23 @@ unitbalance balanceofunit(const unitrec& unit, const resultrec& r);
 // links bring it (vup) and passes on what its onward link carries from it. What one line carries
 // between two units is the same for both: the gas leaving the line
 // (gmout) at its mole fraction (yout); down the line when it is above 0,
-// back up it when below.
+// back up it when below. A treatment unit passes on what its vent links
+// carry of the gas it gives off (carriedbylinks); what its arriving gas
+// brings is part of what enters it.
 unitbalance balanceofunit(const Project& project, const Calc& calc, int u);
+
+// One vent link that starts at a treatment unit and what it carries on of
+// the gas the unit gives off (g/s of the current compound, 0 when it
+// carries none), to its end unit.
+struct linkcarry {
+    int link = 0;
+    int to = 0;
+    double load = 0;
+};
+// The vent links that start at treatment unit u and take its gas on, in
+// number order; none for a collection unit or a vent link, or where no link
+// starts at the unit (its gas goes to the air at the unit).
+std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, int u);
 
 // The sums and the emitting units of the current compound; only the stop
 // of a compound whose calculation stopped.

@@ -298,6 +298,10 @@ std::vector<std::string> unitparameterfields(const ParamDatabase& db, unitrec& w
         const bool wholefield = !field.empty() && !unitsinglevalue(work, field);
         if (nonumber(f, k))
             bad.push_back(fieldtext(k, named(k), textcontent(f[k]), "is not a number"));
+        // The row's own range first: a flag's "is not 0 or 1" says more of
+        // 1.5 or 1e30 than that it is no 16-bit whole number.
+        else if (const std::string flag = unitinput::wholerowproblem(work.type, mode, k - 10, num(f, k)); !flag.empty())
+            bad.push_back(fieldtext(k, named(k), "value " + refusednumber(num(f, k)), flag));
         else if (const std::string why = wholefield ? wholefieldproblem(num(f, k)) : fieldvalueproblem(num(f, k));
                  !why.empty())
             bad.push_back(fieldtext(k, named(k), "value " + refusednumber(num(f, k)), why));

@@ -59,7 +59,7 @@ void lossreport(Report& report, double Kp, double V, double MWrec, double dTF, d
 // How the closed tank's fractions follow from its yearly masses (Mg/yr):
 // each loss divides by the loading and that loss together, and the working
 // loss takes its fraction of what the breathing loss leaves.
-void fractionreport(Report& report, double W, double M, double depth, const TankLosses& l) {
+void fractionreport(Report& report, double W, double M, double depth, const TankLosses& l, bool vented) {
     const double load = W / 1e6, working = depth != 0 ? l.Lw * l.N : 0.0, fe = l.fb + (1 - l.fb) * l.fw;
     auto divided = [&](double loss) {
         return load > 0 ? fmtnum(loss) + " / (" + fmtnum(load) + " + " + fmtnum(loss) + ") = " : std::string();
@@ -74,8 +74,10 @@ void fractionreport(Report& report, double W, double M, double depth, const Tank
     detailline(report, "  working-loss fraction fw = Ew / (W + Ew) = " + divided(working) + fmtnum(l.fw));
     detailline(report, "  breathing loss Eb = " + fmtnum(l.Eb) + " Mg/yr");
     detailline(report, "  breathing-loss fraction fb = Eb / (W + Eb) = " + divided(l.Eb) + fmtnum(l.fb));
-    detailline(report, "  fraction emitted from the unit = fb + (1 - fb) x fw = " + fmtnum(l.fb) + " + " +
-                           fmtnum(1 - l.fb) + " x " + fmtnum(l.fw));
+    // Where a vent link takes the tank's gas on, the share is what the
+    // vapour space gives off, not all of it emitted at the tank.
+    detailline(report, "  " + std::string(vented ? givenoffcaption : "fraction emitted from the unit") +
+                           " = fb + (1 - fb) x fw = " + fmtnum(l.fb) + " + " + fmtnum(1 - l.fb) + " x " + fmtnum(l.fw));
     detailline(report,
                "    = " + fmtnum(fe) + " (the working loss takes its fraction of what the breathing loss leaves)");
     if (M != 1)
@@ -313,7 +315,7 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
     }
     if (t > 0) detailline(report, "The residence time in the tank is " + formatmask(t, "###.###") + " days.");
     lossreport(report, Kp, V, MWrec, dTF, Fp, l);
-    if (closed) fractionreport(report, W, M, depth, l);
+    if (closed) fractionreport(report, W, M, depth, l, firstventlink(project, unit) != 0);
 
     listresults10(calc, {t, l.Kn, l.fw, l.fb, fs, patm, phi, 0, 0, 0});
     // The loading multiplier cannot send more than the whole load to the air.

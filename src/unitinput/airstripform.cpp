@@ -8,10 +8,12 @@
 #include "transfer/correlations.h"
 #include "treatment/frame.h"
 #include "treatment/packedbed.h"
+#include "unitinput/sheetstore.h"
 #include "unitinput/windowrun.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tarven::unitinput {
 
@@ -44,7 +46,20 @@ AirStripForm::AirStripForm(Session& session, int unit, AirStripProcedures proced
     for (int i = 0; i < boxes; ++i) label1[static_cast<std::size_t>(i)] = kDesignCaptions[static_cast<std::size_t>(i)];
 }
 
-double AirStripForm::box(int i) const { return leadingnumber(text1[static_cast<std::size_t>(i)]); }
+std::optional<double> AirStripForm::box(int i) const { return boxnumber(text1[static_cast<std::size_t>(i)]); }
+
+std::string AirStripForm::inletrefusal() const {
+    const NumberBox inlets[] = {{waterCaption, text4}, {concCaption, text2}, {gasCaption, text3}};
+    return refusedbox(inlets);
+}
+
+std::string AirStripForm::refusal() const {
+    std::vector<NumberBox> shown;
+    for (int i = 2; i < boxes; ++i)
+        if (hasbox(i)) shown.push_back({label1[static_cast<std::size_t>(i)], text1[static_cast<std::size_t>(i)]});
+    const std::string parms = refusedbox(shown);
+    return parms.empty() ? inletrefusal() : parms;
+}
 
 void AirStripForm::load() {
     Project& p = session_.project;
@@ -95,7 +110,9 @@ void AirStripForm::settext(int i, std::string text) {
 
 void AirStripForm::change(int i) {
     if (!hasbox(i) || i < 2) return;
-    setelement(i, box(i));
+    const std::optional<double> v = box(i);
+    if (!v) return;
+    setelement(i, *v);
     if (i != 6) return;
     // The active biomass of a film of the effective thickness on the packing.
     double d = element(3);
@@ -139,7 +156,8 @@ void AirStripForm::gotfocus(int i) {
 }
 
 void AirStripForm::labelclick(int i) {
-    if (i > 0 && hasbox(i)) setelement(i, box(i));
+    if (i <= 0 || !hasbox(i)) return;
+    if (const std::optional<double> v = box(i)) setelement(i, *v);
 }
 
 void AirStripForm::setelement(int i, double v) {
@@ -154,7 +172,7 @@ void AirStripForm::shareparms() {
 std::string AirStripForm::missinginput(double water) const {
     auto named = [this](int i) { return "\"" + label1[static_cast<std::size_t>(i)] + "\""; };
     auto parm = [this](int i) { return parms_[static_cast<std::size_t>(i)]; };
-    if (!(water > 0)) return "the inlet water flow (\"Inlet water m3/s\") is 0";
+    if (!(water > 0)) return "the inlet water flow (\"" + std::string(waterCaption) + "\") is 0";
     if (!(parm(8) > 0) && !(session_.calc.unitresults[static_cast<std::size_t>(unit_)].gmup > 0))
         return "no gas flows through the bed (" + named(8) + " is 0)";
     if (!(parm(14) > 0)) return "the bed has no diameter (" + named(14) + " is 0)";
@@ -173,9 +191,11 @@ void AirStripForm::noresults(const std::string& why) {
 }
 
 void AirStripForm::strippercalc() {
-    const double C = leadingnumber(text2);
-    const double y = leadingnumber(text3) / 1000000;
-    const double W = leadingnumber(text4);
+    // An inlet box that holds no number gives no results.
+    if (const std::string refused = inletrefusal(); !refused.empty()) return noresults(refused);
+    const double C = *boxnumber(text2);
+    const double y = *boxnumber(text3) / 1000000;
+    const double W = *boxnumber(text4);
     const WindowRun run(session_);
     // The bed runs on what the boxes hold and on the results the window
     // shows: those of the last calculation while they are the project's,
@@ -227,11 +247,14 @@ void AirStripForm::summaryprint(double selector) {
     const double d = element(3) != 0 ? element(3) : 1;
     const double a = (1 - element(5)) * 600 / d;
     label15 = "area per volume (m2/m3)= " + fmtnum(a) + "\n";
-    const double W = leadingnumber(text4);
-    const double Q = box(8);
+    // Boxes that hold no number give no more.
+    const std::optional<double> water = boxnumber(text4), gas = box(8), temperature = box(2);
+    if (!water || !gas || !temperature) return;
+    const double W = *water;
+    const double Q = *gas;
     if (W != 0) label15 += "G/L (m3/m3)= " + fmtnum(Q / W) + "\n";
     if (W == 0) return;
-    const double T = box(2);
+    const double T = *temperature;
 
     const double rho = (273 / 0.0224) / (T + 273);
     double dl = 0, H = 0;
@@ -263,9 +286,11 @@ void AirStripForm::summaryprint(double selector) {
     label10 = exitT == 0 ? std::string("0") : fmtnum(exitT);
 }
 
-void AirStripForm::exit() {
+bool AirStripForm::exit() {
+    if (!refusal().empty()) return false;
     shareparms();
     saveunitparms(session_.project, session_.calc, unit_);
+    return true;
 }
 
 } // namespace tarven::unitinput

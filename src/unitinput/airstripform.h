@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tarven::unitinput {
@@ -58,8 +59,14 @@ public:
         strippercalc();
         summaryprint(0);
     }
-    // "Save and &Exit": the parameters into the unit (the name is not stored).
-    void exit();
+    // "Save and &Exit": the parameters into the unit (the name is not
+    // stored); nothing, and false, while a box holds a text that is not a
+    // number (refusal()).
+    bool exit();
+    // The first number box whose text is not a number, named by its
+    // caption; empty when there is none. Such a box changes nothing, and an
+    // inlet box that holds one gives no results.
+    std::string refusal() const;
 
     int unit() const { return unit_; }
     static bool hasbox(int i) { return (i >= 1 && i <= 16) || i == 19; }
@@ -71,6 +78,10 @@ public:
     static constexpr const char* gasflowHelp =
         "0: the air of the vent links, as the last Update found it. A flow typed here is a trial in this window "
         "only: Update uses the air of the vent links.";
+    // The captions of the inlet boxes Text4, Text2 and Text3.
+    static constexpr const char* waterCaption = "Inlet water m3/s";
+    static constexpr const char* concCaption = "inlet water ppmw";
+    static constexpr const char* gasCaption = "inlet ppmv";
     // What the note under the yellow boxes says.
     static constexpr const char* trialNote =
         "values in yellow are a trial in this window, not used by Update: it takes the water from the units "
@@ -100,7 +111,9 @@ private:
     void setelement(int i, double v);
     // This unit's parameters into the shared working list.
     void shareparms();
-    double box(int i) const;
+    std::optional<double> box(int i) const;
+    // The refused inlet box, as refusal() names it; empty when none is.
+    std::string inletrefusal() const;
 
     Session& session_;
     int unit_;

@@ -8,9 +8,12 @@
 #include "engine/unitparms.h"
 #include "estimation/watervapor.h"
 #include "treatment/condenser.h"
+#include "unitinput/sheetstore.h"
 #include "unitinput/windowrun.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace tarven::unitinput {
 
@@ -102,7 +105,11 @@ void CondenserForm::settext(int i, std::string text) {
 
 void CondenserForm::change(int i) {
     if (i < 1 || i >= boxes) return;
-    if (i > 1) element(i) = leadingnumber(text1[static_cast<std::size_t>(i)]);
+    if (i > 1) {
+        const std::optional<double> v = boxnumber(text1[static_cast<std::size_t>(i)]);
+        if (!v) return;
+        element(i) = *v;
+    }
     if (i == 10) {
         // The entering gas at its own temperature.
         label4 = "Gas (L/s) =" + fmtnumber(element(10) * 22.4 * (element(4) + 273) / 273);
@@ -141,11 +148,20 @@ void CondenserForm::condensercalc() {
                        "cond. flow = " + fmtnumber(slot(177)) + " l/s";
 }
 
-void CondenserForm::exit() {
+std::string CondenserForm::refusal() const {
+    std::vector<NumberBox> shown;
+    for (int i = 2; i < boxes; ++i)
+        if (i != hiddenBox) shown.push_back({label1[static_cast<std::size_t>(i)], text1[static_cast<std::size_t>(i)]});
+    return refusedbox(shown);
+}
+
+bool CondenserForm::exit() {
+    if (!refusal().empty()) return false;
     Project& p = session_.project;
     saveunitparms(p, session_.calc, unit_);
     if (unit_ >= 0 && static_cast<std::size_t>(unit_) < p.units.size())
         p.units[static_cast<std::size_t>(unit_)].name = text1[1];
+    return true;
 }
 
 } // namespace tarven::unitinput

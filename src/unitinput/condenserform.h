@@ -36,6 +36,7 @@ class CondenserForm {
 public:
     static constexpr int boxes = 14; // Text1(1) to Text1(13); 0 unused
     static constexpr int listRecord = 418;
+    static constexpr int hiddenBox = 7; // Text1(7) is not shown
 
     CondenserForm(Session& session, int unit, CondenserProcedures procedures = CondenserProcedures::standard());
 
@@ -47,8 +48,12 @@ public:
     void change(int i);
     // The model for the unit, and the two result labels.
     void condensercalc();
-    // "&Exit": the parameters and the name into the unit.
-    void exit();
+    // "&Exit": the parameters and the name into the unit; nothing, and
+    // false, while a box holds a text that is not a number (refusal()).
+    bool exit();
+    // The first number box whose text is not a number, named by its
+    // caption; empty when there is none. Such a box changes nothing.
+    std::string refusal() const;
 
     int unit() const { return unit_; }
     bool loaded() const { return loaded_; }

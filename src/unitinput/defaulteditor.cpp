@@ -2,6 +2,8 @@
 
 #include "core/fixedrec.h"
 #include "core/numtext.h"
+#include "core/textutil.h"
+#include "unitinput/sheetstore.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -71,7 +73,7 @@ std::string entryview(std::string_view text) {
 }
 
 long DefaultDatabaseEditor::number() const {
-    const double v = roundhalfeven(leadingnumber(v_.text1));
+    const double v = roundhalfeven(boxnumber(v_.text1).value_or(0));
     if (!std::isfinite(v)) return v > 0 ? 32767 : -32768;
     // Record numbers are 16-bit: larger ones name no record the file may hold.
     if (v > 32767) return 32767;
@@ -160,14 +162,40 @@ void DefaultDatabaseEditor::shown(int n) {
     for (std::size_t i = 0; i < layout->fieldtips.size(); ++i) v_.fieldtips[i] = layout->fieldtips[i];
 }
 
+std::string DefaultDatabaseEditor::refusal() const {
+    std::vector<NumberBox> boxes;
+    for (std::size_t i = 0; i < 3; ++i) boxes.push_back({v_.valuelabels[i], v_.values[i]});
+    if (!v_.fieldsvisible) return refusedbox(boxes);
+    // A field is named by its tip; one the layout does not use by its place.
+    auto fieldcaption = [this](std::size_t i) {
+        const std::string& tip = v_.fieldtips[i];
+        return tip.empty() || tip == "Not used" ? "field " + std::to_string(i + 1) + " of the second text" : tip;
+    };
+    for (std::size_t i = 0; i < 6; ++i) boxes.push_back({fieldcaption(i), v_.text8[i]});
+    if (std::string refused = refusedbox(boxes); !refused.empty()) return refused;
+    // Each field keeps 10 characters: a number cut there would be read as
+    // another ("1.23456e-05" as 1.23456).
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::string stored = fixedText(withoutleadingblanks(v_.text8[i]), 10);
+        if (boxnumber(stored) != boxnumber(v_.text8[i]))
+            return "\"" + fieldcaption(i) + "\": text \"" + std::string(trimends(v_.text8[i])) +
+                   "\" does not fit in 10 characters";
+    }
+    return {};
+}
+
 bool DefaultDatabaseEditor::putn(long n) {
     error_.clear();
     if (n < 1) return true;
+    if (const std::string refused = refusal(); !refused.empty()) {
+        error_ = "Record " + std::to_string(n) + " was not saved: " + refused;
+        return false;
+    }
     paramrec r;
     r.caption = fixedText(v_.text2, paramrec::captionWidth);
-    r.low = static_cast<float>(leadingnumber(v_.values[0]));
-    r.defaultvalue = static_cast<float>(leadingnumber(v_.values[1]));
-    r.high = static_cast<float>(leadingnumber(v_.values[2]));
+    r.low = static_cast<float>(*boxnumber(v_.values[0]));
+    r.defaultvalue = static_cast<float>(*boxnumber(v_.values[1]));
+    r.high = static_cast<float>(*boxnumber(v_.values[2]));
     r.text1 = fixedText(v_.text6, paramrec::textWidth);
     if (v_.fieldsvisible) {
         std::string joined;
@@ -202,7 +230,16 @@ bool DefaultDatabaseEditor::putn(long n) {
     return true;
 }
 
+bool DefaultDatabaseEditor::recordnumbertext() {
+    const NumberBox box{numberCaption, v_.text1};
+    error_ = refusedbox(std::span(&box, 1));
+    if (error_.empty()) return false;
+    error_ = "No record was saved: " + error_;
+    return true;
+}
+
 bool DefaultDatabaseEditor::move(long step) {
+    if (recordnumbertext()) return false;
     const long n = number();
     if (!putn(n)) return false;
     const long to = n + step;
@@ -213,6 +250,6 @@ bool DefaultDatabaseEditor::move(long step) {
 
 bool DefaultDatabaseEditor::next() { return move(1); }
 bool DefaultDatabaseEditor::last() { return move(-1); }
-bool DefaultDatabaseEditor::exit() { return putn(number()); }
+bool DefaultDatabaseEditor::exit() { return !recordnumbertext() && putn(number()); }
 
 } // namespace tarven::unitinput

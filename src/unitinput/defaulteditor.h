@@ -40,12 +40,15 @@ class DefaultDatabaseEditor {
 public:
     explicit DefaultDatabaseEditor(ParamDatabase& db) : db_(db) {}
 
+    // The caption of the record-number box.
+    static constexpr const char* numberCaption = "Number data base";
+
     const DefaultEditorView& view() const { return v_; }
     // The record the boxes were last filled from.
     const paramrec& shownrecord() const { return rec_; }
 
-    // The number the record-number box stands for: its leading number,
-    // rounded half to even (0 for a text without one).
+    // The number the record-number box stands for: its number, rounded half
+    // to even; 0 when it is blank or holds a text that is not one number.
     long number() const;
 
     // Typing in the boxes. A change of the record number shows that record
@@ -67,13 +70,16 @@ public:
     void shown(int n);
     // Writes the boxes as record n. Below 1 nothing happens (true). A number
     // past the end of the file first fills the gap with "new data" records.
-    // False, with the reason in error(), when the write fails or the number
-    // lies past the last record the file may hold; the boxes stay.
+    // False, with the reason in error(), when a value box or a field of the
+    // second text holds a text that is not a number (named by its caption),
+    // when the write fails or the number lies past the last record the file
+    // may hold; the boxes stay and the file is unchanged.
     bool putn(long n);
 
     // "Next" and "Last": save the record shown under the box's number, then
     // show the following or previous one. "Exit": save it; the window closes
-    // when this returns true. A failed save moves nothing and returns false.
+    // when this returns true. A failed save, or a record number that is a
+    // text, moves nothing and returns false.
     bool next();
     bool last();
     bool exit();
@@ -82,6 +88,11 @@ public:
 
 private:
     void entryviews();
+    // The record-number box holds a text that is not a number: error() names it.
+    bool recordnumbertext();
+    // Why the boxes cannot be saved as numbers: the first value box or field
+    // refused, named by its caption; empty when none is.
+    std::string refusal() const;
     bool move(long step);
 
     ParamDatabase& db_;

@@ -367,7 +367,16 @@ std::optional<SheetStore::Refusal> sheetrefusal(Session& s, int mode, int rows) 
     if (!unit && !general) return std::nullopt;
     const std::string place = sheetplace(s, mode);
     unitrec work = s.calc.workunit;
-    storesheettexts(work, mode, std::span<const std::string>(s.propdialog.proptexts).subspan(11, 20), rows);
+    const std::span<const std::string> texts = std::span<const std::string>(s.propdialog.proptexts).subspan(11, 20);
+    // A flag as typed: storing rounds it.
+    if (!general)
+        for (int row = 1; row <= std::min(rows, static_cast<int>(texts.size())); ++row) {
+            const double typed = leadingnumber(texts[static_cast<std::size_t>(row - 1)]);
+            if (std::string why = wholerowproblem(work.type, mode, row, typed); !why.empty())
+                return SheetStore::Refusal{row,   place, std::string(sheetfieldofrow(mode, row)),
+                                           typed, std::move(why), {}};
+        }
+    storesheettexts(work, mode, texts, rows);
     if (general) {
         // The general settings take what the air can be: the one range of
         // each field, as the units sheet, a load and the sweep take them.

@@ -35,6 +35,18 @@ std::string rowtextproblem(std::string_view text) {
     return "is not a number";
 }
 
+std::optional<double> boxnumber(std::string_view text) {
+    if (!rowtextproblem(text).empty()) return std::nullopt;
+    return numberfield(text);
+}
+
+std::string refusedbox(std::span<const NumberBox> boxes) {
+    for (const NumberBox& b : boxes)
+        if (std::string why = rowtextproblem(b.text); !why.empty())
+            return "\"" + std::string(trimends(b.caption)) + "\": text \"" + std::string(trimends(b.text)) + "\" " + why;
+    return {};
+}
+
 namespace {
 
 std::span<const std::string_view> rowfields(int mode) {
@@ -63,6 +75,13 @@ std::string_view sheetfieldofrow(int mode, int row) {
     const auto rows = rowfields(mode);
     return row >= 1 && static_cast<std::size_t>(row) <= rows.size() ? rows[static_cast<std::size_t>(row) - 1]
                                                                     : std::string_view();
+}
+
+std::string wholerowproblem(int type, int mode, int row, double value) {
+    const std::string_view field = sheetfieldofrow(mode, row);
+    unitrec probe;
+    if (field.empty() || field == "name" || unitsinglevalue(probe, field)) return {};
+    return fieldvalueproblem(value, unitfieldrange(type, field));
 }
 
 bool storesheettexts(unitrec& w, int mode, std::span<const std::string> texts, int rows) {

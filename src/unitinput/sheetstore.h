@@ -15,6 +15,7 @@
 
 #include "core/records.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +51,20 @@ bool sheetnumberrow(int mode, int row);
 // begins with, nor a text as 0.
 std::string rowtextproblem(std::string_view text);
 
+// The number a window's number box stands for by the same rule: 0 when it
+// is blank, its one finite number, nothing when rowtextproblem refuses it.
+std::optional<double> boxnumber(std::string_view text);
+
+// A number box of a window as the user reads it: its caption and its text.
+struct NumberBox {
+    std::string caption;
+    std::string_view text;
+};
+// The first of `boxes` whose text rowtextproblem refuses, named by its
+// caption: "\"Exit T (C)\": text \"12abc\" is not a number"; empty when each
+// holds a number or is blank.
+std::string refusedbox(std::span<const NumberBox> boxes);
+
 // The row (1 to 19) of a unit's sheet in store mode 9, 11 or 12 (1 to 20 of
 // the general settings sheet, mode 13) that stores into unit field `field`;
 // 0 when none does.
@@ -58,5 +73,11 @@ int sheetrowoffield(int mode, std::string_view field);
 // or 12 (or of the general settings sheet, mode 13) ("name", "leng", ...);
 // empty for another mode or row.
 std::string_view sheetfieldofrow(int mode, int row);
+// Why `value`, read from row `row` of a unit's sheet in store mode `mode`,
+// cannot go into the whole-number field the row fills for a unit of type
+// `type` (a flag that is not 0 or 1, unitfieldrange): judged as read, before
+// storing rounds it (1.5 is no flag, nor is 0.4). Empty where it can, and
+// for a row of a single-precision field, which is checked as stored.
+std::string wholerowproblem(int type, int mode, int row, double value);
 
 } // namespace tarven::unitinput

@@ -6,10 +6,12 @@
 #include "estimation/unifacestimates.h"
 #include "treatment/frame.h"
 #include "treatment/stripper.h"
+#include "unitinput/sheetstore.h"
 #include "unitinput/windowrun.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tarven::unitinput {
 
@@ -57,7 +59,34 @@ SteamStripperForm::~SteamStripperForm() {
     if (shown == this) shown = nullptr;
 }
 
-double SteamStripperForm::box(int i) const { return leadingnumber(text1[static_cast<std::size_t>(i)]); }
+std::optional<double> SteamStripperForm::box(int i) const { return boxnumber(text1[static_cast<std::size_t>(i)]); }
+
+double SteamStripperForm::boxvalue(int i) { return box(i).value_or(element(i)); }
+
+const char* SteamStripperForm::boxcaption(int i) {
+    switch (i) {
+    case 3: return "Feed  T (C)";
+    case 4: return "Steam Rate (G/L)";
+    case 5: return "oil/HAP";
+    case 6: return " Stages";
+    case 7: return "psig";
+    case 8: return "Inlet T (C)";
+    case 9: return " psia";
+    case 10: return "m3/m3 noncond.";
+    case 11: return "C";
+    case 12: return "Feed ppmw";
+    case 13: return "K  at column T";
+    case 19: return "pH";
+    default: return "";
+    }
+}
+
+std::string SteamStripperForm::refusal() const {
+    std::vector<NumberBox> shown;
+    for (int i = 3; i < boxes; ++i)
+        if (hasbox(i)) shown.push_back({boxcaption(i), text1[static_cast<std::size_t>(i)]});
+    return refusedbox(shown);
+}
 
 void SteamStripperForm::load() {
     Project& p = session_.project;
@@ -108,15 +137,17 @@ void SteamStripperForm::settext(int i, std::string text) {
 
 void SteamStripperForm::change(int i) {
     if (!hasbox(i) || i == 1) return;
-    element(i) = box(i);
+    const std::optional<double> v = box(i);
+    if (!v) return;
+    element(i) = *v;
     if (i == 19 && element(19) > 0) {
-        element(13) = box(13);
+        element(13) = boxvalue(13);
         Engine e = engine();
         procs_.phadjust(e, element(13), element(19));
         settext(13, fmtnum(element(13)));
     }
     if (loaded_) columncalc();
-    label6 = "Eff.Steam=" + numbermask(box(4) - (element(14) - box(3)) * 9 / 5 / 1000, "0.####");
+    label6 = "Eff.Steam=" + numbermask(boxvalue(4) - (element(14) - boxvalue(3)) * 9 / 5 / 1000, "0.####");
 }
 
 void SteamStripperForm::option1click() {
@@ -136,8 +167,8 @@ void SteamStripperForm::option2click() {
 void SteamStripperForm::columncalc() {
     Project& p = session_.project;
     Calc& c = session_.calc;
-    element(13) = box(13);
-    element(12) = box(12);
+    element(13) = boxvalue(13);
+    element(12) = boxvalue(12);
     const float Tc = steamsaturation(static_cast<float>(element(9)));
 
     loaded_ = false;
@@ -147,7 +178,7 @@ void SteamStripperForm::columncalc() {
     procs_.henryunifac(e, Tc, K, lacking);
     if (!std::isfinite(K)) K = 0;
     settext(13, numbermask(K, "####.##"));
-    element(13) = box(13);
+    element(13) = boxvalue(13);
     label15 = "temp " + numbermask(Tc, "###.## C");
     loaded_ = true;
 
@@ -187,9 +218,9 @@ void SteamStripperForm::columncalc() {
     // A unit not calculated has received no inflow: no figure follows from
     // one but what a feed typed in box 12 gives, as a trial.
     const bool inflow = calculated.empty();
-    const bool feed = inflow || box(12) > 0;
+    const bool feed = inflow || boxvalue(12) > 0;
     label35 = inflow ? fmtnumber(slot(176)) : std::string();
-    label4 = feed ? fmtnumber(box(12) * (1 - slot(181))) : std::string();
+    label4 = feed ? fmtnumber(boxvalue(12) * (1 - slot(181))) : std::string();
     label11 = feed ? fmtnumber(slot(196) > 0 ? slot(181) * element(12) / slot(196) : 0.0) : std::string();
     const double W = unit.wflow / 1000.0;
     label27 = inflow ? "c g/s=" + fmtnumber(W * element(12) * slot(181)) : std::string();
@@ -197,11 +228,13 @@ void SteamStripperForm::columncalc() {
     label32 = inflow ? "nc m/s=" + fmtnumber(element(10) * W / 0.0244) : std::string();
 }
 
-void SteamStripperForm::exit() {
+bool SteamStripperForm::exit() {
+    if (!refusal().empty()) return false;
     Project& p = session_.project;
     saveunitparms(p, session_.calc, unit_);
     if (unit_ >= 0 && static_cast<std::size_t>(unit_) < p.units.size())
         p.units[static_cast<std::size_t>(unit_)].name = text1[1];
+    return true;
 }
 
 } // namespace tarven::unitinput

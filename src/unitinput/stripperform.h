@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,18 @@ public:
     void option1click(); // "efficiency"
     void option2click(); // "no efficiency"
     void columncalc();
-    // "&Exit": the parameters (not the feed concentration and K) and the name.
-    void exit();
+    // "&Exit": the parameters (not the feed concentration and K) and the
+    // name; nothing, and false, while a box holds a text that is not a
+    // number (refusal()).
+    bool exit();
+    // The first number box whose text is not a number, named by its
+    // caption; empty when there is none. Such a box changes nothing.
+    std::string refusal() const;
 
     int unit() const { return unit_; }
     static bool hasbox(int i) { return i == 1 || (i >= 3 && i <= 13) || i == 19; }
+    // The caption beside number box i (3 to 13 and 19); empty for others.
+    static const char* boxcaption(int i);
 
     // StripperReadout
     bool efficiencyselected() const override { return option1; }
@@ -96,7 +104,9 @@ private:
     // Blank result labels.
     void noresults();
     double& element(int i) { return session_.calc.parmlist[static_cast<std::size_t>(i)]; }
-    double box(int i) const;
+    std::optional<double> box(int i) const;
+    // Box i's number; the element's value while the box holds none.
+    double boxvalue(int i);
 
     Session& session_;
     int unit_;

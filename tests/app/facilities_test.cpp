@@ -4,6 +4,7 @@
 // and in a livestock unit what forms in it) and over the facility closes, a second run
 // writes the same bytes, and the batch summary file matches its reviewed copy
 // beside this test (a changed model shows here as a diff to review).
+#include "collectiontables.h"
 #include "facilityrun.h"
 
 #include "support/programrun.h"
@@ -83,12 +84,14 @@ TEST_P(Facility, RunsEndToEndAndMatchesItsReviewedSummary) {
                 EXPECT_LE(f, 1.0f);
             }
             // Every unit keeps the compound's balance: what enters it (its
-            // wastes, what arrives in the water or with the line air and
-            // what forms in it) is emitted, biodegraded, removed or passed
-            // on in the water, sorbed or not, or with the line air.
+            // wastes, what arrives in the water, with the line air or
+            // through vent links and what forms in it) is emitted,
+            // biodegraded, removed or passed on in the water, sorbed or not,
+            // with the line air or by its vent links.
             const unitbalance b = balanceofunit(s.project, s.calc, u);
             if (!(b.entering > 0)) continue;
-            for (double part : {b.emitted, b.biodegraded, b.sorbed, b.removed, b.passedon, b.passedonbygas}) {
+            for (double part : {b.emitted, b.biodegraded, b.sorbed, b.removed, b.passedon, b.passedonbygas,
+                                b.passedonbylink}) {
                 EXPECT_GE(part, 0.0);
                 EXPECT_LE(part / b.entering, 1.0 + 1e-6);
             }
@@ -321,41 +324,9 @@ int compoundposition(Session& s, const std::string& name) {
     return 0;
 }
 
-// A number that only the traces of a compound that a waste does not hold
-// leave (an exponent of -14 or less). A share of 1e-13 of a real load (the
-// line of a manhole that loses 9e-13 of the 1.15 g/s of ammonia its water
-// carries) is a thousand times the trace load and is printed as it is.
-bool tracenumber(const std::string& line) {
-    static const std::regex tiny("[0-9.][eE]-(1[4-9]|[2-9][0-9])");
-    return std::regex_search(line, tiny);
-}
-
 // Benzene's place in the compound list of the process example run
 // unattended; 0 when the run failed.
 int processbenzene(FacilityRun& run) { return run.status == 0 ? compoundposition(*run.s, "benzene") : 0; }
-
-// Every balance table of the detailed report of every collection unit of
-// the facility (all but the hard pipe connection) closes and prints no
-// traces.
-void expectcollectiontablesclose(Session& s, reports::ReportContext& c) {
-    for (int u = 1; u <= s.project.unitcount; ++u) {
-        const int type = s.project.units[static_cast<std::size_t>(u)].type;
-        if (type < 1 || type > 15 || type == 14) continue;
-        SCOPED_TRACE("report of unit " + std::to_string(u));
-        s.window.selectedunit = static_cast<std::int16_t>(u);
-        reports::unitdetailreport(c);
-        expecttablesclose(s.report);
-        bool tables = false;
-        for (long i = 1; i <= s.report.reportcount; ++i) {
-            const std::string& l = s.report.reportlines[static_cast<std::size_t>(i)];
-            if (l == "  Gas Material balance______________") tables = true;
-            if (l.rfind("l open", 0) == 0) break;
-            if (tables) {
-                EXPECT_FALSE(tracenumber(l)) << l;
-            }
-        }
-    }
-}
 
 // The detailed reports of the process facility's collection units, then
 // with every collection and every treatment type in the place of its open
@@ -809,21 +780,6 @@ TEST(FacilityVentLinks, TheLoadALinkCarriesIsCountedOnce) { eachmunicipallink(mu
 // links that end at one unit each bring theirs.
 TEST(FacilityVentLinks, TheLoadsOfSeveralLinksAreCountedOnce) {
     eachmunicipallinkset(municipallinksets, expectlinkloadscountedonce);
-}
-
-// Calculates every compound of the project in turn, as the reports over all
-// compounds do, and checks each with the report context `check` is given.
-template <class Check>
-void eachcompound(Session& s, Check check) {
-    Engine e = s.engine();
-    reports::RecordingReportHost host(s);
-    StoredSums sums;
-    reports::ReportContext c{s, host, sums};
-    for (int i = 1; i <= s.mainview().list3().count(); ++i) {
-        SCOPED_TRACE("compound " + std::to_string(i));
-        calccompounds(e, i);
-        check(c);
-    }
 }
 
 // Every balance table of the detailed reports of the collection units

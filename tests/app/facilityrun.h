@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -122,19 +123,24 @@ private:
 // The treatment summary of examples/facility_summary run on the sheets
 // `name`.unt, .cmp and .was of `folder` (its path with a closing slash) in
 // a scratch work folder: its exit status, what it printed, and its unit
-// rows by compound and unit number: what enters in g/s and the six shares
+// rows by compound and unit number: what enters in g/s and the seven shares
 // of it (emitted, biodegraded, sorbed, removed, passed on, passed on by the
-// line air). A row that does not read so, or a unit twice in a compound's
+// line air, carried on by the unit's vent links). A row that does not read so, or a unit twice in a compound's
 // table, is a failure of the test.
 struct SummaryUnitRow {
     std::string line;
     double in = 0;
-    std::array<double, 6> shares{};
+    std::array<double, 7> shares{};
 };
 struct FacilitySummary {
     int status = -1;
     std::string output;
     std::map<std::string, std::map<int, SummaryUnitRow>> units;
+    // What it wrote on standard error, and into the work folder: auto.err
+    // and the names of the files there besides the three sheets.
+    std::string progress;
+    std::string errors;
+    std::set<std::string> written;
 
     std::size_t rowcount() const {
         std::size_t n = 0;
@@ -142,14 +148,14 @@ struct FacilitySummary {
         return n;
     }
     // The shares of every row with a load add up to 1 within the digits
-    // they are printed with (six shares of four decimals).
+    // they are printed with (seven shares of four decimals).
     void expectrowsaddtoone() const {
         for (const auto& [compound, rows] : units)
             for (const auto& [unit, row] : rows) {
                 if (!(row.in > 0)) continue;
                 double sum = 0;
                 for (double share : row.shares) sum += share;
-                EXPECT_NEAR(sum, 1.0, 6 * 0.00005 + 1e-9) << compound << ": " << row.line;
+                EXPECT_NEAR(sum, 1.0, 7 * 0.00005 + 1e-9) << compound << ": " << row.line;
             }
     }
 };
@@ -159,16 +165,21 @@ inline FacilitySummary facilitysummaryof(const std::string& name, const std::str
     for (const char* ext : {".unt", ".cmp", ".was"})
         std::filesystem::copy_file(folder + name + ext, work + name + ext);
     // Its progress on standard error stays out of the summary.
+    const std::string progress = d.file("progress");
     const ProgramRun run = runprogram("(" + std::string(TARVEN_BINARY_DIR) + "/bin/facility_summary '" +
-                                      TARVEN_BUILD_DATA_DIR + "' '" + work + "' " + name + " 2>/dev/null)");
-    FacilitySummary out{run.status, run.output, {}};
+                                      TARVEN_BUILD_DATA_DIR + "' '" + work + "' " + name + " 2>'" + progress + "')");
+    FacilitySummary out{run.status, run.output, {}, readFile(progress), readFile(work + "auto.err"), {}};
+    for (const auto& entry : std::filesystem::directory_iterator(work)) {
+        const std::string file = entry.path().filename().string();
+        if (file != name + ".unt" && file != name + ".cmp" && file != name + ".was") out.written.insert(file);
+    }
     std::istringstream in(run.output);
     std::string compound;
     for (std::string line; std::getline(in, line);) {
         // The compounds' tables end where the facility's totals start.
         if (line.starts_with("FACILITY TOTALS")) break;
         if (!line.empty() && line[0] != ' ') compound = line;
-        // "  unit name(22) in" and six shares, then the emission twice.
+        // "  unit name(22) in" and seven shares, then the emission twice.
         if (line.size() < 30 || line.compare(0, 2, "  ") != 0 || !std::isdigit(static_cast<unsigned char>(line[2])))
             continue;
         SummaryUnitRow r{line};

@@ -238,6 +238,22 @@ protected:
         return u;
     }
 
+    // The property sheet of the unit drawn at (x, y), opened as the user
+    // opens it: the unit clicked with the pointer tool, then "Edit
+    // Properties" of its pop-up. The sheet is the active window, as on the
+    // screen (focus moves raise the rows' events). Null when it did not open.
+    unitinput::ui::FrmProperty* editproperties(double x, double y) {
+        window->sheet().Label6Click(0);
+        click(x, y);
+        QTest::mouseClick(
+            tarven::testing::control<QPushButton>(window->findChild<QWidget*>(QStringLiteral("Frame1")), "Command2"),
+            Qt::LeftButton);
+        unitinput::ui::FrmProperty* w = window->propertyWindow();
+        if (!w || !w->isVisible()) return nullptr;
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w) ? w : nullptr;
+    }
+
     // An open quiescent surface (type 21) of 20 x 5 m, 1 m deep, at 25 C and
     // pH 7, with a kl of 1e-5 m/s and a little vent air, ending at `end`.
     static void quiescentsurface(unitrec& u, int end) {

@@ -76,7 +76,8 @@ protected:
 };
 
 // The tank's pop-up View, dichloromethane: the tank's losses (its "fraction
-// emitted from the unit" of the compound it takes in) ride on the gas its
+// given off to the unit's gas" of the compound it takes in; "fraction
+// emitted from the unit" where no vent link takes it on) ride on the gas its
 // vapour space gives off, the liquid's 7 L/s, 7000 cm3/s. Vent link 13 takes
 // its design flow, 200 cm3/s of it, and 200/7000 of the losses on to the
 // condenser; the other 6800 cm3/s leave to the air at the tank with
@@ -96,7 +97,7 @@ TEST_F(PharmaPlant, TheTankReportSaysWhereItsLossesGoAndWhatEachFractionDivides)
     const std::string all = tarven::testing::joined(lines);
 
     const double in = numbersin(linewith(lines, "compound rate into the unit")).at(0);
-    const double fe = lastof(lines, "   fraction emitted from the unit");
+    const double fe = lastof(lines, "   fraction given off to the unit's gas");
     const double emitted = lastof(lines, "   emission, g/s");
     ASSERT_GT(in, 0.5);
     const double loss = fe * in;
@@ -130,7 +131,7 @@ TEST_F(PharmaPlant, TheTankReportSaysWhereItsLossesGoAndWhatEachFractionDivides)
     EXPECT_NEAR(lastof(lines, "   breathing-loss fraction"), fb, 1e-3 * fb);
     EXPECT_NEAR(fe, fb + (1 - fb) * fw, 1e-3 * fe);
     EXPECT_NE(linewith(lines, "working-loss fraction fw = Ew / (W + Ew)"), "") << all;
-    EXPECT_NE(linewith(lines, "fraction emitted from the unit = fb + (1 - fb) x fw"), "") << all;
+    EXPECT_NE(linewith(lines, "fraction given off to the unit's gas = fb + (1 - fb) x fw"), "") << all;
     for (const std::string& l : lines) EXPECT_LE(l.size(), 92u) << l;
     EXPECT_TRUE(pageto("leave to the air at the tank with"));
     tarven::testing::grabWindow(reportwindow(), "pharma-tank-losses");
@@ -168,7 +169,7 @@ TEST_F(PharmaPlant, AVentLinkWithoutDesignFlowTakesTheTanksWholeLoss) {
     ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete) << session->calc.stopnote;
     const std::vector<std::string> lines = viewunitreport(tank);
     const std::string all = tarven::testing::joined(lines);
-    const double loss = lastof(lines, "   fraction emitted from the unit") *
+    const double loss = lastof(lines, "   fraction given off to the unit's gas") *
                         numbersin(linewith(lines, "compound rate into the unit")).at(0);
     EXPECT_NE(linewith(lines, "Vent link 13 (design flow 7000. cm3/s) takes all of it"), "") << all;
     EXPECT_NE(linewith(lines, "on to unit 10 (vent condenser): nothing leaves to the air at the tank."), "") << all;

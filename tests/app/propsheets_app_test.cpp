@@ -96,15 +96,8 @@ TEST_F(MainWindowSheets, OkRefusesAValueOutOfItsRowsRangeInTheUsersWords) {
     click(3000, 3000); // the start screen gives way to an empty project
     Project& p = session->project;
     quiescentsurface(place(1, 21, 1000, 1000, 3000, 1000), 1);
-    window->sheet().Label6Click(0);
-    click(1000, 1000);
-    QTest::mouseClick(control<QPushButton>(window->findChild<QWidget*>(QStringLiteral("Frame1")), "Command2"),
-                      Qt::LeftButton);
-    unitinput::ui::FrmProperty* w = window->propertyWindow();
-    ASSERT_TRUE(w && w->isVisible());
-    // The sheet is the active window, as on the screen: focus moves raise the rows' events.
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    unitinput::ui::FrmProperty* w = editproperties(1000, 1000);
+    ASSERT_TRUE(w);
     QPushButton* unithelp = control<QPushButton>(w, "Command5");
     QLabel* helpline = control<QLabel>(w, "Label2");
     ASSERT_TRUE(unithelp && helpline);

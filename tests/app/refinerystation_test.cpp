@@ -180,7 +180,9 @@ TEST(RefineryLiftStation, ItsReportOnResultsWithoutGasShowsNoTraces) {
 // station). Before, the run reported that once and went on: hexane's
 // figures were calculated on the unbalanced flows and shown as complete
 // ("l vent 12000", the air let out to the atmosphere of a covered unit),
-// and those flows stayed in the unit records for the next calculation. Now
+// and those flows stayed in the unit records for the next calculation. The
+// residual is what reaches the station, counted at its 40 C: 12000 +
+// 7874.21 + 4064.94 = 23939.15 cm3/s (the lines' air, as above). Now
 // the compound stops at the station, every compound that keeps those air
 // flows stops too, the unit records keep the air of the balanced network,
 // and the station open again gives the figures of a fresh run.
@@ -205,7 +207,7 @@ TEST(RefineryLiftStation, CoveredItsAirDoesNotBalanceAndNoFigureIsLeft) {
     plant.update(1);
     EXPECT_EQ(s.calc.resultstate, Calc::Results::Stopped);
     EXPECT_EQ(s.calc.stopnote, "The calculation of hexane stopped at unit 3 (lift station): the air flows of the "
-                               "collection system did not converge (residual 2.4e+04 cm3/s): the air at unit 3 "
+                               "collection system did not converge (residual 2.394e+04 cm3/s): the air at unit 3 "
                                "(lift station) has no way out: its line ends at unit 4 (force main), which takes no "
                                "air from it, and the flow at its opening is set");
     EXPECT_EQ(airflows(), balanced);

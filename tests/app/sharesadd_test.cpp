@@ -270,6 +270,62 @@ TEST(SharesAddUp, TheTreatmentSummaryCountsWhatADiversionTakes) {
     EXPECT_GT(clarifier.shares[4], diverted / clarifier.in);
 }
 
+// The example tool's treatment summary counts what a unit's vent links carry
+// on of its gas, in a column of its own, so that every row adds up to 1
+// (before, the vent link's share was in no column: the town's clarifier's
+// chloroform row added up to .9114, the pharma tank's dichloromethane row to
+// .9991). What a link carries on is what its end unit takes in: the town's
+// covered clarifier (unit 8) sends all its gas down link 13 to the odour
+// control (unit 12), 7.77e-5 of the 8.77e-4 g/s of chloroform that enter
+// it; the pharma plant's tank (unit 3) gives off 7000 cm3/s of gas, of
+// which link 13 takes the 200 it carries to the condenser (unit 10) and the
+// other 6800 leave to the air at the tank: the condenser takes in 200/6800
+// of what the tank emits.
+TEST(SharesAddUp, TheTreatmentSummaryCountsWhatVentLinksCarryOn) {
+    constexpr std::size_t emitted = 0, link = 6;
+    {
+        const FacilitySummary town =
+            facilitysummaryof("town", std::string(TARVEN_FACILITY_FIXTURES) + "town-plant/");
+        ASSERT_EQ(town.status, 0) << town.output;
+        town.expectrowsaddtoone();
+        for (const auto& [compound, rows] : town.units) {
+            SCOPED_TRACE(compound);
+            ASSERT_EQ(rows.count(8), 1u) << town.output;
+            ASSERT_EQ(rows.count(12), 1u) << town.output;
+            const SummaryUnitRow& clarifier = rows.at(8);
+            ASSERT_GT(clarifier.in, 0);
+            EXPECT_EQ(clarifier.shares[emitted], 0.0) << clarifier.line;
+            EXPECT_NEAR(clarifier.shares[link], rows.at(12).in / clarifier.in, printed + 1e-3 * clarifier.shares[link])
+                << clarifier.line;
+        }
+        const SummaryUnitRow& chloroform = town.units.at("chloroform").at(8);
+        EXPECT_NEAR(chloroform.in, 8.77e-4, 0.005e-4);
+        EXPECT_NEAR(chloroform.shares[link], 7.77e-5 / 8.77e-4, 2 * printed);
+    }
+    const FacilitySummary pharma =
+        facilitysummaryof("pharmasheets", std::string(TARVEN_FACILITY_FIXTURES) + "pharma-plant/");
+    ASSERT_EQ(pharma.status, 0) << pharma.output;
+    pharma.expectrowsaddtoone();
+    for (const char* compound : {"dichloromethane", "toluene"}) {
+        SCOPED_TRACE(compound);
+        ASSERT_EQ(pharma.units.count(compound), 1u) << pharma.output;
+        const auto& rows = pharma.units.at(compound);
+        ASSERT_EQ(rows.count(3), 1u) << pharma.output;
+        ASSERT_EQ(rows.count(10), 1u) << pharma.output;
+        const SummaryUnitRow& tank = rows.at(3);
+        const double condenser = rows.at(10).in;
+        // The tank's emission in g/s follows what enters and the seven shares.
+        std::istringstream fields(tank.line.substr(29));
+        std::vector<double> figures;
+        for (double x; fields >> x;) figures.push_back(x);
+        ASSERT_EQ(figures.size(), 10u) << tank.line;
+        const double air = figures[8];
+        EXPECT_NEAR(condenser, air * 200 / 6800, 1e-3 * condenser) << tank.line;
+        EXPECT_NEAR(tank.shares[link], condenser / tank.in, printed) << tank.line;
+        EXPECT_GT(tank.shares[link], 0.0) << tank.line;
+    }
+}
+
 // The sweep of the fixture (sw1.txt): the steam stripper's fraction emitted
 // (code 2) at each steam to feed ratio is its emission (code 4) over what
 // enters it, which leaves as the emission or the outflow (code 1):

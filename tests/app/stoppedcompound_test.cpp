@@ -137,6 +137,7 @@ TEST(StoppedCompound, TheUnattendedRunShowsTheStoppedCompoundAsStoppedOnEveryPat
     EXPECT_NEAR(all, air, 0.001 * air) << printed;
 }
 
+<<<<<<< HEAD
 // The stream balance of the session's road followed by a fault of the
 // balance: while `compound` is calculated, the exit `unit` passes on a
 // hundredth more than reaches it.
@@ -178,6 +179,67 @@ TEST(StoppedCompound, AnUnattendedRunStopsACompoundWhoseBalanceDoesNotClose) {
         if (i == 1) continue;
         EXPECT_EQ(file[i], good[i]);
     }
+=======
+// The refinery plant's sheets with the lift station (unit 3) covered, run
+// through the example tool as the README runs it: the air the station's pump
+// displaces has no way out, the air flows of the collection system do not
+// balance, and that stops every compound. auto.err holds the one line that
+// says so, names the unit and that no compound is calculated, and it is
+// written once, to auto.err and to standard error (before, the tool's own
+// calculation after the mode wrote it a second time to both); the
+// facility's totals say that every compound stopped (before: "all compounds
+// 0 0"). Into the folder it is given the tool writes what the README says:
+// the folder file DIRTVRN, auto.err, the batch summary file and the saved
+// set.
+TEST(StoppedCompound, TheExampleToolWritesEachLineOnceAndNoTotalsWhenEveryCompoundStopped) {
+    TempDir d;
+    const std::string folder = d.folder("covered");
+    const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/";
+    for (const char* ext : {".cmp", ".was"}) std::filesystem::copy_file(from + "hand" + ext, folder + "hand" + ext);
+    // Field 17 of the station's line: open to the air (1 = open).
+    std::string sheet;
+    std::istringstream lines(readFile(from + "hand.unt"));
+    for (std::string line; std::getline(lines, line);) {
+        if (startswith(line, "3\t15\t")) {
+            std::vector<std::string> f = tabfields(line);
+            ASSERT_GE(f.size(), 17u);
+            ASSERT_EQ(f[16], "1");
+            f[16] = "0";
+            line.clear();
+            for (std::size_t k = 0; k < f.size(); ++k) line += (k ? "\t" : "") + f[k];
+        }
+        sheet += line + "\n";
+    }
+    d.write("covered/hand.unt", sheet);
+
+    const FacilitySummary run = facilitysummaryof("hand", folder);
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> err = crlflines(run.errors);
+    ASSERT_EQ(err.size(), 1u) << run.errors;
+    EXPECT_TRUE(startswith(err[0], "The air flows of the collection system did not converge")) << err[0];
+    EXPECT_NE(err[0].find("The air at unit 3 (lift station) has no way out"), std::string::npos) << err[0];
+    EXPECT_NE(err[0].find("No compound is calculated on them"), std::string::npos) << err[0];
+    std::size_t said = 0;
+    for (std::size_t at = run.progress.find(err[0]); at != std::string::npos; at = run.progress.find(err[0], at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << run.progress;
+
+    for (const char* compound : {"hexane", "phenol", "2-butanone"}) {
+        const std::string left = "  " + std::string(compound);
+        EXPECT_NE(run.output.find(left + std::string(25 - left.size(), ' ') +
+                                  "calculation stopped: left out of the totals\n"),
+                  std::string::npos)
+            << run.output;
+    }
+    EXPECT_NE(run.output.find("\n  all compounds          every compound's calculation stopped: no totals\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find(" 0           0\n"), std::string::npos) << run.output;
+
+    const std::set<std::string> written = {"DIRTVRN",  "auto.err", "auto[hand].out", "hand.wwd",     "hand.wwt",
+                                           "hand.www", "hand.wwa", "hand.ccc",       "hand.comments"};
+    EXPECT_EQ(run.written, written);
+>>>>>>> main
 }
 
 } // namespace

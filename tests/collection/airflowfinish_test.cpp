@@ -58,12 +58,16 @@ struct Network : tarven::testing::SewerNetwork {
     // records: what the lines and vent links ending at it bring, and its
     // opening, less what its own line carries on and the design flow of
     // every vent link that draws from the line of a unit ending at it
-    // (cm3/s).
+    // (cm3/s at unit i's temperature: each line carries its air at its own
+    // temperature, a link draws at its start unit's, and a gas of T C takes
+    // (Ti + 273) / (T + 273) times its volume at unit i).
     double balance(int i) {
+        const auto at = [&](double T) { return (unit(i).temp + 273.0) / (T + 273.0); };
         double b = unit(i).vent - unit(i).uvent;
         for (int j = 1; j <= w->project.unitcount; ++j) {
-            if (j != i && unit(j).endunit == i) b += unit(j).uvent;
-            if (unit(j).type == 16 && unit(unit(j).startunit).endunit == i) b -= unit(j).cmr;
+            if (j != i && unit(j).endunit == i) b += unit(j).uvent * at(unit(j).temp);
+            if (unit(j).type == 16 && unit(unit(j).startunit).endunit == i)
+                b -= unit(j).cmr * at(unit(unit(j).startunit).temp);
         }
         return b;
     }

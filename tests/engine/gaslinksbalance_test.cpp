@@ -311,7 +311,7 @@ TEST_F(GasBalance, AVentLinkDrawingAClosedHubTakesTheCompoundItsOpeningsGasTookI
         balance(1);
         EXPECT_NEAR(r.vin, 0.0004, 1e-10);
         EXPECT_NEAR(r.ehub, k.ehub, 1e-10) << k.gmduct;
-        EXPECT_NEAR(ductdraw(w->project, 1, r, kBenzeneMw).fraction, k.y, k.y * 1e-6) << k.gmduct;
+        EXPECT_NEAR(ductdraw(w->project, w->calc, 1, kBenzeneMw).fraction, k.y, k.y * 1e-6) << k.gmduct;
         Engine e = w->engine();
         gaslinks(e);
         EXPECT_NEAR(result(2).yvent, k.y, k.y * 1e-6) << k.gmduct;
@@ -333,12 +333,43 @@ TEST_F(GasBalance, AVentLinkDrawingAClosedHubTakesTheCompoundItsOpeningsGasTookI
     r.yout = 1e-4f;
     gasbalance(1);
     EXPECT_NEAR(r.eendofline, 0.015 * 1e-4 * kBenzeneMw, 1e-10);
-    EXPECT_NEAR(ductdraw(w->project, 1, r, kBenzeneMw).fraction, 1e-4, 1e-10);
+    EXPECT_NEAR(ductdraw(w->project, w->calc, 1, kBenzeneMw).fraction, 1e-4, 1e-10);
     r.gmduct = 0.03f;
     gasbalance(1);
     EXPECT_EQ(r.eendofline, 0.0f);
     // 0.02 mol/s of line gas at 1e-4 and 0.01 of outside air.
-    EXPECT_NEAR(ductdraw(w->project, 1, r, kBenzeneMw).fraction, 0.02 * 1e-4 / 0.03, 1e-10);
+    EXPECT_NEAR(ductdraw(w->project, w->calc, 1, kBenzeneMw).fraction, 0.02 * 1e-4 / 0.03, 1e-10);
+}
+
+// A vent link at manhole 1 draws 0.03 mol/s at the end of its line, which
+// brings 0.01 mol/s at 1e-4: the other 0.02 mol/s come up from manhole 2
+// below, whose closed headspace shares the 0.0004 g/s its opening's air
+// takes in (fevent 0.2 of its 0.002 g/s) over the 0.05 mol/s its line
+// carries on and those 0.02. The link takes that gas at manhole 2's mixture,
+// 0.0004 / 0.07 / MW, not at manhole 1's line-end fraction; manhole 1's line
+// takes it in with that load, and what manhole 2 gives up by both ways is
+// all it gathered.
+TEST_F(GasBalance, TheGasALinkDrawsFromTheUnitBelowIsThatUnitsHeadspaceGas) {
+    w->unit(1, 5, 2);
+    w->unit(2, 5, 3).twastef = 1; // direct inflow
+    w->unit(3, 24, 3);
+    resultrec& top = result(1);
+    top.gmline = 0.01f;
+    top.gmduct = 0.03f;
+    top.gmout = -0.02f;
+    top.yout = 1e-4f;
+    resultrec& r = result(2);
+    r.gmvent = 0.07f;
+    r.fevent = 0.2f;
+    r.cwaste = 0.002f;
+    r.gmline = 0.05f;
+    balance(2);
+    const double Y = 0.0004 / 0.07 / kBenzeneMw;
+    EXPECT_NEAR(r.ytoup, Y, Y * 1e-5);
+    EXPECT_NEAR(ductdraw(w->project, w->calc, 1, kBenzeneMw).fraction, (0.01 * 1e-4 + 0.02 * Y) / 0.03, Y * 1e-5);
+    EXPECT_NEAR(top.vout, -0.02 * Y * kBenzeneMw, 0.0004 * 1e-5);
+    EXPECT_NEAR(lineendload(top, kBenzeneMw), top.vout, 1e-12);
+    EXPECT_NEAR(r.vline - top.vout, 0.0004, 0.0004 * 1e-5);
 }
 
 TEST_F(GasBalance, ClosedUnitFedByAnOpenChannelCountsItsVentInflowOnce) {

@@ -130,13 +130,15 @@ TEST_F(SheetImports, LinesThatWouldWriteOutsideTheRecordsAreRefusedAndNothingIsT
 }
 
 TEST_F(SheetImports, FieldsOfAUnitGoByTheStoreModeOfItsType) {
-    units(lines({row({"1", "3", "0", "1", "0", "0", "0", "0", "0", "0", "pipe", "25", "2", "3", "4", "5", "1", "1",
-                      "0", "10", "100", "0.01", "", "", "", "", "", "", "7.5"}),
+    units(lines({row({"1", "3", "0", "1", "0", "0", "0", "0", "0", "0", "pipe", "25", "2", "3", "4", "5", "1", "0",
+                      "1", "10", "100", "0.01", "", "", "", "", "", "", "7.5"}),
                  row({"2", "25", "0", "2", "0", "0", "0", "0", "0", "1", "basin", "12"}),
                  row({"3", "48", "0", "3", "0", "0", "0", "0", "0", "0", "split", "4", "0.5", "0.25"})}));
     EXPECT_EQ(unit(1).temp, 25.0f);
+    // The flags as given (a value no model knows is refused: openflag_test).
     EXPECT_EQ(unit(1).open, 1);
-    EXPECT_EQ(unit(1).openi, 1);
+    EXPECT_EQ(unit(1).openi, 0);
+    EXPECT_EQ(unit(1).openo, 1);
     EXPECT_EQ(unit(1).rad, 10.0f);
     EXPECT_EQ(unit(1).leng, 100.0f);
     EXPECT_EQ(unit(1).slope, 0.01f);

@@ -259,6 +259,11 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
                 const unitbalance b = balanceofunit(n.unitof(1), r);
                 EXPECT_NEAR(b.emitted + b.biodegraded + b.sorbed + b.removed + b.passedon, b.entering,
                             1e-6 * b.entering);
+            } else {
+                // The unit in its network counts what its link carries on.
+                const unitbalance b = balanceofunit(n.project(), n.calc(), 1);
+                EXPECT_NEAR(b.passedonbylink, handed, 1e-6 * in);
+                EXPECT_NEAR(b.leaving(), b.entering, 1e-6 * b.entering);
             }
             ++checked;
         }

@@ -59,6 +59,7 @@ protected:
         unitrec& l9 = w.unit(9, 16, 5, "link in");
         l9.startunit = 3;
         l9.uvent = 600;
+        l9.temp = 25; // its gas at the hub's temperature: it arrives at the volume it has in the link
         w.results(9).gmvent = 0.02f; // it brings .02 x 1e-4 x 100 = .0002 g/s
         w.results(9).yvent = 1e-4f;
         unitrec& l10 = w.unit(10, 16, 6, "link out");

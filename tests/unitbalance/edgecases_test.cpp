@@ -141,8 +141,15 @@ TEST(UnitBalanceEdges, ColumnsMarksAndSettingsOfSingleUnits) {
              r.fremain = 0.25f;
          },
          "  water", "  water  5. E-01        . E+00         3.75 E-01      . E+00"},
+        // Gas that comes up into the line's end brings the load the unit
+        // below gives it up with (its vout).
         {"a negative line gas flow comes in",
-         [&](ResultProject& p) { collection(p).gmout = -0.5f; }, " 1 air:",
+         [&](ResultProject& p) {
+             resultrec& r = collection(p);
+             r.gmout = -0.5f;
+             r.vout = -3.9055e-4f;
+         },
+         " 1 air:",
          " 1 air:  3.91 E-04      . E+00         . E+00"},
         {"type 20 shows its vent as its gas",
          [](ResultProject& p) {

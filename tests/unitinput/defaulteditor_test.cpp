@@ -130,17 +130,24 @@ TEST_F(DefaultEditorTest, SixFieldsSaveLeftAlignedAndCut) {
     for (int i = 2; i < 6; ++i) e.setfield(i, "");
     ASSERT_TRUE(e.exit());
     EXPECT_EQ(db.record(12).text2.str(), pad("1.5", 10) + pad("2", 10) + std::string(40, ' '));
-    e.setfield(0, "   12345678901234");
+    // Cut to 10 characters after its leading blanks: trailing blanks go; a
+    // number that does not fit is refused, the record unchanged.
+    e.setfield(0, "   7.25            ");
     ASSERT_TRUE(e.exit());
-    EXPECT_EQ(db.record(12).text2.str().substr(0, 10), "1234567890");
+    EXPECT_EQ(db.record(12).text2.str().substr(0, 10), pad("7.25", 10));
+    e.setfield(0, "   12345678901234");
+    EXPECT_FALSE(e.exit());
+    EXPECT_EQ(e.error(), "Record 12 was not saved: \"N2 rate ng/m2-s\": text \"12345678901234\" does not fit "
+                         "in 10 characters");
+    EXPECT_EQ(db.record(12).text2.str().substr(0, 10), pad("7.25", 10));
 }
 
 TEST_F(DefaultEditorTest, SaveTakesEveryFieldFromTheBoxes) {
     DefaultDatabaseEditor e(db);
     e.settext1("5");
     e.settext2("a caption that runs on past the forty-character field");
-    e.setvalue(0, " 2.5 m");
-    e.setvalue(1, "x");
+    e.setvalue(0, " 2.5 ");
+    e.setvalue(1, "");
     e.setvalue(2, "1E3");
     e.settext6("first");
     e.settext7("second");

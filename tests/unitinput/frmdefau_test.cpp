@@ -103,5 +103,72 @@ TEST_F(FrmDefauTest, FailedSaveShowsTheReasonAndKeepsTheWindow) {
     EXPECT_EQ(db.record(6).caption.str(), fixedText("parameter 6", 40));
 }
 
+// Every number box refuses a text that is not one number, naming the box
+// by its caption: "Next" and "Exit" then save nothing and move nowhere. A
+// blank value box is 0, as before.
+TEST_F(FrmDefauTest, ANumberBoxHoldingATextIsRefusedNamingIt) {
+    QPushButton* next = control<QPushButton>(window, "Command1");
+    QPushButton* exit = control<QPushButton>(window, "Command3");
+    struct Box {
+        const char* record;
+        const char* name;
+        int index;
+        const char* caption;
+        const char* saying;
+    } cases[] = {
+        {"3", "Text3", -1, "Low value", "Record 3 was not saved: "},
+        {"3", "Text5", -1, "High value", "Record 3 was not saved: "},
+        {"5", "Text3", -1, "Cattle", "Record 5 was not saved: "},
+        {"5", "Text8", 1, "horses and sheep % of N as NH3", "Record 5 was not saved: "},
+        {"5", "Text8", 4, "field 5 of the second text", "Record 5 was not saved: "},
+        {"3", "Text1", -1, "Number data base", "No record was saved: "},
+    };
+    auto same = [](const paramrec& x, const paramrec& y) {
+        return x.caption.str() == y.caption.str() && x.low == y.low && x.defaultvalue == y.defaultvalue &&
+               x.high == y.high && x.text1.str() == y.text1.str() && x.text2.str() == y.text2.str();
+    };
+    for (const Box& b : cases)
+        for (const char* text : {"abc", "12abc", "1e", "nan", "1,5", "1e999"}) {
+            // Shown afresh: a refused box stays as typed while its record is on show.
+            type("Text1", "9");
+            type("Text1", b.record);
+            const paramrec before = db.record(std::stol(b.record));
+            type(b.name, text, b.index);
+            for (QPushButton* button : {next, exit}) {
+                boxes.shown.clear();
+                QTest::mouseClick(button, Qt::LeftButton);
+                ASSERT_EQ(boxes.shown.size(), 1u) << b.name << " " << text;
+                EXPECT_EQ(boxes.shown[0].text.rfind(std::string(b.saying) + "\"" + b.caption + "\": text \"" + text +
+                                                        "\" is not a", 0),
+                          0u)
+                    << boxes.shown[0].text;
+                ASSERT_FALSE(window.isNull());
+                EXPECT_EQ(control<QLineEdit>(window, b.name, b.index)->text(), QString::fromLatin1(text));
+                EXPECT_TRUE(same(db.record(std::stol(b.record)), before)) << b.name << " " << text;
+            }
+        }
+    tarven::testing::grabWindow(window, "frmdefau-refused");
+    // A field whose number does not fit its 10 characters would be read as
+    // another number.
+    type("Text1", "9");
+    type("Text1", "5");
+    type("Text8", "1.23456e-05", 0);
+    boxes.shown.clear();
+    QTest::mouseClick(next, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "Record 5 was not saved: \"poultry % of N as NH3\": text \"1.23456e-05\" does not fit in 10 characters");
+    tarven::testing::grabWindow(window, "frmdefau-field-refused");
+    type("Text8", "1.2346e-05", 0);
+    QLineEdit* low = control<QLineEdit>(window, "Text3");
+    low->selectAll();
+    QTest::keyClick(low, Qt::Key_Delete);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(db.record(5).low, 0.0f) << "a blank box is 0";
+    EXPECT_EQ(db.record(5).text2.str().substr(0, 10), "1.2346e-05");
+    EXPECT_EQ(control<QLineEdit>(window, "Text1")->text(), " 6");
+}
+
 } // namespace
 } // namespace tarven::unitinput::ui

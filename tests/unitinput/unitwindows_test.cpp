@@ -120,6 +120,11 @@ protected:
         box->selectAll();
         QTest::keyClicks(box, text);
     }
+    static void clear(QLineEdit* box) {
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+    }
     static void click(QWidget* w, const char* name) { QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton); }
     static std::string readFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -148,6 +153,30 @@ protected:
         p.henryunifac = [](Engine&, double, double& K, std::string&) { K = 2; };
         p.phadjust = [](Engine&, double&, double) {};
         return p;
+    }
+
+    // Each text of kNoNumbers typed in `box` of window `w` is refused: the
+    // window's red line names the box by `caption` and the text, "&Exit"
+    // (Command1) stores nothing (`stored` stays as it was) and says why, and
+    // the window stays open.
+    static constexpr const char* kNoNumbers[] = {"abc", "12abc", "1e", "nan", "1,5", "1e999"};
+    void expectEachTextRefused(QWidget* w, QLineEdit* box, const std::string& caption, const std::function<float()>& stored) {
+        const float before = stored();
+        for (const char* text : kNoNumbers) {
+            type(box, QString::fromLatin1(text));
+            const std::string named = "\"" + caption + "\": text \"" + text + "\" is not a";
+            QLabel* refused = child<QLabel>(w, "refused");
+            EXPECT_TRUE(refused->isVisible()) << text;
+            EXPECT_EQ(refused->text().toStdString().rfind(named, 0), 0u) << refused->text().toStdString();
+            headless.messages.shown.clear();
+            click(w, "Command1");
+            QApplication::processEvents();
+            ASSERT_TRUE(w->isVisible()) << text << " closed the window";
+            ASSERT_EQ(headless.messages.shown.size(), 1u) << text;
+            EXPECT_NE(headless.messages.shown[0].text.find(named), std::string::npos) << headless.messages.shown[0].text;
+            EXPECT_EQ(stored(), before) << text;
+        }
+        headless.messages.shown.clear();
     }
 
     tarven::testing::TempDir dir;
@@ -478,6 +507,55 @@ TEST_F(UnitWindows, SteamStripperPrintsOnePageToAPdfFile) {
     ui::FrmStripper* w = ui::FrmStripper::open(stripper, {session, &printer, stripperDoubles()}, 4);
     click(w, "Command2");
     EXPECT_EQ(tarven::testing::pdfPageCount(readFile(pdf)), 1);
+}
+
+// A number box of each unit window refuses every text that is not one
+// number, naming the box by its caption: the text changes nothing the
+// window runs on, and "&Exit" stores nothing while it stands. A blank box is
+// 0, as before.
+TEST_F(UnitWindows, UnitWindowsRefuseATextInANumberBoxNamingIt) {
+    session.project.units[2].rad = 25;
+    ui::FrmCondenser* c = ui::FrmCondenser::open(condenser, {session, &headless.printer, condenserDoubles()}, 2);
+    QApplication::processEvents();
+    expectEachTextRefused(c, child<QLineEdit>(c, "Text1", 3), "parameter caption 3",
+                          [this] { return session.project.units[2].rad; });
+    tarven::testing::grabWindow(c, "frmcondenser-refused");
+    clear(child<QLineEdit>(c, "Text1", 3));
+    EXPECT_FALSE(child<QLabel>(c, "refused")->isVisible());
+    click(c, "Command1");
+    QApplication::processEvents();
+    EXPECT_FALSE(condenser);
+    EXPECT_EQ(session.project.units[2].rad, 0) << "a blank box is 0";
+
+    session.project.units[3].vent = 3;
+    ui::FrmAirStrip* a = ui::FrmAirStrip::open(airstrip, {session, airDoubles()}, 3);
+    QApplication::processEvents();
+    expectEachTextRefused(a, child<QLineEdit>(a, "Text1", 7), "parameter caption 7",
+                          [this] { return session.project.units[3].vent; });
+    type(child<QLineEdit>(a, "Text1", 7), QStringLiteral("2.5"));
+    // An inlet box: no results from a text, the help line says why.
+    expectEachTextRefused(a, child<QLineEdit>(a, "Text4"), "Inlet water m3/s",
+                          [this] { return session.project.units[3].vent; });
+    EXPECT_EQ(child<QLabel>(a, "Label4")->text(), QString());
+    EXPECT_NE(child<QLabel>(a, "Label9")->text().indexOf(QStringLiteral("No results: \"Inlet water m3/s\": text")), -1);
+    tarven::testing::grabWindow(a, "frmairstrip-refused");
+    clear(child<QLineEdit>(a, "Text4"));
+    click(a, "Command1");
+    QApplication::processEvents();
+    EXPECT_FALSE(airstrip);
+    EXPECT_EQ(session.project.units[3].vent, 2.5f);
+
+    session.project.units[4].cmr = 0.3f;
+    ui::FrmStripper* st = ui::FrmStripper::open(stripper, {session, &headless.printer, stripperDoubles()}, 4);
+    QApplication::processEvents();
+    expectEachTextRefused(st, child<QLineEdit>(st, "Text1", 4), "Steam Rate (G/L)",
+                          [this] { return session.project.units[4].cmr; });
+    tarven::testing::grabWindow(st, "frmstripper-refused");
+    clear(child<QLineEdit>(st, "Text1", 4));
+    click(st, "Command1");
+    QApplication::processEvents();
+    EXPECT_FALSE(stripper);
+    EXPECT_EQ(session.project.units[4].cmr, 0) << "a blank box is 0";
 }
 
 } // namespace

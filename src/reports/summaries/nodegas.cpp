@@ -70,7 +70,7 @@ float afterduct(const Project& p, const Calc& c, int k) {
 }
 
 double arrivingair(const Project& p, const Calc& c, int u, int k) {
-    return afterduct(p, c, k) * molarvolume(unitof(p, u)) / molarvolume(unitof(p, k));
+    return gasvolumeat(afterduct(p, c, k), unitof(p, k).temp, unitof(p, u).temp);
 }
 
 std::vector<DuctLink> ductlinks(const Project& p, const Calc& c, int u) {
@@ -114,8 +114,12 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
             // A duct that draws from the line of a unit draining here: its
             // start unit lists the gas as leaving through its duct, and its
             // line brings here what is left after it. What a duct brings
-            // here arrives at the node.
-            if (bringsgas(p, u, k)) rows.push_back({"Flow added from duct  ", k, true, f.uvent, false});
+            // here arrives at the node, at the node's temperature, as a
+            // line's air does.
+            if (bringsgas(p, u, k)) {
+                const double arriving = arrivingair(p, c, u, k);
+                rows.push_back({"Flow added from duct  ", k, true, arriving, false, false, arriving - f.uvent});
+            }
         } else if (c.ventrec[at(k)].openshare > 0) {
             rows.push_back({"Flow to atm. upstream from open line  ", k, true, -c.ventrec[at(k)].openshare, true});
         } else if (k == u) {
@@ -124,8 +128,7 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
             rows.push_back({"Flow added from line downstream ", k, true, -f.uvent, false, true});
         } else {
             const double arriving = arrivingair(p, c, u, k);
-            rows.push_back({"Flow added from line ", k, true, arriving, false, false,
-                            arriving * (1 - molarvolume(f) / molarvolume(un))});
+            rows.push_back({"Flow added from line ", k, true, arriving, false, false, arriving - afterduct(p, c, k)});
         }
     }
     rows.push_back({"Flow added from unit vent ", u, true, un.vent, true});

@@ -3,14 +3,25 @@
 #include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "engine/gaslinks.h"
+#include "engine/sums.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace tarven::reports {
 
 namespace {
 
 constexpr int fieldcount = 22;
+
+// The records that name the share of what enters a unit that its model
+// counts as emitted: "fraction emitted from the unit" (feunit) and the
+// clarifiers' "fraction emitted past the control device". Where vent links
+// carry part of the unit's gas on, that share is the gas given off, not
+// what reaches the air at the unit.
+constexpr int emittedFromUnitRecord = 84;
+constexpr int emittedPastControlRecord = 644;
 
 } // namespace
 
@@ -30,7 +41,8 @@ void standardresults(const unitrec& unit, const resultrec& r, std::vector<double
     else if (unit.type < 34 || unit.type > 36) rl[192] = 0;
 }
 
-std::vector<std::string> resultlines(const ParamDatabase& params, int type, std::span<const double> rl) {
+std::vector<std::string> resultlines(const ParamDatabase& params, int type, std::span<const double> rl,
+                                     bool gasonward) {
     std::vector<std::string> lines;
     if (type == 17 || type == 37) return lines;
     const std::string fields = resultfields(params, type);
@@ -38,12 +50,40 @@ std::vector<std::string> resultlines(const ParamDatabase& params, int type, std:
         const int n = listposition(fields, k);
         if (n <= 0) continue;
         std::string line(80, ' ');
-        writecolumn(line, 4, trimright(params.record(n).caption.str()));
+        const bool givenoff = gasonward && (n == emittedFromUnitRecord || n == emittedPastControlRecord);
+        writecolumn(line, 4, givenoff ? std::string_view(givenoffcaption) : trimright(params.record(n).caption.str()));
         const std::size_t slot = static_cast<std::size_t>(170 + k);
         writecolumn(line, 45, fmtnum(slot < rl.size() ? rl[slot] : 0.0));
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+} // namespace tarven::reports
+
+namespace tarven::reports {
+
+std::string gasonwardnote(const Project& project, const Calc& calc, int u) {
+    const std::vector<linkcarry> links = carriedbylinks(project, calc, u);
+    if (links.empty()) return {};
+    const unitrec& unit = project.units[static_cast<std::size_t>(u)];
+    const resultrec& r = calc.unitresults[static_cast<std::size_t>(u)];
+    // What enters, as the readout's fe unit divides it: the inflow and what
+    // the unit's arriving gas brings.
+    const double W = static_cast<double>(r.cin) + r.unittrans;
+    if (!(W > 0)) return {};
+    const double e = realload(r.e);
+    double given = e;
+    for (const linkcarry& c : links) given += c.load;
+    std::string note = "The fractions above are shares of the " + fmtnum(W) + " g/s of the compound that enter the unit";
+    if (r.unittrans > 0) note += " (" + fmtnum(r.unittrans) + " g/s of them in the gas that arrives at it)";
+    note += ". Of them " + fmtnum(given / W) + " (" + fmtnum(given) + " g/s) is the " + givenoffcaption + ":";
+    for (const linkcarry& c : links)
+        note += " vent link " + numtext(c.link) + " (" + std::string(trimright(project.units[static_cast<std::size_t>(c.link)].name.str())) +
+                ") carries " + fmtnum(c.load / W) + " (" + fmtnum(c.load) + " g/s) on to " + project.unitcalled(c.to) + ",";
+    note += " and " + fmtnum(emittedshare(unit, r)) + " (" + fmtnum(e) +
+            " g/s, the emission above), the readout's \"fe unit\", is emitted to the air at the unit.";
+    return note;
 }
 
 } // namespace tarven::reports

@@ -27,7 +27,19 @@ void standardresults(const unitrec& unit, const resultrec& results, std::vector<
 // One 80-character line per field k (from 1 for types below 16, from 2
 // otherwise, to 22) that names a record above 0: the record's caption
 // without its trailing blanks from column 4, fmtnum of slot 170 + k from
-// column 45. Types 17 and 37 list nothing.
-std::vector<std::string> resultlines(const ParamDatabase& params, int type, std::span<const double> resultlist);
+// column 45. Types 17 and 37 list nothing. With `gasonward` (vent links
+// take the unit's gas on: gasonwardnote) the fraction the model names as
+// emitted from the unit is named as what it is there, the fraction given
+// off to the unit's gas (givenoffcaption).
+std::vector<std::string> resultlines(const ParamDatabase& params, int type, std::span<const double> resultlist,
+                                     bool gasonward = false);
+
+// Where the gas of treatment unit u goes when vent links start at it
+// (carriedbylinks), from the results of the current compound: what the
+// fractions divide (what enters the unit), the share given off to the
+// unit's gas (givenoffcaption), what each link carries on and to which
+// unit, and what is emitted to the air at the unit, the readout's "fe
+// unit". Empty when no vent link starts at it.
+std::string gasonwardnote(const Project& project, const Calc& calc, int u);
 
 } // namespace tarven::reports

@@ -77,8 +77,11 @@ void printresults(Session& s, int u) {
     if (u < 1 || u > maxUnits) return;
     const unitrec& unit = s.project.units[at(u)];
     standardresults(unit, s.calc.unitresults[at(u)], s.calc.resultlist);
-    for (const std::string& line : resultlines(s.databases.params, unit.type, s.calc.resultlist))
+    // Where vent links carry part of the unit's gas on, the note says where.
+    const std::string gasonward = gasonwardnote(s.project, s.calc, u);
+    for (const std::string& line : resultlines(s.databases.params, unit.type, s.calc.resultlist, !gasonward.empty()))
         s.report.printline(line);
+    if (!gasonward.empty()) s.report.printwrapped(gasonward);
     s.report.printline("#");
 }
 

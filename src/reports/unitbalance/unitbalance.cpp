@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "engine/divert.h"
 #include "engine/driver.h"
+#include "engine/gaslinksbalance.h"
 #include "engine/resultrec.h"
 #include "engine/sums.h"
 #include "session/session.h"
@@ -139,8 +140,9 @@ void phasebalance(Work& w) {
             gin = q.vup;
             if (u.vent > 0) gin += q.vvent;
             if (q.eendofline == 0) {
-                if (q.gmout > 0) gout += static_cast<double>(q.gmout) * q.yout * w.mw;
-                else gin += -static_cast<double>(q.gmout) * q.yout * w.mw;
+                const double end = lineendload(q, w.mw);
+                if (end > 0) gout += end;
+                else gin -= end;
             }
             gout += w.records.node(i).ventconduitload;
             // The gas of the lines that end here comes in, and what flows

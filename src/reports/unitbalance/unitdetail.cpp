@@ -233,7 +233,7 @@ GasLoads gasbalance(Detail& d) {
     if (hub != 0) balancerow(r, "from liquid in hub ", loadfmt(hub), "", "", " ");
     const float L3 = q.gmup * q.yup * MW;
     const float L4 = q.gmtoup * q.ytoup * MW;
-    const float L6 = q.gmout * q.yout * MW;
+    const float L6 = static_cast<float>(lineendload(q, MW));
     const float conduit = d.node(d.u).conduitload;
     // What the water gives off, at the resolution of the gas the table books.
     const double W = resolved(givenoff(q), magnitude({L1, q.ewaste, hub, L3, q.vup, L4, L6, q.e, conduit}));
@@ -404,12 +404,13 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
                     load = -(static_cast<double>(q.gmline) * q.yline * MW);
                     flow = -un.uvent / 1000.0;
                 } else if (bringsgas(d.p, d.u, i)) {
+                    // At the unit's temperature, as a line's air.
                     load = static_cast<double>(f.gmvent) * f.yvent * MW;
-                    flow = fu.uvent / 1000.0;
+                    flow = arrivingair(d.p, d.calc, d.u, i) / 1000.0;
                 } else if (lineofcollection) {
                     // A feeder's line brings the gas left after its own duct,
                     // at the unit's temperature.
-                    load = static_cast<double>(f.gmout) * f.yout * MW;
+                    load = lineendload(f, MW);
                     flow = arrivingair(d.p, d.calc, d.u, i) / 1000.0;
                 } else {
                     load = flow = 0;
@@ -730,8 +731,12 @@ void detailedcalculations(ReportContext& c, int u) {
     const float wflow = d.me().wflow;
     if (type != 20 && (type < 34 || type > 36))
         list[192] = wflow > 0 ? realconcentration(q.cout / wflow * 1000) : 0.0;
+    // Where vent links carry part of the unit's gas on, the note says where.
+    const std::string gasonward = gasonwardnote(s.project, d.calc, u);
     if (type != 17)
-        for (std::string& line : resultlines(s.databases.params, type, list)) storeline(r, std::move(line));
+        for (std::string& line : resultlines(s.databases.params, type, list, !gasonward.empty()))
+            storeline(r, std::move(line));
+    if (!gasonward.empty()) r.printwrapped(gasonward);
     if (d.calc.daysflag == 1) {
         r.printline("Annual emissions (actual days corrected) " + fmtnum(q.yearshare * list[190]) + " Mg/yr.");
     } else if (d.calc.daysflag == 2) {

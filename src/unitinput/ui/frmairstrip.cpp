@@ -28,7 +28,8 @@ FrmAirStrip* FrmAirStrip::open(QPointer<FrmAirStrip>& window, const Context& con
 }
 
 FrmAirStrip::FrmAirStrip(const Context& context, int unit, QWidget* parent)
-    : QWidget(parent, Qt::Tool), form_(context.session, unit, context.procedures) {
+    : QWidget(parent, Qt::Tool), form_(context.session, unit, context.procedures),
+      messages_(context.session.platform.messages) {
     setObjectName(QStringLiteral("frmAirStrip"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* grid = new QGridLayout;
@@ -65,9 +66,9 @@ FrmAirStrip::FrmAirStrip(const Context& context, int unit, QWidget* parent)
             refresh();
         });
     };
-    inlet(text4_, "Text4", "Inlet water m3/s", &AirStripForm::settext4);
-    inlet(text2_, "Text2", "inlet water ppmw", &AirStripForm::settext2);
-    inlet(text3_, "Text3", "inlet ppmv", &AirStripForm::settext3);
+    inlet(text4_, "Text4", AirStripForm::waterCaption, &AirStripForm::settext4);
+    inlet(text2_, "Text2", AirStripForm::concCaption, &AirStripForm::settext2);
+    inlet(text3_, "Text3", AirStripForm::gasCaption, &AirStripForm::settext3);
 
     auto* results = new QGridLayout;
     label4_ = namedLabel(this, "Label4", QString());
@@ -102,7 +103,7 @@ FrmAirStrip::FrmAirStrip(const Context& context, int unit, QWidget* parent)
     auto* command1 = platform::namedButton(this, "Command1", QStringLiteral("Save and &Exit"));
     auto* command2 = platform::namedButton(this, "Command2", QStringLiteral(" update"));
     connect(command1, &QPushButton::clicked, this, [this] {
-        form_.exit();
+        if (!form_.exit()) return refuseexit(messages_, form_.caption, form_.refusal());
         close();
     });
     connect(command2, &QPushButton::clicked, this, [this] {
@@ -114,6 +115,7 @@ FrmAirStrip::FrmAirStrip(const Context& context, int unit, QWidget* parent)
     buttons->addWidget(command1);
 
     calculated_ = calculatedLabel(this);
+    refused_ = refusedLabel(this);
     auto* column = new QVBoxLayout(this);
     column->addWidget(calculated_);
     column->addLayout(grid);
@@ -122,6 +124,7 @@ FrmAirStrip::FrmAirStrip(const Context& context, int unit, QWidget* parent)
     QLabel* trial = namedLabel(this, "Label14", QString::fromLatin1(AirStripForm::trialNote));
     trial->setWordWrap(true);
     column->addWidget(trial);
+    column->addWidget(refused_);
     column->addLayout(buttons);
     column->addWidget(label9_);
 }
@@ -158,6 +161,7 @@ void FrmAirStrip::refresh() {
     label15_->setText(toQString(form_.label15));
     label9_->setText(toQString(form_.label9));
     showcalculated(calculated_, form_.calculated);
+    showrefused(refused_, form_.refusal());
 }
 
 } // namespace tarven::unitinput::ui

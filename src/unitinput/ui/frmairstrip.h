@@ -52,6 +52,8 @@ private:
     QLabel* label13_ = nullptr;
     QLabel* label15_ = nullptr;
     QLabel* calculated_ = nullptr;
+    QLabel* refused_ = nullptr;
+    platform::MessageBoxes& messages_;
 };
 
 } // namespace tarven::unitinput::ui

@@ -46,9 +46,9 @@ FrmCondenser::FrmCondenser(const Context& context, int unit, QWidget* parent)
         label1_[static_cast<std::size_t>(i)] = namedLabel(this, "Label1", QString(), i);
         grid->addWidget(label1_[static_cast<std::size_t>(i)], i - 1, 0);
         grid->addWidget(box, i - 1, 1);
-        if (i == 7) {
+        if (i == CondenserForm::hiddenBox) {
             box->hide();
-            label1_[7]->hide();
+            label1_[static_cast<std::size_t>(i)]->hide();
         }
         connect(box, &QLineEdit::textEdited, this, [this, i](const QString& t) {
             form_.settext(i, fromQString(t));
@@ -80,6 +80,7 @@ FrmCondenser::FrmCondenser(const Context& context, int unit, QWidget* parent)
     buttons->addWidget(command3);
 
     calculated_ = calculatedLabel(this);
+    refused_ = refusedLabel(this);
     auto* column = new QVBoxLayout(this);
     column->addWidget(label14_);
     column->addWidget(calculated_);
@@ -87,6 +88,7 @@ FrmCondenser::FrmCondenser(const Context& context, int unit, QWidget* parent)
     column->addWidget(label4_);
     column->addWidget(label5);
     column->addLayout(results);
+    column->addWidget(refused_);
     column->addLayout(buttons);
 }
 
@@ -102,10 +104,11 @@ void FrmCondenser::refresh() {
     label4_->setText(toQString(form_.label4));
     label14_->setText(toQString(form_.label14));
     showcalculated(calculated_, form_.calculated);
+    showrefused(refused_, form_.refusal());
 }
 
 void FrmCondenser::exit() {
-    form_.exit();
+    if (!form_.exit()) return refuseexit(session_.platform.messages, form_.caption, form_.refusal());
     close();
 }
 

@@ -49,6 +49,7 @@ private:
     QLabel* label4_ = nullptr;
     QLabel* label14_ = nullptr;
     QLabel* calculated_ = nullptr;
+    QLabel* refused_ = nullptr;
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
 };

@@ -75,7 +75,7 @@ FrmDefau::FrmDefau(ParamDatabase& db, platform::MessageBoxes& boxes, QWidget* pa
     setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
 
     // Wider than its 1455 twips, so that the caption shows whole in our font.
-    label(this, "Label1", "Number data base", 0, 0, 1800, 255);
+    label(this, "Label1", DefaultDatabaseEditor::numberCaption, 0, 0, 1800, 255);
     text1_ = box(this, "Text1", "Enter a number to change the data set without saving the changes.", 120, 240, 855, 375);
     label(this, "Label2", "description", 2520, 0, 1095, 255);
     text2_ = box(this, "Text2", "This is the text that will appear in your program and outputs.", 1200, 240, 4215, 375);

@@ -19,23 +19,22 @@ namespace {
 
 struct BoxSpec {
     int index;
-    const char* caption;
     const char* tip;
 };
 
 constexpr BoxSpec kBoxes[] = {
-    {3, "Feed  T (C)", "wastewater temperature before entering top of column"},
-    {4, "Steam Rate (G/L)", nullptr},
-    {5, "oil/HAP", nullptr},
-    {6, " Stages", nullptr},
-    {7, "psig", nullptr},
-    {8, "Inlet T (C)", nullptr},
-    {9, " psia", nullptr},
-    {10, "m3/m3 noncond.", "This is gas that is dissolved in the inlet wastewater."},
-    {11, "C", nullptr},
-    {12, "Feed ppmw", nullptr},
-    {13, "K  at column T", nullptr},
-    {19, "pH", "A non-zero pH is used with compounds that ionize to estimate the Henry's law constant."},
+    {3, "wastewater temperature before entering top of column"},
+    {4, nullptr},
+    {5, nullptr},
+    {6, nullptr},
+    {7, nullptr},
+    {8, nullptr},
+    {9, nullptr},
+    {10, "This is gas that is dissolved in the inlet wastewater."},
+    {11, nullptr},
+    {12, nullptr},
+    {13, nullptr},
+    {19, "A non-zero pH is used with compounds that ionize to estimate the Henry's law constant."},
 };
 
 } // namespace
@@ -65,7 +64,7 @@ FrmStripper::FrmStripper(const Context& context, int unit, QWidget* parent)
         if (b.tip) box->setToolTip(QString::fromLatin1(b.tip));
         if (b.index == 12 || b.index == 13) box->setStyleSheet(QStringLiteral("background-color: #ffff80;"));
         text1_[static_cast<std::size_t>(b.index)] = box;
-        grid->addWidget(namedLabel(this, "Label", QString::fromLatin1(b.caption)), row, 0);
+        grid->addWidget(namedLabel(this, "Label", QString::fromLatin1(SteamStripperForm::boxcaption(b.index))), row, 0);
         grid->addWidget(box, row++, 1);
         const int i = b.index;
         connect(box, &QLineEdit::textEdited, this, [this, i](const QString& t) {
@@ -130,7 +129,7 @@ FrmStripper::FrmStripper(const Context& context, int unit, QWidget* parent)
     command1_ = platform::namedButton(this, "Command1", QStringLiteral("&Exit"));
     command2_ = platform::namedButton(this, "Command2", QStringLiteral("Print form"));
     connect(command1_, &QPushButton::clicked, this, [this] {
-        form_.exit();
+        if (!form_.exit()) return refuseexit(session_.platform.messages, form_.caption, form_.refusal());
         close();
     });
     connect(command2_, &QPushButton::clicked, this, &FrmStripper::printform);
@@ -152,12 +151,14 @@ FrmStripper::FrmStripper(const Context& context, int unit, QWidget* parent)
     helpline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     calculated_ = calculatedLabel(this);
+    refused_ = refusedLabel(this);
     QLabel* trial = namedLabel(this, "trialnote", QString::fromLatin1(SteamStripperForm::trialNote));
     trial->setWordWrap(true);
     auto* column = new QVBoxLayout(this);
     column->addWidget(calculated_);
     column->addLayout(columns);
     column->addWidget(trial);
+    column->addWidget(refused_);
     column->addLayout(buttons);
     column->addWidget(helpline_);
 }
@@ -175,6 +176,7 @@ void FrmStripper::refresh() {
     for (auto& [text, label] : results_) label->setText(toQString(*text));
     helpline_->setText(toQString(form_.helpline));
     showcalculated(calculated_, form_.calculated);
+    showrefused(refused_, form_.refusal());
 }
 
 void FrmStripper::printform() { ui::printform(this, {command1_, command2_}, printer_, session_.platform.messages); }

@@ -52,6 +52,7 @@ private:
     QPushButton* command2_ = nullptr;
     QLabel* helpline_ = nullptr;
     QLabel* calculated_ = nullptr;
+    QLabel* refused_ = nullptr;
 };
 
 } // namespace tarven::unitinput::ui

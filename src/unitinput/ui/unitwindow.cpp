@@ -45,8 +45,8 @@ bool printform(QWidget* window, std::initializer_list<QWidget*> buttons, platfor
     return printed;
 }
 
-QLabel* calculatedLabel(QWidget* parent) {
-    QLabel* l = namedLabel(parent, "calculated", QString());
+QLabel* calculatedLabel(QWidget* parent, const char* name) {
+    QLabel* l = namedLabel(parent, name, QString());
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: #a00000;"));
     l->hide();
@@ -56,6 +56,17 @@ QLabel* calculatedLabel(QWidget* parent) {
 void showcalculated(QLabel* label, const std::string& text) {
     label->setText(QString::fromStdString(text));
     label->setVisible(!text.empty());
+}
+
+QLabel* refusedLabel(QWidget* parent) { return calculatedLabel(parent, "refused"); }
+
+void showrefused(QLabel* label, const std::string& refusal) {
+    showcalculated(label, refusal.empty() ? refusal : refusal + " (not taken)");
+}
+
+void refuseexit(platform::MessageBoxes& messages, const std::string& caption, const std::string& refusal) {
+    messages.inform(caption + ": " + refusal + ". Correct it, or close the window to keep the unit as it was.", caption,
+                    platform::Icon::Exclamation);
 }
 
 } // namespace tarven::unitinput::ui

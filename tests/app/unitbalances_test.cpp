@@ -1,0 +1,172 @@
+// The collection units of the town and refinery plants at temperatures of
+// their own, run unattended from their sheets. A unit colder than the gas
+// that reaches it takes compound up from that gas into its water, and the
+// air of a warmer line shrinks as it reaches a colder unit. Before, the
+// water gained what it took up while the gas kept it (the town's junction
+// box at 10 C made 13.3 lb/yr of chloroform and 55.0 of ethylbenzene, the
+// refinery's lift station at 0 C 28.0 lb/yr of 2-butanone), and the air-flow
+// network balanced the volumes of its lines at their own temperatures, so
+// that the junction box's line carried off 53.84 L/s where 42.33 + 10.02
+// arrived. Every batch line now closes, and so does every table of every
+// collection unit's detailed report, at every temperature drawn.
+#include "collectiontables.h"
+#include "facilityrun.h"
+
+#include "support/batchfile.h"
+#include "support/tabtext.h"
+#include "support/tempdir.h"
+#include "support/testpaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Field `field` (from 1) of line `line` (from 1) of a units sheet set to
+// `value`.
+struct SheetEdit {
+    int line, field;
+    std::string value;
+};
+
+std::string editstext(const std::vector<SheetEdit>& edits) {
+    std::string t;
+    for (const SheetEdit& e : edits) t += " line " + std::to_string(e.line) + " field " + std::to_string(e.field) + " = " + e.value;
+    return t;
+}
+
+// The sheets `name`.unt, .cmp and .was of fixture plant `plant` in `folder`,
+// the units sheet with `edits` made.
+void sheetswith(const std::string& plant, const std::string& name, const std::string& folder,
+                const std::vector<SheetEdit>& edits) {
+    const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + plant + "/" + name;
+    for (const char* ext : {".cmp", ".was"}) fs::copy_file(from + ext, folder + name + ext);
+    std::istringstream in(readFile(from + ".unt"));
+    std::string out, line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        std::string end;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            end = "\r";
+        }
+        std::vector<std::string> f = tabfields(line);
+        for (const SheetEdit& e : edits) {
+            if (e.line != n) continue;
+            ASSERT_GE(f.size(), static_cast<std::size_t>(e.field)) << "line " << n;
+            f[static_cast<std::size_t>(e.field - 1)] = e.value;
+        }
+        out += tabline(f) + end + "\n";
+    }
+    std::ofstream(folder + name + ".unt", std::ios::binary) << out;
+}
+
+// The batch file prints its loads to 15 digits; the calculation carries
+// them in single precision, so the five columns may miss what enters by a
+// few units in the seventh digit (the plants as shipped by at most 7e-8 of
+// it). A load made or lost is a share of a thousandth or more.
+constexpr double batchdigits = 1e-6;
+
+// The plant's sheets with `edits`, run unattended: exit 0 and nothing in
+// auto.err; each compound's batch line closes by its own sums (what enters
+// = emitted + removed + kept + sent to control + leaving at the exits); and,
+// calculated again compound by compound, every table of every collection
+// unit's detailed report closes, its gas flows with its loads.
+void expectbalancesclose(const std::string& plant, const std::string& name, const std::vector<SheetEdit>& edits) {
+    SCOPED_TRACE(plant + editstext(edits));
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    sheetswith(plant, name, sheets, edits);
+    FacilityRun run(name, sheets);
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    EXPECT_EQ(run.file("auto.err"), "");
+    const BatchFile batch = batchfile(run.file("auto[" + name + "].out"));
+    EXPECT_FALSE(batch.lines.empty());
+    for (const BatchLine& b : batch.lines) {
+        EXPECT_FALSE(b.stopped) << b.text;
+        const double shares = b.emitted + b.removed + b.remaining + b.control + b.exits;
+        EXPECT_NEAR(shares, b.entering, batchdigits * b.entering) << b.text;
+    }
+    eachcompound(*run.s, [&run](reports::ReportContext& c) { expectcollectiontablesclose(*run.s, c); });
+}
+
+// The town: park hubs A and B at 28 and 30 C (lines 2, 3), manholes MH-1 at 26 C
+// and MH-2 (4, 5), the lift station (6) and the junction box (7) at 20 C.
+const char* const town = "town-plant";
+// The refinery: drain hubs A at 45 C and B at 35 C (lines 2, 3), the lift
+// station at 40 C (4), the force main (5).
+const char* const refinery = "refinery-plant";
+constexpr int temperaturefield = 12;
+
+// A junction box colder than the lift station before it (the cold water
+// took ethylbenzene up from the station's gas that the gas still carried:
+// 3.1 % of what enters made at 10 C, 5.0 % at 5 C); warmer (30 C, which
+// closed); a hot station before a cool box (16.8 % of ethylbenzene made).
+TEST(CollectionTemperatures, TheTownsJunctionBoxAtTemperaturesOfItsOwn) {
+    for (const char* t : {"10", "5", "30"}) expectbalancesclose(town, "town", {{7, temperaturefield, t}});
+    expectbalancesclose(town, "town", {{6, temperaturefield, "44"}, {7, temperaturefield, "17"}});
+}
+
+// The refinery's open lift station below its hubs at 45 and 35 C: at 10 C
+// it made 8.3 lb/yr of 2-butanone, at 0 C 28.0.
+TEST(CollectionTemperatures, TheRefinerysLiftStationColderThanItsHubs) {
+    for (const char* t : {"10", "0"}) expectbalancesclose(refinery, "hand", {{4, temperaturefield, t}});
+}
+
+// Seeded draws of every collection unit's temperature from 5 to 45 C (the
+// town's balance was open in 68 draws of 100, the refinery's in 20).
+TEST(CollectionTemperatures, DrawnTemperaturesOfEveryCollectionUnit) {
+    std::mt19937 draw(20261215);
+    std::uniform_int_distribution<int> celsius(5, 45);
+    const struct {
+        const char* plant;
+        const char* name;
+        int first, last; // the lines of the collection units
+    } plants[] = {{town, "town", 2, 7}, {refinery, "hand", 2, 5}};
+    for (const auto& p : plants)
+        for (int k = 0; k < 10; ++k) {
+            std::vector<SheetEdit> edits;
+            for (int line = p.first; line <= p.last; ++line)
+                edits.push_back({line, temperaturefield, std::to_string(celsius(draw))});
+            expectbalancesclose(p.plant, p.name, edits);
+        }
+}
+
+// A vent link from one collection unit to another (line 14, link 13, from
+// its start unit, field 3, to its end unit, field 4, with its design flow,
+// field 14). The part of the link's draw that the start unit's line gas does
+// not cover is gas from below its line's end: before, the link carried its
+// compound while the unit below kept it too (from manhole MH-1 to the
+// junction box at 5000 cm3/s with every collection unit at 26 C, 1.2 % of
+// the chloroform and 1.7 % of the ethylbenzene that enter were made). Down
+// the line and up it, and a design flow of 0 (takes all); 5000 cm3/s is more
+// than the manholes' lines bring.
+TEST(CollectionTemperatures, VentLinksBetweenCollectionUnits) {
+    std::vector<SheetEdit> warm;
+    for (int line = 2; line <= 7; ++line) warm.push_back({line, temperaturefield, "26"});
+    const auto link = [](const char* from, const char* to, const char* flow) {
+        return std::vector<SheetEdit>{{14, 3, from}, {14, 4, to}, {14, 14, flow}};
+    };
+    std::vector<SheetEdit> town26 = link("3", "6", "5000");
+    town26.insert(town26.end(), warm.begin(), warm.end());
+    expectbalancesclose(town, "town", town26);
+    const struct {
+        const char *from, *to, *flow;
+    } links[] = {
+        {"3", "6", "5000"}, {"6", "3", "5000"}, {"4", "6", "5000"}, {"4", "1", "5000"},
+        {"3", "6", "0"},    {"6", "3", "0"},    {"5", "6", "5000"},
+    };
+    for (const auto& l : links) expectbalancesclose(town, "town", link(l.from, l.to, l.flow));
+}
+
+} // namespace
+} // namespace tarven::testing
