@@ -137,7 +137,6 @@ TEST(StoppedCompound, TheUnattendedRunShowsTheStoppedCompoundAsStoppedOnEveryPat
     EXPECT_NEAR(all, air, 0.001 * air) << printed;
 }
 
-<<<<<<< HEAD
 // The stream balance of the session's road followed by a fault of the
 // balance: while `compound` is calculated, the exit `unit` passes on a
 // hundredth more than reaches it.
@@ -179,7 +178,8 @@ TEST(StoppedCompound, AnUnattendedRunStopsACompoundWhoseBalanceDoesNotClose) {
         if (i == 1) continue;
         EXPECT_EQ(file[i], good[i]);
     }
-=======
+}
+
 // The refinery plant's sheets with the lift station (unit 3) covered, run
 // through the example tool as the README runs it: the air the station's pump
 // displaces has no way out, the air flows of the collection system do not
@@ -239,7 +239,6 @@ TEST(StoppedCompound, TheExampleToolWritesEachLineOnceAndNoTotalsWhenEveryCompou
     const std::set<std::string> written = {"DIRTVRN",  "auto.err", "auto[hand].out", "hand.wwd",     "hand.wwt",
                                            "hand.www", "hand.wwa", "hand.ccc",       "hand.comments"};
     EXPECT_EQ(run.written, written);
->>>>>>> main
 }
 
 } // namespace
