@@ -133,8 +133,10 @@ void settledflowsteps(Engine& e, bool full, int keepvent) {
 // its results are stored or left by a routing) stops the compound, and so
 // do results whose balance does not close (openbalance); every result of it
 // is cleared, so that no report or batch file writes them. False when that
-// happened.
-bool soundresults(Engine& e) {
+// happened. `whole` false: the calculation stopped after the unit whose
+// steps a report shows (printdetails), leaving the units after it
+// uncalculated, so the facility's balance is not one of its figures.
+bool soundresults(Engine& e, bool whole) {
     Calc& c = e.calc;
     if (c.faultunit == 0 && c.stopflag != 1) {
         const int last = std::min<int>(e.project.unitcount, maxUnits);
@@ -152,7 +154,7 @@ bool soundresults(Engine& e) {
                 }
     // Figures whose columns do not add up to what entered lost or made some
     // of the compound somewhere: they are no result either.
-    if (c.faultunit == 0 && c.stopflag != 1)
+    if (whole && c.faultunit == 0 && c.stopflag != 1)
         if (const std::optional<OpenBalance> gap = openbalance(e.project, c)) {
             stopcompound(e, gap->unit, openbalancereason(*gap),
                          ". The compound's results are cleared; check the values of the unit and of what enters "
@@ -167,10 +169,11 @@ bool soundresults(Engine& e) {
 // What the calculation that just ended leaves: its figures, figures a stop
 // request cut short, or the compound's stop. A stop on a fault ends that
 // compound's calculation only: the stop request it made goes with it.
-// `mark`: complete figures count as the project's (markresultsfresh).
-void settleresults(Engine& e, bool mark = true) {
+// `mark`: complete figures count as the project's (markresultsfresh);
+// `whole`: as soundresults.
+void settleresults(Engine& e, bool whole, bool mark = true) {
     Calc& c = e.calc;
-    const bool sound = soundresults(e);
+    const bool sound = soundresults(e, whole);
     if (c.faultstop) {
         if (c.stopoptimize != 1) c.stopflag = 0;
         c.faultstop = false;
@@ -220,10 +223,11 @@ void totalcalculate(Engine& e) {
         setbutton(e, updatebutton::idle, updatebutton::idleTip);
         return;
     }
+    const bool whole = e.report.printdetails != 1;
     settledflowsteps(e, true, 0);
     // The results are those of the project as it stands, unless the run was
     // stopped or gave no finite numbers.
-    settleresults(e);
+    settleresults(e, whole);
     if (c.resultstate == Calc::Results::Complete) e.project.needupdate = 0;
     showprogress(e, -1);
     e.window.displayupdate();
@@ -261,8 +265,9 @@ void calccompound(Engine& e, int i, bool defaults) {
         e.window.displayupdate();
         return;
     }
+    const bool whole = e.report.printdetails != 1;
     settledflowsteps(e, false, i == 1 ? 0 : 1);
-    settleresults(e, defaults);
+    settleresults(e, whole, defaults);
     showprogress(e, -1);
     e.window.displayupdate();
 }

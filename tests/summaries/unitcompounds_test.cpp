@@ -30,7 +30,7 @@ struct RunRow {
 };
 
 // Benzene and toluene close their balances over the units; chloroform is in
-// no waste (S = 0) and is emitted at the pond without entering it.
+// no waste (S = 0): the pond's water carries none of it and it emits none.
 const RunRow runs[] = {
     {1, 1, 0.01f, 0.01f, 0.008f, 0, 0.002f, 1, 0.05f, 0.1f, 0, 0.05f, 0},
     {1, 2, 0, 0.008f, 0.0072f, 0, 0.0008f, 0, 0, 0, 0, 0.1f, 0},
@@ -40,7 +40,7 @@ const RunRow runs[] = {
     {2, 2, 0, 0.016f, 0.0144f, 0, 0.0016f, 0, 0, 0, 0, 0.1f, 0},
     {2, 4, 0.02f, 0.0344f, 0.01032f, 0.0172f, 0.00688f, 4, 0, 0, 0, 0.2f, 0.5f},
     {2, 5, 0, 0.01032f, 0.01032f, 0, 0, 4, 0, 0, 0, 0, 0},
-    {3, 4, 0, 0, 0, 0, 0.001f, 4, 0, 0, 0, 0, 0},
+    {3, 4, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0},
 };
 
 // The last step of each pass: every unit's results from the table of the
@@ -119,10 +119,10 @@ const std::vector<std::string> airemissions4 = {
         "",
         " 1  benzene                            .1072     .5        .2        .0536",
         " 2  toluene                            .0344     .2        .5        .0069",
-        " 3  chloroform                         .         .         .         .001",
+        " 3  chloroform                         .         .         .         .",
         "",
-        "    TOTALS                             .1416                         .0615",
-        " The total air emissions are 1.94 Mg/yr",
+        "    TOTALS                             .1416                         .0605",
+        " The total air emissions are 1.91 Mg/yr",
 };
 
 const std::vector<std::string> loading4 = {
@@ -226,7 +226,7 @@ const std::vector<std::string> concentration4 = {
         "toluene                           8.6        .2        .5    2.58",
         "chloroform                        0.         .         .     0.",
         "__________________________________________________",
-        "TOTAL ALL COMPOUNDS                    6.15E-02 g/s air emissions",
+        "TOTAL ALL COMPOUNDS                    6.05E-02 g/s air emissions",
 };
 
 } // namespace
