@@ -137,6 +137,7 @@ constexpr FateField kFate[] = {
     {&resultrec::cout, "cout", "load", true},
     {&resultrec::cline, "cline", "load", true},
     {&resultrec::crem, "crem", "load"},
+    {&resultrec::cexposed, "cexposed", "load"},
     {&resultrec::exitload, "exitload", "load", false, true},
 };
 

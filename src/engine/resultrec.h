@@ -19,7 +19,7 @@ namespace tarven {
 struct resultrec {
     std::int16_t linkno = 0;   // the type-16 vent link that starts at the unit, 0 = none
     float yearshare = 0;       // share of the year the unit's load is present, 0 to 1
-    float cwaste = 0;          // g/s entering with the unit's own wastes
+    float cwaste = 0;          // g/s entering with the unit's own wastes (and cexposed)
     float cvent = 0;           // g/s of the own-waste load that enters the unit's water
     float ewaste = 0;          // g/s lost at the drops of the entering wastes
     float eendofline = 0;      // g/s emitted at the end of a vent line
@@ -104,6 +104,12 @@ struct resultrec {
     float ventin = 0;          // cm3/s vent flow arriving from links
     std::int16_t loadmult = 0; // multiplier of the unit's load in the stream balance, 0 = none
     float fsludgekept = 0;     // share of the load that leaves with an impoundment's sludge
+    // g/s of the waste lying in an exposed waste that no flow feeds: the
+    // compound of the waste that lies there over its exposure time, which
+    // the unit's model works out. The stream balance takes it up with the
+    // unit's own wastes (cwaste), so that every balance counts it where it
+    // enters. No slot of the record holds it.
+    float cexposed = 0;
     // Element 0: the diverted water flow in whole L/s; 1 to 10: the unit's
     // diversion slots (unit numbers of the diversions that start at it, 0 = empty).
     std::array<std::int16_t, 11> divslots{};

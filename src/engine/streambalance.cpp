@@ -125,6 +125,11 @@ public:
         // The stage leaves no negative load; less than nothing comes only
         // of gas fields that belong to other waste loads (a seasonal weighting).
         if (stage) V = std::max(0.0, V + 1000.0 * (static_cast<double>(r.vvent) - r.vin));
+        // The waste lying in an exposed waste that no flow feeds is a load
+        // of its own waste, which enters the unit's water there.
+        const double lying = 1000.0 * r.cexposed;
+        S += lying;
+        V += lying;
         cvent_[idx(u)] = V;
         r.cwaste = static_cast<float>(S / 1000);
         r.ewaste = static_cast<float>(D / 1000);

@@ -365,8 +365,10 @@ void clearemissions(resultrec& r) {
     r.foil = 0;
     r.fsludge = r.fsolids = r.e = 0;
     // What a unit adds is booked by its model in the passes; an earlier
-    // calculation's addition would enter the stream balance again.
+    // calculation's addition, or the waste lying in an exposed waste, would
+    // enter the stream balance again.
     r.unittrans = 0;
+    r.cexposed = 0;
 }
 
 void resetresults(const Project& project, Calc& calc) {
@@ -374,9 +376,11 @@ void resetresults(const Project& project, Calc& calc) {
 }
 
 void clearcompoundresults(Project& project, Calc& calc) {
-    for (resultrec& r : calc.unitresults)
+    for (resultrec& r : calc.unitresults) {
         for (const ResultSlot& slot : resultslots())
             if (slot.kind == SlotKind::Single || slot.kind == SlotKind::Double) setslotvalue(r, slot.slot, 0);
+        r.cexposed = 0; // held in no slot
+    }
     // The nitrogen table holds the rows of the livestock units for ammonia
     // (a calculation of another compound leaves them): emptied when a value
     // of it is no finite number.
@@ -403,7 +407,8 @@ void clearunitresults(Calc& calc, int unit) {
                      &r.ehub, &r.cup, &r.cin, &r.cline, &r.cout, &r.crem, &r.cmtr, &r.yin, &r.yventout, &r.yup,
                      &r.ytoup, &r.yline, &r.yout, &r.yvent, &r.vin, &r.vup, &r.vline, &r.vout, &r.vvent,
                      &r.gastempin, &r.fedrop, &r.fevent, &r.feline, &r.fewind, &r.feunit, &r.fbio, &r.fsludge,
-                     &r.fsolids, &r.fe, &r.econtrol, &r.e, &r.fdissol, &r.bios, &r.bioadd, &r.fflow, &r.unittrans})
+                     &r.fsolids, &r.fe, &r.econtrol, &r.e, &r.fdissol, &r.bios, &r.bioadd, &r.fflow, &r.unittrans,
+                     &r.cexposed})
         *f = 0;
     r.foil = 0;
 }

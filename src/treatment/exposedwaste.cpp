@@ -39,8 +39,11 @@ void exposedwastemodel(Engine& e, std::int16_t& unit) {
     const double months = p[9];
     const double wastemw = p[10];
 
-    if (P == 0 || n == 0) return;
     resultrec& r = calc.unitresults[static_cast<std::size_t>(unit)];
+    // The waste lying exposed is this call's to book: none unless the unit
+    // is worked out without flow below.
+    r.cexposed = 0;
+    if (P == 0 || n == 0) return;
     if (P < 0 || length <= 0 || width <= 0 || depth <= 0 || months < 0) {
         // Nothing can be worked out: nothing is emitted and the load passes on.
         roadmessageonce(e, "exposed waste inputs" + numtext(unit),
@@ -90,12 +93,19 @@ void exposedwastemodel(Engine& e, std::int16_t& unit) {
 
     listresultsconv(calc, {kg, 0, 0, calc.unitfe, 0, 0, 0});
     listresults10(calc, {P * depth, t / 3600.0 / 24.0, 0, 0, 0, 0, 0, 0, 0, 0});
-    // Without flow the exposed waste is the unit's load; a flow keeps the
-    // load that reaches the unit.
+    // Without flow the waste lying exposed over the exposure time is the
+    // unit's own load (cexposed, which the stream balance takes up as a load
+    // of its waste), beside what reaches it from upstream units (cup, as the
+    // balance left it: only another unit without flow sends any). The unit
+    // emits its share fe of that load and passes the rest on down its line,
+    // as a flow passing through does; a flow keeps the load that reaches the
+    // unit.
     const bool inventory = Q == 0 && t > 0;
-    if (inventory) r.cin = static_cast<float>(m0 / t);
+    if (inventory) {
+        r.cexposed = static_cast<float>(m0 / t);
+        r.cin = static_cast<float>(static_cast<double>(r.cexposed) + std::max(0.0f, r.cup));
+    }
     storeunitresults(project, calc, unit, calc.unitfe, 0, 0, A, 0, 0, 0);
-    if (inventory) r.e = static_cast<float>(calc.unitfe * m0 / t);
     calc.resultlist[192] = C * (1.0 - calc.unitfe);
 
     if (!details) return;

@@ -24,8 +24,11 @@ namespace tarven {
 // The exposure time is the residence time depth x area / flow of a flow
 // passing through, else the months given (2,629,800 s a month). The loss
 // exponent 100 (v / depth) t / P, v = 240 kg K the transfer velocity (m/s),
-// gives calc.unitfe. A unit without flow takes the exposed waste, C x depth x
-// area over the exposure time, as its load (cin) and its emission (e); a
+// gives calc.unitfe. A unit without flow takes the waste lying exposed in
+// it, C x depth x area over the exposure time, as a load of its own waste
+// (cexposed, which the stream balance counts with cwaste, and so every
+// balance where it enters); it emits the share fe of its load (that and
+// what reaches it from upstream) and passes the rest on down its line. A
 // unit with flow keeps the load that reaches it. resultlist 107 holds the
 // equivalent diameter, 172 P x depth, 173 the exposure time in days, 182 the
 // gas-side coefficient, 185 the fraction emitted and 192 the concentration

@@ -121,13 +121,10 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
     // What vent links bring to a collection unit.
     const double linkgas = collection ? std::max(0.0f, r.vup) : 0.0;
 
-    // An exposed waste without flow emits from the waste lying in it, which
-    // no flow brings: the model itself says no flow balance applies.
-    const bool inventory = c.type == 35 && !(r.uwflow > 0);
-    if (inventory) return out;
     if (c.type >= 17 || c.type == 13) {
         // The stream balance's own account of the unit: what enters (the
-        // arriving load and the unit's additions) is emitted (to the air, to
+        // arriving load, the waste lying in an exposed waste without flow,
+        // and the unit's additions) is emitted (to the air, to
         // the control device or through the vent link), degraded, kept with
         // the sludge or in the unit, or passed on to the line and the
         // diversions.

@@ -69,6 +69,57 @@ TEST(ExposedWaste, OneDaySpillWithoutFlow) {
     EXPECT_EQ(w->calc.controleff, 0);
 }
 
+// Without flow the waste lying in the unit is a load of its own waste
+// (cexposed), which the balances count where it enters; what reaches the
+// unit from another unit without flow joins it. The unit emits its share fe
+// of the two and passes the rest on down its line.
+TEST(ExposedWaste, WasteLyingWithoutFlowIsALoadThatEntersAndPassesOn) {
+    // m0 / t = 1000 g/m3 x 0.07 m x 25 m2 / (0.033 x 2,629,800 s).
+    const double lying = 1000.0 * 0.07 * 25 / (0.033 * 2629800.0);
+    for (const double arriving : {0.0, 0.004}) {
+        SCOPED_TRACE(arriving);
+        auto w = makeTreatmentWorld();
+        spillunit(*w);
+        w->results(1).cup = static_cast<float>(arriving);
+        runmodelfinite(*w, 1, runexposed);
+        const resultrec& r = w->results(1);
+        const double fe = w->calc.unitfe;
+        nearExposedwaste(r.cexposed, lying, "cexposed", 1e-6);
+        nearExposedwaste(r.cin, lying + arriving, "cin", 1e-6);
+        nearExposedwaste(r.e, fe * (lying + arriving), "e", 1e-6);
+        nearExposedwaste(r.cout, (1 - fe) * (lying + arriving), "cout: the rest passes on", 1e-5);
+        EXPECT_EQ(r.cline, r.cout);
+        EXPECT_NEAR(static_cast<double>(r.e) + r.cout, r.cin, 1e-7 * r.cin) << "what enters leaves";
+    }
+}
+
+// Only a unit worked out without flow books a waste lying in it: a flow,
+// a percentage of 0, inputs that cannot be worked out and an exposure time
+// of 0 leave none, also where an earlier call booked some.
+TEST(ExposedWaste, NothingLyingBookedOtherwise) {
+    struct Case {
+        const char* name;
+        bool flow;
+        int element;
+        double value;
+    } cases[] = {
+        {"flow through", true, 9, 0},         {"flow with an exposure time", true, 9, 1},
+        {"percentage 0", false, 3, 0},        {"zero depth", false, 6, 0},
+        {"no exposure time", false, 9, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = makeTreatmentWorld();
+        if (c.flow) flowunit(*w, 0);
+        else spillunit(*w);
+        w->parms({{c.element, c.value}});
+        w->results(1).cexposed = 0.5f;
+        std::int16_t unit = 1;
+        runexposed(*w, unit);
+        EXPECT_EQ(w->results(1).cexposed, 0);
+    }
+}
+
 TEST(ExposedWaste, FlowThroughKeepsTheLoadThatReachesTheUnit) {
     auto w = makeTreatmentWorld();
     flowunit(*w, 0);
