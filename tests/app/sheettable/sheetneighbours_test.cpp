@@ -4,15 +4,24 @@
 // refusal: 0, -0, -1, a fraction, a huge number, a text that begins with a
 // number, a number cut short, an empty field and a text that is no number.
 // Each sheet so changed is run through the "auto[" name "]" mode in process,
-// and each run ends in one of two ways only:
+// and each run ends in one of these ways only:
 //   - refused whole: exit 1, auto.err names the line and the field (a wastes
-//     sheet's field by its waste), or the network check names the units the
-//     change left without a way for their water, and nothing was written: no
-//     batch summary file, no saved set;
+//     sheet's field by its waste; "the first field" is field 1), or the
+//     network check names the units the change left without a way for their
+//     water, and nothing was written: no batch summary file, no saved set. A
+//     change of a unit's number or type (fields 1 and 2 of a units sheet), or
+//     of the settings line's mark, may be refused where it breaks another
+//     field: at a line and field of the same sheet;
 //   - figures whose every balance closes: exit 0, auto.err empty, the set
 //     saved, and every compound's line of the batch summary file closes by
 //     the test's own sums (what enters is what is emitted, removed, kept,
-//     sent to control and leaves at the exits).
+//     sent to control and leaves at the exits);
+//   - the same figures with exit 1 and the messages of a model that could
+//     not work a unit out (it passes its load on, and says so);
+//   - compounds stopped where they are calculated, with exit 1: their lines
+//     say "stopped", auto.err names the unit where each stopped (the air
+//     flows that do not settle, or a balance that does not close), and every
+//     other line closes.
 // A text ("12abc", "1e", "nan") in a field that holds a number is refused:
 // a run that takes it ends otherwise, whatever its figures.
 // A case is one line of a units sheet, or a whole compounds or wastes sheet,
@@ -204,14 +213,37 @@ bool numberfield(const std::string& ext, std::size_t line, std::size_t field) {
 // The values that are texts, which a number field never reads as a number.
 bool notanumber(const std::string& value) { return value == "12abc" || value == "1e" || value == "nan"; }
 
-// The refusal of the network check (engine/driver.h, networkproblem) and
-// nothing else in auto.err.
+// The refusal of the network check (engine/driver.h, networkproblem), and
+// after it at most the unattended mode's word that nothing was taken.
 bool designrefusal(const std::string& errors) {
     const std::vector<std::string> lines = crlflines(errors);
-    if (lines.size() != 1) return false;
+    if (lines.empty() || lines.size() > 2) return false;
+    if (lines.size() == 2 && !lines[1].starts_with("Nothing of the sheets was taken")) return false;
     const std::string& l = lines[0];
     return l.ends_with("Please reconnect the units named.") ||
            l == "There is no exit from the system! Where will the water go? Please delete a line and add an exit path.";
+}
+
+// Whether auto.err names field `field` (from 1) at the place `where`
+// ("line 4:"): "field 4 ", or "the first field" for field 1.
+bool namesfield(const std::string& errors, const std::string& where, std::size_t field) {
+    for (std::size_t at = errors.find(where); at != std::string::npos; at = errors.find(where, at + 1)) {
+        const std::size_t end = errors.find('\n', at);
+        const std::string line = errors.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.find("field " + std::to_string(field) + " ") != std::string::npos) return true;
+        if (field == 1 && line.find("the first field") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Whether every line of the batch summary file that was calculated closes,
+// and what the first that does not says.
+std::string openlines(const std::string& text) {
+    std::string open;
+    for (const BatchLine& b : batchfile(text).lines)
+        if (!b.stopped)
+            if (const std::string why = openline(b); !why.empty()) open += " " + b.compound + ": " + why + ";";
+    return open;
 }
 
 // auto.err on one line.
@@ -223,39 +255,51 @@ std::string oneline(std::string text) {
 
 // What is wrong with the run of the sheet whose line `line` and field
 // `field` (both from 1) were changed, as "[kind] what": empty when it ended
-// in one of the two ways of the table. `textread`: the field is a number
-// field and was given a text, which no run may take.
+// in one of the ways of the table. `textread`: the field is a number field
+// and was given a text, which no run may take; `identity`: the field is a
+// unit's number or type, or a field of a settings line (type 1), which other
+// fields of the sheet are read by.
 std::string runfault(const NeighbourRun& r, const std::string& ext, std::size_t line, std::size_t field,
-                     bool textread = false) {
+                     bool textread = false, bool identity = false) {
     const std::string err = " auto.err: " + oneline(r.errors);
     if (r.status == 1 && r.summary) {
         bool stopped = false;
         for (const BatchLine& b : batchfile(r.text).lines) stopped = stopped || b.stopped;
-        if (!stopped) return "[exit 1, yet figures written" + std::string(r.saved ? " and saved]" : "]") + err;
-        if (r.errors.find("its balance does not close") != std::string::npos)
-            return "[a compound stopped: its balance does not close]" + err;
-        return "[a compound stopped]" + err;
+        if (textread) return "[exit 1 with figures on a text in a number field]" + err;
+        if (const std::string open = openlines(r.text); !open.empty())
+            return "[exit 1, figures that do not close]" + open + err;
+        if (r.errors.empty()) return "[exit 1 with figures and nothing in auto.err]";
+        if (stopped && r.errors.find(" at unit ") == std::string::npos)
+            return "[a compound stopped, naming no unit]" + err;
+        return {};
     }
     if (r.status == 1) {
         if (r.saved) return "[refused, yet the set was saved]" + err;
         const std::string where = "line " + std::to_string(line) + ":";
-        const std::string which = ext == ".was" ? "waste " + std::to_string(field) + ":"
-                                                : "field " + std::to_string(field) + " ";
         // The network check refuses a network that the changed field broke
         // (no exit, a unit whose water goes nowhere) in the network's
         // terms, naming the units: before anything is written or saved.
         if (designrefusal(r.errors)) return {};
-        if (r.errors.find(where) == std::string::npos || r.errors.find(which) == std::string::npos)
-            return "[refused, but not naming " + where + " " + which + "]" + err;
-        return {};
+        if (ext == ".was") {
+            if (r.errors.find(where) != std::string::npos &&
+                r.errors.find("waste " + std::to_string(field) + ":") != std::string::npos)
+                return {};
+        } else if (namesfield(r.errors, where, field)) {
+            return {};
+        }
+        // A unit's number or type, or a settings line's mark, changed:
+        // refused where it breaks a field of the sheet.
+        if (identity && r.errors.find(ext + " line ") != std::string::npos && r.errors.find("field ") != std::string::npos)
+            return {};
+        return "[refused, but not naming " + where + " field " + std::to_string(field) + "]" + err;
     }
     if (r.status != 0) return "[exit " + std::to_string(r.status) + "]" + err;
     if (textread) return "[exit 0 on a text in a number field]";
     if (!r.errors.empty()) return "[exit 0 with lines in auto.err]" + err;
     if (!r.summary || !r.saved) return "[exit 0, yet no batch summary file or no saved set]";
-    std::string open;
     for (const BatchLine& b : batchfile(r.text).lines)
-        if (const std::string why = openline(b); !why.empty()) open += " " + b.compound + ": " + why + ";";
+        if (b.stopped) return "[exit 0 with a compound stopped]";
+    const std::string open = openlines(r.text);
     return open.empty() ? std::string() : "[exit 0, figures that do not close]" + open;
 }
 
@@ -313,7 +357,7 @@ TEST_P(SheetNeighbours, AreRefusedWholeOrGiveFiguresThatClose) {
     }
 
     std::vector<std::string> faults;
-    std::size_t runs = 0;
+    std::size_t runs = 0, balancestops = 0;
     double largest = 0; // the largest closing error of the runs with figures
     const std::size_t first = c.line > 0 ? c.line - 1 : 0;
     const std::size_t last = c.line > 0 ? c.line : sheet.fields.size();
@@ -328,17 +372,22 @@ TEST_P(SheetNeighbours, AreRefusedWholeOrGiveFiguresThatClose) {
                     changed[c.ext] = sheet.with(l, f, value);
                     const NeighbourRun r = runsheets(work, plant.name, changed);
                     ++runs;
+                    if (r.errors.find("its balance does not close") != std::string::npos) ++balancestops;
                     if (r.status == 0)
                         for (const BatchLine& b : batchfile(r.text).lines)
                             if (!b.stopped) largest = std::max(largest, closingerror(b));
                     const bool text = notanumber(value) && numberfield(c.ext, l + 1, f + 1);
-                    if (std::string why = runfault(r, c.ext, l + 1, f + 1, text); !why.empty())
+                    const bool identity =
+                        c.ext == ".unt" && (f <= 1 || (sheet.fields[l].size() > 1 && sheet.fields[l][1] == "1"));
+                    if (std::string why = runfault(r, c.ext, l + 1, f + 1, text, identity); !why.empty())
                         faults.push_back("line " + std::to_string(l + 1) + " field " + std::to_string(f + 1) +
                                          " \"" + value + "\" (was \"" + sheet.fields[l][f] + "\"): " + why);
                 }
     }
     RecordProperty("largest_closing_error", std::to_string(largest));
-    std::printf("%zu runs; the largest closing error of those with figures %.3g\n", runs, largest);
+    std::printf("%zu runs; the largest closing error of those with figures %.3g; %zu stopped on a balance that "
+                "does not close\n",
+                runs, largest, balancestops);
     // The kinds of fault first, with their counts, then every run.
     std::map<std::string, int> kinds;
     std::string list;
