@@ -268,6 +268,9 @@ void liftstationgas(Engine& e, std::int16_t u, double& Qw, double& Qd, double& G
     double in = Qd * rho, out = 0;
     if (r.gmup > 0) in += r.gmup;
     else out -= r.gmup;
+    // The gas the units above draw back up their lines out of the headspace
+    // (their vent links drawing more than their lines bring) leaves it too.
+    if (r.gmtoup > 0) out += r.gmtoup;
     if (r.gmline < 0) in -= r.gmline;
     else out += r.gmline;
     Gin = in / rho;

@@ -418,6 +418,25 @@ TEST_F(Sumps, LiftStationKeepsTheUpstreamCompound) {
     EXPECT_GE(r().cline, 0.0f);
 }
 
+// The units above a lift station draw 0.02 mol/s of its headspace gas back
+// up their lines (their vent links draw more than their lines bring): that
+// gas leaves the headspace too, and the station lets out only the rest of
+// the 1200 cm3/s that enter (1000 of makeup air, 200 up its line), 1200 x
+// 273 / 22400 / 298 - 0.02 mol/s. Water in = water out + what it lets out +
+// what the gas drawn up carries at the headspace's mole fraction.
+TEST_F(Sumps, LiftStationWhoseGasIsDrawnBackUpTheLinesAbove) {
+    unitrec& u = unit(15);
+    u.rsv1 = 1;
+    u.uvent = -200;
+    r().gmtoup = 0.02f;
+    lift();
+    const double in = 1200 * 273.0 / 22400 / 298;
+    EXPECT_NEAR(r().gmunit, in - 0.02, 1e-7 * in);
+    const double drawnup = 0.02 * static_cast<double>(r().yout) * MW;
+    EXPECT_GT(drawnup, 0.0);
+    EXPECT_NEAR(static_cast<double>(r().cline) + r().eunit + drawnup, 0.001, 1e-6 * 0.001);
+}
+
 // An approach to equilibrium above 1 counts as 1.
 TEST_F(Sumps, LiftStationApproachAboveOne) {
     unitrec& u = unit(15);
