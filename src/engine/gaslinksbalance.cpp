@@ -263,6 +263,29 @@ void collectgasbalance(Engine& e, int unit) {
     r.e = single(collectionemission(r));
 }
 
+LinesAbove booklinesabove(Engine& e, int unit) {
+    LinesAbove a;
+    Balance b(e);
+    if (!b.inside(unit)) return a;
+    const double MW = e.calc.curcompound.mw != 0 ? e.calc.curcompound.mw : 100;
+    for (int N : gasneighbours(e).upstream[at(unit)]) {
+        if (b.node(N).linestate != 0 || b.unit(N).type >= 16) continue;
+        a.feeders.push_back(N);
+        const resultrec& nr = b.result(N);
+        if (nr.gmout > 0) {
+            a.load += static_cast<double>(nr.gmout) * nr.yout * MW;
+            a.down += nr.gmout;
+        } else {
+            a.back -= nr.gmout;
+        }
+    }
+    resultrec& r = b.result(unit);
+    r.gmtoup = single(a.back);
+    r.gmup = single(a.down);
+    r.yup = a.down > 0 ? single(a.load / a.down / MW) : 0.0f;
+    return a;
+}
+
 void collectunitbalance(Engine& e, int unit) {
     Balance b(e);
     if (!b.inside(unit)) return;
@@ -316,21 +339,9 @@ void collectunitbalance(Engine& e, int unit) {
     const double MW = e.calc.curcompound.mw;
 
     // The units whose line ends here.
-    double Gup = 0, Cup = 0, Gback = 0;
-    for (int N : near.upstream[at(unit)]) {
-        if (b.node(N).linestate != 0 || b.unit(N).type >= 16) continue;
-        feeders.push_back(N);
-        const resultrec& nr = b.result(N);
-        if (nr.gmout > 0) {
-            Cup += static_cast<double>(nr.gmout) * nr.yout * MW;
-            Gup += nr.gmout;
-        } else {
-            Gback -= nr.gmout;
-        }
-    }
-    r.gmtoup = single(Gback);
-    r.gmup = single(Gup);
-    r.yup = Gup > 0 ? single(Cup / Gup / MW) : 0.0f;
+    const LinesAbove above = booklinesabove(e, unit);
+    feeders.insert(feeders.end(), above.feeders.begin(), above.feeders.end());
+    const double Gup = above.down, Cup = above.load, Gback = above.back;
 
     const float Fvent = r.gmvent;
     if (Fvent > 0) {

@@ -36,6 +36,13 @@ struct Sumps : ::testing::Test {
         return u;
     }
     resultrec& r() { return world.results(4); }
+    // A manhole (unit 3) whose line ends at unit 4, its line's end leaving
+    // gmout mol/s (below 0: drawn up from unit 4) at mole fraction y.
+    void feeder(float gmout, float y) {
+        world.unit(3, 5, 4);
+        world.results(3).gmout = gmout;
+        world.results(3).yout = y;
+    }
     void run(int type) {
         Engine e = world.engine();
         std::int16_t n = 4;
@@ -379,7 +386,7 @@ TEST_F(Sumps, LiftStationAtAnExitAddsItsVentEmission) {
     u.endunit = 4;
     u.rsv1 = 1;
     u.uvent = 500;
-    r().gmup = 0.05f; // 0.05 mol/s from upstream: more goes in than down the line
+    feeder(0.05f, 0); // 0.05 mol/s from upstream: more goes in than down the line
     r().ventgas = 0;
     lift();
     EXPECT_GT(r().eunit, 0.0f);
@@ -408,8 +415,7 @@ TEST_F(Sumps, LiftStationKeepsTheUpstreamCompound) {
     unitrec& u = unit(15);
     u.rsv1 = 1;
     u.uvent = 0;
-    r().gmup = 0.02f;
-    r().yup = 2e-4f;
+    feeder(0.02f, 2e-4f);
     lift();
     const double in = 0.001 + 0.02 * static_cast<double>(2e-4f) * MW;
     const double out = static_cast<double>(r().cline) + r().eunit;
@@ -418,8 +424,8 @@ TEST_F(Sumps, LiftStationKeepsTheUpstreamCompound) {
     EXPECT_GE(r().cline, 0.0f);
 }
 
-// The units above a lift station draw 0.02 mol/s of its headspace gas back
-// up their lines (their vent links draw more than their lines bring): that
+// The manhole above a lift station draws 0.02 mol/s of its headspace gas
+// back up its line (its vent link draws more than its line brings): that
 // gas leaves the headspace too, and the station lets out only the rest of
 // the 1200 cm3/s that enter (1000 of makeup air, 200 up its line), 1200 x
 // 273 / 22400 / 298 - 0.02 mol/s. Water in = water out + what it lets out +
@@ -428,8 +434,10 @@ TEST_F(Sumps, LiftStationWhoseGasIsDrawnBackUpTheLinesAbove) {
     unitrec& u = unit(15);
     u.rsv1 = 1;
     u.uvent = -200;
-    r().gmtoup = 0.02f;
+    feeder(-0.02f, 0);
+    r().gmtoup = 0; // no balance has booked it yet
     lift();
+    EXPECT_FLOAT_EQ(r().gmtoup, 0.02f);
     const double in = 1200 * 273.0 / 22400 / 298;
     EXPECT_NEAR(r().gmunit, in - 0.02, 1e-7 * in);
     const double drawnup = 0.02 * static_cast<double>(r().yout) * MW;

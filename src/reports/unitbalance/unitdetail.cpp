@@ -186,10 +186,11 @@ void balancerow(Report& r, std::string_view label, std::string_view load, std::s
     row(r, balanceColumns, "", label, load, flow, y, fe);
 }
 
-// What the gas table found: its load balance and the gas flow (cm3/s) that
-// leaves an open unit at its surface.
+// What the gas table found: its load balance, the size of the loads it
+// adds (the sum of their magnitudes) and the gas flow (cm3/s) that leaves an
+// open unit at its surface.
 struct GasLoads {
-    double Lbal = 0, surface = 0;
+    double Lbal = 0, scale = 0, surface = 0;
 };
 
 // What the water gives off into the gas (or the open air) within the unit
@@ -270,11 +271,12 @@ GasLoads gasbalance(Detail& d) {
     // Each term is a product of single-precision factors worked out where
     // its stream is (the duct's load at the air-flow node, the line's at the
     // line): a sum below a few of their roundings is 0.
-    const double Lshown = resolved(Lbal, 4 * magnitude({L1, q.ewaste, hub, W, L3, q.vup, L4, L6, q.e, conduit}));
+    const double scale = magnitude({L1, q.ewaste, hub, W, L3, q.vup, L4, L6, q.e, conduit});
+    const double Lshown = resolved(Lbal, 4 * scale);
     const double Fshown = resolvedgas(d.p, g.balance(), g.magnitude());
     balancerow(r, "balance gas flow at unit  ", loadfmt(Lshown), fmtnum(Fshown / 1000), "", "");
     r.printline("  ");
-    return {Lbal, g.surface};
+    return {Lbal, scale, g.surface};
 }
 
 void nodegassummary(Detail& d) {
@@ -335,7 +337,10 @@ void combinedbalance(Detail& d, const GasLoads& gas, double Lliq) {
     balancerow(r, "Name", " load", "", " ", "");
     balancerow(r, "", "(g/s)", "", "", "");
     const double combined = gas.Lbal + Lliq;
-    const double scale = magnitude({q.cwaste, q.cout, q.ewaste, q.cup, q.e, q.vup, gas.Lbal, toventgas(q), givenoff(q)});
+    // At the resolution of the loads both tables add: the gas table's may
+    // hold loads far above the water's (gas drawn up a line into a duct).
+    const double scale =
+        magnitude({q.cwaste, q.cout, q.ewaste, q.cup, q.e, q.vup, gas.Lbal, toventgas(q), givenoff(q)}) + gas.scale;
     balancerow(r, "Combined balance ", loadnum(resolved(combined, scale)), " ", "", "");
 }
 
