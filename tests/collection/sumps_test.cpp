@@ -445,6 +445,27 @@ TEST_F(Sumps, LiftStationWhoseGasIsDrawnBackUpTheLinesAbove) {
     EXPECT_NEAR(static_cast<double>(r().cline) + r().eunit + drawnup, 0.001, 1e-6 * 0.001);
 }
 
+// A vent link brings 500 cm3/s of gas at 25 C to the lift station, whose
+// line carries nothing on: the air-flow network sends that gas on with the
+// displaced air, so the station lets out both, 1500 x 273 / 22400 / 298
+// mol/s. What the link's gas carries is booked apart (vup).
+TEST_F(Sumps, LiftStationLetsOutTheGasItsVentLinksBring) {
+    unitrec& u = unit(15);
+    u.rsv1 = 1;
+    world.unit(7, 5, 7).temp = 25;
+    unitrec& link = world.unit(6, 16, 4);
+    link.startunit = 7;
+    link.temp = 25;
+    link.uvent = 500;
+    world.results(6).gmvent = static_cast<float>(500 * 273.0 / 22400 / 298);
+    world.results(6).yvent = 1e-5f;
+    lift();
+    const double out = 1500 * 273.0 / 22400 / 298;
+    EXPECT_NEAR(r().gmunit, out, 1e-6 * out);
+    EXPECT_NEAR(r().ventin, 500, 1e-3);
+    EXPECT_NEAR(r().vup, 500 * 273.0 / 22400 / 298 * 1e-5 * MW, 1e-6 * r().vup);
+}
+
 // An approach to equilibrium above 1 counts as 1.
 TEST_F(Sumps, LiftStationApproachAboveOne) {
     unitrec& u = unit(15);
