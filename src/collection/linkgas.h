@@ -62,7 +62,7 @@ void inletgasmix(Engine& e, std::int16_t u, double& y, double& N, double& Gv);
 // the headspace (cm3/s, both counting the makeup air). Sets `gmline` from the
 // unit's `uvent` and `gmvent` from Qd. Beyond these, the gas drawn back up
 // the lines above (`gmtoup`) leaves the headspace and the gas vent links
-// bring (`ventin`) enters it.
+// bring (`ventin`) enters it, unless an onward link carries that gas on.
 void liftstationgas(Engine& e, std::int16_t u, double& Qw, double& Qd, double& Gin, double& Gout);
 
 } // namespace tarven
