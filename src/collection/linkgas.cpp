@@ -268,6 +268,13 @@ void liftstationgas(Engine& e, std::int16_t u, double& Qw, double& Qd, double& G
     double in = Qd * rho, out = 0;
     if (r.gmup > 0) in += r.gmup;
     else out -= r.gmup;
+    // The gas the units above draw back up their lines out of the headspace
+    // (their vent links drawing more than their lines bring) leaves it too.
+    if (r.gmtoup > 0) out += r.gmtoup;
+    // The gas vent links bring (ventin, at the unit's temperature) enters
+    // it: the air-flow network sends it on down the line with the rest. An
+    // onward link carries it on instead, beside the air it takes.
+    if (r.ventin > 0 && onwardlink(e.project, e.calc, u) == 0) in += r.ventin * rho;
     if (r.gmline < 0) in -= r.gmline;
     else out += r.gmline;
     Gin = in / rho;

@@ -60,7 +60,9 @@ void inletgasmix(Engine& e, std::int16_t u, double& y, double& N, double& Gv);
 // The gas flows of lift station u: the water pumped Qw = wflow x 1000 cm3/s
 // displaces Qd = Qw of air; Gin and Gout are the gas flows into and out of
 // the headspace (cm3/s, both counting the makeup air). Sets `gmline` from the
-// unit's `uvent` and `gmvent` from Qd.
+// unit's `uvent` and `gmvent` from Qd. Beyond these, the gas drawn back up
+// the lines above (`gmtoup`) leaves the headspace and the gas vent links
+// bring (`ventin`) enters it, unless an onward link carries that gas on.
 void liftstationgas(Engine& e, std::int16_t u, double& Qw, double& Qd, double& Gin, double& Gout);
 
 } // namespace tarven

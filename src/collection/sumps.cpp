@@ -6,6 +6,7 @@
 #include "collection/unitaccess.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
+#include "engine/gaslinksbalance.h"
 #include "engine/water.h"
 #include "transfer/correlations.h"
 #include "transfer/hydraulics.h"
@@ -146,6 +147,11 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
     resultrec& r = resultsof(e, unit);
     // An approach to equilibrium beyond 0 to 1 counts as its bound.
     const double f = std::clamp(static_cast<double>(u.rsv1), 0.0, 1.0);
+    // The gas the lines above bring down and draw back up, as their units
+    // leave it, and the gas vent links bring: in the first pass of a
+    // compound no balance has booked them yet.
+    booklinesabove(e, unit);
+    collectionlinkgas(e, unit);
     double Qw, Qd, Gin, Gout;
     liftstationgas(e, unit, Qw, Qd, Gin, Gout);
 

@@ -120,6 +120,10 @@ struct GasSplit {
     double water, dry;
 };
 
+// The mole fraction of a link's gas that holds `drawn` of a unit's exhaust
+// at mole fraction y in its `flow` (both cm3/s), the rest outside air.
+double outsideairdiluted(double y, double drawn, double flow) { return flow > 0 ? y * std::min(1.0, drawn / flow) : y; }
+
 void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optional<GasSplit>& split) {
     Gas g(e);
     if (!g.inside(unit)) return;
@@ -158,7 +162,10 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     // The links the unit starts take its exhaust together, up to their
     // flows: each its share of what they take (ductshare), all of it with
     // the compound's mole fraction yout. The unit's line gas is left as it
-    // is: what the links do not take leaves to the air at the unit.
+    // is: what the links do not take leaves to the air at the unit. Links
+    // that draw more than the exhaust make up their flows with outside air,
+    // which carries none of the compound and does not pass the unit's
+    // headspace (the air-flow network lets them carry their flows so).
     double flows = 0;
     for (int i = 1; i <= g.n; ++i)
         if (g.unit(i).type == 16 && g.unit(i).startunit == unit) flows += std::max(0.0f, g.unit(i).cmr);
@@ -176,9 +183,10 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
         unitrec& link = g.unit(i);
         if (link.type != 16 || link.startunit != unit) continue;
         resultrec& lr = g.result(i);
-        const double flow = taken * ductshare(e.project, i);
+        const double share = ductshare(e.project, i);
+        const double flow = std::max(taken, flows) * share;
         lr.forcedvent = static_cast<float>(flow);
-        lr.yvent = r.yout;
+        lr.yvent = static_cast<float>(outsideairdiluted(r.yout, taken * share, flow));
         link.temp = r.gastemp;
         lr.gmvent = static_cast<float>(flow * rho);
         lr.gmwater = static_cast<float>(flow * rho * w);
@@ -499,8 +507,14 @@ void gaslinks(Engine& e) {
         const bool onward = !treatment && i == onwardlink(e.project, e.calc, s);
         // Carries `q` mol/s of the unit's own compound down the link, with
         // what other links brought the unit where the link takes that on.
+        const bool station = !ductfromline(g.unit(s));
+        const float rho = 273.0f / (link.temp + 273.0f) / 22400.0f;
+        // The gas the link carries of its own: a lift station's link the
+        // flow its model handed it (the air the station lets out, made up
+        // with outside air to the link's flow), another's its draw.
+        const double drawn =
+            station ? static_cast<double>(lr.forcedvent) * rho : sr.gmduct * ductshare(e.project, i);
         const auto carryon = [&](double q) {
-            const double drawn = sr.gmduct * ductshare(e.project, i);
             const double brought = onward ? handonarrivinggas(e, s, i, drawn, q, false) : 0.0;
             conduitload(s) += static_cast<float>(MW * brought);
             carry(i, q + brought);
@@ -516,12 +530,10 @@ void gaslinks(Engine& e) {
             if (!treatment) linkwithoutgas(e, s, i);
             continue;
         }
-        const float rho = 273.0f / (link.temp + 273.0f) / 22400.0f;
         // A lift station's links take its displaced air, each the share its
         // model handed it, at its headspace's mole fraction (its model keeps
         // it in gasfraction); another unit's link draws its flow from the
         // line.
-        const bool station = !ductfromline(g.unit(s));
         const float y = station ? e.calc.ventrec[at(s)].gasfraction
                                 : static_cast<float>(ductdraw(e.project, e.calc, s, MW).fraction);
         const double q = station ? sr.gmduct * ductshare(e.project, i) * static_cast<double>(y)
@@ -537,7 +549,7 @@ void gaslinks(Engine& e) {
             ventrec& v = e.calc.ventrec[at(s)];
             conduitload(s) += static_cast<float>(MW * q);
             v.gasfraction = y;
-            lr.yvent = y;
+            lr.yvent = station && drawn > 0 ? static_cast<float>(q / drawn) : y;
             // (A lift station's vent emission, eunit, is what its links leave
             // of the air it lets out.)
             sr.e = static_cast<float>(collectionemission(sr));

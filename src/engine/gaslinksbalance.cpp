@@ -27,7 +27,6 @@ struct Balance {
     resultrec& result(int i) { return e.calc.unitresults[rec(i)]; }
     ventrec& node(int i) { return e.calc.ventrec[rec(i)]; }
     bool inside(int i) const { return i >= 1 && i <= n; }
-    int mode() const { return e.project.generalSettings().venttargetmode(); }
 };
 
 float single(double v) { return static_cast<float>(v); }
@@ -73,12 +72,19 @@ void summaryslots(Engine& e, int unit) {
 
 bool collectionunit(int unit) { return unit >= 1 && unit <= lastResultUnit; }
 
-// The compound the gas drawn up into the end of collection unit `unit`'s
-// line from below brings (its `vout`, below 0), where its line flows down
-// and a vent link draws more at its end than it brings.
-void drawnupload(Engine& e, int unit) {
+// The gas that comes up into the end of collection unit `unit`'s line from
+// below (its line flows up, or a vent link draws more at the line's end than
+// the line brings): its compound (`vout`, below 0) at the fraction the unit
+// below gives that gas up at (drawnupfraction), and where the line flows up,
+// its end fraction `yout`. The unit's own balance and the balance of the
+// unit below book it alike, so that the gas leaves the one as it enters
+// the other, in whichever order they are balanced.
+void drawnupgas(Engine& e, int unit) {
     resultrec& r = e.calc.unitresults[at(unit)];
-    r.vout = single(r.gmout * drawnupfraction(e.project, e.calc, unit) * e.calc.curcompound.mw);
+    if (!(r.gmline < 0) && !(r.gmout < 0)) return;
+    const double y = drawnupfraction(e.project, e.calc, unit);
+    if (r.gmline < 0) r.yout = single(y);
+    r.vout = single(std::min(r.gmline, r.gmout) * y * e.calc.curcompound.mw);
 }
 
 } // namespace
@@ -208,9 +214,10 @@ void collectgasbalance(Engine& e, int unit) {
             eheadin = std::max(0.0, eheadin - taken);
         }
     } else if (u.type == 15) {
-        // The headspace gas a lift station sends down its line enters the
-        // line (its line run's vline); none comes back into the headspace.
-        r.vline = std::max(0.0f, r.vline);
+        // A closed lift station keeps its emission (the air it lets out). The
+        // headspace gas it sends down its line enters the line, and the gas
+        // that comes up its line enters the headspace, where its model mixes
+        // it into what it lets out: vline books either (below 0 coming up).
     } else if (openfeed && r.vline < 0) {
         // The line gas flowing back into the open channel, with the vent
         // inflow counted once.
@@ -256,6 +263,29 @@ void collectgasbalance(Engine& e, int unit) {
     r.e = single(collectionemission(r));
 }
 
+LinesAbove booklinesabove(Engine& e, int unit) {
+    LinesAbove a;
+    Balance b(e);
+    if (!b.inside(unit)) return a;
+    const double MW = e.calc.curcompound.mw != 0 ? e.calc.curcompound.mw : 100;
+    for (int N : gasneighbours(e).upstream[at(unit)]) {
+        if (b.node(N).linestate != 0 || b.unit(N).type >= 16) continue;
+        a.feeders.push_back(N);
+        const resultrec& nr = b.result(N);
+        if (nr.gmout > 0) {
+            a.load += static_cast<double>(nr.gmout) * nr.yout * MW;
+            a.down += nr.gmout;
+        } else {
+            a.back -= nr.gmout;
+        }
+    }
+    resultrec& r = b.result(unit);
+    r.gmtoup = single(a.back);
+    r.gmup = single(a.down);
+    r.yup = a.down > 0 ? single(a.load / a.down / MW) : 0.0f;
+    return a;
+}
+
 void collectunitbalance(Engine& e, int unit) {
     Balance b(e);
     if (!b.inside(unit)) return;
@@ -273,7 +303,6 @@ void collectunitbalance(Engine& e, int unit) {
     }
     collectionlinkgas(e, unit);
     const GasNeighbours& near = gasneighbours(e);
-    const int mode = b.mode();
     const double L = (1 - static_cast<double>(r.fedrop)) * r.cwaste;
     double Glink = 0, Clink = 0;
     std::vector<int> feeders;
@@ -310,21 +339,9 @@ void collectunitbalance(Engine& e, int unit) {
     const double MW = e.calc.curcompound.mw;
 
     // The units whose line ends here.
-    double Gup = 0, Cup = 0, Gback = 0;
-    for (int N : near.upstream[at(unit)]) {
-        if (b.node(N).linestate != 0 || b.unit(N).type >= 16) continue;
-        feeders.push_back(N);
-        const resultrec& nr = b.result(N);
-        if (nr.gmout > 0) {
-            Cup += static_cast<double>(nr.gmout) * nr.yout * MW;
-            Gup += nr.gmout;
-        } else {
-            Gback -= nr.gmout;
-        }
-    }
-    r.gmtoup = single(Gback);
-    r.gmup = single(Gup);
-    r.yup = Gup > 0 ? single(Cup / Gup / MW) : 0.0f;
+    const LinesAbove above = booklinesabove(e, unit);
+    feeders.insert(feeders.end(), above.feeders.begin(), above.feeders.end());
+    const double Gup = above.down, Cup = above.load, Gback = above.back;
 
     const float Fvent = r.gmvent;
     if (Fvent > 0) {
@@ -342,23 +359,7 @@ void collectunitbalance(Engine& e, int unit) {
         u.vent = 0;
     }
 
-    // Gas moving up the line out of the unit.
     const int state = b.node(unit).linestate;
-    const double Q = r.gmline;
-    if (Q < 0) {
-        const double Ydown = std::max(0.0f, b.result(u.endunit).yup);
-        if (unit > 1 && mode == 2) {
-            r.vout = 0;
-            r.yout = 0;
-        } else if (u.endunit == unit && state == 0) {
-            r.vout = single(r.yout * Q * MW);
-        } else if (u.endunit == unit) {
-            r.vout = 0;
-            r.yout = 0;
-        } else {
-            r.vout = single(Ydown * Q * MW);
-        }
-    }
     const bool mixes = u.open == 0 || u.open == 1;
     if (mixes && state < 2) r.gmout = r.gmline - lineduct(u, r);
 
@@ -417,17 +418,7 @@ void collectunitbalance(Engine& e, int unit) {
     // and drawn up into their lines' ends by the vent links that draw more
     // there than the lines bring: the headspace gas over which the unit
     // shared its compound (Gback), all of it at that mixture.
-    for (std::size_t k = 0; k < std::min<std::size_t>(feeders.size(), 6); ++k) {
-        const int N = feeders[k];
-        resultrec& nr = b.result(N);
-        if (nr.gmline < 0) {
-            const double y = drawnupfraction(e.project, e.calc, N);
-            nr.yout = single(y);
-            nr.vout = single(std::min(nr.gmline, nr.gmout) * y * MW);
-        } else if (nr.gmout < 0) {
-            drawnupload(e, N);
-        }
-    }
+    for (std::size_t k = 0; k < std::min<std::size_t>(feeders.size(), 6); ++k) drawnupgas(e, feeders[k]);
 
     // Gas leaving through the vent.
     if (r.gmvent < 0) r.yin = single(Ymix);
@@ -449,8 +440,8 @@ void collectunitbalance(Engine& e, int unit) {
     if (const DuctDraw d = ductdraw(e.project, e.calc, unit, MW); d.closedopening)
         r.ehub = single((1 - d.fromopening) * r.vin);
 
-    // Gas a vent link draws up into the end of the line from below.
-    if (r.gmline >= 0 && r.gmout < 0) drawnupload(e, unit);
+    // Gas coming up into the end of the line from below.
+    drawnupgas(e, unit);
 
     collectgasbalance(e, unit);
     collectresults(e, unit);

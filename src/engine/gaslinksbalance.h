@@ -10,6 +10,8 @@
 
 #include "engine/road.h"
 
+#include <vector>
+
 namespace tarven {
 
 // Closes the gas side of a collection unit: the compound arriving from the
@@ -22,6 +24,17 @@ namespace tarven {
 // gas. A molecular weight of 0 is balanced as 100 and stays so in the
 // current compound.
 void collectunitbalance(Engine& e, int unit);
+
+// The gas of the lines of the collection units that end at collection unit
+// `unit` and pass air (line state 0), as those units leave it: what comes
+// down them (`down` mol/s carrying `load` g/s) and what is drawn back up
+// them (`back` mol/s), booked at the unit as its `gmup`, `yup` and
+// `gmtoup`. A molecular weight of 0 counts as 100.
+struct LinesAbove {
+    std::vector<int> feeders;
+    double down = 0, load = 0, back = 0;
+};
+LinesAbove booklinesabove(Engine& e, int unit);
 
 // The emission breakdown of a collection unit (hub, headspace ends, unit,
 // line, end of line, control device) and its total emission `e`. The gas a

@@ -131,9 +131,10 @@ LineLoads lineloads(const resultrec& r) {
 }
 
 // Equal within two units in the last place of a single-precision value.
-bool settled(const LineLoads& a, const LineLoads& b) {
-    for (std::size_t k = 0; k < a.v.size(); ++k) {
-        const double x = a.v[k], y = b.v[k];
+template <std::size_t N>
+bool settled(const std::array<float, N>& a, const std::array<float, N>& b) {
+    for (std::size_t k = 0; k < N; ++k) {
+        const double x = a[k], y = b[k];
         if (std::fabs(x - y) > 2.5e-7 * std::max(std::fabs(x), std::fabs(y))) return false;
     }
     return true;
@@ -146,7 +147,10 @@ constexpr int kMostSweeps = 200;
 // gas balance, unit by unit, in sweeps. What a line's air takes from or gives
 // to its water changes the load the water carries on: when a sweep changed
 // the line losses the compound balance last worked with, it is balanced
-// again, so that the units downstream take in what the lines deliver. The
+// again, so that the units downstream take in what the lines deliver. A
+// change within the last two places of their single precision is none: gas
+// that goes round between units (up one line, down a vent link) can swing a
+// loss by one unit in the last place from sweep to sweep for ever. The
 // sweeps go on (six at least) until one changes no load, so that what the
 // line air carries from unit to unit and what the water carries agree.
 // True when the lines changed what the water carries to the units below.
@@ -172,8 +176,7 @@ bool linesweeps(Engine& e) {
         }
         bool rebalance = false;
         for (int u = 1; u <= n && !rebalance; ++u)
-            rebalance = collection(u) && std::memcmp(balanced[static_cast<std::size_t>(u)].data(),
-                                                     losses(u).data(), sizeof(std::array<float, 2>)) != 0;
+            rebalance = collection(u) && !settled(balanced[static_cast<std::size_t>(u)], losses(u));
         if (rebalance && c.stopflag != 1) {
             std::int16_t days = 0, single = 0;
             runstep(s.streambalance, e, days, single);
@@ -182,7 +185,7 @@ bool linesweeps(Engine& e) {
         }
         bool same = !rebalance;
         for (int u = 1; u <= n && same; ++u)
-            same = !collection(u) || settled(before[static_cast<std::size_t>(u)], lineloads(results(c, u)));
+            same = !collection(u) || settled(before[static_cast<std::size_t>(u)].v, lineloads(results(c, u)).v);
         if ((sweep >= 6 && same) || c.stopflag == 1) return moved;
     }
     roadmessageonce(e, "line sweeps",

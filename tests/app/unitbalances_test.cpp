@@ -149,7 +149,19 @@ TEST(CollectionTemperatures, DrawnTemperaturesOfEveryCollectionUnit) {
 // junction box at 5000 cm3/s with every collection unit at 26 C, 1.2 % of
 // the chloroform and 1.7 % of the ethylbenzene that enter were made). Down
 // the line and up it, and a design flow of 0 (takes all); 5000 cm3/s is more
-// than the manholes' lines bring.
+// than the manholes' lines bring. Far more (50,000 cm3/s from MH-1, 200,000
+// from park hub A) draws gas up through the lift station, which let out to
+// the air the gas drawn on up through it as well (0.65 % of the chloroform
+// that enters made at 50,000). From the open park hub A to MH-2 the gas
+// drawn up MH-1's line was booked at MH-2's incoming mixture when MH-1 alone
+// was balanced again, as its detailed report does (MH-2's node table then
+// missed 2.4e-6 g/s). The lift station's own links: up the line its links
+// had no gas in the first pass (a false stop), and a link drawing more than
+// the air it lets out carried less than the air-flow network brought to its
+// end unit; links ending at the station brought gas its model did not let
+// out. From the open park hub B the combined table added loads far below
+// those of its gas table, and hub A's link into MH-1 printed mole fractions
+// of traces.
 TEST(CollectionTemperatures, VentLinksBetweenCollectionUnits) {
     std::vector<SheetEdit> warm;
     for (int line = 2; line <= 7; ++line) warm.push_back({line, temperaturefield, "26"});
@@ -163,7 +175,10 @@ TEST(CollectionTemperatures, VentLinksBetweenCollectionUnits) {
         const char *from, *to, *flow;
     } links[] = {
         {"3", "6", "5000"}, {"6", "3", "5000"}, {"4", "6", "5000"}, {"4", "1", "5000"},
-        {"3", "6", "0"},    {"6", "3", "0"},    {"5", "6", "5000"},
+        {"3", "6", "0"},    {"6", "3", "0"},    {"5", "6", "5000"}, {"3", "6", "50000"},
+        {"1", "4", "5000"}, {"1", "4", "0"},    {"1", "6", "200000"}, {"4", "2", "50000"},
+        {"5", "3", "5000"}, {"5", "6", "50000"}, {"3", "5", "500"},    {"6", "5", "200000"},
+        {"2", "4", "20000"}, {"1", "3", "5000"},
     };
     for (const auto& l : links) expectbalancesclose(town, "town", link(l.from, l.to, l.flow));
 }

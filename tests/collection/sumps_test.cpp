@@ -36,6 +36,13 @@ struct Sumps : ::testing::Test {
         return u;
     }
     resultrec& r() { return world.results(4); }
+    // A manhole (unit 3) whose line ends at unit 4, its line's end leaving
+    // gmout mol/s (below 0: drawn up from unit 4) at mole fraction y.
+    void feeder(float gmout, float y) {
+        world.unit(3, 5, 4);
+        world.results(3).gmout = gmout;
+        world.results(3).yout = y;
+    }
     void run(int type) {
         Engine e = world.engine();
         std::int16_t n = 4;
@@ -379,7 +386,7 @@ TEST_F(Sumps, LiftStationAtAnExitAddsItsVentEmission) {
     u.endunit = 4;
     u.rsv1 = 1;
     u.uvent = 500;
-    r().gmup = 0.05f; // 0.05 mol/s from upstream: more goes in than down the line
+    feeder(0.05f, 0); // 0.05 mol/s from upstream: more goes in than down the line
     r().ventgas = 0;
     lift();
     EXPECT_GT(r().eunit, 0.0f);
@@ -408,14 +415,55 @@ TEST_F(Sumps, LiftStationKeepsTheUpstreamCompound) {
     unitrec& u = unit(15);
     u.rsv1 = 1;
     u.uvent = 0;
-    r().gmup = 0.02f;
-    r().yup = 2e-4f;
+    feeder(0.02f, 2e-4f);
     lift();
     const double in = 0.001 + 0.02 * static_cast<double>(2e-4f) * MW;
     const double out = static_cast<double>(r().cline) + r().eunit;
     EXPECT_NEAR(out, in, 1e-6 * in);
     fraction(r().feunit);
     EXPECT_GE(r().cline, 0.0f);
+}
+
+// The manhole above a lift station draws 0.02 mol/s of its headspace gas
+// back up its line (its vent link draws more than its line brings): that
+// gas leaves the headspace too, and the station lets out only the rest of
+// the 1200 cm3/s that enter (1000 of makeup air, 200 up its line), 1200 x
+// 273 / 22400 / 298 - 0.02 mol/s. Water in = water out + what it lets out +
+// what the gas drawn up carries at the headspace's mole fraction.
+TEST_F(Sumps, LiftStationWhoseGasIsDrawnBackUpTheLinesAbove) {
+    unitrec& u = unit(15);
+    u.rsv1 = 1;
+    u.uvent = -200;
+    feeder(-0.02f, 0);
+    r().gmtoup = 0; // no balance has booked it yet
+    lift();
+    EXPECT_FLOAT_EQ(r().gmtoup, 0.02f);
+    const double in = 1200 * 273.0 / 22400 / 298;
+    EXPECT_NEAR(r().gmunit, in - 0.02, 1e-7 * in);
+    const double drawnup = 0.02 * static_cast<double>(r().yout) * MW;
+    EXPECT_GT(drawnup, 0.0);
+    EXPECT_NEAR(static_cast<double>(r().cline) + r().eunit + drawnup, 0.001, 1e-6 * 0.001);
+}
+
+// A vent link brings 500 cm3/s of gas at 25 C to the lift station, whose
+// line carries nothing on: the air-flow network sends that gas on with the
+// displaced air, so the station lets out both, 1500 x 273 / 22400 / 298
+// mol/s. What the link's gas carries is booked apart (vup).
+TEST_F(Sumps, LiftStationLetsOutTheGasItsVentLinksBring) {
+    unitrec& u = unit(15);
+    u.rsv1 = 1;
+    world.unit(7, 5, 7).temp = 25;
+    unitrec& link = world.unit(6, 16, 4);
+    link.startunit = 7;
+    link.temp = 25;
+    link.uvent = 500;
+    world.results(6).gmvent = static_cast<float>(500 * 273.0 / 22400 / 298);
+    world.results(6).yvent = 1e-5f;
+    lift();
+    const double out = 1500 * 273.0 / 22400 / 298;
+    EXPECT_NEAR(r().gmunit, out, 1e-6 * out);
+    EXPECT_NEAR(r().ventin, 500, 1e-3);
+    EXPECT_NEAR(r().vup, 500 * 273.0 / 22400 / 298 * 1e-5 * MW, 1e-6 * r().vup);
 }
 
 // An approach to equilibrium above 1 counts as 1.

@@ -159,10 +159,12 @@ TEST_F(GasBalance, DesignModeTwoClearsBackwardFlowsButAtUnitOne) {
         result(u).vout = 1;
     }
     w->unit(3, 5, 3);
-    result(3).yup = 2e-4f;
+    result(3).ytoup = 2e-4f; // the mixture unit 3 gives its gas up at
+    result(3).yup = 5e-4f;   // not that of the gas that reaches it
     balance(1);
     balance(2);
     EXPECT_NEAR(result(1).vout, 2e-4 * -0.01 * kBenzeneMw, 1e-10); // from the end unit's mixture
+    EXPECT_EQ(result(1).yout, 2e-4f);
     EXPECT_EQ(result(2).vout, 0.0f);
     EXPECT_EQ(result(2).yout, 0.0f);
 }
@@ -372,6 +374,44 @@ TEST_F(GasBalance, TheGasALinkDrawsFromTheUnitBelowIsThatUnitsHeadspaceGas) {
     EXPECT_NEAR(r.vline - top.vout, 0.0004, 0.0004 * 1e-5);
 }
 
+// Gas that comes up into the end of manhole 1's line from manhole 2 below
+// (its line flowing up 0.02 mol/s, or its vent link drawing 0.03 mol/s where
+// its line brings 0.01) carries manhole 2's headspace mixture: the 0.0004
+// g/s its opening's air takes in shared over the 0.05 mol/s its line carries
+// on and those 0.02, so 0.0004 x 0.02 / 0.07 g/s. Each unit books it alike,
+// whichever is balanced last (the detailed report balances a unit again on
+// its own after the passes).
+TEST_F(GasBalance, GasComingUpALineCarriesOneLoadWhicheverUnitIsBalancedLast) {
+    const struct {
+        float gmline, gmduct;
+    } cases[] = {{-0.02f, 0}, {0.01f, 0.03f}};
+    const double drawnup = -0.0004 * 0.02 / 0.07;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gmline);
+        fresh();
+        w->unit(1, 5, 2);
+        w->unit(2, 5, 3).twastef = 1; // direct inflow
+        w->unit(3, 24, 3);
+        resultrec& top = result(1);
+        top.gmline = c.gmline;
+        top.gmduct = c.gmduct;
+        top.gmout = c.gmline - c.gmduct;
+        resultrec& r = result(2);
+        r.gmvent = 0.07f;
+        r.fevent = 0.2f;
+        r.cwaste = 0.002f;
+        r.gmline = 0.05f;
+        r.yup = 5e-4f; // left by an earlier pass: no gas reaches it now
+        balance(2);
+        EXPECT_NEAR(top.vout, drawnup, 1e-5 * -drawnup);
+        balance(1);
+        EXPECT_NEAR(top.vout, drawnup, 1e-5 * -drawnup);
+        balance(2);
+        EXPECT_NEAR(top.vout, drawnup, 1e-5 * -drawnup);
+        EXPECT_NEAR(r.vline - top.vout, 0.0004, 0.0004 * 1e-5);
+    }
+}
+
 TEST_F(GasBalance, ClosedUnitFedByAnOpenChannelCountsItsVentInflowOnce) {
     w->unit(1, 1, 2);
     node(1).linestate = 3; // an open U drain feeds unit 2
@@ -393,11 +433,12 @@ TEST_F(GasBalance, LiftStationAndCoveredSump) {
     result(1).vline = 0.1f;
     gasbalance(1);
     EXPECT_EQ(result(1).eunit, 0.2f);
-    // The gas it sends down its line enters the line; none comes back.
+    // The gas it sends down its line enters the line; the gas coming up
+    // its line enters its headspace (its model mixes it in) and stays booked.
     EXPECT_EQ(result(1).vline, 0.1f);
     result(1).vline = -0.1f;
     gasbalance(1);
-    EXPECT_EQ(result(1).vline, 0.0f);
+    EXPECT_EQ(result(1).vline, -0.1f);
 
     // A covered sump sends the share rsv3 of its hub emission to the control device.
     w->unit(2, 8, 2).rsv3 = 0.9f;

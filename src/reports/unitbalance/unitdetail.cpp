@@ -79,8 +79,15 @@ std::string sharetext(float f, double load) {
     return numtext(f != 0 && realload(static_cast<double>(f) * load) == 0 ? 0.0f : f);
 }
 
-// The mole fraction of a gas row whose load is of traces alone is 0 too.
-std::string gasfraction(float y, double load) { return numtext(load != 0 && realload(load) == 0 ? 0.0f : y); }
+// The mole fraction of a gas row whose load is of traces alone is 0 too, and
+// so is a mole fraction at which even `moles` mol/s of gas (the unit's
+// largest molar gas flow, 1 at least) would carry no more than traces of a
+// compound of molecular weight MW (the gas of a unit whose wastes do not
+// hold the compound, on a row whose load other gas brings).
+std::string gasfraction(float y, double load, double moles, double MW) {
+    const bool traces = (load != 0 && realload(load) == 0) || realload(static_cast<double>(y) * moles * MW) == 0;
+    return numtext(traces ? 0.0f : y);
+}
 
 double magnitude(std::initializer_list<double> terms) {
     double m = 0;
@@ -186,10 +193,11 @@ void balancerow(Report& r, std::string_view label, std::string_view load, std::s
     row(r, balanceColumns, "", label, load, flow, y, fe);
 }
 
-// What the gas table found: its load balance and the gas flow (cm3/s) that
-// leaves an open unit at its surface.
+// What the gas table found: its load balance, the size of the loads it
+// adds (the sum of their magnitudes) and the gas flow (cm3/s) that leaves an
+// open unit at its surface.
 struct GasLoads {
-    double Lbal = 0, surface = 0;
+    double Lbal = 0, scale = 0, surface = 0;
 };
 
 // What the water gives off into the gas (or the open air) within the unit
@@ -212,6 +220,10 @@ GasLoads gasbalance(Detail& d) {
     const resultrec& q = d.mine();
     const float MW = static_cast<float>(d.mw());
     const GasFlows g = gasflows(d.p, d.calc, d.u);
+    const double moles = std::max({1.0, std::fabs(static_cast<double>(q.gmvent)), std::fabs(static_cast<double>(q.gmline)),
+                                   std::fabs(static_cast<double>(q.gmout)), static_cast<double>(q.gmup),
+                                   static_cast<double>(q.gmtoup), static_cast<double>(q.gmduct)});
+    const auto yfmt = [&](float y, double load) { return gasfraction(y, load, moles, MW); };
 
     r.printline("  Gas Material balance______________");
     balancerow(r, "Name", " load", "flow", " Y", " fe ");
@@ -220,7 +232,7 @@ GasLoads gasbalance(Detail& d) {
 
     // The gas at the vent base, as the collection models store it (yin).
     const float L1 = q.gmvent * q.yin * MW;
-    balancerow(r, "gas flow down vent ", loadfmt(L1), numtext(un.vent / 1000), gasfraction(q.yin, L1), sharetext(q.fedrop, q.cwaste));
+    balancerow(r, "gas flow down vent ", loadfmt(L1), numtext(un.vent / 1000), yfmt(q.yin, L1), sharetext(q.fedrop, q.cwaste));
     // The air the unit lets out to the atmosphere (a lift station's, less
     // what its vent links take), shown as it leaves, as the other rows that
     // leave; what it carries is in the emission.
@@ -238,11 +250,11 @@ GasLoads gasbalance(Detail& d) {
     // What the water gives off, at the resolution of the gas the table books.
     const double W = resolved(givenoff(q), magnitude({L1, q.ewaste, hub, L3, q.vup, L4, L6, q.e, conduit}));
     if (W != 0) balancerow(r, "from liquid in unit + line ", loadfmt(W), "", "", " ");
-    balancerow(r, "gas flow from upstream ", loadfmt(L3), flowtext(g.up / 1000), gasfraction(q.yup, L3), " ");
+    balancerow(r, "gas flow from upstream ", loadfmt(L3), flowtext(g.up / 1000), yfmt(q.yup, L3), " ");
     // What vent links bring leaves with the emission or the duct.
     if (q.vup != 0 || q.ventin != 0)
         balancerow(r, "gas from vent links ", loadfmt(q.vup), numtext(q.ventin / 1000), "", " ");
-    balancerow(r, "gas flow to upstream ", loadfmt(L4), flowtext(g.toup / 1000), gasfraction(q.ytoup, L4), " ");
+    balancerow(r, "gas flow to upstream ", loadfmt(L4), flowtext(g.toup / 1000), yfmt(q.ytoup, L4), " ");
     // The row shows what the unit emits to the air, as the summaries count
     // it. Gas that leaves up the vent (the vent row below 0) is part of that
     // emission: the row below says how much, and the balance counts it once,
@@ -260,21 +272,22 @@ GasLoads gasbalance(Detail& d) {
         balancerow(r, "air drawn in at surface ", " ", flowtext(-g.surface / 1000), "", "");
     if (L1 < 0) balancerow(r, "  of which up the vent ", loadfmt(-L1), "", "", " ");
     if (q.eendofline != 0) balancerow(r, "  of which at end of line ", loadfmt(q.eendofline), "", "", " ");
-    balancerow(r, "gas out unit line exit ", loadfmt(L6), fmtnum(q.ventdiff / 1000), gasfraction(q.yline, L6), sharetext(q.feline, q.cline));
+    balancerow(r, "gas out unit line exit ", loadfmt(L6), fmtnum(q.ventdiff / 1000), yfmt(q.yline, L6), sharetext(q.feline, q.cline));
     // A row for each link that takes the unit's duct gas.
     for (const DuctLink& k : ductlinks(d.p, d.calc, d.u))
         balancerow(r, "gas out duct ", loadnum(k.load), numtext(static_cast<float>(k.flow / 1000)),
-                   gasfraction(q.yline, k.load), "");
+                   yfmt(q.yline, k.load), "");
 
     const double Lbal = static_cast<double>(L1) + q.ewaste + hub + W + L3 + q.vup - L4 - L6 - emitted - conduit;
     // Each term is a product of single-precision factors worked out where
     // its stream is (the duct's load at the air-flow node, the line's at the
     // line): a sum below a few of their roundings is 0.
-    const double Lshown = resolved(Lbal, 4 * magnitude({L1, q.ewaste, hub, W, L3, q.vup, L4, L6, q.e, conduit}));
+    const double scale = magnitude({L1, q.ewaste, hub, W, L3, q.vup, L4, L6, q.e, conduit});
+    const double Lshown = resolved(Lbal, 4 * scale);
     const double Fshown = resolvedgas(d.p, g.balance(), g.magnitude());
     balancerow(r, "balance gas flow at unit  ", loadfmt(Lshown), fmtnum(Fshown / 1000), "", "");
     r.printline("  ");
-    return {Lbal, g.surface};
+    return {Lbal, scale, g.surface};
 }
 
 void nodegassummary(Detail& d) {
@@ -335,7 +348,10 @@ void combinedbalance(Detail& d, const GasLoads& gas, double Lliq) {
     balancerow(r, "Name", " load", "", " ", "");
     balancerow(r, "", "(g/s)", "", "", "");
     const double combined = gas.Lbal + Lliq;
-    const double scale = magnitude({q.cwaste, q.cout, q.ewaste, q.cup, q.e, q.vup, gas.Lbal, toventgas(q), givenoff(q)});
+    // At the resolution of the loads both tables add: the gas table's may
+    // hold loads far above the water's (gas drawn up a line into a duct).
+    const double scale =
+        magnitude({q.cwaste, q.cout, q.ewaste, q.cup, q.e, q.vup, gas.Lbal, toventgas(q), givenoff(q)}) + gas.scale;
     balancerow(r, "Combined balance ", loadnum(resolved(combined, scale)), " ", "", "");
 }
 
