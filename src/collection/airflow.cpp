@@ -492,7 +492,15 @@ void treatmentventgas(Engine& e) {
         if (a.inside(s) && a.unit(s).type > 16 && a.result(s).ventgas > 0) {
             resultrec& sr = a.result(s);
             Q = sr.ventgas;
-            T = sr.gastemp;
+            // The gas temperature the unit's model gave its vent gas. A new
+            // calculation starts from cleared results, where the flow is the
+            // design flow of its link (as the duct flows set it) and no model
+            // has given the gas a temperature or a molar flow yet: that gas
+            // is taken at the unit's own temperature, as a design flow is
+            // where the unit hands no gas, not at the 0 C of the cleared
+            // results.
+            const bool handed = sr.gastemp != 0 || sr.gmvent > 0;
+            T = handed ? sr.gastemp : a.unit(s).temp;
             sr.gmout = static_cast<float>(273 * (Q / molarVolume) / (T + 273));
             G = sr.gmout;
             M = sr.gmwater;

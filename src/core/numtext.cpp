@@ -260,6 +260,9 @@ bool isstoredcode(double v) {
 std::string fieldvalueproblem(double v, FieldRange range) {
     if (!std::isfinite(v)) return "is not a finite number";
     if (std::fabs(v) > std::numeric_limits<float>::max()) return "is beyond single precision";
+    // A value single precision holds as 0 is not what was given: a flow that
+    // "takes all" at 0, a divisor, a share.
+    if (v != 0 && static_cast<float>(v) == 0) return "is too small for single precision, which holds it as 0";
     const RangeBounds b = fieldrangebounds(range);
     switch (range) {
     case FieldRange::Any: break;

@@ -121,7 +121,8 @@ inline constexpr double largestHenryConstant = 1000;
 // that show the constant as y/x divide by it before storing.
 inline constexpr double henryRatioPerAtm = 55555;
 // Empty when `v` may be stored in such a field; otherwise why not: "is not a
-// finite number", "is beyond single precision", "is negative", "is not a
+// finite number", "is beyond single precision", "is too small for single
+// precision, which holds it as 0" (1e-50), "is negative", "is not a
 // fraction from 0 to 1", "is not a whole number", "is above 1000000 ppm (all
 // of the water)", "is not a water temperature from 0 to 100 C", "is above
 // 1e+20 L/s", "is above 1000 atm-m3/mol (...)", "is not above 0", "is below

@@ -71,7 +71,8 @@ public:
     // Writes the boxes as record n. Below 1 nothing happens (true). A number
     // past the end of the file first fills the gap with "new data" records.
     // False, with the reason in error(), when a value box or a field of the
-    // second text holds a text that is not a number (named by its caption),
+    // second text holds a text that is not a number or a number the record's
+    // single-precision values cannot hold (named by its caption),
     // when the write fails or the number lies past the last record the file
     // may hold; the boxes stay and the file is unchanged.
     bool putn(long n);

@@ -30,7 +30,9 @@ bool sheetnumberrow(int mode, int row) {
 }
 
 std::string rowtextproblem(std::string_view text) {
-    if (trimends(text, " \t").empty() || wholenumber(text)) return {};
+    if (trimends(text, " \t").empty()) return {};
+    // Every row and box stores its number in a single-precision field.
+    if (const std::optional<double> v = wholenumber(text)) return fieldvalueproblem(*v);
     if (hasleadingnumber(text) && !std::isfinite(leadingnumber(text))) return "is not a finite number";
     return "is not a number";
 }

@@ -45,10 +45,12 @@ bool storesheettexts(unitrec& work, int mode, std::span<const std::string> texts
 // the project information and the folders (10, 14), which hold texts.
 bool sheetnumberrow(int mode, int row);
 // Why the text of a number row cannot be stored as its number: empty when
-// the row is blank (0, as a blank box shows 0) or holds one finite number
-// and nothing else; otherwise "is not a number" ("abc", "12abc", "nan") or
-// "is not a finite number" ("1e999"). A row is never read as the number it
-// begins with, nor a text as 0.
+// the row is blank (0, as a blank box shows 0) or holds one number that a
+// single-precision field holds, and nothing else; otherwise "is not a
+// number" ("abc", "12abc", "nan"), "is not a finite number" ("1e999") or
+// why the field cannot hold it (fieldvalueproblem: "1e39", "1e-50"). A row
+// is never read as the number it begins with, nor a text as 0, nor stored
+// as an infinity or a 0 it does not say.
 std::string rowtextproblem(std::string_view text);
 
 // The number a window's number box stands for by the same rule: 0 when it

@@ -29,12 +29,12 @@ inline bool tracenumber(const std::string& line) {
 }
 
 // Every balance table of the detailed report of every collection unit of
-// the facility (all but the hard pipe connection) closes and prints no
-// traces.
-inline void expectcollectiontablesclose(Session& s, reports::ReportContext& c) {
+// the facility (all but the hard pipe connection), or of unit `only` alone,
+// closes and prints no traces.
+inline void expectcollectiontablesclose(Session& s, reports::ReportContext& c, int only = 0) {
     for (int u = 1; u <= s.project.unitcount; ++u) {
         const int type = s.project.units[static_cast<std::size_t>(u)].type;
-        if (type < 1 || type > 15 || type == 14) continue;
+        if (type < 1 || type > 15 || type == 14 || (only != 0 && u != only)) continue;
         SCOPED_TRACE("report of unit " + std::to_string(u));
         s.window.selectedunit = static_cast<std::int16_t>(u);
         reports::unitdetailreport(c);

@@ -9,13 +9,7 @@
 // that the junction box's line carried off 53.84 L/s where 42.33 + 10.02
 // arrived. Every batch line now closes, and so does every table of every
 // collection unit's detailed report, at every temperature drawn.
-#include "collectiontables.h"
-#include "facilityrun.h"
-
-#include "support/batchfile.h"
-#include "support/tabtext.h"
-#include "support/tempdir.h"
-#include "support/testpaths.h"
+#include "plantsheets.h"
 
 #include <gtest/gtest.h>
 
@@ -29,75 +23,6 @@
 
 namespace tarven::testing {
 namespace {
-
-namespace fs = std::filesystem;
-
-// Field `field` (from 1) of line `line` (from 1) of a units sheet set to
-// `value`.
-struct SheetEdit {
-    int line, field;
-    std::string value;
-};
-
-std::string editstext(const std::vector<SheetEdit>& edits) {
-    std::string t;
-    for (const SheetEdit& e : edits) t += " line " + std::to_string(e.line) + " field " + std::to_string(e.field) + " = " + e.value;
-    return t;
-}
-
-// The sheets `name`.unt, .cmp and .was of fixture plant `plant` in `folder`,
-// the units sheet with `edits` made.
-void sheetswith(const std::string& plant, const std::string& name, const std::string& folder,
-                const std::vector<SheetEdit>& edits) {
-    const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + plant + "/" + name;
-    for (const char* ext : {".cmp", ".was"}) fs::copy_file(from + ext, folder + name + ext);
-    std::istringstream in(readFile(from + ".unt"));
-    std::string out, line;
-    for (int n = 1; std::getline(in, line); ++n) {
-        std::string end;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-            end = "\r";
-        }
-        std::vector<std::string> f = tabfields(line);
-        for (const SheetEdit& e : edits) {
-            if (e.line != n) continue;
-            ASSERT_GE(f.size(), static_cast<std::size_t>(e.field)) << "line " << n;
-            f[static_cast<std::size_t>(e.field - 1)] = e.value;
-        }
-        out += tabline(f) + end + "\n";
-    }
-    std::ofstream(folder + name + ".unt", std::ios::binary) << out;
-}
-
-// The batch file prints its loads to 15 digits; the calculation carries
-// them in single precision, so the five columns may miss what enters by a
-// few units in the seventh digit (the plants as shipped by at most 7e-8 of
-// it). A load made or lost is a share of a thousandth or more.
-constexpr double batchdigits = 1e-6;
-
-// The plant's sheets with `edits`, run unattended: exit 0 and nothing in
-// auto.err; each compound's batch line closes by its own sums (what enters
-// = emitted + removed + kept + sent to control + leaving at the exits); and,
-// calculated again compound by compound, every table of every collection
-// unit's detailed report closes, its gas flows with its loads.
-void expectbalancesclose(const std::string& plant, const std::string& name, const std::vector<SheetEdit>& edits) {
-    SCOPED_TRACE(plant + editstext(edits));
-    TempDir d;
-    const std::string sheets = d.folder("sheets");
-    sheetswith(plant, name, sheets, edits);
-    FacilityRun run(name, sheets);
-    ASSERT_EQ(run.status, 0) << run.file("auto.err");
-    EXPECT_EQ(run.file("auto.err"), "");
-    const BatchFile batch = batchfile(run.file("auto[" + name + "].out"));
-    EXPECT_FALSE(batch.lines.empty());
-    for (const BatchLine& b : batch.lines) {
-        EXPECT_FALSE(b.stopped) << b.text;
-        const double shares = b.emitted + b.removed + b.remaining + b.control + b.exits;
-        EXPECT_NEAR(shares, b.entering, batchdigits * b.entering) << b.text;
-    }
-    eachcompound(*run.s, [&run](reports::ReportContext& c) { expectcollectiontablesclose(*run.s, c); });
-}
 
 // The town: park hubs A and B at 28 and 30 C (lines 2, 3), manholes MH-1 at 26 C
 // and MH-2 (4, 5), the lift station (6) and the junction box (7) at 20 C.

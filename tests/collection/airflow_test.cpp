@@ -93,6 +93,23 @@ TEST_F(AirFlow, LinkFromTreatmentUnitTakesItsVentGas) {
     EXPECT_EQ(result(2).forcedvent, 500.0f);
 }
 
+// A new calculation starts from cleared results: the basin's vent gas is
+// then the design flow of its link, which no model has given a temperature
+// yet. It is taken at the basin's own 20 C (0.0415956 mol/s), not at the 0 C
+// of the cleared results (0.0446429 mol/s, 7 % more gas than the link
+// brings once the basin's model hands it at 20 C).
+TEST_F(AirFlow, LinkFromATreatmentUnitWhoseModelHasNotRun) {
+    w->unit(1, 24, 1).temp = 20;
+    result(1).ventgas = 1000;
+    link(2, 1, 0, 1000);
+    gas();
+    EXPECT_NEAR(result(1).gmout, 0.04159556314, 1e-9);
+    EXPECT_NEAR(result(2).gmvent, 0.04159556314, 1e-9);
+    EXPECT_EQ(unit(2).temp, 20.0f);
+    EXPECT_EQ(result(2).gastemp, 20.0f);
+    EXPECT_NEAR(unit(2).uvent, 1000, 1e-3);
+}
+
 TEST_F(AirFlow, LinkDrawingSaturatedGasFromACollectionUnit) {
     struct Case {
         float temp;

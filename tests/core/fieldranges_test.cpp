@@ -9,7 +9,8 @@ using namespace tarven;
 
 // The compound fields the models cannot take every number in: a molecular
 // weight or a diffusivity of 0 or below (divided by, taken a root of), a
-// negative biorate, a Henry's law constant beyond the largest the models take.
+// negative biorate, a Henry's law constant beyond the largest the models take;
+// nor one that single precision holds as 0.
 TEST(CompoundFieldRanges, EachFieldRefusesWhatItsModelsCannotTake) {
     const struct {
         const char* field;
@@ -20,6 +21,10 @@ TEST(CompoundFieldRanges, EachFieldRefusesWhatItsModelsCannotTake) {
         {"dv", 1e-30, ""},       {"dv", 0, "is not above 0"},      {"dl", -1e-5, "is not above 0"},
         {"kmax", 0, ""},         {"kmax", -0.1, "is negative"},    {"k1", -1, "is negative"},
         {"hl", 1000, ""},        {"hl", -5, "is negative"},        {"logkow", -3, ""},
+        // A divisor single precision holds as 0 is 0; one it holds as a
+        // denormal is still above 0.
+        {"mw", 1e-50, "is too small for single precision, which holds it as 0"},
+        {"dl", 1e-44, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));

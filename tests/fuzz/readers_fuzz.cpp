@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -58,8 +59,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -74,10 +79,49 @@ std::string slurp(const fs::path& p) {
 
 void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes; }
 
+constexpr std::string_view kWorkPrefix = "tarven-fuzz-";
+
+// The process number a work folder's name ends in; 0 when the rest of the
+// name is not a process number alone.
+pid_t workfolderpid(const std::string& name) {
+    if (name.size() <= kWorkPrefix.size() || name.compare(0, kWorkPrefix.size(), kWorkPrefix) != 0) return 0;
+    const std::string digits = name.substr(kWorkPrefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos || digits[0] == '0') return 0;
+    return static_cast<pid_t>(std::stol(digits));
+}
+
+// Whether process `pid` has ended: no process of that number exists (one of
+// another user's still runs, which kill refuses with EPERM).
+bool processended(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Removes the work folders that the runs of ended processes left in the
+// temporary folder: an input that crashed the target (an abort, a sanitizer
+// report) never reached the end that removes its folder. Only a real folder
+// of this user whose process has ended goes; a symbolic link of that name is
+// left alone, as is everything a removed folder's links point to (remove_all
+// removes a link, never what it points to).
+void removeendedworkfolders(const fs::path& temp) {
+    std::error_code ec;
+    for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
+        const pid_t pid = workfolderpid(it->path().filename().string());
+        if (pid <= 0 || pid == ::getpid()) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) continue;
+        if (!processended(pid)) continue;
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
+}
+
 // The work folder of the runs: one for each process (a fork worker has its
-// own), made at the start of each input and removed at its end.
+// own), made at the start of each input and removed at its end. The first
+// use clears what ended processes left.
 const fs::path& workfolder() {
-    static const fs::path work = fs::temp_directory_path() / ("tarven-fuzz-" + std::to_string(::getpid()));
+    static const fs::path work = [] {
+        const fs::path temp = fs::temp_directory_path();
+        removeendedworkfolders(temp);
+        return temp / (std::string(kWorkPrefix) + std::to_string(::getpid()));
+    }();
     return work;
 }
 

@@ -17,6 +17,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+#include <string>
+#include <string_view>
+
 namespace tarven::unitinput::ui {
 namespace {
 
@@ -168,6 +172,55 @@ TEST_F(FrmDefauTest, ANumberBoxHoldingATextIsRefusedNamingIt) {
     EXPECT_EQ(db.record(5).low, 0.0f) << "a blank box is 0";
     EXPECT_EQ(db.record(5).text2.str().substr(0, 10), "1.2346e-05");
     EXPECT_EQ(control<QLineEdit>(window, "Text1")->text(), " 6");
+}
+
+// A value box holds what single precision can hold: a number beyond it is
+// refused, not stored as an infinity, and so is one it holds as 0; the
+// neighbours of those bounds are stored as typed. Typed into the default
+// value box of record 3 and saved with "Next".
+TEST_F(FrmDefauTest, AValueBoxTakesOnlyWhatSinglePrecisionHolds) {
+    QPushButton* next = control<QPushButton>(window, "Command1");
+    constexpr const char* notanumber = "is not a number";
+    constexpr const char* beyond = "is beyond single precision";
+    constexpr const char* toosmall = "is too small for single precision, which holds it as 0";
+    const struct {
+        const char* text;
+        float stored;      // what the record then holds, when taken
+        const char* why;   // the refusal, or nullptr
+    } cases[] = {
+        {"0", 0.0f, nullptr},       {"-0", -0.0f, nullptr},     {"", 0.0f, nullptr},
+        {"abc", 0, notanumber},     {"0.5", 0.5f, nullptr},     {"3.4e38", 3.4e38f, nullptr},
+        {"3.5e38", 0, beyond},      {"1e39", 0, beyond},        {"-1e39", 0, beyond},
+        {"1e-50", 0, toosmall},     {"-1e-50", 0, toosmall},    {"1e-40", 1e-40f, nullptr},
+        {"nan", 0, notanumber},     {"inf", 0, notanumber},     {"-inf", 0, notanumber},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("typed \"") + c.text + "\"");
+        ASSERT_TRUE(db.write(3, tarven::testing::paramrecord("parameter 3", 1, 7, 12, "m/s")));
+        type("Text1", "9");
+        type("Text1", "3");
+        QLineEdit* box = control<QLineEdit>(window, "Text4");
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, QString::fromLatin1(c.text));
+        boxes.shown.clear();
+        QTest::mouseClick(next, Qt::LeftButton);
+        ASSERT_FALSE(window.isNull());
+        if (c.why) {
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].text,
+                      std::string("Record 3 was not saved: \"Default value\": text \"") + c.text + "\" " + c.why);
+            EXPECT_EQ(db.record(3).defaultvalue, 7.0f) << "nothing written";
+            EXPECT_EQ(control<QLineEdit>(window, "Text1")->text(), "3") << "the record stays on show";
+            if (std::string_view(c.text) == "1e39") tarven::testing::grabWindow(window, "frmdefau-beyond-single");
+        } else {
+            EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+            const float held = db.record(3).defaultvalue;
+            EXPECT_EQ(held, c.stored);
+            EXPECT_EQ(std::signbit(held), std::signbit(c.stored));
+            EXPECT_EQ(control<QLineEdit>(window, "Text1")->text(), " 4") << "saved, and the next record shown";
+        }
+    }
 }
 
 } // namespace

@@ -37,6 +37,8 @@ double airtoatmosphere(const Project& p, const Calc& c, int u) {
     return std::max(0.0, out - static_cast<double>(resultof(c, u).ventgas));
 }
 
+bool opentoair(const unitrec& un) { return un.open == 1 || un.type == 1; }
+
 double GasFlows::magnitude() const {
     return std::fabs(vent) + std::fabs(up) + std::fabs(toup) + std::fabs(line) + std::fabs(out) + std::fabs(duct) +
            std::fabs(links) + std::fabs(surface);
@@ -55,7 +57,7 @@ GasFlows gasflows(const Project& p, const Calc& c, int u) {
     g.duct = q.ventgas;
     g.links = q.ventin;
     // Below what the flows resolve it is rounding noise: nothing leaves.
-    if (un.open == 1) g.surface = resolved(g.balance(), g.magnitude());
+    if (opentoair(un)) g.surface = resolved(g.balance(), g.magnitude());
     return g;
 }
 
@@ -143,7 +145,7 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
         rows.push_back({"Flow to atmosphere from unit  ", 0, false, -out, true});
     // What leaves at the open surface, as the gas table books it, or what
     // comes in there (a lift station's makeup air).
-    if (un.open == 1) {
+    if (opentoair(un)) {
         const double surface = -gasflows(p, c, u).surface;
         rows.push_back({surface > 0 ? "Flow from atm. at open unit surface " : "Flow to atm. at open unit surface ", u,
                         true, surface, true});

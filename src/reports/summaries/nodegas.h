@@ -30,6 +30,11 @@ double airletout(const Project& p, const Calc& c, int u);
 // links take their part of it (its duct, `ventgas`).
 double airtoatmosphere(const Project& p, const Calc& c, int u);
 
+// The unit's headspace is the open air: a unit open to it (its `open` flag)
+// or an open U drain, as the air-flow network takes them. What reaches such
+// a unit and goes neither down its line nor back up leaves at its surface.
+bool opentoair(const unitrec& un);
+
 // The gas flows that meet in unit u (cm3/s), as its gas table books them.
 struct GasFlows {
     double vent = 0, up = 0, toup = 0, line = 0, out = 0, duct = 0, links = 0;

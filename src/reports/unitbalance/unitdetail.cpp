@@ -266,9 +266,9 @@ GasLoads gasbalance(Detail& d) {
         resolved(static_cast<double>(q.e) - upvent - q.eendofline, std::fabs(q.e) + upvent + std::fabs(q.eendofline));
     // Air that leaves at an open surface goes with the emission; air the
     // surface draws in enters the gas on a row of its own, as it enters.
-    const bool outatsurface = un.open == 1 && g.surface > 0;
+    const bool outatsurface = opentoair(un) && g.surface > 0;
     balancerow(r, "air emissions ", loadfmt(q.e), outatsurface ? flowtext(g.surface / 1000) : "", "", " ");
-    if (un.open == 1 && g.surface < 0)
+    if (opentoair(un) && g.surface < 0)
         balancerow(r, "air drawn in at surface ", " ", flowtext(-g.surface / 1000), "", "");
     if (L1 < 0) balancerow(r, "  of which up the vent ", loadfmt(-L1), "", "", " ");
     if (q.eendofline != 0) balancerow(r, "  of which at end of line ", loadfmt(q.eendofline), "", "", " ");
@@ -403,6 +403,9 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
     l = static_cast<double>(q.gmvent) * q.yin * MW;
     put(d.u, "gas flow down hub ", l, un.vent / 1000.0);
     t.add(l, un.vent / 1000.0);
+    // Gas that leaves up the vent is part of the unit's emission, booked
+    // here on the vent's row.
+    const double upvent = l < 0 ? -l : 0.0;
 
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 1; i <= d.count(); ++i) {
@@ -446,11 +449,12 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
     }
     // Every row below shows its load and flow signed as the total takes
     // them: what leaves the node below 0, what enters above.
-    if (un.open == 1) {
+    if (opentoair(un)) {
         // Its gas leaves at its surface: the load once, and the gas flow the
         // gas table finds there. Air that leaves goes on the emission's row;
         // air the surface draws in enters on a row of its own.
-        const double e = openunitemission(q);
+        const double own = openunitemission(q);
+        const double e = resolved(own - upvent, std::fabs(own) + upvent);
         const double flow = surface / 1000;
         if (flow > 0) {
             put(d.u, "air emissions from open unit ", -e, -flow);

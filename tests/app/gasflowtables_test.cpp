@@ -1,0 +1,41 @@
+// The gas-flow tables of the collection units' detailed reports (the gas
+// table, the node gas flow summary and the node table) where gas comes into
+// a collection unit from a treatment unit's vent link, and where an open U
+// drain takes the gas of a covered line, on the town plant run unattended
+// from its sheets: every batch line closes, and so does every table of
+// every collection unit's detailed report.
+#include "plantsheets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tarven::testing {
+namespace {
+
+// The town plant's sheets (town-plant/town.unt): line 14 is the clarifier
+// vent, link 13 from the primary clarifier (unit 8) to the odour control
+// (12), its end unit in field 4; line 7 the junction box (unit 6) under the
+// lift station's covered line, its type in field 2.
+const char* const townplant = "town-plant";
+
+// The clarifier's vent gas led into the junction box or into manhole MH-1.
+// The air-flow network counted it at the clarifier's gas temperature as the
+// cleared results of a new calculation hold it before the clarifier's model
+// has run (0 C), while the link brings it at 20 C: the junction box's node
+// gas flow summary let out 9.3 L/s more than came in (MH-1's 9.5 L/s).
+TEST(GasFlowTables, ATreatmentUnitsVentGasIntoACollectionUnit) {
+    for (const char* end : {"6", "3"}) expectbalancesclose(townplant, "town", {{14, 4, end}});
+}
+
+// The junction box as an open U drain (type 1): its headspace is the open
+// air, and what the lift station's line brings that does not leave up its
+// vent leaves at its surface. Its gas table and node gas flow summary
+// listed 37.61 L/s coming in and 9.76 L/s leaving (27.85 L/s in no row),
+// and its node table booked the gas leaving up the vent twice.
+TEST(GasFlowTables, AnOpenUDrainBelowACoveredLine) {
+    expectbalancesclose(townplant, "town", {{7, 2, "1"}}, 6);
+}
+
+} // namespace
+} // namespace tarven::testing
