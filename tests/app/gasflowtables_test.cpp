@@ -23,9 +23,11 @@ const char* const townplant = "town-plant";
 // The air-flow network counted it at the clarifier's gas temperature as the
 // cleared results of a new calculation hold it before the clarifier's model
 // has run (0 C), while the link brings it at 20 C: the junction box's node
-// gas flow summary let out 9.3 L/s more than came in (MH-1's 9.5 L/s).
+// gas flow summary let out 9.3 L/s more than came in (MH-1's 9.5 L/s). Into
+// the lift station (unit 5) as well, whose own air-flow sums take the
+// link's gas.
 TEST(GasFlowTables, ATreatmentUnitsVentGasIntoACollectionUnit) {
-    for (const char* end : {"6", "3"}) expectbalancesclose(townplant, "town", {{14, 4, end}});
+    for (const char* end : {"6", "3", "5"}) expectbalancesclose(townplant, "town", {{14, 4, end}});
 }
 
 // The junction box as an open U drain (type 1): its headspace is the open
@@ -34,7 +36,7 @@ TEST(GasFlowTables, ATreatmentUnitsVentGasIntoACollectionUnit) {
 // listed 37.61 L/s coming in and 9.76 L/s leaving (27.85 L/s in no row),
 // and its node table booked the gas leaving up the vent twice.
 TEST(GasFlowTables, AnOpenUDrainBelowACoveredLine) {
-    expectbalancesclose(townplant, "town", {{7, 2, "1"}}, 6);
+    expectbalancesclose(townplant, "town", {{7, 2, "1"}});
 }
 
 } // namespace
