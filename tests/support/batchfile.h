@@ -74,4 +74,21 @@ inline BatchFile batchfile(const std::string& text) {
     return out;
 }
 
+// The batch file prints its loads to 15 digits; the calculation carries
+// them in single precision, so the five columns may miss what enters by a
+// few units in the seventh digit (the plants as shipped by at most 7e-8 of
+// it). A load made or lost is a share of a thousandth or more.
+inline constexpr double batchdigits = 1e-6;
+
+// Every line has figures, and they close by its own columns: what enters is
+// emitted, removed, remaining, sent to control or leaves at the exits,
+// within `tolerance` of what enters.
+inline void expectlinesclose(const BatchFile& batch, double tolerance = batchdigits) {
+    for (const BatchLine& b : batch.lines) {
+        EXPECT_FALSE(b.stopped) << b.text;
+        const double leaving = b.emitted + b.removed + b.remaining + b.control + b.exits;
+        EXPECT_NEAR(leaving, b.entering, tolerance * b.entering) << "the line does not close: " << b.text;
+    }
+}
+
 } // namespace tarven::testing
