@@ -23,8 +23,9 @@ namespace tarven {
 // it, "#" ends the page, and printdetails returns to 0.
 void calcsystem(Engine& e, int keepvent);
 
-// Clears the emission and fraction fields and the unit's addition
-// (unittrans) of one result record, and of units 1 to unitcount.
+// Clears the emission and fraction fields, the unit's addition (unittrans)
+// and the waste lying in an exposed waste (cexposed) of one result record,
+// and of units 1 to unitcount.
 void clearemissions(resultrec& r);
 void resetresults(const Project& project, Calc& calc);
 // Clears every result of the current compound that a report, the sheet or a
