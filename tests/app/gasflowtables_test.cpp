@@ -54,14 +54,12 @@ TEST(GasFlowTables, AnEmptyTreatmentUnitsLinkCarriesItsDesignFlow) {
 }
 
 // A lift station (unit 5) that a vent link feeds and that starts a vent link
-// of its own: the odour control (line 13) made a second link. The air-flow
-// network sends the arriving gas on down the station's line, while the
-// station's link carries it on as well, beside the air the station lets
-// out: the station's tables and those of the unit below it count the
-// arriving gas twice (4.9 L/s in no row). Still open: the station's unit
-// balance reads its onward link for the gas its links take, so the mend
-// goes with that balance.
-TEST(GasFlowTables, DISABLED_ALiftStationBetweenTwoVentLinks) {
+// of its own: the odour control (line 13) made a second link. The station's
+// link carries the arriving gas on, beside the air the station lets out,
+// while the air-flow network sent it on down the station's line as well:
+// the tables of the unit below counted it twice, and the station's own
+// tables listed it coming in and in no row leaving (4.9 L/s).
+TEST(GasFlowTables, ALiftStationBetweenTwoVentLinks) {
     const auto links = [](const char* from, const char* in, const char* to, const char* out) {
         return std::vector<SheetEdit>{{14, 3, from}, {14, 4, "5"},  {14, 14, in},  {13, 2, "16"},
                                       {13, 3, "5"},  {13, 4, to},   {13, 12, "0"}, {13, 14, out}};
