@@ -316,6 +316,12 @@ bool moves(Air& a, int i) {
     return isnode(a, i) && v.pline <= 0 && v.headfix == 0;
 }
 
+// A lift station whose vent link carries on the gas other links bring it
+// (onwardlink): that gas passes from link to link, not through the line.
+bool passeslinkgason(Air& a, int i) {
+    return a.inside(i) && a.unit(i).type < 16 && !ductfromline(a.unit(i)) && onwardlink(a.project, a.calc, i) != 0;
+}
+
 // The signed balance of node i (a collection unit closed to the air) at the
 // flows of the last flow pass: what its feeders and vent bring in less what
 // its line carries on, in cm3/s.
@@ -332,8 +338,9 @@ double nodebalance(Air& a, int i, const ExactFlows* x) {
         if (feeder.type == 1 && feeder.openo == 0) {
             openfeed = true;
         } else if (feeder.type == 16) {
-            // A link's gas arrives at its end; its draw is linkflow.
-            if (feeder.endunit == i) b += atnode(a, i, feeder.uvent, feeder.temp);
+            // A link's gas arrives at its end; its draw is linkflow. A lift
+            // station's own link carries on what links bring it.
+            if (feeder.endunit == i && !passeslinkgason(a, i)) b += atnode(a, i, feeder.uvent, feeder.temp);
         } else {
             // What node i lets out at its open side and charges to j is
             // counted at node i already.
@@ -533,6 +540,30 @@ void treatmentventgas(Engine& e) {
         link.rsv4 = static_cast<float>(W);
         link.uvent = static_cast<float>(G * molarVolume * (T + gasZeroC) / gasZeroC);
         lr.forcedvent = static_cast<float>(Q);
+    }
+
+    // A lift station's link carries on, beside its own flow, the gas the
+    // links that end at the station bring, at the station's temperature.
+    for (int s = 1; s <= a.n; ++s) {
+        if (!passeslinkgason(a, s)) continue;
+        const int o = onwardlink(a.project, a.calc, s);
+        double G = 0, M = 0;
+        for (int l = 1; l <= a.n; ++l) {
+            const unitrec& k = a.unit(l);
+            if (k.type != 16 || k.endunit != s || k.startunit == s) continue;
+            G += a.result(l).gmvent;
+            M += a.result(l).gmwater;
+        }
+        if (!(G > 0)) continue;
+        unitrec& link = a.unit(o);
+        resultrec& lr = a.result(o);
+        const double T = a.unit(s).temp;
+        lr.gmvent = static_cast<float>(lr.gmvent + G);
+        lr.gmwater = static_cast<float>(lr.gmwater + M);
+        link.rsv4 = static_cast<float>(link.rsv4 + G - M);
+        link.uvent = static_cast<float>(link.uvent + G * molarVolume * (T + gasZeroC) / gasZeroC);
+        lr.gastemp = link.temp = static_cast<float>(T);
+        lr.forcedvent = link.uvent;
     }
 
     // Passes 2 and 3: the chains of links, from every link whose start is no

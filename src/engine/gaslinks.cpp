@@ -124,6 +124,25 @@ struct GasSplit {
 // at mole fraction y in its `flow` (both cm3/s), the rest outside air.
 double outsideairdiluted(double y, double drawn, double flow) { return flow > 0 ? y * std::min(1.0, drawn / flow) : y; }
 
+// Link l carrying its design flow `cmr` of outside air at T C (saturated
+// with water vapour, none of the compound): the gas of a link whose start
+// unit hands it none. The air-flow network counts that flow arriving at the
+// link's end.
+void designflowair(Gas& g, int l, double T) {
+    unitrec& link = g.unit(l);
+    resultrec& lr = g.result(l);
+    const double Q = std::max(0.0f, link.cmr);
+    const double G = Q / molarVolume * gasZeroC / (T + gasZeroC);
+    const double M = G * saturatedwater(T);
+    link.temp = static_cast<float>(T);
+    link.uvent = static_cast<float>(Q);
+    lr.forcedvent = static_cast<float>(Q);
+    lr.gmvent = static_cast<float>(G);
+    lr.gmwater = link.rsv3 = static_cast<float>(M);
+    link.rsv4 = static_cast<float>(G - M);
+    lr.yvent = lr.vup = 0;
+}
+
 void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optional<GasSplit>& split) {
     Gas g(e);
     if (!g.inside(unit)) return;
@@ -147,6 +166,7 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
         std::int16_t number = static_cast<std::int16_t>(unit), link = -1;
         double flow = Q;
         runstep(e.road.steps.ventoutflow, e, number, flow, link);
+        if (l != 0 && !(Q > 0)) designflowair(g, l, u.temp);
         return;
     }
     if (l == 0) {
@@ -213,13 +233,10 @@ void gasinflow(Engine& e, int unit) {
     const int type = g.unit(unit).type;
     if (type < 17 || letsnogasin(type)) return;
     // The unit's vent link carries what the unit's model hands it in this
-    // pass, nothing when it hands nothing.
-    if (const int l = gasneighbours(e).linkfrom[at(unit)]; l != 0 && !g.islink(unit)) {
-        resultrec& lr = g.result(l);
-        unitrec& link = g.unit(l);
-        lr.gmvent = lr.yvent = lr.vup = lr.gmwater = lr.forcedvent = 0;
-        link.uvent = link.rsv3 = link.rsv4 = 0;
-    }
+    // pass; when the model hands it nothing, its own design flow of outside
+    // air, as the air-flow network lets it carry.
+    if (const int l = gasneighbours(e).linkfrom[at(unit)]; l != 0 && !g.islink(unit))
+        designflowair(g, l, g.unit(unit).temp);
     resultrec& r = g.result(unit);
     r.vup = r.yup = r.ytoup = r.gmup = r.ventin = 0;
     if (e.calc.curcompound.mw == 0) e.calc.curcompound.mw = 100;

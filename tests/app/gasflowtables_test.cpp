@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tarven::testing {
 namespace {
@@ -37,6 +38,40 @@ TEST(GasFlowTables, ATreatmentUnitsVentGasIntoACollectionUnit) {
 // and its node table booked the gas leaving up the vent twice.
 TEST(GasFlowTables, AnOpenUDrainBelowACoveredLine) {
     expectbalancesclose(townplant, "town", {{7, 2, "1"}});
+}
+
+// The clarifier's vent from the equalization tank (unit 7, an open basin
+// whose model hands its link no gas) with a design flow of 5 L/s, into a
+// manhole or the junction box: the air-flow network lets the link carry its
+// design flow of outside air to its end, while the link came there empty,
+// so the end unit's gas table and node gas flow summary let out 5 L/s more
+// than came in.
+TEST(GasFlowTables, AnEmptyTreatmentUnitsLinkCarriesItsDesignFlow) {
+    const struct {
+        const char *end, *flow;
+    } links[] = {{"3", "5000"}, {"4", "5000"}, {"6", "5000"}, {"6", "200000"}, {"3", "0"}};
+    for (const auto& l : links) expectbalancesclose(townplant, "town", {{14, 3, "7"}, {14, 4, l.end}, {14, 14, l.flow}});
+}
+
+// A lift station (unit 5) that a vent link feeds and that starts a vent link
+// of its own: the odour control (line 13) made a second link. The station's
+// link carries the arriving gas on, beside the air the station lets out,
+// while the air-flow network sent it on down the station's line as well:
+// the tables of the unit below counted it twice, and the station's own
+// tables listed it coming in and in no row leaving (4.9 L/s).
+TEST(GasFlowTables, ALiftStationBetweenTwoVentLinks) {
+    const auto links = [](const char* from, const char* in, const char* to, const char* out) {
+        return std::vector<SheetEdit>{{14, 3, from}, {14, 4, "5"},  {14, 14, in},  {13, 2, "16"},
+                                      {13, 3, "5"},  {13, 4, to},   {13, 12, "0"}, {13, 14, out}};
+    };
+    const struct {
+        const char *from, *in, *to, *out;
+    } cases[] = {
+        {"3", "5000", "6", "5000"}, {"4", "5000", "6", "500"},   {"3", "50000", "6", "5000"},
+        {"7", "5000", "6", "5000"}, {"3", "5000", "3", "20000"}, {"6", "5000", "4", "5000"},
+        {"3", "0", "6", "5000"},
+    };
+    for (const auto& c : cases) expectbalancesclose(townplant, "town", links(c.from, c.in, c.to, c.out));
 }
 
 } // namespace

@@ -44,6 +44,13 @@ double GasFlows::magnitude() const {
            std::fabs(links) + std::fabs(surface);
 }
 
+// The gas vent links bring to a lift station that its own link carries on
+// (cm3/s at the station's temperature): it leaves through the station's duct.
+double carriedon(const Project& p, const Calc& c, int u) {
+    if (!isunit(u) || ductfromline(unitof(p, u)) || onwardlink(p, c, u) == 0) return 0;
+    return resultof(c, u).ventin;
+}
+
 GasFlows gasflows(const Project& p, const Calc& c, int u) {
     const unitrec& un = unitof(p, u);
     const resultrec& q = resultof(c, u);
@@ -54,7 +61,7 @@ GasFlows gasflows(const Project& p, const Calc& c, int u) {
     g.toup = q.gmtoup * V;
     g.line = q.ventdiff;
     g.out = airtoatmosphere(p, c, u);
-    g.duct = q.ventgas;
+    g.duct = q.ventgas + carriedon(p, c, u);
     g.links = q.ventin;
     // Below what the flows resolve it is rounding noise: nothing leaves.
     if (opentoair(un)) g.surface = resolved(g.balance(), g.magnitude());
@@ -98,6 +105,10 @@ std::vector<DuctLink> ductlinks(const Project& p, const Calc& c, int u) {
     const double count = static_cast<double>(links.size());
     for (DuctLink& k : links)
         k.load = carried > 0 ? load * k.load / carried : duct != 0 ? load * k.flow / duct : load / count;
+    // The onward link carries on, beside its share, what other links bring.
+    const int onward = onwardlink(p, c, u);
+    for (DuctLink& k : links)
+        if (k.link == onward) k.flow += carriedon(p, c, u);
     return links;
 }
 

@@ -45,6 +45,10 @@ struct GasFlows {
     double balance() const { return vent + up - toup - line - out - duct + links - surface; }
     double magnitude() const;
 };
+// The gas vent links bring to lift station u that its own link carries on
+// (cm3/s at the station's temperature); 0 for another unit.
+double carriedon(const Project& p, const Calc& c, int u);
+
 GasFlows gasflows(const Project& p, const Calc& c, int u);
 
 // Vent link k brings gas to unit u: it ends at the unit and does not start

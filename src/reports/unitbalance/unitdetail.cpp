@@ -489,6 +489,12 @@ void nodebalance(Detail& d, ReportContext& c, float inflow, double surface) {
         put(d.u, "air let out from unit ", load, air);
         t.add(load, air);
     }
+    // What vent links bring a lift station that its own link carries on.
+    if (const double on = carriedon(d.p, d.calc, d.u); on > 0) {
+        const double load = -static_cast<double>(q.vup), air = -on / 1000;
+        put(onwardlink(d.p, d.calc, d.u), "gas carried on by duct ", load, air);
+        t.add(load, air);
+    }
     if (q.feunit > 0 && !station) {
         row(r, nodeColumns, numtext(d.u), "removal from unit ", tv(realload(-q.eunit)), "", "", "");
         t.load -= q.eunit;
