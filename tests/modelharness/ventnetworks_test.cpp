@@ -197,7 +197,9 @@ bool takesgas(int type) {
 // in the exit's water, has no way out for the air its water's drop draws
 // and the link brings (its own link has no flow of its own): the air flows
 // have no balanced solution, and its compound stops there without a
-// figure. An open channel, an open sump and a full pipe have the way.
+// figure. An open channel, an open sump and a full pipe have the way, and
+// so has a lift station with a link of its own, which carries on what the
+// links bring it.
 TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
     ASSERT_TRUE(world().ready);
     int checked = 0, collections = 0, stopped = 0;
@@ -216,7 +218,10 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
             if (ownlink) n.link(5, 1, 5, 0);
             n.defaults();
             n.run(2);
-            if (collection && type != 1 && type != 7 && type != 14) {
+            // A lift station's own link carries on what links bring it, with
+            // the air its pumping displaces: that air has its way out.
+            const bool linkcarrieson = type == 15 && ownlink;
+            if (collection && type != 1 && type != 7 && type != 14 && !linkcarrieson) {
                 n.expectairstop(1);
                 ++stopped;
                 continue;
@@ -269,11 +274,11 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
         }
     }
     EXPECT_GT(checked, 10);
-    EXPECT_EQ(collections, 6);
+    EXPECT_EQ(collections, 7);
     // The collection types 1 to 15 but 6 and 9 (which run no model), less
     // the three with a way out (1, 7, 14), each with and without its own
-    // link: 2 x 10.
-    EXPECT_EQ(stopped, 20);
+    // link: 2 x 10, less the lift station with its own link.
+    EXPECT_EQ(stopped, 19);
 }
 
 // A covered manhole line venting 2000 cm3/s into a covered clarifier's
