@@ -318,9 +318,7 @@ bool moves(Air& a, int i) {
 
 // A lift station whose vent link carries on the gas other links bring it
 // (onwardlink): that gas passes from link to link, not through the line.
-bool passeslinkgason(Air& a, int i) {
-    return a.inside(i) && a.unit(i).type < 16 && !ductfromline(a.unit(i)) && onwardlink(a.project, a.calc, i) != 0;
-}
+bool passeslinkgason(Air& a, int i) { return a.inside(i) && stationcarrieson(a.project, a.calc, i); }
 
 // The signed balance of node i (a collection unit closed to the air) at the
 // flows of the last flow pass: what its feeders and vent bring in less what

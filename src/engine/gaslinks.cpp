@@ -325,6 +325,11 @@ int ownlink(const Project& project, const Calc& calc, int unit) {
 
 } // namespace
 
+bool stationcarrieson(const Project& project, const Calc& calc, int unit) {
+    if (unit < 1 || unit > unitlimit(project)) return false;
+    return !ductfromline(project.units[at(unit)]) && onwardlink(project, calc, unit) != 0;
+}
+
 int onwardlink(const Project& project, const Calc& calc, int unit) {
     const int l = ownlink(project, calc, unit);
     if (l == 0) return 0;

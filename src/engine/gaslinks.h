@@ -94,6 +94,10 @@ double ventlinksflow(const Project& project, int u);
 // gas leaves to the air at the unit (a pressure conduit, full of water, has
 // no headspace to pass it on).
 int onwardlink(const Project& project, const Calc& calc, int unit);
+// Whether unit `unit` is a lift station whose onward link carries on, with
+// the air its pumping displaces, the gas the links that end at it bring: that
+// gas passes from link to link, not down the station's line.
+bool stationcarrieson(const Project& project, const Calc& calc, int unit);
 
 // The gas the vent links bring to collection unit `unit` (those that start
 // at it left out): its compound (g/s) becomes the unit's `vup` and its flow

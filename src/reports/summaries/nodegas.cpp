@@ -47,7 +47,7 @@ double GasFlows::magnitude() const {
 // The gas vent links bring to a lift station that its own link carries on
 // (cm3/s at the station's temperature): it leaves through the station's duct.
 double carriedon(const Project& p, const Calc& c, int u) {
-    if (!isunit(u) || ductfromline(unitof(p, u)) || onwardlink(p, c, u) == 0) return 0;
+    if (!isunit(u) || !stationcarrieson(p, c, u)) return 0;
     return resultof(c, u).ventin;
 }
 
