@@ -519,7 +519,7 @@ void gaslinks(Engine& e) {
             if (!isgaswaste(waste)) continue;
             gaswaste = true;
             lr.yvent = k >= 1 && k <= lastWaste ? static_cast<float>(waste.conc[at(k)] / 1000000.0) : 0.0f;
-            lr.gmvent = static_cast<float>(waste.flow / 22.4 * 273 / (waste.temp + 273.0));
+            lr.gmvent = static_cast<float>(gasstreammoles(waste));
             carry(i, static_cast<double>(lr.yvent) * lr.gmvent);
         }
         if (gaswaste) continue;

@@ -133,8 +133,7 @@ double gasstreamloads(const Project& project, const Calc& calc, int j) {
     for (int w : {u.waste, u.waste2, u.waste3}) {
         if (w < 1 || w > lastWaste || !isgaswaste(project.wastes[at(w)])) continue;
         const wasterec& gas = project.wastes[at(w)];
-        const double mols = gas.flow / 22.4 * 273 / (gas.temp + 273.0);
-        load += gas.conc[at(k)] / 1000000.0 * mols * calc.curcompound.mw;
+        load += gas.conc[at(k)] / 1000000.0 * gasstreammoles(gas) * calc.curcompound.mw;
     }
     return load;
 }

@@ -12,6 +12,8 @@ namespace tarven {
 inline constexpr std::string_view divertCode = "DIVERT";
 
 bool isgaswaste(const wasterec& w);
+// The gas of a gas stream, mol/s: its flow (L/s) at its temperature.
+inline double gasstreammoles(const wasterec& w) { return w.flow / 22.4 * 273 / (w.temp + 273.0); }
 bool isdayswaste(const wasterec& w);
 // The days of a seasonal waste: the number that follows "DAYS" in its code,
 // wherever that stands (blanks skipped, read up to the first character that
