@@ -136,6 +136,52 @@ void checkcompound(int index) {
                                  std::to_string(wasterec::concCount - 1));
 }
 
+// The units the sewer models take as lines: the collection units, whose
+// radius, length and slope are those of their pipe or channel (a drop
+// structure, type 13, is a drop of the models). A vent link (type 16)
+// carries headspace gas and no water, and a unit of type 17 or above (a
+// treatment unit, an exit, a diversion) keeps other values in those fields:
+// neither is a line of the models.
+bool sewerline(int type) { return type > 0 && type < ventLinkType; }
+
+// The units of a sheet that are lines of the models (`lines`) or that are not.
+std::vector<int> sheetunits(const Project& p, int sheet, bool lines) {
+    std::vector<int> out;
+    const int count = std::clamp<int>(p.unitcount, 0, maxUnits);
+    for (int i = 1; i <= count; ++i) {
+        const unitrec& u = p.units[i];
+        if (u.type != 0 && u.sheet == sheet && sewerline(u.type) == lines) out.push_back(i);
+    }
+    return out;
+}
+
+// "units 6, 7 and 8", "unit 6".
+std::string unitstext(const std::vector<int>& units) {
+    std::string out = units.size() == 1 ? "unit " : "units ";
+    for (std::size_t k = 0; k < units.size(); ++k)
+        out += (k == 0 ? "" : k + 1 == units.size() ? " and " : ", ") + std::to_string(units[k]);
+    return out;
+}
+
+// Why a sheet gives the models no line: what it holds instead, and where the
+// project's lines are.
+std::string nosewertext(const Project& p, int sheet) {
+    std::string out = "sheet " + std::to_string(sheet) + " holds no sewer line (a collection unit: a drain, a pipe, a "
+                      "manhole, a sump, a lift station), and TRNK takes its sewer from sheet " + std::to_string(sheet);
+    if (const std::vector<int> others = sheetunits(p, sheet, false); !others.empty())
+        out += "; its " + unitstext(others) + (others.size() == 1 ? " is" : " are") +
+               " no line of the sewer models (a treatment unit, an exit, a diversion or a vent link)";
+    std::vector<int> sheets;
+    for (int k = 1; k <= sheetCount; ++k)
+        if (k != sheet && !sheetunits(p, k, true).empty()) sheets.push_back(k);
+    if (!sheets.empty()) {
+        out += std::string("; this project's sewer lines lie on sheet") + (sheets.size() == 1 ? "" : "s");
+        for (std::size_t k = 0; k < sheets.size(); ++k)
+            out += (k == 0 ? " " : k + 1 == sheets.size() ? " and " : ", ") + std::to_string(sheets[k]);
+    }
+    return out;
+}
+
 } // namespace
 
 std::string shortesttext(float v) { return shortest(v); }
@@ -147,18 +193,19 @@ int SewerNetwork::nodeof(int unit) const { return position(nodes, unit); }
 SewerNetwork sewernetwork(const Project& p, int sheet) {
     SewerNetwork n;
     const int count = std::clamp<int>(p.unitcount, 0, maxUnits);
-    // A vent link carries headspace gas and no water: it is no line of the
-    // models, and a unit whose start unit is a vent link heads its line.
-    const auto ventlink = [&p](int unit) {
+    // A unit that is no line of the models: a unit whose start unit is one
+    // heads its line, and a line that flows into one ends the sheet's sewer
+    // there.
+    const auto noline = [&p](int unit) {
         const unitrec* u = unitat(p, unit);
-        return u && u->type == ventLinkType;
+        return u && u->type != 0 && !sewerline(u->type);
     };
     for (int i = 1; i <= count; ++i) {
         const unitrec& u = p.units[i];
-        if (u.type == 0 || u.type == ventLinkType || u.sheet != sheet) continue;
+        if (!sewerline(u.type) || u.sheet != sheet) continue;
         if (u.type != dropType) {
             n.branches.push_back(i);
-            if (u.startunit != 0 && !ventlink(u.startunit)) n.nodes.push_back(i);
+            if (u.startunit != 0 && !noline(u.startunit)) n.nodes.push_back(i);
         } else {
             n.drops.push_back(i);
         }
@@ -168,13 +215,14 @@ SewerNetwork sewernetwork(const Project& p, int sheet) {
         if (u.endunit == i) n.exitunit = i;
     }
     // A sheet whose water goes on to a unit drawn on another sheet (a sewer
-    // that feeds the plant) has its outlet where it leaves the sheet.
+    // that feeds the plant), or to a unit that is no line (a treatment unit
+    // on the sewer's sheet), has its outlet where it leaves the sewer.
     if (n.exitunit == 0) {
         for (int i = 1; i <= count; ++i) {
             const unitrec& u = p.units[i];
-            if (u.type == 0 || u.type == ventLinkType || u.sheet != sheet) continue;
+            if (!sewerline(u.type) || u.sheet != sheet) continue;
             const unitrec* below = unitat(p, u.endunit);
-            if (below && below->type != 0 && below->sheet != sheet) n.exitunit = i;
+            if (below && below->type != 0 && (below->sheet != sheet || noline(u.endunit))) n.exitunit = i;
         }
     }
     checkcapacity(n.branches, sewerListCapacity, "branches", sheet);
@@ -323,6 +371,7 @@ std::string isblinput(const Project& p, const SewerCompound& c, const std::strin
 std::string trnkinput(const Project& p, const SewerCompound& c, const std::string& templatetext) {
     checkcompound(c.index);
     const SewerNetwork n = sewernetwork(p, 2);
+    if (n.branches.empty()) throw SewerExchangeError(nosewertext(p, 2));
     if (n.exitunit == 0)
         throw SewerExchangeError("sheet 2 has no exit (a unit that ends at itself), so TRNK has no outlet");
     if (n.outletnode == 0)

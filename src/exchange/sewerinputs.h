@@ -32,19 +32,23 @@ struct NodeMember {
 };
 
 // One sheet as the models number it. Each list holds unit numbers; a unit's
-// position in a list (from 1) is the number the model knows it by. Vent
-// links (type 16) carry headspace gas and no water, and the models have no
-// such line: they are in none of the lists, and a unit whose start unit is a
-// vent link heads its line, as a unit without one does.
+// position in a list (from 1) is the number the model knows it by. The
+// models take the collection units (types 1 to 15) as their lines. Vent
+// links (type 16) carry headspace gas and no water, and units of type 17 and
+// above (treatment units, exits, diversions) keep other values than a
+// pipe's radius, length and slope: they are in none of the lists, a unit
+// whose start unit is one heads its line, as a unit without one does, and a
+// line that flows into one ends the sheet's sewer there.
 struct SewerNetwork {
-    std::vector<int> branches;   // units of a type other than 13 and 16
-    std::vector<int> nodes;      // branch units with a start unit that is no vent link
+    std::vector<int> branches;   // collection units of a type other than 13
+    std::vector<int> nodes;      // branch units with a start unit that is a line or none
     std::vector<int> drops;      // units of type 13
     std::vector<int> sources;
     std::vector<int> manholes;   // units of type 5
     std::vector<int> sealed;     // node numbers of the nodes that are not manholes
     int exitunit = 0;            // the last unit that ends at itself, else the last that flows
-                                 // on to a unit of another sheet; 0 for none
+                                 // on to a unit of another sheet or to a unit that is no
+                                 // line; 0 for none
     int outletbranch = 0;        // the exit's branch number, 0 when it is not a branch
     int outletnode = 0;          // the exit's node number, 0 when it is not a node
     // Members of node k (from 1) in branch-number order.

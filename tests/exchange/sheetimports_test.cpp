@@ -377,15 +377,16 @@ TEST_F(SheetImports, TheExampleSheetsBuildTheExpectedProject) {
     EXPECT_EQ(dump(s->project), expected.str());
     if (const char* out = std::getenv("TARVEN_WRITE_EXPECTED")) std::ofstream(out) << dump(s->project);
 
-    // Sheet 2 holds the basin alone, which takes no waste: TRNK would get a
-    // sewer without water, so the exchange refuses it and says why, also
+    // Sheet 2 holds the basin alone, which is no line of the sewer models:
+    // TRNK would get no sewer, so the exchange refuses it and says why, also
     // once the sheet's links are drawn as the window draws them.
     sheet::reconnect(s->project);
     try {
         trnkinput(s->project, SewerCompound{}, "");
         ADD_FAILURE() << "the sheet without water was written";
     } catch (const SewerExchangeError& e) {
-        EXPECT_NE(std::string(e.what()).find("no unit of sheet 2 takes a waste"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("sheet 2 holds no sewer line"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("its unit 5 is no line of the sewer models"), std::string::npos);
     }
 }
 
