@@ -4,6 +4,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/resultstore.h"
+#include "engine/sums.h"
 #include "engine/water.h"
 #include "estimation/estimationchain.h"
 #include "estimation/phadjust.h"
@@ -109,6 +110,16 @@ double stripperconditions(Engine& e, std::int16_t& unit) {
     const compoundrec& cur = c.curcompound;
     const float Ts = steamsaturation(static_cast<float>(element(c, 9)));
     element(c, 18) = Ts;
+    // A compound none of which reaches the column (no load beyond the trace
+    // every waste brings of a compound it holds none of) is stripped of
+    // nothing whatever its constant: what its estimate lacks changes no
+    // figure, and the user is not told of it. What reaches the column is
+    // known from the compound's own balance only (the water routing runs the
+    // column for its water before the compound is balanced, on the load of
+    // the compound before it).
+    const bool arrives = unit >= 1 && unit <= lastResultUnit && c.resultsof(cur) &&
+                         realload(c.unitresults[static_cast<std::size_t>(unit)].cin) > 0;
+    platform::ScriptedMessageBoxes quiet;
     // Every compound starts without a constant.
     double H = std::numeric_limits<double>::quiet_NaN(), hl = 0;
     if (Ts > 95.0f && Ts < 105.0f && !k100Missing(cur) && cur.k100 > 0.0f) {
@@ -116,35 +127,34 @@ double stripperconditions(Engine& e, std::int16_t& unit) {
         // asked for (a compound without group data would say so every run).
         H = cur.k100;
     } else if (unifacready(cur)) {
-        EstimationContext ctx = modelestimation(c, e.databases, e.report, e.platform.messages);
+        EstimationContext ctx = modelestimation(c, e.databases, e.report, arrives ? e.platform.messages : quiet);
         henryunifac(ctx, Ts, cur.number, H, hl);
     } else {
         // The compound's own constants at 25 and 100 C, when the settings
         // take them, need no group code; the UNIFAC run beside them, which
         // has none to go on, says nothing.
-        platform::ScriptedMessageBoxes quiet;
         EstimationContext ctx = modelestimation(c, e.databases, e.report, quiet);
         if (henryfromconstants(ctx)) henryunifac(ctx, Ts, cur.number, H, hl);
     }
     if (std::isnan(H)) {
         H = 0;
-        const std::string name(trimright(cur.name));
-        // Without a group code (a compound of the compounds sheet's own has
-        // none: the sheet has no field for it) UNIFAC has nothing to
-        // estimate the constant at the column temperature from; the user
-        // learns that once, not from a UNIFAC message at every pass.
-        std::string lacking;
-        if (!unifacready(cur))
-            lacking = ": its constant at the column temperature (" + trimmed(numtext(Ts)) +
-                      " C) is estimated from the compound's UNIFAC group code, which " + name +
-                      " has not (the compounds sheet has no field for one: a compound of the sheet's own carries "
-                      "none)";
-        roadmessageonce(e, "stripperhenry " + std::to_string(unit) + " " + name,
-                        "No Henry's law constant of " + name + " is at hand for the steam stripper (unit" +
-                            numtext(unit) + ")" + lacking + ": nothing is stripped.",
-                        "Steam stripper");
+        // Without a group code UNIFAC has nothing to estimate the constant
+        // at the column temperature from; the user learns that once, not
+        // from a UNIFAC message at every pass. Where the compound came from
+        // the record does not say, and the note names no source.
+        if (arrives) {
+            const std::string name(trimright(cur.name));
+            std::string lacking;
+            if (!unifacready(cur))
+                lacking = ": its constant at the column temperature (" + trimmed(numtext(Ts)) +
+                          " C) is estimated from the compound's UNIFAC group code, which " + name + " has not";
+            roadmessageonce(e, "stripperhenry " + std::to_string(unit) + " " + name,
+                            "No Henry's law constant of " + name + " is at hand for the steam stripper (unit" +
+                                numtext(unit) + ")" + lacking + ": nothing is stripped.",
+                            "Steam stripper");
+        }
     } else {
-        phadjust(cur, e.platform.messages, H, element(c, 19));
+        phadjust(cur, arrives ? e.platform.messages : quiet, H, element(c, 19));
     }
     element(c, 13) = H;
     return H;

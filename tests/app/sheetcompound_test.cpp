@@ -45,8 +45,7 @@ TEST(SheetCompoundAtTheStripper, TheStripperSaysOnceWhatItsConstantLacks) {
         if (!line.starts_with("No Henry's law constant of aniline is at hand for the steam stripper (unit 4)")) continue;
         ++stripper;
         EXPECT_NE(line.find(": its constant at the column temperature ("), std::string::npos) << line;
-        EXPECT_NE(line.find(" C) is estimated from the compound's UNIFAC group code, which aniline has not (the "
-                            "compounds sheet has no field for one: a compound of the sheet's own carries none): "
+        EXPECT_NE(line.find(" C) is estimated from the compound's UNIFAC group code, which aniline has not: "
                             "nothing is stripped."),
                   std::string::npos)
             << line;

@@ -141,6 +141,8 @@ TEST(SteamStripper, WithoutAHenrysLawConstantNothingIsStripped) {
         SCOPED_TRACE(c.name);
         auto w = stripperworld(c.k100);
         w->parms({{9, c.P}, {13, 7.5}});
+        // The results are the compound's: its balance brought 0.1 g/s.
+        w->calc.resultcompound = w->calc.curcompound;
         runmodelfinite(*w, 1, runstripper);
         EXPECT_EQ(w->calc.parmlist[13], 0);
         EXPECT_EQ(w->calc.resultlist[181], 0); // fraction removed
@@ -153,11 +155,44 @@ TEST(SteamStripper, WithoutAHenrysLawConstantNothingIsStripped) {
         const std::string told = "No Henry's law constant of benzene is at hand for the steam stripper (unit 1): its "
                                  "constant at the column temperature (" +
                                  std::string(c.P > 14.7 ? "110" : "100") +
-                                 " C) is estimated from the compound's UNIFAC group code, which benzene has not (the "
-                                 "compounds sheet has no field for one: a compound of the sheet's own carries none): "
+                                 " C) is estimated from the compound's UNIFAC group code, which benzene has not: "
                                  "nothing is stripped.";
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, told);
+    }
+}
+
+// A compound none of which reaches the column (beyond the trace every waste
+// brings) is stripped of nothing whatever its constant: the constant it
+// lacks changes no figure, and no note is made of it. What reaches the column is the compound's own load:
+// the load of the compound calculated before (as the water routing finds
+// the results before the compound is balanced) is not.
+TEST(SteamStripper, ACompoundThatDoesNotArriveGetsNoNote) {
+    compoundrec other;
+    other.number = 96;
+    other.name = "hexane";
+    struct Case {
+        const char* what;
+        float cin;
+        bool own; // the results are the compound's
+        bool told;
+    } cases[] = {
+        {"none of it arrives", 0, true, false},
+        // 10 L/s of a waste without the compound bring its trace, 1e-20 mg/L.
+        {"only the trace of a waste without it arrives", 1e-22f, true, false},
+        {"the compound before brought a load", 0.1f, false, false},
+        {"some of it arrives", 1e-9f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = stripperworld(0);
+        w->results(1).cin = c.cin;
+        w->calc.resultcompound = c.own ? w->calc.curcompound : other;
+        std::int16_t unit = 1;
+        Engine e = w->engine();
+        stripperconditions(e, unit);
+        EXPECT_EQ(w->calc.parmlist[13], 0);
+        EXPECT_EQ(w->headless.messages.shown.size(), c.told ? 1u : 0u);
     }
 }
 
