@@ -163,9 +163,13 @@ std::size_t scannumber(std::string_view t, std::size_t i, double& value) {
         ++i;
         ++intDigits;
     }
+    bool fracNonZero = false;
+    std::size_t fracLeadZeros = 0; // zeros after the point that no other digit precedes
     if (i < len && t[i] == '.') {
         ++i;
         while (i < len && t[i] >= '0' && t[i] <= '9') {
+            if (t[i] != '0') fracNonZero = true;
+            if (!seenNonZero && !fracNonZero) ++fracLeadZeros;
             ++i;
             ++fracDigits;
         }
@@ -192,10 +196,20 @@ std::size_t scannumber(std::string_view t, std::size_t i, double& value) {
     double v = 0.0;
     auto res = std::from_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: an infinity or zero by the
-        // number's decimal order of magnitude.
-        const long long order = static_cast<long long>(intDigits - leadZeros) + expValue;
-        v = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        // Too large or too small for a double, by the number's decimal order
+        // of magnitude. Too large is an infinity. Too small ("1e-400") is the
+        // least magnitude a double holds, not 0: the text gives a number
+        // that is not 0, and read as 0 it would pass for one (a flag 1 read
+        // as 0, a vent link's design flow of 0 that takes all). As that
+        // least magnitude it is refused wherever 1e-50 is, as a value single
+        // precision holds as 0. A mantissa of zeros ("0e-400") is 0.
+        const long long order = (seenNonZero ? static_cast<long long>(intDigits - leadZeros)
+                                             : -static_cast<long long>(fracLeadZeros)) +
+                                expValue;
+        if (order > 0)
+            v = std::numeric_limits<double>::infinity();
+        else
+            v = seenNonZero || fracNonZero ? std::numeric_limits<double>::denorm_min() : 0.0;
     } else if (res.ec != std::errc()) {
         v = 0.0;
     }

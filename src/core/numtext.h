@@ -30,8 +30,10 @@ std::string numtextDigits(double v, int digits);
 // optional sign, digits with at most one decimal point and an optional
 // exponent (E, e, D or d, optional sign, digits) are read; reading stops at the first
 // character that cannot continue the number, and a text without a number
-// gives 0. A magnitude too large for a double gives an infinity, one too
-// small gives 0.
+// gives 0. A magnitude too large for a double gives an infinity; one too
+// small for a double that is not 0 ("1e-400") gives the least magnitude a
+// double holds (about 4.94e-324) with the number's sign, which every range
+// refuses as it refuses 1e-50 (fieldvalueproblem), never the 0 it is not.
 double leadingnumber(std::string_view text);
 
 // True when the text begins, after blanks and tabs, with a number in that form.
@@ -53,7 +55,8 @@ std::optional<double> wholenumber(std::string_view text);
 // it allowed; an empty (or blank) field is 0. Nothing when the field holds
 // anything else: a text ("abc", "nan", "inf"), a number followed by more
 // ("12abc", "1e", "5 ppm") or a control character. A magnitude too large for
-// a double gives an infinity, which every range refuses. Every reader of a
+// a double gives an infinity, one too small (not 0) the least magnitude a
+// double holds, and every range refuses both. Every reader of a
 // number field a user types into a sheet or file reads it by this, so that
 // no field is ever taken as its leading number.
 std::optional<double> numberfield(std::string_view text);

@@ -293,7 +293,7 @@ std::string called(const Project& p, int u) {
 }
 
 NetworkFault fault(int u, NetworkFault::Field field, int value, std::string text, bool water = false) {
-    return NetworkFault{u, field, value, std::move(text), water};
+    return NetworkFault{u, field, value, std::move(text), water, {}};
 }
 
 // A link that names a number holding no unit (0 is no link).
@@ -453,10 +453,12 @@ std::vector<NetworkFault> networkfaults(const Project& p) {
             units += (units.empty() ? "" : ", ") + p.unitcalled(u);
             path += std::to_string(u) + " -> ";
         }
-        slots.push_back(fault(loop.front(), NetworkFault::Field::None, 0,
-                              "The end units of " + units + " lead round in a loop (" + path +
-                                  std::to_string(loop.front()) + ") that reaches no exit. ",
-                              true));
+        NetworkFault f = fault(loop.front(), NetworkFault::Field::None, 0,
+                               "The end units of " + units + " lead round in a loop (" + path +
+                                   std::to_string(loop.front()) + ") that reaches no exit. ",
+                               true);
+        f.loop = loop;
+        slots.push_back(std::move(f));
     }
     std::vector<NetworkFault> all;
     for (auto* group : {&slots, &unlinked})

@@ -113,6 +113,10 @@ struct NetworkFault {
     int value = 0;
     std::string text;
     bool water = false;
+    // A loop of end units: its units in the loop's order, from its lowest
+    // (each one's end unit the next, the last one's the first). Empty for
+    // every other fault.
+    std::vector<int> loop;
 };
 // The faults networkproblem names, in its order; none when the network can
 // be calculated.

@@ -10,6 +10,7 @@
 #include "core/textutil.h"
 #include "core/wastegrid.h"
 #include "engine/driver.h"
+#include "exchange/sheetnetwork.h"
 #include "platform/filechoice.h"
 #include "session/calcstate.h"
 #include "session/projectcommands.h"
@@ -952,9 +953,14 @@ ImportResult cmdimportspreadsheet(Session& s, const std::function<void()>& shows
             sheet::reconnect(s.project);
             const std::string why = networkproblem(s.project);
             if (!why.empty() && why != was) {
+                // Each fault named as the unattended import names it: by the
+                // sheet's line and field where the sheet gave the unit.
+                std::string faults;
+                for (const std::string& f : sheetnetworkfaults(r, s.project)) faults += "\n" + f;
                 before.restore();
                 r.ok = false;
-                r.error = "its units make a network that cannot be calculated. " + why;
+                r.error = "its units make a network that cannot be calculated:" + faults +
+                          "\nPlease reconnect the units named.";
             }
         }
         showoutcome(s, r, "units");

@@ -11,12 +11,15 @@
 #include "session/compoundcommands.h"
 #include "session/wasteediting.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tarven {
@@ -181,6 +184,10 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
     };
 
     const bool numbered = line3.size() > 1 && leadingnumber(std::string_view(line3).substr(0, 2)) == 3;
+    // The last database record a numbered line may name.
+    const long lastrecord = std::min(s.databases.compounds.recordCount(), kCopyMasterLimit);
+    // The line that gave each compound of each waste: (waste, compound).
+    std::map<std::pair<int, int>, int> given;
 
     // The entries of the list, as the import compares them.
     std::vector<std::string> keys;
@@ -212,14 +219,26 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
                                     number < 0 ? "is negative" : "is not a whole number"));
             continue;
         }
+        // In the numbered form a number names the database record the
+        // compound is taken from: one past the last record names none, and
+        // would be a compound of every property 0.
+        if (numbered && number > lastrecord) {
+            refuse(refusedvaluetext(compound, "database number (columns 47-56)", number,
+                                    "is above " + std::to_string(lastrecord) +
+                                        ", the last record of the compound database the import reads"));
+            continue;
+        }
 
         // The project compound the line names.
         int m = 0;
+        const std::string key = namekey(f.compound);
         if (numbered) {
+            // A compound of one's own (number 0) has no record to tell it
+            // by: it is known by its name, as in the named form, so that two
+            // of them stay two.
             for (std::size_t k = 0; k < keys.size() && m == 0; ++k)
-                if (records[k + 1].number == number) m = static_cast<int>(k) + 1;
+                if (records[k + 1].number == number && (number >= 1 || keys[k] == key)) m = static_cast<int>(k) + 1;
         } else {
-            const std::string key = namekey(f.compound);
             for (std::size_t k = 0; k < keys.size() && m == 0; ++k)
                 if (keys[k] == key) m = static_cast<int>(k) + 1;
             // A compound not identified in the database (number 0) is known by its name only.
@@ -255,7 +274,7 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
 
         if (m == 0) {
             entries.push_back(f.compound);
-            keys.push_back(namekey(f.compound));
+            keys.push_back(key);
             m = static_cast<int>(keys.size());
             put(wasteGridFieldRows + m, 0, f.compound);
             compoundrec& c = records[static_cast<std::size_t>(m)];
@@ -294,12 +313,20 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
 
         const std::string field = "conc(" + std::to_string(m) + ")";
         double conc = 0;
-        if (std::string why = numbercolumns(f.conc, place(column), field, conc); !why.empty())
-            refuse(why);
+        const std::string unread = numbercolumns(f.conc, place(column), field, conc);
+        if (!unread.empty())
+            refuse(unread);
         else if (trimends(f.conc).empty())
             refuse(place(column) + ": field " + field + " (columns 57-72) is empty");
         else
             check(column, field, conc);
+        // A waste holds one concentration of a compound: a second would
+        // overwrite the first.
+        if (const auto [first, fresh] = given.try_emplace({column, m}, result.lines); !fresh)
+            refuse(place(column) + ": field " + field + " " +
+                   (unread.empty() ? "value " + refusednumber(conc) : "text \"" + shownfieldtext(f.conc) + "\"") +
+                   " gives " + compound + " a second time in the waste (line " + std::to_string(first->second) +
+                   " gave it first)");
         put(wasteGridFieldRows + m, column, conc > kWholeAbove ? wholemask.apply(conc) : f.conc);
     }
     if (!result.refused.empty()) {

@@ -10,7 +10,9 @@
 //   14-46 compound name, 47-56 database number, 57-72 concentration (ppm)
 //   73-87 the waste's name (numbered) or a time figure (named)
 // The numbered form is chosen when line 3 is longer than one character and
-// its first two characters read as the number 3.
+// its first two characters read as the number 3. In it a compound is known
+// by its database number, and one of one's own (number 0) by its name; in
+// the named form by its name, failing that by a database number above 0.
 #pragma once
 
 #include "session/session.h"
@@ -36,8 +38,10 @@ struct PrintImport {
     // The values refused, each naming file, line, waste or compound, field and
     // value: a number field that holds no number (read whole: "12abc" is none),
     // a flow or concentration that a load would refuse (wasterecproblem), a
-    // database number that is not whole or names a record that holds no
-    // compound.
+    // database number that is not whole, names a record that holds no
+    // compound or (numbered form) lies past the last record the import reads
+    // (the database's last, at most 2200), a compound given a second time in
+    // one waste.
     std::vector<std::string> refused;
 };
 

@@ -140,9 +140,15 @@ const BrokenSheet brokenSheets[] = {
     // unit, past the clarifier and the exit.
     {"refinery-tank-ends-at-diversion.unt",
      {"Unit 7 (equalization tank) ends at unit 11 (sludge to land), a flow diversion"}},
+    // The loop is named by the end unit field of each of its units, on
+    // the lines that gave them, as every other refusal names its field.
     {"process-separator-ends-at-hub.unt",
-     {"unit 1 (drain hub A)", "unit 6 (lift station)", "unit 7 (oil-water separato)",
-      "(1 -> 3 -> 4 -> 5 -> 6 -> 7 -> 1)"}},
+     {"process.unt "
+      "line 2: unit 1 (type 3): field 4 (endunit) value 3; line 4: unit 3 (type 2): field 4 (endunit) value 4; "
+      "line 5: unit 4 (type 5): field 4 (endunit) value 5; line 6: unit 5 (type 5): field 4 (endunit) value 6; "
+      "line 7: unit 6 (type 15): field 4 (endunit) value 7; line 8: unit 7 (type 21): field 4 (endunit) value 1: "
+      "The end units of unit 1 (drain hub A), ",
+      "unit 6 (lift station)", "unit 7 (oil-water separato)", "(1 -> 3 -> 4 -> 5 -> 6 -> 7 -> 1)"}},
     {"process-separator-missing.unt", {"Unit 6 (lift station) ends at unit 7, which holds no unit."}},
     // The link's gas, and hexane 46.2 lb/yr of 9,740.2, 2-butanone 38.7
     // and phenol 3.7 with it, was in no column of the batch file, with
@@ -554,7 +560,7 @@ void NetworkWindow::refusedimport(const char* sheet, const char* named) {
     const int count = session->project.unitcount;
     const std::string caption = session->window.projectcaption;
     const QImage drawing = window->canvas()->grab().toImage();
-    const std::string path = std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/" + sheet;
+    const std::string path = sheet[0] == '/' ? std::string(sheet) : std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/" + sheet;
     headless.files.answers = {path};
     headless.messages.shown.clear();
     control<QAction>(window.get(), "cmdimportspreadsheet")->trigger();
@@ -583,7 +589,12 @@ TEST_F(NetworkWindow, AnImportedSheetThatBreaksTheNetworkIsRefused) {
         const char* named;
         bool intoexample;
     } sheets[] = {
-        {"process-separator-ends-at-hub.unt", "(1 -> 3 -> 4 -> 5 -> 6 -> 7 -> 1)", true},
+        {"process-separator-ends-at-hub.unt",
+         "process-separator-ends-at-hub.unt line 2: unit 1 (type 3): field 4 (endunit) value 3; line 4: unit 3 (type "
+         "2): field 4 (endunit) value 4; line 5: unit 4 (type 5): field 4 (endunit) value 5; line 6: unit 5 (type 5): "
+         "field 4 (endunit) value 6; line 7: unit 6 (type 15): field 4 (endunit) value 7; line 8: unit 7 (type 21): "
+         "field 4 (endunit) value 1: The end units of unit 1 (drain hub A), ",
+         true},
         {"process-separator-missing.unt", "Unit 6 (lift station) ends at unit 7, which holds no unit.", false},
         {"process-separator-end-0.unt", "Unit 7 (oil-water separato) is not connected: where will its water go?",
          true},
@@ -599,6 +610,23 @@ TEST_F(NetworkWindow, AnImportedSheetThatBreaksTheNetworkIsRefused) {
             SCOPED_TRACE(std::string(b.sheet) + (intoexample ? " into the example" : " into the empty project"));
             refusedimport(b.sheet, b.named);
         }
+    }
+    // A sheet of the separator's line alone, ending at drain hub A, closes
+    // the example's units into a loop: the separator's line and field are
+    // named, and the units the sheet did not give by their end units.
+    {
+        SCOPED_TRACE("the separator's line alone into the example");
+        std::string line;
+        for (const std::string& l :
+             tarven::testing::crlflines(tarven::testing::readFile(std::string(TARVEN_EXCHANGE_FIXTURES) +
+                                                                  "bad-sheets/process-separator-ends-at-hub.unt")))
+            if (l.starts_with("7\t")) line = l;
+        ASSERT_FALSE(line.empty());
+        std::ofstream(sets.file("separator.unt"), std::ios::binary) << line << "\r\n";
+        refusedimport(sets.file("separator.unt").c_str(),
+                      "separator.unt line 1: unit 7 (type 21): field 4 (endunit) value 1; and, not on the sheet, "
+                      "unit 1 (end unit 3), unit 3 (end unit 4), unit 4 (end unit 5), unit 5 (end unit 6), unit 6 "
+                      "(end unit 7): The end units of unit 1 (drain hub A), ");
     }
     tarven::testing::grabWindow(window.get(), "network-refused-at-import");
     // Update calculates the project as it was, without a word.

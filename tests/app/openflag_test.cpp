@@ -43,6 +43,8 @@ namespace fs = std::filesystem;
 struct FlagValue {
     const char* text;
     const char* told; // after the field's caption
+    // What the property sheet says instead, where it names the text typed.
+    const char* typedtold = nullptr;
 };
 const FlagValue flagvalues[] = {
     {"0", ""},
@@ -54,6 +56,9 @@ const FlagValue flagvalues[] = {
     {"1.5", "value 1.5 is not 0 or 1"},
     {"0.4", "value 0.4 is not 0 or 1"},
     {"1e30", "value 1e+30 is not 0 or 1"},
+    // Below what a double holds: not the flag 0, which it was read as.
+    {"1e-400", "value 4.94065646e-324 is too small for single precision, which holds it as 0",
+     "text \"1e-400\" is too small for single precision, which holds it as 0"},
 };
 
 // The range of the three flags by unit type: 0 or 1 for the collection
@@ -68,7 +73,7 @@ TEST(CollectionFlags, TheOneRangeOfTheFlags) {
     EXPECT_EQ(fieldrangetext(FieldRange::Flag), "0 or 1");
     for (const FlagValue& v : flagvalues) {
         const std::string told = v.told;
-        const double value = std::stod(v.text);
+        const double value = *numberfield(v.text);
         EXPECT_EQ(fieldvalueproblem(value, FieldRange::Flag), told.empty() ? "" : told.substr(told.find(" is ") + 1))
             << v.text;
     }
@@ -89,6 +94,20 @@ void townwith(const std::string& folder, int line, int field, const std::string&
     std::ofstream(folder + "town.unt", std::ios::binary) << out;
 }
 
+// The town's sheets with field `field` of line `line` at `value`, run
+// unattended and refused: exit 1, no batch file, no set saved. The error
+// file.
+std::string refusedtown(int line, int field, const std::string& value) {
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    townwith(sheets, line, field, value);
+    FacilityRun run("town", sheets);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(fs::exists(run.work + "auto[town].out"));
+    EXPECT_FALSE(fs::exists(run.work + "town.wwd"));
+    return run.file("auto.err");
+}
+
 // Run unattended, park hub A (line 2) with each value in each flag field: a
 // value no model knows stops the run whole, naming line, field and value
 // (no batch file, no set saved); 0, -0 and 1 are taken, and every batch line
@@ -106,39 +125,42 @@ TEST(CollectionFlags, TheUnitsSheetRefusesAFlagNoModelKnows) {
             // values taken are checked on its open flag.
             if (f.field != 17 && *v.told == '\0') continue;
             SCOPED_TRACE("field " + std::to_string(f.field) + " value " + v.text);
+            if (*v.told != '\0') {
+                const std::string errors = refusedtown(2, f.field, v.text);
+                EXPECT_NE(errors.find("town.unt line 2: unit 1 (type 3): field " + std::to_string(f.field) + " " +
+                                      f.caption + " " + v.told),
+                          std::string::npos)
+                    << errors;
+                continue;
+            }
             TempDir d;
             const std::string sheets = d.folder("sheets");
             townwith(sheets, 2, f.field, v.text);
             FacilityRun run("town", sheets);
             const std::string errors = run.file("auto.err");
-            if (*v.told == '\0') {
-                EXPECT_EQ(run.status, 0) << errors;
-                EXPECT_EQ(errors, "");
-                for (const BatchLine& b : batchfile(run.file("auto[town].out")).lines)
-                    EXPECT_NEAR(b.emitted + b.removed + b.remaining + b.control + b.exits, b.entering,
-                                1e-6 * b.entering)
-                        << b.text;
-                continue;
-            }
-            EXPECT_EQ(run.status, 1);
-            EXPECT_NE(errors.find("town.unt line 2: unit 1 (type 3): field " + std::to_string(f.field) + " " +
-                                  f.caption + " " + v.told),
-                      std::string::npos)
-                << errors;
-            EXPECT_FALSE(fs::exists(run.work + "auto[town].out"));
-            EXPECT_FALSE(fs::exists(run.work + "town.wwd"));
+            EXPECT_EQ(run.status, 0) << errors;
+            EXPECT_EQ(errors, "");
+            for (const BatchLine& b : batchfile(run.file("auto[town].out")).lines)
+                EXPECT_NEAR(b.emitted + b.removed + b.remaining + b.control + b.exits, b.entering, 1e-6 * b.entering)
+                    << b.text;
         }
-    TempDir d;
-    const std::string sheets = d.folder("sheets");
-    townwith(sheets, 2, 17, "12abc");
-    FacilityRun run("town", sheets);
-    const std::string errors = run.file("auto.err");
-    EXPECT_EQ(run.status, 1);
+    const std::string errors = refusedtown(2, 17, "12abc");
     const std::string field = "town.unt line 2: unit 1 (type 3): field 17 \"open to the air (1 = open)\" ";
     EXPECT_TRUE(errors.find(field + "value 12 is not 0 or 1") != std::string::npos ||
                 errors.find(field + "text \"12abc\"") != std::string::npos)
         << errors;
-    EXPECT_FALSE(fs::exists(run.work + "auto[town].out"));
+}
+
+// The town's clarifier vent (line 14) with a design flow (field 14) below
+// what a double holds: refused as 1e-50 is, naming line, field and value.
+// (It was read as 0, which takes all: 127,234 cm3/s.)
+TEST(BelowADouble, TheUnitsSheetRefusesAVentLinkDesignFlowAsTooSmall) {
+    const std::string errors = refusedtown(14, 14, "1e-400");
+    const std::size_t at = errors.find("town.unt line 14: unit 13 (type 16): field 14 ");
+    ASSERT_NE(at, std::string::npos) << errors;
+    EXPECT_NE(errors.find("value 4.94065646e-324 is too small for single precision, which holds it as 0", at),
+              std::string::npos)
+        << errors;
 }
 
 // A project set whose units carry a flag no model knows (written by another
@@ -201,18 +223,18 @@ TEST_F(FlagSheet, OkRefusesAFlagNoModelKnowsAsTyped) {
         headless.messages.shown.clear();
         QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     };
-    for (const char* typed : {"2", "1.5", "0.4", "-1", "1e30"}) {
-        SCOPED_TRACE(typed);
-        type(typed);
+    for (const tarven::testing::FlagValue& v : tarven::testing::flagvalues) {
+        if (*v.told == '\0') continue;
+        SCOPED_TRACE(v.text);
+        type(v.text);
         EXPECT_EQ(p.units[1], before);
         EXPECT_TRUE(w->isVisible());
         ASSERT_EQ(headless.messages.shown.size(), 1u);
-        EXPECT_EQ(headless.messages.shown[0].text,
-                  "unit 1: \"open to the air (1 = open)\" (open), row 7: value " +
-                      std::string(std::string(typed) == "1e30" ? "1e+30" : typed) +
-                      " is not 0 or 1. Correct it, or Cancel to keep the unit as it was.");
+        EXPECT_EQ(headless.messages.shown[0].text, "unit 1: \"open to the air (1 = open)\" (open), row 7: " +
+                                                       std::string(v.typedtold ? v.typedtold : v.told) +
+                                                       ". Correct it, or Cancel to keep the unit as it was.");
         EXPECT_TRUE(open->hasFocus());
-        if (std::string(typed) == "1.5") tarven::testing::grabWindow(w, "propsheet-open-flag-refused");
+        if (std::string(v.text) == "1.5") tarven::testing::grabWindow(w, "propsheet-open-flag-refused");
     }
     type("1");
     EXPECT_TRUE(headless.messages.shown.empty());

@@ -285,7 +285,7 @@ TEST(NumberText, LeadingNumber) {
         {"  12.5abc", 12.5}, {"-3", -3},     {"+4", 4},       {".088", 0.088}, {"1.27 ", 1.27},
         {"abc", 0},          {"", 0},        {"   ", 0},      {"1e3", 1000},   {"1E-2x", 0.01},
         {"1e", 1},           {"1e+", 1},     {"2.5.3", 2.5},  {"- 5", 0},      {".", 0},
-        {"-.5", -0.5},       {"5.", 5},      {"1e-999", 0},   {"\t7", 7},      {"12 34", 12},
+        {"-.5", -0.5},       {"5.", 5},      {"0e-999", 0},   {"\t7", 7},      {"12 34", 12},
         {"0007", 7},         {"-0", 0},      {" 1.23E-05", 1.23e-05}, {"1.5D2", 150}, {"2d-1x", 0.2},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(leadingnumber(c.text), c.v) << '"' << c.text << '"';
@@ -336,6 +336,58 @@ TEST(NumberText, ANumberFieldIsReadWhole) {
         }
     }
     EXPECT_EQ(numberfield("1e999"), std::numeric_limits<double>::infinity());
+}
+
+// A number too small for a double is not 0: it is read as the least
+// magnitude a double holds, with its sign, and refused as 1e-50 is, as a
+// value single precision holds as 0 ("1e-400" was read as 0 and passed that
+// check: a flag 1 typed so became 0). Its neighbours, and their forms with a
+// "+" or a leading point, by every reader of a number: the value read and
+// what the check of a single-precision field says of it.
+TEST(NumberText, ANumberTooSmallForADoubleIsNotZero) {
+    constexpr double least = std::numeric_limits<double>::denorm_min();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const std::string toosmall = "is too small for single precision, which holds it as 0";
+    const std::string infinite = "is not a finite number";
+    const std::string zeros(700, '0');
+    struct Case {
+        std::string text;
+        double v;
+        std::string why; // of a field of any range; empty: taken
+    };
+    const Case cases[] = {
+        {"1e-400", least, toosmall},    {"-1e-400", -least, toosmall},  {"1e-324", least, toosmall},
+        {"4.9e-324", least, toosmall},  {"-4.9e-324", -least, toosmall}, {"1e-50", 1e-50, toosmall},
+        {"-1e-50", -1e-50, toosmall},   {"1e-45", 1e-45, ""},            {"0", 0.0, ""},
+        {"-0", -0.0, ""},               {"1e400", inf, infinite},        {"-1e400", -inf, infinite},
+        {"0e-400", 0.0, ""},            {"-0e-400", -0.0, ""},           {" 1e-400 ", least, toosmall},
+        {"+1e-400", least, toosmall},   {"+1e-324", least, toosmall},    {"+4.9e-324", least, toosmall},
+        {"+1e-50", 1e-50, toosmall},    {"+1e-45", 1e-45, ""},           {"+0", 0.0, ""},
+        {"+1e400", inf, infinite},      {"+0e-400", 0.0, ""},            {" +1e-400 ", least, toosmall},
+        {".1e-400", least, toosmall},   {"-.1e-400", -least, toosmall},  {".1e-323", least, toosmall},
+        {".49e-323", least, toosmall},  {".1e-49", 1e-50, toosmall},     {".1e-44", 1e-45, ""},
+        {".0", 0.0, ""},                {"-.0", -0.0, ""},               {".1e401", inf, infinite},
+        {".0e-400", 0.0, ""},           {" .1e-400 ", least, toosmall},  {"+.1e-400", least, toosmall},
+        {"1D-400", least, toosmall},    {"1e-99999999999", least, toosmall},
+        // Zeros after the point count in the magnitude: this is 1e-696, not
+        // a number too large for a double.
+        {"0." + zeros + "1e5", least, toosmall},
+        {"0." + zeros + "e400", 0.0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE('"' + c.text + '"');
+        const std::optional<double> field = numberfield(c.text);
+        ASSERT_TRUE(field.has_value());
+        EXPECT_EQ(*field, c.v);
+        EXPECT_EQ(std::signbit(*field), std::signbit(c.v));
+        EXPECT_EQ(leadingnumber(c.text), c.v);
+        EXPECT_EQ(wholenumber(c.text), std::isfinite(c.v) ? std::optional<double>(c.v) : std::nullopt);
+        EXPECT_EQ(fieldvalueproblem(*field), c.why);
+        // A flag 1 typed "1e-400" is refused, not taken as the flag 0.
+        if (c.why == toosmall) {
+            EXPECT_EQ(fieldvalueproblem(*field, FieldRange::Flag), toosmall);
+        }
+    }
 }
 
 TEST(NumberText, RoundHalfEven) {

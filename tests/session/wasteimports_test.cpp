@@ -5,8 +5,11 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "core/wastegrid.h"
+#include "properties/compounddb.h"
 #include "session/wasteediting.h"
 #include "sessionfixture.h"
+
+#include <algorithm>
 
 namespace tarven {
 namespace {
@@ -61,7 +64,7 @@ TEST_F(WastePrintImport, TheNumberedFormTakesWastesByNumberAndCompoundsByDatabas
     const std::vector<Line> body = {
         {"2", "90", "Benzene", "95", "5.5", "Plant A"},
         {"2", "120", "Toluene", "0", "1234.56", "Other name"}, // waste 2 again: its name and flow stay
-        {"3", "30", "Xylene", "2201", "999.9", "Plant B"},
+        {"3", "30", "Xylene", "0", "999.9", "Plant B"},
         {"1", "60", "benzene, again", "95", "2", "Plant C"}, // not above the highest: no name, no flow
     };
     const PrintImport r = import(kNumbered, body);
@@ -96,6 +99,38 @@ TEST_F(WastePrintImport, TheNumberedFormTakesWastesByNumberAndCompoundsByDatabas
     EXPECT_EQ(s->listfile, d.file("wastes.prn"));
     EXPECT_EQ(s->listloadfile, d.file("wastes.prn"));
     EXPECT_EQ(s->project.needupdate, 1);
+}
+
+// In the numbered form a compound of one's own (database number 0) has no
+// record to tell it by, and is known by its name: two of them in one waste
+// are two compounds, each with its own concentration, and one named again
+// (in any case, trailing blanks aside) in another waste is the same. (The
+// second was taken as the first: waste 1 held 12 ppm of compound 1 and 0 of
+// compound 2 where 5.5 and 12 were given.)
+TEST_F(WastePrintImport, CompoundsOfOnesOwnAreKnownByTheirNamesInTheNumberedForm) {
+    const std::vector<Line> body = {
+        {"1", "60", "Solvent A", "0", "5.5", "Plant A"},
+        {"1", "60", "Solvent B", "0", "12", "Plant A"},
+        {"1", "60", "Benzene", "95", "1", "Plant A"},
+        {"2", "30", "SOLVENT A  ", "0", "3", "Plant B"},
+        {"2", "30", "Solvent B", "0", "4", "Plant B"},
+    };
+    const PrintImport r = import(kNumbered, body);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.compounds, 3);
+    EXPECT_EQ(list(), (std::vector<std::string>{pad("Solvent A", 33), pad("Solvent B", 33), pad("Benzene", 33)}));
+    EXPECT_EQ(s->project.compounds[1].name, pad("Solvent A", 40));
+    EXPECT_EQ(s->project.compounds[2].name, pad("Solvent B", 40));
+    for (int w = 1; w <= 2; ++w) readwastecolumn(s->project, grid(), w);
+    const auto conc = [&](int w, int k) {
+        return s->project.wastes[static_cast<std::size_t>(w)].conc[static_cast<std::size_t>(k)];
+    };
+    EXPECT_EQ(conc(1, 1), 5.5f);
+    EXPECT_EQ(conc(1, 2), 12.0f);
+    EXPECT_EQ(conc(1, 3), 1.0f);
+    EXPECT_EQ(conc(2, 1), 3.0f);
+    EXPECT_EQ(conc(2, 2), 4.0f);
+    EXPECT_EQ(conc(2, 3), 0.0f);
 }
 
 TEST_F(WastePrintImport, TheNamedFormStartsAWasteWheneverTheNameOrTimeChanges) {
@@ -169,6 +204,9 @@ TEST_F(WastePrintImport, AFileWithARefusedValueChangesNothing) {
         {kNumbered, {"2", "90", "Toluene", "0", "3.4e38", "Plant A"},
          "waste 2: field conc(2) value 3.4e+38 is above 1000000 ppm (all of the water)"},
         {kNumbered, {"2", "90", "Toluene", "0", "abc", "Plant A"}, "waste 2: field conc(2) text \"abc\" is not a number"},
+        // Below what a double holds: not the 0 it was read as.
+        {kNumbered, {"2", "90", "Toluene", "0", "1e-400", "Plant A"},
+         "waste 2: field conc(2) value 4.94065646e-324 is too small for single precision, which holds it as 0"},
         {kNumbered, {"2", "90", "Toluene", "0", "12abc", "Plant A"}, "waste 2: field conc(2) text \"12abc\" is not a number"},
         {kNumbered, {"2", "90", "Toluene", "0", "", "Plant A"}, "waste 2: field conc(2) (columns 57-72) is empty"},
         {kNumbered, {"3", "-60", "Toluene", "0", "1", "Plant A"}, "waste 3: field flow value -1 is negative"},
@@ -193,7 +231,27 @@ TEST_F(WastePrintImport, AFileWithARefusedValueChangesNothing) {
         {kNumbered, {"2", "90", "Toluene", "2", "1", "Plant A"},
          "compound \"Toluene\": field database number (columns 47-56) value 2 names a database record that holds "
          "no compound"},
+        // A compound given twice in one waste: the later concentration
+        // replaced the earlier without a word.
+        {kNumbered, {"2", "90", "benzene, again", "95", "7", "Plant A"},
+         "waste 2: field conc(1) value 7 gives compound \"benzene, again\" a second time in the waste (line 4 gave "
+         "it first)"},
+        {kNamed, {"AB", "1000", "BENZENE", "0", "7", "8760"},
+         "waste 1: field conc(1) value 7 gives compound \"BENZENE\" a second time in the waste (line 4 gave it "
+         "first)"},
     };
+    // The numbers past the database's last record, which named no record
+    // and were taken as a compound of every property 0 (the import reads no
+    // record past 2200, whatever the database holds).
+    const long last = std::min(s->databases.compounds.recordCount(), kCopyMasterLimit);
+    ASSERT_GT(last, 150);
+    for (const long n : {last + 1, 2200L, 2201L, 3000L}) {
+        if (n <= last) continue;
+        cases.push_back({kNumbered, {"2", "90", "Toluene", std::to_string(n), "1", "Plant A"},
+                         "compound \"Toluene\": field database number (columns 47-56) value " + std::to_string(n) +
+                             " is above " + std::to_string(last) +
+                             ", the last record of the compound database the import reads"});
+    }
     // A NUL in the compound name: the line is named with the NUL written
     // as its code.
     const Line nul{"2", "90", std::string("Tol\0uene", 8), "0", "1", "Plant A"};

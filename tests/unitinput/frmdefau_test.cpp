@@ -192,6 +192,7 @@ TEST_F(FrmDefauTest, AValueBoxTakesOnlyWhatSinglePrecisionHolds) {
         {"abc", 0, notanumber},     {"0.5", 0.5f, nullptr},     {"3.4e38", 3.4e38f, nullptr},
         {"3.5e38", 0, beyond},      {"1e39", 0, beyond},        {"-1e39", 0, beyond},
         {"1e-50", 0, toosmall},     {"-1e-50", 0, toosmall},    {"1e-40", 1e-40f, nullptr},
+        {"1e-400", 0, toosmall},    {"-1e-400", 0, toosmall},   {"0e-400", 0.0f, nullptr},
         {"nan", 0, notanumber},     {"inf", 0, notanumber},     {"-inf", 0, notanumber},
     };
     for (const auto& c : cases) {
