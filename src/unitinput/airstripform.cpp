@@ -118,7 +118,8 @@ void AirStripForm::change(int i) {
     const std::optional<double> v = box(i);
     if (!v) return;
     element(i) = *v;
-    if (i != 6) return;
+    // The biomass follows only from values the window would store.
+    if (i != 6 || !refusal().empty()) return;
     // The active biomass of a film of the effective thickness on the packing.
     double d = element(3);
     if (!(d > 0)) {

@@ -350,6 +350,12 @@ TEST_F(AirStripForms, BiomassEstimateTakesADiameterOfOneWhenNoneIsGiven) {
     EXPECT_EQ(f->worklist().element(3), 1);
     EXPECT_EQ(f->text1[3], "0");
     EXPECT_EQ(leadingnumber(f->text1[13]), 120); // 1000 x 0.5 x 6 x 0.04 / 1
+    // A diameter that is not a number ("2abc", after the "2" it began with)
+    // gives no estimate: box 13 keeps what it showed.
+    f->settext(3, "2");
+    f->settext(3, "2abc");
+    f->settext(6, "0.2");
+    EXPECT_EQ(leadingnumber(f->text1[13]), 120);
 }
 
 // The bed runs on what the boxes hold and on the results the window shows:
@@ -596,6 +602,39 @@ TEST_F(StripperForms, ExitStoresIntoItsOwnUnitButNotFeedOrK) {
     EXPECT_EQ(u.name.str(), "column            ");
     EXPECT_EQ(session.project.units[8].rad, 55);
     for (const Model& m : models) EXPECT_EQ(m.unit, 4);
+}
+
+// What a calculation between the form's events leaves in the shared
+// working list, current unit and scratch record (another unit's elements,
+// as an Update leaves them) reaches neither the form's runs nor its store;
+// and the form's events leave them as the calculation left them.
+TEST_F(StripperForms, ACalculationBetweenItsEventsReachesNothingItRunsOrStores) {
+    auto f = open();
+    const unitrec stored = session.project.units[8];
+    auto calculation = [this, &stored] {
+        for (int i = 2; i <= 19; ++i) element(i) = 1000 + i;
+        session.calc.currentunit = 8;
+        session.calc.workunit = stored;
+    };
+    calculation();
+    f->settext(4, "0.3");
+    EXPECT_EQ(models.back().e2, 1) << "the form's efficiency option, not element 2 of the shared list";
+    EXPECT_EQ(models.back().e19, 6.5f);
+    for (int i = 2; i <= 19; ++i) EXPECT_EQ(element(i), 1000 + i) << i;
+    EXPECT_EQ(session.calc.currentunit, 8);
+    EXPECT_TRUE(session.calc.workunit == stored);
+    calculation();
+    ASSERT_TRUE(f->exit());
+    const unitrec& u = session.project.units[4];
+    EXPECT_FLOAT_EQ(u.rad, 90);
+    EXPECT_FLOAT_EQ(u.cmr, 0.3f);
+    EXPECT_FLOAT_EQ(u.cmarea, 10);
+    EXPECT_FLOAT_EQ(u.csecth, 14.7f);
+    EXPECT_FLOAT_EQ(u.csectl, 0.02f);
+    EXPECT_FLOAT_EQ(u.pH, 6.5f);
+    EXPECT_EQ(u.leng, 1);
+    for (int i = 2; i <= 19; ++i) EXPECT_EQ(element(i), 1000 + i) << i;
+    EXPECT_EQ(session.calc.currentunit, 8);
 }
 
 TEST_F(StripperForms, PropertyLookUpReadsTheOpenWindow) {
