@@ -369,6 +369,17 @@ std::optional<SheetStore::Refusal> sheetrefusal(Session& s, const SheetOwner& ow
     if (!unit && !general) return std::nullopt;
     const std::string place = sheetplace(owner);
     unitrec work = owner.work;
+    // The sheet stores into the unit it was opened on while that unit is
+    // still what the sheet shows: not into a unit deleted (or given another
+    // type) while it was open, which would bring back its old record.
+    if (unit && owner.scope == 0 && owner.selected >= 1 && owner.selected < optimizeElement) {
+        const int now = s.project.units[static_cast<std::size_t>(owner.selected)].type;
+        if (now != work.type)
+            return SheetStore::Refusal{0, place, "type", static_cast<double>(now),
+                                       "is not the type the sheet was opened on (" + std::to_string(work.type) +
+                                           "): the unit was deleted or changed while the sheet was open",
+                                       {}};
+    }
     const std::span<const std::string> texts = std::span<const std::string>(s.propdialog.proptexts).subspan(11, 20);
     // A flag as typed: storing rounds it.
     if (!general)
