@@ -77,7 +77,8 @@ public:
     std::string label4 = kGasCaption;
     std::string label14; // the compound's name
     // Why the figures of the gas arriving are 0: the unit is not calculated
-    // for the project as it stands (empty when it is).
+    // for the project as it stands (empty when it is). Then the model's
+    // figures show only for a gas flow typed in box 10, a trial.
     std::string calculated;
 
 private:

@@ -90,9 +90,9 @@ public:
     std::string helpline;
     // Why the feed is 0: the unit is not calculated for the project as it
     // stands (empty when it is). Then no figure that follows from an inflow
-    // is shown (the unit has received none): the vent flows stay blank, and
-    // the treated and condensate figures show only for a feed typed in box
-    // 12, a trial.
+    // is shown (the unit has received none): the column's, treated and
+    // condensate figures show only for a feed typed in box 12, a trial, and
+    // the vent flows stay blank.
     std::string calculated;
 
 private:

@@ -160,6 +160,10 @@ TEST_F(UnitWindowTypes, EachTypesWindowOpensWithItsOwnFiguresAndLeavesNothingFor
     EXPECT_NE(text(condenser, "calculated").find("not calculated"), std::string::npos);
     EXPECT_EQ(text(condenser, "Label2", 0), "humidity (g/m3)");
     EXPECT_EQ(text(condenser, "Label2", 1), "Fraction removed");
+    // A gas flow typed in its yellow box gives the model's figures, a trial.
+    type(condenser, "Text1", 10, "2");
+    EXPECT_EQ(text(condenser, "Label2", 0).rfind("y = ", 0), 0u) << text(condenser, "Label2", 0);
+    EXPECT_NE(text(condenser, "Label2", 1).find("cond. flow = "), std::string::npos);
     exitwindow(condenser);
 
     changetype(17);
