@@ -42,7 +42,7 @@ AirStripProcedures AirStripProcedures::standard() {
 }
 
 AirStripForm::AirStripForm(Session& session, int unit, AirStripProcedures procedures)
-    : session_(session), unit_(unit), procs_(std::move(procedures)) {
+    : session_(session), unit_(unit), procs_(std::move(procedures)), ownlist_(session.calc) {
     for (int i = 0; i < boxes; ++i) label1[static_cast<std::size_t>(i)] = kDesignCaptions[static_cast<std::size_t>(i)];
 }
 
@@ -62,6 +62,7 @@ std::string AirStripForm::refusal() const {
 }
 
 void AirStripForm::load() {
+    const OwnList own(session_, ownlist_);
     Project& p = session_.project;
     Calc& c = session_.calc;
     const std::size_t u = static_cast<std::size_t>(unit_);
@@ -72,7 +73,6 @@ void AirStripForm::load() {
     calculated = startingresults(session_, unit_);
     c.worktype = static_cast<std::int16_t>(type);
     loadunitparms(p, c, unit_);
-    for (int i = 2; i < boxes; ++i) element(i) = c.parmlist[static_cast<std::size_t>(i)];
     const paramrec typerec = session_.databases.params.record(paramrecord::typeBase + type);
     list_ = typerec.text1.str();
     int last = 0;
@@ -92,6 +92,9 @@ void AirStripForm::load() {
     const resultrec& r = c.unitresults[u];
     const double G = r.gmup * 0.0224 * (r.gastempin + 273) / 273;
     const double W = calculated.empty() ? unit.wflow / 1000.0 : 0.0;
+    // The temperature of the gas that reaches the unit, of the calculation
+    // it has had (none: not shown).
+    if (calculated.empty()) gastempin_ = r.gastempin;
     settext4(numtext(static_cast<float>(W)));
     const double C = W > 0 ? r.cin / W : 0;
     settext2(numtext(static_cast<float>(C)));
@@ -102,6 +105,7 @@ void AirStripForm::load() {
 
 void AirStripForm::settext(int i, std::string text) {
     if (!hasbox(i)) return;
+    const OwnList own(session_, ownlist_);
     std::string& b = text1[static_cast<std::size_t>(i)];
     if (b == text) return;
     b = std::move(text);
@@ -110,10 +114,12 @@ void AirStripForm::settext(int i, std::string text) {
 
 void AirStripForm::change(int i) {
     if (!hasbox(i) || i < 2) return;
+    const OwnList own(session_, ownlist_);
     const std::optional<double> v = box(i);
     if (!v) return;
-    setelement(i, *v);
-    if (i != 6) return;
+    element(i) = *v;
+    // The biomass follows only from values the window would store.
+    if (i != 6 || !refusal().empty()) return;
     // The active biomass of a film of the effective thickness on the packing.
     double d = element(3);
     if (!(d > 0)) {
@@ -123,23 +129,25 @@ void AirStripForm::change(int i) {
     const double B = 1000 * (1 - element(5)) * 6 * (element(6) / 10) / d;
     settext(13, fmtnum(B));
     element(13) = B;
-    shareparms();
 }
 
 void AirStripForm::settext2(std::string text) {
     if (text2 == text) return;
+    const OwnList own(session_, ownlist_);
     text2 = std::move(text);
     strippercalc();
 }
 
 void AirStripForm::settext3(std::string text) {
     if (text3 == text) return;
+    const OwnList own(session_, ownlist_);
     text3 = std::move(text);
     strippercalc();
 }
 
 void AirStripForm::settext4(std::string text) {
     if (text4 == text) return;
+    const OwnList own(session_, ownlist_);
     text4 = std::move(text);
     strippercalc();
 }
@@ -157,21 +165,13 @@ void AirStripForm::gotfocus(int i) {
 
 void AirStripForm::labelclick(int i) {
     if (i <= 0 || !hasbox(i)) return;
-    if (const std::optional<double> v = box(i)) setelement(i, *v);
-}
-
-void AirStripForm::setelement(int i, double v) {
-    element(i) = v;
-    session_.calc.parmlist[static_cast<std::size_t>(i)] = v;
-}
-
-void AirStripForm::shareparms() {
-    for (int i = 2; i < boxes; ++i) session_.calc.parmlist[static_cast<std::size_t>(i)] = element(i);
+    const OwnList own(session_, ownlist_);
+    if (const std::optional<double> v = box(i)) element(i) = *v;
 }
 
 std::string AirStripForm::missinginput(double water) const {
     auto named = [this](int i) { return "\"" + label1[static_cast<std::size_t>(i)] + "\""; };
-    auto parm = [this](int i) { return parms_[static_cast<std::size_t>(i)]; };
+    auto parm = [this](int i) { return session_.calc.parmlist[static_cast<std::size_t>(i)]; };
     if (!(water > 0)) return "the inlet water flow (\"" + std::string(waterCaption) + "\") is 0";
     if (!(parm(8) > 0) && !(session_.calc.unitresults[static_cast<std::size_t>(unit_)].gmup > 0))
         return "no gas flows through the bed (" + named(8) + " is 0)";
@@ -191,8 +191,10 @@ void AirStripForm::noresults(const std::string& why) {
 }
 
 void AirStripForm::strippercalc() {
-    // An inlet box that holds no number gives no results.
-    if (const std::string refused = inletrefusal(); !refused.empty()) return noresults(refused);
+    const OwnList own(session_, ownlist_);
+    // The bed runs only on values the window would store: a box that holds
+    // no number gives no results (nor results of the number it held before).
+    if (const std::string refused = refusal(); !refused.empty()) return noresults(refused);
     const double C = *boxnumber(text2);
     const double y = *boxnumber(text3) / 1000000;
     const double W = *boxnumber(text4);
@@ -214,11 +216,9 @@ void AirStripForm::strippercalc() {
     // leaves the results of whatever ran before, which are not this bed's.
     const std::array<double, 4> before{slot(178), slot(179), slot(180), slot(181)};
     for (int k = 178; k <= 181; ++k) slot(k) = std::nan("");
-    shareparms();
     Engine e = session_.engine();
     std::int16_t u = static_cast<std::int16_t>(unit_);
     procs_.packedbedmodel(e, u, W, C, y, element(8));
-    session_.calc.parmlist[8] = element(8);
     if (std::isnan(slot(178)) || std::isnan(slot(179)) || std::isnan(slot(180)) || std::isnan(slot(181))) {
         for (int k = 178; k <= 181; ++k) slot(k) = before[static_cast<std::size_t>(k - 178)];
         return noresults("the bed gave none for these inputs");
@@ -244,6 +244,12 @@ void AirStripForm::strippercalc() {
 }
 
 void AirStripForm::summaryprint(double selector) {
+    const OwnList own(session_, ownlist_);
+    // Nothing of a box that holds no number.
+    if (!refusal().empty()) {
+        label15.clear();
+        return;
+    }
     const double d = element(3) != 0 ? element(3) : 1;
     const double a = (1 - element(5)) * 600 / d;
     label15 = "area per volume (m2/m3)= " + fmtnum(a) + "\n";
@@ -281,14 +287,16 @@ void AirStripForm::summaryprint(double selector) {
     const double k = s * K / h;
     if (!std::isfinite(k)) return;
     label15 += "est. mass transfer (1/s)= " + figuremask(k, "##.###");
-    // A temperature of 0 reads "0", not the report's "0.".
-    const double exitT = session_.calc.unitresults[static_cast<std::size_t>(unit_)].gastempin;
+    // A temperature of 0 reads "0", not the report's "0.". None of a
+    // calculation the unit has not had.
+    if (!gastempin_) return;
+    const double exitT = *gastempin_;
     label10 = exitT == 0 ? std::string("0") : fmtnum(exitT);
 }
 
 bool AirStripForm::exit() {
     if (!refusal().empty()) return false;
-    shareparms();
+    const OwnList own(session_, ownlist_);
     saveunitparms(session_.project, session_.calc, unit_);
     return true;
 }

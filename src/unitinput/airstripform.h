@@ -5,14 +5,15 @@
 // short estimate of the bed's mass transfer on " update". The window
 // (ui/frmairstrip.h) shows this state and forwards typing and presses.
 //
-// The form belongs to the unit it was opened for. It keeps its own copy of
-// the working list's elements 2 to 19 (Calc::parmlist), the unit's
-// parameters as its boxes hold them, and puts them into the shared list
-// before the bed runs or the unit is stored: another unit window open beside
-// it works on the same list.
+// The form belongs to the unit it was opened for. It keeps a working list of
+// its own (WindowList, in the place of Calc::parmlist while it handles an
+// event), the unit's parameters as its boxes hold them: an Update, a report
+// or another unit's window between its events changes nothing it shows or
+// stores.
 #pragma once
 
 #include "session/session.h"
+#include "unitinput/windowrun.h"
 
 #include <array>
 #include <cstdint>
@@ -69,6 +70,8 @@ public:
     std::string refusal() const;
 
     int unit() const { return unit_; }
+    // The form's own working list (its unit's parameters as it keeps them).
+    const WindowList& worklist() const { return ownlist_; }
     static bool hasbox(int i) { return (i >= 1 && i <= 16) || i == 19; }
 
     // The gas flow's box (m3/s) and what its help line adds: the calculation
@@ -106,11 +109,9 @@ private:
     std::string missinginput(double water) const;
     // Blank results, and the reason in the help line.
     void noresults(const std::string& why);
-    double& element(int i) { return parms_[static_cast<std::size_t>(i)]; }
-    // Element i (1 to 19) of this unit and of the shared working list.
-    void setelement(int i, double v);
-    // This unit's parameters into the shared working list.
-    void shareparms();
+    // Element i of the form's own list (in the shared list's place while an
+    // OwnList of the form lives: every caller holds one).
+    double& element(int i) { return session_.calc.parmlist[static_cast<std::size_t>(i)]; }
     std::optional<double> box(int i) const;
     // The refused inlet box, as refusal() names it; empty when none is.
     std::string inletrefusal() const;
@@ -119,7 +120,10 @@ private:
     int unit_;
     AirStripProcedures procs_;
     std::string list_;
-    std::array<double, boxes> parms_{}; // elements 2 to 19 of the working list
+    WindowList ownlist_;
+    // The temperature of the gas reaching the unit in the calculation it
+    // had when the window opened; none when it had none.
+    std::optional<double> gastempin_;
 };
 
 } // namespace tarven::unitinput

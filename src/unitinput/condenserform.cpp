@@ -34,7 +34,7 @@ CondenserProcedures CondenserProcedures::standard() {
 }
 
 CondenserForm::CondenserForm(Session& session, int unit, CondenserProcedures procedures)
-    : session_(session), unit_(unit), procs_(std::move(procedures)) {
+    : session_(session), unit_(unit), procs_(std::move(procedures)), ownlist_(session.calc) {
     for (int i = 0; i < boxes; ++i) label1[static_cast<std::size_t>(i)] = kDesignCaptions[static_cast<std::size_t>(i)];
 }
 
@@ -47,6 +47,7 @@ double CondenserForm::saturation() {
 }
 
 void CondenserForm::load() {
+    const OwnList own(session_, ownlist_);
     Project& p = session_.project;
     Calc& c = session_.calc;
     const std::size_t u = static_cast<std::size_t>(unit_);
@@ -97,6 +98,7 @@ void CondenserForm::load() {
 
 void CondenserForm::settext(int i, std::string text) {
     if (i < 1 || i >= boxes) return;
+    const OwnList own(session_, ownlist_);
     std::string& box = text1[static_cast<std::size_t>(i)];
     if (box == text) return;
     box = std::move(text);
@@ -105,12 +107,16 @@ void CondenserForm::settext(int i, std::string text) {
 
 void CondenserForm::change(int i) {
     if (i < 1 || i >= boxes) return;
+    const OwnList own(session_, ownlist_);
     if (i > 1) {
+        // A text that is not a number changes no element, and no figure
+        // shows while a box holds one (nor one of the number it held before).
         const std::optional<double> v = boxnumber(text1[static_cast<std::size_t>(i)]);
-        if (!v) return;
+        if (!v) return noresults();
         element(i) = *v;
     }
-    if (i == 10) {
+    if (!refusal().empty()) return noresults();
+    if (i == 10 || label4 == kGasCaption) {
         // The entering gas at its own temperature.
         label4 = "Gas (L/s) =" + fmtnumber(element(10) * 22.4 * (element(4) + 273) / 273);
     }
@@ -127,7 +133,18 @@ void CondenserForm::change(int i) {
     }
 }
 
+void CondenserForm::noresults() {
+    label2gas = kGasResultCaption;
+    label2condensate = kCondensateResultCaption;
+    if (!refusal().empty()) label4 = kGasCaption;
+}
+
 void CondenserForm::condensercalc() {
+    const OwnList own(session_, ownlist_);
+    // Only values the window would store go into the model; and a unit not
+    // calculated has received no gas: its figures are those of a gas flow
+    // typed in box 10, a trial, and there are none while none is typed.
+    if (!refusal().empty() || (!calculated.empty() && !(element(10) > 0))) return noresults();
     element(22) = 1;
     const double humidity = element(5);
     element(5) = element(23);
@@ -157,6 +174,7 @@ std::string CondenserForm::refusal() const {
 
 bool CondenserForm::exit() {
     if (!refusal().empty()) return false;
+    const OwnList own(session_, ownlist_);
     Project& p = session_.project;
     saveunitparms(p, session_.calc, unit_);
     if (unit_ >= 0 && static_cast<std::size_t>(unit_) < p.units.size())

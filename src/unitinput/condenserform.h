@@ -9,11 +9,15 @@
 //
 // The form belongs to the unit it was opened for: its runs, its store and
 // its name go to that unit whatever unit is selected meanwhile. It works on
-// the shared working list (Calc::parmlist), elements 2 to 13 as its boxes,
-// 22 while the model runs and 23 the water-vapour fraction of the gas.
+// a working list of its own (WindowList, in the place of Calc::parmlist
+// while it handles an event), elements 2 to 13 as its boxes, 22 while the
+// model runs and 23 the water-vapour fraction of the gas: an Update, a
+// report or another unit's window between its events changes nothing it
+// shows or stores.
 #pragma once
 
 #include "session/session.h"
+#include "unitinput/windowrun.h"
 
 #include <array>
 #include <cstdint>
@@ -56,28 +60,41 @@ public:
     std::string refusal() const;
 
     int unit() const { return unit_; }
+    // The form's own working list (its unit's parameters as it keeps them).
+    const WindowList& worklist() const { return ownlist_; }
     bool loaded() const { return loaded_; }
 
     // What the window shows.
     std::string caption;
     std::array<std::string, boxes> text1{};
     std::array<std::string, boxes> label1{};
-    std::string label2gas = "humidity (g/m3)";          // Label2(0), beside the vent exit
-    std::string label2condensate = "Fraction removed"; // Label2(1), beside the condensate
-    std::string label4 = "gas L/s";
+    // The captions the result labels carry while they show no figures.
+    static constexpr const char* kGasResultCaption = "humidity (g/m3)";
+    static constexpr const char* kCondensateResultCaption = "Fraction removed";
+    static constexpr const char* kGasCaption = "gas L/s";
+    std::string label2gas = kGasResultCaption;               // Label2(0), beside the vent exit
+    std::string label2condensate = kCondensateResultCaption; // Label2(1), beside the condensate
+    std::string label4 = kGasCaption;
     std::string label14; // the compound's name
     // Why the figures of the gas arriving are 0: the unit is not calculated
-    // for the project as it stands (empty when it is).
+    // for the project as it stands (empty when it is). Then the model's
+    // figures show only for a gas flow typed in box 10, a trial.
     std::string calculated;
 
 private:
+    // Element i of the form's own list (in the shared list's place while an
+    // OwnList of the form lives: every caller holds one).
     double& element(int i) { return session_.calc.parmlist[static_cast<std::size_t>(i)]; }
     double saturation(); // x_s at element 4's temperature, at most 1
+    // The result labels without figures (and the gas label too while a box
+    // is refused).
+    void noresults();
 
     Session& session_;
     int unit_;
     CondenserProcedures procs_;
     bool loaded_ = false;
+    WindowList ownlist_;
 };
 
 } // namespace tarven::unitinput

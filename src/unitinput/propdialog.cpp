@@ -65,10 +65,12 @@ bool validRow(int row) { return row >= 0 && row < rowSlots; }
 
 // The range row `row` of a unit's sheet accepts (mode 9, 11 or 12): that of
 // the unit field it stores into, by the type of the unit edited.
-FieldRange rowrange(const Session& s, int row) {
-    const std::string_view field = sheetfieldofrow(s.propdialog.propmode, row);
-    return field.empty() ? FieldRange::Any : unitfieldrange(s.calc.workunit.type, field);
+FieldRange rowrange(const SheetOwner& owner, int row) {
+    const std::string_view field = sheetfieldofrow(owner.mode, row);
+    return field.empty() ? FieldRange::Any : unitfieldrange(owner.work.type, field);
 }
+
+bool unitmode(int mode) { return mode == storeCollection || mode == storeTreatment || mode == storeDiversion; }
 
 } // namespace
 
@@ -113,6 +115,7 @@ void PropertyDialog::buildsheet(std::span<const std::string> lines, int count, S
     SheetFill fill{st.propmode, &session_.calc.workunit, &project.sysdesc, session_.databases.datafolder,
                    session_.databases.workfolder, &st.calcvalues};
     sheet = plansheet(lines, count, values, fill, st.proppurpose, rules_);
+    owner = sheetowner(session_);
 
     // Every row control emptied and hidden; the help line waits for its place.
     for (int k = 0; k < rowSlots; ++k) {
@@ -200,11 +203,11 @@ void PropertyDialog::mousemove(int row) {
 
 void PropertyDialog::showparamhelp(int row) {
     const PropertyDialogState& st = state();
-    if (row == 0 || st.propmode == 10 || st.propmode == 14) return;
+    if (row == 0 || owner.mode == 10 || owner.mode == 14) return;
     element(specialHelpElement) = 0;
     std::string codes;
-    if (st.propmode == 11) codes = codelist(st.proppurpose, row);
-    if (st.propmode == 16) row += 9; // the second general-defaults sheet goes on at the list's tenth entry
+    if (owner.mode == 11) codes = codelist(st.proppurpose, row);
+    if (owner.mode == 16) row += 9; // the second general-defaults sheet goes on at the list's tenth entry
     const int r = listposition(st.sheetparamlist, row);
     helpline.width = 0.95 * width;
     std::string text;
@@ -214,7 +217,7 @@ void PropertyDialog::showparamhelp(int row) {
         const paramrec& p = session_.databases.params.readparam(r);
         // The expected range of the record within what the row accepts; a
         // record that gives none (low and high alike) shows the accepted one.
-        const FieldRange range = rowrange(session_, row);
+        const FieldRange range = rowrange(owner, row);
         const RangeBounds accepted = fieldrangebounds(range);
         const bool given = p.low < p.high;
         // (in the record's single precision, as the record's own values show)
@@ -301,13 +304,13 @@ void PropertyDialog::ok() {
     // reads beside it, with its help line (and the unit's help) as before.
     std::optional<SheetStore::Refusal> refused;
     for (int row = 1; row <= rows && !refused; ++row) {
-        if (!sheetnumberrow(st.propmode, row)) continue;
+        if (!sheetnumberrow(owner.mode, row)) continue;
         const std::string& text = text1[static_cast<std::size_t>(row)].text;
         if (std::string why = rowtextproblem(text); !why.empty())
-            refused = SheetStore::Refusal{row, store_.place(st.propmode), std::string(sheetfieldofrow(st.propmode, row)),
+            refused = SheetStore::Refusal{row, store_.place(owner), std::string(sheetfieldofrow(owner.mode, row)),
                                           0, std::move(why), text};
     }
-    if (!refused) refused = store_.refusal(st.propmode, rows);
+    if (!refused) refused = store_.refusal(owner, rows);
     if (refused) {
         const int row = std::clamp(refused->row, 0, rowSlots - 1);
         const std::string label(trimends(label1[static_cast<std::size_t>(row)].text));
@@ -317,7 +320,7 @@ void PropertyDialog::ok() {
                                                             : "row " + std::to_string(row);
         const std::string what = refused->text ? "text \"" + std::string(trimends(*refused->text)) + "\""
                                                : "value " + refusednumber(refused->value);
-        const bool unit = st.propmode == storeCollection || st.propmode == storeTreatment || st.propmode == storeDiversion;
+        const bool unit = unitmode(owner.mode);
         const std::string place = refused->place.empty() ? caption : refused->place;
         session_.platform.messages.inform(place + ": " + named + ": " + what + " " + refused->why +
                                               ". Correct it, or Cancel to keep " +
@@ -327,7 +330,7 @@ void PropertyDialog::ok() {
         showparamhelp(row);
         return;
     }
-    if (st.propmode == 0) {
+    if (owner.mode == 0) {
         // Calculator sheets remember each row's number by its binding.
         for (int i = 1; i <= rows && i <= layoutLines; ++i) {
             const int b = sheet.sheetlayout[static_cast<std::size_t>(i)].binding;
@@ -336,7 +339,7 @@ void PropertyDialog::ok() {
         }
     }
     cleancodes();
-    store_.storesheet(st.propmode, rows);
+    store_.storesheet(owner, rows);
     st.editscope = 0;
     st.proppurpose = 0;
     st.propmode = 0;
@@ -391,7 +394,8 @@ void PropertyDialog::toggleconversion() {
 }
 
 void PropertyDialog::conversionchange() {
-    const int unit = session_.window.selectedunit;
+    // The water of the unit the sheet edits; of the selected unit for a sheet of none.
+    const int unit = unitmode(owner.mode) && owner.scope == 0 ? owner.selected : session_.window.selectedunit;
     const auto& units = session_.project.units;
     const double wflow = unit >= 0 && static_cast<std::size_t>(unit) < units.size() ? units[static_cast<std::size_t>(unit)].wflow : 0.0;
     const ConversionResult r = convert(conversionentry, text2.text, wflow);

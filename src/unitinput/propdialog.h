@@ -33,14 +33,33 @@ inline constexpr int unitHelpElement = 885;    // the unit's help context, set b
 inline constexpr int specialHelpElement = 886; // the help context of the row in focus
 inline constexpr int spareHelpElement = 887;   // always 0
 
+// What the sheet on show belongs to, taken from the shared dialog state
+// when the sheet is built: where OK stores (the store mode), the scope and
+// the unit (scope 0) or unit type (1 and 3) it edits, and the working record
+// it shows, into which OK stores its rows. The dialog is modeless: an
+// Update, a report or another window may load other units into the shared
+// working record and select other units while it is open; OK still stores
+// what the sheet shows into what it was opened on, judged by its rules.
+struct SheetOwner {
+    std::int16_t mode = 0;
+    std::int16_t scope = 0;
+    int selected = 0;
+    unitrec work{};
+};
+// The owner of a sheet as the shared dialog state stands (what an opener
+// has just set).
+inline SheetOwner sheetowner(const Session& s) {
+    return SheetOwner{s.propdialog.propmode, s.propdialog.editscope, s.window.selectedunit, s.calc.workunit};
+}
+
 // Where OK hands the texts: Session::propdialog.proptexts element 10 + k
 // holds row k for every row up to `rows` (the sheet's row count), later
 // elements up to 29 are empty. The store leaves the fields of rows the sheet
-// does not have as they are, and leaves `mode` at 0.
+// does not have as they are.
 class SheetStore {
 public:
     virtual ~SheetStore() = default;
-    virtual void storesheet(std::int16_t& mode, int rows) = 0;
+    virtual void storesheet(const SheetOwner& owner, int rows) = 0;
     // Why the texts handed over cannot be stored: the row that holds no
     // number or whose value lies out of its range, what the sheet belongs to
     // ("unit 3"), the record field of the row (empty where the sheet names
@@ -55,15 +74,15 @@ public:
         std::string why;
         std::optional<std::string> text; // the row's text, when that is what is refused
     };
-    virtual std::optional<Refusal> refusal(int mode, int rows) {
-        (void)mode;
+    virtual std::optional<Refusal> refusal(const SheetOwner& owner, int rows) {
+        (void)owner;
         (void)rows;
         return std::nullopt;
     }
-    // What the sheet of store mode `mode` belongs to ("unit 3"), for the
-    // refusal of a row that holds no number; empty: the dialog's caption.
-    virtual std::string place(int mode) {
-        (void)mode;
+    // What the sheet belongs to ("unit 3"), for the refusal of a row that
+    // holds no number; empty: the dialog's caption.
+    virtual std::string place(const SheetOwner& owner) {
+        (void)owner;
         return {};
     }
 };
@@ -153,6 +172,7 @@ public:
     int conversionentry = 0;                     // the list entry chosen, 1 to 17; 0 none
     int refusedrow = 0;                          // the row the last OK refused (the focus goes there); 0 none
     SheetPlan sheet;                             // the last build: sheetlayout and extents
+    SheetOwner owner;                            // what the sheet on show belongs to
 
 private:
     double& element(int i) { return parmlist(session_)[static_cast<std::size_t>(i)]; }

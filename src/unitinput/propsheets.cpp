@@ -352,21 +352,34 @@ std::string settingsplace(int mode) {
 
 } // namespace
 
-std::string sheetplace(const Session& s, int mode) {
+std::string sheetplace(const SheetOwner& owner) {
+    const int mode = owner.mode;
     const bool unit = mode == storeCollection || mode == storeTreatment || mode == storeDiversion;
     if (!unit) return settingsplace(mode);
-    const int type = s.calc.workunit.type;
-    return s.propdialog.editscope == 1   ? "the defaults of unit type " + std::to_string(type)
-           : s.propdialog.editscope == 3 ? "the units of type " + std::to_string(type)
-                                         : "unit " + std::to_string(s.window.selectedunit);
+    const int type = owner.work.type;
+    return owner.scope == 1   ? "the defaults of unit type " + std::to_string(type)
+           : owner.scope == 3 ? "the units of type " + std::to_string(type)
+                              : "unit " + std::to_string(owner.selected);
 }
 
-std::optional<SheetStore::Refusal> sheetrefusal(Session& s, int mode, int rows) {
+std::optional<SheetStore::Refusal> sheetrefusal(Session& s, const SheetOwner& owner, int rows) {
+    const int mode = owner.mode;
     const bool general = mode == storeGeneral;
     const bool unit = mode == storeCollection || mode == storeTreatment || mode == storeDiversion;
     if (!unit && !general) return std::nullopt;
-    const std::string place = sheetplace(s, mode);
-    unitrec work = s.calc.workunit;
+    const std::string place = sheetplace(owner);
+    unitrec work = owner.work;
+    // The sheet stores into the unit it was opened on while that unit is
+    // still what the sheet shows: not into a unit deleted (or given another
+    // type) while it was open, which would bring back its old record.
+    if (unit && owner.scope == 0 && owner.selected >= 1 && owner.selected < optimizeElement) {
+        const int now = s.project.units[static_cast<std::size_t>(owner.selected)].type;
+        if (now != work.type)
+            return SheetStore::Refusal{0, place, "type", static_cast<double>(now),
+                                       "is not the type the sheet was opened on (" + std::to_string(work.type) +
+                                           "): the unit was deleted or changed while the sheet was open",
+                                       {}};
+    }
     const std::span<const std::string> texts = std::span<const std::string>(s.propdialog.proptexts).subspan(11, 20);
     // A flag as typed: storing rounds it.
     if (!general)
@@ -392,9 +405,18 @@ std::optional<SheetStore::Refusal> sheetrefusal(Session& s, int mode, int rows) 
 }
 
 void storesheet(Session& s, std::int16_t& mode, int rows) {
+    SheetOwner owner = sheetowner(s);
+    owner.mode = mode;
+    storesheet(s, owner, rows);
+    mode = 0;
+}
+
+void storesheet(Session& s, const SheetOwner& owner, int rows) {
     PropertyDialogState& st = s.propdialog;
     Project& p = s.project;
+    const int mode = owner.mode;
     unitrec& work = s.calc.workunit;
+    work = owner.work;
     const std::span<const std::string> texts = std::span<const std::string>(st.proptexts).subspan(11, 20);
     auto text = [&](int row) -> const std::string& { return texts[static_cast<std::size_t>(row - 1)]; };
     bool stored = true;
@@ -404,11 +426,11 @@ void storesheet(Session& s, std::int16_t& mode, int rows) {
     case storeTreatment:
     case storeDiversion: {
         storesheettexts(work, mode, texts, rows);
-        const int selected = s.window.selectedunit;
-        if (st.editscope == 1) {
+        const int selected = owner.selected;
+        if (owner.scope == 1) {
             if (selected >= 1 && selected < generalSettingsTemplate)
                 p.unittemplates[static_cast<std::size_t>(selected)] = work;
-        } else if (st.editscope == 3) {
+        } else if (owner.scope == 3) {
             globalupdate(s, selected);
         } else if (selected >= 1 && selected < optimizeElement) {
             p.units[static_cast<std::size_t>(selected)] = work;
@@ -440,7 +462,7 @@ void storesheet(Session& s, std::int16_t& mode, int rows) {
         break;
     }
     if (stored) p.needupdate = 1;
-    clearcodes(s, mode);
+    clearcodes(s, st.propmode);
 }
 
 } // namespace tarven::unitinput

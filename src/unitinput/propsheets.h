@@ -83,32 +83,38 @@ SheetRequest cmdgd2(Session& s);
 SheetRequest cmdfileloc(Session& s);
 SheetRequest cmdprojinfo(Session& s);
 
-// Stores propdialog.proptexts (element 10 + k holds row k) by `mode`: the
-// unit layouts (9, 11, 12) into workunit and from there into the unit, the
-// type's template or every unit of the type by editscope; the general record
-// (13, 15, 16); the project description (10); the folders (14, in memory
-// only, each ending in "/"). Rows above `rows` keep their fields. A store
-// marks the project as changed since its last calculation; other modes store
-// nothing. editscope, proppurpose and `mode` end at 0.
+// Stores propdialog.proptexts (element 10 + k holds row k) by the owner's
+// store mode: the unit layouts (9, 11, 12) into the owner's working record
+// and from there into its unit, its type's template or every unit of its
+// type by its scope; the general record (13, 15, 16); the project
+// description (10); the folders (14, in memory only, each ending in "/").
+// Rows above `rows` keep their fields. A store marks the project as changed
+// since its last calculation; other modes store nothing. The working record
+// ends as stored; editscope, proppurpose and propmode end at 0.
+void storesheet(Session& s, const SheetOwner& owner, int rows);
+// The same for the sheet the shared dialog state describes (sheetowner);
+// `mode` ends at 0.
 void storesheet(Session& s, std::int16_t& mode, int rows);
 // Why storesheet would store a value of a unit's sheet (modes 9, 11, 12) that
 // lies out of its range for the unit's type (unitrecrefusal), or a value of
 // "general default set 1" (mode 13) out of its range (generalrecrefusals):
 // the row and the field, value and reason; none when every value may be
 // stored. (A row that holds no number the dialog refuses before it asks.)
-std::optional<SheetStore::Refusal> sheetrefusal(Session& s, int mode, int rows);
-// What the sheet of store mode `mode` belongs to, as its refusals name it:
-// "unit 3", "the defaults of unit type 21", "the units of type 21", "the
-// general settings", "the calculation parameters"; empty for another mode.
-std::string sheetplace(const Session& s, int mode);
+std::optional<SheetStore::Refusal> sheetrefusal(Session& s, const SheetOwner& owner, int rows);
+// What the sheet belongs to, as its refusals name it: "unit 3", "the
+// defaults of unit type 21", "the units of type 21", "the general settings",
+// "the calculation parameters"; empty for another mode.
+std::string sheetplace(const SheetOwner& owner);
 
 // The store the main window hands the property dialog.
 class SessionSheetStore : public SheetStore {
 public:
     explicit SessionSheetStore(Session& s) : session_(s) {}
-    void storesheet(std::int16_t& mode, int rows) override { unitinput::storesheet(session_, mode, rows); }
-    std::optional<Refusal> refusal(int mode, int rows) override { return unitinput::sheetrefusal(session_, mode, rows); }
-    std::string place(int mode) override { return unitinput::sheetplace(session_, mode); }
+    void storesheet(const SheetOwner& owner, int rows) override { unitinput::storesheet(session_, owner, rows); }
+    std::optional<Refusal> refusal(const SheetOwner& owner, int rows) override {
+        return unitinput::sheetrefusal(session_, owner, rows);
+    }
+    std::string place(const SheetOwner& owner) override { return unitinput::sheetplace(owner); }
 
 private:
     Session& session_;

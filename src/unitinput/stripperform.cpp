@@ -47,12 +47,12 @@ Engine SteamStripperForm::engine() {
 
 void SteamStripperForm::noresults() {
     for (std::string* l : {&label35, &label21, &label13, &label10, &label4, &label23, &label22, &label11, &label20,
-                           &label27, &label28, &label32, &label31})
+                           &label27, &label28, &label32, &label31, &label6})
         l->clear();
 }
 
 SteamStripperForm::SteamStripperForm(Session& session, int unit, StripperProcedures procedures)
-    : session_(session), unit_(unit), procs_(std::move(procedures)) {}
+    : session_(session), unit_(unit), procs_(std::move(procedures)), ownlist_(session.calc) {}
 
 SteamStripperForm::~SteamStripperForm() {
     const StripperReadout*& shown = session_.compoundestimates.windows.stripper;
@@ -89,6 +89,7 @@ std::string SteamStripperForm::refusal() const {
 }
 
 void SteamStripperForm::load() {
+    const OwnList own(session_, ownlist_);
     Project& p = session_.project;
     Calc& c = session_.calc;
     const std::size_t u = static_cast<std::size_t>(unit_);
@@ -129,6 +130,7 @@ void SteamStripperForm::load() {
 
 void SteamStripperForm::settext(int i, std::string text) {
     if (!hasbox(i)) return;
+    const OwnList own(session_, ownlist_);
     std::string& b = text1[static_cast<std::size_t>(i)];
     if (b == text) return;
     b = std::move(text);
@@ -137,20 +139,22 @@ void SteamStripperForm::settext(int i, std::string text) {
 
 void SteamStripperForm::change(int i) {
     if (!hasbox(i) || i == 1) return;
+    const OwnList own(session_, ownlist_);
+    // A text that is not a number changes no element, and the results it
+    // would follow from go (columncalc shows none while a box holds one).
     const std::optional<double> v = box(i);
-    if (!v) return;
-    element(i) = *v;
-    if (i == 19 && element(19) > 0) {
+    if (v) element(i) = *v;
+    if (v && i == 19 && element(19) > 0) {
         element(13) = boxvalue(13);
         Engine e = engine();
         procs_.phadjust(e, element(13), element(19));
         settext(13, fmtnum(element(13)));
     }
     if (loaded_) columncalc();
-    label6 = "Eff.Steam=" + numbermask(boxvalue(4) - (element(14) - boxvalue(3)) * 9 / 5 / 1000, "0.####");
 }
 
 void SteamStripperForm::option1click() {
+    const OwnList own(session_, ownlist_);
     option1 = true;
     option2 = false;
     element(2) = 1;
@@ -158,6 +162,7 @@ void SteamStripperForm::option1click() {
 }
 
 void SteamStripperForm::option2click() {
+    const OwnList own(session_, ownlist_);
     option1 = false;
     option2 = true;
     element(2) = 0;
@@ -165,8 +170,18 @@ void SteamStripperForm::option2click() {
 }
 
 void SteamStripperForm::columncalc() {
+    const OwnList own(session_, ownlist_);
     Project& p = session_.project;
     Calc& c = session_.calc;
+    // The window calculates only with values it would store: while a box
+    // holds a text that is not a number, nothing it shows is of that text
+    // (nor of the number a box held before it).
+    if (const std::string refused = refusal(); !refused.empty()) {
+        noresults();
+        label15.clear();
+        helpline = "No results: " + refused + ".";
+        return;
+    }
     element(13) = boxvalue(13);
     element(12) = boxvalue(12);
     const float Tc = steamsaturation(static_cast<float>(element(9)));
@@ -182,9 +197,21 @@ void SteamStripperForm::columncalc() {
     label15 = "temp " + numbermask(Tc, "###.## C");
     loaded_ = true;
 
+    // A unit not calculated has received no feed: the column's figures are
+    // those of a feed typed in box 12, a trial, and there are none while
+    // none is typed (never what an earlier calculation left in its record).
+    if (!calculated.empty() && !(boxvalue(12) > 0)) {
+        noresults();
+        helpline = "No results: no feed has reached the unit. A feed typed in \"" + std::string(boxcaption(12)) +
+                   "\" gives the column's figures for it, as a trial.";
+        if (!lacking.empty()) helpline += "\nK  at column T: " + lacking;
+        return;
+    }
+
     const WindowRun run(session_);
     std::int16_t u = static_cast<std::int16_t>(unit_);
     procs_.steamstrippermodel(e, u);
+    // (The calculation's current unit is back as it was when the event ends.)
     c.currentunit = static_cast<std::int16_t>(unit_);
     const unitrec& unit = p.units[static_cast<std::size_t>(unit_)];
     const resultrec& r = c.unitresults[static_cast<std::size_t>(unit_)];
@@ -198,9 +225,14 @@ void SteamStripperForm::columncalc() {
     notes_.texts.clear();
     helpline.clear();
     for (const std::string& t : said) helpline += (helpline.empty() ? "" : "\n") + t;
+    // The effective steam of this run: its Go/L (element 14) with the
+    // steam rate and feed temperature of the boxes.
+    const std::string effective =
+        "Eff.Steam=" + numbermask(boxvalue(4) - (element(14) - boxvalue(3)) * 9 / 5 / 1000, "0.####");
     if (!(slot(196) > 0)) {
         // Without vapour nothing leaves the column overhead: no results.
         noresults();
+        label6 = effective;
         helpline = "No results: the column has no vapour. The steam (\"Steam Rate (G/L)\") does not bring the feed "
                    "to its boiling point at the column.";
         for (const std::string& t : said)
@@ -208,6 +240,7 @@ void SteamStripperForm::columncalc() {
         return;
     }
 
+    label6 = effective;
     label21 = "theo. trays=" + numbermask(slot(173), "##0.##");
     label13 = numbermask(slot(181), "#.####");
     label10 = numbermask(element(17), "###.# C");
@@ -216,12 +249,11 @@ void SteamStripperForm::columncalc() {
     label20 = numbermask(slot(197), "#0.####");
     label31.clear();
     // A unit not calculated has received no inflow: no figure follows from
-    // one but what a feed typed in box 12 gives, as a trial.
+    // one but what the feed typed in box 12 gives, as a trial.
     const bool inflow = calculated.empty();
-    const bool feed = inflow || boxvalue(12) > 0;
     label35 = inflow ? fmtnumber(slot(176)) : std::string();
-    label4 = feed ? fmtnumber(boxvalue(12) * (1 - slot(181))) : std::string();
-    label11 = feed ? fmtnumber(slot(196) > 0 ? slot(181) * element(12) / slot(196) : 0.0) : std::string();
+    label4 = fmtnumber(boxvalue(12) * (1 - slot(181)));
+    label11 = fmtnumber(slot(196) > 0 ? slot(181) * element(12) / slot(196) : 0.0);
     const double W = unit.wflow / 1000.0;
     label27 = inflow ? "c g/s=" + fmtnumber(W * element(12) * slot(181)) : std::string();
     label28 = inflow ? "all m/s=" + fmtnumber(r.gmvent) : std::string();
@@ -230,6 +262,7 @@ void SteamStripperForm::columncalc() {
 
 bool SteamStripperForm::exit() {
     if (!refusal().empty()) return false;
+    const OwnList own(session_, ownlist_);
     Project& p = session_.project;
     saveunitparms(p, session_.calc, unit_);
     if (unit_ >= 0 && static_cast<std::size_t>(unit_) < p.units.size())

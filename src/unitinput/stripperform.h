@@ -4,13 +4,16 @@
 // and the results of the steam-stripper model, rerun after every change. The
 // window (ui/frmstripper.h) shows this state and forwards typing and clicks.
 //
-// The form belongs to the unit it was opened for. While it lives (from its
+// The form belongs to the unit it was opened for, and keeps its own working
+// list (WindowList): an Update, a report or another unit's window between
+// its events changes nothing it shows or stores. While it lives (from its
 // Load on) the property look-up reads its efficiency option and its tray V/L
 // through Session::compoundestimates.windows.stripper.
 #pragma once
 
 #include "estimation/estimationchain.h"
 #include "session/session.h"
+#include "unitinput/windowrun.h"
 
 #include <array>
 #include <cstdint>
@@ -59,6 +62,8 @@ public:
     std::string refusal() const;
 
     int unit() const { return unit_; }
+    // The form's own working list (its unit's parameters as it keeps them).
+    const WindowList& worklist() const { return ownlist_; }
     static bool hasbox(int i) { return i == 1 || (i >= 3 && i <= 13) || i == 19; }
     // The caption beside number box i (3 to 13 and 19); empty for others.
     static const char* boxcaption(int i);
@@ -85,9 +90,9 @@ public:
     std::string helpline;
     // Why the feed is 0: the unit is not calculated for the project as it
     // stands (empty when it is). Then no figure that follows from an inflow
-    // is shown (the unit has received none): the vent flows stay blank, and
-    // the treated and condensate figures show only for a feed typed in box
-    // 12, a trial.
+    // is shown (the unit has received none): the column's, treated and
+    // condensate figures show only for a feed typed in box 12, a trial, and
+    // the vent flows stay blank.
     std::string calculated;
 
 private:
@@ -103,6 +108,8 @@ private:
     Engine engine();
     // Blank result labels.
     void noresults();
+    // Element i of the form's own list (in the shared list's place while an
+    // OwnList of the form lives: every caller holds one).
     double& element(int i) { return session_.calc.parmlist[static_cast<std::size_t>(i)]; }
     std::optional<double> box(int i) const;
     // Box i's number; the element's value while the box holds none.
@@ -112,6 +119,7 @@ private:
     int unit_;
     StripperProcedures procs_;
     bool loaded_ = false; // the flag: box changes run the calculation
+    WindowList ownlist_;
     Notes notes_;
 };
 

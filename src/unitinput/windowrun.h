@@ -15,6 +15,8 @@
 #include "session/session.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarven::unitinput {
 
@@ -40,6 +42,57 @@ private:
     decltype(Calc::ventrec) vents_;
     Calc::Results state_;
     std::string stopnote_;
+};
+
+// A unit window's own working list. The calculation works through one
+// working list (Calc::parmlist), which it loads unit by unit, with the unit
+// it works on in Calc::currentunit and its scratch record in
+// Calc::workunit; a window open beside it (modeless: an Update, a report or
+// another unit's window may run between its events) keeps a list of its
+// own, loaded for its unit when it opens. While the window handles an
+// event, an OwnList puts the window's list in the place of the shared one,
+// so that everything the window and the procedures it calls read and write
+// is its own; when the outermost OwnList of the event ends, the window's
+// list goes back to the window, and the shared list, current unit and
+// scratch record are as they were.
+class WindowList {
+public:
+    explicit WindowList(const Calc& c) : list_(c.parmlist) {}
+    // Element i of the window's list, between its events.
+    double element(int i) const { return list_.at(static_cast<std::size_t>(i)); }
+
+private:
+    friend class OwnList;
+    std::vector<double> list_;
+    int depth_ = 0;
+    // What the shared state held when the outermost OwnList began.
+    std::int16_t currentunit_ = 0;
+    std::int16_t worktype_ = 0;
+    unitrec workunit_{};
+};
+
+class OwnList {
+public:
+    OwnList(Session& s, WindowList& own) : c_(s.calc), own_(own) {
+        if (own_.depth_++ > 0) return;
+        std::swap(c_.parmlist, own_.list_);
+        own_.currentunit_ = c_.currentunit;
+        own_.worktype_ = c_.worktype;
+        own_.workunit_ = c_.workunit;
+    }
+    ~OwnList() {
+        if (--own_.depth_ > 0) return;
+        std::swap(c_.parmlist, own_.list_);
+        c_.currentunit = own_.currentunit_;
+        c_.worktype = own_.worktype_;
+        c_.workunit = own_.workunit_;
+    }
+    OwnList(const OwnList&) = delete;
+    OwnList& operator=(const OwnList&) = delete;
+
+private:
+    Calc& c_;
+    WindowList& own_;
 };
 
 // Whether the unit results are the project's and of the current compound.

@@ -152,9 +152,18 @@ TEST_F(UnitWindowTypes, EachTypesWindowOpensWithItsOwnFiguresAndLeavesNothingFor
     auto* condenser = openwindow<QWidget>("frmcondenser");
     ASSERT_TRUE(condenser);
     grabWindow(condenser, "unit-window-condenser-after-type-change");
-    // No vent link feeds it: no gas arrives.
+    // No vent link feeds it: no gas arrives; and it is not calculated as a
+    // condenser: no figure of the model's (its result labels keep their
+    // captions).
     EXPECT_EQ(text(condenser, "Text1", 10), " 0");
     EXPECT_EQ(text(condenser, "Text1", 11), " 0");
+    EXPECT_NE(text(condenser, "calculated").find("not calculated"), std::string::npos);
+    EXPECT_EQ(text(condenser, "Label2", 0), "humidity (g/m3)");
+    EXPECT_EQ(text(condenser, "Label2", 1), "Fraction removed");
+    // A gas flow typed in its yellow box gives the model's figures, a trial.
+    type(condenser, "Text1", 10, "2");
+    EXPECT_EQ(text(condenser, "Label2", 0).rfind("y = ", 0), 0u) << text(condenser, "Label2", 0);
+    EXPECT_NE(text(condenser, "Label2", 1).find("cond. flow = "), std::string::npos);
     exitwindow(condenser);
 
     changetype(17);
@@ -166,6 +175,9 @@ TEST_F(UnitWindowTypes, EachTypesWindowOpensWithItsOwnFiguresAndLeavesNothingFor
     EXPECT_EQ(text(airstrip, "Text4"), " 0");
     EXPECT_EQ(text(airstrip, "Text2"), " 0");
     EXPECT_NE(text(airstrip, "calculated").find("not calculated"), std::string::npos) << text(airstrip, "calculated");
+    // " update": no temperature of a gas of a calculation it has not had.
+    QTest::mouseClick(control<QPushButton>(airstrip, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(text(airstrip, "Label10"), "");
     exitwindow(airstrip);
 
     changetype(19);
@@ -318,9 +330,12 @@ namespace {
 // window shows no figure of an inflow it has not received. It showed
 // "Feed ppmw 1" (what the unit's record keeps in that element),
 // "Condensate ppmw 30.913", "c g/s=0.002015" and "nc m/s=0.003304" at every
-// opening. A feed typed in the yellow box gives its treated and condensate
-// figures as a trial, which the note under the boxes says; the vent flows,
-// which need the water the unit receives, stay blank.
+// opening; and the column's figures of a run on no feed ("Fraction removed
+// 1", an "Exit T" and an "Eff.Steam" under the line that says the unit is
+// not calculated). A feed typed in the yellow box gives the column's figures
+// and its treated and condensate figures as a trial, which the note under
+// the boxes says; the vent flows, which need the water the unit receives,
+// stay blank.
 TEST_F(UnitWindowTypes, TheSteamStrippersWindowShowsNoFigureOfAnInflowItHasNotReceived) {
     processwithhub();
     changetype(19);
@@ -335,6 +350,7 @@ TEST_F(UnitWindowTypes, TheSteamStrippersWindowShowsNoFigureOfAnInflowItHasNotRe
     ASSERT_EQ(session->project.units[kUnit].type, 19);
 
     const char* inflowfigures[] = {"Label4", "Label11", "Label27", "Label28", "Label32", "Label35"};
+    const char* columnfigures[] = {"Label21", "Label13", "Label10", "Label6", "Label20", "Label22", "Label23"};
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
         auto* stripper = openwindow<QWidget>("frmStripper");
@@ -344,8 +360,9 @@ TEST_F(UnitWindowTypes, TheSteamStrippersWindowShowsNoFigureOfAnInflowItHasNotRe
         EXPECT_EQ(text(stripper, "trialnote"), unitinput::SteamStripperForm::trialNote);
         EXPECT_EQ(text(stripper, "Text1", 12), " 0");
         for (const char* name : inflowfigures) EXPECT_EQ(text(stripper, name), "") << name;
-        // The column's own figures follow from its parameters alone.
-        EXPECT_NE(text(stripper, "Label21").find("theo. trays="), std::string::npos);
+        for (const char* name : columnfigures) EXPECT_EQ(text(stripper, name), "") << name;
+        EXPECT_NE(text(stripper, "helpline").find("No results: no feed has reached the unit"), std::string::npos)
+            << text(stripper, "helpline");
         if (opening == 2) {
             type(stripper, "Text1", 12, "5");
             grabWindow(stripper, "steam-stripper-not-calculated-trial-feed");
@@ -355,6 +372,7 @@ TEST_F(UnitWindowTypes, TheSteamStrippersWindowShowsNoFigureOfAnInflowItHasNotRe
             EXPECT_NEAR(leadingnumber(text(stripper, "Label4")), 5 * (1 - removed), 5e-3);
             EXPECT_NE(text(stripper, "Label11"), "");
             for (const char* name : {"Label27", "Label28", "Label32"}) EXPECT_EQ(text(stripper, name), "") << name;
+            for (const char* name : columnfigures) EXPECT_NE(text(stripper, name), "") << name;
         }
         stripper->close(); // by its title bar: nothing stored
         QApplication::processEvents();

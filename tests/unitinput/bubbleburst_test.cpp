@@ -31,10 +31,7 @@ namespace {
 class CountingStore : public SheetStore {
 public:
     int calls = 0;
-    void storesheet(std::int16_t& mode, int) override {
-        ++calls;
-        mode = 0;
-    }
+    void storesheet(const SheetOwner&, int) override { ++calls; }
 };
 
 class BurstSheet : public ::testing::Test {

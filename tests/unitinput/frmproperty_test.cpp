@@ -43,9 +43,8 @@ public:
         std::array<std::string, 41> texts;
     };
     explicit RecordingStore(Session& s) : session_(s) {}
-    void storesheet(std::int16_t& mode, int rows) override {
-        calls.push_back({mode, rows, session_.propdialog.proptexts});
-        mode = 0;
+    void storesheet(const SheetOwner& owner, int rows) override {
+        calls.push_back({owner.mode, rows, session_.propdialog.proptexts});
     }
     std::vector<Call> calls;
 

@@ -104,6 +104,43 @@ TEST_F(PropertySheets, SheetLineCarriesItsSevenFieldsAndTheCaption) {
     EXPECT_EQ(twelve.substr(22), " depth; ") << "a blank, then the caption";
 }
 
+// A unit's sheet keeps what it was opened on: an Update loading other units
+// into the working record and another unit selected change nothing OK
+// judges or stores; a unit deleted or changed meanwhile is not stored into.
+TEST_F(PropertySheets, OkStoresIntoTheUnitTheSheetWasOpenedOn) {
+    addunit(12, 21, "tank twelve");
+    addunit(5, 27, "clarifier five").cmr = 3;
+    ASSERT_EQ(open(0, 12).editor, UnitEditor::Sheet);
+    const SheetOwner owner = sheetowner(session);
+    auto& t = session.propdialog.proptexts;
+    for (auto& e : t) e.clear();
+    t[11] = "tank twelve";
+    t[12] = "21.5";
+    // What an Update and a click elsewhere leave in the shared state.
+    session.calc.workunit = session.project.units[5];
+    session.window.selectedunit = 5;
+    session.propdialog.editscope = 1;
+    EXPECT_EQ(sheetplace(owner), "unit 12");
+    EXPECT_FALSE(sheetrefusal(session, owner, 2));
+    storesheet(session, owner, 2);
+    EXPECT_EQ(session.project.units[12].type, 21);
+    EXPECT_FLOAT_EQ(session.project.units[12].leng, 21.5f);
+    EXPECT_EQ(session.project.units[12].name.trimmed(), "tank twelve");
+    EXPECT_EQ(session.project.units[5].type, 27);
+    EXPECT_EQ(session.project.units[5].name.trimmed(), "clarifier five");
+    EXPECT_FLOAT_EQ(session.project.units[5].cmr, 3);
+
+    for (int type : {0, 27}) {
+        SCOPED_TRACE(type);
+        session.project.units[12].type = static_cast<std::uint8_t>(type);
+        const auto refused = sheetrefusal(session, owner, 2);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->field, "type");
+        EXPECT_EQ(refused->value, type);
+        EXPECT_NE(refused->why.find("deleted or changed while the sheet was open"), std::string::npos);
+    }
+}
+
 TEST_F(PropertySheets, OpensTheGenericSheetOfTheTypeInEachScope) {
     addunit(12, 21, "tank twelve");
     addunit(3, 47, "diversion");

@@ -121,6 +121,9 @@ protected:
             r.yup = gas.yup;
             r.gastempin = gas.temp;
         };
+        // The gas the doubles bring stands for that of a calculation of
+        // the project as it is.
+        markcalculated();
         auto f = std::make_unique<CondenserForm>(session, unit, p);
         f->load();
         return f;
@@ -166,7 +169,7 @@ TEST_F(CondenserForms, LoadShowsTheGasArrivingThroughTheVentLinks) {
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0].e22, 1);
         EXPECT_NEAR(runs[0].e5, 1 - c.box9, 1e-5);
-        EXPECT_EQ(element(22), 0);
+        EXPECT_EQ(f->worklist().element(22), 0);
     }
 }
 
@@ -194,7 +197,7 @@ TEST_F(CondenserForms, HumidityTypedSetsTheNonCondensableShareAndRerunsTheModel)
         EXPECT_NEAR(r.e5, 0.5 * kWater25, 1e-5) << "the model gets the water fraction";
         EXPECT_NEAR(r.e9, 1 - 0.5 * kWater25, 1e-5);
     }
-    EXPECT_EQ(element(5), 50) << "the humidity is back after the runs";
+    EXPECT_EQ(f->worklist().element(5), 50) << "the humidity is back after the runs";
 }
 
 TEST_F(CondenserForms, GasLabelTakesTheEnteringGasTemperature) {
@@ -321,7 +324,7 @@ TEST_F(AirStripForms, LoadShowsTheUnitsInletsAndRunsTheBed) {
     EXPECT_EQ(f->label6, formatmask(20.0, "#.#### E+00 ppmv") + "\n" + formatmask(0.5, "#.####") + " fremoval");
     // Thickness 0.2 mm, porosity 0.5, d 2.5 cm: 1000 x 0.5 x 6 x 0.02 / 2.5 g/L.
     EXPECT_EQ(leadingnumber(f->text1[13]), 24);
-    EXPECT_EQ(element(13), 24);
+    EXPECT_EQ(f->worklist().element(13), 24);
 }
 
 TEST_F(AirStripForms, WithoutWaterTheBedDoesNotRun) {
@@ -344,9 +347,15 @@ TEST_F(AirStripForms, BiomassEstimateTakesADiameterOfOneWhenNoneIsGiven) {
     auto f = open();
     f->settext(3, "0");
     f->settext(6, "0.4");
-    EXPECT_EQ(element(3), 1);
+    EXPECT_EQ(f->worklist().element(3), 1);
     EXPECT_EQ(f->text1[3], "0");
     EXPECT_EQ(leadingnumber(f->text1[13]), 120); // 1000 x 0.5 x 6 x 0.04 / 1
+    // A diameter that is not a number ("2abc", after the "2" it began with)
+    // gives no estimate: box 13 keeps what it showed.
+    f->settext(3, "2");
+    f->settext(3, "2abc");
+    f->settext(6, "0.2");
+    EXPECT_EQ(leadingnumber(f->text1[13]), 120);
 }
 
 // The bed runs on what the boxes hold and on the results the window shows:
@@ -382,7 +391,7 @@ TEST_F(AirStripForms, ZeroGasFlowLetsTheModelFillIt) {
     f->settext(8, "0");
     f->settext2("60");
     EXPECT_EQ(beds.back().gas, 0);
-    EXPECT_EQ(element(8), 0.3);
+    EXPECT_EQ(f->worklist().element(8), 0.3);
 }
 
 TEST_F(AirStripForms, MassTransferEstimateAndItsGuards) {
@@ -522,23 +531,25 @@ TEST_F(StripperForms, LoadFillsTheBoxesAndTheResults) {
     EXPECT_EQ(f->label28, "all m/s=0.25");
     EXPECT_EQ(f->label32, "nc m/s=0.001639"); // 0.02 x 0.002 / 0.0244 = 0.00163934
     EXPECT_EQ(f->label20, "0.5");
-    EXPECT_EQ(session.calc.currentunit, 4);
-    // Eff.Steam after Load uses the Go/L from before the model run: 0.2 - (0.1 - 90) x 9 / 5 / 1000
-    // = 0.36182.
-    EXPECT_EQ(f->label6, "Eff.Steam=0.3618");
+    // The calculation's current unit is left as it was.
+    EXPECT_EQ(session.calc.currentunit, 0);
+    // Eff.Steam after Load uses the Go/L of the run whose figures show (the
+    // fixture's model adds 100 to element 14 on each run: 100.1):
+    // 0.2 - (100.1 - 90) x 9 / 5 / 1000 = 0.18182.
+    EXPECT_EQ(f->label6, "Eff.Steam=0.1818");
     // After a typed change, the Go/L of the run the change caused (the
     // fixture's model adds 100 to element 14 on each run, the Load's and
     // the change's: 200.1): 0.3 - (200.1 - 90) x 9 / 5 / 1000 = 0.10182.
     f->settext(4, "0.3");
     EXPECT_EQ(f->label6, "Eff.Steam=0.1018");
-    EXPECT_GT(element(14), 200);
+    EXPECT_GT(f->worklist().element(14), 200);
 }
 
 TEST_F(StripperForms, SmallKReadsBackAsZeroAndTypedKIsReplaced) {
     henryK = 0.004;
     auto f = open();
     EXPECT_EQ(leadingnumber(f->text1[13]), 0);
-    EXPECT_EQ(element(13), 0);
+    EXPECT_EQ(f->worklist().element(13), 0);
     henryK = 1.5;
     f->settext(13, "77");
     EXPECT_EQ(leadingnumber(f->text1[13]), 1.5);
@@ -548,7 +559,7 @@ TEST_F(StripperForms, EfficiencyOptionChangesTheTrays) {
     auto f = open();
     const std::string with = f->label21;
     f->option2click();
-    EXPECT_EQ(element(2), 0);
+    EXPECT_EQ(f->worklist().element(2), 0);
     EXPECT_EQ(models.back().e2, 0);
     EXPECT_NE(f->label21, with);
     EXPECT_EQ(f->label21, "theo. trays=10");
@@ -567,7 +578,7 @@ TEST_F(StripperForms, UnitWithoutFlowAfterRecycle) {
     result(4).uwflow = 0;
     auto f = open();
     EXPECT_EQ(leadingnumber(f->text1[12]), 0);
-    EXPECT_EQ(element(12), 0);
+    EXPECT_EQ(f->worklist().element(12), 0);
     EXPECT_EQ(models.back().e12, 0);
     EXPECT_EQ(f->label4, "0");
     EXPECT_EQ(f->label11, "0");
@@ -591,6 +602,39 @@ TEST_F(StripperForms, ExitStoresIntoItsOwnUnitButNotFeedOrK) {
     EXPECT_EQ(u.name.str(), "column            ");
     EXPECT_EQ(session.project.units[8].rad, 55);
     for (const Model& m : models) EXPECT_EQ(m.unit, 4);
+}
+
+// What a calculation between the form's events leaves in the shared
+// working list, current unit and scratch record (another unit's elements,
+// as an Update leaves them) reaches neither the form's runs nor its store;
+// and the form's events leave them as the calculation left them.
+TEST_F(StripperForms, ACalculationBetweenItsEventsReachesNothingItRunsOrStores) {
+    auto f = open();
+    const unitrec stored = session.project.units[8];
+    auto calculation = [this, &stored] {
+        for (int i = 2; i <= 19; ++i) element(i) = 1000 + i;
+        session.calc.currentunit = 8;
+        session.calc.workunit = stored;
+    };
+    calculation();
+    f->settext(4, "0.3");
+    EXPECT_EQ(models.back().e2, 1) << "the form's efficiency option, not element 2 of the shared list";
+    EXPECT_EQ(models.back().e19, 6.5f);
+    for (int i = 2; i <= 19; ++i) EXPECT_EQ(element(i), 1000 + i) << i;
+    EXPECT_EQ(session.calc.currentunit, 8);
+    EXPECT_TRUE(session.calc.workunit == stored);
+    calculation();
+    ASSERT_TRUE(f->exit());
+    const unitrec& u = session.project.units[4];
+    EXPECT_FLOAT_EQ(u.rad, 90);
+    EXPECT_FLOAT_EQ(u.cmr, 0.3f);
+    EXPECT_FLOAT_EQ(u.cmarea, 10);
+    EXPECT_FLOAT_EQ(u.csecth, 14.7f);
+    EXPECT_FLOAT_EQ(u.csectl, 0.02f);
+    EXPECT_FLOAT_EQ(u.pH, 6.5f);
+    EXPECT_EQ(u.leng, 1);
+    for (int i = 2; i <= 19; ++i) EXPECT_EQ(element(i), 1000 + i) << i;
+    EXPECT_EQ(session.calc.currentunit, 8);
 }
 
 TEST_F(StripperForms, PropertyLookUpReadsTheOpenWindow) {

@@ -351,7 +351,7 @@ private:
     // The H2S burst sheet belongs to no unit: OK keeps its rows in the
     // dialog's state and stores nothing.
     struct NoSheetStore : unitinput::SheetStore {
-        void storesheet(std::int16_t&, int) override {}
+        void storesheet(const unitinput::SheetOwner&, int) override {}
     };
 
     Session& session_;
@@ -360,13 +360,15 @@ private:
     // The property window stores through the store of the sheet it shows.
     struct RoutedSheetStore : unitinput::SheetStore {
         unitinput::SheetStore* target = nullptr;
-        void storesheet(std::int16_t& mode, int rows) override {
-            if (target) target->storesheet(mode, rows);
+        void storesheet(const unitinput::SheetOwner& owner, int rows) override {
+            if (target) target->storesheet(owner, rows);
         }
-        std::optional<Refusal> refusal(int mode, int rows) override {
-            return target ? target->refusal(mode, rows) : std::nullopt;
+        std::optional<Refusal> refusal(const unitinput::SheetOwner& owner, int rows) override {
+            return target ? target->refusal(owner, rows) : std::nullopt;
         }
-        std::string place(int mode) override { return target ? target->place(mode) : std::string(); }
+        std::string place(const unitinput::SheetOwner& owner) override {
+            return target ? target->place(owner) : std::string();
+        }
     };
     RoutedSheetStore routedstore_;
     unitinput::SessionSheetStore sheetstore_{session_};
