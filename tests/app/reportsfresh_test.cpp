@@ -93,6 +93,27 @@ TEST_F(FreshReports, AReportThatCalculatesLeavesTheUpdatesFiguresFresh) {
     }
 }
 
+// The pop-up's "View" on a unit runs its model again to explain it: the
+// results it gave stayed in place of the Update's (the separator's and the
+// tank's gas content yvent 0 became 2.46E-07 and 1.58E-06, the loads moved
+// in their last digits), so what was shown after it depended on which unit
+// was viewed last.
+TEST_F(FreshReports, AUnitsReportLeavesTheUpdatesResults) {
+    loadset("refinery-plant", "refinery");
+    update();
+    ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete);
+    const auto updated = session->calc.unitresults;
+    const std::vector<std::uint8_t> project = projectimage(session->project);
+    for (int unit : {3, 5, 6, 7, 8, 10}) {
+        SCOPED_TRACE(unit);
+        const std::vector<std::string> report = viewunitreport(unit);
+        ASSERT_TRUE(holds(report, "DETAILED CALCULATIONS at Unit")) << joined(report);
+        EXPECT_TRUE(session->calc.unitresults == updated);
+        EXPECT_TRUE(isprojectimage(session->project, project));
+        EXPECT_TRUE(resultsfresh(session->project, session->calc));
+    }
+}
+
 // The pharma plant: the estimation stores what aniline's and methanol's
 // records lack; the box names each value, and until Update the figures are
 // said to be of the compounds as they were.
