@@ -122,16 +122,26 @@ bool cmdautocomp(Session& s) {
     r.pagetable() = "3";
     s.compoundestimates.estimatereport = 1;
     const int n = projectcount(s);
+    const ProjectCompounds before = s.project.compounds;
+    bool reported = false;
     for (int i = 1; i <= n; ++i) {
         const compoundrec& c = s.project.compounds[static_cast<std::size_t>(i)];
         if (c.number <= 0) continue;
+        reported = true;
         s.calc.curcompound = c;
         s.calc.editslot = static_cast<std::int16_t>(i);
         propreport(s, 25.0);
     }
     s.compoundestimates.estimatereport = 0;
-    // The estimates are stored in the project's compounds: the results of the
-    // last calculation are of the compounds as they were.
+    // The estimates are stored in the project's compounds: the report ends
+    // with what it stored, and the results of the last calculation are of
+    // the compounds as they were. A report of no compound stored none.
+    if (reported) {
+        for (const std::string& line :
+             storedestimatesnote("The compound property report", storedestimates(before, s.project, n)))
+            r.printwrapped(line);
+        r.newpage(r.reportcount);
+    }
     s.project.needupdate = 1;
     s.project.sumsvalid = 0;
     return true;

@@ -7,6 +7,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
+#include "engine/keptresults.h"
 #include "engine/sums.h"
 #include "engine/system.h"
 #include "estimation/estimationchain.h"
@@ -208,28 +209,19 @@ bool cmdtreatment(Session& s) {
     if (!databaseready(s)) return false;
     Project& p = s.project;
     Calc& calc = s.calc;
-    // What the report borrows, put back on every way out.
+    // What the report borrows (project compounds 1 and 2, the wastes'
+    // concentrations of compound 2, the results of the compounds it
+    // calculates), put back on every way out.
     struct Borrowed {
         Session& s;
-        compoundrec c1, c2;
         std::int16_t editslot;
-        std::array<float, lastWaste + 1> conc{};
-        explicit Borrowed(Session& ss)
-            : s(ss), c1(ss.project.compounds[1]), c2(ss.project.compounds[2]), editslot(ss.calc.editslot) {
-            for (int w = 1; w <= lastWaste; ++w)
-                conc[static_cast<std::size_t>(w)] = ss.project.wastes[static_cast<std::size_t>(w)].conc[2];
-        }
-        ~Borrowed() {
-            s.project.compounds[1] = c1;
-            s.project.compounds[2] = c2;
-            s.calc.editslot = editslot;
-            for (int w = 1; w <= lastWaste; ++w)
-                s.project.wastes[static_cast<std::size_t>(w)].conc[2] = conc[static_cast<std::size_t>(w)];
-        }
+        explicit Borrowed(Session& ss) : s(ss), editslot(ss.calc.editslot) {}
+        ~Borrowed() { s.calc.editslot = editslot; }
     };
     calc.propworklist.setNumber(PropWorkList::kEvaluationTemperature, 25);
     BusyScan busy(s);
     Borrowed borrowed(s);
+    KeptResults kept(p, calc);
     ReportEstimation est(s);
 
     Report& r = s.report;

@@ -14,6 +14,7 @@
 #include "estimation/phadjust.h"
 #include "estimation/unifacestimates.h"
 #include "estimation/unitprops.h"
+#include "session/compoundestimates.h"
 #include "session/session.h"
 
 #include <algorithm>
@@ -154,6 +155,7 @@ bool cmdwastereport(Session& s) {
     r.printline("  Waste number                  (ppmw)        (Deg. C)     (ppmw)");
     // The project compounds are completed and stored back.
     const int n = projectcount(s);
+    const ProjectCompounds before = p.compounds;
     for (int i = 1; i <= n; ++i) {
         est.record = p.compounds[static_cast<std::size_t>(i)];
         est.autoprops();
@@ -183,6 +185,11 @@ bool cmdwastereport(Session& s) {
         writecolumn(line, 59, fmtnum(toc));
         r.printline(line);
     }
+    // What the report stored in the project compounds, and that the figures
+    // of the last Update are of them as they were.
+    r.printline("  ");
+    for (const std::string& line : storedestimatesnote("The waste report", storedestimates(before, p, n)))
+        r.printwrapped(line);
     r.printline("#");
     return true;
 }

@@ -84,30 +84,7 @@ void Report::printline(std::string_view text) {
 }
 
 void Report::printwrapped(std::string_view text, std::size_t width, std::size_t indent) {
-    // The text's own leading blanks start its first line.
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string_view::npos) {
-        printline(text);
-        return;
-    }
-    std::string line(i, ' ');
-    bool words = false; // whether the line holds a word yet
-    while (i < text.size()) {
-        std::size_t j = text.find(' ', i);
-        if (j == std::string_view::npos) j = text.size();
-        const std::string_view word = text.substr(i, j - i);
-        if (words && line.size() + 1 + word.size() > width) {
-            printline(line);
-            line.assign(indent, ' ');
-            words = false;
-        }
-        if (words) line += ' ';
-        line += word;
-        words = true;
-        i = text.find_first_not_of(' ', j);
-        if (i == std::string_view::npos) break;
-    }
-    printline(line);
+    for (const std::string& line : wrappedlines(text, width, indent)) printline(line);
 }
 
 void Report::printcols(long p1, std::string_view t1, long p2, std::string_view t2, long p3, std::string_view t3,

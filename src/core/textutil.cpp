@@ -136,4 +136,29 @@ std::string_view trimends(std::string_view text, std::string_view chars) {
     return start == std::string_view::npos ? std::string_view() : text.substr(start);
 }
 
+std::vector<std::string> wrappedlines(std::string_view text, std::size_t width, std::size_t indent) {
+    std::vector<std::string> lines;
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos) return {std::string(text)};
+    std::string line(i, ' ');
+    bool words = false; // whether the line holds a word yet
+    while (i < text.size()) {
+        std::size_t j = text.find(' ', i);
+        if (j == std::string_view::npos) j = text.size();
+        const std::string_view word = text.substr(i, j - i);
+        if (words && line.size() + 1 + word.size() > width) {
+            lines.push_back(std::move(line));
+            line.assign(indent, ' ');
+            words = false;
+        }
+        if (words) line += ' ';
+        line += word;
+        words = true;
+        i = text.find_first_not_of(' ', j);
+        if (i == std::string_view::npos) break;
+    }
+    lines.push_back(std::move(line));
+    return lines;
+}
+
 } // namespace tarven

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarven::platform {
 class HelpViewer;
@@ -51,6 +52,12 @@ std::string trimtext(std::string& text);
 // ends (trimends); blanks by default.
 std::string_view trimright(std::string_view text, std::string_view chars = " ");
 std::string_view trimends(std::string_view text, std::string_view chars = " ");
+
+// The words of `text` (parted by blanks) set in lines of at most `width`
+// characters, a word longer than that on a line of its own; the text's own
+// leading blanks start the first line, `indent` blanks every line after it.
+// One empty line for a text of blanks alone.
+std::vector<std::string> wrappedlines(std::string_view text, std::size_t width, std::size_t indent = 0);
 
 // One item of a comma-separated item text, the form of the folder file, the
 // recent-project list and the unit comments. Leading blanks and tabs are

@@ -165,6 +165,7 @@ void cmdfix(Session& s) {
         "values for your system should be used whenever possible.");
     CompoundChoice c = compoundchoice(s);
     const int count = std::min(s.mainview().list3().count(), lastCompound);
+    const ProjectCompounds before = s.project.compounds;
     for (int i = 1; i <= count; ++i) {
         c.curcompound = s.project.compounds[static_cast<std::size_t>(i)];
         c.editslot = static_cast<std::int16_t>(i);
@@ -176,6 +177,14 @@ void cmdfix(Session& s) {
     choosecompound(s, c.compoundindex);
     s.project.sumsvalid = 0;
     s.project.needupdate = 1;
+    // What changed in the project is said: the estimates, compound by
+    // compound, and that the figures of the last Update are of the
+    // compounds as they were (the results are the project's no more).
+    std::string said;
+    for (const std::string& line : storedestimatesnote("Automatic property estimation",
+                                                       storedestimates(before, s.project, count)))
+        said += (said.empty() ? "" : "\n") + line;
+    s.platform.messages.inform(said);
 }
 
 void cmdloadcmpd(Session& s) {

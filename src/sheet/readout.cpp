@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tarven::sheet {
 
@@ -395,20 +397,7 @@ ReadoutLines notcalculated(Session& s, bool fresh) {
     const Calc& c = s.calc;
     ReadoutLines l;
     const compoundrec* next = updatecompound(s);
-    if (c.resultsstopped() && same(c.resultcompound, c.curcompound)) {
-        // The compound's calculation stopped: it has no figures, and the
-        // readout says where it stopped, as the reports do.
-        const std::string chosen = compoundname(c.curcompound);
-        const std::string nofigures = (chosen.empty() ? std::string("The compound") : chosen) + " has no figures.";
-        if (c.faultunit >= 1) {
-            l[1] = "The last Update stopped at";
-            l[2] = s.project.unitcalled(c.faultunit) + ":";
-            l[3] = nofigures;
-        } else {
-            l[1] = "The last Update stopped:";
-            l[2] = nofigures;
-        }
-    } else if (next && same(*next, c.curcompound)) {
+    if (next && same(*next, c.curcompound)) {
         const std::string chosen = compoundname(c.curcompound);
         l[1] = (chosen.empty() ? std::string("The compound") : chosen) + " is not calculated yet:";
         l[2] = "Update will calculate it.";
@@ -420,6 +409,42 @@ ReadoutLines notcalculated(Session& s, bool fresh) {
                                                     : std::string("Update calculates the project compounds.");
     }
     return l;
+}
+
+// The readout's lines hold at most this many characters where they tell a
+// stop, unless the note needs more to fit the six lines.
+constexpr std::size_t stopLineWidth = 44;
+
+// In place of every figure after a calculation that stopped: the note the
+// reports give, which says whose calculation stopped, where and why, over
+// the six lines (made wider where it needs more).
+ReadoutLines stoppedlines(const Calc& c) {
+    const std::string note = c.stopnote.empty() ? std::string("The last Update stopped") : c.stopnote;
+    std::vector<std::string> lines;
+    for (std::size_t width = stopLineWidth;; ++width) {
+        lines = wrappedlines(note + ".", width);
+        if (lines.size() <= 6) break;
+    }
+    ReadoutLines l;
+    std::copy(lines.begin(), lines.end(), l.begin() + 1);
+    return l;
+}
+
+// What the readout of a mode shows in place of its figures, or nothing when
+// it shows them: the one rule of every mode. Modes with no figure of a
+// calculation (`figures`: of one compound; `routed`: of none) show theirs.
+// After a calculation that stopped, every figure of the mode's kind is
+// missing: the water and air flows and, for the compound that stopped, its
+// own figures; the readout says where it stopped and why. Else a compound
+// not calculated yet, or a project changed since its figures (mode 0 keeps
+// the unit's own entries and says so in place of its flow).
+std::optional<ReadoutLines> inplaceoffigures(Session& s, int n, int mode, bool figures, bool routed, bool fresh) {
+    if (!figures && !routed) return std::nullopt;
+    const Calc& c = s.calc;
+    if (c.resultsstopped() && (routed || same(c.resultcompound, c.curcompound))) return stoppedlines(c);
+    if (figures && awaitsupdate(s, fresh)) return notcalculated(s, fresh);
+    if (routed && !fresh && !entriesbeside(mode)) return unitnotcalculated(s, n);
+    return std::nullopt;
 }
 
 // The compound the figures are of, in the line the modes leave free, where
@@ -505,11 +530,9 @@ ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status
     const bool routed = !figures && routedfigures(w.displaymode);
     // Whether the results are the project's, judged once for the readout.
     const bool fresh = (figures || routed) && resultsfresh(s.project, s.calc);
-    const bool waiting = figures && awaitsupdate(s, fresh);
-    if (waiting) {
-        l = notcalculated(s, fresh);
-    } else if (routed && !fresh && !entriesbeside(w.displaymode)) {
-        l = unitnotcalculated(s, n);
+    const std::optional<ReadoutLines> instead = inplaceoffigures(s, n, w.displaymode, figures, routed, fresh);
+    if (instead) {
+        l = *instead;
     } else if (T == receptorType) {
         w.receptorbusy = receptorBusy;
         l = receptorlines(s, n);
@@ -529,7 +552,7 @@ ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status
         }
         l = *texts;
     }
-    if (figures && !waiting) namefigures(s, w.displaymode, T, l);
+    if (figures && !instead) namefigures(s, w.displaymode, T, l);
     frame(s, l, window, label);
     placement(s, T, canvas, label);
     return l;

@@ -185,6 +185,33 @@ protected:
         return nullptr;
     }
 
+    // The property sheet of unit `unit` opened by "Edit Properties" of its
+    // pop-up, its row whose caption begins with `caption` typed over with
+    // `value`, and OK.
+    void typeintorow(int unit, const QString& caption, const char* value) {
+        QGroupBox* popup = popupof(unit);
+        ASSERT_TRUE(popup);
+        QTest::mouseClick(tarven::testing::control<QPushButton>(popup, "Command2"), Qt::LeftButton);
+        unitinput::ui::FrmProperty* w = window->propertyWindow();
+        ASSERT_TRUE(w && w->isVisible());
+        QLineEdit* box = propertyrow(w, caption);
+        ASSERT_TRUE(box) << caption.toStdString();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(value));
+        QTest::mouseClick(tarven::testing::control<QPushButton>(w, "Command1"), Qt::LeftButton);
+        EXPECT_FALSE(w->isVisible());
+    }
+
+    // The readout label of unit `unit`, the pointer resting on its start on
+    // its sheet.
+    QLabel* restonunit(int unit) {
+        const unitrec& u = session->project.units[static_cast<std::size_t>(unit)];
+        window->sheet().Label6Click(u.sheet - 1);
+        rest(u.xstart, u.ystart);
+        return tarven::testing::control<QLabel>(window.get(), "Label1");
+    }
+
     // The main window's "Update" button, pressed.
     void update() {
         if (QPushButton* b = mainbutton("Command5")) QTest::mouseClick(b, Qt::LeftButton);

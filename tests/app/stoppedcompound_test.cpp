@@ -268,22 +268,8 @@ protected:
         MainWindowFixture::update();
     }
     void trigger(const char* name) { control<QAction>(window.get(), name)->trigger(); }
-    // The unit's sheet opened by "Edit Properties" of its pop-up, its row
-    // "open to the air (1 = open)" typed over with `value`, and OK.
-    void setopen(int unit, const char* value) {
-        QGroupBox* popup = popupof(unit);
-        ASSERT_TRUE(popup);
-        QTest::mouseClick(control<QPushButton>(popup, "Command2"), Qt::LeftButton);
-        unitinput::ui::FrmProperty* w = window->propertyWindow();
-        ASSERT_TRUE(w && w->isVisible());
-        QLineEdit* box = propertyrow(w, QStringLiteral("open to the air"));
-        ASSERT_TRUE(box);
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, QString::fromLatin1(value));
-        QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
-        EXPECT_FALSE(w->isVisible());
-    }
+    // The unit's row "open to the air (1 = open)" typed over with `value`.
+    void setopen(int unit, const char* value) { typeintorow(unit, QStringLiteral("open to the air"), value); }
     static long count(const std::vector<std::string>& ls, const std::string& part) {
         return std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
@@ -542,7 +528,7 @@ std::vector<std::string> figuresbesidenotes(const std::vector<std::string>& line
 // displaces has no way out, the air flows of the collection system have no
 // balanced solution, and Update stops 2-butanone there (the message names
 // it once). Right after, the hover readout over the station says that the
-// last Update stopped and where (it said "2-butanone is not calculated yet:
+// last Update stopped, where and why (it said "2-butanone is not calculated yet:
 // Update will calculate it."). Then every View-menu report, listing and
 // pop-up view that shows a compound's figures, driven through the window,
 // carries the stop's note and no figure: before, "a compound unit
@@ -576,7 +562,8 @@ TEST_F(RefineryWindow, AfterAStopEveryReportAndTheReadoutSayWhereItStopped) {
     auto* label1 = control<QLabel>(window.get(), "Label1");
     ASSERT_TRUE(label1 && label1->isVisible());
     tarven::testing::grabWindow(window.get(), "readout-after-stop");
-    EXPECT_EQ(label1->text().toStdString(), "The last Update stopped at\nunit 3 (lift station):\n2-butanone has no figures.");
+    // The note of the reports, whole: whose calculation stopped, where and why.
+    EXPECT_EQ(label1->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString(), session->calc.stopnote + ".");
 
     // Each report as a user reaches it: the View-menu item (after a click on
     // the station for those of the selected unit), or the pop-up's View. The

@@ -69,8 +69,12 @@ TEST_F(WasteReport, WithoutACalculationOnlyTheFlameTableWithoutHeadings) {
     ASSERT_GE(l.size(), 7u);
     EXPECT_EQ(l[0], "         ESTIMATED EXPLOSIVE WASTE TEMPERATURES");
     EXPECT_EQ(l[4], "  Waste number                  (ppmw)        (Deg. C)     (ppmw)");
-    ASSERT_EQ(l.size(), 7u);
+    // The table, then what the report stored in the project compounds.
+    ASSERT_GE(l.size(), 9u);
     EXPECT_EQ(l[6].substr(0, 9), " 3   empt");
+    EXPECT_TRUE(trimends(l[7]).empty()) << l[7];
+    EXPECT_TRUE(l[8].starts_with("The waste report stored")) << l[8];
+    EXPECT_EQ(l[8].find("stored nothing") != std::string::npos, before == session.project.compounds) << l[8];
     EXPECT_EQ(l[6].substr(33), "0.             750.      0.");
     EXPECT_TRUE(session.report.pagetable().empty() || session.report.pagetable()[0] == '0');
     // Waste 1: C is both compounds, TOC counts the one without groups fully

@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
+#include "engine/keptresults.h"
 #include "engine/sums.h"
 #include "estimation/estimationchain.h"
 #include "platform/filechoice.h"
@@ -23,20 +24,6 @@
 namespace tarven::reports {
 
 namespace {
-
-// Project compound 1 is the working entry of a scan: it is put back on every
-// way out.
-class WorkingEntry {
-public:
-    explicit WorkingEntry(Project& p) : project_(p), kept_(p.compounds[1]) {}
-    ~WorkingEntry() { project_.compounds[1] = kept_; }
-    WorkingEntry(const WorkingEntry&) = delete;
-    WorkingEntry& operator=(const WorkingEntry&) = delete;
-
-private:
-    Project& project_;
-    compoundrec kept_;
-};
 
 std::string castext(const compoundrec& compound) {
     std::string text, packed = compound.cas;
@@ -84,9 +71,11 @@ void emissionfactors(ReportContext& c) {
     r.printline("                                                      collection treatment  removal     CAS");
 
     {
-        WorkingEntry entry(s.project);
         s.calc.compoundindex = 1;
         updatefirst(c);
+        // Project compound 1 is the working entry of the scan: the project
+        // and the results of that Update are put back on every way out.
+        KeptResults kept(s.project, s.calc);
         Engine e = c.engine();
         const NumberMask total("#.####"), share("   #.####"), removal(" #.####");
         const long last = s.databases.compounds.recordCount();
@@ -160,7 +149,9 @@ void compoundlistscan(ReportContext& c) {
     r.printcols(1, " \tCAS", 35, "COMPOUND", 53, "  Air", 62, " Removal", 70, " Exit ", 78, "Adsorb\terror");
 
     {
-        WorkingEntry entry(s.project);
+        // Project compound 1 is the working entry of the scan: the project
+        // and the results are put back on every way out.
+        KeptResults kept(s.project, s.calc);
         Engine e = c.engine();
         const CssNumbers list = parseCss(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         const NumberMask air(" #.#####"), removal("  #.###"), exit(" #.####"), sorbed("#.####"), rest("   #.####");

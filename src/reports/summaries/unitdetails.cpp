@@ -4,6 +4,7 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "engine/dispatch.h"
+#include "engine/keptresults.h"
 #include "reports/summaries/resultlines.h"
 #include "session/session.h"
 
@@ -102,6 +103,10 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
         return;
     }
     {
+        // The models run again to explain their steps, on the inflows the
+        // Update left; what they store stays in the report: the project and
+        // the results are those of the Update after it.
+        KeptResults kept(s.project, s.calc);
         DetailLines details(r);
         listing(s, {InputListingRequest::Kind::GeneralDefaults, 0});
         listing(s, {InputListingRequest::Kind::SecondDefaults, 0});

@@ -9,6 +9,7 @@
 #include "engine/dispatch.h"
 #include "engine/gaslinks.h"
 #include "engine/gaslinksbalance.h"
+#include "engine/keptresults.h"
 #include "engine/partition.h"
 #include "engine/road.h"
 #include "engine/sums.h"
@@ -663,16 +664,6 @@ void linevariablelisting(ReportContext& c, int u) {
 
 namespace {
 
-// What a save writes, kept aside while the model runs again and put back
-// after it: the rerun stores drop fractions into the waste records, a
-// diverted flow as a DIVERT waste and fields of the unit records.
-struct SavedProject {
-    Project& project;
-    Project copy;
-    explicit SavedProject(Project& p) : project(p), copy(p) {}
-    ~SavedProject() { project = copy; }
-};
-
 // Step lines only while the model runs, whatever way it leaves.
 struct StepLines {
     Report& r;
@@ -688,6 +679,12 @@ void detailedcalculations(ReportContext& c, int u) {
     Report& r = d.r;
     const int type = d.me().type;
     std::int16_t unit = static_cast<std::int16_t>(u);
+    // The model runs again for the report alone: what it stores (drop
+    // fractions into the waste records, a diverted flow as a DIVERT waste,
+    // fields of the unit records) and the results it gives are put back
+    // after the report's lines, so the figures shown after it are the
+    // Update's.
+    KeptResults kept(s.project, s.calc);
     r.printline("DETAILED CALCULATIONS at Unit" + numtext(u) + " " + d.me().name.str());
     r.printline("Type: " + unittypetext(s, type));
     r.printline("COMPOUND: " + fixedText(d.calc.curcompound.name, compoundfield::nameWidth));
@@ -697,7 +694,6 @@ void detailedcalculations(ReportContext& c, int u) {
         r.printline(" ");
     }
     {
-        SavedProject keep(s.project);
         Engine e = c.engine();
         strippingreport(e, unit);
         StepLines steps(r);

@@ -33,8 +33,8 @@ void nodelinebalances(ReportContext& c, int u, float inflow);
 void linevariablelisting(ReportContext& c, int u);
 
 // Reruns the unit's model with its step lines, then the rates into the unit
-// and through its controls, the summary results and the annual note. What a
-// save of the project writes is the same before and after.
+// and through its controls, the summary results and the annual note. The
+// project and the unit results are the same before and after.
 void detailedcalculations(ReportContext& c, int u);
 
 } // namespace tarven::reports
