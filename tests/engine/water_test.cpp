@@ -466,32 +466,31 @@ TEST(WaterFlows, ADiversionLineEndingAtItselfLeadsNowhere) {
     EXPECT_FLOAT_EQ(wflow(*w, 3), 2);
 }
 
-TEST(WaterFlows, WaterThePassesLeaveInTheDiversionsIsReported) {
-    // A recycle of 0.9 of the exit water at 10 passes: about 31 % of the
-    // water is still in the diversion; it is reported once and counted.
-    auto w = makeWorld();
-    w->unit(1, 21, 2);
-    w->unit(2, 46, 2);
-    diversionWater(*w, 3, 47, 2, 1, 0.9f);
-    w->project.generalSettings().routingPasses() = 10;
-    feed(*w, 1, 1, 10);
-    std::vector<std::string> lines;
-    w->batchlog = [&](const std::string& l) { lines.push_back(l); };
-    route(*w);
-    // Released in pass k: 10 x 0.9^k; after 10 passes 10 x 0.9^11 remains.
-    EXPECT_NEAR(w->calc.unroutedwater, 10 * std::pow(0.9, 11), 1e-4);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("reached no exit"), std::string::npos) << lines[0];
-
-    // With the default passes nothing worth saying is left.
-    auto v = makeWorld();
-    v->unit(1, 21, 2);
-    v->unit(2, 46, 2);
-    diversionWater(*v, 3, 47, 2, 1, 0.5f);
-    feed(*v, 1, 1, 10);
-    v->batchlog = [&](const std::string& l) { lines.push_back(l); };
-    route(*v);
-    EXPECT_EQ(lines.size(), 1u);
+TEST(WaterFlows, ARecycleReachesItsSteadyStateWhateverThePasses) {
+    // 10 L/s into unit 1, and 0.9 of the exit's water back to unit 1: by
+    // hand, 10 / (1 - 0.9) = 100 L/s reach the exit, 10 leave and 90 go
+    // round. Before, 10 routing passes left 10 x 0.9^11 = 3.1 L/s in the
+    // diversion, reported as water that reached no exit, and the default
+    // passes left 0.999 of a recycle of 7e-89 L/s; now neither is held nor told.
+    for (const float fraction : {0.5f, 0.9f, 0.99f, 0.999f})
+        for (const int passes : {10, 0}) {
+            SCOPED_TRACE(std::to_string(fraction) + " at " + std::to_string(passes) + " passes");
+            auto w = makeWorld();
+            w->unit(1, 21, 2);
+            w->unit(2, 46, 2);
+            diversionWater(*w, 3, 47, 2, 1, fraction);
+            w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(passes);
+            feed(*w, 1, 1, 10);
+            std::vector<std::string> lines;
+            w->batchlog = [&](const std::string& l) { lines.push_back(l); };
+            route(*w);
+            const double round = 10 / (1 - static_cast<double>(fraction));
+            EXPECT_NEAR(wflow(*w, 1), round, 2e-6 * round);
+            EXPECT_NEAR(wflow(*w, 2), 10, 2e-6 * round);
+            EXPECT_NEAR(wflow(*w, 3), round - 10, 2e-6 * round);
+            EXPECT_EQ(w->calc.unroutedwater, 0);
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        }
 }
 
 // 1 basin -> 4 clarifier -> 2 exit, 10 L/s into the basin.
