@@ -279,7 +279,9 @@ void calcsystem(Engine& e, int keepvent) {
     showprogress(e, 0);
     if (keepvent != 1) runstep(s.ventflow, e);
     else if (!c.unsettledair.empty()) stopcompound(e, c.unsettledairunit, c.unsettledair, {});
-    buildgasneighbours(e.project, c.gasneighbours);
+    // The gas-side neighbours of the network, for every lookup until the
+    // calculation ends.
+    const GasTableScope gastable(e.project, c.gasneighbours);
 
     const int passes = systempasses(e.project);
     resetresults(e.project, c);

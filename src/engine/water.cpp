@@ -490,6 +490,8 @@ void waterflows(Engine& e) {
             const unitrec& unit = unitof(e, u);
             pending[static_cast<std::size_t>(u)] = isdiversion(unit.type) ? unit.rsv1 : 0.0f;
         }
+        // A pass that releases nothing leaves nothing for the passes after it.
+        if (std::none_of(pending.begin(), pending.end(), [](float q) { return q > 0; })) break;
         for (int i = 1; i <= n; ++i) {
             const float q = pending[static_cast<std::size_t>(i)];
             if (!(q > 0)) continue;
