@@ -234,14 +234,25 @@ bool linearwalk(Engine& e, int i, double q, bool book, const std::vector<int>& p
     return true;
 }
 
+// A share as a message gives it: five digits.
+std::string sharetext(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.5g", v);
+    return text;
+}
+
 // What the diversions still hold after the routing passes, let go at its
 // steady state: where every diversion that could take it again takes a fixed
 // fraction, the routing is linear in the water, and what each diversion lets
 // go until nothing is left is solved directly (steadyrelease), so that a
 // recycle that returns 0.999 of its water reaches the exits like one that
-// returns half. Where a diversion by target flow still takes water, or the
-// recycle returns all it takes, the diversions keep what they hold.
-void steadywater(Engine& e, int n) {
+// returns half. Where a diversion by target flow still takes water, the
+// diversions keep what they hold. A recycle to which as much water comes
+// back as it sends round, or more (a steam stripper on its way adds its
+// steam), has no steady state: the water going round grows with every pass,
+// and in a calculation the compound stops, naming the diversion. True when
+// it stopped.
+bool steadywater(Engine& e, int n) {
     std::vector<int> diversions;
     std::vector<int> place(static_cast<std::size_t>(maxUnits) + 1, 0);
     bool held = false;
@@ -252,22 +263,42 @@ void steadywater(Engine& e, int n) {
         diversions.push_back(u);
         held = held || unit.rsv1 > 0;
     }
-    if (!held) return;
+    if (!held) return false;
     const std::size_t m = diversions.size();
     std::vector<double> released(m), gains(m * m), taken(m);
     for (std::size_t k = 0; k < m; ++k) released[k] = std::max(0.0f, unitof(e, diversions[k]).rsv1);
     for (std::size_t i = 0; i < m; ++i) {
         std::fill(taken.begin(), taken.end(), 0.0);
-        if (!linearwalk(e, diversions[i], 1.0, false, place, taken)) return;
+        if (!linearwalk(e, diversions[i], 1.0, false, place, taken)) return false;
         for (std::size_t j = 0; j < m; ++j) gains[j * m + i] = taken[j];
     }
-    if (!steadyrelease(std::move(gains), released)) return;
+    std::vector<double> own(m);
+    for (std::size_t k = 0; k < m; ++k) own[k] = gains[k * m + k];
+    if (!steadyrelease(std::move(gains), released)) {
+        if (e.calc.running == 0) return false;
+        // The diversion that holds the most names the recycle.
+        const std::size_t k = static_cast<std::size_t>(std::max_element(released.begin(), released.end()) - released.begin());
+        const int d = diversions[k];
+        const unitrec& div = unitof(e, d);
+        const bool fraction = div.type == 47 && div.rsv4 > 0;
+        const std::string returned =
+            own[k] >= 1 ? "of every litre it sends round, " + sharetext(own[k]) + " L come back to it"
+                        : "with the recycles it meets on the way, as much water comes back as it sends round, or more";
+        stopcompound(e, div.startunit,
+                     "its flow diversion " + e.project.unitcalled(d) + " sends water round a recycle that has no "
+                     "steady state: " + returned + ", so that the water going round grows with every routing pass",
+                     ". No number of routing passes mends this: lower the diversion's fraction" +
+                         (fraction && own[k] >= 1 ? " (below " + sharetext(div.rsv4 / own[k]) + " here)" : std::string()) +
+                         ", or lead it to another unit.");
+        return true;
+    }
     for (std::size_t k = 0; k < m; ++k) {
         unitrec& div = unitof(e, diversions[k]);
         div.rsv1 = 0;
         div.wflow = static_cast<float>(div.wflow + released[k]);
         if (released[k] > 0) linearwalk(e, diversions[k], released[k], true, place, taken);
     }
+    return false;
 }
 
 } // namespace
@@ -504,7 +535,7 @@ void waterflows(Engine& e) {
         }
     }
 
-    steadywater(e, n);
+    if (steadywater(e, n)) return;
 
     // What the diversions still hold reached no exit: said once when it
     // is more than a millionth of the water that entered.

@@ -126,5 +126,33 @@ TEST(Recycles, ARecycleOfAnyShareWithASteadyStateIsCalculatedAndCloses) {
     }
 }
 
+// Sent back to the lift station with 0.99, the water passes the steam
+// stripper, whose steam adds 1.74 % to it: 0.99 x 1.0174 = 1.0072 L come
+// back of every litre sent round, and the water going round grows with
+// every pass. Before, 200 routing passes left 51 L/s held in the diversion,
+// the figures were those of the water cut off there, and auto.err advised
+// raising the routing passes, which only holds more. Every compound stops,
+// naming the diversion and the fraction below which the recycle settles
+// (0.99 / 1.0072).
+TEST(Recycles, ARecycleThatReturnsMoreWaterThanItSendsStopsEveryCompound) {
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    for (const char* ext : {".cmp", ".was"})
+        fs::copy_file(std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/hand" + ext, sheets + "hand" + ext);
+    d.write("sheets/hand.unt", recyclesheet(3, "0.99"));
+    FacilityRun run("hand", sheets);
+    EXPECT_EQ(run.status, 1);
+    const std::string err = run.file("auto.err");
+    EXPECT_NE(err.find("stopped at unit 8 (clarifier): its flow diversion unit 11 (sludge to land) sends water round a "
+                       "recycle that has no steady state: of every litre it sends round, 1.0072 L come back to it"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("lower the diversion's fraction (below 0.98291 here)"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Raise the routing passes"), std::string::npos) << err;
+    const BatchFile batch = batchfile(run.file("auto[hand].out"));
+    ASSERT_EQ(batch.lines.size(), 3u);
+    for (const BatchLine& line : batch.lines) EXPECT_TRUE(line.stopped) << line.text;
+}
+
 } // namespace
 } // namespace tarven::testing
