@@ -46,6 +46,15 @@ std::string recyclesheet(int to, const std::string& share) {
     return out;
 }
 
+// The refinery's sheets in a folder of `d` with that units sheet; the folder.
+std::string recyclesheets(TempDir& d, int to, const std::string& share) {
+    const std::string sheets = d.folder("sheets");
+    for (const char* ext : {".cmp", ".was"})
+        fs::copy_file(std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/hand" + ext, sheets + "hand" + ext);
+    d.write("sheets/hand.unt", recyclesheet(to, share));
+    return sheets;
+}
+
 struct Case {
     int to;            // where the diversion's water goes back to
     const char* share; // the fraction of the clarifier's water it takes
@@ -92,11 +101,7 @@ TEST(Recycles, ARecycleOfAnyShareWithASteadyStateIsCalculatedAndCloses) {
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string("to unit ") + std::to_string(k.to) + ", share " + k.share);
         TempDir d;
-        const std::string sheets = d.folder("sheets");
-        for (const char* ext : {".cmp", ".was"})
-            fs::copy_file(std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/hand" + ext, sheets + "hand" + ext);
-        d.write("sheets/hand.unt", recyclesheet(k.to, k.share));
-        FacilityRun run("hand", sheets);
+        FacilityRun run("hand", recyclesheets(d, k.to, k.share));
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.file("auto.err"), "");
         const BatchFile batch = batchfile(run.file("auto[hand].out"));
@@ -136,11 +141,7 @@ TEST(Recycles, ARecycleOfAnyShareWithASteadyStateIsCalculatedAndCloses) {
 // (0.99 / 1.0072).
 TEST(Recycles, ARecycleThatReturnsMoreWaterThanItSendsStopsEveryCompound) {
     TempDir d;
-    const std::string sheets = d.folder("sheets");
-    for (const char* ext : {".cmp", ".was"})
-        fs::copy_file(std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/hand" + ext, sheets + "hand" + ext);
-    d.write("sheets/hand.unt", recyclesheet(3, "0.99"));
-    FacilityRun run("hand", sheets);
+    FacilityRun run("hand", recyclesheets(d, 3, "0.99"));
     EXPECT_EQ(run.status, 1);
     const std::string err = run.file("auto.err");
     EXPECT_NE(err.find("stopped at unit 8 (clarifier): its flow diversion unit 11 (sludge to land) sends water round a "
