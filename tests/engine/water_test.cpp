@@ -493,6 +493,55 @@ TEST(WaterFlows, ARecycleReachesItsSteadyStateWhateverThePasses) {
         }
 }
 
+TEST(WaterFlows, TwoRecyclesThatShareUnitsReachTheirSteadyStateTogether) {
+    // 10 L/s into unit 1 -> 2 -> 3 (exit); diversion 4 takes half of the
+    // water at 2 back to 1, diversion 5 half of the water at 3 back to 1. By
+    // hand, with A reaching unit 2: A = 10 + A / 2 + A / 4, so A = 40; unit 2
+    // passes 20 on, unit 3 10, diversion 4 carries 20 and diversion 5 10.
+    auto w = makeWorld();
+    w->unit(1, 21, 2);
+    w->unit(2, 21, 3);
+    w->unit(3, 46, 3);
+    diversionWater(*w, 4, 47, 2, 1, 0.5f);
+    diversionWater(*w, 5, 47, 3, 1, 0.5f);
+    w->project.generalSettings().routingPasses() = 10;
+    feed(*w, 1, 1, 10);
+    route(*w);
+    EXPECT_NEAR(wflow(*w, 1), 40, 1e-5);
+    EXPECT_NEAR(wflow(*w, 2), 20, 1e-5);
+    EXPECT_NEAR(wflow(*w, 3), 10, 1e-5);
+    EXPECT_NEAR(wflow(*w, 4), 20, 1e-5);
+    EXPECT_NEAR(wflow(*w, 5), 10, 1e-5);
+    EXPECT_EQ(w->calc.unroutedwater, 0);
+}
+
+TEST(WaterFlows, ARecycleWithoutASteadyStateIsNotSolved) {
+    // One diversion that gets back 1 or 1.01 of what it lets go: no steady
+    // state; 0.5 of it: 2 released of 1 held. Two that hand each other all
+    // they take: none either.
+    struct Case {
+        std::vector<double> gains, held;
+        bool solved;
+        std::vector<double> released;
+    };
+    const Case cases[] = {
+        {{1.0}, {1}, false, {}},
+        {{1.01}, {1}, false, {}},
+        {{0.5}, {1}, true, {2}},
+        {{0, 1, 1, 0}, {1, 0}, false, {}},
+        {{0, 0.5, 0.5, 0}, {1, 0}, true, {4.0 / 3, 2.0 / 3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> x = c.held;
+        EXPECT_EQ(steadyrelease(c.gains, x), c.solved);
+        if (!c.solved) {
+            EXPECT_EQ(x, c.held);
+            continue;
+        }
+        for (std::size_t k = 0; k < x.size(); ++k) EXPECT_NEAR(x[k], c.released[k], 1e-12);
+    }
+}
+
 // 1 basin -> 4 clarifier -> 2 exit, 10 L/s into the basin.
 std::unique_ptr<EngineWorld> basinclarifier() {
     auto w = makeWorld();
