@@ -8,9 +8,14 @@
 // and twenty lines (exits 100, 200 and 400), on one thread and on every core,
 // with the time per unit-compound: it stays the same as the network grows.
 // The same once more with a water diversion and a vent link in every line.
+//
+// A plant the sheets refuse, or whose compounds stop, fails its benchmark,
+// naming why: what is timed is always a calculation.
 #include "support/tempdir.h"
+#include "support/testpaths.h"
 
 #include "app/batch/automodes.h"
+#include "core/compoundrec.h"
 #include "core/textutil.h"
 #include "engine/sums.h"
 #include "platform/batchmessages.h"
@@ -20,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -56,7 +62,8 @@ std::string unitline(int n, int type, int end, int waste, double x, int start = 
 
 // The sheets in the work folder with their heading lines: `lines` lines ending
 // at the exit 20 x `lines`; the compounds are the first `count` named records
-// of master.ch7. With `diverted`, the fifteenth unit of every line is a vent
+// of master.ch7 that hold a compound (a name and a property; the template of
+// a new compound does not). With `diverted`, the fifteenth unit of every line is a vent
 // link that takes the gas of its fifth unit (0.01 m3/s of air blown through
 // its water) to the air and the seventeenth a
 // water diversion that takes water at its ninth unit to the exit; the units
@@ -85,7 +92,7 @@ void writesheets(const testing::TempDir& d, const Databases& db, int count, int 
     int index = 0;
     for (long r = 1; r <= db.compounds.recordCount() && index < count; ++r) {
         const compoundrec c = db.compounds.master(r);
-        if (trimright(c.name).empty()) continue;
+        if (trimright(c.name).empty() || !givesproperty(c)) continue;
         ++index;
         compounds += join({std::to_string(index), std::string(trimright(c.name)), std::to_string(r), "0"});
     }
@@ -106,11 +113,22 @@ void writesheets(const testing::TempDir& d, const Databases& db, int count, int 
     d.write("work/autowast.txt", wastes);
 }
 
+// The first problem line of auto.err in `work`, for a benchmark that fails.
+std::string firstproblem(const std::string& work) {
+    std::ifstream in(work + "auto.err", std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    return line.empty() ? "the run ended with exit status 1" : line;
+}
+
 // One program run, timed from the mode on: start-up over the build's data
 // (not timed), then the mode of `commandline`. `prepare` runs once the
-// databases are open, before the mode (not timed). False when start-up failed.
+// databases are open, before the mode (not timed). False when start-up
+// failed, or the run ended with a problem (the sheets refused, a compound
+// stopped): the benchmark then fails with its first problem line.
 template <class Prepare>
-bool timedrun(benchmark::State& state, const std::string& app, const std::string& commandline, Prepare prepare) {
+bool timedrun(benchmark::State& state, const std::string& app, const std::string& work, const std::string& commandline,
+              Prepare prepare) {
     state.PauseTiming();
     platform::HeadlessPlatform headless;
     platform::BatchMessageBoxes errors;
@@ -123,7 +141,12 @@ bool timedrun(benchmark::State& state, const std::string& app, const std::string
     prepare(*s);
     s->commandline = commandline;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(runbatchmode(*s, errors));
+    const int status = runbatchmode(*s, errors);
+    benchmark::DoNotOptimize(status);
+    if (status != 0) {
+        state.SkipWithError(firstproblem(work).c_str());
+        return false;
+    }
     return true;
 }
 
@@ -134,7 +157,7 @@ void BM_AutoRun(benchmark::State& state) {
     d.write("app/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
     bool written = false;
     for (auto _ : state) {
-        const bool ran = timedrun(state, app, "auto", [&](Session& s) {
+        const bool ran = timedrun(state, app, work, "auto", [&](Session& s) {
             if (!written) writesheets(d, s.databases, count);
             written = true;
         });
@@ -176,7 +199,10 @@ void allcompounds(benchmark::State& state, bool diverted) {
     s->loadunittypes();
     writesheets(d, s->databases, kCompounds, lines, diverted);
     s->commandline = "auto";
-    runbatchmode(*s, errors);
+    if (runbatchmode(*s, errors) != 0) {
+        state.SkipWithError(firstproblem(work).c_str());
+        return;
+    }
     if (diverted) divertedparts(s->project, lines);
     Engine e = s->engine();
     CompoundSums sums;
@@ -184,6 +210,11 @@ void allcompounds(benchmark::State& state, bool diverted) {
         s->project.sumsvalid = 0;
         setsums(e, sums, kCompounds, SumsThreads{threads});
         benchmark::DoNotOptimize(sums.sums(kCompounds).sumEmis);
+        for (int i = 1; i <= kCompounds; ++i)
+            if (!sums.stopped(i).empty()) {
+                state.SkipWithError(sums.stopped(i).c_str());
+                return;
+            }
     }
     const double unitcompounds = static_cast<double>(lines * kLength + 1) * kCompounds;
     state.counters["per_unit_compound"] = benchmark::Counter(
@@ -213,16 +244,12 @@ std::vector<std::string> textlines(const std::string& path) {
     return out;
 }
 
-// The largest example facility, examples/process, through "auto[process]"
-// with its first n compounds (the compound lines and their waste rows).
-void BM_ProcessFacility(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    testing::TempDir d;
-    const std::string app = d.folder("app"), work = d.folder("work");
-    d.write("app/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+// The process example's sheets in the work folder with its first `count`
+// compounds (the compound lines and their waste rows) and the units sheet
+// `units`.
+void processsheets(const testing::TempDir& d, const std::string& units, std::size_t count) {
     const std::string dir = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
-    std::string units, compounds, wastes;
-    for (const std::string& l : textlines(dir + ".unt")) units += l;
+    std::string compounds, wastes;
     const auto c = textlines(dir + ".cmp");
     for (std::size_t i = 0; i < count && i < c.size(); ++i) compounds += c[i];
     const auto w = textlines(dir + ".was");
@@ -230,10 +257,64 @@ void BM_ProcessFacility(benchmark::State& state) {
     d.write("work/process.unt", units);
     d.write("work/process.cmp", compounds);
     d.write("work/process.was", wastes);
+}
+
+std::string textof(const std::string& path) {
+    std::string out;
+    for (const std::string& l : textlines(path)) out += l;
+    return out;
+}
+
+// "auto[process]" on the sheets processsheets wrote, timed.
+void processrun(benchmark::State& state, const std::string& units, std::size_t count) {
+    testing::TempDir d;
+    const std::string app = d.folder("app"), work = d.folder("work");
+    d.write("app/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+    processsheets(d, units, count);
     for (auto _ : state)
-        if (!timedrun(state, app, "auto[process]", [](Session&) {})) return;
+        if (!timedrun(state, app, work, "auto[process]", [](Session&) {})) return;
     state.counters["compounds"] = static_cast<double>(count);
 }
+
+// The largest example facility, examples/process, through "auto[process]"
+// with its first n compounds.
+void BM_ProcessFacility(benchmark::State& state) {
+    processrun(state, textof(std::string(TARVEN_EXAMPLES_DIR) + "process/process.unt"),
+               static_cast<std::size_t>(state.range(0)));
+}
 BENCHMARK(BM_ProcessFacility)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
+
+// The units sheet of the process example with its manhole 1 (unit 4) given
+// 45.6 cm2 of openings and five copies of it laid in series after it
+// (units 11 to 15), as a collection line of vented manholes.
+std::string manholechain() {
+    return textof(std::string(TARVEN_FACILITY_FIXTURES) + "collection-lines/process-manhole-chain-5-openings.unt");
+}
+
+// That line with its seven compounds.
+void BM_ManholeLine(benchmark::State& state) { processrun(state, manholechain(), 7); }
+BENCHMARK(BM_ManholeLine)->Unit(benchmark::kMillisecond);
+
+// The same sewer made as long as a project holds: manhole 1 and copies of it
+// up to unit 400 (390 copies, 391 vented manholes in series), with the
+// example's first compound, or all seven.
+void BM_VentedSewer(benchmark::State& state) {
+    std::string units;
+    std::string copy;
+    for (const std::string& line : textlines(std::string(TARVEN_FACILITY_FIXTURES) +
+                                             "collection-lines/process-manhole-chain-5-openings.unt")) {
+        const std::string number = line.substr(0, line.find('\t'));
+        const int n = std::atoi(number.c_str());
+        if (n == 11) copy = line.substr(line.find('\t'));
+        if (n < 11 || number.find_first_not_of("0123456789") != std::string::npos) units += line;
+    }
+    // copy: the fields after the unit number, ending at unit 12.
+    const std::string head = copy.substr(0, copy.find("\t12\t"));
+    const std::string tail = copy.substr(copy.find("\t12\t") + 3);
+    for (int n = 11; n <= maxUnits; ++n)
+        units += std::to_string(n) + head + "\t" + std::to_string(n == maxUnits ? 5 : n + 1) + tail;
+    processrun(state, units, static_cast<std::size_t>(state.range(0)));
+}
+BENCHMARK(BM_VentedSewer)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -25,6 +25,11 @@ void BM_CalcSystem(benchmark::State& state) {
     Engine e = w->engine();
     for (auto _ : state) {
         calcsystem(e, 1);
+        // A compound the calculation stopped is no calculation to time.
+        if (!w->calc.stopnote.empty()) {
+            state.SkipWithError(w->calc.stopnote.c_str());
+            return;
+        }
         w->window.log.clear();
         benchmark::DoNotOptimize(w->calc.unitresults[400].exitload);
     }

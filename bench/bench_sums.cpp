@@ -54,6 +54,12 @@ void BM_SetSums(benchmark::State& state) {
         setsums(e, sums, 100, SumsThreads{threads});
         w->window.log.clear();
         benchmark::DoNotOptimize(sums.sums(100).sumEmis);
+        // A compound that stopped is no calculation to time.
+        for (int i = 1; i <= 100; ++i)
+            if (!sums.stopped(i).empty()) {
+                state.SkipWithError(sums.stopped(i).c_str());
+                return;
+            }
     }
     state.SetLabel(threads == 0 ? "every core (" + std::to_string(std::thread::hardware_concurrency()) + ")"
                                 : std::to_string(threads) + " thread");

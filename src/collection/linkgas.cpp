@@ -44,7 +44,7 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
     if (!collectionunit(u)) return;
     resultrec& r = resultsof(e, u);
     double capacity = 0;
-    if (const int l = firstventlink(e.project, u)) {
+    if (const int l = firstventlink(e, u)) {
         L = static_cast<std::int16_t>(l);
         capacity = unitof(e, l).cmr;
         r.linkno = L;
@@ -169,14 +169,30 @@ void carryventgas(Engine& e, std::int16_t u) {
 void ventinflow(Engine& e, std::int16_t u) {
     if (!collectionunit(u)) return;
     double N = 0, C = 0, H = 0, W = 0;
-    for (int l = 1; l <= unitlimit(e.project); ++l) {
+    auto take = [&](int l) {
         const unitrec& link = unitof(e, l);
-        if (link.type != 16 || link.endunit != u || !(link.uvent > 0)) continue;
+        if (link.type != 16 || link.endunit != u || !(link.uvent > 0)) return;
         const resultrec& lr = resultsof(e, l);
         N += lr.gmvent;
         C += static_cast<double>(lr.gmvent) * lr.yvent;
         H += static_cast<double>(lr.gmvent) * link.temp;
         W += lr.gmwater;
+    };
+    // The links that end at the unit, in number order, from the
+    // calculation's neighbour lists (a link that ends at itself among them).
+    const GasNeighbours& near = gasneighbours(e);
+    if (u > near.units) {
+        for (int l = 1; l <= unitlimit(e.project); ++l) take(l);
+    } else {
+        bool self = unitof(e, u).type == 16 && unitof(e, u).endunit == u;
+        for (int l : near.linksin[static_cast<std::size_t>(u)]) {
+            if (self && u < l) {
+                take(u);
+                self = false;
+            }
+            take(l);
+        }
+        if (self) take(u);
     }
     resultrec& r = resultsof(e, u);
     r.gmup = static_cast<float>(N);

@@ -8,6 +8,7 @@
 #include "estimation/watervapor.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -64,9 +65,23 @@ void buildgasneighbours(const Project& project, GasNeighbours& g) {
     }
 }
 
+GasTableScope::GasTableScope(const Project& project, GasNeighbours& neighbours) : g_(neighbours) {
+    // A calculation inside another (of the same network) keeps the lists.
+    if (g_.scope == 0) buildgasneighbours(project, g_);
+    ++g_.scope;
+}
+
+GasTableScope::~GasTableScope() { --g_.scope; }
+
 const GasNeighbours& gasneighbours(Engine& e) {
     GasNeighbours& g = e.calc.gasneighbours;
-    if (g.units != unitlimit(e.project)) buildgasneighbours(e.project, g);
+    if (g.scope > 0) return g;
+    // Outside a calculation, the lists of the project as it is now; lists
+    // that still describe it are kept as they are, so that those a caller
+    // is going through stay valid.
+    GasNeighbours now;
+    buildgasneighbours(e.project, now);
+    if (!(now == g)) g = std::move(now);
     return g;
 }
 
@@ -298,6 +313,12 @@ int firstventlink(const Project& project, int u) {
     return 0;
 }
 
+int firstventlink(Engine& e, int u) {
+    const GasNeighbours& g = gasneighbours(e);
+    if (u < 0 || u > g.units) return firstventlink(e.project, u);
+    return g.linkfrom[at(u)];
+}
+
 double ventlinksflow(const Project& project, int u) {
     double flow = 0;
     for (int l = 1; l <= unitlimit(project); ++l) {
@@ -316,7 +337,8 @@ int ownlink(const Project& project, const Calc& calc, int unit) {
     if (unit < 1 || unit > n) return 0;
     const unitrec& u = project.units[at(unit)];
     if (u.type == 14 || u.type >= 16) return 0; // a full pipe has no headspace
-    const int l = calc.gasneighbours.units == n ? calc.gasneighbours.linkfrom[at(unit)] : firstventlink(project, unit);
+    const int l = calc.gasneighbours.scope > 0 && calc.gasneighbours.units == n ? calc.gasneighbours.linkfrom[at(unit)]
+                                                                                 : firstventlink(project, unit);
     if (l == 0 || project.units[at(l)].endunit == unit || calc.ventrec[at(l)].ventfix == 4) return 0;
     for (int w : {u.waste, u.waste2, u.waste3})
         if (w >= 1 && w <= lastWaste && isgaswaste(project.wastes[at(w)])) return 0;

@@ -15,8 +15,24 @@ namespace tarven {
 
 // The gas-side neighbours of every unit, built for the project as it is.
 void buildgasneighbours(const Project& project, GasNeighbours& neighbours);
-// The calculation's neighbour lists, built first when they were not built
-// for the present unit count.
+
+// The neighbour lists of one calculation: built from the project when the
+// calculation starts, they serve every lookup until it ends (a calculation
+// changes no unit's type, start or end unit). Outside a calculation a
+// lookup builds them anew from the project as it is then, so that what they
+// give never depends on an earlier calculation or on the edits since.
+class GasTableScope {
+public:
+    GasTableScope(const Project& project, GasNeighbours& neighbours);
+    ~GasTableScope();
+    GasTableScope(const GasTableScope&) = delete;
+    GasTableScope& operator=(const GasTableScope&) = delete;
+
+private:
+    GasNeighbours& g_;
+};
+
+// The calculation's neighbour lists (see GasTableScope).
 const GasNeighbours& gasneighbours(Engine& e);
 
 // Before the system passes: every unit a link starts at (and that is no link
@@ -74,8 +90,10 @@ void gasinflow(Engine& e, int unit);
 void arrivinggasleaves(Engine& e, int unit, bool untouched = false);
 
 // The first vent link (in number order, units 1 to unitcount) that starts at
-// unit u; 0 when none.
+// unit u; 0 when none. The form with the engine looks it up in the
+// calculation's neighbour lists.
 int firstventlink(const Project& project, int u);
+int firstventlink(Engine& e, int u);
 
 // The name of the share of what enters a treatment unit that leaves it in
 // its gas (past its control device) where a vent link starts at the unit

@@ -163,7 +163,7 @@ std::optional<ResultFault> resultfault(const resultrec& r, ResultStage stage) {
         if (const double v = r.*(f.field); !std::isfinite(v)) return ResultFault{f.name, "value", v};
     for (const ResultSlot& s : kSlots) {
         if (s.kind != SlotKind::Single && s.kind != SlotKind::Double) continue;
-        const double v = slotvalue(r, s.slot);
+        const double v = s.kind == SlotKind::Single ? static_cast<double>(r.*(s.single)) : r.*(s.dbl);
         if (!std::isfinite(v)) return ResultFault{s.name, "value", v};
     }
     const bool diverted = std::any_of(r.divslots.begin() + 1, r.divslots.end(), [](std::int16_t d) { return d != 0; });

@@ -3,6 +3,7 @@
 #include "core/numtext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <queue>
@@ -168,6 +169,18 @@ std::vector<int> calculationorder(const Project& p) {
     return order;
 }
 
+std::vector<char> recycleunits(const Project& p) {
+    const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
+    const std::vector<std::vector<int>> out = feeds(p, n);
+    int count = 0;
+    const std::vector<int> set = recycles(out, n, count);
+    std::vector<int> size(at(count), 0);
+    for (int u = 1; u <= n; ++u) ++size[at(set[at(u)])];
+    std::vector<char> on(at(n) + 1, 0);
+    for (int u = 1; u <= n; ++u) on[at(u)] = size[at(set[at(u)])] > 1;
+    return on;
+}
+
 double limitshares(Engine& e, int unit, std::span<double> shares) {
     double total = 0;
     for (double s : shares) total += s;
@@ -181,6 +194,47 @@ double limitshares(Engine& e, int unit, std::span<double> shares) {
                         "calculation).",
                     "Flow diversions");
     return factor;
+}
+
+bool steadyrelease(std::vector<double> gains, std::vector<double>& released) {
+    const std::size_t m = released.size();
+    if (gains.size() != m * m) return false;
+    // (I - gains) x = held, in place.
+    std::vector<double>& a = gains;
+    for (std::size_t j = 0; j < m; ++j)
+        for (std::size_t i = 0; i < m; ++i) a[j * m + i] = (i == j ? 1.0 : 0.0) - a[j * m + i];
+    std::vector<double> x = released;
+    for (std::size_t k = 0; k < m; ++k) {
+        std::size_t pivot = k;
+        for (std::size_t j = k + 1; j < m; ++j)
+            if (std::fabs(a[j * m + k]) > std::fabs(a[pivot * m + k])) pivot = j;
+        // A recycle that returns all it takes leaves a column of nothing
+        // (within the rounding of the shares that make it).
+        if (!(std::fabs(a[pivot * m + k]) > 1e-12)) return false;
+        if (pivot != k) {
+            for (std::size_t i = 0; i < m; ++i) std::swap(a[k * m + i], a[pivot * m + i]);
+            std::swap(x[k], x[pivot]);
+        }
+        const double d = a[k * m + k];
+        for (std::size_t j = k + 1; j < m; ++j) {
+            const double f = a[j * m + k] / d;
+            if (f == 0) continue;
+            for (std::size_t i = k; i < m; ++i) a[j * m + i] -= f * a[k * m + i];
+            x[j] -= f * x[k];
+        }
+    }
+    for (std::size_t k = m; k-- > 0;) {
+        double v = x[k];
+        for (std::size_t i = k + 1; i < m; ++i) v -= a[k * m + i] * x[i];
+        x[k] = v / a[k * m + k];
+    }
+    for (std::size_t k = 0; k < m; ++k) {
+        // What a diversion releases is at least what it holds.
+        if (!std::isfinite(x[k]) || x[k] < 0) return false;
+        if (x[k] < released[k]) x[k] = released[k];
+    }
+    released = std::move(x);
+    return true;
 }
 
 } // namespace tarven

@@ -69,11 +69,27 @@ inline bool inuse(const Project& p, int u) {
 // order.
 std::vector<int> calculationorder(const Project& p);
 
+// For every unit 0 to unitcount, 1 when it lies on a recycle: a round of
+// units that feed each other (as calculationorder counts feeding), whose
+// loads depend on what the units after it in a pass do.
+std::vector<char> recycleunits(const Project& p);
+
 // The diversions at one unit each take their share of the whole arriving
 // amount. When their shares add up to more than 1, every share is scaled down
 // in proportion so that together they take exactly the whole and nothing
 // negative goes on; the scaling is reported once in the run. Returns the
 // factor applied (1 when nothing was scaled).
 double limitshares(Engine& e, int unit, std::span<double> shares);
+
+// The steady state of what flow diversions hand round a recycle. Of m
+// diversions, gains[j * m + i] is the share of a load that diversion i
+// releases which diversion j takes on its way; `released` holds on entry what
+// each holds now, and on return the whole of what each releases until
+// nothing is left: x = held + gains x, solved directly (elimination with
+// partial pivoting in double precision), so that a recycle that returns
+// 0.999 of its load settles as exactly as one that returns half of it. False,
+// and `released` as it was, when the recycle has no steady state (it returns
+// all it takes, or more) or the solution is no finite load of at least 0.
+bool steadyrelease(std::vector<double> gains, std::vector<double>& released);
 
 } // namespace tarven

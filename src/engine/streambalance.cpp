@@ -337,8 +337,13 @@ public:
         return true;
     }
 
-    // Step 5: the diversions release what they gathered. A stop request ends
-    // the passes; false then.
+    // Step 5: the diversions release what they gathered. One pass releases
+    // what the main walks gathered; what diversions take of that in turn (a
+    // recycle, or a diversion below another) is released at its steady
+    // state, worked out directly (steadyrelease), so that a recycle returning
+    // nearly all of its load settles as exactly as any other. Where that has
+    // no steady state, the routing passes go on releasing until their count
+    // is reached. A stop request ends the passes; false then.
     bool routingpasses() {
         std::vector<int> diversions;
         for (int u = 1; u <= n_; ++u)
@@ -349,35 +354,74 @@ public:
             // A pass that releases nothing leaves nothing for the passes after it.
             bool released = false;
             for (int i : diversions) {
-                double L = pending_[idx(i)];
+                const double L = pending_[idx(i)];
                 pending_[idx(i)] = 0;
                 released = released || L != 0;
-                for (int u = i, steps = 0; u != 0 && L != 0 && steps < kWalkLimit; ++steps) {
-                    const std::size_t x = idx(u);
-                    const resultrec& r = res(u);
-                    ++c_.balancevisits;
-                    if (record_ && !inrouting_[x]) {
-                        inrouting_[x] = 1;
-                        routingunits_.push_back(u);
-                        affect(u);
-                    }
-                    cin_[x] += L;
-                    // The losses are shares of what arrives, as in the main
-                    // walks, also where the diversions take theirs first; a
-                    // land unit keeps its share of it.
-                    const double L0 = L;
-                    if (splitfirst_[x]) split(u, L);
-                    L -= (lostshare(u) + strippedshare(u)) * L0;
-                    L = roundingtozero(L, L0);
-                    if (!splitfirst_[x]) split(u, L);
-                    cline_[x] += L;
-                    L = roundingtozero((1 - static_cast<double>(r.feline)) * L, L0);
-                    cout_[x] += L;
-                    u = next_[x];
-                }
+                release(i, L, true);
             }
             if (!released) break;
+            if (pass == 0 && steadystate(diversions)) break;
         }
+        return true;
+    }
+
+    // Load L released by diversion i, walked down from it: the diversions on
+    // its way take their shares into their pending loads, and with `book`
+    // the units' loads take it up.
+    void release(int i, double L, bool book) {
+        for (int u = i, steps = 0; u != 0 && L != 0 && steps < kWalkLimit; ++steps) {
+            const std::size_t x = idx(u);
+            const resultrec& r = res(u);
+            ++c_.balancevisits;
+            if (book && record_ && !inrouting_[x]) {
+                inrouting_[x] = 1;
+                routingunits_.push_back(u);
+                affect(u);
+            }
+            if (book) cin_[x] += L;
+            // The losses are shares of what arrives, as in the main
+            // walks, also where the diversions take theirs first; a
+            // land unit keeps its share of it.
+            const double L0 = L;
+            if (splitfirst_[x]) split(u, L);
+            L -= (lostshare(u) + strippedshare(u)) * L0;
+            L = roundingtozero(L, L0);
+            if (!splitfirst_[x]) split(u, L);
+            if (book) cline_[x] += L;
+            L = roundingtozero((1 - static_cast<double>(r.feline)) * L, L0);
+            if (book) cout_[x] += L;
+            u = next_[x];
+        }
+    }
+
+    // What the diversions hold, released at its steady state: the share of
+    // a load each diversion's release hands to every diversion, then the
+    // whole of what each releases (steadyrelease), walked once. False, and
+    // the pending loads as they were, when the recycle has no steady state.
+    bool steadystate(const std::vector<int>& diversions) {
+        bool held = false;
+        for (int d : diversions) held = held || pending_[idx(d)] != 0;
+        if (!held) return true;
+        const std::size_t m = diversions.size();
+        std::vector<double> released(m), gains(m * m);
+        for (std::size_t k = 0; k < m; ++k) {
+            released[k] = pending_[idx(diversions[k])];
+            pending_[idx(diversions[k])] = 0;
+        }
+        for (std::size_t i = 0; i < m; ++i) {
+            release(diversions[i], 1.0, false);
+            for (std::size_t j = 0; j < m; ++j) {
+                gains[j * m + i] = pending_[idx(diversions[j])];
+                pending_[idx(diversions[j])] = 0;
+            }
+        }
+        if (!steadyrelease(std::move(gains), released)) {
+            for (std::size_t k = 0; k < m; ++k) pending_[idx(diversions[k])] = released[k];
+            return false;
+        }
+        for (std::size_t k = 0; k < m; ++k) release(diversions[k], released[k], true);
+        // What the diversions took on the way is in what they released.
+        for (int d : diversions) pending_[idx(d)] = 0;
         return true;
     }
 

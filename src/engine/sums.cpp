@@ -124,11 +124,17 @@ namespace {
 double gasstreamloads(const Project& project, const Calc& calc, int j) {
     const int k = calc.compoundindex;
     if (k < 1 || k > lastWaste) return 0;
+    const unitrec& u = project.units[at(j)];
+    // Only a unit with a gas stream can feed a link: the links are looked
+    // for there alone, so that the loads of a network are summed in a time
+    // linear in its units.
+    bool gas = false;
+    for (int w : {u.waste, u.waste2, u.waste3}) gas = gas || (w >= 1 && w <= lastWaste && isgaswaste(project.wastes[at(w)]));
+    if (!gas) return 0;
     bool linked = false;
     for (int l = 1; l <= unitlimit(project) && !linked; ++l)
         linked = project.units[at(l)].type == 16 && project.units[at(l)].startunit == j;
     if (!linked) return 0;
-    const unitrec& u = project.units[at(j)];
     double load = 0;
     for (int w : {u.waste, u.waste2, u.waste3}) {
         if (w < 1 || w > lastWaste || !isgaswaste(project.wastes[at(w)])) continue;
@@ -188,14 +194,52 @@ unitbalance balanceofunit(const unitrec& unit, const resultrec& r) {
     return b;
 }
 
-unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
+namespace {
+
+// Of every unit, the units other than it whose end unit it is, and the vent
+// links that start at it, in number order: the one walk over the network
+// that the balances of all its units share, made anew from the project each
+// time the balances are formed.
+struct Around {
+    std::vector<std::vector<std::int16_t>> upstream, links;
+};
+Around aroundunits(const Project& project) {
+    const int n = unitlimit(project);
+    Around a;
+    a.upstream.assign(at(n) + 1, {});
+    a.links.assign(at(n) + 1, {});
+    for (int j = 1; j <= n; ++j) {
+        const unitrec& unit = project.units[at(j)];
+        if (unit.endunit >= 1 && unit.endunit <= n && unit.endunit != j)
+            a.upstream[at(unit.endunit)].push_back(static_cast<std::int16_t>(j));
+        if (unit.type == 16 && unit.startunit >= 1 && unit.startunit <= n)
+            a.links[at(unit.startunit)].push_back(static_cast<std::int16_t>(j));
+    }
+    return a;
+}
+
+// carriedbylinks, of the links that start at u.
+std::vector<linkcarry> carriedby(const Project& project, const Calc& calc, int u,
+                                 const std::vector<std::int16_t>& links) {
+    std::vector<linkcarry> out;
+    if (project.units[at(u)].type <= 16) return out;
+    for (int l : links) {
+        const unitrec& link = project.units[at(l)];
+        if (calc.ventrec[at(l)].ventfix == 4) continue;
+        // What the link takes of the unit's gas, as the unit handed it on.
+        out.push_back({l, link.endunit, std::max(0.0f, calc.unitresults[at(l)].vup)});
+    }
+    return out;
+}
+
+unitbalance balancein(const Project& project, const Calc& calc, int u, const Around& around) {
     const int n = unitlimit(project);
     if (u < 1 || u > n) return {};
     const unitrec& unit = project.units[at(u)];
     unitbalance b = balanceofunit(unit, calc.unitresults[at(u)]);
     b.diverted = divertedload(calc, u);
     if (unit.type >= 16) {
-        for (const linkcarry& c : carriedbylinks(project, calc, u)) b.passedonbylink += c.load;
+        for (const linkcarry& c : carriedby(project, calc, u, around.links[at(u)])) b.passedonbylink += c.load;
         return b;
     }
     const double MW = calc.curcompound.mw;
@@ -214,9 +258,8 @@ unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
         else b.passedonbygas -= in;
     };
     if (const auto own = line(u)) book(-*own);
-    for (int j = 1; j <= n; ++j)
-        if (j != u && project.units[at(j)].endunit == u)
-            if (const auto feeder = line(j)) book(*feeder);
+    for (int j : around.upstream[at(u)])
+        if (const auto feeder = line(j)) book(*feeder);
     // The gas vent links bring to the unit, and what the link that takes
     // the unit's gas carries on from it.
     book(calc.unitresults[at(u)].vup);
@@ -227,9 +270,8 @@ unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
     if (const int onward = onwardlink(project, calc, u)) {
         carried(calc.unitresults[at(onward)].vup);
         // Every other link the unit starts takes its share of the unit's gas.
-        for (int l = 1; l <= n; ++l) {
-            const unitrec& link = project.units[at(l)];
-            if (l == onward || link.type != 16 || link.startunit != u || calc.ventrec[at(l)].ventfix == 4) continue;
+        for (int l : around.links[at(u)]) {
+            if (l == onward || calc.ventrec[at(l)].ventfix == 4) continue;
             const resultrec& lr = calc.unitresults[at(l)];
             carried(static_cast<double>(lr.gmvent) * lr.yvent * MW);
         }
@@ -238,17 +280,16 @@ unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
     return b;
 }
 
+} // namespace
+
+unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
+    if (u < 1 || u > unitlimit(project)) return {};
+    return balancein(project, calc, u, aroundunits(project));
+}
+
 std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, int u) {
-    std::vector<linkcarry> links;
-    const int n = unitlimit(project);
-    if (u < 1 || u > n || project.units[at(u)].type <= 16) return links;
-    for (int l = 1; l <= n; ++l) {
-        const unitrec& link = project.units[at(l)];
-        if (link.type != 16 || link.startunit != u || calc.ventrec[at(l)].ventfix == 4) continue;
-        // What the link takes of the unit's gas, as the unit handed it on.
-        links.push_back({l, link.endunit, std::max(0.0f, calc.unitresults[at(l)].vup)});
-    }
-    return links;
+    if (u < 1 || u > unitlimit(project)) return {};
+    return carriedby(project, calc, u, aroundunits(project).links[at(u)]);
 }
 
 compoundsumrec findsums(const Project& project, const Calc& calc, float& sumOil) {
@@ -306,6 +347,7 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
         return f;
     }
     f.sums = findsums(project, calc);
+    const Around around = aroundunits(project);
     for (int j = 1; j <= unitlimit(project); ++j) {
         const resultrec& r = calc.unitresults[at(j)];
         // The unit's own emission, as its balance forms e: a negative hub
@@ -324,7 +366,7 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
         // concentration is that of the liquid entering (its wastes and what
         // arrives from upstream), so that the two concentrations and the
         // shares tell one story.
-        const unitbalance b = balanceofunit(project, calc, j);
+        const unitbalance b = balancein(project, calc, j, around);
         if (b.entering >= traceLoad) {
             v.colfe = static_cast<float>(T / b.entering);
             v.colfbio = static_cast<float>(b.biodegraded / b.entering);

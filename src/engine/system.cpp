@@ -199,6 +199,17 @@ bool linesweeps(Engine& e) {
 // carries to the units below.
 constexpr int kMoreLinePasses = 10;
 
+// Whether a unit on a recycle worked on another load than now reaches it:
+// the units of a round are calculated one after the other, and what the
+// later ones lose changes the load the round brings back to the first.
+// Within two units in the last place of a single, the load is the same.
+bool workedonother(const Calc& c, const std::vector<char>& recycle, const std::vector<float>& workedon) {
+    for (std::size_t u = 1; u < recycle.size(); ++u)
+        if (recycle[u] && !settled(std::array<float, 1>{workedon[u]}, std::array<float, 1>{c.unitresults[u].cin}))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void stopcompound(Engine& e, int unit, const ResultFault& fault) {
@@ -268,7 +279,9 @@ void calcsystem(Engine& e, int keepvent) {
     showprogress(e, 0);
     if (keepvent != 1) runstep(s.ventflow, e);
     else if (!c.unsettledair.empty()) stopcompound(e, c.unsettledairunit, c.unsettledair, {});
-    buildgasneighbours(e.project, c.gasneighbours);
+    // The gas-side neighbours of the network, for every lookup until the
+    // calculation ends.
+    const GasTableScope gastable(e.project, c.gasneighbours);
 
     const int passes = systempasses(e.project);
     resetresults(e.project, c);
@@ -289,6 +302,12 @@ void calcsystem(Engine& e, int keepvent) {
     // model works on the load that reaches it, not on the load before the
     // losses upstream.
     const std::vector<int> order = calculationorder(e.project);
+    // The load each unit on a recycle worked on in the pass: while one of
+    // them has changed since, another pass works them out on what the
+    // round brings back (with loss fractions that do not follow the load,
+    // one more pass).
+    const std::vector<char> recycle = recycleunits(e.project);
+    std::vector<float> workedon(recycle.size(), 0.0f);
     // When the lines' air changed what the water carries, the models of the
     // units below worked on the load before: another pass works them out.
     int last = passes;
@@ -309,6 +328,7 @@ void calcsystem(Engine& e, int keepvent) {
             const bool skipping = carried && k > 0 && c.stopflag != 1;
             const RoutedFields before = skipping ? routedfields(e, u) : RoutedFields{};
             const std::array<float, 2> nitrogen = nitrogenterms(results(c, u));
+            if (static_cast<std::size_t>(u) < recycle.size()) workedon[static_cast<std::size_t>(u)] = results(c, u).cin;
             calcunit(e, c.currentunit);
             // The organic nitrogen a livestock unit generates or converts
             // reaches the units below it in this pass, which read it from
@@ -349,7 +369,8 @@ void calcsystem(Engine& e, int keepvent) {
         runstep(s.socflows, e);
         const bool moved = linesweeps(e);
         runstep(s.gaslinks, e);
-        if (moved && pass == last && last < passes + kMoreLinePasses) ++last;
+        const bool stale = workedonother(c, recycle, workedon);
+        if ((moved || stale) && pass == last && last < passes + kMoreLinePasses) ++last;
     }
     // The receptors sum what every unit emits once all of them are worked
     // out: in a pass, the units numbered after a receptor would still hold

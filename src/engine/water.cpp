@@ -179,6 +179,128 @@ bool roundunfilled(Engine& e, const std::vector<float>& released, int passes, do
     return false;
 }
 
+// The fractions of the water reaching unit u that its diversions take once
+// every diversion by target flow there has filled its target (it then takes
+// no more), scaled as watersplit scales them; false when a diversion by
+// target flow still takes water, or a fraction is no share at all: the
+// routing of the unit's water is then not linear in it.
+bool linearshares(Engine& e, int u, std::array<double, 10>& shares) {
+    const auto& slots = results(e, u).divslots;
+    shares.fill(0);
+    bool any = false;
+    for (int k = 1; k <= 10; ++k) {
+        const int d = slots[static_cast<std::size_t>(k)];
+        if (d <= 0 || d > maxUnits) continue;
+        const unitrec& div = unitof(e, d);
+        const float fraction = div.type == 47 ? div.rsv4 : 0.0f;
+        if (fraction == 0) {
+            if (!(div.wflow >= div.twastef || static_cast<float>(div.rsv1 + div.wflow) >= div.twastef)) return false;
+            continue;
+        }
+        if (!(fraction > 0 && std::isfinite(fraction))) return false;
+        shares[static_cast<std::size_t>(k - 1)] = fraction;
+        any = true;
+    }
+    if (any) limitshares(e, u, shares);
+    return true;
+}
+
+// Water q let go by diversion i, walked down from its end unit as the
+// routing passes walk it: each unit's diversions take their shares of it
+// into `taken` (by their place in `place`), and with `book` the units' flows
+// take up what goes on. False when a unit on the way takes water by a target
+// it has not filled.
+bool linearwalk(Engine& e, int i, double q, bool book, const std::vector<int>& place, std::vector<double>& taken) {
+    const int end = unitof(e, i).endunit;
+    int u = end >= 1 && end <= maxUnits && end != i ? end : 0;
+    std::array<double, 10> shares{};
+    for (int steps = 0; u != 0 && steps < 500; ++steps) {
+        if (!inuse(e.project, u)) break;
+        unitrec& unit = unitof(e, u);
+        if (unit.type == 19) q *= results(e, u).wfactor;
+        if (!linearshares(e, u, shares)) return false;
+        double total = 0;
+        for (int k = 1; k <= 10; ++k) {
+            const double take = q * shares[static_cast<std::size_t>(k - 1)];
+            if (take == 0) continue;
+            const int d = results(e, u).divslots[static_cast<std::size_t>(k)];
+            taken[static_cast<std::size_t>(place[static_cast<std::size_t>(d)])] += take;
+            total += take;
+        }
+        q = std::max(0.0, q - total);
+        if (book) unit.wflow = static_cast<float>(unit.wflow + q);
+        u = nextunit(e.project, u);
+    }
+    return true;
+}
+
+// A share as a message gives it: five digits.
+std::string sharetext(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.5g", v);
+    return text;
+}
+
+// What the diversions still hold after the routing passes, let go at its
+// steady state: where every diversion that could take it again takes a fixed
+// fraction, the routing is linear in the water, and what each diversion lets
+// go until nothing is left is solved directly (steadyrelease), so that a
+// recycle that returns 0.999 of its water reaches the exits like one that
+// returns half. Where a diversion by target flow still takes water, the
+// diversions keep what they hold. A recycle to which as much water comes
+// back as it sends round, or more (a steam stripper on its way adds its
+// steam), has no steady state: the water going round grows with every pass,
+// and in a calculation the compound stops, naming the diversion. True when
+// it stopped.
+bool steadywater(Engine& e, int n) {
+    std::vector<int> diversions;
+    std::vector<int> place(static_cast<std::size_t>(maxUnits) + 1, 0);
+    bool held = false;
+    for (int u = 1; u <= n; ++u) {
+        const unitrec& unit = unitof(e, u);
+        if (!isdiversion(unit.type)) continue;
+        place[static_cast<std::size_t>(u)] = static_cast<int>(diversions.size());
+        diversions.push_back(u);
+        held = held || unit.rsv1 > 0;
+    }
+    if (!held) return false;
+    const std::size_t m = diversions.size();
+    std::vector<double> released(m), gains(m * m), taken(m);
+    for (std::size_t k = 0; k < m; ++k) released[k] = std::max(0.0f, unitof(e, diversions[k]).rsv1);
+    for (std::size_t i = 0; i < m; ++i) {
+        std::fill(taken.begin(), taken.end(), 0.0);
+        if (!linearwalk(e, diversions[i], 1.0, false, place, taken)) return false;
+        for (std::size_t j = 0; j < m; ++j) gains[j * m + i] = taken[j];
+    }
+    std::vector<double> own(m);
+    for (std::size_t k = 0; k < m; ++k) own[k] = gains[k * m + k];
+    if (!steadyrelease(std::move(gains), released)) {
+        if (e.calc.running == 0) return false;
+        // The diversion that holds the most names the recycle.
+        const std::size_t k = static_cast<std::size_t>(std::max_element(released.begin(), released.end()) - released.begin());
+        const int d = diversions[k];
+        const unitrec& div = unitof(e, d);
+        const bool fraction = div.type == 47 && div.rsv4 > 0;
+        const std::string returned =
+            own[k] >= 1 ? "of every litre it sends round, " + sharetext(own[k]) + " L come back to it"
+                        : "with the recycles it meets on the way, as much water comes back as it sends round, or more";
+        stopcompound(e, div.startunit,
+                     "its flow diversion " + e.project.unitcalled(d) + " sends water round a recycle that has no "
+                     "steady state: " + returned + ", so that the water going round grows with every routing pass",
+                     ". No number of routing passes mends this: lower the diversion's fraction" +
+                         (fraction && own[k] >= 1 ? " (below " + sharetext(div.rsv4 / own[k]) + " here)" : std::string()) +
+                         ", or lead it to another unit.");
+        return true;
+    }
+    for (std::size_t k = 0; k < m; ++k) {
+        unitrec& div = unitof(e, diversions[k]);
+        div.rsv1 = 0;
+        div.wflow = static_cast<float>(div.wflow + released[k]);
+        if (released[k] > 0) linearwalk(e, diversions[k], released[k], true, place, taken);
+    }
+    return false;
+}
+
 } // namespace
 
 void wasteflows(Engine& e) {
@@ -399,6 +521,8 @@ void waterflows(Engine& e) {
             const unitrec& unit = unitof(e, u);
             pending[static_cast<std::size_t>(u)] = isdiversion(unit.type) ? unit.rsv1 : 0.0f;
         }
+        // A pass that releases nothing leaves nothing for the passes after it.
+        if (std::none_of(pending.begin(), pending.end(), [](float q) { return q > 0; })) break;
         for (int i = 1; i <= n; ++i) {
             const float q = pending[static_cast<std::size_t>(i)];
             if (!(q > 0)) continue;
@@ -410,6 +534,8 @@ void waterflows(Engine& e) {
             walk(e, end >= 1 && end <= maxUnits && end != i ? end : 0, q, 500, false);
         }
     }
+
+    if (steadywater(e, n)) return;
 
     // What the diversions still hold reached no exit: said once when it
     // is more than a millionth of the water that entered.

@@ -108,9 +108,31 @@ TEST_F(GasLinks, TheOnwardLinkOfACollectionUnit) {
         for (const auto& l : c.links) link(l[0], l[1], l[2], 100);
         EXPECT_EQ(onwardlink(w->project, w->calc, 1), c.expected);
         // The same from the neighbour lists of a calculation.
-        buildgasneighbours(w->project, w->calc.gasneighbours);
+        const GasTableScope table(w->project, w->calc.gasneighbours);
         EXPECT_EQ(onwardlink(w->project, w->calc, 1), c.expected);
     }
+}
+
+// The neighbour lists a calculation built serve it alone: a link moved to
+// another start unit afterwards (the unit count unchanged) is where a lookup
+// finds it. Before, the lists of the last calculation stood until the unit
+// count changed, and named the link's old start.
+TEST_F(GasLinks, TheNeighbourListsFollowTheNetworkOutsideACalculation) {
+    w->unit(1, 15, 2);
+    w->unit(2, 5, 4);
+    link(3, 1, 2, 100);
+    w->unit(4, 46, 4);
+    Engine e = w->engine();
+    {
+        const GasTableScope table(w->project, w->calc.gasneighbours);
+        EXPECT_EQ(firstventlink(e, 1), 3);
+        EXPECT_EQ(gasneighbours(e).linkfrom[1], 3);
+    }
+    unit(3).startunit = 2;
+    EXPECT_EQ(firstventlink(e, 1), 0);
+    EXPECT_EQ(firstventlink(e, 2), 3);
+    EXPECT_EQ(gasneighbours(e).linkfrom[1], 0);
+    EXPECT_EQ(onwardlink(w->project, w->calc, 1), 0);
 }
 
 TEST_F(GasLinks, CollectionUnitHandsItsExhaustToTheLowestNumberedLink) {

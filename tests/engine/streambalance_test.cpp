@@ -236,26 +236,22 @@ TEST(StreamBalance, AWaterDiversionTakesItsShareOfWhatIsLeftAfterTheLosses) {
     EXPECT_FLOAT_EQ(n.r(2).cin, 0.016f);
 }
 
-TEST(StreamBalance, ARecycleSettlesOverTheRoutingPasses) {
+TEST(StreamBalance, ARecycleSettlesToItsSteadyStateWhateverThePasses) {
     // The diversion takes half of unit 1's water back to unit 1 (feunit 0.2):
-    // cin1 = 20 (1 + 0.4 + ... + 0.4^R) mg/s (streambalance_reference.py).
-    struct Case {
-        int passes;
-        float cin1, cin3, cin2;
-    };
-    const Case cases[] = {{10, 0.0333319352f, 0.0133319352f, 0.0133327741f},
-                          {0, 0.0333333333f, 0.0133333333f, 0.0133333333f}}; // 0: 200 passes
-    for (const Case& c : cases) {
+    // cin1 = 20 (1 + 0.4 + 0.4^2 + ...) = 20 / 0.6 mg/s, what the routing
+    // passes approach (streambalance_reference.py); 10 passes gave
+    // 20 (1 + ... + 0.4^10), and what they left was lost.
+    for (const int passes : {10, 0}) {
         Net n = twoUnits();
-        n.w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(c.passes);
+        n.w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(passes);
         n.diversion(3, 47, 1, 1).wflow = 1;
         n.u(1).wflow = 1;
         n.slot(1, 1, 3);
         n.r(1).feunit = 0.2f;
         n.run();
-        EXPECT_NEAR(n.r(1).cin, c.cin1, 2e-9) << c.passes;
-        EXPECT_NEAR(n.r(3).cin, c.cin3, 2e-9) << c.passes;
-        EXPECT_NEAR(n.r(2).cin, c.cin2, 2e-9) << c.passes;
+        EXPECT_NEAR(n.r(1).cin, 0.0333333333f, 2e-9) << passes;
+        EXPECT_NEAR(n.r(3).cin, 0.0133333333f, 2e-9) << passes;
+        EXPECT_NEAR(n.r(2).cin, 0.0133333333f, 2e-9) << passes;
     }
 }
 

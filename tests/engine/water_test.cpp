@@ -466,32 +466,80 @@ TEST(WaterFlows, ADiversionLineEndingAtItselfLeadsNowhere) {
     EXPECT_FLOAT_EQ(wflow(*w, 3), 2);
 }
 
-TEST(WaterFlows, WaterThePassesLeaveInTheDiversionsIsReported) {
-    // A recycle of 0.9 of the exit water at 10 passes: about 31 % of the
-    // water is still in the diversion; it is reported once and counted.
+TEST(WaterFlows, ARecycleReachesItsSteadyStateWhateverThePasses) {
+    // 10 L/s into unit 1, and 0.9 of the exit's water back to unit 1: by
+    // hand, 10 / (1 - 0.9) = 100 L/s reach the exit, 10 leave and 90 go
+    // round. Before, 10 routing passes left 10 x 0.9^11 = 3.1 L/s in the
+    // diversion, reported as water that reached no exit, and the default
+    // passes left 0.999 of a recycle of 7e-89 L/s; now neither is held nor told.
+    for (const float fraction : {0.5f, 0.9f, 0.99f, 0.999f})
+        for (const int passes : {10, 0}) {
+            SCOPED_TRACE(std::to_string(fraction) + " at " + std::to_string(passes) + " passes");
+            auto w = makeWorld();
+            w->unit(1, 21, 2);
+            w->unit(2, 46, 2);
+            diversionWater(*w, 3, 47, 2, 1, fraction);
+            w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(passes);
+            feed(*w, 1, 1, 10);
+            std::vector<std::string> lines;
+            w->batchlog = [&](const std::string& l) { lines.push_back(l); };
+            route(*w);
+            const double round = 10 / (1 - static_cast<double>(fraction));
+            EXPECT_NEAR(wflow(*w, 1), round, 2e-6 * round);
+            EXPECT_NEAR(wflow(*w, 2), 10, 2e-6 * round);
+            EXPECT_NEAR(wflow(*w, 3), round - 10, 2e-6 * round);
+            EXPECT_EQ(w->calc.unroutedwater, 0);
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        }
+}
+
+TEST(WaterFlows, TwoRecyclesThatShareUnitsReachTheirSteadyStateTogether) {
+    // 10 L/s into unit 1 -> 2 -> 3 (exit); diversion 4 takes half of the
+    // water at 2 back to 1, diversion 5 half of the water at 3 back to 1. By
+    // hand, with A reaching unit 2: A = 10 + A / 2 + A / 4, so A = 40; unit 2
+    // passes 20 on, unit 3 10, diversion 4 carries 20 and diversion 5 10.
     auto w = makeWorld();
     w->unit(1, 21, 2);
-    w->unit(2, 46, 2);
-    diversionWater(*w, 3, 47, 2, 1, 0.9f);
+    w->unit(2, 21, 3);
+    w->unit(3, 46, 3);
+    diversionWater(*w, 4, 47, 2, 1, 0.5f);
+    diversionWater(*w, 5, 47, 3, 1, 0.5f);
     w->project.generalSettings().routingPasses() = 10;
     feed(*w, 1, 1, 10);
-    std::vector<std::string> lines;
-    w->batchlog = [&](const std::string& l) { lines.push_back(l); };
     route(*w);
-    // Released in pass k: 10 x 0.9^k; after 10 passes 10 x 0.9^11 remains.
-    EXPECT_NEAR(w->calc.unroutedwater, 10 * std::pow(0.9, 11), 1e-4);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("reached no exit"), std::string::npos) << lines[0];
+    EXPECT_NEAR(wflow(*w, 1), 40, 1e-5);
+    EXPECT_NEAR(wflow(*w, 2), 20, 1e-5);
+    EXPECT_NEAR(wflow(*w, 3), 10, 1e-5);
+    EXPECT_NEAR(wflow(*w, 4), 20, 1e-5);
+    EXPECT_NEAR(wflow(*w, 5), 10, 1e-5);
+    EXPECT_EQ(w->calc.unroutedwater, 0);
+}
 
-    // With the default passes nothing worth saying is left.
-    auto v = makeWorld();
-    v->unit(1, 21, 2);
-    v->unit(2, 46, 2);
-    diversionWater(*v, 3, 47, 2, 1, 0.5f);
-    feed(*v, 1, 1, 10);
-    v->batchlog = [&](const std::string& l) { lines.push_back(l); };
-    route(*v);
-    EXPECT_EQ(lines.size(), 1u);
+TEST(WaterFlows, ARecycleWithoutASteadyStateIsNotSolved) {
+    // One diversion that gets back 1 or 1.01 of what it lets go: no steady
+    // state; 0.5 of it: 2 released of 1 held. Two that hand each other all
+    // they take: none either.
+    struct Case {
+        std::vector<double> gains, held;
+        bool solved;
+        std::vector<double> released;
+    };
+    const Case cases[] = {
+        {{1.0}, {1}, false, {}},
+        {{1.01}, {1}, false, {}},
+        {{0.5}, {1}, true, {2}},
+        {{0, 1, 1, 0}, {1, 0}, false, {}},
+        {{0, 0.5, 0.5, 0}, {1, 0}, true, {4.0 / 3, 2.0 / 3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> x = c.held;
+        EXPECT_EQ(steadyrelease(c.gains, x), c.solved);
+        if (!c.solved) {
+            EXPECT_EQ(x, c.held);
+            continue;
+        }
+        for (std::size_t k = 0; k < x.size(); ++k) EXPECT_NEAR(x[k], c.released[k], 1e-12);
+    }
 }
 
 // 1 basin -> 4 clarifier -> 2 exit, 10 L/s into the basin.
