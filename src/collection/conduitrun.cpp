@@ -287,12 +287,11 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
             x1 = x0;
             calc.unitfe = 0;
         }
-        // The solver's leaving fractions must keep the run's molar balance.
-        const double in = L * x0 + S * y0;
-        if (in > 0 && std::fabs((in - (L * x1 + S * y1)) / in) > 0.01) {
-            const double yb = y0 + L * (x0 - x1) / S;
-            if (yb > 0) y1 = yb;
-        }
+        // The gas leaves with what the water lost: the run's molar balance
+        // holds exactly, whatever digits the solver's leaving gas lost
+        // (little gas against much water keeps few), within the bounds
+        // heldgas sets.
+        if (S > 0) y1 = y0 + L * (x0 - x1) / S;
         heldgas(S, L, x0, y0, x1, y1);
         r.cmtr = unitload(w, gl);
         r.yline = static_cast<float>(y1);
@@ -300,6 +299,9 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
         r.cout = unitload(w, MW * x1 * L);
         r.vout = unitload(w, -MW * S * y0);
         r.vline = unitload(w, -MW * S * y1);
+        // What the water loses or gains, from its mole fractions as the
+        // gas leaves them (heldgas), as in the co-current run.
+        calc.unitfe = x0 > 0 && x1 <= x0 ? (x0 - x1) / x0 : 0.0;
         if (x1 > x0) {
             r.feline = 0;
             r.cmtr = unitload(w, MW * L * (x1 - x0));
