@@ -68,22 +68,28 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
     // The unit where the loss or the gain first shows: the first whose own
     // balance misses by more than the tolerance and by a tenth of what the
     // facility's misses (a unit whose gas the balance of one unit books only
-    // to some parts in a million is not where a tenth of the load went). A
-    // vent link holds no water: what it carries is booked at the units it
-    // starts and ends at.
+    // to some parts in a million is not where a tenth of the load went). Where
+    // the loss is spread so thin that no unit's own balance misses that much,
+    // the unit whose own balance misses most (of those that miss by more than
+    // the tolerance): the stop always says where to look. A vent link holds
+    // no water: what it carries is booked at the units it starts and ends at.
     const double missing = std::fabs(gap.entering - gap.leaving);
+    double most = 0;
     for (int u : calculationorder(project)) {
         if (u < 1 || u > n || project.units[at(u)].type == 16) continue;
         const unitbalance b = balanceofunit(project, calc, u);
         const double leaving = b.leaving();
         const double own = std::fabs(b.entering - leaving);
-        if (apart(b.entering, leaving, std::max({scale, std::fabs(b.entering), std::fabs(leaving)}), floor) &&
-            !(own <= missing / 10)) {
+        if (!apart(b.entering, leaving, std::max({scale, std::fabs(b.entering), std::fabs(leaving)}), floor))
+            continue;
+        const bool first = !(own <= missing / 10);
+        if (first || own > most) {
+            most = own;
             gap.unit = u;
             gap.unitentering = b.entering;
             gap.unitleaving = leaving;
-            break;
         }
+        if (first) break;
     }
     return gap;
 }

@@ -46,7 +46,9 @@ struct OpenBalance {
     double leaving = 0;
     // The first unit in the order of the calculation (upstream first) whose
     // own balance misses by more than the tolerance and by more than a tenth
-    // of what the facility's misses; 0 when no unit's does.
+    // of what the facility's misses; where no unit's misses that much, the
+    // unit whose own balance misses most of those that miss by more than the
+    // tolerance; 0 when no unit's balance misses by more than the tolerance.
     int unit = 0;
     double unitentering = 0;
     double unitleaving = 0;
