@@ -13,6 +13,7 @@
 #include "transfer/hydraulics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -27,6 +28,27 @@ constexpr double kCoSteps = 75;      // steps of the co-current transfer
 constexpr double kCounterSteps = 10; // segments of the counter-current one
 constexpr double kMaxGasFraction = 0.5;
 constexpr double kLeastWater = 1e-25; // the least water mole fraction runtransfer starts from
+
+// One step of the co-current run as a matrix over (x, y, removed so far).
+using RunStep = std::array<std::array<double, 3>, 3>;
+
+RunStep product(const RunStep& A, const RunStep& B) {
+    RunStep C{};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
+            for (std::size_t m = 0; m < 3; ++m) C[i][j] += A[i][m] * B[m][j];
+    return C;
+}
+
+// M to the power n (n at least 1), by squaring.
+RunStep power(RunStep M, long n) {
+    RunStep R = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    for (; n > 0; n /= 2) {
+        if (n % 2 == 1) R = product(R, M);
+        if (n > 1) M = product(M, M);
+    }
+    return R;
+}
 
 // The working values of one run.
 struct Run {
@@ -433,22 +455,21 @@ void runtransfer(double& G, double L, double& H, double k, double a, double n, d
     double N = std::max(1.0, std::trunc(n));
     for (int attempt = 1;; ++attempt) {
         const double dt = t / N;
-        double x = xin, y = yin;
         const double r = 1 - std::exp(-k * dt);
-        fk = fk0;
-        const long steps = static_cast<long>(N);
-        for (long i = 0; i < steps; ++i) {
-            const double removed = r * x;
-            x = (1 - r) * x;
-            double d = dt * a * (x - y / H);
-            // The change that brings both phases to equilibrium.
-            const double dmax = x - (L * x + G * y) / (L + G * H);
-            if ((dmax > 0 && d > dmax) || (dmax <= 0 && d < dmax)) d = dmax;
-            fk += removed;
-            x -= d;
-            y += L * d / G;
-        }
-        fk /= xin;
+        // A step removes r x, then moves d = dt a (x - y / H) from the water
+        // to the gas, never past the equilibrium of both phases, d = (x - y /
+        // H) G H / (L + G H): d is c (x - y / H), c the smaller of the two.
+        // The step is linear in (x, y, removed so far) and the same in every
+        // step, so that the N steps are its matrix to the power N (a few
+        // products, however many steps).
+        const double c = std::min(dt * a, G * H / (L + G * H));
+        const RunStep one = {{{(1 - r) * (1 - c), c / H, 0},
+                           {L / G * c * (1 - r), 1 - L / G * c / H, 0},
+                           {r, 0, 1}}};
+        const RunStep all = power(one, static_cast<long>(N));
+        const double x = all[0][0] * xin + all[0][1] * yin;
+        const double y = all[1][0] * xin + all[1][1] * yin;
+        fk = (fk0 + all[2][0] * xin + all[2][1] * yin) / xin;
         xout = x;
         yout = y;
         fe = (xin - xout) / xin;
