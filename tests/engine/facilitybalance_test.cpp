@@ -174,5 +174,33 @@ TEST(FacilityBalance, ALossSpreadOverManyUnitsNamesTheUnitThatMissesMost) {
     EXPECT_TRUE(w->calc.resultsstopped());
 }
 
+// A load lost between two units whose own balances close: surface 2 books
+// 0.001 g/s of its emission as passed on instead, which the exit 3 does not
+// take in. The stop names the exit, where the water of the line arrives
+// short. Before, it named no unit.
+TEST(FacilityBalance, ALoadLostBetweenTwoUnitsNamesTheUnitItDoesNotReach) {
+    auto w = surfaces(0);
+    const auto gaslinks = w->road.steps.gaslinks;
+    w->road.steps.gaslinks = [gaslinks](Engine& e) {
+        gaslinks(e);
+        resultrec& r = e.calc.unitresults[2];
+        r.e -= 0.001f;
+        r.eunit = r.e;
+        r.cout += 0.001f;
+    };
+    Engine e = w->engine();
+    totalcalculate(e);
+    const auto& shown = w->headless.messages.shown;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.rfind("The calculation of benzene stopped at unit 3: its balance does not close: 0.01 g/s "
+                                  "arrive in its water of the 0.011 g/s that the units whose lines end at it pass on, "
+                                  "9.09 % less arrives than they pass on; in the whole facility 0.019 g/s leave of "
+                                  "the 0.02 g/s that enter, 5 % less leaves than enters.",
+                                  0),
+              0u)
+        << shown[0].text;
+    EXPECT_EQ(w->calc.faultunit, 3);
+}
+
 } // namespace
 } // namespace tarven::testing
