@@ -13,6 +13,7 @@
 #include "transfer/hydraulics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -27,6 +28,27 @@ constexpr double kCoSteps = 75;      // steps of the co-current transfer
 constexpr double kCounterSteps = 10; // segments of the counter-current one
 constexpr double kMaxGasFraction = 0.5;
 constexpr double kLeastWater = 1e-25; // the least water mole fraction runtransfer starts from
+
+// One step of the co-current run as a matrix over (x, y, removed so far).
+using RunStep = std::array<std::array<double, 3>, 3>;
+
+RunStep product(const RunStep& A, const RunStep& B) {
+    RunStep C{};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
+            for (std::size_t m = 0; m < 3; ++m) C[i][j] += A[i][m] * B[m][j];
+    return C;
+}
+
+// M to the power n (n at least 1), by squaring.
+RunStep power(RunStep M, long n) {
+    RunStep R = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    for (; n > 0; n /= 2) {
+        if (n % 2 == 1) R = product(R, M);
+        if (n > 1) M = product(M, M);
+    }
+    return R;
+}
 
 // The working values of one run.
 struct Run {
@@ -287,12 +309,11 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
             x1 = x0;
             calc.unitfe = 0;
         }
-        // The solver's leaving fractions must keep the run's molar balance.
-        const double in = L * x0 + S * y0;
-        if (in > 0 && std::fabs((in - (L * x1 + S * y1)) / in) > 0.01) {
-            const double yb = y0 + L * (x0 - x1) / S;
-            if (yb > 0) y1 = yb;
-        }
+        // The gas leaves with what the water lost: the run's molar balance
+        // holds exactly, whatever digits the solver's leaving gas lost
+        // (little gas against much water keeps few), within the bounds
+        // heldgas sets.
+        if (S > 0) y1 = y0 + L * (x0 - x1) / S;
         heldgas(S, L, x0, y0, x1, y1);
         r.cmtr = unitload(w, gl);
         r.yline = static_cast<float>(y1);
@@ -300,6 +321,9 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
         r.cout = unitload(w, MW * x1 * L);
         r.vout = unitload(w, -MW * S * y0);
         r.vline = unitload(w, -MW * S * y1);
+        // What the water loses or gains, from its mole fractions as the
+        // gas leaves them (heldgas), as in the co-current run.
+        calc.unitfe = x0 > 0 && x1 <= x0 ? (x0 - x1) / x0 : 0.0;
         if (x1 > x0) {
             r.feline = 0;
             r.cmtr = unitload(w, MW * L * (x1 - x0));
@@ -431,22 +455,21 @@ void runtransfer(double& G, double L, double& H, double k, double a, double n, d
     double N = std::max(1.0, std::trunc(n));
     for (int attempt = 1;; ++attempt) {
         const double dt = t / N;
-        double x = xin, y = yin;
         const double r = 1 - std::exp(-k * dt);
-        fk = fk0;
-        const long steps = static_cast<long>(N);
-        for (long i = 0; i < steps; ++i) {
-            const double removed = r * x;
-            x = (1 - r) * x;
-            double d = dt * a * (x - y / H);
-            // The change that brings both phases to equilibrium.
-            const double dmax = x - (L * x + G * y) / (L + G * H);
-            if ((dmax > 0 && d > dmax) || (dmax <= 0 && d < dmax)) d = dmax;
-            fk += removed;
-            x -= d;
-            y += L * d / G;
-        }
-        fk /= xin;
+        // A step removes r x, then moves d = dt a (x - y / H) from the water
+        // to the gas, never past the equilibrium of both phases, d = (x - y /
+        // H) G H / (L + G H): d is c (x - y / H), c the smaller of the two.
+        // The step is linear in (x, y, removed so far) and the same in every
+        // step, so that the N steps are its matrix to the power N (a few
+        // products, however many steps).
+        const double c = std::min(dt * a, G * H / (L + G * H));
+        const RunStep one = {{{(1 - r) * (1 - c), c / H, 0},
+                           {L / G * c * (1 - r), 1 - L / G * c / H, 0},
+                           {r, 0, 1}}};
+        const RunStep all = power(one, static_cast<long>(N));
+        const double x = all[0][0] * xin + all[0][1] * yin;
+        const double y = all[1][0] * xin + all[1][1] * yin;
+        fk = (fk0 + all[2][0] * xin + all[2][1] * yin) / xin;
         xout = x;
         yout = y;
         fe = (xin - xout) / xin;

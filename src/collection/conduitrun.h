@@ -32,7 +32,8 @@ void conduitrun(Engine& e, std::int16_t& unit, const ConduitTransfer& counter = 
 // first-order removal in the water (1/s), a the transfer rate per depth
 // (1/s), the gas entering with yin and the water with xin. Each step removes
 // its first-order share, then moves a dt (x - y / H) from the water to the
-// gas, never past equilibrium. Gives yout, xout, fe = (xin - xout) / xin and
+// gas, never past equilibrium; the steps are alike and linear, so that n of
+// them cost a few matrix products, however large n. Gives yout, xout, fe = (xin - xout) / xin and
 // fk, what the removal took over xin added to fk's value at entry. A first
 // try whose fe is below 0 runs again with 50 times the steps from the same
 // start (fk from its entry value); fe still below 0 is returned as 0. H

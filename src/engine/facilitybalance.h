@@ -46,10 +46,19 @@ struct OpenBalance {
     double leaving = 0;
     // The first unit in the order of the calculation (upstream first) whose
     // own balance misses by more than the tolerance and by more than a tenth
-    // of what the facility's misses; 0 when no unit's does.
+    // of what the facility's misses; where no unit's misses that much, the
+    // unit whose own balance misses most of those that miss by more than the
+    // tolerance; else the unit that takes in with the water of the lines
+    // ending at it a load farthest from what the units above pass on, beyond
+    // the tolerance (linesent); 0 when none does.
     int unit = 0;
     double unitentering = 0;
     double unitleaving = 0;
+    // Where every unit's own balance closes but unit `unit` takes in with
+    // the water of the lines that end at it (cup) another load than the
+    // units above it pass on (their cout): the two, g/s.
+    std::optional<double> linesent;
+    std::optional<double> linetaken;
 };
 
 // Nothing when the balance closes: both sides within balanceTolerance of the

@@ -147,18 +147,32 @@ constexpr int kMostSweeps = 200;
 // gas balance, unit by unit, in sweeps. What a line's air takes from or gives
 // to its water changes the load the water carries on: when a sweep changed
 // the line losses the compound balance last worked with, it is balanced
-// again, so that the units downstream take in what the lines deliver. A
-// change within the last two places of their single precision is none: gas
-// that goes round between units (up one line, down a vent link) can swing a
-// loss by one unit in the last place from sweep to sweep for ever. The
-// sweeps go on (six at least) until one changes no load, so that what the
-// line air carries from unit to unit and what the water carries agree.
+// again, so that the units downstream take in what the lines deliver.
+//
+// The water carries the compound down the lines and the line air carries it
+// down or up them (against the water where the air leaves by openings
+// upstream): each unit depends on its neighbours on both sides. The sweeps
+// take the units in the order the water reaches them, then against it, by
+// turns, so that one sweep carries a change the whole length of a line in
+// the direction of its flow, whatever the units' numbers: a change goes
+// down with the water in one sweep and back up with the air in the next,
+// and what comes back is the share the air returns to the water, well
+// below 1, so that a few pairs of sweeps settle a line of any length.
+//
+// A change within the last two places of their single precision is none:
+// gas that goes round between units (up one line, down a vent link) can
+// swing a loss by one unit in the last place from sweep to sweep for ever.
+// The sweeps go on (six at least) until one changes no load, so that what
+// the line air carries from unit to unit and what the water carries agree.
 // True when the lines changed what the water carries to the units below.
 bool linesweeps(Engine& e) {
     Calc& c = e.calc;
     const Steps& s = e.road.steps;
     auto collection = [&e](int u) { return e.project.units[static_cast<std::size_t>(u)].type < 16; };
     const int n = unitlimit(e.project);
+    std::vector<int> order;
+    for (int u : calculationorder(e.project))
+        if (u >= 1 && u <= n && collection(u)) order.push_back(u);
     // The line losses the compound balance last worked with.
     std::vector<std::array<float, 2>> balanced(static_cast<std::size_t>(n) + 1);
     auto losses = [&c](int u) { return std::array<float, 2>{results(c, u).feline, results(c, u).cmtr}; };
@@ -167,9 +181,10 @@ bool linesweeps(Engine& e) {
     std::vector<LineLoads> before(static_cast<std::size_t>(n) + 1);
     for (int sweep = 1; sweep <= kMostSweeps; ++sweep) {
         for (int u = 1; u <= n; ++u) before[static_cast<std::size_t>(u)] = lineloads(results(c, u));
-        for (std::int16_t u = 1; u <= n; ++u) {
-            if (!collection(u)) continue;
-            std::int16_t unit = u;
+        const bool forward = sweep % 2 == 1;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            std::int16_t unit = static_cast<std::int16_t>(order[forward ? k : order.size() - 1 - k]);
+            const std::int16_t u = unit;
             runstep(s.conduitrun, e, unit);
             unit = u;
             runstep(s.collectunitbalance, e, unit);

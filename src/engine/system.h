@@ -15,8 +15,10 @@ namespace tarven {
 // (none for 0 or less); in each: every unit in number order (waste inflow,
 // calcunit, the dissolved and suspended solids routed again), the compound
 // balance with the year shares of seasonal wastes, the NOC and SOC routing,
-// six sweeps of the collection unit balance, and the gas links. Then the exit
-// loads. A stop at the start of a pass ends it without exit loads.
+// the sweeps of the collection units' lines and gas balances until they
+// settle (in the order the water reaches the units and against it, by
+// turns), and the gas links. Then the exit loads. A stop at the start of a
+// pass ends it without exit loads.
 //
 // With printdetails 1 only unit 1 is calculated: the unit's report closes with
 // the fraction it emitted and the fraction of the system input emitted up to

@@ -22,14 +22,15 @@ namespace tarven {
 // G (y_in - y_out) MW, when it loses compound (else 0). m, N, y_in and x_in
 // are written back with their floors.
 //
-// Two marching solutions over the segments are superposed to meet the
-// entering gas; the result is then held to the overall molar balance: the
+// The balances of all segments are solved at once, as one banded linear
+// system (partial pivoting), which stays exact where little gas meets much
+// liquid; the result is then held to the overall molar balance: the
 // liquid never leaves richer than all the gas could make it (when it would,
 // nothing is transferred while kb > 0), and without removal the gas leaves
-// with the balance of what the liquid lost. When the march cannot be worked
-// out in finite numbers (or N is below 1), one equilibrium stage takes its
-// place. No gas or no liquid (G 0, L 0 or less): the exits are the inlets,
-// f_r = g_abs = 0 and f_b is left as it was.
+// with the balance of what the liquid lost. When the segments cannot be
+// worked out in finite numbers (or N is below 1), one equilibrium stage
+// takes its place. No gas or no liquid (G 0, L 0 or less): the exits are
+// the inlets, f_r = g_abs = 0 and f_b is left as it was.
 void conduittransfer(double& G, double& L, double& m, double& kb, double& A, double& N, double& t, double& y_in,
                      double& y_out, double& x_in, double& x_out, double& f_r, double& f_b, double& g_abs, double MW);
 

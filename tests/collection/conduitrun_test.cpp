@@ -204,6 +204,19 @@ TEST_F(ConduitRun, CounterCurrentGasOutOfBalanceIsTakenFromTheWater) {
     EXPECT_NEAR(r().vline, -1.12778067e-05, 1e-12);
 }
 
+TEST_F(ConduitRun, CounterCurrentGasShortOfWhatTheWaterLostTakesAllOfIt) {
+    // The solver hands back a gas that carries half of what the water lost
+    // (half a per cent of all that enters the run, which passed before):
+    // the gas leaving is y0 + L (x0 - x1) / S all the same, so that nothing
+    // of the compound is lost between the water and the air.
+    pipe().uvent = -200;
+    const double x0 = 2.30444254e-07, S = 200 * kRho, L = 1000.0 / 18, y0 = 2e-6f;
+    Handed h;
+    run(standin(h, 0.99, 0.01, 0, y0 + 0.5 * L * 0.01 * x0 / S));
+    EXPECT_NEAR(r().yline, 1.76518257e-05, 1e-12);
+    EXPECT_NEAR(r().cline - r().vout, r().cout - r().vline, 1e-9);
+}
+
 TEST_F(ConduitRun, AgainstTheWaterTheRunMayGoBeyondOneStage) {
     // The solver strips everything, beyond the single stage J = 0.0418 of
     // the run: air against the water may, and what it says stands; the gas
@@ -304,6 +317,10 @@ TEST_F(ConduitRun, GasLeavingAgainstTheWaterIsCappedAtHalfAndTheWaterKeepsTheRes
     const double x1 = x0 + S * (2e-6f - 0.5) / L;
     EXPECT_NEAR(r().cout, MW * L * x1, 1e-9);
     EXPECT_NEAR(r().cline - r().vout, r().cout - r().vline, 1e-9);
+    // The loss the compound balance takes from the water is what it kept
+    // (the solver's fraction, 1, lost the rest).
+    EXPECT_NEAR(r().feline, (x0 - x1) / x0, 1e-6);
+    EXPECT_NEAR(world.calc.unitfe, (x0 - x1) / x0, 1e-9);
 }
 
 TEST_F(ConduitRun, EquilibriumModel) {

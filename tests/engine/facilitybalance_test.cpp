@@ -137,5 +137,70 @@ TEST(FacilityBalance, TheFloorIsWhatTheCollectionUnitsHeadspaceStagesMakeOfTheir
     }
 }
 
+// A loss spread thin over a long line of units, none of which loses a
+// tenth of what the facility loses, still names where to look: the unit
+// whose own balance misses most. Waste 1 (0.02 g/s) through 20 surfaces in
+// series, each emitting 1 % of what enters it and booking 0.1 % of it less
+// than that (unit 13 0.15 %), then the exit 21: the facility misses some
+// 2 % of what enters, unit 13 0.15 % of what enters it, which is the
+// largest miss of any unit (the others' at most 0.1 % of 1.13 times as
+// much). Before, the stop named no unit.
+TEST(FacilityBalance, ALossSpreadOverManyUnitsNamesTheUnitThatMissesMost) {
+    auto w = makeWorld();
+    for (int u = 1; u <= 20; ++u) w->unit(u, 21, u + 1).name = fixedText("surface " + std::to_string(u), 18);
+    w->unit(21, 46, 21);
+    w->unit(1, 21, 2).waste = 1;
+    w->project.wastes[1].flow = 2;
+    w->project.wastes[1].conc[1] = 10;
+    w->project.wastecount = 1;
+    w->project.generalSettings().systemPasses() = 2;
+    w->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
+        resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+        r.feunit = 0.01f;
+        r.e = static_cast<float>((0.01 - (unit == 13 ? 0.0015 : 0.001)) * r.cin);
+        r.eunit = r.e;
+    });
+    Engine e = w->engine();
+    totalcalculate(e);
+    const auto& shown = w->headless.messages.shown;
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string& text = shown[0].text;
+    EXPECT_EQ(text.rfind("The calculation of benzene stopped at unit 13 (surface 13): its balance does not close: ", 0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("that enter it, 0.15 % less leaves than enters; in the whole facility "), std::string::npos)
+        << text;
+    EXPECT_EQ(w->calc.faultunit, 13);
+    EXPECT_TRUE(w->calc.resultsstopped());
+}
+
+// A load lost between two units whose own balances close: surface 2 books
+// 0.001 g/s of its emission as passed on instead, which the exit 3 does not
+// take in. The stop names the exit, where the water of the line arrives
+// short. Before, it named no unit.
+TEST(FacilityBalance, ALoadLostBetweenTwoUnitsNamesTheUnitItDoesNotReach) {
+    auto w = surfaces(0);
+    const auto gaslinks = w->road.steps.gaslinks;
+    w->road.steps.gaslinks = [gaslinks](Engine& e) {
+        gaslinks(e);
+        resultrec& r = e.calc.unitresults[2];
+        r.e -= 0.001f;
+        r.eunit = r.e;
+        r.cout += 0.001f;
+    };
+    Engine e = w->engine();
+    totalcalculate(e);
+    const auto& shown = w->headless.messages.shown;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.rfind("The calculation of benzene stopped at unit 3: its balance does not close: 0.01 g/s "
+                                  "arrive in its water of the 0.011 g/s that the units whose lines end at it pass on, "
+                                  "9.09 % less arrives than they pass on; in the whole facility 0.019 g/s leave of "
+                                  "the 0.02 g/s that enter, 5 % less leaves than enters.",
+                                  0),
+              0u)
+        << shown[0].text;
+    EXPECT_EQ(w->calc.faultunit, 3);
+}
+
 } // namespace
 } // namespace tarven::testing

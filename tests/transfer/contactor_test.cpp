@@ -130,7 +130,7 @@ TEST(Contactor, WithoutRemovalTheGasLeavesWithTheBalance) {
 }
 
 TEST(Contactor, ALiquidExitAboveTheCapIsHeldToIt) {
-    // A transfer rate below 0 makes the march give the liquid more than it
+    // A transfer rate below 0 makes the segments give the liquid more than it
     // brought while the gas brings none (cap x_in, 1e-6).
     Bed removal;
     removal.kb = 1e-4;
@@ -139,7 +139,7 @@ TEST(Contactor, ALiquidExitAboveTheCapIsHeldToIt) {
     EXPECT_EQ(removal.xout, 1e-6); // no transfer
     EXPECT_EQ(removal.yout, 0);
     EXPECT_EQ(removal.fr, 0);
-    expectrel(removal.fb, 0.010520504172517906, 1e-9, "fb of the march");
+    expectrel(removal.fb, 0.010520504172517906, 1e-9, "fb of the segments");
 
     Bed none;
     none.A = -0.001;
@@ -150,8 +150,8 @@ TEST(Contactor, ALiquidExitAboveTheCapIsHeldToIt) {
 }
 
 TEST(Contactor, ANegativeLiquidExitIsNeverReturned) {
-    // Gas far richer than equilibrium, against a negative rate: the march
-    // leaves the liquid below 0 (-2.45e-7); it comes back at the floor 1e-20
+    // Gas far richer than equilibrium, against a negative rate: the segments
+    // leave the liquid below 0 (-2.45e-7); it comes back at the floor 1e-20
     // and the liquid's whole compound counts as lost.
     Bed r;
     r.A = -0.001;
@@ -163,10 +163,31 @@ TEST(Contactor, ANegativeLiquidExitIsNeverReturned) {
     EXPECT_NEAR(r.fr, 1, 1e-12);
 }
 
-TEST(Contactor, AMarchThatOverflowsFallsBackToOneStage) {
-    // m at its floor makes every segment multiply the homogeneous solution
-    // by about 1e20: the march overflows and one equilibrium stage is taken,
-    // with no removal counted.
+TEST(Contactor, LittleGasAgainstMuchLiquidLeavesInEquilibriumWithTheLiquidEntering) {
+    // A sewer run's headspace air against its water: L / G from 1e6 to 1e12
+    // (a march from one end lost every digit beyond some 1e5). The gas meets
+    // the entering liquid last and leaves in equilibrium with it, m x_in, and
+    // takes exactly what the liquid loses (packedbed_reference.py, "little
+    // gas").
+    for (const double G : {1e-3, 1e-6, 1e-9}) {
+        SCOPED_TRACE(G);
+        Bed r;
+        r.G = G;
+        r.L = 1000;
+        r.go();
+        expectrel(r.yout, 300 * 1e-6, 1e-9, "yout");
+        expectrel(r.xout, 1e-6 - G * 300 * 1e-6 / 1000, 1e-9, "xout");
+        EXPECT_NEAR(r.imbalance(), 0, 1e-12);
+    }
+}
+
+TEST(Contactor, AGasThatHoldsNothingLeavesTheLiquidToItsRemoval) {
+    // m at its floor: every segment's transfer term holds a factor of about
+    // 1e20 (a march from one end overflowed here). Solved at once, the gas
+    // takes nothing and the liquid loses only what its removal takes: x(j)
+    // = x(j - 1) / (1 + kb dz) in each of the 30 segments of dz = 1, and
+    // Rb = kb dz (x(1) + ... + x(30)) (packedbed_reference.py, "gas holding
+    // nothing").
     Bed r;
     r.m = 0;
     r.kb = 1e-3;
@@ -174,12 +195,17 @@ TEST(Contactor, AMarchThatOverflowsFallsBackToOneStage) {
     r.N = 30;
     r.t = 30;
     r.go();
-    EXPECT_TRUE(std::isfinite(r.fb));
-    EXPECT_EQ(r.fb, 0);
-    const double x = r.L * 1e-6 / (r.L + r.G * 1e-20);
-    EXPECT_DOUBLE_EQ(r.xout, x);
-    EXPECT_DOUBLE_EQ(r.yout, 1e-20 * x);
-    // Fewer segments than one cannot be marched either.
+    double x = 1e-6, removed = 0;
+    for (int j = 1; j <= 30; ++j) {
+        x /= 1.001;
+        removed += 1e-3 * x;
+    }
+    expectrel(r.xout, x, 1e-9, "xout");
+    EXPECT_NEAR(r.yout, 0, 1e-18);
+    expectrel(r.fb, removed / 1e-6, 1e-9, "fb");
+    expectrel(r.fr, (1e-6 - x) / 1e-6, 1e-9, "fr");
+    EXPECT_EQ(r.g, 0);
+    // Fewer segments than one: one equilibrium stage.
     Bed n;
     n.N = 0.5;
     n.go();

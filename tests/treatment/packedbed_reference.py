@@ -250,7 +250,9 @@ if __name__ == "__main__":
     show("rich gas kb 0", contactor(2.0, 100.0, 300.0, 0.0, 0.01, 10, 100.0, 1e-3, 1e-7))
     show("rich gas kb 1e-3", contactor(2.0, 100.0, 300.0, 1e-3, 0.01, 10, 100.0, 1e-3, 1e-7))
     show("N 150", contactor(2.0, 100.0, 300.0, 1e-3, 0.01, 150, 100.0, 0.0, 1e-6))
-    show("fallback", contactor(2.0, 100.0, 1e-20, 1e-3, 1.0, 10, 10.0, 0.0, 1e-6, march=False))
+    show("gas holding nothing", contactor(2.0, 100.0, 1e-20, 1e-3, 1.0, 30, 30.0, 0.0, 1e-6))
+    for G in (1e-3, 1e-6, 1e-9):
+        show("little gas %g" % G, contactor(G, 1000.0, 300.0, 0.0, 0.01, 10, 100.0, 0.0, 1e-6))
     print("-- packed bed")
     base = {3: 2.5, 4: 0.05, 5: 0.7, 7: 3.0, 9: 0.0, 10: 50.0, 11: 0.2, 12: 0.0, 13: 1.0, 14: 1.0, 15: 0.5}
     show("first order", packedbed(1.0, 10.0, 0.05, base))
