@@ -15,6 +15,7 @@
 #include "support/tempdir.h"
 #include "support/windowtest.h"
 #include "treatment/treatmentfixture.h"
+#include "unitinput/ui/frmproperty.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,21 @@ protected:
                 for (QLineEdit* e : w->findChildren<QLineEdit*>(QStringLiteral("text1")))
                     if (e->property("index") == label->property("index")) return e;
         return nullptr;
+    }
+
+    // File > "specify convergence parameters", the row of the vent design
+    // mode typed over with `mode`, OK.
+    void setdesignmode(const char* mode) {
+        clickmenu("mnufile", "cmdconvg");
+        unitinput::ui::FrmProperty* w = window->propertyWindow();
+        ASSERT_TRUE(w && w->isVisible());
+        QLineEdit* box = propertyrow(w, QStringLiteral("vent design mode"));
+        ASSERT_TRUE(box);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(mode));
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        EXPECT_FALSE(w->isVisible());
     }
 
     // The main window's "Update" button, pressed.
