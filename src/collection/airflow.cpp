@@ -309,11 +309,18 @@ struct ConvergeState {
 // to the air.
 bool isnode(Air& a, int i) { return a.unit(i).type < 16 && a.unit(i).open == 0; }
 
+// A node whose vent balances it (stationventbalances): a lift station whose
+// line takes no air lets out by its vent what reaches it and goes on by no
+// onward link, and takes in by it what its links draw beyond that. Its
+// headspace is at the outside air's pressure.
+bool ventbalances(Air& a, int i) { return isnode(a, i) && stationventbalances(a.project, a.calc, i); }
+
 // A node whose pressure the convergence moves: a collection unit closed to
-// the air whose line does not start at a given pressure and is no line head.
+// the air whose line does not start at a given pressure, is no line head and
+// is not balanced by its vent.
 bool moves(Air& a, int i) {
     const ventrec& v = a.node(i);
-    return isnode(a, i) && v.pline <= 0 && v.headfix == 0;
+    return isnode(a, i) && v.pline <= 0 && v.headfix == 0 && !ventbalances(a, i);
 }
 
 // A lift station whose vent link carries on the gas other links bring it
@@ -374,7 +381,13 @@ double balancepass(Air& a, int mode, bool uptheline, std::vector<double>& balanc
         }
         const double exact = nodebalance(a, i, x);
         float r = static_cast<float>(exact);
-        if (v.pline > 0) {
+        if (ventbalances(a, i)) {
+            // Its vent takes up the balance, at the outside air's pressure
+            // (0, whatever an earlier calculation left).
+            a.result(i).p = 0;
+            v.targetflow = static_cast<float>(v.targetflow - exact);
+            r = 0;
+        } else if (v.pline > 0) {
             // Its line starts at a given pressure: its own pressure moves
             // none of its flows, so it holds that pressure and no residual.
             a.result(i).p = v.pline;
@@ -387,7 +400,7 @@ double balancepass(Air& a, int mode, bool uptheline, std::vector<double>& balanc
         // flow pass sent the air unit 2 takes in up unit 1's line, that
         // line carries it on; where another rule moved unit 2's air (a line
         // head's own flow, a closed line), unit 1's line is none of it.
-        if (mode == 2) r = u.vent - v.airflow + (i == 2 && uptheline ? a.node(1).airflow : 0.0f);
+        if (mode == 2 && !ventbalances(a, i)) r = u.vent - v.airflow + (i == 2 && uptheline ? a.node(1).airflow : 0.0f);
         r = std::abs(r);
         if (u.type == 1 || u.type == 14) r = 0;
         v.residual = r;
@@ -926,9 +939,13 @@ std::string unconverged(const std::vector<ResidualPart>& parts, double tolerance
 // balance is made only of flows that no moving pressure changes (imposed
 // ones, lines that are closed or carry a set flow, openings whose flow is
 // set or that it lacks), so the air that reaches it has no way out (or the
-// air drawn from it no way in). Empty when some pressure moves one of its
-// flows. x: the flows of a flow pass at those pressures.
-std::string nowayout(Air& a, ExactFlows& x, int i) {
+// air drawn from it no way in); and what would give the air its way, never
+// what the reason has just said is there. Empty when some pressure moves one
+// of its flows. x: the flows of a flow pass at those pressures.
+struct NoWay {
+    std::string why, advice;
+};
+NoWay nowayout(Air& a, ExactFlows& x, int i) {
     auto movable = [&a](int k) { return a.inside(k) && moves(a, k); };
     auto linemoves = [&](int k) {
         return x.airslope[at(k)] != 0 && (movable(x.from[at(k)]) || movable(x.to[at(k)]));
@@ -941,14 +958,39 @@ std::string nowayout(Air& a, ExactFlows& x, int i) {
     const std::string closure = lineclosure(a.project, a.calc, i);
     std::string line = closure.empty() ? "its line carries only the air set for it" : "its line " + closure;
     std::string opening;
-    if (u.open == 0 && (u.cmarea == 0 || v.ventfix == 2)) opening = "the unit has no opening";
-    else if (v.ventfix == 1) opening = "the flow at its opening is set";
-    else opening = "its opening is closed to the air";
+    // Only a unit without an opening is told to get one.
+    std::string advice = "give its line a way for air.";
+    if (u.open == 0 && u.cmarea == 0) {
+        opening = "the unit has no opening";
+        advice = "give that unit an opening, or its line a way for air.";
+    } else if (v.ventfix == 2) {
+        opening = "its opening passes no air";
+    } else if (v.ventfix == 1) {
+        opening = "the flow at its opening is set";
+    } else {
+        opening = "its opening is closed to the air";
+    }
     const std::string name = a.project.unitcalled(i);
     const std::string how = line + ", and " + opening;
     // More air reaches it than it can pass on, or less than is drawn from it.
-    if (nodebalance(a, i, &x) < 0) return "the air drawn from " + name + " has no way in: " + how;
-    return "the air at " + name + " has no way out: " + how;
+    if (nodebalance(a, i, &x) < 0) return {"the air drawn from " + name + " has no way in: " + how, advice};
+    return {"the air at " + name + " has no way out: " + how, advice};
+}
+
+// What vent design mode 2 makes of the numbering, for the message of a
+// network that does not balance in that mode: which unit it takes as the
+// free node and, where that unit cannot be one (nofreenode), why, so that
+// the network has none; then what to change.
+std::string freenodeadvice(const Project& project) {
+    const std::string rule = freenodetext(project);
+    const std::string why = nofreenode(project, designFreeNode);
+    const std::string change = " (Units > \"Renumber a line\") or choose another vent design mode (File > \"specify "
+                               "convergence parameters\").";
+    if (why.empty()) return rule + "; number the unit at which the network's air should balance " +
+                            std::to_string(designFreeNode) + change;
+    return rule + ", but " + project.unitcalled(designFreeNode) + " cannot be the free node: " + why +
+           ", so the network has no free node; number " + std::to_string(designFreeNode) +
+           " a collection unit with an opening whose flow no waste inflow sets" + change;
 }
 
 } // namespace
@@ -979,6 +1021,8 @@ void ventflow(Engine& e) {
         v.pwind = 0;
     }
     boundarypressures(a, windp);
+    for (int i = 1; i <= a.n; ++i)
+        if (ventbalances(a, i)) a.result(i).p = 0;
     for (int i = 1; i <= a.n; ++i) a.node(i).linkflow = 0;
     startingflows(a);
 
@@ -1034,19 +1078,20 @@ void ventflow(Engine& e) {
         const std::vector<ResidualPart> left = residualunits(a, mode);
         const std::string most = unconverged(left, tolerance);
         int unit = left.empty() ? -1 : left.front().unit; // -1: the residual is no unit's
-        std::string why;
+        NoWay noway;
         ExactFlows x;
         flowpass(a, mode, nullptr, &x);
         for (const ResidualPart& part : left) {
             if (part.residual <= tolerance / 10) break;
             // A unit that is no node has no balance of its own to miss.
             if (!isnode(a, part.unit)) continue;
-            why = nowayout(a, x, part.unit);
-            if (!why.empty()) {
+            noway = nowayout(a, x, part.unit);
+            if (!noway.why.empty()) {
                 unit = part.unit;
                 break;
             }
         }
+        const std::string& why = noway.why;
         saved.restore(e);
         e.calc.unsettledair = "the air flows of the collection system did not converge (residual " +
                               residualtext(R) + ")" + (why.empty() ? std::string() : ": " + why);
@@ -1058,16 +1103,11 @@ void ventflow(Engine& e) {
             overflowed ? "check the wind speed, air temperature and relative humidity of the general settings and the "
                          "openings, vents and vent links."
             : why.empty() ? "check the openings, vents and vent links there."
-                          : "give that unit an opening, or its line a way for air.";
+                          : noway.advice;
         // Design mode 2 decides by the numbering where the air balances:
-        // the user is told which unit that is and what to change.
-        const std::string freenode =
-            mode == designModeFreeNode
-                ? " " + freenodetext(a.project) +
-                      "; number the unit at which the network's air should balance " + std::to_string(designFreeNode) +
-                      " (Units > \"Renumber a line\") or choose another vent design mode (File > \"specify "
-                      "convergence parameters\")."
-                : std::string();
+        // the user is told which unit that is, whether it can be, and what
+        // to change.
+        const std::string freenode = mode == designModeFreeNode ? " " + freenodeadvice(a.project) : std::string();
         roadmessageonce(e, "vent flow",
                         "The air flows of the collection system did not converge: the residual is " + residualtext(R) +
                             " after" + numtext(made) + " calls" + (most.empty() ? "" : ", most of it at" + most) + "." +

@@ -4,6 +4,8 @@
 #include "collection/depthflow.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "engine/gaslinks.h"
+#include "engine/water.h"
 #include "transfer/hydraulics.h"
 
 #include <algorithm>
@@ -148,32 +150,33 @@ void conductances(const unitrec& u, ventrec& v, double rhoOutside, double f) {
 }
 
 // The vent flow imposed by the design mode, the waste inflow Q (L/s) or the
-// lack of an opening.
+// lack of an opening, by the rule ventrule names.
 void imposedflow(unitrec& u, ventrec& v, int number, double Q, int mode) {
-    const bool collection = u.type < 16;
-    if (u.type == 4 && u.cmarea == 0) {
+    switch (ventrule(u, number, Q, mode)) {
+    case VentRule::noventhub:
+    case VentRule::jtrap:
         v.ventfix = 2;
         novent(u, v);
-    } else if (u.type == 11) {
-        v.ventfix = 2;
-        novent(u, v);
-    } else if (u.rsv4 != 0 && collection && mode == 1) {
+        break;
+    case VentRule::designvelocity:
+    case VentRule::designmode:
         v.ventfix = 1;
         u.vent = static_cast<float>(u.rsv4 * ftPerMinToCmPerS * u.cmarea);
         u.vflag = 1;
-    } else if (u.cmarea > 10 && collection && Q > 0.1f) {
+        break;
+    case VentRule::wasteinflow:
         v.ventfix = 1;
         u.vflag = 1;
         u.vent = static_cast<float>(1000 * Q);
         v.targetflow = u.vent;
-    } else if (number == designFreeNode && mode == designModeFreeNode) {
+        break;
+    case VentRule::freenode:
         v.ventfix = 0;
-    } else if (collection && mode == designModeFreeNode) {
-        v.ventfix = 1;
-        u.vent = static_cast<float>(u.rsv4 * ftPerMinToCmPerS * u.cmarea);
-        u.vflag = 1;
+        break;
+    case VentRule::none:
+        break;
     }
-    if (collection && u.cmarea == 0) {
+    if (u.type < 16 && u.cmarea == 0) {
         v.ventfix = 2;
         novent(u, v);
     }
@@ -209,6 +212,37 @@ std::string freenodetext(const std::string& freenode) {
 }
 
 std::string freenodetext(const Project& project) { return freenodetext(project.unitcalled(designFreeNode)); }
+
+VentRule ventrule(const unitrec& u, int number, double Q, int mode) {
+    const bool collection = u.type < 16;
+    if (u.type == 4 && u.cmarea == 0) return VentRule::noventhub;
+    if (u.type == 11) return VentRule::jtrap;
+    if (u.rsv4 != 0 && collection && mode == 1) return VentRule::designvelocity;
+    if (u.cmarea > 10 && collection && Q > 0.1f) return VentRule::wasteinflow;
+    if (number == designFreeNode && mode == designModeFreeNode) return VentRule::freenode;
+    if (collection && mode == designModeFreeNode) return VentRule::designmode;
+    return VentRule::none;
+}
+
+std::string nofreenode(const unitrec& u, double Q) {
+    if (u.type < 1 || u.type >= 16) return "it is no collection unit and so no node of the network";
+    if (u.cmarea == 0) return "it has no opening";
+    switch (ventrule(u, designFreeNode, Q, designModeFreeNode)) {
+    case VentRule::jtrap:
+        return "a J trap takes in no air at its opening";
+    case VentRule::wasteinflow:
+        return "the " + numtext(static_cast<float>(Q)).substr(1) +
+               " L/s of waste it takes in set the flow at its opening to the" + numtext(static_cast<float>(1000 * Q)) +
+               " cm3/s of air they displace";
+    default:
+        return {};
+    }
+}
+
+std::string nofreenode(const Project& project, int unit) {
+    if (unit < 1 || unit > unitlimit(project)) return "it holds no unit";
+    return nofreenode(project.units[at(unit)], inletwaterflow(project, unit));
+}
 
 void ventnetwork(Engine& e) {
     Net net(e.project, e.calc);
@@ -301,12 +335,19 @@ void ventnetwork(Engine& e) {
 
     // Dead-end pass: a unit without opening whose feeders all close the line
     // closes it too, down the line until no unit closes, however its units
-    // are numbered.
+    // are numbered. A unit whose vent link draws its flow from the end of
+    // its line is no dead end: the link's air comes along the line.
+    std::vector<char> drawn(at(n) + 1);
+    for (int l = 1; l <= n; ++l) {
+        const unitrec& link = net.unit(l);
+        const int s = link.startunit;
+        if (link.type == 16 && link.cmr > 0 && net.inside(s) && ductfromline(net.unit(s))) drawn[at(s)] = 1;
+    }
     for (bool closed = true; closed;) {
         closed = false;
         for (int i = 1; i <= n; ++i) {
             const unitrec& u = net.unit(i);
-            if (u.type == 1 || u.cmarea != 0 || u.open != 0) continue;
+            if (u.type == 1 || u.cmarea != 0 || u.open != 0 || drawn[at(i)]) continue;
             const auto& feeders = upstream[at(i)];
             const bool passes = std::any_of(feeders.begin(), feeders.end(), [&](int j) {
                 const int s = net.node(j).linestate;
@@ -446,6 +487,14 @@ std::string lineclosure(const Project& project, const Calc& calc, int u) {
     if (v.sealout == 1 && end >= 1 && end <= n && end != u)
         return "ends at " + project.unitcalled(end) + ", which takes no air from it";
     return "is a dead end";
+}
+
+bool stationventbalances(const Project& project, const Calc& calc, int u) {
+    const int n = unitlimit(project);
+    if (u < 1 || u > n) return false;
+    const unitrec& unit = project.units[at(u)];
+    const ventrec& v = calc.ventrec[at(u)];
+    return unit.type == 15 && unit.open == 0 && (v.sealout == 1 || lineclosed(v));
 }
 
 std::string airwaynote(const Project& project, const Calc& calc, int u) {

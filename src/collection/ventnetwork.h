@@ -33,6 +33,29 @@ std::string freenodetext(const std::string& freenode);
 // The same naming the project's unit designFreeNode.
 std::string freenodetext(const Project& project);
 
+// The rule of the set-up that decides the vent flow of unit `number` (`u`,
+// whose wastes bring Q L/s of water) in vent design mode `mode`, the first
+// that applies: a covered drain hub without an opening and a J trap have no
+// vent; in mode 1 a collection unit's design velocity (`rsv4`, ft/min, times
+// its opening) sets its flow; an opening above 10 cm2 of a collection unit
+// takes the air that a waste inflow above 0.1 L/s displaces (1000 cm3/s per
+// L/s); in mode 2 the unit designFreeNode is free and every other collection
+// unit's flow is set by its design velocity. A collection unit without an
+// opening then has no vent, whatever the rule.
+enum class VentRule { noventhub, jtrap, designvelocity, wasteinflow, freenode, designmode, none };
+VentRule ventrule(const unitrec& u, int number, double Q, int mode);
+
+// Why unit `u`, whose wastes bring Q L/s of water, cannot be the free node
+// of vent design mode 2 when it is numbered designFreeNode: a rule that
+// comes first sets or forbids its vent flow ("the 40 L/s of waste it takes
+// in set the flow at its opening to the 40000 cm3/s of air they
+// displace", "it has no opening", "a J trap takes in no air at its
+// opening"), or it is no node of the network ("it is no collection unit
+// and so no node of the network"); empty where it can.
+std::string nofreenode(const unitrec& u, double Q);
+// The same for unit `unit` of the project as it stands.
+std::string nofreenode(const Project& project, int unit);
+
 // Rebuilds the records of units 1 to unitcount, the vent classes and the link
 // numbers (result slot 0 of the unit a vent link starts at: the lowest-
 // numbered such link), and writes the unit fields `vflag`, `vent` and `uvent`
@@ -78,6 +101,15 @@ void ventpathup(const Project& project, const Calc& calc, int u, std::int16_t& f
 // headspace", "ends at unit 5 (name), which takes no air from it" or "is a
 // dead end"; empty where air passes along it.
 std::string lineclosure(const Project& project, const Calc& calc, int u);
+
+// Whether unit u is a lift station closed to the air whose line takes no
+// air from it (its exit sealed, or its line closed), as the last set-up found
+// it. The station lets out through its vent what reaches its headspace and
+// goes on by no line or onward link (the air its pumping displaces, what
+// links and the lines above bring), and takes in by it what its links draw
+// beyond that: its vent holds its headspace at the outside air's pressure,
+// whatever its opening.
+bool stationventbalances(const Project& project, const Calc& calc, int u);
 
 // The note the unit reports give a collection unit whose line runs full, or
 // a line head closed to the air whose water's air was not imposed (no air

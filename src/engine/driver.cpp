@@ -5,6 +5,7 @@
 #include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "engine/facilitybalance.h"
+#include "engine/gaslinks.h"
 #include "engine/resultrec.h"
 #include "engine/routing.h"
 #include "engine/sums.h"
@@ -386,8 +387,10 @@ std::vector<bool> carrieswater(const Project& p) {
 // (the gas it takes from its start unit, and the compound in it, would
 // leave every balance); a flow diversion that ends at itself; a unit that
 // ends at a flow diversion (which takes water only at the unit it starts
-// at); and a flow diversion or a vent link that starts at no unit or at
-// itself (it takes its water or gas from none).
+// at); a flow diversion or a vent link that starts at no unit or at
+// itself (it takes its water or gas from none); and a vent link laid so
+// that its end takes none of its gas or its start hands it none
+// (linklayfault).
 NetworkFault loosend(const Project& p, int u, const std::vector<bool>& wet) {
     using Field = NetworkFault::Field;
     const unitrec& unit = p.units[static_cast<std::size_t>(u)];
@@ -404,6 +407,11 @@ NetworkFault loosend(const Project& p, int u, const std::vector<bool>& wet) {
                              ": where does its " + what + " come from? ");
     }
     if (link && end == 0) return fault(u, Field::End, end, called(p, u) + " is not connected: where will its gas go? ");
+    // A link whose end takes none of its gas, or whose start hands it none.
+    if (const auto lay = link ? linklayfault(p, u) : std::nullopt)
+        return fault(u, lay->atend ? Field::End : Field::Start, lay->atend ? end : unit.startunit,
+                     called(p, u) + " " + lay->why +
+                         (lay->atend ? ": where will its gas go? " : ": where does its gas come from? "));
     if (wet[static_cast<std::size_t>(u)] && (end == 0 || (end == u && isdiversion(unit.type)))) {
         if (unit.divert < 2)
             return fault(u, Field::End, end, called(p, u) + " is not connected: where will its " + what + " go? ");

@@ -88,8 +88,11 @@ void markresultsfresh(const Project& project, Calc& calc);
 // that makes water, a diversion, or a unit such a one ends at) ends at a
 // unit or diverts its outflow to a waste some unit takes in, no unit ends
 // at a flow diversion,
-// no diversion ends at itself, no vent link ends at 0, and no flow
-// diversion or vent link starts at 0 or at itself. A receptor passes no
+// no diversion ends at itself, no vent link ends at 0, no flow
+// diversion or vent link starts at 0 or at itself, and every vent link ends
+// at a unit that takes its gas and starts at one that hands it on
+// (linklayfault: "Unit 12 (name) ends at unit 13 (name), a vent link that
+// takes its gas from unit 3 (name), not from it: where will its gas go? "). A receptor passes no
 // water on and may end at 0; a vent link that ends at itself lets its gas
 // out to the air.
 // Without an exit the message is "There is no exit from the system! ..."

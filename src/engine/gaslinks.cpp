@@ -617,4 +617,26 @@ void gaslinks(Engine& e) {
 
 bool letsnogasin(int type) { return (type >= 47 && type <= 50) || type == 57; }
 
+std::optional<LinkLayFault> linklayfault(const Project& project, int link) {
+    const int n = unitlimit(project);
+    if (link < 1 || link > n || project.units[at(link)].type != 16) return std::nullopt;
+    const unitrec& l = project.units[at(link)];
+    auto islink = [&](int u) { return u >= 1 && u <= n && project.units[at(u)].type == 16; };
+    const int end = l.endunit, start = l.startunit;
+    if (end != link && islink(end) && project.units[at(end)].startunit != link) {
+        const int from = project.units[at(end)].startunit;
+        return LinkLayFault{true, "ends at " + project.unitcalled(end) + ", a vent link that takes its gas from " +
+                                      (from >= 1 && from <= n ? project.unitcalled(from) : std::string("no unit")) +
+                                      ", not from it"};
+    }
+    if (end != link && end >= 1 && end <= n && end == start)
+        return LinkLayFault{true, "ends at " + project.unitcalled(end) +
+                                      ", the unit it takes its gas from: the gas would go round and never leave"};
+    if (start != link && islink(start) && project.units[at(start)].endunit != link)
+        return LinkLayFault{false, "starts at " + project.unitcalled(start) +
+                                       ", a vent link that hands its gas on to " +
+                                       project.unitcalled(project.units[at(start)].endunit) + ", not to it"};
+    return std::nullopt;
+}
+
 } // namespace tarven

@@ -10,6 +10,8 @@
 #include "engine/road.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace tarven {
 
@@ -148,5 +150,27 @@ void gaslinks(Engine& e);
 // diversions and the receptor): a link that ends at one lets its gas out
 // there.
 bool letsnogasin(int type);
+
+// Where vent link `link` is laid so that no balance can follow its gas. A
+// link ends at a unit that takes gas: itself (it lets its gas out to the
+// air), a unit other than the one it starts at (collection units pass what
+// links bring on or let it out, treatment units take it in or let it leave
+// through their headspace, a receptor lets it out), or a link
+// that starts at it (the chain goes on: a link takes gas at its end only
+// from the link it starts at, having none of its own). It starts at a unit
+// that hands its gas on: a unit (its exhaust, the air it lets out, what it
+// draws from its line, a gas stream or the link's design flow of outside
+// air), or a link that ends at it. So a link that ends at a link drawing
+// from elsewhere, ends at the unit it starts at (its gas would go round into
+// the unit it comes from), or starts at a link that hands its gas to another
+// unit is laid wrong: the end (true) or the start (false) that does it, and
+// why, as a sentence that follows the link's name ("ends at unit 13 (vent),
+// a vent link that takes its gas from unit 3 (lift station), not from it").
+// Ends and starts that hold no unit are the design check's own faults.
+struct LinkLayFault {
+    bool atend = true;
+    std::string why;
+};
+std::optional<LinkLayFault> linklayfault(const Project& project, int link);
 
 } // namespace tarven

@@ -311,36 +311,43 @@ void wasteflows(Engine& e) {
     }
 }
 
+float inletwaterflow(const Project& project, int unit) {
+    if (unit < 0 || unit > maxUnits) return 0;
+    const unitrec& u = project.units[static_cast<std::size_t>(unit)];
+    double sum = 0;
+    for (int w : inlets(u)) {
+        if (w < 0) continue;
+        const wasterec& waste = project.wastes[static_cast<std::size_t>(w)];
+        if (!isgaswaste(waste)) sum += waste.flow;
+    }
+    const int type = u.type;
+    if (type < 16) return static_cast<float>(std::max<double>(u.twastef, sum));
+    if (type == 52 || type == 58) return static_cast<float>(u.twastef + sum);
+    if (type == 18) return u.twastef;
+    return static_cast<float>(sum);
+}
+
 void wasteinflow(Engine& e, int unit, float& inflow, std::int16_t& gaswaste) {
     gaswaste = -1;
     if (unit < 0 || unit > maxUnits) {
         inflow = 0;
         return;
     }
-    const unitrec& u = unitof(e, unit);
-    double sum = 0;
-    for (int w : inlets(u)) {
+    for (int w : inlets(unitof(e, unit))) {
         if (w < 0) continue;
         const wasterec& waste = e.project.wastes[static_cast<std::size_t>(w)];
         if (isdayswaste(waste)) e.calc.daysflag = 1;
-        if (isgaswaste(waste)) {
-            for (int l = 1; l <= unitlimit(e.project); ++l) {
-                const unitrec& link = unitof(e, l);
-                if (link.type == 16 && link.startunit == unit) {
-                    gaswaste = static_cast<std::int16_t>(w);
-                    feedlink(e, w, l, unit);
-                    break;
-                }
+        if (!isgaswaste(waste)) continue;
+        for (int l = 1; l <= unitlimit(e.project); ++l) {
+            const unitrec& link = unitof(e, l);
+            if (link.type == 16 && link.startunit == unit) {
+                gaswaste = static_cast<std::int16_t>(w);
+                feedlink(e, w, l, unit);
+                break;
             }
-        } else {
-            sum += waste.flow;
         }
     }
-    const int type = u.type;
-    if (type < 16) inflow = static_cast<float>(std::max<double>(u.twastef, sum));
-    else if (type == 52 || type == 58) inflow = static_cast<float>(u.twastef + sum);
-    else if (type == 18) inflow = u.twastef;
-    else inflow = static_cast<float>(sum);
+    inflow = inletwaterflow(e.project, unit);
     results(e, unit).wasteflowin = inflow;
 }
 

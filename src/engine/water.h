@@ -28,6 +28,8 @@ void wasteflows(Engine& e);
 // waste sets daysflag. Waste numbers outside 0 to 100 are no waste. Stores
 // the flow as the unit's wasteflowin.
 void wasteinflow(Engine& e, int unit, float& inflow, std::int16_t& gaswaste);
+// That water flow (L/s) of the project as it stands, without the marks.
+float inletwaterflow(const Project& project, int unit);
 
 // Adds the oil, solids and dissolved solids (g/s) of the unit's inlet wastes
 // that are not gas streams to the three loads.

@@ -175,10 +175,13 @@ std::optional<std::string> renumberfreenode(const Project& project, int a, int b
     const std::string freenode = "unit " + std::to_string(designFreeNode);
     // The network's nodes are the collection units; the others take no air of it.
     auto collection = [&project](int n) { return unitof(project, n).type < unittype::ventLink; };
+    // Whether the unit can be the free node is the set-up's own rule.
+    const std::string cannot = nofreenode(project, other);
     return "Units " + std::to_string(std::min(a, b)) + " and " + std::to_string(std::max(a, b)) +
            " exchange their numbers. " + freenodetext(freenode) + ": " + project.unitcalled(other) + " becomes " +
-           freenode + " and so the free node" +
-           (collection(other) ? std::string() : ", though it is no collection unit and so no node of the network") +
+           freenode +
+           (cannot.empty() ? " and so the free node"
+                           : " but cannot be the free node: " + cannot + ", so the network will have no free node") +
            ", and " + project.unitcalled(designFreeNode) + " becomes unit " + std::to_string(other) +
            (collection(designFreeNode) ? ", its vent flow imposed." : ".");
 }

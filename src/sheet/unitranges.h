@@ -66,7 +66,8 @@ RangeResult deleteunit(Engine& e, int a);
 RangeResult renumberunits(Project& project, int a, int b);
 // What exchanging the numbers of units a and b does to the air-flow
 // network: in vent design mode 2, when one of them is the free node's
-// number, which unit becomes the free node in place of which; nothing
+// number, which unit becomes the free node in place of which, or why the
+// unit that becomes unit 1 cannot be the free node (nofreenode); nothing
 // otherwise (or when a and b are the same or not both units).
 std::optional<std::string> renumberfreenode(const Project& project, int a, int b);
 // Scales every position of the units of `sheet` about the top-left corner by

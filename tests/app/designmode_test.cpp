@@ -73,17 +73,6 @@ protected:
         QTest::keyClicks(box, QString::fromStdString(text));
     }
 
-    // File > "specify convergence parameters", the row of the vent design
-    // mode typed over with `mode`, OK.
-    void setdesignmode(const char* mode) {
-        clickmenu("mnufile", "cmdconvg");
-        unitinput::ui::FrmProperty* w = window->propertyWindow();
-        ASSERT_TRUE(w && w->isVisible());
-        type(propertyrow(w, QStringLiteral("vent design mode")), mode);
-        QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
-        EXPECT_FALSE(w->isVisible());
-    }
-
     // "Update" pressed; the text of the box that says the air flows did not
     // converge ("" when none is shown).
     std::string updatebox() {
@@ -124,9 +113,9 @@ TEST_F(DesignModeWindow, ARenumberingThatMovesUnitOneSaysWhichUnitBecomesTheFree
     ASSERT_EQ(headless.messages.shown.size(), 1u);
     EXPECT_EQ(lastbox(), std::string("Units 1 and 6 exchange their numbers. Vent design mode 2 takes unit 1") +
                              freeNodeRule +
-                             ": unit 6 (primary clarifier) becomes unit 1 and so the free node, though it is no "
-                             "collection unit and so no node of the network, and unit 1 (upstream opening.) becomes "
-                             "unit 6, its vent flow imposed.");
+                             ": unit 6 (primary clarifier) becomes unit 1 but cannot be the free node: it is no "
+                             "collection unit and so no node of the network, so the network will have no free node, "
+                             "and unit 1 (upstream opening.) becomes unit 6, its vent flow imposed.");
     EXPECT_EQ(name(1), "primary clarifier");
     EXPECT_EQ(name(6), "upstream opening.");
     grabWindow(window.get(), "design-mode-renumbered");
@@ -139,8 +128,10 @@ TEST_F(DesignModeWindow, ARenumberingThatMovesUnitOneSaysWhichUnitBecomesTheFree
               std::string::npos)
         << box;
     EXPECT_NE(box.find(std::string(" Vent design mode 2 takes unit 1 (primary clarifier)") + freeNodeRule +
-                       "; number the unit at which the network's air should balance 1 (Units > \"Renumber a "
-                       "line\") or choose another vent design mode (File > \"specify convergence parameters\")."),
+                       ", but unit 1 (primary clarifier) cannot be the free node: it is no collection unit and so no "
+                       "node of the network, so the network has no free node; number 1 a collection unit with an "
+                       "opening whose flow no waste inflow sets (Units > \"Renumber a line\") or choose another vent "
+                       "design mode (File > \"specify convergence parameters\")."),
               std::string::npos)
         << box;
 
@@ -151,6 +142,44 @@ TEST_F(DesignModeWindow, ARenumberingThatMovesUnitOneSaysWhichUnitBecomesTheFree
     renumber(2, 4);
     EXPECT_TRUE(headless.messages.shown.empty()) << lastbox();
     EXPECT_EQ(name(2), "manhole 2");
+}
+
+// The predecessor example imported, units 1 and 2 exchanged: manhole 1,
+// now unit 1, takes the 40 L/s of the sewer's waste through its opening, so
+// the waste-inflow rule sets the flow there before the free-node rule is
+// reached, and the network has no free node. The renumbering's question and
+// the message of the network that then does not balance say so and why,
+// and tell the user to number 1 a unit that can be the free node. (The
+// question said manhole 1 "becomes unit 1 and so the free node", and the
+// message told the user to number 1 the unit at which the air should
+// balance, which the renumbering had just done.)
+TEST_F(DesignModeWindow, AUnitNumberedOneWhoseOpeningsFlowIsSetIsNoFreeNodeAndTheUserIsToldWhy) {
+    headless.messages.answers = {platform::Answer::No};
+    clickmenu("mnufile", "cmdnew");
+    importpredecessor();
+    ASSERT_EQ(session->project.unitcount, 8);
+    ASSERT_EQ(name(2), "manhole 1");
+    const std::string why = "the 40 L/s of waste it takes in set the flow at its opening to the 40000 cm3/s of air "
+                            "they displace";
+    renumber(1, 2);
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(lastbox(), std::string("Units 1 and 2 exchange their numbers. Vent design mode 2 takes unit 1") +
+                             freeNodeRule + ": unit 2 (manhole 1) becomes unit 1 but cannot be the free node: " + why +
+                             ", so the network will have no free node, and unit 1 (upstream opening.) becomes unit "
+                             "2, its vent flow imposed.");
+    EXPECT_EQ(name(1), "manhole 1");
+
+    const std::string box = updatebox();
+    EXPECT_NE(box.find(std::string("Vent design mode 2 takes unit 1 (manhole 1)") + freeNodeRule +
+                       ", but unit 1 (manhole 1) cannot be the free node: " + why +
+                       ", so the network has no free node; number 1 a collection unit with an opening whose flow no "
+                       "waste inflow sets (Units > \"Renumber a line\") or choose another vent design mode (File > "
+                       "\"specify convergence parameters\")."),
+              std::string::npos)
+        << box;
+    EXPECT_EQ(box.find("should balance"), std::string::npos) << box;
+    EXPECT_EQ(box.find("give that unit an opening"), std::string::npos) << box;
+    grabWindow(window.get(), "design-mode-no-free-node");
 }
 
 // The refinery plant set to vent design mode 2 by hand: its drain hubs,
@@ -169,9 +198,9 @@ TEST_F(DesignModeWindow, TheRefinerySetToModeTwoByHandNamesTheUnitsAndTheFreeNod
         << box;
 
     renumber(1, 5);
-    EXPECT_NE(lastbox().find("unit 5 (API separator) becomes unit 1 and so the free node, though it is no collection "
-                             "unit and so no node of the network, and unit 1 (drain hub A) becomes unit 5, its vent "
-                             "flow imposed."),
+    EXPECT_NE(lastbox().find("unit 5 (API separator) becomes unit 1 but cannot be the free node: it is no collection "
+                             "unit and so no node of the network, so the network will have no free node, and unit 1 "
+                             "(drain hub A) becomes unit 5, its vent flow imposed."),
               std::string::npos)
         << lastbox();
     box = updatebox();

@@ -15,6 +15,7 @@
 #include "support/tempdir.h"
 #include "support/windowtest.h"
 #include "treatment/treatmentfixture.h"
+#include "unitinput/ui/frmproperty.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,21 @@ protected:
         window->sheet().Label6Click(u.sheet - 1);
         rest(u.xstart, u.ystart);
         return tarven::testing::control<QLabel>(window.get(), "Label1");
+    }
+
+    // File > "specify convergence parameters", the row of the vent design
+    // mode typed over with `mode`, OK.
+    void setdesignmode(const char* mode) {
+        clickmenu("mnufile", "cmdconvg");
+        unitinput::ui::FrmProperty* w = window->propertyWindow();
+        ASSERT_TRUE(w && w->isVisible());
+        QLineEdit* box = propertyrow(w, QStringLiteral("vent design mode"));
+        ASSERT_TRUE(box);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(mode));
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        EXPECT_FALSE(w->isVisible());
     }
 
     // The main window's "Update" button, pressed.

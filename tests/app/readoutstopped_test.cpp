@@ -1,5 +1,6 @@
-// The hover readout after an Update that stopped: the refinery plant with its
-// lift station covered through its property sheet, whose air has no way out.
+// The hover readout after an Update that stopped: the refinery plant set to
+// vent design mode 2, where unit 1, whose opening takes the air its waste's
+// water displaces, cannot be the air-flow network's free node.
 // Every display mode that shows figures of a calculation says what the
 // reports say: whose calculation stopped, where and why (the "inlet and
 // outlet units" mode said "Update will calculate it." while the fraction mode
@@ -42,13 +43,13 @@ protected:
 
 TEST_F(ReadoutStopped, EveryModeWithFiguresSaysWhereAndWhyTheCalculationStopped) {
     constexpr int station = 3, separator = 5;
-    typeintorow(station, QStringLiteral("open to the air"), "0");
+    setdesignmode("2");
     update();
     ASSERT_EQ(session->calc.resultstate, Calc::Results::Stopped);
     const std::string stop = session->calc.stopnote + ".";
-    ASSERT_TRUE(stop.starts_with("The calculation of phenol stopped at unit 3 (lift station): the air flows"))
+    ASSERT_TRUE(stop.starts_with("The calculation of phenol stopped at unit 1 (drain hub A): the air flows"))
         << stop;
-    ASSERT_NE(stop.find("has no way out"), std::string::npos) << stop;
+    ASSERT_NE(stop.find("free node"), std::string::npos) << stop;
 
     // The modes with figures of a calculation: of the compound, or of the
     // water and air flows.
@@ -82,8 +83,8 @@ TEST_F(ReadoutStopped, EveryModeWithFiguresSaysWhereAndWhyTheCalculationStopped)
     control<QAction>(window.get(), "cmdshowwater")->trigger();
     EXPECT_EQ(reston(separator), stop);
 
-    // Open again, Update calculates, and the figures are shown.
-    typeintorow(station, QStringLiteral("open to the air"), "1");
+    // Design mode 0 again: Update calculates, and the figures are shown.
+    setdesignmode("0");
     update();
     ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete);
     const std::string water = reston(separator);

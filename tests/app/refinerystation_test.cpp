@@ -175,63 +175,38 @@ TEST(RefineryLiftStation, ItsReportOnResultsWithoutGasShowsNoTraces) {
 }
 
 // Covered (not open to the air), the station takes the 12000 cm3/s its pump
-// displaces and the air of its lines, and no pressure lets that air out but
-// through its links: the air flows cannot balance (the residual stays at the
-// station). Before, the run reported that once and went on: hexane's
-// figures were calculated on the unbalanced flows and shown as complete
-// ("l vent 12000", the air let out to the atmosphere of a covered unit),
-// and those flows stayed in the unit records for the next calculation. The
-// residual is what reaches the station, counted at its 40 C: 12000 +
-// 7874.21 + 4064.94 = 23939.15 cm3/s (the lines' air, as above). Now
-// the compound stops at the station, every compound that keeps those air
-// flows stops too, the unit records keep the air of the balanced network,
-// and the station open again gives the figures of a fresh run.
-TEST(RefineryLiftStation, CoveredItsAirDoesNotBalanceAndNoFigureIsLeft) {
+// displaces and the air of its lines, 11939.15 cm3/s at its 40 C (as
+// above), and its line, into the force main, takes none: its links take
+// their 8000 cm3/s, and its vent lets out the rest, 23939.15 - 8000 =
+// 15939.15 cm3/s, the air its pump draws in coming in by it: a net
+// 3939.15 cm3/s out. The air flows balance, every compound calculates and
+// every table of its report closes. Before, no pressure let that air out
+// but through its links, the air flows did not balance and every compound
+// stopped at the station ("the air at unit 3 (lift station) has no way
+// out ... and the flow at its opening is set"), though the station's own
+// model let the surplus out by its vent.
+TEST(RefineryLiftStation, CoveredItsVentLetsOutWhatItsLinksDoNotTake) {
     RefineryPlant plant;
     ASSERT_TRUE(plant.load());
     Session& s = plant.s;
-    plant.update(1);
-    ASSERT_EQ(s.calc.resultstate, Calc::Results::Complete);
-    const std::vector<std::string> fresh = plant.stationreport();
-    const auto airflows = [&s] {
-        std::vector<std::pair<float, float>> flows;
-        for (int i = 1; i <= s.project.unitcount; ++i)
-            flows.emplace_back(s.project.units[static_cast<std::size_t>(i)].vent,
-                               s.project.units[static_cast<std::size_t>(i)].uvent);
-        return flows;
-    };
-    const auto balanced = airflows();
-    ASSERT_EQ(balanced[station - 1].first, 0.0f); // open: no vent of its own
-
     s.project.units[station].open = 0;
-    plant.update(1);
-    EXPECT_EQ(s.calc.resultstate, Calc::Results::Stopped);
-    EXPECT_EQ(s.calc.stopnote, "The calculation of hexane stopped at unit 3 (lift station): the air flows of the "
-                               "collection system did not converge (residual 2.394e+04 cm3/s): the air at unit 3 "
-                               "(lift station) has no way out: its line ends at unit 4 (force main), which takes no "
-                               "air from it, and the flow at its opening is set");
-    EXPECT_EQ(airflows(), balanced);
-    const std::vector<std::string> covered = plant.stationreport();
-    EXPECT_NE(std::find_if(covered.begin(), covered.end(),
-                           [](const std::string& l) { return l.find("stopped at unit 3") != std::string::npos; }),
-              covered.end());
-    for (const std::string& l : covered) {
-        EXPECT_FALSE(l.starts_with("l vent")) << l;
-        EXPECT_EQ(l.find("Gas Material balance"), std::string::npos) << l;
+    const double up = 8000.0 * 313 / 318 + 4000.0 * 313 / 308, makeup = 12000, links = 8000;
+    for (int compound : {1, 2, 3}) {
+        SCOPED_TRACE("compound " + std::to_string(compound));
+        plant.update(compound);
+        ASSERT_EQ(s.calc.resultstate, Calc::Results::Complete) << s.calc.stopnote;
+        EXPECT_EQ(s.calc.stopnote, "");
+        EXPECT_EQ(s.calc.ventrec[station].residual, 0.0f);
+        EXPECT_EQ(s.project.units[12].uvent, 5000.0f);
+        EXPECT_EQ(s.project.units[13].uvent, 3000.0f);
+        plant.stationreport();
+        expecttablesclose(s.report);
+        // What its vent lets out to the atmosphere, beside the air its pump
+        // draws in by it.
+        const std::vector<std::string> out = gasrow(s.report, "air let out to atmosphere");
+        ASSERT_EQ(out.size(), 6u);
+        EXPECT_NEAR(leadingnumber(out[3]), (up + makeup - links) / 1000, 1e-4);
     }
-    // The next compound of a summary keeps the air flows of the first.
-    Engine e = s.engine();
-    calccompounds(e, 2);
-    EXPECT_EQ(s.calc.resultstate, Calc::Results::Stopped);
-    EXPECT_NE(s.calc.stopnote.find("The calculation of phenol stopped at unit 3 (lift station): the air flows"),
-              std::string::npos)
-        << s.calc.stopnote;
-
-    s.project.units[station].open = 1;
-    plant.update(1);
-    EXPECT_EQ(s.calc.resultstate, Calc::Results::Complete);
-    EXPECT_EQ(airflows(), balanced);
-    EXPECT_EQ(plant.stationreport(), fresh);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // the stop show where it stopped instead of what the cleared run left.
 #include "facilityrun.h"
 #include "facilitysummary.h"
+#include "plantsheets.h"
 #include "reportwindowfixture.h"
 
 #include "core/fixedrec.h"
@@ -180,51 +181,39 @@ TEST(StoppedCompound, AnUnattendedRunStopsACompoundWhoseBalanceDoesNotClose) {
     }
 }
 
-// The refinery plant's sheets with the lift station (unit 3) covered, run
-// through the example tool as the README runs it: the air the station's pump
-// displaces has no way out, the air flows of the collection system do not
-// balance, and that stops every compound. auto.err holds the one line that
-// says so, names the unit and that no compound is calculated, and it is
-// written once, to auto.err and to standard error (before, the tool's own
-// calculation after the mode wrote it a second time to both); the
-// facility's totals say that every compound stopped (before: "all compounds
-// 0 0"). Into the folder it is given the tool writes what the README says:
-// the folder file DIRTVRN, auto.err, the batch summary file and the saved
-// set.
+// The process example's sheets with its vent link (unit 11) laid from the
+// aerated basin (unit 8) to manhole 2 (unit 5), whose exit is sealed (field
+// 19) and which has no opening, run through the example tool as the README
+// runs it: the 1000 cm3/s the link brings manhole 2 have no way out, the air flows
+// of the collection system do not balance, and that stops every compound.
+// auto.err holds the one line that says so, names the unit and that no
+// compound is calculated, and it is written once, to auto.err and to
+// standard error (before, the tool's own calculation after the mode wrote
+// it a second time to both); the facility's totals say that every compound
+// stopped (before: "all compounds 0 0"). Into the folder it is given the
+// tool writes what the README says: the folder file DIRTVRN, auto.err, the
+// batch summary file and the saved set.
 TEST(StoppedCompound, TheExampleToolWritesEachLineOnceAndNoTotalsWhenEveryCompoundStopped) {
     TempDir d;
-    const std::string folder = d.folder("covered");
-    const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/";
-    for (const char* ext : {".cmp", ".was"}) std::filesystem::copy_file(from + "hand" + ext, folder + "hand" + ext);
-    // Field 17 of the station's line: open to the air (1 = open).
-    std::string sheet;
-    std::istringstream lines(readFile(from + "hand.unt"));
-    for (std::string line; std::getline(lines, line);) {
-        if (startswith(line, "3\t15\t")) {
-            std::vector<std::string> f = tabfields(line);
-            ASSERT_GE(f.size(), 17u);
-            ASSERT_EQ(f[16], "1");
-            f[16] = "0";
-            line.clear();
-            for (std::size_t k = 0; k < f.size(); ++k) line += (k ? "\t" : "") + f[k];
-        }
-        sheet += line + "\n";
-    }
-    d.write("covered/hand.unt", sheet);
+    const std::string folder = d.folder("sealed");
+    sheetswith("station-links", "process", folder, {{6, 19, "1"}, {12, 3, "8"}, {12, 4, "5"}});
 
-    const FacilitySummary run = facilitysummaryof("hand", folder);
+    const FacilitySummary run = facilitysummaryof("process", folder);
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> err = crlflines(run.errors);
     ASSERT_EQ(err.size(), 1u) << run.errors;
     EXPECT_TRUE(startswith(err[0], "The air flows of the collection system did not converge")) << err[0];
-    EXPECT_NE(err[0].find("The air at unit 3 (lift station) has no way out"), std::string::npos) << err[0];
+    EXPECT_NE(err[0].find("The air at unit 5 (manhole 2) has no way out: its line is sealed at its exit, and the "
+                          "unit has no opening."),
+              std::string::npos)
+        << err[0];
     EXPECT_NE(err[0].find("No compound is calculated on them"), std::string::npos) << err[0];
     std::size_t said = 0;
     for (std::size_t at = run.progress.find(err[0]); at != std::string::npos; at = run.progress.find(err[0], at + 1))
         ++said;
     EXPECT_EQ(said, 1u) << run.progress;
 
-    for (const char* compound : {"hexane", "phenol", "2-butanone"}) {
+    for (const char* compound : {"benzene", "toluene", "ethylbenzene", "m-xylene", "phenol", "methanol", "chloroform"}) {
         const std::string left = "  " + std::string(compound);
         EXPECT_NE(run.output.find(left + std::string(25 - left.size(), ' ') +
                                   "calculation stopped: left out of the totals\n"),
@@ -236,8 +225,9 @@ TEST(StoppedCompound, TheExampleToolWritesEachLineOnceAndNoTotalsWhenEveryCompou
         << run.output;
     EXPECT_EQ(run.output.find(" 0           0\n"), std::string::npos) << run.output;
 
-    const std::set<std::string> written = {"DIRTVRN",  "auto.err", "auto[hand].out", "hand.wwd",     "hand.wwt",
-                                           "hand.www", "hand.wwa", "hand.ccc",       "hand.comments"};
+    const std::set<std::string> written = {"DIRTVRN",     "auto.err",    "auto[process].out", "process.wwd",
+                                           "process.wwt", "process.www", "process.wwa",       "process.ccc",
+                                           "process.comments"};
     EXPECT_EQ(run.written, written);
 }
 
@@ -268,8 +258,6 @@ protected:
         MainWindowFixture::update();
     }
     void trigger(const char* name) { control<QAction>(window.get(), name)->trigger(); }
-    // The unit's row "open to the air (1 = open)" typed over with `value`.
-    void setopen(int unit, const char* value) { typeintorow(unit, QStringLiteral("open to the air"), value); }
     static long count(const std::vector<std::string>& ls, const std::string& part) {
         return std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
@@ -343,16 +331,16 @@ TEST_F(RefineryWindow, TheStrippersReportShowsItsOwnFiguresOnce) {
         }
 }
 
-// The lift station (unit 3) covered as a user covers it, through its
-// property sheet ("Edit Properties" of its pop-up): the air its pump
-// displaces and its lines bring has no way out but its two links, and the
-// air flows of the collection system have no balanced solution. Update
-// stops hexane at the station, and its detailed report, with the node gas
-// flow summary, says where the calculation stopped and shows no figure of
-// the unbalanced flows (it kept "l vent 12000" and a node total of
-// -7.01E-05 until the set was reloaded). Open again, Update gives the
-// report of the freshly loaded set, whose gas flows close.
-TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
+// The plant set to vent design mode 2 as a user sets it (File > "specify
+// convergence parameters"): the mode imposes every collection unit's vent
+// flow but that of unit 1, drain hub A, whose opening takes the air its
+// waste's water displaces: the air flows of the collection system have no
+// balanced solution. Update stops hexane at the hub, and the station's
+// detailed report, with the node gas flow summary, says where the
+// calculation stopped and shows no figure of the unbalanced flows. Back in
+// mode 0, Update gives the report of the freshly loaded set, whose gas flows
+// close.
+TEST_F(RefineryWindow, AnAirFlowThatCannotBalanceLeavesNoFigure) {
     constexpr int station = 3;
     update(0);
     ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete);
@@ -368,10 +356,9 @@ TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
     EXPECT_NEAR(leadingnumber(trimends(balance(fresh).substr(16))), 0.0, 0.05) << balance(fresh);
 
     headless.messages.shown.clear();
-    setopen(station, "0");
-    EXPECT_EQ(session->project.units[station].open, 0);
+    setdesignmode("2");
     update(0);
-    const std::string stop = "The calculation of hexane stopped at unit 3 (lift station): the air flows of the "
+    const std::string stop = "The calculation of hexane stopped at unit 1 (drain hub A): the air flows of the "
                              "collection system did not converge";
     EXPECT_EQ(session->calc.resultstate, Calc::Results::Stopped);
     EXPECT_TRUE(tarven::testing::startswith(session->calc.stopnote, stop)) << session->calc.stopnote;
@@ -379,29 +366,29 @@ TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
     for (const auto& m : headless.messages.shown)
         if (m.text.find("did not converge") != std::string::npos) ++told;
     EXPECT_EQ(told, 1);
-    const std::vector<std::string> covered = viewunitreport(station);
-    tarven::testing::grabWindow(reportwindow(), "lift-station-covered-stopped");
+    const std::vector<std::string> stopped = viewunitreport(station);
+    tarven::testing::grabWindow(reportwindow(), "lift-station-after-air-stop");
     // The stop reads whole, once, over the lines the report breaks it into.
     std::string words;
-    for (const std::string& l : covered) words += std::string(trimends(l)) + " ";
-    EXPECT_NE(words.find(stop), std::string::npos) << tarven::testing::joined(covered);
+    for (const std::string& l : stopped) words += std::string(trimends(l)) + " ";
+    EXPECT_NE(words.find(stop), std::string::npos) << tarven::testing::joined(stopped);
     EXPECT_EQ(words.find(stop), words.rfind(stop));
-    EXPECT_EQ(count(covered, "l vent"), 0) << tarven::testing::joined(covered);
-    EXPECT_EQ(count(covered, "DETAILED CALCULATIONS"), 0);
-    EXPECT_TRUE(balance(covered).empty()) << balance(covered);
-    EXPECT_EQ(count(covered, "Gas Material balance"), 0);
+    EXPECT_EQ(count(stopped, "l vent"), 0) << tarven::testing::joined(stopped);
+    EXPECT_EQ(count(stopped, "DETAILED CALCULATIONS"), 0);
+    EXPECT_TRUE(balance(stopped).empty()) << balance(stopped);
+    EXPECT_EQ(count(stopped, "Gas Material balance"), 0);
 
-    setopen(station, "1");
+    setdesignmode("0");
     update(0);
     EXPECT_EQ(session->calc.resultstate, Calc::Results::Complete);
-    const std::vector<std::string> open = viewunitreport(station);
+    const std::vector<std::string> again = viewunitreport(station);
     // Its fifth page: the node's total and the station's own air.
     for (int page = 1; page < 5; ++page)
         QTest::mouseClick(control<QPushButton>(reportwindow(), "Command3"), Qt::LeftButton);
-    tarven::testing::grabWindow(reportwindow(), "lift-station-open-again");
-    EXPECT_EQ(open, fresh);
+    tarven::testing::grabWindow(reportwindow(), "lift-station-balanced-again");
+    EXPECT_EQ(again, fresh);
     bool node = false, vent = false;
-    for (const std::string& l : open) {
+    for (const std::string& l : again) {
         const std::string t(trimends(l));
         if (tarven::testing::startswith(t, "TOTAL loading at node")) {
             node = true;
@@ -412,8 +399,8 @@ TEST_F(RefineryWindow, ACoveredLiftStationWhoseAirCannotBalanceLeavesNoFigure) {
             EXPECT_EQ(leadingnumber(trimends(t.substr(7))), 0.0) << l;
         }
     }
-    EXPECT_TRUE(node) << tarven::testing::joined(open);
-    EXPECT_TRUE(vent) << tarven::testing::joined(open);
+    EXPECT_TRUE(node) << tarven::testing::joined(again);
+    EXPECT_TRUE(vent) << tarven::testing::joined(again);
 }
 
 // Update in the window with hexane's figures a hundredth above what enters
@@ -524,27 +511,28 @@ std::vector<std::string> figuresbesidenotes(const std::vector<std::string>& line
     return out;
 }
 
-// The lift station covered through its property sheet: the air its pump
-// displaces has no way out, the air flows of the collection system have no
-// balanced solution, and Update stops 2-butanone there (the message names
-// it once). Right after, the hover readout over the station says that the
-// last Update stopped, where and why (it said "2-butanone is not calculated yet:
-// Update will calculate it."). Then every View-menu report, listing and
-// pop-up view that shows a compound's figures, driven through the window,
-// carries the stop's note and no figure: before, "a compound unit
-// summaries" listed every unit with ". E+00" loads and a total of
-// "0. Mg/yr", the detailed calculations ran every unit on cleared loads,
-// "All unit All compound fe,fbio" was an empty report, the listings
+// The plant set to vent design mode 2 (File > "specify convergence
+// parameters"): unit 1, drain hub A, whose opening takes the air its
+// waste's water displaces, cannot be the network's free node, the air flows
+// of the collection system have no balanced solution, and Update stops
+// 2-butanone there (the message names it once). Right after, the hover
+// readout over the hub says that the last Update stopped and where (it said
+// "2-butanone is not calculated yet: Update will calculate it."). Then every
+// View-menu report, listing and pop-up view that shows a compound's figures,
+// driven through the window, carries the stop's note and no figure: before,
+// "a compound unit summaries" listed every unit with ". E+00" loads and a
+// total of "0. Mg/yr", the detailed calculations ran every unit on cleared
+// loads, "All unit All compound fe,fbio" was an empty report, the listings
 // printed zeros and the vent pattern listing air flows of no calculation,
 // summaries III and IV "." rows and totals. The reports over all compounds,
 // every one of which stops, show no totals and say why.
 TEST_F(RefineryWindow, AfterAStopEveryReportAndTheReadoutSayWhereItStopped) {
-    constexpr int station = 3;
-    setopen(station, "0");
+    constexpr int station = 1; // drain hub A, where the air stops
+    setdesignmode("2");
     headless.messages.shown.clear();
     update(2);
     ASSERT_EQ(session->calc.resultstate, Calc::Results::Stopped);
-    const std::string stop = "The calculation of 2-butanone stopped at unit 3 (lift station): the air flows of the "
+    const std::string stop = "The calculation of 2-butanone stopped at unit 1 (drain hub A): the air flows of the "
                              "collection system did not converge";
     ASSERT_TRUE(tarven::testing::startswith(session->calc.stopnote, stop)) << session->calc.stopnote;
     long told = 0;
@@ -552,7 +540,7 @@ TEST_F(RefineryWindow, AfterAStopEveryReportAndTheReadoutSayWhereItStopped) {
         if (m.text.find("did not converge") != std::string::npos) ++told;
     EXPECT_EQ(told, 1);
     // What every compound's note says after its name.
-    const std::string tail = session->calc.stopnote.substr(session->calc.stopnote.find(" stopped at unit 3"));
+    const std::string tail = session->calc.stopnote.substr(session->calc.stopnote.find(" stopped at unit 1"));
 
     // The readout of the compound's concentrations over the station.
     trigger("cmdcmdppm");
@@ -618,7 +606,7 @@ TEST_F(RefineryWindow, AfterAStopEveryReportAndTheReadoutSayWhereItStopped) {
 namespace tarven::app {
 namespace {
 
-// The lift station covered, Update: 2-butanone stops there. The diagram
+// Vent design mode 2, Update: 2-butanone stops at drain hub A. The diagram
 // that a press on the pop-up's free area opens, of the station (a
 // collection unit) and of the stripper (a treatment unit), says that the
 // compound stopped, where and why, and draws no box, outline or line: it
@@ -630,10 +618,10 @@ TEST_F(RefineryWindow, TheBalanceDiagramAfterAStopSaysWhereItStoppedAndDrawsNoFi
     window->openSubWindow = [this](SubWindow w) {
         return w == SubWindow::BalanceDiagram && window->showBalanceDiagram();
     };
-    setopen(station, "0");
+    setdesignmode("2");
     update(2);
     ASSERT_EQ(session->calc.resultstate, Calc::Results::Stopped);
-    const std::string stop = "The calculation of 2-butanone stopped at unit 3 (lift station): the air flows of the "
+    const std::string stop = "The calculation of 2-butanone stopped at unit 1 (drain hub A): the air flows of the "
                              "collection system did not converge";
     struct Case {
         int unit;
@@ -664,8 +652,8 @@ TEST_F(RefineryWindow, TheBalanceDiagramAfterAStopSaysWhereItStoppedAndDrawsNoFi
         diagram->close();
     }
 
-    // Open again, the station calculates: the diagram draws its figures.
-    setopen(station, "1");
+    // Back in mode 0 the station calculates: the diagram draws its figures.
+    session->project.generalSettings().venttargetmode() = 0;
     update(2);
     ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete);
     reports::ui::Form1* diagram = balancediagramof(station);

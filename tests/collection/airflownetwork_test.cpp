@@ -6,6 +6,7 @@
 #include "collection/airflow.h"
 
 #include "collection/ventnetwork.h"
+#include "core/numtext.h"
 #include "sewerunits.h"
 #include "transfer/hydraulics.h"
 
@@ -352,15 +353,24 @@ void deadendlink(Sewer& s) {
 
 // A network that does not converge, also with the finish, is reported once
 // in a calculation, with its residual and the unit whose air has no way out
-// and why, and its pressures are not kept.
+// and why, what would give it a way (an opening only to a unit that has
+// none), and its pressures are not kept. (A manhole whose opening takes the
+// air its waste inflow displaces was told to get an opening.)
 TEST(AirFlowNetwork, NonConvergenceIsReportedAndNotKept) {
     const struct {
         const char* name;
-        bool full; // the manhole's water fills its pipe (else it has no water and no headspace)
+        bool full;      // the manhole's water fills its pipe (else it has no water and no headspace)
+        float opening;  // cm2, with a waste inflow of 1 L/s when above 0
         const char* why;
+        const char* advice;
+        float residual; // cm3/s
     } cases[] = {
-        {"no headspace", false, "its line has no headspace, and the unit has no opening"},
-        {"full pipe", true, "its line runs full, and the unit has no opening"},
+        {"no headspace", false, 0, "its line has no headspace, and the unit has no opening",
+         "give that unit an opening, or its line a way for air.", 100},
+        {"full pipe", true, 0, "its line runs full, and the unit has no opening",
+         "give that unit an opening, or its line a way for air.", 100},
+        {"an opening that takes the air its waste displaces", false, 50,
+         "its line has no headspace, and the flow at its opening is set", "give its line a way for air.", 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,16 +380,23 @@ TEST(AirFlowNetwork, NonConvergenceIsReportedAndNotKept) {
             s.unit(2).wflow = 1;
             s.unit(2).fra = 1;
         }
+        if (c.opening > 0) {
+            s.unit(2).cmarea = c.opening;
+            s.unit(2).twastef = 1;
+        }
         s.result(2).p = 0.25f;
         s.flow();
         s.flow();
         ASSERT_EQ(s.w->headless.messages.shown.size(), 1u);
         const std::string& text = s.w->headless.messages.shown[0].text;
         EXPECT_NE(text.find("did not converge"), std::string::npos);
-        EXPECT_NE(text.find("most of it at unit 2 (100"), std::string::npos) << text;
+        EXPECT_NE(text.find("most of it at unit 2 (" + fmtnum(c.residual)), std::string::npos) << text;
         EXPECT_NE(text.find(std::string("The air at unit 2 has no way out: ") + c.why + "."), std::string::npos)
             << text;
-        EXPECT_NE(text.find("give that unit an opening"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("No compound is calculated on them; ") + c.advice), std::string::npos) << text;
+        if (c.opening > 0) {
+            EXPECT_EQ(text.find("an opening,"), std::string::npos) << text;
+        }
         EXPECT_EQ(s.w->calc.unsettledairunit, 2);
         EXPECT_NE(s.w->calc.unsettledair.find(c.why), std::string::npos) << s.w->calc.unsettledair;
         EXPECT_EQ(s.result(2).p, 0.25f);

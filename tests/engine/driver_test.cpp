@@ -329,6 +329,34 @@ TEST(Driver, AUnitWhoseOutflowGoesNowhereIsRefusedNamingIt) {
         {"a water diversion that starts at itself",
          {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 47, 2, 3, 0, 0, "split"}},
          "Unit 3 (split) starts at itself: where does its water come from?"},
+        // A vent link ends at a unit that takes its gas and starts at one
+        // that hands it on; a link takes gas at its end only from the link
+        // it starts at, and hands its gas only to its own end unit. The
+        // balance could not follow the others: the gas of link 3 went into
+        // link 4, which carries the gas of its own start unit (hexane lost
+        // 0.474 % of the refinery's), or back into the unit it came from.
+        {"a vent link that ends at a link drawing from another unit",
+         {{1, 15, 2, 0, 1, 0, "station"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 4, 1, 0, 0, "vent a"},
+          {4, 16, 4, 1, 0, 0, "vent b"}},
+         "Unit 3 (vent a) ends at unit 4 (vent b), a vent link that takes its gas from unit 1 (station), not from "
+         "it: where will its gas go? Please reconnect the units named."},
+        {"a vent link that ends at the unit it starts at",
+         {{1, 15, 2, 0, 1, 0, "station"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 1, 1, 0, 0, "vent"}},
+         "Unit 3 (vent) ends at unit 1 (station), the unit it takes its gas from: the gas would go round and never "
+         "leave: where will its gas go? Please reconnect the units named."},
+        {"a vent link that starts at a link handing its gas to another unit",
+         {{1, 21, 2, 0, 1, 0, "separator"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 1, 2, 0, 0, "vent a"},
+          {4, 16, 4, 3, 0, 0, "vent b"}},
+         "Unit 4 (vent b) starts at unit 3 (vent a), a vent link that hands its gas on to unit 1 (separator), not "
+         "to it: where does its gas come from? Please reconnect the units named."},
+        {"a chain of vent links, each starting at the one before, to the air",
+         {{1, 21, 2, 0, 1, 0, "separator"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 4, 1, 0, 0, "vent a"},
+          {4, 16, 4, 3, 0, 0, "vent b"}},
+         ""},
+        {"a vent link into a receptor, which lets its gas out",
+         {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 57, 0, 0, 0, 0, "receptor"},
+          {4, 16, 3, 1, 0, 0, "vent"}},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

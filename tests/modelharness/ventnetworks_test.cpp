@@ -198,8 +198,8 @@ bool takesgas(int type) {
 // and the link brings (its own link has no flow of its own): the air flows
 // have no balanced solution, and its compound stops there without a
 // figure. An open channel, an open sump and a full pipe have the way, and
-// so has a lift station with a link of its own, which carries on what the
-// links bring it.
+// so has a lift station: a link of its own carries on what the links bring
+// it, and without one its vent lets that out (the station stopped there).
 TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
     ASSERT_TRUE(world().ready);
     int checked = 0, collections = 0, stopped = 0;
@@ -219,9 +219,9 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
             n.defaults();
             n.run(2);
             // A lift station's own link carries on what links bring it, with
-            // the air its pumping displaces: that air has its way out.
-            const bool linkcarrieson = type == 15 && ownlink;
-            if (collection && type != 1 && type != 7 && type != 14 && !linkcarrieson) {
+            // the air its pumping displaces, and without one its vent lets
+            // it out: that air has its way out.
+            if (collection && type != 1 && type != 7 && type != 14 && type != 15) {
                 n.expectairstop(1);
                 ++stopped;
                 continue;
@@ -248,7 +248,7 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
                 // the compound from the water: the two agree to 1e-4, as
                 // the model harness weighs every collection unit.
                 const unitbalance b = balanceofunit(n.project(), n.calc(), 1);
-                EXPECT_NEAR(b.leaving(), b.entering, (type == 15 && ownlink ? 1e-4 : 1e-6) * b.entering);
+                EXPECT_NEAR(b.leaving(), b.entering, (type == 15 ? 1e-4 : 1e-6) * b.entering);
                 ++collections;
                 continue;
             }
@@ -274,11 +274,11 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
         }
     }
     EXPECT_GT(checked, 10);
-    EXPECT_EQ(collections, 7);
+    EXPECT_EQ(collections, 8);
     // The collection types 1 to 15 but 6 and 9 (which run no model), less
-    // the three with a way out (1, 7, 14), each with and without its own
-    // link: 2 x 10, less the lift station with its own link.
-    EXPECT_EQ(stopped, 19);
+    // the four with a way out (1, 7, 14, 15), each with and without its own
+    // link: 2 x 9.
+    EXPECT_EQ(stopped, 18);
 }
 
 // A covered manhole line venting 2000 cm3/s into a covered clarifier's

@@ -178,11 +178,16 @@ TEST_F(UnitRangesTest, RenumberSwapsTheTwoNumbersInEveryLink) {
 
 // In vent design mode 2 the unit numbered 1 is the air-flow network's free
 // node: a renumbering that moves it asks first, naming the unit that takes
-// its place; Cancel changes nothing. Any other renumbering, or any other
-// mode, asks nothing.
+// its place, or why that unit cannot be the free node (the set-up's rules
+// that come first set its vent flow: it has no opening, or its opening
+// takes the air its waste inflow displaces; or it is no node); Cancel
+// changes nothing. Any other renumbering, or any other mode, asks nothing.
 TEST_F(UnitRangesTest, RenumberingUnitOneInDesignModeTwoSaysWhichUnitBecomesTheFreeNode) {
-    chain(4);
+    chain(5);
+    unit(2).cmarea = 45.6f;
     unit(3).type = 32; // a treatment unit: no node of the network
+    unit(4).cmarea = 45.6f;
+    unit(4).twastef = 2; // L/s
     const std::string rule = " as the free node of the air-flow network and imposes every other unit's vent flow "
                              "from its design velocity: ";
     const struct Case {
@@ -195,8 +200,16 @@ TEST_F(UnitRangesTest, RenumberingUnitOneInDesignModeTwoSaysWhichUnitBecomesTheF
                           "unit 2 (u2) becomes unit 1 and so the free node, and unit 1 (u1) becomes unit 2, its vent "
                           "flow imposed."},
         {2, "3", "1", "Units 1 and 3 exchange their numbers. Vent design mode 2 takes unit 1" + rule +
-                          "unit 3 (u3) becomes unit 1 and so the free node, though it is no collection unit and so no "
-                          "node of the network, and unit 1 (u1) becomes unit 3, its vent flow imposed."},
+                          "unit 3 (u3) becomes unit 1 but cannot be the free node: it is no collection unit and so no "
+                          "node of the network, so the network will have no free node, and unit 1 (u1) becomes unit "
+                          "3, its vent flow imposed."},
+        {2, "1", "4", "Units 1 and 4 exchange their numbers. Vent design mode 2 takes unit 1" + rule +
+                          "unit 4 (u4) becomes unit 1 but cannot be the free node: the 2 L/s of waste it takes in "
+                          "set the flow at its opening to the 2000 cm3/s of air they displace, so the network will "
+                          "have no free node, and unit 1 (u1) becomes unit 4, its vent flow imposed."},
+        {2, "5", "1", "Units 1 and 5 exchange their numbers. Vent design mode 2 takes unit 1" + rule +
+                          "unit 5 (u5) becomes unit 1 but cannot be the free node: it has no opening, so the network "
+                          "will have no free node, and unit 1 (u1) becomes unit 5, its vent flow imposed."},
         {2, "2", "4", ""}, {2, "1", "1", ""}, {2, "1", "9", ""}, {2, "1.4", "2", "Units 1 and 2"},
         {0, "1", "2", ""}, {1, "1", "2", ""}, {3, "1", "2", ""},
     };
