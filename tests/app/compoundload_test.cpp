@@ -105,6 +105,7 @@ const SpoiledValue spoiledvalues[] = {
      "its molecular weight (mw) value nan is not a finite number"},
     {"dl", -1, "field dl value -1 is not above 0", "its liquid diffusivity (dl) value -1 is not above 0"},
     {"kmax", -1, "field kmax value -1 is negative", "its Kmax (kmax) value -1 is negative"},
+    {"vp25", -1, "field vp25 value -1 is negative", "its vapour pressure at 25 C (vp25) value -1 is negative"},
 };
 
 // What benzene emits in all, g/s, after Update with it.
