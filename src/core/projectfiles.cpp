@@ -335,8 +335,10 @@ constexpr TypeFieldRange unitFieldRanges[] = {
          typesfrom(58, 60),
      "pH", FieldRange::PH},
     // Collection elements: vent height (the pool depth below a waterfall, m),
-    // slope of the pipe or channel, design ventilation velocity (ft/min).
-    {collection, "cmdrop", NN}, {collection, "slope", NN}, {collection, "rsv4", NN},
+    // slope of the pipe or channel. (The design ventilation velocity, rsv4,
+    // is signed: below 0 the air is drawn in at the opening, as the
+    // predecessor import writes it.)
+    {collection, "cmdrop", NN}, {collection, "slope", NN},
     // Packed air systems and the trickling filter: droplet diameter; the
     // packed systems' overall biorate.
     {types({17, 27, 37}), "depth", NN}, {types({17, 37}), "rsv2", NN},

@@ -158,8 +158,9 @@ TEST(ShippedCollectFile, VentLinkListsItsDesignAirFlow) {
 }
 
 // The kinds of range a row's caption says its values have: a code or a
-// choice (a model, a mode, a method, a flag "(1)") or a value the model
-// works out and stores takes any finite number; a fraction, porosity or
+// choice (a model, a mode, a method, a flag "(1)"), a signed value (a gauge
+// pressure, a design ventilation velocity, whose sign gives the air's way)
+// or a value the model works out and stores takes any finite number; a fraction, porosity or
 // share from 0 to 1; a percentage; the pH; a temperature; a count; a water
 // flow in L/s; a concentration in ppm; and every other (a length, width,
 // depth, diameter, slope, area, volume, time, rate, density, factor) a
@@ -177,7 +178,7 @@ std::set<FieldRange> captionranges(std::string caption) {
     for (const char* code : {"code", "option", "mode", "choice", "class", "method", "kind (", "switch", "cover (",
                              "model (", "plug flow", "solids settle", "(1)", "(1 = yes)", "(1 = on)", "record",
                              "source (", "soil handling", "flow pattern", "wind angle", "storage type", "mixing (",
-                             "psig"})
+                             "psig", "ventilation velocity"})
         if (has(code)) return {R::Any};
     if (caption.starts_with("water temperature")) return {R::WaterTemperature};
     if (caption.starts_with("air temperature")) return {R::AirTemperature};
