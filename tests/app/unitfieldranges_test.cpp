@@ -156,17 +156,7 @@ TEST(UnitFieldRanges, TheCompoundsSheetRefusesWhatNoCompoundHas) {
 TEST(UnitFieldRanges, ALoadRefusesWhatNoModelCanTake) {
     LaidPlant plant("refinery-plant", "refinery");
     const std::string wwd = plant.run.work + "refinery.wwd";
-    const auto poke = [&](int n, auto change) {
-        RecordFile f;
-        ASSERT_TRUE(f.open(wwd, unitrec::recordLength));
-        Bytes buf(unitrec::recordLength);
-        ASSERT_TRUE(f.read(n, buf));
-        unitrec u;
-        unpack(buf, u);
-        change(u);
-        pack(u, buf);
-        ASSERT_TRUE(f.write(n, buf));
-    };
+    const auto poke = [&](int n, const std::function<void(unitrec&)>& change) { pokeunit(wwd, n, change); };
     poke(5, [](unitrec& u) { u.csectl = -1; }); // the API separator's oil molecular weight
     poke(8, [](unitrec& u) { u.rad = 1e30f; }); // the clarifier's diameter
     auto p = std::make_unique<Project>();
@@ -203,17 +193,9 @@ TEST_F(RangeSheet, OkRefusesADiameterNoModelCanTake) {
     unitinput::ui::FrmProperty* w = editproperties(1000, 1000);
     ASSERT_TRUE(w);
     const unitrec before = p.units[1];
-    QLineEdit* diameter = nullptr;
-    for (QLineEdit* e : w->findChildren<QLineEdit*>(QStringLiteral("text1")))
-        if (e->property("index").toInt() == 3) diameter = e;
+    QLineEdit* diameter = propertyrow(w, 3);
     ASSERT_TRUE(diameter);
-    const auto type = [&](const char* typed) {
-        diameter->setFocus();
-        diameter->selectAll();
-        QTest::keyClicks(diameter, QString::fromLatin1(typed));
-        headless.messages.shown.clear();
-        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-    };
+    const auto type = [&](const char* typed) { typeandok(w, diameter, typed); };
     const struct {
         const char* typed;
         const char* said;
