@@ -267,11 +267,12 @@ std::string oneline(std::string text) {
 // The field of a unit record that field `field` (from 1) of a unit line of
 // the units sheet holds (fields 12 to 29 hold rows 2 to 19 of the unit's
 // property sheet), or empty: the unit's number, type, links, wastes, name
-// and place, or a line of no unit type.
+// and place, a settings line (type 1 marked -999 in field 3), or a line of
+// no unit type.
 std::string unitlinefield(const std::vector<std::string>& fields, std::size_t field) {
-    if (fields.size() < 2 || field < 12) return {};
+    if (fields.size() < 3 || field < 12 || (fields[1] == "1" && fields[2] == "-999")) return {};
     const std::optional<double> type = tarven::numberfield(fields[1]);
-    if (!type || *type < 2 || *type > 63 || *type != std::floor(*type)) return {};
+    if (!type || *type < 1 || *type > 63 || *type != std::floor(*type)) return {};
     const std::span<const std::string_view> rows = unitsheetfields(static_cast<int>(*type));
     const std::size_t row = field - 10; // from 1; row 1 is the name (field 11)
     return row <= rows.size() ? std::string(rows[row - 1]) : std::string();
@@ -282,7 +283,7 @@ std::string unitlinefield(const std::vector<std::string>& fields, std::size_t fi
 // one (a value no range bounds is no value a model was meant to take); any
 // other field of a sheet has its own checks where the sheet is read.
 bool withinrange(const std::string& ext, const std::vector<std::string>& linefields, std::size_t field) {
-    if (ext != ".unt" || linefields.size() < 2 || linefields[1] == "1") return true;
+    if (ext != ".unt") return true;
     const std::string name = unitlinefield(linefields, field);
     if (name.empty()) return true;
     const std::optional<double> v = tarven::numberfield(linefields[field - 1]);
