@@ -15,6 +15,14 @@ constexpr double absoluteZero = -273.15;
 // and values beyond them (a wind of 1e30 cm/s) only break the calculation.
 constexpr double highestWindGust = 11300; // cm/s (113 m/s)
 constexpr double highestAirTemperature = 56.7; // C
+// The deepest trench channel made, 4 ft (1.22 m): the high end of the
+// channel height the parameter database gives, from its source (trench drain
+// channels "range from 1 in (2.5 cm) to 2 ft (61 cm) in width, with depths
+// that can reach 4 ft (120 cm)", Wikipedia, Trench drain). A taller channel
+// is no trench the channel models know.
+constexpr double deepestChannel = 1.22; // m
+// The pH scale of water, as the parameter database bounds the pH.
+constexpr double highestPH = 14;
 } // namespace
 
 RangeBounds fieldrangebounds(FieldRange range) {
@@ -33,6 +41,12 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::RelativeHumidity: return {0, 100};
     case FieldRange::WindSpeed: return {0, highestWindGust};
     case FieldRange::Flag: return {0, 1};
+    case FieldRange::Measure:
+    case FieldRange::MeasureCount: return {0, largestMeasure};
+    case FieldRange::Percent: return {0, 100};
+    case FieldRange::PH: return {0, highestPH};
+    case FieldRange::Temperature: return {absoluteZero, largestMeasure};
+    case FieldRange::ChannelHeight: return {0, deepestChannel};
     }
     return {-inf, inf};
 }
@@ -52,14 +66,28 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::RelativeHumidity: return "a relative humidity from 0 to 100 %";
     case FieldRange::WindSpeed: return "a wind speed from 0 to 11300 cm/s";
     case FieldRange::Flag: return "0 or 1";
+    case FieldRange::Measure: return "from 0 to 1e+09";
+    case FieldRange::MeasureCount: return "a whole number from 0 to 1e+09";
+    case FieldRange::Percent: return "a percentage from 0 to 100 %";
+    case FieldRange::PH: return "a pH from 0 to 14";
+    case FieldRange::Temperature: return "a temperature from -273.15 to 1e+09 C";
+    case FieldRange::ChannelHeight: return "a channel height from 0 to 1.22 m";
     }
     return "any number";
 }
 
 FieldRange compoundfieldrange(std::string_view field) {
     if (field == "mw" || field == "dv" || field == "dl") return FieldRange::Positive;
-    if (field == "kmax" || field == "k1") return FieldRange::NotNegative;
+    // Amounts no compound has below 0: its density, vapour pressure at
+    // 25 C, solubility, biorates, Ka or hydrolysis rate and K at 100 C.
+    if (field == "density" || field == "vp25" || field == "solubility" || field == "kmax" || field == "k1" ||
+        field == "hydroka" || field == "k100")
+        return FieldRange::NotNegative;
     if (field == "hl") return FieldRange::HenryConstant;
+    if (field == "bp") return FieldRange::Temperature;
+    // The Antoine constants and log Kow may be negative; the models take
+    // the biorate temperature factor only from 0.99 to 1.1 and the default
+    // for any other.
     return FieldRange::Any;
 }
 

@@ -11,9 +11,8 @@
 namespace tarven {
 
 // The bounds a range accepts, inclusive unless `lowopen` (Positive: above 0,
-// not 0 itself): infinite where it sets none (Any has neither; of the
-// not-negative ranges only Ppm, Flow, HenryConstant and WindSpeed have a high
-// bound).
+// not 0 itself): infinite where it sets none (Any has neither; NotNegative,
+// Count and Positive have no high bound).
 struct RangeBounds {
     double low;
     double high;
@@ -24,12 +23,19 @@ RangeBounds fieldrangebounds(FieldRange range);
 // fraction from 0 to 1", "a whole number, not negative", "from 0 to 1000000
 // ppm", "a water temperature from 0 to 100 C", "from 0 to 1e+20 L/s", "an
 // air temperature from -273.15 to 56.7 C", "a relative humidity from 0 to
-// 100 %", "a wind speed from 0 to 11300 cm/s", "0 or 1".
+// 100 %", "a wind speed from 0 to 11300 cm/s", "0 or 1", "from 0 to 1e+09",
+// "a whole number from 0 to 1e+09", "a percentage from 0 to 100 %", "a pH
+// from 0 to 14", "a temperature from -273.15 to 1e+09 C", "a channel height
+// from 0 to 1.22 m".
 std::string fieldrangetext(FieldRange range);
 // The range of field `field` of a compound record ("mw", "dv", "hl", ...):
-// the molecular weight and the gas and liquid diffusivities lie above 0, the
-// biorates (kmax, k1) are not negative, the Henry's law constant lies in
-// FieldRange::HenryConstant; any finite value for the others.
+// the molecular weight and the gas and liquid diffusivities lie above 0; the
+// density, vapour pressure at 25 C, solubility, biorates (kmax, k1), Ka or
+// hydrolysis rate and K at 100 C are not negative; the boiling point lies
+// above absolute zero (FieldRange::Temperature); the Henry's law constant
+// lies in FieldRange::HenryConstant; any finite value for the others (the
+// Antoine constants, log Kow, the biorate temperature factor). A 0 marks a
+// property not given, which the estimates fill (compoundvalueproblem).
 FieldRange compoundfieldrange(std::string_view field);
 // The range of field `field` of the general settings: the relative humidity
 // ("oil") lies in FieldRange::RelativeHumidity, the air temperature

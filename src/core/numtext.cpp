@@ -315,6 +315,25 @@ std::string fieldvalueproblem(double v, FieldRange range) {
     case FieldRange::Flag:
         if (v != b.low && v != b.high) return "is not " + fieldrangetext(range);
         break;
+    case FieldRange::Measure:
+    case FieldRange::MeasureCount:
+        if (v < b.low) return "is negative";
+        if (range == FieldRange::MeasureCount && v != std::floor(v)) return "is not a whole number";
+        if (v > b.high) return "is above 1e+09, more than any unit holds";
+        break;
+    case FieldRange::Percent:
+    case FieldRange::PH:
+        if (v < b.low || v > b.high) return "is not " + fieldrangetext(range);
+        break;
+    case FieldRange::ChannelHeight:
+        // The bound as a single-precision field holds it, as for the air
+        // temperature: 1.22 typed is stored as 1.22000003 and taken.
+        if (v < b.low || v > static_cast<double>(static_cast<float>(b.high))) return "is not " + fieldrangetext(range);
+        break;
+    case FieldRange::Temperature:
+        if (v < b.low) return "is below absolute zero (-273.15 C)";
+        if (v > b.high) return "is above 1e+09 C, more than any unit holds";
+        break;
     }
     return {};
 }

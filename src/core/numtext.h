@@ -90,7 +90,13 @@ bool isstoredcode(double v);
 // highest surface wind gust on record (11300 cm/s). (The records: see
 // fieldranges.cpp.) A flag,
 // 0 or 1 (a collection unit open to the air, or sealed at its entrance or
-// exit: the models know no other value).
+// exit: the models know no other value). The ranges of the units' parameters:
+// a measure (a length, width, depth, diameter, slope, area, volume, time,
+// rate, density, factor) from 0 to largestMeasure; a count of the same
+// bound, a whole number; a percentage from 0 to 100 %; a pH from 0 to 14; a
+// temperature from absolute zero to largestMeasure C; the height of a
+// trench's channel from 0 to the deepest trench channel made (1.22 m, see
+// fieldranges.cpp).
 enum class FieldRange {
     Any,
     NotNegative,
@@ -104,8 +110,22 @@ enum class FieldRange {
     AirTemperature,
     RelativeHumidity,
     WindSpeed,
-    Flag
+    Flag,
+    Measure,
+    MeasureCount,
+    Percent,
+    PH,
+    Temperature,
+    ChannelHeight
 };
+// The largest value a unit's measure may take, in the unit of its field (cm,
+// m, m2, days, ...): a bound of the program, not a property. It lies far
+// beyond any plant (1e9 cm is 10,000 km, 1e9 m2 a thousand square
+// kilometres), and low enough that what the models derive from one such
+// value and the others of a unit (an area, a volume of three such lengths
+// in cm3, 1e33, times a concentration) stays finite in single precision,
+// where 1e30 gives an area, a cross-section or a residual that is none.
+inline constexpr double largestMeasure = 1e9;
 // The largest water flow a waste may bring, L/s: far beyond any plant, and
 // small enough that the loads the calculation sums from flows and
 // concentrations (L/s x ppm, over every waste and pass) stay finite in single

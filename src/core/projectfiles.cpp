@@ -199,9 +199,15 @@ struct TypeFieldRange {
     FieldRange range;
 };
 
-constexpr FieldRange NN = FieldRange::NotNegative;
+// A measure (a length, area, volume, time, rate, ...) and a count of a unit
+// are not negative and bounded (largestMeasure); a flow of water is bounded
+// as the wastes' flows are.
+constexpr FieldRange NN = FieldRange::Measure;
 constexpr FieldRange FR = FieldRange::Fraction;
-constexpr FieldRange CT = FieldRange::Count;
+constexpr FieldRange CT = FieldRange::MeasureCount;
+constexpr FieldRange FL = FieldRange::Flow;
+constexpr FieldRange PC = FieldRange::Percent;
+constexpr FieldRange TP = FieldRange::Temperature;
 constexpr FieldRange WT = FieldRange::WaterTemperature;
 
 constexpr TypeSet collection = typesfrom(1, 15);
@@ -222,13 +228,13 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     // (1, 2); sump surface area and depth (7 to 9); drains sharing the flow
     // (10); J trap exchange length and oscillation amplitude (11); lift
     // station approach to equilibrium (15).
-    {collection, "twastef", NN}, {collection, "cmarea", NN}, {collection, "cmr", NN},
+    {collection, "twastef", FL}, {collection, "cmarea", NN}, {collection, "cmr", NN},
     {collection, "rad", NN}, {collection, "leng", NN},
     // Open to the air, entrance and exit sealed: flags the models take as
     // set at 1 and as clear at 0 only.
     {collection, "open", FieldRange::Flag}, {collection, "openi", FieldRange::Flag},
     {collection, "openo", FieldRange::Flag},
-    {types({1, 2}), "rsv1", NN}, {types({7, 8, 9, 11}), "rsv1", NN}, {types({7, 8, 9, 11}), "rsv2", NN},
+    {types({1, 2}), "rsv1", FieldRange::ChannelHeight}, {types({7, 8, 9, 11}), "rsv1", NN}, {types({7, 8, 9, 11}), "rsv2", NN},
     {types({10}), "rsv3", NN}, {types({15}), "rsv1", FR},
     {types({16}), "cmr", NN}, // vent link: design air flow
     // Packed air systems: packing diameter, liquid holdup, porosity, biomass
@@ -239,7 +245,7 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     {packed, "dp", FR}, {packed, "rsv5", NN}, {packed, "rsv6", NN}, {packed, "rsv1", FR},
     // Condenser: oil fraction of the condensate, direct cooling water (L/s);
     // steam stripper: stages; gas-phase unit: removal efficiency.
-    {types({18}), "leng", FR}, {types({18}), "cmarea", NN}, {types({19}), "cmarea", CT},
+    {types({18}), "leng", FR}, {types({18}), "cmarea", FL}, {types({19}), "cmarea", CT},
     {types({20}), "leng", FR},
     // Oil-water separators: kl, length, width, depth, vent air, oil-film
     // fraction, active biomass, control-device efficiency, sweep air.
@@ -305,7 +311,7 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     {types({44, 45}), "vent", NN}, {types({44, 45}), "depth", NN},
     // Flow diversions: target flow, diverted fraction of the water, of the
     // passing oil (48) or solids (49).
-    {typesfrom(47, 49), "twastef", NN}, {typesfrom(47, 49), "rsv4", FR}, {types({48, 49}), "rsv5", FR},
+    {typesfrom(47, 49), "twastef", FL}, {typesfrom(47, 49), "rsv4", FR}, {types({48, 49}), "rsv5", FR},
     // Livestock impoundment: length, depth, width, biomass.
     {types({51}), "rad", NN}, {types({51}), "cmr", NN}, {types({51}), "cmdrop", NN}, {types({51}), "cmarea", NN},
     // Barn and feedlot: animals per barn or lot, mass per animal, floor or lot
@@ -319,11 +325,88 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     {types({53}), "cmdrop", NN}, {types({53}), "vent", NN}, {types({53}), "csecth", NN},
     {types({54}), "rad", NN}, {types({54}), "depth", NN}, {types({54}), "dp", NN},
     {types({55, 56}), "rad", NN}, {types({55}), "cmdrop", NN}, {types({56}), "cmr", NN},
-    {types({57}), "leng", NN}, {types({57}), "cmarea", NN},
+    {types({57}), "leng", FieldRange::WindSpeed}, {types({57}), "cmarea", NN},
     // Broadcast application: depth, time, area, solids fraction. Pit storage:
     // length, depth, width, storage time. Field application: time, area.
     {types({59}), "rad", NN}, {types({59, 61}), "vent", NN}, {types({59, 61}), "depth", NN}, {types({59}), "dp", FR},
     {types({60}), "rad", NN}, {types({60}), "cmr", NN}, {types({60}), "cmdrop", NN}, {types({60}), "uvent", NN},
+    // The pH of the water, row 19 of every type that holds one.
+    {collection | types({17, 18, 19, 21, 22}) | typesfrom(24, 41) | typesfrom(43, 45) | typesfrom(51, 56) |
+         typesfrom(58, 60),
+     "pH", FieldRange::PH},
+    // Collection elements: vent height (the pool depth below a waterfall, m),
+    // slope of the pipe or channel. (The design ventilation velocity, rsv4,
+    // is signed: below 0 the air is drawn in at the opening, as the
+    // predecessor import writes it.)
+    {collection, "cmdrop", NN}, {collection, "slope", NN},
+    // Packed air systems and the trickling filter: droplet diameter; the
+    // packed systems' overall biorate.
+    {types({17, 27, 37}), "depth", NN}, {types({17, 37}), "rsv2", NN},
+    // Condenser: exit temperature, entering gas temperature, its relative
+    // humidity, non-condensable fraction, entering gas (mol/s), compound in
+    // it (ppmv), cooling-water temperature. The values the model works out
+    // and stores (the stripper's K, vapour ratio and temperatures, the
+    // stored oil ratio) take what it stores.
+    {types({18}), "rad", TP}, {types({18}), "cmr", TP}, {types({18}), "cmdrop", FieldRange::RelativeHumidity},
+    {types({18}), "csecth", FR}, {types({18}), "csectl", NN}, {types({18}), "depth", FieldRange::Ppm},
+    {types({18}), "dp", TP},
+    // Steam stripper: feed temperature, steam to feed ratio, wastewater inlet
+    // temperature, column pressure (psia), non-condensable gas, feed
+    // concentration (ppmw).
+    {types({19}), "rad", TP}, {types({19}), "cmr", NN}, {types({19}), "uvent", TP}, {types({19}), "csecth", NN},
+    {types({19}), "csectl", NN}, {types({19}), "dp", FieldRange::Ppm},
+    // Oil-water separators: oil content (%), oil molecular weight and
+    // density; identical units (22).
+    {separators, "uvent", PC}, {separators, "csectl", NN}, {separators, "depth", NN}, {types({22}), "rsv5", CT},
+    // Mix tank and aerated basins (not 30): impeller speed, oxygen-transfer
+    // correction.
+    {basins, "csectl", NN}, {basins, "dp", FR},
+    // Clarifiers: weir length as a multiple of the rim, identical units.
+    {clarifiers, "vent", NN}, {clarifiers | types({40}), "csectl", CT},
+    // Cooling tower: the air's temperature and relative humidity.
+    {types({31}), "csecth", FieldRange::AirTemperature}, {types({31}), "csectl", FieldRange::RelativeHumidity},
+    // Open surface with weir: oil content (%), oil density and molecular
+    // weight. Open surface with sorption: oil content.
+    {types({33}), "cmarea", PC}, {types({33}), "vent", NN}, {types({33}), "uvent", NN}, {types({39}), "dp", PC},
+    // Storage tank: open surface area, loading multiplier, liquid molecular
+    // weight, paint factor, daily temperature change, oil content, working
+    // loss product factor.
+    {types({34}), "rad", NN}, {types({34}), "cmr", NN}, {types({34}), "cmdrop", NN}, {types({34}), "vent", NN},
+    {types({34}), "csectl", NN}, {types({34}), "dp", PC}, {types({34}), "rsv5", NN},
+    // Exposed waste: percentage P, density, exposure time, molecular weight.
+    // Surface impoundment: holding time, biomass growth factor.
+    {types({35}), "rad", PC}, {types({35}), "uvent", NN}, {types({35}), "csecth", NN}, {types({35}), "csectl", NN},
+    {types({36}), "uvent", NN}, {types({36}), "csecth", NN},
+    // Container loading: liquid molecular weight.
+    {types({41}), "uvent", NN},
+    // Landfill: barometric change, oil molecular weight, evaluation time,
+    // biogas yield and factor. Waste pile and land treatment: oil molecular
+    // weight, biodegradation factor, waste loading.
+    {types({43}), "uvent", NN}, {types({43}), "rsv5", NN}, {types({43}), "rsv6", NN}, {types({43}), "rsv2", NN},
+    {types({43}), "rsv4", NN}, {types({44, 45}), "cmarea", NN}, {types({44, 45}), "uvent", NN},
+    {types({44, 45}), "csecth", NN},
+    // Livestock impoundment: holding time, biomass rate factor, N conversion
+    // rate, the rise that doubles it, organic N. Barn and feedlot: water use;
+    // the barn's removal interval. Spray field: spraying time, spray height.
+    {types({51}), "uvent", NN}, {types({51}), "csecth", NN}, {types({51}), "depth", NN}, {types({51}), "dp", NN},
+    {types({51}), "rsv5", NN}, {barns, "cmarea", NN}, {types({52}), "rsv6", NN},
+    {types({53}), "rad", NN}, {types({53}), "cmarea", NN},
+    // Flux chamber: porosities, oil molecular weight, days between
+    // applications, biomass, waste loading.
+    {types({54}), "cmr", FR}, {types({54}), "cmdrop", FR}, {types({54}), "cmarea", NN}, {types({54}), "vent", NN},
+    {types({54}), "uvent", NN}, {types({54}), "csecth", NN},
+    // Floating-roof tank: shell height, roof travel, the loss factors, the
+    // roof support columns, the wind exponent, liquid molecular weight.
+    {types({55}), "cmr", NN}, {types({55}), "vent", NN}, {types({55}), "uvent", NN}, {types({55}), "csecth", NN},
+    {types({55}), "csectl", NN}, {types({55}), "depth", NN}, {types({55}), "dp", NN}, {types({55}), "rsv5", CT},
+    {types({55}), "rsv6", NN}, {types({55}), "rsv1", NN}, {types({55}), "rsv2", NN}, {types({55}), "rsv3", NN},
+    {types({55}), "rsv4", NN},
+    // Receptor: temperature of the wind, reflection factor of the ground.
+    {types({57}), "rad", TP}, {types({57}), "vent", FR},
+    // Broadcast application: porosities, biomass, manure bulk density. Field
+    // application: application rate.
+    {types({59}), "cmr", FR}, {types({59}), "cmdrop", FR}, {types({59}), "uvent", NN}, {types({59}), "csecth", NN},
+    {types({61}), "cmr", NN},
 };
 
 } // namespace

@@ -591,20 +591,29 @@ namespace {
 constexpr const char* compoundSheetFields[] = {"hl", "vp25", "antoinea", "antoineb", "antoinec", "dv",     "dl",
                                                "density", "mw", "kmax", "k1",   "logkow",   "bp",       "solubility"};
 
+// The field of an own compound's line whose value its hydrolysis rate or
+// Ka (`hydroka`) takes: field 19 (a Ka) when it is above 0, else field 20
+// (a Kb) when it is, else field 21.
+int hydrokafield(const Fields& f) {
+    if (num(f, 19) > 0) return 19;
+    if (num(f, 20) > 0) return 20;
+    return 21;
+}
+
 // The first property of an own compound's line that its compound cannot
 // hold (its range in the compound record's table; a 0 where the value must
 // lie above 0 is a property not given, which the estimates fill in): the
 // reason naming `place`, field and value; empty when every one may be held.
 std::string compoundlineproblem(const Fields& f, const std::string& place) {
-    for (int k = 5; k <= 18; ++k) {
-        const char* name = compoundSheetFields[k - 5];
-        const FieldRange range = compoundfieldrange(name);
+    const auto problem = [&](int k, const char* name) {
         double held = 0;
-        const std::string why = singlefieldproblem(num(f, k), range, held);
-        if (why.empty() || compoundvalueproblem(name, held).empty()) continue;
+        const std::string why = singlefieldproblem(num(f, k), compoundfieldrange(name), held);
+        if (why.empty() || compoundvalueproblem(name, held).empty()) return std::string();
         return refusedvaluetext(place, std::to_string(k) + " (" + name + ")", held, why);
-    }
-    return {};
+    };
+    for (int k = 5; k <= 18; ++k)
+        if (std::string why = problem(k, compoundSheetFields[k - 5]); !why.empty()) return why;
+    return problem(hydrokafield(f), "hydroka");
 }
 } // namespace
 
@@ -701,16 +710,9 @@ ImportResult importcompoundsheet(Session& s, const std::string& path, int flag) 
                                &cur.dv, &cur.dl,   &cur.density,  &cur.mw,       &cur.kmax,
                                &cur.k1, &cur.logkow, &cur.bp,     &cur.solubility};
             for (int v = 0; v < 14; ++v) *values[v] = static_cast<float>(num(f, 5 + v));
-            char kind = ' ';
-            double value = num(f, 21);
-            if (num(f, 19) > 0) {
-                kind = 'k';
-                value = num(f, 19);
-            } else if (num(f, 20) > 0) {
-                kind = 'b';
-                value = num(f, 20);
-            }
-            cur.hydroka = static_cast<float>(value);
+            const int ka = hydrokafield(f);
+            const char kind = ka == 19 ? 'k' : ka == 20 ? 'b' : ' ';
+            cur.hydroka = static_cast<float>(num(f, ka));
             cur.tail = fixedText(cur.tail, compoundfield::tailWidth);
             cur.tail[5] = kind;
             cur.hlref = 95;

@@ -105,6 +105,7 @@ const SpoiledValue spoiledvalues[] = {
      "its molecular weight (mw) value nan is not a finite number"},
     {"dl", -1, "field dl value -1 is not above 0", "its liquid diffusivity (dl) value -1 is not above 0"},
     {"kmax", -1, "field kmax value -1 is negative", "its Kmax (kmax) value -1 is negative"},
+    {"vp25", -1, "field vp25 value -1 is negative", "its vapour pressure at 25 C (vp25) value -1 is negative"},
 };
 
 // What benzene emits in all, g/s, after Update with it.
@@ -213,7 +214,7 @@ TEST(CompoundLoad, TheCalculationRefusesACompoundNamingItsField) {
         EXPECT_EQ(s.calc.resultstate, Calc::Results::Stopped);
         EXPECT_EQ(s.calc.stopnote.rfind(std::string("The calculation of benzene stopped: ") + c.stopped, 0), 0u)
             << s.calc.stopnote;
-        EXPECT_EQ(s.calc.stopnote.find(" at "), std::string::npos) << s.calc.stopnote;
+        EXPECT_EQ(s.calc.stopnote.find(" at unit"), std::string::npos) << s.calc.stopnote;
         for (int u = 1; u <= s.project.unitcount; ++u) EXPECT_EQ(s.calc.unitresults[static_cast<std::size_t>(u)].e, 0);
         ASSERT_EQ(window.headless.messages.shown.size(), 1u);
         EXPECT_NE(window.headless.messages.shown[0].text.find("its editing window"), std::string::npos);

@@ -11,6 +11,8 @@
 
 #include "app/batch/automodes.h"
 #include "app/batch/sweep.h"
+#include "core/fixedrec.h"
+#include "core/records.h"
 #include "engine/driver.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
@@ -98,6 +100,20 @@ inline void updatewith(Session& s, int compound) {
 // folder under facilities/, `name`.wwd and the files beside it), loaded by
 // name as a user loads it and calculated as Update does, on a program
 // started on an empty project.
+// Unit record `n` of the project file `wwd` as `change` leaves it, written
+// back in place (a set written by another writer, or by hand).
+inline void pokeunit(const std::string& wwd, int n, const std::function<void(unitrec&)>& change) {
+    RecordFile f;
+    ASSERT_TRUE(f.open(wwd, unitrec::recordLength));
+    Bytes buf(unitrec::recordLength);
+    ASSERT_TRUE(f.read(n, buf));
+    unitrec u;
+    unpack(buf, u);
+    change(u);
+    pack(u, buf);
+    ASSERT_TRUE(f.write(n, buf));
+}
+
 struct LaidPlant {
     FacilityRun run{""};
     Session& s = *run.s;

@@ -31,13 +31,14 @@ TEST(GasFlowTables, ATreatmentUnitsVentGasIntoACollectionUnit) {
     for (const char* end : {"6", "3", "5"}) expectbalancesclose(townplant, "town", {{14, 4, end}});
 }
 
-// The junction box as an open U drain (type 1): its headspace is the open
-// air, and what the lift station's line brings that does not leave up its
-// vent leaves at its surface. Its gas table and node gas flow summary
-// listed 37.61 L/s coming in and 9.76 L/s leaving (27.85 L/s in no row),
-// and its node table booked the gas leaving up the vent twice.
+// The junction box as an open U drain (type 1) with a channel 0.6 m high:
+// its headspace is the open air, and what the lift station's line brings
+// that does not leave up its vent leaves at its surface. Its gas table and
+// node gas flow summary listed 37.61 L/s coming in and 9.76 L/s leaving
+// (27.85 L/s in no row), and its node table booked the gas leaving up the
+// vent twice.
 TEST(GasFlowTables, AnOpenUDrainBelowACoveredLine) {
-    expectbalancesclose(townplant, "town", {{7, 2, "1"}});
+    expectbalancesclose(townplant, "town", {{7, 2, "1"}, {7, 23, "0.6"}});
 }
 
 // The clarifier's vent from the equalization tank (unit 7, an open basin

@@ -297,6 +297,22 @@ protected:
         return QTest::qWaitForWindowActive(w) ? w : nullptr;
     }
 
+    // Row `row` (from 1) of property sheet `w`; null when it has none.
+    static QLineEdit* propertyrow(QWidget* w, int row) {
+        for (QLineEdit* e : w->findChildren<QLineEdit*>(QStringLiteral("text1")))
+            if (e->property("index").toInt() == row) return e;
+        return nullptr;
+    }
+    // `typed` typed over the text of `row` of property sheet `w`, then OK
+    // clicked, with the message boxes shown before cleared.
+    void typeandok(QWidget* w, QLineEdit* row, const char* typed) {
+        row->setFocus();
+        row->selectAll();
+        QTest::keyClicks(row, QString::fromLatin1(typed));
+        headless.messages.shown.clear();
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    }
+
     // An open quiescent surface (type 21) of 20 x 5 m, 1 m deep, at 25 C and
     // pH 7, with a kl of 1e-5 m/s and a little vent air, ending at `end`.
     static void quiescentsurface(unitrec& u, int end) {

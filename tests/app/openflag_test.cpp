@@ -169,17 +169,7 @@ TEST(BelowADouble, TheUnitsSheetRefusesAVentLinkDesignFlowAsTooSmall) {
 TEST(CollectionFlags, ALoadRefusesAFlagNoModelKnows) {
     LaidPlant plant("refinery-plant", "refinery");
     const std::string wwd = plant.run.work + "refinery.wwd";
-    const auto poke = [&](int n, auto change) {
-        RecordFile f;
-        ASSERT_TRUE(f.open(wwd, unitrec::recordLength));
-        Bytes buf(unitrec::recordLength);
-        ASSERT_TRUE(f.read(n, buf));
-        unitrec u;
-        unpack(buf, u);
-        change(u);
-        pack(u, buf);
-        ASSERT_TRUE(f.write(n, buf));
-    };
+    const auto poke = [&](int n, const std::function<void(unitrec&)>& change) { pokeunit(wwd, n, change); };
     poke(1, [](unitrec& u) { u.open = 2; });
     poke(2, [](unitrec& u) { u.openo = -1; });
     auto p = std::make_unique<Project>();
@@ -212,17 +202,9 @@ TEST_F(FlagSheet, OkRefusesAFlagNoModelKnowsAsTyped) {
     unitinput::ui::FrmProperty* w = editproperties(1000, 1000);
     ASSERT_TRUE(w);
     const unitrec before = p.units[1];
-    QLineEdit* open = nullptr;
-    for (QLineEdit* e : w->findChildren<QLineEdit*>(QStringLiteral("text1")))
-        if (e->property("index").toInt() == 7) open = e;
+    QLineEdit* open = propertyrow(w, 7);
     ASSERT_TRUE(open);
-    const auto type = [&](const char* typed) {
-        open->setFocus();
-        open->selectAll();
-        QTest::keyClicks(open, QString::fromLatin1(typed));
-        headless.messages.shown.clear();
-        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-    };
+    const auto type = [&](const char* typed) { typeandok(w, open, typed); };
     for (const tarven::testing::FlagValue& v : tarven::testing::flagvalues) {
         if (*v.told == '\0') continue;
         SCOPED_TRACE(v.text);

@@ -25,6 +25,13 @@ TEST(CompoundFieldRanges, EachFieldRefusesWhatItsModelsCannotTake) {
         // denormal is still above 0.
         {"mw", 1e-50, "is too small for single precision, which holds it as 0"},
         {"dl", 1e-44, ""},
+        // Amounts no compound has below 0, and the boiling point above
+        // absolute zero; the Antoine constants and log Kow take any number.
+        {"vp25", -1, "is negative"},      {"vp25", 0, ""},                  {"vp25", 760, ""},
+        {"density", -0.8, "is negative"}, {"solubility", -1, "is negative"}, {"hydroka", -1e-5, "is negative"},
+        {"k100", -3, "is negative"},      {"bp", -300, "is below absolute zero (-273.15 C)"},
+        {"bp", -161.5, ""},               {"antoineb", -1500, ""},           {"antoinec", -273, ""},
+        {"antoinea", -2, ""},             {"tempfactor", 5, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
@@ -88,4 +95,53 @@ TEST(GeneralFieldRanges, EachSettingRefusesWhatNoAirCanHave) {
     EXPECT_EQ(generalfieldcaption("solids"), "air temperature");
     EXPECT_EQ(generalfieldcaption("oil"), "relative humidity");
     EXPECT_EQ(generalfieldcaption("leng"), "");
+}
+
+// The ranges of the units' parameters: a measure and a count from 0 to 1e9
+// (the count whole), a percentage from 0 to 100, a pH from 0 to 14, a
+// temperature from absolute zero, a trench channel up to 1.22 m high (as a
+// single holds it).
+TEST(UnitFieldRanges, EachKindTakesItsMeaningAndNoMore) {
+    const std::string above = "is above 1e+09, more than any unit holds";
+    const struct {
+        FieldRange range;
+        double value;
+        std::string why; // empty: taken
+    } cases[] = {
+        {FieldRange::Measure, 0, ""},
+        {FieldRange::Measure, -0.0, ""},
+        {FieldRange::Measure, 1e9, ""},
+        {FieldRange::Measure, 1.0000001e9, above},
+        {FieldRange::Measure, 1e30, above},
+        {FieldRange::Measure, -1, "is negative"},
+        {FieldRange::Measure, 1.5, ""},
+        {FieldRange::MeasureCount, 3, ""},
+        {FieldRange::MeasureCount, 1.5, "is not a whole number"},
+        {FieldRange::MeasureCount, 1e30, above},
+        {FieldRange::MeasureCount, -1, "is negative"},
+        {FieldRange::Percent, 100, ""},
+        {FieldRange::Percent, 100.5, "is not a percentage from 0 to 100 %"},
+        {FieldRange::Percent, -1, "is not a percentage from 0 to 100 %"},
+        {FieldRange::PH, 14, ""},
+        {FieldRange::PH, 0, ""},
+        {FieldRange::PH, 14.1, "is not a pH from 0 to 14"},
+        {FieldRange::PH, -1, "is not a pH from 0 to 14"},
+        {FieldRange::Temperature, -273.15, ""},
+        {FieldRange::Temperature, 150, ""},
+        {FieldRange::Temperature, -274, "is below absolute zero (-273.15 C)"},
+        {FieldRange::Temperature, 1e30, "is above 1e+09 C, more than any unit holds"},
+        {FieldRange::ChannelHeight, 1.22, ""},
+        {FieldRange::ChannelHeight, static_cast<float>(1.22), ""}, // as the field holds it
+        {FieldRange::ChannelHeight, 1.5, "is not a channel height from 0 to 1.22 m"},
+        {FieldRange::ChannelHeight, -1, "is not a channel height from 0 to 1.22 m"},
+        {FieldRange::Measure, std::numeric_limits<double>::quiet_NaN(), "is not a finite number"},
+        {FieldRange::Percent, 1e-50, "is too small for single precision, which holds it as 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fieldrangetext(c.range) + ": " + std::to_string(c.value));
+        EXPECT_EQ(fieldvalueproblem(c.value, c.range), c.why);
+    }
+    EXPECT_EQ(fieldrangebounds(FieldRange::Measure).high, largestMeasure);
+    EXPECT_EQ(fieldrangetext(FieldRange::Measure), "from 0 to 1e+09");
+    EXPECT_EQ(fieldrangetext(FieldRange::MeasureCount), "a whole number from 0 to 1e+09");
 }

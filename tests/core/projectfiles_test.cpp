@@ -424,17 +424,30 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
         // pipe radius of 1e30 cm (3.141592 x 1.00000002e30 squared cm2), a
         // channel 1e37 m wide (in cm). The calculation wrote figures from
         // an infinite section, and only the save refused the set.
-        {3, &unitrec::rad, 1e30f,
-         "field rad value 1.00000002e+30 gives a cross-section beyond single precision (3.14159209e+60 cm2)"},
         {16, &unitrec::rad, 1e30f,
          "field rad value 1.00000002e+30 gives a cross-section beyond single precision (3.14159209e+60 cm2)"},
-        {1, &unitrec::rad, 1e37f,
-         "field rad value 9.99999993e+36 gives a channel width beyond single precision (9.99999993e+38 cm)"},
-        {2, &unitrec::rsv1, 1e36f,
-         "field rsv1 value 9.99999962e+35 gives with the channel width 0.5 m a cross-section beyond single "
-         "precision (4.99999981e+39 cm2)"},
-        {4, &unitrec::rad, 1e18f, ""},
-        {21, &unitrec::rad, 1e30f, ""},
+        // A measure of a unit lies from 0 to 1e9 (in its field's unit), so
+        // that what the models derive from it stays finite: the pipe radius
+        // and channel width whose sections overflowed, a separator's kl, a
+        // tank's diameter, a channel taller than any trench's.
+        {3, &unitrec::rad, 1e30f, "field rad value 1.00000002e+30 is above 1e+09, more than any unit holds"},
+        {1, &unitrec::rad, 1e37f, "field rad value 9.99999993e+36 is above 1e+09, more than any unit holds"},
+        {2, &unitrec::rsv1, 1.5f, "field rsv1 value 1.5 is not a channel height from 0 to 1.22 m"},
+        {2, &unitrec::rsv1, 1.22f, ""},
+        {4, &unitrec::rad, 1e9f, ""},
+        {4, &unitrec::rad, 1.5e9f, "field rad value 1.5e+09 is above 1e+09, more than any unit holds"},
+        {21, &unitrec::rad, 1e30f, "field rad value 1.00000002e+30 is above 1e+09, more than any unit holds"},
+        {34, &unitrec::uvent, 1e30f, "field uvent value 1.00000002e+30 is above 1e+09, more than any unit holds"},
+        // The meanings of the other rows: a slope, an oil molecular weight,
+        // a count of identical units, a percentage, a pH, a temperature.
+        {5, &unitrec::slope, -1.0f, "field slope value -1 is negative"},
+        {21, &unitrec::csectl, -1.0f, "field csectl value -1 is negative"},
+        {22, &unitrec::rsv5, 2.5f, "field rsv5 value 2.5 is not a whole number"},
+        {34, &unitrec::dp, 101.0f, "field dp value 101 is not a percentage from 0 to 100 %"},
+        {26, &unitrec::pH, 15.0f, "field pH value 15 is not a pH from 0 to 14"},
+        {19, &unitrec::rad, -300.0f, "field rad value -300 is below absolute zero (-273.15 C)"},
+        {19, &unitrec::rad, 140.0f, ""},
+        {3, &unitrec::twastef, 1e30f, "field twastef value 1.00000002e+30 is above 1e+20 L/s"},
         // In range, or a field the type's model does not bound.
         {21, &unitrec::csecth, 1.0f, ""},
         {52, &unitrec::rad, 40.0f, ""},

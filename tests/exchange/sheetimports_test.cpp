@@ -73,7 +73,7 @@ TEST_F(SheetImports, UnitNumberZeroFollowsTheLastExplicitNumber) {
 
 TEST_F(SheetImports, SheetSettingsLinesChooseTheSheetOfTheUnitsAfterThem) {
     units(lines({unitline("1", "3", "2", "a"), sheetline("3", "800", "600"), unitline("2", "3", "3", "b"),
-                 row({"3", "2", "0", "3", "0", "0", "0", "0", "0", "0", "c-999", "20"}) + "\t\t\t\t\t\t\t\t\t\t-999", sheetline("1", "100", "100"),
+                 row({"3", "2", "0", "3", "0", "0", "0", "0", "0", "0", "c-999", "20"}) + "\t\t\t\t\t\t\t\t\t\t\t\t\t\t-999", sheetline("1", "100", "100"),
                  unitline("4", "3", "4", "d")}));
     EXPECT_EQ(unit(1).sheet, 1);
     EXPECT_EQ(unit(2).sheet, 3);

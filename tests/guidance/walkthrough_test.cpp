@@ -374,9 +374,11 @@ TEST_F(Walk, AnotherProjectEndsTheRows) {
 
 TEST_F(Walk, SaveWritesTheProjectUnderTheTypedName) {
     // An exposed waste: the fixture's defaults (row r holds r) lie within its
-    // rows' ranges, so the save takes the unit.
+    // rows' ranges but for the pH of row 19, given a pH here, so the save
+    // takes the unit.
     walk.setnumber(0, " 35");
     walk.setcompleted(1);
+    unit(1).pH = 7;
     walk.projectname = "first plant";
     walk.save();
     EXPECT_TRUE(std::filesystem::exists(session.databases.workfolder + "first plant.wwd")) << (headless.messages.shown.empty() ? std::string() : headless.messages.shown.back().text);

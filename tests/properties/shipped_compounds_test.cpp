@@ -4,6 +4,7 @@
 // compounds and the SMILES data set.
 #include "core/compoundrec.h"
 #include "core/fixedrec.h"
+#include "core/projectfiles.h"
 #include "platform/headless.h"
 #include "properties/cas.h"
 #include "properties/compounddb.h"
@@ -241,6 +242,18 @@ TEST_F(ShippedCompounds, DatabaseListsTheShippedCompounds) {
     const int compounds = static_cast<int>(datagen::TsvTable::read(kSources + "compounds_master.tsv").rows().size());
     EXPECT_EQ(compounds, 544);
     EXPECT_EQ(static_cast<int>(byCas.size()), compounds + 1); // and water at 981
+}
+
+// Every compound of the shipped databases lies within the range of each of
+// its fields: a project that takes one takes it whole.
+TEST_F(ShippedCompounds, EveryRecordLiesWithinTheRangesOfItsFields) {
+    ASSERT_GT(db.recordCount(), 0);
+    for (long n = 1; n <= db.recordCount(); ++n) {
+        const compoundrec r = db.master(n);
+        for (const RefusedValue& bad : compoundrecrefusals(r))
+            ADD_FAILURE() << "master record " << n << " (" << r.name << "): " << bad.field << " " << bad.value << " "
+                          << bad.why;
+    }
 }
 
 TEST(ShippedClassDefaults, TenDistinctClassesWithDefaults) {

@@ -1,13 +1,19 @@
 // The parameter database as the data tool builds it: what the tool refuses,
 // and what the shipped collect.cwp must hold for start-up and the defaults.
 #include "core/defaults.h"
+#include "core/fieldranges.h"
 #include "core/paramdb.h"
+#include "core/projectfiles.h"
 #include "tarven-data/generator.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace tarven::datagen {
 void generateCollectFile(const Context& ctx);
@@ -149,6 +155,80 @@ TEST(ShippedCollectFile, VentLinkListsItsDesignAirFlow) {
     EXPECT_EQ(flow.low, 0.0f);
     EXPECT_EQ(flow.high, 0.0f);
     EXPECT_EQ(flow.text1.trimmed(), "gas above it leaves to air at its start unit; 0 takes all");
+}
+
+// The kinds of range a row's caption says its values have: a code or a
+// choice (a model, a mode, a method, a flag "(1)"), a signed value (a gauge
+// pressure, a design ventilation velocity, whose sign gives the air's way)
+// or a value the model works out and stores takes any finite number; a fraction, porosity or
+// share from 0 to 1; a percentage; the pH; a temperature; a count; a water
+// flow in L/s; a concentration in ppm; and every other (a length, width,
+// depth, diameter, slope, area, volume, time, rate, density, factor) a
+// measure, not negative and bounded.
+std::set<FieldRange> captionranges(std::string caption) {
+    std::transform(caption.begin(), caption.end(), caption.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto has = [&](const char* w) { return caption.find(w) != std::string::npos; };
+    using R = FieldRange;
+    if (has("(computed)") || has("(stored)") || has("not used")) return {R::Any};
+    if (caption.starts_with("open to the air") || has("sealed against air")) return {R::Flag};
+    if (caption == "ph") return {R::PH};
+    if (has("relative humidity")) return {R::RelativeHumidity};
+    if (caption.starts_with("wind speed")) return {R::WindSpeed};
+    for (const char* code : {"code", "option", "mode", "choice", "class", "method", "kind (", "switch", "cover (",
+                             "model (", "plug flow", "solids settle", "(1)", "(1 = yes)", "(1 = on)", "record",
+                             "source (", "soil handling", "flow pattern", "wind angle", "storage type", "mixing (",
+                             "psig", "ventilation velocity"})
+        if (has(code)) return {R::Any};
+    if (caption.starts_with("water temperature")) return {R::WaterTemperature};
+    if (caption.starts_with("air temperature")) return {R::AirTemperature};
+    if (has("temperature change") || has("rise that doubles")) return {R::Measure};
+    if (has("temperature")) return {R::Temperature};
+    if (has("fraction") || has("(0 to 1)") || has("porosity") || has("reflection factor")) return {R::Fraction};
+    if (has("%")) return {R::Percent};
+    if (caption == "channel height, m") return {R::ChannelHeight};
+    // A count: of identical units, aerators, stages, animals, barns, roof
+    // columns; the drains that share a flow may be a share of one.
+    if (has("number of drains")) return {R::Measure};
+    if (has("count") || caption.starts_with("number of") || caption.starts_with("animals per") || has("columns nc"))
+        return {R::MeasureCount};
+    if (has("ppm")) return {R::Ppm};
+    if (has(", l/s")) return {R::Flow};
+    return {R::Measure};
+}
+
+// Every row of every unit type's property sheet that names a parameter
+// record (a row a model reads) has the range its caption gives it in the one
+// table, and that range holds the record's default and the ends of its
+// expected range: a unit made of the defaults is taken.
+TEST(ShippedCollectFile, EveryRowAModelReadsHasTheRangeOfItsMeaning) {
+    ParamDatabase db;
+    ASSERT_TRUE(db.open(TARVEN_BUILD_DATA_DIR));
+    int rows = 0;
+    for (int t = 1; t <= 62; ++t) {
+        const paramrec type = db.record(400 + t);
+        if (type.caption.trimmed() == "reserved") continue;
+        const auto fields = unitsheetfields(t);
+        for (int i = 2; i <= static_cast<int>(fields.size()); ++i) {
+            const int p = listposition(type.text1, i);
+            if (p < 1) continue;
+            ++rows;
+            const paramrec r = db.record(p);
+            const std::string caption(r.caption.trimmed());
+            const std::string field(fields[static_cast<std::size_t>(i - 1)]);
+            const FieldRange range = unitfieldrange(t, field);
+            SCOPED_TRACE("type " + std::to_string(t) + " row " + std::to_string(i) + " (" + field + ") record " +
+                         std::to_string(p) + " \"" + caption + "\": " + fieldrangetext(range));
+            EXPECT_TRUE(captionranges(caption).contains(range));
+            EXPECT_EQ(fieldvalueproblem(r.defaultvalue, range), "") << "the default " << r.defaultvalue;
+            for (const float end : {r.low, r.high}) {
+                if (end != 0) {
+                    EXPECT_EQ(fieldvalueproblem(end, range), "") << "an end of the expected range " << end;
+                }
+            }
+        }
+    }
+    EXPECT_GT(rows, 600); // the lists were read
 }
 
 } // namespace

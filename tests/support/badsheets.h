@@ -54,8 +54,7 @@ inline constexpr BadSheet badsheets[] = {
     {"process-separator-type-21abc.unt", ".unt",
      " line 8: unit 7 (type \"21abc\"): field 2 (type) text \"21abc\" is not a number"},
     {"process-hub-radius-1e30.unt", ".unt",
-     " line 2: unit 1 (type 3): field 20 \"pipe radius, cm\" value 1e+30 gives a cross-section beyond single "
-     "precision (3.14159209e+60 cm2)"},
+     " line 2: unit 1 (type 3): field 20 \"pipe radius, cm\" value 1e+30 is above 1e+09, more than any unit holds"},
     {"process-wastes-short-line.was", ".was",
      " line 2: waste 1: field solids (row 2) is missing: the sheet ends after line 1, where a wastes sheet has rows 1 "
      "to 17 (the fields of a waste, then the concentration of each of the project's 7 compounds)",

@@ -312,9 +312,9 @@ TEST_F(PropertyWindow, HelpLineGivesTheRangeTheRowAccepts) {
     session.databases.params.write(12, param("vent air", 0, 0, 0));
     session.databases.params.write(13, param("oil-film fraction", 0, 5, -1));
     session.calc.workunit.type = 21; // an open quiescent surface
-    // Rows 2 (leng: water temperature), 7 (vent: not negative), 9 (csecth:
-    // a fraction), 10 (csectl: any number) and 12 (dp, the active biomass:
-    // not negative).
+    // Rows 2 (leng: water temperature), 7 (vent: a measure, from 0 to 1e9),
+    // 9 (csecth: a fraction), 10 (csectl, the oil molecular weight: a
+    // measure) and 12 (dp, the active biomass: a measure).
     build(12, 20, 11, paramlist({0, 11, 0, 0, 0, 0, 12, 0, 13, 12, 0, 5}));
     const struct {
         int row;
@@ -322,10 +322,10 @@ TEST_F(PropertyWindow, HelpLineGivesTheRangeTheRowAccepts) {
     } cases[] = {
         {2, "\n Expected high of range =  100\n Expected low of range =  0\n Accepted values: a water temperature "
             "from 0 to 100 C"},
-        {7, "\n Expected high of range =  none\n Expected low of range =  0\n Accepted values: not negative"},
+        {7, "\n Expected high of range =  1E+09\n Expected low of range =  0\n Accepted values: from 0 to 1e+09"},
         {9, "\n Expected high of range =  1\n Expected low of range =  0\n Accepted values: a fraction from 0 to 1"},
-        {10, "\n Expected high of range =  0\n Expected low of range =  0"},
-        {12, "\n Expected high of range =  10\n Expected low of range =  .1\n Accepted values: not negative"},
+        {10, "\n Expected high of range =  1E+09\n Expected low of range =  0\n Accepted values: from 0 to 1e+09"},
+        {12, "\n Expected high of range =  10\n Expected low of range =  .1\n Accepted values: from 0 to 1e+09"},
     };
     for (const auto& c : cases) {
         focus(c.row);

@@ -18,10 +18,16 @@
 //     sent to control and leaves at the exits);
 //   - the same figures with exit 1 and the messages of a model that could
 //     not work a unit out (it passes its load on, and says so);
-//   - compounds stopped where they are calculated, with exit 1: their lines
-//     say "stopped", auto.err names the unit where each stopped (the air
-//     flows that do not settle, or a balance that does not close), and every
-//     other line closes.
+//   - compounds stopped where they are calculated, with exit 1, by a network
+//     that has no solution, said so: a field's value within its range (a
+//     pipe radius the table bounds) left the air at a unit no way out (a
+//     pipe too narrow for its water runs full, a line closed to the air),
+//     the air flows do not settle, auto.err names the unit where each
+//     stopped and why, and every other line closes.
+// A stop after the calculation for any other reason (a result that is no
+// number, a balance that does not close, air flows that do not settle in a
+// network that has a solution) is a value the sheet should have refused
+// where it entered: the run ends otherwise.
 // A text ("12abc", "1e", "nan") in a field that holds a number is refused:
 // a run that takes it ends otherwise, whatever its figures.
 // A case is one line of a units sheet, or a whole compounds or wastes sheet,
@@ -33,6 +39,8 @@
 #include "support/testpaths.h"
 
 #include "app/batch/automodes.h"
+#include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "engine/facilitybalance.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
@@ -48,8 +56,11 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -253,14 +264,51 @@ std::string oneline(std::string text) {
     return text;
 }
 
+// The field of a unit record that field `field` (from 1) of a unit line of
+// the units sheet holds (fields 12 to 29 hold rows 2 to 19 of the unit's
+// property sheet), or empty: the unit's number, type, links, wastes, name
+// and place, a settings line (type 1 marked -999 in field 3), or a line of
+// no unit type.
+std::string unitlinefield(const std::vector<std::string>& fields, std::size_t field) {
+    if (fields.size() < 3 || field < 12 || (fields[1] == "1" && fields[2] == "-999")) return {};
+    const std::optional<double> type = tarven::numberfield(fields[1]);
+    if (!type || *type < 1 || *type > 63 || *type != std::floor(*type)) return {};
+    const std::span<const std::string_view> rows = unitsheetfields(static_cast<int>(*type));
+    const std::size_t row = field - 10; // from 1; row 1 is the name (field 11)
+    return row <= rows.size() ? std::string(rows[row - 1]) : std::string();
+}
+
+// Whether the value a changed field holds lies within the range the one
+// table gives it: a unit's value field by its type's range, which must be
+// one (a value no range bounds is no value a model was meant to take); any
+// other field of a sheet has its own checks where the sheet is read.
+bool withinrange(const std::string& ext, const std::vector<std::string>& linefields, std::size_t field) {
+    if (ext != ".unt") return true;
+    const std::string name = unitlinefield(linefields, field);
+    if (name.empty()) return true;
+    const std::optional<double> v = tarven::numberfield(linefields[field - 1]);
+    const FieldRange range = unitfieldrange(static_cast<int>(*tarven::numberfield(linefields[1])), name);
+    return v && range != FieldRange::Any && fieldvalueproblem(*v, range).empty();
+}
+
+// The stop of a network that has no solution, named: air at a unit that has
+// no way out (or in), and why (a line that runs full, a pipe too narrow for
+// its water; a line closed to the air and no opening), which leaves the air
+// flows no way to settle.
+bool nosolutionstop(const std::string& errors) {
+    return errors.find("did not converge") != std::string::npos &&
+           (errors.find(" has no way out: ") != std::string::npos || errors.find(" has no way in: ") != std::string::npos);
+}
+
 // What is wrong with the run of the sheet whose line `line` and field
 // `field` (both from 1) were changed, as "[kind] what": empty when it ended
 // in one of the ways of the table. `textread`: the field is a number field
 // and was given a text, which no run may take; `identity`: the field is a
 // unit's number or type, or a field of a settings line (type 1), which other
-// fields of the sheet are read by.
+// fields of the sheet are read by; `inrange`: the changed field's value lies
+// within its range (withinrange).
 std::string runfault(const NeighbourRun& r, const std::string& ext, std::size_t line, std::size_t field,
-                     bool textread = false, bool identity = false) {
+                     bool textread = false, bool identity = false, bool inrange = true) {
     const std::string err = " auto.err: " + oneline(r.errors);
     if (r.status == 1 && r.summary) {
         bool stopped = false;
@@ -271,6 +319,9 @@ std::string runfault(const NeighbourRun& r, const std::string& ext, std::size_t 
         if (r.errors.empty()) return "[exit 1 with figures and nothing in auto.err]";
         if (stopped && r.errors.find(" at unit ") == std::string::npos)
             return "[a compound stopped, naming no unit]" + err;
+        if (stopped && !nosolutionstop(r.errors))
+            return "[stopped after the calculation on a value the sheet took]" + err;
+        if (stopped && !inrange) return "[stopped on a value out of its range, or of a field with none]" + err;
         return {};
     }
     if (r.status == 1) {
@@ -379,7 +430,10 @@ TEST_P(SheetNeighbours, AreRefusedWholeOrGiveFiguresThatClose) {
                     const bool text = notanumber(value) && numberfield(c.ext, l + 1, f + 1);
                     const bool identity =
                         c.ext == ".unt" && (f <= 1 || (sheet.fields[l].size() > 1 && sheet.fields[l][1] == "1"));
-                    if (std::string why = runfault(r, c.ext, l + 1, f + 1, text, identity); !why.empty())
+                    std::vector<std::string> changedline = sheet.fields[l];
+                    changedline[f] = value;
+                    const bool inrange = withinrange(c.ext, changedline, f + 1);
+                    if (std::string why = runfault(r, c.ext, l + 1, f + 1, text, identity, inrange); !why.empty())
                         faults.push_back("line " + std::to_string(l + 1) + " field " + std::to_string(f + 1) +
                                          " \"" + value + "\" (was \"" + sheet.fields[l][f] + "\"): " + why);
                 }
