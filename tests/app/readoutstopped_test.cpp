@@ -49,7 +49,7 @@ TEST_F(ReadoutStopped, EveryModeWithFiguresSaysWhereAndWhyTheCalculationStopped)
     const std::string stop = session->calc.stopnote + ".";
     ASSERT_TRUE(stop.starts_with("The calculation of phenol stopped at unit 1 (drain hub A): the air flows"))
         << stop;
-    ASSERT_NE(stop.find("free node"), std::string::npos) << stop;
+    ASSERT_NE(stop.find("did not converge"), std::string::npos) << stop;
 
     // The modes with figures of a calculation: of the compound, or of the
     // water and air flows.
