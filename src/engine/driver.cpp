@@ -80,7 +80,14 @@ void flowsteps(Engine& e, bool full, int keepvent, std::vector<float>& routed) {
     runstep(s.solidsflows, e);
     step(e, "dissolved solids", 80);
     runstep(s.dissolvedflows, e);
+    // The water routing works out every unit's properties for the compound
+    // (its partition value, diffusivities) at its end, before the oil and
+    // solids routings of this calculation ran: from the oil the unit records
+    // held then, which the unit defaults cleared or an earlier calculation
+    // left. They are worked out again from what those routings left: by the
+    // second water routing of the button's run, else here.
     if (full) runstep(s.waterflows, e);
+    else runstep(s.unitflowprops, e);
     routed = routedinputs(e.project);
     showprogress(e, 100);
     e.window.setprogresstext("depth flow");

@@ -447,7 +447,7 @@ void clearunitresults(Calc& calc, int unit) {
                      &r.ytoup, &r.yline, &r.yout, &r.yvent, &r.vin, &r.vup, &r.vline, &r.vout, &r.vvent,
                      &r.gastempin, &r.fedrop, &r.fevent, &r.feline, &r.fewind, &r.feunit, &r.fbio, &r.fsludge,
                      &r.fsolids, &r.fe, &r.econtrol, &r.e, &r.fdissol, &r.bios, &r.bioadd, &r.fflow, &r.unittrans,
-                     &r.cexposed})
+                     &r.cexposed, &r.area, &r.nocout, &r.nocadd, &r.nocloss, &r.cremhyd, &r.socout})
         *f = 0;
     r.foil = 0;
 }

@@ -38,7 +38,11 @@ void resetresults(const Project& project, Calc& calc);
 // fractions that are no finite number.
 void clearcompoundresults(Project& project, Calc& calc);
 // Clears the load (unittrans too), emission, mole-fraction, gas-load and
-// fraction fields of one unit (0 to 401; any other number changes nothing).
+// fraction fields of one unit (0 to 401; any other number changes nothing),
+// and what its model works out for the compound besides (its emitting area,
+// the organic carbon it adds, loses and passes on, what it removes by
+// hydrolysis): a compound's calculation that keeps the air flows of the one
+// before starts from none of that compound's figures.
 void clearunitresults(Calc& calc, int unit);
 // clearunitresults of units 1 to 401, in use or not.
 void clearhead(Calc& calc);

@@ -2,8 +2,9 @@
 // with the unit's figures to show them, but the project's records and the
 // calculation's unit results are the project's, not the window's. A run
 // lives in a WindowRun; when it ends, the records and results are as they
-// were before it, and so is what the results hold (the window's own boxes, the working list's elements,
-// stay as the window keeps them).
+// were before it, and so is what the results hold (KeptResults; the
+// window's own boxes, the working list's elements, stay as the window keeps
+// them).
 //
 // The figures a window opens with are those of the last calculation while
 // they are the project's (resultsfresh) and of the current compound;
@@ -11,6 +12,7 @@
 #pragma once
 
 #include "engine/driver.h"
+#include "engine/keptresults.h"
 #include "engine/system.h"
 #include "session/session.h"
 
@@ -22,26 +24,10 @@ namespace tarven::unitinput {
 
 class WindowRun {
 public:
-    explicit WindowRun(Session& s)
-        : s_(s), project_(s.project), results_(s.calc.unitresults), vents_(s.calc.ventrec),
-          state_(s.calc.resultstate), stopnote_(s.calc.stopnote) {}
-    ~WindowRun() {
-        s_.project = project_;
-        s_.calc.unitresults = results_;
-        s_.calc.ventrec = vents_;
-        s_.calc.resultstate = state_;
-        s_.calc.stopnote = stopnote_;
-    }
-    WindowRun(const WindowRun&) = delete;
-    WindowRun& operator=(const WindowRun&) = delete;
+    explicit WindowRun(Session& s) : kept_(s.project, s.calc) {}
 
 private:
-    Session& s_;
-    Project project_;
-    decltype(Calc::unitresults) results_;
-    decltype(Calc::ventrec) vents_;
-    Calc::Results state_;
-    std::string stopnote_;
+    KeptResults kept_;
 };
 
 // A unit window's own working list. The calculation works through one

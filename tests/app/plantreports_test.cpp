@@ -5,6 +5,7 @@
 #include "mainwindowfixture.h"
 
 #include "core/fixedrec.h"
+#include "engine/driver.h"
 #include "support/reportlines.h"
 #include "support/storedsums.h"
 #include "support/windowtest.h"
@@ -63,7 +64,7 @@ protected:
         r[1].cout = 0.15f;
         r[2].cin = r[2].cout = 0.15f;
         sums.found[1].sumWaste = 0.2f;
-        p.needupdate = 0;
+        markresultsfresh(p, session->calc);
     }
     QMenu* view() const { return window->menuBar()->findChild<QMenu*>(QStringLiteral("mnuview")); }
 

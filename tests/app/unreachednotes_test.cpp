@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string refinery = std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/";
+const std::string refinerysheets = std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/";
 
 // The refinery laid in the window with the predecessor's municipal sewer and
 // plant imported beside it (File > "Import MOSKET file"), saved, and run by
@@ -70,7 +70,7 @@ TEST(UnreachedCompoundNotes, AutoNamedOnTheRefinerySheetsWithCompoundsNoWasteCar
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FacilityRun run("");
-        for (const char* ext : {".unt", ".cmp", ".was"}) fs::copy_file(refinery + "hand" + ext, run.work + "hand" + ext);
+        for (const char* ext : {".unt", ".cmp", ".was"}) fs::copy_file(refinerysheets + "hand" + ext, run.work + "hand" + ext);
         {
             std::ofstream cmp(run.work + "hand.cmp", std::ios::binary | std::ios::app);
             cmp << "4\thydrogen sulfide\t592\t0\r\n5\tammonia\t75\t0\r\n";

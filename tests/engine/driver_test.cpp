@@ -56,13 +56,16 @@ TEST(Driver, UpdateRunsTheFlowStepsInOrderWithTheirProgress) {
 
 TEST(Driver, AllCompoundRunLeavesOutTheSecondWaterRouting) {
     // Compound 1 computes the air flows of the collection system, and the
-    // vent links' duct flows they start from; compound 2 keeps both.
+    // vent links' duct flows they start from; compound 2 keeps both. In
+    // place of the second water routing the units' properties are worked
+    // out again from the oil and solids routed.
     for (int i : {1, 2}) {
         auto w = oneExit();
         Engine e = w->engine();
         calccompounds(e, i);
-        std::vector<std::string> head = {"wasteflows", "waterflows", "oilflows", "nocflows", "socflows",
-                                         "solidsflows", "dissolvedflows", "depthflow", "depthflow"};
+        std::vector<std::string> head = {"wasteflows",  "waterflows",     "oilflows",      "nocflows",
+                                         "socflows",    "solidsflows",    "dissolvedflows", "unitflowprops",
+                                         "depthflow",   "depthflow"};
         if (i == 1) head.insert(head.begin() + 4, "calcductflow");
         std::vector<std::string> steps = w->steplog();
         ASSERT_GE(steps.size(), head.size() + 1) << i;

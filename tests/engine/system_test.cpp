@@ -304,18 +304,20 @@ TEST(ResultClearing, ClearheadClearsEveryRecordAndKeepsLinksSharesAndSlots) {
         r.exitload = 1;
         r.kg = 4;
         r.divslots[1] = 9;
-        r.nocout = 3;
+        r.nocout = r.nocadd = r.nocloss = r.socout = r.cremhyd = r.area = 3;
     }
     clearhead(w->calc);
     for (int u : {1, 2, 300, 401}) {
         const resultrec& r = w->results(u);
         EXPECT_EQ(r.cin + r.cout + r.e + r.fflow + r.bioadd + r.yventout + r.foil, 0) << u;
+        // What a model works out for the compound besides its loads: the
+        // next compound's calculation starts from none of it.
+        EXPECT_EQ(r.nocout + r.nocadd + r.nocloss + r.socout + r.cremhyd + r.area, 0) << u;
         EXPECT_EQ(r.linkno, 7);
         EXPECT_EQ(r.yearshare, 0.5f);
         EXPECT_EQ(r.exitload, 1);
         EXPECT_EQ(r.kg, 4);
         EXPECT_EQ(r.divslots[1], 9);
-        EXPECT_EQ(r.nocout, 3);
     }
     clearunitresults(w->calc, 402); // names no record: nothing happens
     clearunitresults(w->calc, -1);

@@ -3,6 +3,7 @@
 // output of plantbalance_reference.py, which works them out on its own.
 #include "summaryfixture.h"
 
+#include "engine/driver.h"
 #include "reports/summaries/plantbalance.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,7 @@ class PlantReports : public ::testing::Test, public ResultProject {
 protected:
     TempDir work;
 
-    PlantReports() {
-        summaryworld(*this, work);
-        session->project.needupdate = 0;
-    }
+    PlantReports() { summaryworld(*this, work); }
 
     // Unit n with its line's water flow and the activated sludge fields.
     unitrec& basin(int n, int type, int end, const char* name, float wflow, float rad, float cmr, float cmdrop,
@@ -57,6 +55,14 @@ protected:
         r.uwflow = uwflow;
     }
     void systemload(float S) { sums.found[1].sumWaste = S; }
+    // The results set above taken as those of a calculation of the project
+    // as it stands, as the driver marks them when a calculation completes.
+    void calculated() { markresultsfresh(session->project, session->calc); }
+    // The activated sludge summary of those results.
+    void sludgesummary(ReportContext& c) {
+        calculated();
+        activatedsludgesummary(c);
+    }
 
     std::vector<std::string> shown() const { return shownlines(session->report); }
     bool has(const std::string& line) const {
@@ -102,7 +108,7 @@ protected:
 
 TEST_F(ActivatedSludge, ListsTheBasinsWithTheirFractionsResidenceTimesAndConcentrations) {
     auto c = context();
-    activatedsludgesummary(c);
+    sludgesummary(c);
     const std::vector<std::string> expected = {
         "         ACTIVATED SLUDGE WASTEWATER TREATMENT   12-31-2005",
         "  Aerated plant                              benzene",
@@ -160,7 +166,7 @@ TEST_F(ActivatedSludge, FeTotBeforeAnyWasteAdditionIsLeftBlank) {
     session->project.units[1].waste = 0;
     results(1).cwaste = 0;
     auto c = context();
-    activatedsludgesummary(c);
+    sludgesummary(c);
     EXPECT_TRUE(has(" 2: 28   basin A                  3.        1.5                 0."));
     EXPECT_TRUE(has(" 6: 30   submerged basin                              0.5       0.5"));
 }
@@ -178,7 +184,7 @@ TEST_F(PlantReports, FeTotOfABasinFedByTwoBranchesStaysAShareOfWhatReachesIt) {
     loads(3, 0, 0.204f, 0.204f, 0.1f, 0.1f, 0.004f, 0.1f, 12);
     systemload(0.204f);
     auto c = context();
-    activatedsludgesummary(c);
+    sludgesummary(c);
     std::string row;
     for (const std::string& l : shown())
         if (l.rfind(" 3: 28", 0) == 0) row = l;
@@ -202,7 +208,7 @@ TEST_F(PlantReports, TheFlowModeLineFollowsTheFirstBasin) {
         loads(1, 0.1f, 0, 0.1f, 0.05f, 0.05f, 0, 0.05f, 10);
         systemload(0.1f);
         auto c = context();
-        activatedsludgesummary(c);
+        sludgesummary(c);
         const auto l = shown();
         ASSERT_GE(l.size(), 5u);
         EXPECT_EQ(l.end()[-4], "biomass (g/l) = 0") << k.rsv5;
@@ -217,7 +223,7 @@ TEST_F(PlantReports, WithoutBasinsOrWasteOnlyTheHeadingsAndZeroTotalsShow) {
     loads(1, 0.2f, 0, 0.2f, 0.2f, 0.2f, 0, 0, 50);
     systemload(0.2f);
     auto c = context();
-    activatedsludgesummary(c);
+    sludgesummary(c);
     auto l = shown();
     EXPECT_TRUE(has("TOTALS FOR ACT.SLUDGE UNITS        .         .         .         ."));
     EXPECT_TRUE(has("Totals   0"));
@@ -229,7 +235,7 @@ TEST_F(PlantReports, WithoutBasinsOrWasteOnlyTheHeadingsAndZeroTotalsShow) {
     basin(2, 28, 2, "basin", 50, 5, 5, 2, 1, 10);
     loads(2, 0, 0.2f, 0.2f, 0.2f, 0.2f, 0, 0, 50);
     systemload(0);
-    activatedsludgesummary(c);
+    sludgesummary(c);
     l = shown();
     EXPECT_TRUE(has("No waste: edit or recalculate before viewing."));
     EXPECT_FALSE(has("Totals   0"));
@@ -242,13 +248,15 @@ TEST_F(PlantReports, AnEditMakesTheNextSummaryCalculateOnce) {
     session->road.steps.wasteflows = [&passes](Engine&) { ++passes; };
     basin(1, 28, 1, "basin", 10, 10, 10, 3.6f, 1, 36);
     auto c = context();
+    calculated();
     activatedsludgesummary(c);
     EXPECT_EQ(passes, 0) << "the stored results are current";
 
-    session->project.needupdate = 1;
+    // An edit of the basin: the results are no longer the project's.
+    session->project.units[1].rad = 12;
     activatedsludgesummary(c);
     EXPECT_GT(passes, 0);
-    EXPECT_EQ(session->project.needupdate, 0);
+    EXPECT_TRUE(resultsfresh(session->project, session->calc));
     const int first = passes;
     activatedsludgesummary(c);
     EXPECT_EQ(passes, first);

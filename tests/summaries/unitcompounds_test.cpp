@@ -7,6 +7,7 @@
 // unitcompounds_reference.py, which works them out on its own.
 #include "summaryfixture.h"
 
+#include "core/projectfiles.h"
 #include "engine/system.h"
 #include "reports/summaries/unitcompounds.h"
 
@@ -234,14 +235,18 @@ const std::vector<std::string> concentration4 = {
 TEST_F(UnitCompoundReports, AirEmissionsAtTheSelectedUnitRunEachCompound) {
     host->activeunit = "4";
     ReportContext c = enginecontext();
+    const std::vector<std::uint8_t> project = projectimage(session->project);
+    const auto results = session->calc.unitresults;
+    const int current = session->calc.compoundindex;
     EXPECT_EQ(unitairemissions(c), Prepared::Ready);
-    // The routing gave the pond's line its two wastes and the trench's water.
-    EXPECT_FLOAT_EQ(session->project.units[4].wflow, 5);
     EXPECT_EQ(shown(), airemissions4);
     EXPECT_EQ(session->report.pagetable().substr(0, 1), "6");
-    // No sheet switched; the compound calculated last is current.
+    // No sheet switched; the runs were the report's own: the project, its
+    // results and the compound current are as they were before it.
     EXPECT_EQ(host->log, std::vector<std::string>{"show"});
-    EXPECT_EQ(session->calc.compoundindex, 3);
+    EXPECT_TRUE(isprojectimage(session->project, project));
+    EXPECT_TRUE(session->calc.unitresults == results);
+    EXPECT_EQ(session->calc.compoundindex, current);
     EXPECT_TRUE(headless.messages.shown.empty());
 }
 

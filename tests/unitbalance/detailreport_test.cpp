@@ -3,6 +3,7 @@
 // a hard pipe connection, worked from the phase fractions the report stores.
 #include "detailfixture.h"
 
+#include "engine/driver.h"
 #include "reports/unitbalance/unitdetail.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,26 @@ TEST_F(DetailReport, HeadingPageTableAndWindow) {
     EXPECT_EQ(report().pagetable().front(), '3');
     EXPECT_EQ(w.host->log.back(), "show");
     EXPECT_EQ(report().printdetails, 0);
+}
+
+// The report calculates first when the results are not those of the
+// project as it stands, whatever the project's flag of a change says; it
+// reads them as they are while they are.
+TEST_F(DetailReport, CalculatesFirstOnlyWhileTheResultsAreNotTheProjects) {
+    w.unit(7, 3, 7, "hub seven").temp = 30;
+    int runs = 0;
+    s().road.steps.wasteflows = [&runs](Engine&) { ++runs; };
+    s().window.selectedunit = 7;
+    reports::ReportContext c = w.context();
+    reports::unitdetailreport(c);
+    EXPECT_EQ(runs, 0) << "the results are the project's";
+    s().project.units[7].temp = 31;
+    s().project.needupdate = 0;
+    reports::unitdetailreport(c);
+    EXPECT_EQ(runs, 1) << "the hub changed since";
+    ASSERT_TRUE(resultsfresh(s().project, s().calc)) << s().calc.stopnote;
+    reports::unitdetailreport(c);
+    EXPECT_EQ(runs, 1);
 }
 
 // Which units get the property report, and at which temperature.

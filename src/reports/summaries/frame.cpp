@@ -5,6 +5,7 @@
 #include "core/paramdb.h"
 #include "core/textutil.h"
 #include "engine/driver.h"
+#include "engine/keptresults.h"
 #include "engine/system.h"
 #include "session/session.h"
 
@@ -126,6 +127,9 @@ Prepared percompoundruns(ReportContext& c, bool clearfirst,
                          const std::function<void(int position, const compoundsumrec& sums)>& row,
                          StoppedCompounds* stopped) {
     if (!hasexit(c)) return Prepared::NoExit;
+    // The runs are the report's own: when it ends, the project and the
+    // results are those of the last Update, not of the last compound run.
+    KeptResults kept(c.session.project, c.session.calc);
     Engine e = c.engine();
     const int count = c.host.compoundlistcount();
     for (int i = 1; i <= count && i <= lastCompound; ++i) {

@@ -151,7 +151,8 @@ bool compoundstopped(ReportContext& c, StoppedCompounds* stopped = nullptr);
 // `row`(position, sums) to write its lines. A stop ends the runs with the
 // stopped line; a compound whose calculation stopped gets the line that
 // says where, in place of its row; `stopped` (when given) counts the rows
-// of both kinds, for the totals.
+// of both kinds, for the totals. When the runs end, the project and the
+// results are as they were before them (KeptResults).
 Prepared percompoundruns(ReportContext& c, bool clearfirst,
                          const std::function<void(int position, const compoundsumrec& sums)>& row,
                          StoppedCompounds* stopped = nullptr);

@@ -3,6 +3,7 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "engine/driver.h"
 #include "engine/sums.h"
 #include "reports/summaries/emissionsummaries.h"
 #include "reports/summaries/treatment.h"
@@ -50,10 +51,7 @@ aeration unitaeration(const unitrec& unit) {
 void activatedsludgesummary(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
-    if (s.project.needupdate == 1) {
-        updatefirst(c);
-        s.project.needupdate = 0;
-    }
+    if (!resultsfresh(s.project, s.calc)) updatefirst(c);
 
     countedopening(r, "3");
     r.printline("         ACTIVATED SLUDGE WASTEWATER TREATMENT   " + reportdate(s.platform));

@@ -9,8 +9,9 @@
 namespace tarven::reports {
 
 // The View-menu item "activated sludge summary" (cmdactslusum). Runs the
-// Update calculation first only while the project's needupdate is 1 (loaded
-// or edited since), and clears it; otherwise reads the stored results.
+// Update calculation first only while the results are not the project's
+// (resultsfresh: none calculated, or it changed since); otherwise reads the
+// stored results.
 void activatedsludgesummary(ReportContext& c);
 
 // The View-menu item "a compound unit summaries" (cmdus, Ctrl+R): the

@@ -7,6 +7,7 @@
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/dispatch.h"
+#include "engine/driver.h"
 #include "engine/gaslinks.h"
 #include "engine/gaslinksbalance.h"
 #include "engine/keptresults.h"
@@ -777,7 +778,7 @@ void unitdetailreport(ReportContext& c) {
     // change of the project (or its loading) the calculation runs first, as
     // for the summaries, so that the report never sets figures of an older
     // state beside those it works out itself.
-    if (s.project.needupdate == 1) updatefirst(c);
+    if (!resultsfresh(s.project, s.calc)) updatefirst(c);
 
     countedopening(r, "3");
     r.printline("         WASTEWATER TREATMENT UNIT " + numtext(u) + "  " + reportdate(s.platform));
@@ -791,7 +792,7 @@ void unitdetailreport(ReportContext& c) {
         closereport(c, Closing{false, false});
         return;
     }
-    if (s.project.needupdate == 1)
+    if (!resultsfresh(s.project, s.calc))
         r.printline("The calculation did not run to its end: the flows, loads and emissions below are not current. "
                     "Update calculates them.");
 
