@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <span>
@@ -195,9 +196,18 @@ struct Plan {
     }
 };
 
+// Where a walk that books nothing gathers what the diversions on its way
+// take: of load k, taken[k][place[d]] for diversion d (place -1: a unit
+// no release lets go of, whose share is dropped as the passes keep it).
+struct Probe {
+    const std::vector<int>& place;
+    std::array<std::vector<double>, 2>& taken;
+};
+
 // The loads passing unit u: the dissolved solids the unit removes, the floors
 // of oil and biomass, then every diversion's share of the whole arriving load.
-void split(Engine& e, const Member& m, int unit, std::span<const Plan::Part> parts, Loads& loads) {
+void split(Engine& e, const Member& m, int unit, std::span<const Plan::Part> parts, Loads& loads,
+           Probe* probe = nullptr) {
     if (m.removesdissolved) loads[0] *= 1 - e.calc.unitresults[static_cast<std::size_t>(unit)].fdissol;
     for (int k = 0; k < m.count; ++k) {
         const Load& l = m.loads[static_cast<std::size_t>(k)];
@@ -211,9 +221,15 @@ void split(Engine& e, const Member& m, int unit, std::span<const Plan::Part> par
         double taken = 0;
         for (const Plan::Part& p : parts) {
             const double part = p.share * arriving;
+            taken += part;
+            if (probe) {
+                const auto d = static_cast<std::size_t>(p.diversion);
+                if (d < probe->place.size() && probe->place[d] >= 0)
+                    probe->taken[static_cast<std::size_t>(k)][static_cast<std::size_t>(probe->place[d])] += part;
+                continue;
+            }
             float& store = l.store.of(e, p.diversion);
             store = static_cast<float>(store + part);
-            taken += part;
         }
         load = arriving - taken;
         if (m.clampoil && load < 0) load = 0;
@@ -227,12 +243,13 @@ std::span<const Plan::Part> partsof(const Plan& plan, int u) {
 }
 
 // Walks the loads down from unit u: at most 500 units, stopping at an exit
-// or an unconnected end (and, for oil, when no load is left).
-void walk(Engine& e, const Member& m, const Plan& plan, int u, Loads loads) {
+// or an unconnected end (and, for oil, when no load is left). With a probe,
+// only what the diversions take is gathered, into it.
+void walk(Engine& e, const Member& m, const Plan& plan, int u, Loads loads, Probe* probe = nullptr) {
     for (int steps = 0; u != 0 && steps < 500; ++steps) {
         if (!plan.inuse[static_cast<std::size_t>(u)] || (m.walkneedsload && !(loads[0] > 0))) break;
-        split(e, m, u, partsof(plan, u), loads);
-        for (int k = 0; k < m.count; ++k) {
+        split(e, m, u, partsof(plan, u), loads, probe);
+        for (int k = 0; k < m.count && !probe; ++k) {
             float& f = m.loads[static_cast<std::size_t>(k)].field.of(e, u);
             f = static_cast<float>(f + loads[static_cast<std::size_t>(k)]);
         }
@@ -240,24 +257,105 @@ void walk(Engine& e, const Member& m, const Plan& plan, int u, Loads loads) {
     }
 }
 
-void release(Engine& e, const Member& m, const Plan& plan, int i) {
-    Loads loads{};
-    for (int k = 0; k < m.count; ++k) {
-        float& store = m.loads[static_cast<std::size_t>(k)].store.of(e, i);
-        if (m.release == Release::FlooredFromItself && store < 0) store = 0;
-        loads[static_cast<std::size_t>(k)] = store;
-        store = 0;
-    }
+// What diversion i holds of a load as a release lets go of it.
+double heldload(Engine& e, const Member& m, const Load& l, int i) {
+    const float store = l.store.of(e, i);
+    return m.release == Release::FlooredFromItself && store < 0 ? 0.0 : static_cast<double>(store);
+}
+
+// The loads diversion i lets go of, walked on as a release walks them (with
+// a probe, booking nothing).
+void letgo(Engine& e, const Member& m, const Plan& plan, int i, const Loads& loads, Probe* probe = nullptr) {
     if (m.release == Release::IntoItselfThenOn) {
-        float& own = m.loads[0].field.of(e, i);
-        own = static_cast<float>(own + loads[0]);
+        if (!probe) {
+            float& own = m.loads[0].field.of(e, i);
+            own = static_cast<float>(own + loads[0]);
+        }
         // A diversion whose line ends at itself is connected to nothing:
         // what it released stays with it.
         const int end = unitof(e, i).endunit;
-        walk(e, m, plan, end >= 1 && end != i && end < static_cast<int>(plan.next.size()) ? end : 0, loads);
+        walk(e, m, plan, end >= 1 && end != i && end < static_cast<int>(plan.next.size()) ? end : 0, loads, probe);
     } else {
-        walk(e, m, plan, i, loads);
+        walk(e, m, plan, i, loads, probe);
     }
+}
+
+void release(Engine& e, const Member& m, const Plan& plan, int i) {
+    Loads loads{};
+    for (int k = 0; k < m.count; ++k) {
+        const Load& l = m.loads[static_cast<std::size_t>(k)];
+        loads[static_cast<std::size_t>(k)] = heldload(e, m, l, i);
+        l.store.of(e, i) = 0;
+    }
+    letgo(e, m, plan, i, loads);
+}
+
+// What the diversions still hold after the first routing pass (what went
+// round a recycle, or reached a diversion below another), let go at its
+// steady state: a release is linear in the load, so the share of a load
+// each diversion's release hands to every diversion (a walk of 1 that books
+// nothing) gives what each lets go until nothing is left, solved directly
+// (steadyrelease), and that is walked once. A recycle that returns 0.999 of
+// its load thus settles as exactly as one that returns half of it. What a
+// diversion holds below 0 (a NOC load that units lose) is solved apart from
+// what it holds above, each a load of at least 0. True when nothing is held
+// or the state was reached; false, the stores as they were, when the
+// recycle has no steady state.
+bool steadystate(Engine& e, const Member& m, const Plan& plan) {
+    const std::vector<int>& divs = plan.diversions;
+    const std::size_t count = divs.size();
+    std::array<std::vector<double>, 2> held;
+    bool any = false;
+    for (int k = 0; k < m.count; ++k) {
+        auto& h = held[static_cast<std::size_t>(k)];
+        h.resize(count);
+        for (std::size_t j = 0; j < count; ++j) {
+            h[j] = heldload(e, m, m.loads[static_cast<std::size_t>(k)], divs[j]);
+            any = any || h[j] != 0;
+        }
+    }
+    if (!any) return true;
+    std::vector<int> place(plan.next.size(), -1);
+    for (std::size_t j = 0; j < count; ++j) place[static_cast<std::size_t>(divs[j])] = static_cast<int>(j);
+    std::array<std::vector<double>, 2> taken, gains;
+    for (int k = 0; k < m.count; ++k) {
+        taken[static_cast<std::size_t>(k)].resize(count);
+        gains[static_cast<std::size_t>(k)].resize(count * count);
+    }
+    Probe probe{place, taken};
+    for (std::size_t i = 0; i < count; ++i) {
+        for (auto& t : taken) std::fill(t.begin(), t.end(), 0.0);
+        letgo(e, m, plan, divs[i], Loads{1, 1}, &probe);
+        for (int k = 0; k < m.count; ++k)
+            for (std::size_t j = 0; j < count; ++j)
+                gains[static_cast<std::size_t>(k)][j * count + i] = taken[static_cast<std::size_t>(k)][j];
+    }
+    std::array<std::vector<double>, 2> released;
+    for (int k = 0; k < m.count; ++k) {
+        const auto& h = held[static_cast<std::size_t>(k)];
+        std::vector<double> above(count), below(count);
+        for (std::size_t j = 0; j < count; ++j) (h[j] > 0 ? above[j] : below[j]) = std::fabs(h[j]);
+        const auto& g = gains[static_cast<std::size_t>(k)];
+        if (!steadyrelease(g, above)) return false;
+        if (std::any_of(below.begin(), below.end(), [](double v) { return v != 0; }) && !steadyrelease(g, below))
+            return false;
+        auto& x = released[static_cast<std::size_t>(k)];
+        x.resize(count);
+        for (std::size_t j = 0; j < count; ++j) x[j] = above[j] - below[j];
+    }
+    auto clear = [&] {
+        for (int d : divs)
+            for (int k = 0; k < m.count; ++k) m.loads[static_cast<std::size_t>(k)].store.of(e, d) = 0;
+    };
+    clear();
+    for (std::size_t j = 0; j < count; ++j) {
+        Loads loads{};
+        for (int k = 0; k < m.count; ++k) loads[static_cast<std::size_t>(k)] = released[static_cast<std::size_t>(k)][j];
+        letgo(e, m, plan, divs[j], loads);
+    }
+    // What the diversions took on the way is in what they released.
+    clear();
+    return true;
 }
 
 // Writes the bytes of values one after another into a text sized for them.
@@ -387,8 +485,12 @@ void route(Engine& e, const Member& m) {
         walk(e, m, plan, i, loads);
     }
     const int passes = routingpasses(e.project);
-    for (int pass = 0; pass < passes && e.calc.stopflag != 1; ++pass)
+    for (int pass = 0; pass < passes && e.calc.stopflag != 1; ++pass) {
         for (int i : plan.diversions) release(e, m, plan, i);
+        // Where that has no steady state, the passes go on releasing until
+        // their count is reached.
+        if (pass == 0 && steadystate(e, m, plan)) break;
+    }
     for (int u = 1; u <= n; ++u)
         for (const Load& l : m.loads)
             if (l.scaled) l.field.of(e, u) /= 1000;

@@ -221,6 +221,68 @@ TEST(LoadRouting, SolidsDiversionsTakeTheirFractionOrTheClarifiersUnderflow) {
     }
 }
 
+TEST(LoadRouting, ARecycleCarriesEveryLoadAtItsSteadyState) {
+    // 1 aerated basin -> 2 -> exit 3; the water diversion 4 sends the share f
+    // of what passes unit 2 back to the basin. The basin's own loads S enter
+    // the round, S / (1 - f) goes round it, f S / (1 - f) through the
+    // diversion, and S leaves: nothing stays held in the diversion, also
+    // where 200 routing passes let most of it go round (0.999^200 = 0.82).
+    const struct {
+        float unitrec::*unit;
+        float resultrec::*result;
+        double own; // g/s entering at the basin
+        const char* name;
+    } loads[] = {
+        {&unitrec::oil, nullptr, 0.5, "oil"},            // 10 L/s at 50 ppm
+        {&unitrec::solids, nullptr, 1.0, "solids"},      // at 100 ppm
+        {&unitrec::sludge, nullptr, 0.2, "biomass"},     // grown by the basin
+        {&unitrec::dissol, nullptr, 2.0, "dissolved"},   // at 200 ppm
+        {nullptr, &resultrec::nocout, 0.4, "NOC"},       // NOC40
+    };
+    for (double f : {0.5, 0.9, 0.99, 0.999}) {
+        Net n;
+        n.unit(1, 24, 2);
+        n.unit(2, 21, 3);
+        n.unit(3, 46, 3);
+        n.diversion(4, 47, 2, 1).rsv4 = static_cast<float>(f);
+        wasterec& x = n.waste(1, 1, 10, "NOC40");
+        x.oil = 50;
+        x.solids = 100;
+        x.dissolved = 200;
+        n.r(1).bios = 0.2f;
+        n.all();
+        // The share the diversion takes, as the water routing gives it.
+        const double share = static_cast<float>(f);
+        for (const auto& l : loads) {
+            auto at = [&](int u) { return l.unit ? n.u(u).*l.unit : n.r(u).*l.result; };
+            const double round = l.own / (1 - share);
+            const std::string what = std::string(l.name) + " at f " + std::to_string(f);
+            EXPECT_NEAR(at(1), round, 1e-5 * round) << what;
+            EXPECT_NEAR(at(4), share * round, 1e-5 * round) << what;
+            EXPECT_NEAR(at(2), l.own, 1e-5 * round) << what;
+            EXPECT_NEAR(at(3), l.own, 1e-5 * round) << what;
+        }
+        EXPECT_EQ(n.r(4).divload, 0) << f;
+        EXPECT_EQ(n.u(4).rsv3, 0) << f;
+        EXPECT_EQ(n.u(4).dp, 0) << f;
+    }
+    // A NOC load the basin loses (0.4 g/s) goes round as one it gains does.
+    for (double f : {0.5, 0.999}) {
+        Net n;
+        n.unit(1, 21, 2);
+        n.unit(2, 21, 3);
+        n.unit(3, 46, 3);
+        n.diversion(4, 47, 2, 1).rsv4 = static_cast<float>(f);
+        n.waste(1, 1, 10);
+        n.r(1).nocloss = 0.4f;
+        n.run(nocflows);
+        const double round = -0.4 / (1 - static_cast<float>(f));
+        EXPECT_NEAR(n.r(1).nocout, round, -1e-5 * round) << f;
+        EXPECT_NEAR(n.r(3).nocout, -0.4, -1e-5 * round) << f;
+        EXPECT_EQ(n.r(4).divload, 0) << f;
+    }
+}
+
 TEST(LoadRouting, AStoppedRoutingStillLeavesGramsPerSecond) {
     Net n = oilDiversion(21);
     Engine e = n.w->engine();
