@@ -237,4 +237,16 @@ bool steadyrelease(std::vector<double> gains, std::vector<double>& released) {
     return true;
 }
 
+bool releasegains(std::size_t m, const std::function<bool(std::size_t, std::vector<double>&)>& probe,
+                  std::vector<double>& gains) {
+    gains.assign(m * m, 0.0);
+    std::vector<double> taken(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        std::fill(taken.begin(), taken.end(), 0.0);
+        if (!probe(i, taken)) return false;
+        for (std::size_t j = 0; j < m; ++j) gains[j * m + i] = taken[j];
+    }
+    return true;
+}
+
 } // namespace tarven

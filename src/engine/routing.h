@@ -6,6 +6,8 @@
 #include "core/project.h"
 #include "engine/road.h"
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -91,5 +93,12 @@ double limitshares(Engine& e, int unit, std::span<double> shares);
 // and `released` as it was, when the recycle has no steady state (it returns
 // all it takes, or more) or the solution is no finite load of at least 0.
 bool steadyrelease(std::vector<double> gains, std::vector<double>& released);
+
+// The gains steadyrelease takes, of m diversions: `probe`(i, taken) walks a
+// load of 1 let go by diversion i, booking nothing, and adds what each
+// diversion j takes on its way into taken[j] (cleared before each walk).
+// False when a probe is (the routing is not linear in the load there).
+bool releasegains(std::size_t m, const std::function<bool(std::size_t, std::vector<double>&)>& probe,
+                  std::vector<double>& gains);
 
 } // namespace tarven

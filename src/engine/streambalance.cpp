@@ -403,18 +403,22 @@ public:
         for (int d : diversions) held = held || pending_[idx(d)] != 0;
         if (!held) return true;
         const std::size_t m = diversions.size();
-        std::vector<double> released(m), gains(m * m);
+        std::vector<double> released(m), gains;
         for (std::size_t k = 0; k < m; ++k) {
             released[k] = pending_[idx(diversions[k])];
             pending_[idx(diversions[k])] = 0;
         }
-        for (std::size_t i = 0; i < m; ++i) {
-            release(diversions[i], 1.0, false);
-            for (std::size_t j = 0; j < m; ++j) {
-                gains[j * m + i] = pending_[idx(diversions[j])];
-                pending_[idx(diversions[j])] = 0;
-            }
-        }
+        releasegains(
+            m,
+            [&](std::size_t i, std::vector<double>& taken) {
+                release(diversions[i], 1.0, false);
+                for (std::size_t j = 0; j < m; ++j) {
+                    taken[j] = pending_[idx(diversions[j])];
+                    pending_[idx(diversions[j])] = 0;
+                }
+                return true;
+            },
+            gains);
         if (!steadyrelease(std::move(gains), released)) {
             for (std::size_t k = 0; k < m; ++k) pending_[idx(diversions[k])] = released[k];
             return false;

@@ -265,13 +265,12 @@ bool steadywater(Engine& e, int n) {
     }
     if (!held) return false;
     const std::size_t m = diversions.size();
-    std::vector<double> released(m), gains(m * m), taken(m);
+    std::vector<double> released(m), gains, taken(m);
     for (std::size_t k = 0; k < m; ++k) released[k] = std::max(0.0f, unitof(e, diversions[k]).rsv1);
-    for (std::size_t i = 0; i < m; ++i) {
-        std::fill(taken.begin(), taken.end(), 0.0);
-        if (!linearwalk(e, diversions[i], 1.0, false, place, taken)) return false;
-        for (std::size_t j = 0; j < m; ++j) gains[j * m + i] = taken[j];
-    }
+    const auto probe = [&](std::size_t i, std::vector<double>& into) {
+        return linearwalk(e, diversions[i], 1.0, false, place, into);
+    };
+    if (!releasegains(m, probe, gains)) return false;
     std::vector<double> own(m);
     for (std::size_t k = 0; k < m; ++k) own[k] = gains[k * m + k];
     if (!steadyrelease(std::move(gains), released)) {
