@@ -324,8 +324,11 @@ void collectunitbalance(Engine& e, int unit) {
                     // A lift station's links take the air it lets out, not
                     // its line gas (ductfromline).
                     if (!ductfromline(u)) continue;
+                    // Where the line's air comes up from below, it keeps
+                    // the flow the air-flow network gave it: the links draw
+                    // at the line's end, beside what comes up (gmout, below
+                    // the line's flow by their draw, is set below).
                     if (r.gmline > 0) r.gmout = r.gmline - lr.gmline;
-                    else if (r.gmout < 0) r.gmline = lr.gmline - r.gmout;
                 } else if (lr.divslots[1] == unit && u.open == 1) {
                     Clink -= static_cast<double>(lr.gmline) * lr.yin * MW;
                     Glink -= lr.gmline;

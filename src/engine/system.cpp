@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -121,15 +122,6 @@ void checkrouting(Engine& e) {
     }
 }
 
-// The loads of a collection unit that its line and gas balance change.
-struct LineLoads {
-    std::array<float, 14> v{};
-};
-LineLoads lineloads(const resultrec& r) {
-    return {{r.feline, r.cmtr, r.cout, r.cline, r.cin, r.vout, r.vline, r.yline, r.yout, r.yup, r.vin, r.vvent,
-             r.ehub, r.e}};
-}
-
 // Equal within two units in the last place of a single-precision value.
 template <std::size_t N>
 bool settled(const std::array<float, N>& a, const std::array<float, N>& b) {
@@ -140,7 +132,50 @@ bool settled(const std::array<float, N>& a, const std::array<float, N>& b) {
     return true;
 }
 
-// The most sweeps of the collection lines in a pass.
+// The share of the loads in the lines below which a change of a load is
+// none: one unit in the last place of the largest of them, as single
+// precision holds it. A line loss worked out as the difference of two loads
+// (a small loss of a large load) carries their rounding, and the sweeps,
+// taken with the water and against it by turns, round differently: such a
+// loss may swing by some parts in 1e9 of the loads from sweep to sweep for
+// ever, while the loads themselves settle to their last place. Loads settled
+// so close the balance of the figures within some parts in 1e7 (the figures
+// show it to a part in 1e6), and the lines reach it within a few sweeps more
+// than they need to come within a part in 1e4 (some 20 to 35 sweeps for
+// sewers of 40 to 200 manholes that differ from manhole to manhole).
+constexpr double kSettledShare = std::numeric_limits<float>::epsilon();
+
+// What a collection unit's line and gas balance change, each as a load
+// (g/s): the line loss (its fraction of the load in the line) and what the
+// line takes up, the loads of the water and those of the gas (a mole
+// fraction at the gas flow that carries it).
+struct LineLoads {
+    std::array<float, 14> v{};
+};
+LineLoads lineloads(const resultrec& r, double MW) {
+    const auto gas = [MW](float y, float gm) { return static_cast<float>(static_cast<double>(y) * std::fabs(gm) * MW); };
+    return {{static_cast<float>(static_cast<double>(r.feline) * r.cline), r.cmtr, r.cout, r.cline, r.cin, r.vout,
+             r.vline, gas(r.yline, r.gmline), gas(r.yout, r.gmout), gas(r.yup, r.gmup), r.vin, r.vvent, r.ehub, r.e}};
+}
+// The line losses the compound balance works with (feline, cmtr) as loads.
+std::array<float, 2> lineloss(const resultrec& r) {
+    return {static_cast<float>(static_cast<double>(r.feline) * r.cline), r.cmtr};
+}
+
+// Every load the same as before within two units in its last place, or
+// within `floor` (g/s).
+template <std::size_t N>
+bool settledloads(const std::array<float, N>& a, const std::array<float, N>& b, double floor) {
+    for (std::size_t k = 0; k < N; ++k)
+        if (std::fabs(static_cast<double>(a[k]) - b[k]) > floor &&
+            !settled(std::array<float, 1>{a[k]}, std::array<float, 1>{b[k]}))
+            return false;
+    return true;
+}
+
+// The most sweeps of the collection lines in a pass. The sweeps of a line
+// settle by a factor of some 3 to 10 each, whatever its length and however
+// its manholes differ; 200 are far beyond what any sewer needs.
 constexpr int kMostSweeps = 200;
 
 // The lines of the collection units: every collection unit's conduit run and
@@ -159,11 +194,10 @@ constexpr int kMostSweeps = 200;
 // and what comes back is the share the air returns to the water, well
 // below 1, so that a few pairs of sweeps settle a line of any length.
 //
-// A change within the last two places of their single precision is none:
-// gas that goes round between units (up one line, down a vent link) can
-// swing a loss by one unit in the last place from sweep to sweep for ever.
-// The sweeps go on (six at least) until one changes no load, so that what
-// the line air carries from unit to unit and what the water carries agree.
+// A change of a load below kSettledShare of the loads in the lines, or
+// within the last two places of its single precision, is none. The sweeps
+// go on (six at least) until one changes no load, so that what the line air
+// carries from unit to unit and what the water carries agree.
 // True when the lines changed what the water carries to the units below.
 bool linesweeps(Engine& e) {
     Calc& c = e.calc;
@@ -173,14 +207,20 @@ bool linesweeps(Engine& e) {
     std::vector<int> order;
     for (int u : calculationorder(e.project))
         if (u >= 1 && u <= n && collection(u)) order.push_back(u);
+    // The loads in the lines: what enters the facility, or a larger load a
+    // line carries.
+    double scale = std::fabs(systeminput(e.project, c));
+    for (int u : order) scale = std::max({scale, std::fabs(static_cast<double>(results(c, u).cin)),
+                                          std::fabs(static_cast<double>(results(c, u).cline))});
+    const double floor = kSettledShare * (std::isfinite(scale) ? scale : 0.0);
+    const double MW = c.curcompound.mw;
     // The line losses the compound balance last worked with.
     std::vector<std::array<float, 2>> balanced(static_cast<std::size_t>(n) + 1);
-    auto losses = [&c](int u) { return std::array<float, 2>{results(c, u).feline, results(c, u).cmtr}; };
-    for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = losses(u);
+    for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = lineloss(results(c, u));
     bool moved = false;
     std::vector<LineLoads> before(static_cast<std::size_t>(n) + 1);
     for (int sweep = 1; sweep <= kMostSweeps; ++sweep) {
-        for (int u = 1; u <= n; ++u) before[static_cast<std::size_t>(u)] = lineloads(results(c, u));
+        for (int u = 1; u <= n; ++u) before[static_cast<std::size_t>(u)] = lineloads(results(c, u), MW);
         const bool forward = sweep % 2 == 1;
         for (std::size_t k = 0; k < order.size(); ++k) {
             std::int16_t unit = static_cast<std::int16_t>(order[forward ? k : order.size() - 1 - k]);
@@ -190,17 +230,21 @@ bool linesweeps(Engine& e) {
             runstep(s.collectunitbalance, e, unit);
         }
         bool rebalance = false;
-        for (int u = 1; u <= n && !rebalance; ++u)
-            rebalance = collection(u) && !settled(balanced[static_cast<std::size_t>(u)], losses(u));
+        for (int u : order) {
+            rebalance = !settledloads(balanced[static_cast<std::size_t>(u)], lineloss(results(c, u)), floor);
+            if (rebalance) break;
+        }
         if (rebalance && c.stopflag != 1) {
             std::int16_t days = 0, single = 0;
             runstep(s.streambalance, e, days, single);
-            for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = losses(u);
+            for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = lineloss(results(c, u));
             moved = true;
         }
         bool same = !rebalance;
-        for (int u = 1; u <= n && same; ++u)
-            same = !collection(u) || settled(before[static_cast<std::size_t>(u)].v, lineloads(results(c, u)).v);
+        for (std::size_t k = 0; k < order.size() && same; ++k) {
+            const int u = order[k];
+            same = settledloads(before[static_cast<std::size_t>(u)].v, lineloads(results(c, u), MW).v, floor);
+        }
         if ((sweep >= 6 && same) || c.stopflag == 1) return moved;
     }
     roadmessageonce(e, "line sweeps",

@@ -11,16 +11,21 @@
 #include "core/textutil.h"
 #include "reports/summaries/reporthost.h"
 #include "support/batchfile.h"
+#include "support/programrun.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,17 +33,37 @@ namespace tarven::testing {
 namespace {
 
 // The fields of a units-sheet line (from 1): the unit's number, the unit
-// upstream, its end unit, its name and its openings' area (cm2).
-constexpr std::size_t kNumber = 1, kUpstream = 3, kEnd = 4, kName = 11, kOpening = 14, kX = 30, kY = 31;
+// upstream, its end unit, its name, its temperature (C), its openings' area
+// (cm2), its drop (cm), its line's radius (cm), length (cm) and slope.
+constexpr std::size_t kNumber = 1, kUpstream = 3, kEnd = 4, kName = 11, kTemp = 12, kOpening = 14, kDrop = 16,
+                      kRadius = 20, kLength = 21, kSlope = 22, kX = 30, kY = 31;
 
 std::string& field(std::vector<std::string>& f, std::size_t k) { return f[k - 1]; }
+
+// The fields of a manhole's line that differ from manhole to manhole in a
+// real sewer.
+constexpr std::size_t kVaried[] = {kTemp, kOpening, kDrop, kRadius, kLength, kSlope};
+
+// `value` times a factor of 0.5 to 1.5 that `draw` (a draw of a 32-bit
+// generator) gives.
+std::string scaled(const std::string& value, std::uint32_t draw) {
+    const double factor = 0.5 + draw / 4294967296.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", std::stod(value) * factor);
+    return text;
+}
 
 // A units sheet with unit `copied`'s opening set to `opening` and `count`
 // copies of its line laid in series between it and its end unit, numbered
 // after the sheet's last unit in the order the water reaches them, or
 // against it (`against`: the copy the water reaches first has the highest
 // number). The first line of the sheet is its drawing sheet's.
-std::string withsewer(const std::string& sheet, int copied, int count, bool against, const std::string& opening) {
+// With `seed` above 0 each copy's temperature, openings, drop, radius,
+// length and slope are its own: each the copied manhole's value times a
+// factor drawn from 0.5 to 1.5 (the draws of that seed), as the manholes of
+// a real sewer differ.
+std::string withsewer(const std::string& sheet, int copied, int count, bool against, const std::string& opening,
+                      unsigned seed = 0) {
     std::vector<std::vector<std::string>> lines;
     for (const std::string& line : crlflines(sheet)) lines.push_back(tabfields(line));
     int last = 0;
@@ -58,6 +83,7 @@ std::string withsewer(const std::string& sheet, int copied, int count, bool agai
         if (field(lines[i], kNumber) == end && field(lines[i], kUpstream) == std::to_string(copied))
             field(lines[i], kUpstream) = std::to_string(number(count));
     std::map<int, std::vector<std::string>> copies;
+    std::mt19937 draws(seed);
     for (int k = 1; k <= count; ++k) {
         std::vector<std::string> f = lines[at];
         field(f, kNumber) = std::to_string(number(k));
@@ -66,6 +92,8 @@ std::string withsewer(const std::string& sheet, int copied, int count, bool agai
         field(f, kName) = field(lines[at], kName) + "." + std::to_string(k);
         field(f, kX) = std::to_string(140 + 2 * (k % 300));
         field(f, kY) = "360";
+        if (seed > 0)
+            for (std::size_t v : kVaried) field(f, v) = scaled(field(f, v), draws());
         copies[number(k)] = f;
     }
     std::string out;
@@ -80,9 +108,9 @@ struct SewerSheets {
     TempDir d;
     std::string folder = d.folder("sheets");
     SewerSheets(const std::string& from, const std::string& name, int copied, int count, bool against = false,
-                const std::string& opening = "45.6") {
+                const std::string& opening = "45.6", unsigned seed = 0) {
         std::ofstream(folder + name + ".unt", std::ios::binary)
-            << withsewer(readFile(from + name + ".unt"), copied, count, against, opening);
+            << withsewer(readFile(from + name + ".unt"), copied, count, against, opening, seed);
         for (const char* ext : {".cmp", ".was"})
             std::filesystem::copy_file(from + name + ext, folder + name + ext);
     }
@@ -139,6 +167,134 @@ void expectsavedsetcalculates(FacilityRun& run, const std::string& name) {
         EXPECT_NEAR(leaving, entering, 1e-6 * entering);
     }
     EXPECT_TRUE(fresh.headless.messages.shown.empty()) << fresh.headless.messages.shown.front().text;
+}
+
+// The sheets of plant `name` (the .cmp and .was of the folder `from`) with
+// the units sheet `unt` of the collection-line fixtures, in a scratch folder.
+struct FixtureSheets {
+    TempDir d;
+    std::string folder = d.folder("sheets");
+    FixtureSheets(const std::string& from, const std::string& name, const std::string& unt) {
+        std::filesystem::copy_file(std::string(TARVEN_FACILITY_FIXTURES) + "collection-lines/" + unt,
+                                   folder + name + ".unt");
+        for (const char* ext : {".cmp", ".was"})
+            std::filesystem::copy_file(from + name + ext, folder + name + ext);
+    }
+};
+
+// The facility_summary program run on the sheets of `folder` as a user runs
+// it: exit 0, nothing in auto.err, no compound stopped, and every compound's
+// batch line closes.
+void expectsummarycloses(const std::string& folder, const std::string& name) {
+    TempDir d;
+    const std::string work = d.folder("work");
+    for (const char* ext : {".unt", ".cmp", ".was"})
+        std::filesystem::copy_file(folder + name + ext, work + name + ext);
+    const ProgramRun r = runprogram("'" + std::string(TARVEN_BINARY_DIR) + "/bin/facility_summary' '" +
+                                    TARVEN_BUILD_DATA_DIR + "' '" + work + "' " + name);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("stopped"), std::string::npos) << r.output;
+    EXPECT_EQ(readFile(work + "auto.err"), "");
+    const BatchFile batch = batchfile(readFile(work + "auto[" + name + "].out"));
+    EXPECT_FALSE(batch.lines.empty());
+    expectlinesclose(batch, batchdigits);
+}
+
+// The plants' sheets with manholes copied into their sewers, as the
+// collection-line fixtures give them, run as the user runs them: the
+// unattended run, the facility_summary program, and the saved set
+// calculated again by "A$" and by File > Load and Update. Every compound
+// is calculated and closes. (Before, in the town with MH-1 copied twice and
+// a vent link from the second copy into the lift station, chloroform
+// stopped at that copy with 7.71 % of what entered it lost, and the stop
+// left the later compounds without the link's draw: the link carried "no
+// gas" and ethylbenzene and 2-butanone stopped at MH-2.)
+TEST(ManholeSewers, TheFixturesAsGivenAreCalculatedAndClose) {
+    const struct {
+        std::string from, name, unt;
+    } cases[] = {
+        {kTown, "town", "town-2-manhole-copies-link-into-lift-station.unt"},
+        {kTown, "town", "town-manhole-chain-40.unt"},
+        {kProcess, "process", "process-manhole-chain-5-openings.unt"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.unt);
+        FixtureSheets sheets(k.from, k.name, k.unt);
+        FacilityRun run(k.name, sheets.folder);
+        expectcalculated(run, k.name);
+        expectsummarycloses(sheets.folder, k.name);
+        expectsavedsetcalculates(run, k.name);
+    }
+}
+
+// The town's second copy of MH-1 (unit 16) vented by a link (unit 17) into
+// the lift station below it, for link flows from 10 to 50,000 cm3/s: the
+// air drawn in at MH-2's openings comes up the copy's line, the link draws
+// its flow at the line's end, and what comes up the line keeps the
+// direction the air-flow network gave it (before, the copy's balance
+// turned the line's air round to flow down, so that what the water gave
+// the line air was carried nowhere, and 10 to 5000 cm3/s stopped
+// chloroform there). At 50,000 cm3/s the link draws air down the line.
+TEST(ManholeSewers, AManholeVentedIntoTheWetWellBelowItClosesAtAnyLinkFlow) {
+    const std::string given = readFile(std::string(TARVEN_FACILITY_FIXTURES) +
+                                       "collection-lines/town-2-manhole-copies-link-into-lift-station.unt");
+    for (const char* flow : {"10", "100", "1000", "5000", "50000"}) {
+        SCOPED_TRACE(std::string("link flow ") + flow);
+        std::string sheet;
+        for (const std::string& line : crlflines(given)) {
+            std::vector<std::string> f = tabfields(line);
+            if (f.size() > kOpening && f[0] == "17") {
+                EXPECT_EQ(field(f, 2), "16");
+                field(f, kOpening) = flow; // a vent link's flow, cm3/s
+            }
+            sheet += tabline(f) + "\r\n";
+        }
+        TempDir d;
+        const std::string folder = d.folder("sheets");
+        std::ofstream(folder + "town.unt", std::ios::binary) << sheet;
+        for (const char* ext : {".cmp", ".was"})
+            std::filesystem::copy_file(kTown + "town" + ext, folder + "town" + ext);
+        FacilityRun run("town", folder);
+        expectcalculated(run, "town");
+        // The copy's line carries its air the way the air-flow network
+        // sends it (up the line but at 50,000 cm3/s), and the link takes
+        // its draw where the line ends.
+        const resultrec& r = run.s->calc.unitresults[16];
+        const float air = run.s->project.units[16].uvent;
+        EXPECT_EQ(r.gmline < 0, air < 0) << r.gmline << " mol/s down the line of " << air << " cm3/s";
+        EXPECT_EQ(std::string(flow) == "50000", air > 0);
+        EXPECT_GT(r.gmduct, 0);
+        EXPECT_NEAR(r.gmout, r.gmline - r.gmduct, 1e-6 * std::fabs(r.gmline));
+    }
+}
+
+// Long sewers whose manholes differ, as real sewers' do: the town's MH-1
+// and the process example's manhole 1 each followed by 40 or 200 copies
+// whose temperatures, openings, drops, radii, lengths and slopes are each
+// the copied manhole's times a factor drawn from 0.5 to 1.5 (seeded draws).
+// The lines of every one settle and every compound closes (before, the
+// sweeps stopped on loads that swung by a few units in their last place
+// from sweep to sweep: 2 of these 40-manhole town sewers, 2 of the
+// 200-manhole ones and 2 of the process ones "did not settle in 200
+// sweeps").
+TEST(ManholeSewers, VariedLongSewersSettleAndClose) {
+    const struct {
+        std::string from, name;
+        int copied, count;
+        std::vector<unsigned> seeds;
+    } cases[] = {
+        {kTown, "town", 3, 40, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+        {kProcess, "process", 4, 40, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {kTown, "town", 3, 200, {4, 5}},
+        {kProcess, "process", 4, 200, {3, 6}},
+    };
+    for (const auto& k : cases)
+        for (unsigned seed : k.seeds) {
+            SCOPED_TRACE(k.name + " with " + std::to_string(k.count) + " manholes, draw " + std::to_string(seed));
+            SewerSheets sheets(k.from, k.name, k.copied, k.count, false, "45.6", seed);
+            FacilityRun run(k.name, sheets.folder);
+            expectcalculated(run, k.name);
+        }
 }
 
 // The process example's manhole 1 with the town's 45.6 cm2 of openings and
