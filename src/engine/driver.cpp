@@ -258,6 +258,11 @@ void calccompound(Engine& e, int i, bool defaults) {
         showprogress(e, -1);
         return;
     }
+    // A later compound keeps the air flows that the compound calculated
+    // before it worked out, unless that one's calculation stopped on a
+    // fault: its results were cleared, the air flows with them (or, refused
+    // before its air flows, it worked out none).
+    const bool airkept = i != 1 && c.faultunit == 0;
     RunScope run(c, false);
     // A fault found before in this run stops it, as a stop request does.
     if (c.stopflag != 1) c.faultunit = 0;
@@ -274,7 +279,7 @@ void calccompound(Engine& e, int i, bool defaults) {
         return;
     }
     const bool whole = e.report.printdetails != 1;
-    settledflowsteps(e, false, i == 1 ? 0 : 1);
+    settledflowsteps(e, false, airkept ? 1 : 0);
     settleresults(e, whole, defaults);
     showprogress(e, -1);
     e.window.displayupdate();
