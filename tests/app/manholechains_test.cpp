@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -272,10 +274,11 @@ TEST(ManholeSewers, AManholeVentedIntoTheWetWellBelowItClosesAtAnyLinkFlow) {
 // and the process example's manhole 1 each followed by 40 or 200 copies
 // whose temperatures, openings, drops, radii, lengths and slopes are each
 // the copied manhole's times a factor drawn from 0.5 to 1.5 (seeded draws).
-// The lines of every one settle and every compound closes (before, the
-// sweeps stopped on loads that swung by a few units in their last place
-// from sweep to sweep: 2 of these 40-manhole town sewers, 2 of the
-// 200-manhole ones and 2 of the process ones "did not settle in 200
+// The lines of every one settle, in no pass taking more than a quarter of
+// the most sweeps allowed (they take 12 to 30), and every compound closes
+// (before, the sweeps went on while loads swung by a few units in their
+// last place from sweep to sweep: 2 of these 40-manhole town sewers, 2 of
+// the 200-manhole ones and 2 of the process ones "did not settle in 200
 // sweeps").
 TEST(ManholeSewers, VariedLongSewersSettleAndClose) {
     const struct {
@@ -293,7 +296,27 @@ TEST(ManholeSewers, VariedLongSewersSettleAndClose) {
             SCOPED_TRACE(k.name + " with " + std::to_string(k.count) + " manholes, draw " + std::to_string(seed));
             SewerSheets sheets(k.from, k.name, k.copied, k.count, false, "45.6", seed);
             FacilityRun run(k.name, sheets.folder);
+            // The sweeps of the lines in each pass: the balances of the
+            // last copy between two carryings of the vent links' gas (the
+            // step after the sweeps); the most of any pass.
+            auto sweeps = std::make_shared<std::array<int, 2>>();
+            const int last = (k.name == "town" ? 14 : 10) + k.count;
+            run.rerun([sweeps, last](Session& s) {
+                const auto balance = s.road.steps.collectunitbalance;
+                s.road.steps.collectunitbalance = [balance, sweeps, last](Engine& e, std::int16_t& unit) {
+                    if (unit == last) ++(*sweeps)[0];
+                    balance(e, unit);
+                };
+                const auto gaslinks = s.road.steps.gaslinks;
+                s.road.steps.gaslinks = [gaslinks, sweeps](Engine& e) {
+                    (*sweeps)[1] = std::max((*sweeps)[1], (*sweeps)[0]);
+                    (*sweeps)[0] = 0;
+                    gaslinks(e);
+                };
+            });
             expectcalculated(run, k.name);
+            EXPECT_GE((*sweeps)[1], 6);
+            EXPECT_LE((*sweeps)[1], 50) << "the most sweeps in a pass";
         }
 }
 
