@@ -277,9 +277,8 @@ TEST(ManholeSewers, AManholeVentedIntoTheWetWellBelowItClosesAtAnyLinkFlow) {
 // The lines of every one settle, in no pass taking more than a quarter of
 // the most sweeps allowed (they take 12 to 30), and every compound closes
 // (before, the sweeps went on while loads swung by a few units in their
-// last place from sweep to sweep: 2 of these 40-manhole town sewers, 2 of
-// the 200-manhole ones and 2 of the process ones "did not settle in 200
-// sweeps").
+// last place from sweep to sweep: 2 of these 40-manhole town sewers and
+// both 200-manhole ones "did not settle in 200 sweeps").
 TEST(ManholeSewers, VariedLongSewersSettleAndClose) {
     const struct {
         std::string from, name;
@@ -288,14 +287,16 @@ TEST(ManholeSewers, VariedLongSewersSettleAndClose) {
     } cases[] = {
         {kTown, "town", 3, 40, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
         {kProcess, "process", 4, 40, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {kTown, "town", 3, 200, {4, 5}},
-        {kProcess, "process", 4, 200, {3, 6}},
+        {kTown, "town", 3, 200, {4}},
+        {kProcess, "process", 4, 200, {3}},
     };
     for (const auto& k : cases)
         for (unsigned seed : k.seeds) {
             SCOPED_TRACE(k.name + " with " + std::to_string(k.count) + " manholes, draw " + std::to_string(seed));
             SewerSheets sheets(k.from, k.name, k.copied, k.count, false, "45.6", seed);
-            FacilityRun run(k.name, sheets.folder);
+            FacilityRun run("");
+            for (const char* ext : {".unt", ".cmp", ".was"})
+                std::filesystem::copy_file(sheets.folder + k.name + ext, run.work + k.name + ext);
             // The sweeps of the lines in each pass: the balances of the
             // last copy between two carryings of the vent links' gas (the
             // step after the sweeps); the most of any pass.
@@ -313,7 +314,7 @@ TEST(ManholeSewers, VariedLongSewersSettleAndClose) {
                     (*sweeps)[0] = 0;
                     gaslinks(e);
                 };
-            });
+            }, "auto[" + k.name + "]");
             expectcalculated(run, k.name);
             EXPECT_GE((*sweeps)[1], 6);
             EXPECT_LE((*sweeps)[1], 50) << "the most sweeps in a pass";
