@@ -208,9 +208,9 @@ bool linesweeps(Engine& e) {
     std::vector<int> order;
     for (int u : calculationorder(e.project))
         if (u >= 1 && u <= n && collection(u)) order.push_back(u);
-    // The loads in the lines: what enters the facility, or a larger load a
-    // line carries.
-    double scale = std::fabs(systeminput(e.project, c));
+    // The largest load in the lines (a sewer that carries a trace of what
+    // enters the facility settles to the last place of its own loads).
+    double scale = 0;
     for (int u : order) scale = std::max({scale, std::fabs(static_cast<double>(results(c, u).cin)),
                                           std::fabs(static_cast<double>(results(c, u).cline))});
     const double floor = kSettledShare * (std::isfinite(scale) ? scale : 0.0);
