@@ -141,8 +141,8 @@ bool settled(const std::array<float, N>& a, const std::array<float, N>& b) {
 // ever, while the loads themselves settle to their last place. Loads settled
 // so close the balance of the figures within some parts in 1e7 (the figures
 // show it to a part in 1e6), and the lines reach it within a few sweeps more
-// than they need to come within a part in 1e4 (some 20 to 35 sweeps for
-// sewers of 40 to 200 manholes that differ from manhole to manhole).
+// than they need to come within a part in 1e4 (12 to 35 sweeps for sewers
+// of 40 to 200 manholes that differ from manhole to manhole).
 constexpr double kSettledShare = std::numeric_limits<float>::epsilon();
 
 // What a collection unit's line and gas balance change, each as a load
