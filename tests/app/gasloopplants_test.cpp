@@ -1,0 +1,150 @@
+// Gas that goes round through a vent link in the plants as the user gives
+// them: the refinery with its link 12 taking the steam stripper's vapour
+// (unit 6) back to the API separator (unit 5) above it, and the pharma plant
+// with its tank vent link led from the trickling filter back to the covered
+// EQ tank. Run through "auto[NAME]", through facility_summary, and loaded
+// and calculated as Update does, every compound gives figures that close by
+// sums made here, and the load the link carries round is the loop's steady
+// state worked out here from the shares of its two units.
+#include "facilityrun.h"
+
+#include "support/batchfile.h"
+#include "support/sheetedits.h"
+
+#include "core/projectfiles.h"
+#include "engine/facilitybalance.h"
+#include "session/projectcommands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int separator = 5, stripper = 6, stripperlink = 12;
+
+std::size_t at(int u) { return static_cast<std::size_t>(u); }
+
+// The refinery's sheets in a folder of `d` with the units sheet of the
+// stripper's link, the link's design flow (line 13, field 14) `flow`; the
+// folder.
+std::string stripperlinksheets(TempDir& d, const std::string& flow) {
+    const std::string sheets = d.folder("sheets");
+    for (const char* ext : {".cmp", ".was"})
+        fs::copy_file(std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/hand" + ext, sheets + "hand" + ext);
+    const std::string unt =
+        readFile(std::string(TARVEN_FACILITY_FIXTURES) + "collection-lines/refinery-vent-link-12-from-stripper.unt");
+    EXPECT_NE(unt.find("12\t16\t6\t5\t0\t0\t0\t0\t0\t0\tvent LS to API sep\t0\t0\t5000"), std::string::npos);
+    d.write("sheets/hand.unt", editedsheet(unt, {{13, 14, flow}}));
+    return sheets;
+}
+
+// The loop worked out by hand on the results of the compound last
+// calculated: the separator passes on the share p of all it holds (what
+// its water brings, W, and what the link brings back, x) to the stripper,
+// which strips the share f of it into the link: x = f p (W + x), so
+// x = f p W / (1 - f p).
+void checkloop(const Session& s) {
+    const resultrec& sep = s.calc.unitresults[at(separator)];
+    const resultrec& strip = s.calc.unitresults[at(stripper)];
+    const resultrec& link = s.calc.unitresults[at(stripperlink)];
+    const double MW = s.calc.curcompound.mw;
+    const double W = sep.cin, held = static_cast<double>(sep.cin) + sep.unittrans;
+    ASSERT_GT(held, 0);
+    const double p = sep.cout / held, f = strip.fe;
+    const double x = f * p * W / (1 - f * p);
+    EXPECT_NEAR(sep.unittrans, x, 1e-5 * x + 1e-12);
+    EXPECT_NEAR(static_cast<double>(link.gmvent) * link.yvent * MW, x, 1e-5 * x + 1e-12);
+    EXPECT_NEAR(strip.cin, sep.cout, 1e-6 * held);
+}
+
+TEST(GasLoopPlants, TheRefineryWithItsStrippersVapourLedBackUpTheTrainClosesOnEveryPath) {
+    // The link's design flow as given, a small one, and none (it takes all).
+    for (const char* flow : {"5000", "100", "0"}) {
+        SCOPED_TRACE(std::string("design flow ") + flow);
+        TempDir d;
+        const std::string sheets = stripperlinksheets(d, flow);
+        FacilityRun run("hand", sheets);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.file("auto.err"), "");
+        const BatchFile batch = batchfile(run.file("auto[hand].out"));
+        ASSERT_EQ(batch.lines.size(), 3u) << run.file("auto[hand].out");
+        expectlinesclose(batch);
+
+        const FacilitySummary summary = facilitysummaryof("hand", sheets);
+        EXPECT_EQ(summary.status, 0) << summary.output;
+        EXPECT_EQ(summary.errors, "");
+        summary.expectrowsaddtoone();
+        ASSERT_EQ(summary.units.size(), 3u) << summary.output;
+
+        // The saved set, loaded by a program started on an empty project
+        // and calculated as Update does, compound by compound.
+        FacilityRun fresh("");
+        fresh.headless.messages.answers = {platform::Answer::Ok};
+        Session& s = *fresh.s;
+        s.project.loadname = run.work + "hand.wwd";
+        s.project.loadbyname = 1;
+        ASSERT_TRUE(cmdload(s));
+        for (int compound = 1; compound <= 3; ++compound) {
+            SCOPED_TRACE(compound);
+            updatewith(s, compound);
+            EXPECT_EQ(s.calc.stopnote, "");
+            const std::optional<OpenBalance> gap = openbalance(s.project, s.calc);
+            EXPECT_FALSE(gap) << gap->entering << " " << gap->leaving;
+            checkloop(s);
+            // The summary's row of the separator shows what Update gives.
+            const std::string name(trimright(s.calc.curcompound.name));
+            const SummaryUnitRow& row = summary.units.at(name).at(separator);
+            const resultrec& sep = s.calc.unitresults[at(separator)];
+            const double in = static_cast<double>(sep.cin) + sep.unittrans;
+            EXPECT_NEAR(row.in, in, 5e-4 * in) << row.line;
+        }
+    }
+}
+
+// The pharma plant's tank vent link (unit 13) led from the trickling filter
+// (unit 5) back to the covered EQ tank (unit 3), in the first form of its
+// sheets (unit 4 a packed air system): through "auto[NAME]", through
+// facility_summary, and its saved set loaded and calculated as Update does.
+// Before, dichloromethane stopped on 1.3e-6 of what enters and toluene on
+// 3.4e-5, toluene twice in facility_summary's auto.err.
+TEST(GasLoopPlants, ThePharmaPlantsVentLinkFromTheTricklingFilterBackToTheTankCloses) {
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    sheetswith("pharma-plant", "pharmasheets", sheets, {{14, 3, "5"}, {14, 4, "3"}});
+    FacilityRun run("pharmasheets", sheets);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.file("auto.err"), "");
+    const BatchFile batch = batchfile(run.file("auto[pharmasheets].out"));
+    ASSERT_EQ(batch.lines.size(), 4u);
+    expectlinesclose(batch);
+
+    const FacilitySummary summary = facilitysummaryof("pharmasheets", sheets);
+    EXPECT_EQ(summary.status, 0) << summary.output;
+    EXPECT_EQ(summary.errors, "");
+    summary.expectrowsaddtoone();
+    EXPECT_EQ(summary.units.size(), 4u) << summary.output;
+
+    FacilityRun fresh("");
+    fresh.headless.messages.answers = {platform::Answer::Ok};
+    Session& s = *fresh.s;
+    s.project.loadname = run.work + "pharmasheets.wwd";
+    s.project.loadbyname = 1;
+    ASSERT_TRUE(cmdload(s));
+    for (int compound = 1; compound <= 4; ++compound) {
+        SCOPED_TRACE(compound);
+        updatewith(s, compound);
+        EXPECT_EQ(s.calc.stopnote, "");
+        const std::optional<OpenBalance> gap = openbalance(s.project, s.calc);
+        EXPECT_FALSE(gap) << gap->entering << " " << gap->leaving;
+    }
+}
+
+} // namespace
+} // namespace tarven::testing
