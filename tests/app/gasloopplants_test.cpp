@@ -64,6 +64,25 @@ void checkloop(const Session& s) {
     EXPECT_NEAR(strip.cin, sep.cout, 1e-6 * held);
 }
 
+// The sheets `name` of `sheets` as `run` ran them through "auto[NAME]", and
+// through facility_summary: both end with status 0 and nothing in auto.err,
+// every compound of the `compounds` has a batch line that closes and a
+// summary table whose rows add up. The summary.
+FacilitySummary expectclosed(const FacilityRun& run, const std::string& name, const std::string& sheets,
+                             std::size_t compounds) {
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.file("auto.err"), "");
+    const BatchFile batch = batchfile(run.file("auto[" + name + "].out"));
+    EXPECT_EQ(batch.lines.size(), compounds);
+    expectlinesclose(batch);
+    FacilitySummary summary = facilitysummaryof(name, sheets);
+    EXPECT_EQ(summary.status, 0) << summary.output;
+    EXPECT_EQ(summary.errors, "");
+    summary.expectrowsaddtoone();
+    EXPECT_EQ(summary.units.size(), compounds) << summary.output;
+    return summary;
+}
+
 TEST(GasLoopPlants, TheRefineryWithItsStrippersVapourLedBackUpTheTrainClosesOnEveryPath) {
     // The link's design flow as given, a small one, and none (it takes all).
     for (const char* flow : {"5000", "100", "0"}) {
@@ -71,32 +90,11 @@ TEST(GasLoopPlants, TheRefineryWithItsStrippersVapourLedBackUpTheTrainClosesOnEv
         TempDir d;
         const std::string sheets = stripperlinksheets(d, flow);
         FacilityRun run("hand", sheets);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.file("auto.err"), "");
-        const BatchFile batch = batchfile(run.file("auto[hand].out"));
-        ASSERT_EQ(batch.lines.size(), 3u) << run.file("auto[hand].out");
-        expectlinesclose(batch);
+        const FacilitySummary summary = expectclosed(run, "hand", sheets, 3);
+        ASSERT_EQ(summary.units.size(), 3u);
 
-        const FacilitySummary summary = facilitysummaryof("hand", sheets);
-        EXPECT_EQ(summary.status, 0) << summary.output;
-        EXPECT_EQ(summary.errors, "");
-        summary.expectrowsaddtoone();
-        ASSERT_EQ(summary.units.size(), 3u) << summary.output;
-
-        // The saved set, loaded by a program started on an empty project
-        // and calculated as Update does, compound by compound.
-        FacilityRun fresh("");
-        fresh.headless.messages.answers = {platform::Answer::Ok};
-        Session& s = *fresh.s;
-        s.project.loadname = run.work + "hand.wwd";
-        s.project.loadbyname = 1;
-        ASSERT_TRUE(cmdload(s));
-        for (int compound = 1; compound <= 3; ++compound) {
-            SCOPED_TRACE(compound);
-            updatewith(s, compound);
-            EXPECT_EQ(s.calc.stopnote, "");
-            const std::optional<OpenBalance> gap = openbalance(s.project, s.calc);
-            EXPECT_FALSE(gap) << gap->entering << " " << gap->leaving;
+        // The saved set, loaded and calculated as Update does.
+        updateeverycompound(run.work + "hand.wwd", 3, [&summary](const Session& s) {
             checkloop(s);
             // The summary's row of the separator shows what Update gives.
             const std::string name(trimright(s.calc.curcompound.name));
@@ -104,7 +102,7 @@ TEST(GasLoopPlants, TheRefineryWithItsStrippersVapourLedBackUpTheTrainClosesOnEv
             const resultrec& sep = s.calc.unitresults[at(separator)];
             const double in = static_cast<double>(sep.cin) + sep.unittrans;
             EXPECT_NEAR(row.in, in, 5e-4 * in) << row.line;
-        }
+        });
     }
 }
 
@@ -119,31 +117,8 @@ TEST(GasLoopPlants, ThePharmaPlantsVentLinkFromTheTricklingFilterBackToTheTankCl
     const std::string sheets = d.folder("sheets");
     sheetswith("pharma-plant", "pharmasheets", sheets, {{14, 3, "5"}, {14, 4, "3"}});
     FacilityRun run("pharmasheets", sheets);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.file("auto.err"), "");
-    const BatchFile batch = batchfile(run.file("auto[pharmasheets].out"));
-    ASSERT_EQ(batch.lines.size(), 4u);
-    expectlinesclose(batch);
-
-    const FacilitySummary summary = facilitysummaryof("pharmasheets", sheets);
-    EXPECT_EQ(summary.status, 0) << summary.output;
-    EXPECT_EQ(summary.errors, "");
-    summary.expectrowsaddtoone();
-    EXPECT_EQ(summary.units.size(), 4u) << summary.output;
-
-    FacilityRun fresh("");
-    fresh.headless.messages.answers = {platform::Answer::Ok};
-    Session& s = *fresh.s;
-    s.project.loadname = run.work + "pharmasheets.wwd";
-    s.project.loadbyname = 1;
-    ASSERT_TRUE(cmdload(s));
-    for (int compound = 1; compound <= 4; ++compound) {
-        SCOPED_TRACE(compound);
-        updatewith(s, compound);
-        EXPECT_EQ(s.calc.stopnote, "");
-        const std::optional<OpenBalance> gap = openbalance(s.project, s.calc);
-        EXPECT_FALSE(gap) << gap->entering << " " << gap->leaving;
-    }
+    expectclosed(run, "pharmasheets", sheets, 4);
+    updateeverycompound(run.work + "pharmasheets.wwd", 4);
 }
 
 } // namespace

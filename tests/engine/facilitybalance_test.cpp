@@ -4,6 +4,7 @@
 // lost or made some of the compound stops, naming the unit where it happened,
 // in Update and in the run over every compound alike.
 #include "enginefixture.h"
+#include "enginemessages.h"
 
 #include "engine/driver.h"
 #include "engine/facilitybalance.h"
@@ -190,15 +191,10 @@ TEST(FacilityBalance, ALoadLostBetweenTwoUnitsNamesTheUnitItDoesNotReach) {
     };
     Engine e = w->engine();
     totalcalculate(e);
-    const auto& shown = w->headless.messages.shown;
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text.rfind("The calculation of benzene stopped at unit 3: its balance does not close: 0.01 g/s "
-                                  "arrive in its water of the 0.011 g/s that the units whose lines end at it pass on, "
-                                  "9.09 % less arrives than they pass on; in the whole facility 0.019 g/s leave of "
-                                  "the 0.02 g/s that enter, 5 % less leaves than enters.",
-                                  0),
-              0u)
-        << shown[0].text;
+    expectonemessage(*w, "The calculation of benzene stopped at unit 3: its balance does not close: 0.01 g/s "
+                     "arrive in its water of the 0.011 g/s that the units whose lines end at it pass on, "
+                     "9.09 % less arrives than they pass on; in the whole facility 0.019 g/s leave of "
+                     "the 0.02 g/s that enter, 5 % less leaves than enters.");
     EXPECT_EQ(w->calc.faultunit, 3);
 }
 
@@ -271,16 +267,11 @@ TEST(FacilityBalance, ALoadLostBetweenAVentLinkAndTheUnitItEndsAtNamesTheLink) {
     });
     Engine e = w->engine();
     totalcalculate(e);
-    const auto& shown = w->headless.messages.shown;
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text.rfind("The calculation of benzene stopped at unit 4 (surface vent): its balance does not "
-                                  "close: the vent links that end at unit 2 (surface two), this one among them, carry "
-                                  "0.004 g/s to it, of which it took in 0.003 g/s, 25 % less than they carry; in the "
-                                  "whole facility 0.019 g/s leave of the 0.02 g/s that enter, 5 % less leaves than "
-                                  "enters.",
-                                  0),
-              0u)
-        << shown[0].text;
+    expectonemessage(*w, "The calculation of benzene stopped at unit 4 (surface vent): its balance does not "
+                     "close: the vent links that end at unit 2 (surface two), this one among them, carry "
+                     "0.004 g/s to it, of which it took in 0.003 g/s, 25 % less than they carry; in the "
+                     "whole facility 0.019 g/s leave of the 0.02 g/s that enter, 5 % less leaves than "
+                     "enters.");
     EXPECT_EQ(w->calc.faultunit, 4);
 }
 

@@ -5,6 +5,7 @@
 // a loop that brings back all it carries has no steady state and stops,
 // naming the link and why.
 #include "enginefixture.h"
+#include "enginemessages.h"
 
 #include "engine/driver.h"
 #include "engine/facilitybalance.h"
@@ -105,15 +106,10 @@ TEST(GasLoops, ALoopThatBringsBackAllItCarriesStopsNamingTheLink) {
     auto w = loop(0, 1);
     Engine e = w->engine();
     totalcalculate(e);
-    const auto& shown = w->headless.messages.shown;
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text.rfind("The calculation of benzene stopped at unit 4 (stripper vent): it carries gas round "
-                                  "a loop that has no steady state: of every gram of the compound it carries, 1 g "
-                                  "come back to it, so that what goes round grows with every system pass. No number "
-                                  "of system passes mends this",
-                                  0),
-              0u)
-        << shown[0].text;
+    expectonemessage(*w, "The calculation of benzene stopped at unit 4 (stripper vent): it carries gas round "
+                     "a loop that has no steady state: of every gram of the compound it carries, 1 g "
+                     "come back to it, so that what goes round grows with every system pass. No number "
+                     "of system passes mends this");
     EXPECT_EQ(w->calc.faultunit, 4);
     EXPECT_TRUE(w->calc.resultsstopped());
 }
