@@ -25,7 +25,7 @@ constexpr int ventLinkType = 16;
 // that a load changes a little (the compound's own share of a stripper's
 // vapour) the gains are not quite those at the steady state, and a step
 // leaves a small part of what is left to the next. The refinery's stripper
-// loop settles in three.
+// loop settles in one step for phenol, in two for 2-butanone.
 constexpr int kMostRounds = 12;
 
 // Loads that agree within this share are the same: the models keep their

@@ -10,7 +10,13 @@
 // links carry into the pass, y what they carry out of it, G the share of a
 // load each link carries that comes back to every link. Its steady state
 // x = a + G x is solved directly (steadyrelease), G taken from one pass per
-// link with that link's load raised.
+// link with that link's load raised. The loads the models hand the links and
+// those the stream balance takes from the water agree only within the
+// rounding of single precision, which a loop that carries fifty times what
+// enters the plant makes some parts in a million of what enters: once the
+// loads agree, a last step spreads what the facility's balance still misses
+// over the links (as the gains share it), so that it closes far within its
+// check.
 #pragma once
 
 #include "engine/road.h"
