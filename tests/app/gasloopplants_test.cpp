@@ -121,5 +121,50 @@ TEST(GasLoopPlants, ThePharmaPlantsVentLinkFromTheTricklingFilterBackToTheTankCl
     updateeverycompound(run.work + "pharmasheets.wwd", 4);
 }
 
+// Gas vent links bring into the steam stripper leaves with its vapour: the
+// refinery with its link 13 led from the lift station into the stripper
+// (unit 6). Before, the share the arriving gas took grew with every pass
+// (the stripper's model left it for the next), phenol stopped at the
+// stripper and 2-butanone's load at the outfall came out below 0.
+TEST(GasLoopPlants, TheRefineryWithTheLiftStationsLinkLedIntoTheStripperCloses) {
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    sheetswith("refinery-plant", "hand", sheets, {{14, 4, "6"}});
+    FacilityRun run("hand", sheets);
+    expectclosed(run, "hand", sheets, 3);
+    updateeverycompound(run.work + "hand.wwd", 3);
+}
+
+// A loop that passes on all it carries: link 12 takes the stripper's vapour
+// to the clarifier (unit 8), whose model takes in no gas, so it leaves down
+// the clarifier's own link 13 back to the stripper, whose vapour takes it on
+// again. Every compound the stripper strips stops, once, naming the link and
+// what comes back; hexane, which never reaches the stripper, has figures.
+TEST(GasLoopPlants, AGasLoopThatPassesOnAllItCarriesStopsNamingTheLink) {
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    for (const char* ext : {".cmp", ".was"})
+        fs::copy_file(std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/hand" + ext, sheets + "hand" + ext);
+    d.write("sheets/hand.unt", editedsheet(readFile(std::string(TARVEN_FACILITY_FIXTURES) +
+                                                    "collection-lines/refinery-vent-link-12-from-stripper.unt"),
+                                           {{13, 4, "8"}, {14, 3, "8"}, {14, 4, "6"}}));
+    FacilityRun run("hand", sheets);
+    EXPECT_EQ(run.status, 1);
+    const std::string stop = " stopped at unit 13 (vent LS to EQ tank): it carries gas round a loop that has no steady "
+                             "state: of every gram of the compound it carries, 1 g come back to it, so that what goes "
+                             "round grows with every system pass. No number of system passes mends this";
+    const std::string err = run.file("auto.err");
+    const BatchFile batch = batchfile(run.file("auto[hand].out"));
+    ASSERT_EQ(batch.lines.size(), 3u);
+    for (const char* compound : {"phenol", "2-butanone"}) {
+        const std::string line = std::string("The calculation of ") + compound + stop;
+        const std::size_t at = err.find(line);
+        EXPECT_NE(at, std::string::npos) << err;
+        EXPECT_EQ(err.find(line, at + 1), std::string::npos) << err;
+        EXPECT_TRUE(batch.bycompound.at(compound).stopped);
+    }
+    EXPECT_FALSE(batch.bycompound.at("hexane").stopped);
+}
+
 } // namespace
 } // namespace tarven::testing
