@@ -93,6 +93,11 @@ TEST(GasLoopPlants, TheRefineryWithItsStrippersVapourLedBackUpTheTrainClosesOnEv
         const FacilitySummary summary = expectclosed(run, "hand", sheets, 3);
         ASSERT_EQ(summary.units.size(), 3u);
 
+        // The parameter sweep of the stripper's steam (sw1.txt) on the saved
+        // set: every case calculated without a stop.
+        fs::copy_file(std::string(TARVEN_FACILITY_FIXTURES) + "refinery-plant/sw1.txt", run.work + "sw1.txt");
+        EXPECT_EQ(run.sweep("hand.wwd", "sw1.txt"), 0) << run.file("auto.err");
+
         // The saved set, loaded and calculated as Update does.
         updateeverycompound(run.work + "hand.wwd", 3, [&summary](const Session& s) {
             checkloop(s);
