@@ -111,33 +111,38 @@ TEST(GasLoopPlants, TheRefineryWithItsStrippersVapourLedBackUpTheTrainClosesOnEv
     }
 }
 
-// The pharma plant's tank vent link (unit 13) led from the trickling filter
-// (unit 5) back to the covered EQ tank (unit 3), in the first form of its
-// sheets (unit 4 a packed air system): through "auto[NAME]", through
-// facility_summary, and its saved set loaded and calculated as Update does.
-// Before, dichloromethane stopped on 1.3e-6 of what enters and toluene on
-// 3.4e-5, toluene twice in facility_summary's auto.err.
-TEST(GasLoopPlants, ThePharmaPlantsVentLinkFromTheTricklingFilterBackToTheTankCloses) {
-    TempDir d;
-    const std::string sheets = d.folder("sheets");
-    sheetswith("pharma-plant", "pharmasheets", sheets, {{14, 3, "5"}, {14, 4, "3"}});
-    FacilityRun run("pharmasheets", sheets);
-    expectclosed(run, "pharmasheets", sheets, 4);
-    updateeverycompound(run.work + "pharmasheets.wwd", 4);
-}
-
-// Gas vent links bring into the steam stripper leaves with its vapour: the
-// refinery with its link 13 led from the lift station into the stripper
-// (unit 6). Before, the share the arriving gas took grew with every pass
-// (the stripper's model left it for the next), phenol stopped at the
-// stripper and 2-butanone's load at the outfall came out below 0.
-TEST(GasLoopPlants, TheRefineryWithTheLiftStationsLinkLedIntoTheStripperCloses) {
-    TempDir d;
-    const std::string sheets = d.folder("sheets");
-    sheetswith("refinery-plant", "hand", sheets, {{14, 4, "6"}});
-    FacilityRun run("hand", sheets);
-    expectclosed(run, "hand", sheets, 3);
-    updateeverycompound(run.work + "hand.wwd", 3);
+// Plants given as sheets with one vent link led elsewhere, through
+// "auto[NAME]", facility_summary and their saved sets loaded and calculated
+// as Update does:
+// - the pharma plant's tank vent link (unit 13) led from the trickling filter
+//   (unit 5) back to the covered EQ tank (unit 3), in the first form of its
+//   sheets (unit 4 a packed air system). Before, dichloromethane stopped on
+//   1.3e-6 of what enters and toluene on 3.4e-5, toluene twice in
+//   facility_summary's auto.err;
+// - the refinery with its link 13 led from the lift station into the steam
+//   stripper (unit 6), whose vapour takes on the gas the link brings. Before,
+//   the share that gas took grew with every pass (the stripper's model left
+//   it for the next), phenol stopped at the stripper and 2-butanone's load at
+//   the outfall came out below 0.
+TEST(GasLoopPlants, PlantsWithAVentLinkLedBackOrIntoTheStripperCloseOnEveryPath) {
+    const struct {
+        const char* plant;
+        const char* name;
+        std::vector<SheetEdit> edits;
+        int compounds;
+    } cases[] = {
+        {"pharma-plant", "pharmasheets", {{14, 3, "5"}, {14, 4, "3"}}, 4},
+        {"refinery-plant", "hand", {{14, 4, "6"}}, 3},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempDir d;
+        const std::string sheets = d.folder("sheets");
+        sheetswith(k.plant, k.name, sheets, k.edits);
+        FacilityRun run(k.name, sheets);
+        expectclosed(run, k.name, sheets, static_cast<std::size_t>(k.compounds));
+        updateeverycompound(run.work + k.name + ".wwd", k.compounds);
+    }
 }
 
 // A loop that passes on all it carries: link 12 takes the stripper's vapour
