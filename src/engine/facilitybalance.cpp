@@ -1,5 +1,6 @@
 #include "engine/facilitybalance.h"
 
+#include "engine/gaslinks.h"
 #include "engine/resultrec.h"
 #include "engine/routing.h"
 #include "engine/sums.h"
@@ -70,7 +71,64 @@ void handedover(const Project& project, const Calc& calc, double scale, double f
     }
 }
 
+// Where every unit's own balance closes and the lines hand on what they
+// carry, the load may be lost between a vent link and the unit it ends at:
+// a treatment or collection unit books what its arriving gas brings (vup)
+// as it took it in when its model ran, the link carries on what its start
+// unit handed it. The link whose end unit took in a load farthest from
+// what the links that end there carry (a link that ends at itself, at
+// another link or at a unit that lets no gas in lets its gas out there).
+void linkhandedover(const Project& project, const Calc& calc, double scale, double floor, OpenBalance& gap) {
+    const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
+    const double MW = calc.curcompound.mw > 0 ? calc.curcompound.mw : 100;
+    std::vector<double> carried(at(n) + 1, 0.0);
+    std::vector<int> link(at(n) + 1, 0);
+    for (int l = 1; l <= n; ++l) {
+        const unitrec& u = project.units[at(l)];
+        const int end = u.endunit;
+        if (u.type != 16 || end == l || end < 1 || end > n) continue;
+        const int type = project.units[at(end)].type;
+        if (type == 0 || type == 16 || letsnogasin(type)) continue;
+        const resultrec& r = calc.unitresults[at(l)];
+        const double load = static_cast<double>(r.gmvent) * r.yvent * MW;
+        carried[at(end)] += load;
+        // The link that carries most to the unit names the place.
+        if (link[at(end)] == 0 || load > static_cast<double>(calc.unitresults[at(link[at(end)])].gmvent) *
+                                              calc.unitresults[at(link[at(end)])].yvent * MW)
+            link[at(end)] = l;
+    }
+    double most = 0;
+    for (int v = 1; v <= n; ++v) {
+        if (link[at(v)] == 0) continue;
+        const double taken = calc.unitresults[at(v)].vup, sent = carried[at(v)];
+        const double miss = std::fabs(taken - sent);
+        if (!apart(taken, sent, std::max({scale, std::fabs(taken), std::fabs(sent)}), floor) || !(miss > most))
+            continue;
+        most = miss;
+        gap.unit = link[at(v)];
+        gap.linkto = project.unitcalled(v);
+        gap.linkcarried = sent;
+        gap.linktaken = taken;
+    }
+}
+
 } // namespace
+
+FacilitySides facilitysides(const Project& project, const Calc& calc) {
+    const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
+    FacilitySides s;
+    double waste = 0, generation = 0;
+    systemloads(project, calc, waste, generation);
+    s.entering = waste + generation;
+    // The columns of the sums (findsums): what every unit emits, biodegrades,
+    // keeps and sends to control, and what leaves at the exits.
+    for (int j = 1; j <= n; ++j) {
+        const resultrec& r = calc.unitresults[at(j)];
+        s.leaving += static_cast<double>(r.e) + removedload(r);
+        if (project.units[at(j)].endunit == j) s.leaving += r.cout;
+    }
+    return s;
+}
 
 double balancefloor(const Project& project) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
@@ -84,16 +142,9 @@ double balancefloor(const Project& project) {
 std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     OpenBalance gap;
-    double waste = 0, generation = 0;
-    systemloads(project, calc, waste, generation);
-    gap.entering = waste + generation;
-    // The columns of the sums (findsums): what every unit emits, biodegrades,
-    // keeps and sends to control, and what leaves at the exits.
-    for (int j = 1; j <= n; ++j) {
-        const resultrec& r = calc.unitresults[at(j)];
-        gap.leaving += static_cast<double>(r.e) + removedload(r);
-        if (project.units[at(j)].endunit == j) gap.leaving += r.cout;
-    }
+    const FacilitySides sides = facilitysides(project, calc);
+    gap.entering = sides.entering;
+    gap.leaving = sides.leaving;
     const double scale = std::max(std::fabs(gap.entering), std::fabs(gap.leaving));
     const double floor = balancefloor(project);
     if (!(scale >= traceLoad) && std::isfinite(scale)) return std::nullopt;
@@ -108,11 +159,20 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
     // no water: what it carries is booked at the units it starts and ends at.
     const double missing = std::fabs(gap.entering - gap.leaving);
     double most = 0;
+    // The unit whose own balance misses most, within the tolerance too.
+    OpenBalance closest;
+    double nearest = 0;
     for (int u : calculationorder(project)) {
         if (u < 1 || u > n || project.units[at(u)].type == 16) continue;
         const unitbalance b = balanceofunit(project, calc, u);
         const double leaving = b.leaving();
         const double own = std::fabs(b.entering - leaving);
+        if (own > nearest) {
+            nearest = own;
+            closest.unit = u;
+            closest.unitentering = b.entering;
+            closest.unitleaving = leaving;
+        }
         if (!apart(b.entering, leaving, std::max({scale, std::fabs(b.entering), std::fabs(leaving)}), floor))
             continue;
         const bool first = !(own <= missing / 10);
@@ -125,12 +185,24 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
         if (first) break;
     }
     if (gap.unit == 0) handedover(project, calc, scale, floor, gap);
+    if (gap.unit == 0) linkhandedover(project, calc, scale, floor, gap);
+    // Where the loss shows nowhere beyond the tolerance, the unit whose own
+    // balance misses most still says where to look.
+    if (gap.unit == 0) {
+        gap.unit = closest.unit;
+        gap.unitentering = closest.unitentering;
+        gap.unitleaving = closest.unitleaving;
+    }
     return gap;
 }
 
 std::string openbalancereason(const OpenBalance& gap) {
     std::string text = "its balance does not close: ";
-    if (gap.unit >= 1 && gap.linesent)
+    if (gap.unit >= 1 && gap.linkcarried)
+        text += "the vent links that end at " + gap.linkto + ", this one among them, carry " +
+                grams(*gap.linkcarried) + " to it, of which it took in " + grams(*gap.linktaken) + ", " +
+                howmuch(*gap.linkcarried, *gap.linktaken) + " than they carry; in ";
+    else if (gap.unit >= 1 && gap.linesent)
         text += grams(*gap.linetaken) + " arrive in its water of the " + grams(*gap.linesent) +
                 " that the units whose lines end at it pass on, " + howmuch(*gap.linesent, *gap.linetaken) +
                 " arrives than they pass on; in ";

@@ -37,6 +37,15 @@ inline constexpr double balanceTolerance = 1e-6;
 inline constexpr double headspaceTrace = 1e-14;
 double balancefloor(const Project& project);
 
+// The facility's two sides of the current compound's balance as the unit
+// results hold them, g/s: what enters it (the wastes' load and what
+// livestock units form) and what leaves it in every column together.
+struct FacilitySides {
+    double entering = 0;
+    double leaving = 0;
+};
+FacilitySides facilitysides(const Project& project, const Calc& calc);
+
 // Where the balance of the current compound, as the last calculation left
 // the unit results, does not close.
 struct OpenBalance {
@@ -50,7 +59,10 @@ struct OpenBalance {
     // unit whose own balance misses most of those that miss by more than the
     // tolerance; else the unit that takes in with the water of the lines
     // ending at it a load farthest from what the units above pass on, beyond
-    // the tolerance (linesent); 0 when none does.
+    // the tolerance (linesent); else the vent link whose end unit took in
+    // a load farthest from what the link carries (linkcarried); else the
+    // unit whose own balance misses most, within the tolerance; 0 only where
+    // every unit's own balance closes exactly.
     int unit = 0;
     double unitentering = 0;
     double unitleaving = 0;
@@ -59,6 +71,13 @@ struct OpenBalance {
     // units above it pass on (their cout): the two, g/s.
     std::optional<double> linesent;
     std::optional<double> linetaken;
+    // Where every unit's own balance closes and every line hands on what it
+    // carries, but vent link `unit` carries another load to the unit it ends
+    // at (`linkto`, as unitcalled names it) than that unit took in of it:
+    // the two, g/s.
+    std::string linkto;
+    std::optional<double> linkcarried;
+    std::optional<double> linktaken;
 };
 
 // Nothing when the balance closes: both sides within balanceTolerance of the

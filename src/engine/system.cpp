@@ -6,6 +6,7 @@
 #include "core/textutil.h"
 #include "engine/dispatch.h"
 #include "engine/gaslinks.h"
+#include "engine/gasloops.h"
 #include "engine/loads.h"
 #include "engine/routing.h"
 #include "engine/streambalance.h"
@@ -270,6 +271,28 @@ bool workedonother(const Calc& c, const std::vector<char>& recycle, const std::v
     return false;
 }
 
+// A stop's note with every figure in it (a run of digits, with its point,
+// sign and exponent) made "#".
+std::string withoutfigures(const std::string& note) {
+    std::string out;
+    for (std::size_t k = 0; k < note.size();) {
+        const auto digit = [&](std::size_t i) { return i < note.size() && note[i] >= '0' && note[i] <= '9'; };
+        if (!digit(k) && !(note[k] == '.' && digit(k + 1))) {
+            out += note[k++];
+            continue;
+        }
+        while (digit(k) || note[k] == '.') ++k;
+        if (k < note.size() && (note[k] == 'e' || note[k] == 'E') &&
+            (digit(k + 1) || ((note[k + 1] == '-' || note[k + 1] == '+') && digit(k + 2)))) {
+            k += 2;
+            while (digit(k)) ++k;
+        }
+        if (!out.empty() && (out.back() == '-' || out.back() == '+')) out.pop_back();
+        out += '#';
+    }
+    return out;
+}
+
 } // namespace
 
 void stopcompound(Engine& e, int unit, const ResultFault& fault) {
@@ -298,10 +321,13 @@ void stopcompound(Engine& e, int unit, const std::string& reason, const std::str
     const std::string where = unit < 1 ? std::string() : " at " + e.project.unitcalled(unit);
     c.stopnote = "The calculation of " + std::string(trimright(c.curcompound.name)) + " stopped" + where + ": " + reason;
     // One action of the user that calculates the compound again (a summary
-    // over all compounds) names its stop once.
+    // over all compounds, the cases of a sweep) names its stop once: the
+    // same stop at the same unit, whatever figures each calculation gave.
     if (!advice.empty())
-        roadmessageonce(e, "stop " + std::to_string(c.curcompound.number) + " " + c.stopnote, c.stopnote + advice,
-                        "Calculation");
+        roadmessageonce(e,
+                        "stop " + std::to_string(c.curcompound.number) + " at " + std::to_string(unit) + " " +
+                            withoutfigures(c.stopnote),
+                        c.stopnote + advice, "Calculation");
 }
 
 void showprogress(Engine& e, double percent) {
@@ -368,13 +394,17 @@ void calcsystem(Engine& e, int keepvent) {
     // one more pass).
     const std::vector<char> recycle = recycleunits(e.project);
     std::vector<float> workedon(recycle.size(), 0.0f);
-    // When the lines' air changed what the water carries, the models of the
-    // units below worked on the load before: another pass works them out.
-    int last = passes;
-    for (int pass = 1; pass <= last; ++pass) {
-        if (c.stopflag == 1) return;
+    // What the vent links on a loop carry round (GasLoops).
+    GasLoops loops(e, recycle);
+    // One system pass, shown as `percent` done; false when the calculation
+    // ended in it (a stop request, or the one-unit report closed). `changed`:
+    // the lines' air changed what the water carries to the units below, or a
+    // unit on a recycle worked on another load than now reaches it.
+    bool changed = false;
+    const auto onepass = [&](double percent) -> bool {
+        if (c.stopflag == 1) return false;
         e.window.setprogresstext(caption);
-        showprogress(e, 100.0 * pass / last);
+        showprogress(e, percent);
         e.platform.events.giveTurn();
 
         balance.drop();
@@ -404,7 +434,7 @@ void calcsystem(Engine& e, int keepvent) {
             }
             if (e.report.printdetails == 1) {
                 closeunitreport(e, std::span(order).first(k + 1));
-                return;
+                return false;
             }
             c.fractionemitted = 0;
             if (carried && c.stopflag != 1) {
@@ -429,9 +459,18 @@ void calcsystem(Engine& e, int keepvent) {
         runstep(s.socflows, e);
         const bool moved = linesweeps(e);
         runstep(s.gaslinks, e);
-        const bool stale = workedonother(c, recycle, workedon);
-        if ((moved || stale) && pass == last && last < passes + kMoreLinePasses) ++last;
+        changed = moved || workedonother(c, recycle, workedon);
+        return true;
+    };
+    // When the lines' air changed what the water carries, the models of the
+    // units below worked on the load before: another pass works them out.
+    int last = passes;
+    for (int pass = 1; pass <= last; ++pass) {
+        loops.beforepass();
+        if (!onepass(100.0 * pass / last)) return;
+        if (changed && pass == last && last < passes + kMoreLinePasses) ++last;
     }
+    if (passes > 0 && !loops.settle([&] { return onepass(100.0); })) return;
     // The receptors sum what every unit emits once all of them are worked
     // out: in a pass, the units numbered after a receptor would still hold
     // the previous pass's emissions.

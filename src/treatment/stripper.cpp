@@ -220,6 +220,10 @@ void steamstrippermodel(Engine& e, std::int16_t& unit) {
 
     r.cout = static_cast<float>((1 - fr) * cin);
     r.cmtr = static_cast<float>(-fr * cin);
+    // The water gives its vapour nothing but the stripped share (fe): the
+    // share that leaves with the gas vent links bring the column is the
+    // engine's to add after this run (a run of an earlier pass left its own).
+    r.feunit = 0;
     // The share of what arrives that leaves the water with the vapour: the
     // balance strips it from whatever load reaches the column.
     r.fe = fr;

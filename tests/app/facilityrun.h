@@ -14,6 +14,7 @@
 #include "core/fixedrec.h"
 #include "core/records.h"
 #include "engine/driver.h"
+#include "engine/facilitybalance.h"
 #include "platform/batchmessages.h"
 #include "platform/headless.h"
 #include "session/projectcommands.h"
@@ -94,6 +95,28 @@ inline void updatewith(Session& s, int compound) {
     s.calc.curcompound = s.project.compounds[static_cast<std::size_t>(compound)];
     s.project.sumsvalid = 0;
     totalcalculate(e);
+}
+
+// The saved set `wwd`, loaded by a program started on an empty project and
+// calculated as Update does, project compound by compound (1 to `count`):
+// each gives figures, and they close; `check` looks at each compound's
+// results besides.
+inline void updateeverycompound(const std::string& wwd, int count,
+                                const std::function<void(const Session&)>& check = {}) {
+    FacilityRun fresh("");
+    fresh.headless.messages.answers = {platform::Answer::Ok};
+    Session& s = *fresh.s;
+    s.project.loadname = wwd;
+    s.project.loadbyname = 1;
+    ASSERT_TRUE(cmdload(s));
+    for (int compound = 1; compound <= count; ++compound) {
+        SCOPED_TRACE(compound);
+        updatewith(s, compound);
+        EXPECT_EQ(s.calc.stopnote, "");
+        const std::optional<OpenBalance> gap = openbalance(s.project, s.calc);
+        EXPECT_FALSE(gap) << gap->entering << " " << gap->leaving;
+        if (check) check(s);
+    }
 }
 
 // A plant laid in the window and saved (a project file set of a fixture

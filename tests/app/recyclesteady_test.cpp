@@ -112,22 +112,8 @@ TEST(Recycles, ARecycleOfAnyShareWithASteadyStateIsCalculatedAndCloses) {
             EXPECT_NEAR(leaving, line.entering, 1e-6 * line.entering) << line.text;
         }
 
-        // The saved set, loaded by a program started on an empty project
-        // and calculated as Update does, compound by compound.
-        FacilityRun fresh("");
-        fresh.headless.messages.answers = {platform::Answer::Ok};
-        Session& s = *fresh.s;
-        s.project.loadname = run.work + "hand.wwd";
-        s.project.loadbyname = 1;
-        ASSERT_TRUE(cmdload(s));
-        for (int compound = 1; compound <= 3; ++compound) {
-            SCOPED_TRACE(compound);
-            updatewith(s, compound);
-            EXPECT_EQ(s.calc.stopnote, "");
-            const std::optional<OpenBalance> gap = openbalance(s.project, s.calc);
-            EXPECT_FALSE(gap) << gap->entering << " " << gap->leaving;
-            checkloop(s, k);
-        }
+        // The saved set, loaded and calculated as Update does.
+        updateeverycompound(run.work + "hand.wwd", 3, [&k](const Session& s) { checkloop(s, k); });
     }
 }
 

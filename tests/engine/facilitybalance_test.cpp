@@ -4,6 +4,7 @@
 // lost or made some of the compound stops, naming the unit where it happened,
 // in Update and in the run over every compound alike.
 #include "enginefixture.h"
+#include "enginemessages.h"
 
 #include "engine/driver.h"
 #include "engine/facilitybalance.h"
@@ -190,16 +191,88 @@ TEST(FacilityBalance, ALoadLostBetweenTwoUnitsNamesTheUnitItDoesNotReach) {
     };
     Engine e = w->engine();
     totalcalculate(e);
+    expectonemessage(*w, "The calculation of benzene stopped at unit 3: its balance does not close: 0.01 g/s "
+                     "arrive in its water of the 0.011 g/s that the units whose lines end at it pass on, "
+                     "9.09 % less arrives than they pass on; in the whole facility 0.019 g/s leave of "
+                     "the 0.02 g/s that enter, 5 % less leaves than enters.");
+    EXPECT_EQ(w->calc.faultunit, 3);
+}
+
+// One action that calculates a compound again and again (the cases of a
+// sweep, a summary over all compounds) names its stop once: the same stop
+// at the same unit is one line, whatever figures each calculation gave.
+// Another unit's stop is a line of its own. Before, each figure made a line.
+TEST(FacilityBalance, OneActionNamesEachStopOnceWhateverItsFigures) {
+    double extra = 0.05;
+    int unit = 2;
+    auto w = surfaces(0);
+    w->unit(4, 21, 3);
+    w->unit(2, 21, 4);
+    w->road.models.fill(ModelStep::opensurfacemodel, [&](Engine& e, std::int16_t& u) {
+        resultrec& r = e.calc.unitresults[static_cast<std::size_t>(u)];
+        if (u != unit) return;
+        r.feunit = 0.5f;
+        r.e = static_cast<float>((0.5 + extra) * r.cin);
+        r.eunit = r.e;
+    });
+    Engine e = w->engine();
+    {
+        const UserAction action(w->calc);
+        for (double x : {0.05, 0.06, 0.07}) {
+            extra = x;
+            totalcalculate(e);
+        }
+        unit = 4;
+        totalcalculate(e);
+    }
     const auto& shown = w->headless.messages.shown;
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text.rfind("The calculation of benzene stopped at unit 3: its balance does not close: 0.01 g/s "
-                                  "arrive in its water of the 0.011 g/s that the units whose lines end at it pass on, "
-                                  "9.09 % less arrives than they pass on; in the whole facility 0.019 g/s leave of "
-                                  "the 0.02 g/s that enter, 5 % less leaves than enters.",
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text.rfind("The calculation of benzene stopped at unit 2 (surface two): its balance does not "
+                                  "close: 0.021 g/s leave the unit",
                                   0),
               0u)
         << shown[0].text;
-    EXPECT_EQ(w->calc.faultunit, 3);
+    EXPECT_EQ(shown[1].text.rfind("The calculation of benzene stopped at unit 4: ", 0), 0u) << shown[1].text;
+}
+
+// Every stop names where: a load lost between a vent link and the unit it
+// ends at, where every unit's own balance closes and every line hands on
+// what it carries. Link 4 carries 0.004 g/s of surface 1's gas to surface 2,
+// which takes in 0.001 g/s less of it than the link carries after the last
+// pass. Before, the stop named no place.
+TEST(FacilityBalance, ALoadLostBetweenAVentLinkAndTheUnitItEndsAtNamesTheLink) {
+    auto w = surfaces(0);
+    unitrec& link = w->unit(4, 16, 2);
+    link.startunit = 1;
+    link.name = fixedText("surface vent", 18);
+    w->road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
+        resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+        resultrec& l = e.calc.unitresults[4];
+        const double MW = e.calc.curcompound.mw > 0 ? e.calc.curcompound.mw : 100;
+        if (unit == 1) {
+            // A fifth of what enters goes down the link.
+            r.feunit = 0.2f;
+            r.ventgas = 1000;
+            r.gmout = 1;
+            r.yout = static_cast<float>(0.2 * r.cin / MW);
+            l.gmvent = 1;
+            l.yvent = r.yout;
+            l.vup = static_cast<float>(0.2 * r.cin);
+            e.project.units[4].uvent = 1000;
+            return;
+        }
+        // Surface 2 takes in what the link brings, short by 0.001 g/s.
+        r.unittrans = r.vup - 0.001f;
+        r.vup = r.unittrans;
+    });
+    Engine e = w->engine();
+    totalcalculate(e);
+    expectonemessage(*w, "The calculation of benzene stopped at unit 4 (surface vent): its balance does not "
+                     "close: the vent links that end at unit 2 (surface two), this one among them, carry "
+                     "0.004 g/s to it, of which it took in 0.003 g/s, 25 % less than they carry; in the "
+                     "whole facility 0.019 g/s leave of the 0.02 g/s that enter, 5 % less leaves than "
+                     "enters.");
+    EXPECT_EQ(w->calc.faultunit, 4);
 }
 
 } // namespace

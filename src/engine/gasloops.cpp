@@ -1,0 +1,212 @@
+#include "engine/gasloops.h"
+
+#include "engine/facilitybalance.h"
+#include "engine/resultrec.h"
+#include "engine/routing.h"
+#include "engine/system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <numeric>
+#include <string>
+
+namespace tarven {
+
+namespace {
+
+std::size_t at(int u) { return static_cast<std::size_t>(u); }
+
+constexpr int ventLinkType = 16;
+
+// The most passes of the steady state after the gains are known. Each one
+// takes the step the gains give from what the last pass left; with flows
+// that a load changes a little (the compound's own share of a stripper's
+// vapour) the gains are not quite those at the steady state, and a step
+// leaves a small part of what is left to the next. The refinery's stripper
+// loop settles in one step for phenol, in two for 2-butanone.
+constexpr int kMostRounds = 12;
+
+// Loads that agree within this share are the same: the models keep their
+// loads in single precision (6e-8 each time one is stored), and the load
+// a link carries passes some stores on its way round. What is left then is
+// the difference between the load the models hand the link and the one the
+// stream balance takes from the water, which the facility's balance shows.
+constexpr double kSameLoad = 1e-6;
+
+// What may be left of the facility's balance once the loop has settled, as
+// a share of the balance check's tolerance: far below it, so that the
+// rounding of the loads elsewhere keeps its room. (Some units in the last
+// place of a single-precision load going round is 1e-8 of what enters.)
+constexpr double kSettledShare = 0.1;
+
+std::string figure(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.5g", v);
+    return text;
+}
+
+} // namespace
+
+std::vector<int> looplinks(const Project& project, const std::vector<char>& recycle) {
+    const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
+    std::vector<int> out;
+    for (int l = 1; l <= n && at(l) < recycle.size(); ++l) {
+        const unitrec& u = project.units[at(l)];
+        if (u.type == ventLinkType && recycle[at(l)] && u.endunit != l) out.push_back(l);
+    }
+    return out;
+}
+
+GasLoops::GasLoops(Engine& e, const std::vector<char>& recycle) : e_(e), links_(looplinks(e.project, recycle)) {}
+
+double GasLoops::MW() const { return e_.calc.curcompound.mw > 0 ? e_.calc.curcompound.mw : 100.0; }
+
+std::vector<double> GasLoops::loads() const {
+    std::vector<double> x;
+    x.reserve(links_.size());
+    for (int l : links_) {
+        const resultrec& r = e_.calc.unitresults[at(l)];
+        x.push_back(static_cast<double>(r.gmvent) * r.yvent * MW());
+    }
+    return x;
+}
+
+std::vector<double> GasLoops::carry(const std::vector<double>& x) {
+    for (std::size_t k = 0; k < links_.size(); ++k) {
+        resultrec& r = e_.calc.unitresults[at(links_[k])];
+        if (!(r.gmvent > 0) || !std::isfinite(x[k])) continue;
+        r.yvent = static_cast<float>(x[k] / (r.gmvent * MW()));
+        r.vup = static_cast<float>(x[k]);
+    }
+    return loads();
+}
+
+void GasLoops::beforepass() {
+    if (!links_.empty()) taken_ = loads();
+}
+
+bool GasLoops::settle(const std::function<bool()>& pass) {
+    Calc& c = e_.calc;
+    if (c.stopflag == 1) return false;
+    if (links_.empty() || taken_.size() != links_.size()) return true;
+    const std::size_t m = links_.size();
+    const double floor = balancefloor(e_.project);
+    // A pass from the loads `x`: what the links carry out of it (y), and
+    // what goes round in the facility's balance (residue): what the stream
+    // balance strips from the water into the links less what their end
+    // units took in of them, entering less leaving.
+    struct Pass {
+        std::vector<double> x, y;
+        double residue = 0;
+        bool same = false, settled = false;
+        // Better than `o`: loads that agree first, then the smaller residue.
+        bool better(const Pass& o) const {
+            return same != o.same ? same : std::fabs(residue) < std::fabs(o.residue);
+        }
+    };
+    auto look = [&](std::vector<double> x) {
+        Pass p{std::move(x), loads(), 0, true, false};
+        const FacilitySides s = facilitysides(e_.project, c);
+        p.residue = s.entering - s.leaving;
+        const double scale = std::max(std::fabs(s.entering), std::fabs(s.leaving));
+        for (std::size_t k = 0; k < m; ++k)
+            p.same = p.same && std::fabs(p.x[k] - p.y[k]) <=
+                                   kSameLoad * std::max(std::fabs(p.x[k]), std::fabs(p.y[k])) + floor;
+        p.settled = p.same && std::fabs(p.residue) <= kSettledShare * (balanceTolerance * scale + floor);
+        return p;
+    };
+    auto from = [&](const std::vector<double>& x, Pass& p) {
+        const std::vector<double> held = carry(x);
+        if (!pass()) return false;
+        p = look(held);
+        return true;
+    };
+
+    Pass now = look(taken_);
+    if (now.settled) return true;
+    // One pass from the loads the last pass carried out, then the gains: one
+    // pass for each link with its load raised by as much again (at least
+    // what enters the facility), so that the difference is far above the
+    // rounding of the loads.
+    if (!from(now.y, now)) return false;
+    if (now.settled) return true;
+    const double input = std::max(systeminput(e_.project, c), floor);
+    std::vector<double> gains(m * m, 0.0);
+    for (std::size_t i = 0; i < m; ++i) {
+        std::vector<double> raised = now.x;
+        raised[i] += std::max({std::fabs(now.x[i]), std::fabs(now.y[i]), input});
+        Pass probe;
+        if (!from(raised, probe)) return false;
+        const double step = probe.x[i] - now.x[i];
+        for (std::size_t j = 0; j < m && step != 0; ++j) gains[j * m + i] = (probe.y[j] - now.y[j]) / step;
+    }
+    // The records are those of the last probe until a pass from `now.x`.
+    Pass best = now;
+    bool atbest = false;
+    for (int k = 0; k < kMostRounds; ++k) {
+        std::vector<double> next(m, 0.0);
+        if (now.same) {
+            // The models' loads agree; what is left is the rounding between
+            // them and the stream balance, spread over the links by their
+            // loads. A residue beyond that rounding is no part of the loop
+            // and is left to the balance check.
+            double total = 0;
+            for (double v : now.x) total += std::fabs(v);
+            if (!(std::fabs(now.residue) <= 10 * kSameLoad * total + floor)) break;
+            std::vector<double> spread(m, 1.0 / static_cast<double>(m));
+            if (total > 0)
+                for (std::size_t j = 0; j < m; ++j) spread[j] = std::fabs(now.x[j]) / total;
+            if (!steadyrelease(gains, spread)) break;
+            for (std::size_t j = 0; j < m; ++j) next[j] = std::max(0.0, now.x[j] + now.residue * spread[j]);
+        } else {
+            // x = a + G x, with a what the pass carries out less what the
+            // gains say the loads it took in brought back.
+            for (std::size_t j = 0; j < m; ++j) {
+                double back = 0;
+                for (std::size_t i = 0; i < m; ++i) back += gains[j * m + i] * now.x[i];
+                next[j] = std::max(0.0, now.y[j] - back);
+            }
+            // A loop that brings back all but less than the rounding of its
+            // loads (its steady state a million times what it takes in, or
+            // more) brings back all it carries as far as they tell.
+            const double fresh = std::accumulate(next.begin(), next.end(), 0.0);
+            bool steady = steadyrelease(gains, next);
+            steady = steady && std::accumulate(next.begin(), next.end(), 0.0) * kSameLoad <= std::max(fresh, input);
+            if (!steady) {
+                nosteadystate(gains);
+                return false;
+            }
+        }
+        const bool polishing = now.same;
+        if (!from(next, now)) return false;
+        if (now.settled) return true;
+        atbest = now.better(best);
+        if (atbest) best = now;
+        // A step that makes the rounding no smaller ends the steps.
+        if (polishing && !atbest) break;
+    }
+    // The records of the best pass.
+    if (!atbest && !from(best.x, now)) return false;
+    return true;
+}
+
+void GasLoops::nosteadystate(const std::vector<double>& gains) {
+    const std::size_t m = links_.size();
+    // The link that takes back most of its own load names the loop.
+    std::size_t worst = 0;
+    for (std::size_t j = 1; j < m; ++j)
+        if (gains[j * m + j] > gains[worst * m + worst]) worst = j;
+    const double own = gains[worst * m + worst];
+    const std::string back = own >= 1 - kSameLoad ? "of every gram of the compound it carries, " + figure(own) + " g come back to it"
+                                      : "with the other vent links of the loop, as much of the compound comes back to "
+                                        "it as it carries, or more";
+    stopcompound(e_, links_[worst],
+                 "it carries gas round a loop that has no steady state: " + back +
+                     ", so that what goes round grows with every system pass",
+                 ". No number of system passes mends this: let the gas of the loop leave it (lead the link to the "
+                 "air or to a unit that lets the gas out), or lead the link to another unit.");
+}
+
+} // namespace tarven

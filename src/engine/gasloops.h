@@ -1,0 +1,61 @@
+// Gas that goes round: a vent link that takes the gas of a unit below the
+// one it ends at (a steam stripper's vapour led back to the separator above
+// it) carries compound that the water brings back to the link's start unit
+// again. A system pass works every unit out on what the links carried in the
+// pass before, so each pass carries a little more round, and a loop that
+// returns most of what it carries would need thousands of passes to settle.
+//
+// Once the flows are settled, what a pass hands on through the links of a
+// loop is linear in what they carried into it: y = a + G x, x the loads the
+// links carry into the pass, y what they carry out of it, G the share of a
+// load each link carries that comes back to every link. Its steady state
+// x = a + G x is solved directly (steadyrelease), G taken from one pass per
+// link with that link's load raised. The loads the models hand the links and
+// those the stream balance takes from the water agree only within the
+// rounding of single precision, which a loop that carries fifty times what
+// enters the plant makes some parts in a million of what enters: once the
+// loads agree, a last step spreads what the facility's balance still misses
+// over the links (as the gains share it), so that it closes far within its
+// check.
+#pragma once
+
+#include "engine/road.h"
+
+#include <functional>
+#include <vector>
+
+namespace tarven {
+
+// The vent links that lie on a loop of units that feed each other
+// (`recycle`, as recycleunits gives it): those whose load a later pass may
+// take in again.
+std::vector<int> looplinks(const Project& project, const std::vector<char>& recycle);
+
+class GasLoops {
+public:
+    GasLoops(Engine& e, const std::vector<char>& recycle);
+    // Before every system pass: the loads the pass takes in.
+    void beforepass();
+    // After the system passes: settles what the links carry round at the
+    // steady state, running `pass` (one system pass; false when the
+    // calculation ended in it) as often as that needs, so that the records
+    // are those of a pass worked out on the loads of the steady state. A
+    // loop that returns all it carries, or more, has no steady state: the
+    // compound stops, naming the link, and false is returned; false too
+    // when a pass ended the calculation.
+    bool settle(const std::function<bool()>& pass);
+
+private:
+    double MW() const;
+    std::vector<double> loads() const;
+    // The links carry `x` on (as far as they carry gas); what they hold then.
+    std::vector<double> carry(const std::vector<double>& x);
+    // Stops the compound on a loop whose gains `gains` have no steady state.
+    void nosteadystate(const std::vector<double>& gains);
+
+    Engine& e_;
+    std::vector<int> links_;
+    std::vector<double> taken_;
+};
+
+} // namespace tarven
