@@ -16,6 +16,7 @@
 // list and pointer.
 #include "reportwindowfixture.h"
 #include "support/reportlines.h"
+#include "support/spoilparm.h"
 #include "support/tabtext.h"
 #include "support/windowtest.h"
 
@@ -215,6 +216,30 @@ TEST_F(ReadoutStopped, AfterARecycleWithoutSteadyStateEveryPlaceShowsTheRemedy) 
     everymodeshows("phenol is not calculated: Update stops every compound as it stopped hexane. " + stop,
                    std::vector<const char*>(std::begin(compoundmodes), std::end(compoundmodes)));
     updatestops("phenol");
+}
+
+// A stop on one compound's own figures (the API separator's oil film at
+// -0.5 while hexane is calculated: its emission comes out below nothing)
+// holds for that compound alone: another compound chosen waits for Update,
+// which calculates it.
+TEST_F(ReadoutStopped, AfterAStopOfOneCompoundAnotherWaitsForUpdate) {
+    constexpr int kOilFilm = 9;
+    loadset("refinery-plant", "refinery");
+    tarven::testing::spoilparm(*session, kSeparator, kOilFilm, -0.5f, "hexane");
+    choose("hexane");
+    update();
+    ASSERT_EQ(session->calc.resultstate, Calc::Results::Stopped);
+    const std::string stop = session->calc.stopnote;
+    EXPECT_TRUE(stop.starts_with("The calculation of hexane stopped at unit 5 (API separator): ")) << stop;
+    EXPECT_TRUE(stop.ends_with("; check the values of the unit and of what enters it.")) << stop;
+    control<QAction>(window.get(), "cmdfraair")->trigger();
+    EXPECT_EQ(reston(kSeparator), stop);
+
+    choose("phenol");
+    const std::string waiting = reston(kSeparator);
+    EXPECT_TRUE(waiting.starts_with("phenol is not calculated yet: Update will calculate it.")) << waiting;
+    update();
+    EXPECT_EQ(session->calc.resultstate, Calc::Results::Complete) << session->calc.stopnote;
 }
 
 } // namespace
