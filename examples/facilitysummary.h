@@ -39,7 +39,7 @@ inline bool printunits(Session& s, int compound, std::FILE* out) {
     Engine e = s.engine();
     calccompounds(e, compound);
     if (s.calc.resultsstopped()) {
-        std::fprintf(out, "  %s: no figures.\n", s.calc.stopnote.c_str());
+        std::fprintf(out, "  %s No figures.\n", s.calc.stopnote.c_str());
         return false;
     }
     std::fprintf(out, "  %-4s %-22s %10s %8s %8s %8s %8s %8s %8s %9s %11s %11s\n", "unit", "name", "in (g/s)",

@@ -1093,8 +1093,6 @@ void ventflow(Engine& e) {
         }
         const std::string& why = noway.why;
         saved.restore(e);
-        e.calc.unsettledair = "the air flows of the collection system did not converge (residual " +
-                              residualtext(R) + ")" + (why.empty() ? std::string() : ": " + why);
         e.calc.unsettledairunit = static_cast<std::int16_t>(unit);
         // A residual that is no number: flows beyond any air can carry,
         // which the weather of the general settings or a unit's values drove.
@@ -1108,6 +1106,10 @@ void ventflow(Engine& e) {
         // the user is told which unit that is, whether it can be, and what
         // to change.
         const std::string freenode = mode == designModeFreeNode ? " " + freenodeadvice(a.project) : std::string();
+        const std::string remedy = "No compound is calculated on them; " + advice + freenode;
+        // Why and what to change: the note of every compound's stop on them.
+        e.calc.unsettledair = "the air flows of the collection system did not converge (residual " +
+                              residualtext(R) + ")" + (why.empty() ? std::string() : ": " + why) + ". " + remedy;
         roadmessageonce(e, "vent flow",
                         "The air flows of the collection system did not converge: the residual is " + residualtext(R) +
                             " after" + numtext(made) + " calls" + (most.empty() ? "" : ", most of it at" + most) + "." +
@@ -1115,9 +1117,9 @@ void ventflow(Engine& e) {
                                           "can carry."
                                         : "") +
                             (why.empty() ? std::string() : " T" + why.substr(1) + ".") +
-                            " No compound is calculated on them; " + advice + freenode,
+                            " " + remedy,
                         "Vent flow");
-        stopcompound(e, unit, e.calc.unsettledair, {});
+        stopcompound(e, unit, e.calc.unsettledair, {}, StopCause::Flows);
         return;
     }
     ventresults(a);

@@ -181,6 +181,7 @@ bool cmprunset(Session& s) {
         const float kdb = rec.k1;
         float H = 0.0f;
         std::string remark;
+        bool estimated = false;
         if (indatabase && rec.hl > 0.0f) {
             H = rec.hl;
             remark = trimtail(reftext(est.refs, rec));
@@ -189,9 +190,14 @@ bool cmprunset(Session& s) {
             remark = "User value or estimated";
         } else {
             est.autoprops();
+            estimated = true;
             H = rec.hl;
             remark = "****TARVEN estimated***";
         }
+        // A K1 the record lacks is shown as estimated: the estimation chain's
+        // figure, the one the compound property report stores for the
+        // compound, whatever the Henry's law constant came from.
+        if (!(kdb > 0.0f) && !estimated) est.autoprops();
         writecolumn(line, cH, hmask.apply(H));
         writebefore(line, cRemark, remark, cK1);
         writecolumn(line, cK1, kmask.apply(rec.k1));

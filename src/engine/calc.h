@@ -75,18 +75,26 @@ struct Calc {
     // reads this one fact: a stopped compound has no figures to show.
     enum class Results : std::uint8_t { None, Complete, Interrupted, Stopped };
     Results resultstate = Results::None;
+    // The note of the stop, whole: whose calculation stopped, where, why and
+    // what to change, ending with its full stop ("The calculation of phenol
+    // stopped at unit 8 (clarifier): ... . No number of routing passes
+    // mends this: lower ..."). Every place that shows the stop (the
+    // message, the readout, the reports) shows this text.
     std::string stopnote;
     // The air flows the last vent flow step worked out did not balance: why
-    // (after "stopped at unit N: "), and the unit that holds most of the
-    // residual. Empty when they balanced. No compound is calculated on such
-    // flows, also not one that keeps the air flows of the compound before.
+    // (after "stopped at unit N: ") and what to change, and the unit that
+    // holds most of the residual. Empty when they balanced. No compound is
+    // calculated on such flows, also not one that keeps the air flows of the
+    // compound before.
     std::string unsettledair;
     std::int16_t unsettledairunit = 0;
     bool resultsstopped() const { return resultstate == Results::Stopped; }
     // What the project's records (projectimage) held when a calculation last
-    // gave the unit results; empty while none gave them or the last one
-    // stopped. The results are the project's while its records still hold
-    // that (resultsfresh, engine/driver.h).
+    // gave the unit results, or stopped on the water or air flows (a cause
+    // every compound's calculation meets on those records); empty while
+    // none did or the last one stopped on its compound's own figures. The
+    // results are the project's while its records still hold that
+    // (resultsfresh, engine/driver.h); so is the stop (stopseverycompound).
     std::vector<std::uint8_t> resultimage;
     // The project slot curcompound was copied from by the compound windows
     // (1 and above), or the negated database record number.
@@ -110,6 +118,9 @@ struct Calc {
     // 0 when none; a calculation of a compound that starts (stopflag not 1)
     // starts at 0.
     std::int16_t faultunit = 0;
+    // The fault of faultunit lies in the water or air flows (StopCause::Flows,
+    // engine/system.h), not in the compound's own figures.
+    bool faultofflows = false;
     // stopflag was set by such a fault, not by a request of the user: it
     // stops the compound's calculation only, and the calculation clears it
     // when it ends (the stop itself is held in resultstate).

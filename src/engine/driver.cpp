@@ -189,8 +189,11 @@ void settleresults(Engine& e, bool whole, bool mark = true) {
     if (!sound) c.resultstate = Calc::Results::Stopped;
     else c.resultstate = c.stopflag == 1 ? Calc::Results::Interrupted : Calc::Results::Complete;
     // The results are the project's as the calculation leaves its records,
-    // when it completed; a stopped or cut-short one gave none.
+    // when it completed; a stopped or cut-short one gave none. A stop on the
+    // water or air flows is the project's too: every compound meets it on
+    // these records.
     if (c.resultstate == Calc::Results::Complete && mark) markresultsfresh(e.project, c);
+    else if (c.resultstate == Calc::Results::Stopped && c.faultofflows && mark) c.resultimage = projectimage(e.project);
     else c.resultimage.clear();
 }
 
@@ -505,6 +508,10 @@ void markresultsfresh(const Project& project, Calc& calc) {
 bool resultsfresh(const Project& project, const Calc& calc) {
     return calc.resultstate == Calc::Results::Complete && !calc.resultimage.empty() &&
            isprojectimage(project, calc.resultimage);
+}
+
+bool stopseverycompound(const Project& project, const Calc& calc) {
+    return calc.resultsstopped() && !calc.resultimage.empty() && isprojectimage(project, calc.resultimage);
 }
 
 std::int16_t checkentrance(Engine& e) {

@@ -74,6 +74,12 @@ void calcdefaultedcompound(Engine& e, int i);
 // since (a load, New project, an import or an edit, a unit window's store).
 // Results of no calculation of the project are not shown as its results.
 bool resultsfresh(const Project& project, const Calc& calc);
+// Whether every compound's calculation stops on the project as it stands:
+// the last calculation stopped on the water or air flows, which are the
+// same for every compound (a recycle without a steady state, air flows that
+// do not balance), and no record of the project changed since. Update then
+// stops whichever compound is chosen, on the cause stopnote tells.
+bool stopseverycompound(const Project& project, const Calc& calc);
 // Takes the unit results as they stand for a completed calculation of the
 // project as it is now (what the driver does when a compound's calculation
 // completes).

@@ -310,16 +310,21 @@ void stopcompound(Engine& e, int unit, const ResultFault& fault) {
                  "of what enters it.");
 }
 
-void stopcompound(Engine& e, int unit, const std::string& reason, const std::string& advice) {
+void stopcompound(Engine& e, int unit, const std::string& reason, const std::string& advice, StopCause cause) {
     Calc& c = e.calc;
     if (c.faultunit != 0) return;
     c.faultunit = static_cast<std::int16_t>(unit);
+    c.faultofflows = cause == StopCause::Flows;
     if (c.running > 0 && c.stopflag != 1) {
         c.stopflag = 1;
         c.faultstop = true;
     }
     const std::string where = unit < 1 ? std::string() : " at " + e.project.unitcalled(unit);
-    c.stopnote = "The calculation of " + std::string(trimright(c.curcompound.name)) + " stopped" + where + ": " + reason;
+    // The whole note, what to change included: every place that shows the
+    // stop shows this text.
+    c.stopnote = "The calculation of " + std::string(trimright(c.curcompound.name)) + " stopped" + where + ": " +
+                 reason + advice;
+    if (!c.stopnote.ends_with('.')) c.stopnote += '.';
     // One action of the user that calculates the compound again (a summary
     // over all compounds, the cases of a sweep) names its stop once: the
     // same stop at the same unit, whatever figures each calculation gave.
@@ -327,7 +332,7 @@ void stopcompound(Engine& e, int unit, const std::string& reason, const std::str
         roadmessageonce(e,
                         "stop " + std::to_string(c.curcompound.number) + " at " + std::to_string(unit) + " " +
                             withoutfigures(c.stopnote),
-                        c.stopnote + advice, "Calculation");
+                        c.stopnote, "Calculation");
 }
 
 void showprogress(Engine& e, double percent) {
@@ -364,7 +369,7 @@ void calcsystem(Engine& e, int keepvent) {
     e.window.setprogresstext("vent flow");
     showprogress(e, 0);
     if (keepvent != 1) runstep(s.ventflow, e);
-    else if (!c.unsettledair.empty()) stopcompound(e, c.unsettledairunit, c.unsettledair, {});
+    else if (!c.unsettledair.empty()) stopcompound(e, c.unsettledairunit, c.unsettledair, {}, StopCause::Flows);
     // The gas-side neighbours of the network, for every lookup until the
     // calculation ends.
     const GasTableScope gastable(e.project, c.gasneighbours);

@@ -62,12 +62,22 @@ double systeminput(const Project& project, const Calc& calc);
 // results). Nothing when a fault was already found in this calculation.
 void stopcompound(Engine& e, int unit, const ResultFault& fault);
 
+// What a stop's cause lies in: the compound's own calculation (its values,
+// what the unit models made of it), or the water or air flows, which are
+// the same for every compound, so that every compound's calculation stops
+// on them while the project stays as it is.
+enum class StopCause { Compound, Flows };
+
 // The same stop for another reason, told after "stopped at unit N (name): "
-// (after "stopped: " for a unit number below 1);
-// the message adds `advice` after the note. Nothing when a fault was already
-// found in this calculation; no message when `advice` is empty (the reason
-// was told already).
-void stopcompound(Engine& e, int unit, const std::string& reason, const std::string& advice);
+// (after "stopped: " for a unit number below 1), with `advice` after it
+// (what to change: ". Lower ...", or a clause that goes on the reason's
+// sentence, ", which ..."): the stop note, Calc::stopnote, is the whole
+// text, ending with its full stop, and the message says it. Nothing when a
+// fault was already found in this calculation; no message when `advice` is
+// empty (the reason and what to change were told already: the reason then
+// holds both).
+void stopcompound(Engine& e, int unit, const std::string& reason, const std::string& advice,
+                  StopCause cause = StopCause::Compound);
 
 // The progress display: 0 shows it, a value above -1 sets the bar to 30
 // twips per per cent, -1 or below hides it.

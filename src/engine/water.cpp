@@ -172,7 +172,7 @@ bool roundunfilled(Engine& e, const std::vector<float>& released, int passes, do
                           std::to_string(static_cast<long>(needed)) + ", or lower the target flow."
                     : ". No number of routing passes mends this (the most are " + std::to_string(maxRoutingPasses) +
                           "): lower the target flow, or lead the diversion to another unit.";
-            stopcompound(e, s, reason, advice);
+            stopcompound(e, s, reason, advice, StopCause::Flows);
             return true;
         }
     }
@@ -288,7 +288,8 @@ bool steadywater(Engine& e, int n) {
                      "steady state: " + returned + ", so that the water going round grows with every routing pass",
                      ". No number of routing passes mends this: lower the diversion's fraction" +
                          (fraction && own[k] >= 1 ? " (below " + sharetext(div.rsv4 / own[k]) + " here)" : std::string()) +
-                         ", or lead it to another unit.");
+                         ", or lead it to another unit.",
+                     StopCause::Flows);
         return true;
     }
     for (std::size_t k = 0; k < m; ++k) {
@@ -502,7 +503,8 @@ void waterflows(Engine& e) {
                      "its flow diversions (" + named +
                          ") send all of its water back to it, so that none of it ever reaches an exit",
                      ". No number of routing passes mends this: give a diversion a fraction below 1, or lead it to "
-                     "another unit.");
+                     "another unit.",
+                     StopCause::Flows);
         return;
     }
 

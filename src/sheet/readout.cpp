@@ -274,12 +274,32 @@ void designlines(Session& s, int n, int T, ReadoutLines& l) {
     }
 }
 
+// The label's size to the text it holds: its width past the widest line's
+// (twips at the 8-point font; 1.5 times that at 12 points), and the height
+// of the rows past the sixth, where a line holds rows under one another.
+constexpr double labelMargin = 230;
+constexpr double rowHeight = 230;
+
+double fontfactor(const Session& s) { return s.window.largefont == 1 ? 1.5 : 1; }
+
+// The rows of a readout line: one, or those its line breaks part.
+std::vector<std::string> rowsof(const std::string& line) {
+    std::vector<std::string> rows;
+    std::size_t from = 0;
+    for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', from)) {
+        rows.push_back(line.substr(from, at - from));
+        from = at + 1;
+    }
+    rows.push_back(line.substr(from));
+    return rows;
+}
+
 // The frame: the caption from the lines, the font size and the size.
 void frame(Session& s, const ReadoutLines& l, const SheetWindow& window, ReadoutLabel& label) {
     const bool large = s.window.largefont == 1;
     label.fontsize = large ? 12 : 8;
     label.fontname.clear();
-    const double f = large ? 1.5 : 1;
+    const double f = fontfactor(s);
     // The interface gets a turn: a pointer movement may run meanwhile.
     s.platform.events.giveTurn();
     label.caption = l[1] + "\n" + l[2];
@@ -289,13 +309,20 @@ void frame(Session& s, const ReadoutLines& l, const SheetWindow& window, Readout
         label.height = 3000;
         return;
     }
+    std::size_t rows = 2;
     for (int i = 3; i <= 6; ++i)
-        if (!l[static_cast<std::size_t>(i)].empty()) label.caption += "\n" + l[static_cast<std::size_t>(i)];
+        if (!l[static_cast<std::size_t>(i)].empty()) {
+            label.caption += "\n" + l[static_cast<std::size_t>(i)];
+            rows += rowsof(l[static_cast<std::size_t>(i)]).size();
+        }
     double widest = 0;
-    for (int i = 1; i <= 6; ++i) widest = std::max(widest, window.textWidth(l[static_cast<std::size_t>(i)]));
-    label.width = (widest + 230) * f;
+    for (int i = 1; i <= 6; ++i)
+        for (const std::string& row : rowsof(l[static_cast<std::size_t>(i)]))
+            widest = std::max(widest, window.textWidth(row));
+    label.width = (widest + labelMargin) * f;
     double h = window.textWidth(l[4]) < 10 ? 680 : 910;
     if (window.textWidth(l[5]) > 10 || window.textWidth(l[6]) > 10) h = 1300;
+    if (rows > 6) h = 1300 + rowHeight * static_cast<double>(rows - 6);
     label.height = h * f;
 }
 
@@ -412,22 +439,53 @@ ReadoutLines notcalculated(Session& s, bool fresh) {
 }
 
 // The readout's lines hold at most this many characters where they tell a
-// stop, unless the note needs more to fit the six lines.
+// stop, unless the text needs more to fit the six lines.
 constexpr std::size_t stopLineWidth = 44;
 
-// In place of every figure after a calculation that stopped: the note the
-// reports give, which says whose calculation stopped, where and why, over
-// the six lines (made wider where it needs more).
-ReadoutLines stoppedlines(const Calc& c) {
-    const std::string note = c.stopnote.empty() ? std::string("The last Update stopped") : c.stopnote;
-    std::vector<std::string> lines;
-    for (std::size_t width = stopLineWidth;; ++width) {
-        lines = wrappedlines(note + ".", width);
-        if (lines.size() <= 6) break;
+// What a readout line may hold to keep the label inside the canvas.
+struct LineRoom {
+    const SheetWindow& window;
+    double twips; // the text's width at the 8-point font
+    bool fits(const std::vector<std::string>& lines) const {
+        return std::all_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return window.textWidth(line) <= twips; });
+    }
+};
+
+// A text about a stop, whole, over the six lines: made wider where it needs
+// more, as far as the canvas holds the label; what six lines that wide
+// cannot hold, the sixth holds in rows under one another.
+ReadoutLines stoplines(const std::string& text, const LineRoom& room) {
+    std::vector<std::string> lines = wrappedlines(text, stopLineWidth);
+    for (std::size_t width = stopLineWidth + 1; lines.size() > 6; ++width) {
+        std::vector<std::string> wider = wrappedlines(text, width);
+        if (!room.fits(wider)) break;
+        lines = std::move(wider);
     }
     ReadoutLines l;
-    std::copy(lines.begin(), lines.end(), l.begin() + 1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = l[std::min<std::size_t>(i + 1, 6)];
+        line += (i >= 6 ? "\n" : "") + lines[i];
+    }
     return l;
+}
+
+// In place of every figure after a calculation that stopped: the note the
+// reports give, whole: whose calculation stopped, where, why and what to
+// change.
+ReadoutLines stoppedlines(const Calc& c, const LineRoom& room) {
+    return stoplines(c.stopnote.empty() ? std::string("The last Update stopped.") : c.stopnote, room);
+}
+
+// In place of the figures of another compound than the one that stopped,
+// when the stop is one every compound's calculation meets on the project as
+// it stands: Update does not calculate it either, and the note says why.
+ReadoutLines stopsaswell(const Calc& c, const LineRoom& room) {
+    const std::string chosen = compoundname(c.curcompound);
+    return stoplines((chosen.empty() ? std::string("The compound") : chosen) +
+                         " is not calculated: Update stops every compound as it stopped " +
+                         compoundname(c.resultcompound) + ". " + c.stopnote,
+                     room);
 }
 
 // What the readout of a mode shows in place of its figures, or nothing when
@@ -435,13 +493,19 @@ ReadoutLines stoppedlines(const Calc& c) {
 // calculation (`figures`: of one compound; `routed`: of none) show theirs.
 // After a calculation that stopped, every figure of the mode's kind is
 // missing: the water and air flows and, for the compound that stopped, its
-// own figures; the readout says where it stopped and why. Else a compound
-// not calculated yet, or a project changed since its figures (mode 0 keeps
-// the unit's own entries and says so in place of its flow).
-std::optional<ReadoutLines> inplaceoffigures(Session& s, int n, int mode, bool figures, bool routed, bool fresh) {
+// own figures; the readout says where it stopped and why. Another
+// compound's figures are missing too: Update stops it as well where the
+// stop lay in the flows and the project is as it was, else it is not
+// calculated yet. Else a compound not calculated yet, or a project changed
+// since its figures (mode 0 keeps the unit's own entries and says so in
+// place of its flow).
+// `room`: what a line may hold.
+std::optional<ReadoutLines> inplaceoffigures(Session& s, int n, int mode, bool figures, bool routed, bool fresh,
+                                             const LineRoom& room) {
     if (!figures && !routed) return std::nullopt;
     const Calc& c = s.calc;
-    if (c.resultsstopped() && (routed || same(c.resultcompound, c.curcompound))) return stoppedlines(c);
+    if (c.resultsstopped() && (routed || same(c.resultcompound, c.curcompound))) return stoppedlines(c, room);
+    if (figures && stopseverycompound(s.project, c)) return stopsaswell(c, room);
     if (figures && awaitsupdate(s, fresh)) return notcalculated(s, fresh);
     if (routed && !fresh && !entriesbeside(mode)) return unitnotcalculated(s, n);
     return std::nullopt;
@@ -530,7 +594,8 @@ ReadoutLines readout(Session& s, const HitResult& hit, std::optional<int> status
     const bool routed = !figures && routedfigures(w.displaymode);
     // Whether the results are the project's, judged once for the readout.
     const bool fresh = (figures || routed) && resultsfresh(s.project, s.calc);
-    const std::optional<ReadoutLines> instead = inplaceoffigures(s, n, w.displaymode, figures, routed, fresh);
+    const LineRoom room{window, canvas.width() / fontfactor(s) - labelMargin};
+    const std::optional<ReadoutLines> instead = inplaceoffigures(s, n, w.displaymode, figures, routed, fresh, room);
     if (instead) {
         l = *instead;
     } else if (T == receptorType) {

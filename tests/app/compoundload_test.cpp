@@ -271,11 +271,11 @@ TEST_F(CompoundLoadWindow, FileLoadNamesEachValueAndWhatBecameOfIt) {
     headless.messages.shown.clear();
     update();
     EXPECT_EQ(session->calc.resultstate, Calc::Results::Stopped);
-    EXPECT_EQ(session->calc.stopnote, "The calculation of benzene stopped: its Kmax (kmax) value -1 is negative");
+    EXPECT_EQ(session->calc.stopnote, "The calculation of benzene stopped: its Kmax (kmax) value -1 is negative. Give "
+                                      "the compound a value its models can take (its editing window) and calculate "
+                                      "again.");
     ASSERT_EQ(headless.messages.shown.size(), 1u);
-    EXPECT_EQ(headless.messages.shown[0].text,
-              session->calc.stopnote +
-                  ". Give the compound a value its models can take (its editing window) and calculate again.");
+    EXPECT_EQ(headless.messages.shown[0].text, session->calc.stopnote);
     window->grab().save(QString::fromStdString(std::string(TARVEN_BINARY_DIR) + "/compound-load-update.png"));
 }
 

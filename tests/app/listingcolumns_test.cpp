@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -214,7 +215,10 @@ TEST(ListingColumns, HenrySourcesNameACompoundWithoutDatabaseRecord) {
     for (std::size_t i = 0; i < 2; ++i) {
         const compoundrec db = s.databases.compounds.master(s.project.compounds[i + 1].number);
         EXPECT_NE(body[i].find(trimright(compoundtools::reftext(compoundtools::hlrefs(s.databases), db))), std::string::npos) << body[i];
-        EXPECT_NEAR(leadingnumber(body[i].substr(109, 9)), db.k1, 0.006) << body[i];
+        // A K1 the record lacks is the estimate from its log Kow:
+        // 0.135 x (10^log Kow)^0.38 L/g-hr.
+        const double k1 = db.k1 > 0 ? db.k1 : 0.135 * std::pow(10.0, 0.38 * db.logkow);
+        EXPECT_NEAR(leadingnumber(body[i].substr(109, 9)), k1, 0.006) << body[i];
     }
     // Its Henry's law constant is the sheet's, a user value.
     EXPECT_EQ(body[2].substr(55, 8), formatmask(8.02e-05f, "#.###E+00")) << body[2];

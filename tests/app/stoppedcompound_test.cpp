@@ -551,7 +551,7 @@ TEST_F(RefineryWindow, AfterAStopEveryReportAndTheReadoutSayWhereItStopped) {
     ASSERT_TRUE(label1 && label1->isVisible());
     tarven::testing::grabWindow(window.get(), "readout-after-stop");
     // The note of the reports, whole: whose calculation stopped, where and why.
-    EXPECT_EQ(label1->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString(), session->calc.stopnote + ".");
+    EXPECT_EQ(label1->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString(), session->calc.stopnote);
 
     // Each report as a user reaches it: the View-menu item (after a click on
     // the station for those of the selected unit), or the pop-up's View. The

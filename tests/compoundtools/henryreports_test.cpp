@@ -1,6 +1,8 @@
 // The Henry's law estimate reports on a small database written by the test.
 #include "compoundtools/henryreports.h"
 
+#include "compoundtools/compoundreports.h"
+
 #include "dbreportfixture.h"
 
 #include "support/fieldcolumns.h"
@@ -79,7 +81,41 @@ TEST_F(HenryReports, ProjectSources) {
     EXPECT_EQ(column(b[1], 68, 23), "****TARVEN estimated***");
     EXPECT_NE(column(b[1], 56, 7), "0.E+00 "); // estimated from vapour pressure and solubility
     EXPECT_EQ(column(b[1], 120, 20), "data base value");
-    EXPECT_EQ(column(b[2], 110, 30), "0.0       TARVEN estimated");
+    // Its K1 is the estimate from log Kow 2: 0.7769 L/g-hr.
+    EXPECT_EQ(column(b[2], 110, 30), "0.78      TARVEN estimated");
+}
+
+// A K1 the database record lacks is listed as the estimate, the one the
+// compound property report estimates and stores for the compound, wherever
+// the Henry's law constant came from (the database, the project, an
+// estimate; a compound of the project's own). From log Kow 2 by hand:
+// 0.135 x (e^(2.3026 x 2))^0.38 = 0.77685 L/g-hr. (The listing showed
+// "0.0" beside "TARVEN estimated" unless the constant was estimated too.)
+TEST_F(HenryReports, ProjectSourcesListTheK1ThePropertyReportStores) {
+    constexpr float byhand = 0.77685f;
+    db[4] = filledRecord(4, "no k1, database hl", 60.0f, 5.0, 1.0f);
+    db[4].k1 = 0.0f;
+    db[4].hlref = 3;
+    writeDb(4, db);
+    compoundrec projecthl = db[3];
+    projecthl.hl = 1e-4f;
+    compoundrec own = filledRecord(50, "project's own", 60.0f, 5.0, 1.0f); // past the database's records
+    own.k1 = 0.0f;
+    const std::vector<compoundrec> list = {db[4], projecthl, db[3], own};
+    project(list);
+    ASSERT_TRUE(cmprunset(session));
+    const std::vector<std::string> b = body();
+    ASSERT_EQ(b.size(), list.size());
+    const char* remarks[] = {"reference 4", "User value or estimated", "****TARVEN estimated***", "User value or estimated"};
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(trimmedName(list[i]));
+        EXPECT_EQ(trimright(column(b[i], 68, 40)), remarks[i]);
+        EXPECT_EQ(column(b[i], 110, 30), "0.78      TARVEN estimated");
+    }
+
+    ASSERT_TRUE(cmdautocomp(session));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_NEAR(session.project.compounds[i + 1].k1, byhand, 5e-5f) << trimmedName(list[i]);
 }
 
 // A reference text of 40 characters stands whole between the constant and

@@ -213,6 +213,40 @@ TEST_F(ReadoutTest, TheFrameSizesTheLabel) {
     EXPECT_DOUBLE_EQ(label.top, 3400);
 }
 
+// A stop's note is shown whole, in every mode with figures: when six lines
+// as wide as the canvas allows cannot hold it, the sixth holds the rest in
+// rows under one another, the label as high as its rows and inside the
+// canvas, at either font.
+TEST_F(ReadoutTest, ALongStopNoteIsShownWholeInsideTheCanvas) {
+    unit(1, 3, 6000, 1000);
+    std::string note = "The calculation of benzene stopped at unit 1 (unit 1):";
+    for (int k = 0; k < 120; ++k) note += " word" + std::to_string(k % 10);
+    note += ". Change it.";
+    for (int large : {0, 1}) {
+        SCOPED_TRACE(large);
+        session->window.largefont = static_cast<std::int16_t>(large);
+        session->window.displaymode = 11;
+        session->window.hoverunit = 1;
+        session->calc.resultstate = Calc::Results::Stopped;
+        session->calc.stopnote = note;
+        readout(*session, HitResult{}, 1, window, canvas, label);
+        std::string shown = label.caption;
+        std::size_t rows = 1;
+        for (char& ch : shown)
+            if (ch == '\n') {
+                ch = ' ';
+                ++rows;
+            }
+        EXPECT_EQ(shown, note);
+        EXPECT_GT(rows, 6u);
+        const double f = large ? 1.5 : 1;
+        EXPECT_GE(label.height, 200 * f * static_cast<double>(rows));
+        EXPECT_GE(label.left, 0);
+        EXPECT_LE(label.left + label.width, canvas.width());
+        EXPECT_GE(label.top, 0);
+    }
+}
+
 TEST_F(ReadoutTest, TheLabelStaysInsideTheCanvas) {
     unit(1, 3, 8500, 5800);
     inMode(1, 1);

@@ -104,7 +104,7 @@ void StoppedCompounds::leftout(Report& r, std::string_view what, std::string_vie
 
 bool stoppedreport(Report& r, const Calc& calc, std::string_view instead) {
     if (!calc.resultsstopped()) return false;
-    r.printwrapped(calc.stopnote + ".");
+    r.printwrapped(calc.stopnote);
     r.printline(instead);
     return true;
 }

@@ -316,7 +316,7 @@ BalanceDiagram balancediagram(Session& s, int u) {
     } else if (s.calc.resultsstopped()) {
         d.treatment = t >= 17;
         if (d.treatment) d.button = "Unit report";
-        d.stopped = s.calc.stopnote + ". No balance is drawn: the compound has no results.";
+        d.stopped = s.calc.stopnote + " No balance is drawn: the compound has no results.";
     } else if (t <= 15) {
         collection(s, u, d);
     } else {
