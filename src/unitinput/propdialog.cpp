@@ -149,6 +149,16 @@ void PropertyDialog::buildsheet(std::span<const std::string> lines, int count, S
     width = sheet.width;
     height = sheet.height;
     visible = true;
+    for (int k = 0; k < rowSlots; ++k) built_[static_cast<std::size_t>(k)] = text1[static_cast<std::size_t>(k)].text;
+}
+
+bool PropertyDialog::typed() const {
+    if (!visible) return false;
+    for (int k = 0; k < rowSlots; ++k)
+        if (text1[static_cast<std::size_t>(k)].visible &&
+            text1[static_cast<std::size_t>(k)].text != built_[static_cast<std::size_t>(k)])
+            return true;
+    return false;
 }
 
 void PropertyDialog::settext(int row, std::string text) {
@@ -311,6 +321,13 @@ void PropertyDialog::ok() {
                                           0, std::move(why), text};
     }
     if (!refused) refused = store_.refusal(owner, rows);
+    if (refused && refused->row == 0 && refused->field == "type") {
+        // Its unit is gone: there is nothing to correct.
+        session_.platform.messages.inform(refused->place + ": " + refused->why +
+                                              ". Nothing was stored; Cancel closes the sheet.",
+                                          caption, platform::Icon::Exclamation);
+        return;
+    }
     if (refused) {
         const int row = std::clamp(refused->row, 0, rowSlots - 1);
         const std::string label(trimends(label1[static_cast<std::size_t>(row)].text));
