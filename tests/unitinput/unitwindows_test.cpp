@@ -738,3 +738,29 @@ TEST_F(UnitWindows, AUnitWindowRefusesANulInABox) {
     EXPECT_TRUE(session.project.units[3] == airunit);
     EXPECT_TRUE(session.project.units[4] == stripperunit);
 }
+
+// A gas mixed of saturated streams holds more water than its mean
+// temperature saturates: the condenser shows a relative humidity above
+// 100 % from its vent links, which Exit does not refuse (the window's own
+// figure, not kept); typed, the same box is held to 0 to 100 %.
+TEST_F(UnitWindows, TheCondenserTakesItsOwnHumidityAbove100ButNotATypedOne) {
+    resultrec& r = session.calc.unitresults[2];
+    r.gastempin = 20;
+    r.gmup = 1;
+    r.gmwaterin = 0.1f; // saturated at 20 C the gas holds about 0.023
+    r.gmdryin = 0.9f;
+    markresultsfresh(session.project, session.calc);
+    const unitrec before = session.project.units[2];
+    ui::FrmCondenser* c = ui::FrmCondenser::open(condenser, {session, &headless.printer, condenserDoubles()}, 2);
+    QApplication::processEvents();
+    EXPECT_GT(child<QLineEdit>(c, "Text1", 5)->text().toDouble(), 100);
+    EXPECT_FALSE(child<QLabel>(c, "refused")->isVisible());
+    type(child<QLineEdit>(c, "Text1", 5), QStringLiteral("150"));
+    EXPECT_NE(child<QLabel>(c, "refused")->text().indexOf(QStringLiteral("value 150 is not a relative humidity")), -1);
+    type(child<QLineEdit>(c, "Text1", 5), QStringLiteral("90"));
+    click(c, "Command1");
+    QApplication::processEvents();
+    EXPECT_TRUE(headless.messages.shown.empty());
+    EXPECT_FALSE(condenser);
+    EXPECT_TRUE(session.project.units[2] == before) << "the humidity is not kept";
+}
