@@ -355,9 +355,6 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     // concentration (ppmw).
     {types({19}), "rad", TP}, {types({19}), "cmr", NN}, {types({19}), "uvent", TP}, {types({19}), "csecth", NN},
     {types({19}), "csectl", NN}, {types({19}), "dp", FieldRange::Ppm},
-    // Steam stripper: the oil to compound ratio and the temperature kept
-    // with the unit.
-    {types({19}), "cmdrop", NN}, {types({19}), "depth", TP},
     // Oil-water separators: oil content (%), oil molecular weight and
     // density; identical units (22).
     {separators, "uvent", PC}, {separators, "csectl", NN}, {separators, "depth", NN}, {types({22}), "rsv5", CT},

@@ -14,11 +14,10 @@
 // whose unit is deleted while it is open stores nothing into the emptied
 // record; a sheet on show stays with its unit, and another sheet takes its
 // place only when the user lets what was typed in it go.
-#include "mainwindowfixture.h"
+#include "plantwindowsfixture.h"
 
 #include "core/numtext.h"
 #include "engine/driver.h"
-#include "reports/summaries/systemsums.h"
 #include "support/tempdir.h"
 #include "support/windowtest.h"
 #include "unitinput/stripperform.h"
@@ -42,47 +41,8 @@ namespace {
 using tarven::testing::control;
 using tarven::testing::grabWindow;
 
-class UnitWindowRanges : public MainWindowFixture {
+class UnitWindowRanges : public PlantWindowsFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        if (HasFatalFailure()) return;
-        window->addReports(printer, sums.get());
-        window->endProgram = [] {};
-        window->show();
-    }
-
-    void loadplant(const std::string& folder, const std::string& name) {
-        headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
-        loadset(folder, name);
-        ASSERT_GT(session->project.unitcount, 0);
-    }
-    // The pharma plant's first form, its three sheets imported through the
-    // File menu (unit 4 a packed air system with a gas flow of 0.5 m3/s).
-    void importpharmasheets() {
-        const std::string base = std::string(TARVEN_FACILITY_FIXTURES) + "pharma-plant/pharmasheets";
-        headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
-        for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"})
-            control<QAction>(window.get(), item)->trigger();
-        QTest::mouseClick(mainbutton("Command6"), Qt::LeftButton);
-        window->sheet().Label6Click(0);
-    }
-    void updated() {
-        update();
-        ASSERT_EQ(session->calc.faultunit, 0) << session->calc.stopnote;
-    }
-    // Units > "Unit property edit" (or "Delete unit line"), the unit's
-    // number typed, the dialog's button.
-    void rangecommand(const char* item, int unit) {
-        clickmenu("mnuunits", item);
-        auto* number = control<QLineEdit>(window.get(), "Text4");
-        ASSERT_TRUE(number && number->isVisible());
-        number->selectAll();
-        QTest::keyClicks(number, QString::number(unit));
-        QTest::mouseClick(control<QPushButton>(window.get(), "Command21"), Qt::LeftButton);
-        QApplication::processEvents();
-    }
-    void openunit(int unit) { rangecommand("cmdeditunitline", unit); }
     void deleteunit(int unit) { rangecommand("cmddeleteline", unit); }
     // File > Save project, as `path`, its question answered OK; the
     // messages it shows after the question.
@@ -95,35 +55,7 @@ protected:
         if (!out.empty() && out.front().rfind("You may save the project files", 0) == 0) out.erase(out.begin());
         return out;
     }
-    std::vector<std::string> said() const {
-        std::vector<std::string> out;
-        for (const platform::MessageRequest& m : headless.messages.shown) out.push_back(m.text);
-        return out;
-    }
 
-    QWidget* shown(const char* name) {
-        auto* w = window->findChild<QWidget*>(QString::fromLatin1(name));
-        EXPECT_TRUE(w && w->isVisible()) << name;
-        return w && w->isVisible() ? w : nullptr;
-    }
-    static void type(QWidget* w, int index, const std::string& text) {
-        auto* b = control<QLineEdit>(w, "Text1", index);
-        b->setFocus();
-        b->selectAll();
-        QTest::keyClicks(b, QString::fromStdString(text));
-    }
-    static std::string label(QWidget* w, const char* name, int index = -1) {
-        for (QLabel* l : w->findChildren<QLabel*>(QString::fromLatin1(name)))
-            if (index < 0 || l->property("index").toInt() == index) return l->text().toStdString();
-        return {};
-    }
-    void exitwindow(QWidget* w) {
-        headless.messages.shown.clear();
-        QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
-        QApplication::processEvents();
-    }
-
-    std::unique_ptr<reports::EngineSums> sums = std::make_unique<reports::EngineSums>(session->compoundsums);
     tarven::testing::TempDir saved;
 };
 

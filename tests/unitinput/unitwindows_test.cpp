@@ -645,13 +645,15 @@ TEST_F(UnitWindows, EveryBoxOfTheUnitWindowsRefusesWhatLiesBeyondItsRange) {
          4,
          {{"Text1", 3, "Feed  T (C)", kZero, kMeasure, "-273.16", "2e+09", &unitrec::rad},
           {"Text1", 4, "Steam Rate (G/L)", 0, kMeasure, "-0.01", "2e+09", &unitrec::cmr},
-          {"Text1", 5, "oil/HAP", 0, kMeasure, "-0.01", "2e+09", &unitrec::cmdrop},
+          // (The oil ratio and the temperature kept with the unit are
+          // stored as they stand: the calculation reads neither.)
+          {"Text1", 5, "oil/HAP", -kInf, kInf, nullptr, nullptr, &unitrec::cmdrop},
           {"Text1", 6, "Stages", 0, kMeasure, "-1", "2e+09", &unitrec::cmarea, true},
           {"Text1", 7, "psig", -kInf, kInf, nullptr, nullptr, &unitrec::vent},
           {"Text1", 8, "Inlet T (C)", kZero, kMeasure, "-273.16", "2e+09", &unitrec::uvent},
           {"Text1", 9, "psia", 0, kMeasure, "-0.01", "2e+09", &unitrec::csecth},
           {"Text1", 10, "m3/m3 noncond.", 0, kMeasure, "-0.01", "2e+09", &unitrec::csectl},
-          {"Text1", 11, "C", kZero, kMeasure, "-273.16", "2e+09", &unitrec::depth},
+          {"Text1", 11, "C", -kInf, kInf, nullptr, nullptr, &unitrec::depth},
           {"Text1", 12, "Feed ppmw", 0, 1e6, "-0.01", "1000001", nullptr},
           {"Text1", 19, "pH", 0, 14, "-0.01", "14.01", &unitrec::pH}}},
     };
