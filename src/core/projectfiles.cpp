@@ -514,6 +514,21 @@ std::span<const std::string_view> unitsheetfields(int type) {
     return treatmentSheet;
 }
 
+std::string unitrowcaption(const ParamDatabase& db, int type, int row) {
+    const int r = listposition(db.record(paramrecord::typeBase + type).text1.str(), row);
+    if (row < 1 || r <= 0) return {};
+    return std::string(trimright(db.record(r).caption.str()));
+}
+
+std::string unitfieldcaption(const ParamDatabase& db, int type, std::string_view field) {
+    const std::span<const std::string_view> layout = unitsheetfields(type);
+    auto at = std::find(layout.begin(), layout.end(), field);
+    // A treatment unit's temperature is row 2's, which its sheet shows once.
+    if (at == layout.end() && field == "temp" && layout.size() > 1 && layout[1] == "leng") at = layout.begin() + 1;
+    if (at == layout.end()) return {};
+    return unitrowcaption(db, type, static_cast<int>(at - layout.begin()) + 1);
+}
+
 namespace {
 
 // Every field of unit record `u` that holds no finite number, then every one
@@ -832,14 +847,25 @@ std::optional<FileFault> checknames(const std::vector<Member>& members) {
 }
 
 // The first value of a unit record to be written that a load would refuse.
-std::optional<FileFault> refusedunitvalue(const Project& p, int unitcount, const ProjectSetNames& names) {
+// A unit's is named by the unit and, with `params`, by the caption of the row
+// of its sheet the user typed it into.
+std::optional<FileFault> refusedunitvalue(const Project& p, int unitcount, const ProjectSetNames& names,
+                                          const ParamDatabase* params) {
     auto fault = [](const std::string& bad, const std::string& file) -> std::optional<FileFault> {
         if (bad.empty()) return std::nullopt;
         return contentfault(refusedValueFault, bad + "; a load would refuse it", file);
     };
-    for (int n = 1; n <= unitcount; ++n)
-        if (auto f = fault(unitrecproblem(p.units[static_cast<std::size_t>(n)], "unit " + std::to_string(n)), names.wwd))
-            return f;
+    for (int n = 1; n <= unitcount; ++n) {
+        const unitrec& u = p.units[static_cast<std::size_t>(n)];
+        const std::optional<RefusedValue> r = unitrecrefusal(u);
+        if (!r) continue;
+        const std::string caption = params ? unitfieldcaption(*params, u.type, r->field) : std::string();
+        const std::string field = caption.empty() ? r->field : "\"" + caption + "\" (" + r->field + ")";
+        return contentfault(refusedValueFault,
+                            p.unitcalled(n) + ": " + (caption.empty() ? "field " : "") + field + " value " +
+                                refusednumber(r->value) + " " + r->why + "; a load would refuse it",
+                            names.wwd);
+    }
     if (p.hasOptimizeRecord())
         if (auto f = fault(unitrecproblem(p.units[optimizeElement],
                                           "the optimization settings (record " + std::to_string(unitcount + 1) + ")"),
@@ -989,7 +1015,7 @@ std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, co
     std::vector<Member> members;
 
     const int unitcount = std::clamp<int>(p.unitcount, 0, maxUnits);
-    if (auto fault = refusedunitvalue(p, unitcount, names)) return fault;
+    if (auto fault = refusedunitvalue(p, unitcount, names, access.params)) return fault;
     Bytes units;
     for (int n = 1; n <= unitcount; ++n) appendRecord(units, p.units[static_cast<std::size_t>(n)]);
     if (p.hasOptimizeRecord()) appendRecord(units, p.units[optimizeElement]);

@@ -54,6 +54,9 @@ FileFault filefault(int err, const std::string& file);
 struct SetAccess {
     platform::FileSystem* files = nullptr;
     std::chrono::milliseconds lockwait{5000};
+    // The parameter database whose captions a save's refusal names a unit's
+    // value by (the row of its property sheet); none: by the field's name.
+    const ParamDatabase* params = nullptr;
     platform::FileSystem& fs() const { return files ? *files : platform::systemfiles(); }
 };
 
@@ -94,6 +97,13 @@ FieldRange unitfieldrange(int type, std::string_view field);
 // type: the collection elements (types 1 to 15), the flow diversions (47 to
 // 49, rows 1 to 4) and every other type. Row 1 is the "name".
 std::span<const std::string_view> unitsheetfields(int type);
+// The caption of row `row` of the property sheet of unit type `type` (row 1
+// the name) as the parameter database names it, without trailing blanks;
+// empty for a row the type's list names no record for.
+std::string unitrowcaption(const ParamDatabase& db, int type, int row);
+// The caption of the row that stores into unit field `field` ("rad", ...)
+// for a unit of type `type`; empty when no row of its sheet does.
+std::string unitfieldcaption(const ParamDatabase& db, int type, std::string_view field);
 // The general settings fields that rows 1 to 20 of "general default set 1"
 // (and fields 11 to 30 of the units sheet's general settings line) store
 // into, each a single-precision field.
@@ -235,7 +245,9 @@ std::string commentstext(const Project& p);
 // does a unit, the optimization record or a unit template with a value that
 // unitrecproblem refuses, and a waste (as written) that wasterecproblem
 // refuses (a load would not take them): the fault (refusedValueFault) names
-// the record, the field and the value.
+// the record, the field and the value; a unit's value by the unit's number
+// and name and, with `access.params`, by the caption of its sheet's row
+// ("unit 10 (cond): \"Exit T (C)\" (rad) value -274 is below ...").
 std::optional<FileFault> writeprojectset(const Project& p, int compoundcount, const std::string& wwd,
                                          const SetAccess& access = {});
 

@@ -314,6 +314,14 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
 
 namespace {
 
+// The set's files as the session reaches them, with the captions a save's
+// refusal names a unit's value by.
+SetAccess savingaccess(const Session& s) {
+    SetAccess a = s.setfiles;
+    a.params = &s.databases.params;
+    return a;
+}
+
 // Writes the set as the dialog save and the backup do: the display settings
 // stored, the name put in the recent list, every member written. The fault
 // when a member could not be written.
@@ -321,7 +329,7 @@ std::optional<FileFault> writeset(Session& s, const std::string& wwd) {
     formsettings(s, 1);
     s.project.projectfile = wwd;
     grlist(s, wwd);
-    return writeprojectset(s.project, s.mainview().list3().count(), wwd, s.setfiles);
+    return writeprojectset(s.project, s.mainview().list3().count(), wwd, savingaccess(s));
 }
 
 } // namespace
@@ -359,7 +367,7 @@ bool cmdsave(Session& s) {
 
 bool saveproject(Session& s, const std::string& name) {
     const std::string base = projectbase(name);
-    if (const auto fault = writeprojectset(s.project, s.mainview().list3().count(), base + ".wwd", s.setfiles)) {
+    if (const auto fault = writeprojectset(s.project, s.mainview().list3().count(), base + ".wwd", savingaccess(s))) {
         reportsavefault(s, *fault);
         return false;
     }

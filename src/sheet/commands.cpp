@@ -256,9 +256,9 @@ void UnitCommands::opendiversion() {
         window_.setDiversionCommand({}, false);
         return;
     }
-    window_.hidePropertyWindow();
     s_.window.selectedunit = static_cast<std::int16_t>(d);
     if (setwaterspecs) setwaterspecs();
+    if (!window_.propertySheetOf(d)) return;
     const int n = s_.window.selectedunit;
     window_.setBottomButton(4, "delete no. " + numtext(n), true);
     window_.setBottomButton(6, "view " + numtext(n), true);
@@ -358,8 +358,9 @@ void UnitCommands::forgetdeleted() {
     }
     // While a type's default record or all units of a type are edited,
     // selectedunit holds a type number, not a unit.
+    // (A property sheet open on it stays, with what was typed in it: its
+    // OK says the unit is gone.)
     if (s_.propdialog.editscope == 0 && gone(w.selectedunit)) {
-        window_.hidePropertyWindow();
         s_.mainview().hideUnitPopup();
         window_.hideActiveUnitLabel();
         w.selectedunit = 0;

@@ -100,6 +100,13 @@ public:
     virtual void setBottomButton(int index, const std::string& caption, bool shown) = 0;
     // The property window, hidden.
     virtual void hidePropertyWindow() = 0;
+    // Whether the property window shows the sheet of unit n: after an
+    // editor was asked for, the user may have kept the sheet on show, with
+    // what was typed in it, in its place.
+    virtual bool propertySheetOf(int n) const {
+        (void)n;
+        return true;
+    }
     // The active-unit box (Label2(0)), emptied and hidden.
     virtual void hideActiveUnitLabel() = 0;
 };

@@ -9,6 +9,7 @@
 #include "treatment/frame.h"
 #include "treatment/packedbed.h"
 #include "unitinput/sheetstore.h"
+#include "unitinput/windowstore.h"
 #include "unitinput/windowrun.h"
 
 #include <algorithm>
@@ -49,14 +50,20 @@ AirStripForm::AirStripForm(Session& session, int unit, AirStripProcedures proced
 std::optional<double> AirStripForm::box(int i) const { return boxnumber(text1[static_cast<std::size_t>(i)]); }
 
 std::string AirStripForm::inletrefusal() const {
-    const NumberBox inlets[] = {{waterCaption, text4}, {concCaption, text2}, {gasCaption, text3}};
+    const NumberBox inlets[] = {{waterCaption, text4, FieldRange::NotNegative},
+                                {concCaption, text2, FieldRange::Ppm},
+                                {gasCaption, text3, FieldRange::Ppm}};
     return refusedbox(inlets);
 }
 
+std::string AirStripForm::gone() const { return windowunitgone(session_.project, unit_, type_, name_); }
+
 std::string AirStripForm::refusal() const {
+    if (std::string why = gone(); !why.empty()) return why;
     std::vector<NumberBox> shown;
     for (int i = 2; i < boxes; ++i)
-        if (hasbox(i)) shown.push_back({label1[static_cast<std::size_t>(i)], text1[static_cast<std::size_t>(i)]});
+        if (hasbox(i))
+            shown.push_back({label1[static_cast<std::size_t>(i)], text1[static_cast<std::size_t>(i)], windowboxrange(type_, i)});
     const std::string parms = refusedbox(shown);
     return parms.empty() ? inletrefusal() : parms;
 }
@@ -67,6 +74,8 @@ void AirStripForm::load() {
     Calc& c = session_.calc;
     const std::size_t u = static_cast<std::size_t>(unit_);
     const int type = p.units[u].type;
+    type_ = type;
+    name_ = p.units[u].name.trimmed();
     // Its runs of the bed, its inlet flow in the unit among them, stay in
     // the window.
     const WindowRun run(session_);
@@ -101,6 +110,7 @@ void AirStripForm::load() {
     settext(8, figuremask(G, "###.#####"));
     settext3(numtext(static_cast<float>(static_cast<double>(r.yup) * 1000000)));
     if (W > 0 && G > 0) strippercalc();
+    atload_ = text1;
 }
 
 void AirStripForm::settext(int i, std::string text) {
@@ -297,7 +307,16 @@ void AirStripForm::summaryprint(double selector) {
 bool AirStripForm::exit() {
     if (!refusal().empty()) return false;
     const OwnList own(session_, ownlist_);
-    saveunitparms(session_.project, session_.calc, unit_);
+    storewindow(
+        session_, unit_,
+        [this](int k) {
+            // The gas flow's box shows the air of the vent links: it is
+            // stored only when typed into.
+            const std::string& text = text1[static_cast<std::size_t>(k)];
+            if (k == gasflowBox) return text != atload_[static_cast<std::size_t>(k)];
+            return hasbox(k) && text != windowrecordtext(session_.project, unit_, k);
+        },
+        std::nullopt);
     return true;
 }
 

@@ -60,14 +60,21 @@ public:
         strippercalc();
         summaryprint(0);
     }
-    // "Save and &Exit": the parameters into the unit (the name is not
-    // stored); nothing, and false, while a box holds a text that is not a
-    // number (refusal()).
+    // "Save and &Exit": the parameters typed into the unit (storewindow;
+    // the name is not stored: nothing else, the gas flow the window shows
+    // from the vent links not either); nothing, and false, while refusal()
+    // refuses.
     bool exit();
-    // The first number box whose text is not a number, named by its
-    // caption; empty when there is none. Such a box changes nothing, and an
-    // inlet box that holds one gives no results.
+    // Why Exit would store nothing: the unit deleted or given another type
+    // since the window opened (gone()), or the first number box whose text
+    // is not a number or whose number lies out of its range (that of its
+    // unit field; an inlet's concentrations from 0 to 1000000 ppm, its
+    // water not negative), named by its caption; empty when there is none.
+    // Such a box changes nothing, and while one is refused no result shows.
     std::string refusal() const;
+    // The unit deleted or given another type since the window opened;
+    // empty while it stands.
+    std::string gone() const;
 
     int unit() const { return unit_; }
     // The form's own working list (its unit's parameters as it keeps them).
@@ -124,6 +131,9 @@ private:
     // The temperature of the gas reaching the unit in the calculation it
     // had when the window opened; none when it had none.
     std::optional<double> gastempin_;
+    int type_ = 0;                            // the unit's type when the window opened
+    std::string name_;                        // and its name
+    std::array<std::string, boxes> atload_{}; // the boxes as Load left them
 };
 
 } // namespace tarven::unitinput

@@ -9,6 +9,7 @@
 #include "estimation/watervapor.h"
 #include "treatment/condenser.h"
 #include "unitinput/sheetstore.h"
+#include "unitinput/windowstore.h"
 #include "unitinput/windowrun.h"
 
 #include <algorithm>
@@ -51,6 +52,8 @@ void CondenserForm::load() {
     Project& p = session_.project;
     Calc& c = session_.calc;
     const std::size_t u = static_cast<std::size_t>(unit_);
+    type_ = p.units[u].type;
+    name_ = p.units[u].name.trimmed();
     caption = "Condenser, one stage equilibrium  unit " + numtext(unit_);
     label14 = c.curcompound.name;
     // The unit's own results of the current compound, on the gas the last
@@ -86,14 +89,20 @@ void CondenserForm::load() {
     element(11) = static_cast<double>(r.yup) * 1000000;
 
     for (int i = 2; i <= 13; ++i) {
-        settext(i, numtext(static_cast<float>(element(i))));
         const int n = listposition(list, i);
         if (n > 0) label1[static_cast<std::size_t>(i)] = trimright(session_.databases.params.record(n).caption.str());
+        show(i, numtext(static_cast<float>(element(i))));
     }
     text1[1] = p.units[u].name.trimmed();
-    settext(9, fmtnum(element(9)));
+    show(9, fmtnum(element(9)));
     condensercalc();
     loaded_ = true;
+}
+
+void CondenserForm::show(int i, std::string text) {
+    if (i < 1 || i >= boxes) return;
+    own_[static_cast<std::size_t>(i)] = text;
+    settext(i, std::move(text));
 }
 
 void CondenserForm::settext(int i, std::string text) {
@@ -123,7 +132,7 @@ void CondenserForm::change(int i) {
     if (i == 5) {
         const double xw = element(5) * saturation() / 100;
         element(9) = 1 - xw;
-        settext(9, fmtnum(element(9)));
+        show(9, fmtnum(element(9)));
         element(23) = xw;
     }
     element(23) = 1 - element(9);
@@ -165,20 +174,27 @@ void CondenserForm::condensercalc() {
                        "cond. flow = " + fmtnumber(slot(177)) + " l/s";
 }
 
+std::string CondenserForm::gone() const { return windowunitgone(session_.project, unit_, type_, name_); }
+
 std::string CondenserForm::refusal() const {
+    if (std::string why = gone(); !why.empty()) return why;
     std::vector<NumberBox> shown;
-    for (int i = 2; i < boxes; ++i)
-        if (i != hiddenBox) shown.push_back({label1[static_cast<std::size_t>(i)], text1[static_cast<std::size_t>(i)]});
+    for (int i = 2; i < boxes; ++i) {
+        if (i == hiddenBox) continue;
+        const std::string& text = text1[static_cast<std::size_t>(i)];
+        shown.push_back({label1[static_cast<std::size_t>(i)], text, windowboxrange(type_, i),
+                         !keptbox(i) && text == own_[static_cast<std::size_t>(i)]});
+    }
     return refusedbox(shown);
 }
 
 bool CondenserForm::exit() {
     if (!refusal().empty()) return false;
     const OwnList own(session_, ownlist_);
-    Project& p = session_.project;
-    saveunitparms(p, session_.calc, unit_);
-    if (unit_ >= 0 && static_cast<std::size_t>(unit_) < p.units.size())
-        p.units[static_cast<std::size_t>(unit_)].name = text1[1];
+    storewindow(
+        session_, unit_,
+        [this](int k) { return keptbox(k) && text1[static_cast<std::size_t>(k)] != windowrecordtext(session_.project, unit_, k); },
+        text1[1]);
     return true;
 }
 

@@ -52,12 +52,21 @@ public:
     void change(int i);
     // The model for the unit, and the two result labels.
     void condensercalc();
-    // "&Exit": the parameters and the name into the unit; nothing, and
-    // false, while a box holds a text that is not a number (refusal()).
+    // "&Exit": the parameters typed (storewindow) and the name into the
+    // unit; nothing, and false, while refusal() refuses.
     bool exit();
-    // The first number box whose text is not a number, named by its
-    // caption; empty when there is none. Such a box changes nothing.
+    // Why Exit would store nothing: the unit deleted or given another type
+    // since the window opened (gone()), or the first shown number box whose
+    // text is not a number or whose number lies out of the range of its
+    // unit field, named by its caption; empty when there is none. While it
+    // refuses, no figure shows.
     std::string refusal() const;
+    // The unit deleted or given another type since the window opened;
+    // empty while it stands.
+    std::string gone() const;
+    // Boxes 4, 5, 9, 10 and 11 show the gas that reaches the unit and are
+    // not kept.
+    static bool keptbox(int i) { return i == 2 || i == 3 || i == 6 || i == 8 || i == 12 || i == 13; }
 
     int unit() const { return unit_; }
     // The form's own working list (its unit's parameters as it keeps them).
@@ -86,6 +95,8 @@ private:
     // OwnList of the form lives: every caller holds one).
     double& element(int i) { return session_.calc.parmlist[static_cast<std::size_t>(i)]; }
     double saturation(); // x_s at element 4's temperature, at most 1
+    // Box i shows `text`, the window's own figure.
+    void show(int i, std::string text);
     // The result labels without figures (and the gas label too while a box
     // is refused).
     void noresults();
@@ -95,6 +106,9 @@ private:
     CondenserProcedures procs_;
     bool loaded_ = false;
     WindowList ownlist_;
+    int type_ = 0;                            // the unit's type when the window opened
+    std::string name_;                        // and its name
+    std::array<std::string, boxes> own_{};    // the window's own last figure in each box
 };
 
 } // namespace tarven::unitinput

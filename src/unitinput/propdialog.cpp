@@ -149,6 +149,16 @@ void PropertyDialog::buildsheet(std::span<const std::string> lines, int count, S
     width = sheet.width;
     height = sheet.height;
     visible = true;
+    for (int k = 0; k < rowSlots; ++k) built_[static_cast<std::size_t>(k)] = text1[static_cast<std::size_t>(k)].text;
+}
+
+bool PropertyDialog::typed() const {
+    if (!visible) return false;
+    for (int k = 0; k < rowSlots; ++k)
+        if (text1[static_cast<std::size_t>(k)].visible &&
+            text1[static_cast<std::size_t>(k)].text != built_[static_cast<std::size_t>(k)])
+            return true;
+    return false;
 }
 
 void PropertyDialog::settext(int row, std::string text) {
@@ -302,6 +312,15 @@ void PropertyDialog::ok() {
     // A row that holds no number, or a value out of its range, is not
     // stored: the sheet stays open on it, named by the caption the user
     // reads beside it, with its help line (and the unit's help) as before.
+    const std::optional<SheetStore::Refusal> stored = store_.refusal(owner, rows);
+    if (stored && stored->row == 0 && stored->field == "type") {
+        // The unit was deleted while its sheet was open: no text typed
+        // could be stored, there is nothing to correct.
+        session_.platform.messages.inform(stored->place + ": " + stored->why +
+                                              ". Nothing was stored; Cancel closes the sheet.",
+                                          caption, platform::Icon::Exclamation);
+        return;
+    }
     std::optional<SheetStore::Refusal> refused;
     for (int row = 1; row <= rows && !refused; ++row) {
         if (!sheetnumberrow(owner.mode, row)) continue;
@@ -310,7 +329,7 @@ void PropertyDialog::ok() {
             refused = SheetStore::Refusal{row, store_.place(owner), std::string(sheetfieldofrow(owner.mode, row)),
                                           0, std::move(why), text};
     }
-    if (!refused) refused = store_.refusal(owner, rows);
+    if (!refused) refused = stored;
     if (refused) {
         const int row = std::clamp(refused->row, 0, rowSlots - 1);
         const std::string label(trimends(label1[static_cast<std::size_t>(row)].text));

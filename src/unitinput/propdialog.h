@@ -142,6 +142,10 @@ public:
     // Up and Down in a row: the row that gets the focus, 0 for none.
     int arrowtarget(int row, bool down) const;
 
+    // Whether a row's text differs from what the sheet showed when it was
+    // built: what the user typed, which another sheet would lose.
+    bool typed() const;
+
     void help();    // the Help button
     void ok();      // OK
     void cancel();  // Cancel
@@ -187,6 +191,7 @@ private:
     SheetStore& store_;
     PurposeRules rules_;
     Hooks hooks_;
+    std::array<std::string, rowSlots> built_{}; // the row texts as buildsheet left them
 };
 
 } // namespace tarven::unitinput

@@ -52,11 +52,7 @@ std::string generalrowcaption(const ParamDatabase& db, int row) {
     return entrycaption(db, list, row);
 }
 
-std::string unitrowcaption(const ParamDatabase& db, int type, int row) {
-    const std::string list = db.record(paramrecord::typeBase + type).text1.str();
-    if (row < 1 || listposition(list, row) <= 0) return {};
-    return entrycaption(db, list, row);
-}
+std::string unitrowcaption(const ParamDatabase& db, int type, int row) { return tarven::unitrowcaption(db, type, row); }
 
 namespace {
 
@@ -154,6 +150,31 @@ SheetRequest unitsheet(Session& s, int type, int selected, int scope) {
     return sheet;
 }
 
+UnitEditor editorfor(const Session& s) {
+    const Project& p = s.project;
+    const int scope = s.propdialog.editscope;
+    const int selected = s.window.selectedunit;
+    if (scope > 0) return selected >= 1 && selected <= 49 ? UnitEditor::Sheet : UnitEditor::None;
+    if (selected < 1 || selected > p.unitcount || selected >= optimizeElement) return UnitEditor::None;
+    switch (p.units[static_cast<std::size_t>(selected)].type) {
+    case 0: return UnitEditor::None;
+    case 17:
+    case 37: return UnitEditor::AirStripper;
+    case 18: return UnitEditor::Condenser;
+    case 19: return UnitEditor::SteamStripper;
+    default: return UnitEditor::Sheet;
+    }
+}
+
+bool sameeditor(const Session& s, const SheetOwner& owner) {
+    const int scope = s.propdialog.editscope;
+    const int selected = s.window.selectedunit;
+    if (editorfor(s) != UnitEditor::Sheet || owner.scope != scope || owner.selected != selected) return false;
+    const bool unit = owner.mode == storeCollection || owner.mode == storeTreatment || owner.mode == storeDiversion;
+    if (!unit) return false;
+    return scope > 0 || s.project.units[static_cast<std::size_t>(selected)].type == owner.work.type;
+}
+
 EditorRequest setwaterspecs(Session& s) {
     PropertyDialogState& st = s.propdialog;
     Project& p = s.project;
@@ -162,12 +183,7 @@ EditorRequest setwaterspecs(Session& s) {
     const int selected = s.window.selectedunit;
     EditorRequest out;
 
-    if (scope > 0) {
-        if (selected < 1 || selected > 49) return out;
-    } else if (selected < 1 || selected > p.unitcount || selected >= optimizeElement ||
-               p.units[static_cast<std::size_t>(selected)].type == 0) {
-        return out;
-    }
+    if (editorfor(s) == UnitEditor::None) return out;
 
     // Templates never stored take their defaults; that works on workunit,
     // so the record a global update's caller prepared is put back after.
@@ -376,8 +392,9 @@ std::optional<SheetStore::Refusal> sheetrefusal(Session& s, const SheetOwner& ow
         const int now = s.project.units[static_cast<std::size_t>(owner.selected)].type;
         if (now != work.type)
             return SheetStore::Refusal{0, place, "type", static_cast<double>(now),
-                                       "is not the type the sheet was opened on (" + std::to_string(work.type) +
-                                           "): the unit was deleted or changed while the sheet was open",
+                                       now == 0 ? "the unit was deleted while its sheet was open"
+                                                : "the unit was given another type (" + std::to_string(now) +
+                                                      ") while its sheet was open",
                                        {}};
     }
     const std::span<const std::string> texts = std::span<const std::string>(s.propdialog.proptexts).subspan(11, 20);

@@ -62,6 +62,13 @@ std::string sheetline(int i, std::string_view caption, bool namerow, std::string
 // type's generic sheet, with proppurpose, propmode, sheetparamlist and
 // workunit set.
 EditorRequest setwaterspecs(Session& s);
+// The editor setwaterspecs would open, without opening it: what the main
+// window weighs against the sheet on show before it asks for another.
+UnitEditor editorfor(const Session& s);
+// Whether the sheet on show (`owner`) is the one setwaterspecs would open
+// now: that of the same unit (scope 0, a unit still of the sheet's type) or
+// of the same type's defaults or global update.
+bool sameeditor(const Session& s, const SheetOwner& owner);
 // The generic sheet of unit type `type` over workunit as it stands: one row
 // per parameter the type's record lists, captioned for `selected` in `scope`;
 // sets sheetparamlist and propmode.

@@ -1,5 +1,6 @@
 #include "unitinput/sheetstore.h"
 
+#include "core/fieldranges.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/projectfiles.h"
@@ -43,9 +44,15 @@ std::optional<double> boxnumber(std::string_view text) {
 }
 
 std::string refusedbox(std::span<const NumberBox> boxes) {
-    for (const NumberBox& b : boxes)
+    for (const NumberBox& b : boxes) {
+        const std::string caption = "\"" + std::string(trimends(b.caption)) + "\": ";
         if (std::string why = rowtextproblem(b.text); !why.empty())
-            return "\"" + std::string(trimends(b.caption)) + "\": text \"" + std::string(trimends(b.text)) + "\" " + why;
+            return caption + "text \"" + std::string(trimends(b.text)) + "\" " + why;
+        if (b.own) continue;
+        double held = 0;
+        if (std::string why = singlefieldproblem(numberfield(b.text).value_or(0), b.range, held); !why.empty())
+            return caption + "value " + refusednumber(held) + " " + why;
+    }
     return {};
 }
 

@@ -13,6 +13,7 @@
 // cut or padded to 18 characters.
 #pragma once
 
+#include "core/numtext.h"
 #include "core/records.h"
 
 #include <optional>
@@ -57,14 +58,24 @@ std::string rowtextproblem(std::string_view text);
 // is blank, its one finite number, nothing when rowtextproblem refuses it.
 std::optional<double> boxnumber(std::string_view text);
 
-// A number box of a window as the user reads it: its caption and its text.
+// A number box of a window as the user reads it: its caption and its text,
+// and the range of the unit field it stands for (unitfieldrange).
 struct NumberBox {
     std::string caption;
     std::string_view text;
+    FieldRange range = FieldRange::Any;
+    // The text is the window's own figure of what reaches the unit (the
+    // gas from its vent links), not the user's: only a text that is no
+    // number is refused in it. (A mix of gases may hold more water than
+    // its mean temperature saturates, a relative humidity above 100 %.)
+    bool own = false;
 };
-// The first of `boxes` whose text rowtextproblem refuses, named by its
-// caption: "\"Exit T (C)\": text \"12abc\" is not a number"; empty when each
-// holds a number or is blank.
+// The first of `boxes` whose text rowtextproblem refuses, or whose number
+// lies out of the box's range as its single-precision field would hold it
+// (singlefieldproblem), named by its caption: "\"Exit T (C)\": text
+// \"12abc\" is not a number", "\"Exit T (C)\": value -274 is below absolute
+// zero (-273.15 C)"; empty when each holds a number within its range or is
+// blank.
 std::string refusedbox(std::span<const NumberBox> boxes);
 
 // The row (1 to 19) of a unit's sheet in store mode 9, 11 or 12 (1 to 20 of

@@ -7,6 +7,7 @@
 #include "treatment/frame.h"
 #include "treatment/stripper.h"
 #include "unitinput/sheetstore.h"
+#include "unitinput/windowstore.h"
 #include "unitinput/windowrun.h"
 
 #include <algorithm>
@@ -81,11 +82,24 @@ const char* SteamStripperForm::boxcaption(int i) {
     }
 }
 
+std::string SteamStripperForm::gone() const { return windowunitgone(session_.project, unit_, type_, name_); }
+
 std::string SteamStripperForm::refusal() const {
+    if (std::string why = gone(); !why.empty()) return why;
     std::vector<NumberBox> shown;
-    for (int i = 3; i < boxes; ++i)
-        if (hasbox(i)) shown.push_back({boxcaption(i), text1[static_cast<std::size_t>(i)]});
+    for (int i = 3; i < boxes; ++i) {
+        if (!hasbox(i)) continue;
+        const std::string& text = text1[static_cast<std::size_t>(i)];
+        shown.push_back({boxcaption(i), text, windowboxrange(type_, i),
+                         !keptbox(i) && text == own_[static_cast<std::size_t>(i)]});
+    }
     return refusedbox(shown);
+}
+
+void SteamStripperForm::show(int i, std::string text) {
+    if (!hasbox(i)) return;
+    own_[static_cast<std::size_t>(i)] = text;
+    settext(i, std::move(text));
 }
 
 void SteamStripperForm::load() {
@@ -93,6 +107,8 @@ void SteamStripperForm::load() {
     Project& p = session_.project;
     Calc& c = session_.calc;
     const std::size_t u = static_cast<std::size_t>(unit_);
+    type_ = p.units[u].type;
+    name_ = p.units[u].name.trimmed();
     session_.compoundestimates.windows.stripper = this;
     // Its runs of the column stay in the window.
     const WindowRun run(session_);
@@ -114,18 +130,19 @@ void SteamStripperForm::load() {
 
     const resultrec& r = c.unitresults[u];
     if (r.uwflow > 0) {
-        settext(12, numtext(static_cast<float>(r.cin / r.uwflow * 1000)));
+        show(12, numtext(static_cast<float>(r.cin / r.uwflow * 1000)));
     } else {
         // No feed has reached the unit: its concentration is 0, whatever
         // the unit's record keeps in that element.
-        settext(12, std::string());
+        show(12, std::string());
         element(12) = 0;
     }
-    for (int i = 3; i <= 13; ++i) settext(i, numtext(static_cast<float>(element(i))));
+    for (int i = 3; i <= 13; ++i) show(i, numtext(static_cast<float>(element(i))));
     // The stored pH shows with the others.
-    settext(19, numtext(static_cast<float>(element(19))));
+    show(19, numtext(static_cast<float>(element(19))));
     loaded_ = true;
     columncalc();
+    option1atload_ = option1;
 }
 
 void SteamStripperForm::settext(int i, std::string text) {
@@ -148,7 +165,7 @@ void SteamStripperForm::change(int i) {
         element(13) = boxvalue(13);
         Engine e = engine();
         procs_.phadjust(e, element(13), element(19));
-        settext(13, fmtnum(element(13)));
+        show(13, fmtnum(element(13)));
     }
     if (loaded_) columncalc();
 }
@@ -192,7 +209,7 @@ void SteamStripperForm::columncalc() {
     Engine e = engine();
     procs_.henryunifac(e, Tc, K, lacking);
     if (!std::isfinite(K)) K = 0;
-    settext(13, numbermask(K, "####.##"));
+    show(13, numbermask(K, "####.##"));
     element(13) = boxvalue(13);
     label15 = "temp " + numbermask(Tc, "###.## C");
     loaded_ = true;
@@ -263,10 +280,13 @@ void SteamStripperForm::columncalc() {
 bool SteamStripperForm::exit() {
     if (!refusal().empty()) return false;
     const OwnList own(session_, ownlist_);
-    Project& p = session_.project;
-    saveunitparms(p, session_.calc, unit_);
-    if (unit_ >= 0 && static_cast<std::size_t>(unit_) < p.units.size())
-        p.units[static_cast<std::size_t>(unit_)].name = text1[1];
+    storewindow(
+        session_, unit_,
+        [this](int k) {
+            if (k == 2) return option1 != option1atload_;
+            return keptbox(k) && text1[static_cast<std::size_t>(k)] != windowrecordtext(session_.project, unit_, k);
+        },
+        text1[1]);
     return true;
 }
 

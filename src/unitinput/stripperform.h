@@ -53,13 +53,21 @@ public:
     void option1click(); // "efficiency"
     void option2click(); // "no efficiency"
     void columncalc();
-    // "&Exit": the parameters (not the feed concentration and K) and the
-    // name; nothing, and false, while a box holds a text that is not a
-    // number (refusal()).
+    // "&Exit": the parameters typed (storewindow; not the feed
+    // concentration and K, nor what the window's runs of the column left)
+    // and the name; nothing, and false, while refusal() refuses.
     bool exit();
-    // The first number box whose text is not a number, named by its
-    // caption; empty when there is none. Such a box changes nothing.
+    // Why Exit would store nothing: the unit deleted or given another type
+    // since the window opened (gone()), or the first number box whose text
+    // is not a number or whose number lies out of the range of its unit
+    // field, named by its caption; empty when there is none. Such a box
+    // changes nothing, and while one is refused no result shows.
     std::string refusal() const;
+    // The unit deleted or given another type since the window opened;
+    // empty while it stands.
+    std::string gone() const;
+    // Boxes 12 (the feed) and 13 (K) are the window's own and not kept.
+    static bool keptbox(int i) { return hasbox(i) && i != 1 && i != 12 && i != 13; }
 
     int unit() const { return unit_; }
     // The form's own working list (its unit's parameters as it keeps them).
@@ -114,6 +122,8 @@ private:
     std::optional<double> box(int i) const;
     // Box i's number; the element's value while the box holds none.
     double boxvalue(int i);
+    // Box i shows `text`, the window's own figure.
+    void show(int i, std::string text);
 
     Session& session_;
     int unit_;
@@ -121,6 +131,10 @@ private:
     bool loaded_ = false; // the flag: box changes run the calculation
     WindowList ownlist_;
     Notes notes_;
+    int type_ = 0;                            // the unit's type when the window opened
+    std::string name_;                        // and its name
+    std::array<std::string, boxes> own_{};    // the window's own last figure in each box
+    bool option1atload_ = false;
 };
 
 } // namespace tarven::unitinput

@@ -74,9 +74,11 @@ TEST_F(MainWindowSheets, EditingAUnitOpensItsSheetOrItsWindow) {
     EXPECT_TRUE(window->propertyWindow()->isVisible());
     EXPECT_TRUE(window->propertyWindow()->windowTitle().endsWith(QStringLiteral("  (no.  1)")));
 
+    // The condenser's window opens beside the sheet, which stays with its unit.
     session->window.selectedunit = 2;
     window->setwaterspecs();
-    EXPECT_FALSE(window->propertyWindow()->isVisible());
+    EXPECT_TRUE(window->propertyWindow()->isVisible());
+    EXPECT_TRUE(window->propertyWindow()->windowTitle().endsWith(QStringLiteral("  (no.  1)")));
     auto* condenser = window->findChild<unitinput::ui::FrmCondenser*>(QStringLiteral("frmcondenser"));
     ASSERT_TRUE(condenser);
     EXPECT_TRUE(condenser->isVisible());

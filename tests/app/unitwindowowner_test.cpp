@@ -14,7 +14,7 @@
 // holds "12abc" it shows no figure (not those of the 12 it held a key
 // before), and a window of a unit not calculated shows none of a
 // calculation the unit has not had.
-#include "mainwindowfixture.h"
+#include "plantwindowsfixture.h"
 
 #include "core/numtext.h"
 #include "core/projectfiles.h"
@@ -49,46 +49,8 @@ namespace {
 using tarven::testing::control;
 using tarven::testing::grabWindow;
 
-class UnitWindowOwner : public MainWindowFixture {
+class UnitWindowOwner : public PlantWindowsFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        if (HasFatalFailure()) return;
-        window->addReports(printer, sums.get());
-        window->endProgram = [] {};
-        window->show();
-    }
-
-    void loadplant(const std::string& folder, const std::string& name) {
-        headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
-        loadset(folder, name);
-        ASSERT_GT(session->project.unitcount, 0);
-    }
-    // The pharma plant's first form: its three sheets imported through the
-    // File menu (unit 4 a packed air system).
-    void importpharmasheets() {
-        const std::string base = std::string(TARVEN_FACILITY_FIXTURES) + "pharma-plant/pharmasheets";
-        headless.files.answers = {base + ".unt", base + ".cmp", base + ".was"};
-        for (const char* item : {"cmdimportspreadsheet", "cmdcompdimporttxt", "cmdwasteimporttxt"})
-            control<QAction>(window.get(), item)->trigger();
-        QTest::mouseClick(mainbutton("Command6"), Qt::LeftButton);
-        window->sheet().Label6Click(0);
-    }
-    void updated() {
-        update();
-        ASSERT_EQ(session->calc.faultunit, 0) << session->calc.stopnote;
-    }
-
-    // Units > "Unit property edit", the unit's number typed, OK: its editor.
-    void openunit(int unit) {
-        clickmenu("mnuunits", "cmdeditunitline");
-        auto* number = control<QLineEdit>(window.get(), "Text4");
-        ASSERT_TRUE(number && number->isVisible());
-        number->selectAll();
-        QTest::keyClicks(number, QString::number(unit));
-        QTest::mouseClick(control<QPushButton>(window.get(), "Command21"), Qt::LeftButton);
-        QApplication::processEvents();
-    }
     // What runs while a window is open: the main window's Update, View >
     // "overall summary" (its report window left by its Exit), and another
     // unit's property sheet opened through the Units menu and cancelled.
@@ -105,35 +67,11 @@ protected:
         QApplication::processEvents();
     }
 
-    template <class W>
-    W* shown(const char* name) {
-        auto* w = window->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_TRUE(w && w->isVisible()) << name;
-        return w && w->isVisible() ? w : nullptr;
-    }
-    static std::string box(QWidget* w, int index) { return control<QLineEdit>(w, "Text1", index)->text().toStdString(); }
-    static std::string label(QWidget* w, const char* name, int index = -1) {
-        for (QLabel* l : w->findChildren<QLabel*>(QString::fromLatin1(name)))
-            if (index < 0 || l->property("index").toInt() == index)
-                return l->isVisible() ? l->text().toStdString() : std::string();
-        ADD_FAILURE() << "no label " << name;
-        return {};
-    }
-    static void type(QWidget* w, int index, const std::string& text) {
-        auto* b = control<QLineEdit>(w, "Text1", index);
-        b->setFocus();
-        b->selectAll();
-        QTest::keyClicks(b, QString::fromStdString(text));
-    }
     static void backspaces(QWidget* w, int index, int n) {
         auto* b = control<QLineEdit>(w, "Text1", index);
         b->setFocus();
         b->end(false);
         for (int k = 0; k < n; ++k) QTest::keyClick(b, Qt::Key_Backspace);
-    }
-    void exitwindow(QWidget* w) {
-        QTest::mouseClick(control<QPushButton>(w, "Command1"), Qt::LeftButton);
-        QApplication::processEvents();
     }
     std::string boxes() const {
         std::string out;
@@ -160,8 +98,6 @@ protected:
         if (out.empty() && !(a == b)) out = "others";
         return out;
     }
-
-    std::unique_ptr<reports::EngineSums> sums = std::make_unique<reports::EngineSums>(session->compoundsums);
 };
 
 // Each window opened on a calculated plant and left by its Exit (OK) at

@@ -345,13 +345,13 @@ TEST(ProjectFiles, ASaveRefusesAUnitValueThatALoadWouldRefuse) {
         {[&](Project& p) { p.units[optimizeElement].pH = -inf; }, ".wwd",
          "the optimization settings (record 4): field pH value -inf is not a finite number; a load would refuse it"},
         {[](Project& p) { p.units[2].cmarea = std::numeric_limits<float>::quiet_NaN(); }, ".wwd",
-         "unit 2: field cmarea value nan is not a finite number"},
+         "unit 2 (unit 2): field cmarea value nan is not a finite number"},
         {[&](Project& p) { p.unittemplates[7].rad = inf; }, ".wwa", "unit template 7: field rad value inf"},
         {[](Project& p) {
              p.units[3].type = 4;
              p.units[3].rsv5 = 1e31f;
          },
-         ".wwd", "unit 3: field rsv5 value 9.99999985e+30 is not a conduit model code"},
+         ".wwd", "unit 3 (unit 3): field rsv5 value 9.99999985e+30 is not a conduit model code"},
         // A waste with negative dissolved solids was written, and the next
         // load left the whole waste blank.
         {[](Project& p) { p.wastes[1].dissolved = -5; }, ".www",
@@ -470,7 +470,7 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
         const auto fault = writeprojectset(*p, 1, d.file("s.wwd"));
         EXPECT_EQ(static_cast<bool>(fault), !said.empty());
         if (fault) {
-            EXPECT_EQ(fault->reason, "unit 2: " + said + "; a load would refuse it");
+            EXPECT_EQ(fault->reason, "unit 2 (separator): " + said + "; a load would refuse it");
         }
         poke(d.file("s.wwd"), 2, u);
         auto q = std::make_unique<Project>();

@@ -137,7 +137,8 @@ TEST_F(PropertySheets, OkStoresIntoTheUnitTheSheetWasOpenedOn) {
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->field, "type");
         EXPECT_EQ(refused->value, type);
-        EXPECT_NE(refused->why.find("deleted or changed while the sheet was open"), std::string::npos);
+        EXPECT_EQ(refused->why, type == 0 ? "the unit was deleted while its sheet was open"
+                                          : "the unit was given another type (27) while its sheet was open");
     }
 }
 

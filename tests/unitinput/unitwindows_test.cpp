@@ -31,11 +31,16 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace tarven;
 using namespace tarven::unitinput;
@@ -559,3 +564,205 @@ TEST_F(UnitWindows, UnitWindowsRefuseATextInANumberBoxNamingIt) {
 }
 
 } // namespace
+
+namespace {
+
+// One number box of a unit window and the values it may hold: the range of
+// what it stands for (a fraction from 0 to 1, a temperature above absolute
+// zero, a count, ...), the field it keeps them in (none: the window's own
+// figure, not kept), and a number just beyond each end as typed.
+struct RangedBox {
+    const char* name; // "Text1" with `index`, or an inlet box
+    int index;
+    const char* caption;
+    double low, high; // -inf / inf: no end
+    const char* belowlow;
+    const char* abovehigh;
+    float unitrec::*field;
+    bool whole = false; // a count
+};
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kZero = -273.15;
+constexpr double kMeasure = 1e9;
+
+} // namespace
+
+// Every box of the three windows, typed key by key with the neighbours of
+// its range (0, -0, empty, a text, a fraction, a huge number, just beyond
+// each end): what lies within is stored on Exit into the field it keeps
+// (nothing for a box the window shows of the unit's inflow); what does not
+// is refused by the box's caption and the value or text, with a message on
+// Exit, the window open and the unit as it was. Before, the condenser's
+// exit temperature took -274, its oil fraction 1.5, the air stripper's
+// holdup 1.5, the steam stripper's stages -1.
+TEST_F(UnitWindows, EveryBoxOfTheUnitWindowsRefusesWhatLiesBeyondItsRange) {
+    const auto pc = [](int k) { return "parameter caption " + std::to_string(k); };
+    struct Window {
+        const char* name;
+        int unit;
+        std::vector<RangedBox> boxes;
+    };
+    std::vector<std::string> captions; // keeps the captions the boxes point to
+    captions.reserve(32);
+    auto cap = [&](int k) { return captions.emplace_back(pc(k)).c_str(); };
+    const std::vector<Window> windows = {
+        {"frmcondenser",
+         2,
+         {{"Text1", 2, cap(2), 0, 1, "-0.01", "1.01", &unitrec::leng},
+          {"Text1", 3, cap(3), kZero, kMeasure, "-273.16", "2e+09", &unitrec::rad},
+          {"Text1", 4, cap(4), kZero, kMeasure, "-273.16", "2e+09", nullptr},
+          {"Text1", 5, cap(5), 0, 100, "-0.01", "100.01", nullptr},
+          {"Text1", 6, cap(6), 0, 1e20, "-0.01", "2e+20", &unitrec::cmarea},
+          {"Text1", 8, cap(8), -kInf, kInf, nullptr, nullptr, &unitrec::uvent},
+          {"Text1", 9, cap(9), 0, 1, "-0.01", "1.01", nullptr},
+          {"Text1", 10, cap(10), 0, kMeasure, "-0.01", "2e+09", nullptr},
+          {"Text1", 11, cap(11), 0, 1e6, "-0.01", "1000001", nullptr},
+          {"Text1", 12, cap(12), kZero, kMeasure, "-273.16", "2e+09", &unitrec::dp},
+          {"Text1", 13, cap(13), -kInf, kInf, nullptr, nullptr, &unitrec::rsv5}}},
+        {"frmAirStrip",
+         3,
+         {{"Text1", 2, cap(2), 0, 100, "-0.01", "100.01", &unitrec::leng},
+          {"Text1", 3, cap(3), 0, kMeasure, "-0.01", "2e+09", &unitrec::rad},
+          {"Text1", 4, cap(4), 0, 1, "-0.01", "1.01", &unitrec::cmr},
+          {"Text1", 5, cap(5), 0, 1, "-0.01", "1.01", &unitrec::cmdrop},
+          {"Text1", 6, cap(6), 0, kMeasure, "-0.01", "2e+09", &unitrec::cmarea},
+          {"Text1", 7, cap(7), 0, kMeasure, "-0.01", "2e+09", &unitrec::vent},
+          {"Text1", 8, cap(8), 0, kMeasure, "-0.01", "2e+09", &unitrec::uvent},
+          {"Text1", 9, cap(9), 0, kMeasure, "-0.01", "2e+09", &unitrec::csecth},
+          {"Text1", 10, cap(10), 0, kMeasure, "-0.01", "2e+09", &unitrec::csectl},
+          {"Text1", 11, cap(11), 0, kMeasure, "-0.01", "2e+09", &unitrec::depth},
+          {"Text1", 12, cap(12), 0, 1, "-0.01", "1.01", &unitrec::dp},
+          {"Text1", 13, cap(13), 0, kMeasure, "-0.01", "2e+09", &unitrec::rsv5},
+          {"Text1", 14, cap(14), 0, kMeasure, "-0.01", "2e+09", &unitrec::rsv6},
+          {"Text1", 15, cap(15), 0, 1, "-0.01", "1.01", &unitrec::rsv1},
+          {"Text1", 16, cap(16), 0, kMeasure, "-0.01", "2e+09", &unitrec::rsv2},
+          {"Text1", 19, cap(19), 0, 14, "-0.01", "14.01", &unitrec::pH},
+          {"Text4", -1, "Inlet water m3/s", 0, kInf, "-0.01", nullptr, nullptr},
+          {"Text2", -1, "inlet water ppmw", 0, 1e6, "-0.01", "1000001", nullptr},
+          {"Text3", -1, "inlet ppmv", 0, 1e6, "-0.01", "1000001", nullptr}}},
+        {"frmStripper",
+         4,
+         {{"Text1", 3, "Feed  T (C)", kZero, kMeasure, "-273.16", "2e+09", &unitrec::rad},
+          {"Text1", 4, "Steam Rate (G/L)", 0, kMeasure, "-0.01", "2e+09", &unitrec::cmr},
+          // (The oil ratio and the temperature kept with the unit are
+          // stored as they stand: the calculation reads neither.)
+          {"Text1", 5, "oil/HAP", -kInf, kInf, nullptr, nullptr, &unitrec::cmdrop},
+          {"Text1", 6, "Stages", 0, kMeasure, "-1", "2e+09", &unitrec::cmarea, true},
+          {"Text1", 7, "psig", -kInf, kInf, nullptr, nullptr, &unitrec::vent},
+          {"Text1", 8, "Inlet T (C)", kZero, kMeasure, "-273.16", "2e+09", &unitrec::uvent},
+          {"Text1", 9, "psia", 0, kMeasure, "-0.01", "2e+09", &unitrec::csecth},
+          {"Text1", 10, "m3/m3 noncond.", 0, kMeasure, "-0.01", "2e+09", &unitrec::csectl},
+          {"Text1", 11, "C", -kInf, kInf, nullptr, nullptr, &unitrec::depth},
+          {"Text1", 12, "Feed ppmw", 0, 1e6, "-0.01", "1000001", nullptr},
+          {"Text1", 19, "pH", 0, 14, "-0.01", "14.01", &unitrec::pH}}},
+    };
+    auto open = [&](const Window& w) -> QWidget* {
+        if (std::string_view(w.name) == "frmcondenser")
+            return ui::FrmCondenser::open(condenser, {session, &headless.printer, condenserDoubles()}, w.unit);
+        if (std::string_view(w.name) == "frmAirStrip") return ui::FrmAirStrip::open(airstrip, {session, airDoubles()}, w.unit);
+        return ui::FrmStripper::open(stripper, {session, &headless.printer, stripperDoubles()}, w.unit);
+    };
+    for (const Window& w : windows) {
+        for (const RangedBox& b : w.boxes) {
+            std::vector<std::string> typed = {"0", "-0", "", "abc", "0.5", "1e39", "7"};
+            if (b.belowlow) typed.emplace_back(b.belowlow);
+            if (b.abovehigh) typed.emplace_back(b.abovehigh);
+            for (const std::string& t : typed) {
+                SCOPED_TRACE(std::string(w.name) + " " + b.caption + " \"" + t + "\"");
+                const unitrec before = session.project.units[static_cast<std::size_t>(w.unit)];
+                const QPointer<QWidget> win = open(w);
+                QApplication::processEvents();
+                QLineEdit* box = child<QLineEdit>(win, b.name, b.index);
+                if (t.empty()) clear(box);
+                else type(box, QString::fromStdString(t));
+                // What the box stands for, read by hand from the text.
+                const bool number = t.find_first_not_of("0123456789.-+e") == std::string::npos;
+                const double v = t.empty() ? 0.0 : std::strtod(t.c_str(), nullptr);
+                const bool beyondsingle = std::fabs(v) > std::numeric_limits<float>::max();
+                const bool within = number && !beyondsingle && v >= b.low && v <= b.high &&
+                                    (!b.whole || v == std::floor(v));
+                headless.messages.shown.clear();
+                click(win, "Command1");
+                QApplication::processEvents();
+                const unitrec& after = session.project.units[static_cast<std::size_t>(w.unit)];
+                if (within) {
+                    EXPECT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
+                    EXPECT_FALSE(win && win->isVisible());
+                    unitrec expected = before;
+                    if (b.field) expected.*(b.field) = static_cast<float>(v);
+                    // The biomass thickness gives the active biomass shown
+                    // beside it: 1000 (1 - porosity 0) 6 (thickness / 10) /
+                    // packing diameter (0 counts as 1).
+                    if (b.field == &unitrec::cmarea && w.unit == 3) expected.rsv5 = static_cast<float>(600 * v);
+                    if (b.field) {
+                        EXPECT_EQ(after.*(b.field), expected.*(b.field));
+                    }
+                    EXPECT_TRUE(after == expected) << "only the box's field changes";
+                } else {
+                    EXPECT_EQ(headless.messages.shown.size(), 1u);
+                    const std::string said = headless.messages.shown.empty() ? "" : headless.messages.shown[0].text;
+                    const std::string named = "\"" + std::string(b.caption) + "\": " +
+                                              (number && !beyondsingle ? "value " + t : "text \"" + t + "\"");
+                    EXPECT_NE(said.find(named), std::string::npos) << said;
+                    EXPECT_TRUE(after == before) << "nothing stored";
+                    ASSERT_TRUE(win && win->isVisible());
+                    // The red line under the boxes says the same.
+                    EXPECT_NE(child<QLabel>(win, "refused")->text().toStdString().find(named), std::string::npos);
+                    win->close();
+                    QApplication::processEvents();
+                }
+                session.project.units[static_cast<std::size_t>(w.unit)] = before;
+            }
+        }
+    }
+}
+
+// A text holding a NUL, which no key types but a paste or a program may
+// put in a box, is no number: each window refuses it and stores nothing.
+TEST_F(UnitWindows, AUnitWindowRefusesANulInABox) {
+    const std::string nul("1\0", 2);
+    const unitrec condenserunit = session.project.units[2], airunit = session.project.units[3],
+                  stripperunit = session.project.units[4];
+    ui::FrmCondenser* c = ui::FrmCondenser::open(condenser, {session, &headless.printer, condenserDoubles()}, 2);
+    c->form().settext(3, nul);
+    EXPECT_NE(c->form().refusal().find("is not a number"), std::string::npos) << c->form().refusal();
+    EXPECT_FALSE(c->form().exit());
+    ui::FrmAirStrip* a = ui::FrmAirStrip::open(airstrip, {session, airDoubles()}, 3);
+    a->form().settext(4, nul);
+    EXPECT_NE(a->form().refusal().find("is not a number"), std::string::npos) << a->form().refusal();
+    EXPECT_FALSE(a->form().exit());
+    ui::FrmStripper* s = ui::FrmStripper::open(stripper, {session, &headless.printer, stripperDoubles()}, 4);
+    s->form().settext(6, nul);
+    EXPECT_NE(s->form().refusal().find("is not a number"), std::string::npos) << s->form().refusal();
+    EXPECT_FALSE(s->form().exit());
+    EXPECT_TRUE(session.project.units[2] == condenserunit);
+    EXPECT_TRUE(session.project.units[3] == airunit);
+    EXPECT_TRUE(session.project.units[4] == stripperunit);
+}
+
+// A gas mixed of saturated streams holds more water than its mean
+// temperature saturates: the condenser shows a relative humidity above
+// 100 % from its vent links, which Exit does not refuse (the window's own
+// figure, not kept); typed, the same box is held to 0 to 100 %.
+TEST_F(UnitWindows, TheCondenserTakesItsOwnHumidityAbove100ButNotATypedOne) {
+    resultrec& r = session.calc.unitresults[2];
+    r.gastempin = 20;
+    r.gmup = 1;
+    r.gmwaterin = 0.1f; // saturated at 20 C the gas holds about 0.023
+    r.gmdryin = 0.9f;
+    markresultsfresh(session.project, session.calc);
+    const unitrec before = session.project.units[2];
+    ui::FrmCondenser* c = ui::FrmCondenser::open(condenser, {session, &headless.printer, condenserDoubles()}, 2);
+    QApplication::processEvents();
+    EXPECT_GT(child<QLineEdit>(c, "Text1", 5)->text().toDouble(), 100);
+    EXPECT_FALSE(child<QLabel>(c, "refused")->isVisible());
+    type(child<QLineEdit>(c, "Text1", 5), QStringLiteral("150"));
+    EXPECT_NE(child<QLabel>(c, "refused")->text().indexOf(QStringLiteral("value 150 is not a relative humidity")), -1);
+    type(child<QLineEdit>(c, "Text1", 5), QStringLiteral("90"));
+    click(c, "Command1");
+    QApplication::processEvents();
+    EXPECT_TRUE(headless.messages.shown.empty());
+    EXPECT_FALSE(condenser);
+    EXPECT_TRUE(session.project.units[2] == before) << "the humidity is not kept";
+}

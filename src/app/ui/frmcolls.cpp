@@ -521,7 +521,8 @@ void frmcolls::buildMenus() {
     buildProjectMenus();
 
     // The settings sheets on the property window.
-    unitinput::ui::addsettingsactions(*file, *units, session_, [this] { return propertydialog(sheetstore_); });
+    unitinput::ui::addsettingsactions(*file, *units, session_,
+                                      [this] { return sheetmaygo() ? propertydialog(sheetstore_) : nullptr; });
 
     QAction* ret = bar->addAction(QStringLiteral("Return"));
     ret->setObjectName(QStringLiteral("cmdreturn"));
@@ -545,10 +546,40 @@ unitinput::ui::FrmProperty* frmcolls::propertydialog(unitinput::SheetStore& stor
     return unitinput::ui::FrmProperty::load(property_, context, this);
 }
 
+bool frmcolls::sheetmaygo() {
+    if (!property_ || !property_->dialog().typed()) return true;
+    const unitinput::PropertyDialog& d = property_->dialog();
+    const std::string place = unitinput::sheetplace(d.owner);
+    const std::string of = place.empty() ? "\"" + d.caption + "\"" : place;
+    if (session_.platform.messages.confirm("The property sheet of " + of +
+                                               " holds values typed but not stored (its OK stores them).\n"
+                                               "Open the other sheet and lose them?",
+                                           "Properties Input Form"))
+        return true;
+    property_->show();
+    property_->raise();
+    property_->activateWindow();
+    return false;
+}
+
+bool frmcolls::propertySheetOf(int n) const {
+    if (!property_ || !property_->dialog().visible) return false;
+    const unitinput::SheetOwner& owner = property_->dialog().owner;
+    return owner.scope == 0 && owner.selected == n;
+}
+
 void frmcolls::setwaterspecs() {
-    if (property_) {
-        property_->dialog().visible = false;
-        property_->refresh();
+    // A unit window opens beside the sheet on show, which stays with its
+    // unit; the sheet asked for again comes forward as it is; another sheet
+    // takes its place only when nothing typed in it is lost.
+    if (unitinput::editorfor(session_) == unitinput::UnitEditor::Sheet && property_ && property_->dialog().visible) {
+        if (unitinput::sameeditor(session_, property_->dialog().owner)) {
+            property_->show();
+            property_->raise();
+            property_->activateWindow();
+            return;
+        }
+        if (!sheetmaygo()) return;
     }
     unitinput::EditorRequest r = unitinput::setwaterspecs(session_);
     switch (r.editor) {

@@ -226,6 +226,10 @@ public:
     // edit scope: the unit's sheet on the property window, or the unit's own
     // window (condenser, air stripper, steam stripper).
     void setwaterspecs();
+    // Whether the property sheet on show may give way to another sheet: it
+    // may when it holds nothing typed; otherwise the user is asked, and a
+    // sheet kept comes forward.
+    bool sheetmaygo();
     // The material-balance diagram of the selected unit (the pop-up's
     // press); false before the reports are added.
     bool showBalanceDiagram();
@@ -337,6 +341,7 @@ private:
     void setScrollValue(int value) override;
     void setBottomButton(int index, const std::string& caption, bool shown) override;
     void hidePropertyWindow() override;
+    bool propertySheetOf(int n) const override;
     void hideActiveUnitLabel() override;
     // The unit commands' buttons.
     void buildCommands();

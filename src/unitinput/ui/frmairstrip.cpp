@@ -103,7 +103,7 @@ FrmAirStrip::FrmAirStrip(const Context& context, int unit, QWidget* parent)
     auto* command1 = platform::namedButton(this, "Command1", QStringLiteral("Save and &Exit"));
     auto* command2 = platform::namedButton(this, "Command2", QStringLiteral(" update"));
     connect(command1, &QPushButton::clicked, this, [this] {
-        if (!form_.exit()) return refuseexit(messages_, form_.caption, form_.refusal());
+        if (!form_.exit()) return refuseexit(messages_, form_.caption, form_.refusal(), !form_.gone().empty());
         close();
     });
     connect(command2, &QPushButton::clicked, this, [this] {

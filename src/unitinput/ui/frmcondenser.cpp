@@ -108,7 +108,7 @@ void FrmCondenser::refresh() {
 }
 
 void FrmCondenser::exit() {
-    if (!form_.exit()) return refuseexit(session_.platform.messages, form_.caption, form_.refusal());
+    if (!form_.exit()) return refuseexit(session_.platform.messages, form_.caption, form_.refusal(), !form_.gone().empty());
     close();
 }
 

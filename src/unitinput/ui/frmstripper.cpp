@@ -129,7 +129,7 @@ FrmStripper::FrmStripper(const Context& context, int unit, QWidget* parent)
     command1_ = platform::namedButton(this, "Command1", QStringLiteral("&Exit"));
     command2_ = platform::namedButton(this, "Command2", QStringLiteral("Print form"));
     connect(command1_, &QPushButton::clicked, this, [this] {
-        if (!form_.exit()) return refuseexit(session_.platform.messages, form_.caption, form_.refusal());
+        if (!form_.exit()) return refuseexit(session_.platform.messages, form_.caption, form_.refusal(), !form_.gone().empty());
         close();
     });
     connect(command2_, &QPushButton::clicked, this, &FrmStripper::printform);

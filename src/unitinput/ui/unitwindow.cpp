@@ -64,9 +64,11 @@ void showrefused(QLabel* label, const std::string& refusal) {
     showcalculated(label, refusal.empty() ? refusal : refusal + " (not taken)");
 }
 
-void refuseexit(platform::MessageBoxes& messages, const std::string& caption, const std::string& refusal) {
-    messages.inform(caption + ": " + refusal + ". Correct it, or close the window to keep the unit as it was.", caption,
-                    platform::Icon::Exclamation);
+void refuseexit(platform::MessageBoxes& messages, const std::string& caption, const std::string& refusal, bool gone) {
+    messages.inform(caption + ": " + refusal +
+                        (gone ? ". Nothing was stored; close the window."
+                              : ". Correct it, or close the window to keep the unit as it was."),
+                    caption, platform::Icon::Exclamation);
 }
 
 } // namespace tarven::unitinput::ui

@@ -27,13 +27,14 @@ QLineEdit* namedBox(QWidget* parent, const char* name, int index = -1);
 QLabel* calculatedLabel(QWidget* parent, const char* name = "calculated");
 void showcalculated(QLabel* label, const std::string& text);
 
-// A window's line naming the box whose text is not a number (a
-// calculatedLabel named "refused"; hidden while no box is refused), and the
-// message of an exit that box refuses: nothing is stored and the window
-// stays open.
+// A window's line naming the box whose text is not a number or out of its
+// range (a calculatedLabel named "refused"; hidden while no box is refused),
+// and the message of an exit that box refuses, or that finds the window's
+// unit deleted (`gone`): nothing is stored and the window stays open.
 QLabel* refusedLabel(QWidget* parent);
 void showrefused(QLabel* label, const std::string& refusal);
-void refuseexit(platform::MessageBoxes& messages, const std::string& caption, const std::string& refusal);
+void refuseexit(platform::MessageBoxes& messages, const std::string& caption, const std::string& refusal,
+                bool gone = false);
 
 // Shows the window, creating and loading it for `unit` first; a window
 // already open (for whatever unit) is brought forward as it is.

@@ -1,0 +1,273 @@
+// The unit windows and the property sheet on the plants, driven offscreen
+// through the main window's Units and File menus as a user drives them,
+// typing key by key.
+//
+// A value out of the range of what a box stands for is refused by the
+// box's caption and the value, and nothing reaches the unit: before, the
+// condenser took -274 C, the air stripper a holdup of 1.5 and the steam
+// stripper -1 stages without a word, Update calculated with them (the
+// pharma plant's aniline emitted fell from .9869 to .376 of what enters
+// with -1 stages), and only the next save refused, the whole project,
+// naming an internal field. A window stores only what was typed: the air
+// stripper's "Save and Exit" with nothing typed wrote 0 over the unit's gas
+// flow (0.5 m3/s) and left the unit not calculated. A window or a sheet
+// whose unit is deleted while it is open stores nothing into the emptied
+// record; a sheet on show stays with its unit, and another sheet takes its
+// place only when the user lets what was typed in it go.
+#include "plantwindowsfixture.h"
+
+#include "core/numtext.h"
+#include "engine/driver.h"
+#include "support/tempdir.h"
+#include "support/windowtest.h"
+#include "unitinput/stripperform.h"
+#include "unitinput/ui/frmproperty.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarven::app {
+namespace {
+
+using tarven::testing::control;
+using tarven::testing::grabWindow;
+
+class UnitWindowRanges : public PlantWindowsFixture {
+protected:
+    void deleteunit(int unit) { rangecommand("cmddeleteline", unit); }
+    // File > Save project, as `path`, its question answered OK; the
+    // messages it shows after the question.
+    std::vector<std::string> save(const std::string& path) {
+        headless.messages.shown.clear();
+        headless.files.answers = {path};
+        headless.messages.answers = {platform::Answer::Ok};
+        clickmenu("mnufile", "cmdsave");
+        std::vector<std::string> out = said();
+        if (!out.empty() && out.front().rfind("You may save the project files", 0) == 0) out.erase(out.begin());
+        return out;
+    }
+
+    tarven::testing::TempDir saved;
+};
+
+// The values of the issue typed into each window key by key: the red line
+// and Exit's message name the box by the caption beside it and the value;
+// the unit is as it was; closed, the window leaves the plant's figures as
+// the Update before it found them, and the project saves.
+TEST_F(UnitWindowRanges, EachWindowRefusesAValueBeyondItsBoxsRangeByItsCaption) {
+    struct Case {
+        const char* window;
+        int plant; // 0 the pharma plant, 1 its first form (the sheets)
+        int unit;
+        int box;
+        const char* typed;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"frmcondenser", 0, 10, 3, "-274", "is below absolute zero (-273.15 C)"},
+        {"frmcondenser", 0, 10, 2, "1.5", "is not a fraction from 0 to 1"},
+        {"frmcondenser", 0, 10, 6, "-1", "is negative"},
+        {"frmAirStrip", 1, 4, 2, "-1", "is not a water temperature from 0 to 100 C"},
+        {"frmAirStrip", 1, 4, 4, "1.5", "is not a fraction from 0 to 1"},
+        {"frmStripper", 0, 4, 3, "-274", "is below absolute zero (-273.15 C)"},
+        {"frmStripper", 0, 4, 6, "-1", "is negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " box " + std::to_string(c.box) + " " + c.typed);
+        if (c.plant == 0) loadplant("pharma-plant", "pharma");
+        else importpharmasheets();
+        choose("aniline");
+        updated();
+        const std::vector<float> figures0 = figures();
+        const unitrec before = session->project.units[static_cast<std::size_t>(c.unit)];
+        openunit(c.unit);
+        const QPointer<QWidget> w = shown(c.window);
+        ASSERT_TRUE(w);
+        const std::string caption = std::string(c.window) == "frmStripper"
+                                        ? std::string(trimends(unitinput::SteamStripperForm::boxcaption(c.box)))
+                                        : std::string(trimends(label(w, "Label1", c.box)));
+        ASSERT_FALSE(caption.empty());
+        type(w, c.box, c.typed);
+        const std::string named = "\"" + caption + "\": value " + c.typed + " " + c.why;
+        EXPECT_NE(label(w, "refused").find(named), std::string::npos) << label(w, "refused");
+        grabWindow(w, (std::string(c.window) + "-refused-" + std::to_string(c.box)).c_str());
+        exitwindow(w);
+        ASSERT_EQ(said().size(), 1u);
+        EXPECT_NE(said()[0].find(named), std::string::npos) << said()[0];
+        ASSERT_TRUE(w && w->isVisible()) << "the window stays open";
+        EXPECT_TRUE(session->project.units[static_cast<std::size_t>(c.unit)] == before);
+        w->close();
+        QApplication::processEvents();
+        updated();
+        EXPECT_EQ(figures(), figures0);
+        EXPECT_EQ(save(saved.file("plant.wwd")), std::vector<std::string>());
+    }
+}
+
+// A value the project came to hold out of its range (as a window stored it
+// before) is refused by the save naming the unit, the caption of the row
+// the user reads, the field and the value.
+TEST_F(UnitWindowRanges, TheSaveNamesARefusedUnitValueByTheUnitAndItsRowsCaption) {
+    loadplant("pharma-plant", "pharma");
+    updated();
+    openunit(10);
+    const QPointer<QWidget> w = shown("frmcondenser");
+    ASSERT_TRUE(w);
+    const std::string caption(trimends(label(w, "Label1", 3)));
+    w->close();
+    QApplication::processEvents();
+    session->project.units[10].rad = -274;
+    const std::vector<std::string> messages = save(saved.file("plant.wwd"));
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string name(trimright(session->project.units[10].name.str()));
+    EXPECT_NE(messages[0].find("unit 10 (" + name + "): \"" + caption +
+                               "\" (rad) value -274 is below absolute zero (-273.15 C); a load would refuse it"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_NE(messages[0].find("The project was not saved."), std::string::npos) << messages[0];
+}
+
+// "Save and Exit" of the air stripper with nothing typed leaves the unit
+// as it was, its gas flow 0.5 m3/s among its values, and its calculation
+// the project's; a gas flow typed is stored.
+TEST_F(UnitWindowRanges, TheAirStripperStoresOnlyWhatWasTyped) {
+    importpharmasheets();
+    updated();
+    const unitrec before = session->project.units[4];
+    ASSERT_FLOAT_EQ(before.uvent, 0.5f);
+    ASSERT_TRUE(resultsfresh(session->project, session->calc));
+    openunit(4);
+    QPointer<QWidget> w = shown("frmAirStrip");
+    ASSERT_TRUE(w);
+    exitwindow(w);
+    EXPECT_TRUE(said().empty());
+    EXPECT_FALSE(w);
+    EXPECT_FLOAT_EQ(session->project.units[4].uvent, 0.5f);
+    EXPECT_TRUE(session->project.units[4] == before);
+    EXPECT_TRUE(resultsfresh(session->project, session->calc)) << "the unit stays calculated";
+
+    openunit(4);
+    w = shown("frmAirStrip");
+    ASSERT_TRUE(w);
+    type(w, 8, "0.8");
+    exitwindow(w);
+    EXPECT_FALSE(w);
+    EXPECT_FLOAT_EQ(session->project.units[4].uvent, 0.8f);
+    unitrec expected = before;
+    expected.uvent = 0.8f;
+    EXPECT_TRUE(session->project.units[4] == expected) << "the gas flow alone";
+}
+
+// Each window's unit deleted through Units > "Delete unit line" while it is
+// open: Exit says so, naming the unit, and the emptied record stays empty.
+TEST_F(UnitWindowRanges, AWindowWhoseUnitIsDeletedStoresNothing) {
+    struct Case {
+        const char* window;
+        int plant;
+        int unit;
+        int box;
+    };
+    for (const Case& c : {Case{"frmcondenser", 0, 10, 3}, Case{"frmStripper", 0, 4, 3}, Case{"frmAirStrip", 1, 4, 7}}) {
+        SCOPED_TRACE(c.window);
+        if (c.plant == 0) loadplant("pharma-plant", "pharma");
+        else importpharmasheets();
+        updated();
+        openunit(c.unit);
+        const QPointer<QWidget> w = shown(c.window);
+        ASSERT_TRUE(w);
+        deleteunit(c.unit);
+        ASSERT_EQ(session->project.units[static_cast<std::size_t>(c.unit)].type, 0);
+        const unitrec emptied = session->project.units[static_cast<std::size_t>(c.unit)];
+        ASSERT_TRUE(w && w->isVisible());
+        type(w, c.box, "40");
+        exitwindow(w);
+        ASSERT_EQ(said().size(), 1u);
+        EXPECT_NE(said()[0].find("unit " + std::to_string(c.unit) + " ("), std::string::npos) << said()[0];
+        EXPECT_NE(said()[0].find("was deleted while this window was open"), std::string::npos) << said()[0];
+        EXPECT_NE(said()[0].find("Nothing was stored"), std::string::npos) << said()[0];
+        EXPECT_TRUE(w && w->isVisible());
+        EXPECT_TRUE(session->project.units[static_cast<std::size_t>(c.unit)] == emptied);
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+// The refinery's equalization tank (unit 7): its sheet opened through the
+// Units menu and a value typed in it. The land farm's sheet asked for: the
+// question names the tank's sheet, and Cancel keeps it with what was typed;
+// the steam stripper's window opens beside it. The tank deleted: its sheet
+// stays, and its OK says the unit is gone and stores nothing. OK to the
+// question lets another sheet take its place.
+TEST_F(UnitWindowRanges, AnOpenSheetStaysWithItsUnit) {
+    constexpr int kTank = 7, kLandFarm = 10, kStripper = 6;
+    loadplant("refinery-plant", "refinery");
+    updated();
+    openunit(kTank);
+    unitinput::ui::FrmProperty* sheet = window->propertyWindow();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    QLineEdit* row = propertyrow(sheet, 3);
+    ASSERT_TRUE(row);
+    row->setFocus();
+    row->selectAll();
+    QTest::keyClicks(row, QStringLiteral("12"));
+    const std::string caption = sheet->windowTitle().toStdString();
+
+    headless.messages.shown.clear();
+    headless.messages.answers = {platform::Answer::Cancel};
+    openunit(kLandFarm);
+    ASSERT_EQ(said().size(), 1u);
+    EXPECT_NE(said()[0].find("The property sheet of unit 7 holds values typed but not stored"), std::string::npos)
+        << said()[0];
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowTitle().toStdString(), caption);
+    EXPECT_EQ(propertyrow(sheet, 3)->text(), QStringLiteral("12"));
+
+    headless.messages.shown.clear();
+    openunit(kStripper);
+    EXPECT_TRUE(said().empty());
+    const QPointer<QWidget> stripper = shown("frmStripper");
+    ASSERT_TRUE(stripper);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(propertyrow(sheet, 3)->text(), QStringLiteral("12"));
+    grabWindow(sheet, "tank-sheet-beside-the-stripper");
+    stripper->close();
+    QApplication::processEvents();
+
+    deleteunit(kTank);
+    ASSERT_EQ(session->project.units[kTank].type, 0);
+    const unitrec emptied = session->project.units[kTank];
+    ASSERT_TRUE(sheet->isVisible()) << "the sheet stays with its deleted unit";
+    EXPECT_EQ(propertyrow(sheet, 3)->text(), QStringLiteral("12"));
+    headless.messages.shown.clear();
+    QTest::mouseClick(control<QPushButton>(sheet, "Command1"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(said().size(), 1u);
+    EXPECT_EQ(said()[0], "unit 7: the unit was deleted while its sheet was open. Nothing was stored; Cancel closes the sheet.");
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(session->project.units[kTank] == emptied);
+
+    // Another unit's sheet, the question answered OK: it takes the place.
+    headless.messages.shown.clear();
+    headless.messages.answers = {platform::Answer::Ok};
+    openunit(kLandFarm);
+    ASSERT_EQ(said().size(), 1u);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_NE(sheet->windowTitle().toStdString(), caption);
+    EXPECT_NE(sheet->windowTitle().indexOf(QStringLiteral("(no.  10)")), -1) << sheet->windowTitle().toStdString();
+    // Nothing typed in it: the next sheet asks nothing.
+    headless.messages.shown.clear();
+    openunit(kTank - 2);
+    EXPECT_TRUE(said().empty());
+}
+
+} // namespace
+} // namespace tarven::app
