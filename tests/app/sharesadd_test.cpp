@@ -326,6 +326,51 @@ TEST(SharesAddUp, TheTreatmentSummaryCountsWhatVentLinksCarryOn) {
     }
 }
 
+// The process plant with a vent link (unit 11, 1000 cm3/s) from manhole 2 to
+// the covered lift station: the link draws its air up the line from the
+// station, so the station's air goes back up the line into manhole 2 and
+// returns by the link. That air is in both rows, as line air the station
+// passes on and as part of what enters manhole 2, so that both rows add up
+// to 1 (before, manhole 2's added up to 1.0151 to 1.0196 and the station's
+// to 0.9808 to 0.9881). Manhole 2 (sealed, no opening) emits nothing: all
+// the air that comes up the line leaves by the link, which the station takes
+// in; the station's water is manhole 2's water.
+TEST(SharesAddUp, TheTreatmentSummaryCountsTheAirALiftStationSendsBackUpTheLine) {
+    constexpr std::size_t emitted = 0, passed = 4, lineair = 5, link = 6;
+    const FacilitySummary summary =
+        facilitysummaryof("process", std::string(TARVEN_EXAMPLES_DIR) + "process/",
+                          std::string(TARVEN_FACILITY_FIXTURES) + "collection-lines/process-link-into-lift-station.unt");
+    ASSERT_EQ(summary.status, 0) << summary.output;
+    summary.expectrowsaddtoone();
+    ASSERT_EQ(summary.units.size(), 7u) << summary.output;
+    for (const auto& [compound, rows] : summary.units) {
+        SCOPED_TRACE(compound);
+        ASSERT_EQ(rows.count(5), 1u) << summary.output;
+        ASSERT_EQ(rows.count(6), 1u) << summary.output;
+        const SummaryUnitRow& manhole = rows.at(5);
+        const SummaryUnitRow& station = rows.at(6);
+        if (!(manhole.in > 0)) continue;
+        EXPECT_EQ(manhole.shares[emitted], 0.0) << manhole.line;
+        // What the line brings up is what the link carries on.
+        const double up = manhole.in * manhole.shares[link];
+        // The volatile compounds (all but phenol and methanol) go round
+        // by more than a hundredth of what enters.
+        if (station.shares[emitted] > 0.1) {
+            EXPECT_GT(manhole.shares[link], 0.01) << manhole.line;
+        }
+        EXPECT_NEAR(station.in * station.shares[lineair], up, 2e-4 * station.in) << station.line;
+        // What enters the station: manhole 2's water and the link's air.
+        EXPECT_NEAR(station.in, manhole.in * manhole.shares[passed] + up, 2e-4 * station.in) << station.line;
+        EXPECT_NEAR(station.in, manhole.in, 1e-3 * station.in) << station.line;
+    }
+    // The legend says what the shares divide and that they add up to 1.
+    EXPECT_NE(summary.output.find("Each unit row gives what enters the unit (in: its wastes, the water from upstream, "
+                                  "the line air and\n  the vent links' gas that arrive"),
+              std::string::npos)
+        << summary.output;
+    EXPECT_NE(summary.output.find("the seven shares add up to 1."), std::string::npos);
+}
+
 // The sweep of the fixture (sw1.txt): the steam stripper's fraction emitted
 // (code 2) at each steam to feed ratio is its emission (code 4) over what
 // enters it, which leaves as the emission or the outflow (code 1):
