@@ -15,6 +15,7 @@
 #include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "reports/summaries/databasescans.h"
+#include "reports/summaries/emissionsummaries.h"
 #include "reports/summaries/reporthost.h"
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/treatment.h"
@@ -110,6 +111,85 @@ TEST(SharesAddUp, SummaryOneCountsWhatControlDevicesTake) {
     }
     // Hexane: 44.0005 of its 9,740.17 lb/yr go to the control device.
     EXPECT_NEAR(rows.at("hexane").removal, 0.0045, 1e-9);
+}
+
+// Summary IV's compound rows: control, emitted, remaining at the exits,
+// biodegraded (the masks' columns 42, 52, 62, 72) and the kept line under
+// a row; and the report's lines.
+struct SummaryFourRow {
+    double control = 0, air = 0, exit = 0, removal = 0, kept = 0;
+    double sum() const { return control + air + exit + removal + kept; }
+};
+std::map<std::string, SummaryFourRow> summaryfour(Session& s, std::vector<std::string>& lines) {
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    reports::treatmentsummary4(c);
+    lines = shownlines(s.report);
+    std::map<std::string, SummaryFourRow> rows;
+    std::string last;
+    bool table = false;
+    for (const std::string& l : lines) {
+        if (l.find("removal") != std::string::npos) {
+            table = true;
+            continue;
+        }
+        if (!table) continue;
+        if (l.starts_with("_____")) break;
+        if (l.starts_with("  kept in a landfill, waste pile or soil")) {
+            rows[last].kept = leadingnumber(trimends(l.substr(61)));
+            continue;
+        }
+        if (l.size() < 72) continue;
+        SummaryFourRow& r = rows[last = std::string(trimends(l.substr(0, 41)))];
+        r.control = leadingnumber(trimends(l.substr(41, 10)));
+        r.air = leadingnumber(trimends(l.substr(51, 10)));
+        r.exit = leadingnumber(trimends(l.substr(61, 10)));
+        r.removal = leadingnumber(trimends(l.substr(71)));
+    }
+    return rows;
+}
+
+// Summary IV of the refinery, run from its sheets ("auto[hand]") and from
+// its saved set loaded and calculated: every row adds up to 1 with the share
+// a land unit keeps (phenol's .0132 at the land farm, which the row left
+// out: it added up to .9867), each share is summary I's (summary I's removal
+// counts what control devices take beside what is biodegraded, its exit and
+// adsorbed columns together what leaves at the exits), and the legend says
+// what the fractions divide.
+TEST(SharesAddUp, SummaryFoursRowsCountWhatLandUnitsKeep) {
+    FacilityRun run = refinery();
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    LaidPlant laid("refinery-plant", "refinery");
+    ASSERT_TRUE(laid.load());
+    laid.update();
+    for (Session* s : {run.s.get(), &laid.s}) {
+        SCOPED_TRACE(s == &laid.s ? "the saved set" : "auto[hand]");
+        const auto one = summaryone(*s);
+        std::vector<std::string> lines;
+        const auto four = summaryfour(*s, lines);
+        ASSERT_EQ(four.size(), 3u);
+        ASSERT_EQ(one.size(), four.size());
+        for (const auto& [name, r] : four) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(one.count(name), 1u);
+            const SummaryRow& i = one.at(name);
+            EXPECT_NEAR(r.sum(), 1.0, 5 * printed);
+            EXPECT_NEAR(r.air, i.air, 2 * printed);
+            EXPECT_NEAR(r.control + r.removal, i.removal, 3 * printed);
+            EXPECT_NEAR(r.exit, i.exit + i.adsorb, 3 * printed);
+            EXPECT_EQ(r.kept, i.kept);
+        }
+        EXPECT_GT(four.at("phenol").kept, 0.01);
+        EXPECT_NEAR(four.at("phenol").kept, 0.0132, 1e-9);
+        const auto legend = std::find(lines.begin(), lines.end(),
+                                      "Each fraction is a share of the compound entering the system (in its wastes and "
+                                      "formed");
+        ASSERT_NE(legend, lines.end());
+        ASSERT_LT(legend + 2, lines.end());
+        EXPECT_EQ(legend[1], "in units): sent to control devices, emitted, remaining at the exits, biodegraded and kept");
+        EXPECT_EQ(legend[2], "in a landfill, waste pile or soil; together they make 1.");
+    }
 }
 
 // The farm's ammonia: what the barn, the pit and the field form counts in
@@ -369,6 +449,63 @@ TEST(SharesAddUp, TheTreatmentSummaryCountsTheAirALiftStationSendsBackUpTheLine)
               std::string::npos)
         << summary.output;
     EXPECT_NE(summary.output.find("the seven shares add up to 1."), std::string::npos);
+}
+
+// The refinery's lift station (unit 3), hexane: the water loses .97635 of
+// what it brings ("compound summary at one unit": 1 - Cout / Cin of its
+// own columns), while the station's emission is .65776 of all that enters it
+// (the water and the line air that arrives), as the all-unit report and the
+// treatment summary give it: each report says which share it gives.
+TEST(SharesAddUp, TheLiftStationsSharesNameWhatTheyDivide) {
+    constexpr int station = 3;
+    FacilityRun run = refinery();
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    reports::RecordingReportHost host(s);
+    host.activeunit = std::to_string(station);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+
+    reports::unitconcentrationsummary(c);
+    std::vector<std::string> one = shownlines(s.report);
+    const auto row = std::find_if(one.begin(), one.end(), [](const std::string& l) { return l.starts_with("hexane "); });
+    ASSERT_NE(row, one.end());
+    std::istringstream fields(row->substr(34));
+    double cin = 0, fe = 0, cout = 0;
+    std::string bio;
+    fields >> cin >> fe >> bio >> cout;
+    ASSERT_TRUE(fields) << *row;
+    EXPECT_NEAR(fe, 1 - cout / cin, 1e-4) << *row;
+    EXPECT_NEAR(fe, 0.97635, 1e-9);
+    EXPECT_EQ(one.end()[-2], "Air fe: the share of the compound entering the unit in its water that the water gives off (to");
+    EXPECT_EQ(one.end()[-1], "the air or the gas of the unit's lines and vent links); Removal fbio: the share biodegraded.");
+
+    reports::allunitemissions(c);
+    const std::vector<std::string> all = shownlines(s.report);
+    const auto page = std::find_if(all.begin(), all.end(), [](const std::string& l) {
+        return l.starts_with("SUMMARY FOR EMISSIONS AT UNIT 3 ");
+    });
+    ASSERT_NE(page, all.end());
+    const auto hexane =
+        std::find_if(page, all.end(), [](const std::string& l) { return l.starts_with("hexane "); });
+    ASSERT_NE(hexane, all.end());
+    std::istringstream cells(hexane->substr(6));
+    double conc = 0, feair = 0, febio = 0, out = 0, emission = 0;
+    cells >> conc >> feair >> febio >> out >> emission;
+    ASSERT_TRUE(cells) << *hexane;
+    const auto legend = std::find(hexane, all.end(),
+                                  "fe air and fe bio: the unit's emission and what it biodegrades, each over all the "
+                                  "compound");
+    ASSERT_NE(legend, all.end());
+    EXPECT_EQ(legend[1], "entering the unit (its water, the line air and vent-link gas that arrive, what forms in it).");
+
+    // The treatment summary's row: what enters and the share emitted.
+    const FacilitySummary summary = facilitysummaryof("hand", refineryfolder());
+    ASSERT_EQ(summary.status, 0) << summary.output;
+    const SummaryUnitRow& r = summary.units.at("hexane").at(station);
+    EXPECT_NEAR(feair, r.shares[0], printed + 1e-6);
+    EXPECT_NEAR(feair * r.in, emission, 1e-3 * emission);
+    EXPECT_NEAR(feair, 0.65776, 1e-9);
 }
 
 // The sweep of the fixture (sw1.txt): the steam stripper's fraction emitted

@@ -214,6 +214,8 @@ const std::vector<std::string> concentration2 = {
         "chloroform                                   .         .",
         "__________________________________________________",
         "TOTAL ALL COMPOUNDS                    2.40E-03 g/s air emissions",
+        "Air fe: the share of the compound entering the unit in its water that the water gives off (to",
+        "the air or the gas of the unit's lines and vent links); Removal fbio: the share biodegraded.",
 };
 
 const std::vector<std::string> concentration4 = {
@@ -228,6 +230,8 @@ const std::vector<std::string> concentration4 = {
         "chloroform                        0.         .         .     0.",
         "__________________________________________________",
         "TOTAL ALL COMPOUNDS                    6.05E-02 g/s air emissions",
+        "Air fe: the share of the compound entering the unit in its water that the water gives off (to",
+        "the air or the gas of the unit's lines and vent links); Removal fbio: the share biodegraded.",
 };
 
 } // namespace
@@ -380,6 +384,7 @@ TEST_F(UnitCompoundReports, AnEmptyCompoundListGivesAnEmptyLoadingSummary) {
     std::vector<std::string> expect(concentration4.begin(), concentration4.begin() + 6);
     expect.push_back(std::string(50, '_'));
     expect.emplace_back("TOTAL ALL COMPOUNDS                    0.00E+00 g/s air emissions");
+    expect.insert(expect.end(), concentration4.end() - 2, concentration4.end());
     EXPECT_EQ(shown(), expect);
 }
 

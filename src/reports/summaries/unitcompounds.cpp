@@ -232,6 +232,10 @@ Prepared unitconcentrationsummary(ReportContext& c) {
         if (stopped.totals())
             r.printline("TOTAL ALL COMPOUNDS                    " + formatmask(A, "scientific") + " g/s air emissions");
         stopped.leftout(r);
+        // What the shares divide: the water's load, not all that enters the
+        // unit as the all-unit report and the treatment summaries divide it.
+        r.printline("Air fe: the share of the compound entering the unit in its water that the water gives off (to");
+        r.printline("the air or the gas of the unit's lines and vent links); Removal fbio: the share biodegraded.");
     } else {
         r.printline("* collection units may release emissions elsewhere.  Do not use this report for overall emissions.");
     }
