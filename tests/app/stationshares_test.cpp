@@ -1,0 +1,150 @@
+// The process plant with a vent link (unit 11) from manhole 2 to the covered
+// lift station (unit 6): the station's two detailed reports (View "Detailed
+// unit calculations" and the unit's own report) say what its fractions
+// divide and where all that enters it goes, the vent's share of what its
+// water brings being what its vent lets out: the whole emission (it said
+// "fraction emitted through the vent 0.").
+#include "facilityrun.h"
+
+#include "support/reportlines.h"
+
+#include "core/textutil.h"
+#include "reports/summaries/reporthost.h"
+#include "reports/summaries/systemsums.h"
+#include "reports/summaries/unitdetails.h"
+#include "reports/unitbalance/unitdetail.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+constexpr int linkedstation = 6;
+
+// The process example run from its sheets with the fixture's unit sheet.
+struct LinkedStation {
+    FacilityRun run{"process"};
+    LinkedStation() {
+        std::filesystem::copy_file(
+            std::string(TARVEN_FACILITY_FIXTURES) + "collection-lines/process-link-into-lift-station.unt",
+            run.work + "process.unt", std::filesystem::copy_options::overwrite_existing);
+        run.rerun();
+    }
+};
+
+// The value of the result line `caption` of the lines from `from` on.
+double resultvalue(const std::vector<std::string>& lines, std::vector<std::string>::const_iterator from,
+                   const std::string& caption) {
+    const auto at = std::find_if(from, lines.end(), [&](const std::string& l) {
+        return l.size() > 44 && std::string(trimends(l.substr(0, 44))) == caption;
+    });
+    if (at == lines.end()) {
+        ADD_FAILURE() << "no line " << caption;
+        return -1;
+    }
+    return leadingnumber(trimends(at->substr(44)));
+}
+
+// The note after the result lines, its wrapped lines joined, and the shares
+// it gives after "goes:" (each "share (load g/s)").
+struct Note {
+    std::string text;
+    std::vector<double> shares, loads;
+};
+Note noteafter(const std::vector<std::string>& lines, std::vector<std::string>::const_iterator from) {
+    Note n;
+    auto at = std::find_if(from, lines.end(), [](const std::string& l) { return l.starts_with("The fractions above"); });
+    if (at == lines.end()) return n;
+    n.text = *at;
+    for (++at; at != lines.end() && at->starts_with("  "); ++at) n.text += " " + std::string(trimends(*at));
+    const std::size_t goes = n.text.find("goes: ");
+    if (goes == std::string::npos) return n;
+    static const std::regex part(R"(([0-9.]+(e[-+][0-9]+)?) \(([0-9.]+(e[-+][0-9]+)?) g/s\))");
+    const std::string rest = n.text.substr(goes);
+    for (std::sregex_iterator i(rest.begin(), rest.end(), part), end; i != end; ++i) {
+        n.shares.push_back(std::stod((*i)[1]));
+        n.loads.push_back(std::stod((*i)[3]));
+    }
+    return n;
+}
+
+// Both reports' lines of the station, from its heading on.
+void expectstationlines(const std::vector<std::string>& lines, std::vector<std::string>::const_iterator from,
+                        double emission) {
+    const double load = resultvalue(lines, from, "load entering the unit, g/s");
+    const double vent = resultvalue(lines, from, "fraction emitted through the vent");
+    const double givenoff = resultvalue(lines, from, "fraction given off to the unit's gas");
+    const double shown = resultvalue(lines, from, "emission, g/s");
+    // The calculation's emission, which the vent lets out whole.
+    EXPECT_NEAR(shown, emission, 5e-5 * emission);
+    EXPECT_NEAR(vent, shown / load, 5e-5);
+    EXPECT_GT(givenoff, 0.1);
+    const Note note = noteafter(lines, from);
+    ASSERT_FALSE(note.text.empty());
+    EXPECT_NE(note.text.find("The fractions above are shares of the " + std::string(trimends(fmtnum(load))) +
+                             " g/s that enter the unit in its water"),
+              std::string::npos)
+        << note.text;
+    EXPECT_NE(note.text.find("through the vent"), std::string::npos) << note.text;
+    // Emitted, on in the water and back up the line to manhole 2: they add
+    // up to 1, each its load over all that enters.
+    ASSERT_EQ(note.shares.size(), 3u) << note.text;
+    double sum = 0, whole = 0;
+    for (std::size_t k = 0; k < note.shares.size(); ++k) {
+        sum += note.shares[k];
+        whole += note.loads[k];
+    }
+    EXPECT_NEAR(sum, 1.0, 5e-5) << note.text;
+    for (std::size_t k = 0; k < note.shares.size(); ++k)
+        EXPECT_NEAR(note.shares[k], note.loads[k] / whole, 1e-4) << note.text;
+    EXPECT_NEAR(note.loads[0], shown, 5e-5 * shown) << note.text;
+    EXPECT_NE(note.text.find("on with the line air to other collection units"), std::string::npos) << note.text;
+}
+
+TEST(StationShares, TheLiftStationsDetailedReportsSayWhereItsEmissionLeaves) {
+    LinkedStation plant;
+    ASSERT_EQ(plant.run.status, 0) << plant.run.file("auto.err");
+    Session& s = *plant.run.s;
+    const double emission = s.calc.unitresults[linkedstation].e;
+    ASSERT_GT(emission, 0.01);
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+
+    reports::detailedunitcalcs(c, [](Session&, const reports::InputListingRequest&) {});
+    std::vector<std::string> lines = shownlines(s.report);
+    auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("DETAILED CALCULATIONS at Unit 6 ");
+    });
+    ASSERT_NE(heading, lines.end());
+    {
+        SCOPED_TRACE("detailed unit calculations");
+        expectstationlines(lines, heading, emission);
+    }
+    // Manhole 2's note: what comes up the line leaves by the link.
+    const auto m2 = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("DETAILED CALCULATIONS at Unit 5 ");
+    });
+    ASSERT_NE(m2, lines.end());
+    const auto all = std::find_if(m2, lines.end(), [](const std::string& l) { return l.starts_with("All the compound"); });
+    ASSERT_NE(all, lines.end());
+    EXPECT_LT(all, heading);
+
+    s.window.selectedunit = linkedstation;
+    reports::unitdetailreport(c);
+    lines = shownlines(s.report);
+    heading = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("DETAILED CALCULATIONS at Unit 6 ");
+    });
+    ASSERT_NE(heading, lines.end());
+    SCOPED_TRACE("the unit's report");
+    expectstationlines(lines, heading, emission);
+}
+
+} // namespace
+} // namespace tarven::testing
