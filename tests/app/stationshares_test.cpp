@@ -12,11 +12,13 @@
 #include "reports/summaries/reporthost.h"
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/unitdetails.h"
+#include "reports/summaries/wastelistings.h"
 #include "reports/unitbalance/unitdetail.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -144,6 +146,71 @@ TEST(StationShares, TheLiftStationsDetailedReportsSayWhereItsEmissionLeaves) {
     ASSERT_NE(heading, lines.end());
     SCOPED_TRACE("the unit's report");
     expectstationlines(lines, heading, emission);
+}
+
+// The vent pattern report's second table: the station's row and the line
+// under it together give all the air it takes in and lets out, which
+// balance: the 12 L/s its pumping displaces (its water flow, 12 L/s) taken in
+// at its vent and let out there, the 1 L/s link 11 brings and the 1 L/s that
+// goes back up the line to the link; so do the link's. The air the rows give
+// with the atmosphere adds up to the totals.
+TEST(StationShares, TheVentPatternRowsOfTheStationAndItsLinkBalance) {
+    LinkedStation plant;
+    ASSERT_EQ(plant.run.status, 0) << plant.run.file("auto.err");
+    Session& s = *plant.run.s;
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    reports::ventpatterns(c);
+    const std::vector<std::string> lines = shownlines(s.report);
+    struct Air {
+        double in = 0, out = 0, fromunits = 0, tounits = 0;
+        bool exchanges = false;
+    };
+    std::map<int, Air> air;
+    double totalin = 0, totalout = 0, saidin = -1, saidout = -1;
+    bool second = false;
+    int last = 0;
+    for (const std::string& l : lines) {
+        if (l.starts_with("No. ") && l.find("open or") != std::string::npos) second = true;
+        if (!second || l.size() < 75) {
+            if (l.starts_with(" total in L/s")) saidin = leadingnumber(trimends(l.substr(14)));
+            if (l.starts_with(" total out L/s")) saidout = leadingnumber(trimends(l.substr(15)));
+            continue;
+        }
+        const double in = leadingnumber(trimends(l.substr(64, 10))), out = leadingnumber(trimends(l.substr(74)));
+        if (std::string(trimends(l.substr(0, 54))) == "with other units") {
+            air[last].fromunits = in;
+            air[last].tounits = out;
+            air[last].exchanges = true;
+            continue;
+        }
+        const std::string state(trimends(l.substr(54, 10)));
+        if (state != "open" && state != "sealed") continue;
+        last = static_cast<int>(leadingnumber(trimends(l.substr(0, 4))));
+        air[last].in = in;
+        air[last].out = out;
+        totalin += in;
+        totalout += out;
+    }
+    EXPECT_NEAR(saidin, totalin, 1e-4);
+    EXPECT_NEAR(saidout, totalout, 1e-4);
+    ASSERT_EQ(air.count(linkedstation), 1u);
+    ASSERT_EQ(air.count(11), 1u);
+    for (int u : {linkedstation, 11}) {
+        SCOPED_TRACE(u);
+        const Air& a = air.at(u);
+        EXPECT_TRUE(a.exchanges);
+        EXPECT_NEAR(a.in + a.fromunits, a.out + a.tounits, 1e-4);
+    }
+    const Air& st = air.at(linkedstation);
+    EXPECT_NEAR(st.in, 12, 1e-3);
+    EXPECT_NEAR(st.out, 12, 1e-3);
+    EXPECT_NEAR(st.fromunits, 1, 1e-3);
+    EXPECT_NEAR(st.tounits, 1, 1e-3);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.starts_with("A unit's row gives the air it takes in"); }),
+              lines.end());
 }
 
 } // namespace
