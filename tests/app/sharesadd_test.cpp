@@ -480,6 +480,23 @@ TEST(SharesAddUp, TheLiftStationsSharesNameWhatTheyDivide) {
     EXPECT_EQ(one.end()[-2], "Air fe: the share of the compound entering the unit in its water that the water gives off (to");
     EXPECT_EQ(one.end()[-1], "the air or the gas of the unit's lines and vent links); Removal fbio: the share biodegraded.");
 
+    // "all compound emissions at selected unit": FE. is the emission over
+    // the loading, the water's load, and says so (hexane: 1.28462).
+    reports::unitairemissions(c);
+    const std::vector<std::string> air = shownlines(s.report);
+    const auto airrow = std::find_if(air.begin(), air.end(), [](const std::string& l) { return l.starts_with(" 1  hexane"); });
+    ASSERT_NE(airrow, air.end());
+    std::istringstream airfields(airrow->substr(39));
+    double loading = 0, airfe = 0, airemission = 0;
+    std::string biotext;
+    airfields >> loading >> airfe >> biotext >> airemission;
+    ASSERT_TRUE(airfields) << *airrow;
+    // Four decimals of the loading and the emission.
+    EXPECT_NEAR(airfe * loading, airemission, 0.00005 * (1 + airfe) + 1e-9) << *airrow;
+    EXPECT_NEAR(airfe, 1.28462, 1e-9) << *airrow;
+    EXPECT_EQ(air.end()[-2], " FE.: the unit's emission over its loading (the load its water brings; the emission counts");
+    EXPECT_EQ(air.end()[-1], " the gas its lines and vent links bring too). FBIO: the share of the loading biodegraded.");
+
     reports::allunitemissions(c);
     const std::vector<std::string> all = shownlines(s.report);
     const auto page = std::find_if(all.begin(), all.end(), [](const std::string& l) {

@@ -124,6 +124,8 @@ const std::vector<std::string> airemissions4 = {
         "",
         "    TOTALS                             .1416                         .0605",
         " The total air emissions are 1.91 Mg/yr",
+        " FE.: the unit's emission over its loading (the load its water brings; the emission counts",
+        " the gas its lines and vent links bring too). FBIO: the share of the loading biodegraded.",
 };
 
 const std::vector<std::string> loading4 = {
@@ -327,6 +329,7 @@ TEST_F(UnitCompoundReports, WithoutNumberedCompoundsTheHeadingsAndZeroTotals) {
     for (const char* l : {"", "    TOTALS                             .                             .",
                           " The total air emissions are . Mg/yr"})
         expect.emplace_back(l);
+    expect.insert(expect.end(), airemissions4.end() - 2, airemissions4.end());
     EXPECT_EQ(shown(), expect);
     unitcompoundloading(c);
     EXPECT_EQ(session->report.reportcount, 7);

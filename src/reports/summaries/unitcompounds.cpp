@@ -91,6 +91,10 @@ Prepared unitairemissions(ReportContext& c) {
     if (stopped.totals()) {
         r.printcols(1, "", 5, "TOTALS", 40, load.apply(L), 50, "", 60, "", 70, load.apply(E));
         r.printline(" The total air emissions are " + formatmask(E * megagramsPerYear, "#####.## Mg/yr"));
+        // What the two shares divide: the loading, the load the unit's water
+        // brings, which leaves out the gas its lines and vent links bring.
+        r.printline(" FE.: the unit's emission over its loading (the load its water brings; the emission counts");
+        r.printline(" the gas its lines and vent links bring too). FBIO: the share of the loading biodegraded.");
     }
     stopped.leftout(r);
     closereport(c, Closing{false, false});
