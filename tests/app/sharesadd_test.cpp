@@ -466,16 +466,23 @@ TEST(SharesAddUp, TheLiftStationsSharesNameWhatTheyDivide) {
     reports::EngineSums sums(s.compoundsums);
     reports::ReportContext c{s, host, sums};
 
+    // The figures of the row that starts with `start`, from column `from`
+    // on (a mask's "." reads as 0).
+    auto rowfigures = [](const std::vector<std::string>& lines, const std::string& start, std::size_t from) {
+        std::vector<double> figures;
+        const auto row = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); });
+        if (row == lines.end()) return figures;
+        std::istringstream fields(row->substr(from));
+        for (std::string f; fields >> f;) figures.push_back(leadingnumber(f));
+        return figures;
+    };
     reports::unitconcentrationsummary(c);
     std::vector<std::string> one = shownlines(s.report);
-    const auto row = std::find_if(one.begin(), one.end(), [](const std::string& l) { return l.starts_with("hexane "); });
-    ASSERT_NE(row, one.end());
-    std::istringstream fields(row->substr(34));
-    double cin = 0, fe = 0, cout = 0;
-    std::string bio;
-    fields >> cin >> fe >> bio >> cout;
-    ASSERT_TRUE(fields) << *row;
-    EXPECT_NEAR(fe, 1 - cout / cin, 1e-4) << *row;
+    // Cin, fe, fbio, Cout.
+    const std::vector<double> row = rowfigures(one, "hexane ", 34);
+    ASSERT_EQ(row.size(), 4u);
+    const double cin = row[0], fe = row[1], cout = row[3];
+    EXPECT_NEAR(fe, 1 - cout / cin, 1e-4);
     EXPECT_NEAR(fe, 0.97635, 1e-9);
     EXPECT_EQ(one.end()[-2], "Air fe: the share of the compound entering the unit in its water that the water gives off (to");
     EXPECT_EQ(one.end()[-1], "the air or the gas of the unit's lines and vent links); Removal fbio: the share biodegraded.");
@@ -484,16 +491,13 @@ TEST(SharesAddUp, TheLiftStationsSharesNameWhatTheyDivide) {
     // the loading, the water's load, and says so (hexane: 1.28462).
     reports::unitairemissions(c);
     const std::vector<std::string> air = shownlines(s.report);
-    const auto airrow = std::find_if(air.begin(), air.end(), [](const std::string& l) { return l.starts_with(" 1  hexane"); });
-    ASSERT_NE(airrow, air.end());
-    std::istringstream airfields(airrow->substr(39));
-    double loading = 0, airfe = 0, airemission = 0;
-    std::string biotext;
-    airfields >> loading >> airfe >> biotext >> airemission;
-    ASSERT_TRUE(airfields) << *airrow;
+    // Loading, FE., FBIO, emission.
+    const std::vector<double> airrow = rowfigures(air, " 1  hexane", 39);
+    ASSERT_EQ(airrow.size(), 4u);
+    const double loading = airrow[0], airfe = airrow[1], airemission = airrow[3];
     // Four decimals of the loading and the emission.
-    EXPECT_NEAR(airfe * loading, airemission, 0.00005 * (1 + airfe) + 1e-9) << *airrow;
-    EXPECT_NEAR(airfe, 1.28462, 1e-9) << *airrow;
+    EXPECT_NEAR(airfe * loading, airemission, 0.00005 * (1 + airfe) + 1e-9);
+    EXPECT_NEAR(airfe, 1.28462, 1e-9);
     EXPECT_EQ(air.end()[-2], " FE.: the unit's emission over its loading (the load its water brings; the emission counts");
     EXPECT_EQ(air.end()[-1], " the gas its lines and vent links bring too). FBIO: the share of the loading biodegraded.");
 
