@@ -13,6 +13,8 @@
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/unitdetails.h"
 #include "reports/summaries/wastelistings.h"
+#include "reports/unitbalance/unitbalance.h"
+#include "app/calcrecords.h"
 #include "reports/unitbalance/unitdetail.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +148,30 @@ TEST(StationShares, TheLiftStationsDetailedReportsSayWhereItsEmissionLeaves) {
     ASSERT_NE(heading, lines.end());
     SCOPED_TRACE("the unit's report");
     expectstationlines(lines, heading, emission);
+}
+
+// The unit material balance's page of losses by path: the covered
+// station's losses carry the captions of an open unit's paths; a line under
+// them says they leave through its vent. An open unit has no such line.
+TEST(StationShares, TheMaterialBalanceSaysTheCoveredStationsLossesLeaveThroughItsVent) {
+    LinkedStation plant;
+    ASSERT_EQ(plant.run.status, 0) << plant.run.file("auto.err");
+    Session& s = *plant.run.s;
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    app::CalcBalanceRecords records(s);
+    reports::unitmaterialbalance(c, records);
+    const std::vector<std::string> lines = shownlines(s.report);
+    const std::string note =
+        "  The lift station is covered: what it loses from its surface and headspace leaves through its vent.";
+    const auto at = std::find(lines.begin(), lines.end(), note);
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), note), 1);
+    // The station's own row follows, with its emission: the two losses above.
+    ASSERT_LT(at + 1, lines.end());
+    EXPECT_TRUE(at[1].starts_with(" 6: 15 ")) << at[1];
+    EXPECT_TRUE(at[-1].starts_with("Loss from inlet headspace backflow to atmosphere ")) << at[-1];
 }
 
 // The vent pattern report's second table: the station's row and the line
