@@ -192,6 +192,29 @@ TEST(SharesAddUp, SummaryFoursRowsCountWhatLandUnitsKeep) {
     }
 }
 
+// The other saved plants of the fixtures (the refinery's is above), loaded
+// and calculated: each row of summary IV adds up to 1, and keeps what
+// summary I keeps.
+TEST(SharesAddUp, SummaryFoursRowsOfTheOtherSavedPlantsAddUpToOne) {
+    const std::pair<const char*, const char*> sets[] = {{"pharma-plant", "pharma"}, {"hand-laid-plant", "myplant"}};
+    for (const auto& [folder, name] : sets) {
+        SCOPED_TRACE(name);
+        LaidPlant laid(folder, name);
+        ASSERT_TRUE(laid.load());
+        laid.update();
+        const auto one = summaryone(laid.s);
+        std::vector<std::string> lines;
+        const auto four = summaryfour(laid.s, lines);
+        ASSERT_FALSE(four.empty());
+        for (const auto& [compound, r] : four) {
+            SCOPED_TRACE(compound);
+            EXPECT_NEAR(r.sum(), 1.0, 5 * printed);
+            ASSERT_EQ(one.count(compound), 1u);
+            EXPECT_EQ(r.kept, one.at(compound).kept);
+        }
+    }
+}
+
 // The farm's ammonia: what the barn, the pit and the field form counts in
 // what enters; the share sorbed at the field's edge is part of what leaves
 // there, so that the exit and adsorbed columns add up to the exit's share
