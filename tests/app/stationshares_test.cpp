@@ -41,6 +41,17 @@ struct LinkedStation {
     }
 };
 
+// The plant calculated, and the reports' context over it.
+class StationShares : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(plant.run.status, 0) << plant.run.file("auto.err"); }
+    LinkedStation plant;
+    Session& s = *plant.run.s;
+    reports::RecordingReportHost host{s};
+    reports::EngineSums sums{s.compoundsums};
+    reports::ReportContext c{s, host, sums};
+};
+
 // The value of the result line `caption` of the lines from `from` on.
 double resultvalue(const std::vector<std::string>& lines, std::vector<std::string>::const_iterator from,
                    const std::string& caption) {
@@ -110,15 +121,9 @@ void expectstationlines(const std::vector<std::string>& lines, std::vector<std::
     EXPECT_NE(note.text.find("on with the line air to other collection units"), std::string::npos) << note.text;
 }
 
-TEST(StationShares, TheLiftStationsDetailedReportsSayWhereItsEmissionLeaves) {
-    LinkedStation plant;
-    ASSERT_EQ(plant.run.status, 0) << plant.run.file("auto.err");
-    Session& s = *plant.run.s;
+TEST_F(StationShares, TheLiftStationsDetailedReportsSayWhereItsEmissionLeaves) {
     const double emission = s.calc.unitresults[linkedstation].e;
     ASSERT_GT(emission, 0.01);
-    reports::RecordingReportHost host(s);
-    reports::EngineSums sums(s.compoundsums);
-    reports::ReportContext c{s, host, sums};
 
     reports::detailedunitcalcs(c, [](Session&, const reports::InputListingRequest&) {});
     std::vector<std::string> lines = shownlines(s.report);
@@ -152,14 +157,8 @@ TEST(StationShares, TheLiftStationsDetailedReportsSayWhereItsEmissionLeaves) {
 
 // The unit material balance's page of losses by path: the covered
 // station's losses carry the captions of an open unit's paths; a line under
-// them says they leave through its vent. An open unit has no such line.
-TEST(StationShares, TheMaterialBalanceSaysTheCoveredStationsLossesLeaveThroughItsVent) {
-    LinkedStation plant;
-    ASSERT_EQ(plant.run.status, 0) << plant.run.file("auto.err");
-    Session& s = *plant.run.s;
-    reports::RecordingReportHost host(s);
-    reports::EngineSums sums(s.compoundsums);
-    reports::ReportContext c{s, host, sums};
+// them says they leave through its vent.
+TEST_F(StationShares, TheMaterialBalanceSaysTheCoveredStationsLossesLeaveThroughItsVent) {
     app::CalcBalanceRecords records(s);
     reports::unitmaterialbalance(c, records);
     const std::vector<std::string> lines = shownlines(s.report);
@@ -180,13 +179,7 @@ TEST(StationShares, TheMaterialBalanceSaysTheCoveredStationsLossesLeaveThroughIt
 // at its vent and let out there, the 1 L/s link 11 brings and the 1 L/s that
 // goes back up the line to the link; so do the link's. The air the rows give
 // with the atmosphere adds up to the totals.
-TEST(StationShares, TheVentPatternRowsOfTheStationAndItsLinkBalance) {
-    LinkedStation plant;
-    ASSERT_EQ(plant.run.status, 0) << plant.run.file("auto.err");
-    Session& s = *plant.run.s;
-    reports::RecordingReportHost host(s);
-    reports::EngineSums sums(s.compoundsums);
-    reports::ReportContext c{s, host, sums};
+TEST_F(StationShares, TheVentPatternRowsOfTheStationAndItsLinkBalance) {
     reports::ventpatterns(c);
     const std::vector<std::string> lines = shownlines(s.report);
     struct Air {
