@@ -33,6 +33,14 @@ namespace tarven::examples {
 
 inline double share(double part, double whole) { return whole > 0 ? part / whole : 0.0; }
 
+// The legend of the compounds' tables.
+inline constexpr const char* sharelegend =
+    "  Each unit row gives what enters the unit (in: its wastes, the water from upstream, the line air and\n"
+    "  the vent links' gas that arrive, what forms in it) and the shares of that load which are emitted to\n"
+    "  the air at the unit, biodegraded, passed on sorbed on biomass and solids, removed (to control devices,\n"
+    "  kept in a land unit), passed on in the water, passed on by the line air to other collection units and\n"
+    "  carried on by the unit's vent links: the seven shares add up to 1.\n";
+
 // The compound's table; false, with the line that says where, when its
 // calculation stopped.
 inline bool printunits(Session& s, int compound, std::FILE* out) {
@@ -94,6 +102,9 @@ inline int facilitysummary(Session& s, int status, const std::string& name, std:
     const int count = s.mainview().list3().count();
 
     std::fprintf(out, "TREATMENT SUMMARY of %s: %d units, %d compounds\n", name.c_str(), s.project.unitcount, count);
+    // What each share divides and where it goes: the headers' short names
+    // alone do not say it.
+    std::fprintf(out, "%s", sharelegend);
     double total = 0;
     // Where each compound's calculation stopped: its own run here, or its
     // run in the mode's sums.
@@ -108,6 +119,8 @@ inline int facilitysummary(Session& s, int status, const std::string& name, std:
         if (note.empty()) note = s.compoundsums.stopped(i);
     }
     std::fprintf(out, "\nFACILITY TOTALS PER COMPOUND\n");
+    std::fprintf(out, "  emitted: the share of what enters the facility (in: its wastes, what its units form) "
+                      "emitted to the air\n");
     std::fprintf(out, "  %-22s %11s %9s %11s %11s\n", "compound", "in (g/s)", "emitted", "air (g/s)", "air (Mg/yr)");
     int counted = 0; // the compounds the totals count
     for (int i = 1; i <= count; ++i) {

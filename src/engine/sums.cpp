@@ -4,6 +4,7 @@
 #include "engine/divert.h"
 #include "engine/driver.h"
 #include "engine/gaslinks.h"
+#include "engine/gaslinksbalance.h"
 #include "engine/system.h"
 #include "engine/wastecodes.h"
 
@@ -250,8 +251,9 @@ unitbalance balancein(const Project& project, const Calc& calc, int u, const Aro
         const int end = from.endunit;
         if (end == j || end < 1 || end > n || from.type >= 16 || project.units[at(end)].type >= 16) return {};
         if (calc.ventrec[at(j)].linestate != 0) return {};
-        const resultrec& r = calc.unitresults[at(j)];
-        return static_cast<double>(r.gmout) * r.yout * MW;
+        // What crosses the end of the line: gas drawn up from below
+        // (gmout below 0) as the engine books it in vout.
+        return lineendload(calc.unitresults[at(j)], MW);
     };
     auto book = [&b](double in) {
         if (in > 0) b.arrivingbygas += in;

@@ -198,11 +198,15 @@ struct FacilitySummary {
             }
     }
 };
-inline FacilitySummary facilitysummaryof(const std::string& name, const std::string& folder) {
+// `unt`, when given, is the path of another unit sheet to run in place of
+// the folder's (a variant of the plant).
+inline FacilitySummary facilitysummaryof(const std::string& name, const std::string& folder,
+                                         const std::string& unt = {}) {
     TempDir d;
     const std::string work = d.folder("work");
     for (const char* ext : {".unt", ".cmp", ".was"})
-        std::filesystem::copy_file(folder + name + ext, work + name + ext);
+        std::filesystem::copy_file(std::string(ext) == ".unt" && !unt.empty() ? unt : folder + name + ext,
+                                   work + name + ext);
     // Its progress on standard error stays out of the summary.
     const std::string progress = d.file("progress");
     const ProgramRun run = runprogram("(" + std::string(TARVEN_BINARY_DIR) + "/bin/facility_summary '" +

@@ -15,6 +15,7 @@
 #include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "reports/summaries/databasescans.h"
+#include "reports/summaries/emissionsummaries.h"
 #include "reports/summaries/reporthost.h"
 #include "reports/summaries/systemsums.h"
 #include "reports/summaries/treatment.h"
@@ -110,6 +111,108 @@ TEST(SharesAddUp, SummaryOneCountsWhatControlDevicesTake) {
     }
     // Hexane: 44.0005 of its 9,740.17 lb/yr go to the control device.
     EXPECT_NEAR(rows.at("hexane").removal, 0.0045, 1e-9);
+}
+
+// Summary IV's compound rows: control, emitted, remaining at the exits,
+// biodegraded (the masks' columns 42, 52, 62, 72) and the kept line under
+// a row; and the report's lines.
+struct SummaryFourRow {
+    double control = 0, air = 0, exit = 0, removal = 0, kept = 0;
+    double sum() const { return control + air + exit + removal + kept; }
+};
+std::map<std::string, SummaryFourRow> summaryfour(Session& s, std::vector<std::string>& lines) {
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    reports::treatmentsummary4(c);
+    lines = shownlines(s.report);
+    std::map<std::string, SummaryFourRow> rows;
+    std::string last;
+    bool table = false;
+    for (const std::string& l : lines) {
+        if (l.find("removal") != std::string::npos) {
+            table = true;
+            continue;
+        }
+        if (!table) continue;
+        if (l.starts_with("_____")) break;
+        if (l.starts_with("  kept in a landfill, waste pile or soil")) {
+            rows[last].kept = leadingnumber(trimends(l.substr(61)));
+            continue;
+        }
+        if (l.size() < 72) continue;
+        SummaryFourRow& r = rows[last = std::string(trimends(l.substr(0, 41)))];
+        r.control = leadingnumber(trimends(l.substr(41, 10)));
+        r.air = leadingnumber(trimends(l.substr(51, 10)));
+        r.exit = leadingnumber(trimends(l.substr(61, 10)));
+        r.removal = leadingnumber(trimends(l.substr(71)));
+    }
+    return rows;
+}
+
+// Summary IV of the refinery, run from its sheets ("auto[hand]") and from
+// its saved set loaded and calculated: every row adds up to 1 with the share
+// a land unit keeps (phenol's .0132 at the land farm, which the row left
+// out: it added up to .9867), each share is summary I's (summary I's removal
+// counts what control devices take beside what is biodegraded, its exit and
+// adsorbed columns together what leaves at the exits), and the legend says
+// what the fractions divide.
+TEST(SharesAddUp, SummaryFoursRowsCountWhatLandUnitsKeep) {
+    FacilityRun run = refinery();
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    LaidPlant laid("refinery-plant", "refinery");
+    ASSERT_TRUE(laid.load());
+    laid.update();
+    for (Session* s : {run.s.get(), &laid.s}) {
+        SCOPED_TRACE(s == &laid.s ? "the saved set" : "auto[hand]");
+        const auto one = summaryone(*s);
+        std::vector<std::string> lines;
+        const auto four = summaryfour(*s, lines);
+        ASSERT_EQ(four.size(), 3u);
+        ASSERT_EQ(one.size(), four.size());
+        for (const auto& [name, r] : four) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(one.count(name), 1u);
+            const SummaryRow& i = one.at(name);
+            EXPECT_NEAR(r.sum(), 1.0, 5 * printed);
+            EXPECT_NEAR(r.air, i.air, 2 * printed);
+            EXPECT_NEAR(r.control + r.removal, i.removal, 3 * printed);
+            EXPECT_NEAR(r.exit, i.exit + i.adsorb, 3 * printed);
+            EXPECT_EQ(r.kept, i.kept);
+        }
+        EXPECT_GT(four.at("phenol").kept, 0.01);
+        EXPECT_NEAR(four.at("phenol").kept, 0.0132, 1e-9);
+        const auto legend = std::find(lines.begin(), lines.end(),
+                                      "Each fraction is a share of the compound entering the system (in its wastes and "
+                                      "formed");
+        ASSERT_NE(legend, lines.end());
+        ASSERT_LT(legend + 2, lines.end());
+        EXPECT_EQ(legend[1], "in units): sent to control devices, emitted, remaining at the exits, biodegraded and kept");
+        EXPECT_EQ(legend[2], "in a landfill, waste pile or soil; together they make 1.");
+    }
+}
+
+// The other saved plants of the fixtures (the refinery's is above), loaded
+// and calculated: each row of summary IV adds up to 1, and keeps what
+// summary I keeps.
+TEST(SharesAddUp, SummaryFoursRowsOfTheOtherSavedPlantsAddUpToOne) {
+    const std::pair<const char*, const char*> sets[] = {{"pharma-plant", "pharma"}, {"hand-laid-plant", "myplant"}};
+    for (const auto& [folder, name] : sets) {
+        SCOPED_TRACE(name);
+        LaidPlant laid(folder, name);
+        ASSERT_TRUE(laid.load());
+        laid.update();
+        const auto one = summaryone(laid.s);
+        std::vector<std::string> lines;
+        const auto four = summaryfour(laid.s, lines);
+        ASSERT_FALSE(four.empty());
+        for (const auto& [compound, r] : four) {
+            SCOPED_TRACE(compound);
+            EXPECT_NEAR(r.sum(), 1.0, 5 * printed);
+            ASSERT_EQ(one.count(compound), 1u);
+            EXPECT_EQ(r.kept, one.at(compound).kept);
+        }
+    }
 }
 
 // The farm's ammonia: what the barn, the pit and the field form counts in
@@ -324,6 +427,129 @@ TEST(SharesAddUp, TheTreatmentSummaryCountsWhatVentLinksCarryOn) {
         EXPECT_NEAR(tank.shares[link], condenser / tank.in, printed) << tank.line;
         EXPECT_GT(tank.shares[link], 0.0) << tank.line;
     }
+}
+
+// The process plant with a vent link (unit 11, 1000 cm3/s) from manhole 2 to
+// the covered lift station: the link draws its air up the line from the
+// station, so the station's air goes back up the line into manhole 2 and
+// returns by the link. That air is in both rows, as line air the station
+// passes on and as part of what enters manhole 2, so that both rows add up
+// to 1 (before, manhole 2's added up to 1.0151 to 1.0196 and the station's
+// to 0.9808 to 0.9881). Manhole 2 (sealed, no opening) emits nothing: all
+// the air that comes up the line leaves by the link, which the station takes
+// in; the station's water is manhole 2's water.
+TEST(SharesAddUp, TheTreatmentSummaryCountsTheAirALiftStationSendsBackUpTheLine) {
+    constexpr std::size_t emitted = 0, passed = 4, lineair = 5, link = 6;
+    const FacilitySummary summary =
+        facilitysummaryof("process", std::string(TARVEN_EXAMPLES_DIR) + "process/",
+                          std::string(TARVEN_FACILITY_FIXTURES) + "collection-lines/process-link-into-lift-station.unt");
+    ASSERT_EQ(summary.status, 0) << summary.output;
+    summary.expectrowsaddtoone();
+    ASSERT_EQ(summary.units.size(), 7u) << summary.output;
+    for (const auto& [compound, rows] : summary.units) {
+        SCOPED_TRACE(compound);
+        ASSERT_EQ(rows.count(5), 1u) << summary.output;
+        ASSERT_EQ(rows.count(6), 1u) << summary.output;
+        const SummaryUnitRow& manhole = rows.at(5);
+        const SummaryUnitRow& station = rows.at(6);
+        if (!(manhole.in > 0)) continue;
+        EXPECT_EQ(manhole.shares[emitted], 0.0) << manhole.line;
+        // What the line brings up is what the link carries on.
+        const double up = manhole.in * manhole.shares[link];
+        // The volatile compounds (all but phenol and methanol) go round
+        // by more than a hundredth of what enters.
+        if (station.shares[emitted] > 0.1) {
+            EXPECT_GT(manhole.shares[link], 0.01) << manhole.line;
+        }
+        EXPECT_NEAR(station.in * station.shares[lineair], up, 2e-4 * station.in) << station.line;
+        // What enters the station: manhole 2's water and the link's air.
+        EXPECT_NEAR(station.in, manhole.in * manhole.shares[passed] + up, 2e-4 * station.in) << station.line;
+        EXPECT_NEAR(station.in, manhole.in, 1e-3 * station.in) << station.line;
+    }
+    // The legend says what the shares divide and that they add up to 1.
+    EXPECT_NE(summary.output.find("Each unit row gives what enters the unit (in: its wastes, the water from upstream, "
+                                  "the line air and\n  the vent links' gas that arrive"),
+              std::string::npos)
+        << summary.output;
+    EXPECT_NE(summary.output.find("the seven shares add up to 1."), std::string::npos);
+}
+
+// The refinery's lift station (unit 3), hexane: the water loses .97635 of
+// what it brings ("compound summary at one unit": 1 - Cout / Cin of its
+// own columns), while the station's emission is .65776 of all that enters it
+// (the water and the line air that arrives), as the all-unit report and the
+// treatment summary give it: each report says which share it gives.
+TEST(SharesAddUp, TheLiftStationsSharesNameWhatTheyDivide) {
+    constexpr int station = 3;
+    FacilityRun run = refinery();
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    reports::RecordingReportHost host(s);
+    host.activeunit = std::to_string(station);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+
+    // The figures of the row that starts with `start`, from column `from`
+    // on (a mask's "." reads as 0).
+    auto rowfigures = [](const std::vector<std::string>& lines, const std::string& start, std::size_t from) {
+        std::vector<double> figures;
+        const auto row = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); });
+        if (row == lines.end()) return figures;
+        std::istringstream fields(row->substr(from));
+        for (std::string f; fields >> f;) figures.push_back(leadingnumber(f));
+        return figures;
+    };
+    reports::unitconcentrationsummary(c);
+    std::vector<std::string> one = shownlines(s.report);
+    // Cin, fe, fbio, Cout.
+    const std::vector<double> row = rowfigures(one, "hexane ", 34);
+    ASSERT_EQ(row.size(), 4u);
+    const double cin = row[0], fe = row[1], cout = row[3];
+    EXPECT_NEAR(fe, 1 - cout / cin, 1e-4);
+    EXPECT_NEAR(fe, 0.97635, 1e-9);
+    EXPECT_EQ(one.end()[-2], "Air fe: the share of the compound entering the unit in its water that the water gives off (to");
+    EXPECT_EQ(one.end()[-1], "the air or the gas of the unit's lines and vent links); Removal fbio: the share biodegraded.");
+
+    // "all compound emissions at selected unit": FE. is the emission over
+    // the loading, the water's load, and says so (hexane: 1.28462).
+    reports::unitairemissions(c);
+    const std::vector<std::string> air = shownlines(s.report);
+    // Loading, FE., FBIO, emission.
+    const std::vector<double> airrow = rowfigures(air, " 1  hexane", 39);
+    ASSERT_EQ(airrow.size(), 4u);
+    const double loading = airrow[0], airfe = airrow[1], airemission = airrow[3];
+    // Four decimals of the loading and the emission.
+    EXPECT_NEAR(airfe * loading, airemission, 0.00005 * (1 + airfe) + 1e-9);
+    EXPECT_NEAR(airfe, 1.28462, 1e-9);
+    EXPECT_EQ(air.end()[-2], " FE.: the unit's emission over its loading (the load its water brings; the emission counts");
+    EXPECT_EQ(air.end()[-1], " the gas its lines and vent links bring too). FBIO: the share of the loading biodegraded.");
+
+    reports::allunitemissions(c);
+    const std::vector<std::string> all = shownlines(s.report);
+    const auto page = std::find_if(all.begin(), all.end(), [](const std::string& l) {
+        return l.starts_with("SUMMARY FOR EMISSIONS AT UNIT 3 ");
+    });
+    ASSERT_NE(page, all.end());
+    const auto hexane =
+        std::find_if(page, all.end(), [](const std::string& l) { return l.starts_with("hexane "); });
+    ASSERT_NE(hexane, all.end());
+    std::istringstream cells(hexane->substr(6));
+    double conc = 0, feair = 0, febio = 0, out = 0, emission = 0;
+    cells >> conc >> feair >> febio >> out >> emission;
+    ASSERT_TRUE(cells) << *hexane;
+    const auto legend = std::find(hexane, all.end(),
+                                  "fe air and fe bio: the unit's emission and what it biodegrades, each over all the "
+                                  "compound");
+    ASSERT_NE(legend, all.end());
+    EXPECT_EQ(legend[1], "entering the unit (its water, the line air and vent-link gas that arrive, what forms in it).");
+
+    // The treatment summary's row: what enters and the share emitted.
+    const FacilitySummary summary = facilitysummaryof("hand", refineryfolder());
+    ASSERT_EQ(summary.status, 0) << summary.output;
+    const SummaryUnitRow& r = summary.units.at("hexane").at(station);
+    EXPECT_NEAR(feair, r.shares[0], printed + 1e-6);
+    EXPECT_NEAR(feair * r.in, emission, 1e-3 * emission);
+    EXPECT_NEAR(feair, 0.65776, 1e-9);
 }
 
 // The sweep of the fixture (sw1.txt): the steam stripper's fraction emitted

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,8 +138,13 @@ TEST_F(UnitReportsFromTheViewMenu, EachRowsFeIsTheUnitsEmissionOverItsLoad) {
     // The more volatile benzene loses the larger share.
     EXPECT_GT(leadingnumber(cells(7)[4]), leadingnumber(cells(8)[4]));
     const std::vector<std::string> lines = tarven::testing::shownlines(session->report);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_NEAR(leadingnumber(lines.back().substr(29)), total * 31.536, 0.01);
+    const auto annual = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with(" The total air emissions are ");
+    });
+    ASSERT_NE(annual, lines.end());
+    EXPECT_NEAR(leadingnumber(annual->substr(29)), total * 31.536, 0.01);
+    // The legend says what FE divides.
+    EXPECT_EQ(lines.end()[-2], " FE.: the unit's emission over its loading (the load its water brings; the emission counts");
 }
 
 TEST_F(UnitReportsFromTheViewMenu, TheLoadingReportsTheInletAndTheWasteConcentration) {

@@ -167,6 +167,9 @@ const std::vector<std::string> summary3 = {
         " formic acid (methanoic acid)      .06307",
         " 1,2,4-trichlorobenzene            .03154       .         .02       .9",
         "__________________________________________________",
+        "Each fraction is a share of the compound entering the system (in its wastes and formed",
+        "in units): emitted in collection, emitted in treatment and biodegraded; the rest leaves",
+        "at the exits, goes to control devices or stays in land units (summary IV).",
         "ALL COMPOUND TOTAL SUMMARY",
         "  COLLECTION SYSTEM EMISSIONS          5.05 Mg/yr collection system air emissions",
         "  TREATMENT EMISSIONS                  5.14 Mg/yr treatment air emissions",
@@ -222,6 +225,9 @@ const std::vector<std::string> summary4 = {
         "formic acid (methanoic acid)             .3",
         "1,2,4-trichlorobenzene                   .         .02       .08       .9",
         "__________________________________________________",
+        "Each fraction is a share of the compound entering the system (in its wastes and formed",
+        "in units): sent to control devices, emitted, remaining at the exits, biodegraded and kept",
+        "in a landfill, waste pile or soil; together they make 1.",
         "Acid base balance              Acid mols/M3   Base mols/M3",
         "WASTE  1                       1.99833        0.53688",
         "WASTE  2                       0.1            0.1",
@@ -248,6 +254,8 @@ const std::vector<std::string> allunit = {
         "1,2,4-trichlorobenzene                     2.5e-1     0.004      0.9         2.5e-2      1.e-3",
         "__________________________________________________________________________",
         "Total rate for all compounds                                                             1.51e-1",
+        "fe air and fe bio: the unit's emission and what it biodegrades, each over all the compound",
+        "entering the unit (its water, the line air and vent-link gas that arrive, what forms in it).",
         "SUMMARY FOR EMISSIONS AT UNIT 3  drain hub  drain drop hub",
         "12-31-2005   17:05:09",
         "",
@@ -260,6 +268,8 @@ const std::vector<std::string> allunit = {
         "1,2,4-trichlorobenzene                     0.e+0      0.         0.          0.e+0       0.e+0",
         "__________________________________________________________________________",
         "Total rate for all compounds                                                             2.4e-2",
+        "fe air and fe bio: the unit's emission and what it biodegrades, each over all the compound",
+        "entering the unit (its water, the line air and vent-link gas that arrive, what forms in it).",
         "SUMMARY FOR EMISSIONS AT UNIT 12  clarifier  circular clarifier",
         "12-31-2005   17:05:09",
         "",
@@ -272,6 +282,8 @@ const std::vector<std::string> allunit = {
         "1,2,4-trichlorobenzene                     0.e+0      0.         0.          0.e+0       0.e+0",
         "__________________________________________________________________________",
         "Total rate for all compounds                                                             1.2e-2",
+        "fe air and fe bio: the unit's emission and what it biodegrades, each over all the compound",
+        "entering the unit (its water, the line air and vent-link gas that arrive, what forms in it).",
 };
 
 } // namespace
@@ -282,9 +294,10 @@ TEST_F(EmissionSummaries, SummaryThreeWalksTheNumberedCompoundsInBlocksOfFive) {
     EXPECT_EQ(shown(), summary3);
     // Compound rows and unit-table lines are stored whole.
     EXPECT_EQ(session->report.line(7).size(), 80u);
-    EXPECT_EQ(session->report.line(22).size(), 150u);
-    // No heading count; the compound rows and totals close the first page.
-    EXPECT_EQ(session->report.pagetable().substr(0, 2), std::string("0") + static_cast<char>(48 + 18));
+    EXPECT_EQ(session->report.line(25).size(), 150u);
+    // No heading count; the compound rows, the legend and the totals close
+    // the first page.
+    EXPECT_EQ(session->report.pagetable().substr(0, 2), std::string("0") + static_cast<char>(48 + 21));
     const std::vector<std::string> log = {"sheet:0", "show"};
     EXPECT_EQ(host->log, log);
     EXPECT_EQ(sums.runs, 0);
@@ -311,10 +324,10 @@ TEST_F(EmissionSummaries, SummaryThreeSkipsAnUnnumberedEntryWithoutDroppingTheLa
     // The long name ends a blank before "All ".
     const std::string head = "                                            benzene        toluene        aniline        "
                              "formic acid (m All";
-    EXPECT_EQ(lines[20], head);
+    EXPECT_EQ(lines[23], head);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), head), 2);
     // Unit 12: toluene and formic acid emit there, benzene does not.
-    EXPECT_EQ(lines[24], "12  clarifier                               0.             0.31536        0.             "
+    EXPECT_EQ(lines[27], "12  clarifier                               0.             0.31536        0.             "
                          "0.063072       0.37843");
 }
 
@@ -325,6 +338,9 @@ TEST_F(EmissionSummaries, SummaryThreeWithoutCompoundsHasOneBlockOfAll) {
     const std::vector<std::string> lines = shown();
     const std::vector<std::string> expect = {
         std::string(50, '_'),
+        "Each fraction is a share of the compound entering the system (in its wastes and formed",
+        "in units): emitted in collection, emitted in treatment and biodegraded; the rest leaves",
+        "at the exits, goes to control devices or stays in land units (summary IV).",
         "ALL COMPOUND TOTAL SUMMARY",
         "  COLLECTION SYSTEM EMISSIONS          . Mg/yr collection system air emissions",
         "  TREATMENT EMISSIONS                  . Mg/yr treatment air emissions",
@@ -357,33 +373,55 @@ TEST_F(EmissionSummaries, SummaryThreeShowsTheCorrectedDaysLines) {
     ReportContext c = context();
     treatmentsummary3(c);
     std::vector<std::string> lines = shown();
-    EXPECT_EQ(lines[17], "Total emissions (corrected days)       1.89346 Mg/yr (4174.286 lb/yr)");
-    EXPECT_EQ(lines[18], "Total loading (corrected days)         7.8894 Mg/yr (1.739e+04 lb/yr)");
+    EXPECT_EQ(lines[20], "Total emissions (corrected days)       1.89346 Mg/yr (4174.286 lb/yr)");
+    EXPECT_EQ(lines[21], "Total loading (corrected days)         7.8894 Mg/yr (1.739e+04 lb/yr)");
     session->calc.daysflag = 2;
     treatmentsummary3(c);
     lines = shown();
-    EXPECT_EQ(lines[17], "Some wastes are only part time.  Do multiple projects and time average the results.");
-    EXPECT_EQ(lines[18], "TOTAL WATER FLOW                       4.5 L/s");
+    EXPECT_EQ(lines[20], "Some wastes are only part time.  Do multiple projects and time average the results.");
+    EXPECT_EQ(lines[21], "TOTAL WATER FLOW                       4.5 L/s");
 }
 
 TEST_F(EmissionSummaries, SummaryFourListsTheSharesAndTheAcidBaseBalance) {
     ReportContext c = context();
     EXPECT_EQ(treatmentsummary4(c), Prepared::Ready);
     EXPECT_EQ(shown(), summary4);
-    // The rule closes the first page; the acid-base lines follow on the next.
-    EXPECT_EQ(session->report.pagetable(), std::string("0") + static_cast<char>(48 + 12) + static_cast<char>(48 + 11));
+    // The rule and the legend close the first page; the acid-base lines
+    // follow on the next.
+    EXPECT_EQ(session->report.pagetable(), std::string("0") + static_cast<char>(48 + 15) + static_cast<char>(48 + 11));
     EXPECT_EQ(session->report.line(7).size(), 85u);
     const std::vector<std::string> log = {"sheet:0", "show"};
     EXPECT_EQ(host->log, log);
+}
+
+// What a land unit keeps of a compound is a share of its own, on a line
+// under the compound's row, below the share remaining at the exits: with it
+// the row adds up to 1 (benzene: .1 + .24 + .4 + .16 + .1). A compound that
+// nothing keeps has no such line.
+TEST_F(EmissionSummaries, SummaryFourGivesWhatALandUnitKeepsALineOfItsOwn) {
+    compoundsumrec benzene = sums.stored[1];
+    benzene.sumExit = 0.4f;
+    benzene.sumRemain = 0.1f;
+    setsums(1, benzene);
+    ReportContext c = context();
+    treatmentsummary4(c);
+    const std::vector<std::string> lines = shown();
+    ASSERT_GT(lines.size(), 9u);
+    EXPECT_EQ(lines[6], "benzene                                  .1        .24       .4        .16");
+    EXPECT_EQ(lines[7], "  kept in a landfill, waste pile or soil                     .1");
+    EXPECT_EQ(lines[8], "toluene                                  .         .2        .6        .2");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("  kept"); }),
+              1);
 }
 
 TEST_F(EmissionSummaries, AllUnitReportGivesEveryEmittingUnitItsPage) {
     ReportContext c = context();
     EXPECT_EQ(allunitemissions(c), Prepared::Ready);
     EXPECT_EQ(shown(), allunit);
-    // One page per unit: 3 + 2 + 5 compounds + rule + total = 12 lines each.
-    const char twelve = static_cast<char>(48 + 12);
-    EXPECT_EQ(session->report.pagetable(), std::string("0") + twelve + twelve + twelve);
+    // One page per unit: 3 + 2 + 5 compounds + rule + total + 2 legend = 14
+    // lines each.
+    const char fourteen = static_cast<char>(48 + 14);
+    EXPECT_EQ(session->report.pagetable(), std::string("0") + fourteen + fourteen + fourteen);
     const std::vector<std::string> log = {"sheet:0", "show"};
     EXPECT_EQ(host->log, log);
 }
@@ -437,12 +475,12 @@ TEST_F(EmissionSummaries, AllUnitReportNamesEveryUnitByItsOwnNumberAndType) {
     allunitemissions(c);
     const std::vector<std::string> lines = shown();
     EXPECT_EQ(lines[0], "SUMMARY FOR EMISSIONS AT UNIT 300  farm unit  livestock impoundment");
-    EXPECT_EQ(lines[12], "SUMMARY FOR EMISSIONS AT UNIT 301  farm unit  pit storage");
-    EXPECT_EQ(lines[24], "SUMMARY FOR EMISSIONS AT UNIT 302  farm unit  receptor");
-    EXPECT_EQ(lines[36], "SUMMARY FOR EMISSIONS AT UNIT 303  farm unit");
-    EXPECT_EQ(lines[48], "SUMMARY FOR EMISSIONS AT UNIT 20  surface  open quiescent surface");
+    EXPECT_EQ(lines[14], "SUMMARY FOR EMISSIONS AT UNIT 301  farm unit  pit storage");
+    EXPECT_EQ(lines[28], "SUMMARY FOR EMISSIONS AT UNIT 302  farm unit  receptor");
+    EXPECT_EQ(lines[42], "SUMMARY FOR EMISSIONS AT UNIT 303  farm unit");
+    EXPECT_EQ(lines[56], "SUMMARY FOR EMISSIONS AT UNIT 20  surface  open quiescent surface");
     EXPECT_EQ(session->report.pagetable().size(), 61u);
-    EXPECT_EQ(session->report.reportcount, 60 * 12);
+    EXPECT_EQ(session->report.reportcount, 60 * 14);
 }
 
 TEST_F(EmissionSummaries, TheFeAirOfALivestockUnitCountsTheLoadFormedInIt) {

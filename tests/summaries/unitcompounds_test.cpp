@@ -124,6 +124,8 @@ const std::vector<std::string> airemissions4 = {
         "",
         "    TOTALS                             .1416                         .0605",
         " The total air emissions are 1.91 Mg/yr",
+        " FE.: the unit's emission over its loading (the load its water brings; the emission counts",
+        " the gas its lines and vent links bring too). FBIO: the share of the loading biodegraded.",
 };
 
 const std::vector<std::string> loading4 = {
@@ -214,6 +216,8 @@ const std::vector<std::string> concentration2 = {
         "chloroform                                   .         .",
         "__________________________________________________",
         "TOTAL ALL COMPOUNDS                    2.40E-03 g/s air emissions",
+        "Air fe: the share of the compound entering the unit in its water that the water gives off (to",
+        "the air or the gas of the unit's lines and vent links); Removal fbio: the share biodegraded.",
 };
 
 const std::vector<std::string> concentration4 = {
@@ -228,6 +232,8 @@ const std::vector<std::string> concentration4 = {
         "chloroform                        0.         .         .     0.",
         "__________________________________________________",
         "TOTAL ALL COMPOUNDS                    6.05E-02 g/s air emissions",
+        "Air fe: the share of the compound entering the unit in its water that the water gives off (to",
+        "the air or the gas of the unit's lines and vent links); Removal fbio: the share biodegraded.",
 };
 
 } // namespace
@@ -323,6 +329,7 @@ TEST_F(UnitCompoundReports, WithoutNumberedCompoundsTheHeadingsAndZeroTotals) {
     for (const char* l : {"", "    TOTALS                             .                             .",
                           " The total air emissions are . Mg/yr"})
         expect.emplace_back(l);
+    expect.insert(expect.end(), airemissions4.end() - 2, airemissions4.end());
     EXPECT_EQ(shown(), expect);
     unitcompoundloading(c);
     EXPECT_EQ(session->report.reportcount, 7);
@@ -380,6 +387,7 @@ TEST_F(UnitCompoundReports, AnEmptyCompoundListGivesAnEmptyLoadingSummary) {
     std::vector<std::string> expect(concentration4.begin(), concentration4.begin() + 6);
     expect.push_back(std::string(50, '_'));
     expect.emplace_back("TOTAL ALL COMPOUNDS                    0.00E+00 g/s air emissions");
+    expect.insert(expect.end(), concentration4.end() - 2, concentration4.end());
     EXPECT_EQ(shown(), expect);
 }
 

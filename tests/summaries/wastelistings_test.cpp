@@ -184,14 +184,23 @@ TEST_F(WasteListings, VentPatternsCountTheAirEachUnitExchangesWithTheAtmosphere)
         // what their vents take in (hub B takes in at its surface what its
         // vent lets out); the line flows stored without their results move
         // no air of the atmosphere.
+        // Under a unit's row, the air it exchanges with other units: the
+        // link takes 0.4 L/s from the sump and hands it to drain A's line.
         " 1  drain A                  unit type 3              open       .1205     .1205",
+        "                               with other units                  0         .03525",
         " 2  hub B                    unit type 5              open       .04       .04",
+        "                               with other units                  .01       0",
         " 3  sealed sump              unit type 7              sealed     .015      0",
+        "                               with other units                  0         .5",
         " 4  vent link                unit type 16             sealed     0         0",
+        "                               with other units                  .4        .4",
         " 6  own flow hub             unit type 4              open       0         0",
         "______________",
         " total in L/s   .1755",
         " total out L/s   .1605",
+        "A unit's row gives the air it takes in from the atmosphere and lets out to it, the totals",
+        "  their sums; the line \"with other units\" under it the air it takes in from other units",
+        "  and sends to them.",
         // Flows stored with no calculation's results do not balance at the
         // nodes: the rows after the totals name what each node leaves and
         // what the units send one another that the other does not count;
@@ -208,8 +217,8 @@ TEST_F(WasteListings, VentPatternsCountTheAirEachUnitExchangesWithTheAtmosphere)
     EXPECT_EQ(run(ventpatterns), expected);
     EXPECT_EQ(session->report.printdetails, 0);
     // One heading block, then one digit a page: the first table's 5 lines,
-    // then the second table's 18.
-    EXPECT_EQ(session->report.pagetable(), std::string("6") + char(48 + 5) + char(48 + 18));
+    // then the second table's 25 on a full page of 24 and one more.
+    EXPECT_EQ(session->report.pagetable(), std::string("6") + char(48 + 5) + char(48 + 24) + char(48 + 1));
 }
 
 TEST_F(WasteListings, VentPatternsWithoutCollectionUnitsGiveHeadingsAndZeroTotals) {

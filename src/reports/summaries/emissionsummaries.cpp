@@ -21,6 +21,22 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 const compoundrec& listcompound(const Session& s, int i) { return s.project.compounds[at(i)]; }
 
+// What the fractions of summaries III and IV divide and where the rest goes.
+constexpr const char* summarythreelegend[] = {
+    "Each fraction is a share of the compound entering the system (in its wastes and formed",
+    "in units): emitted in collection, emitted in treatment and biodegraded; the rest leaves",
+    "at the exits, goes to control devices or stays in land units (summary IV)."};
+constexpr const char* summaryfourlegend[] = {
+    "Each fraction is a share of the compound entering the system (in its wastes and formed",
+    "in units): sent to control devices, emitted, remaining at the exits, biodegraded and kept",
+    "in a landfill, waste pile or soil; together they make 1."};
+
+// What the all-unit report's two shares divide: all that enters the unit,
+// as the treatment summaries count it, not the water's load alone.
+constexpr const char* allunitlegend[] = {
+    "fe air and fe bio: the unit's emission and what it biodegrades, each over all the compound",
+    "entering the unit (its water, the line air and vent-link gas that arrive, what forms in it)."};
+
 // The compound columns of summary III's unit tables come five to a block;
 // the column after the last compound is "All ".
 constexpr int blockwidth = 5;
@@ -150,11 +166,13 @@ bool stoppedrowat(ReportContext& c, StoppedCompounds& stopped, int i, std::size_
 // numbered list position with the compound's name from `namecolumn` and the
 // texts `cells` gives at `columns`: the first always, the three fractions of
 // what the wastes bring only for a compound they bring. A compound whose
-// calculation stopped gets its stopped row in its place.
+// calculation stopped gets its stopped row in its place. `after`, when
+// given, writes what follows a compound's row.
 using CompoundCells = std::array<std::string, 4>;
 StoppedCompounds compoundtable(ReportContext& c, const std::vector<int>& positions, std::size_t width,
                                long namecolumn, const std::array<long, 4>& columns,
-                               const std::function<CompoundCells(int i, const compoundsumrec& sums)>& cells) {
+                               const std::function<CompoundCells(int i, const compoundsumrec& sums)>& cells,
+                               const std::function<void(const compoundsumrec& sums)>& after = {}) {
     StoppedCompounds stopped;
     for (int i : positions) {
         if (stoppedrowat(c, stopped, i, width, namecolumn, columns[0])) continue;
@@ -166,6 +184,7 @@ StoppedCompounds compoundtable(ReportContext& c, const std::vector<int>& positio
         if (sums.sumWaste > 0)
             for (std::size_t k = 1; k < columns.size(); ++k) writecolumn(line, columns[k], texts[k]);
         storeline(c.report(), std::move(line));
+        if (after) after(sums);
         stopped.figured();
     }
     return stopped;
@@ -229,6 +248,7 @@ Prepared treatmentsummary3(ReportContext& c) {
     const NumberMask total("######.##");
     r.printline(rule(50));
     if (stopped.totals()) {
+        for (const char* line : summarythreelegend) r.printline(line);
         r.printline("ALL COMPOUND TOTAL SUMMARY");
         r.printline("  COLLECTION SYSTEM EMISSIONS          " + total.apply(tc) +
                     " Mg/yr collection system air emissions");
@@ -275,11 +295,21 @@ Prepared treatmentsummary4(ReportContext& c) {
 
     const NumberMask fraction("#.####");
     // A stopped compound's row says so: the table has no totals to leave it out of.
-    compoundtable(c, numberedpositions(s, count), 85, 1, {42, 52, 62, 72}, [&](int, const compoundsumrec& sums) {
-        return CompoundCells{fraction.apply(sums.sumcontrol), fraction.apply(sums.sumEmis),
-                             fraction.apply(sums.sumExit), fraction.apply(sums.sumRemov)};
-    });
+    // What a land unit keeps has its own line under the row, its share under
+    // the share remaining at the exits, as in summary I.
+    const StoppedCompounds stopped = compoundtable(
+        c, numberedpositions(s, count), 85, 1, {42, 52, 62, 72},
+        [&](int, const compoundsumrec& sums) {
+            return CompoundCells{fraction.apply(sums.sumcontrol), fraction.apply(sums.sumEmis),
+                                 fraction.apply(sums.sumExit), fraction.apply(sums.sumRemov)};
+        },
+        [&](const compoundsumrec& sums) {
+            if (sums.sumWaste > 0) keptline(r, 62, fraction, sums.sumRemain);
+        });
     r.printline(rule(50));
+    // The legend of the fractions, where there are any.
+    if (stopped.totals())
+        for (const char* line : summaryfourlegend) r.printline(line);
     r.printline("#");
 
     std::string head = lineimage(85);
@@ -372,6 +402,7 @@ Prepared allunitemissions(ReportContext& c) {
         writecolumn(total, 1, "Total rate for all compounds\t \t \t \t \t");
         cell(total, 95, exponent.apply(c.sums.column(0, col).colemission));
         r.printline(total);
+        for (const char* line : allunitlegend) r.printline(line);
         r.printline("#");
     }
 

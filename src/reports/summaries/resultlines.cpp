@@ -41,16 +41,36 @@ void standardresults(const unitrec& unit, const resultrec& r, std::vector<double
     else if (unit.type < 34 || unit.type > 36) rl[192] = 0;
 }
 
+namespace {
+
+constexpr int liftStation = 15;
+constexpr std::size_t ventSlot = 174;
+
+bool coveredstation(const unitrec& unit) { return unit.type == liftStation && unit.open != 1; }
+
+} // namespace
+
+void ventshare(const unitrec& unit, const resultrec& r, std::vector<double>& rl) {
+    if (!coveredstation(unit)) return;
+    if (rl.size() <= ventSlot) rl.resize(ventSlot + 1);
+    const double water = realload(r.cin);
+    rl[ventSlot] = water > 0 ? realload(static_cast<double>(r.e) - r.eendofline) / water : 0.0;
+}
+
 std::vector<std::string> resultlines(const ParamDatabase& params, int type, std::span<const double> rl,
                                      bool gasonward) {
     std::vector<std::string> lines;
     if (type == 17 || type == 37) return lines;
     const std::string fields = resultfields(params, type);
+    // A lift station's model gives the share of its water's load that the
+    // water gives off to the station's gas, as a treatment unit whose gas
+    // goes on does.
+    const bool givesoff = gasonward && (type >= 16 || type == liftStation);
     for (int k = type < 16 ? 1 : 2; k <= fieldcount; ++k) {
         const int n = listposition(fields, k);
         if (n <= 0) continue;
         std::string line(80, ' ');
-        const bool givenoff = gasonward && (n == emittedFromUnitRecord || n == emittedPastControlRecord);
+        const bool givenoff = givesoff && (n == emittedFromUnitRecord || n == emittedPastControlRecord);
         writecolumn(line, 4, givenoff ? std::string_view(givenoffcaption) : trimright(params.record(n).caption.str()));
         const std::size_t slot = static_cast<std::size_t>(170 + k);
         writecolumn(line, 45, fmtnum(slot < rl.size() ? rl[slot] : 0.0));
@@ -63,7 +83,51 @@ std::vector<std::string> resultlines(const ParamDatabase& params, int type, std:
 
 namespace tarven::reports {
 
+namespace {
+
+// The note of a collection unit (see gasonwardnote).
+std::string collectiongasnote(const Project& project, const Calc& calc, int u) {
+    const unitrec& unit = project.units[static_cast<std::size_t>(u)];
+    if (unit.type < 1 || unit.type > liftStation || unit.type == 14) return {};
+    const unitbalance b = balanceofunit(project, calc, u);
+    const double W = realload(b.entering);
+    const bool gas = realload(b.arrivingbygas) > 0 || realload(b.passedonbygas) > 0 || realload(b.passedonbylink) > 0;
+    if (!(W > 0) || (!gas && !coveredstation(unit))) return {};
+    const double e = realload(b.emitted);
+    const double water = W - realload(b.arrivingbygas);
+    auto part = [W](double load) { return fmtnum(load / W) + " (" + fmtnum(load) + " g/s)"; };
+    // A lift station's fractions (what its water gives off, what its vent
+    // lets out) are shares of what its water brings.
+    std::string note = unit.type == liftStation
+                           ? "The fractions above are shares of the " +
+                                 fmtnum(realload(calc.unitresults[static_cast<std::size_t>(u)].cin)) +
+                                 " g/s that enter the unit in its water (the load entering the unit). All the "
+                                 "compound that enters the unit, "
+                           : std::string("All the compound that enters the unit, ");
+    note += fmtnum(W) + " g/s (" + fmtnum(water) + " g/s in its water";
+    if (realload(b.arrivingbygas) > 0)
+        note += ", " + fmtnum(b.arrivingbygas) + " g/s in the gas that arrives by its lines and vent links";
+    note += "), goes: " + part(e) + " to the air at the unit (the emission above)";
+    if (coveredstation(unit) && e > 0) {
+        const double end = realload(calc.unitresults[static_cast<std::size_t>(u)].eendofline);
+        note += end > 0 ? ", " + fmtnum(e - end) + " g/s of it through the vent" : ", through the vent";
+    }
+    std::vector<std::string> parts;
+    if (realload(b.biodegraded) > 0) parts.push_back(part(b.biodegraded) + " biodegraded");
+    if (realload(b.removed) > 0) parts.push_back(part(b.removed) + " removed");
+    const double inwater = realload(b.passedon + b.sorbed + b.diverted);
+    parts.push_back(part(inwater) + " on in its water");
+    if (realload(b.passedonbygas) > 0) parts.push_back(part(b.passedonbygas) + " on with the line air to other collection units");
+    if (realload(b.passedonbylink) > 0) parts.push_back(part(b.passedonbylink) + " down its vent links");
+    for (std::size_t k = 0; k < parts.size(); ++k) note += (k + 1 == parts.size() ? " and " : ", ") + parts[k];
+    note += ": the shares add up to 1.";
+    return note;
+}
+
+} // namespace
+
 std::string gasonwardnote(const Project& project, const Calc& calc, int u) {
+    if (project.units[static_cast<std::size_t>(u)].type < 16) return collectiongasnote(project, calc, u);
     const std::vector<linkcarry> links = carriedbylinks(project, calc, u);
     if (links.empty()) return {};
     const unitrec& unit = project.units[static_cast<std::size_t>(u)];

@@ -24,13 +24,19 @@ std::string resultfields(const ParamDatabase& params, int type);
 // above 0; otherwise 0, except for types 34 to 36, whose models set it).
 void standardresults(const unitrec& unit, const resultrec& results, std::vector<double>& resultlist);
 
+// A covered lift station lets what it emits out through its vent (what
+// leaves at the end of its line aside), where its model leaves the vent's
+// share (slot 174) at 0: slot 174 becomes that share of what enters the
+// station in its water. Other units' slots are left as they are.
+void ventshare(const unitrec& unit, const resultrec& results, std::vector<double>& resultlist);
+
 // One 80-character line per field k (from 1 for types below 16, from 2
 // otherwise, to 22) that names a record above 0: the record's caption
 // without its trailing blanks from column 4, fmtnum of slot 170 + k from
-// column 45. Types 17 and 37 list nothing. With `gasonward` (vent links
-// take the unit's gas on: gasonwardnote) the fraction the model names as
-// emitted from the unit is named as what it is there, the fraction given
-// off to the unit's gas (givenoffcaption).
+// column 45. Types 17 and 37 list nothing. With `gasonward` (the unit's gas
+// goes on: gasonwardnote) the fraction the model of a treatment unit or a
+// lift station names as emitted from the unit is named as what it is there,
+// the fraction given off to the unit's gas (givenoffcaption).
 std::vector<std::string> resultlines(const ParamDatabase& params, int type, std::span<const double> resultlist,
                                      bool gasonward = false);
 
@@ -40,6 +46,12 @@ std::vector<std::string> resultlines(const ParamDatabase& params, int type, std:
 // unit's gas (givenoffcaption), what each link carries on and to which
 // unit, and what is emitted to the air at the unit, the readout's "fe
 // unit". Empty when no vent link starts at it.
+// For a collection unit whose gas takes in or passes on compound (gas
+// arriving by its lines and vent links, line air going on to other
+// collection units, what its vent links carry on) and for a covered lift
+// station: every share of what enters the unit (its water and that gas),
+// emitted (through the vent, for a covered lift station), passed on in the
+// water, with the line air and down its vent links, which add up to 1.
 std::string gasonwardnote(const Project& project, const Calc& calc, int u);
 
 } // namespace tarven::reports

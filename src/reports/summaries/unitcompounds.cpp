@@ -91,6 +91,10 @@ Prepared unitairemissions(ReportContext& c) {
     if (stopped.totals()) {
         r.printcols(1, "", 5, "TOTALS", 40, load.apply(L), 50, "", 60, "", 70, load.apply(E));
         r.printline(" The total air emissions are " + formatmask(E * megagramsPerYear, "#####.## Mg/yr"));
+        // What the two shares divide: the loading, the load the unit's water
+        // brings, which leaves out the gas its lines and vent links bring.
+        r.printline(" FE.: the unit's emission over its loading (the load its water brings; the emission counts");
+        r.printline(" the gas its lines and vent links bring too). FBIO: the share of the loading biodegraded.");
     }
     stopped.leftout(r);
     closereport(c, Closing{false, false});
@@ -232,6 +236,10 @@ Prepared unitconcentrationsummary(ReportContext& c) {
         if (stopped.totals())
             r.printline("TOTAL ALL COMPOUNDS                    " + formatmask(A, "scientific") + " g/s air emissions");
         stopped.leftout(r);
+        // What the shares divide: the water's load, not all that enters the
+        // unit as the all-unit report and the treatment summaries divide it.
+        r.printline("Air fe: the share of the compound entering the unit in its water that the water gives off (to");
+        r.printline("the air or the gas of the unit's lines and vent links); Removal fbio: the share biodegraded.");
     } else {
         r.printline("* collection units may release emissions elsewhere.  Do not use this report for overall emissions.");
     }

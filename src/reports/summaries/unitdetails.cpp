@@ -4,6 +4,7 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "engine/dispatch.h"
+#include "engine/gaslinksbalance.h"
 #include "engine/keptresults.h"
 #include "reports/summaries/resultlines.h"
 #include "session/session.h"
@@ -78,6 +79,7 @@ void printresults(Session& s, int u) {
     if (u < 1 || u > maxUnits) return;
     const unitrec& unit = s.project.units[at(u)];
     standardresults(unit, s.calc.unitresults[at(u)], s.calc.resultlist);
+    ventshare(unit, s.calc.unitresults[at(u)], s.calc.resultlist);
     // Where vent links carry part of the unit's gas on, the note says where.
     const std::string gasonward = gasonwardnote(s.project, s.calc, u);
     for (const std::string& line : resultlines(s.databases.params, unit.type, s.calc.resultlist, !gasonward.empty()))
@@ -126,6 +128,11 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
             listing(s, {InputListingRequest::Kind::Unit, u});
             std::int16_t n = static_cast<std::int16_t>(u);
             calcunit(e, n);
+            // A lift station's emission is formed with the gas its
+            // neighbours bring, as the calculation's balance forms it: its
+            // model alone leaves out what its vent links bring. (A stopped
+            // calculation runs no model: the stored results stand.)
+            if (unit.type == 15 && s.calc.stopflag == 0) collectgasbalance(e, u);
             printresults(s, u);
         }
     }

@@ -113,13 +113,15 @@ void ventpatterns(ReportContext& c) {
     std::vector<std::vector<AirExchange>> air(static_cast<std::size_t>(lastunit(s)) + 1);
     for (int i = 1; i <= lastunit(s); ++i)
         if (vented(i)) air[static_cast<std::size_t>(i)] = airexchanges(s.project, s.calc, i);
-    // The air unit i takes in from the atmosphere and lets out to it, cm3/s.
-    auto atmosphere = [&air](int i, bool in) {
+    // The air unit i takes in from the atmosphere (or from other units) and
+    // lets out to it, cm3/s.
+    auto exchanged = [&air](int i, AirExchange::Kind kind, bool in) {
         double sum = 0;
         for (const AirExchange& x : air[static_cast<std::size_t>(i)])
-            if (x.kind == AirExchange::Kind::Atmosphere && (x.flow > 0) == in) sum += in ? x.flow : -x.flow;
+            if (x.kind == kind && (x.flow > 0) == in && x.flow != 0) sum += in ? x.flow : -x.flow;
         return sum;
     };
+    auto atmosphere = [&exchanged](int i, bool in) { return exchanged(i, AirExchange::Kind::Atmosphere, in); };
 
     const NumberMask flow("######.#"), ratio("####.####");
     const std::string none = "The project has no collection units, vent links or units of types 17 to 20.";
@@ -155,6 +157,7 @@ void ventpatterns(ReportContext& c) {
     tablerow(r, at, {units[0], units[1], "", "sealed", "(L/s)", "(L/s)"});
     r.printline("  ");
     double totalin = 0, totalout = 0;
+    bool unitlines = false;
     before = r.reportcount;
     for (int i = 1; i <= lastunit(s); ++i) {
         if (!vented(i)) continue;
@@ -166,11 +169,25 @@ void ventpatterns(ReportContext& c) {
                    {numtext(i), u.name.str(), unittypetext(s, u.type), u.open == 1 ? "open" : "sealed",
                     numtext(static_cast<float>(in / 1000)), numtext(static_cast<float>(out / 1000))},
                    2);
+        // The air it exchanges with other units, on a line of its own under
+        // its row, so that what it takes in and lets out stands together.
+        const double fromunits = exchanged(i, AirExchange::Kind::Unit, true);
+        const double tounits = exchanged(i, AirExchange::Kind::Unit, false);
+        if (fromunits > 0 || tounits > 0) {
+            unitlines = true;
+            tablerow(r, at,
+                     {"", "", "  with other units", "", numtext(static_cast<float>(fromunits / 1000)),
+                      numtext(static_cast<float>(tounits / 1000))});
+        }
     }
     saynothing(r, before, none);
     r.printline("______________");
     r.printline(" total in L/s  " + numtext(static_cast<float>(totalin / 1000)));
     r.printline(" total out L/s  " + numtext(static_cast<float>(totalout / 1000)));
+    if (unitlines)
+        r.printwrapped("A unit's row gives the air it takes in from the atmosphere and lets out to it, the totals "
+                       "their sums; the line \"with other units\" under it the air it takes in from other units and "
+                       "sends to them.");
 
     // What the totals leave out: the air the listed units exchange with
     // other units, what they raise or condense, what warms or cools between

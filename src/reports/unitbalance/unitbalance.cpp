@@ -196,6 +196,11 @@ double losses(Work& w) {
             air += loss;
             if (loss > 0) lossline(r, text, loss);
         }
+        // A covered lift station has no open surface: what its headspace
+        // gives off leaves through its vent, whatever path the lines above
+        // name (what leaves at the end of its line aside).
+        if (u.type == 15 && u.open != 1 && q.eunit + q.eheadin + q.eheadout > 0)
+            r.printline("  The lift station is covered: what it loses from its surface and headspace leaves through its vent.");
         double divertload = 0, divertflow = 0;
         w.sums.wastescan(w.p, w.calc, i, divertload, divertflow);
         double wastein = q.cwaste - divertload;

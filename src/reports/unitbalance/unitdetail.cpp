@@ -754,6 +754,7 @@ void detailedcalculations(ReportContext& c, int u) {
     const float wflow = d.me().wflow;
     if (type != 20 && (type < 34 || type > 36))
         list[192] = wflow > 0 ? realconcentration(q.cout / wflow * 1000) : 0.0;
+    ventshare(d.me(), q, list);
     // Where vent links carry part of the unit's gas on, the note says where.
     const std::string gasonward = gasonwardnote(s.project, d.calc, u);
     if (type != 17)
