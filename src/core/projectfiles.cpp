@@ -231,7 +231,9 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     {collection, "twastef", FL}, {collection, "cmarea", NN}, {collection, "cmr", NN},
     {collection, "leng", NN},
     // A pipe or channel of no size is none: its water would have no room.
-    {collection, "rad", FieldRange::PipeSize},
+    // (A pressure conduit runs full and passes no air whatever its size;
+    // the predecessor's hardpipes come without one.)
+    {types({14}), "rad", NN}, {collection, "rad", FieldRange::PipeSize},
     // Open to the air, entrance and exit sealed: flags the models take as
     // set at 1 and as clear at 0 only.
     {collection, "open", FieldRange::Flag}, {collection, "openi", FieldRange::Flag},
