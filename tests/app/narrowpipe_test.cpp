@@ -9,42 +9,18 @@
 #include "facilityrun.h"
 #include "mainwindowfixture.h"
 
-#include "support/tabtext.h"
-
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <string>
 
 namespace tarven::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The town plant's sheets in `folder` with field 20 (the pipe radius, cm) of
 // unit 4 (manhole MH-2) set to `radius`.
 void townwith(const std::string& folder, const std::string& radius) {
-    const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + "town-plant/town";
-    for (const char* ext : {".cmp", ".was"}) fs::copy_file(from + ext, folder + "town" + ext);
-    std::istringstream in(readFile(from + ".unt"));
-    std::string out, line;
-    bool changed = false;
-    for (bool first = true; std::getline(in, line); first = false) {
-        std::string end;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-            end = "\r";
-        }
-        std::vector<std::string> f = tabfields(line);
-        if (!first && f.size() > 20 && f[0] == "4") {
-            f[19] = radius;
-            line = tabline(f);
-            changed = true;
-        }
-        out += line + end + "\n";
-    }
-    EXPECT_TRUE(changed);
-    std::ofstream(folder + "town.unt", std::ios::binary) << out;
+    sheetswith(std::string(TARVEN_FACILITY_FIXTURES) + "town-plant/town", folder, "town", 4, 20, radius);
 }
 
 constexpr const char* narrow =
