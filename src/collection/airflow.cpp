@@ -2,6 +2,7 @@
 
 #include "core/idealgas.h"
 #include "collection/airflownodes.h"
+#include "collection/depthflow.h"
 #include "collection/ventnetwork.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
@@ -151,7 +152,10 @@ bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact, doub
         v.airflow = r.ventgas;
         r.gmline = static_cast<float>(r.ventgas / molarVolume * 273 / (u.temp + 273.0));
         u.uvent = r.ventgas;
-    } else if (mode == designModeFreeNode && i == designFreeNode + 1 && v.ventfix == 1) {
+    } else if (mode == designModeFreeNode && i == designFreeNode + 1 && v.ventfix == 1 &&
+               a.unit(designFreeNode).type < 16 && a.unit(designFreeNode).open == 0) {
+        // (Only a node takes it: a unit numbered 1 that is none, a treatment
+        // unit or one open to the air, has no line of the network.)
         ventrec& first = a.node(designFreeNode);
         first.airflow = -u.vent;
         first.ventfix = 1;
@@ -945,6 +949,41 @@ std::string unconverged(const std::vector<ResidualPart>& parts, double tolerance
 struct NoWay {
     std::string why, advice;
 };
+
+// The least radius (cm) at which the pipe of unit u, which runs full, would
+// leave its water's air a headspace, rounded up to three digits; 0 for a
+// unit that is no pipe running full (a channel, whose height fills, is none).
+double leastpiperadius(const Project& project, const unitrec& u) {
+    if (u.type < 3 || u.type > 15 || !runsfull(u)) return 0;
+    const double Q = u.wflow / paralleldrains(u) * 1000.0;
+    const double least = leastopenradius(Q, u.slope, std::as_const(project).generalSettings().roughness());
+    if (!(least > 0) || !std::isfinite(least)) return 0;
+    const double unit = std::pow(10.0, std::floor(std::log10(least)) - 2);
+    return std::ceil(least / unit) * unit;
+}
+
+// Whether the flow along unit i's line is the design flow of vent design
+// mode 2 (the rule of lineflow that sets it, not a line head's own flow,
+// a sealed exit's or the air unit 2 sends up unit 1's line).
+bool designlineflow(Air& a, int i) {
+    const ventrec& v = a.node(i);
+    if (std::as_const(a.project).generalSettings().venttargetmode() != designModeFreeNode) return false;
+    if ((v.hubfix == 2 && v.sealout == 0) || v.sealout == 1) return false;
+    return !(i == designFreeNode + 1 && v.ventfix == 1 && isnode(a, designFreeNode));
+}
+
+// Why unit i, which is no node, holds a part of the summed residual in vent
+// design mode 2: the air along the line of a unit open to the air counts
+// against the balance there. Empty for any other unit.
+NoWay nonodeair(Air& a, int i) {
+    const unitrec& u = a.unit(i);
+    if (u.type >= 16 || u.open == 0 || a.node(i).airflow == 0) return {};
+    return {"the " + fmtnumber(std::abs(a.node(i).airflow)) + " cm3/s of air along the line of " +
+                a.project.unitcalled(i) + " count against the balance in vent design mode " +
+                std::to_string(designModeFreeNode) + ", since that unit is open to the air and so no node of the network",
+            "close that unit to the air (\"open to the air\" 0) or choose another vent design mode."};
+}
+
 NoWay nowayout(Air& a, ExactFlows& x, int i) {
     auto movable = [&a](int k) { return a.inside(k) && moves(a, k); };
     auto linemoves = [&](int k) {
@@ -957,12 +996,27 @@ NoWay nowayout(Air& a, ExactFlows& x, int i) {
     const ventrec& v = a.node(i);
     const std::string closure = lineclosure(a.project, a.calc, i);
     std::string line = closure.empty() ? "its line carries only the air set for it" : "its line " + closure;
+    // Design mode 2 sets a line's flow from its design velocity.
+    const bool designline = closure.empty() && designlineflow(a, i);
+    if (designline)
+        line = "in vent design mode " + std::to_string(designModeFreeNode) +
+               " its line carries only its design flow (its design ventilation velocity times its opening), " +
+               fmtnumber(a.node(i).airflow) + " cm3/s here";
+    // A pipe too narrow for its water is told how wide it must be.
+    std::string widen;
+    if (const double least = leastpiperadius(a.project, u); least > 0) {
+        line += " (its pipe of radius " + fmtnumber(u.rad) + " cm is too narrow for the " + fmtnumber(u.wflow) +
+                " L/s of water it carries; a radius of at least " + fmtnumber(least) + " cm leaves room for air)";
+        widen = "widen its pipe to a radius of at least " + fmtnumber(least) + " cm, or ";
+    }
     std::string opening;
     // Only a unit without an opening is told to get one.
-    std::string advice = "give its line a way for air.";
+    std::string advice = designline ? "give it the design ventilation velocity that carries its air, or choose another "
+                                      "vent design mode."
+                                    : widen + "give its line a way for air.";
     if (u.open == 0 && u.cmarea == 0) {
         opening = "the unit has no opening";
-        advice = "give that unit an opening, or its line a way for air.";
+        advice = widen + "give that unit an opening, or its line a way for air.";
     } else if (v.ventfix == 2) {
         opening = "its opening passes no air";
     } else if (v.ventfix == 1) {
@@ -981,16 +1035,20 @@ NoWay nowayout(Air& a, ExactFlows& x, int i) {
 // network that does not balance in that mode: which unit it takes as the
 // free node and, where that unit cannot be one (nofreenode), why, so that
 // the network has none; then what to change.
-std::string freenodeadvice(const Project& project) {
+std::string freenodeadvice(const Project& project, bool causenamed) {
     const std::string rule = freenodetext(project);
     const std::string why = nofreenode(project, designFreeNode);
     const std::string change = " (Units > \"Renumber a line\") or choose another vent design mode (File > \"specify "
                                "convergence parameters\").";
+    // Where unit 1 can be the free node and the message has named what
+    // keeps the air from balancing, the numbering is not the cause.
+    if (why.empty() && causenamed) return rule + ".";
     if (why.empty()) return rule + "; number the unit at which the network's air should balance " +
                             std::to_string(designFreeNode) + change;
     return rule + ", but " + project.unitcalled(designFreeNode) + " cannot be the free node: " + why +
            ", so the network has no free node; number " + std::to_string(designFreeNode) +
-           " a collection unit with an opening whose flow no waste inflow sets" + change;
+           " a collection unit closed to the air, not a lift station, with an opening whose flow no waste inflow "
+           "sets" + change;
 }
 
 } // namespace
@@ -1083,9 +1141,14 @@ void ventflow(Engine& e) {
         flowpass(a, mode, nullptr, &x);
         for (const ResidualPart& part : left) {
             if (part.residual <= tolerance / 10) break;
-            // A unit that is no node has no balance of its own to miss.
-            if (!isnode(a, part.unit)) continue;
-            noway = nowayout(a, x, part.unit);
+            // A unit that is no node has no balance of its own to miss,
+            // but in design mode 2 the air along its line counts.
+            if (!isnode(a, part.unit)) {
+                if (mode != designModeFreeNode) continue;
+                noway = nonodeair(a, part.unit);
+            } else {
+                noway = nowayout(a, x, part.unit);
+            }
             if (!noway.why.empty()) {
                 unit = part.unit;
                 break;
@@ -1105,7 +1168,9 @@ void ventflow(Engine& e) {
         // Design mode 2 decides by the numbering where the air balances:
         // the user is told which unit that is, whether it can be, and what
         // to change.
-        const std::string freenode = mode == designModeFreeNode ? " " + freenodeadvice(a.project) : std::string();
+        const std::string freenodetext =
+            mode == designModeFreeNode ? freenodeadvice(a.project, !why.empty()) : std::string();
+        const std::string freenode = freenodetext.empty() ? std::string() : " " + freenodetext;
         const std::string remedy = "No compound is calculated on them; " + advice + freenode;
         // Why and what to change: the note of every compound's stop on them.
         e.calc.unsettledair = "the air flows of the collection system did not converge (residual " +

@@ -226,7 +226,10 @@ VentRule ventrule(const unitrec& u, int number, double Q, int mode) {
 
 std::string nofreenode(const unitrec& u, double Q) {
     if (u.type < 1 || u.type >= 16) return "it is no collection unit and so no node of the network";
+    if (u.open != 0) return "it is open to the air and so no node of the network";
     if (u.cmarea == 0) return "it has no opening";
+    // Its vent passes the air its pumping displaces, whatever the mode.
+    if (u.type == 15) return "a lift station's vent passes the air its pumping displaces";
     switch (ventrule(u, designFreeNode, Q, designModeFreeNode)) {
     case VentRule::jtrap:
         return "a J trap takes in no air at its opening";

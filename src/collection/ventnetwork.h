@@ -50,8 +50,11 @@ VentRule ventrule(const unitrec& u, int number, double Q, int mode);
 // comes first sets or forbids its vent flow ("the 40 L/s of waste it takes
 // in set the flow at its opening to the 40000 cm3/s of air they
 // displace", "it has no opening", "a J trap takes in no air at its
-// opening"), or it is no node of the network ("it is no collection unit
-// and so no node of the network"); empty where it can.
+// opening", "a lift station's vent passes the air its pumping displaces"),
+// or it is no node of the network ("it is no collection unit and so no node
+// of the network", "it is open to the air and so no node of the network");
+// empty where it can. The renumbering's question, the predecessor import
+// and the message of a network that does not balance all judge by it.
 std::string nofreenode(const unitrec& u, double Q);
 // The same for unit `unit` of the project as it stands.
 std::string nofreenode(const Project& project, int unit);

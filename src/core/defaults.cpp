@@ -188,6 +188,10 @@ void resetdefaults(DefaultsWork& w) {
             u.cmr = static_cast<float>(pl(5));
             u.cmdrop = static_cast<float>(pl(6));
         }
+        // The open U drain and the covered trench hold a channel width in m
+        // where the other types hold a pipe radius in cm: theirs is their own
+        // row's, never the general pipe radius.
+        if (t == 1 || t == 2) u.rad = static_cast<float>(pl(10));
         u.open = t == 1 ? 1 : roundToInt16(pl(7));
         u.openi = roundToInt16(pl(8));
         u.openo = roundToInt16(pl(9));
@@ -199,6 +203,9 @@ void resetdefaults(DefaultsWork& w) {
         else u.rsv4 = static_cast<float>(pl(16));
         u.rsv5 = static_cast<float>(pl(17));
         u.rsv6 = static_cast<float>(pl(18));
+        // The pH of the water is the type's own row's, as for every other
+        // type (the general template's pH field holds a solver setting).
+        u.pH = static_cast<float>(pl(19));
         u.stat1 = 1;
         p.filltemplate(t, u);
     }

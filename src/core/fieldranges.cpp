@@ -47,6 +47,7 @@ RangeBounds fieldrangebounds(FieldRange range) {
     case FieldRange::PH: return {0, highestPH};
     case FieldRange::Temperature: return {absoluteZero, largestMeasure};
     case FieldRange::ChannelHeight: return {0, deepestChannel};
+    case FieldRange::PipeSize: return {0, largestMeasure, true};
     }
     return {-inf, inf};
 }
@@ -72,6 +73,7 @@ std::string fieldrangetext(FieldRange range) {
     case FieldRange::PH: return "a pH from 0 to 14";
     case FieldRange::Temperature: return "a temperature from -273.15 to 1e+09 C";
     case FieldRange::ChannelHeight: return "a channel height from 0 to 1.22 m";
+    case FieldRange::PipeSize: return "a pipe radius or channel width above 0, up to 1e+09";
     }
     return "any number";
 }

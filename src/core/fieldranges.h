@@ -26,7 +26,7 @@ RangeBounds fieldrangebounds(FieldRange range);
 // 100 %", "a wind speed from 0 to 11300 cm/s", "0 or 1", "from 0 to 1e+09",
 // "a whole number from 0 to 1e+09", "a percentage from 0 to 100 %", "a pH
 // from 0 to 14", "a temperature from -273.15 to 1e+09 C", "a channel height
-// from 0 to 1.22 m".
+// from 0 to 1.22 m", "a pipe radius or channel width above 0, up to 1e+09".
 std::string fieldrangetext(FieldRange range);
 // The range of field `field` of a compound record ("mw", "dv", "hl", ...):
 // the molecular weight and the gas and liquid diffusivities lie above 0; the

@@ -330,6 +330,10 @@ std::string fieldvalueproblem(double v, FieldRange range) {
         // temperature: 1.22 typed is stored as 1.22000003 and taken.
         if (v < b.low || v > static_cast<double>(static_cast<float>(b.high))) return "is not " + fieldrangetext(range);
         break;
+    case FieldRange::PipeSize:
+        if (v <= b.low) return "is not above 0: a pipe or channel of no size carries no water";
+        if (v > b.high) return "is above 1e+09, more than any unit holds";
+        break;
     case FieldRange::Temperature:
         if (v < b.low) return "is below absolute zero (-273.15 C)";
         if (v > b.high) return "is above 1e+09 C, more than any unit holds";

@@ -116,7 +116,8 @@ enum class FieldRange {
     Percent,
     PH,
     Temperature,
-    ChannelHeight
+    ChannelHeight,
+    PipeSize
 };
 // The largest value a unit's measure may take, in the unit of its field (cm,
 // m, m2, days, ...): a bound of the program, not a property. It lies far

@@ -229,7 +229,11 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     // (10); J trap exchange length and oscillation amplitude (11); lift
     // station approach to equilibrium (15).
     {collection, "twastef", FL}, {collection, "cmarea", NN}, {collection, "cmr", NN},
-    {collection, "rad", NN}, {collection, "leng", NN},
+    {collection, "leng", NN},
+    // A pipe or channel of no size is none: its water would have no room.
+    // (A pressure conduit runs full and passes no air whatever its size;
+    // the predecessor's hardpipes come without one.)
+    {types({14}), "rad", NN}, {collection, "rad", FieldRange::PipeSize},
     // Open to the air, entrance and exit sealed: flags the models take as
     // set at 1 and as clear at 0 only.
     {collection, "open", FieldRange::Flag}, {collection, "openi", FieldRange::Flag},

@@ -186,6 +186,16 @@ std::string heldunitsclause(int held) {
     return ", that of the project's " + unitrange(designFreeNode + 1, held) + " included";
 }
 
+// Why the project's unit 1 cannot be the free node of vent design mode 2,
+// by the rule the calculation and the renumbering judge by (nofreenode), as
+// the end of the sentence that tells the rule; empty where it can.
+std::string nofreenodeclause(const Project& p) {
+    const std::string why = nofreenode(p, designFreeNode);
+    if (why.empty()) return std::string();
+    return ", but " + p.unitcalled(designFreeNode) + " cannot be the free node: " + why +
+           ", so the network will have no free node";
+}
+
 // The question asked before an import into a project that holds units (up
 // to `held`) changes its vent design mode to the one the imported sewer is
 // laid out for.
@@ -194,7 +204,7 @@ std::string modequestion(const Project& p, int held) {
     return "The sewer of the MOSKET file is laid out for vent design mode " + std::to_string(designModeFreeNode) +
            ", and this project, in mode " + std::to_string(mode) + ", holds " + unitrange(1, held) +
            ", to which the imported units are added. " + freenodetext(p) + heldunitsclause(held) +
-           ". Set the project's vent design mode " + modeSetting + " to " + std::to_string(designModeFreeNode) +
+           nofreenodeclause(p) + ". Set the project's vent design mode " + modeSetting + " to " + std::to_string(designModeFreeNode) +
            "? (No: it stays " + std::to_string(mode) + ".)";
 }
 
@@ -210,7 +220,7 @@ std::string modenote(const Project& p, int before, int held) {
     const std::string change =
         before == after ? " stays " + std::to_string(after)
                         : " was set to " + std::to_string(after) + " (it was " + std::to_string(before) + ")";
-    return mode + change + ". " + freenodetext(p) + heldunitsclause(held) + ".";
+    return mode + change + ". " + freenodetext(p) + heldunitsclause(held) + nofreenodeclause(p) + ".";
 }
 
 void appendlog(Session& s, const std::vector<std::string>& lines) {

@@ -322,7 +322,17 @@ void Editor::startline(float x, float y) {
     sheetwindow_.showActiveTypeBox(drawing_.defaultunit());
     unitrec& u = unit(n);
     const int t = w.activeunittype;
-    if (t >= 0 && t < unittype::diversion50) u = p.unittemplates[static_cast<std::size_t>(t)];
+    if (t >= 0 && t < unittype::diversion50) {
+        u = p.unittemplates[static_cast<std::size_t>(t)];
+    } else if (t > unittype::diversion50) {
+        // A type without a template takes its defaults from its records now,
+        // not at the next calculation.
+        u = p.units[0];
+        u.type = static_cast<std::uint8_t>(t);
+        u.stat1 = 0;
+        DefaultsWork dw = s_.defaults();
+        showtypedefaults(dw, n);
+    }
     u.startunit = w.pickunit;
     u.endunit = static_cast<std::int16_t>(n);
     u.xstart = twip(x);

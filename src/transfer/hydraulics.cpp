@@ -119,6 +119,27 @@ void normaldepth(double Q, double& S, double f, double r, double& h, bool& stopp
     if (y > 0) h = y - step / 2.0;
 }
 
+double leastopenradius(double Q, double S, double f) {
+    if (S == 0) S = 0.01;
+    const double target = Q * Q * (f / S) / 2.0 / 980.0;
+    if (!(target > 0) || !std::isfinite(target)) return 0;
+    auto open = [&](double r) {
+        double slope = S, h = 0;
+        normaldepth(Q, slope, f, r, h);
+        return h < 2.0 * r;
+    };
+    // The scan's depth advances by adding the step, and where that sum
+    // passes the last step, 1.99 r, by its rounding, the scan ends at
+    // 1.98 r: a pipe is sure to leave room where the test holds there, at
+    // A^3/W = c r^5 with c that of the radius 1 at 1.98. (Below, a radius
+    // may run full or not by the rounding of its steps.)
+    const double theta = pipeangle(1.0, (depthSteps - 1) / 100.0);
+    const double c = std::pow(segmentarea(1.0, theta), 3) / (2.0 * std::sin(hydraulicsPi * theta / 180.0));
+    double r = std::pow(target / c, 0.2);
+    for (int k = 0; k < 100 && !open(r); ++k) r *= 1 + 1e-12;
+    return r;
+}
+
 void manningchannel(const unitrec& general, platform::MessageBoxes& messages, double& S, double Q,
                     double& h, double B, double& v) {
     if (Q < 0) {

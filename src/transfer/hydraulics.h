@@ -61,6 +61,12 @@ double headspaceradius(double r, double h);
 inline constexpr int depthSteps = 199;
 void normaldepth(double Q, double& S, double f, double r, double& h);
 void normaldepth(double Q, double& S, double f, double r, double& h, bool& stopped);
+// The least radius (cm) of a pipe in which flow Q (cm3/s) at slope S (0:
+// 0.01, as normaldepth takes it) and friction factor f does not run full,
+// as normaldepth finds its depth: at it and at any larger radius the
+// uniform-flow depth stays below the diameter and leaves the air a
+// headspace. 0 when no water flows or the flow term is no finite number.
+double leastopenradius(double Q, double S, double f);
 
 // Flow depth h (cm) and mean velocity v (ft/s) of flow Q (cm3/s) in a
 // rectangular channel of width B (cm) by Manning's equation, with n the

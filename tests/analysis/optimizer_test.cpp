@@ -543,6 +543,7 @@ TEST(OptimizerRecord, TravelsWithTheProjectFilesAndEraseRemovesIt) {
     w.form().text1[7] = ".004";
     w.optimizer.updatecompound();
     w.optimizer.updateunits();
+    w.project.units[3].rad = 10.16f; // the drain's pipe, which a saved unit needs
     ASSERT_FALSE(writeprojectset(w.project, 2, dir.file("p.wwd")));
     auto read = std::make_unique<Project>();
     int compounds = 0;

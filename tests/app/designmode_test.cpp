@@ -33,6 +33,10 @@ using tarven::testing::grabWindow;
 
 constexpr const char* freeNodeRule =
     " as the free node of the air-flow network and imposes every other unit's vent flow from its design velocity";
+// What the message of a network without a free node tells the user to do.
+constexpr const char* numberone =
+    " a collection unit closed to the air, not a lift station, with an opening whose flow no waste inflow sets (Units "
+    "> \"Renumber a line\") or choose another vent design mode (File > \"specify convergence parameters\").";
 
 class DesignModeWindow : public MainWindowFixture {
 protected:
@@ -94,8 +98,10 @@ protected:
 // units 1 and 6 exchanged the upstream opening is unit 6 and the primary
 // clarifier, which no air of the sewer reaches, unit 1: the renumbering's
 // confirmation says so, and the message of the network that then does not
-// balance names unit 1, where its residual sits, and what mode 2 makes of
-// it. (The message ended "most of it at." and the renumbering said nothing.)
+// balance names manhole 1, unit 2, where its residual sits, with the cause
+// (its line carries only its design flow, 0), and what mode 2 makes of the
+// numbering. (The message ended "most of it at."; then it placed the
+// residual at unit 1, the clarifier it also called no node of the network.)
 TEST_F(DesignModeWindow, ARenumberingThatMovesUnitOneSaysWhichUnitBecomesTheFreeNode) {
     headless.messages.answers = {platform::Answer::No};
     clickmenu("mnufile", "cmdnew");
@@ -121,17 +127,22 @@ TEST_F(DesignModeWindow, ARenumberingThatMovesUnitOneSaysWhichUnitBecomesTheFree
     grabWindow(window.get(), "design-mode-renumbered");
 
     // Manhole 1 (unit 2) takes in the 40 L/s of air its water displaces;
-    // mode 2 sends it up the line of unit 1, now a treatment unit: the
-    // 4E4 cm3/s stay at unit 1.
+    // unit 1, a treatment unit, has no line of the network to take it up,
+    // and mode 2 gives manhole 1's own line only its design flow: the
+    // 4E4 cm3/s stay at unit 2.
     const std::string box = updatebox();
-    EXPECT_NE(box.find("the residual is 4.e+04 cm3/s after 101 calls, most of it at unit 1 (4.e+04 cm3/s)."),
+    EXPECT_NE(box.find("the residual is 4.e+04 cm3/s after 101 calls, most of it at unit 2 (4.e+04 cm3/s). The air "
+                       "at unit 2 (manhole 1) has no way out: in vent design mode 2 its line carries only its design "
+                       "flow (its design ventilation velocity times its opening), 0 cm3/s here, and the flow at its "
+                       "opening is set. No compound is calculated on them; give it the design ventilation velocity "
+                       "that carries its air, or choose another vent design mode."),
               std::string::npos)
         << box;
+    EXPECT_EQ(box.find("at unit 1"), std::string::npos) << box;
     EXPECT_NE(box.find(std::string(" Vent design mode 2 takes unit 1 (primary clarifier)") + freeNodeRule +
                        ", but unit 1 (primary clarifier) cannot be the free node: it is no collection unit and so no "
-                       "node of the network, so the network has no free node; number 1 a collection unit with an "
-                       "opening whose flow no waste inflow sets (Units > \"Renumber a line\") or choose another vent "
-                       "design mode (File > \"specify convergence parameters\")."),
+                       "node of the network, so the network has no free node; number 1" +
+                       numberone),
               std::string::npos)
         << box;
 
@@ -172,9 +183,7 @@ TEST_F(DesignModeWindow, AUnitNumberedOneWhoseOpeningsFlowIsSetIsNoFreeNodeAndTh
     const std::string box = updatebox();
     EXPECT_NE(box.find(std::string("Vent design mode 2 takes unit 1 (manhole 1)") + freeNodeRule +
                        ", but unit 1 (manhole 1) cannot be the free node: " + why +
-                       ", so the network has no free node; number 1 a collection unit with an opening whose flow no "
-                       "waste inflow sets (Units > \"Renumber a line\") or choose another vent design mode (File > "
-                       "\"specify convergence parameters\")."),
+                       ", so the network has no free node; number 1" + numberone),
               std::string::npos)
         << box;
     EXPECT_EQ(box.find("should balance"), std::string::npos) << box;
@@ -183,8 +192,14 @@ TEST_F(DesignModeWindow, AUnitNumberedOneWhoseOpeningsFlowIsSetIsNoFreeNodeAndTh
 }
 
 // The refinery plant set to vent design mode 2 by hand: its drain hubs,
-// open to the air, hold the residual (the 8 and 4 L/s their wastes bring),
-// under any numbering; the message names them and the free node.
+// open to the air, hold the residual (the 8 and 4 L/s their wastes bring
+// go along their lines, which mode 2 counts against the balance of a unit
+// open to the air), under any numbering; the message names them, that
+// cause, and the free node. Its lift station, open to the air too, is no
+// node: renumbered 1, the question says it cannot be the free node, and
+// so does Update, by the same rule. (The question said it became the free
+// node, and Update then told the user to number the unit where the air
+// should balance 1 again.)
 TEST_F(DesignModeWindow, TheRefinerySetToModeTwoByHandNamesTheUnitsAndTheFreeNode) {
     headless.messages.answers = {platform::Answer::Ok};
     loadset("refinery-plant", "refinery");
@@ -193,9 +208,36 @@ TEST_F(DesignModeWindow, TheRefinerySetToModeTwoByHandNamesTheUnitsAndTheFreeNod
     setdesignmode("2");
     ASSERT_EQ(session->project.generalSettings().venttargetmode(), 2);
     std::string box = updatebox();
-    EXPECT_NE(box.find("most of it at unit 1 (8000. cm3/s), unit 2 (4000. cm3/s)."), std::string::npos) << box;
-    EXPECT_NE(box.find(std::string("Vent design mode 2 takes unit 1 (drain hub A)") + freeNodeRule), std::string::npos)
+    EXPECT_NE(box.find("most of it at unit 1 (8000. cm3/s), unit 2 (4000. cm3/s). The 8000 cm3/s of air along the "
+                       "line of unit 1 (drain hub A) count against the balance in vent design mode 2, since that unit "
+                       "is open to the air and so no node of the network. No compound is calculated on them; close "
+                       "that unit to the air (\"open to the air\" 0) or choose another vent design mode."),
+              std::string::npos)
         << box;
+    EXPECT_NE(box.find(std::string("Vent design mode 2 takes unit 1 (drain hub A)") + freeNodeRule +
+                       ", but unit 1 (drain hub A) cannot be the free node: it is open to the air and so no node of "
+                       "the network, so the network has no free node;"),
+              std::string::npos)
+        << box;
+
+    const std::string open = "it is open to the air and so no node of the network";
+    renumber(1, 3);
+    EXPECT_EQ(lastbox(), std::string("Units 1 and 3 exchange their numbers. Vent design mode 2 takes unit 1") +
+                             freeNodeRule + ": unit 3 (lift station) becomes unit 1 but cannot be the free node: " +
+                             open + ", so the network will have no free node, and unit 1 (drain hub A) becomes unit "
+                             "3, its vent flow imposed.");
+    box = updatebox();
+    EXPECT_NE(box.find("most of it at unit 3 (8000. cm3/s), unit 2 (4000. cm3/s). The 8000 cm3/s of air along the "
+                       "line of unit 3 (drain hub A) count against"),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find(std::string("Vent design mode 2 takes unit 1 (lift station)") + freeNodeRule +
+                       ", but unit 1 (lift station) cannot be the free node: " + open +
+                       ", so the network has no free node; number 1" + numberone),
+              std::string::npos)
+        << box;
+    EXPECT_EQ(box.find("should balance"), std::string::npos) << box;
+    renumber(1, 3);
 
     renumber(1, 5);
     EXPECT_NE(lastbox().find("unit 5 (API separator) becomes unit 1 but cannot be the free node: it is no collection "
@@ -212,7 +254,9 @@ TEST_F(DesignModeWindow, TheRefinerySetToModeTwoByHandNamesTheUnitsAndTheFreeNod
 
 // The predecessor example imported into the refinery plant: the user is
 // asked before the project's vent design mode becomes 2, and the closing
-// message and the conversion log say what the import did to it. Kept at 0,
+// message and the conversion log say what the import did to it, and that
+// unit 1, drain hub A, open to the air, cannot be the free node, as Update
+// then says too. (The import named drain hub A the free node.) Kept at 0,
 // every compound of the project calculates. (The mode became 2 without a
 // word, and every compound stopped at the imported manhole.)
 TEST_F(DesignModeWindow, AnImportIntoAProjectThatHoldsUnitsAsksBeforeTheDesignModeChanges) {
@@ -220,8 +264,9 @@ TEST_F(DesignModeWindow, AnImportIntoAProjectThatHoldsUnitsAsksBeforeTheDesignMo
         "The sewer of the MOSKET file is laid out for vent design mode 2, and this project, in mode 0, holds units 1 "
         "to 13, to which the imported units are added. Vent design mode 2 takes unit 1 (drain hub A)" +
         std::string(freeNodeRule) +
-        ", that of the project's units 2 to 13 included. Set the project's vent design mode (File > \"specify "
-        "convergence parameters\") to 2? (No: it stays 0.)";
+        ", that of the project's units 2 to 13 included, but unit 1 (drain hub A) cannot be the free node: it is open "
+        "to the air and so no node of the network, so the network will have no free node. Set the project's vent "
+        "design mode (File > \"specify convergence parameters\") to 2? (No: it stays 0.)";
     const struct Case {
         platform::Answer answer;
         int mode;
@@ -233,7 +278,9 @@ TEST_F(DesignModeWindow, AnImportIntoAProjectThatHoldsUnitsAsksBeforeTheDesignMo
         {platform::Answer::Yes, 2,
          "The project's vent design mode (File > \"specify convergence parameters\") was set to 2 (it was 0). Vent "
          "design mode 2 takes unit 1 (drain hub A)" +
-             std::string(freeNodeRule) + ", that of the project's units 2 to 13 included."},
+             std::string(freeNodeRule) +
+             ", that of the project's units 2 to 13 included, but unit 1 (drain hub A) cannot be the free node: it is "
+             "open to the air and so no node of the network, so the network will have no free node."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -259,7 +306,12 @@ TEST_F(DesignModeWindow, AnImportIntoAProjectThatHoldsUnitsAsksBeforeTheDesignMo
     // case above) hexane stops.
     auto* list3 = control<QListWidget>(window.get(), "List3");
     ASSERT_EQ(list3->count(), 9);
-    EXPECT_EQ(updatebox().empty(), false);
+    // Update judges the free node by the rule the import told.
+    const std::string box = updatebox();
+    EXPECT_NE(box.find("but unit 1 (drain hub A) cannot be the free node: it is open to the air and so no node of the "
+                       "network, so the network has no free node"),
+              std::string::npos)
+        << box;
     setdesignmode("0");
     for (int row = 0; row < list3->count(); ++row) {
         choose(std::string(trimright(list3->item(row)->text().toStdString())));

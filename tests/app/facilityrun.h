@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cctype>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -32,6 +33,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tarven::testing {
 
@@ -87,6 +89,34 @@ struct FacilityRun {
 private:
     std::string name_;
 };
+
+// The three sheets `from`.unt, .cmp and .was (`from` a path without the
+// extension) copied into `folder` as `name`.unt, .cmp and .was, with field
+// `field` (counted from 1) of the line of unit `unit` of the units sheet set
+// to `value`.
+inline void sheetswith(const std::string& from, const std::string& folder, const std::string& name, int unit,
+                       int field, const std::string& value) {
+    for (const char* ext : {".cmp", ".was"}) std::filesystem::copy_file(from + ext, folder + name + ext);
+    std::istringstream in(readFile(from + ".unt"));
+    std::string out, line;
+    bool changed = false;
+    for (bool first = true; std::getline(in, line); first = false) {
+        std::string end;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            end = "\r";
+        }
+        std::vector<std::string> f = tabfields(line);
+        if (!first && static_cast<int>(f.size()) > field && f[0] == std::to_string(unit)) {
+            f[static_cast<std::size_t>(field - 1)] = value;
+            line = tabline(f);
+            changed = true;
+        }
+        out += line + end + "\n";
+    }
+    EXPECT_TRUE(changed) << "no line of unit " << unit;
+    std::ofstream(folder + name + ".unt", std::ios::binary) << out;
+}
 
 // Update with project compound `compound` of the session's project.
 inline void updatewith(Session& s, int compound) {

@@ -44,34 +44,12 @@
 namespace tarven::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int lateral = 8, manholeone = 1;
 
 // The municipal example's sheets in `folder` with field 20 (the radius, cm)
 // of unit `unit`'s line set to `radius`.
 void municipalwith(const std::string& folder, int unit, const std::string& radius) {
-    const std::string from = std::string(TARVEN_EXAMPLES_DIR) + "municipal/municipal";
-    for (const char* ext : {".cmp", ".was"}) fs::copy_file(from + ext, folder + "municipal" + ext);
-    std::istringstream in(readFile(from + ".unt"));
-    std::string out, line;
-    bool changed = false;
-    for (bool first = true; std::getline(in, line); first = false) {
-        std::string end;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-            end = "\r";
-        }
-        std::vector<std::string> f = tabfields(line);
-        if (!first && f.size() > 20 && f[0] == std::to_string(unit)) {
-            f[19] = radius;
-            line = tabline(f);
-            changed = true;
-        }
-        out += line + end + "\n";
-    }
-    EXPECT_TRUE(changed) << "no line of unit " << unit;
-    std::ofstream(folder + "municipal.unt", std::ios::binary) << out;
+    sheetswith(std::string(TARVEN_EXAMPLES_DIR) + "municipal/municipal", folder, "municipal", unit, 20, radius);
 }
 
 // One radius run unattended: the exit status and error file, the batch

@@ -198,7 +198,9 @@ class FlagSheet : public MainWindowFixture {};
 TEST_F(FlagSheet, OkRefusesAFlagNoModelKnowsAsTyped) {
     click(3000, 3000); // the start screen gives way to an empty project
     Project& p = session->project;
-    place(1, 3, 1000, 1000, 3000, 1000).temp = 25;
+    unitrec& hub = place(1, 3, 1000, 1000, 3000, 1000);
+    hub.temp = 25;
+    hub.rad = 10.16f; // a pipe
     unitinput::ui::FrmProperty* w = editproperties(1000, 1000);
     ASSERT_TRUE(w);
     const unitrec before = p.units[1];

@@ -124,7 +124,7 @@ TEST_F(SheetUser, ALoadedProjectTakesTheReadoutOfTheOneBefore) {
     testing::TempDir scratch;
     session->databases.appfolder = scratch.folder("app");
     session->databases.workfolder = scratch.folder("work");
-    place(1, 5, 1500, 1500, 3500, 1500);
+    place(1, 5, 1500, 1500, 3500, 1500).rad = 10.16f;
     window->sheet().Label6Click(0);
     headless.files.answers = {scratch.file("work/plant.wwd")};
     headless.messages.answers = {platform::Answer::Ok};
@@ -235,10 +235,12 @@ TEST_F(SheetUser, APastedUnitSetStaysWithinTheCanvas) {
     {
         unitrec& a = set->units[1];
         a.type = 5;
+        a.rad = 10.16f;
         a.xstart = 500, a.ystart = 500, a.xend = 1500, a.yend = 500;
         a.endunit = 2;
         unitrec& b = set->units[2];
         b.type = 5;
+        b.rad = 10.16f;
         b.xstart = 1500, b.ystart = static_cast<std::int16_t>(500 + drop), b.xend = 2500;
         b.yend = static_cast<std::int16_t>(500 + drop);
         b.endunit = 2;

@@ -429,6 +429,7 @@ TEST_F(SweepTest, AUnitValueTheUnitsChecksRefuseRefusesItsLine) {
     ASSERT_FALSE(readprojectset(project, p, read));
     p.units[3].type = 2; // a covered trench, its conduit model municipal
     p.units[3].rsv5 = 1;
+    p.units[3].rad = 0.1016f; // its channel's width, m
     ASSERT_FALSE(writeprojectset(p, 2, project));
     std::vector<std::string> lines = head("1", 3, {"3", "1"}, {"12", "4"});
     lines.push_back("1\t1e6");

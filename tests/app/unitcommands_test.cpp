@@ -322,7 +322,9 @@ TEST_F(FarmReceptorTest, ASmallShareInPpbvIsReadable) {
 }
 
 TEST_F(UnitCommandsTest, CommentsKeepsTheTextWithTheProjectAndTheReadoutShowsIt) {
-    place(3, 3, 1000, 1500, 3000, 1500).name = "sump";
+    unitrec& sump = place(3, 3, 1000, 1500, 3000, 1500);
+    sump.name = "sump";
+    sump.rad = 10.16f;
     window->sheet().Label6Click(0);
     click(1000, 1500);
     press("Command10", 1);

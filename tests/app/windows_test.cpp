@@ -72,6 +72,7 @@ protected:
         window->load();
         session->project.units[1] = unitrec{};
         session->project.units[1].type = 5;
+        session->project.units[1].rad = 10.16f; // a manhole's pipe
         session->project.units[1].name = "first unit";
         session->project.unitcount = 1;
     }

@@ -100,7 +100,7 @@ TEST(GeneralFieldRanges, EachSettingRefusesWhatNoAirCanHave) {
 // The ranges of the units' parameters: a measure and a count from 0 to 1e9
 // (the count whole), a percentage from 0 to 100, a pH from 0 to 14, a
 // temperature from absolute zero, a trench channel up to 1.22 m high (as a
-// single holds it).
+// single holds it), a pipe or channel above 0 in size.
 TEST(UnitFieldRanges, EachKindTakesItsMeaningAndNoMore) {
     const std::string above = "is above 1e+09, more than any unit holds";
     const struct {
@@ -134,6 +134,13 @@ TEST(UnitFieldRanges, EachKindTakesItsMeaningAndNoMore) {
         {FieldRange::ChannelHeight, static_cast<float>(1.22), ""}, // as the field holds it
         {FieldRange::ChannelHeight, 1.5, "is not a channel height from 0 to 1.22 m"},
         {FieldRange::ChannelHeight, -1, "is not a channel height from 0 to 1.22 m"},
+        // A pipe radius or channel width: 0 and -0 are no pipe.
+        {FieldRange::PipeSize, 0.0001, ""},
+        {FieldRange::PipeSize, 1e9, ""},
+        {FieldRange::PipeSize, 0, "is not above 0: a pipe or channel of no size carries no water"},
+        {FieldRange::PipeSize, -0.0, "is not above 0: a pipe or channel of no size carries no water"},
+        {FieldRange::PipeSize, -1, "is not above 0: a pipe or channel of no size carries no water"},
+        {FieldRange::PipeSize, 1e30, above},
         {FieldRange::Measure, std::numeric_limits<double>::quiet_NaN(), "is not a finite number"},
         {FieldRange::Percent, 1e-50, "is too small for single precision, which holds it as 0"},
     };

@@ -435,6 +435,9 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
         {2, &unitrec::rsv1, 1.5f, "field rsv1 value 1.5 is not a channel height from 0 to 1.22 m"},
         {2, &unitrec::rsv1, 1.22f, ""},
         {4, &unitrec::rad, 1e9f, ""},
+        // A pipe or channel of no size is none.
+        {5, &unitrec::rad, 0.0f, "field rad value 0 is not above 0: a pipe or channel of no size carries no water"},
+        {2, &unitrec::rad, -0.0f, "field rad value -0 is not above 0: a pipe or channel of no size carries no water"},
         {4, &unitrec::rad, 1.5e9f, "field rad value 1.5e+09 is above 1e+09, more than any unit holds"},
         {21, &unitrec::rad, 1e30f, "field rad value 1.00000002e+30 is above 1e+09, more than any unit holds"},
         {34, &unitrec::uvent, 1e30f, "field uvent value 1.00000002e+30 is above 1e+09, more than any unit holds"},
@@ -462,7 +465,8 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
         u.name = "separator";
         u.type = static_cast<std::uint8_t>(c.type);
         u.leng = u.temp = 20;
-        if (c.type == 2) u.rad = 0.5f; // a channel 0.5 m wide
+        // A collection unit has a pipe or channel: a channel 0.5 m wide.
+        if (c.type >= 1 && c.type <= 15) u.rad = c.type <= 2 ? 0.5f : 10.16f;
         const unitrec good = u;
         ASSERT_FALSE(writeprojectset(*p, 1, d.file("s.wwd")));
         u.*c.field = c.value;

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -26,10 +27,13 @@ namespace {
 
 // One sheet line: the fields joined by tabs.
 std::string row(std::initializer_list<std::string> fields) { return testing::tabline(fields); }
-// A unit line: number, type, start, end, then name and the x, y positions (m).
+// A unit line: number, type, start, end, then name and the x, y positions (m);
+// a collection unit's pipe radius (cm) or channel width (m) is 10.16.
 std::string unitline(const std::string& n, const std::string& type, const std::string& end, const std::string& name,
                      const std::string& x = "0", const std::string& y = "0") {
-    return row({n, type, "0", end, "0", "0", "1", "0", "0", "0", name, "20", "", "", "", "", "", "", "", "", "",
+    const int t = std::atoi(type.c_str());
+    const std::string rad = t >= 1 && t <= 15 ? "10.16" : "";
+    return row({n, type, "0", end, "0", "0", "1", "0", "0", "0", name, "20", "", "", "", "", "", "", "", rad, "",
                 "", "", "", "", "", "", "", "", x, y});
 }
 std::string sheetline(const std::string& s, const std::string& width, const std::string& height) {
@@ -73,7 +77,7 @@ TEST_F(SheetImports, UnitNumberZeroFollowsTheLastExplicitNumber) {
 
 TEST_F(SheetImports, SheetSettingsLinesChooseTheSheetOfTheUnitsAfterThem) {
     units(lines({unitline("1", "3", "2", "a"), sheetline("3", "800", "600"), unitline("2", "3", "3", "b"),
-                 row({"3", "2", "0", "3", "0", "0", "0", "0", "0", "0", "c-999", "20"}) + "\t\t\t\t\t\t\t\t\t\t\t\t\t\t-999", sheetline("1", "100", "100"),
+                 row({"3", "2", "0", "3", "0", "0", "0", "0", "0", "0", "c-999", "20"}) + "\t\t\t\t\t\t\t\t0.5\t\t\t\t\t\t-999", sheetline("1", "100", "100"),
                  unitline("4", "3", "4", "d")}));
     EXPECT_EQ(unit(1).sheet, 1);
     EXPECT_EQ(unit(2).sheet, 3);

@@ -187,6 +187,10 @@ std::set<FieldRange> captionranges(std::string caption) {
     if (has("fraction") || has("(0 to 1)") || has("porosity") || has("reflection factor")) return {R::Fraction};
     if (has("%")) return {R::Percent};
     if (caption == "channel height, m") return {R::ChannelHeight};
+    // A pipe or channel of no size is none (a pressure conduit, which runs
+    // full and passes no air, may have any).
+    if (caption == "pipe radius, cm") return {R::PipeSize, R::Measure};
+    if (caption == "channel width, m") return {R::PipeSize};
     // A count: of identical units, aerators, stages, animals, barns, roof
     // columns; the drains that share a flow may be a share of one.
     if (has("number of drains")) return {R::Measure};

@@ -109,10 +109,14 @@ TEST_F(DefaultsTest, ResetGivesCollectionTemplatesTheGeneralValuesAndTheirOwn) {
         EXPECT_EQ(u.waste, 0);
         EXPECT_EQ(u.divert, 0);
         EXPECT_EQ(u.csecth, 0);
-        EXPECT_EQ(u.pH, 0);
         EXPECT_EQ(u.sludge, 0);
-        EXPECT_FLOAT_EQ(u.temp, 116);   // position 2 of the list is not stored
-        EXPECT_FLOAT_EQ(u.rad, 115);    // nor position 10
+        EXPECT_FLOAT_EQ(u.temp, 116); // position 2 of the list is not stored
+        // The pH is the type's own row's (position 19), as a treatment
+        // type's is: the general template's pH field holds a solver setting.
+        EXPECT_FLOAT_EQ(u.pH, 49);
+        // Position 10: the general pipe radius (cm), but the open U drain
+        // and the covered trench take their own row's channel width (m).
+        EXPECT_FLOAT_EQ(u.rad, t <= 2 ? 40.0f : 115.0f);
         EXPECT_FLOAT_EQ(u.dissol, 110);
         // Their own values.
         const bool ownOpening = t == 1 || t >= 11;

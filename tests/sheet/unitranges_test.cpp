@@ -52,6 +52,7 @@ protected:
             unitrec& u = unit(i);
             u = project().units[0];
             u.type = 5;
+            u.rad = 10.16f; // a manhole's pipe
             u.name = "u" + std::to_string(i);
             u.sheet = static_cast<std::int16_t>(sheet);
             u.xstart = static_cast<std::int16_t>(300 * i), u.ystart = 1000;

@@ -258,10 +258,11 @@ TEST_F(DetailCalc, ViewingTheReportLeavesTheSavedProjectAlone) {
     u.wflow = 2;
     u.waste = 1;
     u.divert = 3; // its outflow goes into waste 2
+    u.rad = 10.16f;
     w.waste(1, 2, "", 10).drop = 40;
     w.waste(1, 2, "", 10).radius = 4;
     s().project.wastes[1].dropfraction = 0.123f; // stale: the rerun writes its own
-    w.unit(2, 5, 2, "exit");
+    w.unit(2, 5, 2, "exit").rad = 10.16f;
     s().project.wastecount = 3;
     const std::string before = dir.file("before.wwd"), after = dir.file("after.wwd");
     ASSERT_FALSE(writeprojectset(s().project, 1, before));

@@ -22,7 +22,10 @@ struct CommentsTest : ::testing::Test {
 
     void SetUp() override {
         p->unitcount = 5;
-        for (int i = 1; i <= 5; ++i) p->units[static_cast<std::size_t>(i)].type = 3;
+        for (int i = 1; i <= 5; ++i) {
+            p->units[static_cast<std::size_t>(i)].type = 3;
+            p->units[static_cast<std::size_t>(i)].rad = 10.16f; // a drain hub's pipe
+        }
     }
     void holdall(int from) {
         for (int s = from; s <= lastCommentSlot; ++s) p->commentowners[static_cast<std::size_t>(s)] = 100 + s;
