@@ -529,6 +529,58 @@ TEST_F(SweepTest, InputsOutOfRangeAreRefusedByListLineColumnAndValue) {
     }
 }
 
+// An input field is read whole and judged as read, in the one range of its
+// field: the neighbours of a wind speed. A text, a number followed by more,
+// a bare exponent or a value single precision cannot hold refuses the line
+// by its list line and column, and the case sets nothing; a number up to the
+// range's end is set exactly, and gets its row.
+TEST_F(SweepTest, AnInputFieldIsReadWholeAndSetExactlyOrRefused) {
+    const struct {
+        std::string value;
+        float wind;       // the wind speed set when taken
+        std::string why;  // after "field column 2"; empty when taken
+    } cases[] = {
+        {"0", 0.0f, ""},
+        {"-0", -0.0f, ""},
+        {"", 0.0f, ""},
+        {"0.5", 0.5f, ""},
+        {"11300", 11300.0f, ""},
+        {"11300.0001", 0, " (wind speed) value 11300.0001 is above 11300 cm/s (113 m/s), the highest surface wind gust "
+                          "on record"},
+        {"abc", 0, " holds no number (\"abc\")"},
+        {"12abc", 0, " holds no number (\"12abc\")"},
+        {"1e", 0, " holds no number (\"1e\")"},
+        {std::string("1\0", 2), 0, " holds no number (\"" + std::string("1\0", 2) + "\")"},
+        {"1e-400", 0, " (wind speed) value 4.94065646e-324 is too small for single precision, which holds it as 0"},
+        {"1e-320", 0, " (wind speed) value 9.99988867e-321 is too small for single precision, which holds it as 0"},
+        {"1e-50", 0, " (wind speed) value 1e-50 is too small for single precision, which holds it as 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        newsession();
+        std::vector<std::string> lines = head("1", 3, {"555", "1"}, {"3", "4"});
+        lines.push_back("999\t" + c.value);
+        const int status = sweep(lines);
+        const float wind = s->project.generalSettings().windSpeed();
+        if (c.why.empty()) {
+            EXPECT_EQ(status, 0);
+            EXPECT_TRUE(errorlines().empty());
+            ASSERT_EQ(result().size(), 2u);
+            EXPECT_EQ(wind, c.wind);
+            EXPECT_EQ(std::signbit(wind), std::signbit(c.wind));
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        // The error file writes a NUL as "\0".
+        std::string said = list + " line 5 \"999 " + c.value + "\": field column 2" + c.why + "; no row is written for it.";
+        for (std::size_t at; (at = said.find('\0')) != std::string::npos;) said.replace(at, 1, "\\0");
+        EXPECT_EQ(errorlines(), std::vector<std::string>{said});
+        EXPECT_EQ(result().size(), 1u);
+        // The saved project has no wind speed: the refused case set none.
+        EXPECT_EQ(wind, 0.0f);
+    }
+}
+
 // A model result that is no number, or a negative emission, share or load,
 // stops the compound where the unit's results are stored: its results are
 // cleared, a line of auto.err names the compound, unit, field and value

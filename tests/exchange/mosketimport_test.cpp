@@ -314,6 +314,52 @@ TEST_F(MosketImport, ValuesOutOfRangeAreRefusedNamingFileElementFieldAndValue) {
     }
 }
 
+// Every number item is read whole and judged as read, before any flow is
+// figured from it: the sewer's inflow (element 16's value 6, m3/s) of a
+// text, or too small for single precision, is refused naming the item and
+// nothing is imported; the neighbours that are numbers are taken exactly.
+TEST_F(MosketImport, TheSewerInflowItemIsReadWholeAndJudgedAsRead) {
+    const int slot = MosketFile::slot(16, 6);
+    const std::string item = "item " + std::to_string(mosketResultSlots + 10 + slot) + ": ";
+    const struct {
+        std::string text;
+        float flow;       // L/s of the collection inflow when taken
+        std::string said; // after the item; empty when taken
+    } cases[] = {
+        {"0", 0.0f, ""},
+        {"-0", 0.0f, ""},
+        {"", 0.0f, ""},
+        {" 0.5 ", 500.0f, ""},
+        {"1e17", 1e17f * 1000.0f, ""},
+        {"abc", 0, "\"abc\" is not a number"},
+        {"12abc", 0, "\"12abc\" is not a number"},
+        {"1e", 0, "\"1e\" is not a number"},
+        {std::string("1\0", 2), 0, "\"1\0\" is not a number"},
+        {"1e-400", 0, "\"1e-400\" is too small for single precision, which holds it as 0"},
+        {"1e-320", 0, "\"1e-320\" is too small for single precision, which holds it as 0"},
+        {"1e-50", 0, "\"1e-50\" is too small for single precision, which holds it as 0"},
+        {"1e39", 0, "\"1e39\" is beyond single precision"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        freshcase();
+        items.parmtexts[slot] = c.text;
+        const Project before = p();
+        const int shown = sheet1;
+        const std::string path = pair("plant", {});
+        if (c.said.empty()) {
+            ASSERT_EQ(import(), MosketImportEnd::Imported) << lastmessage();
+            // Waste 1 is free: it takes the collection inflow.
+            EXPECT_EQ(p().wastes[1].flow, c.flow);
+            continue;
+        }
+        EXPECT_EQ(import(), MosketImportEnd::Failed);
+        EXPECT_TRUE(sameMosketimport(p(), before));
+        EXPECT_EQ(lastmessage(), "error loading MOSKET file: " + path + ", " + item + c.said);
+        EXPECT_EQ(sheet1, shown);
+    }
+}
+
 TEST_F(MosketImport, FlowsSentOnWithinWhatTheElementsReceiveAreImported) {
     // The flows of the exit splits in the order the builders make them:
     // element 1's splits, element 2's splits, then the return lines'.
