@@ -67,5 +67,54 @@ TEST_F(WasteGridTyping, TypingOnAChosenCellStartsANewValue) {
     EXPECT_EQ(p.wastes[1].name.trimmed(), "town sewage east");
 }
 
+// A flow typed key by key that the waste cannot hold, and "Return from
+// waste edit" pressed: the message names the waste and the row, the grid
+// stays open and the waste keeps its flow; the flow range's end, typed over
+// it, is stored as the record holds it.
+TEST_F(WasteGridTyping, AFlowTheWasteCannotHoldIsRefusedByItsRow) {
+    Project& p = session->project;
+    p.wastes[1].name = "town sewage";
+    p.wastes[1].flow = 40;
+    p.wastecount = 1;
+    showwastes(*session);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    clickmenu("mnuwaste", "cmdeditwaste");
+    auto* grid = control<platform::QtGrid>("Grid1");
+    ASSERT_TRUE(grid && grid->isVisible());
+    auto* table = static_cast<QTableWidget*>(grid);
+    const QPoint flowcell = table->visualItemRect(table->item(wasteGridFlowRow - 1, 0)).center();
+    const struct {
+        const char* typed;
+        const char* said;
+    } refused[] = {
+        {"1e-400", "waste 1: field flow (l/s) value 4.94065646e-324 is too small for single precision, which holds it "
+                   "as 0"},
+        {"12abc", "waste 1: field flow (l/s) text \"12abc\" is not a number"},
+        {"1e", "waste 1: field flow (l/s) text \"1e\" is not a number"},
+        {"1.0000001e20", "waste 1: field flow (l/s) value 1.0000001e+20 is above 1e+20 L/s"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, flowcell);
+        QTest::keyClicks(grid, c.typed);
+        ASSERT_EQ(grid->text(wasteGridFlowRow, 1), c.typed);
+        headless.messages.shown.clear();
+        QTest::mouseClick(mainbutton("Command6"), Qt::LeftButton); // "Return from waste edit"
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text,
+                  std::string(c.said) + "\nNothing was stored: correct the cells and return again.");
+        EXPECT_TRUE(grid->isVisible());
+        EXPECT_EQ(p.wastes[1].flow, 40.0f);
+    }
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, flowcell);
+    QTest::keyClicks(grid, "1e20");
+    headless.messages.shown.clear();
+    QTest::mouseClick(mainbutton("Command6"), Qt::LeftButton);
+    EXPECT_TRUE(headless.messages.shown.empty());
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_EQ(p.wastes[1].flow, 1e20f);
+}
+
 } // namespace
 } // namespace tarven::app
