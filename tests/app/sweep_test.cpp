@@ -3,6 +3,7 @@
 // reports, and the tarven program running a sweep without a display.
 #include "facilityrun.h"
 
+#include "support/numberneighbours.h"
 #include "support/programrun.h"
 #include "support/reportlines.h"
 #include "support/storedsums.h"
@@ -535,11 +536,12 @@ TEST_F(SweepTest, InputsOutOfRangeAreRefusedByListLineColumnAndValue) {
 // by its list line and column, and the case sets nothing; a number up to the
 // range's end is set exactly, and gets its row.
 TEST_F(SweepTest, AnInputFieldIsReadWholeAndSetExactlyOrRefused) {
-    const struct {
+    struct Case {
         std::string value;
         float wind;       // the wind speed set when taken
         std::string why;  // after "field column 2"; empty when taken
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"0", 0.0f, ""},
         {"-0", -0.0f, ""},
         {"", 0.0f, ""},
@@ -547,14 +549,10 @@ TEST_F(SweepTest, AnInputFieldIsReadWholeAndSetExactlyOrRefused) {
         {"11300", 11300.0f, ""},
         {"11300.0001", 0, " (wind speed) value 11300.0001 is above 11300 cm/s (113 m/s), the highest surface wind gust "
                           "on record"},
-        {"abc", 0, " holds no number (\"abc\")"},
-        {"12abc", 0, " holds no number (\"12abc\")"},
-        {"1e", 0, " holds no number (\"1e\")"},
         {std::string("1\0", 2), 0, " holds no number (\"" + std::string("1\0", 2) + "\")"},
-        {"1e-400", 0, " (wind speed) value 4.94065646e-324 is too small for single precision, which holds it as 0"},
-        {"1e-320", 0, " (wind speed) value 9.99988867e-321 is too small for single precision, which holds it as 0"},
-        {"1e-50", 0, " (wind speed) value 1e-50 is too small for single precision, which holds it as 0"},
     };
+    for (const std::string& t : nonumbertexts) cases.push_back({t, 0, " holds no number (\"" + t + "\")"});
+    for (const auto& t : toosmalltexts) cases.push_back({t.text, 0, " (wind speed) value " + t.named + " " + toosmallwhy});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         newsession();

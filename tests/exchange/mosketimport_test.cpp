@@ -8,6 +8,7 @@
 #include "engine/sums.h"
 #include "engine/unitparms.h"
 #include "mosketitems.h"
+#include "support/numberneighbours.h"
 #include "session/projectcommands.h"
 
 #include <filesystem>
@@ -321,25 +322,22 @@ TEST_F(MosketImport, ValuesOutOfRangeAreRefusedNamingFileElementFieldAndValue) {
 TEST_F(MosketImport, TheSewerInflowItemIsReadWholeAndJudgedAsRead) {
     const int slot = MosketFile::slot(16, 6);
     const std::string item = "item " + std::to_string(mosketResultSlots + 10 + slot) + ": ";
-    const struct {
+    struct Case {
         std::string text;
         float flow;       // L/s of the collection inflow when taken
         std::string said; // after the item; empty when taken
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"0", 0.0f, ""},
         {"-0", 0.0f, ""},
         {"", 0.0f, ""},
         {" 0.5 ", 500.0f, ""},
         {"1e17", 1e17f * 1000.0f, ""},
-        {"abc", 0, "\"abc\" is not a number"},
-        {"12abc", 0, "\"12abc\" is not a number"},
-        {"1e", 0, "\"1e\" is not a number"},
         {std::string("1\0", 2), 0, "\"1\0\" is not a number"},
-        {"1e-400", 0, "\"1e-400\" is too small for single precision, which holds it as 0"},
-        {"1e-320", 0, "\"1e-320\" is too small for single precision, which holds it as 0"},
-        {"1e-50", 0, "\"1e-50\" is too small for single precision, which holds it as 0"},
         {"1e39", 0, "\"1e39\" is beyond single precision"},
     };
+    for (const std::string& t : testing::nonumbertexts) cases.push_back({t, 0, "\"" + t + "\" is not a number"});
+    for (const auto& t : testing::toosmalltexts) cases.push_back({t.text, 0, "\"" + t.text + "\" " + testing::toosmallwhy});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         freshcase();

@@ -7,6 +7,7 @@
 #include "../session/sessionfixture.h"
 #include "core/projectfiles.h"
 #include "session/wasteediting.h"
+#include "support/numberneighbours.h"
 #include "support/tabtext.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
@@ -918,11 +919,12 @@ TEST_F(SheetImports, AWasteFlowIsCheckedAsTheRecordHoldsIt) {
         return out;
     };
     const std::string row = " line 7: waste 1: field flow (row 7) ";
-    const struct {
+    struct Case {
         std::string flow;
         float taken;      // the flow stored when taken
         std::string said; // after the row; empty when taken
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"0", 0.0f, ""},
         {"-0", -0.0f, ""},
         {"", 0.0f, ""},
@@ -932,16 +934,11 @@ TEST_F(SheetImports, AWasteFlowIsCheckedAsTheRecordHoldsIt) {
         {"1.0000001e20", 0, "value 1.0000001e+20 is above 1e+20 L/s"},
         {"1e21", 0, "value 1e+21 is above 1e+20 L/s"},
         {"-1", 0, "value -1 is negative"},
-        {"abc", 0, "text \"abc\" is not a number"},
-        {"12abc", 0, "text \"12abc\" is not a number"},
-        {"1e", 0, "text \"1e\" is not a number"},
-        {"1e-400", 0, "value 4.94065646e-324 is too small for single precision, which holds it as 0"},
-        {"1e-320", 0, "value 9.99988867e-321 is too small for single precision, which holds it as 0"},
-        {"1e-50", 0, "value 1e-50 is too small for single precision, which holds it as 0"},
         {"1e39", 0, "value 1e+39 is beyond single precision"},
         {std::string("1\0", 2), 0, "NUL"}, // the line is refused as holding a control character
-
     };
+    for (const std::string& t : testing::nonumbertexts) cases.push_back({t, 0, "text \"" + t + "\" is not a number"});
+    for (const auto& t : testing::toosmalltexts) cases.push_back({t.text, 0, "value " + t.named + " " + testing::toosmallwhy});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flow);
         s->project.wastes[1].flow = 7;

@@ -8,6 +8,7 @@
 #include "properties/compounddb.h"
 #include "session/wasteediting.h"
 #include "sessionfixture.h"
+#include "support/numberneighbours.h"
 
 #include <algorithm>
 
@@ -285,11 +286,12 @@ TEST_F(WastePrintImport, AFileWithARefusedValueChangesNothing) {
 // takes it: a rate too small for single precision is refused by its
 // columns, not taken as a flow of 0, and the range's end is taken.
 TEST_F(WastePrintImport, TheFlowRateIsJudgedAsReadBeforeTheFlowIsFiguredFromIt) {
-    const struct {
+    struct Case {
         std::string rate;
         std::string flow; // the grid's flow text when taken
         std::string said; // after "<file> line 4: waste 2: field "; empty when taken
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"0", ".", ""},
         {"-0", ".", ""},
         {"", ".", ""},
@@ -298,16 +300,12 @@ TEST_F(WastePrintImport, TheFlowRateIsJudgedAsReadBeforeTheFlowIsFiguredFromIt) 
         {"6e21", "100000000000000000000.", ""},
         {"6.1e21", "", "flow value 1.01666667e+20 is above 1e+20 L/s"},
         {"-60", "", "flow value -1 is negative"},
-        {"abc", "", "flow rate (columns 3-13) text \"abc\" is not a number"},
-        {"12abc", "", "flow rate (columns 3-13) text \"12abc\" is not a number"},
-        {"1e", "", "flow rate (columns 3-13) text \"1e\" is not a number"},
-        {"1e-400", "",
-         "flow rate (columns 3-13) value 4.94065646e-324 is too small for single precision, which holds it as 0"},
-        {"1e-320", "",
-         "flow rate (columns 3-13) value 9.99988867e-321 is too small for single precision, which holds it as 0"},
-        {"1e-50", "", "flow rate (columns 3-13) value 1e-50 is too small for single precision, which holds it as 0"},
         {"1e39", "", "flow rate (columns 3-13) value 1e+39 is beyond single precision"},
     };
+    for (const std::string& t : testing::nonumbertexts)
+        cases.push_back({t, "", "flow rate (columns 3-13) text \"" + t + "\" is not a number"});
+    for (const auto& t : testing::toosmalltexts)
+        cases.push_back({t.text, "", "flow rate (columns 3-13) value " + t.named + " " + testing::toosmallwhy});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);
         grid().setText(7, 2, "old");
