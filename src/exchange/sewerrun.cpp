@@ -201,7 +201,8 @@ std::vector<TrnkBranch> trnkbranches(const Session& s) {
         std::string named = "unit " + std::to_string(u) + " \"" + std::string(trimright(unit.name.str())) + "\"";
         const std::string type(trimright(unittypename(s.window.unittypes, s.databases.params, unit.type)));
         if (!type.empty()) named += " (" + type + ")";
-        out.push_back(TrnkBranch{static_cast<int>(k) + 1, u, named, unit.type == pressureConduitType || unit.type == liftStationType});
+        const bool pumped = unit.type == pressureConduitType || unit.type == liftStationType;
+        out.push_back(TrnkBranch{static_cast<int>(k) + 1, u, named, pumped});
     }
     return out;
 }
@@ -288,7 +289,8 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
         return {};
     };
     if (const std::string why = removeoutputs(); !why.empty()) return nooutput(SewerRunEnd::Failed, why);
-    writerecord(work, RunRecord{std::nullopt, RunRecord::NoOutput{when, compoundname(s), "the models did not end"}, {}});
+    writerecord(work,
+                RunRecord{std::nullopt, RunRecord::NoOutput{when, compoundname(s), "the models did not end"}, {}});
 
     platform::ChildProcess script;
     platform::ProcessStart start;
@@ -305,7 +307,8 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
     // Before the models run the wait says which pumped units TRNK is handed
     // as gravity pipes.
     const std::string pumped = pumpedbranchestext(branches);
-    wait.begin(pumped.empty() ? std::string(sewerWaitText) : std::string(sewerWaitText) + "\n\n" + pumped, limitseconds);
+    wait.begin(pumped.empty() ? std::string(sewerWaitText) : std::string(sewerWaitText) + "\n\n" + pumped,
+               limitseconds);
     std::optional<SewerRunEnd> stopped;
     while (script.running()) {
         s.platform.events.giveTurn();

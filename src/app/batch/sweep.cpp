@@ -178,8 +178,9 @@ private:
         const int count = s_.mainview().list3().count();
         const std::optional<int> i = whole(number(line2, 2));
         if (!i || *i < 1 || *i > count) {
-            problem("The parameter sweep asks for project compound" + fieldshown(line2, 2) + ", but the project's compound "
-                    "list holds " + std::to_string(count) + " compounds; no case is calculated.");
+            problem("The parameter sweep asks for project compound" + fieldshown(line2, 2) +
+                    ", but the project's compound list holds " + std::to_string(count) +
+                    " compounds; no case is calculated.");
             return false;
         }
         compound_ = *i;
