@@ -243,7 +243,7 @@ private:
     }
 
     // Why a data line cannot be a case, as a message naming the line: a
-    // blank line; an input field that holds text but no number; a value its
+    // blank line; an input field that holds no number as a whole; a value its
     // field cannot hold (beyond single precision or no finite number, a
     // general setting outside its range: a relative humidity outside 0 to
     // 100 %, an air temperature below absolute zero, a negative wind speed;
