@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace tarven::compoundtools {
@@ -343,10 +344,12 @@ HenryImport importhenryvalues(std::string_view text, const std::string& name, By
         // its field), no finite number, negative or beyond the range of a
         // Henry's law constant (FieldRange::HenryConstant, atm-m3/mol as the
         // file gives it) is refused, naming the line and the compound. A
-        // blank field reads as 0.
+        // blank field reads as 0. The field is read whole: "12abc" or "1e" is
+        // no number.
         const std::string_view field = fieldtext(line, 10, 15);
-        const double h = leadingnumber(field);
-        const bool text = !hasleadingnumber(field) && !trimright(field, " \t").empty();
+        const std::optional<double> read = numberfield(field);
+        const double h = read.value_or(0.0);
+        const bool text = !read;
         if (const std::string why = text ? std::string() : fieldvalueproblem(h, FieldRange::HenryConstant);
             text || !why.empty()) {
             const std::string compound(trimright(getText(rec, compoundfield::name, compoundfield::nameWidth)));

@@ -6,7 +6,9 @@
 #include "properties/groupcode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 
 namespace tarven::compoundtools {
 
@@ -165,7 +167,14 @@ bool GroupCodeEditor::buildworkcode() {
     std::array<double, kCodeSlots> counts{};
     for (int k = 1; k <= slotcount_; ++k) {
         groups[static_cast<std::size_t>(k - 1)] = fragslots_[static_cast<std::size_t>(k)];
-        counts[static_cast<std::size_t>(k - 1)] = leadingnumber(text2_[static_cast<std::size_t>(k - 1)]);
+        // A count box is read whole (an empty one is 0): "12abc" is no count.
+        const std::string& text = text2_[static_cast<std::size_t>(k - 1)];
+        const std::optional<double> count = numberfield(text);
+        if (!count || !std::isfinite(*count)) {
+            refuse(k, "\"" + shownfieldtext(text) + "\" is not a number.");
+            return false;
+        }
+        counts[static_cast<std::size_t>(k - 1)] = *count;
     }
     for (int k = 1; k <= slotcount_; ++k) {
         if (roundhalfeven(counts[static_cast<std::size_t>(k - 1)]) < 0) {

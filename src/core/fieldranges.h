@@ -50,8 +50,10 @@ FieldRange generalfieldrange(std::string_view field);
 // humidity" (oil); empty for the others.
 std::string generalfieldcaption(std::string_view field);
 // Why a value read as `v` cannot be stored in a single-precision field of
-// range `range`, judged on what the field would hold: 1e20 is held as
-// 1.00000002e20, above largestFlow, as a save then sees it. `held` receives
+// range `range`, judged on what the field would hold, as a save then sees
+// it: 1.0000001e20 L/s is held as 1.00000011e20, above the flow range's end
+// as a single holds it (1.00000002e20, which 1e20 itself is held as and
+// which is taken). `held` receives
 // the value the message names: the stored value when only it is refused,
 // else `v`. Empty when it may be stored.
 std::string singlefieldproblem(double v, FieldRange range, double& held);

@@ -277,7 +277,12 @@ std::string fieldvalueproblem(double v, FieldRange range) {
     // A value single precision holds as 0 is not what was given: a flow that
     // "takes all" at 0, a divisor, a share.
     if (v != 0 && static_cast<float>(v) == 0) return "is too small for single precision, which holds it as 0";
-    const RangeBounds b = fieldrangebounds(range);
+    // The ends of a range as a single-precision field holds them count as
+    // the ends: 1e20 L/s is held as 1.00000002e20, 56.7 C as 56.7000008,
+    // and either is the range's own end, typed or loaded.
+    RangeBounds b = fieldrangebounds(range);
+    if (std::isfinite(b.low)) b.low = std::min(b.low, static_cast<double>(static_cast<float>(b.low)));
+    if (std::isfinite(b.high)) b.high = std::max(b.high, static_cast<double>(static_cast<float>(b.high)));
     switch (range) {
     case FieldRange::Any: break;
     case FieldRange::NotNegative:
@@ -296,6 +301,9 @@ std::string fieldvalueproblem(double v, FieldRange range) {
     case FieldRange::Fraction:
     case FieldRange::WaterTemperature:
     case FieldRange::RelativeHumidity:
+    case FieldRange::Percent:
+    case FieldRange::PH:
+    case FieldRange::ChannelHeight:
         if (v < b.low || v > b.high) return "is not " + fieldrangetext(range);
         break;
     case FieldRange::Positive:
@@ -303,10 +311,7 @@ std::string fieldvalueproblem(double v, FieldRange range) {
         break;
     case FieldRange::AirTemperature:
         if (v < b.low) return "is below absolute zero (-273.15 C)";
-        // The bound as a single-precision field holds it: 56.7 typed is
-        // stored as 56.7000008 and taken.
-        if (v > static_cast<double>(static_cast<float>(b.high)))
-            return "is above 56.7 C, the highest air temperature on record";
+        if (v > b.high) return "is above 56.7 C, the highest air temperature on record";
         break;
     case FieldRange::WindSpeed:
         if (v < b.low) return "is negative";
@@ -321,15 +326,6 @@ std::string fieldvalueproblem(double v, FieldRange range) {
         if (range == FieldRange::MeasureCount && v != std::floor(v)) return "is not a whole number";
         if (v > b.high) return "is above 1e+09, more than any unit holds";
         break;
-    case FieldRange::Percent:
-    case FieldRange::PH:
-        if (v < b.low || v > b.high) return "is not " + fieldrangetext(range);
-        break;
-    case FieldRange::ChannelHeight:
-        // The bound as a single-precision field holds it, as for the air
-        // temperature: 1.22 typed is stored as 1.22000003 and taken.
-        if (v < b.low || v > static_cast<double>(static_cast<float>(b.high))) return "is not " + fieldrangetext(range);
-        break;
     case FieldRange::PipeSize:
         if (v <= b.low) return "is not above 0: a pipe or channel of no size carries no water";
         if (v > b.high) return "is above 1e+09, more than any unit holds";
@@ -343,6 +339,9 @@ std::string fieldvalueproblem(double v, FieldRange range) {
 }
 
 std::string henryratioproblem(double yx) {
+    // The ratio as given is judged before it is converted: 1e-400 or 1e-320
+    // y/x would otherwise come out as a constant of 0.
+    if (std::string why = fieldvalueproblem(yx); !why.empty()) return why;
     const double atm = yx / henryRatioPerAtm;
     std::string why = fieldvalueproblem(atm, FieldRange::HenryConstant);
     if (why.empty() || !std::isfinite(atm)) return why;

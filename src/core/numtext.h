@@ -153,11 +153,18 @@ inline constexpr double henryRatioPerAtm = 55555;
 // absolute zero (-273.15 C)", "is above 56.7 C, the highest air temperature
 // on record", "is not a relative humidity from 0 to 100 %" or "is above
 // 11300 cm/s (113 m/s), the highest surface wind gust on record" or "is
-// not 0 or 1".
+// not 0 or 1". A range's end is taken as the field holds it too: 1e20 L/s,
+// held as 1.00000002e20, is the flow range's end and not above it. A value
+// that a reader converts (a rate per minute to L/s, y/x to atm-m3/mol) is
+// judged as read, with FieldRange::Any, before its conversion is judged in
+// the field's range, so that no conversion turns a value single precision
+// cannot hold into a 0 it can.
 std::string fieldvalueproblem(double v, FieldRange range = FieldRange::Any);
 // The same for a Henry's law constant given as y/x: empty when yx /
-// henryRatioPerAtm lies within FieldRange::HenryConstant, otherwise why not,
-// led by the constant in atm-m3/mol ("(1.08e+03 atm-m3/mol) is above 1000
+// henryRatioPerAtm lies within FieldRange::HenryConstant and yx itself is
+// a value single precision holds ("1e-400" and "1e-320" y/x are refused as
+// 1e-50 is), otherwise why not, the constant's problem led by the constant
+// in atm-m3/mol ("(1.08e+03 atm-m3/mol) is above 1000
 // atm-m3/mol ...").
 std::string henryratioproblem(double yx);
 // The message of a refused value: "<place>: field <field> value <v> <problem>".

@@ -1,12 +1,15 @@
 #include "core/wastegrid.h"
 
+#include "core/fieldranges.h"
 #include "core/numtext.h"
+#include "core/projectfiles.h"
 #include "core/textutil.h"
 
 #include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 namespace tarven {
 
@@ -26,14 +29,29 @@ constexpr std::array<std::string_view, wasteGridFieldRows + 1> kLabels{
     "radius (cm)",
 };
 
-// A cell's leading number in a single-precision field (beyond its range: the largest single).
-float cellnumber(const platform::GridControl& grid, int r, int c) {
-    const double v = leadingnumber(grid.text(r, c));
-    if (std::isnan(v)) return 0;
-    if (v > FLT_MAX) return FLT_MAX;
-    if (v < -FLT_MAX) return -FLT_MAX;
-    return static_cast<float>(v);
+// A number cell read whole; nothing when it holds no number. The masks the
+// grid is written with give a bare "." for 0 ("###.####"), which is 0.
+std::optional<double> cellvalue(const platform::GridControl& grid, int r, int c) {
+    const std::string text = grid.text(r, c);
+    if (trimends(text, " \t") == ".") return 0.0;
+    return numberfield(text);
 }
+
+// A cell's number in a single-precision field; 0 for a cell that holds none
+// or a value the field cannot hold (wastecolumnproblems refuses both).
+float cellnumber(const platform::GridControl& grid, int r, int c) {
+    const std::optional<double> v = cellvalue(grid, r, c);
+    if (!v || !std::isfinite(*v) || std::fabs(*v) > FLT_MAX) return 0;
+    return static_cast<float>(*v);
+}
+
+// The number rows of a waste column and the waste fields they hold.
+struct NumberRow {
+    int row;
+    const char* field;
+};
+constexpr NumberRow kNumberRows[] = {{2, "solids"}, {3, "oil"},  {wasteGridDissolvedRow, "dissolved"}, {6, "temp"},
+                                     {wasteGridFlowRow, "flow"}, {9, "drop"}, {10, "radius"}};
 
 } // namespace
 
@@ -93,6 +111,28 @@ void showwaste(const Project& p, platform::GridControl& grid, int k) {
 void showdissolved(const Project& p, platform::GridControl& grid, int k) {
     if (k < 1 || k > lastWaste) return;
     grid.setText(wasteGridDissolvedRow, k, blankzero(p.wastes[static_cast<std::size_t>(k)].dissolved));
+}
+
+std::vector<std::string> wastecolumnproblems(const platform::GridControl& grid, int w) {
+    std::vector<std::string> out;
+    if (w < 1 || w > lastWaste) return out;
+    const std::string place = "waste " + std::to_string(w);
+    const auto check = [&](int row, const std::string& field, const std::string& caption) {
+        const std::optional<double> v = cellvalue(grid, row, w);
+        if (!v) {
+            out.push_back(place + ": field " + caption + " text \"" + shownfieldtext(grid.text(row, w)) +
+                          "\" is not a number");
+            return;
+        }
+        double held = 0;
+        if (const std::string why = singlefieldproblem(*v, wastefieldrange(field), held); !why.empty())
+            out.push_back(refusedvaluetext(place, caption, held, why));
+    };
+    for (const NumberRow& r : kNumberRows)
+        check(r.row, r.field, std::string(trimright(kLabels[static_cast<std::size_t>(r.row)])));
+    for (int c = 1; c <= wasteGridCompounds; ++c)
+        check(wasteGridFieldRows + c, "conc(" + std::to_string(c) + ")", "conc(" + std::to_string(c) + ")");
+    return out;
 }
 
 void readwastecolumn(Project& p, const platform::GridControl& grid, int w) {

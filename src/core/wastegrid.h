@@ -59,9 +59,18 @@ void showwaste(const Project& p, platform::GridControl& grid, int k);
 // the other cells and the current cell stay. Any other k does nothing.
 void showdissolved(const Project& p, platform::GridControl& grid, int k);
 
+// Why the number cells of column w (1 to 100) cannot be stored in waste w,
+// one text per refused cell ("waste 1: field flow (l/s) text \"12abc\" is
+// not a number", "waste 1: field flow (l/s) value 1e+21 is above 1e+20
+// L/s"): each cell read whole (numberfield; an empty cell and the masks' bare
+// "." are 0) and judged as the waste record would hold it, in the range of
+// its field (wastefieldrange). Empty when every cell can be stored.
+std::vector<std::string> wastecolumnproblems(const platform::GridControl& grid, int w);
+
 // Stores column w (1 to 100) into waste w: the texts cut or padded to their
-// widths, the numbers by the leading-number rule. Only the grid's fields are
-// written; the waste's other fields keep what they hold.
+// widths, the numbers as read whole (a cell wastecolumnproblems refuses
+// stores 0). Only the grid's fields are written; the waste's other fields
+// keep what they hold.
 void readwastecolumn(Project& p, const platform::GridControl& grid, int w);
 
 // Hands out a waste number among 99 down to 80 for unit `number`'s stream

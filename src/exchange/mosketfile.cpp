@@ -6,7 +6,6 @@
 #include "core/project.h"
 #include "core/textutil.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -41,17 +40,19 @@ std::string quotedtext(std::string_view s) {
     return "\"" + t + "\"";
 }
 
-// A number item as a single; nullopt for a text that is not a number.
-std::optional<float> singlevalue(std::string_view item) {
-    std::string_view t = trimends(item, " \t");
-    if (t.empty()) return 0.0f;
-    if (t.front() == '+') t.remove_prefix(1);
-    if (t.empty() || t.front() == '+') return std::nullopt;
-    double d = 0;
-    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), d, std::chars_format::general);
-    if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(d)) return std::nullopt;
-    if (std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
-    return static_cast<float>(d);
+// A number item as a single, read whole (numberfield; an empty item is 0);
+// why not, in `why`, when the item holds no number ("12abc", "1e", "nan")
+// or a value a single cannot hold: beyond its range, or too small for it
+// ("1e-400", "1e-320", "1e-50"), which would be imported as 0.
+std::optional<float> singlevalue(std::string_view item, std::string& why) {
+    const std::optional<double> d = numberfield(item);
+    if (!d) {
+        why = "is not a number";
+        return std::nullopt;
+    }
+    why = fieldvalueproblem(*d);
+    if (!why.empty()) return std::nullopt;
+    return static_cast<float>(*d);
 }
 
 // m3/s as a short text, for messages about L/s flows.
@@ -111,8 +112,9 @@ MosketFile parsemosketfile(std::string_view text, const std::string& name) {
     };
     auto number = [&]() {
         std::string s = next();
-        auto v = singlevalue(s);
-        if (!v) fail(quotedtext(s) + " is not a number");
+        std::string why;
+        auto v = singlevalue(s, why);
+        if (!v) fail(quotedtext(s) + " " + why);
         return *v;
     };
     auto textitem = [&]() { return std::string(trimright(next(), " \t")); };

@@ -1,12 +1,15 @@
 #include "exchange/sewerrun.h"
 
 #include "core/fixedrec.h"
+#include "core/numtext.h"
+#include "core/paramdb.h"
 #include "core/textutil.h"
 #include "exchange/sewerinputs.h"
 #include "session/projectcommands.h"
 #include "platform/process.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -86,10 +89,12 @@ struct RunRecord {
     };
     std::optional<Output> output;     // the run the output files come from
     std::optional<NoOutput> nooutput; // the last run, when it wrote no output
+    std::vector<TrnkBranch> branches; // the output run's TRNK branches
 };
 
 constexpr const char* outputEntry = "output";
 constexpr const char* noOutputEntry = "no output";
+constexpr const char* branchEntry = "branch";
 
 std::string recordfield(std::string text) {
     for (char& c : text)
@@ -109,7 +114,14 @@ RunRecord readrecord(const std::string& work) {
         splittabs(line, f);
         if (f[1] == outputEntry) r.output = RunRecord::Output{f[2], f[3], f[4]};
         if (f[1] == noOutputEntry) r.nooutput = RunRecord::NoOutput{f[2], f[3], f[4]};
+        if (f[1] == branchEntry) {
+            const std::optional<double> branch = wholenumber(f[2]), unit = wholenumber(f[3]);
+            if (branch && unit && *branch >= 1 && *branch <= sewerListCapacity && *unit >= 1 && *unit <= maxUnits)
+                r.branches.push_back(TrnkBranch{static_cast<int>(*branch), static_cast<int>(*unit), f[4]});
+        }
     }
+    // Branches only stand for the run whose output is there.
+    if (!r.output) r.branches.clear();
     return r;
 }
 
@@ -123,6 +135,10 @@ void writerecord(const std::string& work, const RunRecord& r) {
     if (r.nooutput)
         text += std::string(noOutputEntry) + "\t" + recordfield(r.nooutput->when) + "\t" +
                 recordfield(r.nooutput->compound) + "\t" + recordfield(r.nooutput->why) + "\n";
+    if (r.output)
+        for (const TrnkBranch& b : r.branches)
+            text += std::string(branchEntry) + "\t" + std::to_string(b.branch) + "\t" + std::to_string(b.unit) + "\t" +
+                    recordfield(b.unitname) + "\n";
     const std::string path = work + sewerRunRecordName;
     if (!writeFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
         std::error_code ec;
@@ -141,6 +157,28 @@ void recordnooutput(Session& s, const std::string& when, const std::string& why)
     writerecord(work, r);
 }
 
+// The branch number TRNK's stop line names ("Diameter too small for
+// prescribed flowrate in      branch number 4"), 0 for any other line.
+int stoppedbranch(const std::string& line) {
+    if (line.find("Diameter too small for prescribed flowrate in") == std::string::npos) return 0;
+    const std::size_t at = line.find("branch number");
+    if (at == std::string::npos) return 0;
+    const std::optional<double> n = wholenumber(line.substr(at + std::string("branch number").size()));
+    return n && *n >= 1 && *n <= sewerListCapacity && *n == std::floor(*n) ? static_cast<int>(*n) : 0;
+}
+
+// Below TRNK's stop on a branch: the unit that branch was in the run.
+void namebranch(Report& r, const std::string& line, const std::vector<TrnkBranch>& branches) {
+    const int n = stoppedbranch(line);
+    if (n == 0) return;
+    for (const TrnkBranch& b : branches)
+        if (b.branch == n) {
+            r.printline("  Branch " + std::to_string(n) + " is " + b.unitname +
+                        ", which the exchange handed to TRNK as a gravity pipe.");
+            return;
+        }
+}
+
 void heading(Session& s, const std::string& title, const std::string& compound) {
     Report& r = s.report;
     r.reportcount = 0;
@@ -154,7 +192,36 @@ void heading(Session& s, const std::string& title, const std::string& compound) 
 
 void quorheading(Session& s) { heading(s, s.project.sysdesc.maintitle.str(), s.calc.curcompound.name); }
 
-void quorsection(Report& r, const std::string& heading, const std::string& path) {
+std::vector<TrnkBranch> trnkbranches(const Session& s) {
+    std::vector<TrnkBranch> out;
+    const SewerNetwork n = sewernetwork(s.project, 2);
+    for (std::size_t k = 0; k < n.branches.size(); ++k) {
+        const int u = n.branches[k];
+        const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
+        std::string named = "unit " + std::to_string(u) + " \"" + std::string(trimright(unit.name.str())) + "\"";
+        const std::string type(trimright(unittypename(s.window.unittypes, s.databases.params, unit.type)));
+        if (!type.empty()) named += " (" + type + ")";
+        const bool pumped = unit.type == pressureConduitType || unit.type == liftStationType;
+        out.push_back(TrnkBranch{static_cast<int>(k) + 1, u, named, pumped});
+    }
+    return out;
+}
+
+std::string pumpedbranchestext(const std::vector<TrnkBranch>& branches) {
+    std::vector<const TrnkBranch*> pumped;
+    for (const TrnkBranch& b : branches)
+        if (b.pumped) pumped.push_back(&b);
+    if (pumped.empty()) return {};
+    std::string out = "TRNK takes every line of sheet 2 as a gravity pipe of its diameter, length and slope; it is "
+                      "handed these pumped units as gravity pipes: ";
+    for (std::size_t k = 0; k < pumped.size(); ++k)
+        out += (k == 0 ? "" : k + 1 == pumped.size() ? " and " : ", ") + pumped[k]->unitname + " as branch " +
+               std::to_string(pumped[k]->branch);
+    return out + ".";
+}
+
+void quorsection(Report& r, const std::string& heading, const std::string& path,
+                 const std::vector<TrnkBranch>& branches) {
     const std::string rule(80, '_');
     r.printline(rule);
     r.printline(std::string());
@@ -167,6 +234,7 @@ void quorsection(Report& r, const std::string& heading, const std::string& path)
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             r.printline(line);
+            namebranch(r, line, branches);
         }
     } else {
         r.printline(path + " is not there or cannot be read.");
@@ -203,8 +271,10 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
         fail(s, result, end, why);
         return result;
     };
+    std::vector<TrnkBranch> branches;
     try {
         writesewerinputs(s);
+        branches = trnkbranches(s);
     } catch (const SewerExchangeError& e) {
         return nooutput(SewerRunEnd::Failed, e.what());
     }
@@ -219,7 +289,8 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
         return {};
     };
     if (const std::string why = removeoutputs(); !why.empty()) return nooutput(SewerRunEnd::Failed, why);
-    writerecord(work, RunRecord{std::nullopt, RunRecord::NoOutput{when, compoundname(s), "the models did not end"}});
+    writerecord(work,
+                RunRecord{std::nullopt, RunRecord::NoOutput{when, compoundname(s), "the models did not end"}, {}});
 
     platform::ChildProcess script;
     platform::ProcessStart start;
@@ -233,7 +304,11 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
     using clock = std::chrono::steady_clock;
     const auto begun = clock::now();
     const int limitseconds = static_cast<int>(std::chrono::ceil<std::chrono::seconds>(limit).count());
-    wait.begin(sewerWaitText, limitseconds);
+    // Before the models run the wait says which pumped units TRNK is handed
+    // as gravity pipes.
+    const std::string pumped = pumpedbranchestext(branches);
+    wait.begin(pumped.empty() ? std::string(sewerWaitText) : std::string(sewerWaitText) + "\n\n" + pumped,
+               limitseconds);
     std::optional<SewerRunEnd> stopped;
     while (script.running()) {
         s.platform.events.giveTurn();
@@ -267,13 +342,15 @@ SewerRunResult cmdquorvane(Session& s, SewerRunWait& wait, const std::function<v
                                                      std::to_string(script.exitstatus()) + ").");
         }
     }
-    writerecord(work, RunRecord{RunRecord::Output{when, s.project.sysdesc.maintitle.str(), compoundname(s)}, {}});
+    writerecord(work, RunRecord{RunRecord::Output{when, s.project.sysdesc.maintitle.str(), compoundname(s)}, {},
+                                branches});
 
     quorheading(s);
+    if (!pumped.empty()) s.report.printline("  " + pumped);
     quorsection(s.report, isblHeading, work + "isbl.in");
     quorsection(s.report, trnkHeading, work + "trnk.in");
     quorsection(s.report, isblOutHeading, work + "isbl.out");
-    quorsection(s.report, trnkOutHeading, work + "trnk.out");
+    quorsection(s.report, trnkOutHeading, work + "trnk.out", branches);
     closereport(s, showreport);
     result.end = SewerRunEnd::Shown;
     return result;
@@ -298,7 +375,7 @@ void cmdviewquor(Session& s, const std::function<void()>& showreport) {
     if (outputs && !r.output)
         s.report.printline("  No record names the run that wrote the output files below.");
     quorsection(s.report, isblOutHeading, work + "isbl.out");
-    quorsection(s.report, trnkOutHeading, work + "trnk.out");
+    quorsection(s.report, trnkOutHeading, work + "trnk.out", outputs && r.output ? r.branches : std::vector<TrnkBranch>{});
     closereport(s, showreport);
 }
 

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tarven::exchange {
 
@@ -55,10 +56,30 @@ struct SewerRunResult {
     std::string why; // the line under the error message; empty when shown
 };
 
+// A branch of TRNK's network (sheet 2) and the unit it is: "unit 4 \"force
+// main\" (pressure conduit)". TRNK takes every branch as a gravity pipe;
+// `pumped` marks a pressure conduit or a lift station, which is none.
+struct TrnkBranch {
+    int branch = 0;
+    int unit = 0;
+    std::string unitname;
+    bool pumped = false;
+};
+inline constexpr int pressureConduitType = 14;
+inline constexpr int liftStationType = 15;
+// The branches of the current project's sheet 2 in TRNK's numbering.
+std::vector<TrnkBranch> trnkbranches(const Session& s);
+// What the exchange says before the run: the pumped units it hands to TRNK
+// as gravity pipes, by unit and branch; empty when there are none.
+std::string pumpedbranchestext(const std::vector<TrnkBranch>& branches);
+
 // The report headings (for the project and the current compound) and
-// sections; `quorrun` with the two inputs first.
+// sections; `quorrun` with the two inputs first. Below TRNK's stop on a
+// branch ("Diameter too small for prescribed flowrate in branch number 4")
+// a section names the unit that branch is among `branches`.
 void quorheading(Session& s);
-void quorsection(Report& report, const std::string& heading, const std::string& path);
+void quorsection(Report& report, const std::string& heading, const std::string& path,
+                 const std::vector<TrnkBranch>& branches = {});
 
 // Writes both input files (atomically) for the current compound; throws
 // SewerExchangeError naming what is wrong, before anything is written.

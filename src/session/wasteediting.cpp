@@ -52,6 +52,20 @@ void cmdeditwaste(Session& s) {
 void returnfromwasteedit(Session& s) {
     Project& p = s.project;
     MainView& v = s.mainview();
+    // Every number cell is judged before any waste is stored: one the wastes
+    // cannot hold leaves the grid open, with every waste as it was.
+    std::vector<std::string> refused;
+    for (int w = 1; w <= lastWaste; ++w)
+        for (std::string& why : wastecolumnproblems(v.grid(), w)) refused.push_back(std::move(why));
+    if (!refused.empty()) {
+        std::string text;
+        constexpr std::size_t shown = 20;
+        for (std::size_t k = 0; k < refused.size() && k < shown; ++k) text += refused[k] + "\n";
+        if (refused.size() > shown) text += "... and " + std::to_string(refused.size() - shown) + " more\n";
+        s.platform.messages.inform(text + "Nothing was stored: correct the cells and return again.", "Waste Edit",
+                                   platform::Icon::Exclamation);
+        return;
+    }
     Engine e = s.engine();
     showprogress(e, 0);
     s.calcwindow->setprogresstext("wastes update");

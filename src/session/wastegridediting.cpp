@@ -209,7 +209,8 @@ void cmdshiftwaste(Session& s) { s.mainview().showShiftWaste(true); }
 
 void text9keypress(Session& s, int ascii) {
     MainView& v = s.mainview();
-    const double n = leadingnumber(v.shiftWasteText());
+    // The waste number is read whole: "3abc" names no waste.
+    const double n = wholenumber(v.shiftWasteText()).value_or(0.0);
     if (!(n >= 1) || ascii != kEnter) return;
     v.showShiftWaste(false);
     GridControl& g = wastegrid(s);

@@ -300,9 +300,18 @@ PrintImport importwasteprint(Session& s, const std::string& path) {
             // The flow is figured from the rate (and, named, the time figure),
             // each read whole: a field holding no number is refused, not read
             // as a flow of 0 or as its leading number.
+            // Each figure is judged as read before the flow is figured from
+            // it: a rate of 1e-400 or 1e-320 is no flow of 0.
             double rate = 0, time = 0;
-            std::string why = numbercolumns(f.rate, place(column), "flow rate (columns 3-13)", rate);
-            if (why.empty() && !numbered) why = numbercolumns(f.tail, place(column), "flow time (columns 73-87)", time);
+            const auto figure = [&](const std::string& text, const std::string& field, double& v) {
+                std::string why = numbercolumns(text, place(column), field, v);
+                if (why.empty())
+                    if (const std::string bad = fieldvalueproblem(v); !bad.empty())
+                        why = refusedvaluetext(place(column), field, v, bad);
+                return why;
+            };
+            std::string why = figure(f.rate, "flow rate (columns 3-13)", rate);
+            if (why.empty() && !numbered) why = figure(f.tail, "flow time (columns 73-87)", time);
             if (!why.empty()) refuse(why);
             const double flow = numbered ? rate / 60 : rate * 0.000126 / 24 * time / 365;
             if (why.empty()) check(column, "flow", flow);

@@ -318,6 +318,64 @@ TEST(FacilityUnits, TheMunicipalSewerRunsThroughTheSewerModel) {
     }
 }
 
+// The refinery's sewer (the hubs, the lift station and the force main) on
+// sheet 2 through the sewer-model exchange, the hubs' wastes at their first
+// inlets, where TRNK's sources are taken from. TRNK takes every line as a
+// gravity pipe, the lift station and the force main too: the wait says so
+// before the models run, naming both by unit and branch. TRNK stops on the
+// force main, branch 4: as a gravity pipe of 15.24 cm at slope 0.004 it
+// carries 14.8 L/s full by Manning (0.004^0.5 x 0.0762^0.667 x 0.01823 /
+// 0.014 m3/s), and about half that part-full as TRNK finds its depth, short
+// of the hubs' 12 L/s. Below the stop line the run's report and the viewer
+// name the unit that branch is, as the run handed it over, whatever the
+// sheet holds since.
+TEST(FacilityUnits, TheRefinerysForceMainIsNamedWhereTrnkStopsOnIt) {
+    LaidPlant plant("refinery-plant", "refinery");
+    ASSERT_TRUE(plant.load());
+    FacilityRun& run = plant.run;
+    Session& s = plant.s;
+    for (int u = 1; u <= 4; ++u) s.project.units[static_cast<std::size_t>(u)].sheet = 2;
+    for (int u = 1; u <= 2; ++u) {
+        unitrec& hub = s.project.units[static_cast<std::size_t>(u)];
+        std::swap(hub.waste, hub.waste2);
+    }
+    for (const char* name : {"isbl.fin", "trnk.fin"})
+        fs::copy_file(std::string(TARVEN_BUILD_DATA_DIR) + "../work/" + name, run.work + name);
+    s.databases.appfolder = TARVEN_TRNK_DIR;
+    s.calc.compoundindex = 1;
+    struct Wait : exchange::SewerRunWait {
+        std::string text;
+        void begin(const std::string& t, int) override { text = t; }
+        void progress(int) override {}
+        bool cancelled() override { return false; }
+        void done() override {}
+    } wait;
+    const exchange::SewerRunResult r = exchange::cmdquorvane(s, wait, {});
+    ASSERT_EQ(r.end, exchange::SewerRunEnd::Shown) << r.why;
+    const std::string pumped = "TRNK takes every line of sheet 2 as a gravity pipe of its diameter, length and slope; "
+                               "it is handed these pumped units as gravity pipes: unit 3 \"lift station\" (lift "
+                               "station) as branch 3 and unit 4 \"force main\" (pressure conduit) as branch 4.";
+    EXPECT_EQ(wait.text, std::string(exchange::sewerWaitText) + "\n\n" + pumped);
+    const std::string stop = " Diameter too small for prescribed flowrate in      branch number 4";
+    ASSERT_NE(run.file("trnk.out").find(stop), std::string::npos) << run.file("trnk.out");
+    const std::string named =
+        "  Branch 4 is unit 4 \"force main\" (pressure conduit), which the exchange handed to TRNK as a gravity pipe.";
+    // The line after TRNK's stop line in the report, or "(none)".
+    const auto afterstop = [&s, &stop] {
+        for (long i = 1; i < s.report.reportcount; ++i)
+            if (s.report.line(i) == stop) return s.report.line(i + 1);
+        return std::string("(none)");
+    };
+    EXPECT_EQ(afterstop(), named);
+    EXPECT_EQ(s.report.line(4), "  " + pumped);
+
+    // The sheet changed since: the viewer names the branch as the run had it.
+    s.project.units[4].name = "renamed";
+    s.project.units[3].sheet = 1;
+    exchange::cmdviewquor(s, {});
+    EXPECT_EQ(afterstop(), named);
+}
+
 int compoundposition(Session& s, const std::string& name) {
     for (int i = 1; i <= s.mainview().list3().count(); ++i)
         if (trimright(s.project.compounds[static_cast<std::size_t>(i)].name) == name) return i;

@@ -3,6 +3,7 @@
 // reports, and the tarven program running a sweep without a display.
 #include "facilityrun.h"
 
+#include "support/numberneighbours.h"
 #include "support/programrun.h"
 #include "support/reportlines.h"
 #include "support/storedsums.h"
@@ -527,6 +528,55 @@ TEST_F(SweepTest, InputsOutOfRangeAreRefusedByListLineColumnAndValue) {
         // 0.12 at the saved air temperature of 20 C, 0.2 x 0.1 at 0 C).
         ASSERT_EQ(result().size(), 2u);
         EXPECT_EQ(resultfield(1, 1), c.last);
+    }
+}
+
+// An input field is read whole and judged as read, in the one range of its
+// field: the neighbours of a wind speed. A text, a number followed by more,
+// a bare exponent or a value single precision cannot hold refuses the line
+// by its list line and column, and the case sets nothing; a number up to the
+// range's end is set exactly, and gets its row.
+TEST_F(SweepTest, AnInputFieldIsReadWholeAndSetExactlyOrRefused) {
+    struct Case {
+        std::string value;
+        float wind;       // the wind speed set when taken
+        std::string why;  // after "field column 2"; empty when taken
+    };
+    std::vector<Case> cases = {
+        {"0", 0.0f, ""},
+        {"-0", -0.0f, ""},
+        {"", 0.0f, ""},
+        {"0.5", 0.5f, ""},
+        {"11300", 11300.0f, ""},
+        {"11300.0001", 0, " (wind speed) value 11300.0001 is above 11300 cm/s (113 m/s), the highest surface wind gust "
+                          "on record"},
+        {std::string("1\0", 2), 0, " holds no number (\"" + std::string("1\0", 2) + "\")"},
+    };
+    for (const std::string& t : nonumbertexts) cases.push_back({t, 0, " holds no number (\"" + t + "\")"});
+    for (const auto& t : toosmalltexts) cases.push_back({t.text, 0, " (wind speed) value " + t.named + " " + toosmallwhy});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        newsession();
+        std::vector<std::string> lines = head("1", 3, {"555", "1"}, {"3", "4"});
+        lines.push_back("999\t" + c.value);
+        const int status = sweep(lines);
+        const float wind = s->project.generalSettings().windSpeed();
+        if (c.why.empty()) {
+            EXPECT_EQ(status, 0);
+            EXPECT_TRUE(errorlines().empty());
+            ASSERT_EQ(result().size(), 2u);
+            EXPECT_EQ(wind, c.wind);
+            EXPECT_EQ(std::signbit(wind), std::signbit(c.wind));
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        // The error file writes a NUL as "\0".
+        std::string said = list + " line 5 \"999 " + c.value + "\": field column 2" + c.why + "; no row is written for it.";
+        for (std::size_t at; (at = said.find('\0')) != std::string::npos;) said.replace(at, 1, "\\0");
+        EXPECT_EQ(errorlines(), std::vector<std::string>{said});
+        EXPECT_EQ(result().size(), 1u);
+        // The saved project has no wind speed: the refused case set none.
+        EXPECT_EQ(wind, 0.0f);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/wastegrid.h"
 #include "platform/qt/qtgrid.h"
 #include "session/wasteediting.h"
+#include "support/numberneighbours.h"
 #include "support/windowtest.h"
 
 #include <QLineEdit>
@@ -22,6 +23,20 @@ protected:
     T* control(const char* name) const {
         return tarven::testing::control<T>(window.get(), name);
     }
+    // Waste 1, "town sewage" of 40 L/s, in the grid opened by its menu item.
+    platform::QtGrid* editwasteone() {
+        Project& p = session->project;
+        p.wastes[1].name = "town sewage";
+        p.wastes[1].flow = 40;
+        p.wastecount = 1;
+        showwastes(*session);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        clickmenu("mnuwaste", "cmdeditwaste");
+        auto* grid = control<platform::QtGrid>("Grid1");
+        EXPECT_TRUE(grid && grid->isVisible());
+        return grid;
+    }
 };
 
 // Waste editing, typed as a user types: the first key on a chosen cell
@@ -30,16 +45,9 @@ protected:
 // grid edits what the cell holds.
 TEST_F(WasteGridTyping, TypingOnAChosenCellStartsANewValue) {
     Project& p = session->project;
-    p.wastes[1].name = "town sewage";
-    p.wastes[1].flow = 40;
-    p.wastecount = 1;
-    showwastes(*session);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    clickmenu("mnuwaste", "cmdeditwaste");
-    auto* grid = control<platform::QtGrid>("Grid1");
+    auto* grid = editwasteone();
     auto* text2 = control<QLineEdit>("Text2");
-    ASSERT_TRUE(grid && grid->isVisible() && text2);
+    ASSERT_TRUE(grid && text2);
     auto clickcell = [grid](int row, int col) {
         auto* table = static_cast<QTableWidget*>(grid);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
@@ -65,6 +73,47 @@ TEST_F(WasteGridTyping, TypingOnAChosenCellStartsANewValue) {
     QTest::mouseClick(mainbutton("Command6"), Qt::LeftButton); // "Return from waste edit"
     EXPECT_FLOAT_EQ(p.wastes[1].flow, 45);
     EXPECT_EQ(p.wastes[1].name.trimmed(), "town sewage east");
+}
+
+// A flow typed key by key that the waste cannot hold, and "Return from
+// waste edit" pressed: the message names the waste and the row, the grid
+// stays open and the waste keeps its flow; the flow range's end, typed over
+// it, is stored as the record holds it.
+TEST_F(WasteGridTyping, AFlowTheWasteCannotHoldIsRefusedByItsRow) {
+    Project& p = session->project;
+    auto* grid = editwasteone();
+    ASSERT_TRUE(grid);
+    auto* table = static_cast<QTableWidget*>(grid);
+    const QPoint flowcell = table->visualItemRect(table->item(wasteGridFlowRow - 1, 0)).center();
+    struct Case {
+        std::string typed;
+        std::string said;
+    };
+    std::vector<Case> refused = {{"1.0000001e20", "waste 1: field flow (l/s) value 1.0000001e+20 is above 1e+20 L/s"}};
+    for (const std::string& t : tarven::testing::nonumbertexts)
+        refused.push_back({t, "waste 1: field flow (l/s) text \"" + t + "\" is not a number"});
+    for (const auto& t : tarven::testing::toosmalltexts)
+        refused.push_back({t.text, "waste 1: field flow (l/s) value " + t.named + " " + tarven::testing::toosmallwhy});
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, flowcell);
+        QTest::keyClicks(grid, QString::fromStdString(c.typed));
+        ASSERT_EQ(grid->text(wasteGridFlowRow, 1), c.typed);
+        headless.messages.shown.clear();
+        QTest::mouseClick(mainbutton("Command6"), Qt::LeftButton); // "Return from waste edit"
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text,
+                  c.said + "\nNothing was stored: correct the cells and return again.");
+        EXPECT_TRUE(grid->isVisible());
+        EXPECT_EQ(p.wastes[1].flow, 40.0f);
+    }
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, flowcell);
+    QTest::keyClicks(grid, "1e20");
+    headless.messages.shown.clear();
+    QTest::mouseClick(mainbutton("Command6"), Qt::LeftButton);
+    EXPECT_TRUE(headless.messages.shown.empty());
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_EQ(p.wastes[1].flow, 1e20f);
 }
 
 } // namespace

@@ -328,6 +328,28 @@ TEST_F(Import, ConstantsOutOfRangeAreRefusedNamingLineAndCompoundTheOthersStored
               "0 Henry's law constants stored, 1 refused.\n" + prn +
                   " line 2 (record 20, c20): field Henry's law constant value -0.001 is negative");
     EXPECT_EQ(readTextFile(folder.folder() + "master.ch7"), before);
+
+    // The field is read whole and judged as read: a number followed by more,
+    // a bare exponent and a value too small for single precision are
+    // refused; the range's end is stored.
+    ASSERT_TRUE(run("heading\n" + printline("21", "12abc", "1") + "\n" + printline("22", "1e", "1") + "\n" +
+                    printline("23", "1e-400", "1") + "\n" + printline("24", "1e-320", "1") + "\n" +
+                    printline("25", "1000", "1") + "\n"));
+    EXPECT_EQ(headless.messages.shown.back().text,
+              "1 Henry's law constant stored, 4 refused.\n" + prn +
+                  " line 2 (record 21, c21): field Henry's law constant value \"12abc\" is no number\n" + prn +
+                  " line 3 (record 22, c22): field Henry's law constant value \"1e\" is no number\n" + prn +
+                  " line 4 (record 23, c23): field Henry's law constant value 4.94065646e-324 is too small for single "
+                  "precision, which holds it as 0\n" +
+                  prn +
+                  " line 5 (record 24, c24): field Henry's law constant value 9.99988867e-321 is too small for single "
+                  "precision, which holds it as 0");
+    EXPECT_EQ(record(25).hl, 1000.0f);
+    const std::string after = readTextFile(folder.folder() + "master.ch7");
+    for (long n : {21, 22, 23, 24})
+        EXPECT_EQ(after.substr(static_cast<std::size_t>(n - 1) * kCompoundRecLength, kCompoundRecLength),
+                  original.substr(static_cast<std::size_t>(n - 1) * kCompoundRecLength, kCompoundRecLength))
+            << n;
 }
 
 TEST_F(Import, LinesThatChangeNothing) {

@@ -322,6 +322,10 @@ TEST_F(GroupEditor, CountsTheCodeCannotHoldAreRefusedAndNothingIsWritten) {
         {"208 in slot 7", {"1", "1", "1", "1", "1", "1", "208"}, "7.G7"},
         {"18 in slot 8", {"1", "1", "1", "1", "1", "1", "1", "18"}, "8.G8"},
         {"15 in slot 11", {"1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "15"}, "11.G11"},
+        // A count is read whole: no count is taken as its leading number.
+        {"12abc in slot 2", {"1", "12abc"}, "2.G2"},
+        {"1e in slot 1", {"1e", "2"}, "1.G1"},
+        {"abc in slot 1", {"abc"}, "1.G1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

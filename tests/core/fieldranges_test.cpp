@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -151,4 +152,42 @@ TEST(UnitFieldRanges, EachKindTakesItsMeaningAndNoMore) {
     EXPECT_EQ(fieldrangebounds(FieldRange::Measure).high, largestMeasure);
     EXPECT_EQ(fieldrangetext(FieldRange::Measure), "from 0 to 1e+09");
     EXPECT_EQ(fieldrangetext(FieldRange::MeasureCount), "a whole number from 0 to 1e+09");
+}
+
+// A range's ends as typed and as a single-precision field holds them are
+// both taken (1e20 L/s is held as 1.00000002e20, 56.7 C as 56.7000008), and
+// the next single beyond either is refused: in every range that has ends,
+// so that no value typed or loaded at the end is refused only because its
+// field rounds it past.
+TEST(FieldRanges, AnEndIsTakenAsTypedAndAsTheFieldHoldsIt) {
+    const FieldRange ranges[] = {
+        FieldRange::NotNegative,    FieldRange::Fraction,  FieldRange::Count,           FieldRange::Ppm,
+        FieldRange::WaterTemperature, FieldRange::Flow,    FieldRange::HenryConstant,   FieldRange::AirTemperature,
+        FieldRange::RelativeHumidity, FieldRange::WindSpeed, FieldRange::Measure,        FieldRange::MeasureCount,
+        FieldRange::Percent,        FieldRange::PH,        FieldRange::Temperature,     FieldRange::ChannelHeight,
+    };
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    for (const FieldRange range : ranges) {
+        SCOPED_TRACE(fieldrangetext(range));
+        const RangeBounds b = fieldrangebounds(range);
+        ASSERT_FALSE(b.lowopen);
+        for (const auto& [end, outward] : {std::pair{b.low, -inf}, std::pair{b.high, inf}}) {
+            if (!std::isfinite(end)) continue;
+            const float held = static_cast<float>(end);
+            EXPECT_EQ(fieldvalueproblem(end, range), "") << end;
+            EXPECT_EQ(fieldvalueproblem(held, range), "") << held;
+            // The next single outward lies beyond both the end and its single.
+            const float beyond = std::nextafter(held, outward);
+            if (range == FieldRange::Count || range == FieldRange::MeasureCount) {
+                if (beyond != std::floor(beyond)) continue; // refused as not whole anyway
+            }
+            EXPECT_NE(fieldvalueproblem(beyond, range), "") << beyond;
+            double stored = 0;
+            EXPECT_EQ(singlefieldproblem(end, range, stored), "") << end;
+        }
+    }
+    // The flow range's end, typed and as a waste record holds it.
+    EXPECT_EQ(fieldvalueproblem(1e20, FieldRange::Flow), "");
+    EXPECT_EQ(fieldvalueproblem(1e20f, FieldRange::Flow), "");
+    EXPECT_EQ(fieldvalueproblem(1.0000001e20, FieldRange::Flow), "is above 1e+20 L/s");
 }

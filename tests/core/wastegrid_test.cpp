@@ -80,26 +80,48 @@ TEST(WasteGrid, AWasteIsShownAsItsFieldsAndNumberTexts) {
     for (int r = 1; r <= 110; ++r) EXPECT_EQ(other.text(r, 1), "") << r;
 }
 
-TEST(WasteGrid, TheReadBackTakesTheLeadingNumbersAndKeepsTheFieldsTheGridLacks) {
+// The read-back takes each number cell whole, judged as the waste record
+// would hold it: a number followed by more, a value beyond single
+// precision or the field's range, or one too small for single precision is
+// named by its waste and row caption; the cells that are numbers are stored
+// as read, and the fields the grid lacks are kept.
+TEST(WasteGrid, TheReadBackTakesWholeNumbersAndKeepsTheFieldsTheGridLacks) {
     auto p = std::make_unique<Project>();
     p->wastes[2] = testing::sampleWaste(2);
     TableGrid g;
     refreshgrid(g, {});
     showwaste(*p, g, 2);
+    EXPECT_EQ(wastecolumnproblems(g, 2), std::vector<std::string>{});
     g.setText(1, 2, "a name longer than twenty characters");
     g.setText(7, 2, "12abc");
     g.setText(2, 2, "");
-    g.setText(6, 2, "  -3.5e1x");
+    g.setText(3, 2, ".");
+    g.setText(4, 2, "1e");
+    g.setText(6, 2, "  -3.5e1 ");
     g.setText(8, 2, "DIVERT");
+    g.setText(9, 2, "1e-400");
+    g.setText(10, 2, "1e-320");
+    g.setText(13, 2, "1e6");
+    g.setText(14, 2, "1000000.1");
     g.setText(15, 2, "1e999");
+    EXPECT_EQ(wastecolumnproblems(g, 2),
+              (std::vector<std::string>{
+                  "waste 2: field dis.sol(ppm) text \"1e\" is not a number",
+                  "waste 2: field flow (l/s) text \"12abc\" is not a number",
+                  "waste 2: field drop (cm) value 4.94065646e-324 is too small for single precision, which holds it as 0",
+                  "waste 2: field radius (cm) value 9.99988867e-321 is too small for single precision, which holds it "
+                  "as 0",
+                  "waste 2: field conc(4) value 1000000.1 is above 1000000 ppm (all of the water)",
+                  "waste 2: field conc(5) value inf is not a finite number",
+              }));
     readwastecolumn(*p, g, 2);
     const wasterec& w = p->wastes[2];
     EXPECT_EQ(w.name.str(), "a name longer than t");
-    EXPECT_EQ(w.flow, 12.0f);
     EXPECT_EQ(w.solids, 0.0f);
+    EXPECT_EQ(w.oil, 0.0f);
     EXPECT_EQ(w.temp, -35.0f);
     EXPECT_EQ(w.code.str(), "DIVERT    ");
-    EXPECT_EQ(w.conc[5], std::numeric_limits<float>::max());
+    EXPECT_EQ(w.conc[3], 1e6f);
     EXPECT_EQ(w.conc[6], testing::sampleWaste(2).conc[6]);
     EXPECT_EQ(w.dropfraction, 0.125f);
     EXPECT_EQ(w.spare, -9.5f);

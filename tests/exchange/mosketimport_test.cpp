@@ -8,6 +8,7 @@
 #include "engine/sums.h"
 #include "engine/unitparms.h"
 #include "mosketitems.h"
+#include "support/numberneighbours.h"
 #include "session/projectcommands.h"
 
 #include <filesystem>
@@ -311,6 +312,49 @@ TEST_F(MosketImport, ValuesOutOfRangeAreRefusedNamingFileElementFieldAndValue) {
         const std::string named = c.companion.empty() ? path + c.expected : d.file(c.expected);
         EXPECT_EQ(lastmessage(), "error loading MOSKET file: " + named + "; the file is not imported") << c.what;
         EXPECT_EQ(sheet1, 0) << c.what;
+    }
+}
+
+// Every number item is read whole and judged as read, before any flow is
+// figured from it: the sewer's inflow (element 16's value 6, m3/s) of a
+// text, or too small for single precision, is refused naming the item and
+// nothing is imported; the neighbours that are numbers are taken exactly.
+TEST_F(MosketImport, TheSewerInflowItemIsReadWholeAndJudgedAsRead) {
+    const int slot = MosketFile::slot(16, 6);
+    const std::string item = "item " + std::to_string(mosketResultSlots + 10 + slot) + ": ";
+    struct Case {
+        std::string text;
+        float flow;       // L/s of the collection inflow when taken
+        std::string said; // after the item; empty when taken
+    };
+    std::vector<Case> cases = {
+        {"0", 0.0f, ""},
+        {"-0", 0.0f, ""},
+        {"", 0.0f, ""},
+        {" 0.5 ", 500.0f, ""},
+        {"1e17", 1e17f * 1000.0f, ""},
+        {std::string("1\0", 2), 0, "\"1\0\" is not a number"},
+        {"1e39", 0, "\"1e39\" is beyond single precision"},
+    };
+    for (const std::string& t : testing::nonumbertexts) cases.push_back({t, 0, "\"" + t + "\" is not a number"});
+    for (const auto& t : testing::toosmalltexts) cases.push_back({t.text, 0, "\"" + t.text + "\" " + testing::toosmallwhy});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        freshcase();
+        items.parmtexts[slot] = c.text;
+        const Project before = p();
+        const int shown = sheet1;
+        const std::string path = pair("plant", {});
+        if (c.said.empty()) {
+            ASSERT_EQ(import(), MosketImportEnd::Imported) << lastmessage();
+            // Waste 1 is free: it takes the collection inflow.
+            EXPECT_EQ(p().wastes[1].flow, c.flow);
+            continue;
+        }
+        EXPECT_EQ(import(), MosketImportEnd::Failed);
+        EXPECT_TRUE(sameMosketimport(p(), before));
+        EXPECT_EQ(lastmessage(), "error loading MOSKET file: " + path + ", " + item + c.said);
+        EXPECT_EQ(sheet1, shown);
     }
 }
 

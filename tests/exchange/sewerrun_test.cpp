@@ -321,6 +321,39 @@ TEST_F(SewerRun, ViewerShowsTheOutputsUnderTheRunsHeadings) {
     EXPECT_NE(find("trnk.out is not there"), -1);
 }
 
+// TRNK's stop on a branch is followed, in the run's report and in the
+// viewer, by the unit that branch was in the run that wrote the output:
+// still after a later run that wrote none and after the sheet changed; a
+// pumped unit handed over as a gravity pipe is said so before the run.
+// Output files no run recorded name no unit.
+TEST_F(SewerRun, TheStopOnABranchNamesItsUnitAsTheRunHadIt) {
+    s->project.units[12].type = 14; // a pressure conduit between the two pipes
+    s->project.units[12].name = "force main";
+    script("echo isbl > isbl.out\nprintf ' Diameter too small for prescribed flowrate in      branch number 2\\n' > "
+           "trnk.out\n");
+    ASSERT_EQ(run().end, SewerRunEnd::Shown);
+    const std::string named =
+        "  Branch 2 is unit 12 \"force main\" (pressure conduit), which the exchange handed to TRNK as a gravity pipe.";
+    EXPECT_NE(wait.text.find("unit 12 \"force main\" (pressure conduit) as branch 2."), std::string::npos) << wait.text;
+    const auto afterstop = [this] {
+        const long at = find("Diameter too small for prescribed flowrate");
+        return at > 0 && at < s->report.reportcount ? s->report.line(at + 1) : std::string("(none)");
+    };
+    EXPECT_EQ(afterstop(), named);
+
+    // A later run refused before the start, on a sheet changed since.
+    s->project.units[12].name = "renamed";
+    s->project.units[13].endunit = 0;
+    ASSERT_EQ(run().end, SewerRunEnd::Failed);
+    cmdviewquor(*s, {});
+    EXPECT_EQ(afterstop(), named);
+
+    // Output files that no run recorded: the viewer names no unit.
+    fs::remove(work(sewerRunRecordName));
+    cmdviewquor(*s, {});
+    EXPECT_EQ(afterstop(), "@NEW PAGE");
+}
+
 // The viewer after runs that wrote no output: a run refused before the
 // start leaves the output of the run before it, which the viewer shows under
 // that run's compound and time with a line saying that the last run wrote

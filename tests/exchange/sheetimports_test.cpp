@@ -7,6 +7,7 @@
 #include "../session/sessionfixture.h"
 #include "core/projectfiles.h"
 #include "session/wasteediting.h"
+#include "support/numberneighbours.h"
 #include "support/tabtext.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
@@ -910,22 +911,55 @@ TEST_F(SheetImports, ATextWhereAWastesNumberBelongsIsRefusedWhateverTheLayoutFla
     EXPECT_EQ(std::string(trimright(s->project.wastes[1].name)), "process water");
 }
 
-// A flow as the waste record holds it: 1e20 L/s is held as 1.00000002e20,
-// above the largest flow a save writes, and is refused where it enters.
+// A waste flow read whole and checked as the waste record holds it, against
+// the same table of neighbours the other readers take: the range's own end,
+// 1e20 L/s (held as 1.00000002e20), is taken as the record holds it; past
+// it, below 0, too small for single precision or no number is refused by
+// its row, and the waste keeps no flow.
 TEST_F(SheetImports, AWasteFlowIsCheckedAsTheRecordHoldsIt) {
     auto sheet = [](const std::string& flow) {
         std::string out;
         for (int n = 1; n <= 10; ++n) out += (n == 1 ? "w" : n == 5 || n == 8 ? "" : n == 7 ? flow : "0") + std::string("\n");
         return out;
     };
-    const ImportResult at = wastes(sheet("1e20"));
-    ASSERT_EQ(at.messages().size(), 1u);
-    EXPECT_EQ(at.messages()[0], d.file("w.was") + " line 7: waste 1: field flow (row 7) value 1.00000002e+20 is above "
-                                                  "1e+20 L/s");
-    EXPECT_EQ(s->project.wastes[1].flow, 0.0f);
-    ASSERT_TRUE(wastes(sheet("9.9e19")).taken());
-    EXPECT_EQ(s->project.wastes[1].flow, 9.9e19f);
-    EXPECT_EQ(wasterecproblem(s->project.wastes[1], "waste 1"), "");
+    const std::string row = " line 7: waste 1: field flow (row 7) ";
+    struct Case {
+        std::string flow;
+        float taken;      // the flow stored when taken
+        std::string said; // after the row; empty when taken
+    };
+    std::vector<Case> cases = {
+        {"0", 0.0f, ""},
+        {"-0", -0.0f, ""},
+        {"", 0.0f, ""},
+        {"0.5", 0.5f, ""},
+        {"1e20", 1e20f, ""},
+        {"9.9e19", 9.9e19f, ""},
+        {"1.0000001e20", 0, "value 1.0000001e+20 is above 1e+20 L/s"},
+        {"1e21", 0, "value 1e+21 is above 1e+20 L/s"},
+        {"-1", 0, "value -1 is negative"},
+        {"1e39", 0, "value 1e+39 is beyond single precision"},
+        {std::string("1\0", 2), 0, "NUL"}, // the line is refused as holding a control character
+    };
+    for (const std::string& t : testing::nonumbertexts) cases.push_back({t, 0, "text \"" + t + "\" is not a number"});
+    for (const auto& t : testing::toosmalltexts) cases.push_back({t.text, 0, "value " + t.named + " " + testing::toosmallwhy});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flow);
+        s->project.wastes[1].flow = 7;
+        const ImportResult at = wastes(sheet(c.flow));
+        if (c.said.empty()) {
+            ASSERT_TRUE(at.taken()) << (at.messages().empty() ? "" : at.messages()[0]);
+            EXPECT_EQ(s->project.wastes[1].flow, c.taken);
+            EXPECT_EQ(std::signbit(s->project.wastes[1].flow), std::signbit(c.taken));
+            EXPECT_EQ(wasterecproblem(s->project.wastes[1], "waste 1"), "");
+            continue;
+        }
+        ASSERT_EQ(at.messages().size(), 1u);
+        EXPECT_EQ(at.messages()[0], c.said == "NUL" ? d.file("w.was") + " line 7: field 1 text \"1\\x00\" holds a control character"
+                                                    : d.file("w.was") + row + c.said);
+        EXPECT_FALSE(at.taken());
+        EXPECT_EQ(s->project.wastes[1].flow, 7.0f);
+    }
 }
 
 // Line ends of CR alone are line ends; a sheet of no bytes is no sheet.

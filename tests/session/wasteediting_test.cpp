@@ -57,7 +57,7 @@ TEST_F(WasteEditing, ReturningStoresEveryColumnAndTheCount) {
     p.wastecount = 4;
     cmdeditwaste(*s);
     grid().setText(1, 3, "third");
-    grid().setText(7, 3, "12abc");
+    grid().setText(7, 3, "12");
     grid().setText(6, 3, "");
     grid().setText(13, 3, "0.5");
     grid().setCurrentCell(13, 3);
@@ -94,6 +94,36 @@ TEST_F(WasteEditing, ReturningStoresEveryColumnAndTheCount) {
     view().available = {SubWindow::WalkThrough};
     returnfromwasteedit(*s);
     EXPECT_EQ(view().opened, std::vector<SubWindow>{SubWindow::WalkThrough});
+}
+
+// A cell the wastes cannot hold keeps the grid open: the message names each
+// refused cell by its waste and row, and no waste is stored.
+TEST_F(WasteEditing, ACellTheWasteCannotHoldKeepsTheGridOpenAndStoresNothing) {
+    Project& p = s->project;
+    for (int w = 1; w <= 100; ++w) p.wastes[w] = testing::sampleWaste(w);
+    const std::vector<wasterec> before(p.wastes.begin(), p.wastes.end());
+    p.wastecount = 4;
+    cmdeditwaste(*s);
+    grid().setText(1, 3, "third");
+    grid().setText(7, 3, "12abc");
+    grid().setText(7, 4, "1e21");
+    returnfromwasteedit(*s);
+    EXPECT_TRUE(view().wasteediting);
+    EXPECT_EQ(std::vector<wasterec>(p.wastes.begin(), p.wastes.end()), before);
+    EXPECT_EQ(p.wastecount, 4);
+    ASSERT_EQ(headless.messages.shown.size(), 1u);
+    EXPECT_EQ(headless.messages.shown[0].text,
+              "waste 3: field flow (l/s) text \"12abc\" is not a number\n"
+              "waste 4: field flow (l/s) value 1e+21 is above 1e+20 L/s\n"
+              "Nothing was stored: correct the cells and return again.");
+    // Mended, the return stores them; the flow range's end as the record holds it.
+    grid().setText(7, 3, "12");
+    grid().setText(7, 4, "1e20");
+    returnfromwasteedit(*s);
+    EXPECT_FALSE(view().wasteediting);
+    EXPECT_EQ(p.wastes[3].flow, 12.0f);
+    EXPECT_EQ(p.wastes[4].flow, 1e20f);
+    EXPECT_EQ(p.wastes[3].name.trimmed(), "third");
 }
 
 TEST_F(WasteEditing, ADoubleClickOnACompoundRowChoosesItAndEndsEditing) {

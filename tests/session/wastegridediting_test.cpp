@@ -300,6 +300,11 @@ TEST_F(WasteGridEditing, ShiftWasteMovesAColumnToTheNumberTyped) {
     EXPECT_FALSE(view().shiftwasteshown);
     shift("101", 13); // no such waste
     EXPECT_FALSE(view().shiftwasteshown);
+    // A number followed by more, or a bare exponent, names no waste.
+    for (const char* text : {"9abc", "9e", "1e-400"}) {
+        shift(text, 13);
+        EXPECT_TRUE(view().shiftwasteshown) << text;
+    }
     EXPECT_EQ(changed(before, cells()), Cells{});
     EXPECT_EQ(s->project.needupdate, 0);
 

@@ -8,6 +8,7 @@
 #include "properties/compounddb.h"
 #include "session/wasteediting.h"
 #include "sessionfixture.h"
+#include "support/numberneighbours.h"
 
 #include <algorithm>
 
@@ -278,6 +279,47 @@ TEST_F(WastePrintImport, AFileWithARefusedValueChangesNothing) {
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(grid().text(7, 2), "1.5");
     EXPECT_EQ(s->project.compounds[2], s->databases.compounds.master(150));
+}
+
+// The flow rate is read whole and judged as read before the flow (rate / 60
+// L/s) is figured from it, the flow then in the flow range as the grid
+// takes it: a rate too small for single precision is refused by its
+// columns, not taken as a flow of 0, and the range's end is taken.
+TEST_F(WastePrintImport, TheFlowRateIsJudgedAsReadBeforeTheFlowIsFiguredFromIt) {
+    struct Case {
+        std::string rate;
+        std::string flow; // the grid's flow text when taken
+        std::string said; // after "<file> line 4: waste 2: field "; empty when taken
+    };
+    std::vector<Case> cases = {
+        {"0", ".", ""},
+        {"-0", ".", ""},
+        {"", ".", ""},
+        {"0.6", ".01", ""},
+        {"90", "1.5", ""},
+        {"6e21", "100000000000000000000.", ""},
+        {"6.1e21", "", "flow value 1.01666667e+20 is above 1e+20 L/s"},
+        {"-60", "", "flow value -1 is negative"},
+        {"1e39", "", "flow rate (columns 3-13) value 1e+39 is beyond single precision"},
+    };
+    for (const std::string& t : testing::nonumbertexts)
+        cases.push_back({t, "", "flow rate (columns 3-13) text \"" + t + "\" is not a number"});
+    for (const auto& t : testing::toosmalltexts)
+        cases.push_back({t.text, "", "flow rate (columns 3-13) value " + t.named + " " + testing::toosmallwhy});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        grid().setText(7, 2, "old");
+        const PrintImport r = import(kNumbered, {{"2", c.rate, "Benzene", "95", "5.5", "Plant A"}});
+        if (c.said.empty()) {
+            ASSERT_TRUE(r.ok) << r.message << (r.refused.empty() ? "" : r.refused[0]);
+            EXPECT_EQ(grid().text(7, 2), c.flow);
+            continue;
+        }
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(r.refused.size(), 1u);
+        EXPECT_EQ(r.refused[0], d.file("wastes.prn") + " line 4: waste 2: field " + c.said);
+        EXPECT_EQ(grid().text(7, 2), "old");
+    }
 }
 
 // A file without the three heading lines, or none, is refused and changes

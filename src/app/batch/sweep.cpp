@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,7 +34,13 @@ constexpr int kGeneral = 555;      // the unit number of the general settings
 
 using Fields = std::array<std::string, kColumns + 1>;
 
-double number(const Fields& f, int k) { return k >= 0 && k <= kColumns ? leadingnumber(f[static_cast<std::size_t>(k)]) : 0.0; }
+// Field k read whole (numberfield; an empty field is 0): "12abc" or "1e" is
+// no number, and reads as a NaN, which names no unit, code or compound and
+// matches no 999.
+double number(const Fields& f, int k) {
+    if (k < 0 || k > kColumns) return 0.0;
+    return numberfield(f[static_cast<std::size_t>(k)]).value_or(std::numeric_limits<double>::quiet_NaN());
+}
 
 // A number used as a whole number (an index): rounded half to even, or
 // nothing when it lies outside what a 16-bit whole number holds.
@@ -74,6 +81,13 @@ std::string shown(const std::string& text) {
     return "\"" + t + "\"";
 }
 
+// Field k as a message names it: its number, or its text in quotes when it
+// holds none.
+std::string fieldshown(const Fields& f, int k) {
+    const double v = number(f, k);
+    return std::isnan(v) ? " " + shown(f[static_cast<std::size_t>(k)]) : numtext(v);
+}
+
 class Sweep {
 public:
     Sweep(Session& s, platform::BatchMessageBoxes& errors, const std::string& listname)
@@ -95,7 +109,7 @@ public:
         }
         if (lines_.size() < 4) return ended();
         const Fields& line2 = lines_[1].fields;
-        if (!choosecompound(number(line2, 2))) return false;
+        if (!choosecompound(line2)) return false;
         for (int k = 1; k <= kColumns; ++k)
             if (number(line2, k) == kLastCase) {
                 c0_ = k;
@@ -160,12 +174,13 @@ private:
     // Line 2's compound: its entry of the project compound list selected
     // (which makes it the compound for evaluation), its record copied into
     // the calculation and its name shown.
-    bool choosecompound(double value) {
+    bool choosecompound(const Fields& line2) {
         const int count = s_.mainview().list3().count();
-        const std::optional<int> i = whole(value);
+        const std::optional<int> i = whole(number(line2, 2));
         if (!i || *i < 1 || *i > count) {
-            problem("The parameter sweep asks for project compound" + numtext(value) + ", but the project's compound "
-                    "list holds " + std::to_string(count) + " compounds; no case is calculated.");
+            problem("The parameter sweep asks for project compound" + fieldshown(line2, 2) +
+                    ", but the project's compound list holds " + std::to_string(count) +
+                    " compounds; no case is calculated.");
             return false;
         }
         compound_ = *i;
@@ -188,7 +203,7 @@ private:
             const std::optional<int> u = whole(number(units_, k));
             if (u && (*u == kGeneral || (*u >= 1 && *u <= unitcount))) continue;
             problem("Input column " + std::to_string(k) + " of the parameter sweep names unit" +
-                    numtext(number(units_, k)) + ", which the project does not have (units 1 to " +
+                    fieldshown(units_, k) + ", which the project does not have (units 1 to " +
                     std::to_string(unitcount) + ", or 555 for the general settings); the column changes nothing.");
         }
         for (int k = firstoutput(); k <= kColumns; ++k) {
@@ -198,7 +213,7 @@ private:
             if (readssums(*code)) sums_ = true;
             if (readsunit(*code) && (!u || *u > lastResultUnit)) {
                 problem("Output column " + std::to_string(k) + " of the parameter sweep reads unit" +
-                        numtext(number(units_, k)) + ", but units are numbered 1 to " + std::to_string(lastResultUnit) +
+                        fieldshown(units_, k) + ", but units are numbered 1 to " + std::to_string(lastResultUnit) +
                         "; no case is calculated.");
                 return false;
             }
@@ -228,7 +243,7 @@ private:
     }
 
     // Why a data line cannot be a case, as a message naming the line: a
-    // blank line; an input field that holds text but no number; a value its
+    // blank line; an input field that holds no number as a whole; a value its
     // field cannot hold (beyond single precision or no finite number, a
     // general setting outside its range: a relative humidity outside 0 to
     // 100 %, an air temperature below absolute zero, a negative wind speed;
@@ -241,9 +256,9 @@ private:
             const std::optional<Target> t = target(k);
             if (!t) continue;
             const std::string column = "column " + std::to_string(k);
-            if (!trimends(text, " \t").empty() && !hasleadingnumber(text))
-                return lineplace(l) + ": field " + column + " holds no number (" + shown(text) + ")";
-            const double value = leadingnumber(text);
+            const std::optional<double> read = numberfield(text);
+            if (!read) return lineplace(l) + ": field " + column + " holds no number (" + shown(text) + ")";
+            const double value = *read;
             const FieldRange range = t->unit == kGeneral ? generalfieldrange(generalfield(t->code)) : FieldRange::Any;
             const std::string why = fieldvalueproblem(value, range);
             // A general setting is named by its caption after the column.

@@ -10,7 +10,8 @@
 // where the output columns begin (c0; fields 2 to c0 - 1 are inputs); line 3
 // a unit number per column (555: the general settings); line 4 an input or
 // output code per column; data lines from line 5, the one with 999 in field 1
-// the last case. Numbers are leading numbers of their fields.
+// the last case. Each number field is read whole: "12abc" or "1e" is no
+// number (an empty field is 0).
 //
 // No message waits for a click: every problem is a line of the batch error
 // file (auto.err in the work folder) and of standard error, and makes the
@@ -20,9 +21,10 @@
 // holds more than `maxSweepCases` cases starts no case and leaves the result
 // file as it was. A data line that cannot be a case is refused with a line
 // naming the list file, its line number and text, and gets no row: a blank
-// line, an input field holding text but no number, or a value its field
-// cannot hold (no finite number, beyond single precision, a negative
-// relative humidity or wind speed, a unit value the unit's checks refuse).
+// line, an input field that holds no number as a whole, or a value its
+// field cannot hold (no finite number, beyond or too small for single
+// precision, a negative relative humidity or wind speed, a unit value the
+// unit's checks refuse).
 // So is a case whose calculation stopped on a result no calculation may
 // report. An input field left empty reads 0.
 #pragma once

@@ -1,6 +1,7 @@
 #include "exchange/ui/frmquorwait.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -15,6 +16,7 @@ FrmQuorWait::FrmQuorWait(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     text_ = new QLabel(this);
     text_->setObjectName(QStringLiteral("lblwait"));
+    text_->setWordWrap(true);
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("barelapsed"));
     bar_->setFormat(QStringLiteral("%v s of %m s"));
@@ -29,7 +31,11 @@ FrmQuorWait::FrmQuorWait(QWidget* parent) : QDialog(parent) {
 
 void FrmQuorWait::begin(const std::string& text, int limitseconds) {
     cancelled_ = false;
-    text_->setText(QString::fromLatin1(text.c_str()));
+    const QString shown = QString::fromLatin1(text.c_str());
+    text_->setText(shown);
+    // The wait's own line is never wrapped; what the exchange says below it
+    // wraps to that width.
+    text_->setMinimumWidth(QFontMetrics(text_->font()).horizontalAdvance(shown.section(QLatin1Char('\n'), 0, 0)) + 2);
     bar_->setRange(0, limitseconds);
     bar_->setValue(0);
     show();
