@@ -13,6 +13,7 @@
 // as listed below; every other parameter of theirs stays 0: no published
 // value at hand (so the separator, without a length or a liquid-side
 // coefficient, has no surface to emit from).
+#include "core/defaults.h"
 #include "core/projectfiles.h"
 #include "estimation/databases.h"
 #include "platform/headless.h"
@@ -30,8 +31,11 @@ using namespace tarven;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
+// A collection unit starts from its type's defaults, as one laid on the sheet
+// does; the other types from the blank record.
 unitrec& unit(Project& p, int n, int type, int end, const char* name) {
     unitrec& u = p.units[at(n)];
+    if (type >= 1 && type <= 15) u = p.unittemplates[at(type)];
     u.name = name;
     u.type = static_cast<std::uint8_t>(type);
     u.endunit = static_cast<std::int16_t>(end);
@@ -65,6 +69,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     s->loadunittypes();
+    DefaultsWork defaults = s->defaults();
+    resetdefaults(defaults);
 
     Project& p = s->project;
     p.sysdesc.maintitle = "Oily process sewer with separator and clarifier";
