@@ -68,7 +68,13 @@ Prepared preparesums(ReportContext& c) {
     const int count = c.host.compoundlistcount();
     const bool calculates = !c.sums.current(project, count);
     Engine e = c.engine();
-    c.sums.setsums(e, count);
+    {
+        // The sums calculate every compound; the compound chosen and its
+        // label stay, also when a stop ends them before the compound chosen
+        // is calculated again.
+        const KeptChoice kept(project, c.session.calc, *c.session.calcwindow);
+        c.sums.setsums(e, count);
+    }
     if (calculates && c.session.calc.stopflag != 0) {
         project.sumsvalid = 0;
         c.report().printline(stoppedline);
@@ -129,7 +135,7 @@ Prepared percompoundruns(ReportContext& c, bool clearfirst,
     if (!hasexit(c)) return Prepared::NoExit;
     // The runs are the report's own: when it ends, the project and the
     // results are those of the last Update, not of the last compound run.
-    KeptResults kept(c.session.project, c.session.calc);
+    KeptResults kept(c.session.project, c.session.calc, *c.session.calcwindow);
     Engine e = c.engine();
     const int count = c.host.compoundlistcount();
     for (int i = 1; i <= count && i <= lastCompound; ++i) {
@@ -152,6 +158,12 @@ Prepared percompoundruns(ReportContext& c, bool clearfirst,
 void updatefirst(ReportContext& c) {
     Engine e = c.engine();
     totalcalculate(e);
+}
+
+void calculatechosen(ReportContext& c, bool fresh) {
+    const Calc& calc = c.session.calc;
+    if (calc.resultsof(calc.curcompound) && (!fresh || resultsfresh(c.session.project, calc))) return;
+    updatefirst(c);
 }
 
 void calculateselected(ReportContext& c) {

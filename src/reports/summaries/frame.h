@@ -157,6 +157,12 @@ Prepared percompoundruns(ReportContext& c, bool clearfirst,
                          const std::function<void(int position, const compoundsumrec& sums)>& row,
                          StoppedCompounds* stopped = nullptr);
 
+// The figures of the compound chosen for evaluation: the Update first
+// unless the stored results are its own (and, with `fresh`, the project's as
+// it stands), so that a report of them never shows another compound's
+// figures under its name; afterwards they are its figures, or its stop.
+void calculatechosen(ReportContext& c, bool fresh = false);
+
 // Update first: the Update calculation of the current compound.
 // The compound the main window shows selected (project compound 1 when
 // none is): made current, and calculated first unless the stored results
