@@ -287,7 +287,8 @@ void ChosenCompound::everyreport(const Plant& p) {
     bringin(p);
     std::vector<std::string> reports = viewreports();
     ASSERT_GT(reports.size(), 40u);
-    reports.insert(reports.begin(), {"pop-up View", "balance diagram"});
+    // With the pop-up's two and the database scan of the File menu.
+    reports.insert(reports.begin(), {"pop-up View", "balance diagram", "cmdscan"});
     std::vector<std::pair<State, State>> states = {{State::Chosen, State::Own}, {State::AfterAll, State::Own}};
     if (p.stops) states.emplace_back(State::Stopped, State::OwnStop);
     const auto names = [](const Shown& s, const char* compound) {

@@ -62,19 +62,18 @@ bool hasexit(ReportContext& c) {
 
 } // namespace
 
+void calculatesums(ReportContext& c, int count) {
+    const KeptChoice kept(c.session.project, c.session.calc, *c.session.calcwindow);
+    Engine e = c.engine();
+    c.sums.setsums(e, count);
+}
+
 Prepared preparesums(ReportContext& c) {
     if (!hasexit(c)) return Prepared::NoExit;
     Project& project = c.session.project;
     const int count = c.host.compoundlistcount();
     const bool calculates = !c.sums.current(project, count);
-    Engine e = c.engine();
-    {
-        // The sums calculate every compound; the compound chosen and its
-        // label stay, also when a stop ends them before the compound chosen
-        // is calculated again.
-        const KeptChoice kept(project, c.session.calc, *c.session.calcwindow);
-        c.sums.setsums(e, count);
-    }
+    calculatesums(c, count);
     if (calculates && c.session.calc.stopflag != 0) {
         project.sumsvalid = 0;
         c.report().printline(stoppedline);
@@ -162,7 +161,11 @@ void updatefirst(ReportContext& c) {
 
 void calculatechosen(ReportContext& c, bool fresh) {
     const Calc& calc = c.session.calc;
-    if (calc.resultsof(calc.curcompound) && (!fresh || resultsfresh(c.session.project, calc))) return;
+    // A compound whose calculation stopped keeps its stop until Update: it
+    // has no figures that a calculation of the project as it stands would
+    // give otherwise.
+    const bool current = !fresh || calc.resultsstopped() || resultsfresh(c.session.project, calc);
+    if (calc.resultsof(calc.curcompound) && current) return;
     updatefirst(c);
 }
 
