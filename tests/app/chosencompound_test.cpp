@@ -4,9 +4,9 @@
 // stopped. Each report of the View menu and of the unit pop-up, the database
 // scans among them, is reached as a user reaches it (the real menus, the
 // pop-up's buttons, offscreen) on the town and refinery plants, and what it
-// shows (its lines, the boxes of the balance diagram) must be what
-// it shows right after the chosen compound's own Update; afterwards the main
-// window's compound label and the hover readout name the compound chosen.
+// shows (its lines, the boxes of the balance diagram) must be what it shows
+// right after the chosen compound's own Update; afterwards the main window's
+// compound label and the hover readout name the compound chosen.
 #include "reportwindowfixture.h"
 #include "support/reportlines.h"
 #include "support/windowtest.h"
@@ -46,8 +46,8 @@ struct Plant {
 };
 
 const Plant plants[] = {
-    {"town-plant", "town", "chloroform", "ethylbenzene", 2, false},  // the secondary clarifier
-    {"refinery-plant", "refinery", "hexane", "phenol", 3, true},     // the lift station
+    {"town-plant", "town", "chloroform", "ethylbenzene", 2, false}, // the secondary clarifier
+    {"refinery-plant", "refinery", "hexane", "phenol", 3, true},    // the lift station
 };
 
 // The View menu's items that are no report of the project: the flowsheet
@@ -57,22 +57,19 @@ const char* const notreports[] = {"cmdflowsheet", "cmdsavegraph", "cmdviewquor"}
 
 // The reports that calculate every compound in turn (of the project, or of
 // the compound database through a project slot).
-const char* const everycompound[] = {"cmdoverall",   "cmdemissumII", "cmdemissum3",    "cmdsumm4",
-                                     "cmdspecial3",  "cmdcompoundsatunit", "cmdaceasu", "cmdallcmpdload",
-                                     "cmdallunitsum", "cmdtreatment", "cmdyyyemis",     "cmdscanlist"};
+const char* const everycompound[] = {"cmdoverall",         "cmdemissumII", "cmdemissum3",    "cmdsumm4",
+                                     "cmdspecial3",        "cmdaceasu",    "cmdallcmpdload", "cmdallunitsum",
+                                     "cmdcompoundsatunit", "cmdtreatment", "cmdyyyemis",     "cmdscanlist"};
 
 // What a report showed: its lines or, for the balance diagram, the texts of
 // its boxes and then the lines of its "Material balance".
-struct Shown {
-    std::vector<std::string> lines;
-    bool operator==(const Shown&) const = default;
-};
+using Shown = std::vector<std::string>;
 
 // The first line where two reports part, for the failure message.
 std::string parting(const Shown& a, const Shown& b) {
-    for (std::size_t i = 0; i < std::max(a.lines.size(), b.lines.size()); ++i) {
-        const std::string x = i < a.lines.size() ? a.lines[i] : "(none)";
-        const std::string y = i < b.lines.size() ? b.lines[i] : "(none)";
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "(none)";
+        const std::string y = i < b.size() ? b[i] : "(none)";
         if (x != y) return "line " + std::to_string(i + 1) + ":\n  shown:    " + x + "\n  expected: " + y;
     }
     return {};
@@ -196,17 +193,17 @@ protected:
         headless.messages.shown.clear();
         Shown shown;
         if (name == "pop-up View") {
-            shown.lines = viewunitreport(p.unit);
+            shown = viewunitreport(p.unit);
         } else if (name == "balance diagram") {
             reports::ui::Form1* diagram = balancediagramof(p.unit);
             if (!diagram) {
                 ADD_FAILURE() << "no diagram";
                 return shown;
             }
-            for (int i = 0; i < 11; ++i) shown.lines.push_back(diagram->box(i)->text().toStdString());
-            if (diagram->stopnote()->isVisible()) shown.lines.push_back(diagram->stopnote()->text().toStdString());
+            for (int i = 0; i < 11; ++i) shown.push_back(diagram->box(i)->text().toStdString());
+            if (diagram->stopnote()->isVisible()) shown.push_back(diagram->stopnote()->text().toStdString());
             QTest::mouseClick(control<QPushButton>(diagram, "Command1"), Qt::LeftButton);
-            for (const std::string& l : tarven::testing::shownlines(session->report, 2)) shown.lines.push_back(l);
+            for (const std::string& l : tarven::testing::shownlines(session->report, 2)) shown.push_back(l);
             diagram->close();
         } else {
             selectunit(p);
@@ -217,9 +214,7 @@ protected:
             clickitem(name.c_str());
             headless.files.answers = {};
             headless.messages.answers = {};
-            // From the second line: the first of some reports holds the
-            // project file's path.
-            shown.lines = tarven::testing::shownlines(session->report, 2);
+            shown = tarven::testing::shownlines(session->report);
         }
         return shown;
     }
@@ -292,7 +287,7 @@ void ChosenCompound::everyreport(const Plant& p) {
     std::vector<std::pair<State, State>> states = {{State::Chosen, State::Own}, {State::AfterAll, State::Own}};
     if (p.stops) states.emplace_back(State::Stopped, State::OwnStop);
     const auto names = [](const Shown& s, const char* compound) {
-        return std::any_of(s.lines.begin(), s.lines.end(),
+        return std::any_of(s.begin(), s.end(),
                            [&](const std::string& l) { return l.find(compound) != std::string::npos; });
     };
     for (std::size_t k = 0; k < reports.size(); ++k) {
@@ -308,7 +303,7 @@ void ChosenCompound::everyreport(const Plant& p) {
                 // the one chosen as well (a report of every compound names
                 // both).
                 EXPECT_FALSE(names(expected[own], p.first) && !names(expected[own], p.chosen))
-                    << tarven::testing::joined(expected[own].lines);
+                    << tarven::testing::joined(expected[own]);
             }
             reach(p, state, k);
             const Shown shown = run(p, name);
