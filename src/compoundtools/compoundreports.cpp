@@ -4,6 +4,7 @@
 #include "core/columnline.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "engine/keptresults.h"
 #include "session/compoundestimates.h"
 #include "session/session.h"
 #include "unifac/groupdata.h"
@@ -124,6 +125,10 @@ bool cmdautocomp(Session& s) {
     const int n = projectcount(s);
     const ProjectCompounds before = s.project.compounds;
     bool reported = false;
+    // Each compound is reported as the current compound in turn; the
+    // compound chosen (with the estimates stored in it), the editor's slot
+    // and the label are as before afterwards.
+    const KeptChoice kept(s.project, s.calc, *s.calcwindow);
     for (int i = 1; i <= n; ++i) {
         const compoundrec& c = s.project.compounds[static_cast<std::size_t>(i)];
         if (c.number <= 0) continue;

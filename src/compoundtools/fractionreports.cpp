@@ -209,19 +209,13 @@ bool cmdtreatment(Session& s) {
     if (!databaseready(s)) return false;
     Project& p = s.project;
     Calc& calc = s.calc;
-    // What the report borrows (project compounds 1 and 2, the wastes'
-    // concentrations of compound 2, the results of the compounds it
-    // calculates), put back on every way out.
-    struct Borrowed {
-        Session& s;
-        std::int16_t editslot;
-        explicit Borrowed(Session& ss) : s(ss), editslot(ss.calc.editslot) {}
-        ~Borrowed() { s.calc.editslot = editslot; }
-    };
     calc.propworklist.setNumber(PropWorkList::kEvaluationTemperature, 25);
     BusyScan busy(s);
-    Borrowed borrowed(s);
-    KeptResults kept(p, calc);
+    // What the report borrows (project compounds 1 and 2, the wastes'
+    // concentrations of compound 2, the compound chosen and the editor's
+    // slot, the results of the compounds it calculates and the label that
+    // names them), put back on every way out.
+    KeptResults kept(p, calc, *s.calcwindow);
     ReportEstimation est(s);
 
     Report& r = s.report;

@@ -27,8 +27,9 @@ public:
     virtual void setprogresswidth(double twips) = 0;
     virtual void hideprogressdisplay() = 0;
 
-    // The compound label (Label3).
+    // The compound label (Label3): setting it, and what it reads.
     virtual void setcompoundcaption(const std::string& name) = 0;
+    virtual std::string compoundlabel() const = 0;
     // Clears the drawing sheet (Picture1).
     virtual void clearsheet() = 0;
     // Redraws every unit of the current sheet with its readout.
@@ -69,6 +70,7 @@ public:
     void setprogresswidth(double twips) override;
     void hideprogressdisplay() override;
     void setcompoundcaption(const std::string& name) override;
+    std::string compoundlabel() const override { return compoundcaption; }
     void clearsheet() override;
     void displayupdate() override;
     void showwaste(int k) override;

@@ -24,7 +24,7 @@ namespace tarven::unitinput {
 
 class WindowRun {
 public:
-    explicit WindowRun(Session& s) : kept_(s.project, s.calc) {}
+    explicit WindowRun(Session& s) : kept_(s.project, s.calc, *s.calcwindow) {}
 
 private:
     KeptResults kept_;

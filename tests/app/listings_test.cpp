@@ -51,6 +51,7 @@ protected:
         c.logkow = 2.13f;
         session->calc.curcompound = c;
         session->calc.compoundindex = 1;
+        session->calc.resultcompound = c;
         auto unit = [&](int n, int type, const char* name, float wflow) -> unitrec& {
             unitrec& u = p.units[static_cast<std::size_t>(n)];
             u.type = static_cast<std::uint8_t>(type);

@@ -55,8 +55,8 @@ protected:
 // every listing after it said that the project changed; the database scans
 // left the results of a database compound, not marked as the project's, and
 // the compound chosen for Update moved to the scan's working entry. The
-// emission factors scan calculates project compound 1 first, as Update
-// does: its figures are those the listings show after it.
+// emission factors scan starts from project compound 1's Update; after it
+// the compound chosen, its figures and its label are as before it.
 TEST_F(FreshReports, AReportThatCalculatesLeavesTheUpdatesFiguresFresh) {
     struct Plant {
         const char* folder;
@@ -70,7 +70,6 @@ TEST_F(FreshReports, AReportThatCalculatesLeavesTheUpdatesFiguresFresh) {
             update();
             ASSERT_EQ(session->calc.resultstate, Calc::Results::Complete) << session->calc.stopnote;
             const std::vector<std::uint8_t> project = projectimage(session->project);
-            const bool updatesfirst = std::string(report) == "cmdyyyemis";
             if (std::string(report) == "cmddetcalc") {
                 const std::vector<std::string> details = listing(report);
                 ASSERT_TRUE(holds(details, "DETAILED CALCULATIONS at Unit")) << joined(details);
@@ -79,8 +78,8 @@ TEST_F(FreshReports, AReportThatCalculatesLeavesTheUpdatesFiguresFresh) {
             }
             EXPECT_TRUE(isprojectimage(session->project, project));
             EXPECT_TRUE(resultsfresh(session->project, session->calc));
-            EXPECT_EQ(session->calc.compoundindex, updatesfirst ? 1 : 2);
-            EXPECT_TRUE(session->calc.resultsof(session->project.compounds[updatesfirst ? 1 : 2]));
+            EXPECT_EQ(session->calc.compoundindex, 2);
+            EXPECT_TRUE(session->calc.resultsof(session->project.compounds[2]));
             const std::vector<float> shown = figures();
             for (const char* item : {"cmdvents2", "cmdunitwaterflow", "cmdwloss"}) {
                 const std::vector<std::string> lines = listing(item);

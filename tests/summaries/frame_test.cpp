@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tarven;
 using namespace tarven::reports;
 using namespace tarven::testing;
@@ -112,14 +114,21 @@ TEST_F(ReportFrame, TheActiveUnitPrecondition) {
 
 TEST_F(ReportFrame, TwoSummariesCalculateOnceAndAgainAfterAnEdit) {
     session->project.sumsvalid = 0;
+    const std::int16_t chosen = session->calc.compoundindex;
+    const std::string label = session->headlesswindow.compoundcaption;
     ReportContext c = context();
     treatmentsummary2(c);
     EXPECT_EQ(sums.runs, 1);
     EXPECT_EQ(session->project.sumsvalid, 2);
     // The calculation showed its progress and hid it again.
     EXPECT_FALSE(session->headlesswindow.progressvisible);
-    // The last list position calculated is current.
-    EXPECT_EQ(session->calc.compoundindex, 4);
+    // The compound chosen before (none) stays chosen, and the label as it
+    // was, though every compound was calculated.
+    EXPECT_EQ(session->calc.compoundindex, chosen);
+    EXPECT_EQ(session->headlesswindow.compoundcaption, label);
+    EXPECT_GT(std::count_if(session->headlesswindow.log.begin(), session->headlesswindow.log.end(),
+                            [](const std::string& l) { return l.starts_with("compound:"); }),
+              2);
     treatmentsummary1(c);
     EXPECT_EQ(sums.runs, 1);
     session->project.sumsvalid = 0; // an edit

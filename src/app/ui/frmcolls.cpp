@@ -943,6 +943,8 @@ void frmcolls::hideprogressdisplay() {
 }
 
 void frmcolls::setcompoundcaption(const std::string& name) { label3_->setText(platform::toQString(name)); }
+
+std::string frmcolls::compoundlabel() const { return platform::fromQString(label3_->text()); }
 void frmcolls::clearsheet() { picture1_->clear(); }
 void frmcolls::displayupdate() { sheet_->displayupdate(); }
 void frmcolls::showwaste(int k) { tarven::showwaste(session_.project, *grid1_, k); }

@@ -149,6 +149,7 @@ public:
     void setprogresswidth(double twips) override;
     void hideprogressdisplay() override;
     void setcompoundcaption(const std::string& name) override;
+    std::string compoundlabel() const override;
     void clearsheet() override;
     void displayupdate() override;
     void showwaste(int k) override;

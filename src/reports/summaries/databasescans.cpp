@@ -71,11 +71,12 @@ void emissionfactors(ReportContext& c) {
     r.printline("                                                      collection treatment  removal     CAS");
 
     {
+        // Project compound 1 is the working entry of the scan, which starts
+        // from its Update: the project, the compound chosen, its results and
+        // its label are put back on every way out.
+        KeptResults kept(s.project, s.calc, *s.calcwindow);
         s.calc.compoundindex = 1;
         updatefirst(c);
-        // Project compound 1 is the working entry of the scan: the project
-        // and the results of that Update are put back on every way out.
-        KeptResults kept(s.project, s.calc);
         Engine e = c.engine();
         const NumberMask total("#.####"), share("   #.####"), removal(" #.####");
         const long last = s.databases.compounds.recordCount();
@@ -151,7 +152,7 @@ void compoundlistscan(ReportContext& c) {
     {
         // Project compound 1 is the working entry of the scan: the project
         // and the results are put back on every way out.
-        KeptResults kept(s.project, s.calc);
+        KeptResults kept(s.project, s.calc, *s.calcwindow);
         Engine e = c.engine();
         const CssNumbers list = parseCss(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         const NumberMask air(" #.#####"), removal("  #.###"), exit(" #.####"), sorbed("#.####"), rest("   #.####");

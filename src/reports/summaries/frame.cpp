@@ -62,13 +62,18 @@ bool hasexit(ReportContext& c) {
 
 } // namespace
 
+void calculatesums(ReportContext& c, int count) {
+    const KeptChoice kept(c.session.project, c.session.calc, *c.session.calcwindow);
+    Engine e = c.engine();
+    c.sums.setsums(e, count);
+}
+
 Prepared preparesums(ReportContext& c) {
     if (!hasexit(c)) return Prepared::NoExit;
     Project& project = c.session.project;
     const int count = c.host.compoundlistcount();
     const bool calculates = !c.sums.current(project, count);
-    Engine e = c.engine();
-    c.sums.setsums(e, count);
+    calculatesums(c, count);
     if (calculates && c.session.calc.stopflag != 0) {
         project.sumsvalid = 0;
         c.report().printline(stoppedline);
@@ -129,7 +134,7 @@ Prepared percompoundruns(ReportContext& c, bool clearfirst,
     if (!hasexit(c)) return Prepared::NoExit;
     // The runs are the report's own: when it ends, the project and the
     // results are those of the last Update, not of the last compound run.
-    KeptResults kept(c.session.project, c.session.calc);
+    KeptResults kept(c.session.project, c.session.calc, *c.session.calcwindow);
     Engine e = c.engine();
     const int count = c.host.compoundlistcount();
     for (int i = 1; i <= count && i <= lastCompound; ++i) {
@@ -152,6 +157,16 @@ Prepared percompoundruns(ReportContext& c, bool clearfirst,
 void updatefirst(ReportContext& c) {
     Engine e = c.engine();
     totalcalculate(e);
+}
+
+void calculatechosen(ReportContext& c, bool fresh) {
+    const Calc& calc = c.session.calc;
+    // A compound whose calculation stopped keeps its stop until Update: it
+    // has no figures that a calculation of the project as it stands would
+    // give otherwise.
+    const bool current = !fresh || calc.resultsstopped() || resultsfresh(c.session.project, calc);
+    if (calc.resultsof(calc.curcompound) && current) return;
+    updatefirst(c);
 }
 
 void calculateselected(ReportContext& c) {

@@ -81,6 +81,11 @@ enum class Prepared {
 inline constexpr std::string_view stoppedline =
     "The calculation was stopped before it ended: the figures of this report are incomplete.";
 
+// The sums of list positions 1 to `count` (at once when they are current).
+// They calculate every compound; the compound chosen and its label stay,
+// also when a stop ends them before the compound chosen is calculated again.
+void calculatesums(ReportContext& c, int count);
+
 // All-compound sums: the exit check once, then the sums of every list
 // position (at once when they are current). A stop during the calculation
 // leaves the sums marked out of date and writes the stopped line.
@@ -156,6 +161,13 @@ bool compoundstopped(ReportContext& c, StoppedCompounds* stopped = nullptr);
 Prepared percompoundruns(ReportContext& c, bool clearfirst,
                          const std::function<void(int position, const compoundsumrec& sums)>& row,
                          StoppedCompounds* stopped = nullptr);
+
+// The figures of the compound chosen for evaluation: the Update first
+// unless the stored results are its own (and, with `fresh`, the project's as
+// it stands, or its stop), so that a report of them never shows another
+// compound's figures under its name; afterwards they are its figures, or
+// its stop.
+void calculatechosen(ReportContext& c, bool fresh = false);
 
 // Update first: the Update calculation of the current compound.
 // The compound the main window shows selected (project compound 1 when

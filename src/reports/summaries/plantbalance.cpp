@@ -51,7 +51,7 @@ aeration unitaeration(const unitrec& unit) {
 void activatedsludgesummary(ReportContext& c) {
     Session& s = c.session;
     Report& r = s.report;
-    if (!resultsfresh(s.project, s.calc)) updatefirst(c);
+    calculatechosen(c, true);
 
     countedopening(r, "3");
     r.printline("         ACTIVATED SLUDGE WASTEWATER TREATMENT   " + reportdate(s.platform));

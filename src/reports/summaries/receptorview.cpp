@@ -14,10 +14,7 @@ namespace {
 class SumsColumns final : public EmissionColumns {
 public:
     explicit SumsColumns(ReportContext& c) : c_(c) {}
-    void refresh(int count) override {
-        Engine e = c_.engine();
-        c_.sums.setsums(e, count);
-    }
+    void refresh(int count) override { calculatesums(c_, count); }
     int columns() const override { return c_.sums.columncount(); }
     int unit(int column) const override { return c_.sums.colunit(column); }
     double rate(int compound, int column) const override { return c_.sums.column(compound, column).colemission; }

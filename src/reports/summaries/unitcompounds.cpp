@@ -3,6 +3,7 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "engine/keptresults.h"
 #include "engine/sums.h"
 #include "engine/system.h"
 #include "reports/summaries/emissionsummaries.h"
@@ -205,30 +206,35 @@ Prepared unitconcentrationsummary(ReportContext& c) {
     r.printcols(1, "", cincolumn, " (PPMW)", fecolumn, " fe ", biocolumn, " fbio", coutcolumn, " (ppmw) ", endcolumn,
                 " ");
 
-    Prepared prepared = preparesums(c);
-    if (prepared == Prepared::NoExit) return prepared;
-    s.calc.compoundindex = 1;
-    s.calc.curcompound = listcompound(s, 1);
-    updatefirst(c);
-
     const int type = s.project.units[at(u)].type;
     const bool collection = type >= 3 && type <= 12;
     const NumberMask fraction(" #.#####"), bio("  #.###");
     double A = 0;
     std::string lastfe;
     StoppedCompounds stopped;
-    prepared = percompoundruns(c, true, [&](int i, const compoundsumrec&) {
-        const resultrec& res = s.calc.unitresults[at(u)];
-        std::string cin, cout;
-        if (res.uwflow > 0) {
-            cin = fmtnum(realconcentration(res.cin / res.uwflow * 1000));
-            cout = fmtnum(realconcentration(res.cout / res.uwflow * 1000));
-        }
-        lastfe = collection ? "*" : fraction.apply(res.fedrop + res.feline + res.feunit + res.fevent);
-        r.printcols(1, fitcolumn(trimright(listcompound(s, i).name), cincolumn - 1), cincolumn, cin, fecolumn, lastfe,
-                    biocolumn, bio.apply(res.fbio), coutcolumn, cout, endcolumn, "");
-        A += res.e;
-    }, &stopped);
+    Prepared prepared = preparesums(c);
+    if (prepared == Prepared::NoExit) return prepared;
+    {
+        // The runs start from list position 1 and its Update; when they end,
+        // the compound chosen, its results and its label are as before the
+        // report.
+        KeptResults kept(s.project, s.calc, *s.calcwindow);
+        s.calc.compoundindex = 1;
+        s.calc.curcompound = listcompound(s, 1);
+        updatefirst(c);
+        prepared = percompoundruns(c, true, [&](int i, const compoundsumrec&) {
+            const resultrec& res = s.calc.unitresults[at(u)];
+            std::string cin, cout;
+            if (res.uwflow > 0) {
+                cin = fmtnum(realconcentration(res.cin / res.uwflow * 1000));
+                cout = fmtnum(realconcentration(res.cout / res.uwflow * 1000));
+            }
+            lastfe = collection ? "*" : fraction.apply(res.fedrop + res.feline + res.feunit + res.fevent);
+            r.printcols(1, fitcolumn(trimright(listcompound(s, i).name), cincolumn - 1), cincolumn, cin, fecolumn,
+                        lastfe, biocolumn, bio.apply(res.fbio), coutcolumn, cout, endcolumn, "");
+            A += res.e;
+        }, &stopped);
+    }
     if (prepared == Prepared::NoExit) return prepared;
 
     if (lastfe != "*") {

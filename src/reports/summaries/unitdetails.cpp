@@ -93,7 +93,7 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
     Report& r = s.report;
     // The models rerun from the stored inflows: these must be the current
     // compound's, or the rerun would mix two compounds.
-    if (!s.calc.resultsof(s.calc.curcompound)) updatefirst(c);
+    calculatechosen(c);
 
     countedopening(r, "");
     // A compound whose calculation stopped has no results for the models to
@@ -108,7 +108,7 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
         // The models run again to explain their steps, on the inflows the
         // Update left; what they store stays in the report: the project and
         // the results are those of the Update after it.
-        KeptResults kept(s.project, s.calc);
+        KeptResults kept(s.project, s.calc, *s.calcwindow);
         DetailLines details(r);
         listing(s, {InputListingRequest::Kind::GeneralDefaults, 0});
         listing(s, {InputListingRequest::Kind::SecondDefaults, 0});

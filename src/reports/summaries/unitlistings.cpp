@@ -53,6 +53,7 @@ void unitwaterflows(ReportContext& c) {
 }
 
 void unitconcentrations(ReportContext& c) {
+    calculatechosen(c);
     Session& s = c.session;
     Report& r = s.report;
     const Columns at = {1, 6, 30, 55, 65, 75};
@@ -73,6 +74,7 @@ void unitconcentrations(ReportContext& c) {
 }
 
 void collectionfe(ReportContext& c) {
+    calculatechosen(c);
     Session& s = c.session;
     Report& r = s.report;
     const std::array<std::string, 4> headings{"  A LISTING OF FE FOR UNITS IN THE SYSTEM  ", "",
@@ -118,6 +120,7 @@ PhaseConcentrations phaseconcentrations(double wflow, double oil, double solids,
 }
 
 void pipepartitioning(ReportContext& c) {
+    calculatechosen(c);
     Session& s = c.session;
     Report& r = s.report;
     const Columns at = {1, 21, 46, 56, 66, 76};

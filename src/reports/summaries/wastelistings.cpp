@@ -93,6 +93,7 @@ void linewasteflows(ReportContext& c) {
 }
 
 void ventpatterns(ReportContext& c) {
+    calculatechosen(c);
     Session& s = c.session;
     Report& r = s.report;
     const Columns at = {1, 5, 30, 55, 65, 75};

@@ -685,7 +685,7 @@ void detailedcalculations(ReportContext& c, int u) {
     // fields of the unit records) and the results it gives are put back
     // after the report's lines, so the figures shown after it are the
     // Update's.
-    KeptResults kept(s.project, s.calc);
+    KeptResults kept(s.project, s.calc, *s.calcwindow);
     r.printline("DETAILED CALCULATIONS at Unit" + numtext(u) + " " + d.me().name.str());
     r.printline("Type: " + unittypetext(s, type));
     r.printline("COMPOUND: " + fixedText(d.calc.curcompound.name, compoundfield::nameWidth));
@@ -775,11 +775,12 @@ void unitdetailreport(ReportContext& c) {
     Report& r = s.report;
     const unitrec& un = s.project.units[at(u)];
     const int type = un.type;
-    // The figures of the report come from the last calculation: after a
-    // change of the project (or its loading) the calculation runs first, as
-    // for the summaries, so that the report never sets figures of an older
+    // The figures of the report come from the last calculation: for a
+    // compound chosen since, or after a change of the project (or its
+    // loading), the calculation runs first, as for the other reports, so
+    // that the report never sets figures of another compound or an older
     // state beside those it works out itself.
-    if (!resultsfresh(s.project, s.calc)) updatefirst(c);
+    calculatechosen(c, true);
 
     countedopening(r, "3");
     r.printline("         WASTEWATER TREATMENT UNIT " + numtext(u) + "  " + reportdate(s.platform));

@@ -154,7 +154,13 @@ Form1::Form1(ReportContext context, platform::Printer& printer, QWidget* parent)
 
 bool Form1::load() {
     Session& s = context_.session;
-    const BalanceDiagram d = balancediagram(s, s.window.selectedunit);
+    // The figures of the compound chosen, as the unit's report shows them:
+    // calculated first when the stored ones are another compound's or not
+    // the project's as it stands.
+    const int unit = s.window.selectedunit;
+    if (unit >= 0 && unit <= lastResultUnit && s.project.units[static_cast<std::size_t>(unit)].type != 16)
+        calculatechosen(context_, true);
+    const BalanceDiagram d = balancediagram(s, unit);
     if (!d.shown) return false;
     unit_ = d.unit;
     setWindowTitle(toQString(d.caption));

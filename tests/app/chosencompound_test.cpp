@@ -1,0 +1,334 @@
+// Every report names the compound chosen in the main window and shows that
+// compound's own figures, whatever came before it: another compound's
+// Update, a report that calculates every compound in turn, or an Update that
+// stopped. Each report of the View menu and of the unit pop-up, the database
+// scans among them, is reached as a user reaches it (the real menus, the
+// pop-up's buttons, offscreen) on the town and refinery plants, and what it
+// shows (its lines, the boxes of the balance diagram) must be what it shows
+// right after the chosen compound's own Update; afterwards the main window's
+// compound label and the hover readout name the compound chosen.
+#include "reportwindowfixture.h"
+#include "support/reportlines.h"
+#include "support/windowtest.h"
+
+#include "core/textutil.h"
+#include "engine/driver.h"
+#include "reports/unitbalance/ui/form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tarven::app {
+namespace {
+
+using tarven::testing::control;
+
+struct Plant {
+    const char* folder;
+    const char* name;
+    const char* first;  // the compound calculated first
+    const char* chosen; // the compound chosen after it
+    int unit;           // the unit whose pop-up the user opens
+    bool stops;         // vent design mode 2 stops every compound
+};
+
+const Plant plants[] = {
+    {"town-plant", "town", "chloroform", "ethylbenzene", 2, false}, // the secondary clarifier
+    {"refinery-plant", "refinery", "hexane", "phenol", 3, true},    // the lift station
+};
+
+// The View menu's items that are no report of the project: the flowsheet
+// printout, the picture file of the sheet, and the files of the sewer
+// model's last run (which name the compound of that run).
+const char* const notreports[] = {"cmdflowsheet", "cmdsavegraph", "cmdviewquor"};
+
+// The reports that calculate every compound in turn (of the project, or of
+// the compound database through a project slot).
+const char* const everycompound[] = {"cmdoverall",         "cmdemissumII", "cmdemissum3",    "cmdsumm4",
+                                     "cmdspecial3",        "cmdaceasu",    "cmdallcmpdload", "cmdallunitsum",
+                                     "cmdcompoundsatunit", "cmdtreatment", "cmdyyyemis",     "cmdscanlist"};
+
+// What a report showed: its lines or, for the balance diagram, the texts of
+// its boxes and then the lines of its "Material balance".
+using Shown = std::vector<std::string>;
+
+// The first line where two reports part, for the failure message.
+std::string parting(const Shown& a, const Shown& b) {
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "(none)";
+        const std::string y = i < b.size() ? b[i] : "(none)";
+        if (x != y) return "line " + std::to_string(i + 1) + ":\n  shown:    " + x + "\n  expected: " + y;
+    }
+    return {};
+}
+
+// The states a report is reached in, each from a fresh load.
+enum class State {
+    Own,       // the chosen compound's own Update: the reference
+    Chosen,    // the compound chosen after another was calculated
+    AfterAll,  // its own Update, then a report that calculates every compound
+    Stopped,   // vent design mode 2: every compound stops; chosen after another stopped
+    OwnStop,   // vent design mode 2, the chosen compound's own Update: the reference of Stopped
+};
+
+class ChosenCompound : public ReportWindowFixture {
+protected:
+    void SetUp() override {
+        ReportWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
+        headless.clock.fixed = platform::DateTime{2026, 3, 4, 5, 6, 7};
+        // The diagram as the program opens it for the pop-up.
+        window->openSubWindow = [this](SubWindow w) {
+            return w == SubWindow::BalanceDiagram && window->showBalanceDiagram();
+        };
+        std::ofstream(css) << "6\n";
+    }
+
+    // The plant loaded afresh by File > Load project (its files copied
+    // once, so that the project label, which names their time, stays the
+    // same), the readout on "fraction air loss".
+    void bringin(const Plant& p) {
+        if (copied != p.name) {
+            loadset(p.folder, p.name);
+            copied = p.name;
+        }
+        headless.messages.answers = {platform::Answer::Ok};
+        headless.files.answers = {sets.file(std::string(p.name) + ".wwd")};
+        clickitem("cmdload");
+        headless.messages.answers = {};
+        ASSERT_GT(session->project.unitcount, p.unit);
+        clickitem("cmdfraair");
+    }
+
+    // The item `name` of the menu bar, clicked as a hand does: its menu,
+    // each submenu on the way, the item.
+    void clickitem(const char* name) {
+        // The main window in front, as after a click on it.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QMenuBar* bar = window->menuBar();
+        QAction* item = nullptr;
+        for (QAction* a : bar->findChildren<QAction*>(QString::fromLatin1(name)))
+            if (a->isVisible()) item = a;
+        ASSERT_TRUE(item) << name;
+        std::vector<QMenu*> chain;
+        for (QAction* at = item;;) {
+            QMenu* holder = nullptr;
+            for (QObject* o : at->associatedObjects())
+                if (auto* m = qobject_cast<QMenu*>(o); m && m->actions().contains(at)) holder = m;
+            if (!holder) break;
+            chain.insert(chain.begin(), holder);
+            if (bar->actions().contains(holder->menuAction())) break;
+            at = holder->menuAction();
+        }
+        ASSERT_FALSE(chain.empty()) << name;
+        const QPoint title = bar->actionGeometry(chain.front()->menuAction()).center();
+        QTest::mouseMove(bar, title);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, title);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(chain.front())) << name;
+        for (std::size_t k = 1; k < chain.size(); ++k) {
+            const QPoint entry = chain[k - 1]->actionGeometry(chain[k]->menuAction()).center();
+            QTest::mouseMove(chain[k - 1], entry);
+            QTest::mouseClick(chain[k - 1], Qt::LeftButton, {}, entry);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(chain[k])) << name;
+        }
+        QTest::mouseClick(chain.back(), Qt::LeftButton, {}, chain.back()->actionGeometry(item).center());
+        QApplication::processEvents();
+    }
+
+    // The reports of the View menu the user sees.
+    std::vector<std::string> viewreports() const {
+        std::vector<std::string> out;
+        QMenu* view = window->menuBar()->findChild<QMenu*>(QStringLiteral("mnuview"));
+        std::function<void(QMenu*)> walk = [&](QMenu* m) {
+            for (QAction* a : m->actions()) {
+                if (!a->isVisible() || !a->isEnabled() || a->isSeparator()) continue;
+                if (a->menu()) {
+                    walk(a->menu());
+                    continue;
+                }
+                const std::string name = a->objectName().toStdString();
+                if (std::find(std::begin(notreports), std::end(notreports), name) == std::end(notreports))
+                    out.push_back(name);
+            }
+        };
+        if (view) walk(view);
+        return out;
+    }
+
+    // The compound `name` chosen in the list, and Update when `calculate`.
+    void pick(const char* name, bool calculate) {
+        choose(name);
+        ASSERT_EQ(trimright(session->calc.curcompound.name), name);
+        if (calculate) update();
+    }
+
+    // The pop-up of the plant's unit opened (which makes it the active
+    // unit) and closed.
+    void selectunit(const Plant& p) {
+        QGroupBox* popup = popupof(p.unit);
+        ASSERT_TRUE(popup);
+        QTest::mouseClick(control<QPushButton>(popup, "Command13"), Qt::LeftButton);
+    }
+
+    // Report `name` reached as a user reaches it: a menu item after the
+    // unit's pop-up was opened and closed; "View" of the pop-up; the
+    // balance diagram (a click on the pop-up's empty part) and its
+    // "Material balance".
+    Shown run(const Plant& p, const std::string& name) {
+        session->report.clear();
+        headless.messages.shown.clear();
+        Shown shown;
+        if (name == "pop-up View") {
+            shown = viewunitreport(p.unit);
+        } else if (name == "balance diagram") {
+            reports::ui::Form1* diagram = balancediagramof(p.unit);
+            if (!diagram) {
+                ADD_FAILURE() << "no diagram";
+                return shown;
+            }
+            for (int i = 0; i < 11; ++i) shown.push_back(diagram->box(i)->text().toStdString());
+            if (diagram->stopnote()->isVisible()) shown.push_back(diagram->stopnote()->text().toStdString());
+            QTest::mouseClick(control<QPushButton>(diagram, "Command1"), Qt::LeftButton);
+            for (const std::string& l : tarven::testing::shownlines(session->report, 2)) shown.push_back(l);
+            diagram->close();
+        } else {
+            selectunit(p);
+            if (name == "cmdscanlist") {
+                headless.files.answers = {css};
+                headless.messages.answers = {platform::Answer::Ok};
+            }
+            clickitem(name.c_str());
+            headless.files.answers = {};
+            headless.messages.answers = {};
+            shown = tarven::testing::shownlines(session->report);
+        }
+        return shown;
+    }
+
+    std::string label() const {
+        return std::string(trimright(control<QLabel>(window.get(), "Label3")->text().toStdString()));
+    }
+    std::string readout(const Plant& p) {
+        QLabel* l = restonunit(p.unit);
+        return l->isVisible() ? l->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() : std::string();
+    }
+
+    // After a report: the label, the readout and the compound for
+    // evaluation name the compound chosen.
+    void namesthechosen(const Plant& p, const std::string& what) {
+        EXPECT_EQ(label(), p.chosen) << what;
+        EXPECT_EQ(trimright(session->calc.curcompound.name), p.chosen) << what;
+        const std::string shown = readout(p);
+        EXPECT_NE(shown.find(p.chosen), std::string::npos) << what << ": " << shown;
+    }
+
+    // The plant reached in `state` from a fresh load; in AfterAll the
+    // report that calculates every compound is the k-th of them (in
+    // turn), and what it leaves is checked: the compound chosen, its
+    // results and label, and the readout as before it.
+    void reach(const Plant& p, State state, std::size_t k);
+    // Every report in every state, against what it shows in the reference
+    // state.
+    void everyreport(const Plant& p);
+
+    std::string css = sets.file("list.css");
+    std::string copied;
+};
+
+void ChosenCompound::reach(const Plant& p, State state, std::size_t k) {
+    bringin(p);
+    if (state == State::Stopped || state == State::OwnStop) setdesignmode("2");
+    switch (state) {
+    case State::Own:
+    case State::OwnStop: pick(p.chosen, true); break;
+    case State::Chosen:
+    case State::Stopped:
+        pick(p.first, true);
+        pick(p.chosen, false);
+        break;
+    case State::AfterAll: {
+        pick(p.first, true);
+        pick(p.chosen, true);
+        const std::vector<float> figures = this->figures();
+        const std::string before = readout(p);
+        const std::string all = everycompound[k % std::size(everycompound)];
+        run(p, all);
+        SCOPED_TRACE(all);
+        EXPECT_EQ(label(), p.chosen);
+        EXPECT_EQ(trimright(session->calc.curcompound.name), p.chosen);
+        EXPECT_TRUE(this->figures() == figures) << "the results are not the chosen compound's";
+        EXPECT_TRUE(resultsfresh(session->project, session->calc));
+        EXPECT_EQ(readout(p), before);
+        break;
+    }
+    }
+}
+
+void ChosenCompound::everyreport(const Plant& p) {
+    bringin(p);
+    std::vector<std::string> reports = viewreports();
+    ASSERT_GT(reports.size(), 40u);
+    // With the pop-up's two and the database scan of the File menu.
+    reports.insert(reports.begin(), {"pop-up View", "balance diagram", "cmdscan"});
+    std::vector<std::pair<State, State>> states = {{State::Chosen, State::Own}, {State::AfterAll, State::Own}};
+    if (p.stops) states.emplace_back(State::Stopped, State::OwnStop);
+    const auto names = [](const Shown& s, const char* compound) {
+        return std::any_of(s.begin(), s.end(),
+                           [&](const std::string& l) { return l.find(compound) != std::string::npos; });
+    };
+    for (std::size_t k = 0; k < reports.size(); ++k) {
+        const std::string& name = reports[k];
+        SCOPED_TRACE(name);
+        std::map<State, Shown> expected;
+        for (const auto& [state, own] : states) {
+            SCOPED_TRACE("state " + std::to_string(static_cast<int>(state)));
+            if (!expected.count(own)) {
+                reach(p, own, k);
+                expected[own] = run(p, name);
+                // A report that names the compound calculated first names
+                // the one chosen as well (a report of every compound names
+                // both).
+                EXPECT_FALSE(names(expected[own], p.first) && !names(expected[own], p.chosen))
+                    << tarven::testing::joined(expected[own]);
+            }
+            reach(p, state, k);
+            const Shown shown = run(p, name);
+            EXPECT_TRUE(shown == expected[own]) << parting(shown, expected[own]);
+            namesthechosen(p, name);
+        }
+    }
+}
+
+// The town plant, chloroform calculated, ethylbenzene chosen: the pop-up's
+// View of the secondary clarifier showed chloroform's load into the unit
+// and solids fraction with ethylbenzene's properties (an emission of
+// 5.153e-06 g/s where ethylbenzene's own is 8.713e-06); after "compound
+// summary at one unit" the label read 2-butanone and the results were
+// chloroform's; after "All compound fr from treatment" the label read
+// "water" (the database's last record).
+TEST_F(ChosenCompound, EveryReportOfTheTownPlantShowsTheChosenCompoundsOwnFigures) { everyreport(plants[0]); }
+
+// The refinery, phenol chosen: after "compound summary at one unit" from the
+// lift station's pop-up the label read 2-butanone and the readout hexane's
+// results; after "compound property report" "a compound unit
+// concentrations" was headed 2-butanone with phenol's figures. With vent
+// design mode 2 every compound stops: the listings then told hexane's stop
+// under phenol's name.
+TEST_F(ChosenCompound, EveryReportOfTheRefineryShowsTheChosenCompoundsOwnFigures) { everyreport(plants[1]); }
+
+} // namespace
+} // namespace tarven::app
