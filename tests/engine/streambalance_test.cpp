@@ -12,11 +12,11 @@
 namespace tarven::testing {
 namespace {
 
-struct Net {
+struct StreamNet {
     std::unique_ptr<EngineWorld> w = makeWorld();
     std::int16_t single = -5;
 
-    Net() { w->calc.curcompound = w->project.compounds[1]; }
+    StreamNet() { w->calc.curcompound = w->project.compounds[1]; }
     unitrec& unit(int n, int type, int end) { return w->unit(n, type, end); }
     unitrec& diversion(int n, int type, int start, int end) {
         unitrec& d = w->unit(n, type, end);
@@ -44,8 +44,8 @@ struct Net {
 };
 
 // Units 1 (end unit 2) and 2 (an exit); waste 1 of 2 L/s at 10 ppm into 1.
-Net twoUnits(float ppm = 10) {
-    Net n;
+StreamNet twoUnits(float ppm = 10) {
+    StreamNet n;
     n.unit(1, 24, 2);
     n.unit(2, 46, 2);
     n.waste(1, 1, 2, ppm);
@@ -59,7 +59,7 @@ TEST(StreamBalance, TheEngineFillsItsOwnEntry) {
 
 TEST(StreamBalance, AWasteLoadWalksDownToTheExit) {
     // 2 L/s x 10 ppm = 20 mg/s = 0.02 g/s.
-    Net n = twoUnits();
+    StreamNet n = twoUnits();
     n.run();
     EXPECT_FLOAT_EQ(n.r(1).cwaste, 0.02f);
     EXPECT_FLOAT_EQ(n.r(1).cin, 0.02f);
@@ -86,7 +86,7 @@ TEST(StreamBalance, LossesAtTheUnitAndInItsLine) {
         {0.15f, 0.1f, 0, 0, 0, 0.004f, 0.018f, 0.018f, 0.0024f},
     };
     for (const Case& c : cases) {
-        Net n = twoUnits();
+        StreamNet n = twoUnits();
         resultrec& r = n.r(1);
         r.feunit = c.feunit;
         r.fbio = c.fbio;
@@ -122,7 +122,7 @@ TEST(StreamBalance, WasteLoadsByConcentrationCodeAndCompound) {
         {"", 10, 101, 0, 1e-6},                   // 1 L/s x 0.001
     };
     for (const Case& c : cases) {
-        Net n;
+        StreamNet n;
         n.unit(1, 24, 2);
         n.unit(2, 46, 2);
         n.waste(1, 4, 1, c.ppm, c.code);
@@ -138,7 +138,7 @@ TEST(StreamBalance, WasteLoadsByConcentrationCodeAndCompound) {
 TEST(StreamBalance, TheOwnWastesDropAndVent) {
     // 20 mg/s, dropfe 0.1, fevent 0.2, a negative vent and no gas from the
     // line (vin 0): the vented share goes to the hub.
-    Net n = twoUnits();
+    StreamNet n = twoUnits();
     n.w->project.wastes[1].dropfraction = 0.1f;
     n.u(1).vent = -1;
     n.r(1).fevent = 0.2f;
@@ -170,7 +170,7 @@ TEST(StreamBalance, AHubWithGasFromTheLineCountsTheStrippedLoadOnce) {
         {-0.6f, -0.005f, -0.002f, 0.021f, 0.002f},
     };
     for (const Case& c : cases) {
-        Net n = twoUnits();
+        StreamNet n = twoUnits();
         n.w->project.wastes[1].dropfraction = 0.1f;
         n.u(1).vent = -1;
         n.r(1).fevent = c.fevent;
@@ -187,7 +187,7 @@ TEST(StreamBalance, AHubWithGasFromTheLineCountsTheStrippedLoadOnce) {
     }
     // A stage whose gas fields took more than these wastes bring (another
     // weighting of the loads) leaves the water nothing, not less.
-    Net n = twoUnits();
+    StreamNet n = twoUnits();
     n.u(1).vent = -1;
     n.r(1).vin = -0.001f;
     n.r(1).vvent = -0.05f;
@@ -197,7 +197,7 @@ TEST(StreamBalance, AHubWithGasFromTheLineCountsTheStrippedLoadOnce) {
 }
 
 TEST(StreamBalance, SingleWasteCountsTheWasteNumbersInUse) {
-    Net one;
+    StreamNet one;
     one.unit(1, 24, 3);
     one.unit(2, 24, 3);
     one.unit(3, 46, 3);
@@ -206,7 +206,7 @@ TEST(StreamBalance, SingleWasteCountsTheWasteNumbersInUse) {
     one.run();
     EXPECT_EQ(one.single, 3);
 
-    Net two;
+    StreamNet two;
     two.unit(1, 24, 3);
     two.unit(2, 24, 3);
     two.unit(3, 46, 3);
@@ -215,7 +215,7 @@ TEST(StreamBalance, SingleWasteCountsTheWasteNumbersInUse) {
     two.run();
     EXPECT_EQ(two.single, 0);
 
-    Net none;
+    StreamNet none;
     none.unit(1, 46, 1);
     none.run();
     EXPECT_EQ(none.single, 0);
@@ -224,7 +224,7 @@ TEST(StreamBalance, SingleWasteCountsTheWasteNumbersInUse) {
 TEST(StreamBalance, AWaterDiversionTakesItsShareOfWhatIsLeftAfterTheLosses) {
     // Unit 1 keeps 1 L/s and its diversion 3 takes 1 L/s to the exit 2:
     // 20 mg/s arrive, 4 are lost, 8 go each way.
-    Net n = twoUnits();
+    StreamNet n = twoUnits();
     n.diversion(3, 47, 1, 2).wflow = 1;
     n.u(1).wflow = 1;
     n.slot(1, 1, 3);
@@ -242,7 +242,7 @@ TEST(StreamBalance, ARecycleSettlesToItsSteadyStateWhateverThePasses) {
     // passes approach (streambalance_reference.py); 10 passes gave
     // 20 (1 + ... + 0.4^10), and what they left was lost.
     for (const int passes : {10, 0}) {
-        Net n = twoUnits();
+        StreamNet n = twoUnits();
         n.w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(passes);
         n.diversion(3, 47, 1, 1).wflow = 1;
         n.u(1).wflow = 1;
@@ -261,7 +261,7 @@ TEST(StreamBalance, TheRecycledLoadLosesWhatTheFirstPassLoses) {
     // in: cin1 = 20 / (1 - 0.5 x 0.6) = 28.571 mg/s, F cin1 removed and the
     // rest at the exit, 20 mg/s in all (before, the recycled load kept its
     // sludge share, and more left than entered).
-    Net n = twoUnits();
+    StreamNet n = twoUnits();
     n.diversion(3, 47, 1, 1).wflow = 1;
     n.u(1).wflow = 1;
     n.slot(1, 1, 3);
@@ -283,7 +283,7 @@ TEST(StreamBalance, ASettlingImpoundmentLosesItsSharesOfTheRecycledLoadAsOfTheFi
     // of what arrives: cin1 = 20 / (1 - 0.5) = 40 mg/s, 4 at the exit and
     // F x 40 = 16 lost, 20 mg/s in all (the recycled load lost F of what the
     // diversion left, 0.5 F, and 24 mg/s came out).
-    Net n = twoUnits();
+    StreamNet n = twoUnits();
     n.u(1).type = 36;
     n.u(1).csectl = 1;
     n.diversion(3, 47, 1, 1).wflow = 1;
@@ -306,7 +306,7 @@ TEST(StreamBalance, ALandUnitKeepsItsShareOfTheRecycledLoadAsOfTheFirst) {
     // on 0.3 of what arrives: cin1 = 20 / (1 - 0.3) = 28.571 mg/s, 8.571 at
     // the exit, 2.857 emitted and 8.571 kept, 20 mg/s in all (the recycled
     // load lost only 0.1, and 28 mg/s came out).
-    Net n = twoUnits();
+    StreamNet n = twoUnits();
     n.u(1).type = 44;
     n.diversion(3, 47, 1, 1).wflow = 1;
     n.u(1).wflow = 1;
@@ -344,7 +344,7 @@ TEST(StreamBalance, DiversionsShareByWaterOilAndSolidsPhases) {
          0.00143662414f, 0.0135651282f},
     };
     for (const Case& c : cases) {
-        Net n = twoUnits();
+        StreamNet n = twoUnits();
         n.w->calc.curcompound.logkow = 2.5f;
         unitrec& u1 = n.u(1);
         u1.type = static_cast<std::uint8_t>(c.type);
@@ -408,7 +408,7 @@ TEST(StreamBalance, RemovedLoadByUnitType) {
         {24, 0, 0.0024f},
     };
     for (const Case& c : cases) {
-        Net n = twoUnits();
+        StreamNet n = twoUnits();
         n.u(1).type = static_cast<std::uint8_t>(c.type);
         n.u(1).csectl = c.csectl;
         resultrec& r = n.r(1);
@@ -429,7 +429,7 @@ TEST(StreamBalance, RemovedLoadByUnitType) {
 // carried down its line in the balance's own unit: 0.5 g/s stay 0.5 g/s,
 // run after run, and reach the unit below whole.
 TEST(StreamBalance, AGasUnitsOwnLoadIsCarriedInGramsPerSecond) {
-    Net n = twoUnits(0);
+    StreamNet n = twoUnits(0);
     n.u(1).type = 20;
     n.r(1).cvent = 0.5f;
     for (int run = 1; run <= 3; ++run) {
@@ -442,7 +442,7 @@ TEST(StreamBalance, AGasUnitsOwnLoadIsCarriedInGramsPerSecond) {
 
 TEST(StreamBalance, TheVentMoleFractionIsClearedOutsideTheCollectionSystem) {
     for (int type : {3, 15, 16, 20, 21, 46}) {
-        Net n = twoUnits();
+        StreamNet n = twoUnits();
         n.u(1).type = static_cast<std::uint8_t>(type);
         n.r(1).yvent = 0.5f;
         n.run();
@@ -454,7 +454,7 @@ TEST(StreamBalance, EndUnitsThatLoopBackEndTheirWalks) {
     // 1 -> 2 -> 1 without an exit; an oil diversion that takes nothing keeps
     // the load whole: the main walk visits 10000 units, 5000 times each.
     {
-        Net n;
+        StreamNet n;
         n.unit(1, 24, 2);
         n.unit(2, 24, 1);
         n.waste(1, 1, 2, 10);
@@ -467,7 +467,7 @@ TEST(StreamBalance, EndUnitsThatLoopBackEndTheirWalks) {
     // The released load of a diversion runs into a loop 4 -> 5 -> 4: its
     // walk ends after 10000 units too (the diversion itself, then 4 and 5).
     {
-        Net n = twoUnits();
+        StreamNet n = twoUnits();
         n.diversion(3, 47, 1, 4).wflow = 1;
         n.u(1).wflow = 1;
         n.slot(1, 1, 3);
@@ -485,7 +485,7 @@ TEST(StreamBalance, AnImpossibleConcentrationIsReportedOnceAndAStopLeavesGramsPe
     // The message arrives while the balance runs; the user stops the run
     // meanwhile. The routing passes then release nothing, and what was
     // written is in g/s.
-    Net n = twoUnits(1000500);
+    StreamNet n = twoUnits(1000500);
     n.waste(1, 2, 1, 2000000);
     n.diversion(3, 47, 1, 2).wflow = 1;
     n.u(1).wflow = 1;
@@ -511,7 +511,7 @@ TEST(StreamBalance, AnImpossibleConcentrationIsReportedOnceAndAStopLeavesGramsPe
 }
 
 TEST(StreamBalance, WasteNumbersOutsideTheListBringNothing) {
-    Net n = twoUnits();
+    StreamNet n = twoUnits();
     n.u(1).waste2 = 300;
     n.u(1).waste3 = -4;
     n.run();
