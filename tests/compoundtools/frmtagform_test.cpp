@@ -5,6 +5,7 @@
 #include "compoundtools/ui/frmtagform.h"
 #include "platform/headless.h"
 #include "session/session.h"
+#include "support/numberneighbours.h"
 #include "support/qtapp.h"
 
 #include <QAction>
@@ -16,8 +17,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
-
-#include "support/numberneighbours.h"
 
 #include <fstream>
 #include <iterator>
