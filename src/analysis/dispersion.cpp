@@ -1,6 +1,7 @@
 #include "dispersion.h"
 #include "dispersionwalk.h"
 
+#include "core/fieldranges.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 
@@ -34,10 +35,19 @@ DispersionInput readinput(const DispersionBoxes& b) {
     double* fields[13] = {&in.width,    &in.depth,   &in.restime,   &in.runs,      &in.diffusivity,
                           &in.length,   &in.biomass, &in.biorate,   &in.inletconc, &in.speciated,
                           &in.kmax,     &in.recycled, &in.clarifier};
+    // The boxes' captions, in the order of the boxes (Text1 to Text13).
+    static const char* const captions[13] = {
+        "width (m)",       "depth (m)",         "mean residence time (hr)", "number of runs", "diffusivity m2/s",
+        "length (m)",      "biomass g/l",       "biorate l/g-s",            "inlet conc. ppmw", "fraction speciated",
+        "Kmax mg/g-hr",    "fraction recycled", "clarifier time (hr)"};
     for (int i = 0; i < 13; ++i) {
         std::string text = b.text[i];
         std::erase(text, ' ');
-        *fields[i] = leadingnumber(text);
+        const BoxNumber read = readbox(captions[i], text);
+        *fields[i] = read.value.value_or(0);
+        // The tank shows no length box.
+        if (!read.value && in.refused.empty() && (i != 5 || shapeFromCaption(b.shape) == ReactorShape::Trench))
+            in.refused = read.refusal + ".";
     }
     in.shape = shapeFromCaption(b.shape);
     in.exit = exitFromCaption(b.exit);
@@ -86,6 +96,7 @@ std::string rangetext(Range r) {
 } // namespace
 
 std::optional<std::string> inputproblem(const DispersionInput& in) {
+    if (!in.refused.empty()) return in.refused;
     struct Box {
         double value;
         const char* label;

@@ -51,6 +51,10 @@ struct DispersionInput {
     ExitKind exit = ExitKind::Narrow;
     InletKind inlet = InletKind::Edge;
     CurveMode curvemode = CurveMode::Full;
+    // Why a box's text was not taken as its number, naming the box ("\"width
+    // (m)\": text \"12abc\" is not a number"): the box reads 0 and the
+    // calculation is refused with this. Empty when every box held a number.
+    std::string refused;
 };
 
 // The window's thirteen boxes (Text1 to Text13, in that order) and the
@@ -62,8 +66,9 @@ struct DispersionBoxes {
     std::string inlet;     // Command7
     std::string curvemode; // Command8
 };
-// Every box read by the number at the start of its text, blanks ignored
-// (0 when there is none).
+// Every box read whole, blanks ignored (0 when it is blank); the first box
+// that holds anything but one number (a text, "12abc", "1e") or one that
+// single precision cannot hold ("1e-400") is named in `refused`.
 DispersionInput readinput(const DispersionBoxes& boxes);
 
 // The reason a calculation is refused, naming the box and its value:

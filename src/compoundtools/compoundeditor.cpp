@@ -161,6 +161,13 @@ float CompoundEditor::valueof(int box, float exact) const {
     return v ? static_cast<float>(*v) : exact;
 }
 
+std::string CompoundEditor::boxcaption(int box) const {
+    if (box == 23) return "Print property temp C";
+    for (const NumberBox& b : kNumberBoxes)
+        if (b.box == box) return b.caption ? b.caption : label33();
+    return {};
+}
+
 bool CompoundEditor::numberbox(int box) {
     for (const NumberBox& b : kNumberBoxes)
         if (b.box == box) return true;
@@ -173,7 +180,7 @@ std::string CompoundEditor::boxproblem(int box) const {
         if (b.box == box) found = &b;
     if (!found) return {};
     const NumberBox& b = *found;
-    const std::string caption = b.caption ? b.caption : label33();
+    const std::string caption = boxcaption(b.box);
     if (!boxchanged(b.box)) {
         // A box still showing what loading put there stands for the
         // compound's own value, as the database or the project holds it

@@ -74,6 +74,9 @@ public:
     std::string boxproblem(int box) const;
     // Whether `box` is one of the number boxes (boxproblem judges it).
     static bool numberbox(int box);
+    // The caption beside number box `box` (a number box, or the print
+    // temperature's box 23) as the messages name it; empty for another.
+    std::string boxcaption(int box) const;
     // Into the project slot, or, after the confirmation, into the databases.
     // False (with a message given) when the record was not written: the
     // window then stays open.

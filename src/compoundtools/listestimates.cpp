@@ -104,7 +104,9 @@ bool cmdgenproperties(Session& s) {
     for (const std::string& listline : textlines(text)) {
         busy.step(++count);
         splittabs(listline, fields);
-        const double N = leadingnumber(fields[1]);
+        // The number is read whole: "1abc" names no record 1 and is listed,
+        // as a number past the database's end is, as the list gives it.
+        const double N = numberfield(fields[1]).value_or(0);
         const long n = N > 0.0 ? static_cast<long>(roundhalfeven(N)) : 0;
         // A number past the database's end is listed as the list gives it.
         if (n >= 1 && n <= records) {

@@ -2,6 +2,7 @@
 
 #include "compoundtools/dbscan.h"
 
+#include "core/fieldranges.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace tarven::compoundtools {
 
@@ -97,7 +100,7 @@ ShownTexts showtexts(const compoundrec& rec, const compoundrec& lks, const std::
 }
 
 std::string fragmentlabel(const Databases& db, const std::string& text5, const std::string& text6) {
-    double g = leadingnumber(text6);
+    double g = numberfield(text6).value_or(0); // "12abc" names no group 12
     if (g < 1 || g > 98) g = 0;
     const auto& frags = db.unifac.fragdata;
     const auto slot = static_cast<std::size_t>(roundhalfeven(g));
@@ -133,17 +136,36 @@ void CompoundSelection::restart(SearchMode m) {
     label4_ = "Start new search";
 }
 
+namespace {
+// The number boxes the search of mode `m` reads, by their captions.
+std::vector<std::pair<std::string, const std::string*>> searchboxes(SearchMode m, const SearchInputs& in) {
+    if (m == SearchMode::mwt || m == SearchMode::k100)
+        return {{m == SearchMode::mwt ? "molec. weight" : "K100", &in.text2}, {"+/-", &in.text3}};
+    if (m == SearchMode::fragment) return {{"numb.", &in.text5}, {"frag.", &in.text6}};
+    return {};
+}
+// Box `box` of the search, read whole once searchrefusal took it.
+double boxvalue(const std::string& box) { return numberfield(box).value_or(0); }
+} // namespace
+
+std::string CompoundSelection::searchrefusal(const SearchInputs& in) const {
+    for (const auto& [caption, text] : searchboxes(mode_, in))
+        if (const BoxNumber read = readbox(caption, *text); !read.value) return read.refusal + "; nothing was searched.";
+    return {};
+}
+
 bool CompoundSelection::search(int d, const SearchInputs& in) {
     if (d != 1 && d != -1) return false;
+    if (!searchrefusal(in).empty()) return false;
     std::string pattern = in.text1;
     if (mode_ == SearchMode::cas) pattern = in.text4;
     if (mode_ == SearchMode::fragment) {
-        pattern = fragmentpattern(leadingnumber(in.text5), leadingnumber(in.text6));
+        pattern = fragmentpattern(boxvalue(in.text5), boxvalue(in.text6));
         if (pattern.empty()) return false; // no group code holds such a pair
     }
     if (mode_ == SearchMode::text) pattern = upper(pattern);
-    const double target = leadingnumber(in.text2);
-    const double tolerance = leadingnumber(in.text3);
+    const double target = boxvalue(in.text2);
+    const double tolerance = boxvalue(in.text3);
     const long last = entrycount();
     long n = shown_ > 0 ? shown_ : 0;
     while (d > 0 ? n < last : n > 1) {

@@ -65,7 +65,8 @@ struct ShownTexts {
 ShownTexts showtexts(const compoundrec& rec, const compoundrec& lks, const std::vector<std::string>& refs);
 
 // Label10: the count text, " : " and the 12-character name of fragment group
-// g (0 when g is below 1 or above 98).
+// g, the group box read whole (0 when it holds anything but one number, or
+// g is below 1 or above 98).
 std::string fragmentlabel(const Databases& db, const std::string& text5, const std::string& text6);
 
 class CompoundSelection {
@@ -95,7 +96,15 @@ public:
 
     // "next" (+1) and "back" (-1): steps from the record shown and shows the
     // first match; false, with nothing changed, when none is found.
+    // Nothing is searched while a number box the mode reads (the target
+    // and "+/-" of "by mwt" and "by K100", the count and group of "by
+    // fragment") holds anything but one number.
     bool search(int d, const SearchInputs& in);
+    // Why the search of the current mode cannot start, naming the first of
+    // its number boxes that holds anything but one number ("\"+/-\": text
+    // \"3abc\" is not a number; nothing was searched."), read as every box
+    // is (readbox); empty when it can.
+    std::string searchrefusal(const SearchInputs& in) const;
     // Shows record nn (1 to entrycount(); others change nothing).
     void showit(long nn);
 

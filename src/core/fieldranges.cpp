@@ -1,5 +1,8 @@
 #include "core/fieldranges.h"
 
+#include "core/textutil.h"
+
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -121,6 +124,25 @@ std::string refusednumber(double v) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.9g", v);
     return buf;
+}
+
+std::string numbertextproblem(std::string_view text) {
+    if (trimends(text, " \t").empty()) return {};
+    // Every box stores its number in a single-precision field.
+    if (const std::optional<double> v = wholenumber(text)) return fieldvalueproblem(*v);
+    if (hasleadingnumber(text) && !std::isfinite(leadingnumber(text))) return "is not a finite number";
+    return "is not a number";
+}
+
+BoxNumber readbox(std::string_view caption, std::string_view text, FieldRange range) {
+    const std::string named = "\"" + std::string(trimends(caption)) + "\": ";
+    if (std::string why = numbertextproblem(text); !why.empty())
+        return {std::nullopt, named + "text \"" + std::string(trimends(text)) + "\" " + why};
+    const double v = numberfield(text).value_or(0);
+    double held = v;
+    if (std::string why = singlefieldproblem(v, range, held); !why.empty())
+        return {std::nullopt, named + "value " + refusednumber(held) + " " + why};
+    return {v, {}};
 }
 
 } // namespace tarven

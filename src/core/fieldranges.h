@@ -5,6 +5,7 @@
 
 #include "core/numtext.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,5 +60,26 @@ std::string generalfieldcaption(std::string_view field);
 std::string singlefieldproblem(double v, FieldRange range, double& held);
 // A refused value as the messages write it (nine significant digits).
 std::string refusednumber(double v);
+
+// Why a number box's text cannot be taken as its number: empty when the box
+// is blank (0, as a blank box shows 0) or holds one number that a
+// single-precision field holds, and nothing else; otherwise "is not a
+// number" ("abc", "12abc", "1e", a control character), "is not a finite
+// number" ("1e999") or why the field cannot hold it (fieldvalueproblem:
+// "1e39", "1e-400", "1e-50"). A box is never read as the number it begins
+// with, nor a text as 0, nor as an infinity or a 0 it does not say.
+std::string numbertextproblem(std::string_view text);
+// The number box captioned `caption` holding `text`, read whole as
+// numbertextproblem reads it and judged in `range` as its single-precision
+// field would hold it (singlefieldproblem): nothing and the refusal naming
+// the caption ("\"unit number\": text \"12abc\" is not a number",
+// "\"unit number\": value -1 is negative"), or its number (0 for a blank
+// box). Every box a user types a number into is read by this when its
+// number is used.
+struct BoxNumber {
+    std::optional<double> value;
+    std::string refusal;
+};
+BoxNumber readbox(std::string_view caption, std::string_view text, FieldRange range = FieldRange::Any);
 
 } // namespace tarven

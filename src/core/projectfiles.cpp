@@ -687,9 +687,11 @@ void readcommentstext(std::string_view text, Project& p) {
         const std::string owner = readlistitem(text, pos);
         if (pos >= text.size() && text.back() != ',') return;
         std::string comment = readlistitem(text, pos);
-        const double n = leadingnumber(owner);
+        // The owner is read whole: "12abc" names no unit 12; an owner that
+        // is no one finite number owns the comment no unit, as 0.
+        const std::optional<double> n = numberfield(owner);
         p.commentowners[static_cast<std::size_t>(k)] =
-            std::isfinite(n) ? roundToInt16(n) : std::int16_t{0};
+            n && std::isfinite(*n) ? roundToInt16(*n) : std::int16_t{0};
         p.unitcomments[static_cast<std::size_t>(k)] = std::move(comment);
     }
 }

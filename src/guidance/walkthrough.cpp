@@ -1,6 +1,7 @@
 #include "guidance/walkthrough.h"
 
 #include "core/defaults.h"
+#include "core/fieldranges.h"
 #include "core/mapposition.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
@@ -327,20 +328,36 @@ void WalkThrough::setnumber(int row, const std::string& text) {
     numbercheck(row);
 }
 
+std::string WalkThrough::typeproblem(int row, int& type) const {
+    type = 0;
+    const BoxNumber read = readbox("number (1-49) of unit " + std::to_string(row + 1),
+                                   numbers[static_cast<std::size_t>(row)], FieldRange::Count);
+    if (!read.value) return read.refusal;
+    if (*read.value > walkLastType)
+        return "\"number (1-49) of unit " + std::to_string(row + 1) + "\": value " + refusednumber(*read.value) +
+               " is not a unit type: the number must be 1 through 49";
+    type = static_cast<int>(*read.value);
+    return {};
+}
+
 void WalkThrough::numbercheck(int row) {
     if (ended()) return;
     const auto r = static_cast<std::size_t>(row);
-    const double value = leadingnumber(numbers[r]);
-    if (value < 0 || value > walkLastType) {
+    // Checked on every key: a number beyond the types is put back to 0; a
+    // text not yet a whole type number ("-", "1e", "2.") shows no type and
+    // stores nothing, so that typing goes on. The row is judged whole when
+    // it is used (editproperties, buildtrain).
+    const std::optional<double> value = numberfield(numbers[r]);
+    if (value && (*value < 0 || *value > walkLastType)) {
         setnumber(row, "0");
         typelabels[r] = "the number must be 1 through 49";
         return;
     }
-    if (!(value > 0 && value < 50)) {
+    int t = 0;
+    if (!typeproblem(row, t).empty() || t == 0) {
         typelabels[r].clear();
         return;
     }
-    const int t = storedcode(value);
     ParamDatabase& db = s_.databases.params;
     const paramrec type = db.readparam(paramrecord::typeBase + t);
     typelabels[r] = type.caption.str();
@@ -395,8 +412,11 @@ void WalkThrough::editproperties(int row) {
         DefaultsWork w = s_.defaults();
         resetdefaults(w);
     }
-    const double value = leadingnumber(numbers[static_cast<std::size_t>(row)]);
-    const int type = value >= 0 && value <= 255 ? storedcode(value) : 0;
+    int type = 0;
+    if (const std::string why = typeproblem(row, type); !why.empty()) {
+        s_.platform.messages.inform(why + "; no unit was edited.");
+        return;
+    }
     unitrec& u = p.units[static_cast<std::size_t>(unit)];
     u.type = static_cast<std::uint8_t>(type);
     s_.calc.workunit = u;
@@ -569,6 +589,19 @@ void WalkThrough::addbyproducts() {
 
 void WalkThrough::setcompleted(int value) {
     if (ended()) return;
+    if (value == 1) {
+        // Every row is read whole before the train is built from them.
+        std::string refused;
+        for (int r = 0; r < walkRows; ++r) {
+            int t = 0;
+            if (std::string why = typeproblem(r, t); !why.empty()) refused += (refused.empty() ? "" : "\n") + why;
+        }
+        if (!refused.empty()) {
+            s_.platform.messages.inform(refused + "; no unit was made.");
+            completed = 0;
+            return;
+        }
+    }
     completed = value;
     if (value == 1) buildtrain();
     else if (value == 0) cleartrain();
@@ -590,9 +623,9 @@ void WalkThrough::buildtrain() {
     int n = 0;
     p.unitcount = 0;
     for (int r = 0; r < walkRows; ++r) {
-        const double value = leadingnumber(numbers[static_cast<std::size_t>(r)]);
-        if (!(value > 0)) continue;
-        const int t = storedcode(value);
+        int t = 0;
+        typeproblem(r, t);
+        if (t == 0) continue;
         ++n;
         s_.calc.currentunit = static_cast<std::int16_t>(n);
         unitrec& u = p.units[static_cast<std::size_t>(n)];

@@ -148,6 +148,10 @@ private:
     // walk-through was started on are gone (a new, loaded or imported
     // project): no row writes into units it did not make.
     bool ended();
+    // Why row `row`'s number box names no unit type: read whole as a whole
+    // number from 0 (no unit) to 49, the refusal names the row; empty, with
+    // `type` the type (0 for a blank or 0 box), when it does.
+    std::string typeproblem(int row, int& type) const;
     void storeunit(int unit, int type);
     void buildtrain();
     void cleartrain();

@@ -1,5 +1,6 @@
 #include "sheet/commands.h"
 
+#include "core/fieldranges.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 #include "engine/water.h"
@@ -214,10 +215,14 @@ void UnitCommands::openprompt(int index) {
 
 void UnitCommands::answerprompt() {
     MainWindowState& w = s_.window;
-    const double v = leadingnumber(window_.numberPromptText());
+    // The number is read whole: "12abc" names no unit 12, nor "abc" unit 0.
+    const BoxNumber read = readbox(promptcaption_, window_.numberPromptText());
+    const double v = read.value.value_or(-1);
     const int u = -w.divertsource;
     if (isunit(u) && unit(u).type == 0) {
         s_.platform.messages.inform(nosuchunit(u));
+    } else if (!read.value) {
+        s_.platform.messages.inform(read.refusal + "; nothing was diverted.");
     } else if (isunit(u) && v >= 0) {
         unitrec& source = unit(u);
         if (promptcaption_.starts_with("WASTE")) {

@@ -1,5 +1,6 @@
 #include "sheet/mapsettings.h"
 
+#include "core/fieldranges.h"
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 
@@ -52,10 +53,29 @@ MapFrameView openmapsettings(Project& project, int s, const std::string& activeU
     return v;
 }
 
+std::string mapboxcaption(int box) {
+    static const char* const rows[] = {"degrees", "min", "sec", "width (m) initial screen"};
+    if (box < 0 || box >= mapBoxCount) return {};
+    return std::string(box < 4 ? "x values" : "y values") + ", " + rows[box % 4];
+}
+
 void storemapsetting(Project& project, int s, int box, const std::string& text) {
     if (box < 0 || box >= mapBoxCount) return;
+    // Each key: a text not yet one number ("-", "1e", "3.5m") changes
+    // nothing, so that typing goes on; "close" names it.
+    const BoxNumber read = readbox(mapboxcaption(box), text);
+    if (!read.value) return;
     SheetMapSettings<unitrec> map = project.sheetMap(s);
-    field(map, box) = roundToInt16(leadingnumber(text));
+    field(map, box) = roundToInt16(*read.value);
+}
+
+std::string mapsettingsrefusal(const std::array<std::string, mapBoxCount>& boxes, const std::string& label20,
+                               const std::string& heightText) {
+    for (int i = 0; i < mapBoxCount; ++i)
+        if (const BoxNumber read = readbox(mapboxcaption(i), boxes[static_cast<std::size_t>(i)]); !read.value)
+            return read.refusal;
+    if (const BoxNumber read = readbox(label20, heightText); !read.value) return read.refusal;
+    return {};
 }
 
 void setexactdistances(Project& project, int s, bool exact) { project.sheetMap(s).exactDistances() = exact ? 1 : 0; }
@@ -63,7 +83,9 @@ void setexactdistances(Project& project, int s, bool exact) { project.sheetMap(s
 bool storeunitheight(Project& project, const std::string& activeUnitCaption, const std::string& heightText) {
     const int n = activeUnit(activeUnitCaption);
     if (n == 0) return false;
-    double h = leadingnumber(heightText) * 100;
+    const BoxNumber read = readbox("height", heightText);
+    if (!read.value) return false;
+    double h = *read.value * 100;
     if (h > 32000) h = 32000;
     project.units[static_cast<std::size_t>(n)].height = roundToInt16(h);
     return true;

@@ -32,10 +32,21 @@ struct MapFrameView {
 // 500 m high (where those are 0).
 MapFrameView openmapsettings(Project& project, int s, const std::string& activeUnitCaption);
 
-// A box's text changed: its numeric value (0 when it does not start with a
-// number), rounded to a whole number with halves to even and kept within
-// the 16-bit range, becomes the setting.
+// A box's text changed: its number, read whole (an empty box is 0), rounded
+// to a whole number with halves to even and kept within the 16-bit range,
+// becomes the setting. A text that is not one number ("-" on the way to
+// "-1", "3.5m", "abc") or one single precision holds as 0 changes nothing.
 void storemapsetting(Project& project, int s, int box, const std::string& text);
+// The caption of box i as the messages name it: "x values, degrees", ...,
+// "y values, width (m) initial screen".
+std::string mapboxcaption(int box);
+// Why "close" may not store what the frame holds: the first of the eight
+// boxes, then the height box (named by `label20`, "height for unit 5 (m)"),
+// that holds anything but one number, named by its caption
+// ("\"x values, min\": text \"12abc\" is not a number"); empty when each
+// holds one.
+std::string mapsettingsrefusal(const std::array<std::string, mapBoxCount>& boxes, const std::string& label20,
+                               const std::string& heightText);
 
 // The option buttons: 1 for "use exact distances on sheet for conduits.",
 // 0 for "do not rescale specified distances".
@@ -43,8 +54,9 @@ void setexactdistances(Project& project, int s, bool exact);
 
 // "close": the height typed in metres becomes the height in centimetres of
 // the unit named by the active-unit box (at most 32000; within the 16-bit
-// range). Nothing is stored when the box names no unit from 1 to 400. True
-// when a height was stored.
+// range). Nothing is stored when the box names no unit from 1 to 400 or the
+// height box holds anything but one number (read whole). True when a height
+// was stored.
 bool storeunitheight(Project& project, const std::string& activeUnitCaption, const std::string& heightText);
 
 } // namespace tarven::sheet

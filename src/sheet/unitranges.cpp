@@ -1,6 +1,7 @@
 #include "sheet/unitranges.h"
 
 #include "collection/ventnetwork.h"
+#include "core/fieldranges.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
 #include "core/projectfiles.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <tuple>
 
 namespace tarven::sheet {
 
@@ -481,6 +483,14 @@ void RangeDialog::Command22Click() {
 }
 
 void RangeDialog::Command21Click() {
+    // Each number box shown is read whole before anything changes: "12abc"
+    // names no unit 12, nor "abc" unit 0 (the save's box holds a file name).
+    if (state_.command21 != "save")
+        for (const auto& [shown, caption, text] :
+             {std::tuple{true, &state_.label11, &state_.text4}, std::tuple{state_.secondshown, &state_.label12, &state_.text5},
+              std::tuple{state_.thirdshown, &state_.label13, &state_.text6}})
+            if (const BoxNumber read = readbox(*caption, *text); shown && !read.value)
+                return refuse(read.refusal + "; nothing was changed.");
     // The operations add, remove, renumber and move units: a line being laid
     // ends first.
     endline(session_);

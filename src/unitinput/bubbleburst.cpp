@@ -1,5 +1,6 @@
 #include "unitinput/bubbleburst.h"
 
+#include "core/fieldranges.h"
 #include "core/numtext.h"
 #include "livestock/bubbleburst.h"
 
@@ -60,7 +61,21 @@ void cmddiffusion(PropertyDialog& d) {
 }
 
 void bubbleburst(PropertyDialog& d) {
-    auto row = [&d](int i) { return leadingnumber(d.text1[static_cast<std::size_t>(i)].text); };
+    // Each row is read whole: one holding anything but one number is named,
+    // by its caption, in the result label in place of an estimate.
+    std::array<double, bubbleburstRows + 1> value{};
+    for (int i = 1; i <= bubbleburstRows; ++i) {
+        const std::string_view line = kRows[static_cast<std::size_t>(i - 1)];
+        const BoxNumber read = readbox(line.substr(0, line.find(';')), d.text1[static_cast<std::size_t>(i)].text);
+        if (!read.value) {
+            d.helpline.text = read.refusal + "; no estimate was made.";
+            d.helpline.height = d.height - d.helpline.top;
+            d.helpline.visible = true;
+            return;
+        }
+        value[static_cast<std::size_t>(i)] = *read.value;
+    }
+    auto row = [&value](int i) { return value[static_cast<std::size_t>(i)]; };
     BubbleBurstInput in;
     in.area = row(1);
     in.depth = row(2);

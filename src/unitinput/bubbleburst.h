@@ -25,8 +25,10 @@ PurposeRule bubbleburstrule();
 // 48 in calculator mode, and the sheet of the twelve rows built.
 void cmddiffusion(PropertyDialog& d);
 
-// Reads rows 1 to 12 (an empty or non-numeric row counts as 0; row 5 is
-// entered per hour), runs the estimate with hydrogen sulfide's Henry's law
+// Reads rows 1 to 12 whole (an empty row counts as 0; row 5 is entered per
+// hour; a row holding anything but one number, "12abc", "1e", "1e-400", is
+// named by its caption in the result label and no estimate is made), runs
+// the estimate with hydrogen sulfide's Henry's law
 // constant from master.ch7, and puts the result text into the result label,
 // which reaches down to the bottom of the dialog.
 void bubbleburst(PropertyDialog& d);

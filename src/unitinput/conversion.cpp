@@ -1,5 +1,6 @@
 #include "unitinput/conversion.h"
 
+#include "core/fieldranges.h"
 #include "core/numtext.h"
 #include "unitinput/sheetbuilder.h"
 
@@ -18,7 +19,13 @@ const std::array<std::string_view, conversionCount>& conversionnames() {
 
 ConversionResult convert(int entry, std::string_view input, double wflow) {
     ConversionResult r;
-    double x = leadingnumber(input);
+    // The input is read whole: "12abc" is not converted as 12.
+    const BoxNumber read = readbox("", input);
+    if (!read.value) {
+        r.caption = std::string(conversionnonumber);
+        return r;
+    }
+    double x = *read.value;
     if (entry >= 9 && entry <= 11 && x < 0) {
         r.refusedNegative = true;
         x = 0;

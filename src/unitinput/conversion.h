@@ -23,8 +23,13 @@ struct ConversionResult {
     bool refusedNegative = false;
 };
 
+// The result caption of an input that holds anything but one number
+// ("12abc", "1e", "abc", "1e-400"): no conversion is made of it, and
+// copying it copies nothing.
+inline constexpr std::string_view conversionnonumber = "not a number";
+
 // The result of entry 1 to 17 (anything else: the number itself) for the
-// input text, `wflow` being the water flow (L/s) of the selected unit that
+// input text, read whole (an empty input is 0), `wflow` being the water flow (L/s) of the selected unit that
 // entry 17 divides by the input.
 ConversionResult convert(int entry, std::string_view input, double wflow);
 

@@ -174,7 +174,8 @@ void PropertyDialog::rowchange(int row) {
     auto label = [&](int r) -> ControlState& { return label1[static_cast<std::size_t>(r)]; };
     if (state().proppurpose == 41) {
         if (row == 3) {
-            const double code = std::floor(leadingnumber(text1[3].text));
+            // Each key: only a whole text names a container ("3abc" none).
+            const double code = std::floor(numberfield(text1[3].text).value_or(-1));
             if (code >= 0 && code <= 4) {
                 const Container& c = kContainers[static_cast<int>(code)];
                 label(4).text = c.label;
@@ -191,7 +192,7 @@ void PropertyDialog::rowchange(int row) {
                 settext(11, "0");
             }
         }
-        if (row >= 9 && row <= 11 && leadingnumber(text1[static_cast<std::size_t>(row)].text) == 1) {
+        if (row >= 9 && row <= 11 && numberfield(text1[static_cast<std::size_t>(row)].text) == 1.0) {
             for (int r = 9; r <= 11; ++r) label(r).width = label(7).width;
             // The three options exclude each other.
             for (int r = 9; r <= 11; ++r)
@@ -208,7 +209,8 @@ void PropertyDialog::mousemove(int row) {
     const int type = unit >= 0 && static_cast<std::size_t>(unit) < units.size() ? units[static_cast<std::size_t>(unit)].type : 0;
     if (type >= 14) return;
     tooltips[16] = "air rate down opening = " +
-                   fmtnum(0.508 * leadingnumber(text1[16].text) * leadingnumber(text1[4].text) / 1000) + " L/s";
+                   fmtnum(0.508 * numberfield(text1[16].text).value_or(0) * numberfield(text1[4].text).value_or(0) / 1000) +
+                   " L/s";
 }
 
 void PropertyDialog::showparamhelp(int row) {
@@ -423,7 +425,7 @@ void PropertyDialog::conversionchange() {
 }
 
 void PropertyDialog::copyconversion(int row) {
-    if (!label3.visible) return;
+    if (!label3.visible || label3.text == conversionnonumber) return;
     settext(row, copiedresult(label3.text));
 }
 

@@ -30,13 +30,7 @@ bool sheetnumberrow(int mode, int row) {
     }
 }
 
-std::string rowtextproblem(std::string_view text) {
-    if (trimends(text, " \t").empty()) return {};
-    // Every row and box stores its number in a single-precision field.
-    if (const std::optional<double> v = wholenumber(text)) return fieldvalueproblem(*v);
-    if (hasleadingnumber(text) && !std::isfinite(leadingnumber(text))) return "is not a finite number";
-    return "is not a number";
-}
+std::string rowtextproblem(std::string_view text) { return numbertextproblem(text); }
 
 std::optional<double> boxnumber(std::string_view text) {
     if (!rowtextproblem(text).empty()) return std::nullopt;
@@ -45,13 +39,9 @@ std::optional<double> boxnumber(std::string_view text) {
 
 std::string refusedbox(std::span<const NumberBox> boxes) {
     for (const NumberBox& b : boxes) {
-        const std::string caption = "\"" + std::string(trimends(b.caption)) + "\": ";
-        if (std::string why = rowtextproblem(b.text); !why.empty())
-            return caption + "text \"" + std::string(trimends(b.text)) + "\" " + why;
-        if (b.own) continue;
-        double held = 0;
-        if (std::string why = singlefieldproblem(numberfield(b.text).value_or(0), b.range, held); !why.empty())
-            return caption + "value " + refusednumber(held) + " " + why;
+        // A window's own figure is refused only for a text that is no number.
+        const BoxNumber read = readbox(b.caption, b.text, b.own ? FieldRange::Any : b.range);
+        if (!read.value && (!b.own || !rowtextproblem(b.text).empty())) return read.refusal;
     }
     return {};
 }

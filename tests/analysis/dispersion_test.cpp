@@ -40,9 +40,9 @@ std::optional<DispersionRun> run(const DispersionInput& in, platform::HeadlessPl
 
 } // namespace
 
-TEST(DispersionInput, BoxesAreReadByTheirLeadingNumberAndTogglesByTheirCaptions) {
+TEST(DispersionInput, BoxesAreReadWholeAndTogglesByTheirCaptions) {
     DispersionBoxes b;
-    b.text = {" 50", "25 m", "9", "1 00", ".068", "", "4", "5", "11", ".2", "x40", "0.4", "1"};
+    b.text = {" 50", "25", "9", "1 00", ".068", "", "4", "5", "11", ".2", "0", "0.4", "1"};
     b.shape = "trench model";
     b.exit = "wide exit";
     b.inlet = "Center inlet";
@@ -59,6 +59,7 @@ TEST(DispersionInput, BoxesAreReadByTheirLeadingNumberAndTogglesByTheirCaptions)
     EXPECT_EQ(in.exit, ExitKind::Wide);
     EXPECT_EQ(in.inlet, InletKind::Centre);
     EXPECT_EQ(in.curvemode, CurveMode::Mixing5hr);
+    EXPECT_EQ(in.refused, "");
 
     // The captions the toggles cycle through.
     EXPECT_EQ(shapeFromCaption("aerated tank model"), ReactorShape::AeratedTank);

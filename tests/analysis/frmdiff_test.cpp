@@ -4,6 +4,7 @@
 #include "analysis/ui/frmdiff.h"
 #include "platform/headless.h"
 #include "platform/qt/qtprinter.h"
+#include "support/numberneighbours.h"
 #include "support/pdf.h"
 #include "support/qtapp.h"
 #include "support/reportlines.h"
@@ -63,6 +64,7 @@ struct DiffWorld {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
         (void)r;
     }
+    void list1_clear() { get<QListWidget>("List1")->clear(); }
     std::vector<std::string> list1() {
         std::vector<std::string> out;
         QListWidget* l = get<QListWidget>("List1");
@@ -239,6 +241,62 @@ TEST(FrmDiffWindow, ValuesOutsideTheirRangeAreRefusedNamingTheBox) {
     w.click("Command1");
     EXPECT_EQ(w.headless.messages.shown.size(), shown);
     EXPECT_FALSE(w.list1().empty());
+}
+
+// Every box is read whole when "calculate" is pressed: a text that is no
+// one number (once read by the number it began with, "12abc" as 12) or one
+// single precision holds as 0 is refused naming the box, and no particle is
+// released; the range's ends and a fraction are taken as typed.
+TEST(FrmDiffWindow, BoxesAreReadWholeNamingTheBoxThatHoldsNoNumber) {
+    DiffWorld w;
+    w.open();
+    w.type(4, "20");
+    const std::string box = "\"fraction recycled\": ";
+    struct Case {
+        std::string typed;
+        std::string said; // empty: taken
+    };
+    std::vector<Case> cases = {
+        {"0", ""},   {"-0", ""},  {"", ""},   {"1", ""}, {".5", ""},
+        {"abc", box + "text \"abc\" is not a number."},
+        {"1e39", box + "text \"1e39\" is beyond single precision."},
+        {"1.5", "The fraction recycled must be a fraction from 0 to 1; it is 1.5."},
+        {std::string("1\0", 2), box + "text \"" + std::string("1\0", 2) + "\" is not a number."},
+    };
+    for (const std::string& t : nonumbertexts) cases.push_back({t, box + "text \"" + t + "\" is not a number."});
+    for (const auto& t : toosmalltexts) cases.push_back({t.text, box + "text \"" + t.text + "\" " + toosmallwhy + "."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.list1_clear();
+        if (c.typed.find('\0') != std::string::npos) w.box(12)->setText(QString::fromLatin1(c.typed.data(), 2));
+        else w.type(12, c.typed.c_str());
+        const std::size_t shown = w.headless.messages.shown.size();
+        const int turns = w.headless.events.turns;
+        w.click("Command1");
+        if (c.said.empty()) {
+            EXPECT_EQ(w.headless.messages.shown.size(), shown);
+            EXPECT_FALSE(w.list1().empty());
+            continue;
+        }
+        ASSERT_EQ(w.headless.messages.shown.size(), shown + 1);
+        EXPECT_EQ(w.headless.messages.shown.back().text, c.said);
+        EXPECT_EQ(w.headless.events.turns, turns) << "no particle was released";
+        EXPECT_TRUE(w.list1().empty());
+    }
+    // The tank shows no length box: what it holds is not read; the trench
+    // reads it.
+    w.type(12, ".4");
+    ASSERT_EQ(w.get<QPushButton>("Command3")->text(), "aerated tank model");
+    w.box(6)->setText("12abc");
+    const std::size_t shown = w.headless.messages.shown.size();
+    w.click("Command1");
+    EXPECT_EQ(w.headless.messages.shown.size(), shown);
+    w.click("Command3");
+    ASSERT_EQ(w.get<QPushButton>("Command3")->text(), "trench model");
+    w.type(6, "12abc");
+    w.click("Command1");
+    ASSERT_EQ(w.headless.messages.shown.size(), shown + 1);
+    EXPECT_EQ(w.headless.messages.shown.back().text, "\"length (m)\": text \"12abc\" is not a number.");
 }
 
 TEST(FrmDiffWindow, EachCalculationDrawsItsGraphOnACleanPicture) {

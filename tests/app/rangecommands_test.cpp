@@ -2,6 +2,7 @@
 // pictures, and the readout of the display modes, driven offscreen through
 // the menu items and buttons a user presses.
 #include "mainwindowfixture.h"
+#include "support/numberneighbours.h"
 #include "support/tempdir.h"
 #include "support/windowtest.h"
 #include "platform/qt/twips.h"
@@ -112,6 +113,65 @@ TEST_F(RangeCommandsTest, TheRangeDialogRunsWhatItsButtonSays) {
     control<QAction>(window.get(), "cmdcrpmress")->trigger();
     EXPECT_EQ(session->project.unitcount, 4);
     EXPECT_EQ(session->project.units[2].name.trimmed(), "line 3");
+}
+
+// Each box the dialog shows is read whole when its button is pressed, as
+// typed key by key: a text that is no one number (once "2abc" deleted unit
+// 2, "abc" named unit 0 and "75 %" shrank the sheet) or one single
+// precision holds as 0 is refused naming the box, the dialog stays and
+// nothing changes.
+TEST_F(RangeCommandsTest, EachShownBoxIsReadWholeBeforeAnythingChanges) {
+    auto* frame = control<QGroupBox>(window.get(), "Frame2");
+    auto* action = control<QPushButton>(window.get(), "Command21");
+    auto retype = [&](const char* box, const std::string& text) {
+        auto* t = control<QLineEdit>(window.get(), box);
+        t->selectAll();
+        QTest::keyClick(t, Qt::Key_Delete);
+        QTest::keyClicks(t, QString::fromStdString(text));
+    };
+    struct Case {
+        const char* command;
+        int index;
+        const char* box;
+        const char* caption;
+    } commands[] = {
+        {"cmddeleteline", -1, "Text4", "unit number"},
+        {"cmdaddline", -1, "Text5", "ending unit no."},
+        {"cmdaddline", -1, "Text6", "unit type number (see documentation)"},
+        {"cmdrenumber", 1, "Text4", "shrinkage factor, %"},
+    };
+    std::vector<std::string> texts = {"abc", "2abc", "75 %", "1e39"};
+    for (const std::string& t : tarven::testing::nonumbertexts) texts.push_back(t);
+    for (const auto& t : tarven::testing::toosmalltexts) texts.push_back(t.text);
+    const auto before = session->project.units;
+    for (const Case& c : commands)
+        for (const std::string& t : texts) {
+            SCOPED_TRACE(std::string(c.command) + " " + c.box + " " + t);
+            control<QAction>(window.get(), c.command, c.index)->trigger();
+            if (std::string(c.command) == "cmdaddline") {
+                retype("Text4", "4");
+                retype("Text5", "1");
+                retype("Text6", "12");
+            }
+            retype(c.box, t);
+            headless.messages.shown.clear();
+            QTest::mouseClick(action, Qt::LeftButton);
+            EXPECT_TRUE(frame->isVisible());
+            ASSERT_EQ(headless.messages.shown.size(), 1u);
+            const std::string why = t == "1e39"                          ? "is beyond single precision"
+                                    : t.starts_with("1e-") ? tarven::testing::toosmallwhy
+                                                           : "is not a number";
+            EXPECT_EQ(headless.messages.shown[0].text,
+                      "\"" + std::string(c.caption) + "\": text \"" + t + "\" " + why + "; nothing was changed.");
+            EXPECT_TRUE(session->project.units == before);
+            QTest::mouseClick(control<QPushButton>(window.get(), "Command22"), Qt::LeftButton);
+        }
+    // The number itself is taken: unit 2 is deleted.
+    control<QAction>(window.get(), "cmddeleteline")->trigger();
+    retype("Text4", "2");
+    QTest::mouseClick(action, Qt::LeftButton);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(session->project.units[2].type, 0);
 }
 
 TEST_F(RangeCommandsTest, FlowsheetPrintingAndPicturesFromTheViewMenu) {

@@ -9,6 +9,7 @@
 #include "farmexample.h"
 #include "mainwindowfixture.h"
 #include "support/captioncheck.h"
+#include "support/numberneighbours.h"
 #include "support/tempdir.h"
 #include "support/windowtest.h"
 #include "treatment/treatmentfixture.h"
@@ -172,6 +173,59 @@ TEST_F(UnitCommandsTest, TheNumberPromptDivertsTheUnitUnderThePointer) {
     EXPECT_EQ(unit(12).divert, 5);
 }
 
+// The prompt's number is read whole, typed key by key: a text that is no
+// one number (once "12abc" diverted to unit 12 and "abc" to unit 0) or one
+// single precision holds as 0 is refused naming the prompt, and nothing is
+// diverted; a fraction goes to the nearest unit, as the prompt always did.
+TEST_F(UnitCommandsTest, ThePromptReadsItsNumberWhole) {
+    place(12, 3, 1000, 2000, 3000, 2000);
+    place(7, 3, 1000, 4000, 3000, 4000);
+    window->sheet().Label6Click(0);
+    auto* text3 = control<QLineEdit>(window.get(), "Text3");
+    const std::string prompt = "\"TRANSFER FROM UNIT  12 TO UNIT NUMBER?\": ";
+    struct Case {
+        std::string typed;
+        int endunit;       // 12: nothing diverted
+        std::string said;  // empty: no message
+    };
+    std::vector<Case> cases = {
+        {"7", 7, ""},
+        {"6.8", 7, ""},
+        {"-1", 12, ""}, // below 0: nothing, as the prompt always took it
+        {"0", 12, "There is no unit 0: unit numbers run from 1 to 400."},
+        {"-0", 12, "There is no unit 0: unit numbers run from 1 to 400."},
+        {"", 12, "There is no unit 0: unit numbers run from 1 to 400."},
+        {"400", 12, "There is no unit 400 in this project: nothing was diverted."},
+        {"1e39", 12, prompt + "text \"1e39\" is beyond single precision; nothing was diverted."},
+        {"abc", 12, prompt + "text \"abc\" is not a number; nothing was diverted."},
+    };
+    for (const std::string& t : tarven::testing::nonumbertexts)
+        cases.push_back({t, 12, prompt + "text \"" + t + "\" is not a number; nothing was diverted."});
+    for (const auto& t : tarven::testing::toosmalltexts)
+        cases.push_back({t.text, 12, prompt + "text \"" + t.text + "\" " + tarven::testing::toosmallwhy +
+                                          "; nothing was diverted."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        unit(12).endunit = 12;
+        unit(12).divert = 0;
+        headless.messages.shown.clear();
+        rest(3000, 2000);
+        press("Command8", 0);
+        ASSERT_TRUE(text3->isVisible());
+        text3->selectAll();
+        QTest::keyClick(text3, Qt::Key_Delete);
+        QTest::keyClicks(text3, QString::fromStdString(c.typed));
+        press("Command7");
+        EXPECT_FALSE(text3->isVisible());
+        EXPECT_EQ(unit(12).endunit, c.endunit);
+        if (c.said.empty()) {
+            EXPECT_TRUE(headless.messages.shown.empty()) << headless.messages.shown[0].text;
+        } else {
+            ASSERT_EQ(headless.messages.shown.size(), 1u);
+            EXPECT_EQ(headless.messages.shown[0].text, c.said);
+        }
+    }
+}
 
 // The farm example on sheet 1 (farmexample.h).
 class FarmReceptorTest : public UnitCommandsTest {

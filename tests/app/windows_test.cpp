@@ -10,6 +10,7 @@
 #include "platform/qt/qtgrid.h"
 #include "platform/qt/qtplatform.h"
 #include "session/wasteediting.h"
+#include "support/numberneighbours.h"
 #include "support/tempdir.h"
 
 #include <QAction>
@@ -403,6 +404,69 @@ TEST_F(MainWindowTest, ARightPressOnATabOpensTheMapSettingsOfTheSheetShown) {
     child<QLineEdit>("Text8")->setText(QStringLiteral("350"));
     QTest::mouseClick(child<QPushButton>("Command27"), Qt::LeftButton);
     EXPECT_EQ(session->project.units[5].height, 32000);
+}
+
+// The map settings are read whole: a key that leaves a box short of one
+// number ("-" on the way to "-5") stores nothing, and "close" names a box
+// that holds no one number, or a height single precision holds as 0, keeps
+// the frame open and stores no height (once "3.5m" stored 4 and "abc" 0).
+TEST_F(MainWindowTest, TheMapSettingsAreReadWholeAndCloseNamesABoxThatHoldsNoNumber) {
+    window->load();
+    window->sheet().clearscr();
+    indexed<QLabel>("Label2", 0)->setText(QStringLiteral("5"));
+    QTest::mousePress(indexed<QLabel>("Label6", 0), Qt::RightButton);
+    auto* frame = child<QGroupBox>("Frame3");
+    ASSERT_TRUE(frame->isVisible());
+    auto retype = [](QLineEdit* box, const std::string& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, QString::fromStdString(text));
+    };
+    QLineEdit* minutes = indexed<QLineEdit>("Text7", 1);
+    retype(minutes, "-");
+    EXPECT_EQ(session->project.sheetMap(1).xMinutes(), 0);
+    QTest::keyClicks(minutes, "5");
+    EXPECT_EQ(session->project.sheetMap(1).xMinutes(), -5);
+    retype(minutes, "12abc");
+    EXPECT_EQ(session->project.sheetMap(1).xMinutes(), 12); // as far as it was one number
+    session->project.units[5].height = 77;
+    QTest::mouseClick(child<QPushButton>("Command27"), Qt::LeftButton);
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_FALSE(headless.messages.shown.empty());
+    EXPECT_EQ(headless.messages.shown.back().text,
+              "\"x values, min\": text \"12abc\" is not a number; the height was not stored.");
+    EXPECT_EQ(session->project.units[5].height, 77);
+    retype(minutes, "12");
+
+    QLineEdit* height = child<QLineEdit>("Text8");
+    const std::string named = "\"height for unit 5 (m)\": text \"";
+    struct Case {
+        std::string typed;
+        std::int16_t stored; // 77: nothing stored
+        std::string said;
+    };
+    std::vector<Case> cases = {{"0", 0, ""},     {"-0", 0, ""},       {"", 0, ""}, {"3.5", 350, ""},
+                               {"320", 32000, ""}, {"350", 32000, ""}, {"3.5m", 77, named + "3.5m\" is not a number"}};
+    for (const std::string& t : tarven::testing::nonumbertexts) cases.push_back({t, 77, named + t + "\" is not a number"});
+    for (const auto& t : tarven::testing::toosmalltexts)
+        cases.push_back({t.text, 77, named + t.text + "\" " + tarven::testing::toosmallwhy});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        session->project.units[5].height = 77;
+        if (!frame->isVisible()) QTest::mousePress(indexed<QLabel>("Label6", 0), Qt::RightButton);
+        retype(height, c.typed);
+        headless.messages.shown.clear();
+        QTest::mouseClick(child<QPushButton>("Command27"), Qt::LeftButton);
+        EXPECT_EQ(session->project.units[5].height, c.stored);
+        EXPECT_EQ(frame->isVisible(), !c.said.empty());
+        if (c.said.empty()) {
+            EXPECT_TRUE(headless.messages.shown.empty()) << headless.messages.shown[0].text;
+        } else {
+            ASSERT_EQ(headless.messages.shown.size(), 1u);
+            EXPECT_EQ(headless.messages.shown[0].text, c.said + "; the height was not stored.");
+        }
+    }
 }
 
 TEST_F(MainWindowTest, UpdateRunsTheCalculationWithItsProgressAndStopsOnASecondPress) {

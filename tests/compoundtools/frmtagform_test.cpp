@@ -5,6 +5,7 @@
 #include "compoundtools/ui/frmtagform.h"
 #include "platform/headless.h"
 #include "session/session.h"
+#include "support/numberneighbours.h"
 #include "support/qtapp.h"
 
 #include <QAction>
@@ -140,6 +141,63 @@ TEST_F(TagForm, FragmentBoxesNameTheGroupAndSearch) {
     press("Command1");
     EXPECT_EQ(text("Label4"), "Benzene");
     child<QLineEdit>("Text6")->setText("99"); // past 98: group 0
+    EXPECT_EQ(text("Label10").toStdString(), "6 : " + fixedText(session.databases.unifac.fragdata[0].gnam, 12));
+}
+
+// The number boxes of a search are read whole when "next" is pressed, as
+// typed key by key: a text that is no one number (once "1.5abc" searched
+// within 1.5 and the boxes' own "numb." as 0) or one single precision holds
+// as 0 is refused naming the box, and no record is shown.
+TEST_F(TagForm, SearchNumbersAreReadWholeNamingTheBox) {
+    form->show();
+    auto retype = [&](const char* name, const std::string& text) {
+        QLineEdit* b = child<QLineEdit>(name);
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClick(b, Qt::Key_Delete);
+        QTest::keyClicks(b, QString::fromStdString(text));
+    };
+    struct Case {
+        const char* box;
+        const char* caption;
+        std::string typed;
+    };
+    std::vector<Case> cases = {{"Text3", "+/-", "abc"}, {"Text3", "+/-", "1.5abc"}, {"Text2", "molec. weight", "92 g"},
+                               {"Text5", "numb.", "numb."}, {"Text6", "frag.", "9x"}};
+    for (const std::string& t : nonumbertexts) cases.push_back({"Text3", "+/-", t});
+    for (const auto& t : toosmalltexts) cases.push_back({"Text3", "+/-", t.text});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        const bool fragment = c.box == std::string("Text5") || c.box == std::string("Text6");
+        if (fragment) {
+            retype("Text5", "6");
+            retype("Text6", "9");
+        } else {
+            retype("Text2", "92");
+            retype("Text3", "1.5");
+        }
+        retype(c.box, c.typed);
+        headless.messages.shown.clear();
+        press("Command1");
+        const std::string why = c.typed.starts_with("1e-") ? toosmallwhy : "is not a number";
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text, "\"" + std::string(c.caption) + "\": text \"" + c.typed + "\" " +
+                                                       why + "; nothing was searched.");
+        EXPECT_EQ(text("Label4"), "Start new search");
+    }
+    // Taken as typed: 92 +/- 1.5 finds toluene; an empty tolerance is 0.
+    for (const auto& [tolerance, found] : {std::pair{"1.5", "Toluene"}, std::pair{"", "Start new search"}}) {
+        retype("Text2", "92");
+        retype("Text3", tolerance);
+        headless.messages.shown.clear();
+        press("Command1");
+        EXPECT_TRUE(headless.messages.shown.empty());
+        EXPECT_EQ(text("Label4"), found) << tolerance;
+    }
+    // The group's name follows only a whole number: "9x" names group 0.
+    session.databases.unifac.fragdata[9].gnam = fixedText("ACH", 12);
+    retype("Text5", "6");
+    retype("Text6", "9x");
     EXPECT_EQ(text("Label10").toStdString(), "6 : " + fixedText(session.databases.unifac.fragdata[0].gnam, 12));
 }
 

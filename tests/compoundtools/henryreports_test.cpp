@@ -6,6 +6,7 @@
 #include "dbreportfixture.h"
 
 #include "support/fieldcolumns.h"
+#include "support/numberneighbours.h"
 
 #include "core/reportoutput.h"
 
@@ -230,6 +231,21 @@ TEST_F(ListEstimates, ListLinesAndCompoundLines) {
 
 // A name of 40 characters and a diffusivity of nine: every field stands
 // under its heading, a blank before it.
+// A number field is read whole: one that is no one number names no record
+// (once "1abc" listed record 1) and the line is listed as the list gives it.
+TEST_F(ListEstimates, ANumberFieldIsReadWhole) {
+    std::string list;
+    for (const std::string& t : nonumbertexts) list += (t == "12abc" ? "1abc" : t) + "\tcas\tlisted\n";
+    for (const auto& t : toosmalltexts) list += t.text + "\tcas\tlisted\n";
+    list += " 1 \t\t\n";
+    ASSERT_TRUE(run(list));
+    const std::vector<std::string> l = lines();
+    const std::size_t texts = nonumbertexts.size() + toosmalltexts.size();
+    ASSERT_EQ(l.size(), 4u + 3u + 1u + texts + 1u);
+    for (std::size_t k = 0; k < texts; ++k) EXPECT_EQ(l[8 + k], "cas              0 listed") << k;
+    EXPECT_EQ(l[8 + texts].substr(0, 26), "71-43-2       1    coded  ");
+}
+
 TEST_F(ListEstimates, FieldsStandApart) {
     db[1].name = fixedText(std::string(36, 'n') + "name", compoundfield::nameWidth);
     db[1].dl = 1.145e-5f;

@@ -66,8 +66,10 @@ TEST_F(Selection, EachModeForwardAndBack) {
         {"mwt backwards", SearchMode::mwt, in(d.text1, "92", "1.5", d.text4, d.text5, d.text6), -1, 6, {2}},
         {"mwt bound itself is outside", SearchMode::mwt, in(d.text1, "48", "0", d.text4, d.text5, d.text6), 1, 0, {}},
         {"tolerance without a number", SearchMode::mwt, in(d.text1, "48", "abc", d.text4, d.text5, d.text6), 1, 0, {}},
-        {"K100 target without a number finds value 0", SearchMode::k100,
-         in(d.text1, "molec. weight", "1", d.text4, d.text5, d.text6), 1, 0, {3}},
+        {"K100 target without a number searches nothing", SearchMode::k100,
+         in(d.text1, "molec. weight", "1", d.text4, d.text5, d.text6), 1, 0, {}},
+        {"an empty K100 target finds value 0", SearchMode::k100, in(d.text1, "", "1", d.text4, d.text5, d.text6), 1,
+         0, {3}},
         // 5.5 and 6.5 within 6 +/- 0.6
         {"K100 around 6", SearchMode::k100, in(d.text1, "6", ".6", d.text4, d.text5, d.text6), 1, 0, {1, 2}},
         {"CAS part", SearchMode::cas, in(d.text1, d.text2, d.text3, "43-2", d.text5, d.text6), 1, 0, {1}},
@@ -83,8 +85,10 @@ TEST_F(Selection, EachModeForwardAndBack) {
         {"fragment count 12 (character '<')", SearchMode::fragment, in(d.text1, d.text2, d.text3, d.text4, "12", "1"),
          1, 0, {6}},
         // "00": codes with fewer than six groups; not the blank code, not the six-group code.
-        {"empty fragment boxes", SearchMode::fragment, in(d.text1, d.text2, d.text3, d.text4, "numb.", "frag."), 1, 0,
+        {"empty fragment boxes", SearchMode::fragment, in(d.text1, d.text2, d.text3, d.text4, "", ""), 1, 0,
          {1, 2, 5, 6}},
+        {"fragment boxes as the window starts search nothing", SearchMode::fragment,
+         in(d.text1, d.text2, d.text3, d.text4, "numb.", "frag."), 1, 0, {}},
         {"fragment count past 207", SearchMode::fragment, in(d.text1, d.text2, d.text3, d.text4, "208", "9"), 1, 0, {}},
         {"fragment group below 0", SearchMode::fragment, in(d.text1, d.text2, d.text3, d.text4, "1", "-1"), 1, 0, {}},
     };

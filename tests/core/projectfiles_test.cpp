@@ -5,6 +5,7 @@
 #include "core/compoundrec.h"
 
 #include "core/records.h"
+#include "support/numberneighbours.h"
 #include "support/projectfixture.h"
 #include "support/tempdir.h"
 
@@ -621,6 +622,17 @@ TEST(ProjectFiles, CommentsReadAtMostFortyEntriesAndStopWhereTheFileEnds) {
     for (int k = 1; k <= 45; ++k) many += std::to_string(k) + ",\"c" + std::to_string(k) + "\"\r\n";
     readcommentstext(many, *p);
     EXPECT_EQ(p->unitcomments[40], "c40");
+
+    // An owner is read whole: one that is no one number owns the comment no
+    // unit (once "12abc" gave it to unit 12); blanks around it are allowed.
+    std::string owners;
+    std::vector<std::string> nonumbers = {"abc", "1e39x", std::string("3\0", 2)};
+    for (const std::string& t : tarven::testing::nonumbertexts) nonumbers.push_back(t);
+    for (const std::string& t : nonumbers) owners += t + ",\"x\"\r\n";
+    owners += " 12 ,\"y\"\r\n";
+    readcommentstext(owners, *p);
+    for (std::size_t k = 1; k <= nonumbers.size(); ++k) EXPECT_EQ(p->commentowners[k], 0) << nonumbers[k - 1];
+    EXPECT_EQ(p->commentowners[nonumbers.size() + 1], 12);
 
     // An entry without its text ends the reading.
     auto q = std::make_unique<Project>();

@@ -2,6 +2,7 @@
 // boxes, labels, lists and buttons; grabbed at its default size with no
 // caption cut.
 #include "guidance/ui/frmwalk.h"
+#include "support/numberneighbours.h"
 #include "support/qtapp.h"
 #include "support/windowtest.h"
 #include "walkfixture.h"
@@ -176,6 +177,67 @@ TEST_F(WalkWindow, TypeListFromTheRowLabelAndTypedNumbers) {
     EXPECT_EQ(box->text(), QStringLiteral("0"));
     EXPECT_EQ(child<QLabel>("Label6", 4)->text(), QStringLiteral("the number must be 1 through 49"));
     expectNoCaptionCut(window);
+}
+
+// A row's number is judged whole when it is used, not on each key: typing
+// "-1" passes "-", which is left alone, and "12abc", "2.5" or "1e-400" typed
+// key by key are refused by "Edit properties" and by the completed check,
+// naming the row, with no sheet shown and no unit made (once "12abc" edited
+// a type 12 and "1e-400" a type 0).
+TEST_F(WalkWindow, TypeNumbersAreReadWholeWhenTheRowIsUsed) {
+    QLineEdit* box = child<QLineEdit>("Text1", 4);
+    auto type = [&](const std::string& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, QString::fromStdString(text));
+    };
+    type("-");
+    EXPECT_EQ(box->text(), QStringLiteral("-"));
+    EXPECT_EQ(child<QLabel>("Label6", 4)->text(), QString());
+    QTest::keyClicks(box, "1");
+    EXPECT_EQ(box->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLabel>("Label6", 4)->text(), QStringLiteral("the number must be 1 through 49"));
+
+    const std::string row = "\"number (1-49) of unit 5\": ";
+    struct Case {
+        std::string typed;
+        std::string said; // empty: taken
+        std::size_t sheets; // sheets shown once taken
+    };
+    std::vector<Case> cases = {
+        {"9", "", 1},     {"49", "", 1},   {"0", "", 0}, {"-0", "", 0}, {"", "", 0},
+        {"2.5", row + "value 2.5 is not a whole number", 0},
+        {"abc", row + "text \"abc\" is not a number", 0},
+    };
+    for (const std::string& t : tarven::testing::nonumbertexts)
+        cases.push_back({t, row + "text \"" + t + "\" is not a number", 0});
+    for (const auto& t : tarven::testing::toosmalltexts)
+        cases.push_back({t.text, row + "text \"" + t.text + "\" " + tarven::testing::toosmallwhy, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(c.typed);
+        ASSERT_EQ(box->text().toStdString(), c.typed);
+        sheets.clear();
+        headless.messages.shown.clear();
+        click("Command1", 4);
+        if (c.said.empty()) {
+            EXPECT_TRUE(headless.messages.shown.empty()) << headless.messages.shown[0].text;
+            EXPECT_EQ(sheets.size(), c.sheets);
+            continue;
+        }
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text, c.said + "; no unit was edited.");
+        EXPECT_TRUE(sheets.empty());
+        // Nor is a train built on it.
+        headless.messages.shown.clear();
+        session.project.unitcount = 0;
+        click("Check1");
+        EXPECT_FALSE(child<QCheckBox>("Check1")->isChecked());
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text, c.said + "; no unit was made.");
+        EXPECT_EQ(session.project.unitcount, 0);
+    }
 }
 
 TEST_F(WalkWindow, StepBoxesExcludeEachOtherAndButtonsReachTheHooks) {

@@ -256,7 +256,9 @@ TEST(MapSettings, TheFirstOpeningAndTheBoxes) {
     struct Case {
         const char* text;
         std::int16_t stored;
-    } cases[] = {{"250", 250}, {" 2.5", 2}, {"3.5m", 4}, {"abc", 0}, {"", 0}, {"40000", 32767}, {"-40000", -32768}};
+    } cases[] = {{"250", 250},     {" 2.5", 2},      {"3.5m", 2}, {"abc", 2},    {"", 0},
+                 {"40000", 32767}, {"-", 32767},     {"-40000", -32768}, {"1e", -32768}, {"1e-400", -32768},
+                 {"-0", 0}}; // a text that is not one number changes nothing
     for (const auto& c : cases) {
         storemapsetting(*p, 3, 3, c.text);
         EXPECT_EQ(p->sheetMap(3).screenWidth(), c.stored) << c.text;
@@ -272,10 +274,16 @@ TEST(MapSettings, CloseStoresTheHeightOfTheActiveUnitOnly) {
     struct Case {
         const char* height;
         std::int16_t stored;
-    } cases[] = {{"350", 32000}, {"320", 32000}, {"3.5", 350}, {"-12.345", -1234}, {"-400", -32768}, {"x", 0}};
+    } cases[] = {{"350", 32000}, {"320", 32000}, {"3.5", 350}, {"-12.345", -1234}, {"-400", -32768}, {"", 0}};
     for (const auto& c : cases) {
         EXPECT_TRUE(storeunitheight(*p, "7", c.height));
         EXPECT_EQ(p->units[7].height, c.stored) << c.height;
+    }
+    // A height that is not one number is not stored.
+    p->units[7].height = 120;
+    for (const char* height : {"x", "3.5m", "1e", "1e-400"}) {
+        EXPECT_FALSE(storeunitheight(*p, "7", height)) << height;
+        EXPECT_EQ(p->units[7].height, 120) << height;
     }
     const unitrec blank = p->units[0];
     for (const char* caption : {"", "0", "401", "-3", "unit"}) {

@@ -399,7 +399,7 @@ TEST_F(UnitRangesTest, ChangeSizeScalesTheCurrentSheetOnly) {
     struct Case {
         const char* percent;
         double factor;
-    } cases[] = {{"1000", 3}, {"5", 0.2}, {"50", 0.5}, {"75 %", 0.75}};
+    } cases[] = {{"1000", 3}, {"5", 0.2}, {"50", 0.5}, {" 75 ", 0.75}};
     for (const Case& c : cases) {
         chain(3);
         unit(3).sheet = 2;

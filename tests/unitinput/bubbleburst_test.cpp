@@ -14,9 +14,12 @@
 #include "platform/qt/twips.h"
 #include "session/session.h"
 
+#include "support/numberneighbours.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -94,8 +97,14 @@ TEST_F(BurstSheet, EnterShowsTheEstimateAndOkRemembersTheRows) {
     EXPECT_EQ(d.helpline.height, d.height - d.helpline.top);
     EXPECT_GT(d.command1.top, d.helpline.top + 18 * 200); // eighteen lines above the buttons
 
-    // A row read as a number: "1 (all)" is 1, an empty row 0.
+    // A row is read whole: "1 (all)" is no number and no estimate is made,
+    // the result label names the row; an empty row is 0.
+    const std::string estimate = d.helpline.text;
     d.settext(11, "1 (all)");
+    d.enterrule();
+    EXPECT_EQ(d.helpline.text,
+              "\"gas entrainment factor (fraction)\": text \"1 (all)\" is not a number; no estimate was made.");
+    d.settext(11, "1");
     d.settext(9, "");
     d.enterrule();
     EXPECT_NE(d.helpline.text.find("The minimum long term release rate is 0. g/sec (0. g/hr) (0. ppmv gas)\n"),
@@ -107,6 +116,7 @@ TEST_F(BurstSheet, EnterShowsTheEstimateAndOkRemembersTheRows) {
 
     // OK keeps a row only as one number: "1 (all)" is refused, naming the
     // row, and nothing is remembered until it is mended.
+    d.settext(11, "1 (all)");
     d.ok();
     EXPECT_EQ(store.calls, 0);
     EXPECT_TRUE(d.visible);
@@ -159,6 +169,48 @@ TEST_F(BurstWindow, EnterInARowShowsTheEstimate) {
     EXPECT_TRUE(result()->isVisible());
     EXPECT_NEAR(result()->y() + result()->height(), w->height(), 1); // down to the bottom, to a pixel
     tarven::testing::grabWindow(w, "h2s-burst");
+}
+
+// Enter reads every row whole: a row holding anything but one number, or one
+// single precision holds as 0, is named in the result label by its caption
+// and no estimate is made (once "1 (all)" was taken as 1 and "12abc" as 12).
+TEST_F(BurstWindow, EnterNamesARowThatHoldsNoNumberInPlaceOfTheEstimate) {
+    ui::FrmProperty* w = ui::FrmProperty::load(window, ui::FrmProperty::Context{session, store});
+    ui::cmddiffusion(*w);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const std::string row11 = "\"gas entrainment factor (fraction)\": text \"";
+    const std::string none = "; no estimate was made.";
+    struct Case {
+        std::string typed;
+        std::string said; // empty: an estimate
+    };
+    std::vector<Case> cases = {{"0", ""}, {"-0", ""}, {"", ""}, {".5", ""}, {"1", ""},
+                               {"1e39", row11 + "1e39\" is beyond single precision" + none},
+                               {"1 (all)", row11 + "1 (all)\" is not a number" + none}};
+    for (const std::string& t : tarven::testing::nonumbertexts) cases.push_back({t, row11 + t + "\" is not a number" + none});
+    for (const auto& t : tarven::testing::toosmalltexts)
+        cases.push_back({t.text, row11 + t.text + "\" " + tarven::testing::toosmallwhy + none});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        row(11)->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        row(11)->selectAll();
+        QTest::keyClick(row(11), Qt::Key_Delete);
+        QTest::keyClicks(row(11), QString::fromStdString(c.typed));
+        QTest::keyClick(row(11), Qt::Key_Return);
+        const std::string text = result()->text().toStdString();
+        if (c.said.empty()) EXPECT_TRUE(text.starts_with("The equil. H2S buildup time is ")) << text;
+        else EXPECT_EQ(text, c.said);
+    }
+    // A NUL, which no key types but a paste may bring, is no number either.
+    QApplication::clipboard()->setText(QString::fromLatin1("1\0", 2));
+    row(11)->setFocus(Qt::OtherFocusReason);
+    row(11)->selectAll();
+    QTest::keyClick(row(11), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(row(11)->text(), QString::fromLatin1("1\0", 2));
+    QTest::keyClick(row(11), Qt::Key_Return);
+    EXPECT_EQ(result()->text().toStdString(), row11 + std::string("1\0", 2) + "\" is not a number" + none);
 }
 
 } // namespace

@@ -58,7 +58,6 @@ TEST(Conversion, DiametersAndAreasRefuseNegativeNumbers) {
 
 TEST(Conversion, FlowOverInfiltrationKeepsItsCaptionForZero) {
     EXPECT_FALSE(convert(17, "0", 5).changes);
-    EXPECT_FALSE(convert(17, "abc", 5).changes);
 }
 
 TEST(Conversion, CopyTakesTheNumberOfTheResult) {

@@ -13,6 +13,8 @@
 #include "platform/qt/twips.h"
 #include "session/session.h"
 
+#include "support/numberneighbours.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -618,6 +620,32 @@ TEST_F(PropertyWindow, ConverterFollowsTheInputAndCopiesIntoARow) {
     text2->clear();
     QTest::keyClicks(text2, "0");
     EXPECT_EQ(result->text(), QStringLiteral(" 180")) << "an input of 0 leaves the result";
+
+    // The input is read whole: one that is not one number is converted to
+    // nothing, and a double click copies nothing (once "12abc" gave 12's).
+    list->setCurrentRow(7); // "F to C"
+    const QString before = row(2)->text();
+    std::vector<std::string> nonumbers = {"abc", "1e39", "-"};
+    for (const std::string& t : tarven::testing::nonumbertexts) nonumbers.push_back(t);
+    for (const auto& t : tarven::testing::toosmalltexts) nonumbers.push_back(t.text);
+    for (const std::string& t : nonumbers) {
+        SCOPED_TRACE(t);
+        text2->clear();
+        QTest::keyClicks(text2, QString::fromStdString(t));
+        EXPECT_EQ(result->text(), QStringLiteral("not a number"));
+        QTest::mouseDClick(row(2), Qt::LeftButton);
+        EXPECT_EQ(row(2)->text(), before);
+    }
+    struct Taken {
+        const char* typed;
+        const char* shown;
+    } taken[] = {{"32", " 0"}, {"-40", "-40"}, {"", "-17.7777777777778"}, {"-0", "-17.7777777777778"}};
+    for (const Taken& t : taken) {
+        text2->clear();
+        QTest::keyClicks(text2, t.typed);
+        if (std::string(t.typed).empty()) QTest::keyClicks(text2, " ");
+        EXPECT_EQ(result->text().toStdString(), t.shown) << t.typed;
+    }
 
     click("Command4");
     EXPECT_EQ(w->height(), height);

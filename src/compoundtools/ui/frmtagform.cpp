@@ -630,6 +630,8 @@ void FrmTagForm::restart(SearchMode m) {
 }
 
 void FrmTagForm::searchStep(int d) {
+    if (const std::string why = model_.searchrefusal(inputs()); !why.empty())
+        return session_.platform.messages.inform(why);
     if (model_.search(d, inputs())) showState();
 }
 

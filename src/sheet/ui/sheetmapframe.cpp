@@ -87,6 +87,16 @@ void SheetMapFrame::open() {
 }
 
 void SheetMapFrame::close27() {
+    std::array<std::string, mapBoxCount> boxes;
+    for (int i = 0; i < mapBoxCount; ++i)
+        boxes[static_cast<std::size_t>(i)] = platform::fromQString(text7_[static_cast<std::size_t>(i)]->text());
+    // A box that holds no one number is named and the frame stays open.
+    if (const std::string why =
+            mapsettingsrefusal(boxes, platform::fromQString(label20_->text()), platform::fromQString(text8_->text()));
+        !why.empty()) {
+        session_.platform.messages.inform(why + "; the height was not stored.");
+        return;
+    }
     storeunitheight(session_.project, activeUnitCaption ? activeUnitCaption() : std::string(),
                     platform::fromQString(text8_->text()));
     hide();
