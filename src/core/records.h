@@ -48,6 +48,16 @@ private:
     std::string s_;
 };
 
+// Which unit a record in memory is, whatever number it holds now: a window
+// open on a unit finds it again by this after the unit-range operations
+// moved records to other numbers (records move with their tag; a record
+// read from disk or cleared has none, 0). It is not part of the record's
+// value: never written, and two records that differ only in it are equal.
+struct UnitTag {
+    std::uint32_t id = 0;
+    friend bool operator==(const UnitTag&, const UnitTag&) { return true; }
+};
+
 // One unit of the network. Field order and types as on disk.
 struct unitrec {
     static constexpr std::size_t recordLength = 166;
@@ -101,6 +111,7 @@ struct unitrec {
     float sludge = 0;           // 154  biomass, g/s
     float twastef = 0;          // 158  total waste flow, L/s
     float fra = 0;              // 162  set by the depth-flow step
+    UnitTag tag;                // in memory only
 
     bool operator==(const unitrec&) const = default;
 };

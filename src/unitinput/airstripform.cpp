@@ -56,14 +56,22 @@ std::string AirStripForm::inletrefusal() const {
     return refusedbox(inlets);
 }
 
-std::string AirStripForm::gone() const { return windowunitgone(session_.project, unit_, type_, name_); }
+void AirStripForm::follow() {
+    const int was = unit_;
+    if (!held_.follow(session_.project)) return;
+    unit_ = held_.number();
+    const std::string number = formatmask(was, "####  ");
+    if (caption.starts_with(number)) caption = formatmask(unit_, "####  ") + caption.substr(number.size());
+}
+
+std::string AirStripForm::gone() const { return windowunitgone(session_.project, held_); }
 
 std::string AirStripForm::refusal() const {
     if (std::string why = gone(); !why.empty()) return why;
     std::vector<NumberBox> shown;
     for (int i = 2; i < boxes; ++i)
         if (hasbox(i))
-            shown.push_back({label1[static_cast<std::size_t>(i)], text1[static_cast<std::size_t>(i)], windowboxrange(type_, i)});
+            shown.push_back({label1[static_cast<std::size_t>(i)], text1[static_cast<std::size_t>(i)], windowboxrange(held_.type(), i)});
     const std::string parms = refusedbox(shown);
     return parms.empty() ? inletrefusal() : parms;
 }
@@ -74,8 +82,7 @@ void AirStripForm::load() {
     Calc& c = session_.calc;
     const std::size_t u = static_cast<std::size_t>(unit_);
     const int type = p.units[u].type;
-    type_ = type;
-    name_ = p.units[u].name.trimmed();
+    held_ = HeldUnit(p, unit_);
     // Its runs of the bed, its inlet flow in the unit among them, stay in
     // the window.
     const WindowRun run(session_);
@@ -114,6 +121,7 @@ void AirStripForm::load() {
 }
 
 void AirStripForm::settext(int i, std::string text) {
+    follow();
     if (!hasbox(i)) return;
     const OwnList own(session_, ownlist_);
     std::string& b = text1[static_cast<std::size_t>(i)];
@@ -142,6 +150,7 @@ void AirStripForm::change(int i) {
 }
 
 void AirStripForm::settext2(std::string text) {
+    follow();
     if (text2 == text) return;
     const OwnList own(session_, ownlist_);
     text2 = std::move(text);
@@ -149,6 +158,7 @@ void AirStripForm::settext2(std::string text) {
 }
 
 void AirStripForm::settext3(std::string text) {
+    follow();
     if (text3 == text) return;
     const OwnList own(session_, ownlist_);
     text3 = std::move(text);
@@ -156,6 +166,7 @@ void AirStripForm::settext3(std::string text) {
 }
 
 void AirStripForm::settext4(std::string text) {
+    follow();
     if (text4 == text) return;
     const OwnList own(session_, ownlist_);
     text4 = std::move(text);
@@ -254,6 +265,7 @@ void AirStripForm::strippercalc() {
 }
 
 void AirStripForm::summaryprint(double selector) {
+    follow();
     const OwnList own(session_, ownlist_);
     // Nothing of a box that holds no number.
     if (!refusal().empty()) {
@@ -305,6 +317,7 @@ void AirStripForm::summaryprint(double selector) {
 }
 
 bool AirStripForm::exit() {
+    follow();
     if (!refusal().empty()) return false;
     const OwnList own(session_, ownlist_);
     storewindow(

@@ -388,7 +388,16 @@ std::optional<SheetStore::Refusal> sheetrefusal(Session& s, const SheetOwner& ow
     // The sheet stores into the unit it was opened on while that unit is
     // still what the sheet shows: not into a unit deleted (or given another
     // type) while it was open, which would bring back its old record.
-    if (unit && owner.scope == 0 && owner.selected >= 1 && owner.selected < optimizeElement) {
+    if (unit && owner.scope == 0 && owner.unit.tag() != 0) {
+        // Found by what the unit is, not by its number: renumbering may have
+        // put another unit (of the same type) at the number it was opened on.
+        if (std::string why = owner.unit.why(s.project, "its sheet was open"); !why.empty()) {
+            const int n = sheetunit(s.project, owner);
+            const int at = n != 0 ? n : owner.unit.number();
+            const int now = at >= 1 && at <= maxUnits ? s.project.units[static_cast<std::size_t>(at)].type : 0;
+            return SheetStore::Refusal{0, owner.unit.called(), "type", static_cast<double>(now), "the unit " + why, {}};
+        }
+    } else if (unit && owner.scope == 0 && owner.selected >= 1 && owner.selected < optimizeElement) {
         const int now = s.project.units[static_cast<std::size_t>(owner.selected)].type;
         if (now != work.type)
             return SheetStore::Refusal{0, place, "type", static_cast<double>(now),
@@ -449,8 +458,20 @@ void storesheet(Session& s, const SheetOwner& owner, int rows) {
                 p.unittemplates[static_cast<std::size_t>(selected)] = work;
         } else if (owner.scope == 3) {
             globalupdate(s, selected);
-        } else if (selected >= 1 && selected < optimizeElement) {
-            p.units[static_cast<std::size_t>(selected)] = work;
+        } else if (const int n = sheetunit(p, owner); n >= 1 && n < optimizeElement) {
+            // What the sheet never shows is the unit's as it stands: its
+            // links (which renumbering and deletions change) and its place
+            // on the drawing.
+            unitrec& u = p.units[static_cast<std::size_t>(n)];
+            work.startunit = u.startunit;
+            work.endunit = u.endunit;
+            work.sheet = u.sheet;
+            work.xstart = u.xstart;
+            work.ystart = u.ystart;
+            work.xend = u.xend;
+            work.yend = u.yend;
+            work.tag = u.tag;
+            u = work;
         }
         break;
     }
