@@ -116,6 +116,25 @@ struct unitrec {
     bool operator==(const unitrec&) const = default;
 };
 
+// What a record written over a unit from elsewhere (a sheet's working
+// record, a unit's parameters pasted) takes from the unit as it stands: its
+// place on the drawing, its links, its wastes and diversion, which no sheet
+// shows, and its tag: it stays the unit it was.
+inline void keepunitplace(unitrec& work, const unitrec& unit) {
+    work.xstart = unit.xstart;
+    work.xend = unit.xend;
+    work.ystart = unit.ystart;
+    work.yend = unit.yend;
+    work.sheet = unit.sheet;
+    work.endunit = unit.endunit;
+    work.startunit = unit.startunit;
+    work.waste = unit.waste;
+    work.waste2 = unit.waste2;
+    work.waste3 = unit.waste3;
+    work.divert = unit.divert;
+    work.tag = unit.tag;
+}
+
 // The system description of the project.
 struct systemrec {
     static constexpr std::size_t recordLength = 740;

@@ -169,7 +169,10 @@ UnitEditor editorfor(const Session& s) {
 bool sameeditor(const Session& s, const SheetOwner& owner) {
     const int scope = s.propdialog.editscope;
     const int selected = s.window.selectedunit;
-    if (editorfor(s) != UnitEditor::Sheet || owner.scope != scope || owner.selected != selected) return false;
+    // A unit's sheet is that of the unit it holds, at whatever number the
+    // unit holds now; none once the unit is gone.
+    const int shown = scope == 0 ? sheetunit(s.project, owner) : owner.selected;
+    if (editorfor(s) != UnitEditor::Sheet || owner.scope != scope || shown != selected) return false;
     const bool unit = owner.mode == storeCollection || owner.mode == storeTreatment || owner.mode == storeDiversion;
     if (!unit) return false;
     return scope > 0 || s.project.units[static_cast<std::size_t>(selected)].type == owner.work.type;
@@ -460,17 +463,10 @@ void storesheet(Session& s, const SheetOwner& owner, int rows) {
             globalupdate(s, selected);
         } else if (const int n = sheetunit(p, owner); n >= 1 && n < optimizeElement) {
             // What the sheet never shows is the unit's as it stands: its
-            // links (which renumbering and deletions change) and its place
-            // on the drawing.
+            // links (which renumbering and deletions change while the sheet
+            // is open), its place, its wastes and diversion.
             unitrec& u = p.units[static_cast<std::size_t>(n)];
-            work.startunit = u.startunit;
-            work.endunit = u.endunit;
-            work.sheet = u.sheet;
-            work.xstart = u.xstart;
-            work.ystart = u.ystart;
-            work.xend = u.xend;
-            work.yend = u.yend;
-            work.tag = u.tag;
+            keepunitplace(work, u);
             u = work;
         }
         break;

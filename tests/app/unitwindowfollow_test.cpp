@@ -1,5 +1,5 @@
 // A property sheet or a unit window open while the Units and File menus
-// renumber, close the gaps, copy onto or reload the units, driven offscreen
+// renumber, close the gaps, copy onto, import or reload the units, driven offscreen
 // as a user drives them: the value typed lands in the unit the editor was
 // opened on, at whatever number it holds now, or the editor refuses, naming
 // that unit, once no unit of the project is it. Before, the editor kept only
@@ -189,6 +189,13 @@ TEST_F(UnitWindowFollow, AUnitWindowStoresIntoItsUnitWhereverTheUnitRangeOperati
          [this] {
              addline(11, 12, 18);
              copyonto(kNewCondenser, kNewCondenser, kCondenser);
+         },
+         0},
+        {"replaced by a unit sheet imported",
+         [this] {
+             headless.files.answers = {std::string(TARVEN_FACILITY_FIXTURES) + "pharma-plant/pharmasheets.unt"};
+             control<QAction>(window.get(), "cmdimportspreadsheet")->trigger();
+             QApplication::processEvents();
          },
          0},
         {"replaced by loading the project again",
