@@ -57,11 +57,7 @@ std::string AirStripForm::inletrefusal() const {
 }
 
 void AirStripForm::follow() {
-    const int was = unit_;
-    if (!held_.follow(session_.project)) return;
-    unit_ = held_.number();
-    const std::string number = formatmask(was, "####  ");
-    if (caption.starts_with(number)) caption = formatmask(unit_, "####  ") + caption.substr(number.size());
+    if (held_.follow(session_.project, caption, [](int n) { return formatmask(n, "####  "); })) unit_ = held_.number();
 }
 
 std::string AirStripForm::gone() const { return windowunitgone(session_.project, held_); }

@@ -50,6 +50,15 @@ bool HeldUnit::follow(const Project& p) {
     return true;
 }
 
+bool HeldUnit::follow(const Project& p, std::string& caption, const std::function<std::string(int)>& numbered) {
+    const int was = number_;
+    if (!follow(p)) return false;
+    const std::string old = numbered(was);
+    if (caption.starts_with(old)) caption = numbered(number_) + caption.substr(old.size());
+    else if (caption.ends_with(old)) caption = caption.substr(0, caption.size() - old.size()) + numbered(number_);
+    return true;
+}
+
 std::string HeldUnit::why(const Project& p, const std::string& opened) const {
     const int n = find(p);
     if (n != 0) {

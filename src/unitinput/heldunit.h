@@ -10,6 +10,7 @@
 #include "core/project.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tarven::unitinput {
@@ -32,7 +33,10 @@ public:
     // was last found first; 0 when no unit of the project carries it.
     int find(const Project& p) const;
     // The number follows the unit (when it is found); true when it moved.
+    // `caption`, which names the unit by its number as `numbered` writes it
+    // (at its start or its end), is renamed with it.
     bool follow(const Project& p);
+    bool follow(const Project& p, std::string& caption, const std::function<std::string(int)>& numbered);
     // Why nothing can be stored into the unit, as "<reason> while <opened>"
     // ("was deleted while this window was open"): the unit is not found,
     // or has another type than when it was opened; empty while it stands.

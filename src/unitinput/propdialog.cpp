@@ -310,12 +310,8 @@ void PropertyDialog::hideConverter() {
 }
 
 void PropertyDialog::followunit() {
-    const int was = owner.selected;
-    if (!owner.unit.follow(session_.project)) return;
-    owner.selected = owner.unit.number();
-    const std::string number = "(no. " + numtext(was) + ")";
-    if (caption.ends_with(number))
-        caption = caption.substr(0, caption.size() - number.size()) + "(no. " + numtext(owner.selected) + ")";
+    if (owner.unit.follow(session_.project, caption, [](int n) { return "(no. " + numtext(n) + ")"; }))
+        owner.selected = owner.unit.number();
 }
 
 void PropertyDialog::ok() {

@@ -83,11 +83,7 @@ const char* SteamStripperForm::boxcaption(int i) {
 }
 
 void SteamStripperForm::follow() {
-    const int was = unit_;
-    if (!held_.follow(session_.project)) return;
-    unit_ = held_.number();
-    const std::string number = numtext(was);
-    if (caption.ends_with(number)) caption = caption.substr(0, caption.size() - number.size()) + numtext(unit_);
+    if (held_.follow(session_.project, caption, [](int n) { return numtext(n); })) unit_ = held_.number();
 }
 
 std::string SteamStripperForm::gone() const { return windowunitgone(session_.project, held_); }
