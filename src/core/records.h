@@ -48,6 +48,16 @@ private:
     std::string s_;
 };
 
+// Which unit a record in memory is, whatever number it holds now: a window
+// open on a unit finds it again by this after the unit-range operations
+// moved records to other numbers (records move with their tag; a record
+// read from disk or cleared has none, 0). It is not part of the record's
+// value: never written, and two records that differ only in it are equal.
+struct UnitTag {
+    std::uint32_t id = 0;
+    friend bool operator==(const UnitTag&, const UnitTag&) { return true; }
+};
+
 // One unit of the network. Field order and types as on disk.
 struct unitrec {
     static constexpr std::size_t recordLength = 166;
@@ -101,9 +111,29 @@ struct unitrec {
     float sludge = 0;           // 154  biomass, g/s
     float twastef = 0;          // 158  total waste flow, L/s
     float fra = 0;              // 162  set by the depth-flow step
+    UnitTag tag;                // in memory only
 
     bool operator==(const unitrec&) const = default;
 };
+
+// What a record written over a unit from elsewhere (a sheet's working
+// record, a unit's parameters pasted) takes from the unit as it stands: its
+// place on the drawing, its links, its wastes and diversion, which no sheet
+// shows, and its tag: it stays the unit it was.
+inline void keepunitplace(unitrec& work, const unitrec& unit) {
+    work.xstart = unit.xstart;
+    work.xend = unit.xend;
+    work.ystart = unit.ystart;
+    work.yend = unit.yend;
+    work.sheet = unit.sheet;
+    work.endunit = unit.endunit;
+    work.startunit = unit.startunit;
+    work.waste = unit.waste;
+    work.waste2 = unit.waste2;
+    work.waste3 = unit.waste3;
+    work.divert = unit.divert;
+    work.tag = unit.tag;
+}
 
 // The system description of the project.
 struct systemrec {

@@ -545,6 +545,9 @@ ImportResult importunitsheet(Session& s, const std::string& path, int flag, Canv
                 const int mode = unitinput::storemodefortype(work.type);
                 bad = unitparameterfields(s.databases.params, work, mode, f);
                 if (bad.empty()) {
+                    // The line gives a new unit in place of the one there: a
+                    // window open on that one finds it gone.
+                    work.tag = {};
                     s.calc.workunit = work;
                     p.units[k] = work;
                 }

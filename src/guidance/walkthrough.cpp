@@ -405,6 +405,16 @@ void WalkThrough::editproperties(int row) {
     if (row < 0 || row >= walkRows) return;
     Project& p = s_.project;
     const int unit = row + 1;
+    int type = 0;
+    if (const std::string why = typeproblem(row, type); !why.empty()) {
+        s_.platform.messages.inform(why + "; no unit was edited.");
+        return;
+    }
+    // The unit's sheet takes the place of the one on show (its own window
+    // opens beside it): asked before anything changes, so that a sheet kept
+    // stays as it was.
+    const bool window = type == 0 || type == 17 || type == 37 || type == 18 || type == 19;
+    if (!window && hooks_.sheetmaygo && !hooks_.sheetmaygo()) return;
     checkedtype_[static_cast<std::size_t>(row)] = 0;
     s_.propdialog.editscope = 0;
     s_.window.selectedunit = static_cast<std::int16_t>(unit);
@@ -412,17 +422,12 @@ void WalkThrough::editproperties(int row) {
         DefaultsWork w = s_.defaults();
         resetdefaults(w);
     }
-    int type = 0;
-    if (const std::string why = typeproblem(row, type); !why.empty()) {
-        s_.platform.messages.inform(why + "; no unit was edited.");
-        return;
-    }
     unitrec& u = p.units[static_cast<std::size_t>(unit)];
     u.type = static_cast<std::uint8_t>(type);
     s_.calc.workunit = u;
     s_.calc.worktype = static_cast<std::int16_t>(type);
 
-    auto window = [&](unitinput::UnitEditor e) {
+    auto openwindow = [&](unitinput::UnitEditor e) {
         if (!hooks_.showunitwindow || !hooks_.showunitwindow(e, unit))
             s_.platform.messages.inform("This unit's window is not available.");
     };
@@ -431,16 +436,16 @@ void WalkThrough::editproperties(int row) {
     case 37:
         s_.calc.workunit = p.unittemplates[static_cast<std::size_t>(type)];
         loadunitparms(p, s_.calc, unit);
-        window(unitinput::UnitEditor::AirStripper);
+        openwindow(unitinput::UnitEditor::AirStripper);
         break;
     case 18: {
         Engine e = s_.engine();
         std::int16_t n = static_cast<std::int16_t>(unit);
         calcunit(e, n);
-        window(unitinput::UnitEditor::Condenser);
+        openwindow(unitinput::UnitEditor::Condenser);
         break;
     }
-    case 19: window(unitinput::UnitEditor::SteamStripper); break;
+    case 19: openwindow(unitinput::UnitEditor::SteamStripper); break;
     case 0: s_.propdialog.proppurpose = 20; break;
     default: {
         if (type != 42) s_.propdialog.proppurpose = static_cast<std::int16_t>(type == 41 ? 41 : 20);
@@ -461,6 +466,7 @@ void WalkThrough::editproperties(int row) {
 
 void WalkThrough::editdefaults(int set) {
     if (ended()) return;
+    if (hooks_.sheetmaygo && !hooks_.sheetmaygo()) return;
     const std::int16_t sums = s_.project.sumsvalid;
     unitinput::SheetRequest sheet = set == 0 ? unitinput::cmdgd1(s_) : unitinput::cmdgd2(s_);
     s_.project.sumsvalid = sums;

@@ -72,6 +72,9 @@ public:
         // The property dialog with a sheet (a unit's own sheet or a general
         // defaults sheet).
         std::function<bool(unitinput::SheetRequest&)> showsheet;
+        // Whether the sheet on show may give way to another (the user is
+        // asked when values typed into it would be lost); none: it may.
+        std::function<bool()> sheetmaygo;
         // The air stripper, condenser or steam stripper window of a unit.
         std::function<bool(unitinput::UnitEditor, int unit)> showunitwindow;
         // Brings the main window to the front.

@@ -75,17 +75,7 @@ void pasteunitparms(Session& s, int n) {
     unitrec& work = s.calc.workunit;
     work = copied;
     work.name = "default ";
-    work.xstart = target.xstart;
-    work.xend = target.xend;
-    work.ystart = target.ystart;
-    work.yend = target.yend;
-    work.sheet = target.sheet;
-    work.endunit = target.endunit;
-    work.startunit = target.startunit;
-    work.waste = target.waste;
-    work.waste2 = target.waste2;
-    work.waste3 = target.waste3;
-    work.divert = target.divert;
+    keepunitplace(work, target);
     target = work;
 }
 

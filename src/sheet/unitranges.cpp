@@ -133,6 +133,10 @@ RangeResult copyunits(Project& project, int a, int b, int t) {
             const int target = i == a ? t : ++project.unitcount;
             unitrec& u = unitof(project, target);
             u = run[static_cast<std::size_t>(i - a)];
+            // A copy is a new unit: a window open on the unit copied stays
+            // with that one (and one open on the receiving unit finds its
+            // unit replaced).
+            if (target != i) u.tag = {};
             u.sheet = sheet;
             u.startunit = start;
             shift(u, dx, dy);

@@ -56,14 +56,18 @@ std::string AirStripForm::inletrefusal() const {
     return refusedbox(inlets);
 }
 
-std::string AirStripForm::gone() const { return windowunitgone(session_.project, unit_, type_, name_); }
+void AirStripForm::follow() {
+    if (held_.follow(session_.project, caption, [](int n) { return formatmask(n, "####  "); })) unit_ = held_.number();
+}
+
+std::string AirStripForm::gone() const { return windowunitgone(session_.project, held_); }
 
 std::string AirStripForm::refusal() const {
     if (std::string why = gone(); !why.empty()) return why;
     std::vector<NumberBox> shown;
     for (int i = 2; i < boxes; ++i)
         if (hasbox(i))
-            shown.push_back({label1[static_cast<std::size_t>(i)], text1[static_cast<std::size_t>(i)], windowboxrange(type_, i)});
+            shown.push_back({label1[static_cast<std::size_t>(i)], text1[static_cast<std::size_t>(i)], windowboxrange(held_.type(), i)});
     const std::string parms = refusedbox(shown);
     return parms.empty() ? inletrefusal() : parms;
 }
@@ -74,8 +78,7 @@ void AirStripForm::load() {
     Calc& c = session_.calc;
     const std::size_t u = static_cast<std::size_t>(unit_);
     const int type = p.units[u].type;
-    type_ = type;
-    name_ = p.units[u].name.trimmed();
+    held_ = HeldUnit(p, unit_);
     // Its runs of the bed, its inlet flow in the unit among them, stay in
     // the window.
     const WindowRun run(session_);
@@ -114,6 +117,7 @@ void AirStripForm::load() {
 }
 
 void AirStripForm::settext(int i, std::string text) {
+    follow();
     if (!hasbox(i)) return;
     const OwnList own(session_, ownlist_);
     std::string& b = text1[static_cast<std::size_t>(i)];
@@ -142,6 +146,7 @@ void AirStripForm::change(int i) {
 }
 
 void AirStripForm::settext2(std::string text) {
+    follow();
     if (text2 == text) return;
     const OwnList own(session_, ownlist_);
     text2 = std::move(text);
@@ -149,6 +154,7 @@ void AirStripForm::settext2(std::string text) {
 }
 
 void AirStripForm::settext3(std::string text) {
+    follow();
     if (text3 == text) return;
     const OwnList own(session_, ownlist_);
     text3 = std::move(text);
@@ -156,6 +162,7 @@ void AirStripForm::settext3(std::string text) {
 }
 
 void AirStripForm::settext4(std::string text) {
+    follow();
     if (text4 == text) return;
     const OwnList own(session_, ownlist_);
     text4 = std::move(text);
@@ -254,6 +261,7 @@ void AirStripForm::strippercalc() {
 }
 
 void AirStripForm::summaryprint(double selector) {
+    follow();
     const OwnList own(session_, ownlist_);
     // Nothing of a box that holds no number.
     if (!refusal().empty()) {
@@ -305,6 +313,7 @@ void AirStripForm::summaryprint(double selector) {
 }
 
 bool AirStripForm::exit() {
+    follow();
     if (!refusal().empty()) return false;
     const OwnList own(session_, ownlist_);
     storewindow(

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "session/session.h"
+#include "unitinput/heldunit.h"
 #include "unitinput/windowrun.h"
 
 #include <array>
@@ -131,8 +132,10 @@ private:
     // The temperature of the gas reaching the unit in the calculation it
     // had when the window opened; none when it had none.
     std::optional<double> gastempin_;
-    int type_ = 0;                            // the unit's type when the window opened
-    std::string name_;                        // and its name
+    // The unit the window was opened on, followed to whatever number it
+    // holds (unit_) at each of the window's events.
+    HeldUnit held_;
+    void follow();
     std::array<std::string, boxes> atload_{}; // the boxes as Load left them
 };
 

@@ -52,8 +52,7 @@ void CondenserForm::load() {
     Project& p = session_.project;
     Calc& c = session_.calc;
     const std::size_t u = static_cast<std::size_t>(unit_);
-    type_ = p.units[u].type;
-    name_ = p.units[u].name.trimmed();
+    held_ = HeldUnit(p, unit_);
     caption = "Condenser, one stage equilibrium  unit " + numtext(unit_);
     label14 = c.curcompound.name;
     // The unit's own results of the current compound, on the gas the last
@@ -106,6 +105,7 @@ void CondenserForm::show(int i, std::string text) {
 }
 
 void CondenserForm::settext(int i, std::string text) {
+    follow();
     if (i < 1 || i >= boxes) return;
     const OwnList own(session_, ownlist_);
     std::string& box = text1[static_cast<std::size_t>(i)];
@@ -174,7 +174,11 @@ void CondenserForm::condensercalc() {
                        "cond. flow = " + fmtnumber(slot(177)) + " l/s";
 }
 
-std::string CondenserForm::gone() const { return windowunitgone(session_.project, unit_, type_, name_); }
+void CondenserForm::follow() {
+    if (held_.follow(session_.project, caption, [](int n) { return numtext(n); })) unit_ = held_.number();
+}
+
+std::string CondenserForm::gone() const { return windowunitgone(session_.project, held_); }
 
 std::string CondenserForm::refusal() const {
     if (std::string why = gone(); !why.empty()) return why;
@@ -182,13 +186,14 @@ std::string CondenserForm::refusal() const {
     for (int i = 2; i < boxes; ++i) {
         if (i == hiddenBox) continue;
         const std::string& text = text1[static_cast<std::size_t>(i)];
-        shown.push_back({label1[static_cast<std::size_t>(i)], text, windowboxrange(type_, i),
+        shown.push_back({label1[static_cast<std::size_t>(i)], text, windowboxrange(held_.type(), i),
                          !keptbox(i) && text == own_[static_cast<std::size_t>(i)]});
     }
     return refusedbox(shown);
 }
 
 bool CondenserForm::exit() {
+    follow();
     if (!refusal().empty()) return false;
     const OwnList own(session_, ownlist_);
     storewindow(

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "session/session.h"
+#include "unitinput/heldunit.h"
 #include "unitinput/windowrun.h"
 
 #include <array>
@@ -106,8 +107,10 @@ private:
     CondenserProcedures procs_;
     bool loaded_ = false;
     WindowList ownlist_;
-    int type_ = 0;                            // the unit's type when the window opened
-    std::string name_;                        // and its name
+    // The unit the window was opened on, followed to whatever number it
+    // holds (unit_) at each of the window's events.
+    HeldUnit held_;
+    void follow();
     std::array<std::string, boxes> own_{};    // the window's own last figure in each box
 };
 

@@ -74,6 +74,10 @@ bool unitmode(int mode) { return mode == storeCollection || mode == storeTreatme
 
 } // namespace
 
+int sheetunit(const Project& p, const SheetOwner& owner) {
+    return owner.unit.tag() != 0 ? owner.unit.find(p) : owner.selected;
+}
+
 PropertyDialog::PropertyDialog(Session& session, SheetStore& store, PurposeRules rules, Hooks hooks)
     : session_(session), store_(store), rules_(std::move(rules)), hooks_(std::move(hooks)) {
     tooltips[1] = "Enter the property value in this box.";
@@ -116,6 +120,9 @@ void PropertyDialog::buildsheet(std::span<const std::string> lines, int count, S
                    session_.databases.workfolder, &st.calcvalues};
     sheet = plansheet(lines, count, values, fill, st.proppurpose, rules_);
     owner = sheetowner(session_);
+    if (unitmode(owner.mode) && owner.scope == 0 && owner.selected >= 1 && owner.selected <= maxUnits &&
+        session_.project.units[static_cast<std::size_t>(owner.selected)].type != 0)
+        owner.unit = HeldUnit(session_.project, owner.selected);
 
     // Every row control emptied and hidden; the help line waits for its place.
     for (int k = 0; k < rowSlots; ++k) {
@@ -304,8 +311,14 @@ void PropertyDialog::hideConverter() {
     label3.visible = false;
 }
 
+void PropertyDialog::followunit() {
+    if (owner.unit.follow(session_.project, caption, [](int n) { return "(no. " + numtext(n) + ")"; }))
+        owner.selected = owner.unit.number();
+}
+
 void PropertyDialog::ok() {
     PropertyDialogState& st = state();
+    followunit();
     refusedrow = 0;
     const int rows = std::min<int>(st.sheetrows, rowSlots - 1);
     const int last = std::min(rowsToHandOver(), kLastTextElement - 10);

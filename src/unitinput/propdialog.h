@@ -16,6 +16,7 @@
 
 #include "session/parmlist.h"
 #include "session/session.h"
+#include "unitinput/heldunit.h"
 #include "unitinput/sheetbuilder.h"
 
 #include <array>
@@ -40,16 +41,24 @@ inline constexpr int spareHelpElement = 887;   // always 0
 // Update, a report or another window may load other units into the shared
 // working record and select other units while it is open; OK still stores
 // what the sheet shows into what it was opened on, judged by its rules.
+// A unit's sheet (scope 0) holds its unit too (`unit`): renumbering and the
+// other unit-range operations may move it to another number while the sheet
+// is open, and OK follows it there (`selected` with it), or stores nothing
+// once no unit of the project is the one it was opened on.
 struct SheetOwner {
     std::int16_t mode = 0;
     std::int16_t scope = 0;
     int selected = 0;
     unitrec work{};
+    HeldUnit unit;
 };
+// The number a sheet's OK stores into: that of the unit it holds wherever it
+// is now (0 when it is gone), or `selected` for a sheet that holds none.
+int sheetunit(const Project& p, const SheetOwner& owner);
 // The owner of a sheet as the shared dialog state stands (what an opener
 // has just set).
 inline SheetOwner sheetowner(const Session& s) {
-    return SheetOwner{s.propdialog.propmode, s.propdialog.editscope, s.window.selectedunit, s.calc.workunit};
+    return SheetOwner{s.propdialog.propmode, s.propdialog.editscope, s.window.selectedunit, s.calc.workunit, {}};
 }
 
 // Where OK hands the texts: Session::propdialog.proptexts element 10 + k
@@ -141,6 +150,10 @@ public:
     void enterrule();
     // Up and Down in a row: the row that gets the focus, 0 for none.
     int arrowtarget(int row, bool down) const;
+
+    // The sheet's unit followed to the number it holds now (owner.selected
+    // and the caption with it); OK does this first.
+    void followunit();
 
     // Whether a row's text differs from what the sheet showed when it was
     // built: what the user typed, which another sheet would lose.

@@ -169,7 +169,10 @@ UnitEditor editorfor(const Session& s) {
 bool sameeditor(const Session& s, const SheetOwner& owner) {
     const int scope = s.propdialog.editscope;
     const int selected = s.window.selectedunit;
-    if (editorfor(s) != UnitEditor::Sheet || owner.scope != scope || owner.selected != selected) return false;
+    // A unit's sheet is that of the unit it holds, at whatever number the
+    // unit holds now; none once the unit is gone.
+    const int shown = scope == 0 ? sheetunit(s.project, owner) : owner.selected;
+    if (editorfor(s) != UnitEditor::Sheet || owner.scope != scope || shown != selected) return false;
     const bool unit = owner.mode == storeCollection || owner.mode == storeTreatment || owner.mode == storeDiversion;
     if (!unit) return false;
     return scope > 0 || s.project.units[static_cast<std::size_t>(selected)].type == owner.work.type;
@@ -388,7 +391,16 @@ std::optional<SheetStore::Refusal> sheetrefusal(Session& s, const SheetOwner& ow
     // The sheet stores into the unit it was opened on while that unit is
     // still what the sheet shows: not into a unit deleted (or given another
     // type) while it was open, which would bring back its old record.
-    if (unit && owner.scope == 0 && owner.selected >= 1 && owner.selected < optimizeElement) {
+    if (unit && owner.scope == 0 && owner.unit.tag() != 0) {
+        // Found by what the unit is, not by its number: renumbering may have
+        // put another unit (of the same type) at the number it was opened on.
+        if (std::string why = owner.unit.why(s.project, "its sheet was open"); !why.empty()) {
+            const int n = sheetunit(s.project, owner);
+            const int at = n != 0 ? n : owner.unit.number();
+            const int now = at >= 1 && at <= maxUnits ? s.project.units[static_cast<std::size_t>(at)].type : 0;
+            return SheetStore::Refusal{0, owner.unit.called(), "type", static_cast<double>(now), "the unit " + why, {}};
+        }
+    } else if (unit && owner.scope == 0 && owner.selected >= 1 && owner.selected < optimizeElement) {
         const int now = s.project.units[static_cast<std::size_t>(owner.selected)].type;
         if (now != work.type)
             return SheetStore::Refusal{0, place, "type", static_cast<double>(now),
@@ -449,8 +461,13 @@ void storesheet(Session& s, const SheetOwner& owner, int rows) {
                 p.unittemplates[static_cast<std::size_t>(selected)] = work;
         } else if (owner.scope == 3) {
             globalupdate(s, selected);
-        } else if (selected >= 1 && selected < optimizeElement) {
-            p.units[static_cast<std::size_t>(selected)] = work;
+        } else if (const int n = sheetunit(p, owner); n >= 1 && n < optimizeElement) {
+            // What the sheet never shows is the unit's as it stands: its
+            // links (which renumbering and deletions change while the sheet
+            // is open), its place, its wastes and diversion.
+            unitrec& u = p.units[static_cast<std::size_t>(n)];
+            keepunitplace(work, u);
+            u = work;
         }
         break;
     }

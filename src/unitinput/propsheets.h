@@ -66,7 +66,8 @@ EditorRequest setwaterspecs(Session& s);
 // window weighs against the sheet on show before it asks for another.
 UnitEditor editorfor(const Session& s);
 // Whether the sheet on show (`owner`) is the one setwaterspecs would open
-// now: that of the same unit (scope 0, a unit still of the sheet's type) or
+// now: that of the same unit (scope 0: the unit the sheet holds, at the
+// number it holds now, still of the sheet's type) or
 // of the same type's defaults or global update.
 bool sameeditor(const Session& s, const SheetOwner& owner);
 // The generic sheet of unit type `type` over workunit as it stands: one row

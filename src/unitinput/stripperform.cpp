@@ -82,7 +82,11 @@ const char* SteamStripperForm::boxcaption(int i) {
     }
 }
 
-std::string SteamStripperForm::gone() const { return windowunitgone(session_.project, unit_, type_, name_); }
+void SteamStripperForm::follow() {
+    if (held_.follow(session_.project, caption, [](int n) { return numtext(n); })) unit_ = held_.number();
+}
+
+std::string SteamStripperForm::gone() const { return windowunitgone(session_.project, held_); }
 
 std::string SteamStripperForm::refusal() const {
     if (std::string why = gone(); !why.empty()) return why;
@@ -90,7 +94,7 @@ std::string SteamStripperForm::refusal() const {
     for (int i = 3; i < boxes; ++i) {
         if (!hasbox(i)) continue;
         const std::string& text = text1[static_cast<std::size_t>(i)];
-        shown.push_back({boxcaption(i), text, windowboxrange(type_, i),
+        shown.push_back({boxcaption(i), text, windowboxrange(held_.type(), i),
                          !keptbox(i) && text == own_[static_cast<std::size_t>(i)]});
     }
     return refusedbox(shown);
@@ -107,8 +111,7 @@ void SteamStripperForm::load() {
     Project& p = session_.project;
     Calc& c = session_.calc;
     const std::size_t u = static_cast<std::size_t>(unit_);
-    type_ = p.units[u].type;
-    name_ = p.units[u].name.trimmed();
+    held_ = HeldUnit(p, unit_);
     session_.compoundestimates.windows.stripper = this;
     // Its runs of the column stay in the window.
     const WindowRun run(session_);
@@ -146,6 +149,7 @@ void SteamStripperForm::load() {
 }
 
 void SteamStripperForm::settext(int i, std::string text) {
+    follow();
     if (!hasbox(i)) return;
     const OwnList own(session_, ownlist_);
     std::string& b = text1[static_cast<std::size_t>(i)];
@@ -171,6 +175,7 @@ void SteamStripperForm::change(int i) {
 }
 
 void SteamStripperForm::option1click() {
+    follow();
     const OwnList own(session_, ownlist_);
     option1 = true;
     option2 = false;
@@ -179,6 +184,7 @@ void SteamStripperForm::option1click() {
 }
 
 void SteamStripperForm::option2click() {
+    follow();
     const OwnList own(session_, ownlist_);
     option1 = false;
     option2 = true;
@@ -278,6 +284,7 @@ void SteamStripperForm::columncalc() {
 }
 
 bool SteamStripperForm::exit() {
+    follow();
     if (!refusal().empty()) return false;
     const OwnList own(session_, ownlist_);
     storewindow(

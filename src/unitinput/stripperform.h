@@ -13,6 +13,7 @@
 
 #include "estimation/estimationchain.h"
 #include "session/session.h"
+#include "unitinput/heldunit.h"
 #include "unitinput/windowrun.h"
 
 #include <array>
@@ -131,8 +132,10 @@ private:
     bool loaded_ = false; // the flag: box changes run the calculation
     WindowList ownlist_;
     Notes notes_;
-    int type_ = 0;                            // the unit's type when the window opened
-    std::string name_;                        // and its name
+    // The unit the window was opened on, followed to whatever number it
+    // holds (unit_) at each of the window's events.
+    HeldUnit held_;
+    void follow();
     std::array<std::string, boxes> own_{};    // the window's own last figure in each box
     bool option1atload_ = false;
 };

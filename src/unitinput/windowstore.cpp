@@ -21,12 +21,10 @@ FieldRange windowboxrange(int type, int i) {
     return unitfieldrange(type, layout[static_cast<std::size_t>(i) - 1]);
 }
 
-std::string windowunitgone(const Project& p, int unit, int type, const std::string& name) {
-    const int now = isunitnumber(unit) && unit <= p.unitcount ? p.units[static_cast<std::size_t>(unit)].type : 0;
-    if (now == type) return {};
-    const std::string called = "unit " + std::to_string(unit) + (name.empty() ? std::string() : " (" + name + ")");
-    if (now == 0) return called + " was deleted while this window was open: there is no unit to store into";
-    return called + " was given another type (" + std::to_string(now) + ") while this window was open";
+std::string windowunitgone(const Project& p, const HeldUnit& unit) {
+    const std::string why = unit.why(p, "this window was open");
+    if (why.empty()) return {};
+    return unit.called() + " " + why + (unit.find(p) == 0 ? ": there is no unit to store into" : std::string());
 }
 
 std::string windowrecordtext(const Project& p, int unit, int i) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "session/session.h"
+#include "unitinput/heldunit.h"
 #include "unitinput/sheetstore.h"
 
 #include <functional>
@@ -19,10 +20,12 @@ namespace tarven::unitinput {
 // field the position stores into (unitfieldrange).
 FieldRange windowboxrange(int type, int i);
 
-// Why a window opened on unit `unit` (named `name`), of type `type` then,
-// can store nothing into it: the unit was deleted, or given another type,
-// while the window was open. Empty while it stands as it was opened.
-std::string windowunitgone(const Project& p, int unit, int type, const std::string& name);
+// Why a window opened on `unit` can store nothing into it: the unit was
+// deleted or replaced (no record carries it any more), or given another
+// type, while the window was open; named as it was opened ("unit 10
+// (cond) was deleted while this window was open: ..."). Empty while it
+// stands, at whatever number it holds now.
+std::string windowunitgone(const Project& p, const HeldUnit& unit);
 
 // The text a window's box i shows for the value unit `unit` holds at
 // position i (its plain number text in single precision); empty for a

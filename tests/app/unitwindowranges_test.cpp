@@ -251,7 +251,7 @@ TEST_F(UnitWindowRanges, AnOpenSheetStaysWithItsUnit) {
     QTest::mouseClick(control<QPushButton>(sheet, "Command1"), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(said().size(), 1u);
-    EXPECT_EQ(said()[0], "unit 7: the unit was deleted while its sheet was open. Nothing was stored; Cancel closes the sheet.");
+    EXPECT_EQ(said()[0], "unit 7 (equalization tank): the unit was deleted while its sheet was open. Nothing was stored; Cancel closes the sheet.");
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(session->project.units[kTank] == emptied);
 

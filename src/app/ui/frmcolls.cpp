@@ -501,7 +501,7 @@ void frmcolls::buildMenus() {
             if (std::string_view(m.name) == n) item(waste, m.name, m.caption);
     if (QAction* burst = waste->findChild<QAction*>(QStringLiteral("cmddiffusion")))
         connect(burst, &QAction::triggered, this, [this] {
-            unitinput::ui::cmddiffusion(*propertydialog(burststore_));
+            if (sheetmaygo()) unitinput::ui::cmddiffusion(*propertydialog(burststore_));
         });
     // Its click toggles its check mark.
     biorateitem_.action = item(waste, "cmdunifacbio", "UNIFAC biorate correlation");
@@ -546,8 +546,15 @@ unitinput::ui::FrmProperty* frmcolls::propertydialog(unitinput::SheetStore& stor
     return unitinput::ui::FrmProperty::load(property_, context, this);
 }
 
+void frmcolls::followsheet() {
+    if (!property_ || !property_->dialog().visible) return;
+    property_->dialog().followunit();
+    property_->refresh();
+}
+
 bool frmcolls::sheetmaygo() {
     if (!property_ || !property_->dialog().typed()) return true;
+    followsheet();
     const unitinput::PropertyDialog& d = property_->dialog();
     const std::string place = unitinput::sheetplace(d.owner);
     const std::string of = place.empty() ? "\"" + d.caption + "\"" : place;
@@ -565,7 +572,7 @@ bool frmcolls::sheetmaygo() {
 bool frmcolls::propertySheetOf(int n) const {
     if (!property_ || !property_->dialog().visible) return false;
     const unitinput::SheetOwner& owner = property_->dialog().owner;
-    return owner.scope == 0 && owner.selected == n;
+    return owner.scope == 0 && unitinput::sheetunit(session_.project, owner) == n;
 }
 
 void frmcolls::setwaterspecs() {
@@ -573,6 +580,7 @@ void frmcolls::setwaterspecs() {
     // unit; the sheet asked for again comes forward as it is; another sheet
     // takes its place only when nothing typed in it is lost.
     if (unitinput::editorfor(session_) == unitinput::UnitEditor::Sheet && property_ && property_->dialog().visible) {
+        followsheet();
         if (unitinput::sameeditor(session_, property_->dialog().owner)) {
             property_->show();
             property_->raise();

@@ -231,6 +231,8 @@ public:
     // may when it holds nothing typed; otherwise the user is asked, and a
     // sheet kept comes forward.
     bool sheetmaygo();
+    // The sheet on show followed to the number its unit holds now.
+    void followsheet();
     // The material-balance diagram of the selected unit (the pop-up's
     // press); false before the reports are added.
     bool showBalanceDiagram();

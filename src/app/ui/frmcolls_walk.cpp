@@ -24,6 +24,7 @@ void frmcolls::showwalk() {
         unitinput::ui::showsheet(*propertydialog(sheetstore_), sheet);
         return true;
     };
+    hooks.sheetmaygo = [this] { return sheetmaygo(); };
     hooks.showunitwindow = [this](unitinput::UnitEditor e, int unit) {
         switch (e) {
         case unitinput::UnitEditor::AirStripper:
