@@ -385,8 +385,8 @@ TEST(FrmOptzpWindow, UnitVariablesOutOfTheUnitsRangeAreRefused) {
 }
 
 // An edit set holding NaN, infinity or a value above 1e30 (which the boxes
-// would show as "error", read as 0) leaves those boxes as they were, with
-// the window's message; the other values load.
+// would show as "error", read as 0) is damaged: no box changes, and one
+// message names every record no box can take.
 TEST(FrmOptzpWindow, EditSetValuesNoBoxCanHoldAreRefused) {
     TempDir dir;
     WindowWorld w;
@@ -405,14 +405,15 @@ TEST(FrmOptzpWindow, EditSetValuesNoBoxCanHoldAreRefused) {
     EXPECT_EQ(w.get<QLineEdit>("Text1", 0)->text(), hl);
     EXPECT_EQ(w.get<QLineEdit>("Text1", 6)->text(), ".2");
     EXPECT_EQ(w.get<QLineEdit>("Text1", 7)->text(), ".001");
-    EXPECT_EQ(w.get<QLineEdit>("Text1", 10)->text(), "30.");
+    EXPECT_EQ(w.get<QLineEdit>("Text1", 10)->text(), "25");
     EXPECT_EQ(w.get<QLineEdit>("Text2", 3)->text(), "Text2");
     const auto told = toldsince(w, 0);
     ASSERT_EQ(told.size(), 1u);
-    for (const char* said : {"Henry' law const (variable 0) value nan is not a finite number",
-                             "HP aerator (variable 6) value inf is not a finite number",
-                             "biomass g/L (variable 7) value 2.00000003e+30 is beyond 1e+30",
-                             "target of row 3 value -inf is not a finite number"})
+    EXPECT_NE(told[0].find("bad.mes is damaged; nothing is loaded"), std::string::npos) << told[0];
+    for (const char* said : {"record 15, Henry' law const (variable 0): value nan is not a finite number",
+                             "record 21, HP aerator (variable 6): value inf is not a finite number",
+                             "record 22, biomass g/L (variable 7): value 2.00000003e+30 is beyond 1e+30",
+                             "record 4, target of row 3: value -inf is not a finite number"})
         EXPECT_NE(told[0].find(said), std::string::npos) << said << "\n" << told[0];
 }
 
