@@ -847,8 +847,6 @@ void Optimizer::updatecompound() {
 
 void Optimizer::updateunits() {
     OptimizeSettings<unitrec> s(c_.project.optimizerec());
-    s.name() = std::string(optimizeName);
-    s.type() = optimizeTypeCode;
     // Every box is read before anything is stored: a box that holds no
     // number, or a variable out of its range, stores nothing.
     const std::size_t refusedbefore = refused_.size();
@@ -861,6 +859,8 @@ void Optimizer::updateunits() {
         tellrefused();
         return;
     }
+    s.name() = std::string(optimizeName);
+    s.type() = optimizeTypeCode;
     for (int k = 3; k <= 8; ++k) s.variable(k) = static_cast<float>(variables[static_cast<std::size_t>(k - 3)]);
     for (int i = 0; i < targetRowCount; ++i) {
         const auto r = static_cast<std::size_t>(i);
