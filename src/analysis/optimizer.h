@@ -251,10 +251,11 @@ public:
     bool running() const { return running_; }
 
     // The settings record: "Update compound", "Update units", "erase" and
-    // the restore when the window loads. "Update units" stores no value
-    // that variableproblem (or, for a target or a recycle factor, its
-    // single-precision field) refuses, and the restore puts none into the
-    // boxes: the field, or the box, keeps what it held.
+    // the restore when the window loads. "Update units" stores nothing
+    // when a row box holds no one number (boxproblems) or variableproblem
+    // refuses a variable: the record keeps what it held. The restore puts
+    // no value variableproblem refuses into the boxes: the box keeps its
+    // text.
     void updatecompound();
     void updateunits();
     void erase();

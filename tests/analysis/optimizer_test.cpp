@@ -728,6 +728,12 @@ TEST(OptimizerOrganics, WasteAndUnitRows) {
         {"W2", "COD 0.00; Biomass 0.00", "food target 500.; waste 2 dis.sol(ppm) = 50", 2}, // no compounds: 10 x the target
         {"5", "basin  biomass(g/l) .002", "biomass prediction", -1},
         {"987", "not run", "Label9", -1},
+        // Read whole: a waste or unit number followed by more names none
+        // (they were waste 2 and unit 5).
+        {"W2abc", "not run", "Label9", -1},
+        {"W2.5", "not run", "Label9", -1},
+        {"W2e", "not run", "Label9", -1},
+        {"5abc", "Label5", "Label9", -1},
     };
     for (const Case& c : cases) {
         OptimizerWorld w;
