@@ -35,9 +35,10 @@ void optimizationreport(const OptimizeForm& form, const Project& project, const 
     report.printcols(1, "No.", 5, "Name", 30, "conc ppmw", 45, "target ppmw", 60, "fbio", 75, "fair");
     for (int i = 0; i < targetRowCount; ++i) {
         const auto r = static_cast<std::size_t>(i);
-        const int u = storedcode(leadingnumber(form.text3[r]), 0);
-        // Rows without a unit, and numbers past the unit array, are left out.
-        if (u < 1 || u > maxUnits) continue;
+        // Rows without a unit, numbers past the unit array and texts that
+        // are no whole number are left out.
+        const int u = rowtextunit(form.text3[r]);
+        if (u == 0) continue;
         const unitrec& unit = project.units[static_cast<std::size_t>(u)];
         const resultrec& res = calc.unitresults[static_cast<std::size_t>(u)];
         const std::string predicted = unit.wflow > 0 ? widenum(1000.0 * res.cout / unit.wflow, 15) : "not run";

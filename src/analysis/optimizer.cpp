@@ -1,5 +1,6 @@
 #include "analysis/optimizer.h"
 
+#include "core/fieldranges.h"
 #include "core/fixedrec.h"
 #include "core/projectfiles.h"
 #include "core/textutil.h"
@@ -90,7 +91,10 @@ bool Optimizer::accepted(int k, double v, const char* use) {
 
 std::optional<double> Optimizer::boxnumber(int k, const char* use) {
     const std::string& text = form.text1[static_cast<std::size_t>(k)];
-    if (const auto v = wholenumber(text)) return v;
+    // A box read whole: "12abc" is no number; a number beyond or below
+    // what the variable's field holds ("1e39", "1e-400") is refused by its
+    // range (accepted).
+    if (const auto v = numberfield(text)) return v;
     refuse("Optimization window: " + variablename(k) + " text \"" + std::string(trimends(text)) +
            "\" is not a number; it is not " + use);
     return std::nullopt;
@@ -140,7 +144,7 @@ OptimizeForm OptimizeForm::defaults() {
         const auto r = static_cast<std::size_t>(i);
         f.text3[r] = i == 0 ? "5" : "0";
         f.text2[r] = targetCaption;
-        f.text5[r] = "Text5";
+        f.text5[r] = OptimizeForm::recycleCaption;
         f.label5[r] = "Label5";
         f.label9[r] = "Label9";
     }
@@ -176,17 +180,100 @@ int projectcompoundcount(const Project& project) {
     return n;
 }
 
+namespace {
+
+// The number a row's unit text or a waste row's number holds, read whole as
+// a count; none for any other text.
+std::optional<double> countread(std::string_view text) {
+    if (!numbertextproblem(text).empty()) return std::nullopt;
+    const double v = numberfield(text).value_or(0);
+    if (!fieldvalueproblem(v, FieldRange::Count).empty()) return std::nullopt;
+    return v;
+}
+
+// A waste row: its text begins with "W" (or holds one, which names no
+// waste): the waste's number follows the first character.
+bool wastetext(std::string_view t) { return t.find('W') != std::string_view::npos; }
+
+// The waste a waste row's text names: 0 for "W" alone or a text after the
+// "W" that is no count; -1 beyond what a code holds.
+int wastenumber(std::string_view t) {
+    t = trimends(t, " \t");
+    if (t.empty() || t.front() != 'W') return 0;
+    const std::string_view rest = t.substr(1);
+    if (trimends(rest, " \t").empty()) return 0;
+    const std::optional<double> v = countread(rest);
+    return v ? storedcode(*v, -1) : 0;
+}
+
+// The caption of a row's box as the refusals name it.
+std::string rowcaption(const char* box, int row) { return std::string(box) + " of row " + std::to_string(row); }
+
+} // namespace
+
+int rowtextunit(std::string_view text) {
+    if (wastetext(text)) return 0;
+    const std::optional<double> v = countread(text);
+    const int u = v ? storedcode(*v, 0) : 0;
+    return u >= 1 && u <= maxUnits ? u : 0;
+}
+
+double Optimizer::value(const std::string& text) {
+    const std::string_view t = trimends(text, " \t");
+    if (t == OptimizeForm::targetCaption || t == OptimizeForm::recycleCaption) return 0;
+    if (!numbertextproblem(text).empty()) return 0;
+    return numberfield(text).value_or(0);
+}
+
+std::vector<std::string> Optimizer::boxproblems(bool step, bool wastetargets) const {
+    std::vector<std::string> out;
+    auto check = [&](const std::string& caption, const std::string& text, const char* shown) {
+        if (shown && trimends(text, " \t") == shown) return;
+        if (BoxNumber b = readbox(caption, text); !b.value) out.push_back(b.refusal);
+    };
+    for (int i = 0; i < targetRowCount; ++i) {
+        const auto r = static_cast<std::size_t>(i);
+        const std::string& unit = form.text3[r];
+        const std::string caption = rowcaption("unit number", i);
+        if (wastetext(unit)) {
+            const std::string_view t = trimends(unit, " \t");
+            const std::string_view rest = t.empty() ? t : trimends(t.substr(1), " \t");
+            if (t.front() != 'W' || (!rest.empty() && !countread(rest)))
+                out.push_back("\"" + caption + "\": text \"" + std::string(t) + "\" names no unit or waste");
+        } else if (BoxNumber b = readbox(caption, unit, FieldRange::Count); !b.value) {
+            out.push_back(b.refusal);
+        }
+        // The target of a waste row in the dissolved-organics mode is the
+        // waste's dissolved solids: writewastetarget judges it as it writes it.
+        if (wastetargets || !(wastetext(unit) && form.mode == RowMode::DissolvedOrganics))
+            check(rowcaption("target", i), form.text2[r], OptimizeForm::targetCaption);
+        check(rowcaption("recycle factor", i), form.text5[r], OptimizeForm::recycleCaption);
+    }
+    if (step) check("step fraction", form.text4, nullptr);
+    return out;
+}
+
+bool Optimizer::boxesread(const char* what, bool step, bool wastetargets) {
+    const std::vector<std::string> problems = boxproblems(step, wastetargets);
+    for (const std::string& why : problems) refuse("Optimization window: " + why + "; " + what);
+    return problems.empty();
+}
+
+bool Optimizer::rowsread(const char* what) {
+    if (boxesread(what)) return true;
+    tellrefused();
+    return false;
+}
+
 int Optimizer::rowunit(int row) const {
     const std::string& t = form.text3[static_cast<std::size_t>(row)];
-    if (t.find('W') != std::string::npos && form.mode == RowMode::DissolvedOrganics) return 0;
-    const int u = storedcode(value(t), 0);
-    return u >= 1 && u <= maxUnits ? u : 0;
+    return rowtextunit(t);
 }
 
 int Optimizer::rowwaste(int row) const {
     const std::string& t = form.text3[static_cast<std::size_t>(row)];
-    if (t.find('W') == std::string::npos) return -1;
-    return t.size() <= 1 ? 0 : storedcode(value(t.substr(1)), -1);
+    if (!wastetext(t)) return -1;
+    return wastenumber(t);
 }
 
 void Optimizer::findrecycle(int unit, int& recycleunit, float& fraction) const {
@@ -353,6 +440,10 @@ void Optimizer::updated(int k, const VariableMask& mask) {
 
 void Optimizer::labelclick(int k) {
     const VariableMask mask = filledmask();
+    if (k >= 3 && !boxesread("it is not applied")) {
+        tellrefused();
+        return;
+    }
     if (k >= 3) {
         setglobal(k, mask);
         tellrefused();
@@ -373,6 +464,12 @@ void Optimizer::labelclick(int k) {
 
 void Optimizer::applyset() {
     const VariableMask mask = tickedmask();
+    // The rows name the units the values go to: a row box that holds no
+    // number applies nothing.
+    if (!boxesread("nothing is applied")) {
+        tellrefused();
+        return;
+    }
     for (int k = 0; k < searchedVariables; ++k) updated(k, mask);
     tellrefused();
 }
@@ -478,7 +575,7 @@ bool Optimizer::writewastetarget(int row, int n, std::string& said) {
     float& dissolved = c_.project.wastes[static_cast<std::size_t>(n)].dissolved;
     const std::string where = "waste " + std::to_string(n) + " dis.sol(ppm) = ";
     const std::string& text = form.text2[r];
-    const auto typed = wholenumber(text);
+    const auto typed = numberfield(text);
     const double target = typed.value_or(0);
     const std::string why = typed ? wastetargetproblem(target) : std::string("is not a number");
     // A box that still shows its caption, or nothing, holds no typed target:
@@ -574,6 +671,12 @@ void Optimizer::evaluate() {
     if (running_) return;
     RunFlag run(running_, c_.calc);
     if (c_.changed) c_.changed();
+    if (!boxesread("nothing is evaluated")) {
+        form.label7 = "not evaluated: a box holds no number";
+        if (c_.changed) c_.changed();
+        tellrefused();
+        return;
+    }
     applyset();
     if (networkrefused("not evaluated")) return;
     c_.calculate();
@@ -615,8 +718,9 @@ void Optimizer::optimize() {
     std::array<int, searchedVariables> direction;
     direction.fill(1);
     form.trying = -1;
+    const bool read = boxesread("the search does not start", true);
     const std::optional<int> passes = passcount();
-    if (!passes) {
+    if (!read || !passes) {
         form.label7 = "not started: a value is refused";
         if (c_.changed) c_.changed();
         tellrefused();
@@ -743,22 +847,26 @@ void Optimizer::updatecompound() {
 
 void Optimizer::updateunits() {
     OptimizeSettings<unitrec> s(c_.project.optimizerec());
+    // Every box is read before anything is stored: a box that holds no
+    // number, or a variable out of its range, stores nothing.
+    const std::size_t refusedbefore = refused_.size();
+    boxesread("nothing is stored", false, true);
+    std::array<double, 6> variables{};
+    for (int k = 3; k <= 8; ++k)
+        if (const auto v = boxnumber(k, "stored"); v && accepted(k, *v, "stored"))
+            variables[static_cast<std::size_t>(k - 3)] = *v;
+    if (refused_.size() > refusedbefore) {
+        tellrefused();
+        return;
+    }
     s.name() = std::string(optimizeName);
     s.type() = optimizeTypeCode;
-    for (int k = 3; k <= 8; ++k)
-        if (const double v = value(form.text1[static_cast<std::size_t>(k)]); accepted(k, v, "stored"))
-            s.variable(k) = static_cast<float>(v);
-    // A value that its field cannot hold is not stored.
-    auto storable = [&](const std::string& what, double v) {
-        const std::string why = fieldvalueproblem(v);
-        if (!why.empty()) refuse(refusedvaluetext("Optimization window", what, v, why) + "; it is not stored");
-        return why.empty();
-    };
+    for (int k = 3; k <= 8; ++k) s.variable(k) = static_cast<float>(variables[static_cast<std::size_t>(k - 3)]);
     for (int i = 0; i < targetRowCount; ++i) {
         const auto r = static_cast<std::size_t>(i);
-        s.rowUnit(i) = roundToInt16(value(form.text3[r]));
-        if (const double t = value(form.text2[r]); storable("target of row " + std::to_string(i), t))
-            s.rowTarget(i) = static_cast<float>(t);
+        // A waste row keeps no unit.
+        s.rowUnit(i) = roundToInt16(wastetext(form.text3[r]) ? 0 : value(form.text3[r]));
+        s.rowTarget(i) = static_cast<float>(value(form.text2[r]));
     }
     // Slots not filled again are emptied, so that no old row comes back.
     for (int slot = 0; slot < 3; ++slot) {
@@ -768,7 +876,7 @@ void Optimizer::updateunits() {
     int slot = 0;
     for (int i = 0; i < targetRowCount && slot < 3; ++i) {
         const double f = value(form.text5[static_cast<std::size_t>(i)]);
-        if (!(f > 0) || !storable("recycle factor of row " + std::to_string(i), f)) continue;
+        if (!(f > 0)) continue;
         s.recycleFactor(slot) = static_cast<float>(f);
         s.recycleRow(slot) = static_cast<std::int16_t>(i + 1);
         ++slot;
@@ -844,7 +952,7 @@ EditSet Optimizer::editset() const {
     EditSet set{};
     for (int i = 0; i < targetRowCount; ++i) {
         const auto r = static_cast<std::size_t>(i);
-        set[r].unit = roundToInt16(value(form.text3[r]));
+        set[r].unit = roundToInt16(wastetext(form.text3[r]) ? 0 : value(form.text3[r]));
         set[r].value = static_cast<float>(value(form.text2[r]));
         set[r].second = static_cast<float>(value(form.text5[r]));
     }
@@ -857,31 +965,59 @@ EditSet Optimizer::editset() const {
     return set;
 }
 
-void Optimizer::loadeditset(const EditSet& set) {
-    // A value of the set that no box can show as a number (not finite, or
-    // beyond 1e30, which the number texts write as "error") leaves its box
-    // as it was.
-    auto readable = [&](float v, const std::string& what, const std::string& box) {
+std::vector<std::string> editsetproblems(const EditSet& set) {
+    std::vector<std::string> out;
+    auto record = [](std::size_t n, const std::string& what) {
+        return "record " + std::to_string(n + 1) + ", " + what + ": ";
+    };
+    // A value no box can show as a number: not finite, too small for
+    // single precision, or beyond 1e30, which the number texts write as
+    // "error".
+    auto value = [&](std::size_t n, const std::string& what, float v) {
         std::string why = fieldvalueproblem(v);
         if (why.empty() && std::fabs(v) > largestSetValue) why = "is beyond 1e+30";
-        if (!why.empty())
-            refuse(refusedvaluetext("Edit set", what, v, why) + "; the box keeps \"" + box + "\"");
-        return why.empty();
+        if (!why.empty()) out.push_back(record(n, what) + "value " + refusednumber(v) + " " + why);
     };
+    for (int i = 0; i < targetRowCount; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        if (set[n].unit < 0)
+            out.push_back(record(n, rowcaption("unit number", i)) + "value " + std::to_string(set[n].unit) +
+                          " is negative");
+        value(n, rowcaption("target", i), set[n].value);
+        value(n, rowcaption("recycle factor", i), set[n].second);
+    }
+    for (int k = 0; k <= 15; ++k) {
+        const auto n = static_cast<std::size_t>(14 + k);
+        value(n, variablename(k), set[n].value);
+        if (set[n].tick > 1)
+            out.push_back(record(n, variablename(k)) + "tick " + std::to_string(set[n].tick) + " is neither 0 nor 1");
+    }
+    if (!std::isfinite(set[14].second))
+        out.push_back(record(14, "objective form") + "value " + refusednumber(set[14].second) +
+                      " is not a finite number");
+    return out;
+}
+
+void Optimizer::loadeditset(const EditSet& set) {
+    // A damaged set changes no box.
+    if (const std::vector<std::string> problems = editsetproblems(set); !problems.empty()) {
+        std::string text = "The edit set is damaged; nothing is loaded:";
+        for (const std::string& line : problems) text += "\n" + line;
+        c_.platform.messages.inform(text, "Load set", platform::Icon::Exclamation);
+        return;
+    }
     for (int k = 0; k <= 15; ++k) {
         const auto kk = static_cast<std::size_t>(k);
         const mesrec& m = set[static_cast<std::size_t>(14 + k)];
-        if (readable(m.value, variablename(k), form.text1[kk])) form.text1[kk] = fmtnum(m.value);
+        form.text1[kk] = fmtnum(m.value);
         form.check1[kk] = m.tick != 0;
     }
     form.ratio = set[14].second != 0;
     for (int i = 0; i < targetRowCount; ++i) {
         const auto r = static_cast<std::size_t>(i);
         form.text3[r] = numtext(set[r].unit);
-        if (readable(set[r].value, "target of row " + std::to_string(i), form.text2[r]))
-            form.text2[r] = numtext(set[r].value);
-        if (readable(set[r].second, "recycle factor of row " + std::to_string(i), form.text5[r]))
-            form.text5[r] = numtext(set[r].second);
+        form.text2[r] = numtext(set[r].value);
+        form.text5[r] = numtext(set[r].second);
     }
     for (int i = 0; i < targetRowCount; ++i) refreshrow(i);
     tellrefused();
@@ -914,8 +1050,17 @@ void Optimizer::saveset() {
         !c_.platform.messages.confirm("You may save the optimization edit set as " + *path + " if you continue.",
                                       "Save set"))
         return;
-    const Bytes bytes = packeditset(editset());
     if (unchangedname(*path)) return;
+    // A box that holds no number is not saved as one.
+    const std::size_t refusedbefore = refused_.size();
+    boxesread("the set is not saved", false, true);
+    for (int k = 0; k <= 15; ++k)
+        if (!blank(form.text1[static_cast<std::size_t>(k)])) boxnumber(k, "saved; the set is not saved");
+    if (refused_.size() > refusedbefore) {
+        tellrefused();
+        return;
+    }
+    const Bytes bytes = packeditset(editset());
     std::string why;
     if (!writeFileAtomically(*path, bytes, &why))
         c_.platform.messages.inform("The edit set could not be written to " + *path + ": " + why, "Save set",
@@ -936,7 +1081,24 @@ std::optional<EditSet> Optimizer::readset(const std::string& path) {
                                     platform::Icon::Exclamation);
         return std::nullopt;
     }
-    return unpackeditset(bytes);
+    // Whole records, no more than thirty; a shorter set's missing records
+    // read as zeros.
+    if (bytes.size() % mesrec::recordLength != 0 || bytes.size() > mesrec::recordLength * mesrec::count) {
+        c_.platform.messages.inform("The edit set " + path + " is damaged; nothing is loaded: it is " +
+                                        std::to_string(bytes.size()) + " bytes long, not up to " +
+                                        std::to_string(mesrec::count) + " records of " +
+                                        std::to_string(mesrec::recordLength) + " bytes",
+                                    "Load set", platform::Icon::Exclamation);
+        return std::nullopt;
+    }
+    const EditSet set = unpackeditset(bytes);
+    if (const std::vector<std::string> problems = editsetproblems(set); !problems.empty()) {
+        std::string text = "The edit set " + path + " is damaged; nothing is loaded:";
+        for (const std::string& line : problems) text += "\n" + line;
+        c_.platform.messages.inform(text, "Load set", platform::Icon::Exclamation);
+        return std::nullopt;
+    }
+    return set;
 }
 
 void Optimizer::loadset() {

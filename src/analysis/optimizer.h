@@ -66,6 +66,13 @@ std::string passesproblem(double v);
 // checks it.
 std::string wastetargetproblem(double v);
 
+// The unit a row's unit text names, read whole as a count: 1 to maxUnits;
+// 0 for a blank row, 0, a number outside the unit array, a waste row ("W"
+// first) or a text that is no whole number, which the window refuses by
+// the row's caption (Optimizer::boxproblems) before anything is applied,
+// run or stored.
+int rowtextunit(std::string_view text);
+
 // How a target row is refreshed.
 enum class RowMode { None, Concentration, DissolvedOrganics };
 
@@ -90,6 +97,8 @@ struct OptimizeForm {
 
     // The text a target box shows until a target is typed (it reads as 0).
     static constexpr const char* targetCaption = "Text2";
+    // The text a recycle box shows until a factor is typed (it reads as 0).
+    static constexpr const char* recycleCaption = "Text5";
 
     // The window's default texts.
     static OptimizeForm defaults();
@@ -147,6 +156,13 @@ using EditSet = std::array<mesrec, mesrec::count>; // records 1 to 30 in element
 Bytes packeditset(const EditSet& set);
 // Records beyond the end of a short file read as zeros.
 EditSet unpackeditset(std::span<const std::uint8_t> bytes);
+// The records of a set that no box can take, one line each naming the
+// record (1 to 30) and its field ("record 4, target of row 3: value nan is
+// not a finite number"): a unit number below 0, a value that is not a
+// finite number, beyond 1e30 (which the number texts write as "error") or
+// too small for single precision, a tick that is neither 0 nor 1, an
+// objective form that is not finite. Empty for a sound set.
+std::vector<std::string> editsetproblems(const EditSet& set);
 
 // The number of project compounds: slots 1, 2, ... up to the first blank one.
 int projectcompoundcount(const Project& project);
@@ -235,10 +251,11 @@ public:
     bool running() const { return running_; }
 
     // The settings record: "Update compound", "Update units", "erase" and
-    // the restore when the window loads. "Update units" stores no value
-    // that variableproblem (or, for a target or a recycle factor, its
-    // single-precision field) refuses, and the restore puts none into the
-    // boxes: the field, or the box, keeps what it held.
+    // the restore when the window loads. "Update units" stores nothing
+    // when a row box holds no one number (boxproblems) or variableproblem
+    // refuses a variable: the record keeps what it held. The restore puts
+    // no value variableproblem refuses into the boxes: the box keeps its
+    // text.
     void updatecompound();
     void updateunits();
     void erase();
@@ -251,8 +268,23 @@ public:
     // its message (as Update does) and label7 says what was not done.
     bool networkrefused(const char* what);
 
+    // What the row boxes (unit, target, recycle factor) and, when `step`,
+    // the step fraction hold that is no one number a single-precision field
+    // holds: one refusal per box, naming its caption ("\"target of row 2\":
+    // text \"12abc\" is not a number"); empty when every box is read whole.
+    // A target or recycle box that still shows its caption reads as 0.
+    // The target of a "W" row in the dissolved-organics mode, which
+    // writewastetarget judges as the row writes it, only when `wastetargets`.
+    std::vector<std::string> boxproblems(bool step = false, bool wastetargets = false) const;
+    // Whether every row box is read whole; else the refusals are told,
+    // with `what` ("nothing is printed").
+    bool rowsread(const char* what);
+
     // The edit set of the boxes and back.
     EditSet editset() const;
+    // Loads a set into the boxes; a set that editsetproblems finds damaged
+    // is refused whole (every record it names in one message) and no box
+    // changes.
     void loadeditset(const EditSet& set);
     // "Save set" and "Load set" with their dialogs and confirmations.
     void saveset();
@@ -264,7 +296,12 @@ public:
     double sumbiodegraded = 0;
 
 private:
-    double value(const std::string& text) const { return leadingnumber(text); }
+    // The number of a box the entry points have read whole (boxproblems);
+    // 0 for a blank box, one that shows its caption, or one holding no number.
+    static double value(const std::string& text);
+    // Refuses, for tellrefused, what boxproblems finds, with `what` ("it is
+    // not evaluated"); true when every box is read whole.
+    bool boxesread(const char* what, bool step = false, bool wastetargets = false);
     void evaluationstep();
     void applyrecycle(int row, int unit, const VariableMask& mask);
     void concentrationrow(int row);

@@ -1,5 +1,6 @@
 #include "analysis/oxygenanalysis.h"
 
+#include "analysis/optimizer.h"
 #include "analysis/reportnumbers.h"
 #include "core/numtext.h"
 #include "core/paramdb.h"
@@ -197,8 +198,7 @@ void oxygenreport(OxygenContext& x, std::span<const std::string> unittexts) {
     Report& report = x.report;
     const Project& project = x.project;
     auto rowunit = [&](std::size_t row) {
-        const int u = row < unittexts.size() ? storedcode(leadingnumber(unittexts[row]), 0) : 0;
-        return u >= 1 && u <= maxUnits ? u : 0;
+        return row < unittexts.size() ? rowtextunit(unittexts[row]) : 0;
     };
     report.reportcount = 0;
     report.pagetable() = "0";

@@ -3,6 +3,7 @@
 #include "analysis/ui/frmoptzp.h"
 #include "engine/driver.h"
 #include "platform/headless.h"
+#include "support/numberneighbours.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/windowtest.h"
@@ -385,8 +386,8 @@ TEST(FrmOptzpWindow, UnitVariablesOutOfTheUnitsRangeAreRefused) {
 }
 
 // An edit set holding NaN, infinity or a value above 1e30 (which the boxes
-// would show as "error", read as 0) leaves those boxes as they were, with
-// the window's message; the other values load.
+// would show as "error", read as 0) is damaged: no box changes, and one
+// message names every record no box can take.
 TEST(FrmOptzpWindow, EditSetValuesNoBoxCanHoldAreRefused) {
     TempDir dir;
     WindowWorld w;
@@ -405,14 +406,15 @@ TEST(FrmOptzpWindow, EditSetValuesNoBoxCanHoldAreRefused) {
     EXPECT_EQ(w.get<QLineEdit>("Text1", 0)->text(), hl);
     EXPECT_EQ(w.get<QLineEdit>("Text1", 6)->text(), ".2");
     EXPECT_EQ(w.get<QLineEdit>("Text1", 7)->text(), ".001");
-    EXPECT_EQ(w.get<QLineEdit>("Text1", 10)->text(), "30.");
+    EXPECT_EQ(w.get<QLineEdit>("Text1", 10)->text(), "25");
     EXPECT_EQ(w.get<QLineEdit>("Text2", 3)->text(), "Text2");
     const auto told = toldsince(w, 0);
     ASSERT_EQ(told.size(), 1u);
-    for (const char* said : {"Henry' law const (variable 0) value nan is not a finite number",
-                             "HP aerator (variable 6) value inf is not a finite number",
-                             "biomass g/L (variable 7) value 2.00000003e+30 is beyond 1e+30",
-                             "target of row 3 value -inf is not a finite number"})
+    EXPECT_NE(told[0].find("bad.mes is damaged; nothing is loaded"), std::string::npos) << told[0];
+    for (const char* said : {"record 15, Henry' law const (variable 0): value nan is not a finite number",
+                             "record 21, HP aerator (variable 6): value inf is not a finite number",
+                             "record 22, biomass g/L (variable 7): value 2.00000003e+30 is beyond 1e+30",
+                             "record 4, target of row 3: value -inf is not a finite number"})
         EXPECT_NE(told[0].find(said), std::string::npos) << said << "\n" << told[0];
 }
 
@@ -671,6 +673,217 @@ TEST(FrmOptzpWindow, NoCaptionIsCutAtTheDefaultSize) {
     EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()) + 16, frame->width());
     for (QLineEdit* e : f->findChildren<QLineEdit*>())
         EXPECT_TRUE(area.contains(QRect(e->mapTo(f, QPoint(0, 0)), e->size()))) << e->objectName().toStdString();
+}
+
+// Enters `text` into a box as a user does: typed key by key, emptied with a
+// backspace, or a control character pasted in.
+void enter(WindowWorld& w, const char* name, int index, const std::string& text) {
+    QLineEdit* box = w.get<QLineEdit>(name, index);
+    if (text.empty() || text.find('\0') != std::string::npos) {
+        box->setFocus();
+        box->selectAll();
+        if (text.empty()) QTest::keyClick(box, Qt::Key_Backspace);
+        else box->insert(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        return;
+    }
+    w.type(name, index, text.c_str());
+}
+
+// The boxes of a target row and the step fraction are read whole: a box
+// that holds no one number a single-precision field holds is refused by its
+// caption, and Evaluate (or Optimize, for the step) applies and calculates
+// nothing; a number is taken as it stands. ("12abc" was read as 12: a row
+// named unit 12, a target or recycle factor of 12; "1e-400" and "abc" as 0.)
+TEST(FrmOptzpWindow, RowBoxesAreReadWholeNamingTheBox) {
+    struct Box {
+        const char* name;
+        int index;
+        std::string caption;
+        const char* button;
+        std::string what, notrun;
+    };
+    const std::vector<Box> boxes = {
+        {"Text3", 1, "unit number of row 1", "Command1", "nothing is evaluated", "not evaluated: a box holds no number"},
+        {"Text2", 1, "target of row 1", "Command1", "nothing is evaluated", "not evaluated: a box holds no number"},
+        {"Text5", 1, "recycle factor of row 1", "Command1", "nothing is evaluated",
+         "not evaluated: a box holds no number"},
+        {"Text4", -1, "step fraction", "Command4", "the search does not start", "not started: a value is refused"},
+    };
+    struct Case {
+        std::string typed;
+        std::string why;     // empty: taken
+        std::string unitwhy; // the unit number's, where it differs (a count)
+    };
+    std::vector<Case> cases = {
+        {"0", "", ""},
+        {"-0", "", ""},
+        {"", "", ""},
+        {"3", "", ""},
+        {"1.5", "", "value 1.5 is not a whole number"},
+        {"-1", "", "value -1 is negative"},
+        {"1e39", "text \"1e39\" is beyond single precision", ""},
+        {std::string("1\0", 2), "text \"" + std::string("1\0", 2) + "\" is not a number", ""},
+    };
+    for (const std::string& t : nonumbertexts) cases.push_back({t, "text \"" + t + "\" is not a number", ""});
+    for (const auto& t : toosmalltexts) cases.push_back({t.text, "text \"" + t.text + "\" " + toosmallwhy, ""});
+    for (const Box& b : boxes)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(b.name) + " \"" + c.typed + "\"");
+            WindowWorld w;
+            w.open();
+            w.basinrow(3); // Area of agitators, 250
+            w.type("Text6", -1, "1");
+            const float area = w.session.project.units[1].cmarea;
+            ASSERT_NE(area, 250.0f);
+            enter(w, b.name, b.index, c.typed);
+            const std::string why = std::string(b.name) == "Text3" && !c.unitwhy.empty() ? c.unitwhy : c.why;
+            const bool refused = !why.empty() || (std::string(b.name) == "Text3" && !c.unitwhy.empty());
+            const std::size_t shown = w.headless.messages.shown.size();
+            const int turns = w.headless.events.turns;
+            w.click(b.button);
+            if (!refused) {
+                EXPECT_EQ(w.headless.messages.shown.size(), shown) << toldsince(w, shown).front();
+                EXPECT_NE(w.get<QLabel>("Label7")->text().toStdString(), b.notrun);
+                // Evaluate applies the area as typed; the search varies it.
+                if (std::string(b.button) == "Command1") {
+                    EXPECT_FLOAT_EQ(w.session.project.units[1].cmarea, 250.0f);
+                } else {
+                    EXPECT_GT(w.headless.events.turns, turns);
+                }
+                continue;
+            }
+            const auto told = toldsince(w, shown);
+            ASSERT_EQ(told.size(), 1u);
+            const std::string said = "Optimization window: \"" + b.caption + "\": " + why + "; " + b.what;
+            EXPECT_NE(told[0].find(said), std::string::npos) << told[0];
+            EXPECT_FLOAT_EQ(w.session.project.units[1].cmarea, area) << "nothing is applied";
+            EXPECT_EQ(w.headless.events.turns, turns) << "nothing is calculated";
+            EXPECT_EQ(w.get<QLabel>("Label7")->text().toStdString(), b.notrun);
+        }
+}
+
+// "Update units", "Save set", "print" and "View" read the row boxes whole
+// as well: a row holding no one number stores, writes or reports nothing.
+// ("12abc" was stored and saved as unit 12.)
+TEST(FrmOptzpWindow, ARowThatHoldsNoNumberIsNotStoredSavedOrReported) {
+    TempDir dir;
+    struct Case {
+        const char* button;
+        std::string what;
+    };
+    for (const Case& c : {Case{"Command7", "nothing is stored"}, Case{"Command8", "the set is not saved"},
+                          Case{"Command6", "nothing is printed"}, Case{"Command11", "nothing is shown"}}) {
+        SCOPED_TRACE(c.button);
+        WindowWorld w;
+        w.open();
+        w.basinrow(3);
+        w.type("Text3", 2, "12abc");
+        w.type("Text2", 4, "1e-320"); // a waste row's target as well
+        const Bytes record = [&] {
+            Bytes b(unitrec::recordLength);
+            pack(w.session.project.optimizerec(), b);
+            return b;
+        }();
+        w.headless.files.answers.push_back(dir.file("rows.mes"));
+        w.click(c.button);
+        const auto told = toldsince(w, 0);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("\"unit number of row 2\": text \"12abc\" is not a number; " + c.what),
+                  std::string::npos)
+            << told[0];
+        Bytes after(unitrec::recordLength);
+        pack(w.session.project.optimizerec(), after);
+        EXPECT_EQ(after, record);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("rows.mes")));
+        EXPECT_EQ(w.reports, 0);
+        if (std::string(c.button) == "Command7") {
+            EXPECT_NE(told[0].find("\"target of row 4\": text \"1e-320\" " + toosmallwhy), std::string::npos);
+        }
+    }
+}
+
+// An edit-set file that is not whole records, or whose records hold what
+// no box takes (a negative unit number, a tick that is neither 0 nor 1, a
+// value that no box shows), is damaged: the
+// message names the file and each record, no box changes and nothing
+// reaches the project (a waste row's target would be written into its
+// waste).
+TEST(FrmOptzpWindow, ADamagedEditSetFileIsRefusedNamingItsRecords) {
+    TempDir dir;
+    analysis::EditSet sound{};
+    sound[1].value = 900;
+    sound[14 + 3].value = 75;
+    struct Case {
+        std::string name;
+        std::function<Bytes()> bytes;
+        std::vector<std::string> said;
+    };
+    auto with = [&](const std::function<void(analysis::EditSet&)>& damage) {
+        return [=] {
+            analysis::EditSet set = sound;
+            damage(set);
+            return analysis::packeditset(set);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"short.mes",
+         [&] {
+             Bytes b = analysis::packeditset(sound);
+             b.resize(25);
+             return b;
+         },
+         {"is 25 bytes long, not up to 30 records of 11 bytes"}},
+        {"long.mes",
+         [&] {
+             Bytes b = analysis::packeditset(sound);
+             b.resize(b.size() + 11);
+             return b;
+         },
+         {"is 341 bytes long"}},
+        {"unit.mes", with([](analysis::EditSet& s) { s[2].unit = -4; }),
+         {"record 3, unit number of row 2: value -4 is negative"}},
+        {"tick.mes", with([](analysis::EditSet& s) { s[15].tick = 7; }),
+         {"record 16, Biorate Kmax (variable 1): tick 7 is neither 0 nor 1"}},
+        {"form.mes",
+         with([](analysis::EditSet& s) {
+             s[5].second = 2e30f;
+             s[14].second = std::numeric_limits<float>::quiet_NaN();
+         }),
+         {"record 6, recycle factor of row 5: value 2.00000003e+30 is beyond 1e+30",
+          "record 15, objective form: value nan is not a finite number"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowWorld w;
+        w.open();
+        QTest::mouseClick(w.get<QRadioButton>("Option1", 1), Qt::LeftButton);
+        w.type("Text3", 1, "W1");
+        const float dissolved = w.session.project.wastes[1].dissolved;
+        ASSERT_TRUE(writeFileAtomically(dir.file(c.name), c.bytes()));
+        std::vector<QString> texts;
+        for (const char* name : {"Text1", "Text2", "Text3", "Text5"})
+            for (int i = 0; i < 12; ++i) texts.push_back(w.get<QLineEdit>(name, i)->text());
+        const std::size_t shown = w.headless.messages.shown.size();
+        w.headless.files.answers.push_back(dir.file(c.name));
+        w.click("Command9");
+        const auto told = toldsince(w, shown);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(c.name + " is damaged; nothing is loaded"), std::string::npos) << told[0];
+        for (const std::string& said : c.said) EXPECT_NE(told[0].find(said), std::string::npos) << told[0];
+        std::size_t n = 0;
+        for (const char* name : {"Text1", "Text2", "Text3", "Text5"})
+            for (int i = 0; i < 12; ++i) EXPECT_EQ(w.get<QLineEdit>(name, i)->text(), texts[n++]) << name << i;
+        EXPECT_EQ(w.session.project.wastes[1].dissolved, dissolved);
+    }
+    // The sound set loads, and its waste row writes its target.
+    WindowWorld w;
+    w.open();
+    QTest::mouseClick(w.get<QRadioButton>("Option1", 1), Qt::LeftButton);
+    ASSERT_TRUE(writeFileAtomically(dir.file("sound.mes"), analysis::packeditset(sound)));
+    w.headless.files.answers.push_back(dir.file("sound.mes"));
+    w.click("Command9");
+    EXPECT_EQ(w.get<QLineEdit>("Text1", 3)->text(), "75.");
+    EXPECT_TRUE(toldsince(w, 0).empty());
 }
 
 } // namespace

@@ -209,16 +209,18 @@ TEST(OptimizerRecord, AStoredValueOutOfItsRangeIsNotRestored) {
     w.optimizer.evaluate();
     EXPECT_FLOAT_EQ(w.project.units[5].cmarea, 40.0f); // 20 m x 10 m x .2
 
-    // "Update units" stores no value out of its range either.
+    // "Update units" stores no value out of its range either, and with one
+    // refused it stores nothing.
     w.form().text1[8] = "-0.5";
     w.form().text2[3] = "1e39";
     w.optimizer.updateunits();
     EXPECT_FLOAT_EQ(s.variable(8), -2e38f); // as it was
+    EXPECT_FLOAT_EQ(s.variable(7), 0.003f);
     EXPECT_FLOAT_EQ(s.rowTarget(3), 0);
     const std::string stored = shownsince(w, seen);
     EXPECT_NE(stored.find("fraction agitated (variable 8) value -0.5 is negative; it is not stored"), std::string::npos)
         << stored;
-    EXPECT_NE(stored.find("target of row 3 value 1e+39 is beyond single precision; it is not stored"),
+    EXPECT_NE(stored.find("\"target of row 3\": text \"1e39\" is beyond single precision; nothing is stored"),
               std::string::npos)
         << stored;
 }
@@ -470,7 +472,7 @@ TEST(OptimizerRecord, FieldsAtTheirOffsets) {
         f.text2[static_cast<std::size_t>(i)] = std::to_string(100 + i) + ".5";
         f.text5[static_cast<std::size_t>(i)] = "0";
     }
-    f.text3[4] = "14.5"; // a half goes to the even 14
+    f.text3[4] = "14";
     f.text5[2] = ".25";
     f.text5[9] = ".75";
     const char* variables[] = {"31", "32", "33", "34", "35", ".36"}; // the last a fraction agitated
@@ -726,6 +728,12 @@ TEST(OptimizerOrganics, WasteAndUnitRows) {
         {"W2", "COD 0.00; Biomass 0.00", "food target 500.; waste 2 dis.sol(ppm) = 50", 2}, // no compounds: 10 x the target
         {"5", "basin  biomass(g/l) .002", "biomass prediction", -1},
         {"987", "not run", "Label9", -1},
+        // Read whole: a waste or unit number followed by more names none
+        // (they were waste 2 and unit 5).
+        {"W2abc", "not run", "Label9", -1},
+        {"W2.5", "not run", "Label9", -1},
+        {"W2e", "not run", "Label9", -1},
+        {"5abc", "Label5", "Label9", -1},
     };
     for (const Case& c : cases) {
         OptimizerWorld w;

@@ -359,6 +359,7 @@ void FrmOptzp::run(const std::function<void()>& action) {
 }
 
 void FrmOptzp::print() {
+    if (!optimizer_.rowsread("nothing is printed")) return;
     Session& s = context_.session;
     OxygenContext x{s.project, s.calc, s.report, s.window.unittypes, s.databases.params, platform::datetext(s.platform.clock.now())};
     oxygenreport(x, optimizer_.form.text3);
@@ -366,6 +367,7 @@ void FrmOptzp::print() {
 }
 
 void FrmOptzp::view() {
+    if (!optimizer_.rowsread("nothing is shown")) return;
     Session& s = context_.session;
     optimizationreport(optimizer_.form, s.project, s.calc, s.report, platform::datetext(s.platform.clock.now()));
     if (context_.showReport) context_.showReport();
