@@ -227,9 +227,9 @@ public:
     // edit scope: the unit's sheet on the property window, or the unit's own
     // window (condenser, air stripper, steam stripper).
     void setwaterspecs();
-    // Whether the property sheet on show may give way to another sheet: it
-    // may when it holds nothing typed; otherwise the user is asked, and a
-    // sheet kept comes forward.
+    // Whether the property sheet on show may give way to another sheet or
+    // another project: it may when it holds nothing typed; otherwise the
+    // user is asked, and a sheet kept comes forward.
     bool sheetmaygo();
     // The sheet on show followed to the number its unit holds now.
     void followsheet();

@@ -151,22 +151,27 @@ void frmcolls::buildProjectControls(QWidget* central) {
 
 void frmcolls::buildProjectMenus() {
     auto menu = [this](const char* name) { return menuBar()->findChild<QMenu*>(QString::fromLatin1(name)); };
+    // `replaces`: the command takes the project away, and with it the open
+    // property sheet, so it asks first when that sheet holds typed values.
     auto item = [this](QMenu* m, const char* name, const char* caption, void (*command)(Session&),
-                       QKeySequence keys = {}) {
+                       QKeySequence keys = {}, bool replaces = false) {
         QAction* a = m->addAction(QString::fromLatin1(caption));
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(keys);
-        connect(a, &QAction::triggered, this, [this, command] { command(session_); });
+        connect(a, &QAction::triggered, this, [this, command, replaces] {
+            if (replaces && !sheetmaygo()) return;
+            command(session_);
+        });
         return a;
     };
     QMenu* file = menu("mnufile");
     QList<QAction*> before = file->actions();
     QAction* first = before.isEmpty() ? nullptr : before.first();
     file->insertAction(first, item(file, "cmdload", "Load project", [](Session& s) { cmdload(s); },
-                                   QKeySequence(Qt::CTRL | Qt::Key_P)));
+                                   QKeySequence(Qt::CTRL | Qt::Key_P), true));
     file->insertAction(first, item(file, "cmdsave", "Save project", [](Session& s) { cmdsave(s); },
                                    QKeySequence(Qt::CTRL | Qt::Key_S)));
-    file->insertAction(first, item(file, "cmdnew", "New project", cmdnew));
+    file->insertAction(first, item(file, "cmdnew", "New project", cmdnew, {}, true));
     file->insertAction(first, item(file, "cmdloadwasteset", "Load a waste set", cmdloadwasteset));
     QMenu* recent = new QMenu(QStringLiteral("recent projects"), file);
     recent->setObjectName(QStringLiteral("mnurecent"));
@@ -176,7 +181,9 @@ void frmcolls::buildProjectMenus() {
         a->setObjectName(QStringLiteral("cmdlastfile"));
         a->setProperty("index", i);
         a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this, i] { cmdlastfile(session_, i); });
+        connect(a, &QAction::triggered, this, [this, i] {
+            if (sheetmaygo()) cmdlastfile(session_, i);
+        });
         cmdlastfile_[static_cast<std::size_t>(i)] = a;
     }
     if (first) file->insertSeparator(first);
