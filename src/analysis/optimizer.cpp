@@ -184,12 +184,7 @@ namespace {
 
 // The number a row's unit text or a waste row's number holds, read whole as
 // a count; none for any other text.
-std::optional<double> countread(std::string_view text) {
-    if (!numbertextproblem(text).empty()) return std::nullopt;
-    const double v = numberfield(text).value_or(0);
-    if (!fieldvalueproblem(v, FieldRange::Count).empty()) return std::nullopt;
-    return v;
-}
+std::optional<double> countread(std::string_view text) { return readbox({}, text, FieldRange::Count).value; }
 
 // A waste row: its text begins with "W" (or holds one, which names no
 // waste): the waste's number follows the first character.
