@@ -54,6 +54,26 @@ inline std::map<int, BalanceRow> unitbalancerows(const Report& r) {
     return rows;
 }
 
+// The first table of the page as the batch mode "A$" appends it to
+// agauto.txt (its lines as the report buffer holds them, each closed by
+// CR LF, after the emission summary), by unit number.
+inline std::map<int, BalanceRow> unitbalancerows(const std::string& agauto) {
+    const std::size_t start = agauto.find("UNIT MATERIAL BALANCE");
+    Report page;
+    if (start == std::string::npos) return {};
+    std::size_t at = agauto.rfind('\n', start);
+    at = at == std::string::npos ? 0 : at + 1;
+    while (at < agauto.size()) {
+        std::size_t end = agauto.find('\n', at);
+        if (end == std::string::npos) end = agauto.size();
+        std::string line = agauto.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        page.setline(++page.reportcount, line);
+        at = end + 1;
+    }
+    return unitbalancerows(page);
+}
+
 // What a row moves: the sum of its magnitudes, the scale of its sum.
 inline double rowscale(const BalanceRow& row) {
     return row.liquidin + row.gasin + row.liquidout + row.gasout + row.air + row.removal;

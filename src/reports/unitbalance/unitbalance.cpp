@@ -100,7 +100,6 @@ void heading(Work& w) {
 void phasebalance(Work& w) {
     Report& r = w.r;
     const int count = w.p.unitcount;
-    const bool novent = w.p.generalSettings().venttargetmode() == 2;
     double totalair = 0, totalremoval = 0;
     for (int i = 1; i <= count; ++i) {
         const unitrec& u = w.unit(i);
@@ -156,7 +155,6 @@ void phasebalance(Work& w) {
             for (int j = 1; j <= count; ++j)
                 if (w.unit(j).type == 47 && w.unit(j).startunit == i) lout += w.res(j).cin;
         }
-        if (novent) gout = 0;
         const double sum = (lin + gin) - (lout + air + gout + removal);
         cols(r, balanceColumns, numtext(i) + " air:", v(gin), v(gout), v(air), "", "");
         cols(r, balanceColumns, "  water", v(lin), v(lout), v(removal), v(sum), "");
