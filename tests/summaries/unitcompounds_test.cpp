@@ -49,7 +49,7 @@ const RunRow runs[] = {
 void tableresults(Engine& e) {
     for (int u = 1; u <= e.project.unitcount; ++u) {
         resultrec& r = e.calc.unitresults[atUnitcompounds(u)];
-        r.cwaste = r.cin = r.cout = r.crem = r.e = r.uwflow = 0;
+        r.cwaste = r.cin = r.cup = r.cout = r.crem = r.e = r.uwflow = 0;
         r.fedrop = r.fevent = r.feline = r.feunit = r.fbio = 0;
         r.ewaste = r.ehub = r.eunit = r.eheadin = r.eheadout = r.eendofline = r.eline = 0;
         r.econtrol = r.fremain = r.unittrans = 0;
@@ -59,6 +59,8 @@ void tableresults(Engine& e) {
         resultrec& r = e.calc.unitresults[atUnitcompounds(row.unit)];
         r.cwaste = row.cwaste;
         r.cin = row.cin;
+        // What does not come with its wastes comes down the lines.
+        r.cup = row.cin - row.cwaste;
         r.cout = row.cout;
         r.crem = row.crem;
         r.e = r.eunit = row.e;

@@ -88,12 +88,12 @@ TEST(UnitBalanceEdges, ColumnsMarksAndSettingsOfSingleUnits) {
     const Case cases[] = {
         {"gas out as computed", [&](ResultProject& p) { collection(p); }, " 1 air:",
          " 1 air:  . E+00         3.91 E-04      . E+00"},
-        {"vent target mode 2: no gas out, the sum changes",
+        {"vent design mode 2: the gas out as in every mode (it was left out, and the row did not close)",
          [&](ResultProject& p) {
              collection(p);
              p.session->project.generalSettings().venttargetmode() = 2;
          },
-         " 1 air:", " 1 air:  . E+00         . E+00         . E+00"},
+         " 1 air:", " 1 air:  . E+00         3.91 E-04      . E+00"},
         {"an end of line emission stops the line gas",
          [&](ResultProject& p) { collection(p).eendofline = 0.001f; }, " 1 air:",
          " 1 air:  . E+00         . E+00         . E+00"},
