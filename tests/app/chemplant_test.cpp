@@ -10,7 +10,6 @@
 #include "support/batchfile.h"
 #include "support/tabtext.h"
 
-#include "core/defaults.h"
 #include "core/textutil.h"
 
 #include <gtest/gtest.h>
@@ -141,14 +140,7 @@ TEST(ChemPlant, TheSameFiguresInEveryNumberingAndPassCountAtTheRecyclesSteadySta
         // Routing passes as the defaults give them, and the most.
         for (const int passes : {0, 2000}) {
             SCOPED_TRACE("routing passes " + std::to_string(passes));
-            if (passes != 0) {
-                fs::remove(run.work + "auto.err");
-                run.rerun([passes](Session& s) {
-                    DefaultsWork w = s.defaults();
-                    resetdefaults(w);
-                    s.project.generalSettings().routingPasses() = static_cast<std::int16_t>(passes);
-                });
-            }
+            if (passes != 0) run.rerunwithpasses(passes);
             EXPECT_EQ(run.status, 0);
             EXPECT_EQ(run.file("auto.err"), "");
             const BatchFile batch = batchfile(run.file("auto[chem].out"));
@@ -160,13 +152,7 @@ TEST(ChemPlant, TheSameFiguresInEveryNumberingAndPassCountAtTheRecyclesSteadySta
                 first = batch;
                 continue;
             }
-            for (std::size_t k = 0; k < batch.lines.size(); ++k) {
-                const BatchLine& a = first.lines[k];
-                const BatchLine& b = batch.lines[k];
-                EXPECT_EQ(a.compound, b.compound);
-                for (std::size_t j = 0; j < 6; ++j)
-                    EXPECT_NEAR(b.loads()[j], a.loads()[j], 1e-6 * a.entering) << a.text << "\n" << b.text;
-            }
+            expectsamefigures(batch, first);
         }
     }
 }

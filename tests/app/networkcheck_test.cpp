@@ -285,15 +285,7 @@ TEST(BrokenNetworks, ATargetFlowRoundSettlesAtItsSteadyStateWhateverThePasses) {
     BatchFile first;
     for (const int passes : {0, maxRoutingPasses}) {
         SCOPED_TRACE(passes);
-        if (passes != 0) {
-            fs::remove(run.work + "auto.err");
-            run.rerun([passes](Session& s) {
-                // The general settings as the defaults give them, with those passes.
-                DefaultsWork w = s.defaults();
-                resetdefaults(w);
-                s.project.generalSettings().routingPasses() = static_cast<std::int16_t>(passes);
-            });
-        }
+        if (passes != 0) run.rerunwithpasses(passes);
         EXPECT_EQ(run.status, 0) << run.file("auto.err");
         EXPECT_EQ(run.file("auto.err"), "");
         EXPECT_NEAR(run.s->project.units[11].wflow, 1e6, 1) << "the diversion carries its target";
@@ -304,10 +296,7 @@ TEST(BrokenNetworks, ATargetFlowRoundSettlesAtItsSteadyStateWhateverThePasses) {
             first = settled;
             continue;
         }
-        for (std::size_t k = 0; k < settled.lines.size(); ++k)
-            for (std::size_t j = 0; j < 6; ++j)
-                EXPECT_NEAR(settled.lines[k].loads()[j], first.lines[k].loads()[j], 1e-6 * first.lines[k].entering)
-                    << settled.lines[k].text;
+        expectsamefigures(settled, first);
     }
 }
 
