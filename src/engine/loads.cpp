@@ -121,45 +121,50 @@ double ownload(Engine& e, const Load& l, int i) {
 }
 
 // The share of each slot's diversion in the loads passing unit u; returns
-// the number of slots in use (0: no diversion starts at u).
+// the number of slots in use (0: no diversion starts at u). Dissolved loads
+// go with the water: each diversion takes its share of all the water
+// passing the unit. Oil and solids are taken first by the diversions of
+// their own kind, each its set share; what they leave goes with the rest of
+// the water, so that any other diversion takes its share of that water
+// (the unit's own and the other diversions'), not of the water the oil or
+// sludge line carries.
 int slotshares(Engine& e, const Member& m, int unit, std::array<double, 10>& shares, std::array<int, 10>& divs) {
     const auto& slots = e.calc.unitresults[static_cast<std::size_t>(unit)].divslots;
     const unitrec& u = unitof(e, unit);
-    double total = u.wflow;
+    // The diversion type that takes a set share of the load (0: none).
+    const int own = m.shares == Shares::Oil ? 48 : m.shares == Shares::Solids ? 49 : 0;
+    double water = u.wflow;
     int used = 0;
     for (int k = 1; k <= 10; ++k) {
         const int d = slots[static_cast<std::size_t>(k)];
         divs[static_cast<std::size_t>(k - 1)] = d > 0 && d <= maxUnits ? d : 0;
         if (divs[static_cast<std::size_t>(k - 1)]) {
-            total += unitof(e, d).wflow;
+            if (unitof(e, d).type != own) water += unitof(e, d).wflow;
             ++used;
         }
     }
     if (used == 0) return 0;
-    for (int k = 0; k < 10; ++k) {
-        const int d = divs[static_cast<std::size_t>(k)];
+    shares.fill(0);
+    double set = 0;
+    for (std::size_t k = 0; k < 10; ++k) {
+        const int d = divs[k];
+        if (!d || unitof(e, d).type != own) continue;
+        const unitrec& dv = unitof(e, d);
         double s = 0;
-        if (d) {
-            const unitrec& dv = unitof(e, d);
-            const double flowshare = total > 0 ? dv.wflow / total : 0.0;
-            switch (m.shares) {
-            case Shares::Flow: s = isdiversion(dv.type) ? flowshare : 0.0; break;
-            case Shares::Oil:
-                if (dv.type == 48) s = (u.type == 33 || u.type == 39) && u.depth > 0 ? u.depth : dv.rsv5;
-                else if (dv.type == 47 || dv.type == 49) s = flowshare;
-                break;
-            case Shares::Solids:
-                if (dv.type == 49) {
-                    if ((u.type == 25 || u.type == 32 || u.type == 40) && u.cmdrop > 0) s = u.cmdrop;
-                    else if (u.type == 39 && dv.depth > 0) s = dv.depth;
-                    else s = dv.rsv5;
-                } else if (dv.type == 47 || dv.type == 48) {
-                    s = flowshare;
-                }
-                break;
-            }
-        }
-        shares[static_cast<std::size_t>(k)] = s;
+        if (own == 48) s = (u.type == 33 || u.type == 39) && u.depth > 0 ? u.depth : dv.rsv5;
+        else if ((u.type == 25 || u.type == 32 || u.type == 40) && u.cmdrop > 0) s = u.cmdrop;
+        else if (u.type == 39 && dv.depth > 0) s = dv.depth;
+        else s = dv.rsv5;
+        shares[k] = s;
+        set += s;
+    }
+    // What the set shares leave is carried by the rest of the water.
+    const double rest = std::max(0.0, 1 - set);
+    for (std::size_t k = 0; k < 10; ++k) {
+        const int d = divs[k];
+        if (!d || unitof(e, d).type == own) continue;
+        const unitrec& dv = unitof(e, d);
+        if (isdiversion(dv.type) && water > 0) shares[k] = rest * dv.wflow / water;
     }
     limitshares(e, unit, shares);
     return used;

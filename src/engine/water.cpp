@@ -11,8 +11,11 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven {
@@ -301,6 +304,278 @@ bool steadywater(Engine& e, int n) {
     return false;
 }
 
+// How a diversion by target flow takes water in the steady state tried.
+enum class Target : std::uint8_t {
+    Filled,  // it carries its target: that much of what reaches its unit
+    TakesAll, // what reaches its unit falls short: it takes all that the targets before it left
+    Idle,    // a target before it takes all: nothing is left for it
+};
+
+// The joint steady state of the water, solved directly: what every unit
+// carries once the water going round the recycles no longer changes, the
+// same whatever the units' numbers and the routing passes. At a unit, the
+// diversions by target flow take their targets first, in slot order, from
+// all the water that reaches it; the fractions then take their shares of
+// what the targets leave. A filled target takes a fixed amount, so the
+// water is linear in what the other diversions carry: the targets' water is
+// walked down from where they let it go, taken off at their units, and
+// what the fractions carry is solved (steadyrelease). Where the water at a
+// unit falls short of its targets, the target that runs short takes all
+// that is left, and the state is solved again.
+class SteadyWater {
+public:
+    SteadyWater(Engine& e, int n) : e_(e), n_(n), target_(at(n) + 1, Target::Filled), place_(at(n) + 1, -1) {}
+
+    // True when the steady state was found and stored; false, nothing
+    // changed, where the water has none this solve finds (a recycle that
+    // returns all it takes or more, a loop of end units without an exit,
+    // a negative fraction): the routing passes' state then stands.
+    bool solve() {
+        double entered = 0;
+        for (int u = 1; u <= n_; ++u)
+            if (inuse(e_.project, u) && !isdiversion(unitof(e_, u).type) && results(e_, u).wasteflowin > 0)
+                entered += results(e_, u).wasteflowin;
+        const double tolerance = 1e-9 * (1 + entered);
+        // Each round of the states either keeps them or makes one target
+        // short of water; a target made short stays so.
+        for (int round = 0; round <= 2 * n_ + 1; ++round) {
+            if (!plan()) return false;
+            std::vector<double> carried;
+            if (!release(carried)) return false;
+            std::vector<double> wflow(at(n_) + 1, 0.0), arrived(at(n_) + 1, 0.0), taken(linear_.size(), 0.0);
+            if (!sources(&wflow, &arrived, taken, carried)) return false;
+            Settled settled = Settled::Holds;
+            for (int u = 1; u <= n_ && settled == Settled::Holds; ++u)
+                settled = settle(u, arrived[at(u)], carried, tolerance);
+            if (settled == Settled::Fails) return false;
+            if (settled == Settled::Changed) continue;
+            store(wflow, carried);
+            for (int u : scaled_)
+                if (arrived[at(u)] > 0) {
+                    std::vector<double> over{2.0};
+                    limitshares(e_, u, over);
+                }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    static std::size_t at(int u) { return static_cast<std::size_t>(u); }
+
+    // The diversions in unit u's slots.
+    std::vector<int> slotsof(int u) const {
+        std::vector<int> out;
+        for (int k = 1; k <= 10; ++k) {
+            const int d = results(e_, u).divslots[at(k)];
+            if (d > 0 && d <= n_) out.push_back(d);
+        }
+        return out;
+    }
+    bool fractional(int d) const { return unitof(e_, d).type == 47 && unitof(e_, d).rsv4 != 0; }
+
+    // The fixed water each unit's filled targets take, the share of the
+    // rest each of its diversions takes, and the diversions whose water is
+    // unknown (fractions and targets that take all). False on a fraction
+    // that is no share.
+    bool plan() {
+        fill_.assign(at(n_) + 1, 0.0);
+        scaled_.clear();
+        shares_.assign(at(n_) + 1, {});
+        linear_.clear();
+        std::fill(place_.begin(), place_.end(), -1);
+        for (int u = 1; u <= n_; ++u) {
+            if (!inuse(e_.project, u)) continue;
+            const std::vector<int> divs = slotsof(u);
+            bool takesall = false;
+            for (int d : divs) {
+                if (fractional(d)) continue;
+                if (!(unitof(e_, d).twastef > 0) || target_[at(d)] == Target::Idle) continue;
+                if (target_[at(d)] == Target::Filled) fill_[at(u)] += unitof(e_, d).twastef;
+                else {
+                    takesall = true;
+                    shares_[at(u)].push_back({d, 1.0});
+                }
+            }
+            std::array<double, 10> fractions{};
+            std::size_t count = 0;
+            for (int d : divs) {
+                if (!fractional(d)) continue;
+                const double f = unitof(e_, d).rsv4;
+                if (!(f > 0 && std::isfinite(f))) return false;
+                fractions[count++] = takesall ? 0.0 : f;
+            }
+            // Scaled as the passes scale them; told of once water reaches
+            // the unit.
+            double sum = 0;
+            for (std::size_t k = 0; k < count; ++k) sum += fractions[k];
+            if (!takesall && sum > 1) {
+                for (std::size_t k = 0; k < count; ++k) fractions[k] /= sum;
+                scaled_.push_back(u);
+            }
+            count = 0;
+            for (int d : divs)
+                if (fractional(d)) shares_[at(u)].push_back({d, fractions[count++]});
+            for (const auto& [d, share] : shares_[at(u)])
+                if (place_[at(d)] < 0) {
+                    place_[at(d)] = static_cast<int>(linear_.size());
+                    linear_.push_back(d);
+                }
+        }
+        return true;
+    }
+
+    // Water q entering unit u (with u's steam factor unless `tapped`: water
+    // taken off after it), walked down the end units for at most `limit`
+    // units: the diversions with a share take it into `taken`; with `wflow`
+    // what goes on is added to each unit, with `arrived` what reaches it.
+    // False when the walk is cut by its limit (a loop of end units).
+    bool walk(int u, double q, int limit, bool tapped, std::vector<double>& taken, std::vector<double>* wflow,
+              std::vector<double>* arrived) const {
+        for (int steps = 0; u != 0; ++steps) {
+            if (!inuse(e_.project, u)) return true;
+            if (steps >= limit) return false;
+            const bool first = steps == 0 && tapped;
+            if (!first) {
+                if (unitof(e_, u).type == 19) q *= results(e_, u).wfactor;
+                if (arrived) (*arrived)[at(u)] += q;
+            }
+            double total = 0;
+            for (const auto& [d, share] : shares_[at(u)]) {
+                taken[at(place_[at(d)])] += q * share;
+                total += q * share;
+            }
+            q -= total;
+            if (wflow) (*wflow)[at(u)] += q;
+            u = nextunit(e_.project, u);
+        }
+        return true;
+    }
+    // Water q let go by diversion d, walked from its end unit.
+    bool letgo(int d, double q, std::vector<double>& taken, std::vector<double>* wflow,
+               std::vector<double>* arrived) const {
+        const int end = unitof(e_, d).endunit;
+        return walk(end >= 1 && end <= maxUnits && end != d ? end : 0, q, 500, false, taken, wflow, arrived);
+    }
+
+    // Every water that is not a fraction's: the units' own inflows, the
+    // filled targets' water let go and taken off at their units, and (when
+    // given) the water `carried` by the diversions with a share.
+    bool sources(std::vector<double>* wflow, std::vector<double>* arrived, std::vector<double>& taken,
+                 const std::vector<double>& carried) const {
+        for (int u = 1; u <= n_; ++u) {
+            if (!inuse(e_.project, u)) continue;
+            const unitrec& unit = unitof(e_, u);
+            if (!isdiversion(unit.type)) {
+                const double q = results(e_, u).wasteflowin;
+                if (q > 0 && !walk(u, q, 499, false, taken, wflow, arrived)) return false;
+            } else if (const int p = place_[at(u)]; p >= 0) {
+                if (!carried.empty() && carried[at(p)] > 0 && !letgo(u, carried[at(p)], taken, wflow, arrived))
+                    return false;
+            } else if (filled(u) && !letgo(u, unit.twastef, taken, wflow, arrived)) {
+                return false;
+            }
+            if (fill_[at(u)] > 0 && !walk(u, -fill_[at(u)], 500, true, taken, wflow, nullptr)) return false;
+        }
+        return true;
+    }
+    bool filled(int d) const {
+        const unitrec& div = unitof(e_, d);
+        if (fractional(d) || !(div.twastef > 0) || target_[at(d)] != Target::Filled) return false;
+        const int s = div.startunit;
+        if (s < 1 || s > n_) return false;
+        const auto& slots = results(e_, s).divslots;
+        return std::find(slots.begin() + 1, slots.end(), static_cast<std::int16_t>(d)) != slots.end();
+    }
+
+    // What each diversion with a share carries at the steady state, into
+    // `carried`: x = held + gains x.
+    bool release(std::vector<double>& carried) const {
+        const std::size_t m = linear_.size();
+        carried.assign(m, 0.0);
+        if (!sources(nullptr, nullptr, carried, {})) return false;
+        // What a fraction takes of what the targets leave is at least 0;
+        // less is the rounding of the targets taken off.
+        for (double& x : carried)
+            if (x < 0 && x > -1e-9 * (1 + std::fabs(x))) x = 0;
+        std::vector<double> gains;
+        bool whole = true;
+        const auto probe = [&](std::size_t i, std::vector<double>& into) {
+            whole = letgo(linear_[i], 1.0, into, nullptr, nullptr) && whole;
+            return true;
+        };
+        if (m == 0) return true;
+        if (!releasegains(m, probe, gains) || !whole) return false;
+        for (double x : carried)
+            if (x < 0) return false;
+        return steadyrelease(std::move(gains), carried);
+    }
+
+    enum class Settled : std::uint8_t { Holds, Changed, Fails };
+    // Whether unit u's targets, with `arrived` L/s reaching it, are in the
+    // state tried: a filled target finds its target left, a target taking
+    // all finds no more than its target. Otherwise the states change (the
+    // first target that runs short takes all, those after it nothing), or
+    // no state holds.
+    Settled settle(int u, double arrived, const std::vector<double>& carried, double tolerance) {
+        if (!inuse(e_.project, u)) return Settled::Holds;
+        double left = arrived;
+        bool short_ = false;
+        for (int d : slotsof(u)) {
+            if (fractional(d) || !(unitof(e_, d).twastef > 0)) continue;
+            const double target = unitof(e_, d).twastef;
+            if (short_) {
+                if (target_[at(d)] != Target::Idle) {
+                    target_[at(d)] = Target::Idle;
+                    return Settled::Changed;
+                }
+                continue;
+            }
+            switch (target_[at(d)]) {
+            case Target::Filled:
+                if (left + tolerance < target) {
+                    target_[at(d)] = Target::TakesAll;
+                    return Settled::Changed;
+                }
+                left -= target;
+                break;
+            case Target::TakesAll:
+                // Taking all it finds more than its target: no state
+                // this solve tries holds.
+                if (carried[at(place_[at(d)])] > target + tolerance) return Settled::Fails;
+                short_ = true;
+                break;
+            case Target::Idle:
+                short_ = true;
+                break;
+            }
+        }
+        return Settled::Holds;
+    }
+
+    void store(const std::vector<double>& wflow, const std::vector<double>& carried) {
+        for (int u = 1; u <= n_; ++u) {
+            unitrec& unit = unitof(e_, u);
+            double q = wflow[at(u)];
+            if (isdiversion(unit.type)) {
+                unit.rsv1 = 0;
+                if (const int p = place_[at(u)]; p >= 0) q += carried[at(p)];
+                else if (filled(u)) q += unit.twastef;
+            }
+            unit.wflow = static_cast<float>(q);
+        }
+    }
+
+    Engine& e_;
+    int n_;
+    std::vector<Target> target_;
+    std::vector<int> place_;
+    std::vector<int> linear_;
+    std::vector<double> fill_;
+    std::vector<int> scaled_; // units whose fractions add up to more than 1
+    std::vector<std::vector<std::pair<int, double>>> shares_;
+};
+
 } // namespace
 
 void wasteflows(Engine& e) {
@@ -395,7 +670,6 @@ void watersplit(Engine& e, int unit, float& flow) {
         const float fraction = div.type == 47 ? div.rsv4 : 0.0f;
         const auto j = static_cast<std::size_t>(k - 1);
         if (fraction != 0) {
-            takes[j] = f0 * fraction;
             fractional[j] = true;
             continue;
         }
@@ -410,20 +684,19 @@ void watersplit(Engine& e, int unit, float& flow) {
         }
         remaining -= takes[j];
     }
-    if (f0 > 0) {
-        // The fractions of the whole arriving flow, as shares of what the
-        // targets left.
-        std::array<double, 10> shares{};
-        bool any = false;
-        for (std::size_t k = 0; k < shares.size(); ++k) {
-            if (!fractional[k]) continue;
-            any = true;
-            shares[k] = remaining > 0 ? takes[k] / remaining : (takes[k] > 0 ? 2.0 : 0.0);
-        }
-        if (any && limitshares(e, unit, shares) != 1)
-            for (std::size_t k = 0; k < shares.size(); ++k)
-                if (fractional[k]) takes[k] = shares[k] * remaining;
+    // The fractions take their shares of what the targets left (of a
+    // negative arriving flow, of the whole of it).
+    std::array<double, 10> shares{};
+    bool any = false;
+    for (int k = 1; k <= 10; ++k) {
+        const auto j = static_cast<std::size_t>(k - 1);
+        if (!fractional[j]) continue;
+        shares[j] = unitof(e, slots[static_cast<std::size_t>(k)]).rsv4;
+        any = true;
     }
+    if (any && f0 > 0 && remaining > 0) limitshares(e, unit, shares);
+    for (std::size_t j = 0; j < shares.size(); ++j)
+        if (fractional[j]) takes[j] = shares[j] * (f0 > 0 ? remaining : static_cast<double>(f0));
     double total = 0;
     for (int k = 1; k <= 10; ++k) {
         const double take = takes[static_cast<std::size_t>(k - 1)];
@@ -543,25 +816,32 @@ void waterflows(Engine& e) {
         }
     }
 
-    if (steadywater(e, n)) return;
+    // The flows at their joint steady state where it is found; else the
+    // state the passes reached, with what they still hold let go where that
+    // is linear.
+    if (SteadyWater(e, n).solve()) {
+        c.unroutedwater = 0;
+    } else {
+        if (steadywater(e, n)) return;
 
-    // What the diversions still hold reached no exit: said once when it
-    // is more than a millionth of the water that entered.
-    double held = 0, entered = 0;
-    for (int u = 1; u <= n; ++u) {
-        const unitrec& unit = unitof(e, u);
-        if (isdiversion(unit.type) && unit.rsv1 > 0) held += unit.rsv1;
-        else if (!isdiversion(unit.type)) entered += results(e, u).wasteflowin;
+        // What the diversions still hold reached no exit: said once when it
+        // is more than a millionth of the water that entered.
+        double held = 0, entered = 0;
+        for (int u = 1; u <= n; ++u) {
+            const unitrec& unit = unitof(e, u);
+            if (isdiversion(unit.type) && unit.rsv1 > 0) held += unit.rsv1;
+            else if (!isdiversion(unit.type)) entered += results(e, u).wasteflowin;
+        }
+        c.unroutedwater = held;
+        if (c.running > 0 && held > kHeldShare * entered && roundunfilled(e, pending, passes, entered)) return;
+        if (held > kHeldShare * entered)
+            roadmessageonce(e, "water not routed",
+                            fmtnum(held) + " L/s of water held by flow diversions reached no exit within the " +
+                                numtext(passes) +
+                                " routing passes (a recycle that returns most of its water). Raise the routing "
+                                "passes in the general settings for this water to reach the exits.",
+                            "Water routing");
     }
-    c.unroutedwater = held;
-    if (c.running > 0 && held > kHeldShare * entered && roundunfilled(e, pending, passes, entered)) return;
-    if (held > kHeldShare * entered)
-        roadmessageonce(e, "water not routed",
-                        fmtnum(held) + " L/s of water held by flow diversions reached no exit within the " +
-                            numtext(passes) +
-                            " routing passes (a recycle that returns most of its water). Raise the routing passes "
-                            "in the general settings for this water to reach the exits.",
-                        "Water routing");
 
     for (int u = 1; u <= n; ++u) {
         const unitrec& unit = unitof(e, u);

@@ -41,13 +41,17 @@ void inletwasteloads(const Project& project, int unit, double& oilload, double& 
 double arrivingwater(const Project& project, int unit);
 
 // Rebuilds the diversion slots, walks the water of every unit's wastes down
-// its end units, releases the diverted water in the routing passes, and sets
-// upflow; then the unit flow properties. A stop request ends it at the start
-// of a pass.
+// its end units, releases the diverted water in the routing passes, sets
+// every flow at the joint steady state of the recycles and diversions where
+// it is solved directly (whatever the units' numbers and the pass count),
+// and sets upflow; then the unit flow properties. A stop request ends it at
+// the start of a pass.
 void waterflows(Engine& e);
 
-// The diversions in the unit's slots take their water from flow (L/s): each
-// sees the whole arriving flow; flow returns what goes on.
+// The diversions in the unit's slots take their water from flow (L/s): the
+// diversions by target flow first, in slot order, each from what the ones
+// before it left; the fractions then take their shares of what the targets
+// left; flow returns what goes on.
 void watersplit(Engine& e, int unit, float& flow);
 
 } // namespace tarven

@@ -11,6 +11,7 @@
 
 #include "app/batch/automodes.h"
 #include "app/batch/sweep.h"
+#include "core/defaults.h"
 #include "core/fixedrec.h"
 #include "core/records.h"
 #include "engine/driver.h"
@@ -85,6 +86,16 @@ struct FacilityRun {
         status = runbatchmode(*s, errors);
     }
     std::string file(const std::string& name) const { return readFile(work + name); }
+    // Another run as `rerun` makes it, with the general settings as the
+    // defaults give them and `passes` routing passes (auto.err removed first).
+    void rerunwithpasses(int passes) {
+        std::filesystem::remove(work + "auto.err");
+        rerun([passes](Session& s) {
+            DefaultsWork w = s.defaults();
+            resetdefaults(w);
+            s.project.generalSettings().routingPasses() = static_cast<std::int16_t>(passes);
+        });
+    }
 
 private:
     std::string name_;

@@ -268,14 +268,13 @@ TEST(BrokenNetworks, LooseEndsOfLinksAndDiversionsAreRefusedUnattended) {
 
 // The refinery's solids diversion made a water diversion from the
 // clarifier back to the lift station with a target flow of 1e6 L/s: it
-// takes all the water that reaches the clarifier until it has carried its
-// target, and the 200 routing passes fill 21,369 L/s of it. The compound
-// stopped the way the fraction form of the same round stops it: every
-// compound's line of the batch file reads "stopped" (it gave phenol 64,007.1
-// lb/yr emitted of 64,006.8 entering, beside "Raise the routing passes").
-// The passes the stop names fill the target: with them the round settles
-// and every compound's balance closes.
-TEST(BrokenNetworks, ATargetFlowTheRoutingPassesCannotFillStopsEveryCompound) {
+// takes its 1e6 L/s of all the water that reaches the clarifier and sends
+// it round. The 200 routing passes filled 21,369 L/s of it and the compound
+// stopped, asking for more passes (before, phenol gave 64,007.1 lb/yr
+// emitted of 64,006.8 entering). The round is settled at its steady state,
+// the same with the default passes and the most: every compound's balance
+// closes, with nothing told.
+TEST(BrokenNetworks, ATargetFlowRoundSettlesAtItsSteadyStateWhateverThePasses) {
     TempDir d;
     const std::string sheets = d.folder("sheets");
     for (const char* ext : {".cmp", ".was"})
@@ -283,37 +282,21 @@ TEST(BrokenNetworks, ATargetFlowTheRoutingPassesCannotFillStopsEveryCompound) {
     fs::copy_file(std::string(TARVEN_EXCHANGE_FIXTURES) + "bad-sheets/refinery-water-diversion-all-round.unt",
                   sheets + "hand.unt");
     FacilityRun run("hand", sheets);
-    EXPECT_EQ(run.status, 1);
-    const std::string err = run.file("auto.err");
-    const std::string stop = "stopped at unit 8 (clarifier): its flow diversion unit 11 (sludge to land) sends all "
-                             "of its water back to it until it has carried its target flow of 1000000 L/s";
-    EXPECT_NE(err.find(stop), std::string::npos) << err;
-    EXPECT_EQ(err.find("reached no exit within"), std::string::npos) << err;
-    const std::string raise = "Raise the routing passes in the general settings to at least ";
-    const std::size_t at = err.find(raise);
-    ASSERT_NE(at, std::string::npos) << err;
-    const int passes = std::atoi(err.c_str() + at + raise.size());
-    EXPECT_GT(passes, 200);
-    EXPECT_LE(passes, maxRoutingPasses);
-    const BatchFile stopped = batchfile(run.file("auto[hand].out"));
-    ASSERT_EQ(stopped.lines.size(), 3u) << run.file("auto[hand].out");
-    for (const BatchLine& line : stopped.lines) EXPECT_TRUE(line.stopped) << line.text;
-
-    // The same sheets with the routing passes the stop named.
-    fs::remove(run.work + "auto.err");
-    run.rerun([passes](Session& s) {
-        // The general settings as the defaults give them, with those passes.
-        DefaultsWork w = s.defaults();
-        resetdefaults(w);
-        s.project.generalSettings().routingPasses() = static_cast<std::int16_t>(passes);
-    });
-    EXPECT_EQ(run.status, 0) << run.file("auto.err");
-    const BatchFile settled = batchfile(run.file("auto[hand].out"));
-    ASSERT_EQ(settled.lines.size(), 3u);
-    for (const BatchLine& line : settled.lines) {
-        EXPECT_FALSE(line.stopped) << line.text;
-        const double leaving = line.emitted + line.removed + line.remaining + line.control + line.exits;
-        EXPECT_NEAR(leaving, line.entering, 1e-5 * line.entering) << "the balance does not close: " << line.text;
+    BatchFile first;
+    for (const int passes : {0, maxRoutingPasses}) {
+        SCOPED_TRACE(passes);
+        if (passes != 0) run.rerunwithpasses(passes);
+        EXPECT_EQ(run.status, 0) << run.file("auto.err");
+        EXPECT_EQ(run.file("auto.err"), "");
+        EXPECT_NEAR(run.s->project.units[11].wflow, 1e6, 1) << "the diversion carries its target";
+        const BatchFile settled = batchfile(run.file("auto[hand].out"));
+        ASSERT_EQ(settled.lines.size(), 3u);
+        expectlinesclose(settled, 1e-5);
+        if (first.lines.empty()) {
+            first = settled;
+            continue;
+        }
+        expectsamefigures(settled, first);
     }
 }
 

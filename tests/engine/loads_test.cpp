@@ -159,6 +159,53 @@ TEST(LoadRouting, AWaterDiversionTakesItsShareOfTheWaterOfEveryLoad) {
     }
 }
 
+// Unit 1 passed by 12 L/s with a sludge line (solids diversion 3, 2 L/s
+// taking 0.9 of the solids) or a skimmer line (oil diversion 3, 2 L/s taking
+// 0.6 of the oil), and a water diversion 4 taking 0.1 of the 10 L/s that
+// line leaves. The water diversion carries the water's share of what the
+// set share leaves: 1 of the 10 L/s of water. Before, it took 1/12 of the
+// whole load beside the set share, as if its water were as laden as the
+// sludge's or the oil's. Dissolved solids go with all the water; the load
+// of the other kind by flow among all lines.
+TEST(LoadRouting, AWaterDiversionBesideASetShareCarriesTheWatersShareOfWhatItLeaves) {
+    struct Case {
+        int type;
+        float set;
+        float unitrec::*field; // the load the line takes its set share of
+        float unitrec::*other;
+    } cases[] = {{49, 0.9f, &unitrec::solids, &unitrec::oil}, {48, 0.6f, &unitrec::oil, &unitrec::solids}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Net n;
+        n.unit(1, 21, 2);
+        n.unit(2, 46, 2);
+        n.unit(5, 46, 5);
+        n.unit(6, 46, 6);
+        unitrec& line = n.diversion(3, c.type, 1, 5);
+        line.twastef = 2;
+        line.rsv5 = c.set;
+        n.diversion(4, 47, 1, 6).rsv4 = 0.1f;
+        wasterec& x = n.waste(1, 1, 12);
+        x.oil = 100;       // 1.2 g/s
+        x.solids = 100;    // 1.2 g/s
+        x.dissolved = 100; // 1.2 g/s
+        n.all();
+        ASSERT_FLOAT_EQ(n.u(3).wflow, 2);
+        ASSERT_FLOAT_EQ(n.u(4).wflow, 1);
+        ASSERT_FLOAT_EQ(n.u(1).wflow, 9);
+        const double left = 1.2 * (1 - c.set);
+        EXPECT_NEAR(n.u(3).*c.field, 1.2 * c.set, 1e-6);
+        EXPECT_NEAR(n.u(6).*c.field, 0.1 * left, 1e-6);
+        EXPECT_NEAR(n.u(2).*c.field, 0.9 * left, 1e-6);
+        for (float unitrec::*by : {c.other, &unitrec::dissol}) {
+            EXPECT_NEAR(n.u(5).*by, 1.2 * 2 / 12, 1e-6);
+            EXPECT_NEAR(n.u(6).*by, 1.2 * 1 / 12, 1e-6);
+            EXPECT_NEAR(n.u(2).*by, 1.2 * 9 / 12, 1e-6);
+        }
+        EXPECT_TRUE(n.w->headless.messages.shown.empty()) << "nothing is scaled";
+    }
+}
+
 TEST(LoadRouting, AUnitRemovesItsShareOfTheDissolvedSolids) {
     Net n;
     n.unit(1, 21, 2);

@@ -421,17 +421,19 @@ TEST(WaterFlows, LoopsOfEndUnitsAreCutAfter499And500Units) {
 
 TEST(WaterFlows, TargetDiversionsTakeInSlotOrderAndNeverMoreThanArrives) {
     // 6 L/s reach unit 1, where two diversions want 5 L/s each, or one wants
-    // 5 and a fraction wants half: the first target is met, the rest get
-    // what remains, and nothing negative goes on (before: 5 and 5 taken,
-    // -4 at the unit and 10 at the exits).
+    // 5 and a fraction takes its share: the first target is met, the second
+    // gets what remains, a fraction its share of what the target leaves, and
+    // nothing negative goes on (before: 5 and 5 taken, -4 at the unit and
+    // 10 at the exits; a fraction of all 6 L/s scaled down to the 1 left,
+    // with a note).
     struct Case {
         const char* what;
         float fraction4, target4;
         float taken3, taken4, goeson;
     } cases[] = {
         {"two targets", 0, 5, 5, 1, 0},
-        {"a target and a fraction", 0.5f, 0, 5, 1, 0},
-        {"room for both", 0.1f, 0, 5, 0.6f, 0.4f},
+        {"a target and a fraction", 0.5f, 0, 5, 0.5f, 0.5f},
+        {"a fraction of what the target leaves", 0.1f, 0, 5, 0.1f, 0.9f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -449,6 +451,7 @@ TEST(WaterFlows, TargetDiversionsTakeInSlotOrderAndNeverMoreThanArrives) {
         EXPECT_NEAR(wflow(*w, 1), c.goeson, 1e-6);
         EXPECT_GE(wflow(*w, 1), 0);
         EXPECT_FLOAT_EQ(wflow(*w, 5) + wflow(*w, 6) + wflow(*w, 2), 6);
+        EXPECT_TRUE(w->headless.messages.shown.empty()) << "nothing is scaled";
     }
 }
 
@@ -610,87 +613,60 @@ TEST(WaterFlows, ARoundThatKeepsAllOfAUnitsWaterStopsTheCompound) {
 }
 
 // The same round by a target flow: a water diversion from the clarifier
-// back to the basin that takes all the water reaching the clarifier until
-// it has carried its target. Each routing pass sends the round's 10 L/s
-// round once more, so a target of T L/s fills after T / 10 passes and the
-// round then settles at T + 10 L/s through the basin (a recycle larger than
-// the inflow is a design). A target the passes do not fill gave figures of
-// water cut off at the last pass, with "Raise the routing passes"; the
-// compound now stops there, saying how many passes fill the target, or that
-// none do.
-TEST(WaterFlows, ATargetFlowTheRoutingPassesDoNotFillStopsTheCompound) {
-    struct Case {
-        const char* what;
-        float target;
-        int passes;
-        const char* said; // empty: calculated
-    } cases[] = {
-        {"five times the inflow, filled in 51 passes", 50, 200, ""},
-        {"the target filled in the last pass", 2000, 200, ""},
-        // By hand: 200 passes carry 2000 L/s and hold 10; the 2990 L/s left
-        // to the target take 299 passes more, and one releases the last.
-        {"a target 500 passes fill", 5000, 200,
-         ". Raise the routing passes in the general settings to at least 500, or lower the target flow."},
-        {"the same with 500 passes", 5000, 500, ""},
-        // 1e6 L/s take 100,000 passes of 10 L/s.
-        {"far above all the water the passes bring", 1e6, 200, ". No number of routing passes mends this (the most "
-                                                            "are 2000): lower the target flow, or lead the "
-                                                            "diversion to another unit."},
-        {"the same at the most passes", 1e6, 2000, ". No number of routing passes mends this"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto w = basinclarifier();
-        diversionWater(*w, 3, 47, 4, 1, 0, c.target).name = "recycle";
-        w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(c.passes);
-        const std::string told = updatetold(*w);
-        if (std::string(c.said).empty()) {
+// back to the basin that takes the water reaching the clarifier until it
+// carries its target. The passes sent the round's 10 L/s round once more
+// each, so a target of T L/s filled after T / 10 passes, and one the passes
+// did not fill stopped the compound. At the steady state the round carries
+// its target whatever the passes: the clarifier is reached by 10 + T L/s,
+// the diversion takes T and 10 go on (a recycle larger than the inflow is a
+// design).
+TEST(WaterFlows, ATargetFlowInARoundSettlesAtItsTargetWhateverThePasses) {
+    for (const float target : {50.0f, 2000.0f, 5000.0f, 1e6f}) {
+        for (const int passes : {0, 2000}) {
+            SCOPED_TRACE(std::to_string(target) + " L/s, passes " + std::to_string(passes));
+            auto w = basinclarifier();
+            diversionWater(*w, 3, 47, 4, 1, 0, target).name = "recycle";
+            w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(passes);
+            const std::string told = updatetold(*w);
             EXPECT_EQ(w->calc.faultunit, 0) << told;
-            EXPECT_EQ(told.find("reached no exit"), std::string::npos) << told;
-            EXPECT_NEAR(wflow(*w, 3), c.target, 1e-3 * c.target);
-            EXPECT_NEAR(wflow(*w, 1), c.target + 10, 1e-3 * c.target);
-            EXPECT_NEAR(wflow(*w, 2), 10, 1e-4);
+            EXPECT_EQ(told, "");
+            EXPECT_NEAR(wflow(*w, 3), target, 1e-6 * target);
+            EXPECT_NEAR(wflow(*w, 1), target + 10, 1e-6 * target);
+            EXPECT_NEAR(wflow(*w, 4), 10, 1e-6 * target);
+            EXPECT_NEAR(wflow(*w, 2), 10, 1e-6 * target);
             EXPECT_EQ(w->calc.unroutedwater, 0);
-            continue;
         }
-        EXPECT_EQ(w->calc.faultunit, 4) << told;
-        EXPECT_TRUE(w->calc.resultsstopped());
-        EXPECT_NE(w->calc.stopnote.find("stopped at unit 4 (clarifier): its flow diversion unit 3 (recycle) sends "
-                                        "all of its water back to it until it has carried its target flow of "),
-                  std::string::npos)
-            << w->calc.stopnote;
-        EXPECT_NE(told.find(c.said), std::string::npos) << told;
-        EXPECT_EQ(told.find("reached no exit within"), std::string::npos) << "said twice\n" << told;
-        EXPECT_EQ(w->calc.stopflag, 0) << "the stop ends with the compound";
     }
 }
 
 // The same round through a steam stripper that scales the water passing it
-// (the basin made one): a round that gains water fills its target sooner,
-// one that loses water lets go once what it holds is small. The passes the
-// stop names are enough: with them the round lets go of its water.
-TEST(WaterFlows, ThePassesAStoppedRoundNamesLetItGo) {
+// (the basin made one), with a target of 1e6 L/s. A round that gains water
+// fills its target: g (10 + T) reach the clarifier, T go round and the rest
+// on. In one that loses water the clarifier is never reached by its
+// target: the diversion takes all, x = g (10 + x), x = 10 g / (1 - g), and
+// nothing goes on. The passes stopped both, asking for more of them.
+TEST(WaterFlows, ARoundThroughAStripperSettlesAtItsSteadyState) {
+    constexpr double T = 1e6;
     for (const float gain : {1.02f, 0.98f}) {
-        SCOPED_TRACE(gain);
-        auto w = basinclarifier();
-        w->unit(1, 19, 4);
-        w->road.models.fill(ModelStep::steamstrippermodel, [gain](Engine& e, std::int16_t& u) {
-            e.calc.unitresults[static_cast<std::size_t>(u)].wfactor = gain;
-        });
-        diversionWater(*w, 3, 47, 4, 1, 0, 1e6f).name = "recycle";
-        std::string told = updatetold(*w);
-        ASSERT_EQ(w->calc.faultunit, 4) << told;
-        const std::string raise = "Raise the routing passes in the general settings to at least ";
-        const std::size_t at = told.find(raise);
-        ASSERT_NE(at, std::string::npos) << told;
-        const int passes = std::atoi(told.c_str() + at + raise.size());
-        EXPECT_GT(passes, 200);
-        EXPECT_LE(passes, maxRoutingPasses);
-        w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(passes);
-        told = updatetold(*w);
-        EXPECT_EQ(w->calc.faultunit, 0) << told;
-        EXPECT_EQ(told.find("reached no exit"), std::string::npos) << told;
-        EXPECT_LE(w->calc.unroutedwater, 1e-5);
+        for (const int passes : {0, 2000}) {
+            SCOPED_TRACE(std::to_string(gain) + ", passes " + std::to_string(passes));
+            auto w = basinclarifier();
+            w->unit(1, 19, 4);
+            w->road.models.fill(ModelStep::steamstrippermodel, [gain](Engine& e, std::int16_t& u) {
+                e.calc.unitresults[static_cast<std::size_t>(u)].wfactor = gain;
+            });
+            diversionWater(*w, 3, 47, 4, 1, 0, static_cast<float>(T)).name = "recycle";
+            w->project.generalSettings().routingPasses() = static_cast<std::int16_t>(passes);
+            const std::string told = updatetold(*w);
+            EXPECT_EQ(w->calc.faultunit, 0) << told;
+            const double g = gain;
+            const double carried = g > 1 ? T : 10 * g / (1 - g);
+            const double basin = g * (10 + carried);
+            EXPECT_NEAR(wflow(*w, 3), carried, 1e-5 * carried);
+            EXPECT_NEAR(wflow(*w, 1), basin, 1e-5 * basin);
+            EXPECT_NEAR(wflow(*w, 4), basin - carried, 1e-5 * basin);
+            EXPECT_EQ(w->calc.unroutedwater, 0);
+        }
     }
 }
 

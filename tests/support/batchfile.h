@@ -91,4 +91,17 @@ inline void expectlinesclose(const BatchFile& batch, double tolerance = batchdig
     }
 }
 
+// The same compounds in the same order with the same loads, within
+// `tolerance` of what enters.
+inline void expectsamefigures(const BatchFile& batch, const BatchFile& like, double tolerance = batchdigits) {
+    ASSERT_EQ(batch.lines.size(), like.lines.size());
+    for (std::size_t k = 0; k < batch.lines.size(); ++k) {
+        const BatchLine& a = like.lines[k];
+        const BatchLine& b = batch.lines[k];
+        EXPECT_EQ(b.compound, a.compound);
+        for (std::size_t j = 0; j < 6; ++j)
+            EXPECT_NEAR(b.loads()[j], a.loads()[j], tolerance * a.entering) << a.text << "\n" << b.text;
+    }
+}
+
 } // namespace tarven::testing
