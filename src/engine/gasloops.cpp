@@ -41,6 +41,14 @@ constexpr double kSameLoad = 1e-6;
 // place of a single-precision load going round is 1e-8 of what enters.)
 constexpr double kSettledShare = 0.1;
 
+// The least a probe raises a link's load by, as a share of what enters the
+// facility: far above the rounding of the loads (some parts in 1e8 of what
+// enters), and small beside what enters, so that a loop whose models are
+// not linear in the load (the gas of a basin, whose share of its aeration a
+// load a thousand times what it carries changes) gives the gains at the
+// loads it carries.
+constexpr double kProbeShare = 1e-3;
+
 std::string figure(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.5g", v);
@@ -100,20 +108,26 @@ bool GasLoops::settle(const std::function<bool()>& pass) {
     struct Pass {
         std::vector<double> x, y;
         double residue = 0;
-        bool same = false, settled = false;
-        // Better than `o`: loads that agree first, then the smaller residue.
+        bool same = false, closes = false, settled = false;
+        // Better than `o`: a balance that closes first, then loads that
+        // agree, then the smaller residue.
         bool better(const Pass& o) const {
+            if (closes != o.closes) return closes;
             return same != o.same ? same : std::fabs(residue) < std::fabs(o.residue);
         }
     };
     auto look = [&](std::vector<double> x) {
-        Pass p{std::move(x), loads(), 0, true, false};
+        Pass p{std::move(x), loads(), 0, true, false, false};
         const FacilitySides s = facilitysides(e_.project, c);
         p.residue = s.entering - s.leaving;
         const double scale = std::max(std::fabs(s.entering), std::fabs(s.leaving));
-        for (std::size_t k = 0; k < m; ++k)
-            p.same = p.same && std::fabs(p.x[k] - p.y[k]) <=
-                                   kSameLoad * std::max(std::fabs(p.x[k]), std::fabs(p.y[k])) + floor;
+        // The rounding of the loads is that of what goes round: a link that
+        // carries little beside one that carries a hundred times what enters
+        // takes its part of that rounding.
+        double most = 0;
+        for (std::size_t k = 0; k < m; ++k) most = std::max({most, std::fabs(p.x[k]), std::fabs(p.y[k])});
+        for (std::size_t k = 0; k < m; ++k) p.same = p.same && std::fabs(p.x[k] - p.y[k]) <= kSameLoad * most + floor;
+        p.closes = std::fabs(p.residue) <= balanceTolerance * scale + floor;
         p.settled = p.same && std::fabs(p.residue) <= kSettledShare * (balanceTolerance * scale + floor);
         return p;
     };
@@ -136,7 +150,7 @@ bool GasLoops::settle(const std::function<bool()>& pass) {
     std::vector<double> gains(m * m, 0.0);
     for (std::size_t i = 0; i < m; ++i) {
         std::vector<double> raised = now.x;
-        raised[i] += std::max({std::fabs(now.x[i]), std::fabs(now.y[i]), input});
+        raised[i] += std::max({std::fabs(now.x[i]), std::fabs(now.y[i]), kProbeShare * input});
         Pass probe;
         if (!from(raised, probe)) return false;
         const double step = probe.x[i] - now.x[i];

@@ -178,7 +178,11 @@ public:
         }
         const resultrec& r = res(u);
         const double F = lostshare(u);
-        L = T > 0 ? L - F * L0 + (1 - F) * T : L - F * L0 + T;
+        // The gas vent links bring a steam stripper leaves with its vapour,
+        // all of it: none of it enters the water, whatever load the water
+        // brings now. (Its share of what the unit held, which its model
+        // booked, is that gas only on the load the model worked on.)
+        if (unit(u).type != kStripper) L = T > 0 ? L - F * L0 + (1 - F) * T : L - F * L0 + T;
         // The shares of single precision may pass 1 by their rounding: what
         // they leave of the load the unit handled is then 0, not less.
         const double handled = std::fabs(L0) + std::fabs(T) + std::fabs(M);
