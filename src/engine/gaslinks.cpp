@@ -484,9 +484,10 @@ void linkwithoutshare(Engine& e, int unit, int link) {
     const int first = firstventlink(e, unit);
     if (first == 0 || first == link) return;
     roadmessageonce(e, "vent link without share" + numtext(link),
-                    "The vent link " + e.project.unitcalled(link) + " carries none of the gas of " +
-                        e.project.unitcalled(unit) + ": the unit hands all its gas to the lowest-numbered vent link "
-                        "that starts at it, " + e.project.unitcalled(first) +
+                    "The vent link " + e.project.unitcalled(link) + " carries none of what " +
+                        e.project.unitcalled(unit) +
+                        " gives off to its gas: the unit hands it all to the lowest-numbered vent link that starts "
+                        "at it, " + e.project.unitcalled(first) +
                         ". Lead one vent link from the unit, or lead this one from another unit.",
                     "Vent links");
 }

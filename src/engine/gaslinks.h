@@ -146,9 +146,9 @@ double handonarrivinggas(Engine& e, int unit, int link, double drawn, double q, 
 // that the unit reports its emission as its own.
 void linkwithoutgas(Engine& e, int unit, int link);
 // Tells the user once that vent link `link`, which starts at treatment unit
-// `unit` beside a lower-numbered link, carries none of the unit's gas: the
-// unit hands it all to its first link (firstventlink). Nothing for the
-// first link itself.
+// `unit` beside a lower-numbered link, carries none of the compound the unit
+// gives off to its gas: the unit hands it all to its first link
+// (firstventlink). Nothing for the first link itself.
 void linkwithoutshare(Engine& e, int unit, int link);
 
 // At the end of every system pass: the compound carried along every chain

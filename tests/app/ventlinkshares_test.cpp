@@ -6,7 +6,7 @@
 // every row of the treatment summary adds up to 1 by sums made here and a
 // link's row gives what it carries; the vent pattern listing gives every
 // unit the air it sends down its links, so that each unit's air balances; a
-// link that carries none of its start unit's gas is named once.
+// link that carries none of what its start unit gives off is named once.
 #include "facilityrun.h"
 
 #include "support/reportlines.h"
@@ -223,7 +223,7 @@ struct TwoLinkCase {
     std::string folder, name; // the plant's sheets
     std::string sheet;        // its units sheet's text
     int start;                // the unit both links start at
-    int carrier, idle;        // the link that carries the unit's gas, the one that carries none
+    int carrier, idle;        // the link that carries what the unit gives off, the one that carries none
 };
 
 std::vector<TwoLinkCase> twolinkcases() {
@@ -249,8 +249,8 @@ std::size_t count(const std::string& text, const std::string& part) {
 // The sentence that names link `idle` of unit `start`, whose gas goes down
 // link `carrier` (as the project names its units).
 std::string idlesentence(const Project& p, int start, int carrier, int idle) {
-    return "The vent link " + p.unitcalled(idle) + " carries none of the gas of " + p.unitcalled(start) +
-           ": the unit hands all its gas to the lowest-numbered vent link that starts at it, " +
+    return "The vent link " + p.unitcalled(idle) + " carries none of what " + p.unitcalled(start) +
+           " gives off to its gas: the unit hands it all to the lowest-numbered vent link that starts at it, " +
            p.unitcalled(carrier) + ".";
 }
 
@@ -274,12 +274,12 @@ TEST(VentLinkShares, ALinkThatCarriesNoneOfItsStartUnitsGasIsNamedOnce) {
         const Project& p = run.s->project;
         const std::string sentence = idlesentence(p, k.start, k.carrier, k.idle);
         const std::string errors = run.file("auto.err");
-        EXPECT_EQ(count(errors, "carries none of the gas"), 1u) << errors;
+        EXPECT_EQ(count(errors, "carries none of what"), 1u) << errors;
         EXPECT_EQ(count(errors, sentence), 1u) << errors;
         EXPECT_EQ(run.status, 1);
 
         const FacilitySummary summary = facilitysummaryof(k.name, sheets);
-        EXPECT_EQ(count(summary.errors, "carries none of the gas"), 1u) << summary.errors;
+        EXPECT_EQ(count(summary.errors, "carries none of what"), 1u) << summary.errors;
         EXPECT_EQ(count(summary.errors, sentence), 1u) << summary.errors;
         summary.expectrowsaddtoone();
         for (const auto& [compound, rows] : summary.units) {
@@ -308,7 +308,7 @@ TEST(VentLinkShares, ALinkThatCarriesNoneOfItsStartUnitsGasIsNamedOnce) {
             updatewith(s, compound);
             int named = 0;
             for (const platform::MessageRequest& m : headless.messages.shown)
-                if (m.text.find("carries none of the gas") != std::string::npos) {
+                if (m.text.find("carries none of what") != std::string::npos) {
                     ++named;
                     EXPECT_EQ(count(m.text, sentence), 1u) << m.text;
                 }
