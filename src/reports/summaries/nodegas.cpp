@@ -136,22 +136,19 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
         } else if (c.ventrec[at(k)].openshare > 0) {
             rows.push_back({"Flow to atm. upstream from open line  ", k, true, -c.ventrec[at(k)].openshare, true});
         } else if (k == u) {
-            // The unit's headspace air goes down its line but for what a
-            // duct that draws from the line takes at the line's end (its
-            // rows below); a duct that draws more than the line brings takes
-            // the rest up the line from the unit below.
-            rows.push_back({"Flow added from line downstream ", k, true, -afterduct(p, c, k), false, true});
+            // The unit's whole headspace air goes down its line: a duct that
+            // draws from the line takes its gas at the line's end.
+            rows.push_back({"Flow added from line downstream ", k, true, -f.uvent, false, true});
         } else {
             const double arriving = arrivingair(p, c, u, k);
             rows.push_back({"Flow added from line ", k, true, arriving, false, false, arriving - afterduct(p, c, k)});
         }
     }
     rows.push_back({"Flow added from unit vent ", u, true, un.vent, true});
-    // The unit's own duct (a lift station's takes its gas from the air the
-    // station lets out, another unit's from the end of its line): every
-    // vent link that starts at the unit takes its share of it, as the gas
-    // table counts it.
-    if (resultof(c, u).ventgas != 0)
+    // The unit's own duct where it takes its gas at the node (a lift
+    // station's, from the air it lets out): every vent link that starts at
+    // the unit takes its share of it, as the gas table counts it.
+    if (resultof(c, u).ventgas != 0 && !ductfromline(un))
         for (const DuctLink& k : ductlinks(p, c, u)) rows.push_back({"Flow out unit duct ", k.link, true, -k.flow, false});
     // The air the unit lets out to the atmosphere, which its vent flow has
     // brought in.
@@ -182,12 +179,21 @@ std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
     if (!isunit(u) || un.type < 1 || un.type == 14) return rows;
     if (un.type < 16) {
         double sum = 0, scale = 0;
+        // A duct that draws from the unit's line takes its gas at the line's
+        // end: of the line's air, that goes down the unit's vent links, the
+        // rest to the unit the line ends at (a duct that draws more than
+        // the line brings takes the rest up the line from that unit).
+        const double duct = lineductflow(un, resultof(c, u));
         for (const NodeGasRow& row : nodegasrows(p, c, u)) {
             // The line's air goes to (or comes up from) the unit it ends at;
             // a duct of no vent link lets its gas out to the atmosphere.
             const int other = row.downline ? un.endunit : row.unit;
             const bool outside = row.atmosphere || !row.numbered || other == u || !isunit(other);
-            rows.push_back({outside ? Kind::Atmosphere : Kind::Unit, outside ? 0 : other, row.value, row.warming});
+            const double value = row.downline && duct != 0 ? row.value + duct : row.value;
+            rows.push_back({outside ? Kind::Atmosphere : Kind::Unit, outside ? 0 : other, value, row.warming});
+            if (row.downline && duct != 0)
+                for (const DuctLink& k : ductlinks(p, c, u))
+                    rows.push_back({k.link == u ? Kind::Atmosphere : Kind::Unit, k.link == u ? 0 : k.link, -k.flow});
             sum += row.value;
             scale += std::fabs(row.value);
         }
