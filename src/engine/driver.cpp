@@ -166,7 +166,8 @@ bool soundresults(Engine& e, bool whole) {
         if (const std::optional<OpenBalance> gap = openbalance(e.project, c)) {
             stopcompound(e, gap->unit, openbalancereason(*gap),
                          ". The compound's results are cleared; check the values of the unit and of what enters "
-                         "it.");
+                         "it.",
+                         StopCause::Compound, "open balance");
             if (c.faultunit == 0) c.faultunit = -1;
         }
     if (c.faultunit == 0) return true;

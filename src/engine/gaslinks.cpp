@@ -480,6 +480,18 @@ void linkwithoutgas(Engine& e, int unit, int link) {
                     "Vent links");
 }
 
+void linkwithoutshare(Engine& e, int unit, int link) {
+    const int first = firstventlink(e, unit);
+    if (first == 0 || first == link) return;
+    roadmessageonce(e, "vent link without share" + numtext(link),
+                    "The vent link " + e.project.unitcalled(link) + " carries none of what " +
+                        e.project.unitcalled(unit) +
+                        " gives off to its gas: the unit hands it all to the lowest-numbered vent link that starts "
+                        "at it, " + e.project.unitcalled(first) +
+                        ". Lead one vent link from the unit, or lead this one from another unit.",
+                    "Vent links");
+}
+
 void gaslinks(Engine& e) {
     Gas g(e);
     const double MW = e.calc.curcompound.mw;
@@ -529,6 +541,8 @@ void gaslinks(Engine& e) {
         const int s = link.startunit;
         if (!g.inside(s)) continue;
         resultrec& sr = g.result(s);
+        // A treatment unit hands its gas to its first link alone.
+        if (g.unit(s).type > 16) linkwithoutshare(e, s, i);
         if (g.unit(s).type > 16 && sr.ventgas > 0) {
             carry(i, static_cast<double>(sr.gmout) * sr.yout);
             continue;

@@ -91,6 +91,13 @@ void gasinflow(Engine& e, int unit);
 // passes on with its compound and only the gas leaves.
 void arrivinggasleaves(Engine& e, int unit, bool untouched = false);
 
+// The compound vent link result `r` carries (g/s): its molar gas flow at its
+// mole fraction, as the unit it ends at takes it in. A molecular weight of
+// 0 counts as 100.
+inline double linkload(const resultrec& r, double MW) {
+    return static_cast<double>(r.gmvent) * r.yvent * (MW != 0 ? MW : 100.0);
+}
+
 // The first vent link (in number order, units 1 to unitcount) that starts at
 // unit u; 0 when none. The form with the engine looks it up in the
 // calculation's neighbour lists.
@@ -138,6 +145,11 @@ double handonarrivinggas(Engine& e, int unit, int link, double drawn, double q, 
 // Tells the user once that unit `unit` hands its vent link `link` no gas, so
 // that the unit reports its emission as its own.
 void linkwithoutgas(Engine& e, int unit, int link);
+// Tells the user once that vent link `link`, which starts at treatment unit
+// `unit` beside a lower-numbered link, carries none of the compound the unit
+// gives off to its gas: the unit hands it all to its first link
+// (firstventlink). Nothing for the first link itself.
+void linkwithoutshare(Engine& e, int unit, int link);
 
 // At the end of every system pass: the compound carried along every chain
 // of links, from the exhaust of a treatment unit, from the gas-stream wastes

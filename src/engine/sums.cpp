@@ -239,7 +239,17 @@ unitbalance balancein(const Project& project, const Calc& calc, int u, const Aro
     const unitrec& unit = project.units[at(u)];
     unitbalance b = balanceofunit(unit, calc.unitresults[at(u)]);
     b.diverted = divertedload(calc, u);
-    if (unit.type >= 16) {
+    if (unit.type == 16) {
+        // A vent link takes in the gas it carries (what it draws from its
+        // start unit and what the links that end at it bring) and lets it
+        // out to the air where it discharges (its end-of-line emission),
+        // else carries it on to the unit it ends at.
+        const double load = std::max(0.0, linkload(calc.unitresults[at(u)], calc.curcompound.mw));
+        b.entering = std::max(load, b.emitted);
+        if (!(b.emitted > 0)) b.passedonbylink = load;
+        return b;
+    }
+    if (unit.type > 16) {
         for (const linkcarry& c : carriedby(project, calc, u, around.links[at(u)])) b.passedonbylink += c.load;
         return b;
     }
@@ -269,15 +279,12 @@ unitbalance balancein(const Project& project, const Calc& calc, int u, const Aro
         if (out > 0) b.passedonbylink += out;
         else b.arrivingbygas -= out;
     };
-    if (const int onward = onwardlink(project, calc, u)) {
-        carried(calc.unitresults[at(onward)].vup);
-        // Every other link the unit starts takes its share of the unit's gas.
-        for (int l : around.links[at(u)]) {
-            if (l == onward || calc.ventrec[at(l)].ventfix == 4) continue;
-            const resultrec& lr = calc.unitresults[at(l)];
-            carried(static_cast<double>(lr.gmvent) * lr.yvent * MW);
-        }
-    }
+    // Every link the unit starts carries its share of the unit's gas (the
+    // onward link with it what other links bring), on a loop of links too,
+    // where the unit keeps what arrives and its links carry their draw
+    // alone. A link a gas stream feeds carries the stream, not the unit's gas.
+    for (int l : around.links[at(u)])
+        if (calc.ventrec[at(l)].ventfix != 4) carried(linkload(calc.unitresults[at(l)], MW));
     b.entering += b.arrivingbygas;
     return b;
 }

@@ -307,10 +307,12 @@ void stopcompound(Engine& e, int unit, const ResultFault& fault) {
     const std::string what = fault.what == "value" ? std::string() : std::string(fault.what) + " ";
     stopcompound(e, unit, "its " + what + std::string(fault.field) + " came out as " + value,
                  ", which no result can be. The compound's results are cleared; check the values of the unit and "
-                 "of what enters it.");
+                 "of what enters it.",
+                 StopCause::Compound, "result " + std::string(fault.what) + " " + std::string(fault.field));
 }
 
-void stopcompound(Engine& e, int unit, const std::string& reason, const std::string& advice, StopCause cause) {
+void stopcompound(Engine& e, int unit, const std::string& reason, const std::string& advice, StopCause cause,
+                  const std::string& what) {
     Calc& c = e.calc;
     if (c.faultunit != 0) return;
     c.faultunit = static_cast<std::int16_t>(unit);
@@ -327,11 +329,12 @@ void stopcompound(Engine& e, int unit, const std::string& reason, const std::str
     if (!c.stopnote.ends_with('.')) c.stopnote += '.';
     // One action of the user that calculates the compound again (a summary
     // over all compounds, the cases of a sweep) names its stop once: the
-    // same stop at the same unit, whatever figures each calculation gave.
+    // same compound, unit and cause, whatever figures (or which way a
+    // balance misses) each calculation gave.
     if (!advice.empty())
         roadmessageonce(e,
-                        "stop " + std::to_string(c.curcompound.number) + " at " + std::to_string(unit) + " " +
-                            withoutfigures(c.stopnote),
+                        "stop " + std::to_string(c.curcompound.number) + " at " + std::to_string(unit) + ": " +
+                            (what.empty() ? withoutfigures(reason) : what),
                         c.stopnote, "Calculation");
 }
 

@@ -75,9 +75,13 @@ enum class StopCause { Compound, Flows };
 // text, ending with its full stop, and the message says it. Nothing when a
 // fault was already found in this calculation; no message when `advice` is
 // empty (the reason and what to change were told already: the reason then
-// holds both).
+// holds both). `what` names the stop's cause among the stops of the compound
+// at the unit, whatever figures or direction its reason tells (an open
+// balance, a result field): one action of the user that calculates the
+// compound again names the same stop once. Empty: the reason with its
+// figures left out names it.
 void stopcompound(Engine& e, int unit, const std::string& reason, const std::string& advice,
-                  StopCause cause = StopCause::Compound);
+                  StopCause cause = StopCause::Compound, const std::string& what = {});
 
 // The progress display: 0 shows it, a value above -1 sets the bar to 30
 // twips per per cent, -1 or below hides it.

@@ -6,6 +6,7 @@
 #include "enginefixture.h"
 
 #include "engine/driver.h"
+#include "engine/facilitybalance.h"
 #include "engine/resultstore.h"
 #include "engine/sums.h"
 #include "engine/system.h"
@@ -810,6 +811,82 @@ TEST(SetSums, TheSameAsTheCompoundsOneAfterAnotherInPlace) {
     calccompounds(f, 1);
     m->w->headless.messages.shown.resize(given);
     expectsame(outcome(*m->w, inplace, count), outcome(*n->w, sums, count));
+}
+
+} // namespace
+} // namespace tarven::testing
+
+namespace tarven::testing {
+namespace {
+
+// The lines of stops among `lines`.
+std::vector<std::string> stoplines(const std::vector<std::string>& lines) {
+    std::vector<std::string> stops;
+    for (const std::string& l : lines)
+        if (l.find(" stopped at ") != std::string::npos) stops.push_back(l);
+    return stops;
+}
+
+// The sums calculate compound 1 twice (as Update does, then at its place in
+// the list): in one action of the user, where its results stop both times
+// at the same unit on the same field, the stop is named once, though its
+// value came out as no number the first time and infinite after.
+TEST(SetSums, AStopIsNamedOnceWhateverValueItsFieldCameOutAs) {
+    for (bool batch : {false, true}) {
+        SCOPED_TRACE(batch);
+        SumsNetwork n(2, 1);
+        int calls = 0;
+        n.w->road.models.fill(ModelStep::opensurfacemodel, [&calls](Engine& e, std::int16_t& unit) {
+            double fe = 0.1;
+            storeunitresults(e.project, e.calc, unit, fe, 0, 0, 1, 1, 0, 0);
+            if (unit != 2 || e.calc.compoundindex != 1) return;
+            e.calc.unitresults[2].e = ++calls == 1 ? std::nanf("") : INFINITY;
+        });
+        std::vector<std::string> lines;
+        if (batch) n.w->batchlog = [&lines](const std::string& l) { lines.push_back(l); };
+        Engine e = n.engine();
+        CompoundSums sums;
+        {
+            // One action of the user: a summary over all compounds.
+            const UserAction action(n.w->calc);
+            setsums(e, sums, 2, SumsThreads{1});
+        }
+        EXPECT_GE(calls, 2);
+        if (!batch)
+            for (const auto& box : n.w->headless.messages.shown) lines.push_back(box.text);
+        const std::vector<std::string> stops = stoplines(lines);
+        ASSERT_EQ(stops.size(), 1u) << ::testing::PrintToString(stops);
+        EXPECT_NE(stops[0].find("compound 1 stopped at unit 2"), std::string::npos) << stops[0];
+        EXPECT_NE(sums.stopped(1), "");
+        EXPECT_EQ(sums.stopped(2), "");
+    }
+}
+
+// An open balance at one unit is one stop whichever way it misses and by
+// however much: "0.00462 % more" and "0.229 % less" of the same compound at
+// the same unit are named once; another unit's is named too.
+TEST(SetSums, AnOpenBalanceIsNamedOnceWhicheverWayItMisses) {
+    SumsNetwork n(1, 1);
+    std::vector<std::string> lines;
+    n.w->batchlog = [&lines](const std::string& l) { lines.push_back(l); };
+    Engine e = n.engine();
+    e.calc.curcompound = e.project.compounds[1];
+    const auto stop = [&e](int unit, double entering, double leaving) {
+        OpenBalance gap;
+        gap.unit = unit;
+        gap.entering = gap.unitentering = entering;
+        gap.leaving = gap.unitleaving = leaving;
+        e.calc.faultunit = 0;
+        stopcompound(e, unit, openbalancereason(gap), ". Check the unit.", StopCause::Compound, "open balance");
+    };
+    stop(2, 1.0, 1.0000462);
+    stop(2, 1.0, 0.99771);
+    stop(1, 1.0, 0.99771);
+    const std::vector<std::string> stops = stoplines(lines);
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_NE(stops[0].find("at unit 2"), std::string::npos) << stops[0];
+    EXPECT_NE(stops[0].find("% more"), std::string::npos) << stops[0];
+    EXPECT_NE(stops[1].find("at unit 1"), std::string::npos) << stops[1];
 }
 
 } // namespace

@@ -179,12 +179,21 @@ std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
     if (!isunit(u) || un.type < 1 || un.type == 14) return rows;
     if (un.type < 16) {
         double sum = 0, scale = 0;
+        // A duct that draws from the unit's line takes its gas at the line's
+        // end: of the line's air, that goes down the unit's vent links, the
+        // rest to the unit the line ends at (a duct that draws more than
+        // the line brings takes the rest up the line from that unit).
+        const double duct = lineductflow(un, resultof(c, u));
         for (const NodeGasRow& row : nodegasrows(p, c, u)) {
             // The line's air goes to (or comes up from) the unit it ends at;
             // a duct of no vent link lets its gas out to the atmosphere.
             const int other = row.downline ? un.endunit : row.unit;
             const bool outside = row.atmosphere || !row.numbered || other == u || !isunit(other);
-            rows.push_back({outside ? Kind::Atmosphere : Kind::Unit, outside ? 0 : other, row.value, row.warming});
+            const double value = row.downline && duct != 0 ? row.value + duct : row.value;
+            rows.push_back({outside ? Kind::Atmosphere : Kind::Unit, outside ? 0 : other, value, row.warming});
+            if (row.downline && duct != 0)
+                for (const DuctLink& k : ductlinks(p, c, u))
+                    rows.push_back({k.link == u ? Kind::Atmosphere : Kind::Unit, k.link == u ? 0 : k.link, -k.flow});
             sum += row.value;
             scale += std::fabs(row.value);
         }
