@@ -134,7 +134,7 @@ std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype = true)
 // the unit by number and name, the value by the caption of the row of its
 // property sheet the user types it into (with `params`; else, and for a
 // field no row stores into, by the field's name) and why:
-// "unit 6 (steam stripper): \"no. stages\" (cmarea) value -1 is negative".
+// "unit 6 (steam stripper): \"stages, count\" (cmarea) value -1 is negative".
 std::string unitrefusaltext(const unitrec& u, int n, const RefusedValue& r, const ParamDatabase* params);
 // Every field the check refuses, each once: first those that hold no finite
 // number, then those out of their range by type (unitrecrefusal is the first).
