@@ -960,30 +960,37 @@ EditSet Optimizer::editset() const {
     return set;
 }
 
+std::string setvalueproblem(double v, bool variable) {
+    if (std::string why = fieldvalueproblem(v); !why.empty()) return why;
+    // The end as the set holds it in single precision is the end: 1e30 is
+    // held as 1.00000002e30 and loads again.
+    const double held = static_cast<float>(v);
+    const double end = static_cast<float>(largestSetValue);
+    if (std::fabs(held) > end) return "is beyond 1e+30";
+    if (variable && held <= -end) return "is -1e+30 or below, which its box shows as \"error\"";
+    return {};
+}
+
 std::vector<std::string> editsetproblems(const EditSet& set) {
     std::vector<std::string> out;
     auto record = [](std::size_t n, const std::string& what) {
         return "record " + std::to_string(n + 1) + ", " + what + ": ";
     };
-    // A value no box can show as a number: not finite, too small for
-    // single precision, or beyond 1e30, which the number texts write as
-    // "error".
-    auto value = [&](std::size_t n, const std::string& what, float v) {
-        std::string why = fieldvalueproblem(v);
-        if (why.empty() && std::fabs(v) > largestSetValue) why = "is beyond 1e+30";
-        if (!why.empty()) out.push_back(record(n, what) + "value " + refusednumber(v) + " " + why);
+    auto value = [&](std::size_t n, const std::string& what, float v, bool variable) {
+        if (const std::string why = setvalueproblem(v, variable); !why.empty())
+            out.push_back(record(n, what) + "value " + refusednumber(v) + " " + why);
     };
     for (int i = 0; i < targetRowCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
         if (set[n].unit < 0)
             out.push_back(record(n, rowcaption("unit number", i)) + "value " + std::to_string(set[n].unit) +
                           " is negative");
-        value(n, rowcaption("target", i), set[n].value);
-        value(n, rowcaption("recycle factor", i), set[n].second);
+        value(n, rowcaption("target", i), set[n].value, false);
+        value(n, rowcaption("recycle factor", i), set[n].second, false);
     }
     for (int k = 0; k <= 15; ++k) {
         const auto n = static_cast<std::size_t>(14 + k);
-        value(n, variablename(k), set[n].value);
+        value(n, variablename(k), set[n].value, true);
         if (set[n].tick > 1)
             out.push_back(record(n, variablename(k)) + "tick " + std::to_string(set[n].tick) + " is neither 0 nor 1");
     }
@@ -1051,6 +1058,20 @@ void Optimizer::saveset() {
     boxesread("the set is not saved", false, true);
     for (int k = 0; k <= 15; ++k)
         if (!blank(form.text1[static_cast<std::size_t>(k)])) boxnumber(k, "saved; the set is not saved");
+    // Nor one the set cannot hold: each box by the rule "Load set" reads it by.
+    if (refused_.size() == refusedbefore) {
+        auto check = [&](const std::string& box, const std::string& text, bool variable) {
+            if (const std::string why = setvalueproblem(value(text), variable); !why.empty())
+                refuse("Optimization window: " + box + " text \"" + std::string(trimends(text)) + "\" " + why +
+                       "; the set is not saved");
+        };
+        for (int i = 0; i < targetRowCount; ++i) {
+            const auto r = static_cast<std::size_t>(i);
+            check("\"" + rowcaption("target", i) + "\":", form.text2[r], false);
+            check("\"" + rowcaption("recycle factor", i) + "\":", form.text5[r], false);
+        }
+        for (int k = 0; k <= 15; ++k) check(variablename(k), form.text1[static_cast<std::size_t>(k)], true);
+    }
     if (refused_.size() > refusedbefore) {
         tellrefused();
         return;

@@ -156,12 +156,19 @@ using EditSet = std::array<mesrec, mesrec::count>; // records 1 to 30 in element
 Bytes packeditset(const EditSet& set);
 // Records beyond the end of a short file read as zeros.
 EditSet unpackeditset(std::span<const std::uint8_t> bytes);
+// Why `v` cannot be a value of an edit set (a row's target or recycle
+// factor, or, with `variable`, a variable's value), as "Load set" reads it
+// and "Save set" writes it: empty when it may be: a finite number single
+// precision holds, within 1e30 either way as single precision holds that
+// end (1e30 itself is held as 1.00000002e30, and is taken); a variable's,
+// which its box shows through fmtnum, above -1e30 (fmtnum writes "error"
+// there).
+std::string setvalueproblem(double v, bool variable);
 // The records of a set that no box can take, one line each naming the
 // record (1 to 30) and its field ("record 4, target of row 3: value nan is
-// not a finite number"): a unit number below 0, a value that is not a
-// finite number, beyond 1e30 (which the number texts write as "error") or
-// too small for single precision, a tick that is neither 0 nor 1, an
-// objective form that is not finite. Empty for a sound set.
+// not a finite number"): a unit number below 0, a value setvalueproblem
+// refuses, a tick that is neither 0 nor 1, an objective form that is not
+// finite. Empty for a sound set.
 std::vector<std::string> editsetproblems(const EditSet& set);
 
 // The number of project compounds: slots 1, 2, ... up to the first blank one.
@@ -286,7 +293,10 @@ public:
     // is refused whole (every record it names in one message) and no box
     // changes.
     void loadeditset(const EditSet& set);
-    // "Save set" and "Load set" with their dialogs and confirmations.
+    // "Save set" and "Load set" with their dialogs and confirmations. The
+    // save writes nothing while a box holds no number or one that
+    // setvalueproblem refuses (each named, with what it holds), so that
+    // every set saved loads again.
     void saveset();
     void loadset();
 

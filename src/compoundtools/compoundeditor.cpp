@@ -201,6 +201,11 @@ std::string CompoundEditor::boxproblem(int box) const {
         return kCaption + std::string(": field ") + caption +
                (t.find_first_not_of(" \t") == std::string::npos ? " is empty" : " text \"" + t + "\" is not a number");
     }
+    // A number single precision cannot hold ("1e-400", "1e39") is named as
+    // typed: the nearest double ("4.94065646e-324") is not what the user wrote.
+    if (const std::string why = numbertextproblem(text(b.box)); !why.empty())
+        return kCaption + std::string(": field ") + caption + " text \"" + std::string(trimends(text(b.box))) + "\" " +
+               why;
     const FieldRange range = compoundfieldrange(b.field);
     const std::string problem = range == FieldRange::HenryConstant ? henryratioproblem(*v) : fieldvalueproblem(*v, range);
     return problem.empty() ? problem : refusedvaluetext(kCaption, caption, *v, problem);

@@ -624,6 +624,14 @@ std::string templateproblem(const unitrec& t, int n, const std::string& place) {
                             r.value, r.why);
 }
 
+std::string unitrefusaltext(const unitrec& u, int n, const RefusedValue& r, const ParamDatabase* params) {
+    const std::string name(trimright(u.name.str()));
+    const std::string caption = params ? unitfieldcaption(*params, u.type, r.field) : std::string();
+    const std::string field = caption.empty() ? "field " + r.field : "\"" + caption + "\" (" + r.field + ")";
+    return "unit " + std::to_string(n) + (name.empty() ? std::string() : " (" + name + ")") + ": " + field + " value " +
+           refusednumber(r.value) + " " + r.why;
+}
+
 std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype) {
     std::vector<RefusedValue> all = unitrecrefusals(u, bytype);
     if (all.empty()) return std::nullopt;
@@ -672,7 +680,7 @@ std::optional<FileFault> readwastefile(const std::string& path, Project& p, std:
         if (bad.empty())
             p.wastes[static_cast<std::size_t>(n - 1)] = w;
         else if (refused)
-            refused->push_back(bad + "; the waste is left as it was");
+            refused->push_back(bad);
         p.wastecount = static_cast<std::int16_t>(n - 1);
     }
     return std::nullopt;
@@ -770,9 +778,11 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
             unpack(buf, u);
             // Past the last unit number only the optimization record has a place.
             if (n == optimizeElement && !hasOptimizeName(u)) break;
-            // A unit with a value that is no number is left as it was.
-            if (const std::string bad = unitrecproblem(u, names.wwd + " record " + std::to_string(n)); !bad.empty()) {
-                if (refused) refused->push_back(bad + "; unit " + std::to_string(n) + " is left as it was");
+            // A unit with a value out of its range is not taken.
+            if (const std::optional<RefusedValue> r = unitrecrefusal(u)) {
+                if (refused)
+                    refused->push_back(names.wwd + " record " + std::to_string(n) + ": " +
+                                       unitrefusaltext(u, static_cast<int>(n), *r, access.params));
                 continue;
             }
             p.units[static_cast<std::size_t>(n)] = u;
@@ -812,9 +822,7 @@ std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, i
             unpack(buf, t);
             if (const std::string bad = templateproblem(t, static_cast<int>(n), names.wwa + " record " + std::to_string(n));
                 !bad.empty()) {
-                if (refused)
-                    refused->push_back(bad + (n == generalSettingsTemplate ? "; the general settings are left as they were"
-                                                                           : "; the unit defaults are left as they were"));
+                if (refused) refused->push_back(bad);
                 continue;
             }
             p.unittemplates[static_cast<std::size_t>(n)] = t;
@@ -863,14 +871,9 @@ std::optional<FileFault> refusedunitvalue(const Project& p, int unitcount, const
     };
     for (int n = 1; n <= unitcount; ++n) {
         const unitrec& u = p.units[static_cast<std::size_t>(n)];
-        const std::optional<RefusedValue> r = unitrecrefusal(u);
-        if (!r) continue;
-        const std::string caption = params ? unitfieldcaption(*params, u.type, r->field) : std::string();
-        const std::string field = caption.empty() ? r->field : "\"" + caption + "\" (" + r->field + ")";
-        return contentfault(refusedValueFault,
-                            p.unitcalled(n) + ": " + (caption.empty() ? "field " : "") + field + " value " +
-                                refusednumber(r->value) + " " + r->why + "; a load would refuse it",
-                            names.wwd);
+        if (const std::optional<RefusedValue> r = unitrecrefusal(u))
+            return contentfault(refusedValueFault, unitrefusaltext(u, n, *r, params) + "; a load would refuse it",
+                                names.wwd);
     }
     if (p.hasOptimizeRecord())
         if (auto f = fault(unitrecproblem(p.units[optimizeElement],

@@ -130,6 +130,12 @@ struct RefusedValue {
     std::string why;
 };
 std::optional<RefusedValue> unitrecrefusal(const unitrec& u, bool bytype = true);
+// Value `r` of unit record `u`, numbered `n`, as a load and a save refuse it:
+// the unit by number and name, the value by the caption of the row of its
+// property sheet the user types it into (with `params`; else, and for a
+// field no row stores into, by the field's name) and why:
+// "unit 6 (steam stripper): \"stages, count\" (cmarea) value -1 is negative".
+std::string unitrefusaltext(const unitrec& u, int n, const RefusedValue& r, const ParamDatabase* params);
 // Every field the check refuses, each once: first those that hold no finite
 // number, then those out of their range by type (unitrecrefusal is the first).
 std::vector<RefusedValue> unitrecrefusals(const unitrec& u, bool bytype = true);
@@ -201,7 +207,10 @@ struct SetReadFault {
 // refuses, and a waste record with such a value or with negative solids, oil,
 // dissolved solids, flow, radius, drop or concentration, is not taken (its
 // element stays as it was); each is described in `refused` ("<file> record
-// 4 (waste 3): field flow value -20 is negative; ...") when that is given.
+// 4 (waste 3): field flow value -20 is negative", a unit's value as
+// unitrefusaltext names it, by the captions of `access.params`) when that is
+// given. A set with such a record is not one to take: the callers refuse it
+// whole.
 // The compounds are read as readcompoundfile reads them.
 std::optional<SetReadFault> readprojectset(const std::string& wwd, Project& p, int& compoundsread,
                                            const SetAccess& access = {},

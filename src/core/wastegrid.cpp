@@ -124,6 +124,11 @@ std::vector<std::string> wastecolumnproblems(const platform::GridControl& grid, 
                           "\" is not a number");
             return;
         }
+        // A number single precision cannot hold is named as typed.
+        if (const std::string why = fieldvalueproblem(*v); !why.empty()) {
+            out.push_back(place + ": field " + caption + " text \"" + shownfieldtext(grid.text(row, w)) + "\" " + why);
+            return;
+        }
         double held = 0;
         if (const std::string why = singlefieldproblem(*v, wastefieldrange(field), held); !why.empty())
             out.push_back(refusedvaluetext(place, caption, held, why));

@@ -183,6 +183,14 @@ void erasearrays(Session& s) {
 
 namespace {
 
+// The set's files as the session reaches them, with the captions a refusal
+// names a unit's value by (the rows of its property sheet).
+SetAccess captionedaccess(const Session& s) {
+    SetAccess a = s.setfiles;
+    a.params = &s.databases.params;
+    return a;
+}
+
 // How a set is taken in: as the project it is (its name, caption and place
 // in the recent list), or as the timed backup's content restored into the
 // project that is open, which keeps its own name, file and caption.
@@ -247,28 +255,37 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
     eraseprojectrecords(work);
     int compoundsread = 0;
     std::vector<std::string> refused;
-    if (const auto fault = readprojectset(chosen, *fresh, compoundsread, s.setfiles, &refused)) {
-        s.platform.messages.inform("project not loaded. Reference " + fault->step + " error number " +
-                                   std::to_string(fault->fault.number) + "  " + fault->fault.description());
+    // The project open stays as it was when the set is not taken.
+    auto keepopen = [&] {
+        p.projectfile = projectfile;
         s.mainview().clearscr();
         s.calcwindow->displayupdate();
         return false;
+    };
+    if (const auto fault = readprojectset(chosen, *fresh, compoundsread, captionedaccess(s), &refused)) {
+        s.platform.messages.inform("project not loaded. Reference " + fault->step + " error number " +
+                                   std::to_string(fault->fault.number) + "  " + fault->fault.description());
+        return keepopen();
     }
-    for (std::string& line : settlecompounds(s, *fresh, compoundsread, projectsetnames(chosen).ccc,
-                                             s.window.batchmode == 0))
-        refused.push_back(std::move(line));
-    // An unattended run takes a set whole or not at all: with a record
-    // refused, it neither calculates nor writes results from the rest.
-    if (!refused.empty() && s.window.batchmode != 0) {
+    // A set is taken whole or not at all, in the window as in an unattended
+    // run: a unit, unit default, general setting or waste that holds a value
+    // out of its range refuses the set, and the project open stays (a set
+    // taken without the record would lose it at the next save). A compound's
+    // value out of its range is estimated in the window as a missing
+    // property is (the compound is kept, and named); an unattended run,
+    // which calculates from the set at once, refuses it too.
+    const bool estimate = s.window.batchmode == 0 && refused.empty();
+    const std::vector<std::string> compoundlines =
+        settlecompounds(s, *fresh, compoundsread, projectsetnames(chosen).ccc, estimate);
+    if (!estimate) refused.insert(refused.end(), compoundlines.begin(), compoundlines.end());
+    if (!refused.empty()) {
         std::string text = "project not loaded: values of " + chosen + " are out of their range:";
         for (const std::string& line : refused) text += "\n" + line;
         s.platform.messages.inform(text, "Load Project Files", platform::Icon::Exclamation);
-        s.mainview().clearscr();
-        s.calcwindow->displayupdate();
-        return false;
+        return keepopen();
     }
     s.project = std::move(*fresh);
-    showrefused(s, refused);
+    showrefused(s, compoundlines);
     // Into the list the session has, element by element: the working list
     // lives as long as the run, and nothing of it is freed by a load.
     std::copy(parmlist.begin(), parmlist.end(), s.calc.parmlist.begin());
@@ -314,14 +331,6 @@ bool loadset(Session& s, const std::string& chosen, LoadAs as) {
 
 namespace {
 
-// The set's files as the session reaches them, with the captions a save's
-// refusal names a unit's value by.
-SetAccess savingaccess(const Session& s) {
-    SetAccess a = s.setfiles;
-    a.params = &s.databases.params;
-    return a;
-}
-
 // Writes the set as the dialog save and the backup do: the display settings
 // stored, the name put in the recent list, every member written. The fault
 // when a member could not be written.
@@ -329,7 +338,7 @@ std::optional<FileFault> writeset(Session& s, const std::string& wwd) {
     formsettings(s, 1);
     s.project.projectfile = wwd;
     grlist(s, wwd);
-    return writeprojectset(s.project, s.mainview().list3().count(), wwd, savingaccess(s));
+    return writeprojectset(s.project, s.mainview().list3().count(), wwd, captionedaccess(s));
 }
 
 } // namespace
@@ -367,7 +376,7 @@ bool cmdsave(Session& s) {
 
 bool saveproject(Session& s, const std::string& name) {
     const std::string base = projectbase(name);
-    if (const auto fault = writeprojectset(s.project, s.mainview().list3().count(), base + ".wwd", savingaccess(s))) {
+    if (const auto fault = writeprojectset(s.project, s.mainview().list3().count(), base + ".wwd", captionedaccess(s))) {
         reportsavefault(s, *fault);
         return false;
     }
@@ -415,9 +424,15 @@ void cmdloadwasteset(Session& s) {
                                    fault->description());
         return;
     }
-    for (std::string& line : settlecompounds(s, *fresh, count, projectsetnames(projectbase(*answer) + ".wwd").ccc, true))
-        refused.push_back(std::move(line));
-    showrefused(s, refused);
+    // As a project's, the set is taken whole: a waste with a value out of
+    // its range refuses it, and the project keeps its compounds and wastes.
+    if (!refused.empty()) {
+        std::string text = "waste set not loaded: values of " + *answer + " are out of their range:";
+        for (const std::string& line : refused) text += "\n" + line;
+        s.platform.messages.inform(text, "Load Project Files", platform::Icon::Exclamation);
+        return;
+    }
+    showrefused(s, settlecompounds(s, *fresh, count, projectsetnames(projectbase(*answer) + ".wwd").ccc, true));
     for (int k = 1; k <= count; ++k) p.compounds[static_cast<std::size_t>(k)] = fresh->compounds[static_cast<std::size_t>(k)];
     p.wastes = fresh->wastes;
     p.wastecount = fresh->wastecount;

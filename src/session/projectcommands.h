@@ -4,8 +4,10 @@
 // display settings that travel with a project, and the "$" command line.
 //
 // A load reads the whole set into a fresh copy of the project and takes it
-// over only when every member read; a failed load leaves the project in
-// memory as it was. A save replaces the set on disk as one (core/setjournal.h),
+// over only when every member read and no unit, unit default, general
+// setting or waste of it holds a value out of its range (each such value is
+// named; a compound's is estimated in the window); a failed or refused load
+// leaves the project in memory as it was. A waste set is taken whole too. A save replaces the set on disk as one (core/setjournal.h),
 // so a failed or killed save leaves the last good set whole; a save that
 // meets a write-protected member, or another run saving in the same folder
 // for longer than Session::setfiles allows, stops with a message.

@@ -502,14 +502,22 @@ void RangeDialog::Command21Click() {
     const int a = field(state_.text4), b = field(state_.text5), t = field(state_.text6);
     const int sheet = session_.window.currentsheet;
     const std::string& action = state_.command21;
+    auto moved = [&] {
+        if (hooks_.unitsmoved) hooks_.unitsmoved();
+    };
     auto finish = [&](const RangeResult& r) {
-        if (r.ok()) close();
-        else refuse(*r.message);
+        if (r.ok()) {
+            moved();
+            close();
+        } else {
+            refuse(*r.message);
+        }
     };
     if (action == "copy") {
         if (a == pasteMarker) {
             if (!isunit(project, t)) return refuse(notaunit(project, t));
             pastemacro(unitof(project, t).xstart, unitof(project, t).ystart, t);
+            moved();
             state_.visible = false;
             notify();
             return;

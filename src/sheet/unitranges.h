@@ -138,6 +138,10 @@ struct RangeDialogHooks {
     std::function<std::pair<double, double>()> canvassize;
     // Told after units were deleted.
     std::function<void()> unitsdeleted;
+    // Told after an operation that may have given units other numbers
+    // (renumbering, a copy, a paste, a deletion, a line added), so that
+    // the editors open on them follow.
+    std::function<void()> unitsmoved;
 };
 
 class RangeDialog {

@@ -111,6 +111,9 @@ public:
     // project as it stands (empty when it is).
     std::string calculated;
 
+    // The number follows the unit the window was opened on (and the caption
+    // with it), wherever renumbering or closing the gaps put it.
+    void follow();
 private:
     // What keeps the bed from a result with `water` m3/s: the water, the gas
     // or the bed's diameter; empty when nothing does.
@@ -135,7 +138,6 @@ private:
     // The unit the window was opened on, followed to whatever number it
     // holds (unit_) at each of the window's events.
     HeldUnit held_;
-    void follow();
     std::array<std::string, boxes> atload_{}; // the boxes as Load left them
 };
 

@@ -91,6 +91,9 @@ public:
     // figures show only for a gas flow typed in box 10, a trial.
     std::string calculated;
 
+    // The number follows the unit the window was opened on (and the caption
+    // with it), wherever renumbering or closing the gaps put it.
+    void follow();
 private:
     // Element i of the form's own list (in the shared list's place while an
     // OwnList of the form lives: every caller holds one).
@@ -110,7 +113,6 @@ private:
     // The unit the window was opened on, followed to whatever number it
     // holds (unit_) at each of the window's events.
     HeldUnit held_;
-    void follow();
     std::array<std::string, boxes> own_{};    // the window's own last figure in each box
 };
 

@@ -104,6 +104,9 @@ public:
     // the vent flows stay blank.
     std::string calculated;
 
+    // The number follows the unit the window was opened on (and the caption
+    // with it), wherever renumbering or closing the gaps put it.
+    void follow();
 private:
     // Keeps the messages of a run for the help line.
     struct Notes : platform::MessageBoxes {
@@ -135,7 +138,6 @@ private:
     // The unit the window was opened on, followed to whatever number it
     // holds (unit_) at each of the window's events.
     HeldUnit held_;
-    void follow();
     std::array<std::string, boxes> own_{};    // the window's own last figure in each box
     bool option1atload_ = false;
 };

@@ -418,6 +418,66 @@ TEST(FrmOptzpWindow, EditSetValuesNoBoxCanHoldAreRefused) {
         EXPECT_NE(told[0].find(said), std::string::npos) << said << "\n" << told[0];
 }
 
+// "Save set" holds each box to the rule "Load set" reads it by, so that
+// every set saved loads again: the set's own end (1e30, which single
+// precision holds as 1.00000002e30) is saved and loads; 5e30, 1e38 and a
+// number single precision holds beyond 1e30 are refused naming the box and
+// what it holds, and no file is written (they were written without a word,
+// and the load then refused the file as damaged: "value 1.00000002e+30 is
+// beyond 1e+30"). A variable is shown through fmtnum, which writes -1e30 as
+// "error": its box is held above it.
+TEST(FrmOptzpWindow, EverySetSavedLoadsAgain) {
+    TempDir dir;
+    struct Case {
+        const char* box;
+        int index;
+        const char* typed;
+        std::string said; // empty: saved
+    } cases[] = {
+        {"Text2", 3, "1e30", ""},
+        {"Text2", 3, "-1e30", ""},
+        {"Text5", 2, "1e30", ""},
+        {"Text1", 6, "1e30", ""},
+        {"Text1", 6, "-9.9e29", ""},
+        {"Text2", 3, "5e30", "\"target of row 3\": text \"5e30\" is beyond 1e+30"},
+        {"Text5", 2, "1e38", "\"recycle factor of row 2\": text \"1e38\" is beyond 1e+30"},
+        {"Text2", 5, "-1.0000001e30", "\"target of row 5\": text \"-1.0000001e30\" is beyond 1e+30"},
+        {"Text1", 6, "1e38", "HP aerator (variable 6) text \"1e38\" is beyond 1e+30"},
+        {"Text1", 7, "-1e30",
+         "biomass g/L (variable 7) text \"-1e30\" is -1e+30 or below, which its box shows as \"error\""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + "(" + std::to_string(c.index) + ") " + c.typed);
+        const std::string file = dir.file("set" + std::to_string(++n) + ".mes");
+        WindowWorld w;
+        w.open();
+        w.type(c.box, c.index, c.typed);
+        w.headless.files.answers.push_back(file);
+        w.click("Command8");
+        const auto told = toldsince(w, 0);
+        if (!c.said.empty()) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find("Optimization window: " + c.said + "; the set is not saved"), std::string::npos)
+                << told[0];
+            EXPECT_FALSE(std::filesystem::exists(file));
+            continue;
+        }
+        EXPECT_TRUE(told.empty()) << told[0];
+        ASSERT_TRUE(std::filesystem::exists(file));
+        // Loaded into a window of its own, the box holds the value saved.
+        WindowWorld other;
+        other.open();
+        other.headless.files.answers.push_back(file);
+        other.click("Command9");
+        EXPECT_TRUE(toldsince(other, 0).empty()) << toldsince(other, 0)[0];
+        const std::string shown = other.get<QLineEdit>(c.box, c.index)->text().toStdString();
+        const std::optional<double> v = numberfield(shown);
+        ASSERT_TRUE(v) << shown;
+        EXPECT_EQ(static_cast<float>(*v), static_cast<float>(std::stod(c.typed))) << shown;
+    }
+}
+
 // A "W" row's target typed "nan" or "abc" is no number: the waste keeps its
 // dissolved solids, and the refusal is told once per Evaluate (it was told
 // when the typing ended and again by the Evaluate's refresh).

@@ -663,8 +663,8 @@ TEST_F(AutoProgram, TheProcessExampleWithANegativeOilFilmFractionIsRefused) {
     f.close();
     const std::string refused = "Load Project Files: project not loaded: values of " + work +
                                 "process.wwd are out of their range: " + work +
-                                "process.wwd record 7: field csecth value -0.5 is not a fraction from 0 to 1; unit 7 "
-                                "is left as it was";
+                                "process.wwd record 7: unit 7 (oil-water separato): \"oil-film fraction, fraction\" "
+                                "(csecth) value -0.5 is not a fraction from 0 to 1";
     r = program("A$" + work + "process.wwd|" + out);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_FALSE(fs::exists(out + "agauto.txt"));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "support/programrun.h"
+#include "support/recordpoke.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
 #include "support/testpaths.h"
@@ -167,15 +168,7 @@ inline void updateeverycompound(const std::string& wwd, int count,
 // Unit record `n` of the project file `wwd` as `change` leaves it, written
 // back in place (a set written by another writer, or by hand).
 inline void pokeunit(const std::string& wwd, int n, const std::function<void(unitrec&)>& change) {
-    RecordFile f;
-    ASSERT_TRUE(f.open(wwd, unitrec::recordLength));
-    Bytes buf(unitrec::recordLength);
-    ASSERT_TRUE(f.read(n, buf));
-    unitrec u;
-    unpack(buf, u);
-    change(u);
-    pack(u, buf);
-    ASSERT_TRUE(f.write(n, buf));
+    pokerecord<unitrec>(wwd, n, change);
 }
 
 struct LaidPlant {

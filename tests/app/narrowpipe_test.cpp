@@ -112,8 +112,8 @@ TEST_F(MainWindowFixture, ThePropertySheetRefusesAPipeOfNoSize) {
 }
 
 // The town's saved set with MH-2 (unit 9 of the set) changed on disk and
-// loaded by File > Load project: a radius of 0 is refused by the load,
-// which names the field and leaves the record out of the project; 1.5 cm
+// loaded by File > Load project: a radius of 0 refuses the set, naming the
+// unit and its row, and no record of it enters the project; 1.5 cm
 // loads, and Update says the pipe is too narrow for its
 // water.
 TEST_F(MainWindowFixture, ALoadRefusesAPipeOfNoSizeAndUpdateSaysHowWideOneItsWaterFillsMustBe) {
@@ -135,12 +135,13 @@ TEST_F(MainWindowFixture, ALoadRefusesAPipeOfNoSizeAndUpdateSaysHowWideOneItsWat
         std::string shown;
         for (const auto& m : headless.messages.shown) shown += m.text + "\n";
         if (radius == 0) {
-            EXPECT_NE(shown.find("town.wwd record 9: field rad value 0 is not above 0: a pipe or channel of no size "
-                                 "carries no water"),
+            EXPECT_NE(shown.find("project not loaded: values of " + d.file("town.wwd") + " are out of their range:\n" +
+                                 d.file("town.wwd") + " record 9: unit 9 (manhole MH-2): \"pipe radius, cm\" (rad) "
+                                 "value 0 is not above 0: a pipe or channel of no size carries no water"),
                       std::string::npos)
                 << shown;
-            // The record the file holds is not taken.
-            EXPECT_NE(session->project.units[9].name.trimmed(), "manhole MH-2");
+            // No record of the set is taken.
+            EXPECT_EQ(session->project.unitcount, 0);
             continue;
         }
         ASSERT_EQ(session->project.units[9].rad, 1.5f) << shown;

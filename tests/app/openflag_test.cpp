@@ -177,8 +177,8 @@ TEST(CollectionFlags, ALoadRefusesAFlagNoModelKnows) {
     std::vector<std::string> refused;
     ASSERT_FALSE(readprojectset(wwd, *p, compounds, {}, &refused));
     ASSERT_EQ(refused.size(), 2u);
-    EXPECT_EQ(refused[0], wwd + " record 1: field open value 2 is not 0 or 1; unit 1 is left as it was");
-    EXPECT_EQ(refused[1], wwd + " record 2: field openo value -1 is not 0 or 1; unit 2 is left as it was");
+    EXPECT_EQ(refused[0], wwd + " record 1: unit 1 (drain hub A): field open value 2 is not 0 or 1");
+    EXPECT_EQ(refused[1], wwd + " record 2: unit 2 (drain hub B): field openo value -1 is not 0 or 1");
     EXPECT_EQ(p->units[1].type, 0);
     EXPECT_EQ(p->units[3].type, 15);
 }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,22 @@ protected:
     }
     // The unit's editor.
     void openunit(int unit) { rangecommand("cmdeditunitline", unit); }
+    // Units > `item` (of index `index`), `numbers` typed into the range
+    // dialog's boxes in order, then its button.
+    void rangedialog(const char* item, int index, std::initializer_list<int> numbers) {
+        clickmenu("mnuunits", item, index);
+        const char* boxes[] = {"Text4", "Text5", "Text6"};
+        std::size_t k = 0;
+        for (int n : numbers) {
+            auto* b = tarven::testing::control<QLineEdit>(window.get(), boxes[k++]);
+            ASSERT_TRUE(b && b->isVisible()) << boxes[k - 1];
+            b->setFocus();
+            b->selectAll();
+            QTest::keyClicks(b, QString::number(n));
+        }
+        QTest::mouseClick(tarven::testing::control<QPushButton>(window.get(), "Command21"), Qt::LeftButton);
+        QApplication::processEvents();
+    }
 
     template <class W = QWidget>
     W* shown(const char* name) {

@@ -164,10 +164,9 @@ TEST(UnitFieldRanges, ALoadRefusesWhatNoModelCanTake) {
     std::vector<std::string> refused;
     ASSERT_FALSE(readprojectset(wwd, *p, compounds, {}, &refused));
     ASSERT_EQ(refused.size(), 2u);
-    EXPECT_EQ(refused[0], wwd + " record 5: field csectl value -1 is negative; unit 5 is left as it was");
-    EXPECT_EQ(refused[1],
-              wwd + " record 8: field rad value 1.00000002e+30 is above 1e+09, more than any unit holds; unit 8 is "
-                    "left as it was");
+    EXPECT_EQ(refused[0], wwd + " record 5: unit 5 (API separator): field csectl value -1 is negative");
+    EXPECT_EQ(refused[1], wwd + " record 8: unit 8 (clarifier): field rad value 1.00000002e+30 is above 1e+09, more "
+                                "than any unit holds");
     EXPECT_EQ(p->units[5].type, 0);
     EXPECT_EQ(p->units[8].type, 0);
     EXPECT_EQ(p->units[7].type, 24);

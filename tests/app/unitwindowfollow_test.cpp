@@ -37,22 +37,6 @@ using Units = decltype(Project::units);
 
 class UnitWindowFollow : public PlantWindowsFixture {
 protected:
-    // Units > `item` (of index `index`), `numbers` typed into the range
-    // dialog's boxes in order, then its button.
-    void rangedialog(const char* item, int index, std::initializer_list<int> numbers) {
-        clickmenu("mnuunits", item, index);
-        const char* boxes[] = {"Text4", "Text5", "Text6"};
-        std::size_t k = 0;
-        for (int n : numbers) {
-            auto* b = control<QLineEdit>(window.get(), boxes[k++]);
-            ASSERT_TRUE(b && b->isVisible()) << boxes[k - 1];
-            b->setFocus();
-            b->selectAll();
-            QTest::keyClicks(b, QString::number(n));
-        }
-        QTest::mouseClick(control<QPushButton>(window.get(), "Command21"), Qt::LeftButton);
-        QApplication::processEvents();
-    }
     void renumber(int a, int b) { rangedialog("cmdrenumber", 0, {a, b}); }
     void copyonto(int a, int b, int t) { rangedialog("cmdcopyset", -1, {a, b, t}); }
     // A new unit of type `type` laid from exit `a` to exit `b` (it becomes

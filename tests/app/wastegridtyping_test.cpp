@@ -93,7 +93,7 @@ TEST_F(WasteGridTyping, AFlowTheWasteCannotHoldIsRefusedByItsRow) {
     for (const std::string& t : tarven::testing::nonumbertexts)
         refused.push_back({t, "waste 1: field flow (l/s) text \"" + t + "\" is not a number"});
     for (const auto& t : tarven::testing::toosmalltexts)
-        refused.push_back({t.text, "waste 1: field flow (l/s) value " + t.named + " " + tarven::testing::toosmallwhy});
+        refused.push_back({t.text, "waste 1: field flow (l/s) text \"" + t.text + "\" " + tarven::testing::toosmallwhy});
     for (const auto& c : refused) {
         SCOPED_TRACE(c.typed);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, flowcell);

@@ -308,18 +308,14 @@ TEST(ProjectFiles, RecordsWithValuesOutOfRangeAreRefusedByName) {
     std::vector<std::string> refused;
     ASSERT_FALSE(readprojectset(d.file("bad.wwd"), *q, n, {}, &refused));
     ASSERT_EQ(refused.size(), 6u);
-    EXPECT_EQ(refused[0], d.file("bad.wwd") + " record 1: field rsv5 value 9.99999985e+30 is not a conduit model code "
-                                              "(1 municipal, 3 turbulent, another whole number the trench model); "
-                                              "unit 1 is left as it was");
-    EXPECT_EQ(refused[1], d.file("bad.wwd") + " record 2: field rad value inf is not a finite number; unit 2 is left "
-                                              "as it was");
+    EXPECT_EQ(refused[0], d.file("bad.wwd") + " record 1: unit 1 (unit 1): field rsv5 value 9.99999985e+30 is not a conduit model code "
+                                              "(1 municipal, 3 turbulent, another whole number the trench model)");
+    EXPECT_EQ(refused[1], d.file("bad.wwd") + " record 2: unit 2 (unit 2): field rad value inf is not a finite number");
     EXPECT_EQ(refused[2].rfind(d.file("bad.wwa") + " record 5: field slope value ", 0), 0u) << refused[2];
     EXPECT_EQ(refused[3], d.file("bad.wwa") + " record 50 (the general settings): field wind speed (dissol) value -5 "
-                                              "is negative; the general settings are left as they were");
-    EXPECT_EQ(refused[4], d.file("bad.www") + " record 2 (waste 1): field flow value -20 is negative; the waste is "
-                                              "left as it was");
-    EXPECT_EQ(refused[5], d.file("bad.www") + " record 4 (waste 3): field solids value inf is not a finite number; "
-                                              "the waste is left as it was");
+                                              "is negative");
+    EXPECT_EQ(refused[4], d.file("bad.www") + " record 2 (waste 1): field flow value -20 is negative");
+    EXPECT_EQ(refused[5], d.file("bad.www") + " record 4 (waste 3): field solids value inf is not a finite number");
     EXPECT_EQ(q->unittemplates[generalSettingsTemplate], Project().unittemplates[generalSettingsTemplate]);
     EXPECT_EQ(q->units[1], blank);
     EXPECT_EQ(q->units[2], blank);
@@ -487,7 +483,7 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
             EXPECT_EQ(q->units[2], u);
         } else {
             ASSERT_EQ(refused.size(), 1u);
-            EXPECT_EQ(refused[0], d.file("s.wwd") + " record 2: " + said + "; unit 2 is left as it was");
+            EXPECT_EQ(refused[0], d.file("s.wwd") + " record 2: unit 2 (separator): " + said);
             EXPECT_NE(q->units[2], u);
         }
         EXPECT_NE(good, u);

@@ -83,7 +83,8 @@ TEST(WasteGrid, AWasteIsShownAsItsFieldsAndNumberTexts) {
 // The read-back takes each number cell whole, judged as the waste record
 // would hold it: a number followed by more, a value beyond single
 // precision or the field's range, or one too small for single precision is
-// named by its waste and row caption; the cells that are numbers are stored
+// named by its waste and row caption (a number single precision cannot
+// hold as typed); the cells that are numbers are stored
 // as read, and the fields the grid lacks are kept.
 TEST(WasteGrid, TheReadBackTakesWholeNumbersAndKeepsTheFieldsTheGridLacks) {
     auto p = std::make_unique<Project>();
@@ -108,11 +109,10 @@ TEST(WasteGrid, TheReadBackTakesWholeNumbersAndKeepsTheFieldsTheGridLacks) {
               (std::vector<std::string>{
                   "waste 2: field dis.sol(ppm) text \"1e\" is not a number",
                   "waste 2: field flow (l/s) text \"12abc\" is not a number",
-                  "waste 2: field drop (cm) value 4.94065646e-324 is too small for single precision, which holds it as 0",
-                  "waste 2: field radius (cm) value 9.99988867e-321 is too small for single precision, which holds it "
-                  "as 0",
+                  "waste 2: field drop (cm) text \"1e-400\" is too small for single precision, which holds it as 0",
+                  "waste 2: field radius (cm) text \"1e-320\" is too small for single precision, which holds it as 0",
                   "waste 2: field conc(4) value 1000000.1 is above 1000000 ppm (all of the water)",
-                  "waste 2: field conc(5) value inf is not a finite number",
+                  "waste 2: field conc(5) text \"1e999\" is not a finite number",
               }));
     readwastecolumn(*p, g, 2);
     const wasterec& w = p->wastes[2];

@@ -6,6 +6,7 @@
 #include "core/wastegrid.h"
 #include "session/calcstate.h"
 #include "sessionfixture.h"
+#include "support/recordpoke.h"
 
 #include <chrono>
 #include <filesystem>
@@ -403,6 +404,34 @@ TEST_F(ProjectCommands, UndoRestoresTheBackupIntoTheProjectAndLeavesItsNameAndTh
     headless.messages.answers = {Answer::Cancel};
     undo(*s);
     EXPECT_EQ(s->project.units[2].name.trimmed(), "edited");
+}
+
+// A backup holding a value out of its range is refused whole by Undo, as a
+// load refuses such a set: the project open, its name and the recent list
+// stay, and the message names the record and the value.
+TEST_F(ProjectCommands, UndoRefusesABackupWithAValueOutOfItsRangeWhole) {
+    ASSERT_TRUE(loadByName(sampleSet("alpha")));
+    const std::string backup = work("Timedbackup.wwd");
+    testing::pokerecord<unitrec>(backup, 2, [](unitrec& u) { u.rad = std::numeric_limits<float>::infinity(); });
+    s->project.units[3].name = "edited";
+    const Snapshot before = snapshot();
+    const auto recent = s->window.recentfiles;
+    const std::string name = s->project.projectname, file = s->project.projectfile;
+    headless.messages.answers = {Answer::Ok};
+    headless.messages.shown.clear();
+    undo(*s);
+    ASSERT_EQ(headless.messages.shown.size(), 2u); // the question, then the refusal
+    const std::string& told = headless.messages.shown[1].text;
+    EXPECT_EQ(told.rfind("project not loaded: values of " + backup + " are out of their range:\n" + backup +
+                             " record 2: unit 2",
+                         0),
+              0u)
+        << told;
+    EXPECT_NE(told.find("value inf is not a finite number"), std::string::npos) << told;
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_EQ(s->window.recentfiles, recent);
+    EXPECT_EQ(s->project.projectname, name);
+    EXPECT_EQ(s->project.projectfile, file);
 }
 
 TEST_F(ProjectCommands, TheTimerBacksUpEveryThirteenthTick) {

@@ -552,6 +552,18 @@ void frmcolls::followsheet() {
     property_->refresh();
 }
 
+void frmcolls::followeditors() {
+    followsheet();
+    auto follow = [](auto* w) {
+        if (!w) return;
+        w->form().follow();
+        w->refresh();
+    };
+    follow(condenser_.data());
+    follow(airstrip_.data());
+    follow(stripper_.data());
+}
+
 bool frmcolls::sheetmaygo() {
     if (!property_ || !property_->dialog().typed()) return true;
     followsheet();

@@ -233,6 +233,9 @@ public:
     bool sheetmaygo();
     // The sheet on show followed to the number its unit holds now.
     void followsheet();
+    // The property sheet and the unit windows open follow their units to
+    // the numbers the unit-range operations gave them, captions and all.
+    void followeditors();
     // The material-balance diagram of the selected unit (the pop-up's
     // press); false before the reports are added.
     bool showBalanceDiagram();

@@ -17,6 +17,7 @@ void frmcolls::buildRangeMenus(QWidget* central, QMenu* file, QMenu* units, QMen
     hooks.setwaterspecs = [this] { setwaterspecs(); };
     hooks.canvassize = [this] { return std::pair{picture1_->widthTwips(), picture1_->heightTwips()}; };
     hooks.unitsdeleted = [this] { commands_->forgetdeleted(); };
+    hooks.unitsmoved = [this] { followeditors(); };
     hooks.showtypelist = [this] {
         list1_->show();
         list1_->raise();
@@ -49,6 +50,7 @@ void frmcolls::buildRangeMenus(QWidget* central, QMenu* file, QMenu* units, QMen
         editor_->endline(); // the units take other numbers
         Engine e = session_.engine();
         sheet::compresslineset(e);
+        followeditors();
     });
     item(view, "cmdflowsheet", "print flowsheets", [this] { sheet::cmdflowsheet(session_, *sheet_, *drawing_); });
     item(view, "cmdsavegraph", "save graphics file", [this] { sheet::cmdsavegraph(session_, *sheet_, *drawing_); });

@@ -1,5 +1,6 @@
 #include "unitinput/ui/unitwindow.h"
 
+#include "core/textutil.h"
 #include "platform/qt/qtimage.h"
 #include "platform/qt/twips.h"
 
@@ -64,7 +65,11 @@ void showrefused(QLabel* label, const std::string& refusal) {
     showcalculated(label, refusal.empty() ? refusal : refusal + " (not taken)");
 }
 
-void refuseexit(platform::MessageBoxes& messages, const std::string& caption, const std::string& refusal, bool gone) {
+void refuseexit(platform::MessageBoxes& messages, const std::string& windowcaption, const std::string& refusal,
+                bool gone) {
+    // The air stripper's caption ends in the compound's name as its
+    // 40-character field holds it: its filling blanks are not shown.
+    const std::string caption(trimright(windowcaption));
     messages.inform(caption + ": " + refusal +
                         (gone ? ". Nothing was stored; close the window."
                               : ". Correct it, or close the window to keep the unit as it was."),
