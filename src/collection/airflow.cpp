@@ -512,7 +512,16 @@ void treatmentventgas(Engine& e) {
         const int s = link.startunit;
         double Q = 0, T = 25, G = 0, M = 0;
         link.vent = 0; // it draws from the sewer only its own design flow
-        if (a.inside(s) && a.unit(s).type > 16 && a.result(s).ventgas > 0) {
+        // A link that brings a treatment unit's exhaust into a node brings
+        // what the unit gives out, not its design flow: where the run
+        // before handed it the exhaust, that gas, at the flow it was handed.
+        const bool handedbefore = exhaustintonode(a.project, l) && lr.gmvent > 0 && link.uvent > 0;
+        if (handedbefore) {
+            Q = link.uvent;
+            G = lr.gmvent;
+            M = lr.gmwater;
+            T = lr.gastemp;
+        } else if (a.inside(s) && a.unit(s).type > 16 && a.result(s).ventgas > 0) {
             resultrec& sr = a.result(s);
             Q = sr.ventgas;
             // The gas temperature the unit's model gave its vent gas. A new
@@ -554,7 +563,7 @@ void treatmentventgas(Engine& e) {
         lr.gmvent = static_cast<float>(G);
         lr.gmwater = static_cast<float>(M);
         link.rsv4 = static_cast<float>(W);
-        link.uvent = static_cast<float>(G * molarVolume * (T + gasZeroC) / gasZeroC);
+        link.uvent = handedbefore ? static_cast<float>(Q) : static_cast<float>(G * molarVolume * (T + gasZeroC) / gasZeroC);
         lr.forcedvent = static_cast<float>(Q);
     }
 
@@ -1115,6 +1124,8 @@ void ventflow(Engine& e) {
         windpressure(general.windSpeed(), general.airTemperature(), general.relativeHumidity()), tiny);
 
     treatmentventgas(e);
+    // The exhaust the network takes from treatment units into its nodes.
+    e.calc.countedlinks = exhaustlinks(e.project);
     ventnetwork(e);
     for (int i = 1; i <= a.n; ++i) {
         ventrec& v = a.node(i);
