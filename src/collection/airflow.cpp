@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -511,7 +512,16 @@ void treatmentventgas(Engine& e) {
         const int s = link.startunit;
         double Q = 0, T = 25, G = 0, M = 0;
         link.vent = 0; // it draws from the sewer only its own design flow
-        if (a.inside(s) && a.unit(s).type > 16 && a.result(s).ventgas > 0) {
+        // A link that brings a treatment unit's exhaust into a node brings
+        // what the unit gives out, not its design flow: where the run
+        // before handed it the exhaust, that gas, at the flow it was handed.
+        const bool handedbefore = exhaustintonode(a.project, l) && lr.gmvent > 0 && link.uvent > 0;
+        if (handedbefore) {
+            Q = link.uvent;
+            G = lr.gmvent;
+            M = lr.gmwater;
+            T = lr.gastemp;
+        } else if (a.inside(s) && a.unit(s).type > 16 && a.result(s).ventgas > 0) {
             resultrec& sr = a.result(s);
             Q = sr.ventgas;
             // The gas temperature the unit's model gave its vent gas. A new
@@ -553,7 +563,7 @@ void treatmentventgas(Engine& e) {
         lr.gmvent = static_cast<float>(G);
         lr.gmwater = static_cast<float>(M);
         link.rsv4 = static_cast<float>(W);
-        link.uvent = static_cast<float>(G * molarVolume * (T + gasZeroC) / gasZeroC);
+        link.uvent = handedbefore ? static_cast<float>(Q) : static_cast<float>(G * molarVolume * (T + gasZeroC) / gasZeroC);
         lr.forcedvent = static_cast<float>(Q);
     }
 
@@ -948,7 +958,49 @@ std::string unconverged(const std::vector<ResidualPart>& parts, double tolerance
 // of its flows. x: the flows of a flow pass at those pressures.
 struct NoWay {
     std::string why, advice;
+    // Whether a free node would take up what the unit cannot balance: the
+    // air at a node whose opening's flow is set, which a free opening
+    // lets in or out. Air counted along the line of a unit open to the air
+    // is no node's, and no free node takes it up.
+    bool freenodehelps = true;
 };
+
+// A figure to as many decimals as keep its rounding, times `flowper` (the
+// cm3/s one of its units moves), within a tenth of the tolerance (cm3/s):
+// a figure the user types in that the convergence then meets. Six
+// significant figures where the tolerance asks for none.
+std::string figurewithin(double v, double flowper, double tolerance) {
+    int decimals = 0;
+    if (tolerance > 0 && flowper > 0) {
+        const double ulp = 2 * (tolerance / 10) / flowper; // the largest step that rounds within it
+        decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(ulp))), 0, 9);
+    } else {
+        const double size = std::fabs(v) > 0 ? std::floor(std::log10(std::fabs(v))) + 1 : 1;
+        decimals = std::clamp(6 - static_cast<int>(size), 0, 9);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+}
+
+// The design ventilation velocity at which the line of unit i, in vent
+// design mode 2, carries the air that reaches it at its opening (its vent
+// flow, over its opening): in ft/min, the unit of the field, and in cm/s,
+// with how it is worked out.
+std::string carryingvelocity(Air& a, int i) {
+    const unitrec& u = a.unit(i);
+    const double tolerance = std::as_const(a.project).generalSettings().convergenceTolerance();
+    const double flow = u.vent, area = u.cmarea;
+    const double cms = flow / area;
+    auto plain = [](double v) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.7g", v);
+        return std::string(text);
+    };
+    return figurewithin(cms / ftPerMinToCmPerS, ftPerMinToCmPerS * area, tolerance) + " ft/min (" +
+           figurewithin(cms, area, tolerance) + " cm/s: its " + plain(flow) + " cm3/s over its opening of " +
+           plain(area) + " cm2)";
+}
 
 // The least radius (cm) at which the pipe of unit u, which runs full, would
 // leave its water's air a headspace, rounded up to three digits; 0 for a
@@ -981,7 +1033,7 @@ NoWay nonodeair(Air& a, int i) {
     return {"the " + fmtnumber(std::abs(a.node(i).airflow)) + " cm3/s of air along the line of " +
                 a.project.unitcalled(i) + " count against the balance in vent design mode " +
                 std::to_string(designModeFreeNode) + ", since that unit is open to the air and so no node of the network",
-            "close that unit to the air (\"open to the air\" 0) or choose another vent design mode."};
+            "close that unit to the air (\"open to the air\" 0) or choose another vent design mode.", false};
 }
 
 NoWay nowayout(Air& a, ExactFlows& x, int i) {
@@ -1011,9 +1063,10 @@ NoWay nowayout(Air& a, ExactFlows& x, int i) {
     }
     std::string opening;
     // Only a unit without an opening is told to get one.
-    std::string advice = designline ? "give it the design ventilation velocity that carries its air, or choose another "
-                                      "vent design mode."
-                                    : widen + "give its line a way for air.";
+    std::string advice = designline && u.cmarea > 0
+                             ? "give it the design ventilation velocity that carries its air, " +
+                                   carryingvelocity(a, i) + ", or choose another vent design mode."
+                             : widen + "give its line a way for air.";
     if (u.open == 0 && u.cmarea == 0) {
         opening = "the unit has no opening";
         advice = widen + "give that unit an opening, or its line a way for air.";
@@ -1071,6 +1124,8 @@ void ventflow(Engine& e) {
         windpressure(general.windSpeed(), general.airTemperature(), general.relativeHumidity()), tiny);
 
     treatmentventgas(e);
+    // The exhaust the network takes from treatment units into its nodes.
+    e.calc.countedlinks = exhaustlinks(e.project);
     ventnetwork(e);
     for (int i = 1; i <= a.n; ++i) {
         ventrec& v = a.node(i);
@@ -1168,8 +1223,10 @@ void ventflow(Engine& e) {
         // Design mode 2 decides by the numbering where the air balances:
         // the user is told which unit that is, whether it can be, and what
         // to change.
-        const std::string freenodetext =
-            mode == designModeFreeNode ? freenodeadvice(a.project, !why.empty()) : std::string();
+        // (Only where a free node would take up what stopped it.)
+        const std::string freenodetext = mode == designModeFreeNode && noway.freenodehelps
+                                             ? freenodeadvice(a.project, !why.empty())
+                                             : std::string();
         const std::string freenode = freenodetext.empty() ? std::string() : " " + freenodetext;
         const std::string remedy = "No compound is calculated on them; " + advice + freenode;
         // Why and what to change: the note of every compound's stop on them.

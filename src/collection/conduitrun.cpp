@@ -4,7 +4,6 @@
 #include "collection/depthflow.h"
 #include "collection/stage.h"
 #include "collection/unitaccess.h"
-#include "collection/ventnetwork.h"
 #include "core/numtext.h"
 #include "engine/gaslinks.h"
 #include "estimation/unitprops.h"
@@ -109,12 +108,13 @@ void tableone(Engine& e, int unit, const unitrec& u, const Run& w) {
 
 // One equilibrium stage between the run's water and its air, the air in
 // the moles the air-flow network gives the line (gmline), which its gas
-// balance books down the line and at its end.
+// balance books down the line and at its end. The air enters the run with
+// the compound it carries and leaves it with what it took up, in every
+// vent design mode: the mode sets how much air moves, not what it carries.
 void equilibriummodel(Engine& e, const unitrec& u, resultrec& r, Run& w) {
     Calc& calc = e.calc;
-    const bool mode2 = e.project.generalSettings().venttargetmode() == 2;
-    const bool cocurrent = mode2 || u.uvent > 0;
-    const double y0 = mode2 ? 0.0 : u.uvent > 0 ? r.yline : r.yout;
+    const bool cocurrent = u.uvent > 0;
+    const double y0 = cocurrent ? r.yline : r.yout;
     double w0 = 0, w1 = 0, y1 = 0, N = 0;
     if (w.Q > 0) {
         w0 = w.cline / w.Q;
@@ -162,11 +162,6 @@ void equilibriummodel(Engine& e, const unitrec& u, resultrec& r, Run& w) {
         r.cmtr = 0;
         r.feline = static_cast<float>(calc.unitfe);
     }
-    if (mode2) {
-        r.yin = static_cast<float>(y1);
-        r.yline = static_cast<float>(y1);
-        if (u.type != 7) r.yout = 0;
-    }
 }
 
 void tablefive(Report& rep, double KL, const Run& w, double a, double L, double S, double fe) {
@@ -209,7 +204,7 @@ void heldgas(double S, double L, double x0, double y0, double& x1, double& y1) {
 }
 
 // Film coefficients, an overall coefficient and the transfer along the run.
-void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, const ConduitTransfer& counter) {
+void ratemodel(Engine& e, const unitrec& u, resultrec& r, Run& w, const ConduitTransfer& counter) {
     Calc& calc = e.calc;
     Report& rep = e.report;
     const bool details = stepdetails(e);
@@ -298,7 +293,6 @@ void ratemodel(Engine& e, int unit, const unitrec& u, resultrec& r, Run& w, cons
             r.feline = x0 > 0 ? static_cast<float>((x0 - x1) / x0) : 0.0f;
         }
     } else {
-        if (e.project.generalSettings().venttargetmode() == designModeFreeNode && unit != designFreeNode) r.yout = 0;
         y0 = r.yout;
         if (y0 > 1) y0 = 0.01;
         double Ld = L, k = 0, ad = a, n = kCounterSteps, t = w.t, gl = 0;
@@ -436,7 +430,7 @@ void conduitrun(Engine& e, std::int16_t& unit, const ConduitTransfer& counter) {
         return;
     }
     if (u.rsv6 == 1) equilibriummodel(e, u, r, w);
-    else ratemodel(e, unit, u, r, w, counter);
+    else ratemodel(e, u, r, w, counter);
 }
 
 void runtransfer(double& G, double L, double& H, double k, double a, double n, double t, double yin, double& yout,

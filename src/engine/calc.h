@@ -88,6 +88,17 @@ struct Calc {
     // compound before.
     std::string unsettledair;
     std::int16_t unsettledairunit = 0;
+    // The gas each vent link that starts at a treatment unit brings into a
+    // node of the air-flow network, as the last vent flow step counted it
+    // (cm3/s): the unit's exhaust is known only once its model has run, so
+    // the calculation runs again while a link carries other gas than the
+    // network counted (linkairheld).
+    struct CountedLink {
+        int link = 0;
+        float counted = 0;
+        bool operator==(const CountedLink&) const = default;
+    };
+    std::vector<CountedLink> countedlinks;
     bool resultsstopped() const { return resultstate == Results::Stopped; }
     // What the project's records (projectimage) held when a calculation last
     // gave the unit results, or stopped on the water or air flows (a cause

@@ -126,13 +126,32 @@ void startrun(Engine& e, int keepvent, bool again) {
 // The flow steps, run again while a model changed what the routing read
 // (routedinputs), so that the routing of the calculation works with what its
 // own models leave, and one calculation gives the settled result.
+// The air flows are run again too while a vent link brings a node other gas
+// than they counted for it (the exhaust a treatment unit gives out is known
+// once its model has run): no node makes or loses air. Where the runs end
+// without that, the compound stops naming the link.
 void settledflowsteps(Engine& e, bool full, int keepvent) {
     std::vector<float> routed;
+    const double tolerance = std::as_const(e.project).generalSettings().convergenceTolerance();
+    auto linksheld = [&] { return keepvent == 1 || linkairmissed(e.project, e.calc, tolerance) == 0; };
     for (int run = 1; run <= kMostFlowRuns; ++run) {
         startrun(e, keepvent, run > 1);
         flowsteps(e, full, keepvent, routed);
-        if (e.calc.stopflag == 1 || routedinputs(e.project) == routed) break;
+        if (e.calc.stopflag == 1 || (routedinputs(e.project) == routed && linksheld())) break;
     }
+    if (e.calc.stopflag == 1 || e.calc.faultunit != 0 || linksheld()) return;
+    const int l = linkairmissed(e.project, e.calc, tolerance);
+    const unitrec& link = e.project.units[static_cast<std::size_t>(l)];
+    const auto counted = std::find_if(e.calc.countedlinks.begin(), e.calc.countedlinks.end(),
+                                      [l](const Calc::CountedLink& k) { return k.link == l; });
+    stopcompound(e, l,
+                 "it brings " + fmtnumber(link.uvent) + " cm3/s of the gas " + e.project.unitcalled(link.startunit) +
+                     " gives out into " + e.project.unitcalled(link.endunit) +
+                     ", whose air flows were balanced on the " + fmtnumber(counted->counted) +
+                     " cm3/s it was to bring",
+                 ". No compound is calculated on these air flows; set the link's flow to what that unit gives out "
+                 "(0 takes all of it) and calculate again.");
+    if (e.calc.faultunit == 0) e.calc.faultunit = -1;
 }
 
 // The results of a compound's calculation, after its passes and routings:

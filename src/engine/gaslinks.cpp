@@ -8,6 +8,7 @@
 #include "estimation/watervapor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <cstddef>
 #include <optional>
@@ -651,6 +652,33 @@ std::optional<LinkLayFault> linklayfault(const Project& project, int link) {
                                        ", a vent link that hands its gas on to " +
                                        project.unitcalled(project.units[at(start)].endunit) + ", not to it"};
     return std::nullopt;
+}
+
+bool exhaustintonode(const Project& project, int link) {
+    const int n = unitlimit(project);
+    if (link < 1 || link > n) return false;
+    const unitrec& l = project.units[at(link)];
+    if (l.type != 16) return false;
+    const int s = l.startunit, t = l.endunit;
+    if (s < 1 || s > n || t < 1 || t > n || t == link) return false;
+    const unitrec& end = project.units[at(t)];
+    return project.units[at(s)].type > 16 && end.type >= 1 && end.type < 16 && end.open == 0;
+}
+
+std::vector<Calc::CountedLink> exhaustlinks(const Project& project) {
+    std::vector<Calc::CountedLink> links;
+    for (int l = 1; l <= unitlimit(project); ++l)
+        if (exhaustintonode(project, l)) links.push_back({l, project.units[at(l)].uvent});
+    return links;
+}
+
+int linkairmissed(const Project& project, const Calc& calc, double tolerance) {
+    for (const Calc::CountedLink& k : calc.countedlinks) {
+        if (!exhaustintonode(project, k.link)) continue;
+        const double now = project.units[at(k.link)].uvent;
+        if (!(std::fabs(now - k.counted) <= std::max(tolerance, 0.0))) return k.link;
+    }
+    return 0;
 }
 
 } // namespace tarven

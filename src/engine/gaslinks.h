@@ -163,6 +163,17 @@ void gaslinks(Engine& e);
 // there.
 bool letsnogasin(int type);
 
+// A vent link whose gas the air-flow network must take from its start unit's
+// exhaust: it starts at a treatment unit (type above 16) and ends at a node
+// of the network (a collection unit closed to the air).
+bool exhaustintonode(const Project& project, int link);
+// The vent links of exhaustintonode, each with the gas it carries now
+// (cm3/s): what the vent flow step counts (Calc::countedlinks).
+std::vector<Calc::CountedLink> exhaustlinks(const Project& project);
+// The first link of calc.countedlinks that carries other gas now than the
+// network counted for it, beyond `tolerance` (cm3/s); 0 when none does.
+int linkairmissed(const Project& project, const Calc& calc, double tolerance);
+
 // Where vent link `link` is laid so that no balance can follow its gas. A
 // link ends at a unit that takes gas: itself (it lets its gas out to the
 // air), a unit other than the one it starts at (collection units pass what

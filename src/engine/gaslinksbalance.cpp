@@ -122,7 +122,6 @@ double drawnupfraction(const Project& p, const Calc& c, int unit) {
     if (!collectionunit(unit) || lineendsoutside(p, unit)) return 0;
     const int end = p.units[at(unit)].endunit;
     if (c.ventrec[at(end)].openup != 0 || c.ventrec[at(unit)].linestate != 0) return 0;
-    if (unit != 1 && p.generalSettings().venttargetmode() == 2) return 0;
     return c.unitresults[at(end)].ytoup;
 }
 

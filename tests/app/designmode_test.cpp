@@ -135,7 +135,8 @@ TEST_F(DesignModeWindow, ARenumberingThatMovesUnitOneSaysWhichUnitBecomesTheFree
                        "at unit 2 (manhole 1) has no way out: in vent design mode 2 its line carries only its design "
                        "flow (its design ventilation velocity times its opening), 0 cm3/s here, and the flow at its "
                        "opening is set. No compound is calculated on them; give it the design ventilation velocity "
-                       "that carries its air, or choose another vent design mode."),
+                       "that carries its air, 1726.758 ft/min (877.193 cm/s: its 40000 cm3/s over its opening of "
+                       "45.6 cm2), or choose another vent design mode."),
               std::string::npos)
         << box;
     EXPECT_EQ(box.find("at unit 1"), std::string::npos) << box;
@@ -194,13 +195,15 @@ TEST_F(DesignModeWindow, AUnitNumberedOneWhoseOpeningsFlowIsSetIsNoFreeNodeAndTh
 // The refinery plant set to vent design mode 2 by hand: its drain hubs,
 // open to the air, hold the residual (the 8 and 4 L/s their wastes bring
 // go along their lines, which mode 2 counts against the balance of a unit
-// open to the air), under any numbering; the message names them, that
-// cause, and the free node. Its lift station, open to the air too, is no
-// node: renumbered 1, the question says it cannot be the free node, and
-// so does Update, by the same rule. (The question said it became the free
-// node, and Update then told the user to number the unit where the air
-// should balance 1 again.)
-TEST_F(DesignModeWindow, TheRefinerySetToModeTwoByHandNamesTheUnitsAndTheFreeNode) {
+// open to the air), under any numbering; the message names them and that
+// cause alone: no free node takes up air counted along an open unit's line,
+// so the free node is not what stopped it. Its lift station, open to the
+// air too, is no node: renumbered 1, the question says it cannot be the
+// free node. (The question said it became the free node, and Update then
+// told the user to number the unit where the air should balance 1 again;
+// then Update's message added that the network had no free node, which did
+// not stop it.)
+TEST_F(DesignModeWindow, TheRefinerySetToModeTwoByHandNamesTheUnitsAndOnlyTheCauseThatStoppedIt) {
     headless.messages.answers = {platform::Answer::Ok};
     loadset("refinery-plant", "refinery");
     ASSERT_EQ(session->project.unitcount, 13);
@@ -214,11 +217,7 @@ TEST_F(DesignModeWindow, TheRefinerySetToModeTwoByHandNamesTheUnitsAndTheFreeNod
                        "that unit to the air (\"open to the air\" 0) or choose another vent design mode."),
               std::string::npos)
         << box;
-    EXPECT_NE(box.find(std::string("Vent design mode 2 takes unit 1 (drain hub A)") + freeNodeRule +
-                       ", but unit 1 (drain hub A) cannot be the free node: it is open to the air and so no node of "
-                       "the network, so the network has no free node;"),
-              std::string::npos)
-        << box;
+    EXPECT_EQ(box.find("free node"), std::string::npos) << box;
 
     const std::string open = "it is open to the air and so no node of the network";
     renumber(1, 3);
@@ -231,11 +230,7 @@ TEST_F(DesignModeWindow, TheRefinerySetToModeTwoByHandNamesTheUnitsAndTheFreeNod
                        "line of unit 3 (drain hub A) count against"),
               std::string::npos)
         << box;
-    EXPECT_NE(box.find(std::string("Vent design mode 2 takes unit 1 (lift station)") + freeNodeRule +
-                       ", but unit 1 (lift station) cannot be the free node: " + open +
-                       ", so the network has no free node; number 1" + numberone),
-              std::string::npos)
-        << box;
+    EXPECT_EQ(box.find("free node"), std::string::npos) << box;
     EXPECT_EQ(box.find("should balance"), std::string::npos) << box;
     renumber(1, 3);
 
@@ -247,9 +242,7 @@ TEST_F(DesignModeWindow, TheRefinerySetToModeTwoByHandNamesTheUnitsAndTheFreeNod
         << lastbox();
     box = updatebox();
     EXPECT_NE(box.find("most of it at unit 5 (8000. cm3/s), unit 2 (4000. cm3/s)."), std::string::npos) << box;
-    EXPECT_NE(box.find(std::string("Vent design mode 2 takes unit 1 (API separator)") + freeNodeRule),
-              std::string::npos)
-        << box;
+    EXPECT_EQ(box.find("free node"), std::string::npos) << box;
 }
 
 // The predecessor example imported into the refinery plant: the user is

@@ -115,7 +115,10 @@ TEST_F(ReadoutStopped, AfterAStopOfTheAirFlowsEveryPlaceShowsTheWholeNoteAndNoCo
     const std::size_t told = stop.find(". No compound is calculated on them; ");
     ASSERT_NE(told, std::string::npos) << stop;
     const std::string remedy = stop.substr(told + 2);
-    EXPECT_TRUE(remedy.ends_with("or choose another vent design mode (File > \"specify convergence parameters\")."))
+    // (The drain hubs' line air, which stops it, is no free node's to take
+    // up: the remedy ends with what to change about that.)
+    EXPECT_TRUE(remedy.ends_with("close that unit to the air (\"open to the air\" 0) or choose another vent design "
+                                 "mode."))
         << remedy;
     ASSERT_FALSE(headless.messages.shown.empty());
     EXPECT_TRUE(headless.messages.shown.back().text.ends_with(remedy)) << headless.messages.shown.back().text;

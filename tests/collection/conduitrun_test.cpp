@@ -328,11 +328,13 @@ TEST_F(ConduitRun, EquilibriumModel) {
         std::int16_t mode;
         float yline, yout, yin, vout, vline, cout, feline;
     };
-    // Air against the water; vent mode 2 takes it clean and co-current. The
-    // stage runs on the line's gmline (here uvent's moles in single precision).
+    // Air against the water, bringing what it carries (yout), in every vent
+    // design mode: the mode sets how much air moves, not what it carries.
+    // The stage runs on the line's gmline (here uvent's moles in single
+    // precision).
     const Case cases[] = {
         {0, 6.74676773e-05f, 2e-6f, 9, -1.27780626e-06f, -4.31053104e-05f, 0.000958172543f, 0.0418275021f},
-        {2, 6.73815767e-05f, 0, 6.73815767e-05f, 4.30503004e-05f, 0, 0.000956949747f, 0.0430502984f},
+        {2, 6.74676773e-05f, 2e-6f, 9, -1.27780626e-06f, -4.31053104e-05f, 0.000958172543f, 0.0418275021f},
     };
     for (const Case& c : cases) {
         world.project.generalSettings().venttargetmode() = c.mode;
@@ -359,15 +361,15 @@ TEST_F(ConduitRun, EquilibriumModel) {
     const std::vector<std::string> table(lines.end() - 10, lines.end());
     const std::vector<std::string> expected = {
         " Equilibrium partitioning in underflow run is assumed.",
-        "   Cocurrent flow of air and water.",
+        "   Counter current flow of air and water.",
         "   Total water flow is  1 l/s.",
         "   Weight fraction down is  1E-06",
-        "   Gas concentration in  0 mol fraction.",
+        "   Gas concentration in  2E-06 mol fraction.",
         "   Gas flow  .2 L/s",
-        "   Weight fraction out at line exit is  9.569497E-07",
-        "   Gas concentration out  6.738157E-05 mol fraction.",
-        "   fraction transferred in the run from underflow water is .04305",
-        "   mass transferred from underflow water is 4.305e-05 g/s",
+        "   Weight fraction out at line exit is  9.581726E-07",
+        "   Gas concentration out  6.746768E-05 mol fraction.",
+        "   fraction transferred in the run from underflow water is .041828",
+        "   mass transferred from underflow water is 4.183e-05 g/s",
     };
     EXPECT_EQ(table, expected);
 }

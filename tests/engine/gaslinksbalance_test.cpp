@@ -150,7 +150,9 @@ TEST_F(GasBalance, OpenUnitsAndTheirVents) {
     EXPECT_EQ(unit(3).open, 1);
 }
 
-TEST_F(GasBalance, DesignModeTwoClearsBackwardFlowsButAtUnitOne) {
+// The gas that comes up a line's end carries the mixture the unit below
+// gives it up at, at every unit and in every vent design mode.
+TEST_F(GasBalance, DesignModeTwoGasComingUpALineCarriesTheMixtureAtEveryUnit) {
     w->project.generalSettings().venttargetmode() = 2;
     for (int u : {1, 2}) {
         w->unit(u, 5, 3);
@@ -165,8 +167,8 @@ TEST_F(GasBalance, DesignModeTwoClearsBackwardFlowsButAtUnitOne) {
     balance(2);
     EXPECT_NEAR(result(1).vout, 2e-4 * -0.01 * kBenzeneMw, 1e-10); // from the end unit's mixture
     EXPECT_EQ(result(1).yout, 2e-4f);
-    EXPECT_EQ(result(2).vout, 0.0f);
-    EXPECT_EQ(result(2).yout, 0.0f);
+    EXPECT_NEAR(result(2).vout, 2e-4 * -0.01 * kBenzeneMw, 1e-10);
+    EXPECT_EQ(result(2).yout, 2e-4f);
 }
 
 TEST_F(GasBalance, ExitTakingGasInClearsItsOutlet) {

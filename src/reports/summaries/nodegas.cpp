@@ -133,6 +133,11 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
                 const double arriving = arrivingair(p, c, u, k);
                 rows.push_back({"Flow added from duct  ", k, true, arriving, false, false, arriving - f.uvent});
             }
+        } else if (f.type > 16) {
+            // A treatment unit whose water ends here sends no air down a
+            // line (the fields of its record hold its own parameters): its
+            // gas comes only through its vent links.
+            continue;
         } else if (c.ventrec[at(k)].openshare > 0) {
             rows.push_back({"Flow to atm. upstream from open line  ", k, true, -c.ventrec[at(k)].openshare, true});
         } else if (k == u) {
