@@ -73,15 +73,29 @@ void handedover(const Project& project, const Calc& calc, double scale, double f
 
 // Where every unit's own balance closes and the lines hand on what they
 // carry, the load may be lost between a vent link and the unit it ends at:
-// a treatment or collection unit books what its arriving gas brings (vup)
-// as it took it in when its model ran, the link carries on what its start
-// unit handed it. The link whose end unit took in a load farthest from
-// what the links that end there carry (a link that ends at itself, at
-// another link or at a unit that lets no gas in lets its gas out there).
+// the link whose end unit took in a load farthest from what the links that
+// end there carry.
 void linkhandedover(const Project& project, const Calc& calc, double scale, double floor, OpenBalance& gap) {
+    double most = 0;
+    for (const LinkDelivery& d : linkdeliveries(project, calc)) {
+        const double miss = std::fabs(d.taken - d.carried);
+        if (!apart(d.taken, d.carried, std::max({scale, std::fabs(d.taken), std::fabs(d.carried)}), floor) ||
+            !(miss > most))
+            continue;
+        most = miss;
+        gap.unit = d.link;
+        gap.linkto = project.unitcalled(d.unit);
+        gap.linkcarried = d.carried;
+        gap.linktaken = d.taken;
+    }
+}
+
+} // namespace
+
+std::vector<LinkDelivery> linkdeliveries(const Project& project, const Calc& calc) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     const double MW = calc.curcompound.mw > 0 ? calc.curcompound.mw : 100;
-    std::vector<double> carried(at(n) + 1, 0.0);
+    std::vector<double> carried(at(n) + 1, 0.0), most(at(n) + 1, 0.0);
     std::vector<int> link(at(n) + 1, 0);
     for (int l = 1; l <= n; ++l) {
         const unitrec& u = project.units[at(l)];
@@ -93,26 +107,16 @@ void linkhandedover(const Project& project, const Calc& calc, double scale, doub
         const double load = static_cast<double>(r.gmvent) * r.yvent * MW;
         carried[at(end)] += load;
         // The link that carries most to the unit names the place.
-        if (link[at(end)] == 0 || load > static_cast<double>(calc.unitresults[at(link[at(end)])].gmvent) *
-                                              calc.unitresults[at(link[at(end)])].yvent * MW)
+        if (link[at(end)] == 0 || load > most[at(end)]) {
             link[at(end)] = l;
+            most[at(end)] = load;
+        }
     }
-    double most = 0;
-    for (int v = 1; v <= n; ++v) {
-        if (link[at(v)] == 0) continue;
-        const double taken = calc.unitresults[at(v)].vup, sent = carried[at(v)];
-        const double miss = std::fabs(taken - sent);
-        if (!apart(taken, sent, std::max({scale, std::fabs(taken), std::fabs(sent)}), floor) || !(miss > most))
-            continue;
-        most = miss;
-        gap.unit = link[at(v)];
-        gap.linkto = project.unitcalled(v);
-        gap.linkcarried = sent;
-        gap.linktaken = taken;
-    }
+    std::vector<LinkDelivery> out;
+    for (int v = 1; v <= n; ++v)
+        if (link[at(v)] != 0) out.push_back({v, link[at(v)], carried[at(v)], calc.unitresults[at(v)].vup});
+    return out;
 }
-
-} // namespace
 
 FacilitySides facilitysides(const Project& project, const Calc& calc) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
