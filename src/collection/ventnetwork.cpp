@@ -508,8 +508,8 @@ bool headventbalances(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > n) return false;
     const unitrec& unit = project.units[at(u)];
     const ventrec& v = calc.ventrec[at(u)];
-    return unit.type >= 2 && unit.type < 14 && unit.open == 0 && unit.cmarea > 0 && v.hubfix == 2 && v.headfix == 1 &&
-           v.ventfix == 1;
+    return unit.type >= 2 && unit.type < 14 && unit.open == 0 && unit.cmarea > 0 && unit.csecth > 0 &&
+           v.hubfix == 2 && v.headfix == 1 && v.ventfix == 1;
 }
 
 std::string airwaynote(const Project& project, const Calc& calc, int u) {

@@ -114,7 +114,8 @@ std::string lineclosure(const Project& project, const Calc& calc, int u);
 // whatever its opening.
 bool stationventbalances(const Project& project, const Calc& calc, int u);
 
-// Whether unit u is the head of its line, closed to the air, whose opening's
+// Whether unit u is the head of its line, closed to the air, with a
+// headspace and an opening whose
 // flow is set (the air its waste water displaces, or its design flow) and
 // whose line carries only that flow, as the last set-up found it. What
 // reaches its headspace beyond that (the gas of the vent links that end at

@@ -354,8 +354,8 @@ void deadendlink(Sewer& s) {
 // A network that does not converge, also with the finish, is reported once
 // in a calculation, with its residual and the unit whose air has no way out
 // and why, what would give it a way (an opening only to a unit that has
-// none), and its pressures are not kept. A manhole whose opening takes the
-// air its waste inflow displaces lets the link's air out there.
+// none), and its pressures are not kept. (A manhole whose opening takes the
+// air its waste inflow displaces was told to get an opening.)
 TEST(AirFlowNetwork, NonConvergenceIsReportedAndNotKept) {
     const struct {
         const char* name;
@@ -369,6 +369,8 @@ TEST(AirFlowNetwork, NonConvergenceIsReportedAndNotKept) {
          "give that unit an opening, or its line a way for air.", 100},
         {"full pipe", true, 0, "its line runs full, and the unit has no opening",
          "give that unit an opening, or its line a way for air.", 100},
+        {"an opening that takes the air its waste displaces", false, 50,
+         "its line has no headspace, and the flow at its opening is set", "give its line a way for air.", 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -398,22 +400,6 @@ TEST(AirFlowNetwork, NonConvergenceIsReportedAndNotKept) {
         EXPECT_EQ(s.w->calc.unsettledairunit, 2);
         EXPECT_NE(s.w->calc.unsettledair.find(c.why), std::string::npos) << s.w->calc.unsettledair;
         EXPECT_EQ(s.result(2).p, 0.25f);
-    }
-
-    // With an opening whose flow its waste inflow sets, the manhole, the
-    // head of its line, lets the link's air out there: its water displaces
-    // no air into a line without headspace, and the opening passes the 100
-    // cm3/s out. The network balances.
-    {
-        Sewer s;
-        deadendlink(s);
-        s.unit(2).cmarea = 50;
-        s.unit(2).twastef = 1;
-        s.flow();
-        EXPECT_TRUE(s.w->headless.messages.shown.empty());
-        EXPECT_TRUE(s.w->calc.unsettledair.empty()) << s.w->calc.unsettledair;
-        EXPECT_EQ(s.node(2).residual, 0.0f);
-        EXPECT_NEAR(s.node(2).targetflow, -100, 0.01);
     }
 
     // A tolerance of 0 asks for every call and sets no mark to miss: no
