@@ -314,11 +314,16 @@ struct ConvergeState {
 // to the air.
 bool isnode(Air& a, int i) { return a.unit(i).type < 16 && a.unit(i).open == 0; }
 
-// A node whose vent balances it (stationventbalances): a lift station whose
-// line takes no air lets out by its vent what reaches it and goes on by no
-// onward link, and takes in by it what its links draw beyond that. Its
-// headspace is at the outside air's pressure.
-bool ventbalances(Air& a, int i) { return isnode(a, i) && stationventbalances(a.project, a.calc, i); }
+// A node whose vent balances it: a lift station whose line takes no air
+// lets out by its vent what reaches it and goes on by no onward link, and
+// takes in by it what its links draw beyond that (stationventbalances); a
+// line head whose line carries only the flow set at its opening lets out by
+// its opening what its vent links bring (headventbalances). Its headspace is
+// at the outside air's pressure.
+bool ventbalances(Air& a, int i) {
+    return isnode(a, i) &&
+           (stationventbalances(a.project, a.calc, i) || headventbalances(a.project, a.calc, i));
+}
 
 // A node whose pressure the convergence moves: a collection unit closed to
 // the air whose line does not start at a given pressure, is no line head and

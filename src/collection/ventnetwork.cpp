@@ -339,12 +339,15 @@ void ventnetwork(Engine& e) {
     // Dead-end pass: a unit without opening whose feeders all close the line
     // closes it too, down the line until no unit closes, however its units
     // are numbered. A unit whose vent link draws its flow from the end of
-    // its line is no dead end: the link's air comes along the line.
+    // its line is no dead end: the link's air comes along the line; nor is a
+    // unit a vent link brings air to: that air goes on down its line.
     std::vector<char> drawn(at(n) + 1);
     for (int l = 1; l <= n; ++l) {
         const unitrec& link = net.unit(l);
-        const int s = link.startunit;
-        if (link.type == 16 && link.cmr > 0 && net.inside(s) && ductfromline(net.unit(s))) drawn[at(s)] = 1;
+        if (link.type != 16) continue;
+        const int s = link.startunit, end = link.endunit;
+        if (link.cmr > 0 && net.inside(s) && ductfromline(net.unit(s))) drawn[at(s)] = 1;
+        if (link.uvent > 0 && end != l && net.inside(end) && net.unit(end).type < 16) drawn[at(end)] = 1;
     }
     for (bool closed = true; closed;) {
         closed = false;
@@ -498,6 +501,15 @@ bool stationventbalances(const Project& project, const Calc& calc, int u) {
     const unitrec& unit = project.units[at(u)];
     const ventrec& v = calc.ventrec[at(u)];
     return unit.type == 15 && unit.open == 0 && (v.sealout == 1 || lineclosed(v));
+}
+
+bool headventbalances(const Project& project, const Calc& calc, int u) {
+    const int n = unitlimit(project);
+    if (u < 1 || u > n) return false;
+    const unitrec& unit = project.units[at(u)];
+    const ventrec& v = calc.ventrec[at(u)];
+    return unit.type >= 2 && unit.type < 14 && unit.open == 0 && unit.cmarea > 0 && unit.csecth > 0 &&
+           v.hubfix == 2 && v.headfix == 1 && v.ventfix == 1;
 }
 
 std::string airwaynote(const Project& project, const Calc& calc, int u) {

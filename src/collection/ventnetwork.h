@@ -114,6 +114,15 @@ std::string lineclosure(const Project& project, const Calc& calc, int u);
 // whatever its opening.
 bool stationventbalances(const Project& project, const Calc& calc, int u);
 
+// Whether unit u is the head of its line, closed to the air, with a
+// headspace and an opening whose
+// flow is set (the air its waste water displaces, or its design flow) and
+// whose line carries only that flow, as the last set-up found it. What
+// reaches its headspace beyond that (the gas of the vent links that end at
+// it) leaves by its opening, as a lift station's vent lets it out: its
+// opening holds the headspace at the outside air's pressure.
+bool headventbalances(const Project& project, const Calc& calc, int u);
+
 // The note the unit reports give a collection unit whose line runs full, or
 // a line head closed to the air whose water's air was not imposed (no air
 // passes it); empty for every other unit.

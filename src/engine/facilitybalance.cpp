@@ -87,9 +87,27 @@ void handedover(const Project& project, const Calc& calc, OpenBalance& gap) {
 // what the links that end there carry (a link that ends at itself, at
 // another link or at a unit that lets no gas in lets its gas out there).
 void linkhandedover(const Project& project, const Calc& calc, OpenBalance& gap) {
+    double most = 0;
+    for (const LinkDelivery& d : linkdeliveries(project, calc)) {
+        const double miss = std::fabs(d.taken - d.carried);
+        if (!apart(d.taken, d.carried, handoverscale(project, calc, d.unit, d.taken, d.carried),
+                   unitbalancefloor(project, d.unit)) ||
+            !(miss > most))
+            continue;
+        most = miss;
+        gap.unit = d.link;
+        gap.linkto = project.unitcalled(d.unit);
+        gap.linkcarried = d.carried;
+        gap.linktaken = d.taken;
+    }
+}
+
+} // namespace
+
+std::vector<LinkDelivery> linkdeliveries(const Project& project, const Calc& calc) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     const double MW = calc.curcompound.mw > 0 ? calc.curcompound.mw : 100;
-    std::vector<double> carried(at(n) + 1, 0.0);
+    std::vector<double> carried(at(n) + 1, 0.0), most(at(n) + 1, 0.0);
     std::vector<int> link(at(n) + 1, 0);
     for (int l = 1; l <= n; ++l) {
         const unitrec& u = project.units[at(l)];
@@ -101,27 +119,16 @@ void linkhandedover(const Project& project, const Calc& calc, OpenBalance& gap) 
         const double load = static_cast<double>(r.gmvent) * r.yvent * MW;
         carried[at(end)] += load;
         // The link that carries most to the unit names the place.
-        if (link[at(end)] == 0 || load > static_cast<double>(calc.unitresults[at(link[at(end)])].gmvent) *
-                                              calc.unitresults[at(link[at(end)])].yvent * MW)
+        if (link[at(end)] == 0 || load > most[at(end)]) {
             link[at(end)] = l;
+            most[at(end)] = load;
+        }
     }
-    double most = 0;
-    for (int v = 1; v <= n; ++v) {
-        if (link[at(v)] == 0) continue;
-        const double taken = calc.unitresults[at(v)].vup, sent = carried[at(v)];
-        const double miss = std::fabs(taken - sent);
-        if (!apart(taken, sent, handoverscale(project, calc, v, taken, sent), unitbalancefloor(project, v)) ||
-            !(miss > most))
-            continue;
-        most = miss;
-        gap.unit = link[at(v)];
-        gap.linkto = project.unitcalled(v);
-        gap.linkcarried = sent;
-        gap.linktaken = taken;
-    }
+    std::vector<LinkDelivery> out;
+    for (int v = 1; v <= n; ++v)
+        if (link[at(v)] != 0) out.push_back({v, link[at(v)], carried[at(v)], calc.unitresults[at(v)].vup});
+    return out;
 }
-
-} // namespace
 
 FacilitySides facilitysides(const Project& project, const Calc& calc) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);

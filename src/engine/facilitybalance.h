@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarven {
 
@@ -58,6 +59,19 @@ struct FacilitySides {
     double leaving = 0;
 };
 FacilitySides facilitysides(const Project& project, const Calc& calc);
+
+// What the vent links that end at a unit (not at themselves, at a link or at
+// a unit that lets no gas in) carry to it, as the links' records hold it
+// (g/s), and what the unit took in of that gas when it was last worked out
+// (its `vup`); `link` is the one of them that carries most.
+struct LinkDelivery {
+    int unit = 0;
+    int link = 0;
+    double carried = 0;
+    double taken = 0;
+};
+// Every unit that vent links end at, in number order.
+std::vector<LinkDelivery> linkdeliveries(const Project& project, const Calc& calc);
 
 // Where the balance of the current compound, as the last calculation left
 // the unit results, does not close.

@@ -5,6 +5,7 @@
 #include "core/projectfiles.h"
 #include "core/textutil.h"
 #include "engine/dispatch.h"
+#include "engine/facilitybalance.h"
 #include "engine/gaslinks.h"
 #include "engine/gasloops.h"
 #include "engine/loads.h"
@@ -271,6 +272,23 @@ bool workedonother(const Calc& c, const std::vector<char>& recycle, const std::v
     return false;
 }
 
+// Whether a unit that vent links end at took in other gas than they carry
+// now: a link carries what its start unit hands it in the pass, a
+// collection unit's line gas only once the lines are swept after every
+// unit's model, and a unit worked out before that took in what the links
+// carried before. What settles within the rounding of the loads, far within
+// the facility's balance check, is the same.
+bool linkgasuntaken(const Project& p, const Calc& c) {
+    const double room = 0.1 * (balanceTolerance * systeminput(p, c) + balancefloor(p));
+    for (const LinkDelivery& d : linkdeliveries(p, c)) {
+        const double miss = std::fabs(d.taken - d.carried);
+        if (!(miss <= room) && !settled(std::array<float, 1>{static_cast<float>(d.taken)},
+                                        std::array<float, 1>{static_cast<float>(d.carried)}))
+            return true;
+    }
+    return false;
+}
+
 // A stop's note with every figure in it (a run of digits, with its point,
 // sign and exponent) made "#".
 std::string withoutfigures(const std::string& note) {
@@ -406,8 +424,9 @@ void calcsystem(Engine& e, int keepvent) {
     GasLoops loops(e, recycle);
     // One system pass, shown as `percent` done; false when the calculation
     // ended in it (a stop request, or the one-unit report closed). `changed`:
-    // the lines' air changed what the water carries to the units below, or a
-    // unit on a recycle worked on another load than now reaches it.
+    // the lines' air changed what the water carries to the units below, a
+    // unit on a recycle worked on another load than now reaches it, or a unit
+    // took in other gas than its vent links now carry.
     bool changed = false;
     const auto onepass = [&](double percent) -> bool {
         if (c.stopflag == 1) return false;
@@ -467,11 +486,12 @@ void calcsystem(Engine& e, int keepvent) {
         runstep(s.socflows, e);
         const bool moved = linesweeps(e);
         runstep(s.gaslinks, e);
-        changed = moved || workedonother(c, recycle, workedon);
+        changed = moved || workedonother(c, recycle, workedon) || linkgasuntaken(e.project, c);
         return true;
     };
-    // When the lines' air changed what the water carries, the models of the
-    // units below worked on the load before: another pass works them out.
+    // When the lines' air changed what the water carries, or a unit took in
+    // other gas than its vent links now carry, the models of the units below
+    // worked on the load before: another pass works them out.
     int last = passes;
     for (int pass = 1; pass <= last; ++pass) {
         loops.beforepass();

@@ -4,6 +4,7 @@
 // examples/facility_summary read back.
 #pragma once
 
+#include "support/batchfile.h"
 #include "support/programrun.h"
 #include "support/recordpoke.h"
 #include "support/tabtext.h"
@@ -271,6 +272,25 @@ inline FacilitySummary facilitysummaryof(const std::string& name, const std::str
             ADD_FAILURE() << "a unit twice in the table of " << compound << ": " << line;
     }
     return out;
+}
+
+// The sheets `name` of `sheets` as `run` ran them through "auto[NAME]", and
+// through facility_summary: both end with status 0 and nothing in auto.err,
+// every compound of the `compounds` has a batch line that closes and a
+// summary table whose rows add up. The summary.
+inline FacilitySummary expectclosed(const FacilityRun& run, const std::string& name, const std::string& sheets,
+                                    std::size_t compounds) {
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.file("auto.err"), "");
+    const BatchFile batch = batchfile(run.file("auto[" + name + "].out"));
+    EXPECT_EQ(batch.lines.size(), compounds);
+    expectlinesclose(batch);
+    FacilitySummary summary = facilitysummaryof(name, sheets);
+    EXPECT_EQ(summary.status, 0) << summary.output;
+    EXPECT_EQ(summary.errors, "");
+    summary.expectrowsaddtoone();
+    EXPECT_EQ(summary.units.size(), compounds) << summary.output;
+    return summary;
 }
 
 } // namespace tarven::testing

@@ -64,25 +64,6 @@ void checkloop(const Session& s) {
     EXPECT_NEAR(strip.cin, sep.cout, 1e-6 * held);
 }
 
-// The sheets `name` of `sheets` as `run` ran them through "auto[NAME]", and
-// through facility_summary: both end with status 0 and nothing in auto.err,
-// every compound of the `compounds` has a batch line that closes and a
-// summary table whose rows add up. The summary.
-FacilitySummary expectclosed(const FacilityRun& run, const std::string& name, const std::string& sheets,
-                             std::size_t compounds) {
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.file("auto.err"), "");
-    const BatchFile batch = batchfile(run.file("auto[" + name + "].out"));
-    EXPECT_EQ(batch.lines.size(), compounds);
-    expectlinesclose(batch);
-    FacilitySummary summary = facilitysummaryof(name, sheets);
-    EXPECT_EQ(summary.status, 0) << summary.output;
-    EXPECT_EQ(summary.errors, "");
-    summary.expectrowsaddtoone();
-    EXPECT_EQ(summary.units.size(), compounds) << summary.output;
-    return summary;
-}
-
 TEST(GasLoopPlants, TheRefineryWithItsStrippersVapourLedBackUpTheTrainClosesOnEveryPath) {
     // The link's design flow as given, a small one, and none (it takes all).
     for (const char* flow : {"5000", "100", "0"}) {

@@ -197,7 +197,9 @@ bool takesgas(int type) {
 // in the exit's water, has no way out for the air its water's drop draws
 // and the link brings (its own link has no flow of its own): the air flows
 // have no balanced solution, and its compound stops there without a
-// figure. An open channel, an open sump and a full pipe have the way, and
+// figure, unless it has an opening whose flow its water sets: that opening
+// lets out what the link brings. An open channel, an open sump and a full
+// pipe have the way, and
 // so has a lift station: a link of its own carries on what the links bring
 // it, and without one its vent lets that out (the station stopped there).
 TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
@@ -221,7 +223,10 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
             // A lift station's own link carries on what links bring it, with
             // the air its pumping displaces, and without one its vent lets
             // it out: that air has its way out.
-            if (collection && type != 1 && type != 7 && type != 14 && type != 15) {
+            // A unit heading its line whose opening takes the air its water
+            // displaces lets out there what the link brings.
+            if (collection && type != 1 && type != 7 && type != 14 && type != 15 &&
+                !headventbalances(n.project(), n.calc(), 1)) {
                 n.expectairstop(1);
                 ++stopped;
                 continue;
@@ -274,11 +279,14 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
         }
     }
     EXPECT_GT(checked, 10);
-    EXPECT_EQ(collections, 8);
+    // The four with a way out (1, 7, 14, 15) and the five whose opening
+    // lets the link's air out (3, 4, 5, 8, 10), each with and without its
+    // own link: 2 x 9.
+    EXPECT_EQ(collections, 18);
     // The collection types 1 to 15 but 6 and 9 (which run no model), less
-    // the four with a way out (1, 7, 14, 15), each with and without its own
-    // link: 2 x 9.
-    EXPECT_EQ(stopped, 18);
+    // those: the covered trench (no headspace), the J trap, the sealed
+    // headspace unit and the waterfall: 2 x 4.
+    EXPECT_EQ(stopped, 8);
 }
 
 // A covered manhole line venting 2000 cm3/s into a covered clarifier's

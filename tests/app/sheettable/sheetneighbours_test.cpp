@@ -34,6 +34,7 @@
 // so that ctest spreads the table over its jobs. A failing case lists every
 // run that ended otherwise, each with what it ended in.
 #include "support/batchfile.h"
+#include "support/sheetruns.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
 #include "support/testpaths.h"
@@ -63,8 +64,6 @@
 #include <string_view>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace tarven::testing {
 namespace {
@@ -123,94 +122,6 @@ struct SheetText {
     }
 };
 
-// Standard error of the runs (a line for each line of auto.err) goes
-// nowhere while the table runs.
-class QuietStandardError {
-public:
-    QuietStandardError() {
-        std::fflush(stderr);
-        saved_ = ::dup(2);
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, 2);
-            ::close(null);
-        }
-    }
-    ~QuietStandardError() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            ::dup2(saved_, 2);
-            ::close(saved_);
-        }
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
-// What one run of the "auto[" name "]" mode left in its work folder.
-struct NeighbourRun {
-    int status = -1;
-    std::string errors;
-    bool summary = false; // the batch summary file was written
-    bool saved = false;   // the set was saved
-    std::string text;     // the batch summary file
-};
-
-// Runs the mode on the sheets `sheets` (by extension) in the work folder
-// `work`, which holds nothing else of the runs before.
-NeighbourRun runsheets(const std::string& work, const std::string& name,
-                       const std::map<std::string, std::string>& sheets) {
-    namespace fs = std::filesystem;
-    for (const auto& entry : fs::directory_iterator(work))
-        if (entry.path().filename() != "DIRTVRN") fs::remove_all(entry.path());
-    for (const auto& [ext, text] : sheets) std::ofstream(work + name + ext, std::ios::binary) << text;
-
-    platform::HeadlessPlatform headless;
-    platform::BatchMessageBoxes errors;
-    NeighbourRun run;
-    auto s = std::make_unique<Session>(headless.platform(errors));
-    if (startup(s->databases, work, s->calc.curcompound, s->platform)) return run;
-    s->loadunittypes();
-    s->commandline = "auto[" + name + "]";
-    run.status = runbatchmode(*s, errors);
-    errors.close();
-    run.errors = readFile(work + "auto.err");
-    const std::string out = work + s->commandline + ".out";
-    run.summary = fs::exists(out);
-    if (run.summary) run.text = readFile(out);
-    run.saved = fs::exists(work + name + ".wwd");
-    return run;
-}
-
-// How far the sums of a batch line may miss what enters, as a share of it:
-// the calculation's own tolerance, and the rounding of the six shares the
-// file prints (each a single: 6e-8 of itself).
-constexpr double lineTolerance = balanceTolerance + 6 * 6e-8;
-
-// How far the sums of a line miss what enters, as a share of the larger.
-double closingerror(const BatchLine& b) {
-    const double leaving = b.emitted + b.removed + b.remaining + b.control + b.exits;
-    const double scale = std::max(b.entering, leaving);
-    return scale > 0 ? std::fabs(leaving - b.entering) / scale : 0.0;
-}
-
-// Why a batch summary line does not close, or nothing.
-std::string openline(const BatchLine& b) {
-    if (b.stopped) return "stopped";
-    const double leaving = b.emitted + b.removed + b.remaining + b.control + b.exits;
-    // A load below zero by no more than the rounding of the loads is none.
-    for (double v : b.loads())
-        if (!std::isfinite(v) || v < -lineTolerance * b.entering) return "a load that is negative or no number";
-    if (closingerror(b) <= lineTolerance) return {};
-    char text[160];
-    std::snprintf(text, sizeof text, "%.9g lb/yr leave of %.9g entering (%+.3g)", leaving, b.entering,
-                  b.entering > 0 ? leaving / b.entering - 1 : 1.0);
-    return text;
-}
-
 // Whether field `field` of line `line` (both from 1) of a sheet holds a
 // number: every field but a unit's name (field 11 of the units sheet's unit
 // lines), a compound's name (field 2) and a waste's name, colour and code
@@ -245,23 +156,6 @@ bool namesfield(const std::string& errors, const std::string& where, std::size_t
         if (field == 1 && line.find("the first field") != std::string::npos) return true;
     }
     return false;
-}
-
-// Whether every line of the batch summary file that was calculated closes,
-// and what the first that does not says.
-std::string openlines(const std::string& text) {
-    std::string open;
-    for (const BatchLine& b : batchfile(text).lines)
-        if (!b.stopped)
-            if (const std::string why = openline(b); !why.empty()) open += " " + b.compound + ": " + why + ";";
-    return open;
-}
-
-// auto.err on one line.
-std::string oneline(std::string text) {
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    std::replace(text.begin(), text.end(), '\n', '|');
-    return text;
 }
 
 // The field of a unit record that field `field` (from 1) of a unit line of
@@ -307,7 +201,7 @@ bool nosolutionstop(const std::string& errors) {
 // unit's number or type, or a field of a settings line (type 1), which other
 // fields of the sheet are read by; `inrange`: the changed field's value lies
 // within its range (withinrange).
-std::string runfault(const NeighbourRun& r, const std::string& ext, std::size_t line, std::size_t field,
+std::string runfault(const SheetRun& r, const std::string& ext, std::size_t line, std::size_t field,
                      bool textread = false, bool identity = false, bool inrange = true) {
     const std::string err = " auto.err: " + oneline(r.errors);
     if (r.status == 1 && r.summary) {
@@ -403,7 +297,7 @@ TEST_P(SheetNeighbours, AreRefusedWholeOrGiveFiguresThatClose) {
     // The sheets as they stand give figures that close.
     {
         const QuietStandardError quiet;
-        const NeighbourRun shipped = runsheets(work, plant.name, sheets);
+        const SheetRun shipped = runsheets(work, plant.name, sheets);
         ASSERT_EQ(runfault(shipped, c.ext, 0, 0), "") << "the shipped sheets";
     }
 
@@ -421,7 +315,7 @@ TEST_P(SheetNeighbours, AreRefusedWholeOrGiveFiguresThatClose) {
                     if (sheet.fields[l][f] == value) continue;
                     std::map<std::string, std::string> changed = sheets;
                     changed[c.ext] = sheet.with(l, f, value);
-                    const NeighbourRun r = runsheets(work, plant.name, changed);
+                    const SheetRun r = runsheets(work, plant.name, changed);
                     ++runs;
                     if (r.errors.find("its balance does not close") != std::string::npos) ++balancestops;
                     if (r.status == 0)

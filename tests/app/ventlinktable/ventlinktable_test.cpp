@@ -1,0 +1,409 @@
+// A vent link laid between every ordered pair of units of four plants (the
+// process example; the refinery, town and pharmaceutical plants of the
+// facility fixtures), at a small and a large design flow, and loops of two
+// and three links beside a water recycle of 0.5 and of 0.9, each run through
+// the "auto[" name "]" mode in process. Each run ends in one of these ways
+// only:
+//   - figures that close: exit 0, auto.err empty, the set saved, every
+//     compound's line of the batch summary file closing by the test's own
+//     sums, and every row of the treatment summary (what enters each unit
+//     and the shares of it emitted, degraded, sorbed, removed, passed on in
+//     the water, by the line air and by the unit's vent links) adding to 1;
+//   - refused whole where the link is laid so that no balance can follow
+//     its gas: exit 1, nothing written or saved, auto.err naming the line
+//     of a link and its start or end field;
+//   - stopped or told, with figures that close, on a cause that is there:
+//     the air-flow network names a unit without headspace or opening that
+//     the link draws from or feeds (and it has neither), a unit whose model
+//     hands its vent link no gas is named (and its model handed none), or a
+//     loop gives back all it carries.
+// A stop on a balance that a steady state would close, air flows that do
+// not settle elsewhere, or any other message is a fault of the run.
+// A case is the links from one unit of a plant (or one plant's loops), so
+// that ctest spreads the table over its jobs; runs that end otherwise only
+// through faults mended elsewhere are cases of their own in a named list
+// that the test skips, saying why. Under the sanitizers (TARVEN_THIN_TABLES
+// set) every third link of a case runs.
+#include "support/batchfile.h"
+#include "support/sheetruns.h"
+#include "support/tabtext.h"
+#include "support/tempdir.h"
+#include "support/testpaths.h"
+
+#include "engine/driver.h"
+#include "engine/sums.h"
+#include "session/session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+struct TablePlant {
+    const char* key;    // the plant in the cases' names
+    const char* name;   // the sheets' name, and that of the "auto[" command line
+    const char* folder; // under tests/app/facilities/; nullptr: examples/<name>/
+    // The units the loops join, and the water recycle beside them: a water
+    // diversion from `recyclefrom` (a unit no other diversion takes from)
+    // back to `recycleto`.
+    std::vector<int> loopunits;
+    int recyclefrom, recycleto;
+};
+const TablePlant tableplants[] = {
+    {"process", "process", nullptr, {5, 6, 7, 8, 9}, 9, 6},
+    {"refinery", "hand", "refinery-plant", {3, 5, 6, 7, 8}, 7, 3},
+    {"town", "town", "town-plant", {4, 5, 6, 7, 8}, 8, 5},
+    {"pharma", "pharmasheets", "pharma-plant", {2, 3, 5, 6, 10}, 6, 2},
+};
+constexpr const char* flows[] = {"500", "50000"};
+constexpr const char* loopflow = "5000";
+constexpr const char* recycles[] = {"0.5", "0.9"};
+
+std::string sheetpath(const TablePlant& p, const std::string& ext) {
+    if (!p.folder) return std::string(TARVEN_EXAMPLES_DIR) + p.name + "/" + p.name + ext;
+    return std::string(TARVEN_FACILITY_FIXTURES) + p.folder + "/" + p.name + ext;
+}
+
+// The units sheet of a plant: its text, its line end and its highest unit
+// number.
+struct UnitSheet {
+    std::string text, end = "\n";
+    int units = 0;
+    explicit UnitSheet(const TablePlant& p) : text(readFile(sheetpath(p, ".unt"))) {
+        if (text.find("\r\n") != std::string::npos) end = "\r\n";
+        std::istringstream in(text);
+        bool first = true;
+        for (std::string line; std::getline(in, line); first = false) {
+            const std::vector<std::string> f = tabfields(line);
+            if (first || f.size() < 2) continue;
+            units = std::max(units, std::atoi(f[0].c_str()));
+        }
+        if (!text.empty() && text.back() != '\n') text += end;
+    }
+};
+
+// A unit line of the units sheet: number, type, start and end unit, no
+// wastes, a name and the first value fields.
+std::string unitline(int number, int type, int start, int end, const std::string& name,
+                     const std::vector<std::string>& values) {
+    std::vector<std::string> f = {std::to_string(number), std::to_string(type), std::to_string(start),
+                                  std::to_string(end), "0", "0", "0", "0", "0", "0", name};
+    f.insert(f.end(), values.begin(), values.end());
+    return tabline(f);
+}
+// A vent link (its design flow in field 14) and a water diversion (its share
+// in field 14).
+std::string linkline(int number, int start, int end, const std::string& flow) {
+    return unitline(number, 16, start, end, "link", {"0", "0", flow});
+}
+std::string recycleline(int number, int start, int end, const std::string& share) {
+    return unitline(number, 47, start, end, "recycle", {"0.2", "1", share});
+}
+
+// One run of the table: the units laid on the plant's sheet.
+struct Layout {
+    std::string tag;
+    std::vector<std::string> lines;
+};
+
+// What the session holds after a run, as the test reads it: for each
+// compound that gave figures, the rows of the treatment summary that do not
+// add to 1; the fields of the units a message names.
+struct Inspected {
+    std::vector<std::string> openrows;
+    std::vector<std::string> openbalances;
+    std::map<int, bool> noheadspace; // unit: no headspace and no opening
+    std::map<int, bool> noopening;   // unit: closed to the air and no opening
+    std::map<int, bool> takesnoair;  // unit: no headspace, or its entrance sealed
+    std::map<int, int> endof;        // unit: its end unit
+    std::map<int, bool> handednone;  // unit: its model handed its vent link no gas
+};
+
+void inspect(Session& s, Inspected& out) {
+    const int n = s.project.unitcount;
+    for (int u = 1; u <= n; ++u) {
+        const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
+        out.noheadspace[u] = unit.csecth == 0 && unit.cmarea == 0 && unit.open == 0;
+        out.noopening[u] = unit.cmarea == 0 && unit.open == 0;
+        out.takesnoair[u] = unit.csecth == 0 || unit.openi == 1;
+        out.endof[u] = unit.endunit;
+    }
+    Engine e = s.engine();
+    const int count = s.mainview().list3().count();
+    for (int k = 1; k <= count; ++k) {
+        if (s.project.compounds[static_cast<std::size_t>(k)].number <= 0) continue;
+        calccompounds(e, k);
+        // The last compound's hand-over to the vent links stands for all.
+        if (k == count)
+            for (int u = 1; u <= n; ++u) {
+                const resultrec& r = s.calc.unitresults[static_cast<std::size_t>(u)];
+                out.handednone[u] = s.project.units[static_cast<std::size_t>(u)].type > 16 ? !(r.ventgas > 0)
+                                                                                           : !(r.gmduct > 0);
+            }
+        if (s.calc.resultsstopped()) continue;
+        const std::string compound(trimright(s.calc.curcompound.name));
+        if (const std::optional<OpenBalance> gap = openbalance(s.project, s.calc))
+            out.openbalances.push_back(compound + ": " + openbalancereason(*gap));
+        for (int u = 1; u <= n; ++u) {
+            const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
+            if (unit.type == 0 || unit.type == 46 || unit.type == 57) continue;
+            const unitbalance b = balanceofunit(s.project, s.calc, u);
+            const double in = realload(b.entering);
+            if (!(in > 0)) continue;
+            const double sum = (b.emitted + b.biodegraded + b.sorbed + b.removed + b.passedon + b.diverted +
+                                b.passedonbygas + b.passedonbylink) /
+                               in;
+            if (!(std::fabs(sum - 1) <= 7 * 0.00005))
+                out.openrows.push_back(compound + " unit " + std::to_string(u) + " adds to " + std::to_string(sum));
+        }
+    }
+}
+
+// The lines of auto.err, without their line ends.
+std::vector<std::string> errorlines(const std::string& errors) {
+    std::vector<std::string> out;
+    for (const std::string& l : crlflines(errors))
+        if (!l.empty()) out.push_back(l);
+    return out;
+}
+
+// Why a line of auto.err is no cause that is there, or empty.
+std::string unfoundedcause(const std::string& line, const Inspected& in) {
+    static const std::regex air(R"(The air (?:drawn from|at) unit (\d+) \([^)]*\) has no way (?:in|out): its line has )"
+                                R"(no headspace, and the unit has no opening\.)");
+    static const std::regex nogas(R"(^Unit (\d+) hands its vent link (\d+) no gas: its emission is reported as )"
+                                  R"(the unit's own\.$)");
+    static const std::regex endclosed(R"(The air at unit (\d+) \([^)]*\) has no way out: its line ends at unit )"
+                                      R"((\d+) \([^)]*\), which takes no air from it, and the unit has no opening\.)");
+    std::smatch m;
+    if (std::regex_search(line, m, endclosed)) {
+        // The unit below has no headspace (its pipe runs full) or a sealed
+        // entrance.
+        const int u = std::stoi(m[1]), end = std::stoi(m[2]);
+        const bool there = in.noopening.count(u) && in.noopening.at(u) && in.endof.at(u) == end &&
+                           in.takesnoair.count(end) && in.takesnoair.at(end);
+        return there ? std::string() : "[unit " + m[2].str() + " takes air, or unit " + m[1].str() + " has an opening]";
+    }
+    if (std::regex_search(line, m, air)) {
+        const int u = std::stoi(m[1]);
+        return in.noheadspace.count(u) && in.noheadspace.at(u) ? std::string()
+                                                               : "[unit " + m[1].str() + " has a headspace or an opening]";
+    }
+    if (std::regex_search(line, m, nogas)) {
+        const int u = std::stoi(m[1]);
+        return in.handednone.count(u) && in.handednone.at(u) ? std::string()
+                                                             : "[unit " + m[1].str() + " handed its link gas]";
+    }
+    if (line.find("it carries gas round a loop that has no steady state: of every gram of the compound it carries, "
+                  "1 g come back to it") != std::string::npos)
+        return {};
+    return "[no cause that is there]";
+}
+
+// What is wrong with a run, as "[kind] what": empty when it ended in one of
+// the ways of the table. `links`: the lines (from 1) of the sheet that hold
+// the laid links.
+std::string runfault(const SheetRun& r, const Inspected& in, const std::vector<std::size_t>& links) {
+    const std::string err = " auto.err: " + oneline(r.errors);
+    if (r.status == 0) {
+        if (!r.errors.empty()) return "[exit 0 with lines in auto.err]" + err;
+        if (!r.summary || !r.saved) return "[exit 0, yet no batch summary file or no saved set]";
+    }
+    if (r.status == 1 && !r.summary) {
+        if (r.saved) return "[refused, yet the set was saved]" + err;
+        for (std::size_t l : links)
+            for (const char* field : {": field 3 (startunit)", ": field 4 (endunit)"})
+                if (r.errors.find("line " + std::to_string(l) + ":") != std::string::npos &&
+                    r.errors.find(field) != std::string::npos)
+                    return {};
+        return "[refused, but not naming a laid link's start or end]" + err;
+    }
+    if (r.status != 0 && r.status != 1) return "[exit " + std::to_string(r.status) + "]" + err;
+    if (const std::string open = openlines(r.text); !open.empty()) return "[batch lines that do not close]" + open + err;
+    std::string rows;
+    for (const std::string& row : in.openrows) rows += " " + row + ";";
+    if (!rows.empty()) return "[summary rows that do not add to 1]" + rows;
+    for (const std::string& b : in.openbalances) rows += " " + b + ";";
+    if (!rows.empty()) return "[a balance that does not close]" + rows;
+    for (const std::string& line : errorlines(r.errors))
+        if (const std::string why = unfoundedcause(line, in); !why.empty()) return why + err;
+    return {};
+}
+
+struct TableCase {
+    std::size_t plant;
+    int start = 0;      // the links from this unit; 0: the plant's loops
+    std::string known;  // one run of a known fault: its tag; the reason below
+    std::string reason;
+};
+
+void PrintTo(const TableCase& c, std::ostream* os) {
+    *os << tableplants[c.plant].key << (c.start > 0 ? " links from unit " + std::to_string(c.start) : " loops");
+    if (!c.known.empty()) *os << " (known: " << c.known << ")";
+}
+
+// The plant's layouts of a case, each with its tag.
+std::vector<Layout> layouts(const TablePlant& p, int start) {
+    const UnitSheet sheet(p);
+    const int link = sheet.units + 1;
+    std::vector<Layout> out;
+    if (start > 0) {
+        for (int end = 1; end <= sheet.units; ++end) {
+            if (end == start) continue;
+            for (const char* flow : flows)
+                out.push_back({std::string(p.key) + "_" + std::to_string(start) + "_" + std::to_string(end) + "_" +
+                                   flow,
+                               {linkline(link, start, end, flow)}});
+        }
+        return out;
+    }
+    const std::vector<int>& u = p.loopunits;
+    std::vector<std::vector<int>> rounds;
+    for (std::size_t i = 0; i + 1 < u.size(); ++i) rounds.push_back({u[i], u[i + 1]});
+    rounds.push_back({u.front(), u.back()});
+    rounds.push_back({u[0], u[1], u[2]});
+    rounds.push_back({u[u.size() - 3], u[u.size() - 2], u.back()});
+    for (const std::vector<int>& round : rounds)
+        for (const char* share : recycles) {
+            Layout l{std::string(p.key) + "_loop", {}};
+            for (std::size_t k = 0; k < round.size(); ++k) {
+                const int from = round[k], to = round[(k + 1) % round.size()];
+                l.tag += "_" + std::to_string(from);
+                l.lines.push_back(linkline(link + static_cast<int>(k), from, to, loopflow));
+            }
+            l.tag += std::string("_recycle_") + share;
+            l.lines.push_back(recycleline(link + static_cast<int>(round.size()), p.recyclefrom, p.recycleto, share));
+            out.push_back(l);
+        }
+    return out;
+}
+
+// Runs that end otherwise only through faults that other changes mend: the
+// run's tag and why. Drop a line once its fault is mended.
+struct KnownRun {
+    const char* tag;
+    const char* reason;
+};
+const char* const loopsoflinks =
+    "gas that goes round a loop of vent links through a steam stripper, a condenser or a unit with no way out "
+    "for it, beside a water recycle, settles at no steady state its balance check accepts (loops of links, "
+    "branch h211b)";
+const char* const collectionloops =
+    "the treatment summary rows of collection units that vent links join in a loop do not add to 1 (shares on "
+    "loops among collection units, branch h211c)";
+const KnownRun knownruns[] = {
+    {"pharma_10_3_500", loopsoflinks},
+    {"process_loop_5_6_recycle_0.5", collectionloops},
+    {"process_loop_5_9_recycle_0.5", loopsoflinks},
+    {"refinery_loop_5_6_recycle_0.5", loopsoflinks},
+    {"refinery_loop_5_6_recycle_0.9", loopsoflinks},
+    {"refinery_loop_6_7_recycle_0.5", loopsoflinks},
+    {"refinery_loop_6_7_recycle_0.9", loopsoflinks},
+    {"refinery_loop_3_5_6_recycle_0.5", loopsoflinks},
+    {"refinery_loop_3_5_6_recycle_0.9", loopsoflinks},
+    {"refinery_loop_6_7_8_recycle_0.5", loopsoflinks},
+    {"refinery_loop_6_7_8_recycle_0.9", loopsoflinks},
+    {"town_loop_4_5_recycle_0.5", collectionloops},
+    {"town_loop_4_5_recycle_0.9", collectionloops},
+    {"town_loop_5_6_recycle_0.5", collectionloops},
+    {"town_loop_5_6_recycle_0.9", collectionloops},
+    {"town_loop_4_5_6_recycle_0.5", collectionloops},
+    {"town_loop_4_5_6_recycle_0.9", collectionloops},
+    {"pharma_loop_2_10_recycle_0.5", loopsoflinks},
+    {"pharma_loop_2_10_recycle_0.9", loopsoflinks},
+};
+
+std::vector<TableCase> tablecases() {
+    std::vector<TableCase> out;
+    for (std::size_t p = 0; p < std::size(tableplants); ++p) {
+        const UnitSheet sheet(tableplants[p]);
+        for (int start = 1; start <= sheet.units; ++start) out.push_back({p, start, {}, {}});
+        out.push_back({p, 0, {}, {}});
+    }
+    for (const KnownRun& k : knownruns)
+        for (std::size_t p = 0; p < std::size(tableplants); ++p)
+            if (std::string(k.tag).starts_with(std::string(tableplants[p].key) + "_"))
+                out.push_back({p, 0, k.tag, k.reason});
+    return out;
+}
+
+std::string casename(const ::testing::TestParamInfo<TableCase>& info) {
+    const TableCase& c = info.param;
+    std::string name = tableplants[c.plant].key;
+    name += c.start > 0 ? "_from_" + std::to_string(c.start) : "_loops";
+    if (!c.known.empty()) name = "known_" + c.known;
+    // gtest takes letters, digits and underscores only.
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+bool isknown(const std::string& tag) {
+    for (const KnownRun& k : knownruns)
+        if (tag == k.tag) return true;
+    return false;
+}
+
+class VentLinkTable : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
+    const TableCase& c = GetParam();
+    const TablePlant& plant = tableplants[c.plant];
+    std::vector<Layout> runs;
+    if (!c.known.empty()) {
+        // The known run is laid as its tag says; the test skips it.
+        GTEST_SKIP() << c.known << ": " << c.reason;
+    }
+    runs = layouts(plant, c.start);
+    const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
+
+    const UnitSheet sheet(plant);
+    std::map<std::string, std::string> sheets;
+    for (const char* ext : {".cmp", ".was"}) sheets[ext] = readFile(sheetpath(plant, ext));
+    const std::size_t firstlink = static_cast<std::size_t>(std::count(sheet.text.begin(), sheet.text.end(), '\n')) + 1;
+
+    TempDir d;
+    const std::string work = d.folder("work");
+    d.write("work/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
+
+    std::vector<std::string> faults;
+    std::size_t ran = 0;
+    {
+        const QuietStandardError quiet;
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            const Layout& l = runs[k];
+            if (isknown(l.tag) || (thin && k % 3 != 0)) continue;
+            std::string unt = sheet.text;
+            std::vector<std::size_t> lines;
+            for (std::size_t j = 0; j < l.lines.size(); ++j) {
+                unt += l.lines[j] + sheet.end;
+                lines.push_back(firstlink + j);
+            }
+            sheets[".unt"] = unt;
+            Inspected in;
+            const SheetRun r = runsheets(work, plant.name, sheets, [&in](Session& s) { inspect(s, in); });
+            ++ran;
+            if (const std::string why = runfault(r, in, lines); !why.empty()) faults.push_back(l.tag + ": " + why);
+        }
+    }
+    std::string list;
+    for (const std::string& f : faults) list += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << ran << " runs ended otherwise:\n" << list;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLink, VentLinkTable, ::testing::ValuesIn(tablecases()), casename);
+
+} // namespace
+} // namespace tarven::testing
