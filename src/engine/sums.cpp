@@ -314,7 +314,8 @@ float emittedshare(const Project& project, const Calc& calc, int u) {
 
 std::string sharefigure(double share) {
     static const NumberMask exponent("0.###e+##"), decimals("0.#####");
-    return share > 0 && share < 0.0001 ? exponent.figure(share) : decimals.figure(share);
+    // (The bound as a single holds it, as the shares are kept.)
+    return share > 0 && share < static_cast<double>(0.0001f) ? exponent.figure(share) : decimals.figure(share);
 }
 
 std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, int u) {
