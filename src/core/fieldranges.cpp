@@ -96,18 +96,57 @@ FieldRange compoundfieldrange(std::string_view field) {
     return FieldRange::Any;
 }
 
+namespace {
+
+// The general settings set 1 by field: what each holds, in the words the
+// messages name it by, and its range. The weather; then the values the
+// collection units take from it (their defaults come from these settings),
+// each in the range of the unit field it fills: a waste flow, the opening
+// area, vent radius and height, line length, slope, pipe radius and water
+// temperature; and the settings the models read as they stand: the
+// roughness and the vents' friction factor, the J trap's oscillation period
+// and the share of the wind on a falling waste. The design ventilation of
+// trenches and of manholes is signed (below 0 the air is drawn in), and the
+// reserved settings hold what they hold.
+struct GeneralField {
+    std::string_view field;
+    std::string_view caption;
+    FieldRange range;
+};
+constexpr GeneralField generalFields[] = {
+    {"oil", "relative humidity", FieldRange::RelativeHumidity},
+    {"solids", "air temperature", FieldRange::AirTemperature},
+    {"dissol", "wind speed", FieldRange::WindSpeed},
+    {"twastef", "total waste flow", FieldRange::Flow},
+    {"cmarea", "opening area", FieldRange::Measure},
+    {"cmr", "vent radius", FieldRange::Measure},
+    {"cmdrop", "vent height", FieldRange::Measure},
+    {"leng", "length of a line", FieldRange::Measure},
+    {"slope", "slope", FieldRange::Measure},
+    {"rsv3", "roughness", FieldRange::Measure},
+    {"rad", "pipe radius", FieldRange::PipeSize},
+    {"temp", "water temperature", FieldRange::WaterTemperature},
+    {"dp", "J trap oscillation period", FieldRange::Measure},
+    {"fra", "friction factor of vents and headspaces", FieldRange::Measure},
+    {"rsv4", "share of the wind on a falling waste", FieldRange::Fraction},
+};
+
+const GeneralField* generalfield(std::string_view field) {
+    for (const GeneralField& f : generalFields)
+        if (f.field == field) return &f;
+    return nullptr;
+}
+
+} // namespace
+
 FieldRange generalfieldrange(std::string_view field) {
-    if (field == "oil") return FieldRange::RelativeHumidity;
-    if (field == "solids") return FieldRange::AirTemperature;
-    if (field == "dissol") return FieldRange::WindSpeed;
-    return FieldRange::Any;
+    const GeneralField* f = generalfield(field);
+    return f ? f->range : FieldRange::Any;
 }
 
 std::string generalfieldcaption(std::string_view field) {
-    if (field == "oil") return "relative humidity";
-    if (field == "solids") return "air temperature";
-    if (field == "dissol") return "wind speed";
-    return {};
+    const GeneralField* f = generalfield(field);
+    return f ? std::string(f->caption) : std::string();
 }
 
 std::string singlefieldproblem(double v, FieldRange range, double& held) {
@@ -140,8 +179,10 @@ BoxNumber readbox(std::string_view caption, std::string_view text, FieldRange ra
         return {std::nullopt, named + "text \"" + std::string(trimends(text)) + "\" " + why};
     const double v = numberfield(text).value_or(0);
     double held = v;
+    // An empty box is 0, refused where 0 lies out of the range.
+    const bool empty = trimends(text, " \t").empty();
     if (std::string why = singlefieldproblem(v, range, held); !why.empty())
-        return {std::nullopt, named + "value " + refusednumber(held) + " " + why};
+        return {std::nullopt, named + "value " + refusednumber(held) + (empty ? " (the box is empty) " : " ") + why};
     return {v, {}};
 }
 

@@ -38,17 +38,24 @@ std::string fieldrangetext(FieldRange range);
 // Antoine constants, log Kow, the biorate temperature factor). A 0 marks a
 // property not given, which the estimates fill (compoundvalueproblem).
 FieldRange compoundfieldrange(std::string_view field);
-// The range of field `field` of the general settings: the relative humidity
-// ("oil") lies in FieldRange::RelativeHumidity, the air temperature
+// The range of field `field` of the general settings (set 1): the relative
+// humidity ("oil") lies in FieldRange::RelativeHumidity, the air temperature
 // ("solids") in FieldRange::AirTemperature, the wind speed ("dissol") in
-// FieldRange::WindSpeed; any finite value for the others. Every way the
-// settings enter (the general settings sheet, the units sheet's general
-// settings line, a load, the predecessor import, the parameter sweep) holds
-// them to it.
+// FieldRange::WindSpeed; the values the collection units take from the
+// settings in the range of the unit field they fill (the water temperature,
+// "temp", a water temperature; the pipe radius, "rad", above 0; the waste
+// flow a flow; the opening area, vent radius and height, line length and
+// slope measures); the roughness, friction factor and J trap period
+// measures, the share of the wind a fraction; any finite value for the
+// others (the signed design ventilation, the reserved settings, set 2 and
+// the calculation parameters). Every way the settings enter (the general
+// settings sheet, the units sheet's general settings line, a load, the
+// predecessor import, the parameter sweep) holds them to it.
 FieldRange generalfieldrange(std::string_view field);
-// A field of the general settings that holds the weather, as the messages
+// A field of the general settings set 1 that has a range, as the messages
 // name it: "wind speed" (dissol), "air temperature" (solids), "relative
-// humidity" (oil); empty for the others.
+// humidity" (oil), "water temperature" (temp), "pipe radius" (rad), ...;
+// empty for the others.
 std::string generalfieldcaption(std::string_view field);
 // Why a value read as `v` cannot be stored in a single-precision field of
 // range `range`, judged on what the field would hold, as a save then sees
@@ -74,8 +81,9 @@ std::string numbertextproblem(std::string_view text);
 // field would hold it (singlefieldproblem): nothing and the refusal naming
 // the caption ("\"unit number\": text \"12abc\" is not a number",
 // "\"unit number\": value -1 is negative"), or its number (0 for a blank
-// box). Every box a user types a number into is read by this when its
-// number is used.
+// box, refused where 0 lies out of the range: "\"Stages\": value 0 (the box
+// is empty) is not above 0"). Every box a user types a number into is read
+// by this when its number is used.
 struct BoxNumber {
     std::optional<double> value;
     std::string refusal;

@@ -248,8 +248,10 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     {packed, "vent", NN}, {packed, "uvent", NN}, {packed, "csecth", NN}, {packed, "csectl", NN},
     {packed, "dp", FR}, {packed, "rsv5", NN}, {packed, "rsv6", NN}, {packed, "rsv1", FR},
     // Condenser: oil fraction of the condensate, direct cooling water (L/s);
-    // steam stripper: stages; gas-phase unit: removal efficiency.
-    {types({18}), "leng", FR}, {types({18}), "cmarea", FL}, {types({19}), "cmarea", CT},
+    // steam stripper: stages, above 0 (a column of no stages is none; with
+    // the efficiency option the model works with a share of the stages
+    // given, and it takes at most 30); gas-phase unit: removal efficiency.
+    {types({18}), "leng", FR}, {types({18}), "cmarea", FL}, {types({19}), "cmarea", FieldRange::Positive},
     {types({20}), "leng", FR},
     // Oil-water separators: kl, length, width, depth, vent air, oil-film
     // fraction, active biomass, control-device efficiency, sweep air.
@@ -356,9 +358,14 @@ constexpr TypeFieldRange unitFieldRanges[] = {
     {types({18}), "dp", TP},
     // Steam stripper: feed temperature, steam to feed ratio, wastewater inlet
     // temperature, column pressure (psia), non-condensable gas, feed
-    // concentration (ppmw).
+    // concentration (ppmw); the pressure of the steam supplied (psig: steam
+    // below the atmosphere's pressure is no supply, and the steam table
+    // starts at 0 psig); the oil to compound ratio and the temperature it
+    // keeps with the unit, which the calculation reads not but which are
+    // a ratio and a temperature all the same.
     {types({19}), "rad", TP}, {types({19}), "cmr", NN}, {types({19}), "uvent", TP}, {types({19}), "csecth", NN},
-    {types({19}), "csectl", NN}, {types({19}), "dp", FieldRange::Ppm},
+    {types({19}), "csectl", NN}, {types({19}), "dp", FieldRange::Ppm}, {types({19}), "vent", NN},
+    {types({19}), "cmdrop", NN}, {types({19}), "depth", TP},
     // Oil-water separators: oil content (%), oil molecular weight and
     // density; identical units (22).
     {separators, "uvent", PC}, {separators, "csectl", NN}, {separators, "depth", NN}, {types({22}), "rsv5", CT},
@@ -610,7 +617,12 @@ std::vector<RefusedValue> unitrecrefusals(const unitrec& u, bool bytype) {
 
 std::vector<RefusedValue> generalrecrefusals(const unitrec& g) {
     FieldRange (*const range)(std::string_view) = generalfieldrange;
-    return unitvaluerefusals(g, &range);
+    std::vector<RefusedValue> out = unitvaluerefusals(g, &range);
+    // Settings never filled (their mark 0) hold 0 in every field until the
+    // first operation that needs them fills them from the defaults: such a
+    // 0 is no setting (a project saved before it holds a pipe radius of 0).
+    if (g.stat1 == 0) std::erase_if(out, [](const RefusedValue& r) { return r.value == 0; });
+    return out;
 }
 
 std::string templateproblem(const unitrec& t, int n, const std::string& place) {

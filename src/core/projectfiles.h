@@ -172,8 +172,10 @@ std::string compoundfieldcaption(std::string_view field);
 // empty when the record may be taken.
 std::string compoundrecproblem(const compoundrec& c, const std::string& place);
 // Every value of the general settings (unit template 50) that is no finite
-// number or lies out of its range (generalfieldrange): the relative
-// humidity, the air temperature, the wind speed.
+// number or lies out of its range (generalfieldrange): the weather, the
+// values the collection units take from them (the water temperature, the
+// pipe radius, ...). A 0 of settings never filled (their mark, stat1, 0) is
+// taken: the first operation that needs them fills them.
 std::vector<RefusedValue> generalrecrefusals(const unitrec& g);
 // The check of unit template `n` as a load and a save make it: the general
 // settings by generalrecrefusals, every other template by unitrecproblem

@@ -1,5 +1,6 @@
 #include "engine/sums.h"
 
+#include "core/numtext.h"
 #include "core/projectfiles.h"
 #include "engine/divert.h"
 #include "engine/driver.h"
@@ -296,6 +297,34 @@ unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
     return balancein(project, calc, u, aroundunits(project));
 }
 
+namespace {
+
+bool treatmenttype(int type) { return (type >= 17 && type <= 45) || type == 55 || type == 56; }
+
+// The emitted share of unit `unit` whose results are r and balance b: a
+// treatment unit's emission (after its control device), any other unit's
+// own emission (ownemission), over all that enters it.
+float emittedof(const unitrec& unit, const resultrec& r, const unitbalance& b) {
+    const double own = treatmenttype(unit.type) ? b.emitted : static_cast<double>(ownemission(r));
+    return b.entering >= traceLoad ? static_cast<float>(own / b.entering) : 0.0f;
+}
+
+} // namespace
+
+float emittedshare(const Project& project, const Calc& calc, int u) {
+    if (u < 1 || u > unitlimit(project)) return 0.0f;
+    const unitrec& unit = project.units[at(u)];
+    const resultrec& r = calc.unitresults[at(u)];
+    if (!treatmenttype(unit.type)) return r.feunit;
+    return emittedof(unit, r, balanceofunit(project, calc, u));
+}
+
+std::string sharefigure(double share) {
+    static const NumberMask exponent("0.###e+##"), decimals("0.#####");
+    // (The bound as a single holds it, as the shares are kept.)
+    return share > 0 && share < static_cast<double>(0.0001f) ? exponent.figure(share) : decimals.figure(share);
+}
+
 std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > unitlimit(project)) return {};
     return carriedby(project, calc, u, aroundunits(project).links[at(u)]);
@@ -361,7 +390,7 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
         const resultrec& r = calc.unitresults[at(j)];
         // The unit's own emission, as its balance forms e: a negative hub
         // emission (gas drawn in at the hub) counts too.
-        const float T = r.ewaste + r.ehub + r.eunit + r.eheadin + r.eheadout + r.eendofline + r.eline;
+        const float T = ownemission(r);
         // What a unit gives off of traces alone is no emission.
         if (!(T >= traceLoad)) continue;
         sumcolumn v;
@@ -377,7 +406,7 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
         // shares tell one story.
         const unitbalance b = balancein(project, calc, j, around);
         if (b.entering >= traceLoad) {
-            v.colfe = static_cast<float>(T / b.entering);
+            v.colfe = emittedof(project.units[at(j)], r, b);
             v.colfbio = static_cast<float>(b.biodegraded / b.entering);
         }
         if (r.uwflow > 0) {

@@ -86,21 +86,30 @@ inline double removedload(const resultrec& r) {
     return static_cast<double>(r.crem) + r.econtrol + keptload(r);
 }
 
-// The share of what enters unit `u` that it emits, as the readout under the
-// mouse and the sweep's output code 2 give it. A treatment unit's emission
-// (after its control device) over its inflow and its addition (what forms in
-// it and the compound its vent links bring): its model's feunit may count
-// otherwise (a steam stripper books what its vapour takes as mass transfer,
-// a gas-phase unit holds there all that leaves with its gas for the stream
-// balance, also what its control device takes). Every other unit: the
-// model's feunit.
-inline float emittedshare(const unitrec& u, const resultrec& r) {
-    const bool treatment = (u.type >= 17 && u.type <= 45) || u.type == 55 || u.type == 56;
-    if (!treatment) return r.feunit;
-    const double whole = static_cast<double>(r.cin) + r.unittrans;
-    if (!(whole > 0)) return 0.0f;
-    return static_cast<float>(r.e / whole);
+// The unit's own emission as its balance forms e (g/s): what its wastes give
+// off at their drops and hubs, the unit, its headspace and line; a negative
+// hub emission (gas drawn in at the hub) counts too.
+inline float ownemission(const resultrec& r) {
+    return r.ewaste + r.ehub + r.eunit + r.eheadin + r.eheadout + r.eendofline + r.eline;
 }
+// The share of all that enters unit `u` that it emits, for a treatment unit
+// (types 17 to 45, 55, 56): its emission (e, after its control device) over
+// all that enters it (unitbalance::entering: its wastes before
+// their drops, what arrives from upstream, what its vent links bring and
+// what forms in it), 0 where traces alone enter. The one figure of the
+// share wherever it is shown: the readout's "fe unit", the all-unit report's
+// "fe air", the balance diagram's "fe unit" and the sweep's output code 2.
+// (Its model's feunit may count otherwise: a steam stripper books what its
+// vapour takes as mass transfer, a unit whose vent links take its gas on
+// holds there what it gives off to that gas, a gas-phase unit all that
+// leaves with its gas, also what its control device takes.) Every other
+// unit: the model's feunit, the unit's own part of the shares its
+// collection model gives (beside those of its hub, its drop and its line).
+float emittedshare(const Project& project, const Calc& calc, int u);
+// A share as the readout and the reports show it on its own: five decimals
+// ("0.#####"), and a share above 0 below 0.0001 in exponent form ("1.3e-10"),
+// which five decimals would show as 0.
+std::string sharefigure(double share);
 
 // One emitting unit's values for one compound (an element's column c).
 struct sumcolumn {

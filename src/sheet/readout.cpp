@@ -493,10 +493,11 @@ ReadoutLines stopsaswell(const Calc& c, const LineRoom& room) {
 // calculation (`figures`: of one compound; `routed`: of none) show theirs.
 // After a calculation that stopped, every figure of the mode's kind is
 // missing: the water and air flows and, for the compound that stopped, its
-// own figures; the readout says where it stopped and why. Another
-// compound's figures are missing too: Update stops it as well where the
-// stop lay in the flows and the project is as it was, else it is not
-// calculated yet. Else a compound not calculated yet, or a project changed
+// own figures; the readout says where it stopped and why. With another
+// compound chosen, every mode says so of it: Update stops it as well where
+// the stop lay in the flows and the project is as it was; else its figures
+// are not calculated yet, and the flows are the stopped compound's note.
+// Else a compound not calculated yet, or a project changed
 // since its figures (mode 0 keeps the unit's own entries and says so in
 // place of its flow).
 // `room`: what a line may hold.
@@ -504,8 +505,9 @@ std::optional<ReadoutLines> inplaceoffigures(Session& s, int n, int mode, bool f
                                              const LineRoom& room) {
     if (!figures && !routed) return std::nullopt;
     const Calc& c = s.calc;
-    if (c.resultsstopped() && (routed || same(c.resultcompound, c.curcompound))) return stoppedlines(c, room);
-    if (figures && stopseverycompound(s.project, c)) return stopsaswell(c, room);
+    if (c.resultsstopped() && same(c.resultcompound, c.curcompound)) return stoppedlines(c, room);
+    if (stopseverycompound(s.project, c)) return stopsaswell(c, room);
+    if (c.resultsstopped() && routed) return stoppedlines(c, room);
     if (figures && awaitsupdate(s, fresh)) return notcalculated(s, fresh);
     if (routed && !fresh && !entriesbeside(mode)) return unitnotcalculated(s, n);
     return std::nullopt;

@@ -99,7 +99,7 @@ void airloss(const Texts& t) {
                                                                            : 0.0;
     l[1] = "fe hub waste1: " + figuremask(h, "0.#####");
     l[2] = "fe down hub " + figuremask(t.r.fevent, "0.#####");
-    l[3] = "fe unit " + figuremask(emittedshare(t.u, t.r), "0.#####");
+    l[3] = "fe unit " + sharefigure(emittedshare(t.s.project, t.s.calc, t.n));
     if (t.T < 17) {
         l[4] = t.r.feline != 0 ? "fe line " + figuremask(t.r.feline, "#.#####")
                                : "mass trans to line " + figuremask(t.r.cmtr, "#.#####") + " g/s";
@@ -137,7 +137,7 @@ void ventflows(const Texts& t) {
     }
     const double e = realload(r.e);
     l[2] = "unit emission " + figuremask(e, "#.## E+00 g/s ") + figuremask(e * 24 * 0.36 * 3.6525, "#.## E+00 Mg/yr");
-    l[3] = "fe unit " + figuremask(emittedshare(u, r), "0.#####");
+    l[3] = "fe unit " + sharefigure(emittedshare(t.s.project, t.s.calc, t.n));
     l[4] = "f bio " + figuremask(r.fbio, "0.#####");
     // The gas the vent links bring, gathered afresh on a copy.
     ReadoutScratch x(t.s);

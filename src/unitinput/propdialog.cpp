@@ -64,10 +64,12 @@ constexpr Container kContainers[] = {
 bool validRow(int row) { return row >= 0 && row < rowSlots; }
 
 // The range row `row` of a unit's sheet accepts (mode 9, 11 or 12): that of
-// the unit field it stores into, by the type of the unit edited.
+// the unit field it stores into, by the type of the unit edited; of the
+// general settings sheet (mode 13), that of the setting.
 FieldRange rowrange(const SheetOwner& owner, int row) {
     const std::string_view field = sheetfieldofrow(owner.mode, row);
-    return field.empty() ? FieldRange::Any : unitfieldrange(owner.work.type, field);
+    if (field.empty()) return FieldRange::Any;
+    return owner.mode == storeGeneral ? generalfieldrange(field) : unitfieldrange(owner.work.type, field);
 }
 
 bool unitmode(int mode) { return mode == storeCollection || mode == storeTreatment || mode == storeDiversion; }

@@ -28,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,64 @@ TEST_F(ChosenCompound, EveryReportOfTheTownPlantShowsTheChosenCompoundsOwnFigure
 // design mode 2 every compound stops: the listings then told hexane's stop
 // under phenol's name.
 TEST_F(ChosenCompound, EveryReportOfTheRefineryShowsTheChosenCompoundsOwnFigures) { everyreport(plants[1]); }
+
+// The town's covered primary clarifier (unit 4), whose vent link takes all
+// the gas it gives off on to the odour control, and 2-butanone: its share
+// emitted read "0." in the readout's "fe unit" (five decimals of 1.3e-10),
+// 1.3e-10 in the all-unit report's "fe air", and the balance diagram's "fe
+// unit" showed 0.006349, the share given off to the clarifier's gas. The
+// three show one figure of the share, worked out here from the unit's
+// results (its emission over all that enters it: its wastes, what arrives
+// from upstream and in its gas); the diagram names the
+// share given off as the reports name it.
+TEST_F(ChosenCompound, OneShareIsOneFigureInTheReadoutTheAllUnitReportAndTheDiagram) {
+    const Plant town{"town-plant", "town", "chloroform", "2-butanone", 4, false};
+    bringin(town);
+    pick("2-butanone", true);
+    ASSERT_TRUE(trimright(session->project.units[4].name.str()).find("primary") != std::string::npos);
+    const resultrec r = session->calc.unitresults[4];
+    const double entering = static_cast<double>(r.cwaste) + r.cup + r.unittrans;
+    ASSERT_GT(entering, 0);
+    const double share = r.e / entering;
+    ASSERT_GT(share, 0);
+    ASSERT_LT(share, 1e-6) << "the covered clarifier emits next to nothing itself";
+    ASSERT_GT(r.feunit, 1e-3) << "it gives off a share to its gas";
+
+    // The word after `key` in `text`.
+    const auto after = [](const std::string& text, const std::string& key) {
+        const std::size_t at = text.find(key);
+        if (at == std::string::npos) return std::string();
+        const std::size_t from = at + key.size();
+        return text.substr(from, text.find_first_of(" \n", from) - from);
+    };
+    const std::string inreadout = after(readout(town), "fe unit ");
+
+    const Shown all = run(town, "cmdspecial3");
+    std::string inreport;
+    bool page = false;
+    for (const std::string& l : all) {
+        if (l.starts_with("SUMMARY FOR EMISSIONS AT UNIT")) page = l.find(" 4  ") != std::string::npos;
+        // The row's columns: the name, conc in, fe air, fe bio, conc out, emissions.
+        if (page && l.starts_with("2-butanone ")) {
+            std::istringstream columns(l);
+            std::string name, concin;
+            columns >> name >> concin >> inreport;
+        }
+    }
+
+    const Shown boxes = run(town, "balance diagram");
+    ASSERT_GT(boxes.size(), 9u);
+    const std::string indiagram = after(boxes[9], "fe unit = ");
+    const std::string givenoff = after(boxes[9], "fraction given off to the unit's gas = ");
+
+    SCOPED_TRACE("readout " + inreadout + ", report " + inreport + ", diagram " + indiagram);
+    ASSERT_FALSE(inreadout.empty());
+    EXPECT_EQ(inreport, inreadout);
+    EXPECT_EQ(indiagram, inreadout);
+    EXPECT_NEAR(std::stod(inreadout), share, share * 1e-3);
+    ASSERT_FALSE(givenoff.empty()) << boxes[9];
+    EXPECT_NEAR(std::stod(givenoff), r.feunit, 1e-5);
+}
 
 } // namespace
 } // namespace tarven::app

@@ -1,5 +1,6 @@
 // The main window's property sheets: the settings items, the sheet of a
 // unit and the unit windows, on the data files of the build.
+#include "facilityrun.h"
 #include "mainwindowfixture.h"
 
 #include "support/windowtest.h"
@@ -34,6 +35,117 @@ void typeover(QWidget* w, QLineEdit* box, const char* typed) {
     box->selectAll();
     QTest::keyClicks(box, QString::fromLatin1(typed));
     row(w, 1)->setFocus();
+}
+
+// The town plant's "general default set 1" (Units > "Edit general
+// defaults"): it took a water temperature of -274 and 101 C and a pipe
+// radius of -1 and 0, saved and loaded them, while every unit's sheet
+// refused them. Every row whose setting has a range is held to it, by the
+// row's caption and the value (an emptied pipe radius is 0, refused too);
+// what lies within is stored, saved and loaded; a project file holding such
+// a setting is refused by the load as any value out of its range.
+TEST_F(MainWindowSheets, EveryRowOfTheGeneralSettingsIsHeldToItsRangeAndWhatItTakesSavesAndLoads) {
+    Project& p = session->project;
+    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
+    loadset("town-plant", "town");
+    ASSERT_GT(p.unitcount, 0);
+    headless.messages.shown.clear();
+    QAction* set1 = window->menuBar()->findChild<QAction*>(QStringLiteral("cmdgd1"));
+    ASSERT_TRUE(set1);
+    set1->trigger();
+    unitinput::ui::FrmProperty* w = window->propertyWindow();
+    ASSERT_TRUE(w && w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("general defaults"));
+    const unitrec before = p.unittemplates[generalSettingsTemplate];
+    const auto named = [](int r, const char* caption, const char* field, const char* what) {
+        return "the general settings: \"" + std::string(caption) + "\" (" + field + "), row " + std::to_string(r) +
+               ": " + what + ". Correct it, or Cancel to keep the settings as they were.";
+    };
+    const struct {
+        int row;
+        const char* typed;
+        const char* caption;
+        const char* field;
+        const char* what;
+    } cases[] = {
+        {16, "-274", "water temperature, C", "temp", "value -274 is not a water temperature from 0 to 100 C"},
+        {16, "101", "water temperature, C", "temp", "value 101 is not a water temperature from 0 to 100 C"},
+        {15, "-1", "pipe radius, cm", "rad", "value -1 is not above 0: a pipe or channel of no size carries no water"},
+        {15, "0", "pipe radius, cm", "rad", "value 0 is not above 0: a pipe or channel of no size carries no water"},
+        {15, "", "pipe radius, cm", "rad", "value 0 is not above 0: a pipe or channel of no size carries no water"},
+        {15, "2e9", "pipe radius, cm", "rad", "value 2e+09 is above 1e+09, more than any unit holds"},
+        {1, "-1", "total waste flow, L/s", "twastef", "value -1 is negative"},
+        {2, "-1", "opening area, cm2", "cmarea", "value -1 is negative"},
+        {3, "-1", "vent radius, cm", "cmr", "value -1 is negative"},
+        {4, "-1", "vent height, cm", "cmdrop", "value -1 is negative"},
+        {11, "2e9", "length of a line, cm", "leng", "value 2e+09 is above 1e+09, more than any unit holds"},
+        {12, "-1", "default slope", "slope", "value -1 is negative"},
+        {13, "-1", "roughness (Manning n or friction f)", "rsv3", "value -1 is negative"},
+        {17, "-1", "J trap oscillation period, minutes", "dp", "value -1 is negative"},
+        {19, "-1", "friction factor of vents and headspaces", "fra", "value -1 is negative"},
+        {20, "1.5", "share of the wind on a falling waste", "rsv4", "value 1.5 is not a fraction from 0 to 1"},
+    };
+    QPushButton* ok = w->findChild<QPushButton*>(QStringLiteral("Command1"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " \"" + c.typed + "\"");
+        QLineEdit* box = row(w, c.row);
+        ASSERT_TRUE(box);
+        const QString kept = box->text();
+        box->setFocus();
+        box->selectAll();
+        if (*c.typed == 0) QTest::keyClick(box, Qt::Key_Delete);
+        else QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        row(w, c.row == 1 ? 2 : 1)->setFocus();
+        headless.messages.shown.clear();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(p.unittemplates[generalSettingsTemplate], before);
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_EQ(headless.messages.shown.size(), 1u);
+        EXPECT_EQ(headless.messages.shown[0].text, named(c.row, c.caption, c.field, c.what));
+        box->selectAll();
+        QTest::keyClicks(box, kept);
+    }
+    // The signed design ventilation takes any number; the ends are taken.
+    typeover(w, row(w, 16), "100");
+    typeover(w, row(w, 15), "12");
+    typeover(w, row(w, 7), "-50");
+    headless.messages.shown.clear();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(p.unittemplates[generalSettingsTemplate].temp, 100.0f);
+    EXPECT_EQ(p.unittemplates[generalSettingsTemplate].rad, 12.0f);
+    EXPECT_EQ(p.unittemplates[generalSettingsTemplate].vent, -50.0f);
+    const unitrec stored = p.unittemplates[generalSettingsTemplate];
+
+    // Saved and loaded as they are.
+    const std::string saved = sets.file("settings.wwd");
+    headless.messages.shown.clear();
+    headless.files.answers = {saved};
+    headless.messages.answers = {platform::Answer::Ok};
+    clickmenu("mnufile", "cmdsave");
+    for (const platform::MessageRequest& m : headless.messages.shown)
+        EXPECT_EQ(m.text.find("not saved"), std::string::npos) << m.text;
+    p.unittemplates[generalSettingsTemplate].temp = 20;
+    headless.messages.shown.clear();
+    headless.files.answers = {saved};
+    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
+    clickmenu("mnufile", "cmdload");
+    EXPECT_EQ(p.unittemplates[generalSettingsTemplate], stored);
+
+    // A file holding a water temperature of -274 C: the load refuses it by
+    // its caption and value.
+    tarven::testing::pokeunit(sets.file("settings.wwa"), generalSettingsTemplate, [](unitrec& g) { g.temp = -274; });
+    headless.messages.shown.clear();
+    headless.files.answers = {saved};
+    headless.messages.answers = {platform::Answer::Ok, platform::Answer::Ok};
+    clickmenu("mnufile", "cmdload");
+    bool told = false;
+    for (const platform::MessageRequest& m : headless.messages.shown)
+        told = told || m.text.find("record 50 (the general settings): field water temperature (temp) value -274 is "
+                                   "not a water temperature from 0 to 100 C") != std::string::npos;
+    EXPECT_TRUE(told);
+    EXPECT_NE(p.unittemplates[generalSettingsTemplate].temp, -274.0f);
 }
 
 TEST_F(MainWindowSheets, SettingsSheetsStoreWhileTheBurstSheetStoresNothing) {

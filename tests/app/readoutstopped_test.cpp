@@ -11,7 +11,8 @@
 // the modes of the unit's own entries read as before. Another compound
 // chosen after the stop is not promised to Update ("hexane is not calculated
 // yet: Update will calculate it.", which Update could not do): the readout
-// says that Update stops it on the same cause, as it does, until the project
+// says in every mode with figures, of the flows as of the compound, that
+// Update stops it on the same cause, as it does, until the project
 // changes. Offscreen, through the main window's menus, Update button, compound
 // list and pointer.
 #include "reportwindowfixture.h"
@@ -39,10 +40,6 @@ const char* const figuremodes[] = {"cmdinout",     "cmdfloww",       "cmdosppm",
                                    "cmdfraair",    "cmdheadspace",   "cmdventp",    "cmdvents",
                                    "cmdventflows", "cmdventcon",     "cmdkgmasstrans", "cmdmasstransf",
                                    "cmdkloverall", "cmdshowwater"};
-// Those of them with figures of one compound.
-const char* const compoundmodes[] = {"cmdcmdppm", "cmdcompoundpartitioning", "cmdcomptbiomass", "cmdconcm",
-                                     "cmdfraair", "cmdventflows",            "cmdventcon",      "cmdkloverall"};
-
 constexpr int kStation = 3, kSeparator = 5, kClarifier = 8;
 
 class ReadoutStopped : public ReportWindowFixture {
@@ -141,15 +138,13 @@ TEST_F(ReadoutStopped, AfterAStopOfTheAirFlowsEveryPlaceShowsTheWholeNoteAndNoCo
     for (const auto& [compound, note] : notes) EXPECT_EQ(note, samestop(compound)) << compound;
     EXPECT_EQ(session->calc.stopnote, stop);
 
-    // Another compound chosen: Update stops it as well, and the readout says
-    // so where it would show its figures; the flows are still those of no
-    // calculation.
+    // Another compound chosen: Update stops it as well, and every mode with
+    // figures says so, those of the flows as those of the compound (before,
+    // seven of them showed the stopped compound's note alone).
     choose("hexane");
     const std::string aswell = "hexane is not calculated: Update stops every compound as it stopped phenol. " + stop;
-    everymodeshows(aswell, std::vector<const char*>(std::begin(compoundmodes), std::end(compoundmodes)));
+    everymodeshows(aswell, std::vector<const char*>(std::begin(figuremodes), std::end(figuremodes)));
     tarven::testing::grabWindow(window.get(), "readout-after-stop-another-compound");
-    control<QAction>(window.get(), "cmdshowwater")->trigger();
-    EXPECT_EQ(reston(kSeparator), stop);
     updatestops("hexane");
 
     // Design mode 0 again: the stop no longer holds for the project as it
@@ -217,7 +212,7 @@ TEST_F(ReadoutStopped, AfterARecycleWithoutSteadyStateEveryPlaceShowsTheRemedy) 
 
     choose("phenol");
     everymodeshows("phenol is not calculated: Update stops every compound as it stopped hexane. " + stop,
-                   std::vector<const char*>(std::begin(compoundmodes), std::end(compoundmodes)));
+                   std::vector<const char*>(std::begin(figuremodes), std::end(figuremodes)));
     updatestops("phenol");
 }
 

@@ -46,6 +46,7 @@ protected:
         p.unittemplates[generalSettingsTemplate].stat1 = 1;
         p.generalSettings().systemPasses() = 2;
         p.generalSettings().airTemperature() = 20;
+        p.unittemplates[generalSettingsTemplate].rad = 10.16f; // the pipe radius of the settings
         for (int t = 1; t < generalSettingsTemplate; ++t) p.unittemplates[at(t)].stat1 = 1;
         unitrec& surface = p.units[1];
         surface.name = "surface";

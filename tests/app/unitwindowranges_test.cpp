@@ -79,7 +79,7 @@ TEST_F(UnitWindowRanges, EachWindowRefusesAValueBeyondItsBoxsRangeByItsCaption) 
         {"frmAirStrip", 1, 4, 2, "-1", "is not a water temperature from 0 to 100 C"},
         {"frmAirStrip", 1, 4, 4, "1.5", "is not a fraction from 0 to 1"},
         {"frmStripper", 0, 4, 3, "-274", "is below absolute zero (-273.15 C)"},
-        {"frmStripper", 0, 4, 6, "-1", "is negative"},
+        {"frmStripper", 0, 4, 6, "-1", "is not above 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " box " + std::to_string(c.box) + " " + c.typed);
@@ -111,6 +111,58 @@ TEST_F(UnitWindowRanges, EachWindowRefusesAValueBeyondItsBoxsRangeByItsCaption) 
         EXPECT_EQ(figures(), figures0);
         EXPECT_EQ(save(saved.file("plant.wwd")), std::vector<std::string>());
     }
+}
+
+// The refinery's steam stripper (unit 6) through its window: the steam
+// pressure took -20 psig (below a full vacuum), -1 and 1.1e9 without a
+// word, and an emptied box was stored as 0 (a column of 0 stages). Each is
+// refused by the box's caption and the value, Exit says so and the unit
+// keeps what it had; what lies within is stored.
+TEST_F(UnitWindowRanges, TheSteamStripperRefusesASteamPressureBelowTheAirsAndAnEmptiedStageCount) {
+    constexpr int kStripper = 6;
+    loadplant("refinery-plant", "refinery");
+    updated();
+    const unitrec before = session->project.units[kStripper];
+    openunit(kStripper);
+    const QPointer<QWidget> w = shown("frmStripper");
+    ASSERT_TRUE(w);
+    const struct {
+        int box;
+        const char* typed;
+        const char* named;
+    } cases[] = {
+        {7, "-20", "\"psig\": value -20 is negative"},
+        {7, "-1", "\"psig\": value -1 is negative"},
+        {7, "1.1e9", "\"psig\": value 1.1e+09 is above 1e+09, more than any unit holds"},
+        {6, "", "\"Stages\": value 0 (the box is empty) is not above 0"},
+        {6, "0", "\"Stages\": value 0 is not above 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.box) + " \"" + c.typed + "\"");
+        auto* b = tarven::testing::control<QLineEdit>(w, "Text1", c.box);
+        const QString kept = b->text();
+        if (*c.typed == 0) {
+            b->setFocus();
+            b->selectAll();
+            QTest::keyClick(b, Qt::Key_Delete);
+        } else {
+            type(w, c.box, c.typed);
+        }
+        EXPECT_NE(label(w, "refused").find(c.named), std::string::npos) << label(w, "refused");
+        exitwindow(w);
+        ASSERT_EQ(said().size(), 1u);
+        EXPECT_NE(said()[0].find(c.named), std::string::npos) << said()[0];
+        ASSERT_TRUE(w && w->isVisible());
+        EXPECT_TRUE(session->project.units[kStripper] == before);
+        type(w, c.box, kept.toStdString());
+    }
+    type(w, 7, "0");
+    type(w, 6, "12");
+    exitwindow(w);
+    EXPECT_TRUE(said().empty()) << said().front();
+    EXPECT_FALSE(w);
+    EXPECT_EQ(session->project.units[kStripper].vent, 0.0f);
+    EXPECT_EQ(session->project.units[kStripper].cmarea, 12.0f);
 }
 
 // A value the project came to hold out of its range (as a window stored it

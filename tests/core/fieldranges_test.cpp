@@ -95,7 +95,8 @@ TEST(GeneralFieldRanges, EachSettingRefusesWhatNoAirCanHave) {
     EXPECT_EQ(generalfieldcaption("dissol"), "wind speed");
     EXPECT_EQ(generalfieldcaption("solids"), "air temperature");
     EXPECT_EQ(generalfieldcaption("oil"), "relative humidity");
-    EXPECT_EQ(generalfieldcaption("leng"), "");
+    EXPECT_EQ(generalfieldcaption("leng"), "length of a line");
+    EXPECT_EQ(generalfieldcaption("vent"), "") << "the signed design ventilation has no range";
 }
 
 // The ranges of the units' parameters: a measure and a count from 0 to 1e9

@@ -326,6 +326,81 @@ TEST(ProjectFiles, RecordsWithValuesOutOfRangeAreRefusedByName) {
     EXPECT_EQ(q->wastecount, p->wastecount);
 }
 
+// Every value of the general settings set 1 out of the range of what it
+// holds is refused by a load, named by its caption and field, the settings
+// left as they were: the weather, the values the collection units take from
+// them (the water temperature, the pipe radius, the waste flow, the opening,
+// vent and line measures, the slope) and those the models read (roughness,
+// friction factor, J trap period, the wind's share). Before, a water
+// temperature of -274 C and a pipe radius of 0 loaded, and every unit's
+// sheet refused them. The signed design ventilation and the reserved
+// settings take any finite value; settings never filled (mark 0, every
+// field 0) load as they are.
+TEST(ProjectFiles, TheGeneralSettingsLoadRefusesEachValueOutOfItsRange) {
+    struct Case {
+        const char* field;
+        float value;
+        const char* said; // empty: taken
+    };
+    const Case cases[] = {
+        {"temp", -274, "water temperature (temp) value -274 is not a water temperature from 0 to 100 C"},
+        {"temp", 101, "water temperature (temp) value 101 is not a water temperature from 0 to 100 C"},
+        {"temp", 0, ""},
+        {"temp", 100, ""},
+        {"rad", -1, "pipe radius (rad) value -1 is not above 0: a pipe or channel of no size carries no water"},
+        {"rad", 0, "pipe radius (rad) value 0 is not above 0: a pipe or channel of no size carries no water"},
+        {"rad", -0.0f, "pipe radius (rad) value -0 is not above 0: a pipe or channel of no size carries no water"},
+        {"rad", 1e-3f, ""},
+        {"rad", 2e9f, "pipe radius (rad) value 2e+09 is above 1e+09, more than any unit holds"},
+        {"twastef", -1, "total waste flow (twastef) value -1 is negative"},
+        {"cmarea", -1, "opening area (cmarea) value -1 is negative"},
+        {"cmr", -1, "vent radius (cmr) value -1 is negative"},
+        {"cmdrop", -1, "vent height (cmdrop) value -1 is negative"},
+        {"leng", 2e9f, "length of a line (leng) value 2e+09 is above 1e+09, more than any unit holds"},
+        {"slope", -0.01f, "slope (slope) value -0.00999999978 is negative"},
+        {"rsv3", -1, "roughness (rsv3) value -1 is negative"},
+        {"dp", -1, "J trap oscillation period (dp) value -1 is negative"},
+        {"fra", -1, "friction factor of vents and headspaces (fra) value -1 is negative"},
+        {"rsv4", 1.5f, "share of the wind on a falling waste (rsv4) value 1.5 is not a fraction from 0 to 1"},
+        {"rsv4", 1, ""},
+        {"vent", -5, ""},
+        {"uvent", -5, ""},
+        {"rsv1", -7, ""},
+    };
+    auto clean = sampleProject(3, true, 2, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+        TempDir d;
+        ASSERT_FALSE(writeprojectset(*clean, 2, d.file("plant.wwd")));
+        unitrec general = clean->unittemplates[generalSettingsTemplate];
+        *unitsinglevalue(general, c.field) = c.value;
+        poke(d.file("plant.wwa"), generalSettingsTemplate, general);
+        auto q = std::make_unique<Project>();
+        int n = 0;
+        std::vector<std::string> refused;
+        ASSERT_FALSE(readprojectset(d.file("plant.wwd"), *q, n, {}, &refused));
+        if (*c.said == 0) {
+            EXPECT_TRUE(refused.empty()) << refused.front();
+            EXPECT_EQ(q->unittemplates[generalSettingsTemplate], general);
+        } else {
+            ASSERT_EQ(refused.size(), 1u);
+            EXPECT_EQ(refused[0], d.file("plant.wwa") + " record 50 (the general settings): field " + c.said +
+                                      "; the general settings are left as they were");
+            EXPECT_EQ(q->unittemplates[generalSettingsTemplate], Project().unittemplates[generalSettingsTemplate]);
+        }
+    }
+    // Settings never filled: every field 0, the pipe radius too.
+    TempDir d;
+    auto blank = sampleProject(3, true, 2, 4);
+    blank->unittemplates[generalSettingsTemplate] = unitrec();
+    ASSERT_FALSE(writeprojectset(*blank, 2, d.file("plant.wwd")));
+    auto q = std::make_unique<Project>();
+    int n = 0;
+    std::vector<std::string> refused;
+    ASSERT_FALSE(readprojectset(d.file("plant.wwd"), *q, n, {}, &refused));
+    EXPECT_TRUE(refused.empty()) << refused.front();
+}
+
 // A save refuses a unit or waste value that a load would refuse (an
 // optimization record with a fraction agitated of minus infinity, a unit
 // area that is no number, a template's infinite radius, a conduit model
@@ -374,6 +449,26 @@ TEST(ProjectFiles, ASaveRefusesAUnitValueThatALoadWouldRefuse) {
         {[](Project& p) { p.generalSettings().airTemperature() = 57; }, ".wwa",
          "unit template 50 (the general settings): field air temperature (solids) value 57 is above 56.7 C, the "
          "highest air temperature on record"},
+        // The water temperature and the pipe radius the collection units
+        // take from the general settings, held to their units' ranges.
+        {[](Project& p) { p.unittemplates[generalSettingsTemplate].temp = -274; }, ".wwa",
+         "unit template 50 (the general settings): field water temperature (temp) value -274 is not a water "
+         "temperature from 0 to 100 C; a load would refuse it"},
+        {[](Project& p) { p.unittemplates[generalSettingsTemplate].temp = 101; }, ".wwa",
+         "unit template 50 (the general settings): field water temperature (temp) value 101 is not a water "
+         "temperature from 0 to 100 C"},
+        {[](Project& p) { p.unittemplates[generalSettingsTemplate].rad = -1; }, ".wwa",
+         "unit template 50 (the general settings): field pipe radius (rad) value -1 is not above 0: a pipe or "
+         "channel of no size carries no water"},
+        {[](Project& p) { p.unittemplates[generalSettingsTemplate].rad = 0; }, ".wwa",
+         "unit template 50 (the general settings): field pipe radius (rad) value 0 is not above 0"},
+        // The steam stripper's steam pressure, psig.
+        {[](Project& p) {
+             p.units[3].type = 19;
+             p.units[3].cmarea = 10; // stages
+             p.units[3].vent = -20;
+         },
+         ".wwd", "unit 3 (unit 3): field vent value -20 is negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
@@ -447,6 +542,18 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
         {26, &unitrec::pH, 15.0f, "field pH value 15 is not a pH from 0 to 14"},
         {19, &unitrec::rad, -300.0f, "field rad value -300 is below absolute zero (-273.15 C)"},
         {19, &unitrec::rad, 140.0f, ""},
+        // A steam stripper's steam pressure (psig): no supply below the
+        // atmosphere's pressure, nor beyond the measures; its stages, above
+        // 0; the ratio and temperature it keeps.
+        {19, &unitrec::vent, -20.0f, "field vent value -20 is negative"},
+        {19, &unitrec::vent, -1.0f, "field vent value -1 is negative"},
+        {19, &unitrec::vent, 1.5e9f, "field vent value 1.5e+09 is above 1e+09, more than any unit holds"},
+        {19, &unitrec::vent, 100.0f, ""},
+        {19, &unitrec::cmarea, 0.0f, "field cmarea value 0 is not above 0"},
+        {19, &unitrec::cmarea, -1.0f, "field cmarea value -1 is not above 0"},
+        {19, &unitrec::cmarea, 1.0f, ""},
+        {19, &unitrec::cmdrop, -1.0f, "field cmdrop value -1 is negative"},
+        {19, &unitrec::depth, -274.0f, "field depth value -274 is below absolute zero (-273.15 C)"},
         {3, &unitrec::twastef, 1e30f, "field twastef value 1.00000002e+30 is above 1e+20 L/s"},
         // In range, or a field the type's model does not bound.
         {21, &unitrec::csecth, 1.0f, ""},
@@ -464,6 +571,8 @@ TEST(ProjectFiles, UnitValuesOutOfTheRangeOfTheirTypeAreRefusedByLoadAndSave) {
         u.leng = u.temp = 20;
         // A collection unit has a pipe or channel: a channel 0.5 m wide.
         if (c.type >= 1 && c.type <= 15) u.rad = c.type <= 2 ? 0.5f : 10.16f;
+        // A steam stripper has stages.
+        if (c.type == 19) u.cmarea = 10;
         const unitrec good = u;
         ASSERT_FALSE(writeprojectset(*p, 1, d.file("s.wwd")));
         u.*c.field = c.value;

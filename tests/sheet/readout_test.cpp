@@ -328,6 +328,7 @@ TEST_F(ReadoutTest, FiguresOfAnotherCompoundGiveWayToTheUpdateNote) {
     unit(4, 18);
     // The basin emits 0.00016 of the 1 g/s that enters it.
     result(1).cin = 1;
+    result(1).cup = 1; // all that enters arrives from upstream
     result(1).e = 0.00016f;
     const struct {
         int mode, unit;
@@ -371,6 +372,7 @@ TEST_F(ReadoutTest, ACompoundLookedUpIsNotPromisedAndTheFiguresAreNamed) {
     // The basin emits 0.82169 of the 0.5 g/s that enter it.
     result(1).e = 0.410845f;
     result(1).cin = 0.5f;
+    result(1).cup = 0.5f; // all that enters arrives from upstream
     result(1).uwflow = 2;
 
     // Nothing calculated yet.

@@ -813,6 +813,7 @@ TEST_F(FenceTest, PasteRefusesAFileWithARecordOutOfRangeAndPlacesNothing) {
     // no flow diversion; a free record passes too.
     chain(30);
     unit(5).type = 19;
+    unit(5).cmarea = 10; // its stages
     unit(5).leng = -1;
     unit(5).rad = -1;
     unit(5).rsv5 = 1e31f;

@@ -79,6 +79,9 @@ inline std::unique_ptr<Project> sampleProject(int units, bool optimize, int comp
     p->unitcount = static_cast<std::int16_t>(units);
     if (optimize) p->units[optimizeElement] = optimizeRecord();
     for (int t = 1; t <= lastTemplate; ++t) p->unittemplates[static_cast<std::size_t>(t)] = sampleUnit(500 + t, static_cast<std::uint8_t>(t));
+    // The general settings hold a friction factor of the vents (fra) within
+    // its range.
+    p->unittemplates[generalSettingsTemplate].fra = 0.0086f;
     p->sysdesc.sheettitle[1] = "first sheet|tab";
     p->sysdesc.maintitle = "plant";
     p->sysdesc.author = "someone";

@@ -103,6 +103,7 @@ protected:
         }
         session.project.units[3].wflow = 10;
         session.project.units[4].csecth = 14.7f;
+        session.project.units[4].cmarea = 10; // stages
         session.calc.unitresults[3].cin = 0.5f;
         // The results set by hand stand for a calculation of benzene on the
         // project as it is now.
@@ -579,7 +580,8 @@ struct RangedBox {
     const char* belowlow;
     const char* abovehigh;
     float unitrec::*field;
-    bool whole = false; // a count
+    bool whole = false;   // a count
+    bool lowopen = false; // the low end itself lies beyond
 };
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -645,15 +647,19 @@ TEST_F(UnitWindows, EveryBoxOfTheUnitWindowsRefusesWhatLiesBeyondItsRange) {
          4,
          {{"Text1", 3, "Feed  T (C)", kZero, kMeasure, "-273.16", "2e+09", &unitrec::rad},
           {"Text1", 4, "Steam Rate (G/L)", 0, kMeasure, "-0.01", "2e+09", &unitrec::cmr},
-          // (The oil ratio and the temperature kept with the unit are
-          // stored as they stand: the calculation reads neither.)
-          {"Text1", 5, "oil/HAP", -kInf, kInf, nullptr, nullptr, &unitrec::cmdrop},
-          {"Text1", 6, "Stages", 0, kMeasure, "-1", "2e+09", &unitrec::cmarea, true},
-          {"Text1", 7, "psig", -kInf, kInf, nullptr, nullptr, &unitrec::vent},
+          // (The oil ratio and the temperature kept with the unit, which the
+          // calculation reads not, are a ratio and a temperature all the
+          // same.)
+          {"Text1", 5, "oil/HAP", 0, kMeasure, "-0.01", "2e+09", &unitrec::cmdrop},
+          // Stages above 0: an emptied box (0) is refused.
+          {"Text1", 6, "Stages", 0, kInf, "-1", nullptr, &unitrec::cmarea, false, true},
+          // The steam supplied (psig): no supply below the atmosphere's
+          // pressure (-20 lies below a full vacuum).
+          {"Text1", 7, "psig", 0, kMeasure, "-20", "1.1e+09", &unitrec::vent},
           {"Text1", 8, "Inlet T (C)", kZero, kMeasure, "-273.16", "2e+09", &unitrec::uvent},
           {"Text1", 9, "psia", 0, kMeasure, "-0.01", "2e+09", &unitrec::csecth},
           {"Text1", 10, "m3/m3 noncond.", 0, kMeasure, "-0.01", "2e+09", &unitrec::csectl},
-          {"Text1", 11, "C", -kInf, kInf, nullptr, nullptr, &unitrec::depth},
+          {"Text1", 11, "C", kZero, kMeasure, "-273.16", "2e+09", &unitrec::depth},
           {"Text1", 12, "Feed ppmw", 0, 1e6, "-0.01", "1000001", nullptr},
           {"Text1", 19, "pH", 0, 14, "-0.01", "14.01", &unitrec::pH}}},
     };
@@ -680,8 +686,8 @@ TEST_F(UnitWindows, EveryBoxOfTheUnitWindowsRefusesWhatLiesBeyondItsRange) {
                 const bool number = t.find_first_not_of("0123456789.-+e") == std::string::npos;
                 const double v = t.empty() ? 0.0 : std::strtod(t.c_str(), nullptr);
                 const bool beyondsingle = std::fabs(v) > std::numeric_limits<float>::max();
-                const bool within = number && !beyondsingle && v >= b.low && v <= b.high &&
-                                    (!b.whole || v == std::floor(v));
+                const bool within = number && !beyondsingle && (b.lowopen ? v > b.low : v >= b.low) &&
+                                    v <= b.high && (!b.whole || v == std::floor(v));
                 headless.messages.shown.clear();
                 click(win, "Command1");
                 QApplication::processEvents();
@@ -702,8 +708,11 @@ TEST_F(UnitWindows, EveryBoxOfTheUnitWindowsRefusesWhatLiesBeyondItsRange) {
                 } else {
                     EXPECT_EQ(headless.messages.shown.size(), 1u);
                     const std::string said = headless.messages.shown.empty() ? "" : headless.messages.shown[0].text;
+                    // An emptied box reads as 0.
                     const std::string named = "\"" + std::string(b.caption) + "\": " +
-                                              (number && !beyondsingle ? "value " + t : "text \"" + t + "\"");
+                                              (t.empty() ? std::string("value 0 (the box is empty) ")
+                                               : number && !beyondsingle ? "value " + t
+                                                                         : "text \"" + t + "\"");
                     EXPECT_NE(said.find(named), std::string::npos) << said;
                     EXPECT_TRUE(after == before) << "nothing stored";
                     ASSERT_TRUE(win && win->isVisible());

@@ -312,7 +312,7 @@ private:
         case 1: return r.cout;
         // The unit's fraction emitted, as its readout gives it (fe holds no
         // model's share).
-        case 2: return emittedshare(s_.project.units[static_cast<std::size_t>(u)], r);
+        case 2: return emittedshare(s_.project, c, u);
         case 3: return r.fbio;
         case 4: return r.e;
         case 5: return parm(30);

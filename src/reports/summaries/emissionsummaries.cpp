@@ -391,7 +391,7 @@ Prepared allunitemissions(ReportContext& c) {
             std::string line = lineimage(width);
             cell(line, 1, trimright(listcompound(s, i).name));
             cell(line, 45, exponent.apply(v.colcin));
-            cell(line, 57, v.colfe > 0 && v.colfe < 0.0001f ? exponent.apply(v.colfe) : decimals.apply(v.colfe));
+            cell(line, 57, sharefigure(v.colfe));
             cell(line, 69, decimals.apply(v.colfbio));
             cell(line, 82, exponent.apply(v.colcout));
             cell(line, 95, exponent.apply(v.colemission));

@@ -130,9 +130,8 @@ std::string gasonwardnote(const Project& project, const Calc& calc, int u) {
     if (project.units[static_cast<std::size_t>(u)].type < 16) return collectiongasnote(project, calc, u);
     const std::vector<linkcarry> links = carriedbylinks(project, calc, u);
     if (links.empty()) return {};
-    const unitrec& unit = project.units[static_cast<std::size_t>(u)];
     const resultrec& r = calc.unitresults[static_cast<std::size_t>(u)];
-    // What enters, as the readout's fe unit divides it: the inflow and what
+    // What enters, as the model's fractions divide it: the inflow and what
     // the unit's arriving gas brings.
     const double W = static_cast<double>(r.cin) + r.unittrans;
     if (!(W > 0)) return {};
@@ -145,7 +144,7 @@ std::string gasonwardnote(const Project& project, const Calc& calc, int u) {
     for (const linkcarry& c : links)
         note += " vent link " + numtext(c.link) + " (" + std::string(trimright(project.units[static_cast<std::size_t>(c.link)].name.str())) +
                 ") carries " + fmtnum(c.load / W) + " (" + fmtnum(c.load) + " g/s) on to " + project.unitcalled(c.to) + ",";
-    note += " and " + fmtnum(emittedshare(unit, r)) + " (" + fmtnum(e) +
+    note += " and " + fmtnum(emittedshare(project, calc, u)) + " (" + fmtnum(e) +
             " g/s, the emission above), the readout's \"fe unit\", is emitted to the air at the unit.";
     return note;
 }

@@ -2,6 +2,8 @@
 
 #include "core/numtext.h"
 #include "core/textutil.h"
+#include "engine/gaslinks.h"
+#include "engine/sums.h"
 #include "reports/summaries/frame.h"
 #include "session/session.h"
 
@@ -41,10 +43,15 @@ void wasteinlets(Box& b, const unitrec& un) {
     if (un.waste3 > 0) b.add("waste3 ", un.waste3);
 }
 
-// Where the compound in the unit goes: emitted, biodegraded, on biomass and
-// in the oil.
-void fates(Box& b, const resultrec& q) {
-    b.add("fe unit = ", q.feunit);
+// Where the compound in unit u goes: emitted (the share the readout and the
+// all-unit report show under their names), given off to the unit's gas where
+// vent links take that gas on (the model's share, under the name the reports
+// give it), biodegraded, on biomass and in the oil.
+void fates(Box& b, const Session& s, int u) {
+    const resultrec& q = s.calc.unitresults[at(u)];
+    b.add("fe unit = " + sharefigure(emittedshare(s.project, s.calc, u)));
+    if (s.project.units[at(u)].type > 16 && !carriedbylinks(s.project, s.calc, u).empty())
+        b.add(std::string(givenoffcaption) + " = " + sharefigure(q.feunit));
     b.add("fbio = ", q.fbio);
     b.add("fsludge = ", q.fsludge);
     b.add("foil = ", q.foil);
@@ -197,7 +204,7 @@ void collection(Session& s, int u, BalanceDiagram& d) {
     l9.add("in liquid g/s = ", q.cin);
     l9.add("in gas g/s = ", q.vin);
     l9.add("e open unit g/s = ", q.eunit);
-    fates(l9, q);
+    fates(l9, s, u);
     l9.add("transfer to unit ", q.unittrans);
     l9.add("gas mol/s= ", q.gmunit);
     l9.add("removal g/s= ", q.crem);
@@ -282,7 +289,7 @@ void treatment(Session& s, int u, BalanceDiagram& d) {
     l9.add("waste flow rate L/s = ", flow);
     l9.add("in liquid g/s = ", q.cin);
     l9.add("in liquid ppm = ", c.inletconc);
-    fates(l9, q);
+    fates(l9, s, u);
     l9.add("removal g/s= ", q.crem);
 
     Box l4{b[4]};
