@@ -100,10 +100,14 @@ TEST(LinkDelivery, ALinkIntoALineHeadWhoseOpeningIsSetLetsItsAirOutThere) {
         const double displaced = std::string(k.sealed) == "1" ? 0 : 12000;
         updateeverycompound(run.work + "tank.wwd", 4, [head, brought, displaced](const Session& s) {
             EXPECT_EQ(s.calc.ventrec[1].residual, 0.0f);
+            // The link brings what the tank gives out, at most its set flow.
+            const double carried = s.project.units[5].uvent;
+            EXPECT_GT(carried, 0.0);
+            EXPECT_LE(carried, brought * (1 + 1e-6));
             if (!head) return;
             EXPECT_TRUE(headventbalances(s.project, s.calc, 1));
             // The link's air is at the manhole's temperature.
-            EXPECT_NEAR(s.calc.ventrec[1].targetflow, displaced - brought, 1e-4 * brought);
+            EXPECT_NEAR(s.calc.ventrec[1].targetflow, displaced - carried, 1e-4 * brought);
             EXPECT_NEAR(s.project.units[1].uvent, displaced, 0.01);
         });
     }

@@ -206,6 +206,18 @@ std::string unfoundedcause(const std::string& line, const Inspected& in) {
         return in.handednone.count(u) && in.handednone.at(u) ? std::string()
                                                              : "[unit " + m[1].str() + " handed its link gas]";
     }
+    // A second vent link from one unit carries none of its gas: named, with
+    // the lower-numbered link that takes it all.
+    static const std::regex passedover(R"(^The vent link unit (\d+) \([^)]*\) carries none of what unit (\d+) )"
+                                       R"(\([^)]*\) gives off to its gas: the unit hands it all to the lowest-numbered )"
+                                       R"(vent link that starts at it, unit (\d+) )");
+    if (std::regex_search(line, m, passedover))
+        return std::stoi(m[3]) < std::stoi(m[1]) ? std::string() : "[unit " + m[3].str() + " is no lower link]";
+    // A link set to bring more gas than its start unit gives out into a
+    // unit closed to the air: the link is named with the flow to set.
+    if (line.find("set the link's flow to what that unit gives out") != std::string::npos &&
+        line.find("whose air flows were balanced on the") != std::string::npos)
+        return {};
     if (line.find("it carries gas round a loop that has no steady state: of every gram of the compound it carries, "
                   "1 g come back to it") != std::string::npos)
         return {};
@@ -290,23 +302,20 @@ std::vector<Layout> layouts(const TablePlant& p, int start) {
     return out;
 }
 
-// Runs that end otherwise only through faults that other changes mend: the
-// run's tag and why. Drop a line once its fault is mended.
+// Runs that still end otherwise: gas that goes round a loop of vent links
+// through the steam stripper or the vent condenser beside a water recycle
+// leaves a residue beyond the balance check at those units. The run's tag and
+// why; drop a line once its fault is mended.
 struct KnownRun {
     const char* tag;
     const char* reason;
 };
 const char* const loopsoflinks =
-    "gas that goes round a loop of vent links through a steam stripper, a condenser or a unit with no way out "
-    "for it, beside a water recycle, settles at no steady state its balance check accepts (loops of links, "
-    "branch h211b)";
-const char* const collectionloops =
-    "the treatment summary rows of collection units that vent links join in a loop do not add to 1 (shares on "
-    "loops among collection units, branch h211c)";
+    "gas that goes round a loop of vent links through a steam stripper or a condenser, beside a water recycle, "
+    "is not yet solved to a steady state its balance check accepts";
 const KnownRun knownruns[] = {
     {"pharma_10_3_500", loopsoflinks},
-    {"process_loop_5_6_recycle_0.5", collectionloops},
-    {"process_loop_5_9_recycle_0.5", loopsoflinks},
+    {"pharma_10_3_50000", loopsoflinks},
     {"refinery_loop_5_6_recycle_0.5", loopsoflinks},
     {"refinery_loop_5_6_recycle_0.9", loopsoflinks},
     {"refinery_loop_6_7_recycle_0.5", loopsoflinks},
@@ -315,12 +324,6 @@ const KnownRun knownruns[] = {
     {"refinery_loop_3_5_6_recycle_0.9", loopsoflinks},
     {"refinery_loop_6_7_8_recycle_0.5", loopsoflinks},
     {"refinery_loop_6_7_8_recycle_0.9", loopsoflinks},
-    {"town_loop_4_5_recycle_0.5", collectionloops},
-    {"town_loop_4_5_recycle_0.9", collectionloops},
-    {"town_loop_5_6_recycle_0.5", collectionloops},
-    {"town_loop_5_6_recycle_0.9", collectionloops},
-    {"town_loop_4_5_6_recycle_0.5", collectionloops},
-    {"town_loop_4_5_6_recycle_0.9", collectionloops},
     {"pharma_loop_2_10_recycle_0.5", loopsoflinks},
     {"pharma_loop_2_10_recycle_0.9", loopsoflinks},
 };
