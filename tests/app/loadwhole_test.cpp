@@ -74,7 +74,7 @@ TEST_F(LoadWhole, TheWindowsLoadsRefuseASetWithAValueOutOfItsRangeWhole) {
     } cases[] = {
         {"the steam stripper with -1 stages",
          [](const std::string& base) { pokerecord<unitrec>(base + ".wwd", 6, [](unitrec& u) { u.cmarea = -1; }); },
-         ".wwd record 6: unit 6 (steam stripper): \"stages, count\" (cmarea) value -1 is negative"},
+         ".wwd record 6: unit 6 (steam stripper): \"stages, count\" (cmarea) value -1 is not above 0"},
         {"a general setting: a wind speed below 0",
          [](const std::string& base) {
              pokerecord<unitrec>(base + ".wwa", generalSettingsTemplate, [](unitrec& u) { u.dissol = -5; });

@@ -327,8 +327,8 @@ TEST(ProjectFiles, RecordsWithValuesOutOfRangeAreRefusedByName) {
 }
 
 // Every value of the general settings set 1 out of the range of what it
-// holds is refused by a load, named by its caption and field, the settings
-// left as they were: the weather, the values the collection units take from
+// holds is refused by a load, named by its caption and field (the record is
+// not taken, and the callers refuse the set whole): the weather, the values the collection units take from
 // them (the water temperature, the pipe radius, the waste flow, the opening,
 // vent and line measures, the slope) and those the models read (roughness,
 // friction factor, J trap period, the wind's share). Before, a water
@@ -384,8 +384,7 @@ TEST(ProjectFiles, TheGeneralSettingsLoadRefusesEachValueOutOfItsRange) {
             EXPECT_EQ(q->unittemplates[generalSettingsTemplate], general);
         } else {
             ASSERT_EQ(refused.size(), 1u);
-            EXPECT_EQ(refused[0], d.file("plant.wwa") + " record 50 (the general settings): field " + c.said +
-                                      "; the general settings are left as they were");
+            EXPECT_EQ(refused[0], d.file("plant.wwa") + " record 50 (the general settings): field " + c.said);
             EXPECT_EQ(q->unittemplates[generalSettingsTemplate], Project().unittemplates[generalSettingsTemplate]);
         }
     }

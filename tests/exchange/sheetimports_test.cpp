@@ -160,6 +160,7 @@ TEST_F(SheetImports, FieldsOfAUnitGoByTheStoreModeOfItsType) {
 TEST_F(SheetImports, TheGeneralDataLineSetsTheGeneralRecord) {
     std::vector<std::string> f = {"2", "0.5", "-888", "1", "3", "20", "15", "0.001", "1.2", "0.7"};
     for (int k = 11; k <= 30; ++k) f.push_back(std::to_string(k));
+    f[29] = "0.3"; // the share of the wind on a falling waste is a fraction
     std::string line;
     for (const auto& x : f) line += (line.empty() ? "" : "\t") + x;
     units(lines({line}));
@@ -173,7 +174,7 @@ TEST_F(SheetImports, TheGeneralDataLineSetsTheGeneralRecord) {
     EXPECT_EQ(g.airTemperature(), 16.0f);   // field 16
     EXPECT_EQ(g.windSpeed(), 20.0f);        // field 20
     EXPECT_EQ(g.roughness(), 23.0f);        // field 23
-    EXPECT_EQ(g.wasteDropWindFraction(), 30.0f);
+    EXPECT_EQ(g.wasteDropWindFraction(), 0.3f);
     EXPECT_EQ(g.stored(), 1);
 }
 
@@ -1148,7 +1149,7 @@ TEST_F(SheetImports, GeneralSettingsOutOfTheirRangeAreRefused) {
     auto general = [](int field, const std::string& value) {
         std::vector<std::string> f = {"0", "0", "-888", "0", "1", "1000", "20", "1", "1", "0"};
         for (int k = 11; k <= 30; ++k) f.push_back("0");
-        f[14] = "74", f[15] = "21.4", f[19] = "335.3";
+        f[14] = "74", f[15] = "21.4", f[19] = "335.3", f[24] = "10.16"; // a pipe radius above 0
         f[static_cast<std::size_t>(field - 1)] = value;
         return testing::tabline(f);
     };
@@ -1331,6 +1332,7 @@ TEST_F(SheetImports, EveryNumberFieldOfTheSettingsLinesIsReadWholeOrRefused) {
     std::vector<std::string> generalbase = {"0", "0", "-888", "0", "1", "1000", "20", "1", "1", "0"};
     for (int k = 11; k <= 30; ++k) generalbase.push_back("0");
     generalbase[14] = "74", generalbase[15] = "21.4", generalbase[19] = "335.3";
+    generalbase[24] = "10.16"; // a pipe radius above 0
     for (const bool general : {false, true}) {
         const std::vector<std::string>& base = general ? generalbase : sheetbase;
         for (int k = 1; k <= static_cast<int>(base.size()); ++k) {

@@ -160,7 +160,10 @@ TEST(ShippedCollectFile, VentLinkListsItsDesignAirFlow) {
 // The kinds of range a row's caption says its values have: a code or a
 // choice (a model, a mode, a method, a flag "(1)"), a signed value (a gauge
 // pressure, a design ventilation velocity, whose sign gives the air's way)
-// or a value the model works out and stores takes any finite number; a fraction, porosity or
+// or a value the model works out takes any finite number; the steam supplied
+// to a stripper, from 0 psig (the supply steam table starts there); the
+// stripper's stages, above 0; a value stored with a unit that the model
+// does not read has the range of what it is (a ratio, a temperature); a fraction, porosity or
 // share from 0 to 1; a percentage; the pH; a temperature; a count; a water
 // flow in L/s; a concentration in ppm; and every other (a length, width,
 // depth, diameter, slope, area, volume, time, rate, density, factor) a
@@ -170,7 +173,9 @@ std::set<FieldRange> captionranges(std::string caption) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const auto has = [&](const char* w) { return caption.find(w) != std::string::npos; };
     using R = FieldRange;
-    if (has("(computed)") || has("(stored)") || has("not used")) return {R::Any};
+    if (has("(computed)") || has("not used")) return {R::Any};
+    if (caption == "steam pressure, psig") return {R::Measure};
+    if (caption == "stages, count") return {R::Positive};
     if (caption.starts_with("open to the air") || has("sealed against air")) return {R::Flag};
     if (caption == "ph") return {R::PH};
     if (has("relative humidity")) return {R::RelativeHumidity};
