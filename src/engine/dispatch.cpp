@@ -45,16 +45,6 @@ void divertwaste(Engine& e, int unit) {
     e.window.showwaste(k);
 }
 
-// The unit types whose models take in the gas their vent links bring (the
-// air systems, condenser, gas-phase unit, surfaces, basins and filters).
-bool takesgas(int type) {
-    switch (type) {
-    case 17: case 18: case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 29: case 30: case 37:
-    case 38: return true;
-    default: return false;
-    }
-}
-
 } // namespace
 
 void calcunit(Engine& e, std::int16_t& unit) {
@@ -80,7 +70,7 @@ void calcunit(Engine& e, std::int16_t& unit) {
     // leaves through the unit's headspace. Every model that works its unit
     // out writes the unit's emission: one that leaves it unwritten (NaN
     // here) could not, and its earlier results stay.
-    const bool passesgas = gasin && !takesgas(type);
+    const bool passesgas = gasin && !modeltakesgas(type);
     float& emitted = c.unitresults[static_cast<std::size_t>(c.currentunit)].e;
     const float before = emitted;
     if (passesgas) emitted = std::numeric_limits<float>::quiet_NaN();

@@ -355,21 +355,37 @@ bool stationcarrieson(const Project& project, const Calc& calc, int unit) {
 
 int onwardlink(const Project& project, const Calc& calc, int unit) {
     const int l = ownlink(project, calc, unit);
-    if (l == 0) return 0;
-    // Gas carried on must leave somewhere: a link that leads, along links
-    // and the links of the collection units it reaches, back to the unit
-    // would carry the gas round for ever.
+    return l != 0 && !leadsback(project, calc, unit, l) ? l : 0;
+}
+
+bool leadsback(const Project& project, const Calc& calc, int unit, int link) {
+    // Gas carried on must leave somewhere: a link that leads, along links,
+    // the links of the collection units it reaches and those of the
+    // treatment units that take its gas in and vent what they hold down a
+    // link of their own, back to the unit would carry the gas round for
+    // ever, and what goes round would grow with every pass.
     const int n = unitlimit(project);
-    int x = l;
-    for (int step = 0; step <= n; ++step) {
+    int x = link;
+    for (int step = 0; step <= n && x >= 1 && x <= n; ++step) {
         const int end = project.units[at(x)].endunit;
-        if (end == unit) return 0;
-        if (end < 1 || end > n || end == x) return l;
-        if (project.units[at(end)].type == 16) x = end;
-        else if (const int next = ownlink(project, calc, end)) x = next;
-        else return l;
+        if (end == unit) return true;
+        if (end < 1 || end > n || end == x) return false;
+        const int type = project.units[at(end)].type;
+        if (type == 16) {
+            x = end;
+        } else if (const int next = ownlink(project, calc, end)) {
+            x = next;
+        } else if (type > 16 && !letsnogasin(type)) {
+            const int own = calc.gasneighbours.scope > 0 && calc.gasneighbours.units == n
+                                ? calc.gasneighbours.linkfrom[at(end)]
+                                : firstventlink(project, end);
+            if (own == 0 || project.units[at(own)].endunit == end) return false;
+            x = own;
+        } else {
+            return false;
+        }
     }
-    return l;
+    return false;
 }
 
 namespace {
@@ -631,6 +647,21 @@ void gaslinks(Engine& e) {
 }
 
 bool letsnogasin(int type) { return (type >= 47 && type <= 50) || type == 57; }
+
+bool modeltakesgas(int type) {
+    switch (type) {
+    case 17: case 18: case 20: case 21: case 22: case 24: case 26: case 27: case 28: case 29: case 30: case 37:
+    case 38: return true;
+    default: return false;
+    }
+}
+
+bool addsarrivinggas(int type) {
+    // The condenser's exhaust is the gas that reaches it, less what
+    // condenses; a unit whose model takes in no gas lets what arrives out
+    // down its link with its own.
+    return type > 16 && !letsnogasin(type) && (type == 18 || !modeltakesgas(type));
+}
 
 std::optional<LinkLayFault> linklayfault(const Project& project, int link) {
     const int n = unitlimit(project);

@@ -116,11 +116,15 @@ double ventlinksflow(const Project& project, int u);
 // The vent link that carries on the gas other vent links bring to
 // collection unit `unit` (types below 16): the first link that starts at the
 // unit, which takes the unit's own gas, unless a gas stream feeds it or it
-// leads back into the unit (straight, or along links and the collection
-// units they reach, which would carry the gas round for ever); 0 when that
+// leads back into the unit (leadsback: the gas would go round for ever); 0
+// when that
 // gas leaves to the air at the unit (a pressure conduit, full of water, has
 // no headspace to pass it on).
 int onwardlink(const Project& project, const Calc& calc, int unit);
+// Whether vent link `link` of `unit` leads back to it: along links, the
+// links of the collection units it reaches and those of the treatment units
+// that take its gas in and vent down a link of their own.
+bool leadsback(const Project& project, const Calc& calc, int unit, int link);
 // Whether unit `unit` is a lift station whose onward link carries on, with
 // the air its pumping displaces, the gas the links that end at it bring: that
 // gas passes from link to link, not down the station's line.
@@ -162,6 +166,17 @@ void gaslinks(Engine& e);
 // diversions and the receptor): a link that ends at one lets its gas out
 // there.
 bool letsnogasin(int type);
+
+// Whether the model of a unit of this type takes in the gas its vent links
+// bring (the air systems, condenser, gas-phase unit, surfaces, basins and
+// filters); a treatment unit whose model does not lets that gas leave down
+// its own link, or to the air at the unit.
+bool modeltakesgas(int type);
+
+// Whether a treatment unit of this type sends on down its own vent link all
+// the air its links bring it besides its own: the condenser, and the units
+// whose models take in no gas.
+bool addsarrivinggas(int type);
 
 // A vent link whose gas the air-flow network must take from its start unit's
 // exhaust: it starts at a treatment unit (type above 16) and ends at a node

@@ -1,6 +1,7 @@
 #include "engine/gasloops.h"
 
 #include "engine/facilitybalance.h"
+#include "engine/gaslinks.h"
 #include "engine/resultrec.h"
 #include "engine/routing.h"
 #include "engine/system.h"
@@ -49,10 +50,32 @@ constexpr double kSettledShare = 0.1;
 // loads it carries.
 constexpr double kProbeShare = 1e-3;
 
+// How much less than the pass before a pass may add to the air of a loop
+// and still grow it without end: the units' own gas is the same in every
+// pass, so a loop with no way out adds the same again (within the rounding
+// of the flows), while one that lets a share out adds less each pass.
+constexpr double kAirGrowth = 1e-3;
+
 std::string figure(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.5g", v);
     return text;
+}
+
+// Whether vent link `link` lies on a loop of links whose every unit sends on
+// down its own link all the air the links bring it (addsarrivinggas): the air
+// of such a loop has no way out.
+bool onairloop(const Project& project, int link) {
+    const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
+    int x = link;
+    for (int step = 0; step <= n; ++step) {
+        const int end = project.units[at(x)].endunit;
+        if (end < 1 || end > n || end == x || !addsarrivinggas(project.units[at(end)].type)) return false;
+        x = firstventlink(project, end);
+        if (x == 0 || project.units[at(x)].endunit == end) return false;
+        if (x == link) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -67,7 +90,9 @@ std::vector<int> looplinks(const Project& project, const std::vector<char>& recy
     return out;
 }
 
-GasLoops::GasLoops(Engine& e, const std::vector<char>& recycle) : e_(e), links_(looplinks(e.project, recycle)) {}
+GasLoops::GasLoops(Engine& e, const std::vector<char>& recycle) : e_(e), links_(looplinks(e.project, recycle)) {
+    for (int l : links_) airloop_.push_back(onairloop(e.project, l));
+}
 
 double GasLoops::MW() const { return e_.calc.curcompound.mw > 0 ? e_.calc.curcompound.mw : 100.0; }
 
@@ -91,11 +116,40 @@ std::vector<double> GasLoops::carry(const std::vector<double>& x) {
     return loads();
 }
 
-void GasLoops::beforepass() {
-    if (!links_.empty()) taken_ = loads();
+std::vector<double> GasLoops::flows() const {
+    std::vector<double> f;
+    f.reserve(links_.size());
+    for (int l : links_) f.push_back(e_.project.units[at(l)].uvent);
+    return f;
 }
 
-bool GasLoops::settle(const std::function<bool()>& pass) {
+void GasLoops::beforepass() {
+    if (links_.empty()) return;
+    taken_ = loads();
+    flowstaken_ = flows();
+}
+
+int GasLoops::airgrows(const std::vector<double>& before, const std::vector<double>& after,
+                       double& growth) const {
+    // Where every unit of a loop sends on all the air its links bring it
+    // (onairloop), a pass adds the units' own gas to what goes round again:
+    // the air grows by as much with every pass, and has no steady state.
+    const std::vector<double> now = flows();
+    int worst = -1;
+    growth = 0;
+    for (std::size_t k = 0; k < links_.size() && k < before.size() && k < after.size(); ++k) {
+        if (!airloop_[k]) continue;
+        const double last = after[k] - before[k], next = now[k] - after[k];
+        if (!(next > kSameLoad * std::fabs(now[k])) || !(next >= (1 - kAirGrowth) * last)) continue;
+        if (next > growth) {
+            growth = next;
+            worst = static_cast<int>(k);
+        }
+    }
+    return worst;
+}
+
+bool GasLoops::settle(const std::function<bool()>& pass, const std::function<bool()>& stale) {
     Calc& c = e_.calc;
     if (c.stopflag == 1) return false;
     if (links_.empty() || taken_.size() != links_.size()) return true;
@@ -109,6 +163,9 @@ bool GasLoops::settle(const std::function<bool()>& pass) {
         std::vector<double> x, y;
         double residue = 0;
         bool same = false, closes = false, settled = false;
+        // Every unit worked on what now reaches it (no unit on a recycle
+        // worked on a load the pass changed after it).
+        bool fresh = true;
         // Better than `o`: a balance that closes first, then loads that
         // agree, then the smaller residue.
         bool better(const Pass& o) const {
@@ -117,7 +174,7 @@ bool GasLoops::settle(const std::function<bool()>& pass) {
         }
     };
     auto look = [&](std::vector<double> x) {
-        Pass p{std::move(x), loads(), 0, true, false, false};
+        Pass p{std::move(x), loads(), 0, true, false, false, !stale()};
         const FacilitySides s = facilitysides(e_.project, c);
         p.residue = s.entering - s.leaving;
         const double scale = std::max(std::fabs(s.entering), std::fabs(s.leaving));
@@ -128,7 +185,7 @@ bool GasLoops::settle(const std::function<bool()>& pass) {
         for (std::size_t k = 0; k < m; ++k) most = std::max({most, std::fabs(p.x[k]), std::fabs(p.y[k])});
         for (std::size_t k = 0; k < m; ++k) p.same = p.same && std::fabs(p.x[k] - p.y[k]) <= kSameLoad * most + floor;
         p.closes = std::fabs(p.residue) <= balanceTolerance * scale + floor;
-        p.settled = p.same && std::fabs(p.residue) <= kSettledShare * (balanceTolerance * scale + floor);
+        p.settled = p.fresh && p.same && std::fabs(p.residue) <= kSettledShare * (balanceTolerance * scale + floor);
         return p;
     };
     auto from = [&](const std::vector<double>& x, Pass& p) {
@@ -144,8 +201,11 @@ bool GasLoops::settle(const std::function<bool()>& pass) {
     // pass for each link with its load raised by as much again (at least
     // what enters the facility), so that the difference is far above the
     // rounding of the loads.
+    const std::vector<double> passed = flows();
     if (!from(now.y, now)) return false;
-    if (now.settled) return true;
+    double growth = 0;
+    const int air = airgrows(flowstaken_, passed, growth);
+    if (now.settled && air < 0) return true;
     const double input = std::max(systeminput(e_.project, c), floor);
     std::vector<double> gains(m * m, 0.0);
     for (std::size_t i = 0; i < m; ++i) {
@@ -156,12 +216,21 @@ bool GasLoops::settle(const std::function<bool()>& pass) {
         const double step = probe.x[i] - now.x[i];
         for (std::size_t j = 0; j < m && step != 0; ++j) gains[j * m + i] = (probe.y[j] - now.y[j]) / step;
     }
+    // Where the air of the loop grows with every pass, so does the compound
+    // it carries, whatever the gains say of the loads.
+    if (air >= 0) {
+        std::vector<double> ones(m, 1.0);
+        if (steadyrelease(gains, ones)) {
+            noairway(links_[static_cast<std::size_t>(air)], growth);
+            return false;
+        }
+    }
     // The records are those of the last probe until a pass from `now.x`.
     Pass best = now;
     bool atbest = false;
     for (int k = 0; k < kMostRounds; ++k) {
         std::vector<double> next(m, 0.0);
-        if (now.same) {
+        if (now.same && now.fresh) {
             // The models' loads agree; what is left is the rounding between
             // them and the stream balance, spread over the links by their
             // loads. A residue beyond that rounding is no part of the loop
@@ -193,7 +262,7 @@ bool GasLoops::settle(const std::function<bool()>& pass) {
                 return false;
             }
         }
-        const bool polishing = now.same;
+        const bool polishing = now.same && now.fresh;
         if (!from(next, now)) return false;
         if (now.settled) return true;
         atbest = now.better(best);
@@ -204,6 +273,16 @@ bool GasLoops::settle(const std::function<bool()>& pass) {
     // The records of the best pass.
     if (!atbest && !from(best.x, now)) return false;
     return true;
+}
+
+void GasLoops::noairway(int link, double growth) {
+    stopcompound(e_, link,
+                 "the air it carries goes round a loop of vent links that lets none of it out: every unit of the "
+                 "loop passes on all the gas its links bring it, so that the air going round grows by " +
+                     figure(growth) + " cm3/s with every system pass",
+                 ". No number of system passes mends this: let the gas of the loop leave it (lead a link to the air "
+                 "or to a unit that lets the gas out), or lead the link to another unit.",
+                 StopCause::Flows, "air loop");
 }
 
 void GasLoops::nosteadystate(const std::vector<double>& gains) {

@@ -43,7 +43,10 @@ public:
     // loop that returns all it carries, or more, has no steady state: the
     // compound stops, naming the link, and false is returned; false too
     // when a pass ended the calculation.
-    bool settle(const std::function<bool()>& pass);
+    // `stale`: whether a unit of the last pass worked on another load than
+    // now reaches it (a unit on a water recycle, worked out before the units
+    // below it changed what the recycle brings back).
+    bool settle(const std::function<bool()>& pass, const std::function<bool()>& stale);
 
 private:
     double MW() const;
@@ -52,10 +55,23 @@ private:
     std::vector<double> carry(const std::vector<double>& x);
     // Stops the compound on a loop whose gains `gains` have no steady state.
     void nosteadystate(const std::vector<double>& gains);
+    // The air the links carry (cm3/s).
+    std::vector<double> flows() const;
+    // The link (its place in links_) on a loop whose every unit sends on all
+    // the air its links bring it, whose air grew in the last two passes
+    // (from `before` to `after`, and from `after` to now) by as much each
+    // time, the most (`growth`, cm3/s a pass); -1 when the air settles.
+    int airgrows(const std::vector<double>& before, const std::vector<double>& after, double& growth) const;
+    // Stops the compound at `link`, on a loop whose air grows by `growth`
+    // with every pass.
+    void noairway(int link, double growth);
 
     Engine& e_;
     std::vector<int> links_;
     std::vector<double> taken_;
+    std::vector<double> flowstaken_;
+    // Each link: whether it lies on a loop whose air has no way out.
+    std::vector<char> airloop_;
 };
 
 } // namespace tarven

@@ -388,7 +388,7 @@ public:
             // land unit keeps its share of it.
             const double L0 = L;
             if (splitfirst_[x]) split(u, L);
-            L -= (lostshare(u) + strippedshare(u)) * L0;
+            L -= takenshare(u) * L0;
             L = roundingtozero(L, L0);
             if (!splitfirst_[x]) split(u, L);
             if (book) cline_[x] += L;
@@ -478,6 +478,11 @@ private:
     }
     // What a steam stripper strips of what arrives: its fraction removed.
     double strippedshare(int u) { return unit(u).type == kStripper ? static_cast<double>(res(u).fe) : 0.0; }
+    // The share of what arrives that a unit takes out of the water, on every
+    // path a load reaches it by: a steam stripper strips its fraction
+    // removed, and the gas its vent links bring (booked in its unit share)
+    // leaves with its vapour, not with the water.
+    double takenshare(int u) { return unit(u).type == kStripper ? strippedshare(u) : lostshare(u); }
 
     // A unit's loads from the main walks alone, summed in the order of the walks.
     void mainsums(int y) {

@@ -498,7 +498,7 @@ void calcsystem(Engine& e, int keepvent) {
         if (!onepass(100.0 * pass / last)) return;
         if (changed && pass == last && last < passes + kMoreLinePasses) ++last;
     }
-    if (passes > 0 && !loops.settle([&] { return onepass(100.0); })) return;
+    if (passes > 0 && !loops.settle([&] { return onepass(100.0); }, [&] { return changed; })) return;
     // The receptors sum what every unit emits once all of them are worked
     // out: in a pass, the units numbered after a receptor would still hold
     // the previous pass's emissions.

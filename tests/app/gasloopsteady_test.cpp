@@ -122,6 +122,25 @@ Plain plainrun(const std::string& plant, const std::string& name) {
     return {run.status, run.file("auto.err")};
 }
 
+// A plant's sheets with links laid (`unt`), which should end as the plant's
+// own sheets do, each compound closing (expectclosed).
+struct PlantCase {
+    const char* what;
+    const char* plant;
+    const char* name;
+    std::string unt;
+    int compounds;
+    std::function<void(const Session&)> check = {};
+};
+void expectplantcloses(const PlantCase& k) {
+    SCOPED_TRACE(k.what);
+    const Plain plain = plainrun(k.plant, k.name);
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    sheetsof(k.plant, k.name, sheets, k.unt);
+    expectclosed(k.name, sheets, k.compounds, plain.status, plain.notes, k.check);
+}
+
 // The loads of a run's results: what link `l` carries (g/s).
 double carried(const Session& s, int l) {
     const resultrec& r = s.calc.unitresults[at(l)];
@@ -158,14 +177,7 @@ void checkstripperloop(const Session& s) {
 TEST(GasLoopSteady, LoopsOfTwoLinksThroughTheSteamStripperSettleAtTheirSteadyState) {
     const std::string refinery = fixture("refinery-plant/hand.unt");
     const std::string pharma = fixture("pharma-plant/pharmasheets2.unt");
-    const struct {
-        const char* what;
-        const char* plant;
-        const char* name;
-        std::string unt;
-        int compounds;
-        std::function<void(const Session&)> check;
-    } cases[] = {
+    const PlantCase cases[] = {
         {"the stripper and the API separator", "refinery-plant", "hand",
          fixture("vent-links/refinery-loop-stripper-separator.unt"), 3, checkstripperloop},
         {"the lift station and the stripper", "refinery-plant", "hand",
@@ -173,14 +185,7 @@ TEST(GasLoopSteady, LoopsOfTwoLinksThroughTheSteamStripperSettleAtTheirSteadySta
         {"the stripper and the trickling filter", "pharma-plant", "pharmasheets2",
          withlinks(pharma, 13, {{15, 4, 5, "200"}, {16, 5, 4, "200"}}), 4, {}},
     };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.what);
-        const Plain plain = plainrun(k.plant, k.name);
-        TempDir d;
-        const std::string sheets = d.folder("sheets");
-        sheetsof(k.plant, k.name, sheets, k.unt);
-        expectclosed(k.name, sheets, k.compounds, plain.status, plain.notes, k.check);
-    }
+    for (const PlantCase& k : cases) expectplantcloses(k);
 }
 
 // What goes round in the refinery with the stripper's vapour led to the
@@ -223,6 +228,75 @@ TEST(GasLoopSteady, TheBasinAndTheTankVentingIntoEachOtherAreCalculated) {
         EXPECT_NEAR(s.calc.unitresults[1].vup, carried(s, 23), 1e-5 * carried(s, 23) + rounding);
         EXPECT_NEAR(s.calc.unitresults[8].vup, carried(s, 11), 1e-5 * carried(s, 11) + rounding);
     });
+}
+
+// Loops of links through the pharma plant's vent condenser (unit 10), beside
+// a water recycle from the activated sludge basin (6) back to the manhole (2):
+// - the condenser and manhole MH-1 linked both ways: the manhole lets out at
+//   its openings the gas the condenser sends it, as it does where its link
+//   leads back to it along collection units. Before, it carried that gas on
+//   to the condenser, the air going round grew with every pass, and aniline
+//   stopped on gas the condenser took in that its links did not carry;
+// - the steam stripper on a water recycle, with the separator's gas brought
+//   to it: the load the recycle brings back lost the share of that gas,
+//   which leaves with the vapour, not the water (refinery, stripper and API
+//   separator linked both ways, the clarifier's water recycled to the lift
+//   station). Before, phenol stopped at the stripper, 1.07e-6 of its load
+//   missing.
+TEST(GasLoopSteady, LoopsBesideAWaterRecycleThroughTheCondenserOrTheStripperClose) {
+    const auto recycle = [](int number, int start, int end, const char* share) {
+        return tabline({std::to_string(number), "47", std::to_string(start), std::to_string(end), "0", "0", "0", "0",
+                        "0", "0", "recycle", "0.2", "1", share}) +
+               "\r\n";
+    };
+    const std::string pharma = fixture("pharma-plant/pharmasheets.unt");
+    const std::string refinery = fixture("refinery-plant/hand.unt");
+    for (const char* share : {"0.5", "0.9"}) {
+        SCOPED_TRACE(std::string("recycle ") + share);
+        const PlantCase cases[] = {
+            {"MH-1 and the condenser", "pharma-plant", "pharmasheets",
+             withlinks(pharma, 13, {{15, 2, 10, "5000"}, {16, 10, 2, "5000"}}) + recycle(17, 6, 2, share), 4},
+            {"the API separator and the stripper", "refinery-plant", "hand",
+             withlinks(refinery, 13, {{14, 5, 6, "5000"}, {15, 6, 5, "5000"}}) + recycle(16, 7, 3, share), 3},
+        };
+        for (const PlantCase& k : cases) expectplantcloses(k);
+    }
+}
+
+// The pharma plant's vent condenser (unit 10) vented into the covered
+// equalization tank (3), whose own link (13) vents into the condenser: each
+// passes on all the gas its links bring it, so the air going round grows
+// with every pass and has no steady state. Every compound stops once, at
+// the tank's link, saying so and what to change. Before, the loads crept up
+// with the air and aniline stopped on a balance that did not close.
+TEST(GasLoopSteady, AnAirLoopWithNoWayOutStopsNamingTheLink) {
+    for (const char* flow : {"500", "50000"}) {
+        SCOPED_TRACE(flow);
+        TempDir d;
+        const std::string sheets = d.folder("sheets");
+        sheetsof("pharma-plant", "pharmasheets", sheets,
+                 withlinks(fixture("pharma-plant/pharmasheets.unt"), 13, {{15, 10, 3, flow}}));
+        FacilityRun run("pharmasheets", sheets);
+        EXPECT_EQ(run.status, 1);
+        const std::string err = run.file("auto.err");
+        const BatchFile batch = batchfile(run.file("auto[pharmasheets].out"));
+        ASSERT_EQ(batch.lines.size(), 4u) << err;
+        for (const auto& [compound, line] : batch.bycompound) {
+            EXPECT_TRUE(line.stopped) << compound;
+            const std::string stop = "The calculation of " + compound +
+                                     " stopped at unit 13 (tank vent to conde): the air it carries goes round a loop "
+                                     "of vent links that lets none of it out: every unit of the loop passes on all "
+                                     "the gas its links bring it, so that the air going round grows by ";
+            const std::size_t at = err.find(stop);
+            ASSERT_NE(at, std::string::npos) << err;
+            EXPECT_EQ(err.find(stop, at + 1), std::string::npos) << err;
+            EXPECT_NE(err.find(" cm3/s with every system pass. No number of system passes mends this: let the gas of "
+                               "the loop leave it (lead a link to the air or to a unit that lets the gas out), or lead "
+                               "the link to another unit.",
+                               at),
+                      std::string::npos);
+        }
+    }
 }
 
 } // namespace gasloopsteady

@@ -20,10 +20,8 @@
 // A stop on a balance that a steady state would close, air flows that do
 // not settle elsewhere, or any other message is a fault of the run.
 // A case is the links from one unit of a plant (or one plant's loops), so
-// that ctest spreads the table over its jobs; runs that end otherwise only
-// through faults mended elsewhere are cases of their own in a named list
-// that the test skips, saying why. Under the sanitizers (TARVEN_THIN_TABLES
-// set) every third link of a case runs.
+// that ctest spreads the table over its jobs. Under the sanitizers
+// (TARVEN_THIN_TABLES set) every third link of a case runs.
 #include "support/batchfile.h"
 #include "support/sheetruns.h"
 #include "support/tabtext.h"
@@ -129,7 +127,23 @@ struct Inspected {
     std::map<int, bool> takesnoair;  // unit: no headspace, or its entrance sealed
     std::map<int, int> endof;        // unit: its end unit
     std::map<int, bool> handednone;  // unit: its model handed its vent link no gas
+    std::map<int, int> type;         // unit: its type
+    std::map<int, int> firstlink;    // unit: the lowest-numbered vent link that starts at it
 };
+
+// Whether vent link `link` lies on a loop of links through treatment units
+// only: from its end unit on along each unit's first link, back to it.
+bool treatmentairloop(const Inspected& in, int link) {
+    int x = link;
+    for (std::size_t step = 0; step <= in.type.size(); ++step) {
+        if (!in.endof.count(x)) return false;
+        const int end = in.endof.at(x);
+        if (!in.type.count(end) || in.type.at(end) <= 16 || !in.firstlink.count(end)) return false;
+        x = in.firstlink.at(end);
+        if (x == link) return true;
+    }
+    return false;
+}
 
 void inspect(Session& s, Inspected& out) {
     const int n = s.project.unitcount;
@@ -139,6 +153,9 @@ void inspect(Session& s, Inspected& out) {
         out.noopening[u] = unit.cmarea == 0 && unit.open == 0;
         out.takesnoair[u] = unit.csecth == 0 || unit.openi == 1;
         out.endof[u] = unit.endunit;
+        out.type[u] = unit.type;
+        if (unit.type == 16 && unit.endunit != u && !out.firstlink.count(unit.startunit))
+            out.firstlink[unit.startunit] = u;
     }
     Engine e = s.engine();
     const int count = s.mainview().list3().count();
@@ -218,6 +235,12 @@ std::string unfoundedcause(const std::string& line, const Inspected& in) {
     if (line.find("set the link's flow to what that unit gives out") != std::string::npos &&
         line.find("whose air flows were balanced on the") != std::string::npos)
         return {};
+    // A loop of links through treatment units that pass on all the gas
+    // their links bring: the air going round has no way out.
+    static const std::regex airloop(R"(stopped at unit (\d+) \([^)]*\): the air it carries goes round a loop of vent )"
+                                    R"(links that lets none of it out)");
+    if (std::regex_search(line, m, airloop))
+        return treatmentairloop(in, std::stoi(m[1])) ? std::string() : "[unit " + m[1].str() + " is on no such loop]";
     if (line.find("it carries gas round a loop that has no steady state: of every gram of the compound it carries, "
                   "1 g come back to it") != std::string::npos)
         return {};
@@ -256,14 +279,11 @@ std::string runfault(const SheetRun& r, const Inspected& in, const std::vector<s
 
 struct TableCase {
     std::size_t plant;
-    int start = 0;      // the links from this unit; 0: the plant's loops
-    std::string known;  // one run of a known fault: its tag; the reason below
-    std::string reason;
+    int start = 0; // the links from this unit; 0: the plant's loops
 };
 
 void PrintTo(const TableCase& c, std::ostream* os) {
     *os << tableplants[c.plant].key << (c.start > 0 ? " links from unit " + std::to_string(c.start) : " loops");
-    if (!c.known.empty()) *os << " (known: " << c.known << ")";
 }
 
 // The plant's layouts of a case, each with its tag.
@@ -302,43 +322,13 @@ std::vector<Layout> layouts(const TablePlant& p, int start) {
     return out;
 }
 
-// Runs that still end otherwise: gas that goes round a loop of vent links
-// through the steam stripper or the vent condenser beside a water recycle
-// leaves a residue beyond the balance check at those units. The run's tag and
-// why; drop a line once its fault is mended.
-struct KnownRun {
-    const char* tag;
-    const char* reason;
-};
-const char* const loopsoflinks =
-    "gas that goes round a loop of vent links through a steam stripper or a condenser, beside a water recycle, "
-    "is not yet solved to a steady state its balance check accepts";
-const KnownRun knownruns[] = {
-    {"pharma_10_3_500", loopsoflinks},
-    {"pharma_10_3_50000", loopsoflinks},
-    {"refinery_loop_5_6_recycle_0.5", loopsoflinks},
-    {"refinery_loop_5_6_recycle_0.9", loopsoflinks},
-    {"refinery_loop_6_7_recycle_0.5", loopsoflinks},
-    {"refinery_loop_6_7_recycle_0.9", loopsoflinks},
-    {"refinery_loop_3_5_6_recycle_0.5", loopsoflinks},
-    {"refinery_loop_3_5_6_recycle_0.9", loopsoflinks},
-    {"refinery_loop_6_7_8_recycle_0.5", loopsoflinks},
-    {"refinery_loop_6_7_8_recycle_0.9", loopsoflinks},
-    {"pharma_loop_2_10_recycle_0.5", loopsoflinks},
-    {"pharma_loop_2_10_recycle_0.9", loopsoflinks},
-};
-
 std::vector<TableCase> tablecases() {
     std::vector<TableCase> out;
     for (std::size_t p = 0; p < std::size(tableplants); ++p) {
         const UnitSheet sheet(tableplants[p]);
-        for (int start = 1; start <= sheet.units; ++start) out.push_back({p, start, {}, {}});
-        out.push_back({p, 0, {}, {}});
+        for (int start = 1; start <= sheet.units; ++start) out.push_back({p, start});
+        out.push_back({p, 0});
     }
-    for (const KnownRun& k : knownruns)
-        for (std::size_t p = 0; p < std::size(tableplants); ++p)
-            if (std::string(k.tag).starts_with(std::string(tableplants[p].key) + "_"))
-                out.push_back({p, 0, k.tag, k.reason});
     return out;
 }
 
@@ -346,17 +336,10 @@ std::string casename(const ::testing::TestParamInfo<TableCase>& info) {
     const TableCase& c = info.param;
     std::string name = tableplants[c.plant].key;
     name += c.start > 0 ? "_from_" + std::to_string(c.start) : "_loops";
-    if (!c.known.empty()) name = "known_" + c.known;
     // gtest takes letters, digits and underscores only.
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return name;
-}
-
-bool isknown(const std::string& tag) {
-    for (const KnownRun& k : knownruns)
-        if (tag == k.tag) return true;
-    return false;
 }
 
 class VentLinkTable : public ::testing::TestWithParam<TableCase> {};
@@ -364,12 +347,7 @@ class VentLinkTable : public ::testing::TestWithParam<TableCase> {};
 TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
     const TableCase& c = GetParam();
     const TablePlant& plant = tableplants[c.plant];
-    std::vector<Layout> runs;
-    if (!c.known.empty()) {
-        // The known run is laid as its tag says; the test skips it.
-        GTEST_SKIP() << c.known << ": " << c.reason;
-    }
-    runs = layouts(plant, c.start);
+    const std::vector<Layout> runs = layouts(plant, c.start);
     const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
 
     const UnitSheet sheet(plant);
@@ -387,7 +365,7 @@ TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
         const QuietStandardError quiet;
         for (std::size_t k = 0; k < runs.size(); ++k) {
             const Layout& l = runs[k];
-            if (isknown(l.tag) || (thin && k % 3 != 0)) continue;
+            if (thin && k % 3 != 0) continue;
             std::string unt = sheet.text;
             std::vector<std::size_t> lines;
             for (std::size_t j = 0; j < l.lines.size(); ++j) {
