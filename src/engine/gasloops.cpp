@@ -203,9 +203,14 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
     // rounding of the loads.
     const std::vector<double> passed = flows();
     if (!from(now.y, now)) return false;
+    // Where the air of the loop grows with every pass, so does the compound
+    // it carries: no step of the loads mends that.
     double growth = 0;
-    const int air = airgrows(flowstaken_, passed, growth);
-    if (now.settled && air < 0) return true;
+    if (const int air = airgrows(flowstaken_, passed, growth); air >= 0) {
+        noairway(links_[static_cast<std::size_t>(air)], growth);
+        return false;
+    }
+    if (now.settled) return true;
     const double input = std::max(systeminput(e_.project, c), floor);
     std::vector<double> gains(m * m, 0.0);
     for (std::size_t i = 0; i < m; ++i) {
@@ -215,15 +220,6 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
         if (!from(raised, probe)) return false;
         const double step = probe.x[i] - now.x[i];
         for (std::size_t j = 0; j < m && step != 0; ++j) gains[j * m + i] = (probe.y[j] - now.y[j]) / step;
-    }
-    // Where the air of the loop grows with every pass, so does the compound
-    // it carries, whatever the gains say of the loads.
-    if (air >= 0) {
-        std::vector<double> ones(m, 1.0);
-        if (steadyrelease(gains, ones)) {
-            noairway(links_[static_cast<std::size_t>(air)], growth);
-            return false;
-        }
     }
     // The records are those of the last probe until a pass from `now.x`.
     Pass best = now;

@@ -261,16 +261,35 @@ bool linesweeps(Engine& e) {
 // carries to the units below.
 constexpr int kMoreLinePasses = 10;
 
-// Whether a unit on a recycle worked on another load than now reaches it:
-// the units of a round are calculated one after the other, and what the
-// later ones lose changes the load the round brings back to the first.
-// Within two units in the last place of a single, the load is the same.
-bool workedonother(const Calc& c, const std::vector<char>& recycle, const std::vector<float>& workedon) {
-    for (std::size_t u = 1; u < recycle.size(); ++u)
-        if (recycle[u] && !settled(std::array<float, 1>{workedon[u]}, std::array<float, 1>{c.unitresults[u].cin}))
-            return true;
-    return false;
+// The passes added at most while a unit on a recycle still works on another
+// load than reaches it and that gap keeps closing. Each pass works the units
+// out on what the lines' air and the round brought in the pass before: where
+// a large air flow ties a unit's headspace to its neighbours' (a vent link
+// of 50,000 cm3/s or more into a junction box beside a recycle of 0.9), the
+// gap changes sign from pass to pass and closes by some 15 % a pass, and
+// comes down to the last places of the loads in some 60 passes. A gap that
+// has not closed by half in kStalledPasses passes is closing no more.
+constexpr int kMoreRecyclePasses = 200;
+constexpr int kStalledPasses = 10;
+
+// How far a unit on a recycle worked on another load than now reaches it,
+// the largest share of the two loads: the units of a round are calculated
+// one after the other, and what the later ones lose changes the load the
+// round brings back to the first.
+double recyclegap(const Calc& c, const std::vector<char>& recycle, const std::vector<float>& workedon) {
+    double most = 0;
+    for (std::size_t u = 1; u < recycle.size(); ++u) {
+        if (!recycle[u]) continue;
+        const double a = workedon[u], b = c.unitresults[u].cin;
+        const double scale = std::max(std::fabs(a), std::fabs(b));
+        if (scale > 0) most = std::max(most, std::fabs(a - b) / scale);
+        else if (!(a == b)) most = std::numeric_limits<double>::infinity(); // no number
+    }
+    return most;
 }
+
+// Within two units in the last place of a single, the load is the same.
+constexpr double kSameRecycleLoad = 2.5e-7;
 
 // Whether a unit that vent links end at took in other gas than they carry
 // now: a link carries what its start unit hands it in the pass, a
@@ -428,6 +447,10 @@ void calcsystem(Engine& e, int keepvent) {
     // unit on a recycle worked on another load than now reaches it, or a unit
     // took in other gas than its vent links now carry.
     bool changed = false;
+    // A unit on a recycle worked on another load than now reaches it (`gap`,
+    // as a share of the load), or took in other gas than its links carry.
+    bool stale = false;
+    double gap = 0;
     const auto onepass = [&](double percent) -> bool {
         if (c.stopflag == 1) return false;
         e.window.setprogresstext(caption);
@@ -486,17 +509,32 @@ void calcsystem(Engine& e, int keepvent) {
         runstep(s.socflows, e);
         const bool moved = linesweeps(e);
         runstep(s.gaslinks, e);
-        changed = moved || workedonother(c, recycle, workedon) || linkgasuntaken(e.project, c);
+        gap = recyclegap(c, recycle, workedon);
+        stale = !(gap <= kSameRecycleLoad) || linkgasuntaken(e.project, c);
+        changed = moved || stale;
         return true;
     };
     // When the lines' air changed what the water carries, or a unit took in
     // other gas than its vent links now carry, the models of the units below
     // worked on the load before: another pass works them out.
+    // While the units on a recycle keep closing the gap between the loads
+    // they worked on and those that reach them, more passes (see
+    // kMoreRecyclePasses).
     int last = passes;
+    double closing = std::numeric_limits<double>::infinity();
+    int since = 0;
     for (int pass = 1; pass <= last; ++pass) {
         loops.beforepass();
         if (!onepass(100.0 * pass / last)) return;
-        if (changed && pass == last && last < passes + kMoreLinePasses) ++last;
+        if (gap <= closing / 2) {
+            closing = gap;
+            since = 0;
+        } else {
+            ++since;
+        }
+        if (!changed || pass != last) continue;
+        if (last < passes + kMoreLinePasses || (stale && since < kStalledPasses && last < passes + kMoreRecyclePasses))
+            ++last;
     }
     if (passes > 0 && !loops.settle([&] { return onepass(100.0); }, [&] { return changed; })) return;
     // The receptors sum what every unit emits once all of them are worked

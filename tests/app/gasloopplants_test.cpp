@@ -129,8 +129,9 @@ TEST(GasLoopPlants, PlantsWithAVentLinkLedBackOrIntoTheStripperCloseOnEveryPath)
 // A loop that passes on all it carries: link 12 takes the stripper's vapour
 // to the clarifier (unit 8), whose model takes in no gas, so it leaves down
 // the clarifier's own link 13 back to the stripper, whose vapour takes it on
-// again. Every compound the stripper strips stops, once, naming the link and
-// what comes back; hexane, which never reaches the stripper, has figures.
+// again, with the air that carries it: the air going round grows with every
+// pass. Every compound the stripper strips stops, once, naming the link and
+// that air; hexane, which never reaches the stripper, has figures.
 TEST(GasLoopPlants, AGasLoopThatPassesOnAllItCarriesStopsNamingTheLink) {
     TempDir d;
     const std::string sheets = d.folder("sheets");
@@ -141,9 +142,9 @@ TEST(GasLoopPlants, AGasLoopThatPassesOnAllItCarriesStopsNamingTheLink) {
                                            {{13, 4, "8"}, {14, 3, "8"}, {14, 4, "6"}}));
     FacilityRun run("hand", sheets);
     EXPECT_EQ(run.status, 1);
-    const std::string stop = " stopped at unit 13 (vent LS to EQ tank): it carries gas round a loop that has no steady "
-                             "state: of every gram of the compound it carries, 1 g come back to it, so that what goes "
-                             "round grows with every system pass. No number of system passes mends this";
+    const std::string stop = " stopped at unit 13 (vent LS to EQ tank): the air it carries goes round a loop of vent "
+                             "links that lets none of it out: every unit of the loop passes on all the gas its links "
+                             "bring it, so that the air going round grows by ";
     const std::string err = run.file("auto.err");
     const BatchFile batch = batchfile(run.file("auto[hand].out"));
     ASSERT_EQ(batch.lines.size(), 3u);

@@ -263,6 +263,34 @@ TEST(GasLoopSteady, LoopsBesideAWaterRecycleThroughTheCondenserOrTheStripperClos
     }
 }
 
+// The town with a vent link from manhole MH-1 (unit 3) to the junction box
+// (6) of 50,000 to 200,000 cm3/s, alone and with a link back, and the
+// secondary clarifier's water (or the primary's) recycled at 0.9 to the lift
+// station (5): the junction box's headspace, swept by the link's air, ties
+// the lift station's line air to it, and the load the lift station worked on
+// swung from pass to pass, closing by some 15 % a pass. Before, the passes
+// ended with the lift station some parts in 1e5 off what reached it, and
+// chloroform, ethylbenzene and 2-butanone stopped at the lift station, the
+// equalization tank or the aeration basin.
+TEST(GasLoopSteady, ALinkIntoTheJunctionBoxBesideARecycleOfNineTenthsCloses) {
+    const auto recycle = [](int number, int start, int end) {
+        return tabline({std::to_string(number), "47", std::to_string(start), std::to_string(end), "0", "0", "0", "0",
+                        "0", "0", "recycle", "0.2", "1", "0.9"}) +
+               "\r\n";
+    };
+    const std::string town = fixture("town-plant/town.unt");
+    for (const char* flow : {"50000", "200000"})
+        for (const int from : {10, 8}) {
+            SCOPED_TRACE(std::string(flow) + " cm3/s, recycle from unit " + std::to_string(from));
+            const PlantCase cases[] = {
+                {"the link alone", "town-plant", "town", withlinks(town, 13, {{15, 3, 6, flow}}) + recycle(16, from, 5), 4},
+                {"with a link back", "town-plant", "town",
+                 withlinks(town, 13, {{15, 3, 6, flow}, {16, 6, 3, flow}}) + recycle(17, from, 5), 4},
+            };
+            for (const PlantCase& k : cases) expectplantcloses(k);
+        }
+}
+
 // The pharma plant's vent condenser (unit 10) vented into the covered
 // equalization tank (3), whose own link (13) vents into the condenser: each
 // passes on all the gas its links bring it, so the air going round grows
