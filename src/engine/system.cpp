@@ -536,7 +536,7 @@ void calcsystem(Engine& e, int keepvent) {
         if (last < passes + kMoreLinePasses || (stale && since < kStalledPasses && last < passes + kMoreRecyclePasses))
             ++last;
     }
-    if (passes > 0 && !loops.settle([&] { return onepass(100.0); }, [&] { return changed; })) return;
+    if (passes > 0 && !loops.settle([&] { return onepass(100.0); }, [&] { return stale; })) return;
     // The receptors sum what every unit emits once all of them are worked
     // out: in a pass, the units numbered after a receptor would still hold
     // the previous pass's emissions.
