@@ -60,16 +60,8 @@ std::string withlinks(const std::string& text, const std::vector<NewLink>& links
         if (!general && !f.empty()) last = std::max(last, std::stoi(f[0]));
         general = false;
     }
-    for (const NewLink& l : links) {
-        std::vector<std::string> f(31, "0");
-        f[0] = std::to_string(++last);
-        f[1] = "16";
-        f[2] = std::to_string(l.start);
-        f[3] = std::to_string(l.end);
-        f[10] = "link " + std::to_string(l.start) + " to " + std::to_string(l.end);
-        f[13] = l.flow;
-        out += tabline(f) + "\r\n";
-    }
+    for (const NewLink& l : links)
+        out += ventlinkline(std::vector<std::string>(31, "0"), ++last, l.start, l.end, l.flow) + "\r\n";
     return out;
 }
 
@@ -397,7 +389,8 @@ TEST(VentLinkShares, APassedOverLinkThatDrawsNoAirChangesNoFigure) {
             std::vector<NewLink> links = {{6, end, "1000"}};
             if (k == 1) links.push_back({6, other, "0"});
             TempDir d;
-            const std::string sheets = plantsheets(d, fixtures() + "refinery-plant/", "hand", withlinks(refinery, links));
+            const std::string sheets =
+                plantsheets(d, fixtures() + "refinery-plant/", "hand", withlinks(refinery, links));
             FacilityRun run("hand", sheets);
             EXPECT_EQ(run.status, k) << run.file("auto.err");
             figures[k] = run.file("auto[hand].out");
