@@ -507,6 +507,22 @@ void ventstepfactor(float& step, float prev, float r) {
     }
 }
 
+namespace {
+
+// The design flow `cmr` (cm3/s) of outside air a link draws at its start
+// unit's temperature `unittemp`: its flow Q, temperature T, molar flow G
+// and water vapour M, saturated.
+void designair(double cmr, double unittemp, double& Q, double& T, double& G, double& M) {
+    Q = cmr;
+    T = unittemp;
+    G = (Q / molarVolume) * gasZeroC / (T + gasZeroC);
+    double saturation = 1, y = 0, z = 0;
+    watervapor(T, saturation, y, z);
+    M = y * G;
+}
+
+} // namespace
+
 void treatmentventgas(Engine& e) {
     Air a(e.project, e.calc);
     // Pass 1: every link's own source.
@@ -517,11 +533,17 @@ void treatmentventgas(Engine& e) {
         const int s = link.startunit;
         double Q = 0, T = 25, G = 0, M = 0;
         link.vent = 0; // it draws from the sewer only its own design flow
+        // A treatment unit hands all its gas to the lowest-numbered link
+        // that starts at it: another link carries none of it, only its
+        // design flow of outside air, as a link whose unit hands it no gas.
+        const bool passedover = a.inside(s) && a.unit(s).type > 16 && firstventlink(a.project, s) != l;
         // A link that brings a treatment unit's exhaust into a node brings
         // what the unit gives out, not its design flow: where the run
         // before handed it the exhaust, that gas, at the flow it was handed.
-        const bool handedbefore = exhaustintonode(a.project, l) && lr.gmvent > 0 && link.uvent > 0;
-        if (handedbefore) {
+        const bool handedbefore = !passedover && exhaustintonode(a.project, l) && lr.gmvent > 0 && link.uvent > 0;
+        if (passedover) {
+            designair(link.cmr, a.unit(s).temp, Q, T, G, M);
+        } else if (handedbefore) {
             Q = link.uvent;
             G = lr.gmvent;
             M = lr.gmwater;
@@ -553,13 +575,8 @@ void treatmentventgas(Engine& e) {
                 M = lr.gmwater;
                 T = lr.gastemp;
             } else {
-                Q = link.cmr;
                 link.vent = link.cmr;
-                T = a.unit(s).temp;
-                G = (Q / molarVolume) * gasZeroC / (T + gasZeroC);
-                double saturation = 1, y = 0, z = 0;
-                watervapor(T, saturation, y, z);
-                M = y * G;
+                designair(link.cmr, a.unit(s).temp, Q, T, G, M);
             }
         }
         const double W = G - M;

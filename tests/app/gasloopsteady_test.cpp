@@ -65,15 +65,8 @@ std::string withlinks(const std::string& text, int model, const std::vector<Adde
     }
     EXPECT_NE(modelline, "") << "no vent link " << model;
     if (!out.empty() && out.back() != '\n') out += "\r\n";
-    for (const AddedLink& l : added) {
-        std::vector<std::string> f = tabfields(modelline);
-        f[0] = std::to_string(l.number);
-        f[2] = std::to_string(l.start);
-        f[3] = std::to_string(l.end);
-        f[10] = "link " + std::to_string(l.start) + " to " + std::to_string(l.end);
-        f[13] = l.flow;
-        out += tabline(f) + "\r\n";
-    }
+    for (const AddedLink& l : added)
+        out += ventlinkline(tabfields(modelline), l.number, l.start, l.end, l.flow) + "\r\n";
     return out;
 }
 

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,44 @@ TEST(LinkDelivery, ALinkIntoALineHeadWhoseOpeningIsSetLetsItsAirOutThere) {
             EXPECT_NEAR(s.project.units[1].uvent, displaced, 0.01);
         });
     }
+}
+
+// The pharma plant with manhole MH-1 closed to the air and the steam
+// stripper's vapour led by a vent link (unit 15) into it, the link's flow set
+// to 900,000 cm3/s, above what the column gives out: the air flows are
+// balanced on that flow before the column has worked out its vapour, and
+// no run of the flow steps brings the two together, so every compound
+// stops naming the link, the gas it brings, the flow the air flows counted
+// and the flow to set; no compound gets figures.
+TEST(LinkDelivery, AStripperLinkSetAboveWhatTheColumnGivesOutStopsNamingIt) {
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + "pharma-plant/pharmasheets2";
+    const std::string units = editedsheet(readFile(from + ".unt"), {{3, 17, "0"}});
+    std::ofstream(sheets + "pharmasheets2.unt", std::ios::binary)
+        << units << ventlinkline({}, 15, 4, 2, "900000") << "\r\n";
+    for (const char* ext : {".cmp", ".was"})
+        std::ofstream(sheets + "pharmasheets2" + ext, std::ios::binary) << readFile(from + ext);
+    FacilityRun run("pharmasheets2", sheets);
+    EXPECT_EQ(run.status, 1);
+    const std::string errors = run.file("auto.err");
+    static const std::regex stop(
+        R"(The calculation of (\w+) stopped at unit 15 \(link 4 to 2\): it brings ([0-9.e+]+) cm3/s of the gas )"
+        R"(unit 4 \(steam stripper\) gives out into unit 2 \(sewer manhole MH-1\), whose air flows were balanced )"
+        R"(on the 9e\+05 cm3/s it was to bring\. No compound is calculated on these air flows; set the link's )"
+        R"(flow to what that unit gives out \(0 takes all of it\) and calculate again\.)");
+    std::vector<std::string> stopped;
+    for (auto m = std::sregex_iterator(errors.begin(), errors.end(), stop); m != std::sregex_iterator(); ++m) {
+        stopped.push_back((*m)[1]);
+        // The column's vapour, less than the link was set to carry.
+        const double brought = std::stod((*m)[2]);
+        EXPECT_GT(brought, 0);
+        EXPECT_LT(brought, 900000);
+    }
+    EXPECT_EQ(stopped, (std::vector<std::string>{"aniline", "methanol", "dichloromethane", "toluene"})) << errors;
+    const BatchFile batch = batchfile(run.file("auto[pharmasheets2].out"));
+    EXPECT_EQ(batch.lines.size(), 4u);
+    for (const BatchLine& line : batch.lines) EXPECT_TRUE(line.stopped) << line.text;
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarven::testing {
@@ -59,17 +60,19 @@ std::string withlinks(const std::string& text, const std::vector<NewLink>& links
         if (!general && !f.empty()) last = std::max(last, std::stoi(f[0]));
         general = false;
     }
-    for (const NewLink& l : links) {
-        std::vector<std::string> f(31, "0");
-        f[0] = std::to_string(++last);
-        f[1] = "16";
-        f[2] = std::to_string(l.start);
-        f[3] = std::to_string(l.end);
-        f[10] = "link " + std::to_string(l.start) + " to " + std::to_string(l.end);
-        f[13] = l.flow;
-        out += tabline(f) + "\r\n";
-    }
+    for (const NewLink& l : links)
+        out += ventlinkline(std::vector<std::string>(31, "0"), ++last, l.start, l.end, l.flow) + "\r\n";
     return out;
+}
+
+// A folder of `d` holding plant `name`'s compounds and wastes sheets from
+// `folder` and the units sheet `units`; its path.
+std::string plantsheets(TempDir& d, const std::string& folder, const std::string& name, const std::string& units) {
+    const std::string sheets = d.folder("sheets");
+    for (const char* ext : {".cmp", ".was"})
+        std::ofstream(sheets + name + ext, std::ios::binary) << readFile(folder + name + ext);
+    d.write("sheets/" + name + ".unt", units);
+    return sheets;
 }
 
 // A units sheet written into `d`; its path.
@@ -187,11 +190,7 @@ TEST(VentLinkShares, TheVentPatternsGiveEveryUnitTheAirItSendsDownItsLinks) {
     for (const LoopCase& k : loopcases()) {
         SCOPED_TRACE(k.what);
         TempDir d;
-        const std::string sheets = d.folder("sheets");
-        for (const char* ext : {".cmp", ".was"}) {
-            std::ofstream(sheets + "town" + ext, std::ios::binary) << readFile(townsheets() + "town" + ext);
-        }
-        d.write("sheets/town.unt", k.sheet);
+        const std::string sheets = plantsheets(d, townsheets(), "town", k.sheet);
         FacilityRun run("town", sheets);
         ASSERT_EQ(run.status, 0) << run.file("auto.err");
         Session& s = *run.s;
@@ -265,10 +264,7 @@ TEST(VentLinkShares, ALinkThatCarriesNoneOfItsStartUnitsGasIsNamedOnce) {
     for (const TwoLinkCase& k : twolinkcases()) {
         SCOPED_TRACE(k.what);
         TempDir d;
-        const std::string sheets = d.folder("sheets");
-        for (const char* ext : {".cmp", ".was"})
-            std::ofstream(sheets + k.name + ext, std::ios::binary) << readFile(k.folder + k.name + ext);
-        d.write("sheets/" + k.name + ".unt", k.sheet);
+        const std::string sheets = plantsheets(d, k.folder, k.name, k.sheet);
 
         FacilityRun run(k.name, sheets);
         const Project& p = run.s->project;
@@ -314,6 +310,93 @@ TEST(VentLinkShares, ALinkThatCarriesNoneOfItsStartUnitsGasIsNamedOnce) {
                 }
             EXPECT_EQ(named, 1);
         }
+    }
+}
+
+
+// The design flow `flow` (cm3/s) of outside air drawn at a unit at `T` C, as
+// the link carries it: saturated air above 100 C is taken at 100 C (273 is
+// the system's 0 C in kelvin).
+double outsideair(double flow, double T) { return flow * (std::min(T, 100.0) + 273) / (T + 273); }
+
+// The link a treatment unit passes over carries none of the unit's air:
+// only its design flow of outside air, drawn at the unit (none where its
+// flow is 0, the clarifier vent of the town's first case). Before, it
+// carried the air the unit gives out or the flows of both links (the
+// refinery's link to the tank took 2 L/s "from the stripper" that the
+// stripper never sent, the town's new link 128 L/s into the lift station),
+// and the listing said the listed units sent one another air they did not
+// take in. Every listed unit balances, on both numberings, for every
+// compound, and the carrier takes what its start unit sends it.
+TEST(VentLinkShares, ALinkThatCarriesNoneOfItsStartUnitsGasDrawsOnlyOutsideAir) {
+    for (const TwoLinkCase& k : twolinkcases()) {
+        SCOPED_TRACE(k.what);
+        TempDir d;
+        const std::string sheets = plantsheets(d, k.folder, k.name, k.sheet);
+        FacilityRun run(k.name, sheets);
+        ASSERT_EQ(run.status, 1) << run.file("auto.err");
+        Session& s = *run.s;
+        const unitrec& idle = s.project.units[static_cast<std::size_t>(k.idle)];
+        const double drawn = outsideair(idle.cmr, s.project.units[static_cast<std::size_t>(k.start)].temp);
+        Engine e = s.engine();
+        for (int compound = 1; compound <= s.mainview().list3().count(); ++compound) {
+            SCOPED_TRACE("compound " + std::to_string(compound));
+            calccompounds(e, compound);
+            s.project.needupdate = 0;
+            EXPECT_NEAR(idle.uvent, drawn, 1e-3);
+            std::vector<std::string> lines;
+            const std::map<int, UnitAir> air = ventpatternsofunits(s, lines);
+            // A node may leave unbalanced what lies within the network's
+            // tolerance (cm3/s; the listing gives L/s).
+            const double tolerance = std::as_const(s.project).generalSettings().convergenceTolerance();
+            for (const std::string& l : lines) {
+                EXPECT_EQ(l.find("do not take in"), std::string::npos) << l;
+                if (const std::size_t at = l.find("leaves unbalanced"); at != std::string::npos) {
+                    EXPECT_LE(std::fabs(1000 * leadingnumber(trimends(l.substr(at + 17)))), tolerance) << l;
+                }
+            }
+            // Every node and link passes on what it takes in (the stripper
+            // raises steam: the listing books that apart).
+            for (const auto& [u, a] : air) {
+                if (s.project.units[static_cast<std::size_t>(u)].type > 16) continue;
+                SCOPED_TRACE("unit " + std::to_string(u));
+                const double scale = a.in + a.out + a.fromunits + a.tounits;
+                EXPECT_NEAR(a.in + a.fromunits, a.out + a.tounits, 1e-3 + 1e-4 * scale);
+            }
+            ASSERT_EQ(air.count(k.idle), 1u);
+            EXPECT_NEAR(air.at(k.idle).in, drawn / 1000, 1e-6 * drawn / 1000);
+            EXPECT_EQ(air.at(k.idle).fromunits, 0);
+            if (air.count(k.start)) {
+                ASSERT_EQ(air.count(k.carrier), 1u);
+                EXPECT_NEAR(air.at(k.start).tounits, air.at(k.carrier).fromunits, 1e-6 * air.at(k.start).tounits);
+            }
+        }
+    }
+}
+
+// Figures hang on the numbering by the rule alone: the link it passes over,
+// set to draw no outside air, changes no figure of the refinery, whichever
+// link carries the stripper's gas. Before, the link to the tank took the
+// stripper's air, so that the tank stripped more of its compounds (hexane's
+// figures moved by a quarter).
+TEST(VentLinkShares, APassedOverLinkThatDrawsNoAirChangesNoFigure) {
+    const std::string refinery = readFile(fixtures() + "refinery-plant/hand.unt");
+    for (int end : {5, 7}) {
+        const int other = end == 5 ? 7 : 5;
+        SCOPED_TRACE("the stripper's gas to unit " + std::to_string(end));
+        std::string figures[2];
+        for (int k = 0; k < 2; ++k) {
+            std::vector<NewLink> links = {{6, end, "1000"}};
+            if (k == 1) links.push_back({6, other, "0"});
+            TempDir d;
+            const std::string sheets =
+                plantsheets(d, fixtures() + "refinery-plant/", "hand", withlinks(refinery, links));
+            FacilityRun run("hand", sheets);
+            EXPECT_EQ(run.status, k) << run.file("auto.err");
+            figures[k] = run.file("auto[hand].out");
+        }
+        EXPECT_NE(figures[0], "");
+        EXPECT_EQ(figures[1], figures[0]);
     }
 }
 

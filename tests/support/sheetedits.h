@@ -53,6 +53,22 @@ inline std::string editedsheet(const std::string& text, const std::vector<SheetE
     return out;
 }
 
+// A vent link's line of a units sheet: the fields `f` (a copy of another
+// link's line, or none: then 0 up to the design flow) with the link's number,
+// type, start and end unit, name (by default "link S to E") and design flow
+// (field 14, cm3/s) set.
+inline std::string ventlinkline(std::vector<std::string> f, int number, int start, int end, const std::string& flow,
+                                const std::string& name = {}) {
+    if (f.size() < 14) f.resize(14, "0");
+    f[0] = std::to_string(number);
+    f[1] = "16";
+    f[2] = std::to_string(start);
+    f[3] = std::to_string(end);
+    f[10] = name.empty() ? "link " + std::to_string(start) + " to " + std::to_string(end) : name;
+    f[13] = flow;
+    return tabline(f);
+}
+
 // The sheets `name`.unt, .cmp and .was of fixture plant `plant` (a folder of
 // TARVEN_FACILITY_FIXTURES) in `folder`, the units sheet with `unitedits`
 // and the wastes sheet with `wasteedits` made.

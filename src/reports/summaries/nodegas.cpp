@@ -207,7 +207,11 @@ std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
     }
     if (un.type == 16) {
         const double q = un.uvent;
-        if (isunit(un.startunit) && un.startunit != u) rows.push_back({Kind::Unit, un.startunit, q});
+        // A treatment unit hands its gas to the lowest-numbered link that
+        // starts at it alone: another link draws outside air there.
+        const bool passedover = isunit(un.startunit) && unitof(p, un.startunit).type > 16 &&
+                                firstventlink(p, un.startunit) != u;
+        if (isunit(un.startunit) && un.startunit != u && !passedover) rows.push_back({Kind::Unit, un.startunit, q});
         else rows.push_back({Kind::Atmosphere, 0, q});
         if (un.endunit == u || !isunit(un.endunit)) rows.push_back({Kind::Atmosphere, 0, -q});
         else rows.push_back({Kind::Unit, un.endunit, -q});

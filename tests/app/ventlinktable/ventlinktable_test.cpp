@@ -23,6 +23,7 @@
 // that ctest spreads the table over its jobs. Under the sanitizers
 // (TARVEN_THIN_TABLES set) every third link of a case runs.
 #include "support/batchfile.h"
+#include "support/sheetedits.h"
 #include "support/sheetruns.h"
 #include "support/tabtext.h"
 #include "support/tempdir.h"
@@ -104,7 +105,7 @@ std::string unitline(int number, int type, int start, int end, const std::string
 // A vent link (its design flow in field 14) and a water diversion (its share
 // in field 14).
 std::string linkline(int number, int start, int end, const std::string& flow) {
-    return unitline(number, 16, start, end, "link", {"0", "0", flow});
+    return ventlinkline({}, number, start, end, flow, "link");
 }
 std::string recycleline(int number, int start, int end, const std::string& share) {
     return unitline(number, 47, start, end, "recycle", {"0.2", "1", share});
