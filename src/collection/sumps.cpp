@@ -81,7 +81,13 @@ void ventedsumpmodel(Engine& e, std::int16_t& unit) {
         e.report.printline("Covered sump with an open vent. UNIT: " + numtext(unit));
         e.report.printline("Flow of air from sump stack " + fmtnum(u.uvent) + " cm3/s");
     }
-    // The gas entering the headspace, mixed from all that enters it.
+    // The gas entering the headspace, mixed from all that enters it: what
+    // the lines above bring as their units leave it now. What the water
+    // takes up of that gas its balance takes out of the same gas, and a
+    // large air flow through the headspace (a vent link's air led down the
+    // line above) carries far more than the water takes: the gas of an
+    // earlier pass would make the water take more than the gas now brings.
+    booklinesabove(e, unit);
     double Y0 = u.uvent < 0 ? r.yline : r.yin, Nin = 0, Gv = 0, mixed = 0;
     inletgasmix(e, unit, mixed, Nin, Gv);
     if (Nin > 0) Y0 = mixed;

@@ -22,7 +22,8 @@ void opensurfaceelementmodel(Engine& e, std::int16_t& unit);
 
 // Covered sump: one equilibrium stage between the sump's water (`wflow`) and
 // the gas through its headspace (the magnitude of `uvent`, up or down the
-// line), which enters mixed from all that flows in (inletgasmix; without any,
+// line), which enters mixed from all that flows in, the lines above booked
+// first as their units now leave them (booklinesabove; inletgasmix; without any,
 // gas coming up the line carries `yline`, else `yin`). fractionemitted and
 // feunit := the stage's fraction, 0 to 1; water that gains compound from the
 // gas takes it as unittrans (g/s) with a fraction of 0.

@@ -20,6 +20,7 @@
 
 namespace tarven::testing {
 namespace {
+namespace linkdelivery {
 
 std::size_t at(int u) { return static_cast<std::size_t>(u); }
 
@@ -153,5 +154,6 @@ TEST(LinkDelivery, AStripperLinkSetAboveWhatTheColumnGivesOutStopsNamingIt) {
     for (const BatchLine& line : batch.lines) EXPECT_TRUE(line.stopped) << line.text;
 }
 
+} // namespace linkdelivery
 } // namespace
 } // namespace tarven::testing

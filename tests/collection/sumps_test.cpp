@@ -351,18 +351,30 @@ TEST_F(Sumps, CoveredSumpWhoseWaterGains) {
 }
 
 // Gas arriving from upstream into a covered sump takes part with its
-// compound: the mixed inlet composition.
+// compound: the mixed inlet composition, of the gas the line above brings
+// as its unit leaves it now, not as an earlier balance booked it at the
+// sump (here 5 times richer, then 10 times): what the water takes up of
+// the gas is no more than the gas brings.
 TEST_F(Sumps, CoveredSumpMixesTheUpstreamGas) {
-    unitrec& u = unit(8);
-    u.uvent = 500;
-    r().gmup = 0.02f;
-    r().yup = 1e-4f;
-    run(8);
-    double Xo = 0, Yo = 0, N = 0;
-    headspaceloss(world.calc, 1000, 500, 300, 25, 1e-6, Xo, 1e-4f, Yo, N, 1);
-    const double expected = Xo > 1e-6 ? 0.0 : (1e-6 - Xo) / 1e-6;
-    EXPECT_NEAR(r().feunit, expected, 1e-6);
-    fraction(r().feunit);
+    for (const float y : {1e-4f, 1e-3f}) {
+        SCOPED_TRACE(y);
+        unitrec& u = unit(8);
+        u.uvent = 500;
+        feeder(0.02f, y);
+        r().gmup = 0.02f;
+        r().yup = 5 * y;
+        r().unittrans = 0;
+        run(8);
+        EXPECT_FLOAT_EQ(r().gmup, 0.02f);
+        EXPECT_FLOAT_EQ(r().yup, y);
+        double Xo = 0, Yo = 0, N = 0;
+        headspaceloss(world.calc, 1000, 500, 300, 25, 1e-6, Xo, y, Yo, N, 1);
+        const double expected = Xo > 1e-6 ? 0.0 : (1e-6 - Xo) / 1e-6;
+        EXPECT_NEAR(r().feunit, expected, 1e-6);
+        fraction(r().feunit);
+        EXPECT_NEAR(r().unittrans, Xo > 1e-6 ? 1000 * (Xo - 1e-6) : 0.0, 1e-9);
+        EXPECT_LE(r().unittrans, 0.02 * y * MW);
+    }
 }
 
 // A lift station's vent links take the air it lets out, not its line gas:
