@@ -29,6 +29,14 @@ constexpr int ventLinkType = 16;
 // loop settles in one step for phenol, in two for 2-butanone.
 constexpr int kMostRounds = 12;
 
+// The most passes made again from the same loads of the links while what
+// they carry out of a pass still changes from pass to pass, or a unit on a
+// recycle still works on another load than reaches it. Each leaves the
+// share of the difference that the water or the line air going round hands
+// back: the pharma plant's condensate led to its tank, whose water the
+// stripper's link brings back to the condenser, settles in some ten.
+constexpr int kMostFreshPasses = 50;
+
 // Loads that agree within this share are the same: the models keep their
 // loads in single precision (6e-8 each time one is stored), and the load
 // a link carries passes some stores on its way round. What is left then is
@@ -188,9 +196,30 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
         p.settled = p.fresh && p.same && std::fabs(p.residue) <= kSettledShare * (balanceTolerance * scale + floor);
         return p;
     };
+    // A pass from the loads `x`. The links' loads are not the whole of what
+    // goes round: where part of a loop runs through water (a condenser's
+    // condensate led to a unit worked out before it) a unit works on what
+    // the pass before left in that water, and a collection unit's line air
+    // is what the sweeps of the pass before left. The pass is made again
+    // from the same loads until what the links carry out of it is what the
+    // pass before gave and every unit on a recycle works on what reaches
+    // it, so that what the links carry out is that of `x` alone.
     auto from = [&](const std::vector<double>& x, Pass& p) {
-        const std::vector<double> held = carry(x);
+        std::vector<double> held = carry(x);
         if (!pass()) return false;
+        std::vector<double> out = loads();
+        for (int again = 0; again < kMostFreshPasses; ++again) {
+            held = carry(x);
+            if (!pass()) return false;
+            const std::vector<double> next = loads();
+            double most = 0;
+            for (std::size_t k = 0; k < m; ++k) most = std::max({most, std::fabs(out[k]), std::fabs(next[k])});
+            bool repeats = !stale();
+            for (std::size_t k = 0; k < m && repeats; ++k)
+                repeats = std::fabs(next[k] - out[k]) <= kSameLoad * most + floor;
+            out = next;
+            if (repeats) break;
+        }
         p = look(held);
         return true;
     };

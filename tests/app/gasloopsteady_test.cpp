@@ -284,6 +284,24 @@ TEST(GasLoopSteady, ALinkIntoTheJunctionBoxBesideARecycleOfNineTenthsCloses) {
         }
 }
 
+// The pharma plant with its steam stripper (pharmasheets2) and the vent
+// condenser's condensate (unit 10) led to the covered tank (3) or to the
+// stripper (4), with vent links from the stripper to manhole MH-1 (2) and
+// from MH-1 to the condenser: what goes round passes through the links, the
+// manhole's line air and the condensate's water. Before, the gas-loop
+// solver took the links' loads for all that goes round, its probes left the
+// water and the line air of the probe before, and dichloromethane stopped at
+// the tank 797 % over, methanol and toluene at the links.
+TEST(GasLoopSteady, ALoopThroughTheCondensateWaterSettles) {
+    const std::string pharma = fixture("pharma-plant/pharmasheets2.unt");
+    for (const char* end : {"3", "4"}) {
+        SCOPED_TRACE(std::string("condensate to unit ") + end);
+        expectplantcloses({"the stripper, MH-1 and the condenser", "pharma-plant", "pharmasheets2",
+                           withlinks(editedsheet(pharma, {{11, 4, end}}), 13, {{15, 4, 2, "5000"}, {16, 2, 10, "5000"}}),
+                           4});
+    }
+}
+
 // The pharma plant's vent condenser (unit 10) vented into the covered
 // equalization tank (3), whose own link (13) vents into the condenser: each
 // passes on all the gas its links bring it, so the air going round grows
