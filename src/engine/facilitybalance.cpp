@@ -47,7 +47,7 @@ std::string howopen(double entering, double leaving) { return howmuch(entering, 
 // units above pass on (cout, net of what their diversions take), and the
 // unit takes it in (cup). The unit whose intake misses most (a vent link
 // and a flow diversion take in no line's water).
-void handedover(const Project& project, const Calc& calc, double scale, double floor, OpenBalance& gap) {
+void handedover(const Project& project, const Calc& calc, OpenBalance& gap) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     std::vector<double> sent(at(n) + 1, 0.0);
     for (int j = 1; j <= n; ++j) {
@@ -62,8 +62,7 @@ void handedover(const Project& project, const Calc& calc, double scale, double f
         if (project.units[at(v)].type == 16 || isdiversion(project.units[at(v)].type)) continue;
         const double taken = calc.unitresults[at(v)].cup, passed = sent[at(v)];
         const double miss = std::fabs(taken - passed);
-        if (!apart(taken, passed, std::max({scale, std::fabs(taken), std::fabs(passed)}), floor) || !(miss > most))
-            continue;
+        if (miss <= handoverroom(project, calc, v, taken, passed) || !(miss > most)) continue;
         most = miss;
         gap.unit = v;
         gap.linesent = passed;
@@ -75,13 +74,11 @@ void handedover(const Project& project, const Calc& calc, double scale, double f
 // carry, the load may be lost between a vent link and the unit it ends at:
 // the link whose end unit took in a load farthest from what the links that
 // end there carry.
-void linkhandedover(const Project& project, const Calc& calc, double scale, double floor, OpenBalance& gap) {
+void linkhandedover(const Project& project, const Calc& calc, OpenBalance& gap) {
     double most = 0;
     for (const LinkDelivery& d : linkdeliveries(project, calc)) {
         const double miss = std::fabs(d.taken - d.carried);
-        if (!apart(d.taken, d.carried, std::max({scale, std::fabs(d.taken), std::fabs(d.carried)}), floor) ||
-            !(miss > most))
-            continue;
+        if (miss <= handoverroom(project, calc, d.unit, d.taken, d.carried) || !(miss > most)) continue;
         most = miss;
         gap.unit = d.link;
         gap.linkto = project.unitcalled(d.unit);
@@ -134,13 +131,41 @@ FacilitySides facilitysides(const Project& project, const Calc& calc) {
     return s;
 }
 
+namespace {
+
+// The water (g/s) that unit j carries through a headspace stage: that of a
+// collection unit.
+double headspacewater(const unitrec& unit) {
+    if (unit.type > 15 || !std::isfinite(unit.wflow)) return 0;
+    return 1000.0 * std::max(0.0f, unit.wflow);
+}
+
+} // namespace
+
 double balancefloor(const Project& project) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     double water = 0; // g/s
-    for (int j = 1; j <= n; ++j)
-        if (project.units[at(j)].type <= 15 && std::isfinite(project.units[at(j)].wflow))
-            water += 1000.0 * std::max(0.0f, project.units[at(j)].wflow);
+    for (int j = 1; j <= n; ++j) water += headspacewater(project.units[at(j)]);
     return traceLoad + 10 * headspaceTrace * water;
+}
+
+double unitbalancefloor(const Project& project, int u) {
+    const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
+    const double water = u >= 1 && u <= n ? headspacewater(project.units[at(u)]) : 0;
+    return traceLoad + 10 * headspaceTrace * water;
+}
+
+double unitbalancescale(const unitbalance& b) {
+    const double leaving = std::fabs(b.emitted) + std::fabs(b.biodegraded) + std::fabs(b.sorbed) +
+                           std::fabs(b.removed) + std::fabs(b.passedon) + std::fabs(b.diverted) +
+                           std::fabs(b.passedonbygas) + std::fabs(b.passedonbylink);
+    return std::max(std::fabs(b.entering), leaving);
+}
+
+double handoverroom(const Project& project, const Calc& calc, int v, double taken, double given) {
+    const double scale =
+        std::max({std::fabs(taken), std::fabs(given), unitbalancescale(balanceofunit(project, calc, v))});
+    return balanceTolerance * scale + unitbalancefloor(project, v);
 }
 
 std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc) {
@@ -150,20 +175,22 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
     gap.entering = sides.entering;
     gap.leaving = sides.leaving;
     const double scale = std::max(std::fabs(gap.entering), std::fabs(gap.leaving));
-    const double floor = balancefloor(project);
     if (!(scale >= traceLoad) && std::isfinite(scale)) return std::nullopt;
-    if (!apart(gap.entering, gap.leaving, scale, floor)) return std::nullopt;
-    // The unit where the loss or the gain first shows: the first whose own
-    // balance misses by more than the tolerance and by a tenth of what the
-    // facility's misses (a unit whose gas the balance of one unit books only
-    // to some parts in a million is not where a tenth of the load went). Where
-    // the loss is spread so thin that no unit's own balance misses that much,
-    // the unit whose own balance misses most (of those that miss by more than
-    // the tolerance): the stop always says where to look. A vent link holds
-    // no water: what it carries is booked at the units it starts and ends at.
-    const double missing = std::fabs(gap.entering - gap.leaving);
+    gap.facilityopen = apart(gap.entering, gap.leaving, scale, balancefloor(project));
+    // Every unit is judged by the rounding of its own loads. Where the
+    // facility's balance is open, the unit where the loss or the gain first
+    // shows: the first whose own balance misses by more than that and by a
+    // tenth of what the facility's misses (a unit whose gas the balance of
+    // one unit books only to some parts in a million is not where a tenth of
+    // the load went); where the loss is spread so thin that no unit's own
+    // balance misses that much, the unit whose own balance misses most (of
+    // those that miss by more than their rounding): the stop always says
+    // where to look. Where the facility's closes, the first unit whose own
+    // balance does not. A vent link holds no water: what it carries is
+    // booked at the units it starts and ends at.
+    const double missing = gap.facilityopen ? std::fabs(gap.entering - gap.leaving) : 0;
     double most = 0;
-    // The unit whose own balance misses most, within the tolerance too.
+    // The unit whose own balance misses most, within its rounding too.
     OpenBalance closest;
     double nearest = 0;
     for (int u : calculationorder(project)) {
@@ -177,8 +204,7 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
             closest.unitentering = b.entering;
             closest.unitleaving = leaving;
         }
-        if (!apart(b.entering, leaving, std::max({scale, std::fabs(b.entering), std::fabs(leaving)}), floor))
-            continue;
+        if (!apart(b.entering, leaving, unitbalancescale(b), unitbalancefloor(project, u))) continue;
         const bool first = !(own <= missing / 10);
         if (first || own > most) {
             most = own;
@@ -188,9 +214,10 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
         }
         if (first) break;
     }
-    if (gap.unit == 0) handedover(project, calc, scale, floor, gap);
-    if (gap.unit == 0) linkhandedover(project, calc, scale, floor, gap);
-    // Where the loss shows nowhere beyond the tolerance, the unit whose own
+    if (gap.unit == 0) handedover(project, calc, gap);
+    if (gap.unit == 0) linkhandedover(project, calc, gap);
+    if (gap.unit == 0 && !gap.facilityopen) return std::nullopt;
+    // Where the loss shows nowhere beyond the rounding, the unit whose own
     // balance misses most still says where to look.
     if (gap.unit == 0) {
         gap.unit = closest.unit;
@@ -215,8 +242,10 @@ std::string openbalancereason(const OpenBalance& gap) {
                 grams(gap.unitentering) + " that enter it, " + howopen(gap.unitentering, gap.unitleaving) + "; in ";
     else
         text += "in ";
-    return text + "the whole facility " + grams(gap.leaving) + " leave of the " + grams(gap.entering) +
-           " that enter, " + howopen(gap.entering, gap.leaving);
+    text += "the whole facility " + grams(gap.leaving) + " leave of the " + grams(gap.entering) + " that enter";
+    if (gap.facilityopen) return text + ", " + howopen(gap.entering, gap.leaving);
+    return text + ": that balance closes within the rounding of the facility's loads, against which the unit's are "
+                  "too small to show";
 }
 
 } // namespace tarven

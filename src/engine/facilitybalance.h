@@ -9,6 +9,7 @@
 
 #include "core/project.h"
 #include "engine/calc.h"
+#include "engine/sums.h"
 
 #include <optional>
 #include <string>
@@ -37,6 +38,25 @@ inline constexpr double balanceTolerance = 1e-6;
 // million of what enters.
 inline constexpr double headspaceTrace = 1e-14;
 double balancefloor(const Project& project);
+
+// The same floor for the balance of unit u alone: the traces a waste brings
+// and what its own headspace stage may make of the water it carries.
+double unitbalancefloor(const Project& project, int u);
+
+// The load whose rounding one unit's own balance is judged by (g/s): the
+// largest of what enters it and what leaves it by all its ways together,
+// what goes round through it (a recycle's water, a gas loop's air) included
+// in both. Each unit is judged by its own loads, whatever its share of the
+// facility's: a unit that loses a quarter of a load too small to move the
+// facility's balance has lost it all the same.
+double unitbalancescale(const unitbalance& b);
+
+// How far a load handed over to unit v (the water of the lines that end at
+// it, the gas of the vent links that do) may differ from what v took in of
+// it, g/s: the tolerance of the largest load through v (unitbalancescale,
+// or the load handed over where it is larger) and v's floor. The balance
+// check and the passes that settle what goes round judge a hand-over by it.
+double handoverroom(const Project& project, const Calc& calc, int v, double taken, double given);
 
 // The facility's two sides of the current compound's balance as the unit
 // results hold them, g/s: what enters it (the wastes' load and what
@@ -68,13 +88,14 @@ struct OpenBalance {
     double entering = 0;
     double leaving = 0;
     // The first unit in the order of the calculation (upstream first) whose
-    // own balance misses by more than the tolerance and by more than a tenth
-    // of what the facility's misses; where no unit's misses that much, the
-    // unit whose own balance misses most of those that miss by more than the
-    // tolerance; else the unit that takes in with the water of the lines
-    // ending at it a load farthest from what the units above pass on, beyond
-    // the tolerance (linesent); else the vent link whose end unit took in
-    // a load farthest from what the link carries (linkcarried); else the
+    // own balance misses by more than the tolerance of its own loads and by
+    // more than a tenth of what the facility's misses; where no unit's
+    // misses that much, the unit whose own balance misses most of those that
+    // miss by more than their tolerance; else the unit that takes in with
+    // the water of the lines ending at it a load farthest from what the
+    // units above pass on, beyond the tolerance of the two (linesent); else
+    // the vent link whose end unit took in a load farthest from what the
+    // link carries (linkcarried); else (the facility's balance open) the
     // unit whose own balance misses most, within the tolerance; 0 only where
     // every unit's own balance closes exactly.
     int unit = 0;
@@ -92,10 +113,18 @@ struct OpenBalance {
     std::string linkto;
     std::optional<double> linkcarried;
     std::optional<double> linktaken;
+    // Whether the facility's own balance is open; where it closes, a unit
+    // (or a line or link between two) lost or made more of its own loads
+    // than their rounding, a load too small to show in the facility's.
+    bool facilityopen = true;
 };
 
 // Nothing when the balance closes: both sides within balanceTolerance of the
-// larger one, or both below what traces alone bring.
+// larger one, or both below what traces alone bring, and every unit's own
+// balance within balanceTolerance of its own loads (unitbalancescale) and
+// its floor (unitbalancefloor), and so every line and vent link between two
+// units. Where the facility's closes but a unit's does not, the unit (line,
+// link) first in the order of the calculation.
 std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc);
 
 // The reason a calculation stops on an open balance, told after "stopped at

@@ -186,12 +186,14 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
         const FacilitySides s = facilitysides(e_.project, c);
         p.residue = s.entering - s.leaving;
         const double scale = std::max(std::fabs(s.entering), std::fabs(s.leaving));
-        // The rounding of the loads is that of what goes round: a link that
-        // carries little beside one that carries a hundred times what enters
-        // takes its part of that rounding.
-        double most = 0;
-        for (std::size_t k = 0; k < m; ++k) most = std::max({most, std::fabs(p.x[k]), std::fabs(p.y[k])});
-        for (std::size_t k = 0; k < m; ++k) p.same = p.same && std::fabs(p.x[k] - p.y[k]) <= kSameLoad * most + floor;
+        // Each link's loads agree within the rounding of the loads of the
+        // unit it ends at, which takes in what the link carried into the
+        // pass where it is worked out before the link's start unit (what
+        // goes round through the unit is part of its loads).
+        for (std::size_t k = 0; k < m; ++k) {
+            const int end = e_.project.units[at(links_[k])].endunit;
+            p.same = p.same && std::fabs(p.x[k] - p.y[k]) <= handoverroom(e_.project, c, end, p.x[k], p.y[k]);
+        }
         p.closes = std::fabs(p.residue) <= balanceTolerance * scale + floor;
         p.settled = p.fresh && p.same && std::fabs(p.residue) <= kSettledShare * (balanceTolerance * scale + floor);
         return p;

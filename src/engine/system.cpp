@@ -295,14 +295,14 @@ constexpr double kSameRecycleLoad = 2.5e-7;
 // now: a link carries what its start unit hands it in the pass, a
 // collection unit's line gas only once the lines are swept after every
 // unit's model, and a unit worked out before that took in what the links
-// carried before. What settles within the rounding of the loads, far within
-// the facility's balance check, is the same.
+// carried before. What settles within the rounding of the unit's own loads,
+// far within the balance check of the unit, is the same.
 bool linkgasuntaken(const Project& p, const Calc& c) {
-    const double room = 0.1 * (balanceTolerance * systeminput(p, c) + balancefloor(p));
     for (const LinkDelivery& d : linkdeliveries(p, c)) {
         const double miss = std::fabs(d.taken - d.carried);
-        if (!(miss <= room) && !settled(std::array<float, 1>{static_cast<float>(d.taken)},
-                                        std::array<float, 1>{static_cast<float>(d.carried)}))
+        if (!(miss <= 0.1 * handoverroom(p, c, d.unit, d.taken, d.carried)) &&
+            !settled(std::array<float, 1>{static_cast<float>(d.taken)},
+                     std::array<float, 1>{static_cast<float>(d.carried)}))
             return true;
     }
     return false;

@@ -27,6 +27,7 @@
 #include "support/tabtext.h"
 
 #include "engine/facilitybalance.h"
+#include "engine/sums.h"
 #include "engine/system.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,34 @@ TEST(GasLoopSteady, TheBasinAndTheTankVentingIntoEachOtherAreCalculated) {
         const double rounding = 1e-7 * systeminput(s.project, s.calc);
         EXPECT_NEAR(s.calc.unitresults[1].vup, carried(s, 23), 1e-5 * carried(s, 23) + rounding);
         EXPECT_NEAR(s.calc.unitresults[8].vup, carried(s, 11), 1e-5 * carried(s, 11) + rounding);
+    });
+}
+
+// The chemical plant as laid: the aeration basin's link (11) carries its
+// gas to the equalization tank, which is worked out before the basin (the
+// water runs from the tank to the basin), beside the return sludge and the
+// water recycle. For every compound, the tank (and every unit vent links
+// end at) takes in what the links carry within the rounding of its own
+// loads, 1e-6 of what enters it, however small these are beside the
+// facility's. Before, what goes round was taken as settled within the
+// rounding of the facility's loads: the stripper recovers nearly all the
+// toluene (0.22 of 0.24 g/s), and the tank, with 1.35e-4 g/s entering it,
+// took in 1.5e-10 g/s less than link 11 carried (1.1e-6 of its load);
+// trichloroethylene's 2.8e-6 of its load.
+TEST(GasLoopSteady, AUnitTakesInWhatItsLinksCarryWithinTheRoundingOfItsOwnLoads) {
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    sheetsof("chem-plant", "chem", sheets, fixture("chem-plant/chem.unt"));
+    expectclosed("chem", sheets, 5, 0, "", [](const Session& s) {
+        const std::vector<LinkDelivery> deliveries = linkdeliveries(s.project, s.calc);
+        bool tank = false;
+        for (const LinkDelivery& d : deliveries) {
+            SCOPED_TRACE(s.calc.curcompound.name + " at unit " + std::to_string(d.unit));
+            tank = tank || (d.unit == 8 && d.link == 11);
+            const double entering = balanceofunit(s.project, s.calc, d.unit).entering;
+            EXPECT_NEAR(d.taken, d.carried, 1e-6 * entering + 1e-15);
+        }
+        EXPECT_TRUE(tank);
     });
 }
 

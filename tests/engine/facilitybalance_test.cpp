@@ -42,6 +42,27 @@ std::unique_ptr<EngineWorld> surfaces(double extra) {
     return w;
 }
 
+// Update: where `stop` is nothing, no message and the figures kept (true);
+// else one message that starts with `stop`, the stop at unit `unit` and
+// no figures.
+bool updatekeepsfigures(EngineWorld& w, const char* stop, int unit) {
+    Engine e = w.engine();
+    totalcalculate(e);
+    const auto& shown = w.headless.messages.shown;
+    if (!stop) {
+        EXPECT_TRUE(shown.empty()) << shown.front().text;
+        EXPECT_FALSE(w.calc.resultsstopped());
+        return true;
+    }
+    EXPECT_EQ(shown.size(), 1u);
+    if (!shown.empty()) {
+        EXPECT_EQ(shown[0].text.rfind(stop, 0), 0u) << shown[0].text;
+    }
+    EXPECT_EQ(w.calc.faultunit, unit);
+    EXPECT_TRUE(w.calc.resultsstopped());
+    return false;
+}
+
 // The tolerance: an error of 2e-6 of what enters stops the compound, one of
 // 5e-7 (some ten times what the single-precision loads round to) does not;
 // a loss stops it as a gain does.
@@ -67,19 +88,10 @@ TEST(FacilityBalance, AnErrorAboveTheToleranceStopsUpdateNamingTheUnit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extra);
         auto w = surfaces(c.extra);
-        Engine e = w->engine();
-        totalcalculate(e);
-        const auto& shown = w->headless.messages.shown;
-        if (!c.stop) {
-            EXPECT_TRUE(shown.empty()) << shown.front().text;
-            EXPECT_FALSE(w->calc.resultsstopped());
+        if (updatekeepsfigures(*w, c.stop, 2)) {
             EXPECT_NEAR(w->results(2).e, (0.5 + c.extra) * 0.02, 1e-9);
             continue;
         }
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text.rfind(c.stop, 0), 0u) << shown[0].text;
-        EXPECT_EQ(w->calc.faultunit, 2);
-        EXPECT_TRUE(w->calc.resultsstopped());
         EXPECT_EQ(w->calc.stopflag, 0);
         // No figure of it is left for a report or a file.
         for (int u : {1, 2, 3}) {
@@ -273,6 +285,55 @@ TEST(FacilityBalance, ALoadLostBetweenAVentLinkAndTheUnitItEndsAtNamesTheLink) {
                      "whole facility 0.019 g/s leave of the 0.02 g/s that enter, 5 % less leaves than "
                      "enters.");
     EXPECT_EQ(w->calc.faultunit, 4);
+}
+
+// Every unit is judged by its own loads. Surface 4, fed by waste 2 alone
+// (1 L/s at 1e-5 mg/L: 1e-8 g/s) beside surface 2's 0.02 g/s, emits half of
+// what enters it and books `extra` of it as emitted besides: a quarter lost
+// is 2.5e-9 g/s, an eighth of what the facility may miss by its rounding
+// (1e-6 x 0.02 g/s), so the facility's balance closes. The unit
+// loses a quarter of its own load all the same, and stops naming it; so does
+// a quarter made and a miss of 2e-6 of its load, while 5e-7 of it (within
+// the rounding of its own loads) does not. Before, a unit whose load was
+// small against the facility's lost or made any share of it unseen.
+TEST(FacilityBalance, AUnitIsJudgedByItsOwnLoadsWhateverItsShareOfTheFacilitys) {
+    const struct {
+        double extra;
+        const char* stop; // the message's start, or nothing
+    } cases[] = {
+        {-0.25, "The calculation of benzene stopped at unit 4 (small surface): its balance does not close: 7.5e-09 "
+                "g/s leave the unit (emitted, biodegraded, sorbed, removed and passed on) of the 1e-08 g/s that "
+                "enter it, 25 % less leaves than enters; in the whole facility 0.02000001 g/s leave of the 0.02000001 "
+                "g/s that enter: that balance closes within the rounding of the facility's loads, against which the unit's "
+                "are too small to show. The compound's results are cleared; check the values of the unit and of "
+                "what enters it."},
+        {0.25, "The calculation of benzene stopped at unit 4 (small surface): its balance does not close: 1.25e-08 "
+               "g/s leave the unit"},
+        {-2e-6, "The calculation of benzene stopped at unit 4 (small surface): its balance does not close: "},
+        {5e-7, nullptr},
+        {-5e-7, nullptr},
+        {0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extra);
+        auto w = surfaces(0);
+        w->unit(4, 21, 3).waste = 2;
+        w->project.units[4].name = fixedText("small surface", 18);
+        w->project.wastes[2].flow = 1;
+        w->project.wastes[2].conc[1] = 1e-5f;
+        w->project.wastecount = 2;
+        w->road.models.fill(ModelStep::opensurfacemodel, [&c](Engine& e, std::int16_t& unit) {
+            resultrec& r = e.calc.unitresults[static_cast<std::size_t>(unit)];
+            if (unit == 1) return;
+            r.feunit = 0.5f;
+            r.e = static_cast<float>((0.5 + (unit == 4 ? c.extra : 0.0)) * r.cin);
+            r.eunit = r.e;
+        });
+        if (updatekeepsfigures(*w, c.stop, 4)) {
+            EXPECT_NEAR(w->results(4).cin, 1e-8, 1e-14);
+            EXPECT_NEAR(w->results(4).e, (0.5 + c.extra) * 1e-8, 1e-14);
+        }
+    }
 }
 
 } // namespace
