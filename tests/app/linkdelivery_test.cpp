@@ -127,12 +127,15 @@ TEST(LinkDelivery, ALinkIntoALineHeadWhoseOpeningIsSetLetsItsAirOutThere) {
 // strips, at 100 C (22,400 cm3/mol at 273 K). The link brings all of it:
 // every run ends as the plant without the link does (aniline's note),
 // every compound's batch line closes, every node of the vent pattern
-// listing balances, and what the column strips is what the link carries.
-// Before, the water routing ran the column before it had water, which
-// wiped the vapour the link kept from the run before, so the air flows
-// never counted it: every compound stopped at the link, naming another
-// flow to set for each ("it brings 8.42e+05 cm3/s ... balanced on the
-// 9e+05 cm3/s"), and none of them helped.
+// listing balances, and what the column strips is what the link carries,
+// calculated as Update does and as the reports over every compound do
+// (whose air flows, kept from the compound before, counted its vapour: the
+// node of MH-1 was 3.88 L/s off for methanol). Before, the water routing
+// ran the column before it had water, which wiped the vapour the link kept
+// from the run before, so the air flows never counted it: every compound
+// stopped at the link, naming another flow to set for each ("it brings
+// 8.42e+05 cm3/s ... balanced on the 9e+05 cm3/s"), and none of them
+// helped.
 TEST(LinkDelivery, AStripperLinkIntoAClosedManholeBringsAllTheColumnGivesOut) {
     const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + "pharma-plant/pharmasheets2";
     const std::string units = editedsheet(readFile(from + ".unt"), {{3, 17, "0"}});
@@ -158,25 +161,30 @@ TEST(LinkDelivery, AStripperLinkIntoAClosedManholeBringsAllTheColumnGivesOut) {
         const BatchFile batch = batchfile(run.file("auto[pharmasheets2].out"));
         EXPECT_EQ(batch.lines.size(), 4u);
         expectlinesclose(batch);
-        // Each compound calculated as Update does, its vent pattern listed.
+        // Each compound calculated as Update does, and in turn as the
+        // reports over every compound do (keeping the air flows of the
+        // compound before where they fit), its vent pattern listed.
         Session& s = *run.s;
-        reports::RecordingReportHost host(s);
-        StoredSums sums;
-        reports::ReportContext c{s, host, sums};
-        for (int compound = 1; compound <= 4; ++compound) {
-            updatewith(s, compound);
+        auto check = [&](reports::ReportContext& c) {
             SCOPED_TRACE(s.calc.curcompound.name);
             EXPECT_EQ(s.calc.stopnote, "");
             EXPECT_EQ(unbalancednodes(s, c), std::vector<std::string>{});
             const double MW = s.calc.curcompound.mw;
             const resultrec& column = s.calc.unitresults[at(stripper)];
-            const resultrec& carried = s.calc.unitresults[at(link)];
             const double stripped = column.fe * column.cin; // the share it removes of what reaches it
             const double vapour = 22400 * (steamandgas + stripped / MW) * (100 + 273.0) / 273.0; // cm3/s
             EXPECT_NEAR(s.project.units[at(link)].uvent, vapour, 1e-5 * vapour);
-            EXPECT_NEAR(carried.vup, stripped, 1e-5 * stripped + 1e-12);
+            EXPECT_NEAR(s.calc.unitresults[at(link)].vup, stripped, 1e-5 * stripped + 1e-12);
             EXPECT_EQ(column.e, 0);
+        };
+        reports::RecordingReportHost host(s);
+        StoredSums sums;
+        reports::ReportContext c{s, host, sums};
+        for (int compound = 1; compound <= 4; ++compound) {
+            updatewith(s, compound);
+            check(c);
         }
+        eachcompound(s, check);
     }
 }
 
