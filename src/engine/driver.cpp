@@ -128,16 +128,20 @@ void startrun(Engine& e, int keepvent, bool again) {
 // own models leave, and one calculation gives the settled result.
 // The air flows are run again too while a vent link brings a node other gas
 // than they counted for it (the exhaust a treatment unit gives out is known
-// once its model has run): no node makes or loses air. Where the runs end
-// without that, the compound stops naming the link.
+// once its model has run): no node makes or loses air. Air flows kept from
+// the compound before are worked out anew where this compound's exhaust is
+// other gas than they counted (a steam stripper's vapour carries what it
+// strips). Where the runs end without that, the compound stops naming the
+// link.
 void settledflowsteps(Engine& e, bool full, int keepvent) {
     std::vector<float> routed;
     const double tolerance = std::as_const(e.project).generalSettings().convergenceTolerance();
-    auto linksheld = [&] { return keepvent == 1 || linkairmissed(e.project, e.calc, tolerance) == 0; };
+    auto linksheld = [&] { return linkairmissed(e.project, e.calc, tolerance) == 0; };
     for (int run = 1; run <= kMostFlowRuns; ++run) {
         startrun(e, keepvent, run > 1);
         flowsteps(e, full, keepvent, routed);
         if (e.calc.stopflag == 1 || (routedinputs(e.project) == routed && linksheld())) break;
+        if (!linksheld()) keepvent = 0;
     }
     if (e.calc.stopflag == 1 || e.calc.faultunit != 0 || linksheld()) return;
     const int l = linkairmissed(e.project, e.calc, tolerance);

@@ -746,11 +746,34 @@ void waterflows(Engine& e) {
         *free = static_cast<std::int16_t>(i);
     }
 
-    // The steam strippers' water-flow factors.
+    // The steam strippers' water-flow factors. The model runs here for the
+    // factor alone: the column has no water yet, so what it hands its vent
+    // links now is not its vapour. What a link kept from the run before
+    // (the column's vapour, which the air flows count for the unit the link
+    // ends at, and which a condenser it leads to condenses below) is left
+    // as it was.
+    struct KeptLink {
+        int link = 0;
+        int start = 0;
+        unitrec unit;
+        resultrec result;
+    };
+    std::vector<KeptLink> kept;
+    for (int l = 1; l <= n; ++l) {
+        const unitrec& link = unitof(e, l);
+        if (link.type != 16 || link.startunit < 1 || link.startunit > n || unitof(e, link.startunit).type != 19)
+            continue;
+        kept.push_back({l, link.startunit, link, results(e, l)});
+    }
     for (std::int16_t i = 1; i <= n; ++i) {
         if (unitof(e, i).type != 19) continue;
         std::int16_t unit = i;
         calcunit(e, unit);
+        for (const KeptLink& k : kept) {
+            if (k.start != i) continue;
+            unitof(e, k.link) = k.unit;
+            results(e, k.link) = k.result;
+        }
     }
     // The condensers' condensate, which the routing takes as their own
     // water: worked out from the gas they receive now (a steam stripper's,

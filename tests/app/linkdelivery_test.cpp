@@ -4,6 +4,7 @@
 // unit it ends at, whatever lies between; a link into the head of a line
 // whose opening's flow is set lets its air out at that opening.
 #include "plantsheets.h"
+#include "ventpattern.h"
 
 #include "support/sheetedits.h"
 #include "support/tempdir.h"
@@ -14,7 +15,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -117,41 +117,76 @@ TEST(LinkDelivery, ALinkIntoALineHeadWhoseOpeningIsSetLetsItsAirOutThere) {
 }
 
 // The pharma plant with manhole MH-1 closed to the air and the steam
-// stripper's vapour led by a vent link (unit 15) into it, the link's flow set
-// to 900,000 cm3/s, above what the column gives out: the air flows are
-// balanced on that flow before the column has worked out its vapour, and
-// no run of the flow steps brings the two together, so every compound
-// stops naming the link, the gas it brings, the flow the air flows counted
-// and the flow to set; no compound gets figures.
-TEST(LinkDelivery, AStripperLinkSetAboveWhatTheColumnGivesOutStopsNamingIt) {
-    TempDir d;
-    const std::string sheets = d.folder("sheets");
+// stripper's vapour led by a vent link (unit 15) into it, the link's flow
+// 0 (it takes all the column gives out), 900,000 cm3/s (above the column's
+// some 842,000) and 500,000 (below it: a column hands its link all of its
+// vapour, whatever the link's flow). The column (95 C feed, steam to feed
+// 0.08 at 0 psig, 14.7 psia, 0.04 m3 of gas per m3) boils with
+// lam = 1150 - 180.07 Btu/lb and heats its 7 L/s of feed by
+// qh = 1.8 x 5 / lam: v = 0.08 - qh of vapour per feed, 7000 v / 18 mol/s,
+// with 0.04 x 0.007 / (8.3552 / 273) mol/s of gas and the compound it
+// strips, at 100 C (22,400 cm3/mol at 273 K). The link brings all of it:
+// every run ends as the plant without the link does (aniline's note),
+// every compound's batch line closes, every node of the vent pattern
+// listing balances, and what the column strips is what the link carries,
+// calculated as Update does and as the reports over every compound do
+// (whose air flows, kept from the compound before, counted its vapour: the
+// node of MH-1 was 3.88 L/s off for methanol). Before, the water routing
+// ran the column before it had water, which wiped the vapour the link kept
+// from the run before, so the air flows never counted it: every compound
+// stopped at the link, naming another flow to set for each ("it brings
+// 8.42e+05 cm3/s ... balanced on the 9e+05 cm3/s"), and none of them
+// helped.
+TEST(LinkDelivery, AStripperLinkIntoAClosedManholeBringsAllTheColumnGivesOut) {
     const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + "pharma-plant/pharmasheets2";
     const std::string units = editedsheet(readFile(from + ".unt"), {{3, 17, "0"}});
-    std::ofstream(sheets + "pharmasheets2.unt", std::ios::binary)
-        << units << ventlinkline({}, 15, 4, 2, "900000") << "\r\n";
-    for (const char* ext : {".cmp", ".was"})
-        std::ofstream(sheets + "pharmasheets2" + ext, std::ios::binary) << readFile(from + ext);
-    FacilityRun run("pharmasheets2", sheets);
-    EXPECT_EQ(run.status, 1);
-    const std::string errors = run.file("auto.err");
-    static const std::regex stop(
-        R"(The calculation of (\w+) stopped at unit 15 \(link 4 to 2\): it brings ([0-9.e+]+) cm3/s of the gas )"
-        R"(unit 4 \(steam stripper\) gives out into unit 2 \(sewer manhole MH-1\), whose air flows were balanced )"
-        R"(on the 9e\+05 cm3/s it was to bring\. No compound is calculated on these air flows; set the link's )"
-        R"(flow to what that unit gives out \(0 takes all of it\) and calculate again\.)");
-    std::vector<std::string> stopped;
-    for (auto m = std::sregex_iterator(errors.begin(), errors.end(), stop); m != std::sregex_iterator(); ++m) {
-        stopped.push_back((*m)[1]);
-        // The column's vapour, less than the link was set to carry.
-        const double brought = std::stod((*m)[2]);
-        EXPECT_GT(brought, 0);
-        EXPECT_LT(brought, 900000);
+    auto sheets = [&](const std::string& folder, const std::string& link) {
+        std::ofstream(folder + "pharmasheets2.unt", std::ios::binary) << units << link;
+        for (const char* ext : {".cmp", ".was"})
+            std::ofstream(folder + "pharmasheets2" + ext, std::ios::binary) << readFile(from + ext);
+    };
+    TempDir plaind;
+    sheets(plaind.folder("sheets"), "");
+    const FacilityRun plain("pharmasheets2", plaind.folder("sheets"));
+
+    constexpr int stripper = 4, link = 15;
+    const double lam = 1150 - 180.07, v = 0.08 - 1.8 * 5 / lam;
+    const double steamandgas = 7000 * v / 18 + 0.04 * 0.007 / (8.3552 / 273); // mol/s
+    for (const char* flow : {"0", "900000", "500000"}) {
+        SCOPED_TRACE(std::string("link at ") + flow + " cm3/s");
+        TempDir d;
+        sheets(d.folder("sheets"), ventlinkline({}, link, stripper, 2, flow) + "\r\n");
+        FacilityRun run("pharmasheets2", d.folder("sheets"));
+        EXPECT_EQ(run.status, plain.status);
+        EXPECT_EQ(run.file("auto.err"), plain.file("auto.err"));
+        const BatchFile batch = batchfile(run.file("auto[pharmasheets2].out"));
+        EXPECT_EQ(batch.lines.size(), 4u);
+        expectlinesclose(batch);
+        // Each compound calculated as Update does, and in turn as the
+        // reports over every compound do (keeping the air flows of the
+        // compound before where they fit), its vent pattern listed.
+        Session& s = *run.s;
+        auto check = [&](reports::ReportContext& c) {
+            SCOPED_TRACE(s.calc.curcompound.name);
+            EXPECT_EQ(s.calc.stopnote, "");
+            EXPECT_EQ(unbalancednodes(s, c), std::vector<std::string>{});
+            const double MW = s.calc.curcompound.mw;
+            const resultrec& column = s.calc.unitresults[at(stripper)];
+            const double stripped = column.fe * column.cin; // the share it removes of what reaches it
+            const double vapour = 22400 * (steamandgas + stripped / MW) * (100 + 273.0) / 273.0; // cm3/s
+            EXPECT_NEAR(s.project.units[at(link)].uvent, vapour, 1e-5 * vapour);
+            EXPECT_NEAR(s.calc.unitresults[at(link)].vup, stripped, 1e-5 * stripped + 1e-12);
+            EXPECT_EQ(column.e, 0);
+        };
+        reports::RecordingReportHost host(s);
+        StoredSums sums;
+        reports::ReportContext c{s, host, sums};
+        for (int compound = 1; compound <= 4; ++compound) {
+            updatewith(s, compound);
+            check(c);
+        }
+        eachcompound(s, check);
     }
-    EXPECT_EQ(stopped, (std::vector<std::string>{"aniline", "methanol", "dichloromethane", "toluene"})) << errors;
-    const BatchFile batch = batchfile(run.file("auto[pharmasheets2].out"));
-    EXPECT_EQ(batch.lines.size(), 4u);
-    for (const BatchLine& line : batch.lines) EXPECT_TRUE(line.stopped) << line.text;
 }
 
 } // namespace linkdelivery

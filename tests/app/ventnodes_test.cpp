@@ -4,6 +4,7 @@
 // and sheets are run as a user runs them ("A$", "auto[" name "]") and
 // checked from outside.
 #include "plantsheets.h"
+#include "ventpattern.h"
 
 #include "support/reportlines.h"
 
@@ -68,21 +69,6 @@ TEST(VentNodes, TheLineAirOfVentDesignModeTwoCarriesItsCompound) {
         // Manhole 1's line air takes what its water gives off on to manhole 2.
         EXPECT_GT(balanceofunit(s.project, s.calc, 1).passedonbygas, 0) << s.calc.stopnote;
     }
-}
-
-// The lines of the vent pattern listing that say a node leaves more air
-// unbalanced than the network's tolerance (cm3/s; the listing gives L/s).
-std::vector<std::string> unbalancednodes(Session& s, reports::ReportContext& c) {
-    reports::ventpatterns(c);
-    const double tolerance = std::as_const(s.project).generalSettings().convergenceTolerance();
-    std::vector<std::string> lines;
-    for (const std::string& l : shownlines(s.report)) {
-        const std::size_t at = l.find("leaves unbalanced");
-        if (at == std::string::npos) continue;
-        const double litres = leadingnumber(trimends(l.substr(at + 17)));
-        if (!(std::fabs(1000 * litres) <= tolerance)) lines.push_back(l);
-    }
-    return lines;
 }
 
 // The chemical plant without its water recycle, its vent link 25 from the
