@@ -331,6 +331,14 @@ double ventlinksflow(const Project& project, int u) {
 
 namespace {
 
+// The lowest-numbered vent link that starts at `unit` (1 to the unit count),
+// from the calculation's neighbour lists where they are this project's.
+int firstlinkof(const Project& project, const Calc& calc, int unit) {
+    const int n = unitlimit(project);
+    return calc.gasneighbours.scope > 0 && calc.gasneighbours.units == n ? calc.gasneighbours.linkfrom[at(unit)]
+                                                                       : firstventlink(project, unit);
+}
+
 // The link that takes a collection unit's own gas, where it can carry other
 // gas on: see onwardlink, without the loop test.
 int ownlink(const Project& project, const Calc& calc, int unit) {
@@ -338,8 +346,7 @@ int ownlink(const Project& project, const Calc& calc, int unit) {
     if (unit < 1 || unit > n) return 0;
     const unitrec& u = project.units[at(unit)];
     if (u.type == 14 || u.type >= 16) return 0; // a full pipe has no headspace
-    const int l = calc.gasneighbours.scope > 0 && calc.gasneighbours.units == n ? calc.gasneighbours.linkfrom[at(unit)]
-                                                                                 : firstventlink(project, unit);
+    const int l = firstlinkof(project, calc, unit);
     if (l == 0 || project.units[at(l)].endunit == unit || calc.ventrec[at(l)].ventfix == 4) return 0;
     for (int w : {u.waste, u.waste2, u.waste3})
         if (w >= 1 && w <= lastWaste && isgaswaste(project.wastes[at(w)])) return 0;
@@ -376,9 +383,7 @@ bool leadsback(const Project& project, const Calc& calc, int unit, int link) {
         } else if (const int next = ownlink(project, calc, end)) {
             x = next;
         } else if (type > 16 && !letsnogasin(type)) {
-            const int own = calc.gasneighbours.scope > 0 && calc.gasneighbours.units == n
-                                ? calc.gasneighbours.linkfrom[at(end)]
-                                : firstventlink(project, end);
+            const int own = firstlinkof(project, calc, end);
             if (own == 0 || project.units[at(own)].endunit == end) return false;
             x = own;
         } else {

@@ -44,8 +44,9 @@ public:
     // compound stops, naming the link, and false is returned; false too
     // when a pass ended the calculation.
     // `stale`: whether a unit of the last pass worked on another load than
-    // now reaches it in its water (a unit on a water recycle, worked out
-    // before the units below it changed what the recycle brings back).
+    // now reaches it (a unit on a water recycle, worked out before the units
+    // below it changed what the recycle brings back), or took in other gas
+    // than its vent links now carry.
     bool settle(const std::function<bool()>& pass, const std::function<bool()>& stale);
 
 private:
