@@ -145,6 +145,18 @@ int slotshares(Engine& e, const Member& m, int unit, std::array<double, 10>& sha
     }
     if (used == 0) return 0;
     shares.fill(0);
+    // A clarifier's settled solids (its cmdrop share of what passes it)
+    // leave by its sludge lines, each line the part its flow gives of all
+    // the sludge lines carry (alike where none carries water); each line
+    // taking the whole settled share would take more than settles.
+    const bool settles = own == 49 && (u.type == 25 || u.type == 32 || u.type == 40) && u.cmdrop > 0;
+    double sludgeflow = 0;
+    int sludgelines = 0;
+    for (const int d : divs)
+        if (settles && d && unitof(e, d).type == own) {
+            sludgeflow += std::max(0.0f, unitof(e, d).wflow);
+            ++sludgelines;
+        }
     double set = 0;
     for (std::size_t k = 0; k < 10; ++k) {
         const int d = divs[k];
@@ -152,7 +164,8 @@ int slotshares(Engine& e, const Member& m, int unit, std::array<double, 10>& sha
         const unitrec& dv = unitof(e, d);
         double s = 0;
         if (own == 48) s = (u.type == 33 || u.type == 39) && u.depth > 0 ? u.depth : dv.rsv5;
-        else if ((u.type == 25 || u.type == 32 || u.type == 40) && u.cmdrop > 0) s = u.cmdrop;
+        else if (settles)
+            s = u.cmdrop * (sludgeflow > 0 ? std::max(0.0f, dv.wflow) / sludgeflow : 1.0 / sludgelines);
         else if (u.type == 39 && dv.depth > 0) s = dv.depth;
         else s = dv.rsv5;
         shares[k] = s;

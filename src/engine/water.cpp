@@ -182,6 +182,43 @@ bool roundunfilled(Engine& e, const std::vector<float>& released, int passes, do
     return false;
 }
 
+// A diversion by target flow that carries less than its target because less
+// water reaches its unit than the targets there ask: said once in a run for
+// each, naming the unit, the target and what reaches the unit (of which
+// the targets before it in the unit's slots take their part first). Within
+// a millionth of the target is the rounding of the single-precision flows.
+void shorttargets(Engine& e, int n) {
+    const Project& p = e.project;
+    for (int s = 1; s <= n; ++s) {
+        if (!inuse(p, s)) continue;
+        const auto& slots = results(e, s).divslots;
+        double reaching = unitof(e, s).wflow;
+        for (int k = 1; k <= 10; ++k)
+            if (const int d = slots[static_cast<std::size_t>(k)]; d > 0 && d <= n)
+                reaching += static_cast<double>(unitof(e, d).wflow) + unitof(e, d).rsv1;
+        double before = 0;
+        for (int k = 1; k <= 10; ++k) {
+            const int d = slots[static_cast<std::size_t>(k)];
+            if (d <= 0 || d > n) continue;
+            const unitrec& div = unitof(e, d);
+            if (div.type == 47 && div.rsv4 != 0) continue;
+            const double target = div.twastef;
+            const double carried = static_cast<double>(div.wflow) + div.rsv1;
+            if (target > 0 && carried < target * (1 - 1e-6))
+                roadmessageonce(e, "short target" + numtext(d),
+                                "The flow diversion " + p.unitcalled(d) + " is set to take " + flowtext(target) +
+                                    " L/s at " + p.unitcalled(s) + ", but only " + flowtext(reaching) +
+                                    " L/s reach that unit" +
+                                    (before > 0 ? ", of which the diversions before it take " + flowtext(before) +
+                                                      " L/s"
+                                                : std::string()) +
+                                    ": it takes " + flowtext(std::max(carried, 0.0)) + " L/s.",
+                                "Flow diversions");
+            before += carried;
+        }
+    }
+}
+
 // The fractions of the water reaching unit u that its diversions take once
 // every diversion by target flow there has filled its target (it then takes
 // no more), scaled as watersplit scales them; false when a diversion by
@@ -844,6 +881,7 @@ void waterflows(Engine& e) {
     // is linear.
     if (SteadyWater(e, n).solve()) {
         c.unroutedwater = 0;
+        if (c.running > 0) shorttargets(e, n);
     } else {
         if (steadywater(e, n)) return;
 
@@ -864,6 +902,8 @@ void waterflows(Engine& e) {
                                 " routing passes (a recycle that returns most of its water). Raise the routing "
                                 "passes in the general settings for this water to reach the exits.",
                             "Water routing");
+        else if (c.running > 0)
+            shorttargets(e, n);
     }
 
     for (int u = 1; u <= n; ++u) {

@@ -268,6 +268,50 @@ TEST(LoadRouting, SolidsDiversionsTakeTheirFractionOrTheClarifiersUnderflow) {
     }
 }
 
+// A clarifier's settled solids leave by its sludge lines in the shares
+// their set flows give: the settled share 0.8 of the 1 g/s of solids and
+// 0.5 g/s of biomass passing clarifier 1 (from basin 6), split among diversions 3 and 5 by
+// their flows (each sludge line whatever its own fraction; alike where none
+// carries water). Before, each line took all of the settled share, 1.6
+// together, scaled down to the whole of the solids with a note.
+TEST(LoadRouting, AClarifiersSettledSolidsLeaveByItsSludgeLinesInTheShareOfTheirFlows) {
+    struct Case {
+        int type;
+        float flow3, flow5;
+        double share3, share5; // of what passes the clarifier
+    } cases[] = {
+        {25, 15, 0.5f, 0.8 * 15 / 15.5, 0.8 * 0.5 / 15.5},
+        {32, 15, 0, 0.8, 0},
+        {40, 0, 2, 0, 0.8},
+        {25, 0, 0, 0.4, 0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + ": " + std::to_string(c.flow3) + " and " + std::to_string(c.flow5));
+        Net n;
+        n.unit(1, c.type, 2).cmdrop = 0.8f;
+        n.unit(2, 46, 2);
+        n.unit(4, 46, 4);
+        unitrec& d3 = n.diversion(3, 49, 1, 4);
+        d3.twastef = c.flow3;
+        d3.rsv5 = 0.95f;
+        unitrec& d5 = n.diversion(5, 49, 1, 4);
+        d5.twastef = c.flow5;
+        d5.rsv5 = 0.04f;
+        n.unit(6, 24, 1); // a basin above the clarifier grows the biomass
+        n.r(6).bios = 0.5f;
+        n.waste(6, 1, 20).solids = 50; // 1 g/s
+        n.run(solidsflows);
+        EXPECT_NEAR(n.u(3).solids, c.share3, 1e-6);
+        EXPECT_NEAR(n.u(5).solids, c.share5, 1e-6);
+        EXPECT_NEAR(n.u(3).sludge, 0.5 * c.share3, 1e-6);
+        EXPECT_NEAR(n.u(5).sludge, 0.5 * c.share5, 1e-6);
+        EXPECT_NEAR(n.u(1).solids, 0.2, 1e-6);
+        EXPECT_NEAR(n.u(1).sludge, 0.1, 1e-6);
+        EXPECT_NEAR(n.u(4).solids + n.u(2).solids, 1, 1e-6);
+        EXPECT_TRUE(n.w->headless.messages.shown.empty()) << "nothing is scaled";
+    }
+}
+
 TEST(LoadRouting, ARecycleCarriesEveryLoadAtItsSteadyState) {
     // 1 aerated basin -> 2 -> exit 3; the water diversion 4 sends the share f
     // of what passes unit 2 back to the basin. The basin's own loads S enter

@@ -670,6 +670,45 @@ TEST(WaterFlows, ARoundThroughAStripperSettlesAtItsSteadyState) {
     }
 }
 
+// A diversion by target flow takes at most what reaches its unit; where the
+// targets there ask more than that at the steady state, the calculation
+// says so once, naming the diversion, its unit, its target and what reaches
+// the unit (before, such a target took what there was without a word).
+// The clarifier (4) of the basin (1) is passed by the basin's 10 L/s and
+// what its diversions send back.
+TEST(WaterFlows, ATargetAboveAllThatReachesItsUnitIsTold) {
+    struct Diversion {
+        int n, end;
+        float target;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Diversion> diversions;
+        const char* told;
+    } cases[] = {
+        {"500 L/s set where 10 arrive", {{3, 2, 500}},
+         "The flow diversion unit 3 (sludge) is set to take 500 L/s at unit 4 (clarifier), but only 10 L/s reach "
+         "that unit: it takes 10 L/s.\n"},
+        {"500 L/s beside a return of 15", {{3, 1, 15}, {5, 2, 500}},
+         "The flow diversion unit 5 (sludge) is set to take 500 L/s at unit 4 (clarifier), but only 25 L/s reach "
+         "that unit, of which the diversions before it take 15 L/s: it takes 10 L/s.\n"},
+        {"two of 8 where 10 arrive", {{3, 2, 8}, {5, 2, 8}},
+         "The flow diversion unit 5 (sludge) is set to take 8 L/s at unit 4 (clarifier), but only 10 L/s reach "
+         "that unit, of which the diversions before it take 8 L/s: it takes 2 L/s.\n"},
+        {"all that arrives", {{3, 2, 10}}, ""},
+        {"0.5 L/s beside a return of 15", {{3, 1, 15}, {5, 2, 0.5f}}, ""},
+        {"nothing set", {{3, 2, 0}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = basinclarifier();
+        for (const Diversion& d : c.diversions) diversionWater(*w, d.n, 49, 4, d.end, 0, d.target).name = "sludge";
+        EXPECT_EQ(updatetold(*w), c.told);
+        EXPECT_EQ(w->calc.faultunit, 0);
+        expectwaterbalance(*w);
+    }
+}
+
 TEST(WaterFlows, UpflowIsNetOfTheUnitsOwnWasteInflow) {
     // A drain hub (type 3) that takes 2 L/s of its waste, more than its own
     // 0.5, and 3 L/s from upstream: its upflow is the 3 from upstream.

@@ -1,27 +1,33 @@
-// A vent link laid between every ordered pair of units of four plants (the
-// process example; the refinery, town and pharmaceutical plants of the
-// facility fixtures), at a small and a large design flow, and loops of two
-// and three links beside a water recycle of 0.5 and of 0.9, each run through
-// the "auto[" name "]" mode in process. Each run ends in one of these ways
-// only:
+// A vent link laid between every ordered pair of units of five plants (the
+// process example; the refinery, town, pharmaceutical and chemical plants of
+// the facility fixtures), at a small and a large design flow, and loops of
+// two links between every pair of the units that hold gas and of three
+// links along each unit's next two downstream, each loop beside each of a
+// water recycle of 0.5, 0.9 and 0.95, a return sludge of a set flow from
+// the clarifier and a waste sludge line from it to an exit; each run
+// through the "auto[" name "]" mode in process. Each run ends in one of
+// these ways only:
 //   - figures that close: exit 0, auto.err empty, the set saved, every
 //     compound's line of the batch summary file closing by the test's own
-//     sums, and every row of the treatment summary (what enters each unit
-//     and the shares of it emitted, degraded, sorbed, removed, passed on in
-//     the water, by the line air and by the unit's vent links) adding to 1;
+//     sums, every row of the treatment summary (what enters each unit and
+//     the shares of it emitted, degraded, sorbed, removed, passed on in the
+//     water, by the line air and by the unit's vent links) adding to 1, and
+//     no unit's emission below 0;
 //   - refused whole where the link is laid so that no balance can follow
 //     its gas: exit 1, nothing written or saved, auto.err naming the line
 //     of a link and its start or end field;
 //   - stopped or told, with figures that close, on a cause that is there:
 //     the air-flow network names a unit without headspace or opening that
 //     the link draws from or feeds (and it has neither), a unit whose model
-//     hands its vent link no gas is named (and its model handed none), or a
-//     loop gives back all it carries.
+//     hands its vent link no gas is named (and its model handed none), a
+//     loop gives back all it carries, or a sludge line is set to take more
+//     water than reaches its unit (and less does).
 // A stop on a balance that a steady state would close, air flows that do
 // not settle elsewhere, or any other message is a fault of the run.
-// A case is the links from one unit of a plant (or one plant's loops), so
-// that ctest spreads the table over its jobs. Under the sanitizers
-// (TARVEN_THIN_TABLES set) every third link of a case runs.
+// A case is the links from one unit of a plant, or a part of one plant's
+// loops beside one recycle or sludge line, so that ctest spreads the table
+// over its jobs. Under the sanitizers (TARVEN_THIN_TABLES set) every third layout of
+// a case runs.
 #include "support/batchfile.h"
 #include "support/sheetedits.h"
 #include "support/sheetruns.h"
@@ -38,6 +44,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -54,42 +62,81 @@ struct TablePlant {
     const char* key;    // the plant in the cases' names
     const char* name;   // the sheets' name, and that of the "auto[" command line
     const char* folder; // under tests/app/facilities/; nullptr: examples/<name>/
-    // The units the loops join, and the water recycle beside them: a water
-    // diversion from `recyclefrom` (a unit no other diversion takes from)
-    // back to `recycleto`.
-    std::vector<int> loopunits;
+    // What the loops are laid beside: a water diversion from `recyclefrom`
+    // (a unit no other diversion takes from) back to `recycleto`; solids
+    // diversions of a set flow from the clarifier, a return sludge back to
+    // `returnto` (about half the plant's inflow) and a waste sludge line to
+    // the exit `sludgeexit`.
     int recyclefrom, recycleto;
+    int clarifier, returnto;
+    const char* returnflow;
+    int sludgeexit;
 };
 const TablePlant tableplants[] = {
-    {"process", "process", nullptr, {5, 6, 7, 8, 9}, 9, 6},
-    {"refinery", "hand", "refinery-plant", {3, 5, 6, 7, 8}, 7, 3},
-    {"town", "town", "town-plant", {4, 5, 6, 7, 8}, 8, 5},
-    {"pharma", "pharmasheets", "pharma-plant", {2, 3, 5, 6, 10}, 6, 2},
+    {"process", "process", nullptr, 9, 6, 9, 8, "6", 10},
+    {"refinery", "hand", "refinery-plant", 7, 3, 8, 7, "6", 9},
+    {"town", "town", "town-plant", 8, 5, 10, 9, "20", 11},
+    {"pharma", "pharmasheets", "pharma-plant", 6, 2, 7, 6, "3", 12},
+    {"chem", "chem", "chem-plant", 1, 13, 10, 1, "6", 3},
 };
 constexpr const char* flows[] = {"500", "50000"};
 constexpr const char* loopflow = "5000";
-constexpr const char* recycles[] = {"0.5", "0.9"};
+
+// What a plant's loops are laid beside.
+enum class BesideKind : std::uint8_t { Recycle, ReturnSludge, WasteSludge };
+struct Beside {
+    const char* tag;
+    BesideKind kind;
+    const char* share; // of a recycle
+};
+const Beside besides[] = {
+    {"recycle_0.5", BesideKind::Recycle, "0.5"},
+    {"recycle_0.9", BesideKind::Recycle, "0.9"},
+    {"recycle_0.95", BesideKind::Recycle, "0.95"},
+    {"return_sludge", BesideKind::ReturnSludge, nullptr},
+    {"waste_sludge", BesideKind::WasteSludge, nullptr},
+};
 
 std::string sheetpath(const TablePlant& p, const std::string& ext) {
     if (!p.folder) return std::string(TARVEN_EXAMPLES_DIR) + p.name + "/" + p.name + ext;
     return std::string(TARVEN_FACILITY_FIXTURES) + p.folder + "/" + p.name + ext;
 }
 
-// The units sheet of a plant: its text, its line end and its highest unit
-// number.
+// The units sheet of a plant: its text, its line end, its highest unit
+// number and the type and end unit of each unit.
 struct UnitSheet {
     std::string text, end = "\n";
     int units = 0;
+    std::map<int, int> type, endunit;
     explicit UnitSheet(const TablePlant& p) : text(readFile(sheetpath(p, ".unt"))) {
         if (text.find("\r\n") != std::string::npos) end = "\r\n";
         std::istringstream in(text);
         bool first = true;
         for (std::string line; std::getline(in, line); first = false) {
             const std::vector<std::string> f = tabfields(line);
-            if (first || f.size() < 2) continue;
-            units = std::max(units, std::atoi(f[0].c_str()));
+            if (first || f.size() < 4) continue;
+            const int u = std::atoi(f[0].c_str());
+            units = std::max(units, u);
+            type[u] = std::atoi(f[1].c_str());
+            endunit[u] = std::atoi(f[3].c_str());
         }
         if (!text.empty() && text.back() != '\n') text += end;
+    }
+    // The units that hold gas: all but exits, vent links and flow diversions.
+    std::vector<int> gasunits() const {
+        std::vector<int> out;
+        for (const auto& [u, t] : type)
+            if (t != 16 && t != 46 && !(t >= 47 && t <= 49)) out.push_back(u);
+        return out;
+    }
+    // The unit whose line u ends at, when it holds gas; 0 otherwise.
+    int below(int u) const {
+        const auto e = endunit.find(u);
+        if (e == endunit.end() || e->second == u) return 0;
+        const auto t = type.find(e->second);
+        return t != type.end() && t->second != 16 && t->second != 46 && !(t->second >= 47 && t->second <= 49)
+                   ? e->second
+                   : 0;
     }
 };
 
@@ -109,6 +156,20 @@ std::string linkline(int number, int start, int end, const std::string& flow) {
 }
 std::string recycleline(int number, int start, int end, const std::string& share) {
     return unitline(number, 47, start, end, "recycle", {"0.2", "1", share});
+}
+// A solids diversion: its set flow (L/s) in field 12, its solids share in
+// field 13.
+std::string sludgeline(int number, int start, int end, const std::string& flow, const std::string& share) {
+    return unitline(number, 49, start, end, "sludge line", {flow, share, "0"});
+}
+// The line of what the plant's loops are laid beside.
+std::string besideline(const TablePlant& p, const Beside& b, int number) {
+    switch (b.kind) {
+    case BesideKind::Recycle: return recycleline(number, p.recyclefrom, p.recycleto, b.share);
+    case BesideKind::ReturnSludge: return sludgeline(number, p.clarifier, p.returnto, p.returnflow, "0.95");
+    case BesideKind::WasteSludge: return sludgeline(number, p.clarifier, p.sludgeexit, "0.5", "0.04");
+    }
+    return {};
 }
 
 // One run of the table: the units laid on the plant's sheet.
@@ -130,6 +191,8 @@ struct Inspected {
     std::map<int, bool> handednone;  // unit: its model handed its vent link no gas
     std::map<int, int> type;         // unit: its type
     std::map<int, int> firstlink;    // unit: the lowest-numbered vent link that starts at it
+    std::map<int, bool> shorttarget; // diversion: a set flow it carries less of
+    std::vector<std::string> negative; // emissions below 0
 };
 
 // Whether vent link `link` lies on a loop of links through treatment units
@@ -155,6 +218,7 @@ void inspect(Session& s, Inspected& out) {
         out.takesnoair[u] = unit.csecth == 0 || unit.openi == 1;
         out.endof[u] = unit.endunit;
         out.type[u] = unit.type;
+        out.shorttarget[u] = unit.twastef > 0 && unit.wflow < unit.twastef * (1 - 1e-6);
         if (unit.type == 16 && unit.endunit != u && !out.firstlink.count(unit.startunit))
             out.firstlink[unit.startunit] = u;
     }
@@ -178,6 +242,8 @@ void inspect(Session& s, Inspected& out) {
             const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
             if (unit.type == 0 || unit.type == 46 || unit.type == 57) continue;
             const unitbalance b = balanceofunit(s.project, s.calc, u);
+            if (realload(b.emitted) < 0)
+                out.negative.push_back(compound + " unit " + std::to_string(u) + " emits " + std::to_string(b.emitted));
             const double in = realload(b.entering);
             if (!(in > 0)) continue;
             const double sum = (b.emitted + b.biodegraded + b.sorbed + b.removed + b.passedon + b.diverted +
@@ -245,6 +311,13 @@ std::string unfoundedcause(const std::string& line, const Inspected& in) {
     if (line.find("it carries gas round a loop that has no steady state: of every gram of the compound it carries, "
                   "1 g come back to it") != std::string::npos)
         return {};
+    // A sludge line set to take more water than reaches its unit.
+    static const std::regex shortline(R"(^The flow diversion unit (\d+)(?: \([^)]*\))? is set to take .* L/s at unit \d+)");
+    if (std::regex_search(line, m, shortline)) {
+        const int d = std::stoi(m[1]);
+        return in.shorttarget.count(d) && in.shorttarget.at(d) ? std::string()
+                                                               : "[unit " + m[1].str() + " carries its set flow]";
+    }
     return "[no cause that is there]";
 }
 
@@ -273,54 +346,81 @@ std::string runfault(const SheetRun& r, const Inspected& in, const std::vector<s
     if (!rows.empty()) return "[summary rows that do not add to 1]" + rows;
     for (const std::string& b : in.openbalances) rows += " " + b + ";";
     if (!rows.empty()) return "[a balance that does not close]" + rows;
+    for (const std::string& e : in.negative) rows += " " + e + ";";
+    if (!rows.empty()) return "[a negative emission]" + rows;
     for (const std::string& line : errorlines(r.errors))
         if (const std::string why = unfoundedcause(line, in); !why.empty()) return why + err;
     return {};
 }
 
+// The loops of a case, at most: a plant's loops beside one line come in
+// parts of this many, so that no case holds the jobs up long.
+constexpr std::size_t loopsPerCase = 40;
+
 struct TableCase {
     std::size_t plant;
-    int start = 0; // the links from this unit; 0: the plant's loops
+    int start = 0;          // the links from this unit; 0: the plant's loops
+    std::size_t beside = 0; // of the loops: what they are laid beside
+    std::size_t part = 0;   // of the loops: which loopsPerCase of them
 };
 
 void PrintTo(const TableCase& c, std::ostream* os) {
-    *os << tableplants[c.plant].key << (c.start > 0 ? " links from unit " + std::to_string(c.start) : " loops");
+    *os << tableplants[c.plant].key
+        << (c.start > 0 ? " links from unit " + std::to_string(c.start)
+                        : std::string(" loops beside ") + besides[c.beside].tag + ", part " +
+                              std::to_string(c.part + 1));
 }
 
-// The plant's layouts of a case, each with its tag.
-std::vector<Layout> layouts(const TablePlant& p, int start) {
+// The plant's layouts of a case, each with its tag; of the loops, all
+// parts.
+std::vector<Layout> alllayouts(const TablePlant& p, const TableCase& c) {
     const UnitSheet sheet(p);
     const int link = sheet.units + 1;
     std::vector<Layout> out;
-    if (start > 0) {
+    if (c.start > 0) {
         for (int end = 1; end <= sheet.units; ++end) {
-            if (end == start) continue;
+            if (end == c.start) continue;
             for (const char* flow : flows)
-                out.push_back({std::string(p.key) + "_" + std::to_string(start) + "_" + std::to_string(end) + "_" +
+                out.push_back({std::string(p.key) + "_" + std::to_string(c.start) + "_" + std::to_string(end) + "_" +
                                    flow,
-                               {linkline(link, start, end, flow)}});
+                               {linkline(link, c.start, end, flow)}});
         }
         return out;
     }
-    const std::vector<int>& u = p.loopunits;
+    // Loops of two links between every pair of the units that hold gas,
+    // and of three along a unit's next two downstream, both ways round.
+    const std::vector<int> gas = sheet.gasunits();
     std::vector<std::vector<int>> rounds;
-    for (std::size_t i = 0; i + 1 < u.size(); ++i) rounds.push_back({u[i], u[i + 1]});
-    rounds.push_back({u.front(), u.back()});
-    rounds.push_back({u[0], u[1], u[2]});
-    rounds.push_back({u[u.size() - 3], u[u.size() - 2], u.back()});
-    for (const std::vector<int>& round : rounds)
-        for (const char* share : recycles) {
-            Layout l{std::string(p.key) + "_loop", {}};
-            for (std::size_t k = 0; k < round.size(); ++k) {
-                const int from = round[k], to = round[(k + 1) % round.size()];
-                l.tag += "_" + std::to_string(from);
-                l.lines.push_back(linkline(link + static_cast<int>(k), from, to, loopflow));
+    for (std::size_t i = 0; i < gas.size(); ++i)
+        for (std::size_t j = i + 1; j < gas.size(); ++j) rounds.push_back({gas[i], gas[j]});
+    for (int a : gas)
+        if (const int b = sheet.below(a); b != 0)
+            if (const int c3 = sheet.below(b); c3 != 0 && c3 != a) {
+                rounds.push_back({a, b, c3});
+                rounds.push_back({a, c3, b});
             }
-            l.tag += std::string("_recycle_") + share;
-            l.lines.push_back(recycleline(link + static_cast<int>(round.size()), p.recyclefrom, p.recycleto, share));
-            out.push_back(l);
+    const Beside& beside = besides[c.beside];
+    for (const std::vector<int>& round : rounds) {
+        Layout l{std::string(p.key) + "_loop", {}};
+        for (std::size_t k = 0; k < round.size(); ++k) {
+            const int from = round[k], to = round[(k + 1) % round.size()];
+            l.tag += "_" + std::to_string(from);
+            l.lines.push_back(linkline(link + static_cast<int>(k), from, to, loopflow));
         }
+        l.tag += std::string("_") + beside.tag;
+        l.lines.push_back(besideline(p, beside, link + static_cast<int>(round.size())));
+        out.push_back(l);
+    }
     return out;
+}
+
+std::vector<Layout> layouts(const TablePlant& p, const TableCase& c) {
+    std::vector<Layout> all = alllayouts(p, c);
+    if (c.start > 0) return all;
+    const std::size_t from = std::min(all.size(), c.part * loopsPerCase);
+    const std::size_t to = std::min(all.size(), from + loopsPerCase);
+    return std::vector<Layout>(all.begin() + static_cast<std::ptrdiff_t>(from),
+                               all.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
 std::vector<TableCase> tablecases() {
@@ -328,7 +428,10 @@ std::vector<TableCase> tablecases() {
     for (std::size_t p = 0; p < std::size(tableplants); ++p) {
         const UnitSheet sheet(tableplants[p]);
         for (int start = 1; start <= sheet.units; ++start) out.push_back({p, start});
-        out.push_back({p, 0});
+        for (std::size_t b = 0; b < std::size(besides); ++b) {
+            const std::size_t loops = alllayouts(tableplants[p], {p, 0, b}).size();
+            for (std::size_t part = 0; part * loopsPerCase < loops; ++part) out.push_back({p, 0, b, part});
+        }
     }
     return out;
 }
@@ -336,7 +439,8 @@ std::vector<TableCase> tablecases() {
 std::string casename(const ::testing::TestParamInfo<TableCase>& info) {
     const TableCase& c = info.param;
     std::string name = tableplants[c.plant].key;
-    name += c.start > 0 ? "_from_" + std::to_string(c.start) : "_loops";
+    name += c.start > 0 ? "_from_" + std::to_string(c.start)
+                        : std::string("_loops_") + besides[c.beside].tag + "_part_" + std::to_string(c.part + 1);
     // gtest takes letters, digits and underscores only.
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -348,7 +452,7 @@ class VentLinkTable : public ::testing::TestWithParam<TableCase> {};
 TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
     const TableCase& c = GetParam();
     const TablePlant& plant = tableplants[c.plant];
-    const std::vector<Layout> runs = layouts(plant, c.start);
+    const std::vector<Layout> runs = layouts(plant, c);
     const bool thin = std::getenv("TARVEN_THIN_TABLES") != nullptr;
 
     const UnitSheet sheet(plant);
