@@ -388,6 +388,13 @@ void collectunitbalance(Engine& e, int unit) {
         // What the water gives off joins the gas; what it takes up (a water
         // colder than the gas that reaches it) leaves the gas.
         C += static_cast<double>(r.cin) * r.feunit - r.unittrans;
+        // A headspace holds no less than none of the compound. The model
+        // worked out what the water takes up on the gas of the pass, which
+        // the lines' air may bring no more once the loads settle (on a water
+        // recycle, the first pass works on the load the round brings back
+        // before any unit's losses): the water then took more than the gas
+        // now brings, and the pass after works it out again on this gas.
+        C = std::max(C, 0.0);
         // What enters a closed headspace leaves with the gas that leaves:
         // down the line, out of the vent and back up the feeders' lines.
         // The air-flow network balances the two within its tolerance only;

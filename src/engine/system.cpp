@@ -221,7 +221,8 @@ bool linesweeps(Engine& e) {
     std::vector<std::array<float, 2>> balanced(static_cast<std::size_t>(n) + 1);
     for (int u = 1; u <= n; ++u) balanced[static_cast<std::size_t>(u)] = lineloss(results(c, u));
     bool moved = false;
-    std::vector<LineLoads> before(static_cast<std::size_t>(n) + 1);
+    // The loads as the sweep before the last left them.
+    std::vector<LineLoads> before(static_cast<std::size_t>(n) + 1), twoback;
     for (int sweep = 1; sweep <= kMostSweeps; ++sweep) {
         for (int u = 1; u <= n; ++u) before[static_cast<std::size_t>(u)] = lineloads(results(c, u), MW);
         const bool forward = sweep % 2 == 1;
@@ -248,11 +249,46 @@ bool linesweeps(Engine& e) {
             const int u = order[k];
             same = settledloads(before[static_cast<std::size_t>(u)].v, lineloads(results(c, u), MW).v, floor);
         }
-        if ((sweep >= 6 && same) || c.stopflag == 1) return moved;
+        // A sweep with the water and one against it may each hand the other
+        // the loads it took, the one differing from the other in the last
+        // places of a load that the air carries both ways (a line's take-up
+        // from air drawn up it): every sweep after repeats the two, and the
+        // water is balanced on the lines of the last.
+        bool repeats = !same && !twoback.empty();
+        for (std::size_t k = 0; k < order.size() && repeats; ++k) {
+            const int u = order[k];
+            repeats = settledloads(twoback[static_cast<std::size_t>(u)].v, lineloads(results(c, u), MW).v, floor);
+        }
+        if ((sweep >= 6 && (same || repeats)) || c.stopflag == 1) return moved;
+        twoback = before;
     }
+    // The unit whose loads changed most in the last sweep, as a share of
+    // the largest of them.
+    int worst = 0;
+    double most = 0, change = 0, load = 0;
+    for (int u : order) {
+        const auto& a = before[static_cast<std::size_t>(u)].v;
+        const auto b = lineloads(results(c, u), MW).v;
+        double big = 0, step = 0;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            big = std::max({big, std::fabs(static_cast<double>(a[k])), std::fabs(static_cast<double>(b[k]))});
+            step = std::max(step, std::fabs(static_cast<double>(a[k]) - b[k]));
+        }
+        const double share = big > 0 ? step / big : 0;
+        if (worst == 0 || share > most) {
+            worst = u;
+            most = share;
+            change = step;
+            load = big;
+        }
+    }
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.3g g/s of its %.3g g/s", change, load);
     roadmessageonce(e, "line sweeps",
-                    "The loads of the collection lines did not settle in" + numtext(kMostSweeps) +
-                        " sweeps: what the line air carries and what the water carries may not agree.",
+                    "The loads of the collection lines did not settle in" + numtext(kMostSweeps) + " sweeps: at " +
+                        e.project.unitcalled(worst) + " they still change by " + figures +
+                        " from sweep to sweep, so that what the line air carries and what the water carries may "
+                        "not agree.",
                     "Collection lines");
     return moved;
 }

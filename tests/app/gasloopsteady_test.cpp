@@ -313,6 +313,62 @@ TEST(GasLoopSteady, ALinkIntoTheJunctionBoxBesideARecycleOfNineTenthsCloses) {
         }
 }
 
+// The town with the junction box's headspace (a covered sump, unit 6) swept
+// by large link air beside a water recycle from the secondary clarifier
+// (10) to the lift station (5): the loop of links MH-2 -> junction box ->
+// MH-2 (fixture town-plant/town-loop-mh2-junction-box-recycle-0.9),
+// a link from the odour control (12) into the junction box, and the primary
+// clarifier's air (8) led to the lift station. The first pass works the
+// lift station out on the load the recycle brings back before any unit's
+// losses, some nine times what reaches it once they settle, and the
+// junction box's water took up from that gas more than the settled lines
+// then brought it. Before, chloroform and ethylbenzene stopped at the
+// junction box on an emission below 0 ("-1.80808e-05" for the fixture).
+// Every unit's emission and headspace mixture is 0 or more.
+TEST(GasLoopSteady, TheJunctionBoxSweptByLinkAirBesideARecycleIsNeverBelowZero) {
+    const auto recycle = [](int number, const char* share) {
+        return tabline({std::to_string(number), "47", "10", "5", "0", "0", "0", "0", "0", "0", "water recycle", "0",
+                        "0", share}) +
+               "\r\n";
+    };
+    const std::string town = fixture("town-plant/town.unt");
+    // The primary clarifier's vent link (13) led to the lift station.
+    const auto clarifier = [&town](const char* flow) { return editedsheet(town, {{14, 4, "5"}, {14, 14, flow}}); };
+    const auto nonenegative = [](const Session& s) {
+        for (int u = 1; u <= s.project.unitcount; ++u) {
+            SCOPED_TRACE(s.calc.curcompound.name + " at unit " + std::to_string(u));
+            EXPECT_GE(s.calc.unitresults[at(u)].e, 0.0f);
+            EXPECT_GE(s.calc.unitresults[at(u)].yunit, 0.0f);
+        }
+    };
+    const PlantCase cases[] = {
+        {"the loop MH-2 -> junction box -> MH-2, recycle 0.9", "town-plant", "town",
+         fixture("town-plant/town-loop-mh2-junction-box-recycle-0.9.unt"), 4, nonenegative},
+        {"odour control -> junction box 100,000 cm3/s, recycle 0.9", "town-plant", "town",
+         withlinks(town, 13, {{15, 12, 6, "100000"}}) + recycle(16, "0.9"), 4, nonenegative},
+        {"odour control -> junction box 1,000,000 cm3/s, recycle 0.5", "town-plant", "town",
+         withlinks(town, 13, {{15, 12, 6, "1000000"}}) + recycle(16, "0.5"), 4, nonenegative},
+        {"primary clarifier -> lift station 300,000 cm3/s, recycle 0.8", "town-plant", "town",
+         clarifier("300000") + recycle(15, "0.8"), 4, nonenegative},
+        {"primary clarifier -> lift station 1,000,000 cm3/s, recycle 0.9", "town-plant", "town",
+         clarifier("1000000") + recycle(15, "0.9"), 4, nonenegative},
+    };
+    for (const PlantCase& k : cases) expectplantcloses(k);
+}
+
+// The chemical plant with its fields drawn at 0.1 to 3 times their values
+// (fixture chem-plant/chem-fields-drawn): the
+// line of MH-P2 (unit 15) takes up trichloroethylene from air drawn up it,
+// and a sweep with the water and one against it gave it loads that differ
+// in their last places, each handing the other its own. Before, the sweeps
+// ended on "The loads of the collection lines did not settle in 200 sweeps
+// ...", naming no place; every sweep after repeats the two, and the plant
+// is calculated.
+TEST(GasLoopSteady, LineSweepsThatRepeatTwoStatesEnd) {
+    expectplantcloses({"the chemical plant drawn", "chem-plant", "chem",
+                       fixture("chem-plant/chem-fields-drawn.unt"), 5});
+}
+
 // The pharma plant with its steam stripper (pharmasheets2) and the vent
 // condenser's condensate (unit 10) led to the covered tank (3) or to the
 // stripper (4), with vent links from the stripper to manhole MH-1 (2) and
