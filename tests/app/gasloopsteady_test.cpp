@@ -357,6 +357,74 @@ TEST(GasLoopSteady, ASecondLinkFromTheStripperCarriesNothingRound) {
     }
 }
 
+// The refinery's stripper (unit 6) venting into the API separator (5), beside
+// the clarifier's water recycled to the lift station (3), with gas brought
+// into the stripper from outside the loop or water led into it: the stripper
+// is worked out where the separator's water reaches it, so that the link
+// that leads its gas back up to the separator stays the loop's way back.
+// Every compound closes at the loop's steady state, worked out by hand with
+// the gas brought in. Before, the stripper was worked out first, where the
+// gas or the water from outside reached it, the loop's gas came round within
+// the pass, and 2-butanone stopped: at the stripper, the facility 0.0205 %
+// short (a link from drain hub A into the stripper, recycle 0.5), or on a
+// loop said to give back 1.6545 g of every gram it carries (recycle 0.9).
+TEST(GasLoopSteady, GasOrWaterLedIntoTheStripperOnALoopWithARecycleCloses) {
+    const std::string hubinto = fixture("refinery-plant/refinery-link-hub-A-into-stripper-recycle-0.5.unt");
+    const std::string recycle05 = fixture("vent-links/refinery-link-stripper-to-separator-recycle-0.5.unt");
+    // The stripper and the separator linked both ways (links 12 and 13), the
+    // sludge line made a water recycle to the lift station.
+    const auto bothways = [](const char* share) {
+        return editedsheet(fixture("vent-links/refinery-loop-stripper-separator.unt"),
+                           {{12, 2, "47"}, {12, 4, "3"}, {12, 14, share}});
+    };
+    const PlantCase cases[] = {
+        {"a link from drain hub A, recycle 0.5", "refinery-plant", "hand", hubinto, 3, stripperloop(14)},
+        {"a link from drain hub A, recycle 0.9", "refinery-plant", "hand", editedsheet(hubinto, {{12, 14, "0.9"}}), 3,
+         stripperloop(14)},
+        {"a link from drain hub B, recycle 0.9", "refinery-plant", "hand",
+         editedsheet(hubinto, {{12, 14, "0.9"}, {16, 3, "2"}}), 3, stripperloop(14)},
+        {"both ways and a link from drain hub A, recycle 0.5", "refinery-plant", "hand",
+         withlinks(bothways("0.5"), 13, {{14, 1, 6, "12.15"}}), 3, stripperloop(12, 13)},
+        {"both ways and a link from drain hub A, recycle 0.9", "refinery-plant", "hand",
+         withlinks(bothways("0.9"), 13, {{14, 1, 6, "1000"}}), 3, stripperloop(12, 13)},
+        {"drain hub B's water led into the stripper, recycle 0.5", "refinery-plant", "hand",
+         editedsheet(recycle05, {{3, 4, "6"}}), 3, stripperloop(14)},
+    };
+    for (const PlantCase& k : cases) expectplantcloses(k);
+}
+
+// A load that leaves the loop's balance still stops the compound: with a
+// share of what the stripper's link carries lost at the end of every pass
+// (a hundredth, and 2e-6, some 2e-4 of what enters the facility, far above
+// the rounding of the loads), 2-butanone stops at a unit whose balance does
+// not close, and hexane, which the loop carries little of, calculates.
+TEST(GasLoopSteady, ALoadLostOnTheLoopStillStops) {
+    for (const float kept : {0.99f, 0.999998f}) {
+        SCOPED_TRACE(kept);
+        TempDir d;
+        const std::string sheets = d.folder("sheets");
+        sheetsof("refinery-plant", "hand", sheets,
+                 fixture("refinery-plant/refinery-link-hub-A-into-stripper-recycle-0.5.unt"));
+        FacilityRun run("hand", sheets);
+        ASSERT_EQ(run.status, 0) << run.file("auto.err");
+        run.rerun([kept](Session& s) {
+            const auto links = s.road.steps.gaslinks;
+            s.road.steps.gaslinks = [=](Engine& e) {
+                links(e);
+                if (trimright(e.calc.curcompound.name) == "2-butanone") e.calc.unitresults[14].yvent *= kept;
+            };
+        });
+        EXPECT_EQ(run.status, 1);
+        const std::vector<std::string> err = crlflines(run.file("auto.err"));
+        ASSERT_EQ(err.size(), 1u) << run.file("auto.err");
+        EXPECT_TRUE(err[0].starts_with("The calculation of 2-butanone stopped at ")) << err[0];
+        EXPECT_NE(err[0].find(": its balance does not close: "), std::string::npos) << err[0];
+        const BatchFile batch = batchfile(run.file("auto[hand].out"));
+        EXPECT_TRUE(batch.bycompound.at("2-butanone").stopped);
+        EXPECT_FALSE(batch.bycompound.at("hexane").stopped);
+    }
+}
+
 // The town with a vent link from manhole MH-1 (unit 3) to the junction box
 // (6) of 50,000 to 200,000 cm3/s, alone and with a link back, and the
 // secondary clarifier's water (or the primary's) recycled at 0.9 to the lift
