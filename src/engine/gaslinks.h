@@ -104,6 +104,12 @@ inline double linkload(const resultrec& r, double MW) {
 int firstventlink(const Project& project, int u);
 int firstventlink(Engine& e, int u);
 
+// Whether vent link `link` starts at a treatment unit beside a
+// lower-numbered link of that unit: the unit hands all it gives off to its
+// first link (firstventlink), and this one draws only its design flow of
+// outside air, carrying none of the unit's compound.
+bool passedoverlink(const Project& project, int link);
+
 // The name of the share of what enters a treatment unit that leaves it in
 // its gas (past its control device) where a vent link starts at the unit
 // and carries that gas on: there it is not all emitted at the unit.

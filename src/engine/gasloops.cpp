@@ -93,7 +93,10 @@ std::vector<int> looplinks(const Project& project, const std::vector<char>& recy
     std::vector<int> out;
     for (int l = 1; l <= n && at(l) < recycle.size(); ++l) {
         const unitrec& u = project.units[at(l)];
-        if (u.type == ventLinkType && recycle[at(l)] && u.endunit != l) out.push_back(l);
+        // A link that carries none of its start unit's gas (passedoverlink)
+        // draws outside air alone: nothing goes round through it.
+        if (u.type == ventLinkType && recycle[at(l)] && u.endunit != l && !passedoverlink(project, l))
+            out.push_back(l);
     }
     return out;
 }

@@ -116,57 +116,118 @@ std::vector<int> recycles(const std::vector<std::vector<int>>& out, int n, int& 
     return set;
 }
 
-} // namespace
-
-std::vector<int> calculationorder(const Project& p) {
-    const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
-    const std::vector<std::vector<int>> out = feeds(p, n);
+// The units 1 to n of the feeding `out` set by set (a unit alone, or the
+// units that feed each other): a set is taken once every set feeding it
+// was, of those ready the one holding the lowest number first; `within`
+// appends the units of each set (`units`, ascending; `set` the set of
+// every unit) to `order`.
+using WithinSet = std::function<void(const std::vector<int>& units, const std::vector<int>& set,
+                                     std::vector<int>& order)>;
+std::vector<int> orderbysets(const std::vector<std::vector<int>>& out, int n, const WithinSet& within) {
     int count = 0;
     const std::vector<int> set = recycles(out, n, count);
-    // Each set's units, the sets that feed it, and whether a unit is fed
-    // from outside its own set.
     std::vector<std::vector<int>> members(at(count));
     std::vector<int> feeders(at(count), 0);
-    std::vector<char> entered(at(n) + 1, 0);
     for (int u = 1; u <= n; ++u) {
         members[at(set[at(u)])].push_back(u);
         for (int v : out[at(u)])
-            if (set[at(v)] != set[at(u)]) {
-                ++feeders[at(set[at(v)])];
-                entered[at(v)] = 1;
-            }
+            if (set[at(v)] != set[at(u)]) ++feeders[at(set[at(v)])];
     }
-    // A set is taken once every set feeding it was; of those ready, the one
-    // holding the lowest number first.
     std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> ready;
     for (int k = 0; k < count; ++k)
         if (feeders[at(k)] == 0) ready.emplace(members[at(k)].front(), k);
     std::vector<int> order;
     order.reserve(at(n));
-    std::vector<char> taken(at(n) + 1, 0);
     while (!ready.empty()) {
         const int k = ready.top().second;
         ready.pop();
-        const std::vector<int>& units = members[at(k)];
-        // Round a recycle, the units in the order the flow reaches them
-        // from where it enters (from its lowest unit when nothing does).
-        std::vector<int> walk;
-        for (int u : units)
-            if (entered[at(u)]) walk.push_back(u);
-        if (walk.empty()) walk.push_back(units.front());
-        for (int u : walk) taken[at(u)] = 1;
-        for (std::size_t i = 0; i < walk.size(); ++i)
-            for (int v : out[at(walk[i])])
-                if (set[at(v)] == k && !taken[at(v)]) {
-                    taken[at(v)] = 1;
-                    walk.push_back(v);
-                }
-        order.insert(order.end(), walk.begin(), walk.end());
-        for (int u : units)
+        within(members[at(k)], set, order);
+        for (int u : members[at(k)])
             for (int v : out[at(u)])
                 if (const int t = set[at(v)]; t != k && --feeders[at(t)] == 0) ready.emplace(members[at(t)].front(), t);
     }
     return order;
+}
+
+// The units of one recycle (`units`, in ascending order; `out` the feeding
+// of the whole network, `entered` whether a unit is fed from outside its
+// recycle, `local` scratch room for every unit number) in the order a pass
+// works them out. They follow the water's way round: every unit after the
+// units whose water reaches it, the round cut where what comes back enters
+// it, at the flow diversions that hand the water back and at the vent links
+// that bring gas back up the round. A unit that takes in gas or water from
+// outside the round is thus worked out where the round's water reaches it,
+// and a vent link that leads back up the round stays the loop's way back:
+// the unit it ends at takes in what it carried in the pass before. Where
+// water goes round without a diversion (a unit's outflow written into a
+// waste taken in above it), the units of that round follow the flow from
+// where it enters it.
+std::vector<int> roundorder(const Project& p, const std::vector<std::vector<int>>& out, const std::vector<int>& units,
+                            const std::vector<char>& entered, std::vector<int>& local) {
+    const int m = static_cast<int>(units.size());
+    for (int i = 0; i < m; ++i) local[at(units[at(i)])] = i + 1;
+    auto inround = [&](int v) { return local[at(v)] >= 1 && local[at(v)] <= m && units[at(local[at(v)] - 1)] == v; };
+    // The way round, in the round's own numbering (1 to m).
+    std::vector<std::vector<int>> way(at(m) + 1);
+    for (int i = 1; i <= m; ++i) {
+        const int type = p.units[at(units[at(i - 1)])].type;
+        if (isdiversion(type) || type == ventLinkType) continue;
+        for (int v : out[at(units[at(i - 1)])])
+            if (inround(v)) way[at(i)].push_back(local[at(v)]);
+    }
+    // Whether a unit is fed by a unit of the round outside its own part.
+    std::vector<char> fedbyother;
+    std::vector<char> taken(at(m) + 1, 0);
+    std::vector<int> order = orderbysets(way, m, [&](const std::vector<int>& in, const std::vector<int>& part,
+                                                     std::vector<int>& walk) {
+        if (fedbyother.empty()) {
+            fedbyother.assign(at(m) + 1, 0);
+            for (int i = 1; i <= m; ++i)
+                for (int v : out[at(units[at(i - 1)])])
+                    if (inround(v) && part[at(local[at(v)])] != part[at(i)]) fedbyother[at(local[at(v)])] = 1;
+        }
+        // Round a part the water goes round by itself, the units in the
+        // order the flow reaches them from where it enters the part (from
+        // its lowest unit when nothing does).
+        const std::size_t first = walk.size();
+        for (int i : in)
+            if (entered[at(units[at(i - 1)])] || fedbyother[at(i)]) walk.push_back(i);
+        if (walk.size() == first) walk.push_back(in.front());
+        for (std::size_t w = first; w < walk.size(); ++w) taken[at(walk[w])] = 1;
+        for (std::size_t w = first; w < walk.size(); ++w)
+            for (int v : out[at(units[at(walk[w] - 1)])])
+                if (inround(v) && part[at(local[at(v)])] == part[at(in.front())] && !taken[at(local[at(v)])]) {
+                    taken[at(local[at(v)])] = 1;
+                    walk.push_back(local[at(v)]);
+                }
+    });
+    for (int& i : order) i = units[at(i - 1)];
+    for (int u : units) local[at(u)] = 0;
+    return order;
+}
+
+} // namespace
+
+std::vector<int> calculationorder(const Project& p) {
+    const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
+    const std::vector<std::vector<int>> out = feeds(p, n);
+    // Whether a unit is fed from outside its own set.
+    std::vector<char> entered;
+    std::vector<int> local(at(n) + 1, 0);
+    return orderbysets(out, n, [&](const std::vector<int>& units, const std::vector<int>& set, std::vector<int>& order) {
+        if (entered.empty()) {
+            entered.assign(at(n) + 1, 0);
+            for (int u = 1; u <= n; ++u)
+                for (int v : out[at(u)])
+                    if (set[at(v)] != set[at(u)]) entered[at(v)] = 1;
+        }
+        if (units.size() == 1) {
+            order.push_back(units.front());
+            return;
+        }
+        const std::vector<int> round = roundorder(p, out, units, entered, local);
+        order.insert(order.end(), round.begin(), round.end());
+    });
 }
 
 std::vector<char> recycleunits(const Project& p) {

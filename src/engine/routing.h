@@ -66,9 +66,10 @@ inline bool inuse(const Project& p, int u) {
 // diversion's water from its start unit, a vent link's gas from its start
 // unit, a unit's outflow written into a waste that other units take in), so
 // that every unit works on the load that reaches it, whatever numbers the
-// units carry. The units round a recycle follow the flow from where it
-// enters the recycle; units that do not feed each other keep their numbers'
-// order.
+// units carry. The units round a recycle follow its water, the round cut
+// where what comes back enters it (at the flow diversions and the vent
+// links that lead back up it), wherever water or gas from outside enters
+// it; units that do not feed each other keep their numbers' order.
 std::vector<int> calculationorder(const Project& p);
 
 // For every unit 0 to unitcount, 1 when it lies on a recycle: a round of

@@ -141,31 +141,57 @@ double carried(const Session& s, int l) {
     return static_cast<double>(r.gmvent) * r.yvent * s.calc.curcompound.mw;
 }
 
+// What the vent links that end at unit `unit` carry to it (g/s), link
+// `except` left out.
+double broughtto(const Session& s, int unit, int except) {
+    double v = 0;
+    for (int l = 1; l <= s.project.unitcount; ++l) {
+        const unitrec& u = s.project.units[at(l)];
+        if (u.type == 16 && u.endunit == unit && u.startunit != unit && l != except) v += carried(s, l);
+    }
+    return v;
+}
+
 // The loop of the refinery's stripper (6) and API separator (5), worked out
 // by hand on the shares of the compound last calculated: of all the
-// separator holds (W, what its water brings, and x, what link 12 brings) it
-// passes on the share p to the stripper in its water and the share q to
-// link 13; the stripper strips the share f of its water into link 12, which
-// takes on link 13's gas as well: x = (f p + q) (W + x), so
-// x = g W / (1 - g) with g = f p + q.
-void checkstripperloop(const Session& s) {
-    constexpr int separator = 5, stripper = 6, tostripper = 13, fromstripper = 12;
-    const resultrec& sep = s.calc.unitresults[at(separator)];
-    const resultrec& strip = s.calc.unitresults[at(stripper)];
-    const double W = sep.cin, held = W + sep.unittrans;
-    ASSERT_GT(held, 0);
-    const double p = sep.cout / held, q = carried(s, tostripper) / held, f = strip.fe;
-    const double g = f * p + q;
-    ASSERT_LT(g, 1);
-    const double x = g * W / (1 - g);
-    // Within the rounding of the loads, some parts in 1e8 of what enters.
-    const double rounding = 1e-7 * systeminput(s.project, s.calc);
-    EXPECT_NEAR(sep.unittrans, x, 1e-5 * x + rounding);
-    EXPECT_NEAR(carried(s, fromstripper), x, 1e-5 * x + rounding);
-    EXPECT_NEAR(strip.cin, sep.cout, 1e-6 * held);
-    // Nothing below 0 in what the stripper passes on.
-    EXPECT_GE(strip.cline, 0);
-    EXPECT_GE(strip.cout, 0);
+// separator holds (W, what its water brings, e, what links from outside the
+// loop bring it, and x, what the stripper's link `fromstripper` brings) it
+// passes on the share p to the stripper in its water and the share q to its
+// link `tostripper` (0: none); the stripper strips the share f of its water
+// (that and w, what water from other units brings it) into its link, which
+// takes on the gas its other links bring as well (q of the separator's and
+// h from outside the loop): x = f (p (W + e + x) + w) + q (W + e + x) + h,
+// so x = ((f p + q) (W + e) + f w + h) / (1 - f p - q).
+std::function<void(const Session&)> stripperloop(int fromstripper, int tostripper = 0) {
+    return [=](const Session& s) {
+        constexpr int separator = 5, stripper = 6;
+        const resultrec& sep = s.calc.unitresults[at(separator)];
+        const resultrec& strip = s.calc.unitresults[at(stripper)];
+        const double W = sep.cin, e = broughtto(s, separator, fromstripper);
+        const double held = W + sep.unittrans;
+        ASSERT_GT(held, 0);
+        const double p = sep.cout / held, q = tostripper ? carried(s, tostripper) / held : 0.0, f = strip.fe;
+        const double h = broughtto(s, stripper, tostripper);
+        double w = 0;
+        for (int u = 1; u <= s.project.unitcount; ++u)
+            if (u != separator && s.project.units[at(u)].endunit == stripper) w += s.calc.unitresults[at(u)].cout;
+        const double g = f * p + q;
+        ASSERT_LT(g, 1);
+        const double x = (g * (W + e) + f * w + h) / (1 - g);
+        // Within the rounding of the loads, some parts in 1e8 of what enters,
+        // and of the shares read here: each is kept in single precision (6e-8
+        // each time it is stored, some three stores in g), which the loop
+        // raises by 1 / (1 - g), some 600 times where it carries 500 times
+        // what enters.
+        const double rounding = 1e-7 * systeminput(s.project, s.calc);
+        const double room = (1e-5 + 3e-7 / (1 - g)) * x + rounding;
+        EXPECT_NEAR(sep.unittrans, x + e, room);
+        EXPECT_NEAR(carried(s, fromstripper), x, room);
+        EXPECT_NEAR(strip.cin, sep.cout + w, 1e-6 * held);
+        // Nothing below 0 in what the stripper passes on.
+        EXPECT_GE(strip.cline, 0);
+        EXPECT_GE(strip.cout, 0);
+    };
 }
 
 TEST(GasLoopSteady, LoopsOfTwoLinksThroughTheSteamStripperSettleAtTheirSteadyState) {
@@ -173,7 +199,7 @@ TEST(GasLoopSteady, LoopsOfTwoLinksThroughTheSteamStripperSettleAtTheirSteadySta
     const std::string pharma = fixture("pharma-plant/pharmasheets2.unt");
     const PlantCase cases[] = {
         {"the stripper and the API separator", "refinery-plant", "hand",
-         fixture("vent-links/refinery-loop-stripper-separator.unt"), 3, checkstripperloop},
+         fixture("vent-links/refinery-loop-stripper-separator.unt"), 3, stripperloop(12, 13)},
         {"the lift station and the stripper", "refinery-plant", "hand",
          withlinks(refinery, 13, {{14, 3, 6, "3000"}, {15, 6, 3, "3000"}}), 3, {}},
         {"the stripper and the trickling filter", "pharma-plant", "pharmasheets2",
@@ -282,6 +308,120 @@ TEST(GasLoopSteady, LoopsBesideAWaterRecycleThroughTheCondenserOrTheStripperClos
              withlinks(refinery, 13, {{14, 5, 6, "5000"}, {15, 6, 5, "5000"}}) + recycle(16, 7, 3, share), 3},
         };
         for (const PlantCase& k : cases) expectplantcloses(k);
+    }
+}
+
+// The refinery's stripper (unit 6) vents into the API separator (5) by its
+// link, with a second link laid from the stripper to another unit beside
+// it: the stripper hands all its gas to its lowest-numbered link, and the
+// other draws outside air alone. That link carries nothing round: every
+// compound closes, the stripper's link carries the loop's steady state, and
+// the second link none of the compound; the run is told once that the
+// second link carries none of the stripper's gas. Before, 2-butanone
+// stopped at the second link: "of every gram of the compound it carries, 1 g
+// come back to it".
+TEST(GasLoopSteady, ASecondLinkFromTheStripperCarriesNothingRound) {
+    const std::string withlink12 = fixture("collection-lines/refinery-vent-link-12-from-stripper.unt");
+    const struct {
+        std::string what, unt;
+        int first, second;
+        std::string firstname, secondname;
+    } cases[] = {
+        {"link 15 to drain hub A", fixture("refinery-plant/refinery-stripper-second-link-to-hub-A.unt"), 14, 15,
+         "loop 6 to 5", "loop 6 to 1"},
+        {"to drain hub A at 10 cm3/s", withlinks(withlink12, 13, {{14, 6, 1, "10"}}), 12, 14, "vent LS to API sep",
+         "link 6 to 1"},
+        {"to drain hub B", withlinks(withlink12, 13, {{14, 6, 2, "6792"}}), 12, 14, "vent LS to API sep", "link 6 to 2"},
+        {"to the lift station", withlinks(withlink12, 13, {{14, 6, 3, "6792"}}), 12, 14, "vent LS to API sep",
+         "link 6 to 3"},
+        {"to the API separator", withlinks(withlink12, 13, {{14, 6, 5, "6792"}}), 12, 14, "vent LS to API sep",
+         "link 6 to 5"},
+        {"to the equalization tank", withlinks(withlink12, 13, {{14, 6, 7, "6792"}}), 12, 14, "vent LS to API sep",
+         "link 6 to 7"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        TempDir d;
+        const std::string sheets = d.folder("sheets");
+        sheetsof("refinery-plant", "hand", sheets, k.unt);
+        const std::string note = "The vent link unit " + std::to_string(k.second) + " (" + k.secondname +
+                                 ") carries none of what unit 6 (steam stripper) gives off to its gas: the unit hands "
+                                 "it all to the lowest-numbered vent link that starts at it, unit " +
+                                 std::to_string(k.first) + " (" + k.firstname +
+                                 "). Lead one vent link from the unit, or lead this one from another unit.\r\n";
+        const auto loop = stripperloop(k.first);
+        expectclosed("hand", sheets, 3, 1, note, [&](const Session& s) {
+            EXPECT_EQ(carried(s, k.second), 0);
+            loop(s);
+        });
+    }
+}
+
+// The refinery's stripper (unit 6) venting into the API separator (5), beside
+// the clarifier's water recycled to the lift station (3), with gas brought
+// into the stripper from outside the loop or water led into it: the stripper
+// is worked out where the separator's water reaches it, so that the link
+// that leads its gas back up to the separator stays the loop's way back.
+// Every compound closes at the loop's steady state, worked out by hand with
+// the gas brought in. Before, the stripper was worked out first, where the
+// gas or the water from outside reached it, the loop's gas came round within
+// the pass, and 2-butanone stopped: at the stripper, the facility 0.0205 %
+// short (a link from drain hub A into the stripper, recycle 0.5), or on a
+// loop said to give back 1.6545 g of every gram it carries (recycle 0.9).
+TEST(GasLoopSteady, GasOrWaterLedIntoTheStripperOnALoopWithARecycleCloses) {
+    const std::string hubinto = fixture("refinery-plant/refinery-link-hub-A-into-stripper-recycle-0.5.unt");
+    const std::string recycle05 = fixture("vent-links/refinery-link-stripper-to-separator-recycle-0.5.unt");
+    // The stripper and the separator linked both ways (links 12 and 13), the
+    // sludge line made a water recycle to the lift station.
+    const auto bothways = [](const char* share) {
+        return editedsheet(fixture("vent-links/refinery-loop-stripper-separator.unt"),
+                           {{12, 2, "47"}, {12, 4, "3"}, {12, 14, share}});
+    };
+    const PlantCase cases[] = {
+        {"a link from drain hub A, recycle 0.5", "refinery-plant", "hand", hubinto, 3, stripperloop(14)},
+        {"a link from drain hub A, recycle 0.9", "refinery-plant", "hand", editedsheet(hubinto, {{12, 14, "0.9"}}), 3,
+         stripperloop(14)},
+        {"a link from drain hub B, recycle 0.9", "refinery-plant", "hand",
+         editedsheet(hubinto, {{12, 14, "0.9"}, {16, 3, "2"}}), 3, stripperloop(14)},
+        {"both ways and a link from drain hub A, recycle 0.5", "refinery-plant", "hand",
+         withlinks(bothways("0.5"), 13, {{14, 1, 6, "12.15"}}), 3, stripperloop(12, 13)},
+        {"both ways and a link from drain hub A, recycle 0.9", "refinery-plant", "hand",
+         withlinks(bothways("0.9"), 13, {{14, 1, 6, "1000"}}), 3, stripperloop(12, 13)},
+        {"drain hub B's water led into the stripper, recycle 0.5", "refinery-plant", "hand",
+         editedsheet(recycle05, {{3, 4, "6"}}), 3, stripperloop(14)},
+    };
+    for (const PlantCase& k : cases) expectplantcloses(k);
+}
+
+// A load that leaves the loop's balance still stops the compound: with a
+// share of what the stripper's link carries lost at the end of every pass
+// (a hundredth, and 2e-6, some 2e-4 of what enters the facility, far above
+// the rounding of the loads), 2-butanone stops at a unit whose balance does
+// not close, and hexane, which the loop carries little of, calculates.
+TEST(GasLoopSteady, ALoadLostOnTheLoopStillStops) {
+    for (const float kept : {0.99f, 0.999998f}) {
+        SCOPED_TRACE(kept);
+        TempDir d;
+        const std::string sheets = d.folder("sheets");
+        sheetsof("refinery-plant", "hand", sheets,
+                 fixture("refinery-plant/refinery-link-hub-A-into-stripper-recycle-0.5.unt"));
+        FacilityRun run("hand", sheets);
+        ASSERT_EQ(run.status, 0) << run.file("auto.err");
+        run.rerun([kept](Session& s) {
+            const auto links = s.road.steps.gaslinks;
+            s.road.steps.gaslinks = [=](Engine& e) {
+                links(e);
+                if (trimright(e.calc.curcompound.name) == "2-butanone") e.calc.unitresults[14].yvent *= kept;
+            };
+        });
+        EXPECT_EQ(run.status, 1);
+        const std::vector<std::string> err = crlflines(run.file("auto.err"));
+        ASSERT_EQ(err.size(), 1u) << run.file("auto.err");
+        EXPECT_TRUE(err[0].starts_with("The calculation of 2-butanone stopped at ")) << err[0];
+        EXPECT_NE(err[0].find(": its balance does not close: "), std::string::npos) << err[0];
+        const BatchFile batch = batchfile(run.file("auto[hand].out"));
+        EXPECT_TRUE(batch.bycompound.at("2-butanone").stopped);
+        EXPECT_FALSE(batch.bycompound.at("hexane").stopped);
     }
 }
 

@@ -118,6 +118,11 @@ TEST(GasLoops, ALoopThatBringsBackAllItCarriesStopsNamingTheLink) {
 TEST(GasLoops, TheLinksOnALoopAreThoseOfARecycle) {
     auto w = loop(0.5, 0.5);
     EXPECT_EQ(looplinks(w->project, recycleunits(w->project)), std::vector<int>{4});
+    // A second link from the stripper back to the surface carries none of
+    // its gas (the stripper hands it all to link 4): it is on no loop.
+    w->unit(5, 16, 1).startunit = 2;
+    EXPECT_EQ(looplinks(w->project, recycleunits(w->project)), std::vector<int>{4});
+    w->project.units[5].type = 0;
     // Led to the exit's side instead, the link carries the gas away.
     w->project.units[4].endunit = 3;
     EXPECT_TRUE(looplinks(w->project, recycleunits(w->project)).empty());

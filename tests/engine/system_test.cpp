@@ -133,6 +133,28 @@ TEST(SystemPass, UnitsAreCalculatedAfterTheUnitsThatFeedThem) {
     EXPECT_EQ(calculationorder(w->project), (std::vector<int>{5, 3, 1, 2, 4, 6, 7}));
 }
 
+// Round a recycle the units follow its water, wherever water or gas from
+// outside enters it: hub 1's water reaches basin 2, separator 4, stripper
+// 3 and clarifier 5, whose diversion 7 hands part of it back to the basin;
+// the stripper's vent link 8 leads its gas back up to the separator, and
+// hub 9's water and hub 1's link 10 enter the round at the stripper. The
+// stripper is worked out after the separator whose water reaches it, so
+// that its link brings the separator what it carried in the pass before.
+TEST(SystemPass, RoundARecycleTheUnitsFollowItsWater) {
+    auto w = makeWorld();
+    w->unit(1, 3, 2);
+    w->unit(2, 26, 4);
+    w->unit(4, 21, 3);
+    w->unit(3, 19, 5);
+    w->unit(5, 25, 6);
+    w->unit(6, 46, 6);
+    w->unit(7, 47, 2).startunit = 5;
+    w->unit(8, 16, 4).startunit = 3;
+    w->unit(9, 3, 3);
+    w->unit(10, 16, 3).startunit = 1;
+    EXPECT_EQ(calculationorder(w->project), (std::vector<int>{1, 9, 10, 2, 4, 3, 5, 7, 8, 6}));
+}
+
 TEST(SystemPass, NoPassesStillSetTheExitLoads) {
     auto w = twoUnitsSystem();
     w->project.generalSettings().systemPasses() = 0;
