@@ -190,9 +190,10 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
         // unit it ends at, which takes in what the link carried into the
         // pass where it is worked out before the link's start unit (what
         // goes round through the unit is part of its loads).
+        const UnitNeighbours near(e_.project);
         for (std::size_t k = 0; k < m; ++k) {
             const int end = e_.project.units[at(links_[k])].endunit;
-            p.same = p.same && std::fabs(p.x[k] - p.y[k]) <= handoverroom(e_.project, c, end, p.x[k], p.y[k]);
+            p.same = p.same && std::fabs(p.x[k] - p.y[k]) <= handoverroom(e_.project, c, end, p.x[k], p.y[k], near);
         }
         p.closes = std::fabs(p.residue) <= balanceTolerance * scale + floor;
         p.settled = p.fresh && p.same && std::fabs(p.residue) <= kSettledShare * (balanceTolerance * scale + floor);
