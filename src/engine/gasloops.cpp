@@ -73,13 +73,14 @@ std::string figure(double v) {
 // Whether vent link `link` lies on a loop of links whose every unit sends on
 // down its own link all the air the links bring it (addsarrivinggas): the air
 // of such a loop has no way out.
-bool onairloop(const Project& project, int link) {
+bool onairloop(Engine& e, int link) {
+    const Project& project = e.project;
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     int x = link;
     for (int step = 0; step <= n; ++step) {
         const int end = project.units[at(x)].endunit;
         if (end < 1 || end > n || end == x || !addsarrivinggas(project.units[at(end)].type)) return false;
-        x = firstventlink(project, end);
+        x = firstventlink(e, end);
         if (x == 0 || project.units[at(x)].endunit == end) return false;
         if (x == link) return true;
     }
@@ -99,7 +100,7 @@ std::vector<int> looplinks(const Project& project, const std::vector<char>& recy
 }
 
 GasLoops::GasLoops(Engine& e, const std::vector<char>& recycle) : e_(e), links_(looplinks(e.project, recycle)) {
-    for (int l : links_) airloop_.push_back(onairloop(e.project, l));
+    for (int l : links_) airloop_.push_back(onairloop(e, l));
 }
 
 double GasLoops::MW() const { return e_.calc.curcompound.mw > 0 ? e_.calc.curcompound.mw : 100.0; }

@@ -122,20 +122,18 @@ namespace {
 // "GAS" at a unit that a vent link starts at feeds that link (its gas at the
 // waste's concentration, mole fraction in ppm), which carries it to the
 // unit it ends at; the stream balance gives such a waste no load in the
-// water. 0 for a compound outside 1 to 100.
-double gasstreamloads(const Project& project, const Calc& calc, int j) {
+// water. 0 for a compound outside 1 to 100. `near`: the project's neighbour
+// lists where the caller has them.
+double gasstreamloads(const Project& project, const Calc& calc, int j, const UnitNeighbours* near) {
     const int k = calc.compoundindex;
     if (k < 1 || k > lastWaste) return 0;
     const unitrec& u = project.units[at(j)];
     // Only a unit with a gas stream can feed a link: the links are looked
-    // for there alone, so that the loads of a network are summed in a time
-    // linear in its units.
+    // for there alone.
     bool gas = false;
     for (int w : {u.waste, u.waste2, u.waste3}) gas = gas || (w >= 1 && w <= lastWaste && isgaswaste(project.wastes[at(w)]));
     if (!gas) return 0;
-    bool linked = false;
-    for (int l = 1; l <= unitlimit(project) && !linked; ++l)
-        linked = project.units[at(l)].type == 16 && project.units[at(l)].startunit == j;
+    const bool linked = near ? !near->links(j).empty() : !UnitNeighbours(project).links(j).empty();
     if (!linked) return 0;
     double load = 0;
     for (int w : {u.waste, u.waste2, u.waste3}) {
@@ -146,15 +144,16 @@ double gasstreamloads(const Project& project, const Calc& calc, int j) {
     return load;
 }
 
-} // namespace
-
-void unitsystemloads(const Project& project, const Calc& calc, int j, double& waste, double& generation) {
+// unitsystemloads, with the project's neighbour lists where the caller has
+// them.
+void systemloadsat(const Project& project, const Calc& calc, int j, const UnitNeighbours* near, double& waste,
+                   double& generation) {
     waste = 0;
     generation = 0;
     if (j < 1 || j > unitlimit(project)) return;
     const int k = calc.compoundindex;
     const resultrec& r = calc.unitresults[at(j)];
-    waste = static_cast<double>(r.cwaste) + gasstreamloads(project, calc, j);
+    waste = static_cast<double>(r.cwaste) + gasstreamloads(project, calc, j, near);
     // A livestock unit's addition holds what it forms and what its vent
     // links bring it (a gas stream, counted where it enters).
     if (project.units[at(j)].type > 50) generation = static_cast<double>(r.unittrans) - r.vup;
@@ -162,12 +161,20 @@ void unitsystemloads(const Project& project, const Calc& calc, int j, double& wa
         divertinlets(project, j, k, [&](double flow, double conc) { waste -= conc * flow / 1000; });
 }
 
+} // namespace
+
+void unitsystemloads(const Project& project, const Calc& calc, int j, double& waste, double& generation) {
+    systemloadsat(project, calc, j, nullptr, waste, generation);
+}
+
 void systemloads(const Project& project, const Calc& calc, double& waste, double& generation) {
     waste = 0;
     generation = 0;
+    // The links that gas streams feed, looked up in lists built once.
+    const UnitNeighbours near(project);
     for (int j = 1; j <= unitlimit(project); ++j) {
         double w = 0, g = 0;
-        unitsystemloads(project, calc, j, w, g);
+        systemloadsat(project, calc, j, &near, w, g);
         waste += w;
         generation += g;
     }
