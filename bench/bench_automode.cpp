@@ -301,19 +301,20 @@ std::vector<std::string> textlines(const std::string& path) {
     return out;
 }
 
-// The process example's sheets in the work folder with its first `count`
-// compounds (the compound lines and their waste rows) and the units sheet
+// A plant's sheets in the work folder as `name`: the compounds and wastes
+// sheets at `from` (a path without its extension) with their first `count`
+// compounds (the compound lines and their waste rows), and the units sheet
 // `units`.
-void processsheets(const testing::TempDir& d, const std::string& units, std::size_t count) {
-    const std::string dir = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
+void plantsheets(const testing::TempDir& d, const std::string& from, const std::string& name, const std::string& units,
+                 std::size_t count) {
     std::string compounds, wastes;
-    const auto c = textlines(dir + ".cmp");
+    const auto c = textlines(from + ".cmp");
     for (std::size_t i = 0; i < count && i < c.size(); ++i) compounds += c[i];
-    const auto w = textlines(dir + ".was");
+    const auto w = textlines(from + ".was");
     for (std::size_t i = 0; i < 10 + count && i < w.size(); ++i) wastes += w[i];
-    d.write("work/process.unt", units);
-    d.write("work/process.cmp", compounds);
-    d.write("work/process.was", wastes);
+    d.write("work/" + name + ".unt", units);
+    d.write("work/" + name + ".cmp", compounds);
+    d.write("work/" + name + ".was", wastes);
 }
 
 std::string textof(const std::string& path) {
@@ -322,15 +323,22 @@ std::string textof(const std::string& path) {
     return out;
 }
 
-// "auto[process]" on the sheets processsheets wrote, timed.
-void processrun(benchmark::State& state, const std::string& units, std::size_t count) {
+// "auto[NAME]" on the sheets plantsheets wrote, timed.
+void plantrun(benchmark::State& state, const std::string& from, const std::string& name, const std::string& units,
+              std::size_t count) {
     testing::TempDir d;
     const std::string app = d.folder("app"), work = d.folder("work");
     d.write("app/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
-    processsheets(d, units, count);
+    plantsheets(d, from, name, units, count);
     for (auto _ : state)
-        if (!timedrun(state, app, work, "auto[process]", [](Session&) {})) return;
+        if (!timedrun(state, app, work, "auto[" + name + "]", [](Session&) {})) return;
     state.counters["compounds"] = static_cast<double>(count);
+}
+
+// The process example with its first `count` compounds and the units sheet
+// `units`.
+void processrun(benchmark::State& state, const std::string& units, std::size_t count) {
+    plantrun(state, std::string(TARVEN_EXAMPLES_DIR) + "process/process", "process", units, count);
 }
 
 // The largest example facility, examples/process, through "auto[process]"
@@ -373,5 +381,21 @@ void BM_VentedSewer(benchmark::State& state) {
     processrun(state, units, static_cast<std::size_t>(state.range(0)));
 }
 BENCHMARK(BM_VentedSewer)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The hand-laid refinery with its three compounds through "auto[hand]",
+// once each: 0 as the user lays it; 1 with its stripper's vapour led to its
+// API separator and the separator's gas back to the stripper (a loop of two
+// links); 2 with a link from the stripper to the separator beside its own
+// links and its clarifier's water led back to its lift station, where some
+// hundred times what enters goes round. The gas-loop solver works out the
+// gains of a loop that returns this much with a pass per link on it: the
+// difference to 0 is what its passes cost.
+void BM_RefineryGasLoops(benchmark::State& state) {
+    static const char* const units[] = {"refinery-plant/hand.unt", "vent-links/refinery-loop-stripper-separator.unt",
+                                        "vent-links/refinery-link-stripper-to-separator-recycle-0.5.unt"};
+    const std::string fixtures = TARVEN_FACILITY_FIXTURES;
+    plantrun(state, fixtures + "refinery-plant/hand", "hand", textof(fixtures + units[state.range(0)]), 3);
+}
+BENCHMARK(BM_RefineryGasLoops)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
