@@ -279,17 +279,24 @@ BENCHMARK(BM_AllCompoundsOnce)
     ->UseRealTime()
     ->Iterations(1);
 
-// The looped layout of 400 units with 10 compounds, range(2) of its twenty
+// The looped layout of range(0) units with 10 compounds, range(2) of its
 // lines with a gas loop beside their recycle (the others' links take their
-// gas to the air), one run each on one thread: the gas-loop solver makes a
-// pass from the loads of the links, then one more for each link on a loop
-// (its gains), each made again until what the links carry repeats; the
-// `passes` counter shows how many a compound took.
+// gas to the air), one run each on one thread: 100, 200 and 400 units with
+// a recycle in every line and no gas loop, then 400 units with 1, 5 and 20
+// loops. The gas-loop solver makes a pass from the loads of the links, then
+// one more for each link on a loop (its gains) where that does not settle
+// them, each made again until what the links carry repeats; the `passes`
+// counter shows how many a compound took.
 void BM_GasLoopsBesideRecycles(benchmark::State& state) {
     allcompounds(state, Plant{.diverted = true, .loops = static_cast<int>(state.range(2)), .compounds = 10});
 }
 BENCHMARK(BM_GasLoopsBesideRecycles)
-    ->ArgsProduct({{400}, {1}, {0, 1, 5, 20}})
+    ->Args({100, 1, 0})
+    ->Args({200, 1, 0})
+    ->Args({400, 1, 0})
+    ->Args({400, 1, 1})
+    ->Args({400, 1, 5})
+    ->Args({400, 1, 20})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
