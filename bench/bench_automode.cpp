@@ -270,8 +270,9 @@ BENCHMARK(BM_AllCompoundsDiverted)
 
 // The plain layout of 100, 200 and 400 units, one run each on one thread:
 // under callgrind the instructions of setsums per unit-compound compare the
-// sizes (the same at every size where nothing walks the whole network per
-// unit).
+// sizes: where nothing walks the whole network per unit they are no more at
+// a larger size (what each compound costs besides its units spreads over
+// more of them).
 void BM_AllCompoundsOnce(benchmark::State& state) { allcompounds(state, Plant{}); }
 BENCHMARK(BM_AllCompoundsOnce)
     ->ArgsProduct({{100, 200, 400}, {1}})
