@@ -7,7 +7,13 @@
 // And the all-compound calculation alone on the same layout with five, ten
 // and twenty lines (exits 100, 200 and 400), on one thread and on every core,
 // with the time per unit-compound: it stays the same as the network grows.
-// The same once more with a water diversion and a vent link in every line.
+// The same once more with a water diversion and a vent link in every line;
+// the plain layout once more, one run of each size on one thread, so that
+// an instruction count (callgrind) compares the sizes; and the diverted
+// layout with every diversion led back up its line (a water recycle) and
+// ever more of its vent links led back up their lines too (gas loops beside
+// the recycles), which shows what the passes of the gas-loop solver cost and
+// how that grows with the number of loops.
 //
 // A plant the sheets refuse, or whose compounds stop, fails its benchmark,
 // naming why: what is timed is always a calculation.
@@ -68,20 +74,28 @@ std::string unitline(int n, int type, int end, int waste, double x, int start = 
 // its water) to the air and the seventeenth a
 // water diversion that takes water at its ninth unit to the exit; the units
 // before them end at the unit after them (divertedparts sets their flows).
+// With `loops` 0 or more besides (the looped layout), every diversion takes
+// the water at its line's eleventh unit back to its third (a recycle), and
+// the link of each of the first `loops` lines takes the gas of its ninth
+// unit (0.01 m3/s of air blown through its water) back to its fifth (a loop
+// of gas beside the recycle).
 void writesheets(const testing::TempDir& d, const Databases& db, int count, int lines = kLines,
-                 bool diverted = false) {
+                 bool diverted = false, int loops = -1) {
     const int exit = 20 * lines;
     std::string units = "h\r\nh\r\nh\r\n" + join({"1", "1", "-999", "30", "0", "0", "90", "0", "0", "1000", "600"});
     for (int l = 0; l < lines; ++l)
         for (int k = 0; k < kLength; ++k) {
             const int n = 1 + l * kLength + k, head = 1 + l * kLength;
             const double x = 10.0 + k * 40;
-            if (diverted && k == kLinkAt) units += unitline(n, 16, n, 0, x, head + 4);
-            else if (diverted && k == kDiversionAt) units += unitline(n, 47, exit, 0, x, head + 8);
+            const bool recycled = loops >= 0, looped = l < loops;
+            if (diverted && k == kLinkAt)
+                units += unitline(n, 16, looped ? head + 4 : n, 0, x, head + (looped ? 8 : 4));
+            else if (diverted && k == kDiversionAt)
+                units += unitline(n, 47, recycled ? head + 2 : exit, 0, x, head + (recycled ? 10 : 8));
             else {
                 const bool before = diverted && (k == kLinkAt - 1 || k == kDiversionAt - 1);
                 // The unit the link draws from blows 0.01 m3/s of air through its water.
-                const double ventair = diverted && k == 4 ? 0.01 : 0.0;
+                const double ventair = diverted && k == (looped ? 8 : 4) ? 0.01 : 0.0;
                 units += unitline(n, 21, k == kLength - 1 ? exit : n + (before ? 2 : 1), k == 0 ? l + 1 : 0, x, 0,
                                   ventair);
             }
@@ -177,15 +191,26 @@ void divertedparts(Project& p, int lines) {
     }
 }
 
+// The layout of an all-compound calculation: `diverted` and `loops` as
+// writesheets takes them, and the compounds.
+struct Plant {
+    bool diverted = false;
+    int loops = -1;
+    int compounds = kCompounds;
+};
+
 // The all-compound calculation (the sums of every compound) of a network of
 // range(0) units (lines of nineteen open surfaces, their exit numbered
 // range(0); with `diverted` a vent link and a diversion in every line) and
-// 100 compounds, on range(1) threads (0: every core). The project is
-// imported and calculated once by "auto" before the timing.
-void allcompounds(benchmark::State& state, bool diverted) {
+// its compounds, on range(1) threads (0: every core). The project is
+// imported and calculated once by "auto" before the timing. `passes`, the
+// system passes a compound's calculation made, counted on one thread.
+void allcompounds(benchmark::State& state, const Plant& plant) {
     const int exit = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
     const int lines = exit / 20;
+    const bool diverted = plant.diverted;
+    const int compounds = plant.compounds;
     testing::TempDir d;
     const std::string app = d.folder("app"), work = d.folder("work");
     d.write("app/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
@@ -197,7 +222,7 @@ void allcompounds(benchmark::State& state, bool diverted) {
         return;
     }
     s->loadunittypes();
-    writesheets(d, s->databases, kCompounds, lines, diverted);
+    writesheets(d, s->databases, compounds, lines, diverted, plant.loops);
     s->commandline = "auto";
     if (runbatchmode(*s, errors) != 0) {
         state.SkipWithError(firstproblem(work).c_str());
@@ -206,36 +231,76 @@ void allcompounds(benchmark::State& state, bool diverted) {
     if (diverted) divertedparts(s->project, lines);
     Engine e = s->engine();
     CompoundSums sums;
+    const long turns = headless.events.turns;
     for (auto _ : state) {
         s->project.sumsvalid = 0;
-        setsums(e, sums, kCompounds, SumsThreads{threads});
-        benchmark::DoNotOptimize(sums.sums(kCompounds).sumEmis);
-        for (int i = 1; i <= kCompounds; ++i)
+        setsums(e, sums, compounds, SumsThreads{threads});
+        benchmark::DoNotOptimize(sums.sums(compounds).sumEmis);
+        for (int i = 1; i <= compounds; ++i)
             if (!sums.stopped(i).empty()) {
                 state.SkipWithError(sums.stopped(i).c_str());
                 return;
             }
     }
-    const double unitcompounds = static_cast<double>(lines * kLength + 1) * kCompounds;
+    // Every system pass gives the interface a turn (on one thread, all of
+    // them here): the first compound's is calculated twice.
+    if (threads == 1)
+        state.counters["passes"] = static_cast<double>(headless.events.turns - turns) /
+                                   static_cast<double>(state.iterations()) / (compounds + 1);
+    const double unitcompounds = static_cast<double>(lines * kLength + 1) * compounds;
     state.counters["per_unit_compound"] = benchmark::Counter(
         unitcompounds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(threads == 0 ? "every core (" + std::to_string(std::thread::hardware_concurrency()) + ")"
                                 : std::to_string(threads) + " thread");
 }
 
-void BM_AllCompounds(benchmark::State& state) { allcompounds(state, false); }
+void BM_AllCompounds(benchmark::State& state) { allcompounds(state, Plant{}); }
 BENCHMARK(BM_AllCompounds)
     ->ArgsProduct({{100, 200, 400}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
 
-void BM_AllCompoundsDiverted(benchmark::State& state) { allcompounds(state, true); }
+void BM_AllCompoundsDiverted(benchmark::State& state) { allcompounds(state, Plant{.diverted = true}); }
 BENCHMARK(BM_AllCompoundsDiverted)
     ->ArgsProduct({{100, 200, 400}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
+
+// The plain layout of 100, 200 and 400 units, one run each on one thread:
+// under callgrind the instructions of setsums per unit-compound compare the
+// sizes: where nothing walks the whole network per unit they are no more at
+// a larger size (what each compound costs besides its units spreads over
+// more of them).
+void BM_AllCompoundsOnce(benchmark::State& state) { allcompounds(state, Plant{}); }
+BENCHMARK(BM_AllCompoundsOnce)
+    ->ArgsProduct({{100, 200, 400}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The looped layout of range(0) units with 10 compounds, range(2) of its
+// lines with a gas loop beside their recycle (the others' links take their
+// gas to the air), one run each on one thread: 100, 200 and 400 units with
+// a recycle in every line and no gas loop, then 400 units with 1, 5 and 20
+// loops. The gas-loop solver makes a pass from the loads of the links, then
+// one more for each link on a loop (its gains) where that does not settle
+// them, each made again until what the links carry repeats; the `passes`
+// counter shows how many a compound took.
+void BM_GasLoopsBesideRecycles(benchmark::State& state) {
+    allcompounds(state, Plant{.diverted = true, .loops = static_cast<int>(state.range(2)), .compounds = 10});
+}
+BENCHMARK(BM_GasLoopsBesideRecycles)
+    ->Args({100, 1, 0})
+    ->Args({200, 1, 0})
+    ->Args({400, 1, 0})
+    ->Args({400, 1, 1})
+    ->Args({400, 1, 5})
+    ->Args({400, 1, 20})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 std::vector<std::string> textlines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -244,19 +309,20 @@ std::vector<std::string> textlines(const std::string& path) {
     return out;
 }
 
-// The process example's sheets in the work folder with its first `count`
-// compounds (the compound lines and their waste rows) and the units sheet
+// A plant's sheets in the work folder as `name`: the compounds and wastes
+// sheets at `from` (a path without its extension) with their first `count`
+// compounds (the compound lines and their waste rows), and the units sheet
 // `units`.
-void processsheets(const testing::TempDir& d, const std::string& units, std::size_t count) {
-    const std::string dir = std::string(TARVEN_EXAMPLES_DIR) + "process/process";
+void plantsheets(const testing::TempDir& d, const std::string& from, const std::string& name, const std::string& units,
+                 std::size_t count) {
     std::string compounds, wastes;
-    const auto c = textlines(dir + ".cmp");
+    const auto c = textlines(from + ".cmp");
     for (std::size_t i = 0; i < count && i < c.size(); ++i) compounds += c[i];
-    const auto w = textlines(dir + ".was");
+    const auto w = textlines(from + ".was");
     for (std::size_t i = 0; i < 10 + count && i < w.size(); ++i) wastes += w[i];
-    d.write("work/process.unt", units);
-    d.write("work/process.cmp", compounds);
-    d.write("work/process.was", wastes);
+    d.write("work/" + name + ".unt", units);
+    d.write("work/" + name + ".cmp", compounds);
+    d.write("work/" + name + ".was", wastes);
 }
 
 std::string textof(const std::string& path) {
@@ -265,15 +331,22 @@ std::string textof(const std::string& path) {
     return out;
 }
 
-// "auto[process]" on the sheets processsheets wrote, timed.
-void processrun(benchmark::State& state, const std::string& units, std::size_t count) {
+// "auto[NAME]" on the sheets plantsheets wrote, timed.
+void plantrun(benchmark::State& state, const std::string& from, const std::string& name, const std::string& units,
+              std::size_t count) {
     testing::TempDir d;
     const std::string app = d.folder("app"), work = d.folder("work");
     d.write("app/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
-    processsheets(d, units, count);
+    plantsheets(d, from, name, units, count);
     for (auto _ : state)
-        if (!timedrun(state, app, work, "auto[process]", [](Session&) {})) return;
+        if (!timedrun(state, app, work, "auto[" + name + "]", [](Session&) {})) return;
     state.counters["compounds"] = static_cast<double>(count);
+}
+
+// The process example with its first `count` compounds and the units sheet
+// `units`.
+void processrun(benchmark::State& state, const std::string& units, std::size_t count) {
+    plantrun(state, std::string(TARVEN_EXAMPLES_DIR) + "process/process", "process", units, count);
 }
 
 // The largest example facility, examples/process, through "auto[process]"
@@ -316,5 +389,21 @@ void BM_VentedSewer(benchmark::State& state) {
     processrun(state, units, static_cast<std::size_t>(state.range(0)));
 }
 BENCHMARK(BM_VentedSewer)->Arg(1)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The hand-laid refinery with its three compounds through "auto[hand]",
+// once each: 0 as the user lays it; 1 with its stripper's vapour led to its
+// API separator and the separator's gas back to the stripper (a loop of two
+// links); 2 with a link from the stripper to the separator beside its own
+// links and its clarifier's water led back to its lift station, where some
+// hundred times what enters goes round. The gas-loop solver works out the
+// gains of a loop that returns this much with a pass per link on it: the
+// difference to 0 is what its passes cost.
+void BM_RefineryGasLoops(benchmark::State& state) {
+    static const char* const units[] = {"refinery-plant/hand.unt", "vent-links/refinery-loop-stripper-separator.unt",
+                                        "vent-links/refinery-link-stripper-to-separator-recycle-0.5.unt"};
+    const std::string fixtures = TARVEN_FACILITY_FIXTURES;
+    plantrun(state, fixtures + "refinery-plant/hand", "hand", textof(fixtures + units[state.range(0)]), 3);
+}
+BENCHMARK(BM_RefineryGasLoops)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -47,7 +47,7 @@ std::string howopen(double entering, double leaving) { return howmuch(entering, 
 // units above pass on (cout, net of what their diversions take), and the
 // unit takes it in (cup). The unit whose intake misses most (a vent link
 // and a flow diversion take in no line's water).
-void handedover(const Project& project, const Calc& calc, OpenBalance& gap) {
+void handedover(const Project& project, const Calc& calc, const UnitNeighbours& near, OpenBalance& gap) {
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     std::vector<double> sent(at(n) + 1, 0.0);
     for (int j = 1; j <= n; ++j) {
@@ -62,7 +62,7 @@ void handedover(const Project& project, const Calc& calc, OpenBalance& gap) {
         if (project.units[at(v)].type == 16 || isdiversion(project.units[at(v)].type)) continue;
         const double taken = calc.unitresults[at(v)].cup, passed = sent[at(v)];
         const double miss = std::fabs(taken - passed);
-        if (miss <= handoverroom(project, calc, v, taken, passed) || !(miss > most)) continue;
+        if (miss <= handoverroom(project, calc, v, taken, passed, near) || !(miss > most)) continue;
         most = miss;
         gap.unit = v;
         gap.linesent = passed;
@@ -74,11 +74,11 @@ void handedover(const Project& project, const Calc& calc, OpenBalance& gap) {
 // carry, the load may be lost between a vent link and the unit it ends at:
 // the link whose end unit took in a load farthest from what the links that
 // end there carry.
-void linkhandedover(const Project& project, const Calc& calc, OpenBalance& gap) {
+void linkhandedover(const Project& project, const Calc& calc, const UnitNeighbours& near, OpenBalance& gap) {
     double most = 0;
     for (const LinkDelivery& d : linkdeliveries(project, calc)) {
         const double miss = std::fabs(d.taken - d.carried);
-        if (miss <= handoverroom(project, calc, d.unit, d.taken, d.carried) || !(miss > most)) continue;
+        if (miss <= handoverroom(project, calc, d.unit, d.taken, d.carried, near) || !(miss > most)) continue;
         most = miss;
         gap.unit = d.link;
         gap.linkto = project.unitcalled(d.unit);
@@ -162,10 +162,15 @@ double unitbalancescale(const unitbalance& b) {
     return std::max(std::fabs(b.entering), leaving);
 }
 
-double handoverroom(const Project& project, const Calc& calc, int v, double taken, double given) {
+double handoverroom(const Project& project, const Calc& calc, int v, double taken, double given,
+                    const UnitNeighbours& near) {
     const double scale =
-        std::max({std::fabs(taken), std::fabs(given), unitbalancescale(balanceofunit(project, calc, v))});
+        std::max({std::fabs(taken), std::fabs(given), unitbalancescale(balanceofunit(project, calc, v, near))});
     return balanceTolerance * scale + unitbalancefloor(project, v);
+}
+
+double handoverroom(const Project& project, const Calc& calc, int v, double taken, double given) {
+    return handoverroom(project, calc, v, taken, given, UnitNeighbours(project));
 }
 
 std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc) {
@@ -193,9 +198,11 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
     // The unit whose own balance misses most, within its rounding too.
     OpenBalance closest;
     double nearest = 0;
+    // The neighbour lists every unit's balance and hand-over reads.
+    const UnitNeighbours near(project);
     for (int u : calculationorder(project)) {
         if (u < 1 || u > n || project.units[at(u)].type == 16) continue;
-        const unitbalance b = balanceofunit(project, calc, u);
+        const unitbalance b = balanceofunit(project, calc, u, near);
         const double leaving = b.leaving();
         const double own = std::fabs(b.entering - leaving);
         if (own > nearest) {
@@ -214,8 +221,8 @@ std::optional<OpenBalance> openbalance(const Project& project, const Calc& calc)
         }
         if (first) break;
     }
-    if (gap.unit == 0) handedover(project, calc, gap);
-    if (gap.unit == 0) linkhandedover(project, calc, gap);
+    if (gap.unit == 0) handedover(project, calc, near, gap);
+    if (gap.unit == 0) linkhandedover(project, calc, near, gap);
     if (gap.unit == 0 && !gap.facilityopen) return std::nullopt;
     // Where the loss shows nowhere beyond the rounding, the unit whose own
     // balance misses most still says where to look.

@@ -57,6 +57,10 @@ double unitbalancescale(const unitbalance& b);
 // or the load handed over where it is larger) and v's floor. The balance
 // check and the passes that settle what goes round judge a hand-over by it.
 double handoverroom(const Project& project, const Calc& calc, int v, double taken, double given);
+// The same with the project's neighbour lists at hand: what goes through
+// the units builds them once.
+double handoverroom(const Project& project, const Calc& calc, int v, double taken, double given,
+                    const UnitNeighbours& near);
 
 // The facility's two sides of the current compound's balance as the unit
 // results hold them, g/s: what enters it (the wastes' load and what

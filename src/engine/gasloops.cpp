@@ -73,13 +73,14 @@ std::string figure(double v) {
 // Whether vent link `link` lies on a loop of links whose every unit sends on
 // down its own link all the air the links bring it (addsarrivinggas): the air
 // of such a loop has no way out.
-bool onairloop(const Project& project, int link) {
+bool onairloop(Engine& e, int link) {
+    const Project& project = e.project;
     const int n = std::clamp<int>(project.unitcount, 0, maxUnits);
     int x = link;
     for (int step = 0; step <= n; ++step) {
         const int end = project.units[at(x)].endunit;
         if (end < 1 || end > n || end == x || !addsarrivinggas(project.units[at(end)].type)) return false;
-        x = firstventlink(project, end);
+        x = firstventlink(e, end);
         if (x == 0 || project.units[at(x)].endunit == end) return false;
         if (x == link) return true;
     }
@@ -102,7 +103,7 @@ std::vector<int> looplinks(const Project& project, const std::vector<char>& recy
 }
 
 GasLoops::GasLoops(Engine& e, const std::vector<char>& recycle) : e_(e), links_(looplinks(e.project, recycle)) {
-    for (int l : links_) airloop_.push_back(onairloop(e.project, l));
+    for (int l : links_) airloop_.push_back(onairloop(e, l));
 }
 
 double GasLoops::MW() const { return e_.calc.curcompound.mw > 0 ? e_.calc.curcompound.mw : 100.0; }
@@ -193,9 +194,10 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
         // unit it ends at, which takes in what the link carried into the
         // pass where it is worked out before the link's start unit (what
         // goes round through the unit is part of its loads).
+        const UnitNeighbours near(e_.project);
         for (std::size_t k = 0; k < m; ++k) {
             const int end = e_.project.units[at(links_[k])].endunit;
-            p.same = p.same && std::fabs(p.x[k] - p.y[k]) <= handoverroom(e_.project, c, end, p.x[k], p.y[k]);
+            p.same = p.same && std::fabs(p.x[k] - p.y[k]) <= handoverroom(e_.project, c, end, p.x[k], p.y[k], near);
         }
         p.closes = std::fabs(p.residue) <= balanceTolerance * scale + floor;
         p.settled = p.fresh && p.same && std::fabs(p.residue) <= kSettledShare * (balanceTolerance * scale + floor);

@@ -3,7 +3,10 @@
 #include "core/fixedrec.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 namespace tarven {
 
@@ -141,6 +144,32 @@ constexpr FateField kFate[] = {
     {&resultrec::exitload, "exitload", "load", false, true},
 };
 
+// Every single and double of a record that must be a number: the fate's
+// fields and those of the slots, laid out once. A sound record (all but
+// always) is passed in one loop over them; only a record with a value that
+// is no number goes through the slots in their order to name it.
+struct NumberFields {
+    std::array<float resultrec::*, std::size(kFate) + resultSlotCount> singles{};
+    std::array<double resultrec::*, resultSlotCount> doubles{};
+    std::size_t singlecount = 0, doublecount = 0;
+};
+constexpr NumberFields kNumbers = [] {
+    NumberFields n;
+    for (const FateField& f : kFate) n.singles[n.singlecount++] = f.field;
+    for (const ResultSlot& s : kSlots) {
+        if (s.kind == SlotKind::Single) n.singles[n.singlecount++] = s.single;
+        if (s.kind == SlotKind::Double) n.doubles[n.doublecount++] = s.dbl;
+    }
+    return n;
+}();
+
+bool allnumbers(const resultrec& r) {
+    bool all = true;
+    for (std::size_t k = 0; k < kNumbers.singlecount; ++k) all = all && std::isfinite(r.*(kNumbers.singles[k]));
+    for (std::size_t k = 0; k < kNumbers.doublecount; ++k) all = all && std::isfinite(r.*(kNumbers.doubles[k]));
+    return all;
+}
+
 } // namespace
 
 double roundingtozero(double v, double handled) {
@@ -159,12 +188,14 @@ void fitshares(float& a, float& b, float& c) {
 std::optional<ResultFault> resultfault(const resultrec& r, ResultStage stage) {
     // The fate first, so that a value that is no number is named where it
     // arose rather than in a copy of it.
-    for (const FateField& f : kFate)
-        if (const double v = r.*(f.field); !std::isfinite(v)) return ResultFault{f.name, "value", v};
-    for (const ResultSlot& s : kSlots) {
-        if (s.kind != SlotKind::Single && s.kind != SlotKind::Double) continue;
-        const double v = s.kind == SlotKind::Single ? static_cast<double>(r.*(s.single)) : r.*(s.dbl);
-        if (!std::isfinite(v)) return ResultFault{s.name, "value", v};
+    if (!allnumbers(r)) {
+        for (const FateField& f : kFate)
+            if (const double v = r.*(f.field); !std::isfinite(v)) return ResultFault{f.name, "value", v};
+        for (const ResultSlot& s : kSlots) {
+            if (s.kind != SlotKind::Single && s.kind != SlotKind::Double) continue;
+            const double v = s.kind == SlotKind::Single ? static_cast<double>(r.*(s.single)) : r.*(s.dbl);
+            if (!std::isfinite(v)) return ResultFault{s.name, "value", v};
+        }
     }
     const bool diverted = std::any_of(r.divslots.begin() + 1, r.divslots.end(), [](std::int16_t d) { return d != 0; });
     const double passing = std::max({std::fabs(static_cast<double>(r.cin)), std::fabs(static_cast<double>(r.cup)),

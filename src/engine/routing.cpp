@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <queue>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,62 +58,99 @@ constexpr int ventLinkType = 16;
 
 std::size_t at(int u) { return static_cast<std::size_t>(u); }
 
-// The units each unit feeds, in ascending order.
-std::vector<std::vector<int>> feeds(const Project& p, int n) {
-    std::vector<std::vector<int>> out(at(n) + 1);
+// The units each unit feeds, in ascending order: unit u's are
+// to[first[u]] to to[first[u + 1] - 1]. Built in a few walks over the
+// units, whatever their number.
+struct Feeds {
+    std::vector<int> first, to;
+    std::span<const int> of(int u) const {
+        return std::span<const int>(to).subspan(at(first[at(u)]), at(first[at(u) + 1] - first[at(u)]));
+    }
+};
+Feeds feeds(const Project& p, int n) {
+    std::vector<std::pair<int, int>> edges;
+    edges.reserve(at(n) * 2);
     auto add = [&](int from, int to) {
         if (from >= 1 && from <= n && to >= 1 && to <= n && from != to && inuse(p, from) && inuse(p, to))
-            out[at(from)].push_back(to);
+            edges.emplace_back(from, to);
     };
+    // The units that take in each waste (waste number, unit), looked up
+    // where a unit's outflow becomes a waste.
+    std::vector<std::pair<int, int>> takers;
+    for (int u = 1; u <= n; ++u)
+        if (p.units[at(u)].type != 0 && p.units[at(u)].divert - 1 >= 1) {
+            for (int v = 1; v <= n; ++v) {
+                const unitrec& other = p.units[at(v)];
+                for (int w : {other.waste, other.waste2, other.waste3}) takers.emplace_back(w, v);
+            }
+            std::sort(takers.begin(), takers.end());
+            break;
+        }
     for (int u = 1; u <= n; ++u) {
         const unitrec& unit = p.units[at(u)];
         if (unit.type == 0) continue;
         add(u, nextunit(p, u));
         if (isdiversion(unit.type) || unit.type == ventLinkType) add(unit.startunit, u);
         // The unit's outflow becomes waste divert - 1.
-        if (const int k = unit.divert - 1; k >= 1)
-            for (int v = 1; v <= n; ++v) {
-                const unitrec& other = p.units[at(v)];
-                if (other.waste == k || other.waste2 == k || other.waste3 == k) add(u, v);
-            }
+        if (const int k = unit.divert - 1; k >= 1) {
+            auto t = std::lower_bound(takers.begin(), takers.end(), std::pair<int, int>(k, 0));
+            for (; t != takers.end() && t->first == k; ++t) add(u, t->second);
+        }
     }
-    for (std::vector<int>& to : out) {
-        std::sort(to.begin(), to.end());
-        to.erase(std::unique(to.begin(), to.end()), to.end());
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    Feeds f;
+    f.first.assign(at(n) + 2, 0);
+    f.to.reserve(edges.size());
+    for (const auto& [from, to] : edges) {
+        ++f.first[at(from) + 1];
+        f.to.push_back(to);
     }
-    return out;
+    for (std::size_t i = 1; i < f.first.size(); ++i) f.first[i] += f.first[i - 1];
+    return f;
 }
 
 // The strongly connected sets of units (a unit alone, or the units round a
 // recycle): the set of every unit, numbered from 0.
-std::vector<int> recycles(const std::vector<std::vector<int>>& out, int n, int& count) {
+std::vector<int> recycles(const Feeds& out, int n, int& count) {
     std::vector<int> index(at(n) + 1, -1), low(at(n) + 1, 0), set(at(n) + 1, -1), stack;
     std::vector<char> onstack(at(n) + 1, 0);
+    // The depth-first walk, each unit with the place in its list of the
+    // next unit it feeds to look at.
+    std::vector<std::pair<int, std::size_t>> walk;
     int next = 0;
     count = 0;
-    std::function<void(int)> visit = [&](int u) {
+    auto enter = [&](int u) {
         index[at(u)] = low[at(u)] = next++;
         stack.push_back(u);
         onstack[at(u)] = 1;
-        for (int v : out[at(u)]) {
-            if (index[at(v)] < 0) {
-                visit(v);
-                low[at(u)] = std::min(low[at(u)], low[at(v)]);
-            } else if (onstack[at(v)]) {
-                low[at(u)] = std::min(low[at(u)], index[at(v)]);
-            }
-        }
-        if (low[at(u)] != index[at(u)]) return;
-        for (int v = -1; v != u;) {
-            v = stack.back();
-            stack.pop_back();
-            onstack[at(v)] = 0;
-            set[at(v)] = count;
-        }
-        ++count;
+        walk.emplace_back(u, 0);
     };
-    for (int u = 1; u <= n; ++u)
-        if (index[at(u)] < 0) visit(u);
+    for (int root = 1; root <= n; ++root) {
+        if (index[at(root)] >= 0) continue;
+        enter(root);
+        while (!walk.empty()) {
+            auto& [u, k] = walk.back();
+            const std::span<const int> fed = out.of(u);
+            if (k < fed.size()) {
+                const int v = fed[k++];
+                if (index[at(v)] < 0) enter(v);
+                else if (onstack[at(v)]) low[at(u)] = std::min(low[at(u)], index[at(v)]);
+                continue;
+            }
+            const int done = u;
+            walk.pop_back();
+            if (!walk.empty()) low[at(walk.back().first)] = std::min(low[at(walk.back().first)], low[at(done)]);
+            if (low[at(done)] != index[at(done)]) continue;
+            for (int v = -1; v != done;) {
+                v = stack.back();
+                stack.pop_back();
+                onstack[at(v)] = 0;
+                set[at(v)] = count;
+            }
+            ++count;
+        }
+    }
     return set;
 }
 
@@ -123,14 +161,14 @@ std::vector<int> recycles(const std::vector<std::vector<int>>& out, int n, int& 
 // every unit) to `order`.
 using WithinSet = std::function<void(const std::vector<int>& units, const std::vector<int>& set,
                                      std::vector<int>& order)>;
-std::vector<int> orderbysets(const std::vector<std::vector<int>>& out, int n, const WithinSet& within) {
+std::vector<int> orderbysets(const Feeds& out, int n, const WithinSet& within) {
     int count = 0;
     const std::vector<int> set = recycles(out, n, count);
     std::vector<std::vector<int>> members(at(count));
     std::vector<int> feeders(at(count), 0);
     for (int u = 1; u <= n; ++u) {
         members[at(set[at(u)])].push_back(u);
-        for (int v : out[at(u)])
+        for (int v : out.of(u))
             if (set[at(v)] != set[at(u)]) ++feeders[at(set[at(v)])];
     }
     std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> ready;
@@ -143,7 +181,7 @@ std::vector<int> orderbysets(const std::vector<std::vector<int>>& out, int n, co
         ready.pop();
         within(members[at(k)], set, order);
         for (int u : members[at(k)])
-            for (int v : out[at(u)])
+            for (int v : out.of(u))
                 if (const int t = set[at(v)]; t != k && --feeders[at(t)] == 0) ready.emplace(members[at(t)].front(), t);
     }
     return order;
@@ -162,18 +200,20 @@ std::vector<int> orderbysets(const std::vector<std::vector<int>>& out, int n, co
 // water goes round without a diversion (a unit's outflow written into a
 // waste taken in above it), the units of that round follow the flow from
 // where it enters it.
-std::vector<int> roundorder(const Project& p, const std::vector<std::vector<int>>& out, const std::vector<int>& units,
+std::vector<int> roundorder(const Project& p, const Feeds& out, const std::vector<int>& units,
                             const std::vector<char>& entered, std::vector<int>& local) {
     const int m = static_cast<int>(units.size());
     for (int i = 0; i < m; ++i) local[at(units[at(i)])] = i + 1;
     auto inround = [&](int v) { return local[at(v)] >= 1 && local[at(v)] <= m && units[at(local[at(v)] - 1)] == v; };
     // The way round, in the round's own numbering (1 to m).
-    std::vector<std::vector<int>> way(at(m) + 1);
+    Feeds way;
+    way.first.assign(at(m) + 2, 0);
     for (int i = 1; i <= m; ++i) {
         const int type = p.units[at(units[at(i - 1)])].type;
-        if (isdiversion(type) || type == ventLinkType) continue;
-        for (int v : out[at(units[at(i - 1)])])
-            if (inround(v)) way[at(i)].push_back(local[at(v)]);
+        if (!isdiversion(type) && type != ventLinkType)
+            for (int v : out.of(units[at(i - 1)]))
+                if (inround(v)) way.to.push_back(local[at(v)]);
+        way.first[at(i) + 1] = static_cast<int>(way.to.size());
     }
     // Whether a unit is fed by a unit of the round outside its own part.
     std::vector<char> fedbyother;
@@ -183,7 +223,7 @@ std::vector<int> roundorder(const Project& p, const std::vector<std::vector<int>
         if (fedbyother.empty()) {
             fedbyother.assign(at(m) + 1, 0);
             for (int i = 1; i <= m; ++i)
-                for (int v : out[at(units[at(i - 1)])])
+                for (int v : out.of(units[at(i - 1)]))
                     if (inround(v) && part[at(local[at(v)])] != part[at(i)]) fedbyother[at(local[at(v)])] = 1;
         }
         // Round a part the water goes round by itself, the units in the
@@ -195,7 +235,7 @@ std::vector<int> roundorder(const Project& p, const std::vector<std::vector<int>
         if (walk.size() == first) walk.push_back(in.front());
         for (std::size_t w = first; w < walk.size(); ++w) taken[at(walk[w])] = 1;
         for (std::size_t w = first; w < walk.size(); ++w)
-            for (int v : out[at(units[at(walk[w] - 1)])])
+            for (int v : out.of(units[at(walk[w] - 1)]))
                 if (inround(v) && part[at(local[at(v)])] == part[at(in.front())] && !taken[at(local[at(v)])]) {
                     taken[at(local[at(v)])] = 1;
                     walk.push_back(local[at(v)]);
@@ -210,7 +250,7 @@ std::vector<int> roundorder(const Project& p, const std::vector<std::vector<int>
 
 std::vector<int> calculationorder(const Project& p) {
     const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
-    const std::vector<std::vector<int>> out = feeds(p, n);
+    const Feeds out = feeds(p, n);
     // Whether a unit is fed from outside its own set.
     std::vector<char> entered;
     std::vector<int> local(at(n) + 1, 0);
@@ -218,7 +258,7 @@ std::vector<int> calculationorder(const Project& p) {
         if (entered.empty()) {
             entered.assign(at(n) + 1, 0);
             for (int u = 1; u <= n; ++u)
-                for (int v : out[at(u)])
+                for (int v : out.of(u))
                     if (set[at(v)] != set[at(u)]) entered[at(v)] = 1;
         }
         if (units.size() == 1) {
@@ -232,7 +272,7 @@ std::vector<int> calculationorder(const Project& p) {
 
 std::vector<char> recycleunits(const Project& p) {
     const int n = std::clamp<int>(p.unitcount, 0, maxUnits);
-    const std::vector<std::vector<int>> out = feeds(p, n);
+    const Feeds out = feeds(p, n);
     int count = 0;
     const std::vector<int> set = recycles(out, n, count);
     std::vector<int> size(at(count), 0);

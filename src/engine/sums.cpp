@@ -122,20 +122,18 @@ namespace {
 // "GAS" at a unit that a vent link starts at feeds that link (its gas at the
 // waste's concentration, mole fraction in ppm), which carries it to the
 // unit it ends at; the stream balance gives such a waste no load in the
-// water. 0 for a compound outside 1 to 100.
-double gasstreamloads(const Project& project, const Calc& calc, int j) {
+// water. 0 for a compound outside 1 to 100. `near`: the project's neighbour
+// lists where the caller has them.
+double gasstreamloads(const Project& project, const Calc& calc, int j, const UnitNeighbours* near) {
     const int k = calc.compoundindex;
     if (k < 1 || k > lastWaste) return 0;
     const unitrec& u = project.units[at(j)];
     // Only a unit with a gas stream can feed a link: the links are looked
-    // for there alone, so that the loads of a network are summed in a time
-    // linear in its units.
+    // for there alone.
     bool gas = false;
     for (int w : {u.waste, u.waste2, u.waste3}) gas = gas || (w >= 1 && w <= lastWaste && isgaswaste(project.wastes[at(w)]));
     if (!gas) return 0;
-    bool linked = false;
-    for (int l = 1; l <= unitlimit(project) && !linked; ++l)
-        linked = project.units[at(l)].type == 16 && project.units[at(l)].startunit == j;
+    const bool linked = near ? !near->links(j).empty() : !UnitNeighbours(project).links(j).empty();
     if (!linked) return 0;
     double load = 0;
     for (int w : {u.waste, u.waste2, u.waste3}) {
@@ -146,15 +144,16 @@ double gasstreamloads(const Project& project, const Calc& calc, int j) {
     return load;
 }
 
-} // namespace
-
-void unitsystemloads(const Project& project, const Calc& calc, int j, double& waste, double& generation) {
+// unitsystemloads, with the project's neighbour lists where the caller has
+// them.
+void systemloadsat(const Project& project, const Calc& calc, int j, const UnitNeighbours* near, double& waste,
+                   double& generation) {
     waste = 0;
     generation = 0;
     if (j < 1 || j > unitlimit(project)) return;
     const int k = calc.compoundindex;
     const resultrec& r = calc.unitresults[at(j)];
-    waste = static_cast<double>(r.cwaste) + gasstreamloads(project, calc, j);
+    waste = static_cast<double>(r.cwaste) + gasstreamloads(project, calc, j, near);
     // A livestock unit's addition holds what it forms and what its vent
     // links bring it (a gas stream, counted where it enters).
     if (project.units[at(j)].type > 50) generation = static_cast<double>(r.unittrans) - r.vup;
@@ -162,12 +161,20 @@ void unitsystemloads(const Project& project, const Calc& calc, int j, double& wa
         divertinlets(project, j, k, [&](double flow, double conc) { waste -= conc * flow / 1000; });
 }
 
+} // namespace
+
+void unitsystemloads(const Project& project, const Calc& calc, int j, double& waste, double& generation) {
+    systemloadsat(project, calc, j, nullptr, waste, generation);
+}
+
 void systemloads(const Project& project, const Calc& calc, double& waste, double& generation) {
     waste = 0;
     generation = 0;
+    // The links that gas streams feed, looked up in lists built once.
+    const UnitNeighbours near(project);
     for (int j = 1; j <= unitlimit(project); ++j) {
         double w = 0, g = 0;
-        unitsystemloads(project, calc, j, w, g);
+        systemloadsat(project, calc, j, &near, w, g);
         waste += w;
         generation += g;
     }
@@ -196,33 +203,34 @@ unitbalance balanceofunit(const unitrec& unit, const resultrec& r) {
     return b;
 }
 
-namespace {
-
-// Of every unit, the units other than it whose end unit it is, and the vent
-// links that start at it, in number order: the one walk over the network
-// that the balances of all its units share, made anew from the project each
-// time the balances are formed.
-struct Around {
-    std::vector<std::vector<std::int16_t>> upstream, links;
-};
-Around aroundunits(const Project& project) {
-    const int n = unitlimit(project);
-    Around a;
-    a.upstream.assign(at(n) + 1, {});
-    a.links.assign(at(n) + 1, {});
-    for (int j = 1; j <= n; ++j) {
+UnitNeighbours::UnitNeighbours(const Project& project) : n_(unitlimit(project)) {
+    // Each unit ends at one unit and starts at one: every list together
+    // holds at most one entry per unit. Counted first, then laid out in
+    // number order.
+    auto inside = [this](int v) { return v >= 1 && v <= n_; };
+    for (int j = 1; j <= n_; ++j) {
         const unitrec& unit = project.units[at(j)];
-        if (unit.endunit >= 1 && unit.endunit <= n && unit.endunit != j)
-            a.upstream[at(unit.endunit)].push_back(static_cast<std::int16_t>(j));
-        if (unit.type == 16 && unit.startunit >= 1 && unit.startunit <= n)
-            a.links[at(unit.startunit)].push_back(static_cast<std::int16_t>(j));
+        if (inside(unit.endunit) && unit.endunit != j) ++upfirst_[at(unit.endunit) + 1];
+        if (unit.type == 16 && inside(unit.startunit)) ++linkfirst_[at(unit.startunit) + 1];
     }
-    return a;
+    for (std::size_t i = 1; i < upfirst_.size(); ++i) {
+        upfirst_[i] = static_cast<std::int16_t>(upfirst_[i] + upfirst_[i - 1]);
+        linkfirst_[i] = static_cast<std::int16_t>(linkfirst_[i] + linkfirst_[i - 1]);
+    }
+    Firsts upnext = upfirst_, linknext = linkfirst_;
+    for (int j = 1; j <= n_; ++j) {
+        const unitrec& unit = project.units[at(j)];
+        if (inside(unit.endunit) && unit.endunit != j) up_[at(upnext[at(unit.endunit)]++)] = static_cast<std::int16_t>(j);
+        if (unit.type == 16 && inside(unit.startunit))
+            link_[at(linknext[at(unit.startunit)]++)] = static_cast<std::int16_t>(j);
+    }
 }
+
+namespace {
 
 // carriedbylinks, of the links that start at u.
 std::vector<linkcarry> carriedby(const Project& project, const Calc& calc, int u,
-                                 const std::vector<std::int16_t>& links) {
+                                 std::span<const std::int16_t> links) {
     std::vector<linkcarry> out;
     if (project.units[at(u)].type <= 16) return out;
     for (int l : links) {
@@ -234,7 +242,7 @@ std::vector<linkcarry> carriedby(const Project& project, const Calc& calc, int u
     return out;
 }
 
-unitbalance balancein(const Project& project, const Calc& calc, int u, const Around& around) {
+unitbalance balancein(const Project& project, const Calc& calc, int u, const UnitNeighbours& around) {
     const int n = unitlimit(project);
     if (u < 1 || u > n) return {};
     const unitrec& unit = project.units[at(u)];
@@ -251,7 +259,7 @@ unitbalance balancein(const Project& project, const Calc& calc, int u, const Aro
         return b;
     }
     if (unit.type > 16) {
-        for (const linkcarry& c : carriedby(project, calc, u, around.links[at(u)])) b.passedonbylink += c.load;
+        for (const linkcarry& c : carriedby(project, calc, u, around.links(u))) b.passedonbylink += c.load;
         return b;
     }
     const double MW = calc.curcompound.mw;
@@ -271,7 +279,7 @@ unitbalance balancein(const Project& project, const Calc& calc, int u, const Aro
         else b.passedonbygas -= in;
     };
     if (const auto own = line(u)) book(-*own);
-    for (int j : around.upstream[at(u)])
+    for (int j : around.upstream(u))
         if (const auto feeder = line(j)) book(*feeder);
     // The gas vent links bring to the unit, and what the link that takes
     // the unit's gas carries on from it.
@@ -284,7 +292,7 @@ unitbalance balancein(const Project& project, const Calc& calc, int u, const Aro
     // onward link with it what other links bring), on a loop of links too,
     // where the unit keeps what arrives and its links carry their draw
     // alone. A link a gas stream feeds carries the stream, not the unit's gas.
-    for (int l : around.links[at(u)])
+    for (int l : around.links(u))
         if (calc.ventrec[at(l)].ventfix != 4) carried(linkload(calc.unitresults[at(l)], MW));
     b.entering += b.arrivingbygas;
     return b;
@@ -294,7 +302,12 @@ unitbalance balancein(const Project& project, const Calc& calc, int u, const Aro
 
 unitbalance balanceofunit(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > unitlimit(project)) return {};
-    return balancein(project, calc, u, aroundunits(project));
+    return balancein(project, calc, u, UnitNeighbours(project));
+}
+
+unitbalance balanceofunit(const Project& project, const Calc& calc, int u, const UnitNeighbours& near) {
+    if (u < 1 || u > unitlimit(project)) return {};
+    return balancein(project, calc, u, near);
 }
 
 namespace {
@@ -327,7 +340,12 @@ std::string sharefigure(double share) {
 
 std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > unitlimit(project)) return {};
-    return carriedby(project, calc, u, aroundunits(project).links[at(u)]);
+    return carriedby(project, calc, u, UnitNeighbours(project).links(u));
+}
+
+std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, int u, const UnitNeighbours& near) {
+    if (u < 1 || u > unitlimit(project)) return {};
+    return carriedby(project, calc, u, near.links(u));
 }
 
 compoundsumrec findsums(const Project& project, const Calc& calc, float& sumOil) {
@@ -385,7 +403,7 @@ compoundfinding findcompound(const Project& project, const Calc& calc) {
         return f;
     }
     f.sums = findsums(project, calc);
-    const Around around = aroundunits(project);
+    const UnitNeighbours around(project);
     for (int j = 1; j <= unitlimit(project); ++j) {
         const resultrec& r = calc.unitresults[at(j)];
         // The unit's own emission, as its balance forms e: a negative hub

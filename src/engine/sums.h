@@ -12,7 +12,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,33 @@ struct unitbalance {
 };
 // The unit's water side alone: what its result record holds.
 unitbalance balanceofunit(const unitrec& unit, const resultrec& r);
+
+// Of every unit of a project, the units other than it whose end unit it is
+// (upstream) and the vent links that start at it (links), each in number
+// order: the one walk over the network that the balances of all its units
+// share. Built in one walk, held in place (no allocation): whatever goes
+// through the units builds it once and passes it to each unit's balance.
+class UnitNeighbours {
+public:
+    explicit UnitNeighbours(const Project& project);
+    // Empty outside 1 to the unit count it was built for.
+    std::span<const std::int16_t> upstream(int u) const { return among(upfirst_, up_, u); }
+    std::span<const std::int16_t> links(int u) const { return among(linkfirst_, link_, u); }
+
+private:
+    using Firsts = std::array<std::int16_t, maxUnits + 2>;
+    using Items = std::array<std::int16_t, maxUnits + 1>;
+    std::span<const std::int16_t> among(const Firsts& first, const Items& items, int u) const {
+        if (u < 1 || u > n_) return {};
+        const auto i = static_cast<std::size_t>(u);
+        return std::span<const std::int16_t>(items).subspan(static_cast<std::size_t>(first[i]),
+                                                            static_cast<std::size_t>(first[i + 1] - first[i]));
+    }
+    int n_ = 0;
+    // Unit u's list is items[first[u]] to items[first[u + 1] - 1].
+    Firsts upfirst_{}, linkfirst_{};
+    Items up_{}, link_{};
+};
 // Unit u in its network: a collection unit also takes in and passes on
 // compound with the air along the lines it shares with other collection
 // units (its own line and the lines that end at it), takes in what vent
@@ -238,6 +267,8 @@ unitbalance balanceofunit(const unitrec& unit, const resultrec& r);
 // carry of the gas it gives off (carriedbylinks); what its arriving gas
 // brings is part of what enters it.
 unitbalance balanceofunit(const Project& project, const Calc& calc, int u);
+// The same with the project's neighbour lists at hand.
+unitbalance balanceofunit(const Project& project, const Calc& calc, int u, const UnitNeighbours& near);
 
 // One vent link that starts at a treatment unit and what it carries on of
 // the gas the unit gives off (g/s of the current compound, 0 when it
@@ -251,6 +282,7 @@ struct linkcarry {
 // number order; none for a collection unit or a vent link, or where no link
 // starts at the unit (its gas goes to the air at the unit).
 std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, int u);
+std::vector<linkcarry> carriedbylinks(const Project& project, const Calc& calc, int u, const UnitNeighbours& near);
 
 // The sums and the emitting units of the current compound; only the stop
 // of a compound whose calculation stopped.

@@ -334,9 +334,12 @@ constexpr double kSameRecycleLoad = 2.5e-7;
 // carried before. What settles within the rounding of the unit's own loads,
 // far within the balance check of the unit, is the same.
 bool linkgasuntaken(const Project& p, const Calc& c) {
-    for (const LinkDelivery& d : linkdeliveries(p, c)) {
+    const std::vector<LinkDelivery> deliveries = linkdeliveries(p, c);
+    if (deliveries.empty()) return false;
+    const UnitNeighbours near(p);
+    for (const LinkDelivery& d : deliveries) {
         const double miss = std::fabs(d.taken - d.carried);
-        if (!(miss <= 0.1 * handoverroom(p, c, d.unit, d.taken, d.carried)) &&
+        if (!(miss <= 0.1 * handoverroom(p, c, d.unit, d.taken, d.carried, near)) &&
             !settled(std::array<float, 1>{static_cast<float>(d.taken)},
                      std::array<float, 1>{static_cast<float>(d.carried)}))
             return true;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace tarven {
 
@@ -12,8 +14,14 @@ namespace {
 
 bool reporting(const Report& report) { return report.printdetails == 1; }
 
-void reportline(Report& report, const std::string& text) {
-    if (reporting(report)) report.printline(std::string_view(text));
+// A report line, written only while step-by-step lines are asked for; a
+// line with figures is given as what makes its text, made only then: every
+// surface of every compound comes through here.
+template <class Text>
+void reportline(Report& report, const Text& text) {
+    if (!reporting(report)) return;
+    if constexpr (std::is_invocable_v<const Text&>) report.printline(std::string_view(text()));
+    else report.printline(std::string_view(text));
 }
 
 // Mackay and Yeun liquid film (m/s) at the friction velocity u* (cm/s):
@@ -31,21 +39,21 @@ double springer(Report& report, double U, double fd, double Dl, double schmidt, 
     reportline(report, "________Quiescent wind shear surface___Springer_ ");
     if (U < 325) {
         kl = 2.78e-6 * ether;
-        reportline(report, "The speed is " + fmtnum(U) + " cm/s.");
+        reportline(report, [&] { return "The speed is " + fmtnum(U) + " cm/s."; });
     } else if (fd > 13.999) {
         if (fd > 51.11)
             kl = 2.611e-7 * U * U / 10000.0 * ether;
         else
             kl = (2.605e-9 * fd + 1.277e-7) * U * U / 10000.0 * ether;
-        reportline(report, "The fetch to depth ratio is " + fmtnum(fd) + ".");
+        reportline(report, [&] { return "The fetch to depth ratio is " + fmtnum(fd) + "."; });
     } else {
         kl = mackayyeun(ustar, schmidt);
         reportline(report, "Springer correlation does not apply, use Mackay and Yeun (1983).");
-        reportline(report, "The friction velocity is " + fmtnum(ustar) + "cm/s.");
-        reportline(report, "The Schmidt number is " + fmtnum(schmidt) + ".");
+        reportline(report, [&] { return "The friction velocity is " + fmtnum(ustar) + "cm/s."; });
+        reportline(report, [&] { return "The Schmidt number is " + fmtnum(schmidt) + "."; });
     }
     kl *= 5.5555;
-    reportline(report, "kl is estimated as " + fmtnum(0.18 * kl) + " m/s.");
+    reportline(report, [&] { return "kl is estimated as " + fmtnum(0.18 * kl) + " m/s."; });
     return kl;
 }
 
@@ -81,8 +89,8 @@ double kgsurface(Report& report, double U, double d, double Dv, int model) {
         const double schmidt = 0.15 / Dv;
         const double ustar = windfrictionvelocity(U);
         kg = (0.000462 * ustar * std::pow(schmidt, -0.67) + 0.001) * 100.0 / 24300.0;
-        reportline(report, "The Schmidt number is " + fmtnum(schmidt) + ".");
-        reportline(report, "The friction velocity is " + fmtnum(ustar) + "cm/s.");
+        reportline(report, [&] { return "The Schmidt number is " + fmtnum(schmidt) + "."; });
+        reportline(report, [&] { return "The friction velocity is " + fmtnum(ustar) + "cm/s."; });
         break;
     }
     case 4:
@@ -98,7 +106,8 @@ double kgsurface(Report& report, double U, double d, double Dv, int model) {
         break;
     }
     if (kg == 0) kg = 0.1 / 24300.0;
-    reportline(report, "kg is estimated as " + fmtnum(240.0 * kg) + " m/s.  Model:" + numtext(model));
+    reportline(report,
+               [&] { return "kg is estimated as " + fmtnum(240.0 * kg) + " m/s.  Model:" + numtext(model); });
     return kg;
 }
 
@@ -185,13 +194,17 @@ void trenchkl(Report& report, double Q, double h, double W, double Dl, double& k
     }
     kl = rate * 0.3048 / 86400.0;
     reportline(report, "Trench model for mass transfer from a surface.");
-    reportline(report, " The effective depth of water flow (h) is " + fmtnum(hft) + " ft.");
-    reportline(report, " The water flow rate is " + fmtnum(Q) + " cm3/s.");
-    reportline(report, " The velocity of the flow (v)is " + fmtnum(v) + " ft/s.");
-    reportline(report, " The width of the unit is " + fmtnum(W) + " cm.");
-    reportline(report, " The oxygen diffusion coefficient (ratio) adjustment factor is " + fmtnum(ratio) + ".");
+    reportline(report, [&] { return " The effective depth of water flow (h) is " + fmtnum(hft) + " ft."; });
+    reportline(report, [&] { return " The water flow rate is " + fmtnum(Q) + " cm3/s."; });
+    reportline(report, [&] { return " The velocity of the flow (v)is " + fmtnum(v) + " ft/s."; });
+    reportline(report, [&] { return " The width of the unit is " + fmtnum(W) + " cm."; });
+    reportline(report, [&] {
+        return " The oxygen diffusion coefficient (ratio) adjustment factor is " + fmtnum(ratio) + ".";
+    });
     reportline(report, " reareation constant(ft/day) = 21.6 * v ^ 0.67 / h ^ 0.85 * Ratio ");
-    reportline(report, " The liquid phase mass transfer coefficient from surface is " + fmtnum(kl) + " m/s.");
+    reportline(report, [&] {
+        return " The liquid phase mass transfer coefficient from surface is " + fmtnum(kl) + " m/s.";
+    });
 }
 
 } // namespace tarven

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 
 namespace tarven {
 
@@ -130,5 +131,13 @@ EstimationContext modelestimation(Calc& calc, const Databases& databases, Report
 
 // A report line, written only while step-by-step lines are asked for.
 void detailline(Report& report, const std::string& text);
+// The same for a line with figures, given as what makes its text: made only
+// while the lines are asked for (every unit of every compound runs its
+// model, and formatting its figures would cost more than the model).
+template <class Text>
+    requires std::is_invocable_r_v<std::string, const Text&>
+void detailline(Report& report, const Text& text) {
+    if (report.printdetails == 1) detailline(report, text());
+}
 
 } // namespace tarven

@@ -93,8 +93,8 @@ void opensurfacemodel(Engine& e, std::int16_t& unit) {
         kg = 1e-20;
     }
     const double H = oilcorrectedhl(a, hl);
-    detailline(report, "The oil corrected HL is " + formatmask(yxPerHl * a * hl, "#.###e+00 (y/x)"));
-    detailline(report, "The residence time is " + fmtnum(tau / 3600.0) + " hrs.");
+    detailline(report, [&] { return "The oil corrected HL is " + formatmask(yxPerHl * a * hl, "#.###e+00 (y/x)"); });
+    detailline(report, [&] { return "The residence time is " + fmtnum(tau / 3600.0) + " hrs."; });
 
     const double KL = klToMs * overallcoefficient(kl, kg, H); // m/s
     const double cair = airmolardensity(T);

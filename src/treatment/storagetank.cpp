@@ -315,7 +315,7 @@ void storagetankmodel(Engine& e, std::int16_t& unit) {
     }
     if (t > 0) detailline(report, "The residence time in the tank is " + formatmask(t, "###.###") + " days.");
     lossreport(report, Kp, V, MWrec, dTF, Fp, l);
-    if (closed) fractionreport(report, W, M, depth, l, firstventlink(project, unit) != 0);
+    if (closed) fractionreport(report, W, M, depth, l, firstventlink(e, unit) != 0);
 
     listresults10(calc, {t, l.Kn, l.fw, l.fb, fs, patm, phi, 0, 0, 0});
     // The loading multiplier cannot send more than the whole load to the air.

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace tarven::testing {
 namespace {
@@ -592,6 +593,29 @@ TEST(Driver, AUnitWhoseModelLeavesANegativeResultStopsTheCompoundThere) {
         EXPECT_EQ(w->calc.stopflag, 0);
         EXPECT_EQ(w->headless.messages.shown.size(), 1u);
     }
+}
+
+// A value that is no number is named in whichever field of the record it
+// is: every single and double of the slots, and the exposed waste's load,
+// which no slot holds.
+TEST(Driver, AValueThatIsNoNumberIsNamedInEveryFieldOfTheRecord) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    int checked = 0;
+    for (const ResultSlot& slot : resultslots()) {
+        if (slot.kind != SlotKind::Single && slot.kind != SlotKind::Double) continue;
+        resultrec r;
+        setslotvalue(r, slot.slot, nan);
+        const std::optional<ResultFault> fault = resultfault(r);
+        ASSERT_NE(fault, std::nullopt) << slot.name;
+        EXPECT_EQ(fault->field, slot.name);
+        EXPECT_EQ(fault->what, "value");
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    resultrec r;
+    r.cexposed = std::numeric_limits<float>::infinity();
+    ASSERT_NE(resultfault(r), std::nullopt);
+    EXPECT_EQ(resultfault(r)->field, "cexposed");
 }
 
 // A negative value within the rounding of single precision is no fault.

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace tarven::testing {
 namespace {
@@ -333,6 +336,57 @@ TEST(FacilityBalance, AUnitIsJudgedByItsOwnLoadsWhateverItsShareOfTheFacilitys) 
             EXPECT_NEAR(w->results(4).cin, 1e-8, 1e-14);
             EXPECT_NEAR(w->results(4).e, (0.5 + c.extra) * 1e-8, 1e-14);
         }
+    }
+}
+
+// The neighbour lists every unit's balance in the check reads, built in one
+// walk: of each unit, the units that end at it (not itself, not an end out
+// of range) and the vent links that start at it, in number order; nothing
+// outside the units, nor units beyond the count. Two layouts: a small one with every kind of end, and
+// the largest, where one unit is the end of all 399 others and the start of
+// all 399 links, so that the lists fill their room.
+TEST(FacilityBalance, TheNeighbourListsOfTheCheckHoldEveryUnitOnceInNumberOrder) {
+    using List = std::vector<int>;
+    auto listed = [](std::span<const std::int16_t> s) { return List(s.begin(), s.end()); };
+    {
+        auto w = makeWorld();
+        w->unit(1, 21, 3);
+        w->unit(2, 21, 3);
+        w->unit(3, 46, 3);
+        w->unit(4, 16, 3).startunit = 1;
+        w->unit(5, 16, 5).startunit = 1;
+        w->unit(6, 21, 402);
+        w->unit(7, 16, 0).startunit = 0;
+        w->unit(8, 16, 2).startunit = 8;
+        // Beyond the unit count: in no list.
+        w->unit(9, 16, 3).startunit = 1;
+        w->project.unitcount = 8;
+        const UnitNeighbours near(w->project);
+        const struct {
+            int unit;
+            List upstream, links;
+        } cases[] = {
+            {1, {}, {4, 5}}, {2, {8}, {}}, {3, {1, 2, 4}, {}}, {5, {}, {}},
+            {8, {}, {8}},    {0, {}, {}},  {9, {}, {}},        {-1, {}, {}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.unit);
+            EXPECT_EQ(listed(near.upstream(c.unit)), c.upstream);
+            EXPECT_EQ(listed(near.links(c.unit)), c.links);
+        }
+    }
+    {
+        auto w = makeWorld();
+        w->unit(maxUnits, 46, maxUnits);
+        for (int u = 1; u < maxUnits; ++u) w->unit(u, 16, maxUnits).startunit = maxUnits;
+        w->project.unitcount = maxUnits;
+        const UnitNeighbours near(w->project);
+        List all(maxUnits - 1);
+        std::iota(all.begin(), all.end(), 1);
+        EXPECT_EQ(listed(near.upstream(maxUnits)), all);
+        EXPECT_EQ(listed(near.links(maxUnits)), all);
+        EXPECT_TRUE(near.upstream(1).empty());
+        EXPECT_TRUE(near.links(maxUnits - 1).empty());
     }
 }
 

@@ -143,11 +143,12 @@ void activatedsludgesummary(ReportContext& c) {
     // waste addition's load). A unit that also gets what a side branch
     // brings divides by that too.
     double C = 0, E = 0, T = 0;
+    const UnitNeighbours near(p);
     for (int u = 1; u <= last; ++u) {
         const unitrec& unit = p.units[at(u)];
         const resultrec& res = s.calc.unitresults[at(u)];
         if (res.cwaste > 0) {
-            C = balanceofunit(p, s.calc, u).entering;
+            C = balanceofunit(p, s.calc, u, near).entering;
             E = 0;
             T = 0;
         }
@@ -161,7 +162,7 @@ void activatedsludgesummary(ReportContext& c) {
         if (C > 0) {
             unitfe = fmtnum(res.cin >= traceLoad ? static_cast<double>(res.e) / res.cin : 0.0);
             E += res.e;
-            const double reached = std::max(C, balanceofunit(p, s.calc, u).entering + T);
+            const double reached = std::max(C, balanceofunit(p, s.calc, u, near).entering + T);
             D = reached > 0 ? E / reached : 0.0;
             T += static_cast<double>(res.e) + res.crem;
         }
