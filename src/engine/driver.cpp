@@ -518,10 +518,22 @@ std::string networkproblem(const Project& p) {
     const std::vector<NetworkFault> faults = networkfaults(p);
     if (faults.empty()) return {};
     if (faults.front().unit == 0) return faults.front().text;
-    std::string text, unlinked;
-    for (const NetworkFault& f : faults) (f.water ? text : unlinked) += f.text;
+    std::string text, unlinked, putback;
+    for (const NetworkFault& f : faults) {
+        (f.water ? text : unlinked) += f.text;
+        // A vent link whose end lies on the start of a unit that takes vent
+        // gas, other than the one it ends at: the sheet links it there again.
+        const int u = f.unit;
+        if (f.field != NetworkFault::Field::End || u < 1 || u > maxUnits || p.units[static_cast<std::size_t>(u)].type != 16) continue;
+        const int on = linkendonsheet(p, u);
+        if (on < 1 || on == f.value || on == p.units[static_cast<std::size_t>(u)].startunit || p.units[static_cast<std::size_t>(on)].type == 16 ||
+            !takesventgas(p.units[static_cast<std::size_t>(on)].type))
+            continue;
+        putback += " To put the end of " + p.unitcalled(u) + " back on " + p.unitcalled(on) +
+                   ", whose start it lies on, choose Units > \"Reconnect units\".";
+    }
     if (!text.empty()) text += "Where will the water go? ";
-    return text + unlinked + "Please reconnect the units named.";
+    return text + unlinked + "Please reconnect the units named." + putback;
 }
 
 void markresultsfresh(const Project& project, Calc& calc) {

@@ -101,6 +101,9 @@ void markresultsfresh(const Project& project, Calc& calc);
 // takes its gas from unit 3 (name), not from it: where will its gas go? "). A receptor passes no
 // water on and may end at 0; a vent link that ends at itself lets its gas
 // out to the air.
+// Where a vent link's end is faulted and lies on the start of a unit that
+// takes vent gas (linkendonsheet), other than its end and start units, the
+// message ends saying that Units > "Reconnect units" puts the end back there.
 // Without an exit the message is "There is no exit from the system! ..."
 // alone; else it names every unit that links to an empty number, every loop
 // with its units, every unit whose outflow goes nowhere ("Unit 7 (name)

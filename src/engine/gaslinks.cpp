@@ -697,6 +697,35 @@ std::optional<LinkLayFault> linklayfault(const Project& project, int link) {
     return std::nullopt;
 }
 
+bool takesventgas(int t) {
+    return (t >= 1 && t <= 18) || (t >= 20 && t <= 24) || (t >= 26 && t <= 30) || t == 37 || t == 38;
+}
+
+bool linkmayjoin(const Project& project, int link, int unit, bool atend) {
+    const int n = unitlimit(project);
+    if (unit < 1 || unit > n || project.units[at(unit)].type != 16) return true;
+    const unitrec& other = project.units[at(unit)];
+    // A link not yet joined at that side, or letting its gas out to the air,
+    // may go on from it or lead into it.
+    return atend ? other.startunit == 0 || other.startunit == link
+                 : other.endunit == 0 || other.endunit == unit || other.endunit == link;
+}
+
+int linkendonsheet(const Project& project, int link) {
+    const int n = unitlimit(project);
+    if (link < 1 || link > n) return 0;
+    const unitrec& l = project.units[at(link)];
+    int found = 0;
+    for (int i = 1; i <= n; ++i) {
+        const unitrec& u = project.units[at(i)];
+        if (i == link || u.sheet != l.sheet || std::abs(l.xend - u.xstart) >= linkReach ||
+            std::abs(l.yend - u.ystart) >= linkReach || !linkmayjoin(project, link, i, true))
+            continue;
+        found = i;
+    }
+    return found;
+}
+
 bool exhaustintonode(const Project& project, int link) {
     const int n = unitlimit(project);
     if (link < 1 || link > n) return false;

@@ -217,4 +217,21 @@ struct LinkLayFault {
 };
 std::optional<LinkLayFault> linklayfault(const Project& project, int link);
 
+// How near (twips, on each coordinate) a run's end or start must lie to
+// another run's point for the sheet to link the two.
+inline constexpr int linkReach = 100;
+// The unit types a vent link may be laid to end on.
+bool takesventgas(int type);
+// Whether vent link `link` may be linked to unit `unit` from the sheet:
+// at its end (`atend`) to any unit but a vent link that takes its gas from
+// another unit, at its start to any unit but a vent link that hands its gas
+// on to another (linklayfault: a link takes gas at its end only from the
+// link it starts at).
+bool linkmayjoin(const Project& project, int link, int unit, bool atend);
+// The unit the sheet links the end of vent link `link` to when its links
+// are made anew from their places (Units > "Reconnect units"): of the units
+// other than it on its sheet whose start lies within linkReach of its end
+// point and that it may join there, the highest-numbered; 0 for none.
+int linkendonsheet(const Project& project, int link);
+
 } // namespace tarven

@@ -326,10 +326,15 @@ float emittedof(const unitrec& unit, const resultrec& r, const unitbalance& b) {
 
 float emittedshare(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > unitlimit(project)) return 0.0f;
-    const unitrec& unit = project.units[at(u)];
-    const resultrec& r = calc.unitresults[at(u)];
-    if (!treatmenttype(unit.type)) return r.feunit;
-    return emittedof(unit, r, balanceofunit(project, calc, u));
+    return emittedof(project.units[at(u)], calc.unitresults[at(u)], balanceofunit(project, calc, u));
+}
+
+std::optional<float> givenoffshare(const Project& project, const Calc& calc, int u) {
+    if (u < 1 || u > unitlimit(project)) return std::nullopt;
+    const int type = project.units[at(u)].type;
+    if ((type >= 1 && type <= 15) || (treatmenttype(type) && !carriedbylinks(project, calc, u).empty()))
+        return calc.unitresults[at(u)].feunit;
+    return std::nullopt;
 }
 
 std::string sharefigure(double share) {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -94,24 +95,32 @@ inline double removedload(const resultrec& r) {
 inline float ownemission(const resultrec& r) {
     return r.ewaste + r.ehub + r.eunit + r.eheadin + r.eheadout + r.eendofline + r.eline;
 }
-// The share of all that enters unit `u` that it emits, for a treatment unit
-// (types 17 to 45, 55, 56): its emission (e, after its control device) over
-// all that enters it (unitbalance::entering: its wastes before
-// their drops, what arrives from upstream, what its vent links bring and
-// what forms in it), 0 where traces alone enter. The one figure of the
-// share wherever it is shown: the readout's "fe unit", the all-unit report's
-// "fe air", the balance diagram's "fe unit" and the sweep's output code 2.
-// (Its model's feunit may count otherwise: a steam stripper books what its
-// vapour takes as mass transfer, a unit whose vent links take its gas on
-// holds there what it gives off to that gas, a gas-phase unit all that
-// leaves with its gas, also what its control device takes.) Every other
-// unit: the model's feunit, the unit's own part of the shares its
-// collection model gives (beside those of its hub, its drop and its line).
+// The share of all that enters unit `u` that it emits, "fe air": its
+// emission (a treatment unit's e, after its control device; any other
+// unit's own emission, ownemission) over all that enters it
+// (unitbalance::entering: its wastes before their drops, what arrives from
+// upstream in its water, its line air and its vent links, and what forms in
+// it), 0 where traces alone enter. The one figure of the share wherever it
+// is shown, at every kind of unit: the readout's and the balance diagram's
+// "fe air", the all-unit report's "fe air" (sumcolumn::colfe), the selected
+// unit's reports and the sweep's output code 2. (A model's feunit counts
+// otherwise: what the water gives off at a collection unit, or at a
+// treatment unit whose vent links take its gas on, goes to the unit's gas
+// (givenoffshare); a steam stripper books what its vapour takes as mass
+// transfer, a gas-phase unit all that leaves with its gas, also what its
+// control device takes.)
 float emittedshare(const Project& project, const Calc& calc, int u);
 // A share as the readout and the reports show it on its own: five decimals
 // ("0.#####"), and a share above 0 below 0.0001 in exponent form ("1.3e-10"),
 // which five decimals would show as 0.
 std::string sharefigure(double share);
+// The share of what its water brings that unit `u`'s water gives off to the
+// unit's gas (givenoffcaption): its model's feunit, where the unit's gas
+// takes it on: at a collection unit (types 1 to 15; the unit's own part,
+// beside the shares of its hub, its drop and its line) and at a treatment
+// unit whose vent links take its gas on (carriedbylinks). None at any other
+// unit, whose model's share is not one of the gas.
+std::optional<float> givenoffshare(const Project& project, const Calc& calc, int u);
 
 // One emitting unit's values for one compound (an element's column c).
 struct sumcolumn {

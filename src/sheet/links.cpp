@@ -1,5 +1,6 @@
 #include "sheet/links.h"
 
+#include "engine/gaslinks.h"
 #include "sheet/unittypes.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace tarven::sheet {
 
 namespace {
 
-constexpr int linkReach = 100; // twips on each coordinate
 constexpr double scanReach = 200;
 
 // The units up to unitcount, never beyond 400.
@@ -75,9 +75,13 @@ void reconnectunit(Project& project, int n) {
         unitrec& other = at(project, i);
         if (other.sheet != u.sheet) continue;
         if (kind == unittype::ventLink) {
+            // Never into a link that draws its gas from another unit, nor
+            // out of one that hands it to another: the calculation could
+            // follow neither.
             if (i == n) continue;
-            snap(u.xend, u.yend, other.xstart, other.ystart, u.endunit, i);
-            snap(u.xstart, u.ystart, other.xend, other.yend, u.startunit, i);
+            if (linkmayjoin(project, n, i, true)) snap(u.xend, u.yend, other.xstart, other.ystart, u.endunit, i);
+            if (linkmayjoin(project, n, i, false))
+                snap(u.xstart, u.ystart, other.xend, other.yend, u.startunit, i);
         } else if (unittype::isDiversion(kind)) {
             if (i == n || unittype::inDiversionRange(other.type)) continue;
             snap(u.xstart, u.ystart, other.xstart, other.ystart, u.startunit, i);
@@ -160,14 +164,39 @@ void moveunitstart(Project& project, int d, int x, int y) {
     moved.ystart = number(y);
 }
 
-void captureventlinks(Project& project, int u, int sheet) {
-    if (!isUnitNumber(u)) return;
+std::vector<CapturedLink> captureventlinks(Project& project, int u, int sheet) {
+    std::vector<CapturedLink> moved;
+    if (!isUnitNumber(u)) return moved;
     const unitrec& laid = at(project, u);
     for (int k = 1; k <= maxUnits; ++k) {
         unitrec& v = at(project, k);
-        if (k != u && v.type == unittype::ventLink && v.sheet == sheet && near(v.xend, v.yend, laid.xstart, laid.ystart))
+        if (k != u && v.type == unittype::ventLink && v.sheet == sheet && near(v.xend, v.yend, laid.xstart, laid.ystart)) {
+            if (v.endunit != u) moved.push_back({k, v.endunit});
             v.endunit = number(u);
+        }
     }
+    return moved;
+}
+
+std::string capturenote(const Project& project, int u, const std::vector<CapturedLink>& moved) {
+    std::string note;
+    for (const CapturedLink& m : moved) {
+        const std::string link = project.unitcalled(m.link);
+        note += "Vent link " + link.substr(5) + " ended where " + project.unitcalled(u) + " starts: it now ends at unit " +
+                std::to_string(u);
+        if (m.before == m.link) note += ", no longer letting its gas out to the air.";
+        else if (isUnitNumber(m.before) && at(project, m.before).type != 0)
+            note += ", no longer at " + project.unitcalled(m.before) + ".";
+        else note += ".";
+        if (const auto fault = linklayfault(project, m.link); fault && fault->atend) {
+            note += " Update will refuse that: it " + fault->why + ".";
+            if (linkendonsheet(project, m.link) == m.before && m.before != m.link)
+                note += " Units > \"Reconnect units\" puts its end back on " + project.unitcalled(m.before) + ".";
+        }
+        note += " ";
+    }
+    if (!note.empty()) note.pop_back();
+    return note;
 }
 
 } // namespace tarven::sheet

@@ -15,6 +15,8 @@
 #include "engine/resultrec.h"
 
 #include <span>
+#include <string>
+#include <vector>
 
 namespace tarven::sheet {
 
@@ -55,9 +57,19 @@ int scanup(const Project& project, double x, double y, int& status);
 // that started exactly on it, and the start points of its diversions.
 void moveunitstart(Project& project, int d, int x, int y);
 
+// A vent link whose end a new unit took, and the unit it ended at before.
+struct CapturedLink {
+    int link = 0;
+    int before = 0;
+};
 // A new unit u has been laid on `sheet`: every vent link there whose end
 // point lies within 100 twips of u's start point now vents into u. The vent
-// link's end point does not move.
-void captureventlinks(Project& project, int u, int sheet);
+// link's end point does not move. The links whose end unit changed.
+std::vector<CapturedLink> captureventlinks(Project& project, int u, int sheet);
+// What the user is told when new unit u took the ends of the vent links
+// `moved`: each link, what it ends at now and what it ended at before and,
+// where Update will refuse the link so (linklayfault), why and that Units >
+// "Reconnect units" puts its end back; empty when none moved.
+std::string capturenote(const Project& project, int u, const std::vector<CapturedLink>& moved);
 
 } // namespace tarven::sheet

@@ -5,12 +5,15 @@
 #include "core/numtext.h"
 #include "core/paramdb.h"
 #include "core/textutil.h"
+#include "engine/gaslinks.h"
 #include "session/projectcommands.h"
 #include "sheet/links.h"
 #include "sheet/unittypes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace tarven::sheet {
 
@@ -26,11 +29,6 @@ std::int16_t twip(float v) {
 }
 
 bool isunit(int n) { return n >= 1 && n <= maxUnits; }
-
-// The unit types a vent link may end on.
-bool takesventgas(int t) {
-    return (t >= 1 && t <= 18) || (t >= 20 && t <= 24) || (t >= 26 && t <= 30) || t == 37 || t == 38;
-}
 
 } // namespace
 
@@ -512,6 +510,7 @@ void Editor::finishline(float x, float y) {
     const int status = found.value_or(0);
     unitrec& u = unit(n);
     const int pick = w.pickunit;
+    std::vector<CapturedLink> captured;
     switch (status) {
     case -1:
         if (p.isExit(pick)) {
@@ -525,7 +524,7 @@ void Editor::finishline(float x, float y) {
     case 6:
         u.endunit = static_cast<std::int16_t>(pick);
         if (isunit(pick) && unit(pick).startunit == 0) unit(pick).startunit = static_cast<std::int16_t>(n);
-        captureventlinks(p, n, w.currentsheet);
+        captured = captureventlinks(p, n, w.currentsheet);
         break;
     case 9:
         if (!takesventgas(isunit(pick) ? unit(pick).type : 0)) {
@@ -534,9 +533,9 @@ void Editor::finishline(float x, float y) {
             return;
         }
         u.endunit = static_cast<std::int16_t>(pick);
-        captureventlinks(p, n, w.currentsheet);
+        captured = captureventlinks(p, n, w.currentsheet);
         break;
-    case -2: captureventlinks(p, n, w.currentsheet); break;
+    case -2: captured = captureventlinks(p, n, w.currentsheet); break;
     case 2: u.endunit = static_cast<std::int16_t>(pick); break;
     default: break;
     }
@@ -560,6 +559,9 @@ void Editor::finishline(float x, float y) {
     }
     w.layingline = 0;
     w.lineunit = 0;
+    // The links whose end the new unit took are named, with what they ended
+    // at before.
+    if (const std::string note = capturenote(p, n, captured); !note.empty()) s_.platform.messages.inform(note);
 }
 
 void Editor::popuppress(MouseButton button) {

@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "core/paramdb.h"
 #include "core/textutil.h"
+#include "engine/gaslinks.h"
 #include "engine/sums.h"
 #include "engine/unitparms.h"
 #include "sheet/readoutscratch.h"
@@ -91,6 +92,9 @@ void headspace(const Texts& t) {
     else if (t.v.ventfix > 1) l[2] = "vent flow specified";
 }
 
+// The share of all that enters the unit that it emits to the air.
+std::string airshare(const Texts& t) { return "fe air " + sharefigure(emittedshare(t.s.project, t.s.calc, t.n)); }
+
 void airloss(const Texts& t) {
     ReadoutLines& l = t.l;
     const int w = t.u.waste;
@@ -99,13 +103,16 @@ void airloss(const Texts& t) {
                                                                            : 0.0;
     l[1] = "fe hub waste1: " + figuremask(h, "0.#####");
     l[2] = "fe down hub " + figuremask(t.r.fevent, "0.#####");
-    l[3] = "fe unit " + sharefigure(emittedshare(t.s.project, t.s.calc, t.n));
+    l[3] = airshare(t);
     if (t.T < 17) {
         l[4] = t.r.feline != 0 ? "fe line " + figuremask(t.r.feline, "#.#####")
                                : "mass trans to line " + figuremask(t.r.cmtr, "#.#####") + " g/s";
     } else {
         l[4] = "f bio " + figuremask(t.r.fbio, "0.#####");
     }
+    // What the water gives off to the unit's gas, beside what reaches the air.
+    if (const auto given = givenoffshare(t.s.project, t.s.calc, t.n))
+        l[5] = std::string(givenoffcaption) + " " + sharefigure(*given);
 }
 
 void wastenumbers(const Texts& t) {
@@ -137,7 +144,7 @@ void ventflows(const Texts& t) {
     }
     const double e = realload(r.e);
     l[2] = "unit emission " + figuremask(e, "#.## E+00 g/s ") + figuremask(e * 24 * 0.36 * 3.6525, "#.## E+00 Mg/yr");
-    l[3] = "fe unit " + sharefigure(emittedshare(t.s.project, t.s.calc, t.n));
+    l[3] = airshare(t);
     l[4] = "f bio " + figuremask(r.fbio, "0.#####");
     // The gas the vent links bring, gathered afresh on a copy.
     ReadoutScratch x(t.s);

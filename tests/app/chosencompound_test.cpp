@@ -331,62 +331,134 @@ TEST_F(ChosenCompound, EveryReportOfTheTownPlantShowsTheChosenCompoundsOwnFigure
 // under phenol's name.
 TEST_F(ChosenCompound, EveryReportOfTheRefineryShowsTheChosenCompoundsOwnFigures) { everyreport(plants[1]); }
 
-// The town's covered primary clarifier (unit 4), whose vent link takes all
-// the gas it gives off on to the odour control, and 2-butanone: its share
-// emitted read "0." in the readout's "fe unit" (five decimals of 1.3e-10),
-// 1.3e-10 in the all-unit report's "fe air", and the balance diagram's "fe
-// unit" showed 0.006349, the share given off to the clarifier's gas. The
-// three show one figure of the share, worked out here from the unit's
-// results (its emission over all that enters it: its wastes, what arrives
-// from upstream and in its gas); the diagram names the
-// share given off as the reports name it.
-TEST_F(ChosenCompound, OneShareIsOneFigureInTheReadoutTheAllUnitReportAndTheDiagram) {
-    const Plant town{"town-plant", "town", "chloroform", "2-butanone", 4, false};
-    bringin(town);
-    pick("2-butanone", true);
-    ASSERT_TRUE(trimright(session->project.units[4].name.str()).find("primary") != std::string::npos);
-    const resultrec r = session->calc.unitresults[4];
-    const double entering = static_cast<double>(r.cwaste) + r.cup + r.unittrans;
-    ASSERT_GT(entering, 0);
-    const double share = r.e / entering;
-    ASSERT_GT(share, 0);
-    ASSERT_LT(share, 1e-6) << "the covered clarifier emits next to nothing itself";
-    ASSERT_GT(r.feunit, 1e-3) << "it gives off a share to its gas";
-
-    // The word after `key` in `text`.
-    const auto after = [](const std::string& text, const std::string& key) {
-        const std::size_t at = text.find(key);
-        if (at == std::string::npos) return std::string();
-        const std::size_t from = at + key.size();
-        return text.substr(from, text.find_first_of(" \n", from) - from);
+// One share, one name, one figure, at collection units too. The readout's
+// and the balance diagram's "fe unit" showed a collection unit's model share
+// (what its water gives off to its gas: 0.02441 at the town's junction box,
+// whose fe air is 0.13413; 0.13271 at its lift station, 0.10996; 0.97635 of
+// hexane at the refinery's lift station, 0.65776), "compound summary at one
+// unit" showed what the water gives off under "Air fe" (0.00635 of
+// 2-butanone at the town's covered primary clarifier, whose fe air is
+// 1.3e-10; 0.53078 of toluene at the chemical plant's covered aeration
+// basin, which emits 1e-12 g/s) and "all compound emissions at selected
+// unit" the emission over the water's load alone under "FE." (1.28462 at
+// the refinery's lift station). Now each unit's share emitted is "fe air"
+// with one figure in the readout (the pointer resting on the unit), the
+// diagram (from the unit's pop-up), the all-unit report and both reports
+// at the selected unit (from the View menu after the unit's pop-up): its
+// emission over all that enters it, worked out here from the unit's loads:
+// its wastes and what arrives in its water, the line air its upstream
+// lines carry in (their gas down the line at its mole fraction) and what
+// vent links bring. What the water gives off to the unit's gas, where that
+// gas takes it on, is named for that in the readout and the diagram, with
+// one figure: the water's load less what it carries on, over its load, at
+// a collection unit.
+TEST_F(ChosenCompound, EachShareHasOneNameAndOneFigureWherever) {
+    struct Case {
+        Plant plant;
+        double feair;   // the all-unit report's figure before
+        double givenoff; // what the water gives off to the unit's gas
+        bool summarised; // "compound summary at one unit" shows a figure (no "*")
     };
-    const std::string inreadout = after(readout(town), "fe unit ");
+    const Case cases[] = {
+        {{"town-plant", "town", "ethylbenzene", "chloroform", 7, false}, 0.13413, 0.02441, false}, // junction box
+        {{"town-plant", "town", "ethylbenzene", "chloroform", 8, false}, 0.10996, 0.13271, true},  // lift station
+        {{"town-plant", "town", "chloroform", "2-butanone", 4, false}, 1.3e-10, 0.00635, true},     // primary clarifier
+        {{"refinery-plant", "refinery", "phenol", "hexane", 3, false}, 0.65776, 0.97635, true},    // lift station
+        {{"chem-plant", "chem", "methanol", "toluene", 1, false}, 2.109e-8, 0.53078, true},        // aeration basin
+    };
+    for (const Case& k : cases) {
+        const Plant& p = k.plant;
+        SCOPED_TRACE(std::string(p.name) + " unit " + std::to_string(p.unit) + ", " + p.chosen);
+        bringin(p);
+        pick(p.chosen, true);
+        const Project& project = session->project;
+        const resultrec& r = session->calc.unitresults[static_cast<std::size_t>(p.unit)];
+        const int type = project.units[static_cast<std::size_t>(p.unit)].type;
 
-    const Shown all = run(town, "cmdspecial3");
-    std::string inreport;
-    bool page = false;
-    for (const std::string& l : all) {
-        if (l.starts_with("SUMMARY FOR EMISSIONS AT UNIT")) page = l.find(" 4  ") != std::string::npos;
-        // The row's columns: the name, conc in, fe air, fe bio, conc out, emissions.
-        if (page && l.starts_with("2-butanone ")) {
-            std::istringstream columns(l);
-            std::string name, concin;
-            columns >> name >> concin >> inreport;
+        // What enters the unit, from its loads and its neighbours'.
+        const double MW = session->calc.curcompound.mw;
+        double entering = static_cast<double>(r.cwaste) + r.cup + r.vup;
+        if (type > 16) entering = static_cast<double>(r.cwaste) + r.cup + r.unittrans;
+        for (int j = 1; j <= project.unitcount; ++j) {
+            const unitrec& up = project.units[static_cast<std::size_t>(j)];
+            const resultrec& q = session->calc.unitresults[static_cast<std::size_t>(j)];
+            if (j != p.unit && up.endunit == p.unit && up.type < 16 && type < 16 && q.gmout > 0)
+                entering += static_cast<double>(q.gmout) * q.yout * MW;
         }
+        ASSERT_GT(entering, 0);
+        const double share = r.e / entering;
+        EXPECT_NEAR(share, k.feair, 5e-6 + 1e-3 * k.feair);
+        const double given = type < 16 ? 1 - static_cast<double>(r.cout) / r.cin : r.feunit;
+        EXPECT_NEAR(given, k.givenoff, 5e-6);
+
+        // The word after `key` in `text`.
+        const auto after = [](const std::string& text, const std::string& key) {
+            const std::size_t at = text.find(key);
+            if (at == std::string::npos) return std::string();
+            const std::size_t from = at + key.size();
+            return text.substr(from, text.find_first_of(" \n", from) - from);
+        };
+        const std::string shown = readout(p);
+        const std::string inreadout = after(shown, "fe air ");
+        const std::string givenreadout = after(shown, "fraction given off to the unit's gas ");
+        EXPECT_EQ(shown.find("fe unit"), std::string::npos) << shown;
+
+        // The columns of the row of the compound: from `from` on, the
+        // `n`-th (from 0) of the blank-separated texts.
+        const auto cell = [&](const Shown& lines, std::size_t begin, const std::string& start, std::size_t from,
+                              std::size_t n) {
+            for (std::size_t i = begin; i < lines.size(); ++i) {
+                if (!lines[i].starts_with(start)) continue;
+                std::istringstream columns(lines[i].substr(std::min(from, lines[i].size())));
+                std::string c;
+                for (std::size_t m = 0; m <= n && columns >> c; ++m) {}
+                return c;
+            }
+            return std::string();
+        };
+        const Shown all = run(p, "cmdspecial3");
+        std::size_t page = all.size();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].starts_with("SUMMARY FOR EMISSIONS AT UNIT " + std::to_string(p.unit) + "  ")) page = i;
+        ASSERT_LT(page, all.size());
+        // conc in, fe air, fe bio, conc out, emissions.
+        const std::string inallunit = cell(all, page, std::string(p.chosen) + " ", 44, 1);
+
+        const Shown summary = run(p, "cmdcompoundsatunit");
+        ASSERT_GT(summary.size(), 5u);
+        EXPECT_NE(summary[4].find(" fe air "), std::string::npos) << summary[4];
+        const std::size_t fecolumn = summary[4].find(" fe air");
+        const std::string insummary = cell(summary, 6, std::string(p.chosen) + " ", fecolumn, 0);
+
+        const Shown emissions = run(p, "cmdaceasu");
+        ASSERT_GT(emissions.size(), 3u);
+        EXPECT_NE(emissions[3].find(" fe air "), std::string::npos) << emissions[3];
+        EXPECT_EQ(emissions[3].find("FE."), std::string::npos) << emissions[3];
+        // loading, fe air, FBIO, EMISS.
+        const std::size_t name = emissions[3].find("Name");
+        std::string inemissions;
+        for (const std::string& l : emissions)
+            if (l.size() > name && l.substr(name).starts_with(std::string(p.chosen) + " "))
+                inemissions = cell(Shown{l}, 0, l.substr(0, 1), 39, 1);
+
+        const Shown boxes = run(p, "balance diagram");
+        ASSERT_GT(boxes.size(), 9u);
+        const std::string indiagram = after(boxes[9], "fe air = ");
+        const std::string givendiagram = after(boxes[9], "fraction given off to the unit's gas = ");
+        EXPECT_EQ(boxes[9].find("fe unit"), std::string::npos) << boxes[9];
+
+        SCOPED_TRACE("readout " + inreadout + ", all-unit " + inallunit + ", summary " + insummary + ", emissions " +
+                     inemissions + ", diagram " + indiagram);
+        ASSERT_FALSE(inreadout.empty()) << shown;
+        EXPECT_NEAR(std::stod(inreadout), share, 5e-6 + 1e-3 * share);
+        EXPECT_EQ(inallunit, inreadout);
+        EXPECT_EQ(insummary, k.summarised ? inreadout : "*");
+        EXPECT_EQ(inemissions, inreadout);
+        EXPECT_EQ(indiagram, inreadout);
+        ASSERT_FALSE(givenreadout.empty()) << shown;
+        EXPECT_NEAR(std::stod(givenreadout), given, 5e-6);
+        EXPECT_EQ(givendiagram, givenreadout);
     }
-
-    const Shown boxes = run(town, "balance diagram");
-    ASSERT_GT(boxes.size(), 9u);
-    const std::string indiagram = after(boxes[9], "fe unit = ");
-    const std::string givenoff = after(boxes[9], "fraction given off to the unit's gas = ");
-
-    SCOPED_TRACE("readout " + inreadout + ", report " + inreport + ", diagram " + indiagram);
-    ASSERT_FALSE(inreadout.empty());
-    EXPECT_EQ(inreport, inreadout);
-    EXPECT_EQ(indiagram, inreadout);
-    EXPECT_NEAR(std::stod(inreadout), share, share * 1e-3);
-    ASSERT_FALSE(givenoff.empty()) << boxes[9];
-    EXPECT_NEAR(std::stod(givenoff), r.feunit, 1e-5);
 }
 
 } // namespace

@@ -285,8 +285,8 @@ TEST(ExampleListings, TheConcentrationSummaryAtAManholeKeepsEveryDigitBesideItsM
     const std::vector<std::string> lines = shownlines(s.report);
     ASSERT_GT(lines.size(), 6u);
     const std::string& heading = lines[4];
-    // Where the columns start (from 0): Cin's heading "  Cin  " and fe's " Air".
-    const std::size_t cincolumn = heading.find("Cin") - 2, fecolumn = heading.find("Air") - 1;
+    // Where the columns start (from 0): Cin's heading "  Cin  " and fe's " fe air".
+    const std::size_t cincolumn = heading.find("Cin") - 2, fecolumn = heading.find("fe air") - 1;
     int rows = 0;
     for (std::size_t i = 6; i < lines.size() && !lines[i].starts_with("* collection units"); ++i) {
         const std::string& row = lines[i];

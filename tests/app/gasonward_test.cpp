@@ -1,7 +1,7 @@
 // A treatment unit whose vent link carries its gas on: its detailed reports
 // name the share given off to its gas as what it is, say what the fractions
 // divide and where the link's share goes, and give the figure the readout
-// calls "fe unit" under that name.
+// calls "fe air" under that name.
 #include "facilityrun.h"
 
 #include "sheet/readoutwindow.h"
@@ -58,7 +58,7 @@ NoteFigures notefigures(const std::string& text, int link, const std::string& to
                           " g/s\\) is the fraction given off to the unit's gas: vent link " +
                           std::to_string(link) + " \\([^)]*\\) carries " + num + " \\(" + num + " g/s\\) on to " +
                           std::regex_replace(to, std::regex(R"([()])"), R"(\$&)") + ", and " + num + " \\(" + num +
-                          " g/s, the emission above\\), the readout's \"fe unit\", is emitted to the air at the unit\\.");
+                          " g/s, the emission above\\), the readout's \"fe air\", is emitted to the air at the unit\\.");
     std::smatch m;
     NoteFigures f;
     if (!std::regex_search(text, m, note)) {
@@ -148,8 +148,8 @@ TEST(GasOnward, TheDetailedReportsSayWhereAUnitsVentLinkTakesItsGas) {
         s.window.hoverunit = static_cast<std::int16_t>(k.unit);
         s.window.displaymode = 7;
         const sheet::ReadoutLines l = sheet::readout(s, sheet::HitResult{}, 1, window, canvas, label);
-        ASSERT_TRUE(startswith(l[3], "fe unit ")) << l[3];
-        EXPECT_NEAR(leadingnumber(l[3].substr(8)), f.fe, 0.000005 + 1e-4 * f.fe) << l[3];
+        ASSERT_TRUE(startswith(l[3], "fe air ")) << l[3];
+        EXPECT_NEAR(leadingnumber(l[3].substr(7)), f.fe, 0.000005 + 1e-4 * f.fe) << l[3];
 
         // The report of every unit's calculations says the same of the unit.
         reports::RecordingReportHost host(s);
@@ -169,7 +169,7 @@ TEST(GasOnward, TheDetailedReportsSayWhereAUnitsVentLinkTakesItsGas) {
 // The figures against the plants' own sums: the clarifier's gas all goes
 // down the link, .0886 of what enters (7.77e-5 of 8.77e-4 g/s of
 // chloroform); the tank's link takes 200 of its 7000 cm3/s of gas, so that
-// the fraction given off is 7000/6800 of the readout's fe unit.
+// the fraction given off is 7000/6800 of the readout's fe air.
 TEST(GasOnward, TheNoteGivesThePlantsOwnSums) {
     {
         FacilityRun run("town", std::string(TARVEN_FACILITY_FIXTURES) + "town-plant/");

@@ -141,8 +141,9 @@ protected:
     void loadset(const std::string& folder, const std::string& name) {
         namespace fs = std::filesystem;
         const std::string from = std::string(TARVEN_FACILITY_FIXTURES) + folder + "/" + name;
+        // A set saved without unit comments has no comments file.
         for (const char* ext : {".wwd", ".wwt", ".ccc", ".wwa", ".www", ".comments"})
-            fs::copy_file(from + ext, sets.file(name + ext), fs::copy_options::overwrite_existing);
+            if (fs::exists(from + ext)) fs::copy_file(from + ext, sets.file(name + ext), fs::copy_options::overwrite_existing);
         headless.files.answers = {sets.file(name + ".wwd")};
         if (QAction* a = tarven::testing::control<QAction>(window.get(), "cmdload")) a->trigger();
     }

@@ -9,6 +9,7 @@
 #include "support/windowtest.h"
 
 #include "compoundtools/ui/compoundwindows.h"
+#include "engine/sums.h"
 #include "core/numtext.h"
 #include "core/textutil.h"
 
@@ -61,7 +62,7 @@ TEST_F(ReadoutCompound, UntilUpdateTheFractionAirLossNamesNoFigureOfAnotherCompo
     const std::string first = calculated();
     ASSERT_FALSE(first.empty());
     const std::string before = reston(basin);
-    EXPECT_NE(before.find("fe unit " + formatmask(session->calc.unitresults[basin].feunit, "0.#####")),
+    EXPECT_NE(before.find("fe air " + sharefigure(emittedshare(session->project, session->calc, basin))),
               std::string::npos)
         << before;
 
@@ -79,7 +80,7 @@ TEST_F(ReadoutCompound, UntilUpdateTheFractionAirLossNamesNoFigureOfAnotherCompo
     ASSERT_EQ(calculated(), "tetrachloroethylene");
     const std::string after = reston(basin);
     grabWindow(window.get(), "readout-compound-calculated");
-    const std::string fe = "fe unit " + formatmask(session->calc.unitresults[basin].feunit, "0.#####");
+    const std::string fe = "fe air " + sharefigure(emittedshare(session->project, session->calc, basin));
     EXPECT_NE(after.find(fe), std::string::npos) << after;
     EXPECT_EQ(before.find(fe), std::string::npos) << "the two compounds leave the same share: " << fe;
     EXPECT_EQ(after.find("not calculated"), std::string::npos) << after;
@@ -176,7 +177,7 @@ TEST_F(ReadoutLookedUp, TheReadoutNamesTheCompoundOfItsFiguresAndPromisesNoneFor
 
     lookup("acrolein");
     ASSERT_EQ(control<QListWidget>(window.get(), "List3")->count(), listed) << "acrolein was transferred";
-    const std::string fe = "fe unit " + formatmask(session->calc.unitresults[basin].feunit, "0.#####");
+    const std::string fe = "fe air " + sharefigure(emittedshare(session->project, session->calc, basin));
     const std::string looked = reston(basin);
     grabWindow(window.get(), "readout-compound-looked-up");
     EXPECT_EQ(looked.find("acrolein"), std::string::npos) << looked;
@@ -189,7 +190,7 @@ TEST_F(ReadoutLookedUp, TheReadoutNamesTheCompoundOfItsFiguresAndPromisesNoneFor
     ASSERT_EQ(calculated(), "tetrachloroethylene");
     const std::string after = reston(basin);
     grabWindow(window.get(), "readout-compound-after-update");
-    EXPECT_NE(after.find("fe unit 0.82169"), std::string::npos) << after;
+    EXPECT_NE(after.find("fe air 0.82169"), std::string::npos) << after;
     EXPECT_NE(after.find("results of tetrachloroethylene"), std::string::npos) << after;
     EXPECT_EQ(after.find("not calculated"), std::string::npos) << after;
 }

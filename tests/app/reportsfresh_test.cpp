@@ -173,7 +173,7 @@ TEST_F(FreshReports, AutomaticPropertyEstimationSaysWhatItStored) {
     EXPECT_NE(readout(6).find("not calculated yet"), std::string::npos) << readout(6);
     update();
     EXPECT_FALSE(holds(listing("cmdvents2"), staleline));
-    EXPECT_NE(readout(6).find("fe unit"), std::string::npos) << readout(6);
+    EXPECT_NE(readout(6).find("fe air"), std::string::npos) << readout(6);
 
     // Nothing left to estimate: the second run says it stored nothing.
     headless.messages.shown.clear();

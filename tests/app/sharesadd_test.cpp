@@ -475,10 +475,13 @@ TEST(SharesAddUp, TheTreatmentSummaryCountsTheAirALiftStationSendsBackUpTheLine)
 }
 
 // The refinery's lift station (unit 3), hexane: the water loses .97635 of
-// what it brings ("compound summary at one unit": 1 - Cout / Cin of its
-// own columns), while the station's emission is .65776 of all that enters it
-// (the water and the line air that arrives), as the all-unit report and the
-// treatment summary give it: each report says which share it gives.
+// what it brings to the station's gas, while the station's emission is
+// .65776 of all that enters it (the water and the line air that arrives).
+// "compound summary at one unit" showed the first under "Air fe" and "all
+// compound emissions at selected unit" the emission over the water's load
+// alone (1.28462, no share) under "FE.": both now show the share emitted
+// under the all-unit report's name, "fe air", with its figure, as the
+// treatment summary gives it, and say what it divides.
 TEST(SharesAddUp, TheLiftStationsSharesNameWhatTheyDivide) {
     constexpr int station = 3;
     FacilityRun run = refinery();
@@ -499,30 +502,33 @@ TEST(SharesAddUp, TheLiftStationsSharesNameWhatTheyDivide) {
         for (std::string f; fields >> f;) figures.push_back(leadingnumber(f));
         return figures;
     };
+    const std::vector<std::string> feairlegend = {
+        "fe air: the unit's emission over all the compound entering the unit (its water, the line air",
+        "and vent-link gas that arrive, what forms in it)."};
     reports::unitconcentrationsummary(c);
     std::vector<std::string> one = shownlines(s.report);
-    // Cin, fe, fbio, Cout.
+    // Cin, fe air, fbio, Cout.
     const std::vector<double> row = rowfigures(one, "hexane ", 34);
     ASSERT_EQ(row.size(), 4u);
-    const double cin = row[0], fe = row[1], cout = row[3];
-    EXPECT_NEAR(fe, 1 - cout / cin, 1e-4);
-    EXPECT_NEAR(fe, 0.97635, 1e-9);
-    EXPECT_EQ(one.end()[-2], "Air fe: the share of the compound entering the unit in its water that the water gives off (to");
-    EXPECT_EQ(one.end()[-1], "the air or the gas of the unit's lines and vent links); Removal fbio: the share biodegraded.");
+    const double fe = row[1];
+    EXPECT_NEAR(fe, 0.65776, 1e-9);
+    EXPECT_EQ(one.end()[-3], feairlegend[0]);
+    EXPECT_EQ(one.end()[-2], feairlegend[1]);
+    EXPECT_EQ(one.end()[-1], "Removal fbio: the share biodegraded.");
 
-    // "all compound emissions at selected unit": FE. is the emission over
-    // the loading, the water's load, and says so (hexane: 1.28462).
     reports::unitairemissions(c);
     const std::vector<std::string> air = shownlines(s.report);
-    // Loading, FE., FBIO, emission.
+    // Loading, fe air, FBIO, emission.
     const std::vector<double> airrow = rowfigures(air, " 1  hexane", 39);
     ASSERT_EQ(airrow.size(), 4u);
     const double loading = airrow[0], airfe = airrow[1], airemission = airrow[3];
-    // Four decimals of the loading and the emission.
-    EXPECT_NEAR(airfe * loading, airemission, 0.00005 * (1 + airfe) + 1e-9);
-    EXPECT_NEAR(airfe, 1.28462, 1e-9);
-    EXPECT_EQ(air.end()[-2], " FE.: the unit's emission over its loading (the load its water brings; the emission counts");
-    EXPECT_EQ(air.end()[-1], " the gas its lines and vent links bring too). FBIO: the share of the loading biodegraded.");
+    EXPECT_NEAR(airfe, 0.65776, 1e-9);
+    // The emission is more than its water brings: the line air brings the
+    // rest of what enters.
+    EXPECT_GT(airemission, loading);
+    EXPECT_EQ(air.end()[-3], " " + feairlegend[0]);
+    EXPECT_EQ(air.end()[-2], " " + feairlegend[1]);
+    EXPECT_EQ(air.end()[-1], " FBIO: the share of the loading, the load its water brings, biodegraded.");
 
     reports::allunitemissions(c);
     const std::vector<std::string> all = shownlines(s.report);
@@ -550,6 +556,10 @@ TEST(SharesAddUp, TheLiftStationsSharesNameWhatTheyDivide) {
     EXPECT_NEAR(feair, r.shares[0], printed + 1e-6);
     EXPECT_NEAR(feair * r.in, emission, 1e-3 * emission);
     EXPECT_NEAR(feair, 0.65776, 1e-9);
+    EXPECT_EQ(feair, fe);
+    EXPECT_EQ(feair, airfe);
+    // What enters: the share emitted of it is the emission (four decimals).
+    EXPECT_NEAR(airfe * r.in, airemission, 0.00005);
 }
 
 // The sweep of the fixture (sw1.txt): the steam stripper's fraction emitted

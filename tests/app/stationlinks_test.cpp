@@ -135,7 +135,10 @@ TEST(StationLinks, AVentLinkNoBalanceCanFollowIsRefusedWholeNamingIt) {
         EXPECT_NE(s.calc.resultstate, Calc::Results::Complete);
         // One box (a line of the batch errors here), the design check's.
         EXPECT_EQ(plant.run.errors.lines(), said + 1);
-        EXPECT_EQ(networkproblem(s.project), c.why + " Please reconnect the units named.");
+        // Its end lies on the API separator's start, where Reconnect puts it.
+        EXPECT_EQ(networkproblem(s.project),
+                  c.why + " Please reconnect the units named. To put the end of unit 12 (vent LS to API sep) back on "
+                          "unit 5 (API separator), whose start it lies on, choose Units > \"Reconnect units\".");
         for (int u = 1; u <= s.project.unitcount; ++u) EXPECT_EQ(s.calc.unitresults[static_cast<std::size_t>(u)].e, 0) << u;
 
         ASSERT_TRUE(saveproject(s, plant.run.work + "linked"));

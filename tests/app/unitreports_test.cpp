@@ -117,13 +117,13 @@ TEST_F(UnitReportsFromTheViewMenu, TheItemsStandInTheViewMenuAndItsCompoundOptio
     }
 }
 
-TEST_F(UnitReportsFromTheViewMenu, EachRowsFeIsTheUnitsEmissionOverItsLoad) {
+TEST_F(UnitReportsFromTheViewMenu, EachRowsFeAirIsTheUnitsEmissionOverItsLoad) {
     selectunit(2);
     trigger("cmdaceasu");
     ASSERT_TRUE(headless.messages.shown.empty()) << headless.messages.shown.front().text;
     ASSERT_TRUE(window->reportHost()->reportwindow());
     EXPECT_TRUE(window->reportHost()->reportwindow()->isVisible());
-    // Rows from line 7: No., name, loading (g/s), FE, FBIO, emission (g/s).
+    // Rows from line 7: No., name, loading (g/s), fe air, FBIO, emission (g/s).
     double total = 0;
     for (long i : {7L, 8L}) {
         const std::vector<std::string> c = cells(i);
@@ -131,7 +131,7 @@ TEST_F(UnitReportsFromTheViewMenu, EachRowsFeIsTheUnitsEmissionOverItsLoad) {
         const double cin = leadingnumber(c[3]), fe = leadingnumber(c[4]), e = leadingnumber(c[6]);
         EXPECT_GT(cin, 0) << i;
         EXPECT_GT(e, 0) << i;
-        // Four decimals of cin and e: FE agrees to their rounding.
+        // Four decimals of cin and e: fe air agrees to their rounding.
         EXPECT_NEAR(fe, e / cin, 0.00005 / cin * (1 + fe) + 0.000005) << i;
         total += e;
     }
@@ -143,8 +143,9 @@ TEST_F(UnitReportsFromTheViewMenu, EachRowsFeIsTheUnitsEmissionOverItsLoad) {
     });
     ASSERT_NE(annual, lines.end());
     EXPECT_NEAR(leadingnumber(annual->substr(29)), total * 31.536, 0.01);
-    // The legend says what FE divides.
-    EXPECT_EQ(lines.end()[-2], " FE.: the unit's emission over its loading (the load its water brings; the emission counts");
+    // The legend says what fe air divides: here all that enters the unit
+    // comes in its water.
+    EXPECT_EQ(lines.end()[-3], " fe air: the unit's emission over all the compound entering the unit (its water, the line air");
 }
 
 TEST_F(UnitReportsFromTheViewMenu, TheLoadingReportsTheInletAndTheWasteConcentration) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tarven::sheet {
@@ -139,6 +140,36 @@ TEST_F(Links, VentLinksAndDiversionsSnapBothEnds) {
     u(6).xstart = 123;
     reconnectunit(*p, 6);
     EXPECT_EQ(u(6), p->units[0]);
+}
+
+// Unit 1 flows into unit 2 at (2000, 1000). Vent link 3 runs from unit 5's
+// end to there, where vent link 4 starts too. Link 3 ends at link 4 only
+// when link 4 goes on from it (starts at it, or at no unit yet): a link
+// takes gas at its end only from the link it starts at; else it ends at
+// unit 2. Likewise link 4 starts at link 3 only when link 3 leads into it,
+// else at unit 1, whose end lies there too.
+TEST_F(Links, AVentLinkJoinsOnlyALinkThatGoesOnFromItOrLeadsIntoIt) {
+    const struct Case {
+        const char* what;
+        int start4;      // link 4's start unit before
+        int end3, start4after;
+    } cases[] = {
+        {"link 4 draws from unit 1", 1, 2, 1},
+        {"link 4 starts at link 3", 3, 4, 3},
+        {"link 4 starts at no unit", 0, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build({{1, 12, 1, 1000, 1000, 2000, 1000, 2, 0},
+               {2, 24, 1, 2000, 1000, 3000, 1000, 2, 1},
+               {3, 16, 1, 1000, 3000, 2000, 1000, 4, 5},
+               {4, 16, 1, 2000, 1000, 2000, 5000, 4, c.start4},
+               {5, 12, 1, 0, 3000, 1000, 3000, 5, 0}});
+        cmdrecon(*p);
+        EXPECT_EQ(u(3).endunit, c.end3);
+        EXPECT_EQ(u(3).startunit, 5);
+        EXPECT_EQ(u(4).startunit, c.start4after);
+    }
 }
 
 TEST_F(Links, ReconnectFillsStartUnitsAndFollowsDownstreamStartPoints) {

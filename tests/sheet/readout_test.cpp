@@ -347,7 +347,7 @@ TEST_F(ReadoutTest, FiguresOfAnotherCompoundGiveWayToTheUpdateNote) {
     // Calculated: the figures are the chosen compound's own, and named.
     session->calc.resultcompound = session->calc.curcompound;
     const ReadoutLines l = inMode(7, 1);
-    EXPECT_EQ(l[3], "fe unit 0.00016");
+    EXPECT_EQ(l[3], "fe air 0.00016");
     EXPECT_EQ(l[6], "results of tetrachloroethylene");
 }
 
@@ -383,7 +383,7 @@ TEST_F(ReadoutTest, ACompoundLookedUpIsNotPromisedAndTheFiguresAreNamed) {
     // The project compound calculated.
     session->calc.resultcompound = perc;
     l = inMode(7, 1);
-    EXPECT_EQ(l[3], "fe unit 0.82169");
+    EXPECT_EQ(l[3], "fe air 0.82169");
     EXPECT_EQ(l[6], "results of tetrachloroethylene");
     EXPECT_EQ(label.caption.find("acrolein"), std::string::npos) << label.caption;
     EXPECT_EQ(label.caption.find("Update"), std::string::npos) << label.caption;

@@ -133,19 +133,25 @@ TEST_F(ReadoutTextsTest, VentStateHeadspaceFractionsAndWasteNumbers) {
         expectLines(lines(16, 2), {c.line1, c.line2, "", "", "", ""});
     }
 
+    // The manhole's water gives off half of what it brings to the manhole's
+    // gas; of the 1 g/s that enters it 0.2 reaches the air there: the share
+    // emitted and the share given off are two figures under two names.
     session->project.wastes[2].dropfraction = 0.25f;
     result(2).fevent = 0.125f;
     result(2).feunit = 0.5f;
     result(2).cmtr = 0.0625f;
-    expectLines(lines(7, 2), {"fe hub waste1: 0.25", "fe down hub 0.125", "fe unit 0.5", "mass trans to line .0625 g/s",
-                              "", ""});
+    result(2).cup = 1;
+    result(2).eunit = 0.2f;
+    result(2).e = 0.2f;
+    expectLines(lines(7, 2), {"fe hub waste1: 0.25", "fe down hub 0.125", "fe air 0.2", "mass trans to line .0625 g/s",
+                              "fraction given off to the unit's gas 0.5", ""});
     result(2).feline = 0.75f;
     EXPECT_EQ(lines(7, 2)[4], "fe line .75");
     // Without a first waste the blank waste's value shows; a treatment unit
     // shows the biodegraded fraction.
     unitrec& basin = unit(9, 30);
     result(9).fbio = 0.375f;
-    expectLines(lines(7, 9), {"fe hub waste1: 0.", "fe down hub 0.", "fe unit 0.", "f bio 0.375", "", ""});
+    expectLines(lines(7, 9), {"fe hub waste1: 0.", "fe down hub 0.", "fe air 0.", "f bio 0.375", "", ""});
 
     expectLines(lines(8, 2), {"unit 2 to 4", "waste1: 2", "waste2: 0", "waste3: 11", "", ""});
     (void)basin;

@@ -10,11 +10,15 @@ emitted shares by path. From them:
     leaving at the exit (the exit's cout), and the balance residual
     1 - emitted - exit - removed - control, in single precision as the sums
     are stored;
-  - FE = e / cin (0 without cin); the annual emission 31.536 x the summed e;
+  - fe air = e / all that enters the unit: its wastes' load and what arrives
+    from upstream (the fixture's units take in no gas and form nothing), so
+    cin here; 0 without it; five decimals, or the exponent form above 0 and
+    below 0.0001, as the all-unit report writes it; the annual emission
+    31.536 x the summed e;
   - the inlet concentration cin / wflow x 1000 (mg/L = ppmw);
   - the flow-weighted mean of the unit's inlet wastes,
     sum(conc x flow) / sum(flow): 1 L/s at 10 ppm and 3 L/s at 30 ppm give 25;
-  - fe at the unit as the sum of its four path shares; Cin and Cout as
+  - fe air at the unit as above, behind a blank; Cin and Cout as
     cin / uwflow x 1000 and cout / uwflow x 1000.
 
 Run: python3 tests/summaries/unitcompounds_reference.py  (from the repository root)
@@ -52,6 +56,16 @@ RUNS = {
     3: {4: (0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0)},
 }
 FIELDS = ["cwaste", "cin", "cout", "crem", "e", "uwflow", "fedrop", "fevent", "feline", "feunit", "fbio"]
+
+
+FEAIR = ["fe air: the unit's emission over all the compound entering the unit (its water, the line air",
+         "and vent-link gas that arrive, what forms in it)."]
+
+
+def feair(r):
+    entering = f32(r["cwaste"] + f32(r["cin"] - r["cwaste"]))
+    fe = f32(r["e"] / entering) if entering > 0 else 0.0
+    return mask(fe, "0.###e+##", True) if 0 < fe < f32(0.0001) else mask(fe, "0.#####", True)
 
 
 def res(k, u):
@@ -100,20 +114,20 @@ def unitairemissions(unit, current):
     name = UNITS[unit][1].ljust(18)
     lines = ["         WASTEWATER TREATMENT UNIT AIR EMISSIONS   " + DATE,
              ("   " + TITLE.ljust(40) + "   " + current + "  " + str(unit) + "  " + name).rstrip(), "",
-             cols([(1, "No."), (5, "Name"), (40, " loading"), (50, "FE."), (60, "FBIO"), (70, "EMISS.")]),
+             cols([(1, "No."), (5, "Name"), (40, " loading"), (50, "fe air"), (60, "FBIO"), (70, "EMISS.")]),
              cols([(1, ""), (5, ""), (40, "(g/s)"), (50, ""), (60, ""), (70, "(g/s)")]), ""]
     L = E = 0.0
     for k in (1, 2, 3):
         r = res(k, unit)
-        fe = f32(r["e"] / r["cin"]) if r["cin"] > 0 else 0.0
         lines.append(cols([(1, " %d" % k), (5, COMPOUNDS[k - 1].ljust(34)), (40, mask(r["cin"], "####.####", True)),
-                           (50, mask(fe, "#.#####", True)), (60, mask(r["fbio"], "#.#####", True)),
+                           (50, feair(r)), (60, mask(r["fbio"], "#.#####", True)),
                            (70, mask(r["e"], "####.####", True))]))
         L += r["cin"]
         E += r["e"]
     lines += ["", cols([(1, ""), (5, "TOTALS"), (40, mask(L, "####.####")), (50, ""), (60, ""),
                         (70, mask(E, "####.####"))]),
               " The total air emissions are " + mask(E * MGYR, "#####.## Mg/yr")]
+    lines += [" " + l for l in FEAIR] + [" FBIO: the share of the loading, the load its water brings, biodegraded."]
     return lines
 
 
@@ -166,8 +180,8 @@ def unitloadingsummary():
 def unitconcentrationsummary(unit):
     lines = ["UNIT CONCENTRATION SUMMARY  " + DATE + "   " + TIME, TITLE, "Project plant.wwd",
              "The selected unit is " + "%d  " % unit + UNITS[unit][1],
-             cols([(1, "COMPOUND NAME"), (35, "  Cin  "), (45, " Air"), (54, "Removal"), (62, " Cout "), (72, " ")]),
-             cols([(1, ""), (35, " (PPMW)"), (45, " fe "), (54, " fbio"), (62, " (ppmw) "), (72, " ")])]
+             cols([(1, "COMPOUND NAME"), (35, "  Cin  "), (45, " fe air"), (54, "Removal"), (62, " Cout "), (72, " ")]),
+             cols([(1, ""), (35, " (PPMW)"), (45, " "), (54, " fbio"), (62, " (ppmw) "), (72, " ")])]
     collection = 3 <= UNITS[unit][0] <= 12
     A = 0.0
     fe = ""
@@ -177,13 +191,13 @@ def unitconcentrationsummary(unit):
         if r["uwflow"] > 0:
             cin = fmtnum(f32(f32(r["cin"] / r["uwflow"]) * 1000), True)
             cout = fmtnum(f32(f32(r["cout"] / r["uwflow"]) * 1000), True)
-        fe = "*" if collection else mask(f32(f32(f32(r["fedrop"] + r["feline"]) + r["feunit"]) + r["fevent"]),
-                                          " #.#####", True)
+        fe = "*" if collection else " " + feair(r)
         lines.append(cols([(1, COMPOUNDS[k - 1]), (35, cin), (45, fe), (54, mask(r["fbio"], "  #.###", True)),
                            (62, cout), (72, "")]))
         A += r["e"]
     if fe != "*":
         lines += ["_" * 50, "TOTAL ALL COMPOUNDS                    " + mask(A, "0.00E+00") + " g/s air emissions"]
+        lines += FEAIR + ["Removal fbio: the share biodegraded."]
     else:
         lines.append("* collection units may release emissions elsewhere.  Do not use this report for overall "
                      "emissions.")

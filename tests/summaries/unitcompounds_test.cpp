@@ -117,17 +117,18 @@ const std::vector<std::string> airemissions4 = {
         "         WASTEWATER TREATMENT UNIT AIR EMISSIONS   12-31-2005",
         "   Fixture plant                              toluene  4  quiescent pond",
         "",
-        "No. Name                                loading  FE.       FBIO      EMISS.",
+        "No. Name                                loading  fe air    FBIO      EMISS.",
         "                                       (g/s)                         (g/s)",
         "",
-        " 1  benzene                            .1072     .5        .2        .0536",
-        " 2  toluene                            .0344     .2        .5        .0069",
-        " 3  chloroform                         .         .         .         .",
+        " 1  benzene                            .1072     0.5       .2        .0536",
+        " 2  toluene                            .0344     0.2       .5        .0069",
+        " 3  chloroform                         .         0.        .         .",
         "",
         "    TOTALS                             .1416                         .0605",
         " The total air emissions are 1.91 Mg/yr",
-        " FE.: the unit's emission over its loading (the load its water brings; the emission counts",
-        " the gas its lines and vent links bring too). FBIO: the share of the loading biodegraded.",
+        " fe air: the unit's emission over all the compound entering the unit (its water, the line air",
+        " and vent-link gas that arrive, what forms in it).",
+        " FBIO: the share of the loading, the load its water brings, biodegraded.",
 };
 
 const std::vector<std::string> loading4 = {
@@ -198,8 +199,8 @@ const std::vector<std::string> concentration1 = {
         "Fixture plant",
         "Project plant.wwd",
         "The selected unit is 1  manhole",
-        "COMPOUND NAME                       Cin      Air     Removal  Cout",
-        "                                   (PPMW)    fe       fbio    (ppmw)",
+        "COMPOUND NAME                       Cin      fe air  Removal  Cout",
+        "                                   (PPMW)             fbio    (ppmw)",
         "benzene                           10.       *          .     8.",
         "toluene                           20.       *          .     16.",
         "chloroform                                  *          .",
@@ -211,15 +212,16 @@ const std::vector<std::string> concentration2 = {
         "Fixture plant",
         "Project plant.wwd",
         "The selected unit is 2  covered trench",
-        "COMPOUND NAME                       Cin      Air     Removal  Cout",
-        "                                   (PPMW)    fe       fbio    (ppmw)",
-        "benzene                                      .1        .",
-        "toluene                                      .1        .",
-        "chloroform                                   .         .",
+        "COMPOUND NAME                       Cin      fe air  Removal  Cout",
+        "                                   (PPMW)             fbio    (ppmw)",
+        "benzene                                      0.1       .",
+        "toluene                                      0.1       .",
+        "chloroform                                   0.        .",
         "__________________________________________________",
         "TOTAL ALL COMPOUNDS                    2.40E-03 g/s air emissions",
-        "Air fe: the share of the compound entering the unit in its water that the water gives off (to",
-        "the air or the gas of the unit's lines and vent links); Removal fbio: the share biodegraded.",
+        "fe air: the unit's emission over all the compound entering the unit (its water, the line air",
+        "and vent-link gas that arrive, what forms in it).",
+        "Removal fbio: the share biodegraded.",
 };
 
 const std::vector<std::string> concentration4 = {
@@ -227,15 +229,16 @@ const std::vector<std::string> concentration4 = {
         "Fixture plant",
         "Project plant.wwd",
         "The selected unit is 4  quiescent pond",
-        "COMPOUND NAME                       Cin      Air     Removal  Cout",
-        "                                   (PPMW)    fe       fbio    (ppmw)",
-        "benzene                           26.8       .5        .2    8.04",
-        "toluene                           8.6        .2        .5    2.58",
-        "chloroform                        0.         .         .     0.",
+        "COMPOUND NAME                       Cin      fe air  Removal  Cout",
+        "                                   (PPMW)             fbio    (ppmw)",
+        "benzene                           26.8       0.5       .2    8.04",
+        "toluene                           8.6        0.2       .5    2.58",
+        "chloroform                        0.         0.        .     0.",
         "__________________________________________________",
         "TOTAL ALL COMPOUNDS                    6.05E-02 g/s air emissions",
-        "Air fe: the share of the compound entering the unit in its water that the water gives off (to",
-        "the air or the gas of the unit's lines and vent links); Removal fbio: the share biodegraded.",
+        "fe air: the unit's emission over all the compound entering the unit (its water, the line air",
+        "and vent-link gas that arrive, what forms in it).",
+        "Removal fbio: the share biodegraded.",
 };
 
 } // namespace
@@ -331,7 +334,7 @@ TEST_F(UnitCompoundReports, WithoutNumberedCompoundsTheHeadingsAndZeroTotals) {
     for (const char* l : {"", "    TOTALS                             .                             .",
                           " The total air emissions are . Mg/yr"})
         expect.emplace_back(l);
-    expect.insert(expect.end(), airemissions4.end() - 2, airemissions4.end());
+    expect.insert(expect.end(), airemissions4.end() - 3, airemissions4.end());
     EXPECT_EQ(shown(), expect);
     unitcompoundloading(c);
     EXPECT_EQ(session->report.reportcount, 7);
@@ -389,7 +392,7 @@ TEST_F(UnitCompoundReports, AnEmptyCompoundListGivesAnEmptyLoadingSummary) {
     std::vector<std::string> expect(concentration4.begin(), concentration4.begin() + 6);
     expect.push_back(std::string(50, '_'));
     expect.emplace_back("TOTAL ALL COMPOUNDS                    0.00E+00 g/s air emissions");
-    expect.insert(expect.end(), concentration4.end() - 2, concentration4.end());
+    expect.insert(expect.end(), concentration4.end() - 3, concentration4.end());
     EXPECT_EQ(shown(), expect);
 }
 

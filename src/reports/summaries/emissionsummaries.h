@@ -27,6 +27,12 @@ Prepared treatmentsummary4(ReportContext& c);
 // per column.
 Prepared allunitemissions(ReportContext& c);
 
+// What "fe air" divides where a report shows it beside other shares: the
+// two lines that say so under the report's rows.
+inline constexpr const char* feairlegend[] = {
+    "fe air: the unit's emission over all the compound entering the unit (its water, the line air",
+    "and vent-link gas that arrive, what forms in it)."};
+
 // The list positions 1 to the list count whose compound has a database
 // number above 0, in list order.
 std::vector<int> numberedpositions(const Session& session, int count);

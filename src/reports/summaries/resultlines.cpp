@@ -145,7 +145,7 @@ std::string gasonwardnote(const Project& project, const Calc& calc, int u) {
         note += " vent link " + numtext(c.link) + " (" + std::string(trimright(project.units[static_cast<std::size_t>(c.link)].name.str())) +
                 ") carries " + fmtnum(c.load / W) + " (" + fmtnum(c.load) + " g/s) on to " + project.unitcalled(c.to) + ",";
     note += " and " + fmtnum(emittedshare(project, calc, u)) + " (" + fmtnum(e) +
-            " g/s, the emission above), the readout's \"fe unit\", is emitted to the air at the unit.";
+            " g/s, the emission above), the readout's \"fe air\", is emitted to the air at the unit.";
     return note;
 }
 

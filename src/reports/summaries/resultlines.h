@@ -45,7 +45,7 @@ std::vector<std::string> resultlines(const ParamDatabase& params, int type, std:
 // fractions divide (what enters the unit), the share given off to the
 // unit's gas (givenoffcaption), what each link carries on and to which
 // unit, and what is emitted to the air at the unit, the readout's "fe
-// unit". Empty when no vent link starts at it.
+// air". Empty when no vent link starts at it.
 // For a collection unit whose gas takes in or passes on compound (gas
 // arriving by its lines and vent links, line air going on to other
 // collection units, what its vent links carry on) and for a covered lift

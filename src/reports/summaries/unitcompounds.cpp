@@ -70,7 +70,7 @@ Prepared unitairemissions(ReportContext& c) {
         openunitreport(c, "         WASTEWATER TREATMENT UNIT AIR EMISSIONS ", trimright(s.calc.curcompound.name));
     if (!unit) return Prepared::Ready;
     const int u = *unit;
-    r.printcols(1, "No.", 5, "Name", 40, " loading", 50, "FE.", 60, "FBIO", 70, "EMISS.");
+    r.printcols(1, "No.", 5, "Name", 40, " loading", 50, "fe air", 60, "FBIO", 70, "EMISS.");
     r.printcols(1, "", 5, "", 40, "(g/s)", 50, "", 60, "", 70, "(g/s)");
     r.printline("  ");
 
@@ -79,10 +79,8 @@ Prepared unitairemissions(ReportContext& c) {
     StoppedCompounds stopped;
     const Prepared prepared = percompoundruns(c, false, [&](int i, const compoundsumrec&) {
         const resultrec& res = s.calc.unitresults[at(u)];
-        // A share of what traces alone bring is 0.
-        const float fe = res.cin >= traceLoad ? res.e / res.cin : 0.0f;
-        r.printcols(1, numtext(i), 5, rowname(listcompound(s, i)), 40, load.apply(res.cin), 50, fraction.apply(fe), 60,
-                    fraction.apply(res.fbio), 70, load.apply(res.e));
+        r.printcols(1, numtext(i), 5, rowname(listcompound(s, i)), 40, load.apply(res.cin), 50,
+                    sharefigure(emittedshare(s.project, s.calc, u)), 60, fraction.apply(res.fbio), 70, load.apply(res.e));
         L += res.cin;
         E += res.e;
     }, &stopped);
@@ -92,10 +90,10 @@ Prepared unitairemissions(ReportContext& c) {
     if (stopped.totals()) {
         r.printcols(1, "", 5, "TOTALS", 40, load.apply(L), 50, "", 60, "", 70, load.apply(E));
         r.printline(" The total air emissions are " + formatmask(E * megagramsPerYear, "#####.## Mg/yr"));
-        // What the two shares divide: the loading, the load the unit's water
-        // brings, which leaves out the gas its lines and vent links bring.
-        r.printline(" FE.: the unit's emission over its loading (the load its water brings; the emission counts");
-        r.printline(" the gas its lines and vent links bring too). FBIO: the share of the loading biodegraded.");
+        // What the two shares divide: all that enters the unit, and the
+        // loading, the load its water brings.
+        for (const char* line : feairlegend) r.printline(std::string(" ") + line);
+        r.printline(" FBIO: the share of the loading, the load its water brings, biodegraded.");
     }
     stopped.leftout(r);
     closereport(c, Closing{false, false});
@@ -201,14 +199,14 @@ Prepared unitconcentrationsummary(ReportContext& c) {
     // eight), so that no tab of a column, nor the collection marker, cuts a
     // digit of its neighbour; the blank last cell stands past the widest Cout.
     constexpr long cincolumn = 35, fecolumn = 45, biocolumn = 54, coutcolumn = 62, endcolumn = 72;
-    r.printcols(1, "COMPOUND NAME", cincolumn, "  Cin  ", fecolumn, " Air", biocolumn, "Removal", coutcolumn, " Cout ",
-                endcolumn, " ");
-    r.printcols(1, "", cincolumn, " (PPMW)", fecolumn, " fe ", biocolumn, " fbio", coutcolumn, " (ppmw) ", endcolumn,
+    r.printcols(1, "COMPOUND NAME", cincolumn, "  Cin  ", fecolumn, " fe air", biocolumn, "Removal", coutcolumn,
+                " Cout ", endcolumn, " ");
+    r.printcols(1, "", cincolumn, " (PPMW)", fecolumn, " ", biocolumn, " fbio", coutcolumn, " (ppmw) ", endcolumn,
                 " ");
 
     const int type = s.project.units[at(u)].type;
     const bool collection = type >= 3 && type <= 12;
-    const NumberMask fraction(" #.#####"), bio("  #.###");
+    const NumberMask bio("  #.###");
     double A = 0;
     std::string lastfe;
     StoppedCompounds stopped;
@@ -229,7 +227,7 @@ Prepared unitconcentrationsummary(ReportContext& c) {
                 cin = fmtnum(realconcentration(res.cin / res.uwflow * 1000));
                 cout = fmtnum(realconcentration(res.cout / res.uwflow * 1000));
             }
-            lastfe = collection ? "*" : fraction.apply(res.fedrop + res.feline + res.feunit + res.fevent);
+            lastfe = collection ? "*" : " " + sharefigure(emittedshare(s.project, s.calc, u));
             r.printcols(1, fitcolumn(trimright(listcompound(s, i).name), cincolumn - 1), cincolumn, cin, fecolumn,
                         lastfe, biocolumn, bio.apply(res.fbio), coutcolumn, cout, endcolumn, "");
             A += res.e;
@@ -242,10 +240,10 @@ Prepared unitconcentrationsummary(ReportContext& c) {
         if (stopped.totals())
             r.printline("TOTAL ALL COMPOUNDS                    " + formatmask(A, "scientific") + " g/s air emissions");
         stopped.leftout(r);
-        // What the shares divide: the water's load, not all that enters the
-        // unit as the all-unit report and the treatment summaries divide it.
-        r.printline("Air fe: the share of the compound entering the unit in its water that the water gives off (to");
-        r.printline("the air or the gas of the unit's lines and vent links); Removal fbio: the share biodegraded.");
+        // What the shares divide: fe air all that enters the unit, as the
+        // all-unit report divides it.
+        for (const char* line : feairlegend) r.printline(line);
+        r.printline("Removal fbio: the share biodegraded.");
     } else {
         r.printline("* collection units may release emissions elsewhere.  Do not use this report for overall emissions.");
     }

@@ -9,8 +9,10 @@
 namespace tarven::reports {
 
 // The View-menu item "all compound emissions at selected unit" (cmdaceasu):
-// at the active unit, each compound's load, the share of it emitted and
-// biodegraded and its emission, with the totals and the annual emission.
+// at the active unit, each compound's load (what the unit's water brings),
+// its fe air (emittedshare: the share of all that enters the unit that it
+// emits), the share of its load biodegraded and its emission, with the
+// totals and the annual emission.
 // Without an active unit only the message box; NoExit when the network has
 // no exit (one message, no report).
 Prepared unitairemissions(ReportContext& c);
@@ -36,8 +38,9 @@ void unitloading(const Project& project, int unit, int k, double& flow, double& 
 Prepared unitloadingsummary(ReportContext& c);
 
 // The View-menu item "compound summary at one unit" (cmdcompoundsatunit):
-// each compound's inlet and outlet concentration, emitted and biodegraded
-// shares at the active unit, and the air emission of all compounds.
+// each compound's inlet and outlet concentration, its fe air (emittedshare)
+// and biodegraded share at the active unit, and the air emission of all
+// compounds.
 Prepared unitconcentrationsummary(ReportContext& c);
 
 } // namespace tarven::reports

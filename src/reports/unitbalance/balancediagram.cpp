@@ -43,15 +43,15 @@ void wasteinlets(Box& b, const unitrec& un) {
     if (un.waste3 > 0) b.add("waste3 ", un.waste3);
 }
 
-// Where the compound in unit u goes: emitted (the share the readout and the
-// all-unit report show under their names), given off to the unit's gas where
-// vent links take that gas on (the model's share, under the name the reports
-// give it), biodegraded, on biomass and in the oil.
+// Where the compound in unit u goes: emitted (fe air, as the readout and the
+// reports show it), given off to the unit's gas where that gas takes it on
+// (the model's share, under the name the readout and the reports give it),
+// biodegraded, on biomass and in the oil.
 void fates(Box& b, const Session& s, int u) {
     const resultrec& q = s.calc.unitresults[at(u)];
-    b.add("fe unit = " + sharefigure(emittedshare(s.project, s.calc, u)));
-    if (s.project.units[at(u)].type > 16 && !carriedbylinks(s.project, s.calc, u).empty())
-        b.add(std::string(givenoffcaption) + " = " + sharefigure(q.feunit));
+    b.add("fe air = " + sharefigure(emittedshare(s.project, s.calc, u)));
+    if (const auto given = givenoffshare(s.project, s.calc, u))
+        b.add(std::string(givenoffcaption) + " = " + sharefigure(*given));
     b.add("fbio = ", q.fbio);
     b.add("fsludge = ", q.fsludge);
     b.add("foil = ", q.foil);
