@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -44,6 +45,21 @@ std::string plantsheets(TempDir& d, const std::string& folder, const std::string
     return sheets;
 }
 
+// A run of a layout ends as the run of its plain plant (`plainstatus`,
+// `plainerrors`) did: the same lines in auto.err but for notes on a vent
+// link that carries none of its unit's gas, which give exit status 1.
+void expectendsasplant(int status, const std::string& errors, int plainstatus,
+                       const std::set<std::string>& plainerrors) {
+    bool noted = false;
+    for (const std::string& line : linesof(errors)) {
+        if (plainerrors.contains(line)) continue;
+        const bool passedover = line.find("carries none of what") != std::string::npos;
+        EXPECT_TRUE(passedover) << line;
+        noted = noted || passedover;
+    }
+    EXPECT_EQ(status, noted ? std::max(plainstatus, 1) : plainstatus) << errors;
+}
+
 TEST(LoopsAndRecycles, EveryLayoutClosesOnEveryPathAsItsPlantDoes) {
     const struct {
         const char* unt;
@@ -66,17 +82,13 @@ TEST(LoopsAndRecycles, EveryLayoutClosesOnEveryPathAsItsPlantDoes) {
 
         const std::string sheets = plantsheets(d, "sheets", k.plant, k.name, k.unt);
         FacilityRun run(k.name, sheets);
-        EXPECT_EQ(run.status, plain.status) << run.file("auto.err");
-        for (const std::string& line : linesof(run.file("auto.err")))
-            if (!plainerrors.contains(line)) EXPECT_NE(line.find("carries none of what"), std::string::npos) << line;
+        expectendsasplant(run.status, run.file("auto.err"), plain.status, plainerrors);
         const BatchFile batch = batchfile(run.file("auto[" + std::string(k.name) + "].out"));
         EXPECT_EQ(batch.lines.size(), k.compounds);
         expectlinesclose(batch);
 
         const FacilitySummary summary = facilitysummaryof(k.name, sheets);
-        EXPECT_EQ(summary.status, plain.status) << summary.output;
-        for (const std::string& line : linesof(summary.errors))
-            if (!plainerrors.contains(line)) EXPECT_NE(line.find("carries none of what"), std::string::npos) << line;
+        expectendsasplant(summary.status, summary.errors, plain.status, plainerrors);
         summary.expectrowsaddtoone();
         EXPECT_EQ(summary.units.size(), k.compounds) << summary.output;
 
@@ -86,9 +98,7 @@ TEST(LoopsAndRecycles, EveryLayoutClosesOnEveryPathAsItsPlantDoes) {
         const std::string out = d.folder("out");
         fs::remove(run.work + "auto.err");
         run.rerun({}, "A$" + wwd + "|" + out);
-        EXPECT_EQ(run.status, plain.status) << run.file("auto.err");
-        for (const std::string& line : linesof(run.file("auto.err")))
-            if (!plainerrors.contains(line)) EXPECT_NE(line.find("carries none of what"), std::string::npos) << line;
+        expectendsasplant(run.status, run.file("auto.err"), plain.status, plainerrors);
     }
 }
 

@@ -87,7 +87,9 @@ void expectsettledshares(const Plant& k, const Session& s) {
     for (float unitrec::*load : {&unitrec::solids, &unitrec::sludge}) {
         double passing = p.units[at(k.clarifier)].*load;
         for (const auto& [line, flow] : k.lines) passing += p.units[at(line)].*load;
-        if (load == &unitrec::solids) ASSERT_GT(passing, 0);
+        if (load == &unitrec::solids) {
+            ASSERT_GT(passing, 0);
+        }
         for (const auto& [line, flow] : k.lines) {
             const double part = flows > 0 ? flow / flows : 1.0 / static_cast<double>(k.lines.size());
             EXPECT_NEAR(p.units[at(line)].*load, k.settled * part * passing, 1e-5 * passing) << "unit " << line;
