@@ -8,6 +8,7 @@
 #include "facilityrun.h"
 
 #include "support/reportlines.h"
+#include "support/sheetedits.h"
 #include "support/storedsums.h"
 
 #include "core/textutil.h"
@@ -85,28 +86,29 @@ std::vector<UnitPart> detailparts(const std::vector<std::string>& lines) {
 
 const std::string number = R"(([-0-9.]+(?:e[-+][0-9]+)?))";
 
-// The sentence of all that enters, read back: what enters (in the water
-// and in the gas) and each share with its load.
+// The sentence of all that enters, read back: what enters (in the water,
+// in the gas and formed in the unit) and each share with its load.
 struct Whole {
     bool found = false;
-    double enters = 0, water = 0, gas = 0;
+    double enters = 0, water = 0, gas = 0, formed = 0;
     std::vector<double> shares, loads;
     std::vector<std::string> what; // the words after each share
 };
 Whole wholeof(const std::string& note) {
     Whole w;
     static const std::regex head("All the compound that enters the unit, " + number + " g/s \\(" + number +
-                                 " g/s in its water(?:, " + number + " g/s in the gas that [^)]*)?\\), goes: (.*): the "
-                                 "shares add up to 1\\.$");
+                                 " g/s in its water(?:, " + number + " g/s in the gas that [^),]*)?(?:, " + number +
+                                 " g/s formed in it)?\\), goes: (.*): the shares add up to 1\\.$");
     std::smatch m;
     if (!std::regex_search(note, m, head)) return w;
     w.found = true;
     w.enters = std::stod(m[1]);
     w.water = std::stod(m[2]);
     w.gas = m[3].matched ? std::stod(m[3]) : 0.0;
+    w.formed = m[4].matched ? std::stod(m[4]) : 0.0;
     // A share, its load and its words, up to the next share.
     static const std::regex part(number + " \\(" + number + " g/s\\)(.*?)(?=(?:,| and) " + number + " \\(|$)");
-    const std::string rest = m[4];
+    const std::string rest = m[5];
     for (std::sregex_iterator i(rest.begin(), rest.end(), part), end; i != end; ++i) {
         w.shares.push_back(std::stod((*i)[1]));
         w.loads.push_back(std::stod((*i)[2]));
@@ -122,8 +124,8 @@ void expectnoteaddsup(const UnitPart& p) {
     const Whole w = wholeof(p.note);
     ASSERT_TRUE(w.found);
     ASSERT_GE(w.shares.size(), 2u);
-    // What enters is its water and its gas.
-    EXPECT_NEAR(w.water + w.gas, w.enters, loadprint * w.enters);
+    // What enters is its water, its gas and what forms in it.
+    EXPECT_NEAR(w.water + w.gas + w.formed, w.enters, loadprint * w.enters);
     double shares = 0, loads = 0;
     for (std::size_t k = 0; k < w.shares.size(); ++k) {
         shares += w.shares[k];
@@ -288,6 +290,36 @@ TEST(ShareSentences, ThePrimaryClarifiersGasIsWhatItsWaterGivesOffAndItsLinkBrin
     // What the gas carries: given off by the water and brought by link 15,
     // leaving by link 8 and to the air at the unit.
     EXPECT_NEAR(given * water + w.gas, w.loads[2] + emission, 2e-3 * (w.loads[2] + emission));
+}
+
+// The barn plant of the gas-stream fixtures with its vent link (unit 5,
+// line 6) led from the manure pit (unit 3), which forms ammonia from the
+// cows' nitrogen, to the dairy barn. The pit's note counts what forms in it
+// as what it is: before, the note took what forms for gas its vent links
+// bring.
+TEST(ShareSentences, ALivestockUnitsNoteCountsWhatFormsInIt) {
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    sheetswith("gas-streams", "barn", sheets, {{6, 3, "3"}, {6, 4, "2"}});
+    FacilityRun run("barn", sheets);
+    ASSERT_EQ(run.status, 0) << run.file("auto.err");
+    Session& s = *run.s;
+    updatewith(s, 2);
+    ASSERT_EQ(std::string(trimright(s.calc.curcompound.name)), "ammonia");
+    reports::RecordingReportHost host(s);
+    StoredSums stored;
+    reports::ReportContext c{s, host, stored};
+    s.window.selectedunit = 3;
+    reports::unitdetailreport(c);
+    const std::vector<std::string> lines = shownlines(s.report);
+    const UnitPart p{3, lines, noteof(lines)};
+    expectnoteaddsup(p);
+    static const std::regex formed("\\(" + number + " g/s in its water, " + number + " g/s formed in it\\)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(p.note, m, formed)) << p.note;
+    EXPECT_EQ(p.note.find("in the gas that its vent links bring"), std::string::npos) << p.note;
+    const resultrec& pit = s.calc.unitresults[3];
+    EXPECT_NEAR(std::stod(m[2]), pit.unittrans - pit.vup, loadprint * pit.unittrans);
 }
 
 } // namespace

@@ -101,17 +101,26 @@ std::optional<std::size_t> givenoffslot(const ParamDatabase& params, int type) {
 
 std::string sharepart(double load, double whole) { return fmtnum(load / whole) + " (" + fmtnum(load) + " g/s)"; }
 
+// What enters a unit other than in its water (g/s): the gas that arrives,
+// and what forms in a livestock unit.
+struct Besides {
+    double arriving = 0;
+    std::string_view by; // how the gas arrives
+    double formed = 0;
+};
+
 // "All the compound that enters the unit ... goes: ...: the shares add up
 // to 1." from the balance b of unit u, with the parts `onward` (the gas it
 // passes on, each already a share) after what stays in its water.
-std::string wholesentence(const Project& project, const Calc& calc, int u, const unitbalance& b, double arriving,
-                          std::string_view arrivingby, const std::vector<std::string>& onward) {
+std::string wholesentence(const Project& project, const Calc& calc, int u, const unitbalance& b, const Besides& in,
+                          const std::vector<std::string>& onward) {
     const double W = realload(b.entering);
     const double e = realload(b.emitted);
     const resultrec& r = calc.unitresults[static_cast<std::size_t>(u)];
-    std::string note = "All the compound that enters the unit, " + fmtnum(W) + " g/s (" + fmtnum(W - arriving) +
-                       " g/s in its water";
-    if (arriving > 0) note += ", " + fmtnum(arriving) + " g/s in the gas that " + std::string(arrivingby);
+    std::string note = "All the compound that enters the unit, " + fmtnum(W) + " g/s (" +
+                       fmtnum(realload(W - in.arriving - in.formed)) + " g/s in its water";
+    if (in.arriving > 0) note += ", " + fmtnum(in.arriving) + " g/s in the gas that " + std::string(in.by);
+    if (in.formed > 0) note += ", " + fmtnum(in.formed) + " g/s formed in it";
     note += "), goes: " + sharepart(e, W) + " to the air at the unit (the emission above";
     const unitrec& unit = project.units[static_cast<std::size_t>(u)];
     if (unit.type >= 16) note += ", the readout's \"fe unit\"";
@@ -145,7 +154,8 @@ std::string collectionsentence(const Project& project, const Calc& calc, int u) 
     if (realload(b.passedonbygas) > 0)
         onward.push_back(sharepart(b.passedonbygas, W) + " on with the line air to other collection units");
     if (realload(b.passedonbylink) > 0) onward.push_back(sharepart(b.passedonbylink, W) + " down its vent links");
-    return wholesentence(project, calc, u, b, realload(b.arrivingbygas), "arrives by its lines and vent links", onward);
+    return wholesentence(project, calc, u, b, {realload(b.arrivingbygas), "arrives by its lines and vent links", 0},
+                         onward);
 }
 
 // The sentence of a treatment unit (see unitsharesentence).
@@ -160,8 +170,13 @@ std::string treatmentsentence(const Project& project, const Calc& calc, int u) {
         onward.push_back(sharepart(realload(c.load), W) + " down vent link " + numtext(c.link) + " (" +
                          std::string(trimright(project.units[static_cast<std::size_t>(c.link)].name.str())) +
                          ") on to " + project.unitcalled(c.to));
-    const double arriving = realload(calc.unitresults[static_cast<std::size_t>(u)].unittrans);
-    return wholesentence(project, calc, u, b, arriving, "its vent links bring", onward);
+    // A treatment unit's addition is what its vent links bring; a livestock
+    // unit's holds what forms in it besides.
+    const resultrec& r = calc.unitresults[static_cast<std::size_t>(u)];
+    const bool livestock = project.units[static_cast<std::size_t>(u)].type > 50;
+    const double arriving = realload(livestock ? r.vup : r.unittrans);
+    const double formed = livestock ? realload(static_cast<double>(r.unittrans) - r.vup) : 0.0;
+    return wholesentence(project, calc, u, b, {arriving, "its vent links bring", formed}, onward);
 }
 
 } // namespace
@@ -183,7 +198,8 @@ std::string gasonwardnote(const ParamDatabase& params, const Project& project, c
         // vent lets out) are shares of what its water brings.
         return "The fractions above are shares of the " + fmtnum(water) +
                " g/s that enter the unit in its water (the load entering the unit). " + whole;
-    if (unit.type < 16) return whole;
+    // (What a livestock unit's fractions divide is its model's to say.)
+    if (unit.type < 16 || unit.type > 50) return whole;
     // A treatment unit's model works on what its water brings and, where it
     // takes it in, on what the gas of its vent links brings; the gas of a
     // unit whose model takes in none passes through into the unit's gas.

@@ -42,8 +42,8 @@ std::vector<std::string> resultlines(const ParamDatabase& params, int type, std:
 
 // Where all that enters unit u goes, as one sentence whose shares add up to
 // 1, from the results of the current compound in `calc`: every share of what
-// enters the unit (its water and the gas that arrives by its lines and vent
-// links) emitted to the air at the unit (through the vent, for a covered
+// enters the unit (its water, the gas that arrives by its lines and vent
+// links, and what forms in a livestock unit) emitted to the air at the unit (through the vent, for a covered
 // lift station), biodegraded, sent to its control device, kept in it, passed
 // on in the water, with the line air and down its vent links (a treatment
 // unit's each by name, with the unit it ends at). Given for a collection
@@ -60,7 +60,8 @@ std::string unitsharesentence(const Project& project, const Calc& calc, int u);
 // figure of its line of that name, from calc.resultlist, where its model
 // lists it), then `whole`. A lift station's and a treatment unit's
 // fractions are shares of what enters in the water; a treatment unit whose
-// model takes in the gas its vent links bring, of both (modeltakesgas).
+// model takes in the gas its vent links bring, of both (modeltakesgas). A
+// livestock unit's note is `whole` alone.
 std::string gasonwardnote(const ParamDatabase& params, const Project& project, const Calc& calc, int u,
                           const std::string& whole);
 
