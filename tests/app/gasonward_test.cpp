@@ -3,6 +3,7 @@
 // divide and where the link's share goes, and give the figure the readout
 // calls "fe unit" under that name.
 #include "facilityrun.h"
+#include "unitreport.h"
 
 #include "sheet/readoutwindow.h"
 #include "support/reportlines.h"
@@ -75,18 +76,6 @@ NoteFigures notefigures(const std::string& text, int link, const std::string& to
     f.carried = std::stod(m[7]);
     f.carriedload = std::stod(m[8]);
     return f;
-}
-
-// Unit `unit`'s detailed report after Update with project compound
-// `compound`, as the report window shows it.
-std::vector<std::string> unitreport(Session& s, int compound, int unit) {
-    updatewith(s, compound);
-    reports::RecordingReportHost host(s);
-    StoredSums stored;
-    reports::ReportContext c{s, host, stored};
-    s.window.selectedunit = static_cast<std::int16_t>(unit);
-    reports::unitdetailreport(c);
-    return shownlines(s.report);
 }
 
 struct Case {

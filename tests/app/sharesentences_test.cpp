@@ -6,6 +6,7 @@
 // each is its load over what enters, and the figures they name are those of
 // the lines above them.
 #include "facilityrun.h"
+#include "unitreport.h"
 
 #include "support/reportlines.h"
 #include "support/sheetedits.h"
@@ -200,6 +201,13 @@ std::unique_ptr<FacilityRun> runof(const Plant& p, TempDir& d) {
     return run;
 }
 
+// Unit `unit`'s own report after Update with project compound `compound`,
+// as the pop-up's View opens it.
+UnitPart ownreport(Session& s, int compound, int unit) {
+    const std::vector<std::string> lines = unitreport(s, compound, unit);
+    return {unit, lines, noteof(lines)};
+}
+
 // Every plant run from its sheets, every compound calculated as Update
 // does, and `notes` of the plant's report context: the report's parts;
 // every note of them adds up, and there are as many as the plant says.
@@ -262,15 +270,7 @@ TEST(ShareSentences, EveryNoteOfAUnitsOwnReportAddsUpToOne) {
 TEST(ShareSentences, ThePrimaryClarifiersGasIsWhatItsWaterGivesOffAndItsLinkBrings) {
     TempDir d;
     const auto run = runof(plants[0], d);
-    Session& s = *run->s;
-    updatewith(s, 1);
-    reports::RecordingReportHost host(s);
-    StoredSums stored;
-    reports::ReportContext c{s, host, stored};
-    s.window.selectedunit = 12;
-    reports::unitdetailreport(c);
-    const std::vector<std::string> lines = shownlines(s.report);
-    const UnitPart p{12, lines, noteof(lines)};
+    const UnitPart p = ownreport(*run->s, 1, 12);
     const std::string& note = p.note;
     const double water = linevalue(p, "compound rate into the unit ");
     const double given = resultline(p, "fraction given off to the unit's gas");
@@ -304,15 +304,8 @@ TEST(ShareSentences, ALivestockUnitsNoteCountsWhatFormsInIt) {
     FacilityRun run("barn", sheets);
     ASSERT_EQ(run.status, 0) << run.file("auto.err");
     Session& s = *run.s;
-    updatewith(s, 2);
+    const UnitPart p = ownreport(s, 2, 3);
     ASSERT_EQ(std::string(trimright(s.calc.curcompound.name)), "ammonia");
-    reports::RecordingReportHost host(s);
-    StoredSums stored;
-    reports::ReportContext c{s, host, stored};
-    s.window.selectedunit = 3;
-    reports::unitdetailreport(c);
-    const std::vector<std::string> lines = shownlines(s.report);
-    const UnitPart p{3, lines, noteof(lines)};
     expectnoteaddsup(p);
     static const std::regex formed("\\(" + number + " g/s in its water, " + number + " g/s formed in it\\)");
     std::smatch m;
