@@ -105,9 +105,7 @@ TEST_F(GasExitVent, TheTownClarifiersBoxShowsTheGasItsLinkCarries) {
     // The legend says what the unit parameters' share given off to the
     // unit's gas is: this gas over all that enters, here all in its water.
     const std::string caption = givenoffcaption;
-    EXPECT_NE(vent.find(caption + " (unit parameters): the share of all that enters the unit that leaves it in this gas"),
-              std::string::npos)
-        << vent;
+    EXPECT_NE(vent.find("\n" + caption + ": this g/s over all that enters\n"), std::string::npos) << vent;
     const double given = after(unit, caption + " = ");
     const double enters = after(unit, "in liquid g/s = ");
     EXPECT_NEAR(given * enters, load, 1e-3 * load + 5e-6 * enters) << unit;

@@ -277,9 +277,7 @@ void exitvent(Box& b, const Session& s, int u) {
     b.add("to link " + std::to_string(l) + " g/s = " + fmtnum(c.unitresults[at(l)].vup));
     b.add("to air g/s = ", q.e);
     // What the share of the unit parameters' box of that name is of it.
-    if (!carriedbylinks(p, c, u).empty())
-        b.add(std::string(givenoffcaption) + " (unit parameters): the share of all that enters the unit that leaves "
-              "it in this gas");
+    if (!carriedbylinks(p, c, u).empty()) b.add(std::string(givenoffcaption) + ": this g/s over all that enters");
 }
 
 void treatment(Session& s, int u, BalanceDiagram& d) {
