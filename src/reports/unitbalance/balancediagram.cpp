@@ -254,9 +254,11 @@ void exitvent(Box& b, const Session& s, int u) {
     const int l = firstventlink(p, u);
     if (l == 0) {
         // All of it to the air at the unit: the model's vent gas (moved to
-        // the gas leaving the unit) and what passes through.
-        g.add(q.gmout, q.e, volume(q.gmout, T), q.gmdry, T);
-        g.add(passing, 0, volume(passing, q.gastempin), q.gmdryin, q.gastempin);
+        // the gas leaving the unit) and what passes through. A unit with no
+        // vent gas (an open surface alone) lets none out by a vent.
+        const double own = std::max(0.0f, q.gmout);
+        g.add(own, own * q.yout * mw, volume(own, T), std::min(static_cast<double>(q.gmdry), own), T);
+        if (passing > 0) g.add(passing, q.vup, volume(passing, q.gastempin), q.gmdryin, q.gastempin);
     } else {
         const unitrec& link = p.units[at(l)];
         const resultrec& lr = c.unitresults[at(l)];
