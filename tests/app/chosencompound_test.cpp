@@ -91,10 +91,7 @@ protected:
         ReportWindowFixture::SetUp();
         if (HasFatalFailure()) return;
         headless.clock.fixed = platform::DateTime{2026, 3, 4, 5, 6, 7};
-        // The diagram as the program opens it for the pop-up.
-        window->openSubWindow = [this](SubWindow w) {
-            return w == SubWindow::BalanceDiagram && window->showBalanceDiagram();
-        };
+        opensbalancediagram();
         std::ofstream(css) << "6\n";
     }
 

@@ -935,6 +935,38 @@ TEST(FacilityVentLinks, EveryRowOfTheUnitMaterialBalanceClosesWithLinks) {
     eachmunicipallinkset(municipallinksets, expectmaterialbalancerowsclose);
 }
 
+// Loops of vent links: the refinery's steam stripper and API separator each
+// take the other's gas (alone, and beside a third link and a water recycle),
+// two town manholes and the junction box trade gas both ways, and the
+// municipal works' grit channel and primary clarifier send their gas to each
+// other. The stripper's row booked no gas in, while the separator's link
+// carried it there: "air: 0 (in), 3E-07 (out)", sum -3E-07 g/s of hexane,
+// -3.19e-6 of phenol, -1.51e-3 of 2-butanone.
+TEST(FacilityVentLinks, EveryRowOfTheUnitMaterialBalanceClosesOnLoopsOfLinks) {
+    const std::string fixtures = TARVEN_FACILITY_FIXTURES;
+    const struct {
+        const char *folder, *name, *unt;
+    } plants[] = {
+        {"refinery-plant/", "hand", "vent-links/refinery-loop-stripper-separator.unt"},
+        {"refinery-plant/", "hand", "vent-links/refinery-link-stripper-to-separator-recycle-0.5.unt"},
+        {"town-plant/", "town", "vent-links/town-loop-mh2-junction-box.unt"},
+        {"municipal-odour/", "plant", ""},
+    };
+    for (const auto& p : plants) {
+        SCOPED_TRACE(std::string(p.folder) + p.unt);
+        TempDir d;
+        const std::string sheets = d.folder("sheets");
+        for (const char* ext : {".unt", ".cmp", ".was"})
+            fs::copy_file(std::string(ext) == ".unt" && *p.unt ? fixtures + p.unt : fixtures + p.folder + p.name + ext,
+                          sheets + p.name + ext);
+        FacilityRun run(p.name, sheets);
+        // The works warns that its second link from the primary clarifier
+        // carries nothing; it calculates.
+        ASSERT_NE(run.status, -1);
+        expectmaterialbalancerowsclose(*run.s);
+    }
+}
+
 // The rows of the lateral (unit 8), its links and manhole 3, where the
 // links end, worked out from the flows themselves. A link draws its flow
 // (cm3/s) from the lateral's headspace at the lateral's temperature,

@@ -3,6 +3,7 @@
 // divide and where the link's share goes, and give the figure the readout
 // calls "fe air" under that name.
 #include "facilityrun.h"
+#include "unitreport.h"
 
 #include "sheet/readoutwindow.h"
 #include "support/reportlines.h"
@@ -47,44 +48,34 @@ std::vector<double> resultvalues(const std::vector<std::string>& lines, const st
 }
 
 struct NoteFigures {
-    double enter = 0, given = 0, givenload = 0, carried = 0, carriedload = 0, fe = 0, emitted = 0;
+    double base = 0, given = 0, givenload = 0, enter = 0, carried = 0, carriedload = 0, fe = 0, emitted = 0;
 };
 
 // The figures of the note, read back from its words.
 NoteFigures notefigures(const std::string& text, int link, const std::string& to) {
     const std::string num = R"(([-0-9.eE+]+))";
-    const std::regex note("The fractions above are shares of the " + num +
-                          " g/s of the compound that enter the unit\\. Of them " + num + " \\(" + num +
-                          " g/s\\) is the fraction given off to the unit's gas: vent link " +
-                          std::to_string(link) + " \\([^)]*\\) carries " + num + " \\(" + num + " g/s\\) on to " +
-                          std::regex_replace(to, std::regex(R"([()])"), R"(\$&)") + ", and " + num + " \\(" + num +
-                          " g/s, the emission above\\), the readout's \"fe air\", is emitted to the air at the unit\\.");
+    const std::regex note("The fractions above are shares of the " + num + " g/s .*? Of them " + num + " \\(" + num +
+                          " g/s\\) is the fraction given off to the unit's gas.*? All the compound that enters the "
+                          "unit, " + num + " g/s .*?goes: " + num + " \\(" + num +
+                          " g/s\\) to the air at the unit \\(the emission above, the readout's \"fe air\"\\).*? " +
+                          num + " \\(" + num + " g/s\\) down vent link " + std::to_string(link) +
+                          " \\([^)]*\\) on to " + std::regex_replace(to, std::regex(R"([()])"), R"(\$&)") +
+                          "[ :,]");
     std::smatch m;
     NoteFigures f;
     if (!std::regex_search(text, m, note)) {
         ADD_FAILURE() << "no note of the gas: " << text;
         return f;
     }
-    f.enter = std::stod(m[1]);
+    f.base = std::stod(m[1]);
     f.given = std::stod(m[2]);
     f.givenload = std::stod(m[3]);
-    f.carried = std::stod(m[4]);
-    f.carriedload = std::stod(m[5]);
-    f.fe = std::stod(m[6]);
-    f.emitted = std::stod(m[7]);
+    f.enter = std::stod(m[4]);
+    f.fe = std::stod(m[5]);
+    f.emitted = std::stod(m[6]);
+    f.carried = std::stod(m[7]);
+    f.carriedload = std::stod(m[8]);
     return f;
-}
-
-// Unit `unit`'s detailed report after Update with project compound
-// `compound`, as the report window shows it.
-std::vector<std::string> unitreport(Session& s, int compound, int unit) {
-    updatewith(s, compound);
-    reports::RecordingReportHost host(s);
-    StoredSums stored;
-    reports::ReportContext c{s, host, stored};
-    s.window.selectedunit = static_cast<std::int16_t>(unit);
-    reports::unitdetailreport(c);
-    return shownlines(s.report);
 }
 
 struct Case {
@@ -131,12 +122,14 @@ TEST(GasOnward, TheDetailedReportsSayWhereAUnitsVentLinkTakesItsGas) {
 
         const NoteFigures f = notefigures(text, k.link, k.tocalled);
         EXPECT_NEAR(f.given, given[0], 2e-4 * given[0]);
-        // The shares add up: what the link carries and what is emitted at
-        // the unit are the gas given off, each a share of what enters.
+        // The shares add up: no gas arrives at either unit, so that what
+        // the link carries and what is emitted at the unit are the gas
+        // given off, each a share of what enters (all in its water).
+        EXPECT_NEAR(f.base, f.enter, 2e-4 * f.enter);
         EXPECT_NEAR(f.carried + f.fe, f.given, 2e-4 * f.given);
         EXPECT_NEAR(f.carriedload + f.emitted, f.givenload, 2e-4 * f.givenload);
         EXPECT_NEAR(f.carried, f.carriedload / f.enter, 2e-4 * f.carried);
-        EXPECT_NEAR(f.given, f.givenload / f.enter, 2e-4 * f.given);
+        EXPECT_NEAR(f.given, f.givenload / f.base, 2e-4 * f.given);
         // What the link carries on is what its end unit takes in.
         const double arrives = s.calc.unitresults[static_cast<std::size_t>(k.to)].unittrans;
         EXPECT_NEAR(f.carriedload, arrives, 2e-4 * arrives);

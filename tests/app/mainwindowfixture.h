@@ -92,6 +92,13 @@ protected:
             }
         return {};
     }
+    // The pop-up opens the material-balance diagram as the program opens it
+    // (the fixture's window opens no other window of its own).
+    void opensbalancediagram() {
+        window->openSubWindow = [this](SubWindow w) {
+            return w == SubWindow::BalanceDiagram && window->showBalanceDiagram();
+        };
+    }
     // The material-balance diagram of unit `unit`, opened as the pop-up's
     // tip says: a click on an empty part of the unit's pop-up. None when it
     // does not open.

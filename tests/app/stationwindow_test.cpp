@@ -32,10 +32,7 @@ protected:
     void SetUp() override {
         ReportWindowFixture::SetUp();
         if (HasFatalFailure()) return;
-        // The diagram as the program opens it for the pop-up.
-        window->openSubWindow = [this](SubWindow w) {
-            return w == SubWindow::BalanceDiagram && window->showBalanceDiagram();
-        };
+        opensbalancediagram();
         loadset("refinery-plant", "refinery");
         ASSERT_EQ(session->project.unitcount, 13);
     }

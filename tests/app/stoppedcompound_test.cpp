@@ -614,10 +614,7 @@ namespace {
 // "Material balance" button showed the stop's note.
 TEST_F(RefineryWindow, TheBalanceDiagramAfterAStopSaysWhereItStoppedAndDrawsNoFigure) {
     constexpr int station = 3;
-    // The diagram as the program opens it for the pop-up.
-    window->openSubWindow = [this](SubWindow w) {
-        return w == SubWindow::BalanceDiagram && window->showBalanceDiagram();
-    };
+    opensbalancediagram();
     setdesignmode("2");
     update(2);
     ASSERT_EQ(session->calc.resultstate, Calc::Results::Stopped);

@@ -200,6 +200,64 @@ TEST_F(BalanceDiagramWindow, TreatmentLayoutBoxes) {
     EXPECT_NE(text(9).find("waste flow rate L/s = " + fmtnum(2.0) + "\n"), std::string::npos);
 }
 
+// The "gas exit vent" box of a treatment unit (an aerated basin, type 26,
+// of a compound of 100 g/mol) is the gas leaving by its vent, its figures
+// of one flow: without a vent link its vent gas of 2 mol/s at 30 C
+// (2 x 22,400 x 303 / 273 cm3/s) with a mole fraction of 1e-5 leaves to the
+// air, 2e-3 g/s; an open basin without vent gas lets out none by a vent,
+// whatever its surface emits; a link 7 that takes 0.12 of the 2 mol/s
+// carries 1.2e-4 g/s at its own 3000 cm3/s, the rest leaving to the air at
+// the unit.
+TEST_F(BalanceDiagramWindow, TheGasExitVentBoxIsTheGasLeavingByTheVent) {
+    s().calc.curcompound.mw = 100;
+    const double cc = 22400.0 * 303 / 273; // cm3 per mol at 30 C
+    const struct {
+        const char* what;
+        bool link;
+        float gmout, gmvent, e;
+        std::string box;
+    } cases[] = {
+        {"to the air", false, 2, 0, 2e-3f,
+         lines({"gas exit vent", "Y = " + fmtnum(1e-5), "g/s = " + fmtnum(2e-3), "gas cc/s = " + fmtnum(2 * cc),
+                "total mols/s = " + fmtnum(2.0), "NC mol/s = " + fmtnum(1.9), "temperature C = " + fmtnum(30.0)})},
+        {"no vent gas", false, 0, 0, 4e-3f,
+         lines({"gas exit vent", "Y = " + fmtnum(0.0), "g/s = " + fmtnum(0.0), "gas cc/s = " + fmtnum(0.0),
+                "total mols/s = " + fmtnum(0.0), "NC mol/s = " + fmtnum(0.0), "temperature C = " + fmtnum(30.0)})},
+        {"a link", true, 0.12f, 2, 1.88e-3f,
+         lines({"gas exit vent", "Y = " + fmtnum(1e-5), "g/s = " + fmtnum(2e-3), "gas cc/s = " + fmtnum(3000 + 1.88 * cc),
+                "total mols/s = " + fmtnum(2.0), "NC mol/s = " + fmtnum(0.1 + 1.88 * 1.9 / 2),
+                "temperature C = " + fmtnum(30.0), "to link 7 g/s = " + fmtnum(1.2e-4f),
+                "to air g/s = " + fmtnum(1.88e-3f),
+                "fraction given off to the unit's gas: this g/s over all that enters"})},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        w.unit(6, 26, 9, "basin");
+        w.unit(9, 46, 9, "exit");
+        if (k.link) {
+            unitrec& link = w.unit(7, 16, 9, "duct");
+            link.startunit = 6;
+            link.uvent = 3000;
+            link.temp = 30;
+            link.rsv4 = 0.1f;
+            w.results(7).gmvent = 0.12f;
+            w.results(7).vup = 1.2e-4f;
+        } else {
+            w.unit(7, 0, 0);
+        }
+        resultrec& q = w.results(6);
+        q.gmout = k.gmout;
+        q.gmvent = k.gmvent;
+        q.yout = k.gmout > 0 && !k.link ? 1e-5f : 0.0f;
+        q.e = k.e;
+        q.gastemp = 30;
+        q.gmdry = 1.9f;
+        ASSERT_NE(open(6), nullptr);
+        EXPECT_EQ(text(6), k.box);
+        delete window.data();
+    }
+}
+
 // A basin whose waste brings 5 L/s and whose diversion takes 2 of them: its
 // line carries on 3 L/s, 2 less than its waste inflow (upflow -2). The box
 // of what comes into the unit says so rather than show -2 L/s of water

@@ -7,6 +7,7 @@
 #include "engine/sums.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace tarven::reports {
@@ -85,68 +86,141 @@ namespace tarven::reports {
 
 namespace {
 
-// The note of a collection unit (see gasonwardnote).
-std::string collectiongasnote(const Project& project, const Calc& calc, int u) {
+// The slot of the result line whose record names the share the model gives
+// off to the unit's gas (given the reports' name where vent links take that
+// gas on); none when the type lists no such record.
+std::optional<std::size_t> givenoffslot(const ParamDatabase& params, int type) {
+    if (type == 17 || type == 37) return std::nullopt;
+    const std::string fields = resultfields(params, type);
+    for (int k = type < 16 ? 1 : 2; k <= fieldcount; ++k) {
+        const int n = listposition(fields, k);
+        if (n == emittedFromUnitRecord || n == emittedPastControlRecord) return static_cast<std::size_t>(170 + k);
+    }
+    return std::nullopt;
+}
+
+std::string sharepart(double load, double whole) { return fmtnum(load / whole) + " (" + fmtnum(load) + " g/s)"; }
+
+// What enters a unit other than in its water (g/s): the gas that arrives,
+// and what forms in a livestock unit.
+struct Besides {
+    double arriving = 0;
+    std::string_view by; // how the gas arrives
+    double formed = 0;
+};
+
+// "All the compound that enters the unit ... goes: ...: the shares add up
+// to 1." from the balance b of unit u, with the parts `onward` (the gas it
+// passes on, each already a share) after what stays in its water.
+std::string wholesentence(const Project& project, const Calc& calc, int u, const unitbalance& b, const Besides& in,
+                          const std::vector<std::string>& onward) {
+    const double W = realload(b.entering);
+    const double e = realload(b.emitted);
+    const resultrec& r = calc.unitresults[static_cast<std::size_t>(u)];
+    std::string note = "All the compound that enters the unit, " + fmtnum(W) + " g/s (" +
+                       fmtnum(realload(W - in.arriving - in.formed)) + " g/s in its water";
+    if (in.arriving > 0) note += ", " + fmtnum(in.arriving) + " g/s in the gas that " + std::string(in.by);
+    if (in.formed > 0) note += ", " + fmtnum(in.formed) + " g/s formed in it";
+    note += "), goes: " + sharepart(e, W) + " to the air at the unit (the emission above";
+    const unitrec& unit = project.units[static_cast<std::size_t>(u)];
+    if (unit.type >= 16) note += ", the readout's \"fe air\"";
+    note += ")";
+    if (coveredstation(unit) && e > 0) {
+        const double end = realload(r.eendofline);
+        note += end > 0 ? ", " + fmtnum(e - end) + " g/s of it through the vent" : ", through the vent";
+    }
+    std::vector<std::string> parts;
+    if (realload(b.biodegraded) > 0) parts.push_back(sharepart(b.biodegraded, W) + " biodegraded");
+    // What a control device takes and what the unit keeps (a land unit, a
+    // settling impoundment's sludge) are both removed.
+    const double control = realload(r.econtrol);
+    if (control > 0) parts.push_back(sharepart(control, W) + " to its control device");
+    if (const double kept = realload(b.removed - control); kept > 0) parts.push_back(sharepart(kept, W) + " kept in the unit");
+    parts.push_back(sharepart(realload(b.passedon + b.sorbed + b.diverted), W) + " on in its water");
+    parts.insert(parts.end(), onward.begin(), onward.end());
+    for (std::size_t k = 0; k < parts.size(); ++k) note += (k + 1 == parts.size() ? " and " : ", ") + parts[k];
+    return note + ": the shares add up to 1.";
+}
+
+// The sentence of a collection unit (see unitsharesentence).
+std::string collectionsentence(const Project& project, const Calc& calc, int u) {
     const unitrec& unit = project.units[static_cast<std::size_t>(u)];
     if (unit.type < 1 || unit.type > liftStation || unit.type == 14) return {};
     const unitbalance b = balanceofunit(project, calc, u);
     const double W = realload(b.entering);
     const bool gas = realload(b.arrivingbygas) > 0 || realload(b.passedonbygas) > 0 || realload(b.passedonbylink) > 0;
     if (!(W > 0) || (!gas && !coveredstation(unit))) return {};
-    const double e = realload(b.emitted);
-    const double water = W - realload(b.arrivingbygas);
-    auto part = [W](double load) { return fmtnum(load / W) + " (" + fmtnum(load) + " g/s)"; };
-    // A lift station's fractions (what its water gives off, what its vent
-    // lets out) are shares of what its water brings.
-    std::string note = unit.type == liftStation
-                           ? "The fractions above are shares of the " +
-                                 fmtnum(realload(calc.unitresults[static_cast<std::size_t>(u)].cin)) +
-                                 " g/s that enter the unit in its water (the load entering the unit). All the "
-                                 "compound that enters the unit, "
-                           : std::string("All the compound that enters the unit, ");
-    note += fmtnum(W) + " g/s (" + fmtnum(water) + " g/s in its water";
-    if (realload(b.arrivingbygas) > 0)
-        note += ", " + fmtnum(b.arrivingbygas) + " g/s in the gas that arrives by its lines and vent links";
-    note += "), goes: " + part(e) + " to the air at the unit (the emission above)";
-    if (coveredstation(unit) && e > 0) {
-        const double end = realload(calc.unitresults[static_cast<std::size_t>(u)].eendofline);
-        note += end > 0 ? ", " + fmtnum(e - end) + " g/s of it through the vent" : ", through the vent";
-    }
-    std::vector<std::string> parts;
-    if (realload(b.biodegraded) > 0) parts.push_back(part(b.biodegraded) + " biodegraded");
-    if (realload(b.removed) > 0) parts.push_back(part(b.removed) + " removed");
-    const double inwater = realload(b.passedon + b.sorbed + b.diverted);
-    parts.push_back(part(inwater) + " on in its water");
-    if (realload(b.passedonbygas) > 0) parts.push_back(part(b.passedonbygas) + " on with the line air to other collection units");
-    if (realload(b.passedonbylink) > 0) parts.push_back(part(b.passedonbylink) + " down its vent links");
-    for (std::size_t k = 0; k < parts.size(); ++k) note += (k + 1 == parts.size() ? " and " : ", ") + parts[k];
-    note += ": the shares add up to 1.";
-    return note;
+    std::vector<std::string> onward;
+    if (realload(b.passedonbygas) > 0)
+        onward.push_back(sharepart(b.passedonbygas, W) + " on with the line air to other collection units");
+    if (realload(b.passedonbylink) > 0) onward.push_back(sharepart(b.passedonbylink, W) + " down its vent links");
+    return wholesentence(project, calc, u, b, {realload(b.arrivingbygas), "arrives by its lines and vent links", 0},
+                         onward);
+}
+
+// The sentence of a treatment unit (see unitsharesentence).
+std::string treatmentsentence(const Project& project, const Calc& calc, int u) {
+    const std::vector<linkcarry> links = carriedbylinks(project, calc, u);
+    if (links.empty()) return {};
+    const unitbalance b = balanceofunit(project, calc, u);
+    const double W = realload(b.entering);
+    if (!(W > 0)) return {};
+    std::vector<std::string> onward;
+    for (const linkcarry& c : links)
+        onward.push_back(sharepart(realload(c.load), W) + " down vent link " + numtext(c.link) + " (" +
+                         std::string(trimright(project.units[static_cast<std::size_t>(c.link)].name.str())) +
+                         ") on to " + project.unitcalled(c.to));
+    // A treatment unit's addition is what its vent links bring; a livestock
+    // unit's holds what forms in it besides.
+    const resultrec& r = calc.unitresults[static_cast<std::size_t>(u)];
+    const bool livestock = project.units[static_cast<std::size_t>(u)].type > 50;
+    const double arriving = realload(livestock ? r.vup : r.unittrans);
+    const double formed = livestock ? realload(static_cast<double>(r.unittrans) - r.vup) : 0.0;
+    return wholesentence(project, calc, u, b, {arriving, "its vent links bring", formed}, onward);
 }
 
 } // namespace
 
-std::string gasonwardnote(const Project& project, const Calc& calc, int u) {
-    if (project.units[static_cast<std::size_t>(u)].type < 16) return collectiongasnote(project, calc, u);
-    const std::vector<linkcarry> links = carriedbylinks(project, calc, u);
-    if (links.empty()) return {};
+std::string unitsharesentence(const Project& project, const Calc& calc, int u) {
+    if (u < 1 || u > maxUnits) return {};
+    if (project.units[static_cast<std::size_t>(u)].type < 16) return collectionsentence(project, calc, u);
+    return treatmentsentence(project, calc, u);
+}
+
+std::string gasonwardnote(const ParamDatabase& params, const Project& project, const Calc& calc, int u,
+                          const std::string& whole) {
+    if (whole.empty()) return {};
+    const unitrec& unit = project.units[static_cast<std::size_t>(u)];
     const resultrec& r = calc.unitresults[static_cast<std::size_t>(u)];
-    // What enters, as the model's fractions divide it: the inflow and what
-    // the unit's arriving gas brings.
-    const double W = static_cast<double>(r.cin) + r.unittrans;
-    if (!(W > 0)) return {};
-    const double e = realload(r.e);
-    double given = e;
-    for (const linkcarry& c : links) given += c.load;
-    std::string note = "The fractions above are shares of the " + fmtnum(W) + " g/s of the compound that enter the unit";
-    if (r.unittrans > 0) note += " (" + fmtnum(r.unittrans) + " g/s of them in the gas that arrives at it)";
-    note += ". Of them " + fmtnum(given / W) + " (" + fmtnum(given) + " g/s) is the " + givenoffcaption + ":";
-    for (const linkcarry& c : links)
-        note += " vent link " + numtext(c.link) + " (" + std::string(trimright(project.units[static_cast<std::size_t>(c.link)].name.str())) +
-                ") carries " + fmtnum(c.load / W) + " (" + fmtnum(c.load) + " g/s) on to " + project.unitcalled(c.to) + ",";
-    note += " and " + fmtnum(emittedshare(project, calc, u)) + " (" + fmtnum(e) +
-            " g/s, the emission above), the readout's \"fe air\", is emitted to the air at the unit.";
-    return note;
+    const double water = realload(r.cin);
+    if (unit.type == liftStation)
+        // A lift station's fractions (what its water gives off, what its
+        // vent lets out) are shares of what its water brings.
+        return "The fractions above are shares of the " + fmtnum(water) +
+               " g/s that enter the unit in its water (the load entering the unit). " + whole;
+    // (What a livestock unit's fractions divide is its model's to say.)
+    if (unit.type < 16 || unit.type > 50) return whole;
+    // A treatment unit's model works on what its water brings and, where it
+    // takes it in, on what the gas of its vent links brings; the gas of a
+    // unit whose model takes in none passes through into the unit's gas.
+    const double arriving = realload(r.unittrans);
+    const bool takesgas = modeltakesgas(unit.type);
+    const double base = water + (takesgas ? arriving : 0.0);
+    std::string note = "The fractions above are shares of the " + fmtnum(base) + " g/s";
+    if (takesgas && arriving > 0)
+        note += " of the compound that its model works on: the " + fmtnum(water) + " g/s that enter the unit in its water and the " +
+                fmtnum(arriving) + " g/s that its vent links bring";
+    else
+        note += " that enter the unit in its water";
+    note += ".";
+    if (const auto slot = givenoffslot(params, unit.type)) {
+        const double given = *slot < calc.resultlist.size() ? calc.resultlist[*slot] : 0.0;
+        note += " Of them " + fmtnum(given) + " (" + fmtnum(given * base) + " g/s) is the " + givenoffcaption;
+        if (!takesgas && arriving > 0)
+            note += "; the " + fmtnum(arriving) + " g/s that its vent links bring pass through into that gas";
+        note += ".";
+    }
+    return note + " " + whole;
 }
 
 } // namespace tarven::reports

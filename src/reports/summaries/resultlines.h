@@ -40,18 +40,29 @@ void ventshare(const unitrec& unit, const resultrec& results, std::vector<double
 std::vector<std::string> resultlines(const ParamDatabase& params, int type, std::span<const double> resultlist,
                                      bool gasonward = false);
 
-// Where the gas of treatment unit u goes when vent links start at it
-// (carriedbylinks), from the results of the current compound: what the
-// fractions divide (what enters the unit), the share given off to the
-// unit's gas (givenoffcaption), what each link carries on and to which
-// unit, and what is emitted to the air at the unit, the readout's "fe
-// air". Empty when no vent link starts at it.
-// For a collection unit whose gas takes in or passes on compound (gas
-// arriving by its lines and vent links, line air going on to other
-// collection units, what its vent links carry on) and for a covered lift
-// station: every share of what enters the unit (its water and that gas),
-// emitted (through the vent, for a covered lift station), passed on in the
-// water, with the line air and down its vent links, which add up to 1.
-std::string gasonwardnote(const Project& project, const Calc& calc, int u);
+// Where all that enters unit u goes, as one sentence whose shares add up to
+// 1, from the results of the current compound in `calc`: every share of what
+// enters the unit (its water, the gas that arrives by its lines and vent
+// links, and what forms in a livestock unit) emitted to the air at the unit (through the vent, for a covered
+// lift station), biodegraded, sent to its control device, kept in it, passed
+// on in the water, with the line air and down its vent links (a treatment
+// unit's each by name, with the unit it ends at). Given for a collection
+// unit whose gas takes in or passes on compound and for a covered lift
+// station, and for a treatment unit that vent links start at (carriedbylinks);
+// empty for any other unit, or where only traces enter. The reports take it
+// from the results the calculation left, before they run the unit's model
+// again, so that it describes the balance of the calculated network.
+std::string unitsharesentence(const Project& project, const Calc& calc, int u);
+
+// The note under unit u's result lines, where `whole` (unitsharesentence)
+// is not empty: what the fractions of the lines are shares of and, for a
+// treatment unit, what of it its model gives off to the unit's gas (the
+// figure of its line of that name, from calc.resultlist, where its model
+// lists it), then `whole`. A lift station's and a treatment unit's
+// fractions are shares of what enters in the water; a treatment unit whose
+// model takes in the gas its vent links bring, of both (modeltakesgas). A
+// livestock unit's note is `whole` alone.
+std::string gasonwardnote(const ParamDatabase& params, const Project& project, const Calc& calc, int u,
+                          const std::string& whole);
 
 } // namespace tarven::reports

@@ -75,13 +75,14 @@ void unitrows(ReportContext& c, bool freeslots, const Row& row) {
 
 } // namespace
 
-void printresults(Session& s, int u) {
+void printresults(Session& s, int u, const std::string& whole) {
     if (u < 1 || u > maxUnits) return;
     const unitrec& unit = s.project.units[at(u)];
     standardresults(unit, s.calc.unitresults[at(u)], s.calc.resultlist);
     ventshare(unit, s.calc.unitresults[at(u)], s.calc.resultlist);
-    // Where vent links carry part of the unit's gas on, the note says where.
-    const std::string gasonward = gasonwardnote(s.project, s.calc, u);
+    // Where the unit's gas takes in or passes on compound, the note says
+    // where all that enters it goes.
+    const std::string gasonward = gasonwardnote(s.databases.params, s.project, s.calc, u, whole);
     for (const std::string& line : resultlines(s.databases.params, unit.type, s.calc.resultlist, !gasonward.empty()))
         s.report.printline(line);
     if (!gasonward.empty()) s.report.printwrapped(gasonward);
@@ -113,6 +114,13 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
         listing(s, {InputListingRequest::Kind::GeneralDefaults, 0});
         listing(s, {InputListingRequest::Kind::SecondDefaults, 0});
         Engine e = c.engine();
+        // Where the load of each unit went is the calculation's balance of
+        // the network: taken before any model runs again, so that no unit's
+        // rerun (a lift station's line air, what a unit hands its links)
+        // enters the sentence of a unit after it.
+        std::vector<std::string> whole(at(lastunit(s.project)) + 1);
+        for (int u = 1; u <= lastunit(s.project); ++u)
+            if (covered(s.project.units[at(u)].type)) whole[at(u)] = unitsharesentence(s.project, s.calc, u);
         for (int u = 1; u <= lastunit(s.project); ++u) {
             const unitrec& unit = s.project.units[at(u)];
             if (!covered(unit.type)) continue;
@@ -133,7 +141,7 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
             // model alone leaves out what its vent links bring. (A stopped
             // calculation runs no model: the stored results stand.)
             if (unit.type == 15 && s.calc.stopflag == 0) collectgasbalance(e, u);
-            printresults(s, u);
+            printresults(s, u, whole[at(u)]);
         }
     }
     c.host.setbusypointer(false);

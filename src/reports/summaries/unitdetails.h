@@ -3,6 +3,8 @@
 // the lines, the unit connections and every unit's input values).
 #pragma once
 
+#include <string>
+
 #include "reports/summaries/frame.h"
 
 #include <functional>
@@ -25,8 +27,9 @@ using InputListing = std::function<void(Session&, const InputListingRequest&)>;
 void detailedunitcalcs(ReportContext& c, const InputListing& listing);
 
 // The standard results of unit u: sets result slots 189 to 192 and writes its
-// result lines, then "#".
-void printresults(Session& session, int u);
+// result lines, then the note of where its load went, formed from `whole`
+// (unitsharesentence of the results the calculation left), then "#".
+void printresults(Session& session, int u, const std::string& whole = {});
 
 // The View-menu items "Oil and solids in line" (cmdoilandsol), "line unit
 // connections" (cmdunitcon) and "unit input values"

@@ -110,7 +110,9 @@ void phasebalance(Work& w) {
         const int type = u.type;
         if (type == 19) { // steam stripper
             lin = q.cin;
-            // Its vapour leaves through its vent link, or as its emission.
+            // The gas vent links bring it joins its vapour, which leaves
+            // through its vent link, or as its emission.
+            gin = q.vup;
             gout = q.vout + w.linkgas(q);
         } else if (type == 18) { // condenser
             lin = 0;

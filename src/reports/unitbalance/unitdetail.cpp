@@ -686,6 +686,9 @@ void detailedcalculations(ReportContext& c, int u) {
     // after the report's lines, so the figures shown after it are the
     // Update's.
     KeptResults kept(s.project, s.calc, *s.calcwindow);
+    // Where the unit's load went, from the calculation's results before its
+    // model runs again.
+    const std::string whole = unitsharesentence(s.project, d.calc, u);
     r.printline("DETAILED CALCULATIONS at Unit" + numtext(u) + " " + d.me().name.str());
     r.printline("Type: " + unittypetext(s, type));
     r.printline("COMPOUND: " + fixedText(d.calc.curcompound.name, compoundfield::nameWidth));
@@ -755,8 +758,9 @@ void detailedcalculations(ReportContext& c, int u) {
     if (type != 20 && (type < 34 || type > 36))
         list[192] = wflow > 0 ? realconcentration(q.cout / wflow * 1000) : 0.0;
     ventshare(d.me(), q, list);
-    // Where vent links carry part of the unit's gas on, the note says where.
-    const std::string gasonward = gasonwardnote(s.project, d.calc, u);
+    // Where the unit's gas takes in or passes on compound, the note says
+    // where all that enters it goes, in the calculation's balance.
+    const std::string gasonward = gasonwardnote(s.databases.params, s.project, d.calc, u, whole);
     if (type != 17)
         for (std::string& line : resultlines(s.databases.params, type, list, !gasonward.empty()))
             storeline(r, std::move(line));
