@@ -333,9 +333,12 @@ bool moves(Air& a, int i) {
     return isnode(a, i) && v.pline <= 0 && v.headfix == 0 && !ventbalances(a, i);
 }
 
-// A lift station whose vent link carries on the gas other links bring it
-// (onwardlink): that gas passes from link to link, not through the line.
-bool passeslinkgason(Air& a, int i) { return a.inside(i) && stationcarrieson(a.project, a.calc, i); }
+// A collection unit whose vent link carries on the gas other links bring it
+// (onwardlink): that gas passes from link to link, not through its headspace
+// or its line. A manhole's link draws its own flow from the end of the line
+// and carries the arriving gas on beside it; were that gas also counted into
+// the node, it would go down the line and be drawn by the link once more.
+bool passeslinkgason(Air& a, int i) { return a.inside(i) && onwardlink(a.project, a.calc, i) != 0; }
 
 // The signed balance of node i (a collection unit closed to the air) at the
 // flows of the last flow pass: what its feeders and vent bring in less what

@@ -199,9 +199,11 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     // flows: each its share of what they take (ductshare), all of it with
     // the compound's mole fraction yout. The unit's line gas is left as it
     // is: what the links do not take leaves to the air at the unit. Links
-    // that draw more than the exhaust make up their flows with outside air,
-    // which carries none of the compound and does not pass the unit's
-    // headspace (the air-flow network lets them carry their flows so).
+    // that draw more than the exhaust make up their flows with outside air
+    // where the unit is open to the air, which lets it in at its surface
+    // (it carries none of the compound and does not pass the unit's
+    // headspace); a unit closed to the air has no way in for it, and its
+    // links carry the exhaust alone.
     double flows = 0;
     for (int i = 1; i <= g.n; ++i)
         if (g.unit(i).type == 16 && g.unit(i).startunit == unit) flows += std::max(0.0f, g.unit(i).cmr);
@@ -220,7 +222,7 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
         if (link.type != 16 || link.startunit != unit) continue;
         resultrec& lr = g.result(i);
         const double share = ductshare(e.project, i);
-        const double flow = std::max(taken, flows) * share;
+        const double flow = (u.open == 1 ? std::max(taken, flows) : taken) * share;
         lr.forcedvent = static_cast<float>(flow);
         lr.yvent = static_cast<float>(outsideairdiluted(r.yout, taken * share, flow));
         link.temp = r.gastemp;

@@ -44,10 +44,10 @@ double GasFlows::magnitude() const {
            std::fabs(links) + std::fabs(surface);
 }
 
-// The gas vent links bring to a lift station that its own link carries on
-// (cm3/s at the station's temperature): it leaves through the station's duct.
+// The gas vent links bring to a collection unit that its own link carries
+// on (cm3/s at the unit's temperature): it leaves through the unit's duct.
 double carriedon(const Project& p, const Calc& c, int u) {
-    if (!isunit(u) || !stationcarrieson(p, c, u)) return 0;
+    if (!isunit(u) || onwardlink(p, c, u) == 0) return 0;
     return resultof(c, u).ventin;
 }
 
@@ -155,6 +155,11 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
     // the unit takes its share of it, as the gas table counts it.
     if (resultof(c, u).ventgas != 0 && !ductfromline(un))
         for (const DuctLink& k : ductlinks(p, c, u)) rows.push_back({"Flow out unit duct ", k.link, true, -k.flow, false});
+    // A unit whose link draws from its line carries on what links bring it
+    // beside that draw: it leaves the node by the link, not by the line.
+    if (ductfromline(un))
+        if (const double on = carriedon(p, c, u); on != 0)
+            rows.push_back({"Flow out unit duct ", onwardlink(p, c, u), true, -on, false});
     // The air the unit lets out to the atmosphere, which its vent flow has
     // brought in.
     if (const double out = airtoatmosphere(p, c, u); out > 0)
@@ -189,6 +194,9 @@ std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
         // rest to the unit the line ends at (a duct that draws more than
         // the line brings takes the rest up the line from that unit).
         const double duct = lineductflow(un, resultof(c, u));
+        // What the onward link carries on has a row of its own.
+        const int onward = onwardlink(p, c, u);
+        const double on = carriedon(p, c, u);
         for (const NodeGasRow& row : nodegasrows(p, c, u)) {
             // The line's air goes to (or comes up from) the unit it ends at;
             // a duct of no vent link lets its gas out to the atmosphere.
@@ -198,7 +206,8 @@ std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
             rows.push_back({outside ? Kind::Atmosphere : Kind::Unit, outside ? 0 : other, value, row.warming});
             if (row.downline && duct != 0)
                 for (const DuctLink& k : ductlinks(p, c, u))
-                    rows.push_back({k.link == u ? Kind::Atmosphere : Kind::Unit, k.link == u ? 0 : k.link, -k.flow});
+                    rows.push_back({k.link == u ? Kind::Atmosphere : Kind::Unit, k.link == u ? 0 : k.link,
+                                    -(k.link == onward ? k.flow - on : k.flow)});
             sum += row.value;
             scale += std::fabs(row.value);
         }
@@ -225,7 +234,9 @@ std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
         rows.push_back({Kind::Unit, k, q});
         in += q;
     }
-    const double out = exhaustgas(p, c, u);
+    // A unit whose model takes in no gas lets what its links bring out
+    // with its own exhaust, down its vent link or to the air.
+    const double out = exhaustgas(p, c, u) + (modeltakesgas(un.type) ? 0.0 : in);
     double toair = out;
     if (const int link = firstventlink(p, u)) {
         const double taken = std::min<double>(out, std::max(0.0f, unitof(p, link).uvent));

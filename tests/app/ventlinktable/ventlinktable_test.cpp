@@ -22,6 +22,8 @@
 // A case is the links from one unit of a plant (or one plant's loops), so
 // that ctest spreads the table over its jobs. Under the sanitizers
 // (TARVEN_THIN_TABLES set) every third link of a case runs.
+#include "../ventpattern.h"
+
 #include "support/batchfile.h"
 #include "support/sheetedits.h"
 #include "support/sheetruns.h"
@@ -123,6 +125,7 @@ struct Layout {
 struct Inspected {
     std::vector<std::string> openrows;
     std::vector<std::string> openbalances;
+    std::vector<std::string> airfaults; // what is off in the air of the vent pattern listing
     std::map<int, bool> noheadspace; // unit: no headspace and no opening
     std::map<int, bool> noopening;   // unit: closed to the air and no opening
     std::map<int, bool> takesnoair;  // unit: no headspace, or its entrance sealed
@@ -174,6 +177,7 @@ void inspect(Session& s, Inspected& out) {
         const std::string compound(trimright(s.calc.curcompound.name));
         if (const std::optional<OpenBalance> gap = openbalance(s.project, s.calc))
             out.openbalances.push_back(compound + ": " + openbalancereason(*gap));
+        for (const std::string& f : airfaults(s)) out.airfaults.push_back(compound + ": " + f);
         for (int u = 1; u <= n; ++u) {
             const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
             if (unit.type == 0 || unit.type == 46 || unit.type == 57) continue;
@@ -273,6 +277,8 @@ std::string runfault(const SheetRun& r, const Inspected& in, const std::vector<s
     if (!rows.empty()) return "[summary rows that do not add to 1]" + rows;
     for (const std::string& b : in.openbalances) rows += " " + b + ";";
     if (!rows.empty()) return "[a balance that does not close]" + rows;
+    for (const std::string& f : in.airfaults) rows += " " + f + ";";
+    if (!rows.empty()) return "[air of the vent pattern listing that does not add up]" + rows;
     for (const std::string& line : errorlines(r.errors))
         if (const std::string why = unfoundedcause(line, in); !why.empty()) return why + err;
     return {};

@@ -1,0 +1,111 @@
+// The air of the vent pattern listing adds up: plants with vent links run
+// through the "auto[" name "]" mode, every compound calculated, and the
+// listing read by sums made here (ventpattern.h): no listed unit's air and no
+// pair of listed units off by more than the network's tolerance, no air the
+// listed units send one another and do not take in.
+#include "facilityrun.h"
+#include "ventpattern.h"
+
+#include "support/tempdir.h"
+
+#include "engine/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tarven::testing {
+namespace {
+
+std::string fixtures() { return std::string(TARVEN_FACILITY_FIXTURES); }
+
+struct AirCase {
+    const char* what;
+    std::string folder, name; // the plant's sheets
+    std::string units;        // its units sheet
+};
+
+std::vector<AirCase> aircases() {
+    const std::string town = fixtures() + "town-plant/", refinery = fixtures() + "refinery-plant/";
+    const std::string links = fixtures() + "vent-links/", works = fixtures() + "municipal-odour/";
+    return {
+        {"the municipal works as laid", works, "plant", works + "plant.unt"},
+        {"the municipal works with every link's flow 100 times", works, "plant", works + "plant-links100.unt"},
+        {"the town's loop of MH-2 and the junction box", town, "town", links + "town-loop-mh2-junction-box.unt"},
+        {"the town's new link 13 from the clarifier", town, "town",
+         links + "town-link-13-primary-clarifier-to-lift-station.unt"},
+        {"the town's new link 15 from the clarifier", town, "town",
+         links + "town-link-15-primary-clarifier-to-lift-station.unt"},
+        {"the refinery's loop of the stripper and the separator", refinery, "hand",
+         links + "refinery-loop-stripper-separator.unt"},
+        {"the refinery's link from the stripper beside a recycle of 0.5", refinery, "hand",
+         links + "refinery-link-stripper-to-separator-recycle-0.5.unt"},
+        {"the process example with a link from manhole 2 to the basin", links, "process", links + "process.unt"},
+        {"the sewer whose tank's link leads back to its head", links, "tank", links + "tank.unt"},
+    };
+}
+
+// A folder of `d` holding the plant's compounds and wastes sheets and the
+// units sheet `units`, all under the plant's name; its path.
+std::string sheetsof(TempDir& d, const AirCase& k) {
+    const std::string sheets = d.folder("sheets");
+    for (const char* ext : {".cmp", ".was"})
+        std::filesystem::copy_file(k.folder + k.name + ext, sheets + k.name + ext);
+    std::filesystem::copy_file(k.units, sheets + k.name + ".unt");
+    return sheets;
+}
+
+TEST(VentAirBalance, EveryListedUnitAndPairOfUnitsBalances) {
+    for (const AirCase& k : aircases()) {
+        SCOPED_TRACE(k.what);
+        TempDir d;
+        FacilityRun run(k.name, sheetsof(d, k));
+        ASSERT_TRUE(run.s);
+        Session& s = *run.s;
+        Engine e = s.engine();
+        int calculated = 0;
+        for (int compound = 1; compound <= s.mainview().list3().count(); ++compound) {
+            if (s.project.compounds[static_cast<std::size_t>(compound)].number <= 0) continue;
+            SCOPED_TRACE("compound " + std::to_string(compound));
+            calccompounds(e, compound);
+            s.project.needupdate = 0;
+            if (s.calc.resultsstopped()) continue;
+            ++calculated;
+            EXPECT_EQ(airfaults(s), std::vector<std::string>{});
+        }
+        EXPECT_GT(calculated, 0);
+    }
+}
+
+// The municipal works with every link's design flow 100 times: link 20
+// from the covered lift station (unit 6, no opening) is set to draw
+// 1,000,000 cm3/s, but the station has no way in for that air. Worked by
+// hand: the station pumps the three wastes, 60 + 6 + 2 = 68 L/s, and lets
+// out the 68,000 cm3/s of air its water displaces; link 3 brings it the
+// 100,000 cm3/s it draws from MH-7, at the station's 17 C, which the
+// station's own link carries on. Link 20 carries those 168,000 cm3/s.
+// Before, it carried 1,100,000 (the 932,000 beyond them came from nowhere)
+// and the basin took them in as aeration.
+TEST(VentAirBalance, ALinkFromAClosedLiftStationCarriesWhatTheStationLetsOut) {
+    const AirCase k = aircases()[1];
+    TempDir d;
+    FacilityRun run(k.name, sheetsof(d, k));
+    ASSERT_TRUE(run.s);
+    Session& s = *run.s;
+    ASSERT_EQ(s.project.units[6].type, 15);
+    ASSERT_EQ(s.project.units[20].startunit, 6);
+    ASSERT_EQ(s.project.units[20].cmr, 1000000.0f);
+    Engine e = s.engine();
+    for (int compound = 1; compound <= s.mainview().list3().count(); ++compound) {
+        SCOPED_TRACE("compound " + std::to_string(compound));
+        calccompounds(e, compound);
+        ASSERT_FALSE(s.calc.resultsstopped());
+        EXPECT_NEAR(s.project.units[20].uvent, 168000, 1);
+    }
+}
+
+} // namespace
+} // namespace tarven::testing
