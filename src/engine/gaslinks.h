@@ -200,8 +200,9 @@ int linkairmissed(const Project& project, const Calc& calc, double tolerance);
 // draws from its line, a gas stream or the link's design flow of outside
 // air), or a link that ends at it. So a link that ends at a link drawing
 // from elsewhere, ends at the unit it starts at (its gas would go round into
-// the unit it comes from), or starts at a link that hands its gas to another
-// unit is laid wrong: the end (true) or the start (false) that does it, and
+// the unit it comes from), starts at a link that hands its gas to another
+// unit, or starts or ends at a pressure conduit (a full pipe without
+// headspace) is laid wrong: the end (true) or the start (false) that does it, and
 // why, as a sentence that follows the link's name ("ends at unit 13 (vent),
 // a vent link that takes its gas from unit 3 (lift station), not from it").
 // Ends and starts that hold no unit are the design check's own faults.

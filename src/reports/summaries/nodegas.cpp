@@ -153,7 +153,7 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
     // The unit's own duct where it takes its gas at the node (a lift
     // station's, from the air it lets out): every vent link that starts at
     // the unit takes its share of it, as the gas table counts it.
-    if (resultof(c, u).ventgas != 0 && !ductfromline(un))
+    if ((resultof(c, u).ventgas != 0 || carriedon(p, c, u) != 0) && !ductfromline(un))
         for (const DuctLink& k : ductlinks(p, c, u)) rows.push_back({"Flow out unit duct ", k.link, true, -k.flow, false});
     // A unit whose link draws from its line carries on what links bring it
     // beside that draw: it leaves the node by the link, not by the line.
@@ -239,8 +239,14 @@ std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
     const double out = exhaustgas(p, c, u) + (modeltakesgas(un.type) ? 0.0 : in);
     double toair = out;
     if (const int link = firstventlink(p, u)) {
-        const double taken = std::min<double>(out, std::max(0.0f, unitof(p, link).uvent));
-        rows.push_back({Kind::Unit, link, -taken});
+        // Its link takes the gas it lets out up to the link's flow; a link
+        // that carries more draws the rest at the unit from the outside air
+        // (its design flow where the unit hands it no gas).
+        const double flow = std::max(0.0f, unitof(p, link).uvent);
+        const double taken = std::min<double>(out, flow);
+        rows.push_back({Kind::Unit, link, -flow});
+        // (Below what the flows resolve it is rounding noise.)
+        if (const double drawn = resolved(flow - taken, flow); drawn > 0) rows.push_back({Kind::Atmosphere, 0, drawn});
         toair -= taken;
     }
     if (toair > 0) rows.push_back({Kind::Atmosphere, 0, -toair});

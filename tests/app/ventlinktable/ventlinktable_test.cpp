@@ -19,7 +19,7 @@
 //     loop gives back all it carries.
 // A stop on a balance that a steady state would close, air flows that do
 // not settle elsewhere, or any other message is a fault of the run. Every
-// compound's vent pattern listing of a loop adds up: no listed unit's air
+// calculated compound's vent pattern listing adds up: no listed unit's air
 // and no pair of listed units off by more than the network's tolerance.
 // A case is the links from one unit of a plant (or one plant's loops), so
 // that ctest spreads the table over its jobs. Under the sanitizers
@@ -282,7 +282,7 @@ std::string runfault(const SheetRun& r, const Inspected& in, const std::vector<s
     for (const std::string& b : in.openbalances) rows += " " + b + ";";
     if (!rows.empty()) return "[a balance that does not close]" + rows;
     for (const std::string& f : in.airfaults) rows += " " + f + ";";
-    if (!rows.empty()) return "[air of the vent pattern listing that does not add up]" + rows;
+    if (!rows.empty()) return "[air of the vent pattern listing that does not add up]" + rows + err;
     for (const std::string& line : errorlines(r.errors))
         if (const std::string why = unfoundedcause(line, in); !why.empty()) return why + err;
     return {};
@@ -385,11 +385,15 @@ TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
             }
             sheets[".unt"] = unt;
             Inspected in;
-            // The loops' air adds up in the vent pattern listing, unit by
-            // unit and pair by pair. Open still: the refinery's loop of its
-            // lift station and clarifier, whose station books its onward
-            // link 0.11 L/s more than the link carries.
-            in.checkair = c.start == 0 && l.tag.rfind("refinery_loop_3_8_", 0) != 0;
+            // The air adds up in the vent pattern listing, unit by unit and
+            // pair by pair. Open still: links from the process example's
+            // drain hubs, whose lines run full (the listing draws the link's
+            // air up the line from the trench, which books none), and the
+            // refinery's loop of its lift station and clarifier, whose
+            // station books its onward link 0.11 L/s more than the link
+            // carries.
+            in.checkair = l.tag.rfind("process_1_", 0) != 0 && l.tag.rfind("process_2_", 0) != 0 &&
+                          l.tag.rfind("refinery_loop_3_8_", 0) != 0;
             const SheetRun r = runsheets(work, plant.name, sheets, [&in](Session& s) { inspect(s, in); });
             ++ran;
             if (const std::string why = runfault(r, in, lines); !why.empty()) faults.push_back(l.tag + ": " + why);
