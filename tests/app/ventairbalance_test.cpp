@@ -6,15 +6,19 @@
 #include "facilityrun.h"
 #include "ventpattern.h"
 
+#include "support/sheetedits.h"
 #include "support/tempdir.h"
 
 #include "engine/driver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace tarven::testing {
@@ -23,9 +27,11 @@ namespace {
 std::string fixtures() { return std::string(TARVEN_FACILITY_FIXTURES); }
 
 struct AirCase {
-    const char* what;
+    std::string what;
     std::string folder, name; // the plant's sheets
     std::string units;        // its units sheet
+    // vent links added to it: start and end unit, design flow (cm3/s)
+    std::vector<std::tuple<int, int, std::string>> links = {};
 };
 
 std::vector<AirCase> aircases() {
@@ -48,18 +54,47 @@ std::vector<AirCase> aircases() {
     };
 }
 
+// The chemical plant, whose junction box (unit 4) takes the separator's
+// link, with a link from the junction box, and from its vent condenser (14),
+// to other units, at a small and a large flow.
+std::vector<AirCase> chemcases() {
+    const std::string chem = fixtures() + "chem-plant/";
+    std::vector<AirCase> out = {{"the chemical plant as laid", chem, "chem", chem + "chem.unt"}};
+    for (const char* flow : {"500", "1000000"})
+        for (const auto& [start, end] : std::vector<std::pair<int, int>>{{4, 13}, {4, 8}, {4, 2}, {14, 15}, {14, 9}})
+            out.push_back({"the chemical plant with a link from unit " + std::to_string(start) + " to unit " +
+                               std::to_string(end) + " of " + flow + " cm3/s",
+                           chem, "chem", chem + "chem.unt", {{start, end, flow}}});
+    return out;
+}
+
 // A folder of `d` holding the plant's compounds and wastes sheets and the
 // units sheet `units`, all under the plant's name; its path.
 std::string sheetsof(TempDir& d, const AirCase& k) {
     const std::string sheets = d.folder("sheets");
     for (const char* ext : {".cmp", ".was"})
         std::filesystem::copy_file(k.folder + k.name + ext, sheets + k.name + ext);
-    std::filesystem::copy_file(k.units, sheets + k.name + ".unt");
+    // The links follow the sheet's last unit, numbered on from it (its
+    // first line holds the general settings).
+    std::string units;
+    int last = 0;
+    bool general = true;
+    for (const std::string& line : crlflines(readFile(k.units))) {
+        if (line.empty()) continue;
+        units += line + "\r\n";
+        const std::vector<std::string> f = tabfields(line);
+        if (!general && !f.empty()) last = std::max(last, std::stoi(f[0]));
+        general = false;
+    }
+    for (const auto& [start, end, flow] : k.links) units += ventlinkline({}, ++last, start, end, flow) + "\r\n";
+    std::ofstream(sheets + k.name + ".unt", std::ios::binary) << units;
     return sheets;
 }
 
 TEST(VentAirBalance, EveryListedUnitAndPairOfUnitsBalances) {
-    for (const AirCase& k : aircases()) {
+    std::vector<AirCase> cases = aircases();
+    for (const AirCase& k : chemcases()) cases.push_back(k);
+    for (const AirCase& k : cases) {
         SCOPED_TRACE(k.what);
         TempDir d;
         FacilityRun run(k.name, sheetsof(d, k));
