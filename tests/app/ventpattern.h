@@ -41,11 +41,12 @@ inline std::vector<std::string> unbalancednodes(Session& s, reports::ReportConte
 // (what it takes in from the atmosphere and from other units, what it raises
 // or condenses and what its node leaves unbalanced, against what it lets out
 // to both), the air the listed units send one another against what they
-// take in, the closing line, the listing's own row of unpaired air and every
-// pair of listed units, one against the other. A figure off by more than the
-// network's tolerance (cm3/s; the listing gives L/s) is a fault, told as a
-// line; none: the air balances.
-inline std::vector<std::string> airfaults(Session& s) {
+// take in, the closing line, the listing's own rows of unpaired air and of
+// the air a node leaves unbalanced (unless `noderesiduals` is false), and
+// every pair of listed units, one against the other. A figure off by more
+// than the network's tolerance (cm3/s; the listing gives L/s) is a fault,
+// told as a line; none: the air balances.
+inline std::vector<std::string> airfaults(Session& s, bool noderesiduals = true) {
     reports::RecordingReportHost host(s);
     reports::EngineSums sums(s.compoundsums);
     reports::ReportContext c{s, host, sums};
@@ -91,7 +92,9 @@ inline std::vector<std::string> airfaults(Session& s) {
                 air[std::stoi(m[1])].left += flow;
                 air[std::stoi(m[1])].leftscale += std::fabs(flow);
             }
-            if (t[0].find("send one another and do not take in") != std::string::npos) off(t[0], flow);
+            if (t[0].find("send one another and do not take in") != std::string::npos ||
+                (noderesiduals && t[0].find("leaves unbalanced") != std::string::npos))
+                off(t[0], flow);
             continue;
         }
         if (!second || leaves || t.size() != 6) continue;

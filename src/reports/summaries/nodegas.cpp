@@ -199,8 +199,12 @@ std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
         const double on = carriedon(p, c, u);
         for (const NodeGasRow& row : nodegasrows(p, c, u)) {
             // The line's air goes to (or comes up from) the unit it ends at;
-            // a duct of no vent link lets its gas out to the atmosphere.
-            const int other = row.downline ? un.endunit : row.unit;
+            // a duct of no vent link lets its gas out to the atmosphere. A
+            // unit open to the air whose line is closed (it runs full, or
+            // its end takes no air) has its links draw at its surface.
+            const int linestate = c.ventrec[at(u)].linestate;
+            const bool surfacedraw = opentoair(un) && (linestate == 1 || linestate == 2);
+            const int other = row.downline ? (surfacedraw ? u : un.endunit) : row.unit;
             const bool outside = row.atmosphere || !row.numbered || other == u || !isunit(other);
             const double value = row.downline && duct != 0 ? row.value + duct : row.value;
             rows.push_back({outside ? Kind::Atmosphere : Kind::Unit, outside ? 0 : other, value, row.warming});
