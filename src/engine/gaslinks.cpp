@@ -707,7 +707,8 @@ bool exhaustintonode(const Project& project, int link) {
     const int s = l.startunit, t = l.endunit;
     if (s < 1 || s > n || t < 1 || t > n || t == link) return false;
     const unitrec& end = project.units[at(t)];
-    return project.units[at(s)].type > 16 && end.type >= 1 && end.type < 16 && end.open == 0;
+    const unitrec& start = project.units[at(s)];
+    return (start.type > 16 || !ductfromline(start)) && end.type >= 1 && end.type < 16 && end.open == 0;
 }
 
 std::vector<Calc::CountedLink> exhaustlinks(const Project& project) {

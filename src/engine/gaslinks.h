@@ -179,8 +179,9 @@ bool modeltakesgas(int type);
 bool addsarrivinggas(int type);
 
 // A vent link whose gas the air-flow network must take from its start unit's
-// exhaust: it starts at a treatment unit (type above 16) and ends at a node
-// of the network (a collection unit closed to the air).
+// exhaust: it starts at a treatment unit (type above 16) or a lift station
+// (whose model hands its links the air it lets out) and ends at a node of
+// the network (a collection unit closed to the air).
 bool exhaustintonode(const Project& project, int link);
 // The vent links of exhaustintonode, each with the gas it carries now
 // (cm3/s): what the vent flow step counts (Calc::countedlinks).
