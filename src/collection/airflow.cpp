@@ -333,9 +333,12 @@ bool moves(Air& a, int i) {
     return isnode(a, i) && v.pline <= 0 && v.headfix == 0 && !ventbalances(a, i);
 }
 
-// A lift station whose vent link carries on the gas other links bring it
-// (onwardlink): that gas passes from link to link, not through the line.
-bool passeslinkgason(Air& a, int i) { return a.inside(i) && stationcarrieson(a.project, a.calc, i); }
+// A collection unit whose vent link carries on the gas other links bring it
+// (onwardlink): that gas passes from link to link, not through its headspace
+// or its line. A manhole's link draws its own flow from the end of the line
+// and carries the arriving gas on beside it; were that gas also counted into
+// the node, it would go down the line and be drawn by the link once more.
+bool passeslinkgason(Air& a, int i) { return a.inside(i) && onwardlink(a.project, a.calc, i) != 0; }
 
 // The signed balance of node i (a collection unit closed to the air) at the
 // flows of the last flow pass: what its feeders and vent bring in less what
@@ -525,6 +528,7 @@ void designair(double cmr, double unittemp, double& Q, double& T, double& G, dou
 
 void treatmentventgas(Engine& e) {
     Air a(e.project, e.calc);
+    std::vector<bool> handed(at(a.n) + 1);
     // Pass 1: every link's own source.
     for (int l = 1; l <= a.n; ++l) {
         unitrec& link = a.unit(l);
@@ -537,13 +541,16 @@ void treatmentventgas(Engine& e) {
         // that starts at it: another link carries none of it, only its
         // design flow of outside air, as a link whose unit hands it no gas.
         const bool passedover = a.inside(s) && a.unit(s).type > 16 && firstventlink(a.project, s) != l;
-        // A link that brings a treatment unit's exhaust into a node brings
-        // what the unit gives out, not its design flow: where the run
-        // before handed it the exhaust, that gas, at the flow it was handed.
+        // A link that brings a treatment unit's exhaust, or the air a lift
+        // station lets out, into a node brings what the unit gives out, not
+        // its design flow: where the run before handed it that gas, that
+        // gas, at the flow it was handed.
         const bool handedbefore = !passedover && exhaustintonode(a.project, l) && lr.gmvent > 0 && link.uvent > 0;
         if (passedover) {
             designair(link.cmr, a.unit(s).temp, Q, T, G, M);
         } else if (handedbefore) {
+            // (What a lift station's link carries on is in that gas.)
+            handed[at(l)] = true;
             Q = link.uvent;
             G = lr.gmvent;
             M = lr.gmwater;
@@ -594,6 +601,7 @@ void treatmentventgas(Engine& e) {
     for (int s = 1; s <= a.n; ++s) {
         if (!passeslinkgason(a, s)) continue;
         const int o = onwardlink(a.project, a.calc, s);
+        if (handed[at(o)]) continue;
         double G = 0, M = 0;
         for (int l = 1; l <= a.n; ++l) {
             const unitrec& k = a.unit(l);

@@ -199,9 +199,9 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
     // flows: each its share of what they take (ductshare), all of it with
     // the compound's mole fraction yout. The unit's line gas is left as it
     // is: what the links do not take leaves to the air at the unit. Links
-    // that draw more than the exhaust make up their flows with outside air,
-    // which carries none of the compound and does not pass the unit's
-    // headspace (the air-flow network lets them carry their flows so).
+    // set to draw more than the exhaust carry the exhaust alone: their
+    // flows are what they can take, and no air comes to them from
+    // elsewhere.
     double flows = 0;
     for (int i = 1; i <= g.n; ++i)
         if (g.unit(i).type == 16 && g.unit(i).startunit == unit) flows += std::max(0.0f, g.unit(i).cmr);
@@ -220,7 +220,7 @@ void handexhaust(Engine& e, int unit, double gasflow, double T, const std::optio
         if (link.type != 16 || link.startunit != unit) continue;
         resultrec& lr = g.result(i);
         const double share = ductshare(e.project, i);
-        const double flow = std::max(taken, flows) * share;
+        const double flow = taken * share;
         lr.forcedvent = static_cast<float>(flow);
         lr.yvent = static_cast<float>(outsideairdiluted(r.yout, taken * share, flow));
         link.temp = r.gastemp;
@@ -694,6 +694,15 @@ std::optional<LinkLayFault> linklayfault(const Project& project, int link) {
         return LinkLayFault{false, "starts at " + project.unitcalled(start) +
                                        ", a vent link that hands its gas on to " +
                                        project.unitcalled(project.units[at(start)].endunit) + ", not to it"};
+    // A pressure conduit runs full: it has no headspace for a link to draw
+    // air from or to bring gas into, and no opening.
+    auto fullpipe = [&](int u) { return u >= 1 && u <= n && project.units[at(u)].type == 14; };
+    if (end != link && fullpipe(end))
+        return LinkLayFault{true, "ends at " + project.unitcalled(end) +
+                                      ", a pressure conduit, which runs full and has no headspace to take the gas in"};
+    if (start != link && fullpipe(start))
+        return LinkLayFault{false, "starts at " + project.unitcalled(start) +
+                                       ", a pressure conduit, which runs full and has no headspace to draw air from"};
     return std::nullopt;
 }
 
@@ -734,7 +743,8 @@ bool exhaustintonode(const Project& project, int link) {
     const int s = l.startunit, t = l.endunit;
     if (s < 1 || s > n || t < 1 || t > n || t == link) return false;
     const unitrec& end = project.units[at(t)];
-    return project.units[at(s)].type > 16 && end.type >= 1 && end.type < 16 && end.open == 0;
+    const unitrec& start = project.units[at(s)];
+    return (start.type > 16 || !ductfromline(start)) && end.type >= 1 && end.type < 16 && end.open == 0;
 }
 
 std::vector<Calc::CountedLink> exhaustlinks(const Project& project) {

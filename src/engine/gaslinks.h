@@ -185,8 +185,9 @@ bool modeltakesgas(int type);
 bool addsarrivinggas(int type);
 
 // A vent link whose gas the air-flow network must take from its start unit's
-// exhaust: it starts at a treatment unit (type above 16) and ends at a node
-// of the network (a collection unit closed to the air).
+// exhaust: it starts at a treatment unit (type above 16) or a lift station
+// (whose model hands its links the air it lets out) and ends at a node of
+// the network (a collection unit closed to the air).
 bool exhaustintonode(const Project& project, int link);
 // The vent links of exhaustintonode, each with the gas it carries now
 // (cm3/s): what the vent flow step counts (Calc::countedlinks).
@@ -206,8 +207,9 @@ int linkairmissed(const Project& project, const Calc& calc, double tolerance);
 // draws from its line, a gas stream or the link's design flow of outside
 // air), or a link that ends at it. So a link that ends at a link drawing
 // from elsewhere, ends at the unit it starts at (its gas would go round into
-// the unit it comes from), or starts at a link that hands its gas to another
-// unit is laid wrong: the end (true) or the start (false) that does it, and
+// the unit it comes from), starts at a link that hands its gas to another
+// unit, or starts or ends at a pressure conduit (a full pipe without
+// headspace) is laid wrong: the end (true) or the start (false) that does it, and
 // why, as a sentence that follows the link's name ("ends at unit 13 (vent),
 // a vent link that takes its gas from unit 3 (lift station), not from it").
 // Ends and starts that hold no unit are the design check's own faults.

@@ -1045,9 +1045,9 @@ void expectsummaryonecloses(Session& s) {
 //   two links:   5000 and 3000, 5/12 and 3/12; the station 4/12;
 //   three links: 14000 cm3/s asked, 12000 taken: 5/14, 3/14 and 6/14 of
 //                12000 (4285.7, 2571.4 and 5142.9 cm3/s) and of the loss;
-//                the station none. Each link makes up its flow with
-//                outside air (714.3, 428.6 and 857.1 cm3/s), which brings
-//                none of the compound: each carries its own flow.
+//                the station none. No air comes to the links from
+//                elsewhere, open station or closed: each carries its share
+//                of the 12000.
 // The end unit of each link takes in exactly what the link carries.
 struct StationLink {
     int end;
@@ -1093,7 +1093,7 @@ TEST(FacilityVentLinks, TheLinksOfALiftStationTakeTheirShareOfItsDisplacedAirOnc
                     const resultrec& lr = s.calc.unitresults[static_cast<std::size_t>(l)];
                     const double carried = static_cast<double>(lr.gmvent) * lr.yvent * MW;
                     EXPECT_NEAR(carried, links[k].share * loss, 1e-5 * loss);
-                    EXPECT_NEAR(s.project.units[static_cast<std::size_t>(l)].uvent, links[k].cmr, 0.01);
+                    EXPECT_NEAR(s.project.units[static_cast<std::size_t>(l)].uvent, 12000 * links[k].share, 0.01);
                     const resultrec& end = s.calc.unitresults[static_cast<std::size_t>(links[k].end)];
                     EXPECT_NEAR(end.vup, carried, 1e-6 * carried);
                 }

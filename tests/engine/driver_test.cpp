@@ -357,6 +357,17 @@ TEST(Driver, AUnitWhoseOutflowGoesNowhereIsRefusedNamingIt) {
          {{1, 21, 2, 0, 1, 0, "separator"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 4, 1, 0, 0, "vent a"},
           {4, 16, 4, 3, 0, 0, "vent b"}},
          ""},
+        // A pressure conduit runs full: the air a link drew from it came
+        // from nowhere, and what a link brought it had no way out.
+        {"a vent link that starts at a pressure conduit",
+         {{1, 14, 2, 0, 1, 0, "force main"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 3, 1, 0, 0, "vent"}},
+         "Unit 3 (vent) starts at unit 1 (force main), a pressure conduit, which runs full and has no headspace to "
+         "draw air from: where does its gas come from? Please reconnect the units named."},
+        {"a vent link that ends at a pressure conduit",
+         {{1, 3, 4, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 16, 4, 1, 0, 0, "vent"},
+          {4, 14, 2, 0, 0, 0, "force main"}},
+         "Unit 3 (vent) ends at unit 4 (force main), a pressure conduit, which runs full and has no headspace to "
+         "take the gas in: where will its gas go? Please reconnect the units named."},
         {"a vent link into a receptor, which lets its gas out",
          {{1, 3, 2, 0, 1, 0, "hub"}, {2, 46, 2, 0, 0, 0, "outfall"}, {3, 57, 0, 0, 0, 0, "receptor"},
           {4, 16, 3, 1, 0, 0, "vent"}},

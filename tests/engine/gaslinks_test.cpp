@@ -184,19 +184,25 @@ TEST_F(GasLinks, CollectionUnitHandsItsExhaustToTheLowestNumberedLink) {
     EXPECT_CLOSE(result(4).gmvent, 100 * 273.0 / 22400 / 303);
     EXPECT_EQ(result(4).yvent, 2e-5f);
     // ... and of an exhaust smaller than their flows, their shares: 3/4 and
-    // 1/4 of 200 cm3/s, each made up to its flow with outside air (the
-    // air-flow network brings their flows to their end units), which
-    // carries none of the compound: 150 of the link's 300 cm3/s at 2e-5.
+    // 1/4 of 200 cm3/s. No outside air comes in to make up their flows,
+    // closed to the air or open: each carries its share of the exhaust
+    // alone, 150 and 50 cm3/s at 2e-5.
     run([](Engine& e) { linkventflow(e, 1, 0.0002, 30); });
     EXPECT_EQ(r.ventgas, 200.0f);
-    EXPECT_CLOSE(unit(3).uvent, 300);
-    EXPECT_CLOSE(unit(4).uvent, 100);
-    EXPECT_CLOSE(result(3).gmvent, 300 * 273.0 / 22400 / 303);
-    EXPECT_CLOSE(result(3).yvent, 1e-5);
-    EXPECT_CLOSE(result(4).yvent, 1e-5);
+    EXPECT_CLOSE(unit(3).uvent, 150);
+    EXPECT_CLOSE(unit(4).uvent, 50);
+    EXPECT_CLOSE(result(3).gmvent, 150 * 273.0 / 22400 / 303);
+    EXPECT_CLOSE(result(3).yvent, 2e-5);
+    EXPECT_CLOSE(result(4).yvent, 2e-5);
     EXPECT_CLOSE(result(3).gmvent * static_cast<double>(result(3).yvent) +
                      result(4).gmvent * static_cast<double>(result(4).yvent),
                  r.gmduct * 2e-5);
+    unit(1).open = 1;
+    run([](Engine& e) { linkventflow(e, 1, 0.0002, 30); });
+    EXPECT_CLOSE(unit(3).uvent, 150);
+    EXPECT_CLOSE(unit(4).uvent, 50);
+    EXPECT_CLOSE(result(4).yvent, 2e-5);
+    unit(1).open = 0;
 
     // Without a link the unit keeps its line gas.
     w = tarven::testing::makeWorld();

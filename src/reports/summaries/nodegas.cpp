@@ -44,10 +44,10 @@ double GasFlows::magnitude() const {
            std::fabs(links) + std::fabs(surface);
 }
 
-// The gas vent links bring to a lift station that its own link carries on
-// (cm3/s at the station's temperature): it leaves through the station's duct.
+// The gas vent links bring to a collection unit that its own link carries
+// on (cm3/s at the unit's temperature): it leaves through the unit's duct.
 double carriedon(const Project& p, const Calc& c, int u) {
-    if (!isunit(u) || !stationcarrieson(p, c, u)) return 0;
+    if (!isunit(u) || onwardlink(p, c, u) == 0) return 0;
     return resultof(c, u).ventin;
 }
 
@@ -153,8 +153,13 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
     // The unit's own duct where it takes its gas at the node (a lift
     // station's, from the air it lets out): every vent link that starts at
     // the unit takes its share of it, as the gas table counts it.
-    if (resultof(c, u).ventgas != 0 && !ductfromline(un))
+    if ((resultof(c, u).ventgas != 0 || carriedon(p, c, u) != 0) && !ductfromline(un))
         for (const DuctLink& k : ductlinks(p, c, u)) rows.push_back({"Flow out unit duct ", k.link, true, -k.flow, false});
+    // A unit whose link draws from its line carries on what links bring it
+    // beside that draw: it leaves the node by the link, not by the line.
+    if (ductfromline(un))
+        if (const double on = carriedon(p, c, u); on != 0)
+            rows.push_back({"Flow out unit duct ", onwardlink(p, c, u), true, -on, false});
     // The air the unit lets out to the atmosphere, which its vent flow has
     // brought in.
     if (const double out = airtoatmosphere(p, c, u); out > 0)
@@ -189,16 +194,24 @@ std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
         // rest to the unit the line ends at (a duct that draws more than
         // the line brings takes the rest up the line from that unit).
         const double duct = lineductflow(un, resultof(c, u));
+        // What the onward link carries on has a row of its own.
+        const int onward = onwardlink(p, c, u);
+        const double on = carriedon(p, c, u);
         for (const NodeGasRow& row : nodegasrows(p, c, u)) {
             // The line's air goes to (or comes up from) the unit it ends at;
-            // a duct of no vent link lets its gas out to the atmosphere.
-            const int other = row.downline ? un.endunit : row.unit;
+            // a duct of no vent link lets its gas out to the atmosphere. A
+            // unit open to the air whose line is closed (it runs full, or
+            // its end takes no air) has its links draw at its surface.
+            const int linestate = c.ventrec[at(u)].linestate;
+            const bool surfacedraw = opentoair(un) && (linestate == 1 || linestate == 2);
+            const int other = row.downline ? (surfacedraw ? u : un.endunit) : row.unit;
             const bool outside = row.atmosphere || !row.numbered || other == u || !isunit(other);
             const double value = row.downline && duct != 0 ? row.value + duct : row.value;
             rows.push_back({outside ? Kind::Atmosphere : Kind::Unit, outside ? 0 : other, value, row.warming});
             if (row.downline && duct != 0)
                 for (const DuctLink& k : ductlinks(p, c, u))
-                    rows.push_back({k.link == u ? Kind::Atmosphere : Kind::Unit, k.link == u ? 0 : k.link, -k.flow});
+                    rows.push_back({k.link == u ? Kind::Atmosphere : Kind::Unit, k.link == u ? 0 : k.link,
+                                    -(k.link == onward ? k.flow - on : k.flow)});
             sum += row.value;
             scale += std::fabs(row.value);
         }
@@ -225,11 +238,19 @@ std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
         rows.push_back({Kind::Unit, k, q});
         in += q;
     }
-    const double out = exhaustgas(p, c, u);
+    // A unit whose model takes in no gas lets what its links bring out
+    // with its own exhaust, down its vent link or to the air.
+    const double out = exhaustgas(p, c, u) + (modeltakesgas(un.type) ? 0.0 : in);
     double toair = out;
     if (const int link = firstventlink(p, u)) {
-        const double taken = std::min<double>(out, std::max(0.0f, unitof(p, link).uvent));
-        rows.push_back({Kind::Unit, link, -taken});
+        // Its link takes the gas it lets out up to the link's flow; a link
+        // that carries more draws the rest at the unit from the outside air
+        // (its design flow where the unit hands it no gas).
+        const double flow = std::max(0.0f, unitof(p, link).uvent);
+        const double taken = std::min<double>(out, flow);
+        rows.push_back({Kind::Unit, link, -flow});
+        // (Below what the flows resolve it is rounding noise.)
+        if (const double drawn = resolved(flow - taken, flow); drawn > 0) rows.push_back({Kind::Atmosphere, 0, drawn});
         toair -= taken;
     }
     if (toair > 0) rows.push_back({Kind::Atmosphere, 0, -toair});

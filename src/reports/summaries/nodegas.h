@@ -45,8 +45,8 @@ struct GasFlows {
     double balance() const { return vent + up - toup - line - out - duct + links - surface; }
     double magnitude() const;
 };
-// The gas vent links bring to lift station u that its own link carries on
-// (cm3/s at the station's temperature); 0 for another unit.
+// The gas vent links bring to collection unit u that its own link carries
+// on (cm3/s at the unit's temperature); 0 for a unit without such a link.
 double carriedon(const Project& p, const Calc& c, int u);
 
 GasFlows gasflows(const Project& p, const Calc& c, int u);
