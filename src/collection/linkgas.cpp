@@ -31,6 +31,8 @@ void handover(Engine& e, int u, int L, float y) {
     link.temp = r.gastemp;
     lr.gmvent = r.gmvent;
     lr.gmwater = r.gmwater;
+    // A treatment unit's dry gas leaves out the compound its gas carries.
+    lr.gmdry = static_cast<float>(static_cast<double>(r.gmdry) + static_cast<double>(lr.gmvent) * y);
     link.rsv3 = r.gmwater;
     link.rsv4 = r.gmdry;
     link.uvent = r.ventgas;
@@ -168,7 +170,7 @@ void carryventgas(Engine& e, std::int16_t u) {
 
 void ventinflow(Engine& e, std::int16_t u) {
     if (!collectionunit(u)) return;
-    double N = 0, C = 0, H = 0, W = 0;
+    double N = 0, C = 0, H = 0, W = 0, D = 0;
     auto take = [&](int l) {
         const unitrec& link = unitof(e, l);
         if (link.type != 16 || link.endunit != u || !(link.uvent > 0)) return;
@@ -177,6 +179,7 @@ void ventinflow(Engine& e, std::int16_t u) {
         C += static_cast<double>(lr.gmvent) * lr.yvent;
         H += static_cast<double>(lr.gmvent) * link.temp;
         W += lr.gmwater;
+        D += linkdrygas(lr);
     };
     // The links that end at the unit, in number order, from the
     // calculation's neighbour lists (a link that ends at itself among them).
@@ -202,7 +205,7 @@ void ventinflow(Engine& e, std::int16_t u) {
         r.vup = static_cast<float>(C * mw(e));
         r.gastempin = static_cast<float>(Tm);
         r.gmwaterin = static_cast<float>(W);
-        r.gmdryin = static_cast<float>(std::max(N - W, 0.0));
+        r.gmdryin = static_cast<float>(std::max(D, 0.0));
     }
 }
 

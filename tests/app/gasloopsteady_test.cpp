@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -422,6 +423,137 @@ TEST(GasLoopSteady, AnAirLoopWithNoWayOutStopsNamingTheLink) {
         }
     }
 }
+
+// What a compound's calculation leaves of every unit: its emission, what it
+// passes on and what its vent links carry (g/s).
+struct Figures {
+    std::vector<double> e, cout, vup, scale;
+};
+Figures figuresof(const Session& s) {
+    Figures f;
+    for (int u = 1; u <= s.project.unitcount; ++u) {
+        const resultrec& r = s.calc.unitresults[at(u)];
+        f.e.push_back(r.e);
+        f.cout.push_back(r.cout);
+        f.vup.push_back(r.vup);
+        f.scale.push_back(unitbalancescale(balanceofunit(s.project, s.calc, u)) + unitbalancefloor(s.project, u));
+    }
+    return f;
+}
+
+// Each compound of the saved set `wwd` calculated as Update does, first
+// after the set is loaded and again after another compound: the figures
+// are the same within the rounding of each unit's own loads.
+void expectsamefirstorafter(const std::string& wwd, int count) {
+    const auto loaded = [&wwd](FacilityRun& run) {
+        run.headless.messages.answers = {platform::Answer::Ok};
+        run.s->project.loadname = wwd;
+        run.s->project.loadbyname = 1;
+        return cmdload(*run.s);
+    };
+    // After another: every compound in turn, then the first once more.
+    FacilityRun after("");
+    ASSERT_TRUE(loaded(after));
+    std::vector<Figures> later(static_cast<std::size_t>(count) + 1);
+    for (int k = 1; k <= count + 1; ++k) {
+        const int compound = k > count ? 1 : k;
+        updatewith(*after.s, compound);
+        if (k > 1) later[at(compound)] = figuresof(*after.s);
+    }
+    for (int k = 1; k <= count; ++k) {
+        SCOPED_TRACE("compound " + std::to_string(k));
+        FacilityRun first("");
+        ASSERT_TRUE(loaded(first));
+        updatewith(*first.s, k);
+        EXPECT_EQ(first.s->calc.stopnote, "");
+        const Figures a = figuresof(*first.s), &b = later[at(k)];
+        ASSERT_EQ(a.e.size(), b.e.size());
+        for (std::size_t u = 0; u < a.e.size(); ++u) {
+            SCOPED_TRACE("unit " + std::to_string(u + 1));
+            const double room = balanceTolerance * std::max(a.scale[u], b.scale[u]);
+            EXPECT_NEAR(a.e[u], b.e[u], room);
+            EXPECT_NEAR(a.cout[u], b.cout[u], room);
+            EXPECT_NEAR(a.vup[u], b.vup[u], room);
+        }
+    }
+}
+
+// Layouts where what goes round many times what enters it passes a steam
+// stripper's vapour, nearly all water vapour, on to a condenser:
+// - the pharma plant with the vent condenser's condensate led to the covered
+//   tank (3) or to the stripper (4), and vent links from the stripper to
+//   MH-1 (15) and from MH-1 to the condenser (16), each at 10 to 2,000
+//   cm3/s (fixture loops-and-recycles/pharma2-condensate-to-tank-links-4-2-
+//   10-at-10): the condenser lets out what its dry gas carries, and the dry
+//   gas was the links' whole flow less their water vapour, two single-
+//   precision totals of some 29.66 mol/s whose difference (0.067 mol/s)
+//   moved by their last place whenever the stripper's vapour did. A pass
+//   from the same loads then gave condensate 1.1e-5 g/s apart, by turns,
+//   and dichloromethane (with the condensate to the tank and link 16 below
+//   2,000 cm3/s) or toluene (condensate to the stripper, link 16 at 10)
+//   stopped on the stripper's or the link's balance some 2.6e-6 of their
+//   loads off, on a first calculation only;
+// - the refinery with drain hub A (1) vented into the lift station (3), the
+//   lift station into the stripper (6) and the stripper back into hub A,
+//   beside a water recycle of 0.95 from the clarifier (8) to the lift
+//   station.
+// Each runs as the user gives it and ends as the plant without the links,
+// and each compound's figures are the same calculated first or after
+// another. Under the sanitizers (TARVEN_THIN_TABLES set) every third case
+// runs.
+struct RoundCase {
+    std::string what, plant, name, unt;
+    int compounds;
+};
+std::vector<RoundCase> roundcases() {
+    std::vector<RoundCase> out;
+    const std::string pharma = fixture("pharma-plant/pharmasheets2.unt");
+    for (const char* end : {"3", "4"})
+        for (const char* a : {"10", "100", "1000", "2000"})
+            for (const char* b : {"10", "100", "1000", "2000"})
+                out.push_back({std::string("condensate_to_") + end + "_links_" + a + "_" + b, "pharma-plant",
+                               "pharmasheets2",
+                               withlinks(editedsheet(pharma, {{11, 4, end}}), 13, {{15, 4, 2, a}, {16, 2, 10, b}}), 4});
+    const auto recycle = tabline({"17", "47", "8", "3", "0", "0", "0", "0", "0", "0", "recycle", "0.2", "1", "0.95"});
+    for (const char* flow : {"3000"})
+        out.push_back({std::string("refinery_hub_A_lift_station_stripper_") + flow, "refinery-plant", "hand",
+                       withlinks(fixture("refinery-plant/hand.unt"), 13,
+                                 {{14, 1, 3, flow}, {15, 3, 6, flow}, {16, 6, 1, flow}}) +
+                           recycle + "\r\n",
+                       3});
+    return out;
+}
+
+class GasRoundTable : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(GasRoundTable, SettlesAndGivesTheSameFiguresFirstOrAfterAnother) {
+    const std::vector<RoundCase> cases = roundcases();
+    const std::size_t k = GetParam();
+    if (std::getenv("TARVEN_THIN_TABLES") != nullptr && k % 3 != 0) GTEST_SKIP() << "thin table";
+    const RoundCase& c = cases.at(k);
+    SCOPED_TRACE(c.what);
+    const Plain plain = plainrun(c.plant, c.name);
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    sheetsof(c.plant, c.name, sheets, c.unt);
+    FacilityRun run(c.name, sheets);
+    EXPECT_EQ(run.status, plain.status);
+    EXPECT_EQ(run.file("auto.err"), plain.notes);
+    const BatchFile batch = batchfile(run.file("auto[" + c.name + "].out"));
+    EXPECT_EQ(batch.lines.size(), static_cast<std::size_t>(c.compounds));
+    expectlinesclose(batch);
+    const FacilitySummary summary = facilitysummaryof(c.name, sheets);
+    EXPECT_EQ(summary.status, plain.status) << summary.output;
+    EXPECT_EQ(summary.errors, plain.notes);
+    summary.expectrowsaddtoone();
+    updateeverycompound(run.work + c.name + ".wwd", c.compounds);
+    expectsamefirstorafter(run.work + c.name + ".wwd", c.compounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GasRoundTable, ::testing::Range<std::size_t>(0, 32),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return roundcases().at(info.param).what;
+                         });
 
 } // namespace gasloopsteady
 } // namespace
