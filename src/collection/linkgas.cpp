@@ -21,6 +21,13 @@ int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, lastRes
 
 double mw(const Engine& e) { return e.calc.curcompound.mw; }
 
+// The gas other than water vapour in `share` of the vent gas of treatment
+// unit results `r`, the compound at mole fraction `y` in it: the unit's dry
+// gas leaves out the compound its gas carries.
+float drygasof(const resultrec& r, double share, double y) {
+    return static_cast<float>(share * (static_cast<double>(r.gmdry) + static_cast<double>(r.gmvent) * y));
+}
+
 // Link L takes over unit u's vent gas; its mole fraction is y.
 void handover(Engine& e, int u, int L, float y) {
     const resultrec& r = resultsof(e, u);
@@ -31,8 +38,7 @@ void handover(Engine& e, int u, int L, float y) {
     link.temp = r.gastemp;
     lr.gmvent = r.gmvent;
     lr.gmwater = r.gmwater;
-    // A treatment unit's dry gas leaves out the compound its gas carries.
-    lr.gmdry = static_cast<float>(static_cast<double>(r.gmdry) + static_cast<double>(lr.gmvent) * y);
+    lr.gmdry = drygasof(r, 1, y);
     link.rsv3 = r.gmwater;
     link.rsv4 = r.gmdry;
     link.uvent = r.ventgas;
@@ -119,6 +125,7 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
         link.temp = r.gastemp;
         lr.gmvent = static_cast<float>(rest * r.gmvent);
         lr.gmwater = static_cast<float>(rest * r.gmwater);
+        lr.gmdry = drygasof(r, rest, r.yout);
         link.rsv3 = static_cast<float>(rest * r.gmwater);
         link.rsv4 = static_cast<float>(rest * r.gmdry);
         link.uvent = static_cast<float>(capacity);

@@ -50,6 +50,12 @@ constexpr double kSameLoad = 1e-6;
 // place of a single-precision load going round is 1e-8 of what enters.)
 constexpr double kSettledShare = 0.1;
 
+// The shares of the residue a polishing step may be found to close and the
+// next still be scaled by: a step that closed less, or more than twice it,
+// tells nothing of the next.
+constexpr double kLeastClosed = 0.05;
+constexpr double kMostClosed = 2;
+
 // The least a probe raises a link's load by, as a share of what enters the
 // facility: far above the rounding of the loads (some parts in 1e8 of what
 // enters), and small beside what enters, so that a loop whose models are
@@ -255,6 +261,10 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
     // The records are those of the last probe until a pass from `now.x`.
     Pass best = now;
     bool atbest = false;
+    // How much of the residue a step of the polish is made as, and the
+    // residue the last polishing step started from (0: the last step was
+    // none).
+    double boost = 1, polishedfrom = 0;
     for (int k = 0; k < kMostRounds; ++k) {
         std::vector<double> next(m, 0.0);
         if (now.same && now.fresh) {
@@ -269,7 +279,19 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
             if (total > 0)
                 for (std::size_t j = 0; j < m; ++j) spread[j] = std::fabs(now.x[j]) / total;
             if (!steadyrelease(gains, spread)) break;
-            for (std::size_t j = 0; j < m; ++j) next[j] = std::max(0.0, now.x[j] + now.residue * spread[j]);
+            // Where a loop brings back nearly all it carries, the gains are
+            // known only to a share of what they leave out, and a step as
+            // large as the residue closes only part of it (a third for the
+            // refinery's loop of hub A, the lift station and the stripper
+            // beside a recycle of 0.95, which carries 1,400 times what
+            // enters): the step is scaled by what the last one closed.
+            if (polishedfrom != 0) {
+                const double closed = (polishedfrom - now.residue) / (boost * polishedfrom);
+                if (closed >= kLeastClosed && closed <= kMostClosed) boost = 1 / closed;
+            }
+            polishedfrom = now.residue;
+            for (std::size_t j = 0; j < m; ++j)
+                next[j] = std::max(0.0, now.x[j] + boost * now.residue * spread[j]);
         } else {
             // x = a + G x, with a what the pass carries out less what the
             // gains say the loads it took in brought back.
@@ -290,6 +312,7 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
             }
         }
         const bool polishing = now.same && now.fresh;
+        if (!polishing) polishedfrom = 0;
         if (!from(next, now)) return false;
         if (now.settled) return true;
         atbest = now.better(best);

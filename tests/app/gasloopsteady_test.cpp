@@ -495,8 +495,12 @@ void expectsamefirstorafter(const std::string& wwd, int count) {
 //   loads off, on a first calculation only;
 // - the refinery with drain hub A (1) vented into the lift station (3), the
 //   lift station into the stripper (6) and the stripper back into hub A,
-//   beside a water recycle of 0.95 from the clarifier (8) to the lift
-//   station.
+//   beside a water recycle of 0.95 from the clarifier (8) or the
+//   equalization tank (7) to the lift station, at 3,000 and 10,000 cm3/s:
+//   some 282 g/s go round for 0.2 g/s that enter. Before, the steps that
+//   spread what the facility's balance still missed over the links closed
+//   a third of it each, and 2-butanone stopped with the facility 3.5e-6 of
+//   what enters apart once they ran out.
 // Each runs as the user gives it and ends as the plant without the links,
 // and each compound's figures are the same calculated first or after
 // another. Under the sanitizers (TARVEN_THIN_TABLES set) every third case
@@ -514,12 +518,15 @@ std::vector<RoundCase> roundcases() {
                 out.push_back({std::string("condensate_to_") + end + "_links_" + a + "_" + b, "pharma-plant",
                                "pharmasheets2",
                                withlinks(editedsheet(pharma, {{11, 4, end}}), 13, {{15, 4, 2, a}, {16, 2, 10, b}}), 4});
-    const auto recycle = tabline({"17", "47", "8", "3", "0", "0", "0", "0", "0", "0", "recycle", "0.2", "1", "0.95"});
-    for (const char* flow : {"3000"})
-        out.push_back({std::string("refinery_hub_A_lift_station_stripper_") + flow, "refinery-plant", "hand",
+    // The recycle from the clarifier, or from the equalization tank (7).
+    for (const auto& [flow, from] : {std::pair{"3000", "8"}, std::pair{"10000", "7"}})
+        out.push_back({std::string("refinery_hub_A_lift_station_stripper_") + flow + "_recycle_from_" + from,
+                       "refinery-plant", "hand",
                        withlinks(fixture("refinery-plant/hand.unt"), 13,
                                  {{14, 1, 3, flow}, {15, 3, 6, flow}, {16, 6, 1, flow}}) +
-                           recycle + "\r\n",
+                           tabline({"17", "47", from, "3", "0", "0", "0", "0", "0", "0", "recycle", "0.2", "1",
+                                    "0.95"}) +
+                           "\r\n",
                        3});
     return out;
 }
@@ -550,7 +557,7 @@ TEST_P(GasRoundTable, SettlesAndGivesTheSameFiguresFirstOrAfterAnother) {
     expectsamefirstorafter(run.work + c.name + ".wwd", c.compounds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, GasRoundTable, ::testing::Range<std::size_t>(0, 32),
+INSTANTIATE_TEST_SUITE_P(Layouts, GasRoundTable, ::testing::Range<std::size_t>(0, 34),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              return roundcases().at(info.param).what;
                          });
