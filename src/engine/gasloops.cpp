@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <string>
 
@@ -55,6 +56,9 @@ constexpr double kSettledShare = 0.1;
 // tells nothing of the next.
 constexpr double kLeastClosed = 0.05;
 constexpr double kMostClosed = 2;
+// How many times the balance check's room a residue must be for what a step
+// closed of it to scale the next.
+constexpr double kScaledResidue = 10;
 
 // The least a probe raises a link's load by, as a share of what enters the
 // facility: far above the rounding of the loads (some parts in 1e8 of what
@@ -180,6 +184,8 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
         // Every unit worked on what now reaches it (no unit on a recycle
         // worked on a load the pass changed after it).
         bool fresh = true;
+        // What the balance check lets the facility's two sides differ by.
+        double room = 0;
         // Better than `o`: a balance that closes first, then loads that
         // agree, then the smaller residue.
         bool better(const Pass& o) const {
@@ -200,8 +206,9 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
             const int end = e_.project.units[at(links_[k])].endunit;
             p.same = p.same && std::fabs(p.x[k] - p.y[k]) <= handoverroom(e_.project, c, end, p.x[k], p.y[k]);
         }
-        p.closes = std::fabs(p.residue) <= balanceTolerance * scale + floor;
-        p.settled = p.fresh && p.same && std::fabs(p.residue) <= kSettledShare * (balanceTolerance * scale + floor);
+        p.room = balanceTolerance * scale + floor;
+        p.closes = std::fabs(p.residue) <= p.room;
+        p.settled = p.fresh && p.same && std::fabs(p.residue) <= kSettledShare * p.room;
         return p;
     };
     // A pass from the loads `x`. The links' loads are not the whole of what
@@ -265,6 +272,8 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
     // residue the last polishing step started from (0: the last step was
     // none).
     double boost = 1, polishedfrom = 0;
+    // The records of the best pass of the steps.
+    std::unique_ptr<decltype(c.unitresults)> kept;
     for (int k = 0; k < kMostRounds; ++k) {
         std::vector<double> next(m, 0.0);
         if (now.same && now.fresh) {
@@ -284,8 +293,10 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
             // large as the residue closes only part of it (a third for the
             // refinery's loop of hub A, the lift station and the stripper
             // beside a recycle of 0.95, which carries 1,400 times what
-            // enters): the step is scaled by what the last one closed.
-            if (polishedfrom != 0) {
+            // enters): the step is scaled by what the last one closed, where
+            // that residue lay far above the rounding of the loads, which
+            // moves it by some tenths of the check from pass to pass.
+            if (polishedfrom != 0 && std::fabs(polishedfrom) > kScaledResidue * now.room) {
                 const double closed = (polishedfrom - now.residue) / (boost * polishedfrom);
                 if (closed >= kLeastClosed && closed <= kMostClosed) boost = 1 / closed;
             }
@@ -316,13 +327,24 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
         if (!from(next, now)) return false;
         if (now.settled) return true;
         atbest = now.better(best);
-        if (atbest) best = now;
+        if (atbest) {
+            best = now;
+            kept = std::make_unique<decltype(c.unitresults)>(c.unitresults);
+        }
         // A step that makes the rounding no smaller ends the steps.
         if (polishing && !atbest) break;
     }
-    // The records of the best pass.
-    if (!atbest && !from(best.x, now)) return false;
-    return true;
+    // The records of the best pass. A pass made again from its loads would
+    // give other records within the rounding of the loads that go round
+    // (what the water and the line air of the pass before held), which a
+    // loop that carries many times what enters makes some tenths of the
+    // balance check: the best pass's own records are kept.
+    if (atbest) return true;
+    if (kept) {
+        c.unitresults = *kept;
+        return true;
+    }
+    return from(best.x, now);
 }
 
 void GasLoops::noairway(int link, double growth) {

@@ -441,9 +441,11 @@ Figures figuresof(const Session& s) {
     return f;
 }
 
-// Each compound of the saved set `wwd` calculated as Update does, first
-// after the set is loaded and again after another compound: the figures
-// are the same within the rounding of each unit's own loads.
+// Each compound of the saved set `wwd` calculated as Update does, on the
+// air flows it works out from a newly loaded project, and as the reports
+// over every compound calculate it, after the compounds before it and on
+// the air flows the first of them left: the figures are the same within the
+// rounding of each unit's own loads.
 void expectsamefirstorafter(const std::string& wwd, int count) {
     const auto loaded = [&wwd](FacilityRun& run) {
         run.headless.messages.answers = {platform::Answer::Ok};
@@ -451,14 +453,14 @@ void expectsamefirstorafter(const std::string& wwd, int count) {
         run.s->project.loadbyname = 1;
         return cmdload(*run.s);
     };
-    // After another: every compound in turn, then the first once more.
     FacilityRun after("");
     ASSERT_TRUE(loaded(after));
     std::vector<Figures> later(static_cast<std::size_t>(count) + 1);
-    for (int k = 1; k <= count + 1; ++k) {
-        const int compound = k > count ? 1 : k;
-        updatewith(*after.s, compound);
-        if (k > 1) later[at(compound)] = figuresof(*after.s);
+    for (int k = 1; k <= count; ++k) {
+        Engine e = after.s->engine();
+        calccompounds(e, k);
+        EXPECT_EQ(after.s->calc.stopnote, "") << k;
+        later[at(k)] = figuresof(*after.s);
     }
     for (int k = 1; k <= count; ++k) {
         SCOPED_TRACE("compound " + std::to_string(k));
@@ -503,7 +505,11 @@ void expectsamefirstorafter(const std::string& wwd, int count) {
 //   what enters apart once they ran out.
 // Each runs as the user gives it and ends as the plant without the links,
 // and each compound's figures are the same calculated first or after
-// another. Under the sanitizers (TARVEN_THIN_TABLES set) every third case
+// another. Before, the pharma layouts' air and water flows, which go round
+// through the condensate and the stripper's vapour, were left after three
+// runs of the flow steps some 3.5e-4 from where they settle, and a compound
+// calculated on the air flows kept from another (methanol after aniline)
+// got figures 4e-5 of its loads apart from its own. Under the sanitizers (TARVEN_THIN_TABLES set) every third case
 // runs.
 struct RoundCase {
     std::string what, plant, name, unt;
