@@ -21,6 +21,13 @@ int unitlimit(const Project& p) { return std::clamp<int>(p.unitcount, 0, lastRes
 
 double mw(const Engine& e) { return e.calc.curcompound.mw; }
 
+// The gas other than water vapour in `share` of the vent gas of treatment
+// unit results `r`, the compound at mole fraction `y` in it: the unit's dry
+// gas leaves out the compound its gas carries.
+float drygasof(const resultrec& r, double share, double y) {
+    return static_cast<float>(share * (static_cast<double>(r.gmdry) + static_cast<double>(r.gmvent) * y));
+}
+
 // Link L takes over unit u's vent gas; its mole fraction is y.
 void handover(Engine& e, int u, int L, float y) {
     const resultrec& r = resultsof(e, u);
@@ -31,6 +38,7 @@ void handover(Engine& e, int u, int L, float y) {
     link.temp = r.gastemp;
     lr.gmvent = r.gmvent;
     lr.gmwater = r.gmwater;
+    lr.gmdry = drygasof(r, 1, y);
     link.rsv3 = r.gmwater;
     link.rsv4 = r.gmdry;
     link.uvent = r.ventgas;
@@ -117,6 +125,7 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
         link.temp = r.gastemp;
         lr.gmvent = static_cast<float>(rest * r.gmvent);
         lr.gmwater = static_cast<float>(rest * r.gmwater);
+        lr.gmdry = drygasof(r, rest, r.yout);
         link.rsv3 = static_cast<float>(rest * r.gmwater);
         link.rsv4 = static_cast<float>(rest * r.gmdry);
         link.uvent = static_cast<float>(capacity);
@@ -168,7 +177,7 @@ void carryventgas(Engine& e, std::int16_t u) {
 
 void ventinflow(Engine& e, std::int16_t u) {
     if (!collectionunit(u)) return;
-    double N = 0, C = 0, H = 0, W = 0;
+    double N = 0, C = 0, H = 0, W = 0, D = 0;
     auto take = [&](int l) {
         const unitrec& link = unitof(e, l);
         if (link.type != 16 || link.endunit != u || !(link.uvent > 0)) return;
@@ -177,6 +186,7 @@ void ventinflow(Engine& e, std::int16_t u) {
         C += static_cast<double>(lr.gmvent) * lr.yvent;
         H += static_cast<double>(lr.gmvent) * link.temp;
         W += lr.gmwater;
+        D += linkdrygas(lr);
     };
     // The links that end at the unit, in number order, from the
     // calculation's neighbour lists (a link that ends at itself among them).
@@ -202,7 +212,7 @@ void ventinflow(Engine& e, std::int16_t u) {
         r.vup = static_cast<float>(C * mw(e));
         r.gastempin = static_cast<float>(Tm);
         r.gmwaterin = static_cast<float>(W);
-        r.gmdryin = static_cast<float>(std::max(N - W, 0.0));
+        r.gmdryin = static_cast<float>(std::max(D, 0.0));
     }
 }
 

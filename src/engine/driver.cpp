@@ -99,8 +99,27 @@ void flowsteps(Engine& e, bool full, int keepvent, std::vector<float>& routed) {
 // The most runs of the flow steps in one calculation: the second routes
 // what the first one's models left (a condenser's condensate from the gas
 // its links carried); a third takes a chain of them (a link whose gas
-// temperature a unit the second run changed sets).
-constexpr int kMostFlowRuns = 3;
+// temperature a unit the second run changed sets). Where the condensate
+// reaches the steam stripper whose vapour the links bring the condenser,
+// the water goes round: each run routes the condensate the run before left,
+// and carries a share of its change round again (some 7 % in the pharma
+// plant with its condensate led to the tank above the stripper and links
+// stripper -> MH-1 -> condenser), so that the flows come within the last
+// places of their singles in some seven runs. Three left them 3.5e-4 apart
+// from where they settle, and a compound calculated on the air flows kept
+// from another got other figures than one calculated first.
+constexpr int kMostFlowRuns = 12;
+
+// What the routing read of the models' values is what they now hold, each
+// within two units in its last place.
+bool sameroute(const std::vector<float>& a, const std::vector<float>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const double x = a[k], y = b[k];
+        if (!(std::fabs(x - y) <= 2.5e-7 * std::max(std::fabs(x), std::fabs(y)))) return false;
+    }
+    return true;
+}
 
 // The records a run of the flow steps starts from. A compound's calculation
 // starts from no results: what an earlier one (of another compound, of this
@@ -140,7 +159,7 @@ void settledflowsteps(Engine& e, bool full, int keepvent) {
     for (int run = 1; run <= kMostFlowRuns; ++run) {
         startrun(e, keepvent, run > 1);
         flowsteps(e, full, keepvent, routed);
-        if (e.calc.stopflag == 1 || (routedinputs(e.project) == routed && linksheld())) break;
+        if (e.calc.stopflag == 1 || (sameroute(routedinputs(e.project), routed) && linksheld())) break;
         if (!linksheld()) keepvent = 0;
     }
     if (e.calc.stopflag == 1 || e.calc.faultunit != 0 || linksheld()) return;

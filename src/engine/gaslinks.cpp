@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <cstddef>
 #include <optional>
@@ -282,7 +283,7 @@ namespace {
 // gas they carry is the unit's own). A molecular weight of 0 counts as 100
 // (`MW`); a treatment unit's gas keeps it so in the current compound.
 struct Arriving {
-    double G = 0, v = 0, water = 0, heat = 0, volume = 0, MW = 100;
+    double G = 0, v = 0, water = 0, dry = 0, heat = 0, volume = 0, MW = 100;
 };
 Arriving arriving(Engine& e, int unit, bool ownleft) {
     Gas g(e);
@@ -297,6 +298,7 @@ Arriving arriving(Engine& e, int unit, bool ownleft) {
         a.G += lr.gmvent;
         a.v += static_cast<double>(lr.gmvent) * lr.yvent * MW;
         a.water += lr.gmwater;
+        a.dry += linkdrygas(lr);
         a.heat += static_cast<double>(lr.gmvent) * g.unit(i).temp;
         // At the unit's temperature, as the air-flow network counts it there.
         a.volume += gasvolumeat(g.unit(i).uvent, g.unit(i).temp, g.unit(unit).temp);
@@ -305,6 +307,14 @@ Arriving arriving(Engine& e, int unit, bool ownleft) {
 }
 
 } // namespace
+
+double linkdrygas(const resultrec& lr) {
+    const double whole = static_cast<double>(lr.gmvent) - lr.gmwater;
+    // Each total within its last place, and the dry gas summed within its own.
+    const double room = 4 * static_cast<double>(std::numeric_limits<float>::epsilon()) *
+                        (std::fabs(static_cast<double>(lr.gmvent)) + std::fabs(static_cast<double>(lr.gmwater)));
+    return std::fabs(lr.gmdry - whole) <= room ? static_cast<double>(lr.gmdry) : whole;
+}
 
 int firstventlink(const Project& project, int u) {
     for (int l = 1; l <= unitlimit(project); ++l) {
@@ -437,9 +447,11 @@ double handonarrivinggas(Engine& e, int unit, int link, double drawn, double q, 
     if (fresh) {
         // The arriving gas passes the headspace and leaves at its temperature.
         const double T = g.unit(unit).temp;
+        // The link's dry gas before, as it was handed its own gas.
+        const double dry = static_cast<double>(drawn) - lr.gmwater;
         lr.gmwater = static_cast<float>(lr.gmwater + a.water);
         l.rsv3 = lr.gmwater;
-        lr.gmdry = static_cast<float>(gm - lr.gmwater);
+        lr.gmdry = static_cast<float>(dry + a.dry);
         l.rsv4 = lr.gmdry;
         l.uvent = static_cast<float>(l.uvent + a.G * molarVolume * (T + 273) / 273);
     }
@@ -487,13 +499,15 @@ void arrivinggasleaves(Engine& e, int unit, bool untouched) {
         r.ventgas = 0;
     }
     const double gm = static_cast<double>(lr.gmvent) + G;
+    const double dry = static_cast<double>(lr.gmvent) - lr.gmwater + a.dry;
     const double q = static_cast<double>(lr.gmvent) * lr.yvent + v / MW; // mol/s of the compound
     lr.gmvent = static_cast<float>(gm);
     lr.yvent = static_cast<float>(q / gm);
     lr.vup = static_cast<float>(q * MW);
     lr.gmwater = static_cast<float>(lr.gmwater + water);
     link.rsv3 = lr.gmwater;
-    link.rsv4 = static_cast<float>(gm - lr.gmwater);
+    lr.gmdry = static_cast<float>(dry);
+    link.rsv4 = lr.gmdry;
     link.uvent = static_cast<float>(link.uvent + volume);
     lr.forcedvent = static_cast<float>(lr.forcedvent + volume);
     r.ventgas = static_cast<float>(r.ventgas + volume);

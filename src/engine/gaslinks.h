@@ -152,6 +152,15 @@ double collectionlinkgas(Engine& e, int unit);
 // when no gas arrives.
 double handonarrivinggas(Engine& e, int unit, int link, double drawn, double q, bool fresh);
 
+// The gas other than water vapour (mol/s) a vent link carries, `lr` its
+// results: the dry gas the link's gas was handed with (gmdry), summed
+// part by part, where it agrees with the link's whole flow less its water
+// vapour; that difference where it does not. Gas that passed a steam
+// stripper's column is nearly all water vapour: the difference of the two
+// single-precision totals is off by their last place, some parts in 1e5 of
+// the dry gas, and a condenser's emission follows its dry gas.
+double linkdrygas(const resultrec& lr);
+
 // Tells the user once that unit `unit` hands its vent link `link` no gas, so
 // that the unit reports its emission as its own.
 void linkwithoutgas(Engine& e, int unit, int link);

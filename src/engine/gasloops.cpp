@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <string>
 
@@ -49,6 +50,15 @@ constexpr double kSameLoad = 1e-6;
 // rounding of the loads elsewhere keeps its room. (Some units in the last
 // place of a single-precision load going round is 1e-8 of what enters.)
 constexpr double kSettledShare = 0.1;
+
+// The shares of the residue a polishing step may be found to close and the
+// next still be scaled by: a step that closed less, or more than twice it,
+// tells nothing of the next.
+constexpr double kLeastClosed = 0.05;
+constexpr double kMostClosed = 2;
+// How many times the balance check's room a residue must be for what a step
+// closed of it to scale the next.
+constexpr double kScaledResidue = 10;
 
 // The least a probe raises a link's load by, as a share of what enters the
 // facility: far above the rounding of the loads (some parts in 1e8 of what
@@ -178,6 +188,8 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
         // Every unit worked on what now reaches it (no unit on a recycle
         // worked on a load the pass changed after it).
         bool fresh = true;
+        // What the balance check lets the facility's two sides differ by.
+        double room = 0;
         // Better than `o`: a balance that closes first, then loads that
         // agree, then the smaller residue.
         bool better(const Pass& o) const {
@@ -199,8 +211,9 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
             const int end = e_.project.units[at(links_[k])].endunit;
             p.same = p.same && std::fabs(p.x[k] - p.y[k]) <= handoverroom(e_.project, c, end, p.x[k], p.y[k], near);
         }
-        p.closes = std::fabs(p.residue) <= balanceTolerance * scale + floor;
-        p.settled = p.fresh && p.same && std::fabs(p.residue) <= kSettledShare * (balanceTolerance * scale + floor);
+        p.room = balanceTolerance * scale + floor;
+        p.closes = std::fabs(p.residue) <= p.room;
+        p.settled = p.fresh && p.same && std::fabs(p.residue) <= kSettledShare * p.room;
         return p;
     };
     // A pass from the loads `x`. The links' loads are not the whole of what
@@ -260,6 +273,12 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
     // The records are those of the last probe until a pass from `now.x`.
     Pass best = now;
     bool atbest = false;
+    // How much of the residue a step of the polish is made as, and the
+    // residue the last polishing step started from (0: the last step was
+    // none).
+    double boost = 1, polishedfrom = 0;
+    // The records of the best pass of the steps.
+    std::unique_ptr<decltype(c.unitresults)> kept;
     for (int k = 0; k < kMostRounds; ++k) {
         std::vector<double> next(m, 0.0);
         if (now.same && now.fresh) {
@@ -274,7 +293,21 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
             if (total > 0)
                 for (std::size_t j = 0; j < m; ++j) spread[j] = std::fabs(now.x[j]) / total;
             if (!steadyrelease(gains, spread)) break;
-            for (std::size_t j = 0; j < m; ++j) next[j] = std::max(0.0, now.x[j] + now.residue * spread[j]);
+            // Where a loop brings back nearly all it carries, the gains are
+            // known only to a share of what they leave out, and a step as
+            // large as the residue closes only part of it (a third for the
+            // refinery's loop of hub A, the lift station and the stripper
+            // beside a recycle of 0.95, which carries 1,400 times what
+            // enters): the step is scaled by what the last one closed, where
+            // that residue lay far above the rounding of the loads, which
+            // moves it by some tenths of the check from pass to pass.
+            if (polishedfrom != 0 && std::fabs(polishedfrom) > kScaledResidue * now.room) {
+                const double closed = (polishedfrom - now.residue) / (boost * polishedfrom);
+                if (closed >= kLeastClosed && closed <= kMostClosed) boost = 1 / closed;
+            }
+            polishedfrom = now.residue;
+            for (std::size_t j = 0; j < m; ++j)
+                next[j] = std::max(0.0, now.x[j] + boost * now.residue * spread[j]);
         } else {
             // x = a + G x, with a what the pass carries out less what the
             // gains say the loads it took in brought back.
@@ -295,16 +328,28 @@ bool GasLoops::settle(const std::function<bool()>& pass, const std::function<boo
             }
         }
         const bool polishing = now.same && now.fresh;
+        if (!polishing) polishedfrom = 0;
         if (!from(next, now)) return false;
         if (now.settled) return true;
         atbest = now.better(best);
-        if (atbest) best = now;
+        if (atbest) {
+            best = now;
+            kept = std::make_unique<decltype(c.unitresults)>(c.unitresults);
+        }
         // A step that makes the rounding no smaller ends the steps.
         if (polishing && !atbest) break;
     }
-    // The records of the best pass.
-    if (!atbest && !from(best.x, now)) return false;
-    return true;
+    // The records of the best pass. A pass made again from its loads would
+    // give other records within the rounding of the loads that go round
+    // (what the water and the line air of the pass before held), which a
+    // loop that carries many times what enters makes some tenths of the
+    // balance check: the best pass's own records are kept.
+    if (atbest) return true;
+    if (kept) {
+        c.unitresults = *kept;
+        return true;
+    }
+    return from(best.x, now);
 }
 
 void GasLoops::noairway(int link, double growth) {

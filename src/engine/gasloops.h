@@ -14,9 +14,9 @@
 // those the stream balance takes from the water agree only within the
 // rounding of single precision, which a loop that carries fifty times what
 // enters the plant makes some parts in a million of what enters: once the
-// loads agree, a last step spreads what the facility's balance still misses
-// over the links (as the gains share it), so that it closes far within its
-// check.
+// loads agree, last steps spread what the facility's balance still misses
+// over the links (as the gains share it, each step scaled by what the one
+// before closed), so that it closes far within its check.
 #pragma once
 
 #include "engine/road.h"

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -562,6 +563,150 @@ TEST(GasLoopSteady, AnAirLoopWithNoWayOutStopsNamingTheLink) {
         }
     }
 }
+
+// What a compound's calculation leaves of every unit: its emission, what it
+// passes on and what its vent links carry (g/s).
+struct Figures {
+    std::vector<double> e, cout, vup, scale;
+};
+Figures figuresof(const Session& s) {
+    Figures f;
+    for (int u = 1; u <= s.project.unitcount; ++u) {
+        const resultrec& r = s.calc.unitresults[at(u)];
+        f.e.push_back(r.e);
+        f.cout.push_back(r.cout);
+        f.vup.push_back(r.vup);
+        f.scale.push_back(unitbalancescale(balanceofunit(s.project, s.calc, u)) + unitbalancefloor(s.project, u));
+    }
+    return f;
+}
+
+// Each compound of the saved set `wwd` calculated as Update does, on the
+// air flows it works out from a newly loaded project, and as the reports
+// over every compound calculate it, after the compounds before it and on
+// the air flows the first of them left: the figures are the same within the
+// rounding of each unit's own loads.
+void expectsamefirstorafter(const std::string& wwd, int count) {
+    const auto loaded = [&wwd](FacilityRun& run) {
+        run.headless.messages.answers = {platform::Answer::Ok};
+        run.s->project.loadname = wwd;
+        run.s->project.loadbyname = 1;
+        return cmdload(*run.s);
+    };
+    FacilityRun after("");
+    ASSERT_TRUE(loaded(after));
+    std::vector<Figures> later(static_cast<std::size_t>(count) + 1);
+    for (int k = 1; k <= count; ++k) {
+        Engine e = after.s->engine();
+        calccompounds(e, k);
+        EXPECT_EQ(after.s->calc.stopnote, "") << k;
+        later[at(k)] = figuresof(*after.s);
+    }
+    for (int k = 1; k <= count; ++k) {
+        SCOPED_TRACE("compound " + std::to_string(k));
+        FacilityRun first("");
+        ASSERT_TRUE(loaded(first));
+        updatewith(*first.s, k);
+        EXPECT_EQ(first.s->calc.stopnote, "");
+        const Figures a = figuresof(*first.s), &b = later[at(k)];
+        ASSERT_EQ(a.e.size(), b.e.size());
+        for (std::size_t u = 0; u < a.e.size(); ++u) {
+            SCOPED_TRACE("unit " + std::to_string(u + 1));
+            const double room = balanceTolerance * std::max(a.scale[u], b.scale[u]);
+            EXPECT_NEAR(a.e[u], b.e[u], room);
+            EXPECT_NEAR(a.cout[u], b.cout[u], room);
+            EXPECT_NEAR(a.vup[u], b.vup[u], room);
+        }
+    }
+}
+
+// Layouts where what goes round many times what enters it passes a steam
+// stripper's vapour, nearly all water vapour, on to a condenser:
+// - the pharma plant with the vent condenser's condensate led to the covered
+//   tank (3) or to the stripper (4), and vent links from the stripper to
+//   MH-1 (15) and from MH-1 to the condenser (16), each at 10 to 2,000
+//   cm3/s (fixture loops-and-recycles/pharma2-condensate-to-tank-links-4-2-
+//   10-at-10): the condenser lets out what its dry gas carries, and the dry
+//   gas was the links' whole flow less their water vapour, two single-
+//   precision totals of some 29.66 mol/s whose difference (0.067 mol/s)
+//   moved by their last place whenever the stripper's vapour did. A pass
+//   from the same loads then gave condensate 1.1e-5 g/s apart, by turns,
+//   and dichloromethane (with the condensate to the tank and link 16 below
+//   2,000 cm3/s) or toluene (condensate to the stripper, link 16 at 10)
+//   stopped on the stripper's or the link's balance some 2.6e-6 of their
+//   loads off, on a first calculation only;
+// - the refinery with drain hub A (1) vented into the lift station (3), the
+//   lift station into the stripper (6) and the stripper back into hub A,
+//   beside a water recycle of 0.95 from the clarifier (8) or the
+//   equalization tank (7) to the lift station, at 3,000 and 10,000 cm3/s:
+//   some 282 g/s go round for 0.2 g/s that enter. Before, the steps that
+//   spread what the facility's balance still missed over the links closed
+//   a third of it each, and 2-butanone stopped with the facility 3.5e-6 of
+//   what enters apart once they ran out.
+// Each runs as the user gives it and ends as the plant without the links,
+// and each compound's figures are the same calculated first or after
+// another. Before, the pharma layouts' air and water flows, which go round
+// through the condensate and the stripper's vapour, were left after three
+// runs of the flow steps some 3.5e-4 from where they settle, and a compound
+// calculated on the air flows kept from another (methanol after aniline)
+// got figures 4e-5 of its loads apart from its own. Under the sanitizers (TARVEN_THIN_TABLES set) every third case
+// runs.
+struct RoundCase {
+    std::string what, plant, name, unt;
+    int compounds;
+};
+std::vector<RoundCase> roundcases() {
+    std::vector<RoundCase> out;
+    const std::string pharma = fixture("pharma-plant/pharmasheets2.unt");
+    for (const char* end : {"3", "4"})
+        for (const char* a : {"10", "100", "1000", "2000"})
+            for (const char* b : {"10", "100", "1000", "2000"})
+                out.push_back({std::string("condensate_to_") + end + "_links_" + a + "_" + b, "pharma-plant",
+                               "pharmasheets2",
+                               withlinks(editedsheet(pharma, {{11, 4, end}}), 13, {{15, 4, 2, a}, {16, 2, 10, b}}), 4});
+    // The recycle from the clarifier, or from the equalization tank (7).
+    for (const auto& [flow, from] : {std::pair{"3000", "8"}, std::pair{"10000", "7"}})
+        out.push_back({std::string("refinery_hub_A_lift_station_stripper_") + flow + "_recycle_from_" + from,
+                       "refinery-plant", "hand",
+                       withlinks(fixture("refinery-plant/hand.unt"), 13,
+                                 {{14, 1, 3, flow}, {15, 3, 6, flow}, {16, 6, 1, flow}}) +
+                           tabline({"17", "47", from, "3", "0", "0", "0", "0", "0", "0", "recycle", "0.2", "1",
+                                    "0.95"}) +
+                           "\r\n",
+                       3});
+    return out;
+}
+
+class GasRoundTable : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(GasRoundTable, SettlesAndGivesTheSameFiguresFirstOrAfterAnother) {
+    const std::vector<RoundCase> cases = roundcases();
+    const std::size_t k = GetParam();
+    if (std::getenv("TARVEN_THIN_TABLES") != nullptr && k % 3 != 0) GTEST_SKIP() << "thin table";
+    const RoundCase& c = cases.at(k);
+    SCOPED_TRACE(c.what);
+    const Plain plain = plainrun(c.plant, c.name);
+    TempDir d;
+    const std::string sheets = d.folder("sheets");
+    sheetsof(c.plant, c.name, sheets, c.unt);
+    FacilityRun run(c.name, sheets);
+    EXPECT_EQ(run.status, plain.status);
+    EXPECT_EQ(run.file("auto.err"), plain.notes);
+    const BatchFile batch = batchfile(run.file("auto[" + c.name + "].out"));
+    EXPECT_EQ(batch.lines.size(), static_cast<std::size_t>(c.compounds));
+    expectlinesclose(batch);
+    const FacilitySummary summary = facilitysummaryof(c.name, sheets);
+    EXPECT_EQ(summary.status, plain.status) << summary.output;
+    EXPECT_EQ(summary.errors, plain.notes);
+    summary.expectrowsaddtoone();
+    updateeverycompound(run.work + c.name + ".wwd", c.compounds);
+    expectsamefirstorafter(run.work + c.name + ".wwd", c.compounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GasRoundTable, ::testing::Range<std::size_t>(0, 34),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return roundcases().at(info.param).what;
+                         });
 
 } // namespace gasloopsteady
 } // namespace
