@@ -155,6 +155,7 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
         // nothing changes.
         const double Qg = gasflow != 0 ? gasflow : res.gmup / airmolardensity(in.temp);
         if (Qg > 0) gaspasses(e, unit, Qg, gasfraction > 0 ? gasfraction : static_cast<double>(res.yup), in.temp);
+        else linkventflow(e, unit, 0, in.temp);
         return;
     }
 
@@ -187,6 +188,9 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
         res.fe = 0;
         res.crem = 0;
         res.cout = res.cin;
+        // The bed hands its vent link no gas in this pass: the link carries
+        // its own flow of outside air, not what the bed gave it before.
+        linkventflow(e, unit, 0, b.T);
         return;
     }
 

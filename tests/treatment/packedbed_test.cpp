@@ -298,6 +298,39 @@ TEST(PackedBed, NoFlowChangesNothing) {
     EXPECT_EQ(w->results(1).cout, 4);
 }
 
+TEST(PackedBed, WithoutAirItsVentLinkCarriesNoneOfTheCompound) {
+    // Link 2 leads the bed's air to the air; an earlier pass, with air,
+    // left 0.2 mol/s at 1e-3 on it. Now no air reaches the bed (none
+    // through the vent links, with water and without): the link carries
+    // its own 5000 cm3/s of outside air, 5000 / 22400 x 273 / 298 mol/s at
+    // the unit's 25 C, and none of the compound.
+    struct Case {
+        const char* what;
+        float cin, flow;
+    } cases[] = {{"with water", 0.01f, 1}, {"without water", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = bedworld();
+        w->unit(1, 17, c.cin, c.flow).temp = 25;
+        unitrec& link = ventlink(*w, 2, 1, 2);
+        link.cmr = 5000;
+        resultrec& lr = w->results(2);
+        lr.gmvent = 0.2f;
+        lr.yvent = 1e-3f;
+        lr.vup = static_cast<float>(0.2 * 1e-3 * kMW);
+        w->calc.currentunit = 1;
+        runmodelfinite(*w, 1, packed(0));
+        const resultrec& r = w->results(1);
+        EXPECT_EQ(r.e, 0);
+        EXPECT_EQ(lr.yvent, 0);
+        EXPECT_EQ(lr.vup, 0);
+        expectrel(lr.gmvent, 5000.0 / 22400 * 273 / 298, 1e-6, "outside air");
+        if (c.flow > 0) {
+            EXPECT_EQ(r.cout, r.cin);
+        }
+    }
+}
+
 TEST(PackedBed, AirTheWaterDoesNotCrossPassesTheBed) {
     // 0.05 m3/s of air at 1e-3 brings 0.159726 g/s (see above). Without
     // water it all leaves with the air; through a bed without cross-section
