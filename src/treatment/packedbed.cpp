@@ -264,7 +264,10 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
     const double gasin = b.G * b.yin, waterin = b.Lw * b.x0;
     const double nrem = (gasin + waterin) - (b.G * yexit + b.Lw * b.xout);
     // What the balance leaves for the biomass; a rounding below 0 is none.
-    const double fmb = b.kb == 0 || gasin + b.L * b.xin == 0 || gasin + waterin == 0
+    // A saturated bed degrades at its full rate whatever its first-order
+    // rate: a compound with a zero-order rate alone still loses Vmax.
+    const bool degrades = zeroorder ? Vmax > 0 : b.kb > 0;
+    const double fmb = !degrades || gasin + b.L * b.xin == 0 || gasin + waterin == 0
                            ? 0.0
                            : std::max(0.0, nrem / (gasin + waterin));
     listresults10(calc, {b.E, b.febed, b.fbbed, calc.unitfe, b.fb, b.ka, yexit, b.xout, fgall, fmb});

@@ -145,6 +145,21 @@ TEST(PackedBed, ZeroOrderTestNeverStoresANegativeConcentration) {
     expectwhole(*w);
 }
 
+TEST(PackedBed, ASaturatedBedWithoutAFirstOrderRateDegradesItsFullRate) {
+    // The zero-order case of ZeroOrderBedFromItsBalance for a compound with
+    // a zero-order rate alone (K1 = 0: Ks is 1 mg/L, the first-order rate
+    // 0): the biomass still takes Vmax, the share fb of the feed, and what
+    // the unit emits, degrades and passes on is its feed.
+    auto w = bedworld(0.1f);
+    w->calc.curcompound.k1 = 0;
+    runmodelfinite(*w, 1, packed(0.005));
+    const resultrec& r = w->results(1);
+    const double fb = w->calc.resultlist[176];
+    ASSERT_GT(fb, 0.01);
+    expectrel(r.crem, fb * r.cin, 1e-4, "degraded");
+    expectrel(static_cast<double>(r.e) + r.crem + r.cout, r.cin, 3e-5, "the feed");
+}
+
 TEST(PackedBed, BiodegradationIsCountedOnce) {
     // 60 g/L: the bed's liquid loses nearly all its compound, most of it to
     // the biomass; the stripped share is what the gas took up.
