@@ -82,10 +82,12 @@ double recyclemiss(const Bed& b, double xin) { return (1 - b.E) * (b.r * b.xout 
 // where no bound holds; the bed's exits and fractions in `b` are those of
 // the inlet returned.
 double closerecycle(Bed& b, double tc, double N, double xin, const ConduitTransfer& bed) {
-    // Closed within the rounding of the mole fractions; the steps are a
-    // guard for a bed whose bounds switch, each one a pass of the bed.
+    // Closed within the rounding of the mole fractions (of the feed, the
+    // inlet, and what the gas could give the liquid): far below the
+    // single-precision loads the unit stores. The steps are a guard for a
+    // bed whose bounds switch, each one a pass of the bed.
     constexpr int kMostSteps = 30;
-    const double close = 1e-12 * std::max(b.x0, xin);
+    const double close = 1e-12 * std::max({b.x0, xin, b.L > 0 ? b.G * b.yin / b.L : 0.0});
     bedthrough(b, tc, N, xin, bed);
     double xa = xin, fa = recyclemiss(b, xa);
     if (!(std::fabs(fa) > close)) return xa;
