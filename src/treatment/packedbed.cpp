@@ -61,6 +61,50 @@ double packingcoefficient(double kl, double kg, double HL) {
     return 1 / (1 / gasside + 1 / kl);
 }
 
+// The bed run once from the inlet liquid fraction `xin` with N segments:
+// its exits and fractions in `b`.
+void bedthrough(Bed& b, double tc, double N, double xin, const ConduitTransfer& bed) {
+    double yin = b.yin, ggas = 0;
+    bed(b.G, b.L, b.m, b.kb, b.ka, N, tc, yin, b.yout, xin, b.xout, b.febed, b.fbbed, ggas, b.MW);
+}
+
+// How far the bed's inlet `xin` is from what the spray makes of the feed
+// and of the recycled bed water that inlet gives (xout).
+double recyclemiss(const Bed& b, double xin) { return (1 - b.E) * (b.r * b.xout + (1 - b.r) * b.x0) - xin; }
+
+// The bed's inlet where the recycle closes, from the inlet `xin` the damped
+// passes reached: xin = (1 - E) (r xout(xin) + (1 - r) x0). The damped
+// passes settle by a half and a half of the recycle's share a pass: where
+// most of the bed's water is recycled (r of 0.9 and more) 40 passes leave
+// the inlet far from it, and the unit would give off more than reaches it.
+// The bed's exits are linear in its inlet (but where its balance bounds
+// them), so secant steps from the passes' inlet close it, in one step
+// where no bound holds; the bed's exits and fractions in `b` are those of
+// the inlet returned.
+double closerecycle(Bed& b, double tc, double N, double xin, const ConduitTransfer& bed) {
+    // Closed within the rounding of the mole fractions (of the feed, the
+    // inlet, and what the gas could give the liquid): far below the
+    // single-precision loads the unit stores. The steps are a guard for a
+    // bed whose bounds switch, each one a pass of the bed.
+    constexpr int kMostSteps = 30;
+    const double close = 1e-12 * std::max({b.x0, xin, b.L > 0 ? b.G * b.yin / b.L : 0.0});
+    bedthrough(b, tc, N, xin, bed);
+    double xa = xin, fa = recyclemiss(b, xa);
+    if (!(std::fabs(fa) > close)) return xa;
+    double xb = std::max(0.0, xa + fa);
+    for (int k = 0; k < kMostSteps; ++k) {
+        bedthrough(b, tc, N, xb, bed);
+        const double fb = recyclemiss(b, xb);
+        if (!(std::fabs(fb) > close) || fb == fa) return xb;
+        const double next = std::max(0.0, xb - fb * (xb - xa) / (fb - fa));
+        xa = xb;
+        fa = fb;
+        xb = next;
+    }
+    bedthrough(b, tc, N, xb, bed);
+    return xb;
+}
+
 // First-order biodegradation: passes of the counter-current solver, the
 // bed's inlet damped between passes, then the recycle.
 void firstorder(Bed& b, double tc, const ConduitTransfer& bed) {
@@ -92,6 +136,7 @@ void firstorder(Bed& b, double tc, const ConduitTransfer& bed) {
         }
         b.xin = 0.5 * xmix + 0.5 * xprev;
     }
+    if (bed) b.xin = used = closerecycle(b, tc, N, used, bed);
     // The bed's stripped share is what the gas gained over the liquid the
     // last pass took in; febed (what the liquid lost) holds the biodegraded
     // part too.
@@ -155,6 +200,7 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
         // nothing changes.
         const double Qg = gasflow != 0 ? gasflow : res.gmup / airmolardensity(in.temp);
         if (Qg > 0) gaspasses(e, unit, Qg, gasfraction > 0 ? gasfraction : static_cast<double>(res.yup), in.temp);
+        else linkventflow(e, unit, 0, in.temp);
         return;
     }
 
@@ -187,6 +233,9 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
         res.fe = 0;
         res.crem = 0;
         res.cout = res.cin;
+        // The bed hands its vent link no gas in this pass: the link carries
+        // its own flow of outside air, not what the bed gave it before.
+        linkventflow(e, unit, 0, b.T);
         return;
     }
 
@@ -260,7 +309,10 @@ void packedbedmodel(Engine& e, std::int16_t& unit, double water, double conc, do
     const double gasin = b.G * b.yin, waterin = b.Lw * b.x0;
     const double nrem = (gasin + waterin) - (b.G * yexit + b.Lw * b.xout);
     // What the balance leaves for the biomass; a rounding below 0 is none.
-    const double fmb = b.kb == 0 || gasin + b.L * b.xin == 0 || gasin + waterin == 0
+    // A saturated bed degrades at its full rate whatever its first-order
+    // rate: a compound with a zero-order rate alone still loses Vmax.
+    const bool degrades = zeroorder ? Vmax > 0 : b.kb > 0;
+    const double fmb = !degrades || gasin + b.L * b.xin == 0 || gasin + waterin == 0
                            ? 0.0
                            : std::max(0.0, nrem / (gasin + waterin));
     listresults10(calc, {b.E, b.febed, b.fbbed, calc.unitfe, b.fb, b.ka, yexit, b.xout, fgall, fmb});

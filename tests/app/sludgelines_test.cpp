@@ -29,6 +29,7 @@
 
 namespace tarven::testing {
 namespace {
+namespace sludgelines {
 
 std::size_t at(int u) { return static_cast<std::size_t>(u); }
 
@@ -159,5 +160,6 @@ TEST(SludgeLines, ASetFlowAboveAllThatReachesTheClarifierIsTold) {
     updateeverycompound(run.work + "town.wwd", 4, [&k](const Session& s) { expectsettledshares(k, s); });
 }
 
+} // namespace sludgelines
 } // namespace
 } // namespace tarven::testing

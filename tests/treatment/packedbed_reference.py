@@ -213,6 +213,24 @@ def packedbed(flow, C, Qg, p, yin=0.0, T=25.0, mend=True):
                     if k > 10: N = 10
             xin = 0.5 * xmix + 0.5 * xprev
         out['N'] = Ns
+        if mend:
+            # The recycle closed: the bed's inlet x with x = (1 - E) (r xout(x)
+            # + (1 - r) x0), by bisection (the right side less x falls as x
+            # grows).
+            def miss(x):
+                return (1 - E) * (r * contactor(G, L, m, kb, ka, N, tc, yin, x)['xout'] + (1 - r) * x0) - x
+            lo, hi = 0.0, max(x0, 1e-30)
+            while miss(hi) > 0:
+                hi *= 2
+            for _ in range(200):
+                mid = 0.5 * (lo + hi)
+                if miss(mid) > 0:
+                    lo = mid
+                else:
+                    hi = mid
+            xin = used = 0.5 * (lo + hi)
+            c = contactor(G, L, m, kb, ka, N, tc, yin, xin)
+            yout, xout, febed, fbbed = c['yout'], c['xout'], c['fr'], c['fb']
         stripped = max(0.0, G * (yout - yin) / (L * used)) if mend else febed
         rho = r / (1 - r)
         P = (fbbed + stripped) * (1 - E) + E
@@ -265,5 +283,7 @@ if __name__ == "__main__":
     show("spray loss 1, unmended", packedbed(1.0, 10.0, 0.05, {**base, 12: 0.999999}, mend=False))
     show("rich inlet gas 1e-3 (water leaves richer)", packedbed(1.0, 10.0, 0.05, base, yin=1e-3))
     show("both phases lose: biomass 10, inlet gas 1e-3", {'N': packedbed(1.0, 10.0, 0.05, {**base, 13: 10.0}, yin=1e-3)['N']})
+    for r, X, Qg in [(0.9, 0.0, 0.005), (0.99, 0.0, 0.005), (0.99, 1.0, 0.05)]:
+        show("recycle %g, biomass %g, air %g" % (r, X, Qg), packedbed(1.0, 10.0, Qg, {**base, 13: X, 15: r}))
     show("zero-order test with biomass 60 (bed effluent below 0 from the balance)",
          packedbed(1.0, 100.0, 0.005, {**base, 13: 60.0}))

@@ -145,6 +145,52 @@ TEST(PackedBed, ZeroOrderTestNeverStoresANegativeConcentration) {
     expectwhole(*w);
 }
 
+TEST(PackedBed, TheRecycleClosesWhereMostOfTheBedsWaterIsRecycled) {
+    // The bed's inlet is where what the spray makes of the feed and of the
+    // recycled bed water is that inlet again (the reference solves it by
+    // bisection after the 40 passes). Before, the 40 damped passes left it
+    // far off at these shares, and the unit gave off and passed on up to
+    // 63 % more than its feed.
+    struct Case {
+        double r, X, Qg;
+        ExpectedPackedbed x;
+    } cases[] = {
+        {0.9, 0, 0.005,
+         {0.01484755140709404, 0.26485347764654793, 0.5896599992253977, 0, 0.11246741546422427, 0,
+          0.0003691739120801516, 9.456143740726668e-07, 0, 0, 0.004103441042156444, 0.005896658958843566, 0}},
+        {0.99, 0, 0.005,
+         {0.01484755140709404, 0.36902699295427527, 0.7269059707750759, 0, 0.011246741558304336, 0,
+          0.0004551007721364438, 6.293357679510221e-07, 0, 0, 0.002730967601925241, 0.007269132399074702, 0}},
+        {0.99, 1, 0.05,
+         {0.01484755140709404, 0.932265253225704, 0.8552160263319354, 0.08601173150197891, 0.125050409189589,
+          0.012804672156268002, 5.354330402763288e-05, 1.354386042886807e-07, 0, 0.08601173150200873,
+          0.000587728298943825, 0.008552245785776937, 0.0008601173150200874}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("recycle " + std::to_string(c.r) + ", biomass " + std::to_string(c.X));
+        auto w = bedworld();
+        w->parms({{13, c.X}, {15, c.r}});
+        runmodelfinite(*w, 1, packed(c.Qg));
+        expectbed(*w, c.x, 1e-5);
+        expectwhole(*w);
+    }
+}
+
+TEST(PackedBed, ASaturatedBedWithoutAFirstOrderRateDegradesItsFullRate) {
+    // The zero-order case of ZeroOrderBedFromItsBalance for a compound with
+    // a zero-order rate alone (K1 = 0: Ks is 1 mg/L, the first-order rate
+    // 0): the biomass still takes Vmax, the share fb of the feed, and what
+    // the unit emits, degrades and passes on is its feed.
+    auto w = bedworld(0.1f);
+    w->calc.curcompound.k1 = 0;
+    runmodelfinite(*w, 1, packed(0.005));
+    const resultrec& r = w->results(1);
+    const double fb = w->calc.resultlist[176];
+    ASSERT_GT(fb, 0.01);
+    expectrel(r.crem, fb * r.cin, 1e-4, "degraded");
+    expectrel(static_cast<double>(r.e) + r.crem + r.cout, r.cin, 3e-5, "the feed");
+}
+
 TEST(PackedBed, BiodegradationIsCountedOnce) {
     // 60 g/L: the bed's liquid loses nearly all its compound, most of it to
     // the biomass; the stripped share is what the gas took up.
@@ -237,7 +283,10 @@ TEST(PackedBed, SegmentsFallWhileBothPhasesLose) {
         conduittransfer(G, L, H, k, a, n, t, yin, yout, xin, xout, fe, fk, gl, MW);
     };
     runmodelfinite(*w, 1, packed(0.05, 1e-3, counting));
-    std::vector<double> expected(40, 5);
+    // The 40 passes, then the steps that close the recycle with the last
+    // count.
+    ASSERT_GT(segments.size(), 40u);
+    std::vector<double> expected(segments.size(), 5);
     for (int i = 0; i < 10; ++i) expected[static_cast<std::size_t>(i)] = i < 4 ? 75 : i < 7 ? 25 : 10;
     EXPECT_EQ(segments, expected);
 }
@@ -254,9 +303,11 @@ TEST(PackedBed, ABedWithoutHoldupTransfersNothing) {
         conduittransfer(G, L, H, k, a, n, t, yin, yout, xin, xout, fe, fk, gl, MW);
     };
     runmodelfinite(*w, 1, packed(0.05, 0, seen));
-    ASSERT_EQ(times.size(), 40u);
-    EXPECT_EQ(times.front(), 0);
-    EXPECT_EQ(rates.front(), 0);
+    ASSERT_GE(times.size(), 40u);
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        EXPECT_EQ(times[k], 0);
+        EXPECT_EQ(rates[k], 0);
+    }
     // Only the spray strips: E over the recycle, (1 + rho) E / (1 + rho E).
     const double E = w->calc.resultlist[172];
     EXPECT_NEAR(w->calc.unitfe, 2 * E / (1 + E), 1e-9);
@@ -296,6 +347,39 @@ TEST(PackedBed, NoFlowChangesNothing) {
     runmodelfinite(*w, 1, packed(0.05));
     EXPECT_EQ(w->calc.unitfe, 0.3);
     EXPECT_EQ(w->results(1).cout, 4);
+}
+
+TEST(PackedBed, WithoutAirItsVentLinkCarriesNoneOfTheCompound) {
+    // Link 2 leads the bed's air to the air; an earlier pass, with air,
+    // left 0.2 mol/s at 1e-3 on it. Now no air reaches the bed (none
+    // through the vent links, with water and without): the link carries
+    // its own 5000 cm3/s of outside air, 5000 / 22400 x 273 / 298 mol/s at
+    // the unit's 25 C, and none of the compound.
+    struct Case {
+        const char* what;
+        float cin, flow;
+    } cases[] = {{"with water", 0.01f, 1}, {"without water", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = bedworld();
+        w->unit(1, 17, c.cin, c.flow).temp = 25;
+        unitrec& link = ventlink(*w, 2, 1, 2);
+        link.cmr = 5000;
+        resultrec& lr = w->results(2);
+        lr.gmvent = 0.2f;
+        lr.yvent = 1e-3f;
+        lr.vup = static_cast<float>(0.2 * 1e-3 * kMW);
+        w->calc.currentunit = 1;
+        runmodelfinite(*w, 1, packed(0));
+        const resultrec& r = w->results(1);
+        EXPECT_EQ(r.e, 0);
+        EXPECT_EQ(lr.yvent, 0);
+        EXPECT_EQ(lr.vup, 0);
+        expectrel(lr.gmvent, 5000.0 / 22400 * 273 / 298, 1e-6, "outside air");
+        if (c.flow > 0) {
+            EXPECT_EQ(r.cout, r.cin);
+        }
+    }
 }
 
 TEST(PackedBed, AirTheWaterDoesNotCrossPassesTheBed) {
