@@ -300,41 +300,70 @@ double limitshares(Engine& e, int unit, std::span<double> shares) {
 bool steadyrelease(std::vector<double> gains, std::vector<double>& released) {
     const std::size_t m = released.size();
     if (gains.size() != m * m) return false;
-    // (I - gains) x = held, in place.
-    std::vector<double>& a = gains;
-    for (std::size_t j = 0; j < m; ++j)
-        for (std::size_t i = 0; i < m; ++i) a[j * m + i] = (i == j ? 1.0 : 0.0) - a[j * m + i];
-    std::vector<double> x = released;
-    for (std::size_t k = 0; k < m; ++k) {
-        std::size_t pivot = k;
-        for (std::size_t j = k + 1; j < m; ++j)
-            if (std::fabs(a[j * m + k]) > std::fabs(a[pivot * m + k])) pivot = j;
-        // A recycle that returns all it takes leaves a column of nothing
-        // (within the rounding of the shares that make it).
-        if (!(std::fabs(a[pivot * m + k]) > 1e-12)) return false;
-        if (pivot != k) {
-            for (std::size_t i = 0; i < m; ++i) std::swap(a[k * m + i], a[pivot * m + i]);
-            std::swap(x[k], x[pivot]);
+    for (double h : released)
+        if (!std::isfinite(h) || h < 0) return false;
+    // What comes back is never less than nothing: a gain below 0 is the
+    // rounding of one measured (a probe's difference of two loads), and is
+    // none.
+    for (double& g : gains) g = std::max(0.0, g);
+    // The diversions a load reaches: those that hold one, and those the
+    // gains lead to from them. One that nothing reaches releases nothing
+    // more than it holds, whatever it would get back of its own.
+    std::vector<char> reached(m, 0);
+    std::vector<std::size_t> on, todo;
+    for (std::size_t k = 0; k < m; ++k)
+        if (released[k] > 0) {
+            reached[k] = 1;
+            todo.push_back(k);
         }
-        const double d = a[k * m + k];
-        for (std::size_t j = k + 1; j < m; ++j) {
-            const double f = a[j * m + k] / d;
+    while (!todo.empty()) {
+        const std::size_t i = todo.back();
+        todo.pop_back();
+        for (std::size_t j = 0; j < m; ++j)
+            if (!reached[j] && gains[j * m + i] > 0) {
+                reached[j] = 1;
+                todo.push_back(j);
+            }
+    }
+    for (std::size_t k = 0; k < m; ++k)
+        if (reached[k]) on.push_back(k);
+    // (I - gains) x = held over those, in place, eliminated in the order
+    // given without exchanging rows: every figure off the diagonal stays at
+    // most 0 and every load at least 0, so that no step takes a load from
+    // another of about its size and a diversion that gets nothing comes out
+    // with 0, not with the rounding of two loads that cancel (of either
+    // sign). Each pivot is 1 less what its diversion gets back of its own
+    // load round the ones before it: it comes down to 0 or below exactly when
+    // the recycle returns all it takes, or more (within the rounding of the
+    // shares that make it).
+    const std::size_t n = on.size();
+    std::vector<double> a(n * n), x(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        x[j] = released[on[j]];
+        for (std::size_t i = 0; i < n; ++i) a[j * n + i] = (i == j ? 1.0 : 0.0) - gains[on[j] * m + on[i]];
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        const double d = a[k * n + k];
+        if (!(d > 1e-12)) return false;
+        for (std::size_t j = k + 1; j < n; ++j) {
+            const double f = a[j * n + k] / d;
             if (f == 0) continue;
-            for (std::size_t i = k; i < m; ++i) a[j * m + i] -= f * a[k * m + i];
+            for (std::size_t i = k; i < n; ++i) a[j * n + i] -= f * a[k * n + i];
             x[j] -= f * x[k];
         }
     }
-    for (std::size_t k = m; k-- > 0;) {
+    for (std::size_t k = n; k-- > 0;) {
         double v = x[k];
-        for (std::size_t i = k + 1; i < m; ++i) v -= a[k * m + i] * x[i];
-        x[k] = v / a[k * m + k];
+        for (std::size_t i = k + 1; i < n; ++i) v -= a[k * n + i] * x[i];
+        x[k] = v / a[k * n + k];
     }
-    for (std::size_t k = 0; k < m; ++k) {
+    std::vector<double> out = released;
+    for (std::size_t k = 0; k < n; ++k) {
         // What a diversion releases is at least what it holds.
-        if (!std::isfinite(x[k]) || x[k] < 0) return false;
-        if (x[k] < released[k]) x[k] = released[k];
+        if (!std::isfinite(x[k])) return false;
+        out[on[k]] = std::max(x[k], released[on[k]]);
     }
-    released = std::move(x);
+    released = std::move(out);
     return true;
 }
 

@@ -88,11 +88,14 @@ double limitshares(Engine& e, int unit, std::span<double> shares);
 // diversions, gains[j * m + i] is the share of a load that diversion i
 // releases which diversion j takes on its way; `released` holds on entry what
 // each holds now, and on return the whole of what each releases until
-// nothing is left: x = held + gains x, solved directly (elimination with
-// partial pivoting in double precision), so that a recycle that returns
-// 0.999 of its load settles as exactly as one that returns half of it. False,
-// and `released` as it was, when the recycle has no steady state (it returns
-// all it takes, or more) or the solution is no finite load of at least 0.
+// nothing is left: x = held + gains x, solved directly (elimination in
+// double precision, in which no load is taken from another), so that a
+// recycle that returns 0.999 of its load settles as exactly as one that
+// returns half of it, and a diversion that releases nothing more than it
+// holds comes out so. A gain below 0 is none; a diversion that no load
+// reaches releases what it holds. False, and `released` as it was, when a
+// recycle that a load reaches has no steady state (it returns all it takes,
+// or more) or what is held is no finite load of at least 0.
 bool steadyrelease(std::vector<double> gains, std::vector<double>& released);
 
 // The gains steadyrelease takes, of m diversions: `probe`(i, taken) walks a

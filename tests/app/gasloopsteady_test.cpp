@@ -708,6 +708,65 @@ INSTANTIATE_TEST_SUITE_P(Layouts, GasRoundTable, ::testing::Range<std::size_t>(0
                              return roundcases().at(info.param).what;
                          });
 
+
+// The refinery with a loop of three vent links through its steam stripper
+// (6), the API separator (5) and the force main (4) or the lift station (3),
+// both ways round, beside the equalization tank's water (or the
+// clarifier's) recycled to the lift station at 0.5 to 0.95: every unit of
+// the loop lets gas out of it (the stripper's vapour into its link, the
+// separator and the force main or lift station by emission and their
+// water), so that what goes round has a steady state. Every compound
+// closes, every unit vent links end at takes in what they carry, and where
+// the stripper vents into the separator its link carries the loop's steady
+// state worked out by hand (stripperloop). Before, on the loop 4 -> 6 -> 5
+// -> 4, 2-butanone stopped at the stripper's link beside the recycle of 0.9
+// on a loop of which "as much of the compound comes back to it as it
+// carries, or more", and at the stripper beside the recycle of 0.8 on a
+// balance 1.97e-6 % off: the steady state of the links' loads, solved with
+// rows exchanged, left the link 4 -> 6, which carries nothing, at -2.8e-17
+// g/s, a load below 0, taken for no steady state, while the loop gives back
+// 0.998 of what it carries (113.8 g/s go round for 0.2 that enter).
+TEST(GasLoopSteady, ALoopOfThreeLinksThroughTheStripperBesideARecycleCloses) {
+    const Plain plain = plainrun("refinery-plant", "hand");
+    const std::string refinery = fixture("refinery-plant/hand.unt");
+    const auto recycle = [](int from, const char* share) {
+        return tabline({"17", "47", std::to_string(from), "3", "0", "0", "0", "0", "0", "0", "recycle", "0.2", "1",
+                        share}) +
+               "\r\n";
+    };
+    const std::vector<std::vector<int>> loops = {{4, 6, 5}, {4, 5, 6}, {3, 6, 5}, {3, 5, 6}};
+    const struct {
+        int from;
+        const char* share;
+    } recycles[] = {{7, "0.5"}, {7, "0.8"}, {7, "0.9"}, {7, "0.95"}, {8, "0.9"}};
+    for (const std::vector<int>& loop : loops)
+        for (const auto& r : recycles) {
+            std::string what = "loop";
+            std::vector<AddedLink> links;
+            for (std::size_t k = 0; k < loop.size(); ++k) {
+                what += " " + std::to_string(loop[k]);
+                links.push_back({14 + static_cast<int>(k), loop[k], loop[(k + 1) % loop.size()], "5000"});
+            }
+            what += ", recycle of " + std::string(r.share) + " from unit " + std::to_string(r.from);
+            SCOPED_TRACE(what);
+            // Link 15 leads the stripper's vapour to the separator on the
+            // loops 4 6 5 and 3 6 5.
+            const bool intoseparator = loop[1] == 6;
+            const auto loopstate = stripperloop(15);
+            TempDir d;
+            const std::string sheets = d.folder("sheets");
+            sheetsof("refinery-plant", "hand", sheets, withlinks(refinery, 13, links) + recycle(r.from, r.share));
+            expectclosed("hand", sheets, 3, plain.status, plain.notes, [&](const Session& s) {
+                for (const LinkDelivery& l : linkdeliveries(s.project, s.calc)) {
+                    SCOPED_TRACE(s.calc.curcompound.name + " at unit " + std::to_string(l.unit));
+                    const double entering = balanceofunit(s.project, s.calc, l.unit).entering;
+                    EXPECT_NEAR(l.taken, l.carried, 1e-6 * entering + 1e-15);
+                }
+                if (intoseparator) loopstate(s);
+            });
+        }
+}
+
 } // namespace gasloopsteady
 } // namespace
 } // namespace tarven::testing

@@ -126,16 +126,17 @@ void expectnoteaddsup(const UnitPart& p) {
     ASSERT_TRUE(w.found);
     ASSERT_GE(w.shares.size(), 2u);
     // What enters is its water, its gas and what forms in it.
-    EXPECT_NEAR(w.water + w.gas + w.formed, w.enters, loadprint * w.enters);
+    // Each printed load is off by at most loadprint of itself.
+    EXPECT_NEAR(w.water + w.gas + w.formed, w.enters, loadprint * (w.water + w.gas + w.formed + w.enters));
     double shares = 0, loads = 0;
     for (std::size_t k = 0; k < w.shares.size(); ++k) {
         shares += w.shares[k];
         loads += w.loads[k];
         // Each share is its load over what enters.
-        EXPECT_NEAR(w.shares[k], w.loads[k] / w.enters, shareprint + loadprint * w.shares[k]) << w.what[k];
+        EXPECT_NEAR(w.shares[k], w.loads[k] / w.enters, shareprint + 2 * loadprint * w.shares[k]) << w.what[k];
     }
     EXPECT_NEAR(shares, 1.0, shareprint * static_cast<double>(w.shares.size()));
-    EXPECT_NEAR(loads, w.enters, loadprint * w.enters);
+    EXPECT_NEAR(loads, w.enters, loadprint * (loads + w.enters));
     // The first share is what is emitted at the unit: the emission line.
     ASSERT_NE(w.what[0].find("to the air at the unit"), std::string::npos);
     const double emission = resultline(p, "emission, g/s");

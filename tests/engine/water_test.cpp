@@ -521,7 +521,7 @@ TEST(WaterFlows, TwoRecyclesThatShareUnitsReachTheirSteadyStateTogether) {
 TEST(WaterFlows, ARecycleWithoutASteadyStateIsNotSolved) {
     // One diversion that gets back 1 or 1.01 of what it lets go: no steady
     // state; 0.5 of it: 2 released of 1 held. Two that hand each other all
-    // they take: none either.
+    // they take: none either. By hand: x = held + gains x.
     struct Case {
         std::vector<double> gains, held;
         bool solved;
@@ -533,6 +533,25 @@ TEST(WaterFlows, ARecycleWithoutASteadyStateIsNotSolved) {
         {{0.5}, {1}, true, {2}},
         {{0, 1, 1, 0}, {1, 0}, false, {}},
         {{0, 0.5, 0.5, 0}, {1, 0}, true, {4.0 / 3, 2.0 / 3}},
+        // Two that hand each other 0.5 and 2.1: 1.05 of a load comes back.
+        {{0, 2.1, 0.5, 0}, {1, 0}, false, {}},
+        // The first hands all it takes and a thousandth more to the second,
+        // which gets back 0.998 of its own and hands 2.2e-5 to the third;
+        // the first holds nothing and nothing comes back to it: it releases
+        // 0, not the rounding of the second's load less itself (an
+        // elimination that took the second's row for the first's column
+        // left -2.8e-17, a load below 0, and no steady state).
+        {{0, 0, 0, 1.001, 0.998, 0, 0, 2.2e-5, 0},
+         {0, 0.197, 4.36e-6},
+         true,
+         {0, 0.197 / 0.002, 4.36e-6 + 2.2e-5 * 0.197 / 0.002}},
+        // A gain below 0 (the rounding of a measured one) is none.
+        {{0, 0.5, -1e-9, 0}, {1, 0}, true, {1, 0}},
+        // One that would get back 2 of its own, but holds nothing and
+        // nothing reaches it, releases nothing; the other 1 it holds.
+        {{2, 0, 0, 0}, {0, 1}, true, {0, 1}},
+        // ... and where the other hands it a share, no steady state.
+        {{2, 0.1, 0, 0}, {0, 1}, false, {}},
     };
     for (const Case& c : cases) {
         std::vector<double> x = c.held;
