@@ -1,5 +1,6 @@
 #include "engine/sums.h"
 
+#include "core/idealgas.h"
 #include "core/numtext.h"
 #include "core/projectfiles.h"
 #include "engine/divert.h"
@@ -329,12 +330,67 @@ float emittedshare(const Project& project, const Calc& calc, int u) {
     return emittedof(project.units[at(u)], calc.unitresults[at(u)], balanceofunit(project, calc, u));
 }
 
+double modelbase(const Project& project, const Calc& calc, int u) {
+    if (u < 1 || u > unitlimit(project)) return 0;
+    const resultrec& r = calc.unitresults[at(u)];
+    const double water = realload(r.cin);
+    return water + (modeltakesgas(project.units[at(u)].type) ? realload(r.unittrans) : 0.0);
+}
+
 std::optional<float> givenoffshare(const Project& project, const Calc& calc, int u) {
     if (u < 1 || u > unitlimit(project)) return std::nullopt;
     const int type = project.units[at(u)].type;
-    if ((type >= 1 && type <= 15) || (treatmenttype(type) && !carriedbylinks(project, calc, u).empty()))
-        return calc.unitresults[at(u)].feunit;
-    return std::nullopt;
+    if (type >= 1 && type <= 15) return calc.unitresults[at(u)].feunit;
+    if (!treatmenttype(type) || carriedbylinks(project, calc, u).empty()) return std::nullopt;
+    const ventexit g = ventexitgas(project, calc, u);
+    const double base = modelbase(project, calc, u);
+    const double given = realload(g.load - g.passing);
+    return base > 0 ? static_cast<float>(std::clamp(given / base, 0.0, 1.0)) : 0.0f;
+}
+
+ventexit ventexitgas(const Project& project, const Calc& calc, int u) {
+    ventexit g;
+    if (u < 1 || u > unitlimit(project)) return g;
+    const resultrec& q = calc.unitresults[at(u)];
+    const int type = project.units[at(u)].type;
+    const double mw = calc.curcompound.mw;
+    // cm3/s of `mol` mol/s at T C; none at or below absolute zero.
+    const auto volume = [](double mol, double T) { return T > -gasZeroC ? mol / gasmolarity(T) : 0.0; };
+    double heat = 0;
+    const auto add = [&](double m, double load, double v, double dry, double T) {
+        g.mol += m;
+        g.load += load;
+        g.volume += v;
+        g.dry += dry;
+        heat += m * T;
+    };
+    // The gas the unit's vent links bring, where its model takes in none,
+    // leaves with its own.
+    const double passing = addsarrivinggas(type) && type != 18 ? std::max(0.0f, q.gmup) : 0.0;
+    if (passing > 0) g.passing = std::max(0.0f, q.vup);
+    const double T = q.gastemp;
+    g.link = firstventlink(project, u);
+    if (g.link == 0) {
+        // All of it to the air at the unit: the model's vent gas (moved to
+        // the gas leaving the unit) and what passes through. A unit with no
+        // vent gas (an open surface alone) lets none out by a vent.
+        const double own = std::max(0.0f, q.gmout);
+        add(own, own * q.yout * mw, volume(own, T), std::min(static_cast<double>(q.gmdry), own), T);
+        if (passing > 0) add(passing, q.vup, volume(passing, q.gastempin), q.gmdryin, q.gastempin);
+        g.toair = g.load;
+    } else {
+        const unitrec& link = project.units[at(g.link)];
+        const resultrec& lr = calc.unitresults[at(g.link)];
+        add(lr.gmvent, lr.vup, link.uvent, link.rsv4, link.temp);
+        // What the link does not take of it leaves to the air at the unit.
+        const double air = std::max(0.0, static_cast<double>(q.gmvent) + passing - lr.gmvent);
+        const double dry = q.gmvent > 0 ? air * q.gmdry / q.gmvent : 0.0;
+        add(air, q.e, volume(air, T), dry, T);
+        g.tolink = lr.vup;
+        g.toair = q.e;
+    }
+    g.temperature = g.mol > 0 ? heat / g.mol : T;
+    return g;
 }
 
 std::string sharefigure(double share) {

@@ -114,13 +114,39 @@ float emittedshare(const Project& project, const Calc& calc, int u);
 // ("0.#####"), and a share above 0 below 0.0001 in exponent form ("1.3e-10"),
 // which five decimals would show as 0.
 std::string sharefigure(double share);
-// The share of what its water brings that unit `u`'s water gives off to the
-// unit's gas (givenoffcaption): its model's feunit, where the unit's gas
-// takes it on: at a collection unit (types 1 to 15; the unit's own part,
-// beside the shares of its hub, its drop and its line) and at a treatment
-// unit whose vent links take its gas on (carriedbylinks). None at any other
-// unit, whose model's share is not one of the gas.
+// The share that unit `u` gives off to its gas (givenoffcaption), where the
+// unit's gas takes it on: at a collection unit (types 1 to 15) its model's
+// feunit, the share of what its water brings (beside the shares of its hub,
+// its drop and its line); at a treatment unit whose vent links take its gas
+// on (carriedbylinks) the compound of the gas it lets out by its vent
+// (ventexitgas), past its control device, less what its links bring that
+// passes through, over what its model's shares are of (modelbase). The one
+// figure of that name: the readout's, the balance diagram's and the
+// reports' line and note. None at any other unit.
 std::optional<float> givenoffshare(const Project& project, const Calc& calc, int u);
+
+// The gas a treatment unit lets out by its vent: what the vent link that
+// takes it carries (the lowest-numbered link that starts at the unit, at the
+// link's own flow, as the vent pattern report lists the link) and what
+// leaves to the air at the unit; without a link, its vent gas and the gas of
+// its links that passes through, all to the air. Every figure is of the
+// same flow.
+struct ventexit {
+    double mol = 0;         // mol/s
+    double load = 0;        // compound, g/s
+    double volume = 0;      // cm3/s
+    double dry = 0;         // non-condensable mol/s
+    double temperature = 0; // C
+    int link = 0;           // the link that takes it; 0 when none does
+    double tolink = 0;      // compound down that link, g/s
+    double toair = 0;       // compound to the air at the unit, g/s
+    double passing = 0;     // compound of the gas its vent links bring that passes through, g/s
+};
+ventexit ventexitgas(const Project& project, const Calc& calc, int u);
+// What the shares of treatment unit u's model are shares of (g/s): what its
+// water brings and, where its model takes it in (modeltakesgas), the gas its
+// vent links bring.
+double modelbase(const Project& project, const Calc& calc, int u);
 
 // One emitting unit's values for one compound (an element's column c).
 struct sumcolumn {

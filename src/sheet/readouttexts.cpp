@@ -146,6 +146,11 @@ void ventflows(const Texts& t) {
     l[2] = "unit emission " + figuremask(e, "#.## E+00 g/s ") + figuremask(e * 24 * 0.36 * 3.6525, "#.## E+00 Mg/yr");
     l[3] = airshare(t);
     l[4] = "f bio " + figuremask(r.fbio, "0.#####");
+    // The gas the unit lets out by its vent where a vent link takes it: the
+    // link's flow and what leaves to the air at the unit, as the balance
+    // diagram's gas exit vent box gives it.
+    if (const ventexit g = ventexitgas(t.s.project, t.s.calc, t.n); g.link != 0 && g.volume > 0)
+        l[4] += "\nduct out " + fmtnum(g.volume / 1000) + " L/s";
     // The gas the vent links bring, gathered afresh on a copy.
     ReadoutScratch x(t.s);
     ventinflow(x.engine, static_cast<std::int16_t>(t.n));

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace tarven::app {
 namespace {
@@ -103,9 +104,9 @@ TEST_F(GasExitVent, TheTownClarifiersBoxShowsTheGasItsLinkCarries) {
     EXPECT_NEAR(line, 127234, 1);
 
     // The legend says what the unit parameters' share given off to the
-    // unit's gas is: this gas over all that enters, here all in its water.
+    // unit's gas is: this gas over what enters, here all in its water.
     const std::string caption = givenoffcaption;
-    EXPECT_NE(vent.find("\n" + caption + ": this g/s over all that enters\n"), std::string::npos) << vent;
+    EXPECT_NE(vent.find("\n" + caption + ": this g/s over what enters\n"), std::string::npos) << vent;
     const double given = after(unit, caption + " = ");
     const double enters = after(unit, "in liquid g/s = ");
     EXPECT_NEAR(given * enters, load, 1e-3 * load + 5e-6 * enters) << unit;
@@ -125,6 +126,7 @@ TEST_F(GasExitVent, TheWorksClarifierLetsPartOfItsGasOutAtTheUnit) {
     ASSERT_NE(diagram, nullptr);
     const std::string vent = box(diagram, 6);
     const std::string unit = box(diagram, 9);
+    const std::string duct = box(diagram, 3);
     diagram->close();
 
     // Chloroform, CHCl3: 12.011 + 1.008 + 3 x 35.45 = 119.369 g/mol.
@@ -140,13 +142,74 @@ TEST_F(GasExitVent, TheWorksClarifierLetsPartOfItsGasOutAtTheUnit) {
     EXPECT_NEAR(line, 110000, 1);
     const double volume = line + (127234 - 100000);
     EXPECT_NEAR(after(vent, "gas cc/s = "), volume, 1e-3 * volume) << vent;
-    // What enters: its water's load and the gas link 15 brings, the box's
-    // "transfer" of the unit parameters.
-    const double given = after(unit, std::string(givenoffcaption) + " = ");
+    // The gas is what its water gives off and what link 15 brings from the
+    // grit channel (the inlet duct's), which passes through: the share
+    // given off is of its water's load alone. Before, the box gave 0.06061,
+    // this gas over its water's and the link's load, where the unit's
+    // reports gave 0.05704.
+    const std::string caption = givenoffcaption;
+    EXPECT_NE(vent.find("\n" + caption + ": this g/s less the inlet duct's,\nover in liquid g/s\n"), std::string::npos)
+        << vent;
+    const double given = after(unit, caption + " = ");
     const double water = after(unit, "in liquid g/s = ");
-    const double brought = session->calc.unitresults[12].unittrans;
-    EXPECT_GT(brought, 0);
-    EXPECT_NEAR(given * (water + brought), load, 2e-3 * load) << unit;
+    const double brought = after(duct, "gas g/s = ");
+    EXPECT_NEAR(brought, 2.696e-5, 0.0005e-5) << duct;
+    EXPECT_NEAR(given * water + brought, load, 2e-3 * load) << unit;
+    EXPECT_NEAR(given, 0.05704, 0.000005) << unit;
+
+    // The same figure under the same name in the unit's own report (its
+    // line and its note) and in the readout of the fractions lost to air.
+    const std::vector<std::string> report = viewunitreport(12);
+    double shown = std::nan("");
+    std::string joined; // the report's lines as one text, so that the note reads as one
+    for (const std::string& l : report) {
+        if (l.size() > 44 && trimends(l.substr(0, 44)) == caption) shown = leadingnumber(l.substr(44));
+        joined += " " + std::string(trimends(l));
+    }
+    const std::size_t at = joined.find("Of them ");
+    ASSERT_NE(at, std::string::npos);
+    const double note = leadingnumber(joined.substr(at + 8));
+    EXPECT_NEAR(shown, given, 5e-6);
+    EXPECT_NEAR(note, given, 5e-6);
+    tarven::testing::control<QAction>(window.get(), "cmdfraair")->trigger();
+    const std::string readout = restonunit(12)->text().toStdString();
+    EXPECT_NEAR(after(readout, caption + " "), given, 5e-6) << readout;
+}
+
+// The readout of the vent flows (Screen Display > "vent flows (g/s)") of a
+// treatment unit whose vent link takes its gas gives the gas leaving by its
+// vent as the diagram's box does: the town's clarifier all of its 127,234
+// cm3/s of vent air down link 13 (the link's row of the vent pattern
+// report), the works' clarifier link 8's 110,000 and the 27,234 of its own
+// 127,234 that link 8 leaves it, to the air at the unit. Before, the
+// readout of a treatment unit gave no duct flow, and the units' stored duct
+// flows read 0.0026 and 37,234 cm3/s.
+TEST_F(GasExitVent, TheReadoutsDuctOutIsTheGasLeavingByTheVent) {
+    struct Case {
+        const char* folder;
+        const char* name;
+        const char* compound;
+        int unit, link;
+        double linkflow, own; // cm3/s: the link's vent pattern row and the unit's own gas beside it
+    };
+    for (const Case& k : {Case{"town-plant", "town", "2-butanone", 4, 13, 127234, 0},
+                          Case{"municipal-odour", "plant", "chloroform", 12, 8, 110000, 127234 - 100000}}) {
+        SCOPED_TRACE(k.name);
+        loadset(k.folder, k.name);
+        choose(k.compound);
+        update();
+        reports::ui::Form1* diagram = balancediagramof(k.unit);
+        ASSERT_NE(diagram, nullptr);
+        const double box = after(GasExitVent::box(diagram, 6), "gas cc/s = ");
+        diagram->close();
+        const double line = ventpatternline(k.link);
+        EXPECT_NEAR(line, k.linkflow, 1);
+        tarven::testing::control<QAction>(window.get(), "cmdventflows")->trigger();
+        const std::string readout = restonunit(k.unit)->text().toStdString();
+        const double duct = after(readout, "duct out ");
+        EXPECT_NEAR(duct * 1000, line + k.own, 1e-3 * (line + k.own)) << readout;
+        EXPECT_NEAR(duct * 1000, box, 1e-3 * box) << readout;
+    }
 }
 
 } // namespace

@@ -140,13 +140,15 @@ TEST_F(UnitDetails, ListsEveryCoveredUnitWithInputsStepsAndStandardResults) {
     };
     std::vector<std::string> expected = {"listing general defaults", "", "listing second defaults", ""};
     auto add = [&expected](const std::vector<std::string>& l) { expected.insert(expected.end(), l.begin(), l.end()); };
-    // The sump: e 0.5 g/s; 0.5 x 365 x 0.0036 x 24 = 15.768 Mg/yr; over 2 m2,
-    // 0.5 / 2 / 10000 = 2.5e-5 g/cm2-s; 0.3 g/s in 2 L/s: 150 mg/L.
+    // The sump: a collection unit's model runs with its line and its gas
+    // balance, as in its own report; no gas reaches or leaves this one, so
+    // its balance gives it no emission and its own values; 0.3 g/s in 2 L/s:
+    // 150 mg/L. Its first field is listed.
     add(heading(1, "sump", "type 8"));
     add(steps(1));
-    add({resultline("vent loss share", "1.125"), resultline("liquid coefficient (m/s)", "1.25"),
-         resultline("emission (g/s)", "0.5"), resultline("emission (Mg/yr)", "15.768"),
-         resultline("emission per area (g/cm2-s)", "2.5e-05"), resultline("exit concentration (mg/L)", "150.")});
+    add({resultline("vent loss share", "0."), resultline("liquid coefficient (m/s)", "0."),
+         resultline("emission (g/s)", "0."), resultline("emission (Mg/yr)", "0."),
+         resultline("emission per area (g/cm2-s)", "0."), resultline("exit concentration (mg/L)", "150.")});
     // The tank: its first field is not listed; a blank record names its value
     // with an empty caption. 0.25 g/s: 7.884 Mg/yr; no area, no water.
     add(heading(2, "open tank", "type 21"));

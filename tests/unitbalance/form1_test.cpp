@@ -228,7 +228,7 @@ TEST_F(BalanceDiagramWindow, TheGasExitVentBoxIsTheGasLeavingByTheVent) {
                 "total mols/s = " + fmtnum(2.0), "NC mol/s = " + fmtnum(0.1 + 1.88 * 1.9 / 2),
                 "temperature C = " + fmtnum(30.0), "to link 7 g/s = " + fmtnum(1.2e-4f),
                 "to air g/s = " + fmtnum(1.88e-3f),
-                "fraction given off to the unit's gas: this g/s over all that enters"})},
+                "fraction given off to the unit's gas: this g/s over what enters"})},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);

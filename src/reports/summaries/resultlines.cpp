@@ -34,11 +34,15 @@ std::string resultfields(const ParamDatabase& params, int type) {
 
 void standardresults(const unitrec& unit, const resultrec& r, std::vector<double>& rl) {
     if (rl.size() < 193) rl.resize(193);
-    rl[189] = r.e;
-    rl[190] = static_cast<double>(r.e) * 365 * 0.0036 * 24;
+    // Rates and concentrations of traces alone are 0.
+    const double emission = realload(r.e);
+    rl[189] = emission;
+    rl[190] = emission * 365 * 0.0036 * 24;
     // Without an area the per-area value is 0, not the previous unit's.
-    rl[191] = r.area > 0 ? static_cast<double>(r.e) / r.area / 10000 : 0.0;
-    if (unit.wflow > 0) rl[192] = static_cast<double>(r.cout) / unit.wflow * 1000;
+    rl[191] = r.area > 0 ? emission / r.area / 10000 : 0.0;
+    // (A gas-phase unit's model sets its own.)
+    if (unit.type == 20) return;
+    if (unit.wflow > 0) rl[192] = realconcentration(static_cast<double>(r.cout) / unit.wflow * 1000);
     else if (unit.type < 34 || unit.type > 36) rl[192] = 0;
 }
 
@@ -59,14 +63,14 @@ void ventshare(const unitrec& unit, const resultrec& r, std::vector<double>& rl)
 }
 
 std::vector<std::string> resultlines(const ParamDatabase& params, int type, std::span<const double> rl,
-                                     bool gasonward) {
+                                     std::optional<double> given) {
     std::vector<std::string> lines;
     if (type == 17 || type == 37) return lines;
     const std::string fields = resultfields(params, type);
     // A lift station's model gives the share of its water's load that the
     // water gives off to the station's gas, as a treatment unit whose gas
     // goes on does.
-    const bool givesoff = gasonward && (type >= 16 || type == liftStation);
+    const bool givesoff = given && (type >= 16 || type == liftStation);
     for (int k = type < 16 ? 1 : 2; k <= fieldcount; ++k) {
         const int n = listposition(fields, k);
         if (n <= 0) continue;
@@ -74,7 +78,7 @@ std::vector<std::string> resultlines(const ParamDatabase& params, int type, std:
         const bool givenoff = givesoff && (n == emittedFromUnitRecord || n == emittedPastControlRecord);
         writecolumn(line, 4, givenoff ? std::string_view(givenoffcaption) : trimright(params.record(n).caption.str()));
         const std::size_t slot = static_cast<std::size_t>(170 + k);
-        writecolumn(line, 45, fmtnum(slot < rl.size() ? rl[slot] : 0.0));
+        writecolumn(line, 45, fmtnum(givenoff ? *given : slot < rl.size() ? rl[slot] : 0.0));
         lines.push_back(std::move(line));
     }
     return lines;
@@ -187,6 +191,13 @@ std::string unitsharesentence(const Project& project, const Calc& calc, int u) {
     return treatmentsentence(project, calc, u);
 }
 
+std::optional<double> givenofffigure(const Project& project, const Calc& calc, int u, const std::string& whole) {
+    if (whole.empty() || u < 1 || u > maxUnits) return std::nullopt;
+    const auto given = givenoffshare(project, calc, u);
+    // (A unit that lists no such share shows none.)
+    return given ? std::optional<double>(*given) : std::optional<double>(0.0);
+}
+
 std::string gasonwardnote(const ParamDatabase& params, const Project& project, const Calc& calc, int u,
                           const std::string& whole) {
     if (whole.empty()) return {};
@@ -205,7 +216,7 @@ std::string gasonwardnote(const ParamDatabase& params, const Project& project, c
     // unit whose model takes in none passes through into the unit's gas.
     const double arriving = realload(r.unittrans);
     const bool takesgas = modeltakesgas(unit.type);
-    const double base = water + (takesgas ? arriving : 0.0);
+    const double base = modelbase(project, calc, u);
     std::string note = "The fractions above are shares of the " + fmtnum(base) + " g/s";
     if (takesgas && arriving > 0)
         note += " of the compound that its model works on: the " + fmtnum(water) + " g/s that enter the unit in its water and the " +
@@ -213,8 +224,8 @@ std::string gasonwardnote(const ParamDatabase& params, const Project& project, c
     else
         note += " that enter the unit in its water";
     note += ".";
-    if (const auto slot = givenoffslot(params, unit.type)) {
-        const double given = *slot < calc.resultlist.size() ? calc.resultlist[*slot] : 0.0;
+    if (givenoffslot(params, unit.type)) {
+        const double given = givenofffigure(project, calc, u, whole).value_or(0.0);
         note += " Of them " + fmtnum(given) + " (" + fmtnum(given * base) + " g/s) is the " + givenoffcaption;
         if (!takesgas && arriving > 0)
             note += "; the " + fmtnum(arriving) + " g/s that its vent links bring pass through into that gas";

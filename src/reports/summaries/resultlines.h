@@ -8,6 +8,7 @@
 #include "core/project.h"
 #include "engine/calc.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,12 +34,19 @@ void ventshare(const unitrec& unit, const resultrec& results, std::vector<double
 // One 80-character line per field k (from 1 for types below 16, from 2
 // otherwise, to 22) that names a record above 0: the record's caption
 // without its trailing blanks from column 4, fmtnum of slot 170 + k from
-// column 45. Types 17 and 37 list nothing. With `gasonward` (the unit's gas
-// goes on: gasonwardnote) the fraction the model of a treatment unit or a
+// column 45. Types 17 and 37 list nothing. With `given` (the unit's gas
+// goes on: givenofffigure) the fraction the model of a treatment unit or a
 // lift station names as emitted from the unit is named as what it is there,
-// the fraction given off to the unit's gas (givenoffcaption).
+// the fraction given off to the unit's gas (givenoffcaption), with that
+// figure.
 std::vector<std::string> resultlines(const ParamDatabase& params, int type, std::span<const double> resultlist,
-                                     bool gasonward = false);
+                                     std::optional<double> given = std::nullopt);
+
+// The figure of the fraction given off to unit u's gas that its result lines
+// and its note show (givenoffshare: the readout's and the diagram's), where
+// `whole` (unitsharesentence) is not empty, from the calculation's results
+// before the unit's model runs again; none otherwise.
+std::optional<double> givenofffigure(const Project& project, const Calc& calc, int u, const std::string& whole);
 
 // Where all that enters unit u goes, as one sentence whose shares add up to
 // 1, from the results of the current compound in `calc`: every share of what
@@ -57,8 +65,8 @@ std::string unitsharesentence(const Project& project, const Calc& calc, int u);
 // The note under unit u's result lines, where `whole` (unitsharesentence)
 // is not empty: what the fractions of the lines are shares of and, for a
 // treatment unit, what of it its model gives off to the unit's gas (the
-// figure of its line of that name, from calc.resultlist, where its model
-// lists it), then `whole`. A lift station's and a treatment unit's
+// figure of its line of that name, givenofffigure, where its model lists
+// it), then `whole`. A lift station's and a treatment unit's
 // fractions are shares of what enters in the water; a treatment unit whose
 // model takes in the gas its vent links bring, of both (modeltakesgas). A
 // livestock unit's note is `whole` alone.

@@ -4,7 +4,10 @@
 #include "core/fixedrec.h"
 #include "core/numtext.h"
 #include "engine/dispatch.h"
+#include "collection/stage.h"
 #include "engine/gaslinksbalance.h"
+#include "engine/road.h"
+#include "engine/water.h"
 #include "engine/keptresults.h"
 #include "reports/summaries/resultlines.h"
 #include "session/session.h"
@@ -75,18 +78,60 @@ void unitrows(ReportContext& c, bool freeslots, const Row& row) {
 
 } // namespace
 
-void printresults(Session& s, int u, const std::string& whole) {
+void rerununit(Engine& e, int u) {
+    if (u < 1 || u > maxUnits) return;
+    Calc& calc = e.calc;
+    const unitrec& un = e.project.units[at(u)];
+    const int type = un.type;
+    std::int16_t unit = static_cast<std::int16_t>(u);
+    // The water that enters the unit from its wastes, as the unit's liquid
+    // balance stores it, and what its wastes lose at their drops.
+    if (type <= 15 && type != 14) {
+        float inflow = 0;
+        std::int16_t gas = -1;
+        wasteinflow(e, u, inflow, gas);
+    }
+    for (std::int16_t w : {un.waste, un.waste2, un.waste3})
+        if (w > 0 && w <= lastWaste) wastedrop(e, w, 0);
+    const float lowerend = calc.unitresults[at(u)].yout;
+    calcunit(e, unit);
+    if (type >= 16 || calc.stopflag != 0) return;
+    // Gas coming up the line enters it at its lower end with the mixture the
+    // end unit's balance pushed back into it, as the passes' line sweeps run
+    // it, not with what the unit's own model leaves there (a lift station's
+    // model, its headspace gas).
+    if (un.uvent < 0) calc.unitresults[at(u)].yout = lowerend;
+    const int details = e.report.printdetails;
+    for (int sweep = 0; sweep < 20; ++sweep) {
+        const float before = calc.unitresults[at(u)].e;
+        // The line run as the passes take it, with its transfer against the
+        // gas coming up the line.
+        runstep(e.road.steps.conduitrun, e, unit);
+        collectunitbalance(e, u);
+        e.report.printdetails = 0;
+        if (sweep > 0 && calc.unitresults[at(u)].e == before) break;
+    }
+    e.report.printdetails = details;
+}
+
+void printresults(Session& s, int u, const UnitNote& note) {
     if (u < 1 || u > maxUnits) return;
     const unitrec& unit = s.project.units[at(u)];
     standardresults(unit, s.calc.unitresults[at(u)], s.calc.resultlist);
     ventshare(unit, s.calc.unitresults[at(u)], s.calc.resultlist);
     // Where the unit's gas takes in or passes on compound, the note says
     // where all that enters it goes.
-    const std::string gasonward = gasonwardnote(s.databases.params, s.project, s.calc, u, whole);
-    for (const std::string& line : resultlines(s.databases.params, unit.type, s.calc.resultlist, !gasonward.empty()))
+    for (const std::string& line : resultlines(s.databases.params, unit.type, s.calc.resultlist, note.given))
         s.report.printline(line);
-    if (!gasonward.empty()) s.report.printwrapped(gasonward);
+    if (!note.text.empty()) s.report.printwrapped(note.text);
     s.report.printline("#");
+}
+
+UnitNote unitnote(const Session& s, int u) {
+    if (u < 1 || u > maxUnits) return {};
+    const std::string whole = unitsharesentence(s.project, s.calc, u);
+    return {gasonwardnote(s.databases.params, s.project, s.calc, u, whole),
+            givenofffigure(s.project, s.calc, u, whole)};
 }
 
 void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
@@ -118,12 +163,16 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
         // the network: taken before any model runs again, so that no unit's
         // rerun (a lift station's line air, what a unit hands its links)
         // enters the sentence of a unit after it.
-        std::vector<std::string> whole(at(lastunit(s.project)) + 1);
+        std::vector<UnitNote> notes(at(lastunit(s.project)) + 1);
         for (int u = 1; u <= lastunit(s.project); ++u)
-            if (covered(s.project.units[at(u)].type)) whole[at(u)] = unitsharesentence(s.project, s.calc, u);
+            if (covered(s.project.units[at(u)].type)) notes[at(u)] = unitnote(s, u);
         for (int u = 1; u <= lastunit(s.project); ++u) {
+            if (!covered(s.project.units[at(u)].type)) continue;
+            // Each unit's model runs from the results of the Update, not
+            // from what the runs of the units before it left: its lines are
+            // those of its own report.
+            KeptResults each(s.project, s.calc, *s.calcwindow);
             const unitrec& unit = s.project.units[at(u)];
-            if (!covered(unit.type)) continue;
             r.printline("DETAILED CALCULATIONS at Unit" + numtext(u) + " " + unit.name.str());
             r.printline("Type: " + unittypetext(s, unit.type));
             r.printline("  " + c.host.projectcaption() + "  " + reporttime(s.platform));
@@ -134,14 +183,8 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
                 r.printline(" ");
             }
             listing(s, {InputListingRequest::Kind::Unit, u});
-            std::int16_t n = static_cast<std::int16_t>(u);
-            calcunit(e, n);
-            // A lift station's emission is formed with the gas its
-            // neighbours bring, as the calculation's balance forms it: its
-            // model alone leaves out what its vent links bring. (A stopped
-            // calculation runs no model: the stored results stand.)
-            if (unit.type == 15 && s.calc.stopflag == 0) collectgasbalance(e, u);
-            printresults(s, u, whole[at(u)]);
+            rerununit(e, u);
+            printresults(s, u, notes[at(u)]);
         }
     }
     c.host.setbusypointer(false);

@@ -8,6 +8,7 @@
 #include "reports/summaries/frame.h"
 
 #include <functional>
+#include <optional>
 
 namespace tarven::reports {
 
@@ -26,10 +27,27 @@ using InputListing = std::function<void(Session&, const InputListingRequest&)>;
 // the step lines on.
 void detailedunitcalcs(ReportContext& c, const InputListing& listing);
 
+// What the note under unit u's result lines says (gasonwardnote, empty
+// where none) and the figure of the fraction given off to its gas
+// (givenofffigure), formed from the results the calculation left, before
+// any model runs again.
+struct UnitNote {
+    std::string text;
+    std::optional<double> given;
+};
+UnitNote unitnote(const Session& session, int u);
+
+// Runs unit u's model once more as both detailed reports explain it, from
+// the results the calculation left: its waste inflow and its wastes' drops
+// worked out again, the model, and for a collection unit its line run and
+// gas balance with its neighbours in turn, as the passes' line sweeps take
+// them, until its emission settles (the step lines of the line run show
+// once). A stopped calculation runs no model.
+void rerununit(Engine& e, int u);
+
 // The standard results of unit u: sets result slots 189 to 192 and writes its
-// result lines, then the note of where its load went, formed from `whole`
-// (unitsharesentence of the results the calculation left), then "#".
-void printresults(Session& session, int u, const std::string& whole = {});
+// result lines, then the note of where its load went (`note`), then "#".
+void printresults(Session& session, int u, const UnitNote& note = {});
 
 // The View-menu items "Oil and solids in line" (cmdoilandsol), "line unit
 // connections" (cmdunitcon) and "unit input values"

@@ -219,67 +219,33 @@ void collection(Session& s, int u, BalanceDiagram& d) {
     l10.add("head>liquid (g/s)= ", q.cmtr);
 }
 
-// The gas a treatment unit lets out by its vent: what the vent link that
-// takes it carries (the lowest-numbered link that starts at the unit, by its
-// own flow, as the vent pattern report lists the link) and what leaves to
-// the air at the unit. Moles, compound (g/s), volume (cm3/s),
-// non-condensable moles and moles x C.
-struct VentGas {
-    double mol = 0, load = 0, volume = 0, dry = 0, heat = 0;
-    void add(double m, double g, double v, double d, double T) {
-        mol += m;
-        load += g;
-        volume += v;
-        dry += d;
-        heat += m * T;
-    }
-};
-
 // The "gas exit vent" box: the gas leaving by the vent, every figure of the
 // same flow (its mole fraction is its load over its moles), then where it
 // goes, and what the share given off to the unit's gas is of it.
 void exitvent(Box& b, const Session& s, int u) {
-    const Project& p = s.project;
     const Calc& c = s.calc;
-    const resultrec& q = c.unitresults[at(u)];
-    const int type = p.units[at(u)].type;
+    const ventexit g = ventexitgas(s.project, c, u);
     const double mw = c.curcompound.mw;
-    // cm3/s of `mol` mol/s at T C; none at or below absolute zero.
-    const auto volume = [](double mol, double T) { return T > -gasZeroC ? mol / gasmolarity(T) : 0.0; };
-    // The gas the unit's vent links bring, where its model takes in none,
-    // leaves with its own.
-    const double passing = addsarrivinggas(type) && type != 18 ? std::max(0.0f, q.gmup) : 0.0;
-    const double T = q.gastemp;
-    VentGas g;
-    const int l = firstventlink(p, u);
-    if (l == 0) {
-        // All of it to the air at the unit: the model's vent gas (moved to
-        // the gas leaving the unit) and what passes through. A unit with no
-        // vent gas (an open surface alone) lets none out by a vent.
-        const double own = std::max(0.0f, q.gmout);
-        g.add(own, own * q.yout * mw, volume(own, T), std::min(static_cast<double>(q.gmdry), own), T);
-        if (passing > 0) g.add(passing, q.vup, volume(passing, q.gastempin), q.gmdryin, q.gastempin);
-    } else {
-        const unitrec& link = p.units[at(l)];
-        const resultrec& lr = c.unitresults[at(l)];
-        g.add(lr.gmvent, lr.vup, link.uvent, link.rsv4, link.temp);
-        // What the link does not take of it leaves to the air at the unit.
-        const double air = std::max(0.0, static_cast<double>(q.gmvent) + passing - lr.gmvent);
-        const double dry = q.gmvent > 0 ? air * q.gmdry / q.gmvent : 0.0;
-        g.add(air, q.e, volume(air, T), dry, T);
-    }
     b.add("gas exit vent");
     b.add("Y = ", g.mol > 0 && mw > 0 ? g.load / mw / g.mol : 0.0);
     b.add("g/s = ", g.load);
     b.add("gas cc/s = ", g.volume);
     b.add("total mols/s = ", g.mol);
     b.add("NC mol/s = ", g.dry);
-    b.add("temperature C = ", g.mol > 0 ? g.heat / g.mol : T);
-    if (l == 0) return;
-    b.add("to link " + std::to_string(l) + " g/s = " + fmtnum(c.unitresults[at(l)].vup));
-    b.add("to air g/s = ", q.e);
+    b.add("temperature C = ", g.temperature);
+    if (g.link == 0) return;
+    b.add("to link " + std::to_string(g.link) + " g/s = " + fmtnum(g.tolink));
+    b.add("to air g/s = ", g.toair);
     // What the share of the unit parameters' box of that name is of it.
-    if (!carriedbylinks(p, c, u).empty()) b.add(std::string(givenoffcaption) + ": this g/s over all that enters");
+    // (The gas its links bring that passes through, the inlet duct's, is
+    // none of it.)
+    if (carriedbylinks(s.project, c, u).empty()) return;
+    if (g.passing > 0) {
+        b.add(std::string(givenoffcaption) + ": this g/s less the inlet duct's,");
+        b.add("over in liquid g/s");
+    } else {
+        b.add(std::string(givenoffcaption) + ": this g/s over what enters");
+    }
 }
 
 void treatment(Session& s, int u, BalanceDiagram& d) {

@@ -17,6 +17,7 @@
 #include "engine/water.h"
 #include "reports/summaries/nodegas.h"
 #include "reports/summaries/resultlines.h"
+#include "reports/summaries/unitdetails.h"
 #include "reports/unitbalance/unitinput.h"
 #include "session/compoundestimates.h"
 #include "session/session.h"
@@ -689,6 +690,11 @@ void detailedcalculations(ReportContext& c, int u) {
     // Where the unit's load went, from the calculation's results before its
     // model runs again.
     const std::string whole = unitsharesentence(s.project, d.calc, u);
+    const std::string gasonward = gasonwardnote(s.databases.params, s.project, d.calc, u, whole);
+    const std::optional<double> given = givenofffigure(s.project, d.calc, u, whole);
+    // What the model's shares are of: its water's load and, where the model
+    // takes it in, the gas its vent links bring.
+    const double base = modelbase(s.project, d.calc, u);
     r.printline("DETAILED CALCULATIONS at Unit" + numtext(u) + " " + d.me().name.str());
     r.printline("Type: " + unittypetext(s, type));
     r.printline("COMPOUND: " + fixedText(d.calc.curcompound.name, compoundfield::nameWidth));
@@ -701,33 +707,9 @@ void detailedcalculations(ReportContext& c, int u) {
         Engine e = c.engine();
         strippingreport(e, unit);
         StepLines steps(r);
-        const unitrec& un = s.project.units[at(u)];
-        for (std::int16_t w : {un.waste, un.waste2, un.waste3})
-            if (w > 0 && w <= lastWaste) wastedrop(e, w, 0);
         if (type == 3 || type == 4) ventflowestimate(s, u);
-        const float lowerend = d.mine().yout;
-        calcunit(e, unit);
+        rerununit(e, u);
         if (type == 54) return;
-        if (type < 16) {
-            // Gas coming up the line enters it at its lower end with the
-            // mixture the end unit's balance pushed back into it, as the
-            // passes' line sweeps run it, not with what the unit's own model
-            // leaves there (a lift station's model, its headspace gas).
-            if (un.uvent < 0) d.calc.unitresults[at(u)].yout = lowerend;
-            // The line run and the unit's gas balance with its neighbours, in
-            // turn as the passes' line sweeps take them, until the unit's
-            // emission settles: the results the passes left. The steps of the
-            // line run show once.
-            for (int sweep = 0; sweep < 20; ++sweep) {
-                const float before = d.mine().e;
-                // The line run as the passes take it, with its transfer
-                // against the gas coming up the line.
-                runstep(e.road.steps.conduitrun, e, unit);
-                collectunitbalance(e, u);
-                r.printdetails = 0;
-                if (sweep > 0 && d.mine().e == before) break;
-            }
-        }
     }
     const resultrec& q = d.mine();
     // Rates and concentrations of traces alone are 0, and so is a share of them.
@@ -745,24 +727,17 @@ void detailedcalculations(ReportContext& c, int u) {
     r.printline("compound rate into the unit " + fmtnum(R) + " (g/s)   " + fmtnum(R / 453.6 * 3600) + " (lb/hr) ");
     r.printline("compound rate recovered by controls " + fmtnum(control) + " (g/s)   " +
                 fmtnum(control / 453.6 * 3600) + " (lb/hr) ");
-    if (R > 0) r.printline("fraction recovered by controls " + fmtnum(control / R));
+    // Of all that the model works on, as its control device takes it.
+    const double worked = type == 20 ? R : std::max(R, base);
+    if (worked > 0) r.printline("fraction recovered by controls " + fmtnum(control / worked));
 
     std::vector<double>& list = d.calc.resultlist;
-    if (list.size() < 193) list.resize(193);
-    const double emission = realload(q.e);
-    list[189] = emission;
-    list[190] = emission * 365 * 0.0036 * 24;
-    // A unit without an area has no emission per area (not another unit's).
-    list[191] = q.area > 0 ? emission / q.area / 10000 : 0.0;
-    const float wflow = d.me().wflow;
-    if (type != 20 && (type < 34 || type > 36))
-        list[192] = wflow > 0 ? realconcentration(q.cout / wflow * 1000) : 0.0;
+    standardresults(d.me(), q, list);
     ventshare(d.me(), q, list);
     // Where the unit's gas takes in or passes on compound, the note says
     // where all that enters it goes, in the calculation's balance.
-    const std::string gasonward = gasonwardnote(s.databases.params, s.project, d.calc, u, whole);
     if (type != 17)
-        for (std::string& line : resultlines(s.databases.params, type, list, !gasonward.empty()))
+        for (std::string& line : resultlines(s.databases.params, type, list, given))
             storeline(r, std::move(line));
     if (!gasonward.empty()) r.printwrapped(gasonward);
     if (d.calc.daysflag == 1) {
