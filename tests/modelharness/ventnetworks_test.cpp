@@ -115,6 +115,18 @@ public:
         EXPECT_EQ(keptfigures(s.calc, s.project.unitcount), std::vector<std::string>{});
     }
 
+    // A layout refused before any calculation: the user is told once why,
+    // in a text that holds `why`, and no unit keeps a figure.
+    const std::string& expectrefused(const std::string& why) const {
+        const auto& shown = world().headless().messages.shown;
+        static const std::string none;
+        EXPECT_EQ(shown.size(), 1u);
+        if (shown.size() != 1) return none;
+        EXPECT_NE(shown[0].text.find(why), std::string::npos) << shown[0].text;
+        EXPECT_EQ(keptfigures(s.calc, s.project.unitcount), std::vector<std::string>{});
+        return shown[0].text;
+    }
+
 private:
     Session& s;
 };
@@ -191,20 +203,24 @@ bool takesgas(int type) {
 // is counted at the unit and leaves it, to the air at the unit or, with a
 // vent link of its own, down that link; the unit's balance closes. A
 // treatment or livestock unit books the compound as its addition; a
-// collection unit as the gas its links bring (vup), which passes its
-// headspace (a pressure conduit, full of water, has none to pass it on: it
-// emits it). A collection unit with a headspace of its own, whose line ends
-// in the exit's water, has no way out for the air its water's drop draws
-// and the link brings (its own link has no flow of its own): the air flows
-// have no balanced solution, and its compound stops there without a
-// figure, unless it has an opening whose flow its water sets: that opening
-// lets out what the link brings. An open channel, an open sump and a full
-// pipe have the way, and
-// so has a lift station: a link of its own carries on what the links bring
-// it, and without one its vent lets that out (the station stopped there).
+// collection unit as the gas its links bring (vup). A collection unit
+// heading its line, whose line ends in the exit's water, lets no air out
+// down its line: without a link of its own the 5000 cm3/s the link brings
+// have no way out, the air flows have no balanced solution, and its
+// compound stops there without a figure, unless it has an opening whose
+// flow its water sets: that opening lets out what the link brings. With a
+// link of its own (no flow of its own) that link carries on the 5000 cm3/s
+// (0.2045 mol/s, 0.01597 g/s of benzene) from link to link and lets them
+// out; its water's drop draws no air where the unit has no opening (the J
+// trap, the sealed headspace unit, the waterfall) or its line no way for
+// it (the covered trench): the network balances, 5000 in and 5000 out. An
+// open channel and an open sump have the way, and so has a lift station: a
+// link of its own carries on what the links bring it, and without one its
+// vent lets that out. A link may neither end at nor start at a pressure
+// conduit, which runs full: that layout is refused, naming the link.
 TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
     ASSERT_TRUE(world().ready);
-    int checked = 0, collections = 0, stopped = 0;
+    int checked = 0, collections = 0, stopped = 0, refused = 0;
     for (int type : registeredtypes()) {
         if (type == 16 || type == 17 || takesgas(type) || (type >= 46 && type <= 50) || type == 57) continue;
         const bool collection = type < 16;
@@ -220,12 +236,22 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
             if (ownlink) n.link(5, 1, 5, 0);
             n.defaults();
             n.run(2);
+            if (type == 14) {
+                // Nothing is calculated: the user is told which links to lay
+                // again.
+                const std::string& note = n.expectrefused("Unit 4 (unit 4) ends at unit 1 (def.pressure condu), a "
+                                                          "pressure conduit, which runs full and has no headspace to "
+                                                          "take the gas in");
+                EXPECT_EQ(note.find("Unit 5 (unit 5) starts at unit 1") != std::string::npos, ownlink) << note;
+                ++refused;
+                continue;
+            }
             // A lift station's own link carries on what links bring it, with
             // the air its pumping displaces, and without one its vent lets
-            // it out: that air has its way out.
+            // it out: that air has its way out. So does any unit's own link.
             // A unit heading its line whose opening takes the air its water
             // displaces lets out there what the link brings.
-            if (collection && type != 1 && type != 7 && type != 14 && type != 15 &&
+            if (collection && !ownlink && type != 1 && type != 7 && type != 15 &&
                 !headventbalances(n.project(), n.calc(), 1)) {
                 n.expectairstop(1);
                 ++stopped;
@@ -240,9 +266,12 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
                 const double stream = 5.0 / 22.4 * 273 / 298 * 1000e-6 * n.mw();
                 EXPECT_NEAR(r.vup, stream, 1e-4 * stream);
                 EXPECT_GE(r.vup, brought * (1 - 1e-5));
-                if (ownlink && type != 14) {
-                    // Down the link, which lets it out to the air.
+                if (ownlink) {
+                    // Down the link, which lets it out to the air: the
+                    // 5 / 22.4 x 273 / 298 = 0.20449 mol/s brought, with
+                    // whatever air the unit hands it.
                     const resultrec& own = n.result(5);
+                    EXPECT_GE(own.gmvent, 5.0 / 22.4 * 273 / 298 * (1 - 1e-5));
                     EXPECT_GE(own.vup, brought * (1 - 1e-5));
                     EXPECT_NEAR(own.e, own.vup, 1e-5 * own.vup);
                 } else {
@@ -254,6 +283,8 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
                 // the model harness weighs every collection unit.
                 const unitbalance b = balanceofunit(n.project(), n.calc(), 1);
                 EXPECT_NEAR(b.leaving(), b.entering, (type == 15 ? 1e-4 : 1e-6) * b.entering);
+                // The facility's shares make up what its water and gas bring.
+                EXPECT_NEAR(n.accounted(), 1.0, type == 15 ? 1e-4 : 1e-6);
                 ++collections;
                 continue;
             }
@@ -279,14 +310,16 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
         }
     }
     EXPECT_GT(checked, 10);
-    // The four with a way out (1, 7, 14, 15) and the five whose opening
-    // lets the link's air out (3, 4, 5, 8, 10), each with and without its
-    // own link: 2 x 9.
-    EXPECT_EQ(collections, 18);
+    // The three with a way out (1, 7, 15) and the five whose opening lets
+    // the link's air out (3, 4, 5, 8, 10), each with and without its own
+    // link (2 x 8), and with their own link the four that stop without it.
+    EXPECT_EQ(collections, 20);
     // The collection types 1 to 15 but 6 and 9 (which run no model), less
-    // those: the covered trench (no headspace), the J trap, the sealed
-    // headspace unit and the waterfall: 2 x 4.
-    EXPECT_EQ(stopped, 8);
+    // those and the pressure conduit, without a link of their own: the
+    // covered trench (no headspace), the J trap, the sealed headspace unit
+    // and the waterfall.
+    EXPECT_EQ(stopped, 4);
+    EXPECT_EQ(refused, 2);
 }
 
 // A covered manhole line venting 2000 cm3/s into a covered clarifier's
@@ -454,7 +487,9 @@ TEST(VentNetworks, WhatTheLinesAirTakesFromTheWaterReachesTheUnitsBelow) {
 // control, passed out) make up what enters. An open channel, a covered
 // trench or a full pipe takes no air from the line above: the manhole's
 // drop air would have no way out, so the manhole draws none and its line
-// carries none, and the facility keeps its balance all the same.
+// carries none, and the facility keeps its balance all the same. A full
+// pipe has no headspace for a link to draw from: a link of its own is
+// refused, naming the link, and nothing is calculated.
 TEST(VentNetworks, EveryCollectionTypeBehindALineCarryingAirKeepsTheFacilityBalance) {
     ASSERT_TRUE(world().ready);
     int checked = 0;
@@ -479,6 +514,12 @@ TEST(VentNetworks, EveryCollectionTypeBehindALineCarryingAirKeepsTheFacilityBala
                                                  "its line has no headspace"),
                           std::string::npos)
                     << n.calc().stopnote;
+                ++checked;
+                continue;
+            }
+            if (type == 14 && ownlink) {
+                n.expectrefused("Unit 4 (unit 4) starts at unit 2 (def.pressure condu), a pressure conduit, "
+                                "which runs full and has no headspace to draw air from");
                 ++checked;
                 continue;
             }
