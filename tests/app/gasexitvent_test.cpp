@@ -153,7 +153,7 @@ TEST_F(GasExitVent, TheWorksClarifierLetsPartOfItsGasOutAtTheUnit) {
     const double given = after(unit, caption + " = ");
     const double water = after(unit, "in liquid g/s = ");
     const double brought = after(duct, "gas g/s = ");
-    EXPECT_NEAR(brought, 2.696e-5, 0.0005e-5) << duct;
+    EXPECT_NEAR(brought, 3.533e-5, 0.0005e-5) << duct;
     EXPECT_NEAR(given * water + brought, load, 2e-3 * load) << unit;
     EXPECT_NEAR(given, 0.05704, 0.000005) << unit;
 

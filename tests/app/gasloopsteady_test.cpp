@@ -710,11 +710,12 @@ INSTANTIATE_TEST_SUITE_P(Layouts, GasRoundTable, ::testing::Range<std::size_t>(0
 
 
 // The refinery with a loop of three vent links through its steam stripper
-// (6), the API separator (5) and the force main (4) or the lift station (3),
-// both ways round, beside the equalization tank's water (or the
+// (6), the API separator (5) and the lift station (3), both ways round (a
+// loop through the force main, 4, is refused: a pressure conduit runs full
+// and has no headspace to take gas in or draw it from), beside the equalization tank's water (or the
 // clarifier's) recycled to the lift station at 0.5 to 0.95: every unit of
 // the loop lets gas out of it (the stripper's vapour into its link, the
-// separator and the force main or lift station by emission and their
+// separator and the lift station by emission and their
 // water), so that what goes round has a steady state. Every compound
 // closes, every unit vent links end at takes in what they carry, and where
 // the stripper vents into the separator its link carries the loop's steady
@@ -734,7 +735,7 @@ TEST(GasLoopSteady, ALoopOfThreeLinksThroughTheStripperBesideARecycleCloses) {
                         share}) +
                "\r\n";
     };
-    const std::vector<std::vector<int>> loops = {{4, 6, 5}, {4, 5, 6}, {3, 6, 5}, {3, 5, 6}};
+    const std::vector<std::vector<int>> loops = {{3, 6, 5}, {3, 5, 6}};
     const struct {
         int from;
         const char* share;
@@ -750,7 +751,7 @@ TEST(GasLoopSteady, ALoopOfThreeLinksThroughTheStripperBesideARecycleCloses) {
             what += ", recycle of " + std::string(r.share) + " from unit " + std::to_string(r.from);
             SCOPED_TRACE(what);
             // Link 15 leads the stripper's vapour to the separator on the
-            // loops 4 6 5 and 3 6 5.
+            // loop 3 6 5.
             const bool intoseparator = loop[1] == 6;
             const auto loopstate = stripperloop(15);
             TempDir d;

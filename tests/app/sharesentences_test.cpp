@@ -263,11 +263,12 @@ TEST(ShareSentences, EveryNoteOfAUnitsOwnReportAddsUpToOne) {
 }
 
 // The works' primary clarifier (unit 12) with chloroform, worked out from
-// its own lines: its water brings 0.007092 g/s, of which it gives off
-// 0.05704 to its gas, 4.045e-4 g/s; with the 2.696e-5 g/s link 15 brings
-// from the grit channel that gas carries 4.315e-4 g/s, which link 8 takes
-// on to the basin (3.449e-4) and the air at the unit the rest (8.659e-5,
-// its emission).
+// its own lines: its water brings 0.007142 g/s, of which it gives off
+// 0.05704 to its gas, 0.05704 x 0.007142 = 4.074e-4 g/s; with the
+// 3.533e-5 g/s link 15 brings from the grit channel (its own 5 L/s and the
+// 5 L/s that link 26 brings the channel, which it carries on) all that
+// enters is 0.007142 + 3.533e-5 = 0.007177 g/s; its gas leaves by link 8
+// to the basin and to the air at the unit (its emission).
 TEST(ShareSentences, ThePrimaryClarifiersGasIsWhatItsWaterGivesOffAndItsLinkBrings) {
     TempDir d;
     const auto run = runof(plants[0], d);
@@ -276,16 +277,16 @@ TEST(ShareSentences, ThePrimaryClarifiersGasIsWhatItsWaterGivesOffAndItsLinkBrin
     const double water = linevalue(p, "compound rate into the unit ");
     const double given = resultline(p, "fraction given off to the unit's gas");
     const double emission = resultline(p, "emission, g/s");
-    EXPECT_NEAR(water, 0.007092, 0.0000005);
+    EXPECT_NEAR(water, 0.007142, 0.0000005);
     EXPECT_NEAR(given, 0.05704, 0.000005);
-    EXPECT_NE(note.find("The fractions above are shares of the 0.007092 g/s that enter the unit in its water. Of them "
-                        "0.05704 (4.045e-04 g/s) is the fraction given off to the unit's gas; the 2.696e-05 g/s that "
+    EXPECT_NE(note.find("The fractions above are shares of the 0.007142 g/s that enter the unit in its water. Of them "
+                        "0.05704 (4.074e-04 g/s) is the fraction given off to the unit's gas; the 3.533e-05 g/s that "
                         "its vent links bring pass through into that gas."),
               std::string::npos)
         << note;
     const Whole w = wholeof(note);
     ASSERT_TRUE(w.found) << note;
-    EXPECT_EQ(w.enters, 0.007119);
+    EXPECT_EQ(w.enters, 0.007177);
     ASSERT_EQ(w.what.size(), 4u) << note;
     EXPECT_NE(w.what[2].find("down vent link 8 (PC air to basin) on to unit 2 (aeration basin)"), std::string::npos);
     // What the gas carries: given off by the water and brought by link 15,
