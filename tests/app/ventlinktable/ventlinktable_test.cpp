@@ -299,6 +299,20 @@ std::string unfoundedcause(const std::string& line, const Inspected& in) {
         return in.handednone.count(u) && in.handednone.at(u) ? std::string()
                                                              : "[unit " + m[1].str() + " handed its link gas]";
     }
+    // Nodes that exchange their air only among themselves and get more or
+    // less of it from vent links than leaves: each named unit has no
+    // opening.
+    static const std::regex group(R"(The air (?:drawn from|at) (unit \d+ \([^)]*\)(?:(?:, | and )unit \d+ \([^)]*\))*) )"
+                                  R"(has no way (?:in|out): (?:its|their) lines carry air only to and from )");
+    if (std::regex_search(line, m, group)) {
+        static const std::regex named(R"(unit (\d+) \()");
+        const std::string names = m[1].str();
+        for (std::sregex_iterator k(names.begin(), names.end(), named), end; k != end; ++k) {
+            const int u = std::stoi((*k)[1]);
+            if (!in.noopening.count(u) || !in.noopening.at(u)) return "[unit " + (*k)[1].str() + " has an opening]";
+        }
+        return {};
+    }
     // A second vent link from one unit carries none of its gas: named, with
     // the lower-numbered link that takes it all.
     static const std::regex passedover(R"(^The vent link unit (\d+) \([^)]*\) carries none of what unit (\d+) )"
@@ -491,9 +505,9 @@ TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
             sheets[".unt"] = unt;
             Inspected in;
             // The air adds up in the vent pattern listing, unit by unit and
-            // pair by pair. Open still: the lift station's node where a link of 50000 cm3/s starts at it or at a manhole
-            // above it (process and town), which leaves it 38 L/s
-            // unbalanced.
+            // pair by pair. Open still: the lift station's node where a link
+            // of 50000 cm3/s starts at it or at a manhole above it (process
+            // and town), which leaves it 38 L/s unbalanced.
             in.checkair = true;
             in.noderesiduals = !std::regex_search(l.tag, std::regex("^(process_[45]|town_5)_[0-9]+_50000$"));
             const SheetRun r = runsheets(work, plant.name, sheets, [&in](Session& s) { inspect(s, in); });
