@@ -24,7 +24,7 @@
 namespace tarven::testing {
 namespace {
 
-std::string fixtures() { return std::string(TARVEN_FACILITY_FIXTURES); }
+std::string facilities() { return std::string(TARVEN_FACILITY_FIXTURES); }
 
 struct AirCase {
     std::string what;
@@ -38,8 +38,8 @@ struct AirCase {
 };
 
 std::vector<AirCase> aircases() {
-    const std::string town = fixtures() + "town-plant/", refinery = fixtures() + "refinery-plant/";
-    const std::string links = fixtures() + "vent-links/", works = fixtures() + "municipal-odour/";
+    const std::string town = facilities() + "town-plant/", refinery = facilities() + "refinery-plant/";
+    const std::string links = facilities() + "vent-links/", works = facilities() + "municipal-odour/";
     return {
         {"the municipal works as laid", works, "plant", works + "plant.unt"},
         {"the municipal works with every link's flow 100 times", works, "plant", works + "plant-links100.unt"},
@@ -64,7 +64,7 @@ std::vector<AirCase> aircases() {
 // link, with a link from the junction box, and from its vent condenser (14),
 // to other units, at a small and a large flow.
 std::vector<AirCase> chemcases() {
-    const std::string chem = fixtures() + "chem-plant/";
+    const std::string chem = facilities() + "chem-plant/";
     std::vector<AirCase> out = {{"the chemical plant as laid", chem, "chem", chem + "chem.unt"}};
     for (const char* flow : {"500", "1000000"})
         for (const auto& [start, end] : std::vector<std::pair<int, int>>{{4, 13}, {4, 8}, {4, 2}, {14, 15}, {14, 9}})
