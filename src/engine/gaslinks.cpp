@@ -482,17 +482,11 @@ void arrivinggasleaves(Engine& e, int unit, bool untouched) {
     resultrec& lr = g.result(l);
     const double T = heat / G;
     const double volume = G * molarVolume * (T + 273) / 273; // cm3/s
-    const double gm = static_cast<double>(lr.gmvent) + G;
     if (!(lr.gmvent > 0)) {
         link.temp = static_cast<float>(T);
         r.ventgas = 0;
-    } else {
-        // The link's gas and what joins it mix: the link carries the sum of
-        // their volumes, which is the moles of both at their mean
-        // temperature (weighted by moles).
-        link.temp = static_cast<float>((static_cast<double>(lr.gmvent) * (link.temp + 273.0) + G * (T + 273)) / gm -
-                                       273);
     }
+    const double gm = static_cast<double>(lr.gmvent) + G;
     const double q = static_cast<double>(lr.gmvent) * lr.yvent + v / MW; // mol/s of the compound
     lr.gmvent = static_cast<float>(gm);
     lr.yvent = static_cast<float>(q / gm);
