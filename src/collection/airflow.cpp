@@ -259,7 +259,12 @@ bool flowpass(Air& a, int mode, const std::vector<double>* P = nullptr, ExactFlo
         const double Pd = v.pdown > 0 ? v.pdown : pressure(u.endunit);
         const double Pl = v.pline > 0 ? v.pline : pressure(i);
         double air = std::nan(""), target = std::nan(""), airslope = 0, ventslope = 0;
-        if (!closed && lineflow(a, i, mode, Pl, Pd, air, x ? &airslope : nullptr)) uptheline = true;
+        // A node whose line is closed below it still gives its vent links
+        // the air they draw: its exit sealed, they draw from its headspace
+        // (the sealed line's rule).
+        const bool drawnbylinks =
+            closed && v.sealout == 1 && u.open == 0 && u.csecth > 0 && u.type != 14 && ductfromline(u);
+        if ((!closed || drawnbylinks) && lineflow(a, i, mode, Pl, Pd, air, x ? &airslope : nullptr)) uptheline = true;
         ventlaw(a, i, Pl, target, x ? &ventslope : nullptr);
         if (x) {
             x->air[at(i)] = std::isnan(air) ? v.airflow : air;
@@ -1114,6 +1119,66 @@ NoWay nowayout(Air& a, ExactFlows& x, int i) {
     return {"the air at " + name + " has no way out: " + how, advice};
 }
 
+// Why the nodes that hold the residual cannot balance together, where no
+// one of them is the cause: nodes whose pressures move joined by lines
+// whose flows move with them, none with an opening, a vent or a line to a
+// node of given pressure, exchange their air only among themselves, so
+// what the vent links and other imposed flows bring them and draw from
+// them must cancel. The group of the largest residual that misses that by
+// more than the tolerance is named; empty when there is none.
+NoWay closedgroup(Air& a, ExactFlows& x, const std::vector<ResidualPart>& parts, double tolerance) {
+    auto movable = [&a](int k) { return k >= 1 && a.inside(k) && moves(a, k); };
+    std::vector<int> root(at(a.n) + 1);
+    for (int i = 0; i <= a.n; ++i) root[at(i)] = i;
+    auto find = [&root](int i) {
+        while (root[at(i)] != i) i = root[at(i)] = root[at(root[at(i)])];
+        return i;
+    };
+    std::vector<int> open;
+    for (int k = 1; k <= a.n; ++k) {
+        if (x.ventslope[at(k)] != 0 && movable(x.from[at(k)])) open.push_back(x.from[at(k)]);
+        if (x.airslope[at(k)] == 0) continue;
+        const int f = x.from[at(k)], t = x.to[at(k)];
+        if (movable(f) && movable(t)) {
+            root[at(find(f))] = find(t);
+        } else if (movable(f) || movable(t)) {
+            open.push_back(movable(f) ? f : t);
+        }
+    }
+    std::vector<char> opened(at(a.n) + 1);
+    for (int k : open) opened[at(find(k))] = 1;
+    for (const ResidualPart& part : parts) {
+        if (part.residual <= tolerance / 10) break;
+        if (!movable(part.unit) || opened[at(find(part.unit))]) continue;
+        const int group = find(part.unit);
+        std::vector<int> members;
+        double net = 0;
+        for (int i = 1; i <= a.n; ++i)
+            if (movable(i) && find(i) == group) {
+                members.push_back(i);
+                net += nodebalance(a, i, &x);
+            }
+        if (!(std::abs(net) > tolerance)) continue;
+        std::string names;
+        for (std::size_t k = 0; k < members.size(); ++k)
+            names += (k == 0 ? "" : k + 1 == members.size() ? " and " : ", ") + a.project.unitcalled(members[k]);
+        const bool one = members.size() == 1;
+        const std::string themselves = one ? "itself" : "one another";
+        const std::string why = (net > 0 ? "the air at " : "the air drawn from ") + names + " has no way " +
+                                (net > 0 ? "out" : "in") + ": " + (one ? "its lines carry" : "their lines carry") +
+                                " air only to and from " + themselves + ", " + (one ? "it has" : "none of them has") +
+                                " an opening, and " + fmtnumber(std::abs(net)) + " cm3/s more " +
+                                (net > 0 ? "reach " + std::string(one ? "it than are drawn from it"
+                                                                      : "them than are drawn from them")
+                                         : "are drawn from " + std::string(one ? "it than reach it" : "them than reach them"));
+        return {why,
+                "give one of them an opening, or set the flows of the vent links that bring air to them and draw it "
+                "from them so that as much leaves as arrives.",
+                false};
+    }
+    return {};
+}
+
 // What vent design mode 2 makes of the numbering, for the message of a
 // network that does not balance in that mode: which unit it takes as the
 // free node and, where that unit cannot be one (nofreenode), why, so that
@@ -1239,6 +1304,11 @@ void ventflow(Engine& e) {
                 break;
             }
         }
+        if (noway.why.empty())
+            if (NoWay group = closedgroup(a, x, left, tolerance); !group.why.empty()) {
+                noway = std::move(group);
+                unit = left.front().unit;
+            }
         const std::string& why = noway.why;
         saved.restore(e);
         e.calc.unsettledairunit = static_cast<std::int16_t>(unit);

@@ -299,6 +299,20 @@ std::string unfoundedcause(const std::string& line, const Inspected& in) {
         return in.handednone.count(u) && in.handednone.at(u) ? std::string()
                                                              : "[unit " + m[1].str() + " handed its link gas]";
     }
+    // Nodes that exchange their air only among themselves and get more or
+    // less of it from vent links than leaves: each named unit has no
+    // opening.
+    static const std::regex group(R"(The air (?:drawn from|at) (unit \d+ \([^)]*\)(?:(?:, | and )unit \d+ \([^)]*\))*) )"
+                                  R"(has no way (?:in|out): (?:its|their) lines carry air only to and from )");
+    if (std::regex_search(line, m, group)) {
+        static const std::regex named(R"(unit (\d+) \()");
+        const std::string names = m[1].str();
+        for (std::sregex_iterator k(names.begin(), names.end(), named), end; k != end; ++k) {
+            const int u = std::stoi((*k)[1]);
+            if (!in.noopening.count(u) || !in.noopening.at(u)) return "[unit " + (*k)[1].str() + " has an opening]";
+        }
+        return {};
+    }
     // A second vent link from one unit carries none of its gas: named, with
     // the lower-numbered link that takes it all.
     static const std::regex passedover(R"(^The vent link unit (\d+) \([^)]*\) carries none of what unit (\d+) )"
