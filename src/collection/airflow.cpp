@@ -1158,7 +1158,8 @@ NoWay closedgroup(Air& a, ExactFlows& x, const std::vector<ResidualPart>& parts,
                 members.push_back(i);
                 net += nodebalance(a, i, &x);
             }
-        if (!(std::abs(net) > tolerance)) continue;
+        // (Flows grown beyond any air can carry leave no figure to name.)
+        if (!std::isfinite(net) || !(std::abs(net) > tolerance)) continue;
         std::string names;
         for (std::size_t k = 0; k < members.size(); ++k)
             names += (k == 0 ? "" : k + 1 == members.size() ? " and " : ", ") + a.project.unitcalled(members[k]);
