@@ -259,12 +259,7 @@ bool flowpass(Air& a, int mode, const std::vector<double>* P = nullptr, ExactFlo
         const double Pd = v.pdown > 0 ? v.pdown : pressure(u.endunit);
         const double Pl = v.pline > 0 ? v.pline : pressure(i);
         double air = std::nan(""), target = std::nan(""), airslope = 0, ventslope = 0;
-        // A node whose line is closed below it still gives its vent links
-        // the air they draw: its exit sealed, they draw from its headspace
-        // (the sealed line's rule).
-        const bool drawnbylinks =
-            closed && v.sealout == 1 && u.open == 0 && u.csecth > 0 && u.type != 14 && ductfromline(u);
-        if ((!closed || drawnbylinks) && lineflow(a, i, mode, Pl, Pd, air, x ? &airslope : nullptr)) uptheline = true;
+        if (!closed && lineflow(a, i, mode, Pl, Pd, air, x ? &airslope : nullptr)) uptheline = true;
         ventlaw(a, i, Pl, target, x ? &ventslope : nullptr);
         if (x) {
             x->air[at(i)] = std::isnan(air) ? v.airflow : air;

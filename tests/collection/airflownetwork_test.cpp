@@ -7,7 +7,6 @@
 
 #include "collection/ventnetwork.h"
 #include "core/numtext.h"
-#include "engine/gaslinks.h"
 #include "sewerunits.h"
 #include "transfer/hydraulics.h"
 
@@ -337,27 +336,6 @@ TEST(AirFlowNetwork, StepsCarryAcrossCalls) {
         for (int i = 1; i <= 3; ++i) p[k].push_back(s.result(i).p);
     }
     EXPECT_EQ(p[0], p[1]);
-}
-
-// Unit 1 -> manhole 2 -> manhole 3 -> unit 4, whose pipe has no headspace:
-// manhole 3's line is closed below it. Vent link 5 draws 100 cm3/s from
-// manhole 3's headspace and brings them to manhole 2, so the air goes
-// round: manhole 2's line carries those 100 cm3/s down to manhole 3 (all at
-// 25 C). (A network that dropped the draw of a link whose start unit's line
-// is closed left the air the link brings with no way out.)
-TEST(AirFlowNetwork, LinkDrawsFromAHeadspaceClosedBelow) {
-    Sewer s;
-    s.add(1, 5, 2, 0);
-    s.add(2, 5, 3, 0);
-    s.add(3, 5, 4, 0);
-    s.add(4, 5, 4, 20).csecth = 0;
-    s.link(5, 3, 2, 100);
-    Engine e = s.w->engine();
-    calcductflow(e);
-    s.flow();
-    EXPECT_TRUE(s.w->headless.messages.shown.empty());
-    EXPECT_NEAR(s.node(2).airflow, 100, 1);
-    EXPECT_LE(s.residuals(), 1);
 }
 
 // Manhole 2 has neither opening nor vent and its headspace is full of
