@@ -160,19 +160,27 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
     collectionlinkgas(e, unit);
     double Qw, Qd, Gin, Gout;
     liftstationgas(e, unit, Qw, Qd, Gin, Gout);
+    // What its lines and links draw out of the headspace beyond what comes
+    // in (a vent link above it drawing more than the lines bring) comes in
+    // by its vent with the makeup air, as the air-flow network balanced it.
+    const double rho = gasmolarity(u.temp);
+    const double makeup = Qd + std::max(0.0, Gout - Gin);
+    if (makeup > Qd) {
+        r.gmvent = static_cast<float>(makeup * rho);
+        Gin = Gout;
+    }
 
     r.forcedvent = static_cast<float>(Qd);
-    nodeof(e, unit).targetflow = static_cast<float>(Qd);
+    nodeof(e, unit).targetflow = static_cast<float>(makeup);
     r.vvent = 0;
     r.yvent = 0;
-    u.vent = static_cast<float>(Qd);
+    u.vent = static_cast<float>(makeup);
     r.yin = 0;
 
     // The gas entering the headspace: the makeup air (clean), the gas from
     // upstream and the gas coming up the line, mixed.
     // The stage counts the gas at its own molar density: the fraction that
     // brings in the compound the entering gas carries.
-    const double rho = gasmolarity(u.temp);
     double mixed = 0, Nin = 0, Gv = 0;
     inletgasmix(e, unit, mixed, Nin, Gv);
     const double Y0 = Gin > 0 ? mixed * Nin / (Gin * rho) : 0.0;
@@ -245,7 +253,7 @@ void liftstationmodel(Engine& e, std::int16_t& unit, const LinkVentFlow& linkven
         // The links take the air the station lets out, not its line gas.
         const double Nl = u.uvent * rho;
         r.yline = static_cast<float>(Yo);
-        u.vent = static_cast<float>(Qd);
+        u.vent = static_cast<float>(makeup);
         r.yout = static_cast<float>(Yo);
         r.vout = static_cast<float>(Nl * Yo * MW);
         const int end = u.endunit;

@@ -40,6 +40,7 @@ struct AirCase {
 std::vector<AirCase> aircases() {
     const std::string town = plantfixtures() + "town-plant/", refinery = plantfixtures() + "refinery-plant/";
     const std::string links = plantfixtures() + "vent-links/", works = plantfixtures() + "municipal-odour/";
+    const std::string process = std::string(TARVEN_EXAMPLES_DIR) + "process/process.unt";
     return {
         {"the municipal works as laid", works, "plant", works + "plant.unt"},
         {"the municipal works with every link's flow 100 times", works, "plant", works + "plant-links100.unt"},
@@ -57,6 +58,15 @@ std::vector<AirCase> aircases() {
         // air set at its opening, leaves the 500 cm3/s the link brings it
         // unbalanced.
         {"the sewer whose tank's link leads back to its head", links, "tank", links + "tank.unt", {}, false},
+        // A link from a manhole above the lift station that draws far more
+        // than the station displaces (12 L/s): the air comes up the line
+        // from the station, which takes it in by its vent.
+        {"the process example with a link of 50000 cm3/s from manhole 1 to the separator", links, "process",
+         process, {{4, 7, "50000"}}},
+        {"the process example with a link of 50000 cm3/s from manhole 2 to the basin", links, "process", process,
+         {{5, 8, "50000"}}},
+        {"the town with a link of 50000 cm3/s from its lift station to the aeration basin", town, "town",
+         town + "town.unt", {{5, 9, "50000"}}},
     };
 }
 
@@ -148,6 +158,45 @@ TEST(VentAirBalance, ALinkFromAClosedLiftStationCarriesWhatTheStationLetsOut) {
         ASSERT_FALSE(s.calc.resultsstopped());
         EXPECT_NEAR(s.project.units[20].uvent, 168000, 1);
     }
+}
+
+// The rows of unit `name` in the two tables of the vent pattern listing of
+// case k's first compound (each its six texts), and the listing's lines.
+struct ListedUnit {
+    std::vector<std::string> flows, air;
+    std::string listing;
+};
+ListedUnit listedunit(const AirCase& k, const std::string& name) {
+    TempDir d;
+    FacilityRun run(k.name, sheetsof(d, k));
+    if (!run.s) return {};
+    Session& s = *run.s;
+    Engine e = s.engine();
+    calccompounds(e, 1);
+    if (s.calc.resultsstopped()) return {};
+    reports::RecordingReportHost host(s);
+    reports::EngineSums sums(s.compoundsums);
+    reports::ReportContext c{s, host, sums};
+    reports::ventpatterns(c);
+    return {rowlabelled(s.report, name, 1), rowlabelled(s.report, name, 2), joined(shownlines(s.report))};
+}
+
+// The process example with a link of 50,000 cm3/s from manhole 1 (unit 4)
+// to the separator: the manholes have no opening, so the link's air comes
+// up the line from the lift station (unit 6), whose line to the separator
+// takes no air. The station pumps 12 L/s and so takes in 12,000 cm3/s of
+// makeup air; the 38,000 the link draws beyond that come in by its vent
+// too: 50,000 in all, and nothing left to let out. Before, the station
+// took in its 12,000 alone and left 38 L/s at its node unbalanced.
+TEST(VentAirBalance, ALiftStationTakesInByItsVentWhatALinkAboveItDrawsUpItsLine) {
+    const AirCase k = aircases()[9];
+    ASSERT_EQ(k.links, (std::vector<std::tuple<int, int, std::string>>{{4, 7, "50000"}}));
+    const ListedUnit u = listedunit(k, "lift station");
+    ASSERT_EQ(u.flows.size(), 6u) << u.listing;
+    ASSERT_EQ(u.air.size(), 6u) << u.listing;
+    EXPECT_NEAR(leadingnumber(u.flows[3]), 50000, 1) << u.listing;
+    EXPECT_NEAR(leadingnumber(u.air[4]), 50, 0.001) << u.listing;
+    EXPECT_EQ(leadingnumber(u.air[5]), 0) << u.listing;
 }
 
 } // namespace

@@ -189,7 +189,6 @@ struct Inspected {
     std::vector<std::string> openrows;
     std::vector<std::string> openbalances;
     bool checkair = false;              // read the air of the vent pattern listing
-    bool noderesiduals = true;          // and what its nodes leave unbalanced
     std::vector<std::string> airfaults; // what is off in it
     std::map<int, bool> noheadspace; // unit: no headspace and no opening
     std::map<int, bool> noopening;   // unit: closed to the air and no opening
@@ -246,7 +245,7 @@ void inspect(Session& s, Inspected& out) {
         if (const std::optional<OpenBalance> gap = openbalance(s.project, s.calc))
             out.openbalances.push_back(compound + ": " + openbalancereason(*gap));
         if (out.checkair)
-            for (const std::string& f : airfaults(s, out.noderesiduals)) out.airfaults.push_back(compound + ": " + f);
+            for (const std::string& f : airfaults(s)) out.airfaults.push_back(compound + ": " + f);
         for (int u = 1; u <= n; ++u) {
             const unitrec& unit = s.project.units[static_cast<std::size_t>(u)];
             if (unit.type == 0 || unit.type == 46 || unit.type == 57) continue;
@@ -520,16 +519,12 @@ TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
             //   station's air 2 to 8 L/s off, and the town's and the
             //   chemical plant's loops through unit 4 beside a recycle of
             //   0.95, where the line below it closes and the 5 L/s its link
-            //   draws are booked to no unit;
-            // - the lift station's node where a link of 50000 cm3/s starts
-            //   at it or at a manhole above it (process and town), which
-            //   leaves it 38 L/s unbalanced.
+            //   draws are booked to no unit.
             static const std::regex listingopen(
                 "^(refinery_loop_3_(6|8|10)_|chem_14_|chem_loop_([0-9]+_14|14_[0-9]+|6_10)_|"
                 "process_loop_([0-9_]*_)?[45](_[0-9]+)*_(recycle|return_sludge|waste_sludge)|"
                 "(town|chem)_loop_([0-9_]*_)?4(_[0-9]+)*_recycle_0\\.95)");
             in.checkair = !std::regex_search(l.tag, listingopen);
-            in.noderesiduals = !std::regex_search(l.tag, std::regex("^(process_[45]|town_5)_[0-9]+_50000$"));
             const SheetRun r = runsheets(work, plant.name, sheets, [&in](Session& s) { inspect(s, in); });
             ++ran;
             if (const std::string why = runfault(r, in, lines); !why.empty()) faults.push_back(l.tag + ": " + why);
