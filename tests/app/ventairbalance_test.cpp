@@ -54,10 +54,9 @@ std::vector<AirCase> aircases() {
         {"the refinery's link from the stripper beside a recycle of 0.5", refinery, "hand",
          links + "refinery-link-stripper-to-separator-recycle-0.5.unt"},
         {"the process example with a link from manhole 2 to the basin", links, "process", links + "process.unt"},
-        // Open still: the manhole at the head, whose line carries only the
-        // air set at its opening, leaves the 500 cm3/s the link brings it
-        // unbalanced.
-        {"the sewer whose tank's link leads back to its head", links, "tank", links + "tank.unt", {}, false},
+        // The manhole at the head, whose line carries only the air set at
+        // its opening, lets out by it the 500 cm3/s the link brings it.
+        {"the sewer whose tank's link leads back to its head", links, "tank", links + "tank.unt"},
         // A link from a manhole above the lift station that draws far more
         // than the station displaces (12 L/s): the air comes up the line
         // from the station, which takes it in by its vent.
@@ -179,6 +178,23 @@ ListedUnit listedunit(const AirCase& k, const std::string& name) {
     reports::ReportContext c{s, host, sums};
     reports::ventpatterns(c);
     return {rowlabelled(s.report, name, 1), rowlabelled(s.report, name, 2), joined(shownlines(s.report))};
+}
+
+// The sewer whose tank leads its gas back to the head manhole (unit 1, no
+// open feeder): the manhole's line carries the 12,000 cm3/s that its waste
+// of 12 L/s sets at its opening, and link 5 brings it 500 cm3/s, so its
+// opening takes in 11,500 cm3/s. Before, the listing showed the 12,000 set
+// for the unit and left the 500 at the node unbalanced.
+TEST(VentAirBalance, AHeadManholeTakesInByItsOpeningWhatItsLineCarriesBeyondWhatItsLinkBrings) {
+    const AirCase k = aircases()[8];
+    ASSERT_EQ(k.name, "tank");
+    const ListedUnit u = listedunit(k, "manhole 1");
+    ASSERT_EQ(u.flows.size(), 6u) << u.listing;
+    ASSERT_EQ(u.air.size(), 6u) << u.listing;
+    EXPECT_NEAR(leadingnumber(u.flows[3]), 11500, 1) << u.listing;
+    EXPECT_NEAR(leadingnumber(u.flows[4]), 12000, 1) << u.listing;
+    EXPECT_NEAR(leadingnumber(u.air[4]), 11.5, 0.001) << u.listing;
+    EXPECT_EQ(leadingnumber(u.air[5]), 0) << u.listing;
 }
 
 // The process example with a link of 50,000 cm3/s from manhole 1 (unit 4)

@@ -1,5 +1,6 @@
 #include "reports/summaries/nodegas.h"
 
+#include "collection/ventnetwork.h"
 #include "core/idealgas.h"
 #include "engine/gaslinks.h"
 
@@ -37,6 +38,12 @@ double airtoatmosphere(const Project& p, const Calc& c, int u) {
     return std::max(0.0, out - static_cast<double>(resultof(c, u).ventgas));
 }
 
+double ventair(const Project& p, const Calc& c, int u) {
+    if (!isunit(u)) return 0;
+    if (headventbalances(p, c, u) || stationventbalances(p, c, u)) return c.ventrec[at(u)].targetflow;
+    return unitof(p, u).vent;
+}
+
 bool opentoair(const unitrec& un) { return un.open == 1 || un.type == 1; }
 
 double GasFlows::magnitude() const {
@@ -56,7 +63,7 @@ GasFlows gasflows(const Project& p, const Calc& c, int u) {
     const resultrec& q = resultof(c, u);
     const double V = molarvolume(un);
     GasFlows g;
-    g.vent = un.vent;
+    g.vent = ventair(p, c, u);
     g.up = q.gmup * V;
     g.toup = q.gmtoup * V;
     g.line = q.ventdiff;
@@ -149,7 +156,7 @@ std::vector<NodeGasRow> nodegasrows(const Project& p, const Calc& c, int u) {
             rows.push_back({"Flow added from line ", k, true, arriving, false, false, arriving - afterduct(p, c, k)});
         }
     }
-    rows.push_back({"Flow added from unit vent ", u, true, un.vent, true});
+    rows.push_back({"Flow added from unit vent ", u, true, ventair(p, c, u), true});
     // The unit's own duct where it takes its gas at the node (a lift
     // station's, from the air it lets out): every vent link that starts at
     // the unit takes its share of it, as the gas table counts it.

@@ -30,6 +30,13 @@ double airletout(const Project& p, const Calc& c, int u);
 // links take their part of it (its duct, `ventgas`).
 double airtoatmosphere(const Project& p, const Calc& c, int u);
 
+// The air unit u takes in by its vent or opening (cm3/s; below 0 it lets
+// air out there), as the air-flow network balanced its node. A node whose
+// vent takes up its balance (a line head whose line carries only the flow
+// set at its opening, a lift station whose line takes no air) has the flow
+// in its node record, which may differ from the flow set for the unit.
+double ventair(const Project& p, const Calc& c, int u);
+
 // The unit's headspace is the open air: a unit open to it (its `open` flag)
 // or an open U drain, as the air-flow network takes them. What reaches such
 // a unit and goes neither down its line nor back up leaves at its surface.

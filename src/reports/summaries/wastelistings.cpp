@@ -138,7 +138,7 @@ void ventpatterns(ReportContext& c) {
         const bool gasunit = u.type > 16;
         gasunits = gasunits || gasunit;
         const float line = gasunit ? static_cast<float>(exhaustgas(s.project, s.calc, i)) : u.uvent;
-        const float vent = gasunit ? static_cast<float>(atmosphere(i, false)) : u.vent;
+        const float vent = static_cast<float>(gasunit ? atmosphere(i, false) : ventair(s.project, s.calc, i));
         wrappedrow(r, at,
                    {numtext(i), u.name.str(), unittypetext(s, u.type), u.open == 1 ? "open" : flow.apply(vent),
                     flow.apply(line), water > 0 ? ratio.apply(line / water) : std::string("no water")},
