@@ -7,6 +7,7 @@
 #include "ventpattern.h"
 
 #include "support/sheetedits.h"
+#include "support/tabtext.h"
 #include "support/tempdir.h"
 
 #include "engine/driver.h"
@@ -35,6 +36,10 @@ struct AirCase {
     // Whether what the nodes leave unbalanced is within the tolerance too
     // (false where that is still open).
     bool noderesiduals = true;
+    // flow diversions added after the links: type (47 water, 49 solids),
+    // start and end unit, and the fields from 12 on (a recycle's share in
+    // field 14; a sludge line's set flow, L/s, in 12 and solids share in 13)
+    std::vector<std::tuple<int, int, int, std::vector<std::string>>> diversions = {};
 };
 
 std::vector<AirCase> aircases() {
@@ -104,13 +109,51 @@ std::string sheetsof(TempDir& d, const AirCase& k) {
         general = false;
     }
     for (const auto& [start, end, flow] : k.links) units += ventlinkline({}, ++last, start, end, flow) + "\r\n";
+    for (const auto& [type, start, end, values] : k.diversions) {
+        std::vector<std::string> f = {std::to_string(++last), std::to_string(type), std::to_string(start),
+                                      std::to_string(end), "0", "0", "0", "0", "0", "0", "diversion"};
+        f.insert(f.end(), values.begin(), values.end());
+        units += tabline(f) + "\r\n";
+    }
     std::ofstream(sheets + k.name + ".unt", std::ios::binary) << units;
     return sheets;
+}
+
+// The process example with a loop of two links of 5000 cm3/s between a
+// drain hub or the trench and manhole 1 or 2, or between a manhole and the
+// basin, beside a water recycle from the clarifier to the lift station or a
+// sludge line from the clarifier. What the manhole's line brings the unit
+// below beside the link's draw is rounding noise of the balance (0.02 to
+// 0.06 cm3/s, 2e-5 L/s); the listing printed it in the exponent form, wider
+// than its column, and the next column cut it to " 2.050781E", which read as
+// 2 L/s.
+std::vector<AirCase> processloops() {
+    const std::string process = std::string(TARVEN_EXAMPLES_DIR) + "process/";
+    using Links = std::vector<std::tuple<int, int, std::string>>;
+    auto loop = [](int a, int b) { return Links{{a, b, "5000"}, {b, a, "5000"}}; };
+    auto recycle = [](const char* share) {
+        return std::make_tuple(47, 9, 6, std::vector<std::string>{"0.2", "1", share});
+    };
+    const auto returnsludge = std::make_tuple(49, 9, 8, std::vector<std::string>{"6", "0.95", "0"});
+    const auto wastesludge = std::make_tuple(49, 9, 10, std::vector<std::string>{"0.5", "0.04", "0"});
+    std::vector<AirCase> out;
+    for (const auto& [what, links, beside] :
+         std::vector<std::tuple<std::string, Links, std::tuple<int, int, int, std::vector<std::string>>>>{
+             {"drain hub A and manhole 2, a recycle of 0.5", loop(1, 5), recycle("0.5")},
+             {"drain hub A and manhole 1, a recycle of 0.9", loop(1, 4), recycle("0.9")},
+             {"the trench and manhole 1, a recycle of 0.95", loop(3, 4), recycle("0.95")},
+             {"manhole 1 and the basin, a return sludge", loop(4, 8), returnsludge},
+             {"drain hub B and manhole 2, a waste sludge line", loop(2, 5), wastesludge},
+         })
+        out.push_back({"the process example looped by " + what, process, "process", process + "process.unt", links,
+                       true, {beside}});
+    return out;
 }
 
 TEST(VentAirBalance, EveryListedUnitAndPairOfUnitsBalances) {
     std::vector<AirCase> cases = aircases();
     for (const AirCase& k : chemcases()) cases.push_back(k);
+    for (const AirCase& k : processloops()) cases.push_back(k);
     for (const AirCase& k : cases) {
         SCOPED_TRACE(k.what);
         TempDir d;

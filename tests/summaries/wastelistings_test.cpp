@@ -221,6 +221,58 @@ TEST_F(WasteListings, VentPatternsCountTheAirEachUnitExchangesWithTheAtmosphere)
     EXPECT_EQ(session->report.pagetable(), std::string("6") + char(48 + 5) + char(48 + 24) + char(48 + 1));
 }
 
+// A figure of the air columns stands whole in its column: the plain number
+// text of a tiny or huge flow is wider than the ten characters before the
+// next column, which cut " 2.050781E-05" to " 2.050781E" (read: 2 L/s). It
+// gives up significant digits instead (2.050781e-5 to four: 2.051E-05). So
+// does a flow of the first table too wide for its mask (1.5e9 cm3/s:
+// "1500000000.0" is 12 characters).
+TEST_F(WasteListings, VentPatternsWriteEachAirFigureWholeInItsColumn) {
+    struct Case {
+        float vent; // cm3/s the vent brings in from the atmosphere
+        const char* airin; // L/s, as the column shows it
+    };
+    const Case cases[] = {
+        {0.02050781f, " 2.051E-05"},
+        {0.08165603f, " 8.166E-05"},
+        {1.234567e13f, " 1.235E+10"},
+        {120.5f, " .1205"}, // fits as it is
+        {1e-7f, " 1E-10"},  // fits as it is
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        ++n;
+        unitrec& sump = unit(n, 7, n, ("sump " + std::to_string(n)).c_str());
+        sump.vent = k.vent;
+    }
+    const Lines lines = run(ventpatterns);
+    n = 0;
+    for (const Case& k : cases) {
+        ++n;
+        const std::string head = " " + std::to_string(n) + "  sump " + std::to_string(n) + " ";
+        SCOPED_TRACE(head);
+        // The second table's row: the air in from column 65, the air out
+        // from column 75.
+        const auto row = std::find_if(lines.rbegin(), lines.rend(), [&](const std::string& l) {
+            return l.starts_with(head) && l.find("sealed") != std::string::npos;
+        });
+        ASSERT_NE(row, lines.rend());
+        ASSERT_GT(row->size(), 74u);
+        EXPECT_EQ(row->substr(64, 10), (k.airin + std::string(10, ' ')).substr(0, 10));
+        EXPECT_EQ(row->substr(74), " 0");
+    }
+    // The first table: a line flow of 1.5e9 and a vent flow of -2.5e8 cm3/s.
+    unitrec& pipe = unit(n + 1, 7, n + 1, "big pipe");
+    pipe.uvent = 1.5e9f;
+    pipe.vent = -2.5e8f;
+    const Lines again = run(ventpatterns);
+    const auto row = std::find_if(again.begin(), again.end(), [](const std::string& l) {
+        return l.starts_with(" 6  big pipe ");
+    });
+    ASSERT_NE(row, again.end());
+    EXPECT_EQ(row->substr(54), "-2.5E+08   1.5E+09  no water");
+}
+
 TEST_F(WasteListings, VentPatternsWithoutCollectionUnitsGiveHeadingsAndZeroTotals) {
     unit(1, 51, 1, "hog barn").vent = 80;
     const Lines lines = run(ventpatterns);

@@ -514,15 +514,11 @@ TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
             //   recycle or sludge line: nodes 0.01 to 0.2 L/s unbalanced,
             //   the link's gas counted at another temperature than it ends
             //   with;
-            // - the process example's loops with a link from manhole 1 or 2
-            //   beside a recycle or a sludge line, which leave the lift
-            //   station's air 2 to 8 L/s off, and the town's and the
-            //   chemical plant's loops through unit 4 beside a recycle of
-            //   0.95, where the line below it closes and the 5 L/s its link
-            //   draws are booked to no unit.
+            // - the town's and the chemical plant's loops through unit 4
+            //   beside a recycle of 0.95, where the line below it closes and
+            //   the 5 L/s its link draws are booked to no unit.
             static const std::regex listingopen(
                 "^(refinery_loop_3_(6|8|10)_|chem_14_|chem_loop_([0-9]+_14|14_[0-9]+|6_10)_|"
-                "process_loop_([0-9_]*_)?[45](_[0-9]+)*_(recycle|return_sludge|waste_sludge)|"
                 "(town|chem)_loop_([0-9_]*_)?4(_[0-9]+)*_recycle_0\\.95)");
             in.checkair = !std::regex_search(l.tag, listingopen);
             const SheetRun r = runsheets(work, plant.name, sheets, [&in](Session& s) { inspect(s, in); });
