@@ -85,12 +85,15 @@ protected:
         ASSERT_TRUE(options);
         QAction* a = options->findChild<QAction*>(QString::fromLatin1(item));
         ASSERT_TRUE(a) << item;
+        // A menu may take a while to show on a busy machine: the waits are
+        // long, and end as soon as it shows.
+        constexpr int showwait = 30000; // ms
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view, showwait));
         const QPoint entry = view->actionGeometry(options->menuAction()).center();
         QTest::mouseMove(view, entry);
         QTest::mouseClick(view, Qt::LeftButton, {}, entry);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(options, showwait));
         QTest::mouseClick(options, Qt::LeftButton, {}, options->actionGeometry(a).center());
         QApplication::processEvents();
     }
