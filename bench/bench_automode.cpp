@@ -17,6 +17,8 @@
 //
 // A plant the sheets refuse, or whose compounds stop, fails its benchmark,
 // naming why: what is timed is always a calculation.
+#include "autosheets.h"
+
 #include "support/tempdir.h"
 #include "support/testpaths.h"
 
@@ -41,99 +43,7 @@
 namespace {
 
 using namespace tarven;
-
-constexpr int kLines = 20, kLength = 19, kCompounds = 100;
-// Where a line of the diverted layout has its vent link and its diversion.
-constexpr int kLinkAt = 14, kDiversionAt = 16;
-
-std::string join(const std::vector<std::string>& fields) {
-    std::string s;
-    for (std::size_t i = 0; i < fields.size(); ++i) s += (i ? "\t" : "") + fields[i];
-    return s + "\r\n";
-}
-
-// A unit line; an open surface gets water at 25 C, kl 2.78E-6 m/s, 30 m x
-// 3.96 m x 1.68 m, biomass 2.5 g/L and pH 7 from field 12 on.
-std::string unitline(int n, int type, int end, int waste, double x, int start = 0, double ventair = 0) {
-    std::vector<std::string> f{std::to_string(n), std::to_string(type), std::to_string(start), std::to_string(end), "0", "0",
-                               std::to_string(waste), "0", "0", "0", "unit " + std::to_string(n)};
-    if (type == 21)
-        f.insert(f.end(), {"25", "2.78e-6", "30", "3.96", "1.68", std::to_string(ventair), "0", "0", "0", "0", "2.5",
-                           "0", "0", "0", "0", "0", "0", "7"});
-    f.resize(29);
-    f.push_back(std::to_string(x));
-    f.push_back("300");
-    return join(f);
-}
-
-// The sheets in the work folder with their heading lines: `lines` lines ending
-// at the exit 20 x `lines`; the compounds are the first `count` named records
-// of master.ch7 that hold a compound (a name and a property; the template of
-// a new compound does not). With `diverted`, the fifteenth unit of every line is a vent
-// link that takes the gas of its fifth unit (0.01 m3/s of air blown through
-// its water) to the air and the seventeenth a
-// water diversion that takes water at its ninth unit to the exit; the units
-// before them end at the unit after them (divertedparts sets their flows).
-// With `loops` 0 or more besides (the looped layout), every diversion takes
-// the water at its line's eleventh unit back to its third (a recycle), and
-// the link of each of the first `loops` lines takes the gas of its ninth
-// unit (0.01 m3/s of air blown through its water) back to its fifth (a loop
-// of gas beside the recycle).
-void writesheets(const testing::TempDir& d, const Databases& db, int count, int lines = kLines,
-                 bool diverted = false, int loops = -1) {
-    const int exit = 20 * lines;
-    std::string units = "h\r\nh\r\nh\r\n" + join({"1", "1", "-999", "30", "0", "0", "90", "0", "0", "1000", "600"});
-    for (int l = 0; l < lines; ++l)
-        for (int k = 0; k < kLength; ++k) {
-            const int n = 1 + l * kLength + k, head = 1 + l * kLength;
-            const double x = 10.0 + k * 40;
-            const bool recycled = loops >= 0, looped = l < loops;
-            if (diverted && k == kLinkAt)
-                units += unitline(n, 16, looped ? head + 4 : n, 0, x, head + (looped ? 8 : 4));
-            else if (diverted && k == kDiversionAt)
-                units += unitline(n, 47, recycled ? head + 2 : exit, 0, x, head + (recycled ? 10 : 8));
-            else {
-                const bool before = diverted && (k == kLinkAt - 1 || k == kDiversionAt - 1);
-                // The unit the link draws from blows 0.01 m3/s of air through its water.
-                const double ventair = diverted && k == (looped ? 8 : 4) ? 0.01 : 0.0;
-                units += unitline(n, 21, k == kLength - 1 ? exit : n + (before ? 2 : 1), k == 0 ? l + 1 : 0, x, 0,
-                                  ventair);
-            }
-        }
-    units += unitline(exit, 46, exit, 0, 900);
-
-    std::string compounds = "h\r\nh\r\n";
-    int index = 0;
-    for (long r = 1; r <= db.compounds.recordCount() && index < count; ++r) {
-        const compoundrec c = db.compounds.master(r);
-        if (trimright(c.name).empty() || !givesproperty(c)) continue;
-        ++index;
-        compounds += join({std::to_string(index), std::string(trimright(c.name)), std::to_string(r), "0"});
-    }
-
-    std::vector<std::vector<std::string>> rows(11 + static_cast<std::size_t>(count));
-    const char* labels[] = {"label", "name", "solids", "oil", "dis.sol", "color", "temp", "flow", "code", "drop", "radius"};
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].push_back(i < 11 ? labels[i] : "c" + std::to_string(i - 10));
-    for (int w = 1; w <= lines; ++w) {
-        const std::string values[] = {"waste " + std::to_string(w), "0", "0", "0", "", "25", "2", "", "0", "0"};
-        rows[0].push_back("waste " + std::to_string(w));
-        for (std::size_t i = 1; i < 11; ++i) rows[i].push_back(values[i - 1]);
-        for (std::size_t i = 11; i < rows.size(); ++i) rows[i].push_back("1");
-    }
-    std::string wastes;
-    for (const auto& r : rows) wastes += join(r);
-    d.write("work/autounit.txt", units);
-    d.write("work/autocomp.txt", compounds);
-    d.write("work/autowast.txt", wastes);
-}
-
-// The first problem line of auto.err in `work`, for a benchmark that fails.
-std::string firstproblem(const std::string& work) {
-    std::ifstream in(work + "auto.err", std::ios::binary);
-    std::string line;
-    std::getline(in, line);
-    return line.empty() ? "the run ended with exit status 1" : line;
-}
+using namespace tarven::bench;
 
 // One program run, timed from the mode on: start-up over the build's data
 // (not timed), then the mode of `commandline`. `prepare` runs once the
@@ -181,16 +91,6 @@ void BM_AutoRun(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoRun)->Arg(10)->Arg(kCompounds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The diversion of every line takes a tenth of the water; the vent link
-// draws 1000 cm3/s.
-void divertedparts(Project& p, int lines) {
-    for (int l = 0; l < lines; ++l) {
-        const int head = 1 + l * kLength;
-        p.units[static_cast<std::size_t>(head + kDiversionAt)].rsv4 = 0.1f;
-        p.units[static_cast<std::size_t>(head + kLinkAt)].cmr = 1000;
-    }
-}
-
 // The layout of an all-compound calculation: `diverted` and `loops` as
 // writesheets takes them, and the compounds.
 struct Plant {
@@ -212,22 +112,10 @@ void allcompounds(benchmark::State& state, const Plant& plant) {
     const bool diverted = plant.diverted;
     const int compounds = plant.compounds;
     testing::TempDir d;
-    const std::string app = d.folder("app"), work = d.folder("work");
-    d.write("app/DIRTVRN", std::string(TARVEN_BUILD_DATA_DIR) + "\n" + work + "\n");
-    platform::HeadlessPlatform headless;
-    platform::BatchMessageBoxes errors;
-    auto s = std::make_unique<Session>(headless.platform(errors));
-    if (startup(s->databases, app, s->calc.curcompound, s->platform)) {
-        state.SkipWithError("start-up failed");
-        return;
-    }
-    s->loadunittypes();
-    writesheets(d, s->databases, compounds, lines, diverted, plant.loops);
-    s->commandline = "auto";
-    if (runbatchmode(*s, errors) != 0) {
-        state.SkipWithError(firstproblem(work).c_str());
-        return;
-    }
+    AutoPlant run(state, d, [&](const Databases& db) { writesheets(d, db, compounds, lines, diverted, plant.loops); });
+    if (!run.s) return;
+    Session* s = run.s.get();
+    platform::HeadlessPlatform& headless = run.headless;
     if (diverted) divertedparts(s->project, lines);
     Engine e = s->engine();
     CompoundSums sums;

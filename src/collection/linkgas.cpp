@@ -117,7 +117,10 @@ void ventoutflow(Engine& e, std::int16_t u, double& G, std::int16_t& L) {
         r.e = static_cast<float>(share * vout);
         r.yventout = static_cast<float>(share * r.yvent);
         r.vout = static_cast<float>(share * vout);
-        r.ventgas = static_cast<float>(excess);
+        // The unit's vent gas flow is what it passes to its link (the
+        // link's flow), as where the link takes its gas whole; the excess
+        // leaves to the air here.
+        r.ventgas = static_cast<float>(capacity);
         resultrec& lr = resultsof(e, L);
         unitrec& link = unitof(e, L);
         const double rest = 1 - share;

@@ -212,5 +212,35 @@ TEST_F(GasExitVent, TheReadoutsDuctOutIsTheGasLeavingByTheVent) {
     }
 }
 
+// The vent gas flow a treatment unit stores (its result record's
+// `ventgas`) is the gas it passes to the vent link that takes it: the
+// link's flow in the vent pattern report. The town's clarifier passes all
+// its vent air, 0.0005 m3/s per m2 over its 18 m circle (127,234 cm3/s);
+// the works' clarifier link 8's design flow of 100,000 cm3/s of its own
+// air with what link 15 brings from the grit channel (that link's row),
+// which passes through. Before, they stored 0.0026 and 37,234 cm3/s, the
+// rounding left over and the gas beyond link 8 with link 15's.
+TEST_F(GasExitVent, TheStoredVentGasIsWhatTheLinkTakes) {
+    struct Case {
+        const char* folder;
+        const char* name;
+        const char* compound;
+        int unit, link, through; // `through`: the link whose gas passes through (0: none)
+        double own;              // cm3/s of the unit's own air the link takes
+    };
+    for (const Case& k : {Case{"town-plant", "town", "2-butanone", 4, 13, 0, 127234},
+                          Case{"municipal-odour", "plant", "chloroform", 12, 8, 15, 100000}}) {
+        SCOPED_TRACE(k.name);
+        loadset(k.folder, k.name);
+        choose(k.compound);
+        update();
+        const double line = ventpatternline(k.link);
+        const double brought = k.through != 0 ? ventpatternline(k.through) : 0.0;
+        EXPECT_NEAR(line, k.own + brought, 1);
+        const float stored = session->calc.unitresults[static_cast<std::size_t>(k.unit)].ventgas;
+        EXPECT_NEAR(stored, line, 1e-5 * line);
+    }
+}
+
 } // namespace
 } // namespace tarven::app

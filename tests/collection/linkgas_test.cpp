@@ -72,7 +72,9 @@ TEST_F(LinkGas, TreatmentUnitBeyondTheLinksCapacity) {
     EXPECT_FLOAT_EQ(u.e, 0.3f);
     EXPECT_FLOAT_EQ(u.vout, 0.3f);
     EXPECT_FLOAT_EQ(u.yventout, 1e-4f);
-    EXPECT_FLOAT_EQ(u.ventgas, 50.0f);
+    // Its vent gas flow is what the link takes of it, the link's flow (not
+    // the 50 cm3/s beyond it that leave to the air).
+    EXPECT_FLOAT_EQ(u.ventgas, 100.0f);
     // Two thirds of the molar flows go on.
     const unitrec& l = world.project.units[7];
     EXPECT_FLOAT_EQ(l.uvent, 100.0f);

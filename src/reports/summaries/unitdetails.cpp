@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "engine/dispatch.h"
 #include "collection/stage.h"
+#include "engine/gaslinks.h"
 #include "engine/gaslinksbalance.h"
 #include "engine/road.h"
 #include "engine/water.h"
@@ -114,6 +115,96 @@ void rerununit(Engine& e, int u) {
     e.report.printdetails = details;
 }
 
+RerunReach::RerunReach(const Project& project) : reach_(at(lastunit(project)) + 1) {
+    const int n = lastunit(project);
+    const auto add = [&](int u, int k) {
+        if (u >= 1 && u <= n && k >= 1 && k <= n) reach_[at(u)].push_back(static_cast<std::int16_t>(k));
+    };
+    for (int i = 1; i <= n; ++i) {
+        const unitrec& un = project.units[at(i)];
+        add(i, i);
+        for (int k : {un.endunit, un.startunit, un.split1, un.split2}) {
+            add(i, k);
+            add(k, i);
+        }
+    }
+    for (std::vector<std::int16_t>& r : reach_) {
+        std::sort(r.begin(), r.end());
+        r.erase(std::unique(r.begin(), r.end()), r.end());
+    }
+}
+
+const std::vector<std::int16_t>& RerunReach::of(int u) const {
+    static const std::vector<std::int16_t> none;
+    return u >= 1 && at(u) < reach_.size() ? reach_[at(u)] : none;
+}
+
+KeptRerun::KeptRerun(Session& session, const RerunReach& reach, int u)
+    : s_(session), templates_(session.project.unittemplates), filledtemplates_(session.project.filledtemplates),
+      unitcount_(session.project.unitcount), wastecount_(session.project.wastecount),
+      compoundchanged_(session.project.compoundchanged), sumsvalid_(session.project.sumsvalid),
+      needupdate_(session.project.needupdate), sumscount_(session.project.sumscount),
+      resultcompound_(session.calc.resultcompound), resultstate_(session.calc.resultstate),
+      stopnote_(session.calc.stopnote), unsettledair_(session.calc.unsettledair),
+      unsettledairunit_(session.calc.unsettledairunit), faultunit_(session.calc.faultunit) {
+    const Project& p = session.project;
+    const Calc& calc = session.calc;
+    for (std::int16_t k : reach.of(u))
+        units_.push_back({k, p.units[at(k)], calc.unitresults[at(k)], calc.ventrec[at(k)], p.filledunits[at(k)]});
+    if (u < 1 || u > maxUnits) return;
+    const unitrec& un = p.units[at(u)];
+    // Its inlet wastes (their drops, a gas stream's link) and the waste its
+    // outflow is diverted to.
+    for (int w : {static_cast<int>(un.waste), static_cast<int>(un.waste2), static_cast<int>(un.waste3),
+                  un.divert - 1})
+        if (w >= 1 && w <= lastWaste) wastes_.emplace_back(w, p.wastes[at(w)]);
+}
+
+KeptRerun::~KeptRerun() {
+    Project& p = s_.project;
+    Calc& calc = s_.calc;
+    for (const Unit& k : units_) {
+        p.units[at(k.number)] = k.record;
+        calc.unitresults[at(k.number)] = k.results;
+        calc.ventrec[at(k.number)] = k.node;
+        p.filledunits[at(k.number)] = k.filled;
+    }
+    for (auto it = wastes_.rbegin(); it != wastes_.rend(); ++it) p.wastes[at(it->first)] = it->second;
+    p.unittemplates = templates_;
+    p.filledtemplates = filledtemplates_;
+    p.unitcount = unitcount_;
+    p.wastecount = wastecount_;
+    p.compoundchanged = compoundchanged_;
+    p.sumsvalid = sumsvalid_;
+    p.needupdate = needupdate_;
+    p.sumscount = sumscount_;
+    calc.resultcompound = resultcompound_;
+    calc.resultstate = resultstate_;
+    calc.stopnote = stopnote_;
+    calc.unsettledair = unsettledair_;
+    calc.unsettledairunit = unsettledairunit_;
+    calc.faultunit = faultunit_;
+}
+
+void unitdetailsection(ReportContext& c, const InputListing& listing, int u, const UnitNote& note) {
+    Session& s = c.session;
+    Report& r = s.report;
+    const unitrec& unit = s.project.units[at(u)];
+    r.printline("DETAILED CALCULATIONS at Unit" + numtext(u) + " " + unit.name.str());
+    r.printline("Type: " + unittypetext(s, unit.type));
+    r.printline("  " + c.host.projectcaption() + "  " + reporttime(s.platform));
+    r.printline("COMPOUND: " + fixedText(s.calc.curcompound.name, compoundfield::nameWidth));
+    r.printline(" ");
+    if (const std::string text = airwaynote(s.project, s.calc, u); !text.empty()) {
+        r.printwrapped(text);
+        r.printline(" ");
+    }
+    listing(s, {InputListingRequest::Kind::Unit, u});
+    Engine e = c.engine();
+    rerununit(e, u);
+    printresults(s, u, note);
+}
+
 void printresults(Session& s, int u, const UnitNote& note) {
     if (u < 1 || u > maxUnits) return;
     const unitrec& unit = s.project.units[at(u)];
@@ -158,7 +249,6 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
         DetailLines details(r);
         listing(s, {InputListingRequest::Kind::GeneralDefaults, 0});
         listing(s, {InputListingRequest::Kind::SecondDefaults, 0});
-        Engine e = c.engine();
         // Where the load of each unit went is the calculation's balance of
         // the network: taken before any model runs again, so that no unit's
         // rerun (a lift station's line air, what a unit hands its links)
@@ -166,25 +256,17 @@ void detailedunitcalcs(ReportContext& c, const InputListing& listing) {
         std::vector<UnitNote> notes(at(lastunit(s.project)) + 1);
         for (int u = 1; u <= lastunit(s.project); ++u)
             if (covered(s.project.units[at(u)].type)) notes[at(u)] = unitnote(s, u);
+        // Each unit's model runs from the results of the Update, not from
+        // what the runs of the units before it left: its lines are those of
+        // its own report. What a rerun may change is put back after it.
+        const RerunReach reach(s.project);
+        // The reruns change no unit's type, start or end unit: the gas
+        // neighbour lists, built once, serve them all.
+        const GasTableScope lists(s.project, s.calc.gasneighbours);
         for (int u = 1; u <= lastunit(s.project); ++u) {
             if (!covered(s.project.units[at(u)].type)) continue;
-            // Each unit's model runs from the results of the Update, not
-            // from what the runs of the units before it left: its lines are
-            // those of its own report.
-            KeptResults each(s.project, s.calc, *s.calcwindow);
-            const unitrec& unit = s.project.units[at(u)];
-            r.printline("DETAILED CALCULATIONS at Unit" + numtext(u) + " " + unit.name.str());
-            r.printline("Type: " + unittypetext(s, unit.type));
-            r.printline("  " + c.host.projectcaption() + "  " + reporttime(s.platform));
-            r.printline("COMPOUND: " + fixedText(s.calc.curcompound.name, compoundfield::nameWidth));
-            r.printline(" ");
-            if (const std::string note = airwaynote(s.project, s.calc, u); !note.empty()) {
-                r.printwrapped(note);
-                r.printline(" ");
-            }
-            listing(s, {InputListingRequest::Kind::Unit, u});
-            rerununit(e, u);
-            printresults(s, u, notes[at(u)]);
+            KeptRerun each(s, reach, u);
+            unitdetailsection(c, listing, u, notes[at(u)]);
         }
     }
     c.host.setbusypointer(false);

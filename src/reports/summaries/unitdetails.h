@@ -7,8 +7,14 @@
 
 #include "reports/summaries/frame.h"
 
+#include "core/project.h"
+#include "engine/calc.h"
+
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tarven::reports {
 
@@ -44,6 +50,59 @@ UnitNote unitnote(const Session& session, int u);
 // them, until its emission settles (the step lines of the line run show
 // once). A stopped calculation runs no model.
 void rerununit(Engine& e, int u);
+
+// The units whose records the rerun of each unit may write (rerununit):
+// the unit itself, the units its record names (its end and start unit) and
+// those whose records name it (the units and vent links that end or start
+// at it), for the project as it is when it is made. Made once for a report,
+// each unit's list is as long as its neighbours are many.
+class RerunReach {
+public:
+    explicit RerunReach(const Project& project);
+    const std::vector<std::int16_t>& of(int u) const;
+
+private:
+    std::vector<std::vector<std::int16_t>> reach_;
+};
+
+// Keeps what the rerun of unit u may change, and puts it back when it ends:
+// the records of the units in its reach (unit, results, air-flow node and
+// what the calculation filled in), its wastes and the one its outflow is
+// diverted to, the unit defaults and the state of the results. After it
+// the project and the results are what they were before the rerun, at a
+// cost that does not grow with the project.
+class KeptRerun {
+public:
+    KeptRerun(Session& session, const RerunReach& reach, int u);
+    ~KeptRerun();
+    KeptRerun(const KeptRerun&) = delete;
+    KeptRerun& operator=(const KeptRerun&) = delete;
+
+private:
+    struct Unit {
+        std::int16_t number;
+        unitrec record;
+        resultrec results;
+        ventrec node;
+        Project::FilledRecord filled;
+    };
+    Session& s_;
+    std::vector<Unit> units_;
+    std::vector<std::pair<int, wasterec>> wastes_;
+    decltype(Project::unittemplates) templates_;
+    decltype(Project::filledtemplates) filledtemplates_;
+    std::int16_t unitcount_, wastecount_, compoundchanged_, sumsvalid_, needupdate_;
+    int sumscount_;
+    compoundrec resultcompound_;
+    Calc::Results resultstate_;
+    std::string stopnote_, unsettledair_;
+    std::int16_t unsettledairunit_, faultunit_;
+};
+
+// Unit u's part of the detailed unit calculations: its heading, its input
+// listing, the steps of its model's rerun (rerununit, which leaves its
+// results in the calculation) and its standard results with `note`.
+void unitdetailsection(ReportContext& c, const InputListing& listing, int u, const UnitNote& note);
 
 // The standard results of unit u: sets result slots 189 to 192 and writes its
 // result lines, then the note of where its load went (`note`), then "#".
