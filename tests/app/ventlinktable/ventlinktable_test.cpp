@@ -517,17 +517,13 @@ TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
             //   with;
             // - the process example's loops with a link from manhole 1 or 2
             //   beside a recycle or a sludge line, which leave the lift
-            //   station's air 2 to 8 L/s off, and the town's and the
-            //   chemical plant's loops through unit 4 beside a recycle of
-            //   0.95, where the line below it closes and the 5 L/s its link
-            //   draws are booked to no unit;
+            //   station's air 2 to 8 L/s off;
             // - the lift station's node where a link of 50000 cm3/s starts
             //   at it or at a manhole above it (process and town), which
             //   leaves it 38 L/s unbalanced.
             static const std::regex listingopen(
                 "^(refinery_loop_3_(6|8|10)_|chem_14_|chem_loop_([0-9]+_14|14_[0-9]+|6_10)_|"
-                "process_loop_([0-9_]*_)?[45](_[0-9]+)*_(recycle|return_sludge|waste_sludge)|"
-                "(town|chem)_loop_([0-9_]*_)?4(_[0-9]+)*_recycle_0\\.95)");
+                "process_loop_([0-9_]*_)?[45](_[0-9]+)*_(recycle|return_sludge|waste_sludge))");
             in.checkair = !std::regex_search(l.tag, listingopen);
             in.noderesiduals = !std::regex_search(l.tag, std::regex("^(process_[45]|town_5)_[0-9]+_50000$"));
             const SheetRun r = runsheets(work, plant.name, sheets, [&in](Session& s) { inspect(s, in); });
