@@ -91,7 +91,9 @@ double atnode(Air& a, int i, double volume, double T) { return gasvolumeat(volum
 // every unit's flows and downstream pressure, then every unit's upstream
 // pressure from those, so that the numbering does not matter. A vent link
 // takes its own draw (`vent`, the design flow it draws from a collection
-// unit; 0 for gas it carries from elsewhere) from the line below its start.
+// unit; 0 for gas it carries from elsewhere) from the line below its start,
+// or, where the unit below takes no air from that line, from its start's
+// own headspace.
 void startingflows(Air& a) {
     for (int i = 1; i <= a.n; ++i) {
         const unitrec& u = a.unit(i);
@@ -115,9 +117,13 @@ void startingflows(Air& a) {
         if (u.open == 0) v.pline = v.pup;
         // A link draws from the end of its start unit's line (a lift
         // station's takes the air the station lets out instead).
-        if (u.type == 16 && start != 0 && a.node(start).sealout == 0 && ductfromline(a.unit(start))) {
+        if (u.type == 16 && start != 0 && ductfromline(a.unit(start))) {
             const int below = a.unit(start).endunit;
-            if (a.inside(below)) a.node(below).linkflow += static_cast<float>(atnode(a, below, u.vent, a.unit(start).temp));
+            if (a.node(start).sealout == 1) {
+                a.node(start).linkdraw += u.vent;
+            } else if (a.inside(below)) {
+                a.node(below).linkflow += static_cast<float>(atnode(a, below, u.vent, a.unit(start).temp));
+            }
         }
     }
 }
@@ -177,13 +183,15 @@ bool lineflow(Air& a, int i, int mode, double Pl, double Pd, double& exact, doub
 
 // The flow through unit i's opening or vent: the smaller of the orifice and
 // the vent law, out of the headspace when the pressure over it is positive.
+// None where the unit's entrance is sealed and its line closed, unless its
+// vent links draw from its headspace (drawn): their air comes in there.
 // exact: that flow before its rounding to single precision, and its
 // derivative in Pl in *slope when asked (both left as they are where the
 // flow is imposed).
-void ventlaw(Air& a, int i, double Pl, double& exact, double* slope) {
+void ventlaw(Air& a, int i, double Pl, bool drawn, double& exact, double* slope) {
     unitrec& u = a.unit(i);
     ventrec& v = a.node(i);
-    if (v.sealin != 0 && v.linestate != 0) {
+    if (v.sealin != 0 && v.linestate != 0 && !drawn) {
         v.targetflow = 0;
     } else {
         const double E = static_cast<double>(v.stackvent) + Pl - v.pwind;
@@ -252,15 +260,22 @@ bool flowpass(Air& a, int mode, const std::vector<double>* P = nullptr, ExactFlo
         if (u.type > 15) continue;
         ventrec& v = a.node(i);
         const bool closed = lineclosed(v);
+        // No air passes along a closed line; but where its exit is sealed,
+        // the air the unit's vent links draw from its headspace leaves that
+        // way, as from a sealed exit whose line is open. (In vent design
+        // mode 2 every line carries its design flow, and what links draw is
+        // no part of a unit's residual.)
+        const bool drawn = closed && v.sealout == 1 && v.linkdraw > 0 && u.open == 0 && u.csecth > 0 &&
+                           u.type != 14 && mode != designModeFreeNode;
         if (closed) {
-            u.uvent = 0;
-            v.airflow = 0;
+            u.uvent = drawn ? v.linkdraw : 0.0f;
+            v.airflow = u.uvent;
         }
         const double Pd = v.pdown > 0 ? v.pdown : pressure(u.endunit);
         const double Pl = v.pline > 0 ? v.pline : pressure(i);
         double air = std::nan(""), target = std::nan(""), airslope = 0, ventslope = 0;
         if (!closed && lineflow(a, i, mode, Pl, Pd, air, x ? &airslope : nullptr)) uptheline = true;
-        ventlaw(a, i, Pl, target, x ? &ventslope : nullptr);
+        ventlaw(a, i, Pl, drawn, target, x ? &ventslope : nullptr);
         if (x) {
             x->air[at(i)] = std::isnan(air) ? v.airflow : air;
             x->target[at(i)] = std::isnan(target) ? v.targetflow : target;
@@ -1227,7 +1242,7 @@ void ventflow(Engine& e) {
     boundarypressures(a, windp);
     for (int i = 1; i <= a.n; ++i)
         if (ventbalances(a, i)) a.result(i).p = 0;
-    for (int i = 1; i <= a.n; ++i) a.node(i).linkflow = 0;
+    for (int i = 1; i <= a.n; ++i) a.node(i).linkflow = a.node(i).linkdraw = 0;
     startingflows(a);
 
     // The step factors carry over from call to call. The calls go on while

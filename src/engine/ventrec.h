@@ -39,6 +39,10 @@ struct ventrec {
     float opendown = 0;   // 1 headspace open to the air downstream
     std::int16_t hubfix = 0; // 1 node without a line flow of its own, 2 line head
     float linkflow = 0;   // brought by a vent link to the unit below the link's start
+    // Drawn by the vent links that start at the unit from its own headspace,
+    // where the unit below takes no air from its line (their design flows of
+    // outside air; nothing of a link a gas stream or an exhaust feeds).
+    float linkdraw = 0;
     float conduitload = 0; // g/s of the compound carried in the vent conduit
     float gasfraction = 0; // mole fraction of the compound in a treatment unit's exit gas
     // 1 line head sealed at an end, or closed to the air (its line closed or

@@ -11,12 +11,14 @@
 #include "support/tempdir.h"
 
 #include "engine/driver.h"
+#include "engine/ventrec.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -147,6 +149,39 @@ std::vector<AirCase> processloops() {
          })
         out.push_back({"the process example looped by " + what, process, "process", process + "process.unt", links,
                        true, {beside}});
+
+// What a case's compounds gave: how many figures, and the notes of those
+// that stopped.
+struct Calculated {
+    int figures = 0;
+    std::vector<std::string> stops;
+};
+
+// Every compound of the case's plant calculated in turn; `check` reads the
+// session after each one that gave figures.
+template <class Check>
+Calculated eachcompound(const AirCase& k, Check&& check) {
+    Calculated out;
+    TempDir d;
+    FacilityRun run(k.name, sheetsof(d, k));
+    if (!run.s) {
+        ADD_FAILURE() << "the plant did not load";
+        return out;
+    }
+    Session& s = *run.s;
+    Engine e = s.engine();
+    for (int compound = 1; compound <= s.mainview().list3().count(); ++compound) {
+        if (s.project.compounds[static_cast<std::size_t>(compound)].number <= 0) continue;
+        SCOPED_TRACE("compound " + std::to_string(compound));
+        calccompounds(e, compound);
+        s.project.needupdate = 0;
+        if (s.calc.resultsstopped()) {
+            out.stops.push_back(s.calc.unsettledair);
+            continue;
+        }
+        ++out.figures;
+        check(s);
+    }
     return out;
 }
 
@@ -156,22 +191,9 @@ TEST(VentAirBalance, EveryListedUnitAndPairOfUnitsBalances) {
     for (const AirCase& k : processloops()) cases.push_back(k);
     for (const AirCase& k : cases) {
         SCOPED_TRACE(k.what);
-        TempDir d;
-        FacilityRun run(k.name, sheetsof(d, k));
-        ASSERT_TRUE(run.s);
-        Session& s = *run.s;
-        Engine e = s.engine();
-        int calculated = 0;
-        for (int compound = 1; compound <= s.mainview().list3().count(); ++compound) {
-            if (s.project.compounds[static_cast<std::size_t>(compound)].number <= 0) continue;
-            SCOPED_TRACE("compound " + std::to_string(compound));
-            calccompounds(e, compound);
-            s.project.needupdate = 0;
-            if (s.calc.resultsstopped()) continue;
-            ++calculated;
-            EXPECT_EQ(airfaults(s, k.noderesiduals), std::vector<std::string>{});
-        }
-        EXPECT_GT(calculated, 0);
+        const Calculated c = eachcompound(
+            k, [&k](Session& s) { EXPECT_EQ(airfaults(s, k.noderesiduals), std::vector<std::string>{}); });
+        EXPECT_GT(c.figures, 0);
     }
 }
 
@@ -256,6 +278,43 @@ TEST(VentAirBalance, ALiftStationTakesInByItsVentWhatALinkAboveItDrawsUpItsLine)
     EXPECT_NEAR(leadingnumber(u.flows[3]), 50000, 1) << u.listing;
     EXPECT_NEAR(leadingnumber(u.air[4]), 50, 0.001) << u.listing;
     EXPECT_EQ(leadingnumber(u.air[5]), 0) << u.listing;
+
+// Loops of vent links of 5000 cm3/s each through a manhole whose line the
+// unit below takes no air from: a water recycle of 0.95 into the lift
+// station below it (the town's MH-2, unit 4, above station 5; the chemical
+// plant's junction box, unit 4, above station 13) leaves the station's pipe
+// no headspace, so the manhole's exit is sealed and its line closed. The link from the manhole
+// draws its 5000 cm3/s from the manhole's headspace: its line carries them
+// to the link, and the openings and lines that reach the manhole let them
+// in. Before, that draw came from no unit: the listing's units sent one
+// another 5 L/s that none took in.
+TEST(VentAirBalance, ALinkFromAManholeClosedBelowDrawsFromItsHeadspace) {
+    const std::string town = plantfixtures() + "town-plant/", chem = plantfixtures() + "chem-plant/";
+    using Diversion = std::tuple<int, int, int, std::vector<std::string>>;
+    const Diversion townrecycle{47, 8, 5, {"0.2", "1", "0.95"}}, chemrecycle{47, 1, 13, {"0.2", "1", "0.95"}};
+    const std::vector<AirCase> cases = {
+        {"the town's loop of MH-2 and the junction box", town, "town", town + "town.unt",
+         {{4, 6, "5000"}, {6, 4, "5000"}}, true, {townrecycle}},
+        {"the town's loop of MH-2, the lift station and the junction box", town, "town", town + "town.unt",
+         {{4, 5, "5000"}, {5, 6, "5000"}, {6, 4, "5000"}}, true, {townrecycle}},
+        {"the chemical plant's loop of the junction box and the lift station", chem, "chem", chem + "chem.unt",
+         {{4, 13, "5000"}, {13, 4, "5000"}}, true, {chemrecycle}},
+        {"the chemical plant's loop of MH-P6, the junction box and MH-P7", chem, "chem", chem + "chem.unt",
+         {{12, 4, "5000"}, {4, 6, "5000"}, {6, 12, "5000"}}, true, {chemrecycle}},
+    };
+    constexpr int manhole = 4;
+    for (const AirCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Calculated c = eachcompound(k, [](Session& s) {
+            const ventrec& node = s.calc.ventrec[manhole];
+            ASSERT_EQ(node.sealout, 1);
+            ASSERT_TRUE(lineclosed(node));
+            EXPECT_EQ(s.project.units[manhole].uvent, 5000.0f);
+            EXPECT_EQ(airfaults(s), std::vector<std::string>{});
+        });
+        EXPECT_GT(c.figures, 0);
+        EXPECT_EQ(c.stops, std::vector<std::string>{});
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "collection/ventnetwork.h"
 #include "core/numtext.h"
+#include "engine/gaslinks.h"
 #include "sewerunits.h"
 #include "transfer/hydraulics.h"
 
@@ -129,6 +130,87 @@ TEST(AirFlowNetwork, GasOfALinkIsNotDrawnFromTheSewer) {
     ASSERT_LT(s.residuals(), 1.0);
     const double vents = s.node(1).targetflow + s.node(2).targetflow + s.node(3).targetflow;
     EXPECT_NEAR(s.node(3).airflow, vents + s.unit(4).uvent, 1.0);
+}
+
+// A vent link of 100 cm3/s that starts at a manhole whose line is closed
+// below it: the unit its line ends at has no headspace, so the manhole's
+// exit is sealed. The link draws its air from the manhole's headspace, where
+// the network lets air in; where nothing lets any in, the run stops naming
+// the manhole. All units at 25 C, so flows add as they are; a vent flow
+// above 0 comes in.
+// - Round: unit 1 -> manhole 2 -> manhole 3 -> unit 4 (no headspace), none
+//   with an opening; link 5 from manhole 3 back to manhole 2. The air goes
+//   round: manhole 2's line carries the 100 cm3/s to manhole 3, whose line
+//   gives them to the link.
+// - The same with an opening of 20 cm2 at manhole 3 and a gas stream of
+//   500 cm3/s into it, which feeds the link: the link carries the stream and
+//   draws nothing; manhole 2's line brings the stream to manhole 3, whose
+//   opening lets it out.
+// - Head: manhole 1, nothing above it, its line ending at unit 2 (no
+//   headspace); link 4 to unit 3, an exit with a line of its own. With an
+//   opening of 20 cm2 the manhole takes the link's 100 cm3/s in there;
+//   without one they have no way in.
+TEST(AirFlowNetwork, ALinkFromAHeadspaceClosedBelowDrawsWhereAirGetsIn) {
+    struct Case {
+        const char* what;
+        bool round;         // the round layout (else the head)
+        float opening;      // cm2 at the manhole
+        bool stream;        // a gas stream of 500 cm3/s feeds the link
+        float line, vent;   // the manhole's line and vent flows, cm3/s
+        float roundline;    // manhole 2's line flow (round layout), cm3/s
+        bool stops;         // the run stops at the manhole
+    };
+    const Case cases[] = {
+        {"air going round", true, 0, false, 100, 0, 100, false},
+        {"a gas stream", true, 20, true, 0, -500, 500, false},
+        {"an opening lets it in", false, 20, false, 100, 100, 0, false},
+        {"no way in", false, 0, false, 100, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sewer s;
+        const int manhole = c.round ? 3 : 1;
+        if (c.round) {
+            s.add(1, 5, 2, 0);
+            s.add(2, 5, 3, 0);
+            s.add(3, 5, 4, c.opening);
+            s.add(4, 5, 4, 20).csecth = 0;
+            s.link(5, 3, 2, 100);
+        } else {
+            s.add(1, 5, 2, c.opening);
+            s.add(2, 5, 2, 20).csecth = 0;
+            s.add(3, 5, 3, 20);
+            s.link(4, 1, 3, 100);
+        }
+        if (c.stream) {
+            s.unit(manhole).waste = 1;
+            wasterec& stream = s.w->project.wastes[1];
+            stream.code = "GAS";
+            stream.flow = 0.5f;
+            stream.temp = 25;
+        }
+        Engine e = s.w->engine();
+        calcductflow(e);
+        s.flow();
+        ASSERT_EQ(s.node(manhole).sealout, 1);
+        ASSERT_TRUE(lineclosed(s.node(manhole)));
+        if (c.stops) {
+            EXPECT_EQ(s.w->calc.unsettledairunit, manhole);
+            EXPECT_NE(s.w->calc.unsettledair.find("the air drawn from unit 1 has no way in: its line ends at unit 2, "
+                                                  "which takes no air from it, and the unit has no opening"),
+                      std::string::npos)
+                << s.w->calc.unsettledair;
+            EXPECT_NEAR(s.node(manhole).residual, c.line, 1);
+            continue;
+        }
+        EXPECT_TRUE(s.w->calc.unsettledair.empty()) << s.w->calc.unsettledair;
+        EXPECT_NEAR(s.unit(manhole).uvent, c.line, 1);
+        EXPECT_NEAR(s.node(manhole).targetflow, c.vent, 1);
+        if (c.round) {
+            EXPECT_NEAR(s.node(2).airflow, c.roundline, 1);
+        }
+        EXPECT_LE(s.residuals(), 1);
+    }
 }
 
 // Two open U drains in series into a conduit: the same air flows whichever

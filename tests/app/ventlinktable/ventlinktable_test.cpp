@@ -513,13 +513,9 @@ TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
             //   condenser (unit 14), and its loop of units 6 and 10 beside a
             //   recycle or sludge line: nodes 0.01 to 0.2 L/s unbalanced,
             //   the link's gas counted at another temperature than it ends
-            //   with;
-            // - the town's and the chemical plant's loops through unit 4
-            //   beside a recycle of 0.95, where the line below it closes and
-            //   the 5 L/s its link draws are booked to no unit.
+            //   with.
             static const std::regex listingopen(
-                "^(refinery_loop_3_(6|8|10)_|chem_14_|chem_loop_([0-9]+_14|14_[0-9]+|6_10)_|"
-                "(town|chem)_loop_([0-9_]*_)?4(_[0-9]+)*_recycle_0\\.95)");
+                "^(refinery_loop_3_(6|8|10)_|chem_14_|chem_loop_([0-9]+_14|14_[0-9]+|6_10)_)");
             in.checkair = !std::regex_search(l.tag, listingopen);
             const SheetRun r = runsheets(work, plant.name, sheets, [&in](Session& s) { inspect(s, in); });
             ++ran;
