@@ -149,6 +149,8 @@ std::vector<AirCase> processloops() {
          })
         out.push_back({"the process example looped by " + what, process, "process", process + "process.unt", links,
                        true, {beside}});
+    return out;
+}
 
 // What a case's compounds gave: how many figures, and the notes of those
 // that stopped.
@@ -278,15 +280,16 @@ TEST(VentAirBalance, ALiftStationTakesInByItsVentWhatALinkAboveItDrawsUpItsLine)
     EXPECT_NEAR(leadingnumber(u.flows[3]), 50000, 1) << u.listing;
     EXPECT_NEAR(leadingnumber(u.air[4]), 50, 0.001) << u.listing;
     EXPECT_EQ(leadingnumber(u.air[5]), 0) << u.listing;
+}
 
 // Loops of vent links of 5000 cm3/s each through a manhole whose line the
 // unit below takes no air from: a water recycle of 0.95 into the lift
 // station below it (the town's MH-2, unit 4, above station 5; the chemical
 // plant's junction box, unit 4, above station 13) leaves the station's pipe
-// no headspace, so the manhole's exit is sealed and its line closed. The link from the manhole
-// draws its 5000 cm3/s from the manhole's headspace: its line carries them
-// to the link, and the openings and lines that reach the manhole let them
-// in. Before, that draw came from no unit: the listing's units sent one
+// no headspace, so the manhole's exit is sealed and its line closed. The
+// link from the manhole draws its 5000 cm3/s from the manhole's headspace:
+// its line carries them to the link, and the openings and lines that reach
+// the manhole let them in. Before, that draw came from no unit: the listing's units sent one
 // another 5 L/s that none took in.
 TEST(VentAirBalance, ALinkFromAManholeClosedBelowDrawsFromItsHeadspace) {
     const std::string town = plantfixtures() + "town-plant/", chem = plantfixtures() + "chem-plant/";
