@@ -13,7 +13,9 @@
 // layout with every diversion led back up its line (a water recycle) and
 // ever more of its vent links led back up their lines too (gas loops beside
 // the recycles), which shows what the passes of the gas-loop solver cost and
-// how that grows with the number of loops.
+// how that grows with the number of loops; and a layout with four recycles
+// in series in every line, whose cost per unit stays the same as the
+// recycles multiply with the units.
 //
 // A plant the sheets refuse, or whose compounds stop, fails its benchmark,
 // naming why: what is timed is always a calculation.
@@ -45,6 +47,8 @@ using namespace tarven;
 constexpr int kLines = 20, kLength = 19, kCompounds = 100;
 // Where a line of the diverted layout has its vent link and its diversion.
 constexpr int kLinkAt = 14, kDiversionAt = 16;
+// Where a line of the recycled layout has its diversions: four in series.
+constexpr bool isrecycleat(int k) { return k < 16 && k % 4 == 3; }
 
 std::string join(const std::vector<std::string>& fields) {
     std::string s;
@@ -79,8 +83,13 @@ std::string unitline(int n, int type, int end, int waste, double x, int start = 
 // the link of each of the first `loops` lines takes the gas of its ninth
 // unit (0.01 m3/s of air blown through its water) back to its fifth (a loop
 // of gas beside the recycle).
+// With `recycles` (and not `diverted`), every line holds four recycles in
+// series instead: its fourth, eighth, twelfth and sixteenth units are water
+// diversions that take water at the unit before them back to the unit three
+// before them; that unit ends at the unit after the diversion
+// (recycledparts sets their shares).
 void writesheets(const testing::TempDir& d, const Databases& db, int count, int lines = kLines,
-                 bool diverted = false, int loops = -1) {
+                 bool diverted = false, int loops = -1, bool recycles = false) {
     const int exit = 20 * lines;
     std::string units = "h\r\nh\r\nh\r\n" + join({"1", "1", "-999", "30", "0", "0", "90", "0", "0", "1000", "600"});
     for (int l = 0; l < lines; ++l)
@@ -88,12 +97,15 @@ void writesheets(const testing::TempDir& d, const Databases& db, int count, int 
             const int n = 1 + l * kLength + k, head = 1 + l * kLength;
             const double x = 10.0 + k * 40;
             const bool recycled = loops >= 0, looped = l < loops;
-            if (diverted && k == kLinkAt)
+            if (recycles && !diverted && isrecycleat(k))
+                units += unitline(n, 47, n - 3, 0, x, n - 1);
+            else if (diverted && k == kLinkAt)
                 units += unitline(n, 16, looped ? head + 4 : n, 0, x, head + (looped ? 8 : 4));
             else if (diverted && k == kDiversionAt)
                 units += unitline(n, 47, recycled ? head + 2 : exit, 0, x, head + (recycled ? 10 : 8));
             else {
-                const bool before = diverted && (k == kLinkAt - 1 || k == kDiversionAt - 1);
+                const bool before = (diverted && (k == kLinkAt - 1 || k == kDiversionAt - 1)) ||
+                                    (recycles && !diverted && isrecycleat(k + 1));
                 // The unit the link draws from blows 0.01 m3/s of air through its water.
                 const double ventair = diverted && k == (looped ? 8 : 4) ? 0.01 : 0.0;
                 units += unitline(n, 21, k == kLength - 1 ? exit : n + (before ? 2 : 1), k == 0 ? l + 1 : 0, x, 0,
@@ -191,12 +203,21 @@ void divertedparts(Project& p, int lines) {
     }
 }
 
-// The layout of an all-compound calculation: `diverted` and `loops` as
-// writesheets takes them, and the compounds.
+// Every diversion of the recycled layout takes three tenths of the water
+// back up its line.
+void recycledparts(Project& p, int lines) {
+    for (int l = 0; l < lines; ++l)
+        for (int k = 0; k < kLength; ++k)
+            if (isrecycleat(k)) p.units[static_cast<std::size_t>(1 + l * kLength + k)].rsv4 = 0.3f;
+}
+
+// The layout of an all-compound calculation: `diverted`, `loops` and
+// `recycles` as writesheets takes them, and the compounds.
 struct Plant {
     bool diverted = false;
     int loops = -1;
     int compounds = kCompounds;
+    bool recycles = false;
 };
 
 // The all-compound calculation (the sums of every compound) of a network of
@@ -222,13 +243,14 @@ void allcompounds(benchmark::State& state, const Plant& plant) {
         return;
     }
     s->loadunittypes();
-    writesheets(d, s->databases, compounds, lines, diverted, plant.loops);
+    writesheets(d, s->databases, compounds, lines, diverted, plant.loops, plant.recycles);
     s->commandline = "auto";
     if (runbatchmode(*s, errors) != 0) {
         state.SkipWithError(firstproblem(work).c_str());
         return;
     }
     if (diverted) divertedparts(s->project, lines);
+    if (plant.recycles && !diverted) recycledparts(s->project, lines);
     Engine e = s->engine();
     CompoundSums sums;
     const long turns = headless.events.turns;
@@ -298,6 +320,19 @@ BENCHMARK(BM_GasLoopsBesideRecycles)
     ->Args({400, 1, 1})
     ->Args({400, 1, 5})
     ->Args({400, 1, 20})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The recycled layout (four recycles in series in every line: 20, 40 and
+// 80 recycles) of 100, 200 and 400 units with 10 compounds, one run each on
+// one thread: under callgrind the instructions per unit-compound compare
+// the sizes. A unit is balanced again with the recycles its change can
+// reach, not with every recycle of the plant: they stay the same as the
+// recycles multiply.
+void BM_ManyRecycles(benchmark::State& state) { allcompounds(state, Plant{.compounds = 10, .recycles = true}); }
+BENCHMARK(BM_ManyRecycles)
+    ->ArgsProduct({{100, 200, 400}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
