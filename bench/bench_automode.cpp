@@ -33,6 +33,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -211,6 +213,17 @@ void recycledparts(Project& p, int lines) {
             if (isrecycleat(k)) p.units[static_cast<std::size_t>(1 + l * kLength + k)].rsv4 = 0.3f;
 }
 
+// The processor time (s) of every thread of the program so far, and its page faults.
+struct Usage {
+    double cpu, faults;
+};
+Usage usage() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return {seconds(u.ru_utime) + seconds(u.ru_stime), static_cast<double>(u.ru_minflt + u.ru_majflt)};
+}
+
 // The layout of an all-compound calculation: `diverted`, `loops` and
 // `recycles` as writesheets takes them, and the compounds.
 struct Plant {
@@ -254,6 +267,7 @@ void allcompounds(benchmark::State& state, const Plant& plant) {
     Engine e = s->engine();
     CompoundSums sums;
     const long turns = headless.events.turns;
+    const Usage before = usage();
     for (auto _ : state) {
         s->project.sumsvalid = 0;
         setsums(e, sums, compounds, SumsThreads{threads});
@@ -272,6 +286,11 @@ void allcompounds(benchmark::State& state, const Plant& plant) {
     const double unitcompounds = static_cast<double>(lines * kLength + 1) * compounds;
     state.counters["per_unit_compound"] = benchmark::Counter(
         unitcompounds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The processor time of every thread, and the page faults, per unit-compound.
+    const Usage after = usage();
+    const double runs = unitcompounds * static_cast<double>(state.iterations());
+    state.counters["cpu_us_per_unit_compound"] = (after.cpu - before.cpu) * 1e6 / runs;
+    state.counters["faults_per_compound"] = (after.faults - before.faults) / (compounds * static_cast<double>(state.iterations()));
     state.SetLabel(threads == 0 ? "every core (" + std::to_string(std::thread::hardware_concurrency()) + ")"
                                 : std::to_string(threads) + " thread");
 }
