@@ -30,6 +30,8 @@ namespace tarven::bench {
 constexpr int kLines = 20, kLength = 19, kCompounds = 100;
 // Where a line of the diverted layout has its vent link and its diversion.
 constexpr int kLinkAt = 14, kDiversionAt = 16;
+// Where a line of the recycled layout has its diversions: four in series.
+constexpr bool isrecycleat(int k) { return k < 16 && k % 4 == 3; }
 
 inline std::string join(const std::vector<std::string>& fields) {
     std::string s;
@@ -64,8 +66,13 @@ inline std::string unitline(int n, int type, int end, int waste, double x, int s
 // the link of each of the first `loops` lines takes the gas of its ninth
 // unit (0.01 m3/s of air blown through its water) back to its fifth (a loop
 // of gas beside the recycle).
+// With `recycles` (and not `diverted`), every line holds four recycles in
+// series instead: its fourth, eighth, twelfth and sixteenth units are water
+// diversions that take water at the unit before them back to the unit three
+// before them; that unit ends at the unit after the diversion
+// (recycledparts sets their shares).
 inline void writesheets(const testing::TempDir& d, const Databases& db, int count, int lines = kLines,
-                 bool diverted = false, int loops = -1) {
+                        bool diverted = false, int loops = -1, bool recycles = false) {
     const int exit = 20 * lines;
     std::string units = "h\r\nh\r\nh\r\n" + join({"1", "1", "-999", "30", "0", "0", "90", "0", "0", "1000", "600"});
     for (int l = 0; l < lines; ++l)
@@ -73,12 +80,15 @@ inline void writesheets(const testing::TempDir& d, const Databases& db, int coun
             const int n = 1 + l * kLength + k, head = 1 + l * kLength;
             const double x = 10.0 + k * 40;
             const bool recycled = loops >= 0, looped = l < loops;
-            if (diverted && k == kLinkAt)
+            if (recycles && !diverted && isrecycleat(k))
+                units += unitline(n, 47, n - 3, 0, x, n - 1);
+            else if (diverted && k == kLinkAt)
                 units += unitline(n, 16, looped ? head + 4 : n, 0, x, head + (looped ? 8 : 4));
             else if (diverted && k == kDiversionAt)
                 units += unitline(n, 47, recycled ? head + 2 : exit, 0, x, head + (recycled ? 10 : 8));
             else {
-                const bool before = diverted && (k == kLinkAt - 1 || k == kDiversionAt - 1);
+                const bool before = (diverted && (k == kLinkAt - 1 || k == kDiversionAt - 1)) ||
+                                    (recycles && !diverted && isrecycleat(k + 1));
                 // The unit the link draws from blows 0.01 m3/s of air through its water.
                 const double ventair = diverted && k == (looped ? 8 : 4) ? 0.01 : 0.0;
                 units += unitline(n, 21, k == kLength - 1 ? exit : n + (before ? 2 : 1), k == 0 ? l + 1 : 0, x, 0,
@@ -128,6 +138,14 @@ inline void divertedparts(Project& p, int lines) {
         p.units[static_cast<std::size_t>(head + kDiversionAt)].rsv4 = 0.1f;
         p.units[static_cast<std::size_t>(head + kLinkAt)].cmr = 1000;
     }
+}
+
+// Every diversion of the recycled layout takes three tenths of the water
+// back up its line.
+inline void recycledparts(Project& p, int lines) {
+    for (int l = 0; l < lines; ++l)
+        for (int k = 0; k < kLength; ++k)
+            if (isrecycleat(k)) p.units[static_cast<std::size_t>(1 + l * kLength + k)].rsv4 = 0.3f;
 }
 
 // A session started on the build's data with a work folder in `d`, on which

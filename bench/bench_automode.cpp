@@ -13,7 +13,9 @@
 // layout with every diversion led back up its line (a water recycle) and
 // ever more of its vent links led back up their lines too (gas loops beside
 // the recycles), which shows what the passes of the gas-loop solver cost and
-// how that grows with the number of loops.
+// how that grows with the number of loops; and a layout with four recycles
+// in series in every line, whose cost per unit stays the same as the
+// recycles multiply with the units.
 //
 // A plant the sheets refuse, or whose compounds stop, fails its benchmark,
 // naming why: what is timed is always a calculation.
@@ -32,6 +34,8 @@
 #include "session/startup.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -91,12 +95,26 @@ void BM_AutoRun(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoRun)->Arg(10)->Arg(kCompounds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The layout of an all-compound calculation: `diverted` and `loops` as
-// writesheets takes them, and the compounds.
+// The processor time (s) of every thread of the program so far, and its page faults.
+struct Usage {
+    double cpu, faults;
+};
+Usage usage() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return {seconds(u.ru_utime) + seconds(u.ru_stime), static_cast<double>(u.ru_minflt + u.ru_majflt)};
+}
+
+// The layout of an all-compound calculation: `diverted`, `loops` and
+// `recycles` as writesheets takes them, and the compounds.
 struct Plant {
     bool diverted = false;
     int loops = -1;
     int compounds = kCompounds;
+    bool recycles = false;
 };
 
 // The all-compound calculation (the sums of every compound) of a network of
@@ -112,14 +130,18 @@ void allcompounds(benchmark::State& state, const Plant& plant) {
     const bool diverted = plant.diverted;
     const int compounds = plant.compounds;
     testing::TempDir d;
-    AutoPlant run(state, d, [&](const Databases& db) { writesheets(d, db, compounds, lines, diverted, plant.loops); });
+    AutoPlant run(state, d, [&](const Databases& db) {
+        writesheets(d, db, compounds, lines, diverted, plant.loops, plant.recycles);
+    });
     if (!run.s) return;
     Session* s = run.s.get();
     platform::HeadlessPlatform& headless = run.headless;
     if (diverted) divertedparts(s->project, lines);
+    if (plant.recycles && !diverted) recycledparts(s->project, lines);
     Engine e = s->engine();
     CompoundSums sums;
     const long turns = headless.events.turns;
+    const Usage before = usage();
     for (auto _ : state) {
         s->project.sumsvalid = 0;
         setsums(e, sums, compounds, SumsThreads{threads});
@@ -138,6 +160,11 @@ void allcompounds(benchmark::State& state, const Plant& plant) {
     const double unitcompounds = static_cast<double>(lines * kLength + 1) * compounds;
     state.counters["per_unit_compound"] = benchmark::Counter(
         unitcompounds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The processor time of every thread, and the page faults, per unit-compound.
+    const Usage after = usage();
+    const double runs = unitcompounds * static_cast<double>(state.iterations());
+    state.counters["cpu_us_per_unit_compound"] = (after.cpu - before.cpu) * 1e6 / runs;
+    state.counters["faults_per_compound"] = (after.faults - before.faults) / (compounds * static_cast<double>(state.iterations()));
     state.SetLabel(threads == 0 ? "every core (" + std::to_string(std::thread::hardware_concurrency()) + ")"
                                 : std::to_string(threads) + " thread");
 }
@@ -186,6 +213,19 @@ BENCHMARK(BM_GasLoopsBesideRecycles)
     ->Args({400, 1, 1})
     ->Args({400, 1, 5})
     ->Args({400, 1, 20})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The recycled layout (four recycles in series in every line: 20, 40 and
+// 80 recycles) of 100, 200 and 400 units with 10 compounds, one run each on
+// one thread: under callgrind the instructions per unit-compound compare
+// the sizes. A unit is balanced again with the recycles its change can
+// reach, not with every recycle of the plant: they stay the same as the
+// recycles multiply.
+void BM_ManyRecycles(benchmark::State& state) { allcompounds(state, Plant{.compounds = 10, .recycles = true}); }
+BENCHMARK(BM_ManyRecycles)
+    ->ArgsProduct({{100, 200, 400}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstddef>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -241,8 +242,7 @@ public:
     // on from there (update).
     void keepwalks() {
         record_ = true;
-        inrouting_.assign(size_, 0);
-        routingunits_.clear();
+        booked_.assign(size_, {});
         entries_.assign(size_, {});
         pickup_.assign(size_, 0);
         walked_.assign(size_, 0);
@@ -316,29 +316,68 @@ public:
                 rewalk(w, x, arrive);
             }
         }
-        bool reroute = false;
+        // The recycles released again: those whose diversions gathered
+        // another load in the walks, and those whose released loads pass a
+        // unit that changed what they read (its losses and shares).
+        redo_.clear();
+        for (std::size_t k = 0; k < affected_.size(); ++k) gatheredagain(affected_[k]);
+        for (int x : dirty)
+            for (int g : pathgroups_[idx(x)]) redogroup(g);
+        if (!redo_.empty()) reroute();
         for (int y : affected_) {
-            mainsums(y);
-            const bool gathered = gatheredagain(y);
-            reroute = reroute || inrouting_[idx(y)] || gathered;
+            sumunit(y);
+            finishunit(y);
         }
-        if (reroute) {
-            // The loads released before are taken out again, and the
-            // routing passes made anew from what the walks gathered.
-            std::vector<int> before;
-            before.swap(routingunits_);
-            for (int y : before) {
-                inrouting_[idx(y)] = 0;
-                if (mark_[idx(y)] != generation_) {
-                    mainsums(y);
-                    affect(y);
-                }
-            }
-            pending_ = mainpending_;
-            routingpasses();
-        }
-        for (int y : affected_) finishunit(y);
         return true;
+    }
+
+    // The recycles (sets of diversions whose released loads reach each
+    // other's start units) and where their released loads go: a recycle
+    // is released on its own, and its loads reach only the units on its
+    // paths (the end units followed from each of its diversions).
+    void plangroups() {
+        divs_.clear();
+        for (int u = 1; u <= n_; ++u)
+            if (isdiversion(unit(u).type)) divs_.push_back(u);
+        const std::size_t m = divs_.size();
+        pos_.assign(size_, 0);
+        for (std::size_t k = 0; k < m; ++k) pos_[idx(divs_[k])] = static_cast<int>(k);
+        // A diversion joins the recycle of every diversion that takes at a
+        // unit its released load passes.
+        std::vector<std::size_t> root(m);
+        std::iota(root.begin(), root.end(), std::size_t{0});
+        const auto find = [&](std::size_t k) {
+            while (root[k] != k) k = root[k] = root[root[k]];
+            return k;
+        };
+        for (std::size_t k = 0; k < m; ++k)
+            for (int u = divs_[k], steps = 0; u != 0 && steps < kWalkLimit; u = next_[idx(u)], ++steps)
+                for (auto j = static_cast<std::size_t>(begin_[idx(u)]); j < static_cast<std::size_t>(begin_[idx(u) + 1]); ++j) {
+                    const std::size_t a = find(k), b = find(static_cast<std::size_t>(pos_[idx(parts_[j].diversion)]));
+                    if (a != b) root[std::max(a, b)] = std::min(a, b);
+                }
+        groups_.clear();
+        groupof_.assign(m, 0);
+        std::vector<int> number(m, -1);
+        for (std::size_t k = 0; k < m; ++k) {
+            int& g = number[find(k)];
+            if (g < 0) {
+                g = static_cast<int>(groups_.size());
+                groups_.emplace_back();
+            }
+            groupof_[k] = g;
+            groups_[static_cast<std::size_t>(g)].diversions.push_back(divs_[k]);
+        }
+        pathgroups_.assign(size_, {});
+        for (std::size_t g = 0; g < groups_.size(); ++g)
+            for (int d : groups_[g].diversions)
+                for (int u = d, steps = 0; u != 0 && steps < kWalkLimit; u = next_[idx(u)], ++steps) {
+                    std::vector<int>& on = pathgroups_[idx(u)];
+                    if (!on.empty() && on.back() == static_cast<int>(g)) break; // the rest is on its path already
+                    on.push_back(static_cast<int>(g));
+                    groups_[g].path.push_back(u);
+                }
+        redone_.assign(groups_.size(), 0);
     }
 
     // Step 5: the diversions release what they gathered. One pass releases
@@ -353,20 +392,36 @@ public:
         for (int u = 1; u <= n_; ++u)
             if (isdiversion(unit(u).type)) diversions.push_back(u);
         const int passes = tarven::routingpasses(p_);
+        routedwhole_ = true;
         for (int pass = 0; pass < passes; ++pass) {
             if (c_.stopflag == 1) return false;
-            // A pass that releases nothing leaves nothing for the passes after it.
-            bool released = false;
-            for (int i : diversions) {
-                const double L = pending_[idx(i)];
-                pending_[idx(i)] = 0;
-                released = released || L != 0;
-                release(i, L, true);
+            stage_ = pass;
+            if (!releaseonce(diversions)) {
+                if (pass == 0) routedwhole_ = false; // nothing went round
+                break;
             }
-            if (!released) break;
-            if (pass == 0 && steadystate(diversions)) break;
+            // What the steady state releases is booked after the first pass.
+            stage_ = 1;
+            if (pass == 0 && steadystate(diversions)) {
+                routedwhole_ = false;
+                break;
+            }
         }
         return true;
+    }
+
+    // One routing pass of `diversions`: each releases what it holds, in
+    // turn; false when none held anything.
+    bool releaseonce(const std::vector<int>& diversions) {
+        // A pass that releases nothing leaves nothing for the passes after it.
+        bool released = false;
+        for (int i : diversions) {
+            const double L = pending_[idx(i)];
+            pending_[idx(i)] = 0;
+            released = released || L != 0;
+            release(i, L, true);
+        }
+        return released;
     }
 
     // Load L released by diversion i, walked down from it: the diversions on
@@ -377,11 +432,7 @@ public:
             const std::size_t x = idx(u);
             const resultrec& r = res(u);
             ++c_.balancevisits;
-            if (book && record_ && !inrouting_[x]) {
-                inrouting_[x] = 1;
-                routingunits_.push_back(u);
-                affect(u);
-            }
+            Booking booking{stage_ * (maxUnits + 1) + (record_ ? pos_[idx(i)] : 0), L, 0, 0};
             if (book) cin_[x] += L;
             // The losses are shares of what arrives, as in the main
             // walks, also where the diversions take theirs first; a
@@ -392,8 +443,19 @@ public:
             L = roundingtozero(L, L0);
             if (!splitfirst_[x]) split(u, L);
             if (book) cline_[x] += L;
+            booking.line = L;
             L = roundingtozero((1 - static_cast<double>(r.feline)) * L, L0);
             if (book) cout_[x] += L;
+            booking.out = L;
+            if (book && record_) {
+                std::vector<Booking>& list = booked_[x];
+                auto at = list.end();
+                if (!list.empty() && list.back().key > booking.key)
+                    at = std::upper_bound(list.begin(), list.end(), booking.key,
+                                          [](int key, const Booking& b) { return key < b.key; });
+                list.insert(at, booking);
+                affect(u);
+            }
             u = next_[x];
         }
     }
@@ -498,6 +560,65 @@ private:
         cout_[x] = out;
     }
 
+    // A unit's loads: those of the main walks, then what the diversions
+    // released through it, in the order the routing passes release them.
+    void sumunit(int y) {
+        mainsums(y);
+        const std::size_t x = idx(y);
+        for (const Booking& b : booked_[x]) {
+            cin_[x] += b.in;
+            cline_[x] += b.line;
+            cout_[x] += b.out;
+        }
+    }
+
+    void redogroup(int g) {
+        if (redone_[static_cast<std::size_t>(g)] == generation_) return;
+        redone_[static_cast<std::size_t>(g)] = generation_;
+        redo_.push_back(g);
+    }
+
+    // The recycles in redo_ released again from what the walks gathered,
+    // each on its own, as the routing passes release them all: their loads
+    // taken out of the units on their paths first. Where one has no steady
+    // state, or the passes before went on without one, every recycle is
+    // released again by the routing passes.
+    void reroute() {
+        if (!routedwhole_ && c_.stopflag != 1) {
+            std::sort(redo_.begin(), redo_.end());
+            for (int g : redo_) {
+                unbook(g);
+                const Group& group = groups_[static_cast<std::size_t>(g)];
+                for (int d : group.diversions) pending_[idx(d)] = mainpending_[idx(d)];
+                stage_ = 0;
+                if (!releaseonce(group.diversions)) continue;
+                stage_ = 1;
+                if (!steadystate(group.diversions)) {
+                    routedwhole_ = true;
+                    break;
+                }
+            }
+            if (!routedwhole_) return;
+        }
+        for (std::size_t g = 0; g < groups_.size(); ++g) unbook(static_cast<int>(g));
+        pending_ = mainpending_;
+        routingpasses();
+    }
+
+    // What recycle g released taken out of the units on its paths.
+    void unbook(int g) {
+        const Group& group = groups_[static_cast<std::size_t>(g)];
+        for (int u : group.path) {
+            std::vector<Booking>& list = booked_[idx(u)];
+            const auto gone = std::remove_if(list.begin(), list.end(), [&](const Booking& b) {
+                return groupof_[static_cast<std::size_t>(b.key % (maxUnits + 1))] == g;
+            });
+            if (gone == list.end()) continue;
+            list.erase(gone, list.end());
+            affect(u);
+        }
+    }
+
     // What the diversions at unit y gathered in the main walks, summed again
     // in the order of the walks; true when any of it changed.
     bool gatheredagain(int y) {
@@ -513,7 +634,10 @@ private:
             for (const Entry& en : entries_[idx(y)])
                 for (std::size_t i = j; i < f; ++i)
                     if (parts_[i].diversion == d) sum += en.v.split * parts_[i].share;
-            changed = changed || !samebits(sum, mainpending_[idx(d)]);
+            if (!samebits(sum, mainpending_[idx(d)])) {
+                changed = true;
+                if (record_) redogroup(groupof_[static_cast<std::size_t>(pos_[idx(d)])]);
+            }
             mainpending_[idx(d)] = sum;
         }
         return changed;
@@ -681,11 +805,29 @@ private:
     std::vector<int> affected_;
     std::vector<std::pair<int, double>> walks_;
     PartitionCoefficients k_;
-    // What the diversions gathered in the main walks (mg/s), and the units
-    // the loads released in the routing passes went through.
+    // What the diversions gathered in the main walks (mg/s).
     std::vector<double> mainpending_;
-    std::vector<char> inrouting_;
-    std::vector<int> routingunits_;
+    // The recycles: the diversions of each in their order, and the units
+    // their released loads pass; every diversion's place among all of them
+    // and its recycle, and the recycles that pass each unit. What each
+    // release left at a unit (booked_), keyed by the pass and the diversion
+    // in the order the routing passes release them. routedwhole_: the
+    // passes went on without a steady state (or were stopped).
+    struct Group {
+        std::vector<int> diversions, path;
+    };
+    struct Booking {
+        int key;
+        double in, line, out;
+    };
+    std::vector<int> divs_, pos_, groupof_;
+    std::vector<Group> groups_;
+    std::vector<std::vector<int>> pathgroups_;
+    std::vector<std::vector<Booking>> booked_;
+    std::vector<int> redo_;
+    std::vector<unsigned> redone_;
+    int stage_ = 0;
+    bool routedwhole_ = false;
 };
 
 // What the partition step reads of a unit.
@@ -779,6 +921,7 @@ void PassBalance::whole() {
     b.wasteloads(0);
     b.phases();
     b.mainwalks();
+    b.plangroups();
     b.routingpasses();
     b.finish();
     b.allaffected();

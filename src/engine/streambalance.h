@@ -51,9 +51,10 @@ void streambalance(Engine& e, std::int16_t& daysmode, std::int16_t& singlewaste)
 // The balance (daysmode 0) of one system pass carried on from unit to unit:
 // after a unit, only what changed at it is carried on (its own loads, phases
 // and losses, those of the vent links it hands its gas to, and the walks
-// through them down to the end of their lines; the routing passes of the
-// flow diversions again when what the diversions gathered or a unit their
-// released loads pass changed), and every value comes out as a whole
+// through them down to the end of their lines; a recycle, the diversions
+// whose released loads reach each other, released again when what its
+// diversions gathered or a unit its released loads pass changed, and the
+// other recycles left as they were), and every value comes out as a whole
 // streambalance would leave it. It serves a network without units that
 // write their outflow into a waste, diversions that take from more than one
 // unit or loops of end units (carriesunits); any other network is balanced

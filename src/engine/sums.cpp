@@ -595,10 +595,25 @@ struct Snapshot {
     bool batch;
 };
 
-CompoundRun runcompound(const Snapshot& s, int k, Databases& databases, const std::function<void()>& turn,
+// Where a worker calculates its compounds: the snapshot's project and
+// working state, copied in again for every compound into the storage the
+// compound before used, so that every compound starts from the snapshot
+// alone. (A project and a working state are some hundreds of kilobytes:
+// allocated and freed for every compound, they cost each compound more
+// than the copy, and more again with every core calculating.)
+struct Workspace {
+    std::unique_ptr<Project> project;
+    std::optional<Calc> calc;
+};
+
+CompoundRun runcompound(Workspace& w, const Snapshot& s, int k, Databases& databases, const std::function<void()>& turn,
                         const std::function<bool()>& stop) {
-    auto project = std::make_unique<Project>(*s.project);
-    auto calc = std::make_unique<Calc>(*s.calc);
+    if (w.project) *w.project = *s.project;
+    else w.project = std::make_unique<Project>(*s.project);
+    w.calc.reset();
+    w.calc.emplace(*s.calc);
+    Project* const project = w.project.get();
+    Calc* const calc = &*w.calc;
     Report report;
     platform::HeadlessPlatform headless;
     MessageLog log(calc->reported);
@@ -638,8 +653,9 @@ void runhere(Engine& e, const Snapshot& s, int first, int last, std::vector<Comp
     const std::function<void()> turn = [&e] { e.platform.events.giveTurn(); };
     const std::function<bool()> stop = [&e] { return e.calc.stopflag == 1; };
     const int total = last - first + 1;
+    const auto w = std::make_unique<Workspace>();
     for (int k = first; k <= last && e.calc.stopflag != 1; ++k) {
-        runs[at(k - first)] = runcompound(s, k, e.databases, turn, stop);
+        runs[at(k - first)] = runcompound(*w, s, k, e.databases, turn, stop);
         showcount(e, k - first + 1, total);
     }
 }
@@ -664,11 +680,12 @@ bool runthreads(Engine& e, const Snapshot& s, int first, int last, int threads, 
     const std::function<bool()> stopasked = [&stop] { return stop.load(); };
 
     auto work = [&](Databases& db) {
+        const auto w = std::make_unique<Workspace>();
         for (;;) {
             const int k = next++;
             if (k > last || stop) break;
             try {
-                runs[at(k - first)] = runcompound(s, k, db, noturn, stopasked);
+                runs[at(k - first)] = runcompound(*w, s, k, db, noturn, stopasked);
             } catch (...) {
                 const std::lock_guard lock(m);
                 if (!failure) failure = std::current_exception();

@@ -172,19 +172,50 @@ TEST(PassBalance, TheCheckFindsACarriedBalanceThatDiffersFromTheWhole) {
     }
 }
 
-// The walks of one system pass over lines of nineteen units: what the
-// balance visits grows with the number of units (before, each unit
-// balanced the whole network again: some 400 visits per unit at 400 units).
+// Lines of nineteen units to the exit `count` (lines) with four recycles in
+// series in every line: its fourth, eighth, twelfth and sixteenth units are
+// water diversions that take water at the unit before them back to the unit
+// three before them (that unit ends at the unit after the diversion).
+std::unique_ptr<EngineWorld> recycled(int count) {
+    auto w = lines(count, 19);
+    for (int head = 1; head + 18 < count; head += 19)
+        for (int k = 3; k < 16; k += 4) {
+            const int n = head + k;
+            w->project.units[static_cast<std::size_t>(n - 1)].endunit = static_cast<std::int16_t>(n + 1);
+            unitrec& d = w->unit(n, 47, n - 3);
+            d.startunit = static_cast<std::int16_t>(n - 1);
+            d.wflow = 0.2f + 0.1f * static_cast<float>(k / 4);
+            d.solids = 0;
+            w->results(n - 1).divslots[1] = static_cast<std::int16_t>(n);
+        }
+    return w;
+}
+
+// The walks of one system pass over lines of nineteen units, plain and with
+// four recycles in each line: what the balance visits grows with the number
+// of units (before, each unit balanced the whole network again: some 400
+// visits per unit at 400 units; and each unit released every recycle of the
+// plant again: some 4400 visits per unit at 100 units, 19000 at 400).
 TEST(PassBalance, VisitsOfOnePassGrowLinearlyWithTheUnits) {
-    for (int count : {100, 200, 400}) {
-        auto w = lines(count, 19);
-        prepare(*w, 1);
-        Engine e = w->engine();
-        solidsflows(e);
-        calcsystem(e, 1);
-        EXPECT_LE(w->calc.balancevisits, 20u * static_cast<unsigned>(count)) << count << " units";
-        EXPECT_GT(w->results(count).cin, 0) << count << " units";
-    }
+    struct Case {
+        const char* name;
+        std::unique_ptr<EngineWorld> (*make)(int);
+        unsigned perunit;
+    };
+    const Case cases[] = {
+        {"plain lines", [](int count) { return lines(count, 19); }, 20},
+        {"four recycles in each line", recycled, 1500},
+    };
+    for (const Case& c : cases)
+        for (int count : {100, 200, 400}) {
+            auto w = c.make(count);
+            prepare(*w, 1);
+            Engine e = w->engine();
+            solidsflows(e);
+            calcsystem(e, 1);
+            EXPECT_LE(w->calc.balancevisits, c.perunit * static_cast<unsigned>(count)) << c.name << ", " << count << " units";
+            EXPECT_GT(w->results(count).cin, 0) << c.name << ", " << count << " units";
+        }
 }
 
 // A random tree (tree) with flow diversions, vent links and gas units:
@@ -275,6 +306,49 @@ TEST(PassBalance, NetworksWithDiversionsAndVentLinksAreCarriedAsTheWhole) {
         for (EngineWorld* w : {carried.get(), whole.get(), checked.get()}) {
             prepare(*w, 2);
             handinglinks(*w);
+        }
+        balancewhole(*whole);
+        checked->road.steps.checkbalance = true;
+        {
+            Engine e = carried->engine();
+            ASSERT_TRUE(PassBalance(e).carriesunits());
+        }
+        expectcarriedasthewhole(*carried, *whole, *checked);
+    }
+}
+
+// Many recycles, one of them (the first line's first) returning all that
+// its diversion takes: its units lose nothing, and the unit it takes from
+// has no water of its own and no solids. That recycle has no steady state,
+// and the routing passes go on releasing what goes round.
+std::unique_ptr<EngineWorld> recycledreturningall() {
+    auto w = recycled(80);
+    for (int n : {1, 2, 3}) w->project.units[static_cast<std::size_t>(n)].solids = 0;
+    w->project.units[3].wflow = 0;
+    return w;
+}
+void losingnothingatthefirstrecycle(EngineWorld& w) {
+    w.road.models.fill(ModelStep::opensurfacemodel, [](Engine& e, std::int16_t& unit) {
+        if (unit > 3) return loaddrivenmodel(e, unit);
+        double fe = 0;
+        storeunitresults(e.project, e.calc, unit, fe, 0, 0, 10, 2, 0, 0);
+    });
+}
+
+// Plants of many recycles, among them one without a steady state: the
+// balance carried on from unit to unit releases again only the recycles a
+// unit's change reaches, and leaves every value, bit for bit, as the whole
+// balance after every unit.
+TEST(PassBalance, ManyRecyclesAreCarriedAsTheWhole) {
+    for (bool returnsall : {false, true}) {
+        SCOPED_TRACE(returnsall ? "one recycle returns all it takes" : "recycles in series");
+        const auto make = [&] { return returnsall ? recycledreturningall() : recycled(100); };
+        auto carried = make();
+        auto whole = make();
+        auto checked = make();
+        for (EngineWorld* w : {carried.get(), whole.get(), checked.get()}) {
+            prepare(*w, 2);
+            if (returnsall) losingnothingatthefirstrecycle(*w);
         }
         balancewhole(*whole);
         checked->road.steps.checkbalance = true;

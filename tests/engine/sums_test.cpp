@@ -644,6 +644,39 @@ std::unique_ptr<SumsNetwork> busynetwork(int compounds) {
     return n;
 }
 
+// A worker calculates its compounds one after the other from the same
+// project and state: a compound's figures are the same whether it is the
+// first the worker calculates or comes after others (here compounds 2 and 5
+// trade places in the list, their waste concentrations with them; the model
+// changes the record of the unit on its defaults at every call, which a
+// compound after others would otherwise see changed).
+TEST(SetSums, ACompoundGivesTheSameFiguresFirstOrAfterOthersOnAWorker) {
+    constexpr int count = 9;
+    auto inorder = busynetwork(count);
+    auto traded = busynetwork(count);
+    Project& p = traded->w->project;
+    std::swap(p.compounds[2], p.compounds[5]);
+    for (wasterec& waste : p.wastes) std::swap(waste.conc[2], waste.conc[5]);
+    std::vector<Outcome> outcomes;
+    for (SumsNetwork* n : {inorder.get(), traded.get()}) {
+        Engine e = n->engine();
+        CompoundSums sums;
+        setsums(e, sums, count, SumsThreads{1});
+        ASSERT_EQ(n->w->project.sumsvalid, 2);
+        outcomes.push_back(outcome(*n->w, sums, count));
+    }
+    const Outcome& a = outcomes[0];
+    const Outcome& b = outcomes[1];
+    for (const auto& [k, there] : {std::pair{2, 5}, std::pair{5, 2}}) {
+        SCOPED_TRACE("compound " + std::to_string(k));
+        EXPECT_GT(a.sums[atSums(k)].sumEmis, 0);
+        EXPECT_EQ(a.sums[atSums(k)], b.sums[atSums(there)]);
+        EXPECT_EQ(a.columns[atSums(k)], b.columns[atSums(there)]);
+        EXPECT_EQ(a.wastes[2].conc[atSums(k)], b.wastes[2].conc[atSums(there)]); // its DIVERT concentration
+        EXPECT_EQ(a.receptors[1].conc[atSums(k)], b.receptors[1].conc[atSums(there)]);
+    }
+}
+
 TEST(SetSums, EveryCoreGivesTheSameAsOneThread) {
     constexpr int count = 9;
     std::vector<Outcome> outcomes;
