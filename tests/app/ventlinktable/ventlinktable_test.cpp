@@ -506,15 +506,6 @@ TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
             Inspected in;
             // The air adds up in the vent pattern listing, unit by unit and
             // pair by pair. Open still:
-            // - the refinery's loops of its lift station and a treatment
-            //   unit whose gas reaches it at another temperature (the
-            //   stripper, the clarifier, the land unit), whose station books
-            //   its onward link 0.1 to 0.8 L/s more than the link carries;
-            // - the chemical plant's links and loops through its vent
-            //   condenser (unit 14), and its loop of units 6 and 10 beside a
-            //   recycle or sludge line: nodes 0.01 to 0.2 L/s unbalanced,
-            //   the link's gas counted at another temperature than it ends
-            //   with;
             // - the process example's loops with a link from manhole 1 or 2
             //   beside a recycle or a sludge line, which leave the lift
             //   station's air 2 to 8 L/s off, and the town's and the
@@ -525,8 +516,7 @@ TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
             //   at it or at a manhole above it (process and town), which
             //   leaves it 38 L/s unbalanced.
             static const std::regex listingopen(
-                "^(refinery_loop_3_(6|8|10)_|chem_14_|chem_loop_([0-9]+_14|14_[0-9]+|6_10)_|"
-                "process_loop_([0-9_]*_)?[45](_[0-9]+)*_(recycle|return_sludge|waste_sludge)|"
+                "^(process_loop_([0-9_]*_)?[45](_[0-9]+)*_(recycle|return_sludge|waste_sludge)|"
                 "(town|chem)_loop_([0-9_]*_)?4(_[0-9]+)*_recycle_0\\.95)");
             in.checkair = !std::regex_search(l.tag, listingopen);
             in.noderesiduals = !std::regex_search(l.tag, std::regex("^(process_[45]|town_5)_[0-9]+_50000$"));
