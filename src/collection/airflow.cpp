@@ -559,7 +559,8 @@ void treatmentventgas(Engine& e) {
         // A link that brings a treatment unit's exhaust, or the air a lift
         // station lets out, into a node brings what the unit gives out, not
         // its design flow: where the run before handed it that gas, that
-        // gas, at the flow it was handed.
+        // gas, at the flow and the temperature it was handed (with the gas
+        // that joined it on the way, at their mean temperature).
         const bool handedbefore = !passedover && exhaustintonode(a.project, l) && lr.gmvent > 0 && link.uvent > 0;
         if (passedover) {
             designair(link.cmr, a.unit(s).temp, Q, T, G, M);
@@ -569,7 +570,7 @@ void treatmentventgas(Engine& e) {
             Q = link.uvent;
             G = lr.gmvent;
             M = lr.gmwater;
-            T = lr.gastemp;
+            T = link.temp;
         } else if (a.inside(s) && a.unit(s).type > 16 && a.result(s).ventgas > 0) {
             resultrec& sr = a.result(s);
             Q = sr.ventgas;

@@ -96,6 +96,7 @@ struct Calc {
     struct CountedLink {
         int link = 0;
         float counted = 0;
+        float temp = 0; // C, of the gas counted
         bool operator==(const CountedLink&) const = default;
     };
     std::vector<CountedLink> countedlinks;

@@ -494,11 +494,17 @@ void arrivinggasleaves(Engine& e, int unit, bool untouched) {
     resultrec& lr = g.result(l);
     const double T = heat / G;
     const double volume = G * molarVolume * (T + 273) / 273; // cm3/s
+    const double gm = static_cast<double>(lr.gmvent) + G;
     if (!(lr.gmvent > 0)) {
         link.temp = static_cast<float>(T);
         r.ventgas = 0;
+    } else {
+        // The link's gas and what joins it mix: the link carries the sum of
+        // their volumes, which is the moles of both at their mean
+        // temperature (weighted by moles).
+        link.temp = static_cast<float>((static_cast<double>(lr.gmvent) * (link.temp + 273.0) + G * (T + 273)) / gm -
+                                       273);
     }
-    const double gm = static_cast<double>(lr.gmvent) + G;
     const double dry = static_cast<double>(lr.gmvent) - lr.gmwater + a.dry;
     const double q = static_cast<double>(lr.gmvent) * lr.yvent + v / MW; // mol/s of the compound
     lr.gmvent = static_cast<float>(gm);
@@ -764,15 +770,27 @@ bool exhaustintonode(const Project& project, int link) {
 std::vector<Calc::CountedLink> exhaustlinks(const Project& project) {
     std::vector<Calc::CountedLink> links;
     for (int l = 1; l <= unitlimit(project); ++l)
-        if (exhaustintonode(project, l)) links.push_back({l, project.units[at(l)].uvent});
+        if (exhaustintonode(project, l)) {
+            const unitrec& link = project.units[at(l)];
+            links.push_back({l, link.uvent, link.temp});
+        }
     return links;
 }
 
 int linkairmissed(const Project& project, const Calc& calc, double tolerance) {
+    // A node's balance takes a link's gas at the node's temperature: what
+    // the links that end at it bring other than the network counted, so
+    // taken, and what the network left unbalanced there must stay within
+    // the tolerance together.
+    std::vector<double> missed(at(unitlimit(project)) + 1, 0.0);
     for (const Calc::CountedLink& k : calc.countedlinks) {
         if (!exhaustintonode(project, k.link)) continue;
-        const double now = project.units[at(k.link)].uvent;
-        if (!(std::fabs(now - k.counted) <= std::max(tolerance, 0.0))) return k.link;
+        const unitrec& link = project.units[at(k.link)];
+        const int end = link.endunit;
+        const double T = project.units[at(end)].temp;
+        missed[at(end)] += std::fabs(gasvolumeat(link.uvent, link.temp, T) - gasvolumeat(k.counted, k.temp, T));
+        const double left = tolerance > 0 ? static_cast<double>(calc.ventrec[at(end)].residual) : 0.0;
+        if (!(missed[at(end)] <= std::max(tolerance - left, 0.0))) return k.link;
     }
     return 0;
 }

@@ -199,10 +199,14 @@ bool addsarrivinggas(int type);
 // the network (a collection unit closed to the air).
 bool exhaustintonode(const Project& project, int link);
 // The vent links of exhaustintonode, each with the gas it carries now
-// (cm3/s): what the vent flow step counts (Calc::countedlinks).
+// (cm3/s) and that gas's temperature: what the vent flow step counts
+// (Calc::countedlinks).
 std::vector<Calc::CountedLink> exhaustlinks(const Project& project);
 // The first link of calc.countedlinks that carries other gas now than the
-// network counted for it, beyond `tolerance` (cm3/s); 0 when none does.
+// network counted for it: the links that end at a node, their gas taken at
+// the node's temperature, bring it more or less than counted by more than
+// `tolerance` (cm3/s) less what the network left unbalanced at the node
+// (by more than nothing where the tolerance is 0); 0 when none does.
 int linkairmissed(const Project& project, const Calc& calc, double tolerance);
 
 // Where vent link `link` is laid so that no balance can follow its gas. A

@@ -130,8 +130,10 @@ TEST(GasLoopPlants, PlantsWithAVentLinkLedBackOrIntoTheStripperCloseOnEveryPath)
 // to the clarifier (unit 8), whose model takes in no gas, so it leaves down
 // the clarifier's own link 13 back to the stripper, whose vapour takes it on
 // again, with the air that carries it: the air going round grows with every
-// pass. Every compound the stripper strips stops, once, naming the link and
-// that air; hexane, which never reaches the stripper, has figures.
+// pass. Every compound the stripper strips stops, once, naming a link of
+// the loop (the one whose air grows most: both grow by the gas of the
+// stripper and the clarifier with every pass) and that air; hexane, which
+// never reaches the stripper, has figures.
 TEST(GasLoopPlants, AGasLoopThatPassesOnAllItCarriesStopsNamingTheLink) {
     TempDir d;
     const std::string sheets = d.folder("sheets");
@@ -142,17 +144,20 @@ TEST(GasLoopPlants, AGasLoopThatPassesOnAllItCarriesStopsNamingTheLink) {
                                            {{13, 4, "8"}, {14, 3, "8"}, {14, 4, "6"}}));
     FacilityRun run("hand", sheets);
     EXPECT_EQ(run.status, 1);
-    const std::string stop = " stopped at unit 13 (vent LS to EQ tank): the air it carries goes round a loop of vent "
-                             "links that lets none of it out: every unit of the loop passes on all the gas its links "
-                             "bring it, so that the air going round grows by ";
+    const std::string stop = ": the air it carries goes round a loop of vent links that lets none of it out: every "
+                             "unit of the loop passes on all the gas its links bring it, so that the air going round "
+                             "grows by ";
     const std::string err = run.file("auto.err");
     const BatchFile batch = batchfile(run.file("auto[hand].out"));
     ASSERT_EQ(batch.lines.size(), 3u);
     for (const char* compound : {"phenol", "2-butanone"}) {
-        const std::string line = std::string("The calculation of ") + compound + stop;
-        const std::size_t at = err.find(line);
-        EXPECT_NE(at, std::string::npos) << err;
-        EXPECT_EQ(err.find(line, at + 1), std::string::npos) << err;
+        const std::string calculation = std::string("The calculation of ") + compound + " stopped at unit ";
+        int named = 0;
+        for (const std::string link : {"12 (vent LS to API sep)", "13 (vent LS to EQ tank)"})
+            for (std::size_t at = err.find(calculation + link + stop); at != std::string::npos;
+                 at = err.find(calculation + link + stop, at + 1))
+                ++named;
+        EXPECT_EQ(named, 1) << err;
         EXPECT_TRUE(batch.bycompound.at(compound).stopped);
     }
     EXPECT_FALSE(batch.bycompound.at("hexane").stopped);

@@ -84,11 +84,30 @@ std::vector<AirCase> chemcases() {
     std::vector<AirCase> out = {{"the chemical plant as laid", chem, "chem", chem + "chem.unt"}};
     for (const char* flow : {"500", "1000000"})
         for (const auto& [start, end] : std::vector<std::pair<int, int>>{{4, 13}, {4, 8}, {4, 2}, {14, 15}, {14, 9}})
-            // Open still: a manhole a link from the vent condenser ends at
-            // leaves 5 to 36 cm3/s unbalanced.
             out.push_back({"the chemical plant with a link from unit " + std::to_string(start) + " to unit " +
                                std::to_string(end) + " of " + flow + " cm3/s",
-                           chem, "chem", chem + "chem.unt", {{start, end, flow}}, start != 14});
+                           chem, "chem", chem + "chem.unt", {{start, end, flow}}});
+    return out;
+}
+
+// Loops of two links of 5000 cm3/s through a unit whose gas leaves at
+// another temperature than the gas that reaches it: the gas a link brings
+// leaves with the unit's own down the unit's link, which carries both at
+// their mean temperature. The refinery's lift station (40 C) with its
+// steam stripper, its clarifier (33 C) and its land farm (20 C); the
+// chemical plant's vent condenser (10 C) with a manhole (36 C), and its
+// manhole MH-P7 (32 C) with its clarifier (27 C).
+std::vector<AirCase> loopcases() {
+    const std::string refinery = plantfixtures() + "refinery-plant/", chem = plantfixtures() + "chem-plant/";
+    std::vector<AirCase> out;
+    for (const auto& [plant, folder, name, a, b] :
+         std::vector<std::tuple<std::string, std::string, std::string, int, int>>{{"refinery", refinery, "hand", 3, 6},
+                                                                                  {"refinery", refinery, "hand", 3, 8},
+                                                                                  {"refinery", refinery, "hand", 3, 10},
+                                                                                  {"chemical plant", chem, "chem", 2, 14},
+                                                                                  {"chemical plant", chem, "chem", 6, 10}})
+        out.push_back({"the " + plant + "'s loop of units " + std::to_string(a) + " and " + std::to_string(b), folder,
+                       name, folder + name + ".unt", {{a, b, "5000"}, {b, a, "5000"}}});
     return out;
 }
 
@@ -187,16 +206,23 @@ Calculated eachcompound(const AirCase& k, Check&& check) {
     return out;
 }
 
+// Every compound of a plant calculated, each listing's air adding up.
+void expectairbalances(const AirCase& k) {
+    SCOPED_TRACE(k.what);
+    const Calculated c =
+        eachcompound(k, [&k](Session& s) { EXPECT_EQ(airfaults(s, k.noderesiduals), std::vector<std::string>{}); });
+    EXPECT_GT(c.figures, 0);
+}
+
 TEST(VentAirBalance, EveryListedUnitAndPairOfUnitsBalances) {
     std::vector<AirCase> cases = aircases();
     for (const AirCase& k : chemcases()) cases.push_back(k);
     for (const AirCase& k : processloops()) cases.push_back(k);
-    for (const AirCase& k : cases) {
-        SCOPED_TRACE(k.what);
-        const Calculated c = eachcompound(
-            k, [&k](Session& s) { EXPECT_EQ(airfaults(s, k.noderesiduals), std::vector<std::string>{}); });
-        EXPECT_GT(c.figures, 0);
-    }
+    for (const AirCase& k : cases) expectairbalances(k);
+}
+
+TEST(VentAirBalance, LoopsThroughAUnitWhoseGasLeavesAtAnotherTemperatureBalance) {
+    for (const AirCase& k : loopcases()) expectairbalances(k);
 }
 
 // The municipal works with every link's design flow 100 times: link 20

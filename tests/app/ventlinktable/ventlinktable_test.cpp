@@ -504,19 +504,8 @@ TEST_P(VentLinkTable, ClosesOrStopsOnACauseThatIsThere) {
             sheets[".unt"] = unt;
             Inspected in;
             // The air adds up in the vent pattern listing, unit by unit and
-            // pair by pair. Open still:
-            // - the refinery's loops of its lift station and a treatment
-            //   unit whose gas reaches it at another temperature (the
-            //   stripper, the clarifier, the land unit), whose station books
-            //   its onward link 0.1 to 0.8 L/s more than the link carries;
-            // - the chemical plant's links and loops through its vent
-            //   condenser (unit 14), and its loop of units 6 and 10 beside a
-            //   recycle or sludge line: nodes 0.01 to 0.2 L/s unbalanced,
-            //   the link's gas counted at another temperature than it ends
-            //   with.
-            static const std::regex listingopen(
-                "^(refinery_loop_3_(6|8|10)_|chem_14_|chem_loop_([0-9]+_14|14_[0-9]+|6_10)_)");
-            in.checkair = !std::regex_search(l.tag, listingopen);
+            // pair by pair.
+            in.checkair = true;
             const SheetRun r = runsheets(work, plant.name, sheets, [&in](Session& s) { inspect(s, in); });
             ++ran;
             if (const std::string why = runfault(r, in, lines); !why.empty()) faults.push_back(l.tag + ": " + why);
