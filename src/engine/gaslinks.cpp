@@ -107,9 +107,16 @@ void calcductflow(Engine& e) {
             r.linkno = static_cast<std::int16_t>(i); // the lowest-numbered link
             r.gmduct = 0;
         }
+        if (streamnotduct(e.project, i)) continue;
         r.ventgas += link.cmr;
         r.gmduct += drawn;
     }
+}
+
+bool streamnotduct(const Project& project, int link) {
+    if (!carriesgasstream(project, link)) return false;
+    const unitrec& start = project.units[at(project.units[at(link)].startunit)];
+    return start.type < 16 && ductfromline(start);
 }
 
 double ductshare(const Project& project, int link) {
