@@ -125,11 +125,16 @@ double ductshare(const Project& project, int link) {
     const unitrec& l = project.units[at(link)];
     const int s = l.startunit;
     if (l.type != 16 || s < 1 || s > n || project.units[at(s)].type == 16) return 0;
+    // A link a gas stream feeds draws none of the duct (streamnotduct): the
+    // others share it.
+    const unitrec& start = project.units[at(s)];
+    const int stream = start.type < 16 && ductfromline(start) ? gasstreamlink(project, s) : 0;
+    if (link == stream) return 0;
     int count = 0;
     double flows = 0;
     for (int i = 1; i <= n; ++i) {
         const unitrec& other = project.units[at(i)];
-        if (other.type != 16 || other.startunit != s) continue;
+        if (other.type != 16 || other.startunit != s || i == stream) continue;
         ++count;
         flows += std::max(0.0f, other.cmr);
     }
