@@ -107,9 +107,16 @@ void calcductflow(Engine& e) {
             r.linkno = static_cast<std::int16_t>(i); // the lowest-numbered link
             r.gmduct = 0;
         }
+        if (streamnotduct(e.project, i)) continue;
         r.ventgas += link.cmr;
         r.gmduct += drawn;
     }
+}
+
+bool streamnotduct(const Project& project, int link) {
+    if (!carriesgasstream(project, link)) return false;
+    const unitrec& start = project.units[at(project.units[at(link)].startunit)];
+    return start.type < 16 && ductfromline(start);
 }
 
 double ductshare(const Project& project, int link) {
@@ -118,11 +125,16 @@ double ductshare(const Project& project, int link) {
     const unitrec& l = project.units[at(link)];
     const int s = l.startunit;
     if (l.type != 16 || s < 1 || s > n || project.units[at(s)].type == 16) return 0;
+    // A link a gas stream feeds draws none of the duct (streamnotduct): the
+    // others share it.
+    const unitrec& start = project.units[at(s)];
+    const int stream = start.type < 16 && ductfromline(start) ? gasstreamlink(project, s) : 0;
+    if (link == stream) return 0;
     int count = 0;
     double flows = 0;
     for (int i = 1; i <= n; ++i) {
         const unitrec& other = project.units[at(i)];
-        if (other.type != 16 || other.startunit != s) continue;
+        if (other.type != 16 || other.startunit != s || i == stream) continue;
         ++count;
         flows += std::max(0.0f, other.cmr);
     }

@@ -3,6 +3,7 @@
 // waste written from a unit's diverted outflow. Capitals only.
 #pragma once
 
+#include "core/project.h"
 #include "core/records.h"
 
 #include <string_view>
@@ -14,6 +15,13 @@ inline constexpr std::string_view divertCode = "DIVERT";
 bool isgaswaste(const wasterec& w);
 // The gas of a gas stream, mol/s: its flow (L/s) at its temperature.
 inline double gasstreammoles(const wasterec& w) { return w.flow / 22.4 * 273 / (w.temp + 273.0); }
+// The vent link a gas stream entering unit `unit` feeds: the lowest-numbered
+// link that starts at the unit, where one of its inlet wastes is a gas
+// stream; 0 where none is. That link carries the stream, and draws nothing
+// from the unit's headspace.
+int gasstreamlink(const Project& project, int unit);
+// Whether vent link `link` carries a gas stream that enters its start unit.
+bool carriesgasstream(const Project& project, int link);
 bool isdayswaste(const wasterec& w);
 // The days of a seasonal waste: the number that follows "DAYS" in its code,
 // wherever that stands (blanks skipped, read up to the first character that

@@ -52,7 +52,10 @@ void feedlink(Engine& e, int w, int l, int s) {
     const double x = waste.oil / 1000000.0; // a gas stream's water vapour
     r.gmwater = static_cast<float>(x * r.gmvent);
     link.rsv4 = static_cast<float>((1 - x) * r.gmvent);
-    results(e, s).ventgas = link.uvent;
+    // The gas a treatment unit or a lift station lets out is what its links
+    // take. Another collection unit's duct is the air its links draw from
+    // its headspace, and the stream is none of it: it enters the link.
+    if (unitof(e, s).type >= 15) results(e, s).ventgas = link.uvent;
     r.vup = static_cast<float>(static_cast<double>(results(e, s).yvent) * r.gmvent * e.calc.curcompound.mw);
     std::int16_t node = static_cast<std::int16_t>(l);
     runstep(e.road.steps.gasstreamnode, e, node);
@@ -650,13 +653,9 @@ void wasteinflow(Engine& e, int unit, float& inflow, std::int16_t& gaswaste) {
         const wasterec& waste = e.project.wastes[static_cast<std::size_t>(w)];
         if (isdayswaste(waste)) e.calc.daysflag = 1;
         if (!isgaswaste(waste)) continue;
-        for (int l = 1; l <= unitlimit(e.project); ++l) {
-            const unitrec& link = unitof(e, l);
-            if (link.type == 16 && link.startunit == unit) {
-                gaswaste = static_cast<std::int16_t>(w);
-                feedlink(e, w, l, unit);
-                break;
-            }
+        if (const int l = gasstreamlink(e.project, unit)) {
+            gaswaste = static_cast<std::int16_t>(w);
+            feedlink(e, w, l, unit);
         }
     }
     inflow = inletwaterflow(e.project, unit);

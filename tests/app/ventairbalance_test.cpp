@@ -346,5 +346,44 @@ TEST(VentAirBalance, ALinkFromAManholeClosedBelowDrawsFromItsHeadspace) {
     }
 }
 
+
+// A gas stream (gas-streams/, waste 2: 2 L/s at 20 C) enters at a unit whose
+// vent link carries it to the aerated basin: the stream enters the link, not
+// the unit's headspace, so the unit's line carries on all its air and the
+// listing books the link's 2 L/s as taken in from outside. Before, the
+// stream counted as the unit's duct: the listing had manhole 2 send it to
+// the link out of its line, and manhole 3, which took in the whole line,
+// left 2 L/s unbalanced.
+// - basin-manholes.unt: the drain hub -> manhole 2 (the stream) -> manhole 3
+//   -> the basin; link 6 from manhole 2.
+// - basin.unt: the drain hub (the stream) -> the basin; link 4 from the hub,
+//   whose exit the basin seals.
+TEST(VentAirBalance, AGasStreamEntersItsLinkNotTheHeadspaceOfItsUnit) {
+    const std::string gas = plantfixtures() + "gas-streams/";
+    struct Case {
+        AirCase k;
+        int unit, link;
+    };
+    const Case cases[] = {
+        {{"a manhole above another", gas, "basin", gas + "basin-manholes.unt"}, 2, 6},
+        {{"a hub whose exit is sealed", gas, "basin", gas + "basin.unt"}, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k.what);
+        const Calculated done = eachcompound(c.k, [&c](Session& s) {
+            EXPECT_EQ(airfaults(s), std::vector<std::string>{});
+            EXPECT_EQ(s.calc.unitresults[static_cast<std::size_t>(c.unit)].ventgas, 0.0f);
+            for (const reports::AirExchange& x : reports::airexchanges(s.project, s.calc, c.unit))
+                EXPECT_FALSE(x.kind == reports::AirExchange::Kind::Unit && x.unit == c.link) << x.flow;
+            const auto link = reports::airexchanges(s.project, s.calc, c.link);
+            ASSERT_FALSE(link.empty());
+            EXPECT_EQ(link[0].kind, reports::AirExchange::Kind::Atmosphere);
+            EXPECT_NEAR(link[0].flow, 2000, 1e-3);
+        });
+        EXPECT_GT(done.figures, 0);
+        EXPECT_EQ(done.stops, std::vector<std::string>{});
+    }
+}
+
 } // namespace
 } // namespace tarven::testing

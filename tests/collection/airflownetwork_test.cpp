@@ -44,6 +44,20 @@ struct Sewer : tarven::testing::SewerNetwork {
         u.cmr = cmr;
         return u;
     }
+    // A gas stream of 500 cm3/s at 25 C entering unit n.
+    void gasstream(int n) {
+        unit(n).waste = 1;
+        wasterec& stream = w->project.wastes[1];
+        stream.code = "GAS";
+        stream.flow = 0.5f;
+        stream.temp = 25;
+    }
+    // The step "vent flow" after the links' duct flows.
+    void flowwithducts() {
+        Engine e = w->engine();
+        calcductflow(e);
+        flow();
+    }
     double residuals() {
         double R = 0;
         for (int i = 1; i <= w->project.unitcount; ++i) R += node(i).residual;
@@ -182,16 +196,8 @@ TEST(AirFlowNetwork, ALinkFromAHeadspaceClosedBelowDrawsWhereAirGetsIn) {
             s.add(3, 5, 3, 20);
             s.link(4, 1, 3, 100);
         }
-        if (c.stream) {
-            s.unit(manhole).waste = 1;
-            wasterec& stream = s.w->project.wastes[1];
-            stream.code = "GAS";
-            stream.flow = 0.5f;
-            stream.temp = 25;
-        }
-        Engine e = s.w->engine();
-        calcductflow(e);
-        s.flow();
+        if (c.stream) s.gasstream(manhole);
+        s.flowwithducts();
         ASSERT_EQ(s.node(manhole).sealout, 1);
         ASSERT_TRUE(lineclosed(s.node(manhole)));
         if (c.stops) {
@@ -208,6 +214,68 @@ TEST(AirFlowNetwork, ALinkFromAHeadspaceClosedBelowDrawsWhereAirGetsIn) {
         EXPECT_NEAR(s.node(manhole).targetflow, c.vent, 1);
         if (c.round) {
             EXPECT_NEAR(s.node(2).airflow, c.roundline, 1);
+        }
+        EXPECT_LE(s.residuals(), 1);
+    }
+}
+
+// A covered trench whose exit is sealed (the unit below has no headspace)
+// keeps its line open: the line carries what the trench's vent links draw
+// from its headspace, and no more. A gas stream that enters the trench
+// feeds its lowest-numbered link and enters that link, not the headspace:
+// the trench's line carries none of it, even where that link has a design
+// flow of its own, and the openings take in nothing for it. All units at
+// 25 C, so flows add as they are.
+// - Head: trench 1 (an opening of 50 cm2) -> unit 2 (no headspace); unit 3
+//   an exit; the links from the trench to unit 3 (link 4, and link 5 where
+//   there are two). The trench's opening takes in what its line carries.
+// - Fed: manhole 1 (50 cm2) -> trench 2 (no opening) -> unit 3 (no
+//   headspace); unit 4 an exit; the links from the trench to unit 4. The
+//   manhole's opening takes in what the trench's line carries, and its line
+//   brings that to the trench.
+// Before, the line carried the stream's 500 cm3/s as if the links drew them
+// from the headspace, and the openings took them in.
+TEST(AirFlowNetwork, ASealedExitsOpenLineCarriesOnlyWhatItsLinksDraw) {
+    struct Case {
+        const char* what;
+        bool fed;              // the fed layout (else the head)
+        bool stream;           // a gas stream of 500 cm3/s enters the trench
+        float first, second;   // design flows of the links, cm3/s (second < 0: one link)
+        float line;            // the trench's line flow and duct, cm3/s, by hand
+    };
+    const Case cases[] = {
+        {"a link's design flow", false, false, 100, -1, 100},
+        {"a gas stream", false, true, 0, -1, 0},
+        {"a gas stream on a link with a design flow", false, true, 100, -1, 0},
+        {"a gas stream beside a second link's design flow", false, true, 0, 100, 100},
+        {"a link's design flow, the trench fed from above", true, false, 100, -1, 100},
+        {"a gas stream, the trench fed from above", true, true, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sewer s;
+        const int trench = c.fed ? 2 : 1, exit = c.fed ? 4 : 3;
+        if (c.fed) s.add(1, 5, 2, 50);
+        s.add(trench, 2, trench + 1, c.fed ? 0 : 50);
+        s.add(trench + 1, 5, exit, 20).csecth = 0;
+        s.add(exit, 5, exit, 20);
+        s.link(exit + 1, trench, exit, c.first);
+        if (c.second >= 0) s.link(exit + 2, trench, exit, c.second);
+        if (c.stream) s.gasstream(trench);
+        s.flowwithducts();
+        ASSERT_EQ(s.node(trench).sealout, 1);
+        ASSERT_FALSE(lineclosed(s.node(trench)));
+        EXPECT_TRUE(s.w->calc.unsettledair.empty()) << s.w->calc.unsettledair;
+        EXPECT_NEAR(s.unit(trench).uvent, c.line, 1);
+        EXPECT_NEAR(s.result(trench).ventgas, c.line, 1e-3);
+        // Unit 1's opening lets the air in (the trench's own at the head,
+        // the manhole's above it), and the manhole's line brings it down.
+        EXPECT_NEAR(s.node(1).targetflow, c.line, 1);
+        if (c.fed) {
+            EXPECT_NEAR(s.node(1).airflow, c.line, 1);
+        }
+        if (c.stream) {
+            EXPECT_NEAR(s.unit(exit + 1).uvent, 500, 1e-3);
         }
         EXPECT_LE(s.residuals(), 1);
     }

@@ -73,6 +73,47 @@ TEST_F(GasLinks, DuctFlowOfAllTheLinksOfAUnit) {
     EXPECT_EQ(result(4).ventgas, 0.0f);
 }
 
+// A gas stream that enters a manhole feeds its lowest-numbered link (2,
+// 200 cm3/s), which carries the stream and draws nothing from the
+// headspace: the manhole's duct is what links 3 (600) and 4 (400) draw,
+// 1000 cm3/s at 35 C, and they share it alone. A lift station's links take
+// the air it lets out, the stream's link among them, as without a stream.
+TEST_F(GasLinks, ALinkAGasStreamFeedsDrawsNoneOfTheDuct) {
+    const struct {
+        const char* what;
+        int type;
+        bool stream;
+        float duct;                   // cm3/s
+        double molar;                 // mol/s: duct / 22400 x 273 / 308
+        double share2, share3, share4;
+    } cases[] = {
+        {"a manhole, no stream", 5, false, 1200, 0.04748376623376623, 200.0 / 1200, 600.0 / 1200, 400.0 / 1200},
+        {"a manhole with a stream", 5, true, 1000, 0.03956980519480519, 0, 0.6, 0.4},
+        {"a lift station with a stream", 15, true, 1200, 0.04748376623376623, 200.0 / 1200, 600.0 / 1200,
+         400.0 / 1200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w = tarven::testing::makeWorld();
+        w->unit(1, c.type, 1).temp = 35;
+        link(2, 1, 2, 200);
+        link(3, 1, 3, 600);
+        link(4, 1, 4, 400);
+        if (c.stream) {
+            unit(1).waste2 = 1;
+            w->project.wastes[1].code = "GAS";
+            w->project.wastes[1].flow = 0.5f;
+        }
+        run([](Engine& e) { calcductflow(e); });
+        EXPECT_EQ(result(1).linkno, 2);
+        EXPECT_EQ(result(1).ventgas, c.duct);
+        EXPECT_CLOSE(result(1).gmduct, c.molar);
+        EXPECT_NEAR(ductshare(w->project, 2), c.share2, 1e-12);
+        EXPECT_NEAR(ductshare(w->project, 3), c.share3, 1e-12);
+        EXPECT_NEAR(ductshare(w->project, 4), c.share4, 1e-12);
+    }
+}
+
 // The link that carries on the gas other links bring to a collection unit:
 // the unit's first link, unless the gas could not leave by it.
 TEST_F(GasLinks, TheOnwardLinkOfACollectionUnit) {

@@ -184,19 +184,20 @@ TEST_F(WasteListings, VentPatternsCountTheAirEachUnitExchangesWithTheAtmosphere)
         // what their vents take in (hub B takes in at its surface what its
         // vent lets out); the line flows stored without their results move
         // no air of the atmosphere.
-        // Under a unit's row, the air it exchanges with other units: the
-        // link takes 0.4 L/s from the sump and hands it to drain A's line.
+        // Under a unit's row, the air it exchanges with other units. The
+        // link carries the gas stream that enters drain A: its 0.4 L/s come
+        // from outside, not from the drain's headspace, and go to unit 6.
         " 1  drain A                  unit type 3              open       .1205     .1205",
         "                               with other units                  0         .03525",
         " 2  hub B                    unit type 5              open       .04       .04",
         "                               with other units                  .01       0",
         " 3  sealed sump              unit type 7              sealed     .015      0",
         "                               with other units                  0         .5",
-        " 4  vent link                unit type 16             sealed     0         0",
-        "                               with other units                  .4        .4",
+        " 4  vent link                unit type 16             sealed     .4        0",
+        "                               with other units                  0         .4",
         " 6  own flow hub             unit type 4              open       0         0",
         "______________",
-        " total in L/s   .1755",
+        " total in L/s   .5755",
         " total out L/s   .1605",
         "A unit's row gives the air it takes in from the atmosphere and lets out to it, the totals",
         "  their sums; the line \"with other units\" under it the air it takes in from other units",
@@ -204,14 +205,14 @@ TEST_F(WasteListings, VentPatternsCountTheAirEachUnitExchangesWithTheAtmosphere)
         // Flows stored with no calculation's results do not balance at the
         // nodes: the rows after the totals name what each node leaves and
         // what the units send one another that the other does not count;
-        // with them the totals add up (.1755 - .1605 + .03525 - .01 + .485
-        // - .52525 = 0).
+        // with them the totals add up (.5755 - .1605 + .03525 - .01 + .485
+        // - .92525 = 0).
         "",
         " What the totals leave out, L/s (into the listed units above 0):",
         "  air the node of unit 1 (drain A) leaves unbalanced                            .03525",
         "  air the node of unit 2 (hub B) leaves unbalanced                             -.01",
         "  air the node of unit 3 (sealed sump) leaves unbalanced                        .485",
-        "  air the listed units send one another and do not take in                     -.52525",
+        "  air the listed units send one another and do not take in                     -.92525",
         " total in - total out + these rows, L/s   0",
     };
     EXPECT_EQ(run(ventpatterns), expected);

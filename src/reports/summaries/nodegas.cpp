@@ -231,7 +231,11 @@ std::vector<AirExchange> airexchanges(const Project& p, const Calc& c, int u) {
         // starts at it alone: another link draws outside air there.
         const bool passedover = isunit(un.startunit) && unitof(p, un.startunit).type > 16 &&
                                 firstventlink(p, un.startunit) != u;
-        if (isunit(un.startunit) && un.startunit != u && !passedover) rows.push_back({Kind::Unit, un.startunit, q});
+        // A gas stream enters the link from outside, not from the headspace
+        // of the unit it enters at.
+        const bool stream = streamnotduct(p, u);
+        if (isunit(un.startunit) && un.startunit != u && !passedover && !stream)
+            rows.push_back({Kind::Unit, un.startunit, q});
         else rows.push_back({Kind::Atmosphere, 0, q});
         if (un.endunit == u || !isunit(un.endunit)) rows.push_back({Kind::Atmosphere, 0, -q});
         else rows.push_back({Kind::Unit, un.endunit, -q});
