@@ -388,6 +388,40 @@ TEST(VentNetworks, ALineEndingUnderAClarifiersWaterDrawsNoDropAir) {
     }
 }
 
+// A covered sump at the head of its line, whose exit (the facility's exit)
+// takes no air, with a vent link of 400000 cm3/s that draws from its
+// headspace and a diversion that takes 55% of its water after it: its
+// stage works on the water that stays, so the gas its line carries to the
+// link is richer than that water and gives some back (cmtr > 0). That
+// compound is the sump's own: the gas its water gave off (feunit x cin)
+// reaches the link less what it gave back, the water leaves with it, and
+// the sump and the facility keep the balance with nothing counted twice.
+TEST(VentNetworks, WhatALinesAirGivesBackToItsWaterIsTheUnitsOwn) {
+    ASSERT_TRUE(world().ready);
+    Network n(benzene);
+    n.waste(1, "process water", 7.5f, 40, 150);
+    n.unit(1, 8, 2).waste = 1;
+    n.unit(2, 46, 2);
+    n.link(3, 1, 3, 400000);
+    unitrec& diversion = n.unit(4, 47, 2);
+    diversion.startunit = 1;
+    diversion.rsv4 = 0.55f;
+    diversion.stat1 = 1;
+    n.defaults();
+    n.run(2);
+    ASSERT_FALSE(n.calc().resultsstopped()) << n.calc().stopnote;
+    EXPECT_EQ(n.unitof(1).vent, 400000.0f);
+    const resultrec& r = n.result(1);
+    ASSERT_GT(r.cmtr, 1e-3f * r.cin);
+    const double given = static_cast<double>(r.cin) * r.feunit;
+    EXPECT_NEAR(static_cast<double>(n.result(3).vup) + r.e, given - r.cmtr, 1e-5 * given);
+    EXPECT_NEAR(r.cout, static_cast<double>(r.cline) + r.cmtr, 1e-5 * r.cin);
+    const unitbalance b = balanceofunit(n.project(), n.calc(), 1);
+    EXPECT_NEAR(b.entering, r.cwaste, 1e-6 * r.cwaste);
+    EXPECT_NEAR(b.leaving(), b.entering, 1e-5 * b.entering);
+    EXPECT_NEAR(n.accounted(), 1.0, 1e-5);
+}
+
 // A covered line (a manhole's) or a covered clarifier venting 2000 cm3/s
 // into the headspace of the collection unit below, the facility's exit,
 // whose line ends open to the air: that unit books what the link's gas
