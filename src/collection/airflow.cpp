@@ -116,14 +116,11 @@ void startingflows(Air& a) {
         if (a.node(start).pdown > 0 && v.sealin == 0) v.pup = a.node(start).pdown;
         if (u.open == 0) v.pline = v.pup;
         // A link draws from the end of its start unit's line (a lift
-        // station's takes the air the station lets out instead).
-        if (u.type == 16 && start != 0 && ductfromline(a.unit(start))) {
+        // station's takes the air the station lets out instead); where the
+        // start's exit is sealed, from its headspace (the set-up's linkdraw).
+        if (u.type == 16 && start != 0 && a.node(start).sealout == 0 && ductfromline(a.unit(start))) {
             const int below = a.unit(start).endunit;
-            if (a.node(start).sealout == 1) {
-                a.node(start).linkdraw += u.vent;
-            } else if (a.inside(below)) {
-                a.node(below).linkflow += static_cast<float>(atnode(a, below, u.vent, a.unit(start).temp));
-            }
+            if (a.inside(below)) a.node(below).linkflow += static_cast<float>(atnode(a, below, u.vent, a.unit(start).temp));
         }
     }
 }
@@ -265,8 +262,7 @@ bool flowpass(Air& a, int mode, const std::vector<double>* P = nullptr, ExactFlo
         // way, as from a sealed exit whose line is open. (In vent design
         // mode 2 every line carries its design flow, and what links draw is
         // no part of a unit's residual.)
-        const bool drawn = closed && v.sealout == 1 && v.linkdraw > 0 && u.open == 0 && u.csecth > 0 &&
-                           u.type != 14 && mode != designModeFreeNode;
+        const bool drawn = drawsfromheadspace(u, v, mode);
         if (closed) {
             u.uvent = drawn ? v.linkdraw : 0.0f;
             v.airflow = u.uvent;
@@ -1243,7 +1239,7 @@ void ventflow(Engine& e) {
     boundarypressures(a, windp);
     for (int i = 1; i <= a.n; ++i)
         if (ventbalances(a, i)) a.result(i).p = 0;
-    for (int i = 1; i <= a.n; ++i) a.node(i).linkflow = a.node(i).linkdraw = 0;
+    for (int i = 1; i <= a.n; ++i) a.node(i).linkflow = 0;
     startingflows(a);
 
     // The step factors carry over from call to call. The calls go on while

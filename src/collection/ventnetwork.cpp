@@ -376,11 +376,25 @@ void ventnetwork(Engine& e) {
         if (net.inside(s) && net.unit(s).type != 16) registerfeeder(e, net, i, net.unit(s).endunit, s);
     }
 
+    // Draw pass: what the vent links that start at a unit whose exit is
+    // sealed draw from its headspace (their design flows of outside air; a
+    // link a gas stream or an exhaust feeds draws none), where no unit
+    // below takes it from the end of its line.
+    for (int l = 1; l <= n; ++l) {
+        const unitrec& link = net.unit(l);
+        const int s = link.startunit;
+        if (link.type == 16 && net.inside(s) && net.node(s).sealout == 1 && ductfromline(net.unit(s)))
+            net.node(s).linkdraw += link.vent;
+    }
+
     // Line-head pass. A head sealed at either end, or whose line is closed
     // to the air (its pipe full, or its exit sealed) while it has no open
     // surface of its own, imposes no vent flow: the air its water would
     // displace has nowhere to go, so none flows (and its node, whose
     // pressure the convergence holds, keeps no flow that nothing balances).
+    // Where its vent links draw from its headspace, what they draw is all
+    // that passes it: it comes in at its opening and its line carries it to
+    // them.
     for (int i = 1; i <= n; ++i) {
         unitrec& u = net.unit(i);
         if (u.type >= 16 || u.startunit != 0) continue;
@@ -391,9 +405,10 @@ void ventnetwork(Engine& e) {
         if (openfeeder || v.ventfix != 1) continue;
         const bool shut = u.openi == 1 || u.openo == 1 || ((lineclosed(v) || v.sealout == 1) && u.open == 0);
         if (shut && u.type >= 2 && u.type <= 15) {
+            const bool drawn = drawsfromheadspace(u, v, mode);
             u.uvent = 0;
-            u.vent = 0;
-            v.noairway = 1;
+            u.vent = drawn ? v.linkdraw : 0.0f;
+            if (!drawn) v.noairway = 1;
         }
         v.headfix = 1;
         v.hubfix = 2;
@@ -501,6 +516,11 @@ bool stationventbalances(const Project& project, const Calc& calc, int u) {
     const unitrec& unit = project.units[at(u)];
     const ventrec& v = calc.ventrec[at(u)];
     return unit.type == 15 && unit.open == 0 && (v.sealout == 1 || lineclosed(v));
+}
+
+bool drawsfromheadspace(const unitrec& u, const ventrec& v, int mode) {
+    return lineclosed(v) && v.sealout == 1 && v.linkdraw > 0 && u.type < 16 && u.type != 14 && u.open == 0 &&
+           u.csecth > 0 && mode != designModeFreeNode;
 }
 
 bool headventbalances(const Project& project, const Calc& calc, int u) {

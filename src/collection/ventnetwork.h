@@ -114,6 +114,16 @@ std::string lineclosure(const Project& project, const Calc& calc, int u);
 // whatever its opening.
 bool stationventbalances(const Project& project, const Calc& calc, int u);
 
+// Whether the vent links that start at collection unit `u` (node `v`)
+// draw their air from its headspace: its line is closed below it, its exit
+// sealed, so that no unit below takes their draw (`linkdraw`, cm3/s) from
+// the end of its line. That air comes in where the network lets it into the
+// unit (its opening, the lines that reach it) and its line carries it to
+// the links. Not a pressure conduit, a unit open to the air or one without
+// a headspace, nor in vent design mode 2 (`mode`), where every line carries
+// its design flow and what links draw is no part of a unit's balance.
+bool drawsfromheadspace(const unitrec& u, const ventrec& v, int mode);
+
 // Whether unit u is the head of its line, closed to the air, with a
 // headspace and an opening whose
 // flow is set (the air its waste water displaces, or its design flow) and

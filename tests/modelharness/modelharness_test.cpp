@@ -146,11 +146,15 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
         }
     } else {
         // A collection unit: its own wastes' load (dropped, vented or into
-        // its water), what arrives by mass transfer and what vent links
-        // bring is emitted (every emission path, the end of its line
-        // included), controlled, degraded, handed to its vent link or leaves
-        // with the water.
-        const double in = static_cast<double>(r.cwaste) + r.cup + r.cmtr + linkgas;
+        // its water) and what vent links bring is emitted (every emission
+        // path, the end of its line included), controlled, degraded, handed
+        // to its vent link or leaves with the water. What its line's air
+        // gives its water (cmtr) adds nothing: that air is the unit's own
+        // headspace gas (the outside air its opening lets in, what the links
+        // bring and what its water gave off; no unit's line ends at it), so
+        // the water leaves with what it takes and the gas that leaves (by
+        // the link, at the end of the line) carries that much less.
+        const double in = static_cast<double>(r.cwaste) + r.cup + linkgas;
         const double diverted = c.diversion ? calc.unitresults[at(HarnessWorld::diversionUnit)].cin : 0.0;
         // The emission paths as the collection summary adds them up, and
         // the gas the vent link that starts here draws (no emission path of
@@ -170,8 +174,8 @@ std::vector<std::string> brokeninvariants(HarnessWorld& w, const HarnessCase& c)
         const double floor = 1e-14 * 1000 * std::max(0.0f, p.units[at(U)].wflow) * 10 + 1e-15;
         if (std::fabs(in - outs) > 1e-4 * std::max(in, outs) + floor) {
             std::ostringstream m;
-            m << "balance: in " << in << " (cwaste " << r.cwaste << " + cup " << r.cup << " + cmtr " << r.cmtr
-              << " + vent links " << linkgas << ") but out " << outs << " (e " << r.e << " = ewaste " << r.ewaste << " + ehub " << r.ehub
+            m << "balance: in " << in << " (cwaste " << r.cwaste << " + cup " << r.cup << " + vent links " << linkgas
+              << "; cmtr " << r.cmtr << ") but out " << outs << " (e " << r.e << " = ewaste " << r.ewaste << " + ehub " << r.ehub
               << " + eheadin " << r.eheadin << " + eunit " << r.eunit << " + eheadout " << r.eheadout
               << " + eline " << r.eline << " + eendofline " << r.eendofline << "; econtrol " << r.econtrol
               << " + to the link " << handed << " + crem " << r.crem << " + cout " << r.cout << " + diverted "

@@ -5,6 +5,7 @@
 #include "collection/ventnetwork.h"
 #include "core/defaults.h"
 #include "engine/sums.h"
+#include "engine/ventrec.h"
 
 #include <gtest/gtest.h>
 
@@ -322,32 +323,103 @@ TEST(VentNetworks, GasBroughtToAUnitWithoutAGasModelIsCounted) {
     EXPECT_EQ(refused, 2);
 }
 
-// A covered manhole line venting 2000 cm3/s into a covered clarifier's
-// headspace, its line ending under the clarifier's water: the line takes
-// none of the 20000 cm3/s the waste's drop would draw, so the manhole, the
-// head of its line with no open surface, draws none at its opening. The
-// network balances; the facility's shares make up what enters. (A link's
+// A covered manhole, the head of its line, venting 2000 cm3/s into a
+// covered clarifier's headspace, its line ending under the clarifier's
+// water: the manhole's exit is sealed, so the link draws its 2000 cm3/s from
+// the manhole's headspace. Its 20 L/s of waste would set 20000 cm3/s of drop
+// air at its opening, but that air has no way out: the opening lets in the
+// link's 2000 cm3/s and no more, the closed line carries them to the link,
+// and the node balances (2000 in - 2000 along the line = 0). Without an
+// opening nothing lets them in: the run stops at the manhole, saying why.
+// Where it calculates, the facility's shares make up what enters. (A link's
 // gas booked at a clarifier on a network whose air has its way:
 // GasCarriedOnFromCollectionUnitToUnitIsCountedOnce.)
 TEST(VentNetworks, ALineEndingUnderAClarifiersWaterDrawsNoDropAir) {
     ASSERT_TRUE(world().ready);
+    for (const bool opening : {true, false}) {
+        SCOPED_TRACE(opening ? "with an opening" : "without an opening");
+        Network n(benzene);
+        n.waste(1, "process water", 20, 35, 50);
+        n.unit(1, 5, 2).waste = 1;
+        n.unit(2, 25, 3);
+        n.unit(3, 46, 3);
+        n.link(4, 1, 2, 2000);
+        n.defaults();
+        n.parms(2, {{17, 1}, {16, 1e-3}});
+        if (!opening) n.unitat(1).cmarea = 0;
+        ASSERT_EQ(n.unitof(1).cmarea > 10, opening);
+        n.run(2);
+        if (!opening) {
+            n.expectairstop(1);
+            EXPECT_NE(n.calc().stopnote.find("the air drawn from unit 1 (def.manhole) has no way in: its line ends "
+                                             "at unit 2 (def.circular clari), which takes no air from it, and the "
+                                             "unit has no opening"),
+                      std::string::npos)
+                << n.calc().stopnote;
+            continue;
+        }
+        ASSERT_FALSE(n.calc().resultsstopped()) << n.calc().stopnote;
+        const ventrec& node = n.calc().ventrec[1];
+        ASSERT_EQ(node.sealout, 1);
+        ASSERT_TRUE(lineclosed(node));
+        EXPECT_EQ(node.noairway, 0);
+        // In at the opening and along the line: the link's draw, none of
+        // the drop's 20000 cm3/s.
+        EXPECT_EQ(n.unitof(1).vent, 2000.0f);
+        EXPECT_EQ(n.unitof(1).uvent, 2000.0f);
+        // The node as the vent pattern lists it: what its opening takes in
+        // less what its line carries on to the link leaves nothing, and the
+        // link carries what the line brings it.
+        const double tolerance = std::as_const(n.project()).generalSettings().convergenceTolerance();
+        EXPECT_NEAR(node.targetflow, 2000.0, tolerance);
+        EXPECT_NEAR(node.targetflow - node.airflow, 0.0, tolerance);
+        EXPECT_LE(node.residual, tolerance);
+        EXPECT_NEAR(n.unitof(4).uvent, node.airflow, tolerance);
+        // The same air in moles: what comes in leaves by the line and the
+        // link takes it (their molar volumes at 273 and 273.16 K differ by
+        // 2e-5 at 35 C).
+        EXPECT_GT(n.result(1).gmvent, 0.0f);
+        EXPECT_FLOAT_EQ(n.result(1).gmline, n.result(1).gmvent);
+        EXPECT_NEAR(n.result(4).gmvent, n.result(1).gmvent, 1e-4 * n.result(1).gmvent);
+        EXPECT_NEAR(n.accounted(), 1.0, 1e-6);
+        const std::string note = airwaynote(n.project(), n.calc(), 1);
+        EXPECT_EQ(note.find("none is drawn in"), std::string::npos) << note;
+        EXPECT_EQ(note.find("no air moves along it"), std::string::npos) << note;
+    }
+}
+
+// A covered sump at the head of its line, whose exit (the facility's exit)
+// takes no air, with a vent link of 400000 cm3/s that draws from its
+// headspace and a diversion that takes 55% of its water after it: its
+// stage works on the water that stays, so the gas its line carries to the
+// link is richer than that water and gives some back (cmtr > 0). That
+// compound is the sump's own: the gas its water gave off (feunit x cin)
+// reaches the link less what it gave back, the water leaves with it, and
+// the sump and the facility keep the balance with nothing counted twice.
+TEST(VentNetworks, WhatALinesAirGivesBackToItsWaterIsTheUnitsOwn) {
+    ASSERT_TRUE(world().ready);
     Network n(benzene);
-    n.waste(1, "process water", 20, 35, 50);
-    n.unit(1, 5, 2).waste = 1;
-    n.unit(2, 25, 3);
-    n.unit(3, 46, 3);
-    n.link(4, 1, 2, 2000);
+    n.waste(1, "process water", 7.5f, 40, 150);
+    n.unit(1, 8, 2).waste = 1;
+    n.unit(2, 46, 2);
+    n.link(3, 1, 3, 400000);
+    unitrec& diversion = n.unit(4, 47, 2);
+    diversion.startunit = 1;
+    diversion.rsv4 = 0.55f;
+    diversion.stat1 = 1;
     n.defaults();
-    n.parms(2, {{17, 1}, {16, 1e-3}});
     n.run(2);
     ASSERT_FALSE(n.calc().resultsstopped()) << n.calc().stopnote;
-    EXPECT_EQ(n.calc().ventrec[1].noairway, 1);
-    EXPECT_EQ(n.unitof(1).vent, 0.0f);
-    EXPECT_EQ(n.unitof(1).uvent, 0.0f);
-    EXPECT_NEAR(n.accounted(), 1.0, 1e-6);
-    const std::string note = airwaynote(n.project(), n.calc(), 1);
-    EXPECT_NE(note.find("ends at unit 2"), std::string::npos) << note;
-    EXPECT_NE(note.find("none is drawn in at its opening"), std::string::npos) << note;
+    EXPECT_EQ(n.unitof(1).vent, 400000.0f);
+    const resultrec& r = n.result(1);
+    ASSERT_GT(r.cmtr, 1e-3f * r.cin);
+    const double given = static_cast<double>(r.cin) * r.feunit;
+    EXPECT_NEAR(static_cast<double>(n.result(3).vup) + r.e, given - r.cmtr, 1e-5 * given);
+    EXPECT_NEAR(r.cout, static_cast<double>(r.cline) + r.cmtr, 1e-5 * r.cin);
+    const unitbalance b = balanceofunit(n.project(), n.calc(), 1);
+    EXPECT_NEAR(b.entering, r.cwaste, 1e-6 * r.cwaste);
+    EXPECT_NEAR(b.leaving(), b.entering, 1e-5 * b.entering);
+    EXPECT_NEAR(n.accounted(), 1.0, 1e-5);
 }
 
 // A covered line (a manhole's) or a covered clarifier venting 2000 cm3/s
