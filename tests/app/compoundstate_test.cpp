@@ -85,15 +85,17 @@ protected:
         ASSERT_TRUE(options);
         QAction* a = options->findChild<QAction*>(QString::fromLatin1(item));
         ASSERT_TRUE(a) << item;
-        // A menu may take a while to show on a busy machine: the waits are
-        // long, and end as soon as it shows.
-        constexpr int showwait = 30000; // ms
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view, showwait));
+        // The pointer moves onto the title before the click, as a hand's
+        // does: a click where the pointer did not rest (the last test left
+        // it on a unit of the sheet) opened the menu, but not its submenu.
+        const QPoint title = bar->actionGeometry(view->menuAction()).center();
+        QTest::mouseMove(bar, title);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, title);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         const QPoint entry = view->actionGeometry(options->menuAction()).center();
         QTest::mouseMove(view, entry);
         QTest::mouseClick(view, Qt::LeftButton, {}, entry);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(options, showwait));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
         QTest::mouseClick(options, Qt::LeftButton, {}, options->actionGeometry(a).center());
         QApplication::processEvents();
     }
