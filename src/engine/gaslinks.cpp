@@ -609,9 +609,11 @@ void gaslinks(Engine& e) {
             continue;
         }
         if (g.islink(s)) continue; // reached from the head of its chain
+        // The link a gas stream feeds carries the stream; the unit's other
+        // links draw from its headspace as any link does.
         bool gaswaste = false;
         for (int w : {g.unit(s).waste, g.unit(s).waste2, g.unit(s).waste3}) {
-            if (w < 1 || w > lastWaste) continue;
+            if (w < 1 || w > lastWaste || !carriesgasstream(e.project, i)) continue;
             const wasterec& waste = e.project.wastes[at(w)];
             if (!isgaswaste(waste)) continue;
             gaswaste = true;

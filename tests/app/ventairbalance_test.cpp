@@ -11,6 +11,7 @@
 #include "support/tempdir.h"
 
 #include "engine/driver.h"
+#include "engine/gaslinks.h"
 #include "engine/ventrec.h"
 
 #include <gtest/gtest.h>
@@ -383,6 +384,44 @@ TEST(VentAirBalance, AGasStreamEntersItsLinkNotTheHeadspaceOfItsUnit) {
         EXPECT_GT(done.figures, 0);
         EXPECT_EQ(done.stops, std::vector<std::string>{});
     }
+}
+
+// A gas stream enters manhole 2 (waste 2: 2 L/s at 20 C, 100 and 50 ppmv),
+// whose first link (6) carries it to the basin; a second link (7) draws
+// 1000 cm3/s of the manhole's own headspace to the basin. Each link
+// carries its own gas: link 6 the stream alone (its mole fraction times its
+// 2 L/s, 0.0832 mol/s), link 7 what the manhole lets into its duct. Before,
+// link 7 carried the stream's compound as well, the manhole handed it none
+// of its own gas, and the balance stopped the run at the manhole (benzene
+// 1.7 %, then 0.07 % off).
+TEST(VentAirBalance, AManholeWithAGasStreamAndASecondLinkHandsEachLinkItsOwnGas) {
+    const std::string gas = plantfixtures() + "gas-streams/";
+    const AirCase k{"a manhole with the stream's link and one of its own", gas, "basin",
+                    gas + "basin-manholes-second-link.unt"};
+    const double streammoles = 2 / 22.4 * 273 / 293; // mol/s
+    const double ppmv[] = {100, 50};                 // benzene, toluene
+    int compound = 0;
+    const Calculated done = eachcompound(k, [&](Session& s) {
+        EXPECT_EQ(airfaults(s), std::vector<std::string>{});
+        const double MW = s.calc.curcompound.mw;
+        const auto& r = s.calc.unitresults;
+        const double stream = ppmv[compound++] / 1e6 * streammoles * MW;
+        EXPECT_NEAR(r[6].gmvent, streammoles, 1e-5 * streammoles);
+        EXPECT_NEAR(linkload(r[6], MW), stream, 1e-4 * stream);
+        // Link 7 draws 1000 cm3/s of the manhole's air (25 C: 0.040898
+        // mol/s) at the mole fraction of its headspace, and the manhole's
+        // line carries on the 10 L/s the hub sends it less that draw.
+        EXPECT_NEAR(s.project.units[7].uvent, 1000, 1e-3);
+        EXPECT_NEAR(r[7].gmvent, 1000 / 22400.0 * 273 / 298, 1e-5 * r[7].gmvent);
+        EXPECT_NEAR(r[7].yvent, r[2].yout, 1e-3 * r[2].yout);
+        EXPECT_NEAR(s.project.units[3].uvent, 9000, 1);
+    });
+    EXPECT_EQ(done.figures, 2);
+    EXPECT_EQ(done.stops, std::vector<std::string>{});
+    const FacilitySummary summary = facilitysummaryof("basin", gas, k.units);
+    EXPECT_EQ(summary.status, 0) << summary.output;
+    summary.expectrowsaddtoone();
+    EXPECT_EQ(summary.units.size(), 2u) << summary.output;
 }
 
 } // namespace
